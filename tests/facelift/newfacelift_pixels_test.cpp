@@ -179,6 +179,47 @@ TEST(NewFaceLiftPixels, TheFaceLevelMovesTheJawEdgeInByTheContourShift) {
   EXPECT_GE(checked, 12);
 }
 
+// Chin level 100 alone: the chin tip (16) moves towards the nose bridge (43) by
+// (R^2 / (R^2 + s^2))^2 s with R = 0.396, s = 0.0198 x 0.48 x 1.2, and the picture follows it: the
+// skin's lower edge below the chin tip rises by that move's y.
+TEST(NewFaceLiftPixels, TheChinLevelRaisesTheChin) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
+  glimmora::testing::TempDir dir;
+  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "plain", "");
+  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "chin", Levels(0, 0, 100, 0, 0));
+  for (int frame : {1, 6, 12}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%02d.png", frame);
+    SCOPED_TRACE(name);
+    const gpu::Image plain = Load(dir / ("plain/" + std::string(name)));
+    const gpu::Image chin = Load(dir / ("chin/" + std::string(name)));
+    std::vector<Point> p;
+    for (const Point& pixel : RecordedLandmarks(frame)) p.push_back(ToRelative(pixel));
+    const float R = 0.396f, s = 0.0198f * 0.48f * 1.2f;
+    const float share = std::pow(R * R / (R * R + s * s), 2.0f);
+    const Point move = share * s * glm::normalize(p[43] - p[16]);
+    const Point at = ToOutput(p[16]);
+    // The column through the chin tip, scanned upwards from below the face.
+    const auto edge = [&](const gpu::Image& image) -> std::optional<double> {
+      const int x = static_cast<int>(at.x);
+      const int y0 = std::min(kHeight - 1, static_cast<int>(at.y) + 30);
+      const std::uint8_t* backdrop = image.at(x, y0);
+      double previous = 0;
+      for (int y = y0; y >= 0; --y) {
+        const double share = Skinness(image.at(x, y), backdrop);
+        if (share >= 0.5) return y + 1 + 0.5 - (0.5 - previous) / (share - previous);
+        previous = share;
+      }
+      return std::nullopt;
+    };
+    const auto before = edge(plain), after = edge(chin);
+    ASSERT_TRUE(before && after);
+    const double expected = -move.y * 0.5 * kHeight;  // rows down
+    EXPECT_NEAR(*after - *before, expected, 1.5) << "expected " << expected;
+    EXPECT_LT(*after - *before, -1.0) << "the chin rises";
+  }
+}
+
 TEST(NewFaceLiftPixels, TheEyeLevelOpensTheEyesWider) {
   GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
   glimmora::testing::TempDir dir;

@@ -234,6 +234,23 @@ TEST_F(NewFaceLiftDriver, AFaceTurnedByFortyDegreesKeepsOnlyTheDriversOwnLandmar
   for (std::size_t id : {78u, 84u}) EXPECT_GT(Moved(detected[0], FrameFaces()[0]->Keypoint, id), 1e-5f) << id;
 }
 
+TEST_F(NewFaceLiftDriver, TheFaceAndChinStrengthsAreFadedByTheTurnOfTheHead) {
+  CameraEntry& main = StartPhone();
+  Call("SetFaceliftLevel", Levels(0, 25, 100, 0, 0));
+  struct Case {
+    double yaw;
+    float rate;
+  };
+  for (const Case& c : {Case{0, 1.0f}, Case{20, 0.5f}, Case{-30, 0.25f}, Case{60, 0.0f}}) {
+    SCOPED_TRACE(c.yaw);
+    Frame(main, Faces({HostFace(0, 0, c.yaw)}));
+    facelift::NewFaceLift& lift = Lift();
+    EXPECT_FLOAT_EQ(lift.rate, c.rate);
+    EXPECT_NEAR(Number(*lift.facenode[0], "UNIFORM_FACECOEF"), 0.24f * c.rate, 1e-6f);
+    EXPECT_NEAR(Number(*lift.facenode[0], "UNIFORM_CHINCOEF"), 0.48f * c.rate, 1e-6f);
+  }
+}
+
 TEST_F(NewFaceLiftDriver, HiddenOrWithoutFacesTheOverlayIsHidden) {
   CameraEntry& main = StartPhone();
   Call("SetFaceliftLevel", Levels(50, 50, 0, 0, 0));
