@@ -52,10 +52,6 @@ NewFaceLift::NewFaceLift(runtime::Runtime& runtime)
       mouth_(runtime.Get<MouthScale>()),
       levels_(nose_, mouth_) {}
 
-NewFaceLift::~NewFaceLift() {
-  if (Initialized()) Release();
-}
-
 void NewFaceLift::RegisterSlots() {
   tamrixcore::IMaterialSystem& materials = runtime_.Get<tamrixcore::Engine>().GetMaterialSystem();
   tamrixcore::ShaderEntity& vocabulary = runtime_.Get<tamrixcore::ShaderEntity>();

@@ -47,8 +47,8 @@ class NewFaceLift final : public beauty::FaceLiftDriver {
  public:
   // Takes the render queue, the detection input, the parameter loader, the engine and the shared
   // nose and mouth modules of the runtime.
+  // Its nodes go with the engine when the runtime ends; Release destroys them earlier.
   explicit NewFaceLift(runtime::Runtime& runtime);
-  ~NewFaceLift() override;
 
   beauty::FaceLiftKind Kind() const override { return beauty::FaceLiftKind::NewFaceLift; }
   void Initialize(std::shared_ptr<render::CameraNode> camera) override;

@@ -10,7 +10,9 @@
 #include "detection/records/face_info.h"
 #include "detection_sources/videodecet.h"
 #include "entries_fixture.h"
+#include "facelift/mouth_scale.h"
 #include "facelift/newfacelift.h"
+#include "facelift/nose_shin.h"
 #include "platform/tamrixcore/engine.h"
 #include "recorded_face.h"
 #include "render/nodes/camera_node.h"
@@ -283,11 +285,17 @@ TEST_F(NewFaceLiftDriver, TheCallbackStaysTheSameUntilReleaseAndTheResizeWaitsFo
   EXPECT_EQ(lift.GetNewframeCallback(), first);
   Call("OnResizeView", {value::Int(0), value::Int(0), value::Int(400), value::Int(500)});
   for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(Number(*lift.facenode[i], "UNIFORM_RATIOASPECT"), 1.25f);
+  Call("SetFaceliftLevel", Levels(0, 0, 0, 60, 25));
   Call("ReleaseFaceLift");
   EXPECT_EQ(lift.GetNewframeCallback(), nullptr);
   EXPECT_FALSE(lift.Initialized());
+  // The shared modules keep their strengths past the release; the driver's own coefficients start
+  // neutral at the next set-up.
+  EXPECT_DOUBLE_EQ(runtime::Current().Get<facelift::NoseShin>().coef, 0.6);
+  EXPECT_DOUBLE_EQ(runtime::Current().Get<facelift::MouthScale>().coef, 0.5 * 0.6);
   Call("InitFaceLift", {value::Bool(true)});
   EXPECT_NE(lift.NewframeCallback(), first);
+  EXPECT_TRUE(lift.Coefficients().AllOff());
   main.SyncUpdate();
 }
 
