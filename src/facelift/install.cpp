@@ -1,12 +1,16 @@
 #include "facelift/install.h"
 
+#include <memory>
+
 #include "beauty/detection_feed.h"
+#include "beauty/face_lift_driver.h"
 #include "beauty/face_reshape_driver.h"
 #include "core/json/orvel_json.h"
 #include "facelift/face_reshape.h"
-
 #include "facelift/mouth_scale.h"
+#include "facelift/newfacelift.h"
 #include "facelift/nose_shin.h"
+#include "facelift/round_eye.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::facelift {
@@ -19,6 +23,9 @@ void Install(runtime::Runtime& runtime) {
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));
+  runtime.Provide<RoundEye>();
+  // The five-coefficient driver in place of its stand-in.
+  runtime.Get<beauty::FaceLiftDrivers>().Replace(std::make_unique<NewFaceLift>(runtime));
 }
 
 }  // namespace glimmora::facelift

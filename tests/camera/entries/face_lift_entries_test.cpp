@@ -3,20 +3,29 @@
 // view size handed to the driver taken last.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "beauty/face_lift_driver.h"
 #include "beauty/face_reshape_driver.h"
 #include "entries_fixture.h"
 #include "facelift/face_reshape.h"
 #include "platform/face/reshape_manager.h"
+#include "facelift/newfacelift.h"
+#include "recorded_face.h"
 
 namespace glimmora::camera {
 namespace {
 
 using entry_testing::StartedEntryTest;
 
-// The kinds these tests open still hold the stand-in, which shows what the entries handed it.
+// The kinds these tests open that still hold the stand-in, which shows what the entries handed it.
 beauty::FaceLiftStandIn& Driver(beauty::FaceLiftKind kind) {
   return dynamic_cast<beauty::FaceLiftStandIn&>(runtime::Current().Get<beauty::FaceLiftDrivers>().Of(kind));
+}
+// The five-coefficient driver, which warps.
+facelift::NewFaceLift& NewLift() {
+  return dynamic_cast<facelift::NewFaceLift&>(
+      runtime::Current().Get<beauty::FaceLiftDrivers>().Of(beauty::FaceLiftKind::NewFaceLift));
 }
 
 value::Values Levels(double eye, double face, double chin, double nose, double mouth, bool isNew) {
@@ -27,26 +36,39 @@ value::Values Levels(double eye, double face, double chin, double nose, double m
 class FaceLiftEntries : public StartedEntryTest {};
 
 TEST_F(FaceLiftEntries, TheFirstLevelOpensTheDriverTheCallAsksForAndLaterOnesOnlySetItsLevel) {
-  CameraEntry& main = Start();
+  CameraEntry& main = StartPhone();
   EXPECT_EQ(Call("SetFaceliftLevel", Levels(0.5, 0.25, 1, 0.125, 2.5, true)), value::Bool(true));
   EXPECT_TRUE(log.Contains("SetFaceliftLevel 0.500000 0.250000 1.000000 0.125000 2.500000"));
   EXPECT_TRUE(log.Contains("hit new facelift"));
   EXPECT_TRUE(LayerOn("FaceLift"));
-  beauty::FaceLiftStandIn& lift = Driver(beauty::FaceLiftKind::NewFaceLift);
-  EXPECT_EQ(lift.WarpLevel(), (std::vector<double>{0.5, 0.25, 1, 0.125, 2.5}));
+  facelift::NewFaceLift& lift = NewLift();
+  EXPECT_TRUE(lift.Initialized());
+  const facelift::NewFaceLiftCoefficients& coefficients = lift.Coefficients();
+  EXPECT_DOUBLE_EQ(coefficients.eyecoef, 1 + 0.5 * 0.011);
+  EXPECT_DOUBLE_EQ(coefficients.facecoef, 0.48 * std::sqrt(0.25 * 0.01));
+  EXPECT_DOUBLE_EQ(coefficients.chincoef, 0.48 * std::sqrt(0.01));
+  EXPECT_DOUBLE_EQ(coefficients.nosecoef, 0.125 / 100);
+  EXPECT_DOUBLE_EQ(coefficients.mouthcoef, 2.5 / 50);
   EXPECT_TRUE(main.State().faceliftopen);
   EXPECT_FALSE(main.State().faceliftloading);
 
-  // The driver runs from the detection input's new frames.
-  main.SyncUpdate();
-  main.SyncUpdate();
-  EXPECT_EQ(lift.WarpedFrames(), 2);
+  // The driver runs from the detection input's new frames: each frame sends the reshaped face.
+  for (int frame = 1; frame <= 2; ++frame) {
+    bridge->ai.rawarray = entry_testing::HostFace();
+    main.SetVideoTexture(720, 1280, 7, 0);
+    main.SyncUpdate();
+    EXPECT_EQ(bridge->ai.pushedLandmarks.size(), static_cast<std::size_t>(frame));
+  }
 
-  // Open already: the three coefficients of an old-style call reach the same driver.
+  // Open already: the three coefficients of an old-style call reach the same driver; the nose and
+  // mouth keep theirs.
   log.Clear();
   EXPECT_EQ(Call("SetFaceliftLevel", Levels(0.1, 0.2, 0.3, 0.4, 0.5, false)), value::Bool(true));
   EXPECT_FALSE(log.Contains("hit old facelift"));
-  EXPECT_EQ(lift.WarpLevel(), (std::vector<double>{0.1, 0.2, 0.3, 0.125, 2.5}));
+  EXPECT_DOUBLE_EQ(coefficients.eyecoef, 1 + 0.1 * 0.011);
+  EXPECT_DOUBLE_EQ(coefficients.chincoef, 0.48 * std::sqrt(0.3 * 0.01));
+  EXPECT_DOUBLE_EQ(coefficients.nosecoef, 0.125 / 100);
+  EXPECT_DOUBLE_EQ(coefficients.mouthcoef, 2.5 / 50);
   EXPECT_FALSE(Driver(beauty::FaceLiftKind::FaceLift).Initialized());
 }
 
@@ -55,7 +77,7 @@ TEST_F(FaceLiftEntries, AnOldStyleLevelOpensTheThreeCoefficientDriver) {
   Call("SetFaceliftLevel", Levels(0.1, 0.2, 0.3, 0.4, 0.5, false));
   EXPECT_TRUE(log.Contains("hit old facelift"));
   EXPECT_EQ(Driver(beauty::FaceLiftKind::FaceLift).WarpLevel(), (std::vector<double>{0.1, 0.2, 0.3}));
-  EXPECT_FALSE(Driver(beauty::FaceLiftKind::NewFaceLift).Initialized());
+  EXPECT_FALSE(NewLift().Initialized());
 }
 
 TEST_F(FaceLiftEntries, ALevelArrivingWhileTheFaceLiftStartsIsSkipped) {
@@ -65,20 +87,26 @@ TEST_F(FaceLiftEntries, ALevelArrivingWhileTheFaceLiftStartsIsSkipped) {
   EXPECT_TRUE(log.Contains("SetFaceliftLevel 0.700000 0.000000 0.000000 0.000000 0.000000"));
   EXPECT_TRUE(log.Contains("skip"));
   EXPECT_FALSE(LayerOn("FaceLift"));
-  EXPECT_FALSE(Driver(beauty::FaceLiftKind::NewFaceLift).Initialized());
+  EXPECT_FALSE(NewLift().Initialized());
 }
 
 TEST_F(FaceLiftEntries, ReleaseTakesTheDriverOffTheFramesAndTheLayerOff) {
-  CameraEntry& main = Start();
+  CameraEntry& main = StartPhone();
   Call("InitFaceLift", {value::Bool(true)});
-  beauty::FaceLiftStandIn& lift = Driver(beauty::FaceLiftKind::NewFaceLift);
-  EXPECT_EQ(lift.WarpLevel(), std::vector<double>(5, 0.0));
+  facelift::NewFaceLift& lift = NewLift();
+  EXPECT_TRUE(lift.Coefficients().AllOff());
+  EXPECT_EQ(Call("SetParameterOfFaceLiftFace", {value::Num(60)}), value::Bool(true));
+  bridge->ai.rawarray = entry_testing::HostFace();
+  main.SetVideoTexture(720, 1280, 7, 0);
   main.SyncUpdate();
+  EXPECT_EQ(bridge->ai.pushedLandmarks.size(), 1u);
   EXPECT_EQ(Call("ReleaseFaceLift"), value::Bool(true));
   EXPECT_FALSE(LayerOn("FaceLift"));
   EXPECT_FALSE(main.State().faceliftopen);
+  EXPECT_FALSE(lift.Initialized());
+  EXPECT_EQ(lift.GetNewframeCallback(), nullptr);
   main.SyncUpdate();
-  EXPECT_EQ(lift.WarpedFrames(), 1);
+  EXPECT_EQ(bridge->ai.pushedLandmarks.size(), 1u);
   // Off: the parameter and show entries change nothing.
   for (const char* name : {"SetParameterOfFaceLiftEye", "SetParameterOfFaceLiftFace",
                            "SetParameterOfFaceLiftChin", "SetShowFaceLift"})
@@ -123,7 +151,7 @@ TEST_F(FaceLiftEntries, AVersionAboveZeroRoutesTheFaceLiftToTheReshapeUntilItIsR
 
   // The reshape serves the face lift: no driver opens.
   EXPECT_EQ(Call("InitFaceLift", {value::Bool(true)}), value::Bool(true));
-  EXPECT_FALSE(Driver(beauty::FaceLiftKind::NewFaceLift).Initialized());
+  EXPECT_FALSE(NewLift().Initialized());
   // Show goes to the reshape, but with no driver open the answer stays false.
   EXPECT_EQ(Call("SetShowFaceLift", {value::Bool(false)}), value::Bool(false));
   EXPECT_FALSE(reshape.reshaper()->Shown());
@@ -158,16 +186,19 @@ TEST_F(FaceLiftEntries, VersionZeroOpensThePerTypeDriver) {
 }
 
 TEST_F(FaceLiftEntries, InitialisingAnOpenFaceLiftAgainLeavesOneDriverOnTheFrames) {
-  CameraEntry& main = Start();
+  CameraEntry& main = StartPhone();
   Call("InitFaceLift", {value::Bool(true)});
   Call("InitFaceLift", {value::Bool(true)});
-  beauty::FaceLiftStandIn& lift = Driver(beauty::FaceLiftKind::NewFaceLift);
+  facelift::NewFaceLift& lift = NewLift();
+  Call("SetParameterOfFaceLiftFace", {value::Num(60)});
+  bridge->ai.rawarray = entry_testing::HostFace();
+  main.SetVideoTexture(720, 1280, 7, 0);
   main.SyncUpdate();
-  EXPECT_EQ(lift.WarpedFrames(), 1) << "warped once a frame";
+  EXPECT_EQ(bridge->ai.pushedLandmarks.size(), 1u) << "warped once a frame";
   // Another driver takes over; the first one stops and the release reaches the one left.
   Call("InitFaceLift", {value::Bool(false)});
   main.SyncUpdate();
-  EXPECT_EQ(lift.WarpedFrames(), 1);
+  EXPECT_EQ(bridge->ai.pushedLandmarks.size(), 1u);
   EXPECT_FALSE(lift.Initialized());
   beauty::FaceLiftStandIn& old = Driver(beauty::FaceLiftKind::FaceLift);
   EXPECT_EQ(old.WarpedFrames(), 1);
@@ -179,11 +210,11 @@ TEST_F(FaceLiftEntries, InitialisingAnOpenFaceLiftAgainLeavesOneDriverOnTheFrame
 TEST_F(FaceLiftEntries, TheViewSizeReachesTheDriverTakenLastAlsoAfterItsRelease) {
   Start();
   Call("OnResizeView", {value::Int(0), value::Int(0), value::Int(640), value::Int(480)});
-  EXPECT_EQ(Driver(beauty::FaceLiftKind::NewFaceLift).ViewSize(), maths::vector2(0, 0));
+  EXPECT_EQ(NewLift().aspect_ratio, 1.0f) << "no driver taken yet";
   Call("InitFaceLift", {value::Bool(true)});
   Call("ReleaseFaceLift");
   Call("OnResizeView", {value::Int(5), value::Int(5), value::Int(720), value::Int(1280)});
-  EXPECT_EQ(Driver(beauty::FaceLiftKind::NewFaceLift).ViewSize(), maths::vector2(720, 1280));
+  EXPECT_FLOAT_EQ(NewLift().aspect_ratio, 1280.0f / 720.0f);
 }
 
 }  // namespace

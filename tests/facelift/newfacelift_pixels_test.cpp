@@ -1,0 +1,304 @@
+// The five-coefficient face lift on pixels, through `glimmora render --exec SetFaceliftLevel(...)`
+// at 360 x 640: over the recorded face (examples/recordings/face-walk) the jaw's skin edge moves in
+// by the contour landmarks' shift, the eyes open wider, and all levels 0 leave the frames as they
+// were; over a marked picture of a face the nose and mouth marks land where the landmark warp moves
+// their landmarks.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/json/orvel_json.h"
+#include "facelift/defined_dovra.h"
+#include "facelift/mouth_scale.h"
+#include "facelift/newfacelift_params.h"
+#include "facelift/newfacelift_warp.h"
+#include "facelift/nose_shin.h"
+#include "platform/gpu/image.h"
+#include "runtime/runtime.h"
+#include "support/marked_picture.h"
+#include "testing/gpu_device.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::facelift {
+namespace {
+
+constexpr int kWidth = 360, kHeight = 640;
+// Recorded points are pixels of a 720 x 1280 camera picture, whatever the frames' size.
+constexpr double kPointWidth = 720, kPointHeight = 1280;
+const std::string kRecording = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk";
+
+// Renders the frames with the host entries; fails the test when the host does.
+void Render(const std::string& frames, const std::string& points, const std::string& out,
+            const std::string& execs) {
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' render --frames '" + frames +
+                              "' --points '" + points + "' --size 360x640 --out '" + out + "' " + execs +
+                              " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+}
+
+std::string Levels(int eye, int face, int chin, int nose, int mouth) {
+  std::ostringstream text;
+  text << "--exec 'SetFaceliftLevel(" << eye << ", " << face << ", " << chin << ", " << nose << ", " << mouth
+       << ", true)'";
+  return text.str();
+}
+
+gpu::Image Load(const std::string& path) {
+  std::optional<gpu::Image> image = gpu::LoadImageFile(path);
+  EXPECT_TRUE(image) << path;
+  return image ? *image : gpu::MakeImage(1, 1, 4, 0);
+}
+
+// The recorded face's landmarks in point pixels, of frame n (from 1).
+std::vector<Point> RecordedLandmarks(int frame = 1) {
+  std::ifstream in(kRecording + "/point.txt");
+  std::string line;
+  for (int i = 0; i < frame; ++i) std::getline(in, line);
+  std::istringstream numbers(line);
+  double lead = 0;
+  numbers >> lead;
+  std::vector<Point> points(kLandmarkCount);
+  for (Point& p : points) numbers >> p.x >> p.y;
+  return points;
+}
+
+Point ToRelative(const Point& pixel) {
+  return {static_cast<float>(pixel.x / kPointWidth * 2 - 1),
+          static_cast<float>(1 - pixel.y / kPointHeight * 2)};
+}
+// A relative point on the 360 x 640 output, in pixels (y down).
+Point ToOutput(const Point& relative) {
+  return {(relative.x + 1) * 0.5f * kWidth, (1 - relative.y) * 0.5f * kHeight};
+}
+
+// How far a pixel is from the backdrop towards the skin colour (236, 196, 160), 0 to 1.
+double Skinness(const std::uint8_t* pixel, const std::uint8_t* backdrop) {
+  static constexpr std::array<double, 3> kSkin{236, 196, 160};
+  double along = 0, length = 0;
+  for (int c = 0; c < 3; ++c) {
+    const double axis = kSkin[c] - backdrop[c];
+    along += (pixel[c] - backdrop[c]) * axis;
+    length += axis * axis;
+  }
+  return length > 0 ? along / length : 0;
+}
+
+// Where the skin edge crosses row y, scanning from x0 towards the face (step +1 or -1): the
+// sub-pixel position where the skin share passes one half.
+std::optional<double> EdgeOnRow(const gpu::Image& image, int y, int x0, int step) {
+  const std::uint8_t* backdrop = image.at(x0, y);
+  double previous = 0;
+  for (int x = x0; x >= 0 && x < image.width; x += step) {
+    const double share = Skinness(image.at(x, y), backdrop);
+    if (share >= 0.5) {
+      const double t = (0.5 - previous) / (share - previous);
+      return (x - step) + 0.5 + step * t;
+    }
+    previous = share;
+  }
+  return std::nullopt;
+}
+
+TEST(NewFaceLiftPixels, AllLevelsZeroLeaveTheFrames) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
+  glimmora::testing::TempDir dir;
+  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "plain", "");
+  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "zero", Levels(0, 0, 0, 0, 0));
+  for (const char* name : {"frame01", "frame06", "frame12"}) {
+    const gpu::Image plain = Load(dir / ("plain/" + std::string(name) + ".png"));
+    const gpu::Image zero = Load(dir / ("zero/" + std::string(name) + ".png"));
+    ASSERT_EQ(plain.pixels.size(), zero.pixels.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < plain.pixels.size(); ++i)
+      worst = std::max(worst, std::abs(plain.pixels[i] - zero.pixels[i]));
+    EXPECT_LE(worst, 2) << name;
+  }
+}
+
+// Face level 100: upper contour landmark j moves towards the nose bridge (43) by
+// (R^2 / (R^2 + s^2))^2 s, R = 0.3744, s = its strength x 0.48 x 1.2. Where a row crosses the jaw's
+// edge at one of the side landmarks (3 to 8, 24 to 29; only those within 4 pixels of the edge, as
+// the drawn face is an ellipse round its contour), the edge moves across by that move's x, less the
+// edge's slope times its y.
+TEST(NewFaceLiftPixels, TheFaceLevelMovesTheJawEdgeInByTheContourShift) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
+  glimmora::testing::TempDir dir;
+  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "plain", "");
+  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "face", Levels(0, 100, 0, 0, 0));
+  const float strengths[9] = {0.018f, 0.0216f, 0.0252f, 0.0216f, 0.0216f, 0.0216f, 0.0216f, 0.0216f, 0.0216f};
+  struct Side {
+    int id;     // the landmark
+    int entry;  // its contour entry (0-based)
+  };
+  std::vector<Side> sides;
+  for (int j = 3; j <= 8; ++j) sides.push_back({j, j});
+  for (int j = 24; j <= 29; ++j) sides.push_back({j, 32 - j});
+  int checked = 0;
+  for (int frame : {1, 4, 6, 9, 12}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%02d.png", frame);
+    const gpu::Image plain = Load(dir / ("plain/" + std::string(name)));
+    const gpu::Image face = Load(dir / ("face/" + std::string(name)));
+    std::vector<Point> p;
+    for (const Point& pixel : RecordedLandmarks(frame)) p.push_back(ToRelative(pixel));
+    for (const Side& side : sides) {
+      SCOPED_TRACE(std::string(name) + " landmark " + std::to_string(side.id));
+      const float R = 0.3744f, s = strengths[side.entry] * 0.48f * 1.2f;
+      const float share = std::pow(R * R / (R * R + s * s), 2.0f);
+      const Point move = share * s * glm::normalize(p[43] - p[static_cast<std::size_t>(side.id)]);
+      const Point at = ToOutput(p[static_cast<std::size_t>(side.id)]);
+      const int row = static_cast<int>(at.y);
+      const bool left = at.x < ToOutput(p[43]).x;
+      const int x0 =
+          left ? std::max(0, static_cast<int>(at.x) - 25) : std::min(kWidth - 1, static_cast<int>(at.x) + 25);
+      const int step = left ? 1 : -1;
+      const auto before = EdgeOnRow(plain, row, x0, step);
+      const auto after = EdgeOnRow(face, row, x0, step);
+      const auto above = EdgeOnRow(plain, row - 4, x0, step);
+      const auto below = EdgeOnRow(plain, row + 4, x0, step);
+      ASSERT_TRUE(before && after && above && below);
+      if (std::abs(*before - (at.x - 0.5)) > 4.0) continue;
+      const double slope = (*below - *above) / 8.0;  // x per row, rows down
+      const double dx = move.x * 0.5 * kWidth, dy = -move.y * 0.5 * kHeight;
+      const double expected = dx - slope * dy;
+      EXPECT_NEAR(*after - *before, expected, 1.5) << "expected " << expected;
+      EXPECT_GT((*after - *before) * step, 0.3) << "inward";
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 12);
+}
+
+// Chin level 100 alone: the chin tip (16) moves towards the nose bridge (43) by
+// (R^2 / (R^2 + s^2))^2 s with R = 0.396, s = 0.0198 x 0.48 x 1.2, and the picture follows it: the
+// skin's lower edge below the chin tip rises by that move's y.
+TEST(NewFaceLiftPixels, TheChinLevelRaisesTheChin) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
+  glimmora::testing::TempDir dir;
+  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "plain", "");
+  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "chin", Levels(0, 0, 100, 0, 0));
+  for (int frame : {1, 6, 12}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%02d.png", frame);
+    SCOPED_TRACE(name);
+    const gpu::Image plain = Load(dir / ("plain/" + std::string(name)));
+    const gpu::Image chin = Load(dir / ("chin/" + std::string(name)));
+    std::vector<Point> p;
+    for (const Point& pixel : RecordedLandmarks(frame)) p.push_back(ToRelative(pixel));
+    const float R = 0.396f, s = 0.0198f * 0.48f * 1.2f;
+    const float share = std::pow(R * R / (R * R + s * s), 2.0f);
+    const Point move = share * s * glm::normalize(p[43] - p[16]);
+    const Point at = ToOutput(p[16]);
+    // The column through the chin tip, scanned upwards from below the face.
+    const auto edge = [&](const gpu::Image& image) -> std::optional<double> {
+      const int x = static_cast<int>(at.x);
+      const int y0 = std::min(kHeight - 1, static_cast<int>(at.y) + 30);
+      const std::uint8_t* backdrop = image.at(x, y0);
+      double previous = 0;
+      for (int y = y0; y >= 0; --y) {
+        const double share = Skinness(image.at(x, y), backdrop);
+        if (share >= 0.5) return y + 1 + 0.5 - (0.5 - previous) / (share - previous);
+        previous = share;
+      }
+      return std::nullopt;
+    };
+    const auto before = edge(plain), after = edge(chin);
+    ASSERT_TRUE(before && after);
+    const double expected = -move.y * 0.5 * kHeight;  // rows down
+    EXPECT_NEAR(*after - *before, expected, 1.5) << "expected " << expected;
+    EXPECT_LT(*after - *before, -1.0) << "the chin rises";
+  }
+}
+
+TEST(NewFaceLiftPixels, TheEyeLevelOpensTheEyesWider) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
+  glimmora::testing::TempDir dir;
+  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "plain", "");
+  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "eyes", Levels(100, 0, 0, 0, 0));
+  // The eyes are the frames' only near-white (250, 250, 250) and near-black (40, 30, 30) pixels.
+  const auto whites = [](const gpu::Image& image) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        const std::uint8_t* px = image.at(x, y);
+        count += (px[0] > 235 && px[1] > 235 && px[2] > 235) || (px[0] < 60 && px[1] < 60 && px[2] < 60);
+      }
+    return count;
+  };
+  for (const char* name : {"frame01", "frame06", "frame12"}) {
+    const int before = whites(Load(dir / ("plain/" + std::string(name) + ".png")));
+    const int after = whites(Load(dir / ("eyes/" + std::string(name) + ".png")));
+    ASSERT_GT(before, 20) << name;
+    EXPECT_GT(after, before * 1.05) << name;
+  }
+}
+
+// A marked picture of the recorded face, twice its size round the frame's centre, with the nose
+// and mouth levels: each mark lands within 2 pixels of its landmark as the landmark warp moves it.
+TEST(NewFaceLiftPixels, TheNoseAndMouthMarksLandOnTheMovedLandmarks) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
+  const std::vector<Point> recorded = RecordedLandmarks();
+  Point centre(0.0f, 0.0f);
+  for (const Point& q : recorded) centre += q / static_cast<float>(recorded.size());
+  std::vector<Point> points;  // point pixels
+  for (const Point& q : recorded) points.push_back(Point(360, 640) + 2.0f * (q - centre));
+
+  constexpr int kMarked[] = {16, 46, 78, 79, 82, 83, 84, 87, 90, 93};
+  std::vector<Point> marks;
+  for (int id : kMarked) marks.push_back(ToOutput(ToRelative(points[static_cast<std::size_t>(id)])));
+  glimmora::testing::TempDir dir;
+  std::filesystem::create_directories(dir / "frames");
+  ASSERT_TRUE(gpu::WritePng(dir / "frames/frame01.png", testing::MarkedPicture(kWidth, kHeight, marks)));
+  std::ostringstream line;
+  line << "1";
+  for (const Point& q : points) line << " " << q.x << " " << q.y;
+  line << " 0 0 0 0 0 720 1280 0 -1 0 0 0 0 0 0\n";
+  dir.Write("point.txt", line.str());
+  Render(dir / "frames", dir / "point.txt", dir / "out", Levels(0, 0, 0, 100, 50));
+  const gpu::Image out = Load(dir / "out/frame01.png");
+
+  // The landmark warp of the same levels.
+  runtime::Runtime& rt = runtime::Current();
+  NoseShin nose(rt);
+  MouthScale mouth(rt);
+  const value::Value config = LoadNewFaceLiftParams(rt.Get<core::OrvelJson>());
+  ShaderParams record;
+  for (WarpModule* module : {static_cast<WarpModule*>(&nose), static_cast<WarpModule*>(&mouth)}) {
+    module->_InitParams(defined_dovra());
+    module->SetParams(config, record);
+  }
+  nose.SetCoef(1.0);   // nose level 100
+  mouth.SetCoef(1.0);  // mouth level 50
+  NewFaceLiftCoefficients coefficients;
+  coefficients.SetLevels(0, 0, 0, 100, 50);
+  LandmarkList moved;
+  for (const Point& q : points) moved.push_back(ToRelative(q));
+  WarpModule* const modules[] = {&nose, &mouth};
+  _getWarpedKeyPoints(moved, {coefficients, static_cast<float>(kHeight) / kWidth, config, 1.0f}, modules);
+
+  int farMoves = 0;
+  for (std::size_t i = 0; i < std::size(kMarked); ++i) {
+    const auto id = static_cast<std::size_t>(kMarked[i]);
+    SCOPED_TRACE(kMarked[i]);
+    const Point expected = ToOutput(moved[id]);
+    const auto found = testing::FindMark(out, expected, 6);
+    ASSERT_TRUE(found);
+    EXPECT_LT(glm::length(*found - expected), 2.0f)
+        << "found " << found->x << ", " << found->y << "; expected " << expected.x << ", " << expected.y;
+    farMoves += glm::length(expected - marks[i]) > 3.0f;
+  }
+  EXPECT_GE(farMoves, 4) << "the levels move the nose and mouth";
+}
+
+}  // namespace
+}  // namespace glimmora::facelift
