@@ -6,6 +6,7 @@
 #include "beauty/face_beauty_behavior.h"
 #include "beauty/face_lift_driver.h"
 #include "beauty/face_reshape.h"
+#include "beauty/haircolor/haircolor_behavior.h"
 #include "beauty/makeup_layers/install_makeup_layers.h"
 #include "beauty/makeup_loader.h"
 #include "beauty/skin_smooth.h"
@@ -34,6 +35,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterFaceBeautyBehaviorFile();
   // The layers of editor-made makeup scenes, made by their behaviour files.
   RegisterMakeupLayerFiles();
+  RegisterHairColorBehaviorFile();
 }
 
 }  // namespace glimmora::beauty
