@@ -260,6 +260,10 @@ void HairColorBehavior::SetBaseParameters(HairColorRender& render, std::optional
 
 void HairColorBehavior::HideAll() {
   if (bbox_render) bbox_render->SetShow(false);
+  HideChildren();
+}
+
+void HairColorBehavior::HideChildren() {
   for (HairColorRender* render : {rendernode.get(), renderbasenode.get()}) {
     if (!render) continue;
     render->SetShow(false);
@@ -278,7 +282,7 @@ void HairColorBehavior::UpdateBboxRender(const maths::vector4& bbox, double roll
 }
 
 void HairColorBehavior::UpdateHairColorRender(double isEditor) {
-  HideAll();
+  HideChildren();
   if (DefaultMode()) {
     if (!rendernode) return;
     rendernode->SetShow(true);

@@ -131,6 +131,8 @@ class HairColorBehavior : public core::OrvelBehavior {
   std::shared_ptr<vision::RecognitionComponent> FindRecognition() const;
   int PassSequence() const;
   void HideAll();
+  // Both children hidden, their render order the offset.
+  void HideChildren();
   // The parameters of the table on one child: awake (no isEditor) or frame.
   void SetKuaiParameters(HairColorRender& render, std::optional<double> isEditor);
   void SetBaseParameters(HairColorRender& render, std::optional<double> isEditor);
