@@ -191,6 +191,28 @@ TEST_F(HairColorPixels, HalfOpacityAndScreenLightenHalfway) {
   });
 }
 
+TEST_F(HairColorPixels, LutModesBlendThroughTheirTable) {
+  // The tables of tools/authoring/haircolor_images.py, by mode.
+  struct Case {
+    int mode;
+    double (*f)(double s, double b);
+  };
+  const Case cases[] = {{22, [](double s, double b) { return std::min(s, b); }},
+                        {25, [](double s, double b) { return std::min(1.0, s + b); }},
+                        {26, [](double s, double b) { return 1 - (1 - s) * (1 - b); }}};
+  core::SetScriptValue(self, "Default_mode", value::Bool(false));
+  core::SetScriptValue(self, "ClearColor", value::Value(maths::Color(0.2f, 0.4f, 0.6f, 0)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    core::SetScriptValue(self, "Overlay_mode", value::Num(c.mode));
+    const gpu::Image out = Frame();
+    ExpectFrame(out, [&c](const std::array<double, 3>& p) {
+      const std::array<double, 3> b = {0.2, 0.4, 0.6};
+      return std::array<double, 3>{c.f(p[0], b[0]), c.f(p[1], b[1]), c.f(p[2], b[2])};
+    });
+  }
+}
+
 TEST_F(HairColorPixels, OutsideTheHairBoxNothingIsColoured) {
   // The box covers only the left half of the hair band: the right half keeps its colour.
   hair.segment->SetData("mlDataResult", BoxResult(4, 2, 14, 20));  // frame x 20 to 90
