@@ -131,6 +131,21 @@ TEST_F(HairColorBehaviorTest, LutModesLoadTheirImageAndOtherModesKeepIt) {
   }
 }
 
+TEST_F(HairColorBehaviorTest, TexturesLoadOnlyWhenTheirSourceChanges) {
+  auto behavior = Awake();
+  const tamrixcore::TexturePtr colour = behavior->color_tex, lut = behavior->lut_tex;
+  behavior->LateUpdate(0.03);
+  behavior->LateUpdate(0.03);
+  EXPECT_EQ(behavior->color_tex, colour);
+  EXPECT_EQ(behavior->lut_tex, lut);
+  behavior->SetTexturePath("comm:documents/texture/material/black.png");
+  EXPECT_NE(behavior->color_tex, colour) << "setting the path reloads at once";
+  EXPECT_EQ(behavior->GetTexturePath(), "comm:documents/texture/material/black.png");
+  behavior->LateUpdate(0.03);
+  EXPECT_EQ(behavior->bbox_render->render->GetParameter(render::UniformSlot("TEXTURE_DIFFUSE")),
+            value::Value(behavior->color_tex));
+}
+
 TEST_F(HairColorBehaviorTest, RollDecidesWhetherTheFrameDraws) {
   struct Case {
     double roll;
