@@ -6,6 +6,7 @@
 #include "beauty/face_beauty_behavior.h"
 #include "beauty/face_lift_driver.h"
 #include "beauty/face_reshape_driver.h"
+#include "beauty/haircolor/haircolor_behavior.h"
 #include "beauty/lenses/install_lenses.h"
 #include "beauty/makeup_layers/install_makeup_layers.h"
 #include "beauty/makeup_loader.h"
@@ -40,6 +41,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterLensFiles();
   // The lipstick scenes' highlight quad and layers, made by their behaviour files.
   RegisterVoderizaFiles();
+  RegisterHairColorBehaviorFile();
 }
 
 }  // namespace glimmora::beauty

@@ -1,0 +1,104 @@
+#include "beauty/haircolor/haircolor_members.h"
+
+#include <functional>
+#include <string>
+
+#include "beauty/haircolor/haircolor_behavior.h"
+#include "core/object_model.h"
+#include "core/types/choice_types.h"
+#include "core/types/script_types.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/function.h"
+
+namespace glimmora::beauty::haircolor_members {
+namespace {
+
+std::shared_ptr<HairColorBehavior> Self(const value::Values& args) {
+  return std::dynamic_pointer_cast<HairColorBehavior>(value::Arg(args, 0).asTable());
+}
+
+value::Value Function(std::string name, std::function<value::Values(const value::Values&)> body) {
+  return value::Value(value::MakeFunction(std::move(name), std::move(body)));
+}
+
+value::Value RealGetter(RealGet get) {
+  return Function("get", [get](const value::Values& a) -> value::Values {
+    auto self = Self(a);
+    return {self ? value::Num(((*self).*get)()) : value::Value()};
+  });
+}
+
+value::Value RealSetter(RealSet set) {
+  return Function("set", [set](const value::Values& a) -> value::Values {
+    auto self = Self(a);
+    const std::optional<double> number = value::Arg(a, 1).asNumber();
+    if (!self || !number) return {value::Bool(false)};
+    ((*self).*set)(*number);
+    return {};
+  });
+}
+
+// The engine's type record of that name, which the editor offers the objects or files of.
+value::Value NativeType(std::string_view name) {
+  value::NativeTypePtr type = runtime::Current().Get<value::ClassTable>().GetRttiShared(name);
+  return type ? value::Value(type) : value::Value();
+}
+
+}  // namespace
+
+value::Value Real(double low, double high, RealGet get, RealSet set) {
+  return value::Value(core::Construct(core::types::ScriptTypes().FloatType,
+                                      {value::Num(low), value::Num(high), RealGetter(get), RealSetter(set)}));
+}
+
+value::Value TexturePath() {
+  value::Value get = Function("get", [](const value::Values& a) -> value::Values {
+    auto self = Self(a);
+    return {self ? value::Value(self->GetTexturePath()) : value::Value()};
+  });
+  value::Value set = Function("set", [](const value::Values& a) -> value::Values {
+    auto self = Self(a);
+    const std::string* text = value::Arg(a, 1).asString();
+    if (!self || !text) return {value::Bool(false)};
+    self->SetTexturePath(*text);
+    return {};
+  });
+  return value::Value(
+      core::Construct(core::types::ScriptTypes().FilePathType, {NativeType("TextureEntity"), get, set}));
+}
+
+value::Value Choice(const std::vector<std::pair<std::string_view, double>>& choices, RealGet get,
+                    RealSet set) {
+  value::Values values, names;
+  for (const auto& [key, number] : choices) {
+    names.push_back(value::Value(std::string(key)));
+    values.push_back(value::Num(number));
+  }
+  value::ClassPtr combo = core::Extend(core::types::ScriptTypes().ComboType);
+  core::types::SetComboData(combo, values, names);
+  value::TablePtr descriptor = core::Construct(combo);
+  descriptor->rawset("get", RealGetter(get));
+  descriptor->rawset("set", RealSetter(set));
+  return value::Value(descriptor);
+}
+
+value::Value SegmentReference() {
+  value::Value get = Function("get", [](const value::Values& a) -> value::Values {
+    auto self = Self(a);
+    return {self && self->GetSegment() ? value::Value(self->GetSegment()) : value::Value()};
+  });
+  value::Value set = Function("set", [](const value::Values& a) -> value::Values {
+    auto self = Self(a);
+    if (!self) return {value::Bool(false)};
+    const value::Value& given = value::Arg(a, 1);
+    auto segment = given.asHandleOf<vision::SegmentComponent>();
+    if (!given.isNil() && !segment) return {value::Bool(false)};
+    self->SetSegment(std::move(segment));
+    return {};
+  });
+  return value::Value(
+      core::Construct(core::types::ScriptTypes().ReferenceType, {NativeType("SegmentComponent"), get, set}));
+}
+
+}  // namespace glimmora::beauty::haircolor_members
