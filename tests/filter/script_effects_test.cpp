@@ -100,6 +100,33 @@ TEST_F(ScriptEffects, APlainObjectAndAPosteffectBaseClassBothDraw) {
   }
 }
 
+TEST_F(ScriptEffects, TheOlderFormDrawsWithADrawableIntoTheTargetItPushed) {
+  const std::string material = MaterialFile();
+  const std::string older = Write("older.lua", R"(local tamrix = require 'tamrixengine'
+local o = PosteffectBase:extend('older')
+function o:Initialize(host, size)
+  self.drawable = host:CreateRenderObject(')" + material +
+                                                   R"(')
+  self.drawable:SetParameter('VIGNETTE_CENTER', vector2(0.25, 0.5))
+  self.drawable:SetParameter('VIGNETTE_SIZE', size)
+  self.drawable:SetParameter('VIGNETTE_RADIUS', vector1(8))
+  self.drawable:SetParameter('VIGNETTE_TINT', vector4(0.5, 0.5, 0.5, 1))
+  return 310
+end
+function o:Process(pipeline, original, scene, output)
+  output:PushRenderTarget()
+  output:ClearBuffer(tamrix.CF_COLOR)
+  self.drawable:SetParameter('TEXTURE_DIFFUSE', scene:GetAttachment(tamrix.TA_COLOR_0))
+  self.drawable:Draw(pipeline)
+end
+return o
+)");
+  tamrixcore::PostEffectPtr effect = Effect(older.substr(0, older.size() - 4));
+  ASSERT_TRUE(effect);
+  EXPECT_EQ(effect->Queue(), 310);
+  ExpectVignette(Frame(), picture_);
+}
+
 TEST_F(ScriptEffects, AFailingProcessShowsTheSceneUnchangedAndAFailingInitializeDoesNotStart) {
   const std::string material = MaterialFile();
   const std::string failing = Write(
