@@ -66,7 +66,16 @@ void SinglePassFaceLift::Initialize(std::shared_ptr<render::CameraNode> camera) 
     post_.reset();
     return;
   }
+  registered_ = false;
+  RegisterParameters();
+}
+
+void SinglePassFaceLift::RegisterParameters() {
+  // The effect's material exists once a GPU host started it; an effect made ready before the host
+  // existed starts later, and the parameters are registered then.
+  if (registered_ || !post_ || !post_->post || !post_->post->GetMaterial(kBiggerEyesMaterial)) return;
   for (const char* slot : kRegistered) post_->RegisterParameter(slot, std::string(kBiggerEyesMaterial));
+  registered_ = true;
   Send("FACEONEPARA", value::Value(single_pass::TableUniform(single_pass::faceonepara)));
   Send("FACETWOPARA", value::Value(single_pass::TableUniform(single_pass::facetwopara)));
   Send("MOUSEPARA", value::Value(single_pass::TableUniform(single_pass::mousepara)));
@@ -92,6 +101,7 @@ bool SinglePassFaceLift::MakeupLoaded() const {
 }
 
 void SinglePassFaceLift::OnNewFrame() {
+  RegisterParameters();
   static const detection::FaceList kNoFaces;
   const detection::FaceList& faces = services_.faces ? services_.faces() : kNoFaces;
   const std::size_t n = std::min(kMaxFaces, faces.size());
@@ -134,6 +144,7 @@ void SinglePassFaceLift::Release() {
   if (!camera_) return;
   if (post_) camera_->DeletePostEffect(*post_);
   post_.reset();
+  registered_ = false;
   camera_.reset();
   newframecallback_.reset();
 }

@@ -73,12 +73,14 @@ class SinglePassFaceLift final : public beauty::FaceLiftDriver {
   const std::shared_ptr<render::PostEffect>& post() const { return post_; }
 
  private:
+  void RegisterParameters();
   void Send(const char* slot, const value::Value& value) const;
   bool MakeupLoaded() const;
 
   SinglePassServices services_;
   std::shared_ptr<render::CameraNode> camera_;
   std::shared_ptr<render::PostEffect> post_;
+  bool registered_ = false;  // the parameters are registered on the effect's warp material
   value::FunctionPtr newframecallback_;
   maths::vector2 resolution_{0.0f};
   float aspect_ratio_ = 1.0f;
