@@ -49,7 +49,7 @@ SinglePassServices SinglePassFrames::Services() {
   services.faces = [this]() -> const detection::FaceList& { return faces; };
   services.pushLandmarks = [this] {
     std::vector<LandmarkList> message;
-    for (const auto& face : faces) message.push_back(face->Keypoint);
+    for (const auto& face : faces) message.push_back(face ? face->Keypoint : LandmarkList{});
     messages.push_back(std::move(message));
   };
   services.makeupList = [this] { return makeupList; };
