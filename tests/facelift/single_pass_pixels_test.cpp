@@ -17,6 +17,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/shader_entity.h"
+#include "posteffect/passes.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/post_effect.h"
 #include "render/nodes/quad_node.h"
@@ -44,6 +45,36 @@ std::vector<std::size_t> Contour(std::size_t step = 1) {
   for (std::size_t i = 0; i <= 32; i += step) ids.push_back(i);
   return ids;
 }
+
+// An effect of the test's: before the face lift it gives the picture it leaves in Output (the face
+// lift's Scene) wraps of its own; after it, it reads that picture's wraps back.
+class WrapProbe final : public posteffect::Effect {
+ public:
+  struct Shared {
+    gpu::TextureHandle written;
+    std::optional<gpu::Sampling> after;
+  };
+  WrapProbe(const posteffect::EffectServices& services, int queue, Shared& shared)
+      : Effect(services), queue_(queue), shared_(shared) {}
+  std::optional<int> Initialize(posteffect::EffectHost&, maths::vector2) override { return queue_; }
+  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle,
+               gpu::RenderTargetHandle output) override {
+    if (queue_ > pfacelifting::Queue) {
+      shared_.after = Host().Device().GetSampling(shared_.written);
+      return;
+    }
+    posteffect::BeginRenderPass(context, output, tamrixcore::CF_COLOR);
+    context.EndRenderPass();
+    shared_.written = Host().GetAttachment(output, tamrixcore::TA_COLOR_0);
+    Host().Device().SetSampling(shared_.written, kOwn);
+  }
+  static constexpr gpu::Sampling kOwn{gpu::Wrap::Repeat, gpu::Wrap::MirroredRepeat, gpu::Filter::Nearest,
+                                      gpu::Filter::Linear};
+
+ private:
+  int queue_;
+  Shared& shared_;
+};
 
 class SinglePassPixels : public ::testing::Test {
  protected:
@@ -310,6 +341,25 @@ TEST_F(SinglePassPixels, AResizeRewritesOnlyTheEffectsAspectRatioAndTheLaterWrit
   Frame({});
   EXPECT_EQ(Uniform("UNIFORM_RATIOASPECT"), std::vector<float>{0.25f})
       << "the driver's write after the effect's";
+}
+
+TEST_F(SinglePassPixels, DrawingLeavesThePicturesWrapAsItWas) {
+  WrapProbe::Shared shared;
+  auto& catalogue = runtime::Current().Get<gpu_engine::PostEffectCatalogue>();
+  tamrixcore::IMaterialSystem* slots = &engine_.GetMaterialSystem();
+  for (const auto& [path, queue] : {std::pair{"test:wrap_before", 150}, std::pair{"test:wrap_after", 250}})
+    catalogue.Register(path, [slots, queue, &shared](tamrixcore::PostEffectEntity& entity,
+                                                     gpu_engine::EngineResources& resources) {
+      return std::make_unique<WrapProbe>(posteffect::EffectServices{entity, resources, *slots}, queue,
+                                         shared);
+    });
+  ShowMarks({});
+  Start({100, 100, 100});
+  for (const char* path : {"test:wrap_before", "test:wrap_after"})
+    ASSERT_TRUE(camera_->CreatePostEffect()->CreateResource(path));
+  Frame({face_});
+  ASSERT_TRUE(shared.after.has_value());
+  EXPECT_EQ(*shared.after, WrapProbe::kOwn);
 }
 
 }  // namespace
