@@ -313,6 +313,10 @@ TEST_F(SinglePassWarp, FrameListsHoldEachFaceTogetherBeforeTheMove) {
   EXPECT_NEAR(lists.faceStrengths[0].x, 0.48f, 1e-6f);
   EXPECT_NEAR(lists.faceStrengths[1].x, 0.24f, 1e-6f);
   EXPECT_NEAR(lists.faceStrengths[1].y, ChinFactor(50) * 0.5, 1e-6f);
+  ASSERT_EQ(lists.facesBox.Size(), 2);
+  const maths::vector4 box = GetBoundingBox(keypoints_, 0.25f);
+  EXPECT_EQ(lists.facesBox[0], box);
+  EXPECT_LT(box.x, keypoints_[0].x) << "widened beyond the contour";
 }
 
 }  // namespace

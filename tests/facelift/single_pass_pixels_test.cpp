@@ -12,6 +12,7 @@
 #include "facelift/single_pass_driver.h"
 #include "facelift/uniform_slots.h"
 #include "platform/gpu/gles_device.h"
+#include "platform/gpu/gles_program.h"
 #include "platform/gpu_engine/engine_resources.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
@@ -322,6 +323,10 @@ TEST_F(SinglePassPixels, InitializeSendsTheTablesAndTheAspectRatio) {
   EXPECT_FLOAT_EQ(one[5], 0.0252f);
   EXPECT_EQ(Uniform("FACETWOPARA").size(), 14u);
   EXPECT_EQ(Uniform("UNIFORM_RATIOASPECT"), std::vector<float>{640.0f / 360.0f});
+  const tamrixcore::MaterialPtr material = driver_->post()->post->GetMaterial(kBiggerEyesMaterial);
+  ASSERT_NE(material, nullptr);
+  EXPECT_LE(device_->UniformVectors(gpu_->Resources().Material(*material)), gpu::kGuaranteedUniformVectors)
+      << "three faces' arrays within every device's budget";
 }
 
 TEST_F(SinglePassPixels, AResizeRewritesOnlyTheEffectsAspectRatioAndTheLaterWriteWins) {
