@@ -4,13 +4,16 @@
 // EGL/GLES program doing the same GPU work with the same grid and the same shader (assembled by the
 // device's own shader assembler): the picture drawn into a scratch target, copied to Original, then
 // the grid pass into the output with the uniforms the driver sends. Each iteration waits for the GPU
-// (glFinish); compare real time, engine against raw.
+// (glFinish); compare real time, engine against raw. BM_SinglePassLift_SamePicture draws one frame
+// each way and fails when the two pictures differ by more than 2 in any channel.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "facelift/pfacelifting.h"
 #include "facelift/single_pass_driver.h"
 #include "facelift/single_pass_lift.h"
+#include "platform/gpu/image.h"
 #include "platform/gpu/path_resolver.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
@@ -58,63 +62,93 @@ std::vector<facelift::LandmarkList> ThreeFaces() {
 
 // --- Through the engine ---
 
+class EngineSinglePass {
+ public:
+  explicit EngineSinglePass(gpu::GlesDevice& device) : device_(device) {
+    Composed(rt_);
+    auto& engine = rt_->Get<tamrixcore::Engine>();
+    engine.Reset();
+    gpu_ = gpu_engine::GpuRenderDevice::Install(device_);
+    engine.GetFramework().SetResolution({kWidth, kHeight});
+    const maths::vector2 size(kWidth, kHeight);
+    target_ = std::make_shared<tamrixcore::RenderTargetEntity>();
+    target_->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
+        size));
+    target_->CreateResource();
+    camera_ = std::make_shared<render::CameraNode>(size);
+    camera_->CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
+    camera_->AttachRenderTarget(target_);
+    camera_->SetSequence(5);
+    camera_->Activate();
+    picture_ = std::make_unique<render::QuadNode>();
+    picture_->SetSequence(5);
+    picture_->SetLocalPosition(0, 0, -1);
+    // Flipped, as the raw program's quad samples its picture.
+    picture_->CreateResource(kBlit, /*flip=*/true);
+    const int slot = engine.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+    picture_->render->PushMetadata(
+        slot, std::make_shared<tamrixcore::TextureBufferMetadata>(size, PatternPicture(kWidth, kHeight)));
+    for (const auto& face : faces_) {
+      records_.push_back(std::make_shared<detection::faceinfo>(detection::FrameSize(size)));
+      records_.back()->Keypoint = face;
+    }
+    facelift::SinglePassServices services;
+    services.resolution = [size] { return size; };
+    services.faces = [this]() -> const detection::FaceList& { return records_; };
+    services.pushLandmarks = [] {};
+    services.makeupList = [] { return std::vector<std::int64_t>{}; };
+    driver_ = std::make_unique<facelift::SinglePassFaceLift>(services);
+    driver_->Initialize(camera_);
+    driver_->setWarpLevel({kEye, kFace, kChin});
+    ready_ = driver_->post() != nullptr;
+  }
+  ~EngineSinglePass() {
+    driver_->Release();
+    picture_->Destroy();
+    camera_->Destroy();
+    rt_->Get<tamrixcore::Engine>().Reset();
+    gpu_engine::GpuRenderDevice::Uninstall();
+  }
+  EngineSinglePass(const EngineSinglePass&) = delete;
+  EngineSinglePass& operator=(const EngineSinglePass&) = delete;
+  bool ready() const { return ready_; }
+  bool drawn() const { return gpu_->LastFrameDrawn(); }
+
+  // The detector's fresh faces, the driver's frame, the camera's draw.
+  void Frame() {
+    for (std::size_t i = 0; i < faces_.size(); ++i) records_[i]->Keypoint = faces_[i];
+    driver_->OnNewFrame();
+    rt_->Get<tamrixcore::Engine>().GetFramework().Draw();
+    device_.Finish();
+  }
+  // The camera's target, rows from the top.
+  gpu::Image Output() const { return device_.ReadPixels(gpu_->TargetOf(*target_)).value_or(gpu::Image{}); }
+
+ private:
+  gpu::GlesDevice& device_;
+  runtime::OwnedRuntime rt_;
+  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu_;
+  tamrixcore::RenderTargetPtr target_;
+  std::shared_ptr<render::CameraNode> camera_;
+  std::unique_ptr<render::QuadNode> picture_;  // made once the runtime is composed
+  std::vector<facelift::LandmarkList> faces_ = ThreeFaces();
+  detection::FaceList records_;
+  std::unique_ptr<facelift::SinglePassFaceLift> driver_;
+  bool ready_ = false;
+};
+
 void SinglePassEngine(benchmark::State& state) {
-  runtime::OwnedRuntime rt;
-  Composed(rt);
   gpu::GlesDevice* device = DeviceOrSkip(state);
   if (!device) return;
-  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
-  engine.Reset();
-  auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
-  engine.GetFramework().SetResolution({kWidth, kHeight});
-  const maths::vector2 size(kWidth, kHeight);
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-      size));
-  target->CreateResource();
-  auto camera = std::make_shared<render::CameraNode>(size);
-  camera->CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
-  camera->AttachRenderTarget(target);
-  camera->SetSequence(5);
-  camera->Activate();
-  render::QuadNode picture;
-  picture.SetSequence(5);
-  picture.SetLocalPosition(0, 0, -1);
-  picture.CreateResource(kBlit);
-  const int slot = engine.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-  picture.render->PushMetadata(
-      slot, std::make_shared<tamrixcore::TextureBufferMetadata>(size, PatternPicture(kWidth, kHeight)));
-
-  const std::vector<facelift::LandmarkList> faces = ThreeFaces();
-  detection::FaceList records;
-  for (const auto& face : faces) {
-    records.push_back(std::make_shared<detection::faceinfo>(detection::FrameSize(size)));
-    records.back()->Keypoint = face;
+  EngineSinglePass frame(*device);
+  if (!frame.ready()) {
+    state.SkipWithError("pfacelifting did not start");
+    return;
   }
-  facelift::SinglePassServices services;
-  services.resolution = [size] { return size; };
-  services.faces = [&records]() -> const detection::FaceList& { return records; };
-  services.pushLandmarks = [] {};
-  services.makeupList = [] { return std::vector<std::int64_t>{}; };
-  facelift::SinglePassFaceLift driver(services);
-  driver.Initialize(camera);
-  driver.setWarpLevel({kEye, kFace, kChin});
-  auto frame = [&] {
-    for (std::size_t i = 0; i < faces.size(); ++i)
-      records[i]->Keypoint = faces[i];  // the detector's fresh faces
-    driver.OnNewFrame();
-    engine.GetFramework().Draw();
-    device->Finish();
-  };
-  frame();
-  for (auto _ : state) frame();
-  if (!gpu->LastFrameDrawn()) state.SkipWithError("the frame did not draw");
-  driver.Release();
-  picture.Destroy();
-  camera->Destroy();
-  engine.Reset();
-  gpu_engine::GpuRenderDevice::Uninstall();
+  frame.Frame();
+  for (auto _ : state) frame.Frame();
+  if (!frame.drawn()) state.SkipWithError("the frame did not draw");
 }
 
 // --- The raw program ---
@@ -145,6 +179,17 @@ class RawSinglePass {
   RawSinglePass(const RawSinglePass&) = delete;
   RawSinglePass& operator=(const RawSinglePass&) = delete;
   bool ready() const { return ready_; }
+
+  // The output, rows from the top.
+  gpu::Image Output() const {
+    gpu::Image image = gpu::MakeImage(kWidth, kHeight, 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_[2].framebuffer);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    const size_t row = size_t{kWidth} * 4;
+    for (int top = 0, bottom = kHeight - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(image.at(0, top), image.at(0, top) + row, image.at(0, bottom));
+    return image;
+  }
 
   void Frame() {
     glViewport(0, 0, kWidth, kHeight);
@@ -245,12 +290,53 @@ void SinglePassRaw(benchmark::State& state) {
   for (auto _ : state) raw.Frame();
 }
 
+// One frame each way: the two pictures agree within 2 in every channel (else the benchmark fails).
+void SinglePassSamePicture(benchmark::State& state) {
+  gpu::GlesDevice* device = DeviceOrSkip(state);
+  if (!device) return;
+  gpu::Image engine;
+  {
+    EngineSinglePass frame(*device);
+    if (!frame.ready()) {
+      state.SkipWithError("pfacelifting did not start");
+      return;
+    }
+    frame.Frame();
+    engine = frame.Output();
+  }
+  runtime::OwnedRuntime rt;
+  Composed(rt);
+  RawSinglePass raw;
+  if (!raw.ready() || engine.empty()) {
+    state.SkipWithError("no picture to compare");
+    return;
+  }
+  raw.Frame();
+  const gpu::Image own = raw.Output();
+  int largest = 0;
+  for (auto _ : state) {
+    largest = 0;
+    for (size_t i = 0; i < own.pixels.size() && i < engine.pixels.size(); ++i)
+      largest = std::max(largest, std::abs(int{own.pixels[i]} - int{engine.pixels[i]}));
+  }
+  state.counters["largest_difference"] = largest;
+  double sum = 0;
+  for (std::uint8_t v : engine.pixels) sum += v;
+  state.counters["engine_mean"] = engine.pixels.empty() ? 0 : sum / static_cast<double>(engine.pixels.size());
+  if (engine.width != own.width || engine.height != own.height || largest > 2)
+    state.SkipWithError("the engine and the raw program draw different pictures");
+}
+
+void BM_SinglePassLift_SamePicture(benchmark::State& state) {
+  SinglePassSamePicture(state);
+}
 void BM_SinglePassLift_Engine(benchmark::State& state) {
   SinglePassEngine(state);
 }
 void BM_SinglePassLift_RawGles(benchmark::State& state) {
   SinglePassRaw(state);
 }
+BENCHMARK(BM_SinglePassLift_SamePicture)->Iterations(1);
 BENCHMARK(BM_SinglePassLift_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SinglePassLift_RawGles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
