@@ -320,6 +320,7 @@ void SinglePassSamePicture(benchmark::State& state) {
       largest = std::max(largest, std::abs(int{own.pixels[i]} - int{engine.pixels[i]}));
   }
   state.counters["largest_difference"] = largest;
+  state.counters["landmarks_per_face"] = static_cast<double>(ThreeFaces().front().size());
   double sum = 0;
   for (std::uint8_t v : engine.pixels) sum += v;
   state.counters["engine_mean"] = engine.pixels.empty() ? 0 : sum / static_cast<double>(engine.pixels.size());
