@@ -102,30 +102,36 @@ bool SinglePassFaceLift::MakeupLoaded() const {
 
 void SinglePassFaceLift::OnNewFrame() {
   RegisterParameters();
-  static const detection::FaceList kNoFaces;
-  const detection::FaceList& faces = services_.faces ? services_.faces() : kNoFaces;
+  const detection::FaceList none;
+  const detection::FaceList& faces = services_.faces ? services_.faces() : none;
   const std::size_t n = std::min(kMaxFaces, faces.size());
   single_pass::FrameLists lists;
   const bool makeup = n > 0 && MakeupLoaded();
   for (std::size_t k = 0; k < n; ++k) {
-    const std::shared_ptr<detection::faceinfo>& face = faces[k];
-    if (!face || face->Keypoint.size() < kLandmarkCount) {
+    if (!faces[k] || faces[k]->Keypoint.size() < kLandmarkCount) {
       core::ERROR("facelift: face " + std::to_string(k + 1) + " has no full landmark list; not lifted");
       continue;
     }
-    const single_pass::FacePose pose = single_pass::PoseOf(face->GetRotation());
-    rate_ = pose.rate;
-    lists.Append(face->Keypoint, factors_, rate_);
-    LandmarkList keypoints = face->Keypoint;
-    LandmarkList extrapoints = face->ExtraKeypoint;
-    single_pass::_getWarpedKeyPoints(keypoints, extrapoints, {factors_, aspect_ratio_, pose, makeup});
-    face->UpdateKeypoints(keypoints);
-    face->UpdateExtraKeypoints(extrapoints);
-    if (services_.pushLandmarks) services_.pushLandmarks();
+    LiftFace(*faces[k], makeup, lists);
   }
   Send("UNIFORM_FACESNUM", Scalar(factors_.Warps() ? lists.faces : 0));
   Send("UNIFORM_SCALERATIO", Scalar(single_pass::ScaleRatio(factors_.eyecoef)));
-  if (lists.faces == 0) return;  // the lists keep the values of the last frame with a face
+  if (lists.faces > 0) SendLists(lists);  // else the lists keep the values of the last frame with a face
+}
+
+void SinglePassFaceLift::LiftFace(detection::faceinfo& face, bool makeup, single_pass::FrameLists& lists) {
+  const single_pass::FacePose pose = single_pass::PoseOf(face.GetRotation());
+  rate_ = pose.rate;
+  lists.Append(face.Keypoint, factors_, rate_);
+  LandmarkList keypoints = face.Keypoint;
+  LandmarkList extrapoints = face.ExtraKeypoint;
+  single_pass::_getWarpedKeyPoints(keypoints, extrapoints, {factors_, aspect_ratio_, pose, makeup});
+  face.UpdateKeypoints(keypoints);
+  face.UpdateExtraKeypoints(extrapoints);
+  if (services_.pushLandmarks) services_.pushLandmarks();
+}
+
+void SinglePassFaceLift::SendLists(const single_pass::FrameLists& lists) const {
   Send("UNIFORM_LEFT_EYE", value::Value(lists.leftEye));
   Send("UNIFORM_RIGHT_EYE", value::Value(lists.rightEye));
   Send("UNIFORM_RADIUS", value::Value(lists.radius));
@@ -135,6 +141,7 @@ void SinglePassFaceLift::OnNewFrame() {
   Send("UNIFORM_MOUSE", value::Value(lists.mouse));
   Send("UNIFORM_CHIN", value::Value(lists.chin));
   Send("UNIFORM_FACES_BOX", value::Value(lists.facesBox));
+  // The last lifted face's rate, as the material's coefficients have it; ours holds every face's.
   Send("UNIFORM_FACECOEF", Scalar(factors_.facecoef * rate_));
   Send("UNIFORM_CHINCOEF", Scalar(factors_.chincoef * rate_));
   Send(kFaceStrengthsSlot, value::Value(lists.faceStrengths));

@@ -74,6 +74,9 @@ class SinglePassFaceLift final : public beauty::FaceLiftDriver {
 
  private:
   void RegisterParameters();
+  // The lists' entries of one face, its landmarks moved and written back, the host told.
+  void LiftFace(detection::faceinfo& face, bool makeup, single_pass::FrameLists& lists);
+  void SendLists(const single_pass::FrameLists& lists) const;
   void Send(const char* slot, const value::Value& value) const;
   bool MakeupLoaded() const;
 
