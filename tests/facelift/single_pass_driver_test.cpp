@@ -3,8 +3,11 @@
 // makeup loader and a hidden effect change. Faces are the test face's points.
 #include <gtest/gtest.h>
 
+#include "beauty/makeup_loader.h"
 #include "facelift/single_pass_driver.h"
+#include "platform/tamrixcore/engine.h"
 #include "render/nodes/camera_node.h"
+#include "runtime/runtime.h"
 #include "support/face_fixture.h"
 #include "support/single_pass_frames.h"
 
@@ -189,6 +192,27 @@ TEST_F(SinglePassDriver, AViewResizeChangesNothingOfTheDriver) {
   EXPECT_FLOAT_EQ(lift.aspect_ratio(), 640.0f / 480.0f);
   frames_.resolution = {100, 100};
   EXPECT_FLOAT_EQ(lift.aspect_ratio(), 640.0f / 480.0f) << "taken at Initialize only";
+}
+
+}  // namespace
+}  // namespace glimmora::facelift
+
+namespace glimmora::facelift {
+namespace {
+
+// The runtime's own services: the framework resolution, the detection input's faces and the makeup
+// loader's list, read when asked.
+TEST(SinglePassServices, TheRuntimesServicesAnswerWhenAsked) {
+  runtime::Runtime& runtime = runtime::Current();
+  SinglePassServices services = SinglePassServices::Of(runtime);
+  ASSERT_TRUE(runtime.Get<tamrixcore::Engine>().GetFramework().SetResolution({360, 640}));
+  EXPECT_EQ(services.resolution(), maths::vector2(360, 640));
+  EXPECT_TRUE(services.faces().empty()) << "no source has faces yet";
+  EXPECT_TRUE(services.makeupList().empty()) << "no makeup loader yet";
+  beauty::glimmora_makeup makeup(runtime);
+  makeup.makeupList = {4};
+  EXPECT_EQ(services.makeupList(), (std::vector<std::int64_t>{4}));
+  services.pushLandmarks();  // no faces: nothing to send, nothing fails
 }
 
 }  // namespace
