@@ -10,6 +10,7 @@
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
 #include "detection_sources/videodecet.h"
+#include "feature/loaded_makeup.h"
 #include "platform/host/dovrapp.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
@@ -42,7 +43,11 @@ std::optional<std::int64_t> MakeupTypeOf(const value::Value& makeupType) {
 }
 
 glimmora_makeup::glimmora_makeup(runtime::Runtime& runtime)
-    : feature::FeatureModule("glimmora_makeup"), runtime_(runtime) {}
+    : feature::FeatureModule("glimmora_makeup"),
+      runtime_(runtime),
+      shown_(static_cast<const feature::MakeupOperations*>(this), [](const feature::MakeupOperations*) {}) {
+  runtime_.Get<feature::LoadedMakeup>().Attach(shown_);
+}
 
 glimmora_makeup::~glimmora_makeup() = default;
 

@@ -74,6 +74,7 @@ class glimmora_makeup : public feature::FeatureModule, public feature::MakeupOpe
                   const std::shared_ptr<render::CameraNode>& camera) override;
   std::optional<std::vector<value::Value>> ReleaseMakeup(const value::Value& makeupType) override;
   void SetMakeupStrength(double strength, const value::Value& makeupType) override;
+  std::vector<std::int64_t> LoadedMakeupTypes() const override { return makeupList; }
 
   sticker::headtarget& HeadTarget(std::size_t i) { return *makeupheadtargets.at(i - 1); }  // 1..3
   transitionMakeup& Transition(std::size_t i) { return *makeuptransitionlist.at(i - 1); }
@@ -109,6 +110,8 @@ class glimmora_makeup : public feature::FeatureModule, public feature::MakeupOpe
   std::size_t ActivePersons(const detection_sources::PersonActions& actions) const;
 
   runtime::Runtime& runtime_;
+  // Non-owning: what the runtime's LoadedMakeup sees of this loader while it lives.
+  std::shared_ptr<const feature::MakeupOperations> shown_;
 };
 
 // A makeup type as the host gives it: a whole number from 1 to 7; absent (logged) otherwise.

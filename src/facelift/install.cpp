@@ -10,22 +10,31 @@
 #include "facelift/mouth_scale.h"
 #include "facelift/newfacelift.h"
 #include "facelift/nose_shin.h"
+#include "facelift/pfacelifting.h"
 #include "facelift/round_eye.h"
+#include "facelift/single_pass_driver.h"
+#include "platform/gpu_engine/post_effect_catalogue.h"
+#include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::facelift {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("facelift", {"render", "beauty"})) return;
+  if (!runtime.BeginInstall("facelift", {"render", "posteffect", "beauty"})) return;
   // The shared warp modules: every driver sees one strength per module.
   runtime.Provide<NoseShin>();
   runtime.Provide<MouthScale>();
+  runtime.Provide<RoundEye>();
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));
-  runtime.Provide<RoundEye>();
   // The five-coefficient driver in place of its stand-in.
   runtime.Get<beauty::FaceLiftDrivers>().Replace(std::make_unique<NewFaceLift>(runtime));
+  // The single-pass face lift: its post effect by script path, its driver in the "facelift" kind's place.
+  RegisterPfacelifting(runtime.Get<gpu_engine::PostEffectCatalogue>(),
+                       runtime.Get<tamrixcore::Engine>().GetMaterialSystem());
+  runtime.Get<beauty::FaceLiftDrivers>().Replace(
+      std::make_unique<SinglePassFaceLift>(SinglePassServices::Of(runtime)));
 }
 
 }  // namespace glimmora::facelift

@@ -2,6 +2,7 @@
 
 #include "feature/expression_avatar.h"
 #include "feature/feature_catalogue.h"
+#include "feature/loaded_makeup.h"
 #include "feature/script_garbage.h"
 #include "runtime/runtime.h"
 
@@ -12,6 +13,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<FeatureCatalogue>();
   runtime.Provide<ScriptGarbage>();
   runtime.Provide<ExpressionAvatar>();
+  runtime.Provide<LoadedMakeup>();
 }
 
 }  // namespace glimmora::feature

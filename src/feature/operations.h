@@ -34,6 +34,8 @@ class MakeupOperations {
   // The makeups still loaded; nothing when there was nothing to release.
   virtual std::optional<std::vector<value::Value>> ReleaseMakeup(const value::Value& makeupType) = 0;
   virtual void SetMakeupStrength(double strength, const value::Value& makeupType) = 0;
+  // The makeup types loaded, each once (the loader's `makeupList`); empty while none is.
+  virtual std::vector<std::int64_t> LoadedMakeupTypes() const { return {}; }
 };
 
 class EditorMakeupOperations {

@@ -1990,3 +1990,82 @@ TEST(RenderCommand, TheFullerLipsStretchMovesThePictureOnlyAroundTheMouthHandles
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The contour landmarks (0-32) of the recording's frame `frame` (from 1) in pixels of a 360 x 640
+// render: the point file's pixels belong to the 720 x 1280 frame.
+std::vector<std::array<double, 2>> ContourOfFrame(const std::string& pointFile, int frame) {
+  std::ifstream in(pointFile);
+  std::string line;
+  for (int i = 0; i < frame && std::getline(in, line);) {
+    if (!line.empty()) ++i;
+  }
+  std::istringstream numbers(line);
+  double faces = 0;
+  numbers >> faces;
+  std::vector<std::array<double, 2>> contour;
+  for (int i = 0; i < 33; ++i) {
+    double x = 0, y = 0;
+    numbers >> x >> y;
+    contour.push_back({x / 2, y / 2});
+  }
+  return contour;
+}
+
+// The face lift opened with `--exec SetFaceliftLevel(80, 100, 100, 0, 0, false)` over face-walk (the
+// single-pass driver): the frames change round the face's contour and stay as the plain render draws
+// them wherever every contour point is farther than the lenses reach (their largest radius is 0.432
+// half-widths, 78 pixels of a 360-pixel width); with every level 0 the frames are the plain render's.
+TEST(RenderCommand, TheSinglePassFaceLiftWarpsRoundTheFaceOnly) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  const std::string recording = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk";
+  testing::TempDir dir;
+  const auto render = [&](const std::string& out, const std::string& execs) {
+    const HostRun run = RunHost(dir, "--frames '" + recording + "/frames' --points '" + recording +
+                                         "/point.txt' --size 360x640 --out '" + (dir / out) + "' " + execs);
+    EXPECT_EQ(run.status, 0) << run.err;
+  };
+  render("plain", "");
+  render("off", "--exec 'SetFaceliftLevel(0, 0, 0, 0, 0, false)'");
+  render("lifted", "--exec 'SetFaceliftLevel(80, 100, 100, 0, 0, false)'");
+  for (int frame : {1, 6, 12}) {
+    char name[16];
+    std::snprintf(name, sizeof name, "frame%02d.png", frame);
+    SCOPED_TRACE(name);
+    const auto plain = gpu::LoadImageFile(dir / ("plain/" + std::string(name)));
+    const auto off = gpu::LoadImageFile(dir / ("off/" + std::string(name)));
+    const auto lifted = gpu::LoadImageFile(dir / ("lifted/" + std::string(name)));
+    ASSERT_TRUE(plain && off && lifted);
+    ASSERT_EQ(plain->width, 360);
+    EXPECT_TRUE(testing::ImagesMatch(*off, *plain, 2, "facelift_off"));
+    const auto contour = ContourOfFrame(recording + "/point.txt", frame);
+    int near = 0, changedNear = 0, far = 0, worstFar = 0;
+    for (int y = 0; y < plain->height; ++y)
+      for (int x = 0; x < plain->width; ++x) {
+        double closest = 1e9;
+        for (const auto& p : contour) {
+          const double dx = x + 0.5 - p[0], dy = y + 0.5 - p[1];
+          closest = std::min(closest, std::sqrt(dx * dx + dy * dy));
+        }
+        int difference = 0;
+        for (int c = 0; c < 3; ++c)
+          difference = std::max(difference, std::abs(lifted->at(x, y)[c] - plain->at(x, y)[c]));
+        if (closest < 6) {
+          ++near;
+          if (difference > 8) ++changedNear;
+        } else if (closest > 90) {
+          ++far;
+          worstFar = std::max(worstFar, difference);
+        }
+      }
+    ASSERT_GT(near, 0);
+    EXPECT_GT(changedNear, near / 10) << "the contour moves";
+    EXPECT_GT(far, 0);
+    EXPECT_LE(worstFar, 2) << "away from the face the picture stays";
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "beauty/makeup_config.h"
+#include "feature/loaded_makeup.h"
 #include "makeup_fixture.h"
 #include "value/text_form.h"
 
@@ -111,6 +112,22 @@ TEST_F(MakeupLoad, AConfigWithoutOverlaysLoadsAndReleasingUninitialisedAnswersNo
   EXPECT_TRUE(Load(1, R"({"version": "3.0"})"));
   EXPECT_FALSE(makeup.HeadTarget(1).GetMakeupObj(1));
   EXPECT_EQ(makeup.makeupList, (std::vector<std::int64_t>{1}));
+}
+
+TEST_F(MakeupLoad, TheRuntimeSeesTheLoadedTypesWhileTheLoaderLives) {
+  const feature::LoadedMakeup& loaded = runtime::Current().Get<feature::LoadedMakeup>();
+  EXPECT_TRUE(loaded.makeupList().empty()) << "nothing loaded yet";
+  ASSERT_TRUE(Load(3, kOverlay));
+  ASSERT_TRUE(Load(2, kOverlay));
+  EXPECT_EQ(loaded.makeupList(), (std::vector<std::int64_t>{3, 2}));
+  makeup.ReleaseMakeup(3);
+  EXPECT_EQ(loaded.makeupList(), (std::vector<std::int64_t>{2}));
+  {
+    glimmora_makeup other(runtime::Current());
+    EXPECT_TRUE(loaded.makeupList().empty()) << "the loader made last is the one shown";
+  }
+  EXPECT_EQ(loaded.makeupList(), (std::vector<std::int64_t>{2}))
+      << "when it goes, the earlier one shows again";
 }
 
 TEST_F(MakeupLoad, TypesOtherThanOneToSevenLoadNothing) {

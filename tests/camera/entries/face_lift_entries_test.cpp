@@ -9,9 +9,12 @@
 #include "beauty/face_reshape_driver.h"
 #include "entries_fixture.h"
 #include "facelift/face_reshape.h"
-#include "platform/face/reshape_manager.h"
 #include "facelift/newfacelift.h"
+#include "facelift/single_pass_driver.h"
+#include "platform/face/reshape_manager.h"
+#include "platform/tamrixcore/camera_component.h"
 #include "recorded_face.h"
+#include "render/nodes/camera_node.h"
 
 namespace glimmora::camera {
 namespace {
@@ -26,6 +29,23 @@ beauty::FaceLiftStandIn& Driver(beauty::FaceLiftKind kind) {
 facelift::NewFaceLift& NewLift() {
   return dynamic_cast<facelift::NewFaceLift&>(
       runtime::Current().Get<beauty::FaceLiftDrivers>().Of(beauty::FaceLiftKind::NewFaceLift));
+}
+
+// The three-coefficient kind holds the single-pass face lift.
+facelift::SinglePassFaceLift& SinglePass() {
+  return dynamic_cast<facelift::SinglePassFaceLift&>(
+      runtime::Current().Get<beauty::FaceLiftDrivers>().Of(beauty::FaceLiftKind::FaceLift));
+}
+
+// The post effects on the camera the single-pass face lift was started with.
+std::size_t EffectsOnItsCamera() {
+  const auto& camera = SinglePass().camera();
+  return camera ? camera->camera->PostEffects().size() : 0;
+}
+
+bool ItsEffectShows() {
+  const auto& post = SinglePass().post();
+  return post && post->post && post->post->isEnabled();
 }
 
 value::Values Levels(double eye, double face, double chin, double nose, double mouth, bool isNew) {
@@ -69,14 +89,20 @@ TEST_F(FaceLiftEntries, TheFirstLevelOpensTheDriverTheCallAsksForAndLaterOnesOnl
   EXPECT_DOUBLE_EQ(coefficients.chincoef, 0.48 * std::sqrt(0.3 * 0.01));
   EXPECT_DOUBLE_EQ(coefficients.nosecoef, 0.125 / 100);
   EXPECT_DOUBLE_EQ(coefficients.mouthcoef, 2.5 / 50);
-  EXPECT_FALSE(Driver(beauty::FaceLiftKind::FaceLift).Initialized());
+  EXPECT_EQ(SinglePass().camera(), nullptr) << "the three-coefficient driver stays closed";
 }
 
 TEST_F(FaceLiftEntries, AnOldStyleLevelOpensTheThreeCoefficientDriver) {
   Start();
-  Call("SetFaceliftLevel", Levels(0.1, 0.2, 0.3, 0.4, 0.5, false));
+  Call("SetFaceliftLevel", Levels(10, 20, 30, 40, 50, false));
   EXPECT_TRUE(log.Contains("hit old facelift"));
-  EXPECT_EQ(Driver(beauty::FaceLiftKind::FaceLift).WarpLevel(), (std::vector<double>{0.1, 0.2, 0.3}));
+  facelift::SinglePassFaceLift& lift = SinglePass();
+  EXPECT_NEAR(lift.Factors().eyecoef, 1.11, 1e-12);
+  EXPECT_NEAR(lift.Factors().facecoef, 0.48 * std::sqrt(0.2), 1e-12);
+  EXPECT_NEAR(lift.Factors().chincoef, 0.48 * std::sqrt(0.3), 1e-12);
+  EXPECT_TRUE(LayerOn("FaceLift"));
+  EXPECT_EQ(lift.camera(), runtime::Current().Get<render::RenderQueue>().GetCamera("FaceLift"));
+  EXPECT_EQ(EffectsOnItsCamera(), 1u) << "its post effect on the layer's camera";
   EXPECT_FALSE(NewLift().Initialized());
 }
 
@@ -116,19 +142,22 @@ TEST_F(FaceLiftEntries, ReleaseTakesTheDriverOffTheFramesAndTheLayerOff) {
 }
 
 TEST_F(FaceLiftEntries, TheSingleCoefficientAndShowEntriesReachTheOpenDriver) {
-  CameraEntry& main = Start();
+  Start();
   Call("InitFaceLift", {value::Bool(false)});
-  beauty::FaceLiftStandIn& lift = Driver(beauty::FaceLiftKind::FaceLift);
-  EXPECT_EQ(Call("SetParameterOfFaceLiftEye", {value::Num(0.1)}), value::Bool(true));
-  EXPECT_EQ(Call("SetParameterOfFaceLiftFace", {value::Num(0.2)}), value::Bool(true));
-  EXPECT_EQ(Call("SetParameterOfFaceLiftChin", {value::Num(0.3)}), value::Bool(true));
-  EXPECT_EQ(lift.WarpLevel(), (std::vector<double>{0.1, 0.2, 0.3}));
+  facelift::SinglePassFaceLift& lift = SinglePass();
+  EXPECT_EQ(lift.Factors().eyecoef, 1.0) << "switched on with every level 0";
+  EXPECT_EQ(Call("SetParameterOfFaceLiftEye", {value::Num(100)}), value::Bool(true));
+  EXPECT_EQ(Call("SetParameterOfFaceLiftFace", {value::Num(25)}), value::Bool(true));
+  EXPECT_EQ(Call("SetParameterOfFaceLiftChin", {value::Num(100)}), value::Bool(true));
+  EXPECT_NEAR(lift.Factors().eyecoef, 2.1, 1e-12);
+  EXPECT_NEAR(lift.Factors().facecoef, 0.24, 1e-12);
+  EXPECT_NEAR(lift.Factors().chincoef, 0.48, 1e-12);
+  EXPECT_TRUE(ItsEffectShows());
   EXPECT_EQ(Call("SetShowFaceLift", {value::Bool(false)}), value::Bool(true));
-  main.SyncUpdate();
-  EXPECT_EQ(lift.WarpedFrames(), 0);
+  EXPECT_FALSE(ItsEffectShows());
+  EXPECT_NEAR(lift.Factors().facecoef, 0.24, 1e-12) << "hiding keeps the strengths";
   Call("SetShowFaceLift", {value::Bool(true)});
-  main.SyncUpdate();
-  EXPECT_EQ(lift.WarpedFrames(), 1);
+  EXPECT_TRUE(ItsEffectShows());
 }
 
 TEST_F(FaceLiftEntries, AVersionAboveZeroRoutesTheFaceLiftToTheReshapeUntilItIsReleased) {
@@ -198,13 +227,20 @@ TEST_F(FaceLiftEntries, InitialisingAnOpenFaceLiftAgainLeavesOneDriverOnTheFrame
   // Another driver takes over; the first one stops and the release reaches the one left.
   Call("InitFaceLift", {value::Bool(false)});
   main.SyncUpdate();
-  EXPECT_EQ(bridge->ai.pushedLandmarks.size(), 1u);
+  EXPECT_EQ(bridge->ai.pushedLandmarks.size(), 2u) << "one push a frame, now from the driver taken";
   EXPECT_FALSE(lift.Initialized());
-  beauty::FaceLiftStandIn& old = Driver(beauty::FaceLiftKind::FaceLift);
-  EXPECT_EQ(old.WarpedFrames(), 1);
+  facelift::SinglePassFaceLift& single = SinglePass();
+  EXPECT_NE(single.GetNewframeCallback(), nullptr);
+  // Started again while open: one effect stays on the camera.
+  Call("InitFaceLift", {value::Bool(false)});
+  EXPECT_EQ(EffectsOnItsCamera(), 1u);
+  const std::shared_ptr<render::CameraNode> camera = single.camera();
   Call("ReleaseFaceLift");
+  EXPECT_EQ(single.GetNewframeCallback(), nullptr);
+  EXPECT_EQ(single.camera(), nullptr);
+  EXPECT_TRUE(camera->camera->PostEffects().empty()) << "the release takes its effect off the camera";
   main.SyncUpdate();
-  EXPECT_EQ(old.WarpedFrames(), 1);
+  EXPECT_EQ(bridge->ai.pushedLandmarks.size(), 2u) << "released, neither driver runs";
 }
 
 TEST_F(FaceLiftEntries, TheViewSizeReachesTheDriverTakenLastAlsoAfterItsRelease) {
