@@ -5,6 +5,7 @@
 #include "beauty/face_beauty.h"
 #include "beauty/face_beauty_behavior.h"
 #include "beauty/face_lift_driver.h"
+#include "beauty/face_parts/install_face_parts.h"
 #include "beauty/face_reshape.h"
 #include "beauty/makeup_layers/install_makeup_layers.h"
 #include "beauty/makeup_loader.h"
@@ -34,6 +35,8 @@ void Install(runtime::Runtime& runtime) {
   RegisterFaceBeautyBehaviorFile();
   // The layers of editor-made makeup scenes, made by their behaviour files.
   RegisterMakeupLayerFiles();
+  // The face-part stickers, skin patches and parse renders of editor scenes, made by their files.
+  RegisterFacePartFiles();
 }
 
 }  // namespace glimmora::beauty
