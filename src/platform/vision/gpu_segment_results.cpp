@@ -89,6 +89,7 @@ value::Value GPUSegmentComponent::Face106P() const {
 }
 
 value::Value GPUSegmentComponent::GetFaceSkins() const {
+  if (!skins_.isNil()) return skins_;
   value::TablePtr list = value::Table::Make();
   if (const std::optional<std::vector<maths::vector2>> landmarks = Landmarks(FaceID)) {
     std::int64_t at = 1;

@@ -104,6 +104,8 @@ class GPUSegmentComponent : public TextureResultComponent {
   value::Value Face106P() const;
   // The skin squares of FaceID (face_part_estimate.h), each {x, y, w, h}; an empty list without a face.
   value::Value GetFaceSkins() const;
+  // The host's skin rectangles (a list of {x, y, w, h}), answered instead from then on.
+  void SetFaceSkins(value::Value skins) { skins_ = std::move(skins); }
   // The width of a face (1 to 3), 0 when it is not detected.
   double GetSizebyID(std::int64_t faceId) const;
   // The detection size of the node's recognition component, absent until one was fed.
@@ -121,6 +123,7 @@ class GPUSegmentComponent : public TextureResultComponent {
   value::NativePtr mask_;
   tamrixcore::TexturePtr texture_;
   std::optional<maths::vector4> fedRect_;
+  value::Value skins_;
   mutable value::NativePtr drawn_;
   mutable std::optional<FacePartEstimate> drawnEstimate_;
   mutable double drawnFeathering_ = -1.0;

@@ -86,6 +86,7 @@ struct PartRig {
         std::dynamic_pointer_cast<vision::GPUSegmentComponent>(node->CreateComponent(vision::CT_GPU_SEGMENT));
     segment->Awake();
     segment->SetKind(part);
+    segment->FaceID = 1;
     render = std::dynamic_pointer_cast<tamrixcore::RenderComponent>(
         sticker->CreateComponent(tamrixcore::CT_RENDER));
     auto material = std::make_shared<tamrixcore::MaterialEntity>();
