@@ -172,7 +172,10 @@ std::optional<FacePartEstimate> EstimateFacePart(int part, const std::vector<mat
   return estimate;
 }
 
-MaskImage FacePartMask(const FacePartEstimate& estimate, float feathering) {
+MaskImage FacePartMask(const FacePartEstimate& estimate, float feathering, const SourceImage& source) {
+  const bool coloured = source.pixels && source.width > 0 && source.height > 0 &&
+                        source.pixels->size() >= static_cast<std::size_t>(source.width * source.height * 4);
+  const maths::vector2 pivot = estimate.position + estimate.pivot;
   MaskImage mask;
   mask.width = MaskSide(estimate.size.x);
   mask.height = MaskSide(estimate.size.y);
@@ -190,7 +193,15 @@ MaskImage FacePartMask(const FacePartEstimate& estimate, float feathering) {
       if (!Inside(outline, centre)) continue;
       const float alpha = ramp > 0 ? std::min(1.0f, DistanceToEdges(outline, centre) / ramp) : 1.0f;
       const auto value = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
-      std::fill_n(mask.pixels.begin() + (row * mask.width + column) * 4, 4, value);
+      std::uint8_t* out = mask.pixels.data() + (row * mask.width + column) * 4;
+      std::fill_n(out, 4, value);
+      if (!coloured) continue;
+      // The mask pixel's place in the image: upright about the pivot, turned back by the roll.
+      const maths::vector2 upright = estimate.position + centre / scale;
+      const maths::vector2 at = pivot + Rotate(upright - pivot, -estimate.roll);
+      const int x = std::clamp(static_cast<int>(std::floor(at.x)), 0, source.width - 1);
+      const int y = std::clamp(static_cast<int>(std::floor(at.y)), 0, source.height - 1);
+      std::copy_n(source.pixels->data() + (y * source.width + x) * 4, 3, out);
     }
   }
   return mask;

@@ -13,9 +13,11 @@
 //   growth    the outline is scaled about its mean point by 1 + contour (contour -1 to 1)
 //   rectangle the box of the grown outline turned upright by the roll about the outline's mean
 //             point: position its top-left corner, pivot the mean point measured from that corner
-//   mask      width x height pixels over the upright rectangle (its size rounded, 1 to 256 each), RGBA
-//             all equal: 255 inside the outline, 0 outside; a feathering f > 0 ramps the inside from
-//             0 at the outline to 255 at f times half the rectangle's smaller side
+//   mask      width x height pixels over the upright rectangle (its size rounded, 1 to 256 each): alpha
+//             255 inside the outline, 0 outside; a feathering f > 0 ramps the inside from 0 at the
+//             outline to 255 at f times half the rectangle's smaller side. Red, green and blue are the
+//             segmented image's pixel under each mask pixel (the part cut out, turned upright), or
+//             the alpha again when the image's pixels are not at hand
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -48,7 +50,13 @@ float FaceRoll(const std::vector<maths::vector2>& landmarks);
 // Absent for a part code the landmarks do not outline.
 std::optional<FacePartEstimate> EstimateFacePart(int part, const std::vector<maths::vector2>& landmarks,
                                                  float contour);
-MaskImage FacePartMask(const FacePartEstimate& estimate, float feathering);
+// The image the part is cut from: RGBA8, top row first.
+struct SourceImage {
+  int width = 0;
+  int height = 0;
+  const std::vector<std::uint8_t>* pixels = nullptr;
+};
+MaskImage FacePartMask(const FacePartEstimate& estimate, float feathering, const SourceImage& source = {});
 // The face's width: the distance between the outline's ends 0 and 32.
 float FaceWidth(const std::vector<maths::vector2>& landmarks);
 // Four skin squares beside the face's features (x, y, w, h, top-left corner): the left cheek (the

@@ -1,4 +1,5 @@
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "platform/vision/segment_components.h"
 #include "value/table.h"
 
@@ -43,12 +44,21 @@ value::NativePtr GPUSegmentComponent::GetMask() const {
   const std::optional<FacePartEstimate> estimate = Estimate();
   if (!estimate) return nullptr;
   if (!drawn_) drawn_ = MakeResultTexture();
-  if (drawnEstimate_ != estimate || drawnFeathering_ != Feathering) {
-    MaskImage image = FacePartMask(*estimate, static_cast<float>(Feathering));
+  // The part's colours come from the image being segmented when its pixels are at hand.
+  const tamrixcore::TexturePtr input = GetTexture();
+  const std::shared_ptr<const tamrixcore::TextureEntity> shown = input ? input->Resolve() : nullptr;
+  SourceImage source;
+  if (shown && !shown->Pixels().empty()) {
+    source = {static_cast<int>(shown->GetSize().x), static_cast<int>(shown->GetSize().y), &shown->Pixels()};
+  }
+  const std::pair<const void*, std::uint64_t> drawnFrom(shown.get(), shown ? shown->Revision() : 0);
+  if (drawnEstimate_ != estimate || drawnFeathering_ != Feathering || drawnFrom_ != drawnFrom) {
+    MaskImage image = FacePartMask(*estimate, static_cast<float>(Feathering), source);
     const maths::vector2 size(static_cast<float>(image.width), static_cast<float>(image.height));
     if (!FeedTexture(drawn_, size, std::move(image.pixels))) return nullptr;
     drawnEstimate_ = estimate;
     drawnFeathering_ = Feathering;
+    drawnFrom_ = drawnFrom;
   }
   return drawn_;
 }

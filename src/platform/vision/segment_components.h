@@ -4,6 +4,7 @@
 // end of the native Awake on.
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/vision/face_part_estimate.h"
@@ -127,6 +128,7 @@ class GPUSegmentComponent : public TextureResultComponent {
   mutable value::NativePtr drawn_;
   mutable std::optional<FacePartEstimate> drawnEstimate_;
   mutable double drawnFeathering_ = -1.0;
+  mutable std::pair<const void*, std::uint64_t> drawnFrom_{nullptr, 0};
 };
 
 }  // namespace glimmora::vision

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
@@ -115,6 +116,46 @@ TEST(GPUSegment, AnUprightMouthsRectangleIsItsLipLinesBoxAndTheMaskFillsTheEllip
   EXPECT_EQ(Alpha(*mask, 4, 20), 255) << "inside, near the lip corner";
   EXPECT_EQ(Alpha(*mask, 0, 0), 0) << "outside the ellipse";
   EXPECT_EQ(Alpha(*mask, 79, 39), 0);
+}
+
+// An image whose pixel (x, y) is (x % 256, y % 256, 7).
+tamrixcore::TexturePtr CoordinateImage(int width, int height) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = pixels.data() + (y * width + x) * 4;
+      p[0] = static_cast<std::uint8_t>(x % 256), p[1] = static_cast<std::uint8_t>(y % 256), p[2] = 7,
+      p[3] = 255;
+    }
+  auto texture = std::make_shared<tamrixcore::TextureEntity>();
+  texture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
+      maths::vector2(static_cast<float>(width), static_cast<float>(height)), std::move(pixels)));
+  texture->CreateResource();
+  return texture;
+}
+
+TEST(GPUSegment, TheMaskCarriesThePartCutFromTheImageTurnedUpright) {
+  for (float turn : {0.0f, 30.0f * kPi / 180.0f}) {
+    Rig rig;
+    rig.Feed({Turned(GridFace(), turn, {200, 300})});
+    rig.segment->SetKind(G::cvGPU_Mask_Mouth);
+    rig.recognition->SetTexture(CoordinateImage(400, 500));
+    const auto mask = rig.Mask();
+    ASSERT_TRUE(mask);
+    // Mask pixel (c, r) of the 80 x 40 mask lies at (c + 0.5, r + 0.5) from the upright corner; the
+    // image point is that, turned with the face about the mouth's centre.
+    for (const auto& [c, r] : {std::pair{40, 20}, std::pair{10, 20}, std::pair{60, 30}}) {
+      const maths::vector2 centre = Turned({{200, 400}}, turn, {200, 300})[0];
+      const maths::vector2 upright(160.0f + c + 0.5f, 380.0f + r + 0.5f);
+      const maths::vector2 at = Turned({upright - maths::vector2(200, 400) + centre}, turn, centre)[0];
+      const std::uint8_t* p = mask->Pixels().data() + (r * 80 + c) * 4;
+      EXPECT_EQ(p[0], static_cast<int>(std::floor(at.x)) % 256) << turn << " " << c;
+      EXPECT_EQ(p[1], static_cast<int>(std::floor(at.y)) % 256) << turn << " " << c;
+      EXPECT_EQ(p[2], 7);
+      EXPECT_EQ(p[3], 255);
+    }
+    EXPECT_EQ(mask->Pixels()[3], 0) << "outside the part";
+  }
 }
 
 TEST(GPUSegment, FeatheringRampsTheEdgeAndTheContourGrowsThePart) {
