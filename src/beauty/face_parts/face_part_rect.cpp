@@ -1,6 +1,8 @@
 #include "beauty/face_parts/face_part_rect.h"
 
+#include "beauty/detection_feed.h"
 #include "engine/scene/layer_names.h"
+#include "runtime/runtime.h"
 #include "value/table.h"
 
 namespace glimmora::beauty {
@@ -53,6 +55,15 @@ tamrixcore::NodePtr RootOf(const tamrixcore::NodePtr& node) {
 
 tamrixcore::RenderPtr RenderOf(const tamrixcore::NodePtr& node) {
   return LiveComponent<tamrixcore::RenderComponent>(node, tamrixcore::CT_RENDER);
+}
+
+// Behaviours are made and driven by scene bundles and scripts, which reach the runtime as the
+// current one.
+void AttachDetection(const tamrixcore::NodePtr& node) {
+  auto recognition = LiveComponent<vision::RecognitionComponent>(node, vision::CT_CV_RECOGNITION);
+  if (!recognition || recognition->HostFed() || recognition->HasDetector()) return;
+  recognition->SetDetector(DetectionFeed(runtime::Current()));
+  if (!recognition->GetTexture()) recognition->SetTexture(CaptureTexture());
 }
 
 void ApplyLayerRule(const tamrixcore::Node& node, tamrixcore::Node& child) {

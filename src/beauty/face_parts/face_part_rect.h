@@ -43,6 +43,11 @@ std::shared_ptr<T> LiveComponent(const tamrixcore::NodePtr& node, tamrixcore::Co
 }
 tamrixcore::RenderPtr RenderOf(const tamrixcore::NodePtr& node);
 
+// A recognition component of a scene bundle on the node detects on the runtime's detection input
+// (and reads the camera picture) unless the host feeds it: the segmentation's landmarks and colours
+// come from it.
+void AttachDetection(const tamrixcore::NodePtr& node);
+
 // Puts `child` on the first of the engine's layers (skipping the editor's scene and UI layers) that
 // `node` is on; leaves it where it is when the node is on none of them.
 void ApplyLayerRule(const tamrixcore::Node& node, tamrixcore::Node& child);

@@ -161,6 +161,7 @@ void FeedFaceStickerBehavior::_OnUpdate(double /*frameTime*/) {
   const tamrixcore::NodePtr node = BehaviorNode(*this);
   auto segment = LiveComponent<vision::GPUSegmentComponent>(node, CT_CV_GPUSEGMENT);
   if (!segment) return;
+  AttachDetection(node);
   segment->FaceID = FaceID;
   segment->Feathering = feathering;
   segment->MaskContourVal = MaskContourVal;
