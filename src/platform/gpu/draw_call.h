@@ -20,7 +20,7 @@ struct DrawCall {
   Viewport viewport;                              // width 0: the whole target
   maths::Matrix44 world = maths::Matrix44(1.0f);  // MATRIX_WORLD: the model-to-world matrix
   // Blending of this draw in place of the material's (a render that chooses its blend factors).
-  std::optional<material_text::BlendState> blend;
+  std::optional<material_text::BlendState> blend = std::nullopt;
 };
 
 // A post-effect style pass: the built-in quad over the whole target, with input textures bound to

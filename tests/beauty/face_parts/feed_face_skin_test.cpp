@@ -208,8 +208,9 @@ TEST(FeedFaceSkinRender, SendsTheRectangleAndTheFirstFourSkinSquaresWhenThereAre
     EXPECT_EQ(rig.Number("_Roll"), 0.0f);
     EXPECT_EQ(!rig.Parameter("_SkinRect1").isNil(), c.sent) << c.squares;
     EXPECT_TRUE(rig.Parameter("_SkinRect5").isNil());
-    if (c.sent)
+    if (c.sent) {
       EXPECT_EQ(rig.ParameterAs<maths::vector4>("_SkinRect4"), maths::vector4(0.3f, 0.1f, 0.05f, 0.05f));
+    }
   }
 }
 
