@@ -7,6 +7,7 @@
 #include "beauty/face_parts/feed_face_part_renders.h"
 #include "beauty/face_parts/feed_face_skin_behavior.h"
 #include "beauty/face_parts/mask_to_image.h"
+#include "core/members/member_register.h"
 #include "engine/scene/layer_names.h"
 #include "face_part_fixture.h"
 #include "platform/tamrixcore/texture_entity.h"
@@ -112,6 +113,28 @@ TEST(FeedFaceSkin, TheMatrixRowsMapTheMouthsCornersOntoItsBox) {
   ExpectNear(MaskToImage(m, {0, 0}), {160 / kDetectWidth, (kDetectHeight - 380) / kDetectHeight}, "top left");
   ExpectNear(MaskToImage(m, {1, 1}), {240 / kDetectWidth, (kDetectHeight - 420) / kDetectHeight},
              "bottom right");
+}
+
+TEST(FeedFaceSkin, MembersAreStoredAndShownInOrder) {
+  SkinRig rig(G::cvGPU_Mask_Mouth);
+  const value::Value self(std::static_pointer_cast<value::Table>(rig.skin));
+  const value::TablePtr members = rig.skin->get("__members").asTable();
+  ASSERT_TRUE(members);
+  std::vector<std::string> names;
+  for (std::int64_t i = 1; i <= members->length(); ++i) names.push_back(*members->at(i).asString());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"skin", "Render Order", "FaceID", "Expand/Shrink", "Feathering"}));
+  EXPECT_EQ(core::GetTypeInfomation(self, "skin").asTable()->get("tag"), value::Value("none"));
+  EXPECT_TRUE(core::SetScriptValue(self, "FaceID", value::Int(2)));
+  EXPECT_TRUE(core::SetScriptValue(self, "Feathering", value::Num(0.5)));
+  EXPECT_EQ(rig.skin->GetFaceID(), 2);
+  EXPECT_EQ(rig.skin->GetFeathering(), 0.5);
+  EXPECT_EQ(core::GetScriptValue(self, "skin").asHandle(), rig.sticker);
+  const value::TablePtr renderMembers =
+      testing::LoadOn<FeedFaceParseRender>(kFeedFaceParseRenderPath, rig.node)->get("__members").asTable();
+  ASSERT_TRUE(renderMembers);
+  EXPECT_EQ(renderMembers->length(), 1);
+  EXPECT_EQ(renderMembers->at(1), value::Value("render"));
 }
 
 TEST(FeedFaceSkin, WithoutLandmarksOnlyTheSegmentationIsSet) {

@@ -12,6 +12,9 @@
 #include "platform/vision/face_tracking_utility.h"
 #include "platform/vision/recognition_component.h"
 #include "platform/vision/segment_components.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
 #include "value/table.h"
 
 namespace glimmora::vision {
@@ -289,6 +292,30 @@ TEST(GPUSegment, FacesAreAnsweredByIdAndLandmarksFromOne) {
   EXPECT_NEAR(*third->at(1).asNumber(), 200.0, 1e-3);
   EXPECT_NEAR(*third->at(2).asNumber(), 110.0, 1e-3);
   EXPECT_TRUE(FaceTrackingUtility::GetTrackingPoint(nullptr, {0.5f, 0.5f}).isNil());
+}
+
+// What a scene bundle stores of the segmentation reaches it through its members.
+TEST(GPUSegment, TheStoredMembersReachTheComponent) {
+  Rig rig;
+  const auto& members = runtime::Current().Get<value::ClassTable>();
+  const struct {
+    const char* name;
+    value::Value stored;
+  } cases[] = {{"Type", value::Int(G::cvGPU_Mask_Left_Brow)},
+               {"FaceID", value::Int(3)},
+               {"Feathering", value::Num(0.25)},
+               {"MaskContourVal", value::Num(0.5)}};
+  for (const auto& c : cases) {
+    const value::NativeMember* member = members.Lookup(*rig.segment, c.name);
+    ASSERT_TRUE(member && member->set) << c.name;
+    EXPECT_TRUE(member->set(*rig.segment, c.stored)) << c.name;
+    EXPECT_EQ(member->get(*rig.segment), c.stored) << c.name;
+  }
+  EXPECT_EQ(rig.segment->GetKind(), G::cvGPU_Mask_Left_Brow);
+  EXPECT_EQ(rig.segment->FaceID, 3);
+  EXPECT_EQ(rig.segment->Feathering, 0.25);
+  EXPECT_EQ(rig.segment->MaskContourVal, 0.5);
+  EXPECT_FALSE(members.Lookup(*rig.segment, "Feathering")->set(*rig.segment, value::Value("soft")));
 }
 
 }  // namespace
