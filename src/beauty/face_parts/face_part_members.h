@@ -41,6 +41,18 @@ value::Value Getter(Get get) {
   }));
 }
 
+// Makes a setter callable by name on the class's objects; a value it cannot take answers false.
+template <class T, class V, class Convert>
+void DefSetter(const value::ClassPtr& cls, std::string_view name, void (T::*set)(V), Convert convert) {
+  cls->def(name, [set, convert](const value::Values& a) -> value::Values {
+    auto self = Self<T>(a);
+    auto converted = convert(value::Arg(a, 1));
+    if (!self || !converted) return {value::Bool(false)};
+    ((*self).*set)(*converted);
+    return {};
+  });
+}
+
 // Makes a getter callable by name on the class's objects.
 template <class T, class R>
 void DefGetter(const value::ClassPtr& cls, std::string_view name, R (T::*get)() const) {

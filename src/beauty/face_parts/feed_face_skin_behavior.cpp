@@ -23,6 +23,14 @@ value::ClassPtr MakeClass() {
   core::MemberRegister(cls, "FaceID", m::FaceChoiceMember<B>(&B::GetFaceID, &B::SetFaceID));
   core::MemberRegister(cls, "Expand/Shrink", m::RealMember<B>(&B::GetMaskContourVal, &B::SetMaskContourVal));
   core::MemberRegister(cls, "Feathering", m::RealMember<B>(&B::GetFeathering, &B::SetFeathering));
+  m::DefGetter(cls, "GetRenderOrder", &B::GetRenderOrder);
+  m::DefGetter(cls, "GetFaceID", &B::GetFaceID);
+  m::DefGetter(cls, "GetFeathering", &B::GetFeathering);
+  m::DefGetter(cls, "GetMaskContourVal", &B::GetMaskContourVal);
+  m::DefSetter(cls, "SetRenderOrder", &B::SetRenderOrder, m::Whole);
+  m::DefSetter(cls, "SetFaceID", &B::SetFaceID, m::Whole);
+  m::DefSetter(cls, "SetFeathering", &B::SetFeathering, m::Real);
+  m::DefSetter(cls, "SetMaskContourVal", &B::SetMaskContourVal, m::Real);
   cls->def("GetSkin", [](const value::Values& a) -> value::Values {
     auto self = m::Self<B>(a);
     return {self ? self->rawget("skin") : value::Value()};

@@ -59,6 +59,25 @@ void DefAccessors(const value::ClassPtr& cls) {
   m::DefGetter(cls, "GetAutoZ", &B::GetAutoZ);
   m::DefGetter(cls, "GetUV2D", &B::GetUV2D);
   m::DefGetter(cls, "GetTracking3D", &B::GetTracking3D);
+  m::DefSetter(cls, "SetOpacity", &B::SetOpacity, m::Real);
+  m::DefSetter(cls, "SetRenderOrder", &B::SetRenderOrder, m::Whole);
+  m::DefSetter(cls, "SetFaceID", &B::SetFaceID, m::Whole);
+  m::DefSetter(cls, "SetHFlip", &B::SetHFlip, m::Flag);
+  m::DefSetter(cls, "SetVFlip", &B::SetVFlip, m::Flag);
+  m::DefSetter(cls, "SetBlendMode", &B::SetBlendMode, m::Whole);
+  m::DefSetter(cls, "SetFeathering", &B::SetFeathering, m::Real);
+  m::DefSetter(cls, "SetMaskContourVal", &B::SetMaskContourVal, m::Real);
+  m::DefSetter(cls, "SetAutoZ", &B::SetAutoZ, m::Flag);
+  m::DefSetter(cls, "SetTracking3D", &B::SetTracking3D, m::Flag);
+  cls->def("SetUV2D", [](const value::Values& a) -> value::Values {
+    if (auto self = m::Self<B>(a)) self->SetUV2D(value::Arg(a, 1));
+    return {};
+  });
+  cls->def("LoadTexture", [](const value::Values& a) -> value::Values {
+    const std::string* path = value::Arg(a, 1).asString();
+    tamrixcore::TexturePtr texture = path ? B::LoadTexture(*path) : nullptr;
+    return {texture ? value::Value(std::static_pointer_cast<value::NativeObject>(texture)) : value::Value()};
+  });
 }
 
 value::ClassPtr MakeClass() {

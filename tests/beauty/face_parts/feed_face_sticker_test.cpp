@@ -320,6 +320,18 @@ TEST(FeedFaceSticker, MembersAreStoredAndShownAsTheEditorExpects) {
                                        value::Table::List({value::Num(0.1), value::Num(0.9)}))}))));
   EXPECT_FLOAT_EQ(sticker->UV2D.x, 0.1f);
   EXPECT_EQ(core::GetScriptValue(self, "Opacity"), value::Num(1.0));
+
+  // Scripts reach the accessors by name.
+  core::CallMethod(self, "SetOpacity", {value::Num(0.75)});
+  EXPECT_EQ(core::CallMethod(self, "GetOpacity"), value::Values{value::Num(0.75)});
+  core::CallMethod(self, "SetBlendMode", {value::Int(21)});
+  EXPECT_EQ(core::CallMethod(self, "GetBlendMode"), value::Values{value::Int(21)});
+  EXPECT_TRUE(sticker->lutMapTex->GetPath().ends_with("div.png"));
+  EXPECT_EQ(core::CallMethod(self, "SetFaceID", {value::Value("two")}), value::Values{value::Bool(false)});
+  EXPECT_EQ(sticker->FaceID, 3);
+  EXPECT_TRUE(core::CallMethod(self, "LoadTexture", {value::Value("comm:documents/make_up/lut/none.png")})
+                  .front()
+                  .isNil());
   EXPECT_EQ(core::GetScriptValue(self, "sticker").asHandle(), rig.sticker);
 }
 
