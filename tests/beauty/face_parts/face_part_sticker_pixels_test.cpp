@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "beauty/face_parts/feed_face_part_renders.h"
 #include "beauty/face_parts/feed_face_sticker_behavior.h"
 #include "face_part_fixture.h"
 #include "platform/gpu/image.h"
@@ -171,6 +172,49 @@ TEST_F(FacePartStickerPixels, FlipsMirrorThePartAndOpacityFadesIt) {
   const auto mirrored = MouthColour(220, 391);  // the right side's colour, drawn on the left
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR(Channel(left, i), 0.5f * kClear[i] + 0.5f * mirrored[i] / 255.0f, 3.0f / 255.0f) << i;
+}
+
+// The parse render's material: a part of 360 x 180 on a 720-wide detection image, its pivot at its
+// middle (a CPU segmentation hands the rectangle (100, 200, 360, 180) and a red mask over), covers half
+// the view's width and a quarter of the width in height (90 x 45 target pixels) about the node, at
+// the view's centre.
+TEST_F(FacePartStickerPixels, TheParseRenderDrawsThePartAtItsShareOfTheDetectionWidth) {
+  tamrixcore::RenderPtr parse =
+      ::glimmora::testing::QuadRender(scene, "comm:documents/make_up/Mat/face_part_parse.mat");
+  ASSERT_TRUE(parse->CreateResource());
+  render->GetHostNode()->SetActive(false);
+  auto cpu = std::dynamic_pointer_cast<vision::SegmentComponent>(node->CreateComponent(vision::CT_SEGMENT));
+  cpu->Awake();
+  auto numbers = [](double a, double b) {
+    return value::Value(value::Table::List({value::Num(a), value::Num(b)}));
+  };
+  cpu->SetData("mlRectPosition", numbers(100, 200));
+  cpu->SetData("mlRectSize", numbers(360, 180));
+  std::vector<std::uint8_t> red;
+  for (int i = 0; i < 16; ++i) red.insert(red.end(), {255, 0, 0, 255});
+  auto mask = std::make_shared<tamrixcore::TextureEntity>();
+  mask->PushMetadata(
+      std::make_shared<tamrixcore::TextureBufferMetadata>(maths::vector2(4, 4), std::move(red)));
+  mask->CreateResource();
+  cpu->SetMask(mask);
+  auto behaviour = testing::LoadOn<FeedFaceParseRender>(kFeedFaceParseRenderPath, node);
+  behaviour->SetRenderComponent(parse);
+  behaviour->Update(0.0);
+  runtime::Current().Get<tamrixcore::Engine>().GetFramework().Draw();
+  const gpu::Image out = device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});
+  ASSERT_EQ(out.width, kWidth);
+  const struct {
+    int x, y;
+    bool inside;
+  } spots[] = {{90, 160, true},  {47, 139, true},  {133, 181, true},
+               {43, 160, false}, {90, 135, false}, {90, 185, false}};
+  for (const auto& spot : spots) {
+    const std::uint8_t* p = out.at(spot.x, spot.y);
+    const float expected[3] = {spot.inside ? 1.0f : kClear[0], spot.inside ? 0.0f : kClear[1],
+                               spot.inside ? 0.0f : kClear[2]};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(Channel(p, i), expected[i], 3.0f / 255.0f) << spot.x << ", " << spot.y;
+  }
 }
 
 }  // namespace
