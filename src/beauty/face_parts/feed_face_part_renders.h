@@ -9,7 +9,7 @@
 //   FeedFaceParseRender  after the CPU segmentation's hand-over: _FgTex the mask, _FgRatio
 //                        (w / W, h / W) (both over the detection width) and _FgPivot (px / w, py / h)
 //
-// Neither sets a render order or a layer. A missing piece ends the update silently.
+// Neither sets a render order or a layer. Anything missing ends the update silently.
 #include "core/behavior/orvel_behavior.h"
 #include "platform/tamrixcore/render_component.h"
 

@@ -5,7 +5,7 @@
 // mask_to_image.h), the part's four skin anchors ("_BgAnchor" 1-4, skin_anchors.h), the detection
 // size (_BgSize) and _AlphaAdjust 4.0; it gives that render its render order and puts the skin on the
 // node's layer. A CPU segmentation on the node hands its rectangle and mask over first and takes the
-// behaviour's FaceID. A missing piece ends the update silently; what came before stays done.
+// behaviour's FaceID. Anything missing ends the update silently; what came before stays done.
 //
 // Members, stored and shown in this order: "skin" (a node, hidden), "Render Order", "FaceID" (shows
 // "0", "1", "2", stores 1, 2, 3), "Expand/Shrink" and "Feathering" (reals 0 to 1).

@@ -4,7 +4,7 @@
 // then hands the part's mask and rectangle, its placement, blend mode, opacity, look-up-table image
 // and flips to the render of its "sticker" node (parameters _MainTex ... _VerticalFlip, see
 // feed_face_sticker_behavior.cpp), gives that render its render order and puts the sticker on the
-// behaviour node's layer (ApplyLayerRule). A missing piece ends the update silently; what came before
+// behaviour node's layer (ApplyLayerRule). Anything missing ends the update silently; what came before
 // it stays done.
 //
 // Members, stored and shown in this order: "sticker" (a node, hidden), "Render Order", "FaceID"

@@ -1,5 +1,5 @@
 // The face-part sticker: its blend-mode table, members, size and anchor rules, the layer rule and
-// what a missing piece leaves done.
+// what anything missing leaves done.
 #include <gtest/gtest.h>
 
 #include <filesystem>
