@@ -5,6 +5,7 @@
 #include "beauty/face_beauty.h"
 #include "beauty/face_beauty_behavior.h"
 #include "beauty/face_lift_driver.h"
+#include "beauty/face_parts/install_face_parts.h"
 #include "beauty/face_reshape_driver.h"
 #include "beauty/haircolor/haircolor_behavior.h"
 #include "beauty/lenses/install_lenses.h"
@@ -42,6 +43,8 @@ void Install(runtime::Runtime& runtime) {
   // The lipstick scenes' highlight quad and layers, made by their behaviour files.
   RegisterVoderizaFiles();
   RegisterHairColorBehaviorFile();
+  // The face-part stickers, skin patches and parse renders of editor scenes, made by their files.
+  RegisterFacePartFiles();
 }
 
 }  // namespace glimmora::beauty

@@ -215,6 +215,14 @@ TEST_F(EngineReaders, AnOlderHeadTrackCameraBecomesTheMainCamera) {
   EXPECT_EQ(scene->GetMainCamera(), second);
 }
 
+TEST_F(EngineReaders, AStoredHeadIDIsTheTrackedHead) {
+  auto track = Read(Typed("HeadTrackComponent", {{Value("HeadID"), Num(2)}}), Value(node))
+                   .asHandleOf<tamrixcore::HeadTrackComponent>();
+  ASSERT_TRUE(track);
+  EXPECT_EQ(track->HeadID(), 2);
+  EXPECT_EQ(track->FaceIndex, 2) << "one index, read under either name";
+}
+
 TEST_F(EngineReaders, AnOlderMaterialTakesItsShaderFromItsFirstSource) {
   const Value sources =
       Typed("table", {{Int(1), Typed("table", {{Value("ShaderPath"), Value("comm:first.shader")}})},

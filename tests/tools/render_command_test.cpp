@@ -2069,3 +2069,67 @@ TEST(RenderCommand, TheSinglePassFaceLiftWarpsRoundTheFaceOnly) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The example face parts over the face-walk recording's frame 6, rendered at twice its size (output
+// pixel (x, y) shows picture pixel (x / 2, y / 2); detection pixels are output pixels). The mouth is
+// copied in "Multiply" with its centre (the mean of the outer lip line 84-95) on the tracking point:
+// the middle of the box around landmarks 0-42, 0.04 of its height above its top. There the output
+// is the picture times the mouth's colour. The left brow (33-37, 67-64) is covered by the mean of
+// the picture at its four skin anchors: 2 L35 - L65, 0.7 L37 + 0.3 L38, 0.7 L67 + 0.3 L68 and
+// (L64 + L52) / 2 (tools/authoring/facepart_package.py).
+TEST(RenderCommand, TheExampleFacePartsCopyTheMouthAndPatchTheBrow) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  testing::TempDir dir;
+  const HostRun run = RunHost(dir, "--package '" + examples + "/facepart' --frames '" + recording +
+                                       "/frames/frame06.png' --points '" + recording + "/point.txt' --out '" +
+                                       (dir / "out") + "' --size 360x640");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame06.png");
+  const auto in = gpu::LoadImageFile(recording + "/frames/frame06.png");
+  ASSERT_TRUE(out && in);
+  ASSERT_EQ(out->width, 2 * in->width);
+  const std::vector<Point> p = Landmarks106(recording + "/point.txt", 1, out->width);
+  auto picture = [&](const Point& at, int c) {
+    return static_cast<double>(in->at(static_cast<int>(at[0] / 2), static_cast<int>(at[1] / 2))[c]);
+  };
+
+  Point mouth{0, 0};
+  for (int n = 84; n <= 95; ++n) mouth = {mouth[0] + p[n][0] / 12, mouth[1] + p[n][1] / 12};
+  double left = p[0][0], right = left, top = p[0][1], bottom = top;
+  for (int n = 0; n <= 42; ++n) {
+    left = std::min(left, p[n][0]), right = std::max(right, p[n][0]);
+    top = std::min(top, p[n][1]), bottom = std::max(bottom, p[n][1]);
+  }
+  const Point anchor{(left + right) / 2, top - 0.04 * (bottom - top)};
+  const std::uint8_t* copied = out->at(static_cast<int>(anchor[0]), static_cast<int>(anchor[1]));
+  for (int c = 0; c < 3; ++c)
+    EXPECT_NEAR(copied[c], picture(anchor, c) * picture(mouth, c) / 255.0, 6)
+        << "the mouth at the anchor, " << c;
+
+  const Point anchors[] = {{2 * p[35][0] - p[65][0], 2 * p[35][1] - p[65][1]},
+                           {0.7 * p[37][0] + 0.3 * p[38][0], 0.7 * p[37][1] + 0.3 * p[38][1]},
+                           {0.7 * p[67][0] + 0.3 * p[68][0], 0.7 * p[67][1] + 0.3 * p[68][1]},
+                           {(p[64][0] + p[52][0]) / 2, (p[64][1] + p[52][1]) / 2}};
+  double skin[3] = {0, 0, 0};
+  for (const Point& a : anchors)
+    for (int c = 0; c < 3; ++c) skin[c] += picture(a, c) / 4;
+  const std::vector<Point> brow = Pick(p, {33, 34, 35, 36, 37, 67, 66, 65, 64});
+  int patched = 0;
+  for (int y = 0; y < out->height; ++y)
+    for (int x = 0; x < out->width; ++x) {
+      const double fx = x + 0.5, fy = y + 0.5;
+      if (!InsidePolygon(brow, fx, fy) || DistanceToPolygon(brow, fx, fy) < 2.0) continue;
+      ++patched;
+      for (int c = 0; c < 3; ++c)
+        ASSERT_NEAR(out->at(x, y)[c], skin[c], 8) << "skin over the brow at " << x << "," << y;
+    }
+  EXPECT_GT(patched, 10);
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -3,9 +3,10 @@
 
     python3 tools/authoring/haircolor_images.py luts resources
         resources/documents/make_up/lut/{darken,dark,lighten,lineardodge,light,div}.png
-            the blend tables of the blend modes 22 to 27: 256 x 256, f(s, b) of one channel for the
-            picture s (across, 0 at the left) and the colour b (down, 0 at the top), the same value in
-            red, green and blue (haircolor_blend.shader reads red)
+            the blend tables of the blend modes 22 to 27, shared with the face-part stickers and
+            written by blend_lut_images.py: 256 x 256, the blend of one channel of the picture (across,
+            0 at the left) with the colour (down, 0 at the top), the same value in red, green and blue
+            (haircolor_blend.shader reads red)
     python3 tools/authoring/haircolor_images.py placeholder FOLDER
         FOLDER/hair/standardface_hair.png
             the placeholder hair mask (the "test:" folder's, 64 x 64): white over the upper part of a
@@ -17,26 +18,11 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from lut_images import byte, png  # noqa: E402
+import blend_lut_images  # noqa: E402
+from lut_images import png  # noqa: E402
 
-SIDE = 256
-
-# The tables, in the order of the modes 22 to 27.
-TABLES = {
-    "darken.png": lambda s, b: min(s, b),
-    "dark.png": lambda s, b: s * b,
-    "lighten.png": lambda s, b: max(s, b),
-    "lineardodge.png": lambda s, b: min(1.0, s + b),
-    "light.png": lambda s, b: 1.0 - (1.0 - s) * (1.0 - b),
-    "div.png": lambda s, b: min(1.0, s / max(b, 1.0 / 255.0)),
-}
-
-
-def table(f):
-    def pixel(x, y):
-        v = byte(f(x / (SIDE - 1), y / (SIDE - 1)))
-        return bytes((v, v, v))
-    return png(SIDE, SIDE, pixel)
+# The tables of the modes 22 to 27, in that order.
+LUTS = ("darken.png", "dark.png", "lighten.png", "lineardodge.png", "light.png", "div.png")
 
 
 def placeholder(side=64):
@@ -50,7 +36,7 @@ def placeholder(side=64):
 def files(kind, root):
     root = pathlib.Path(root)
     if kind == "luts":
-        return {root / "documents" / "make_up" / "lut" / name: table(f) for name, f in TABLES.items()}
+        return {path: data for path, data in blend_lut_images.images(root).items() if path.name in LUTS}
     if kind == "placeholder":
         return {root / "hair" / "standardface_hair.png": placeholder()}
     raise SystemExit("unknown kind %s (luts, placeholder)" % kind)

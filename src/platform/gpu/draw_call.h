@@ -1,9 +1,12 @@
 #pragma once
 // What one draw needs. The device draws at once, so every draw uses the values in force when it is
 // issued: material parameters changed after a draw affect only later draws.
+#include <optional>
 #include "platform/gpu/handles.h"
 #include "platform/gpu/render_target_types.h"
+
 #include "platform/gpu/uniform_value.h"
+#include "platform/material_text/render_state.h"
 #include "platform/maths/maths.h"
 
 namespace glimmora::gpu {
@@ -16,6 +19,8 @@ struct DrawCall {
   RenderTargetHandle target;                      // none: the output (host frame buffer when embedded)
   Viewport viewport;                              // width 0: the whole target
   maths::Matrix44 world = maths::Matrix44(1.0f);  // MATRIX_WORLD: the model-to-world matrix
+  // Blending of this draw in place of the material's (a render that chooses its blend factors).
+  std::optional<material_text::BlendState> blend = std::nullopt;
 };
 
 // A post-effect style pass: the built-in quad over the whole target, with input textures bound to

@@ -86,6 +86,7 @@ void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& ca
     call.parameters = item.renderable->parameters;
     call.mvp = camera.view_projection * item.renderable->world;
     call.world = item.renderable->world;
+    call.blend = item.renderable->blend;
     call.target = target;
     call.viewport = camera.viewport;
     device_.Draw(call);

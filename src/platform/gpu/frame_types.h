@@ -4,6 +4,7 @@
 // layer knows nothing of nodes.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ struct Renderable {
   int sequence = 0;    // the camera queue that draws it under sequence culling
   uint64_t layer = 1;  // the node's layer bits
   bool show = true;
-  int order = 0;  // within one render queue, lower first
+  int order = 0;                                                  // within one render queue, lower first
+  std::optional<material_text::BlendState> blend = std::nullopt;  // in place of the material's blending
 };
 
 struct CameraView {

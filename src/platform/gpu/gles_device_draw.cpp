@@ -345,7 +345,13 @@ bool GlesDevice::Draw(const DrawCall& call) {
       info.holds_value = false;
     }
   }
-  ApplyState(material->state);
+  if (call.blend) {
+    material_text::RenderState state = material->state;
+    state.blend = *call.blend;
+    ApplyState(state);
+  } else {
+    ApplyState(material->state);
+  }
   glBindVertexArray(mesh->vao);
   if (!mesh->has_colors) glVertexAttrib4f(kAttributeColor0, 1.0f, 1.0f, 1.0f, 1.0f);
   if (!mesh->has_normals) glVertexAttrib4f(kAttributeNormal, 0.0f, 0.0f, 1.0f, 0.0f);

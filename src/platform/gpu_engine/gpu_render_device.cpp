@@ -6,6 +6,7 @@
 #include "platform/corelib/log.h"
 #include "platform/gpu_engine/builtin_post_effects.h"
 #include "platform/gpu_engine/camera_viewport.h"
+#include "platform/gpu_engine/chosen_blend.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
@@ -119,6 +120,7 @@ void GpuRenderDevice::DrawRender(const tamrixcore::CameraComponent& camera,
     renderable.parameters = resources_.Parameters(*material, &render);
     renderable.world = world;
     renderable.order = render.GetRenderOrder();
+    renderable.blend = ChosenBlend(renderable.parameters);
     cameras_.back().renderables.push_back(std::move(renderable));
   }
 }

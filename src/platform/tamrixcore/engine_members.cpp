@@ -625,6 +625,9 @@ void BindBodiesAndEffects(value::ClassTable& classes) {
           [](const HeadTrackComponent& h) { return value::Int(h.FaceIndex); },
           SetInt(&HeadTrackComponent::FaceIndex))
       .add(
+          "HeadID", NativeType::DT_INT, [](const HeadTrackComponent& h) { return value::Int(h.HeadID()); },
+          SetInt(&HeadTrackComponent::FaceIndex))
+      .add(
           "Camera", NativeType::DT_OBJECT, [](const HeadTrackComponent& h) { return h.Camera(); },
           [](HeadTrackComponent& h, const Value& v) { return h.SetCamera(v); }, MemberType::MT_REFRENCE);
   Binder<AudioComponent>(classes)

@@ -16,7 +16,10 @@ class HeadTrackComponent : public IComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
   explicit HeadTrackComponent(const std::shared_ptr<Node>& host) : IComponent(CT_HEAD_TRACK, host) {}
+  // The tracked head, counted from 0 (also read as HeadID).
   int FaceIndex = 0;
+  int HeadID() const { return FaceIndex; }
+  void SetHeadID(int head) { FaceIndex = head; }
   // Camera: a camera component, an operation (a reader's hook) or absent.
   value::Value Camera() const;
   bool SetCamera(const value::Value& value);

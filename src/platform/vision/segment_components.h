@@ -4,7 +4,10 @@
 // end of the native Awake on.
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/vision/face_part_estimate.h"
 #include "platform/vision/face_segment_estimate.h"
 #include "platform/vision/texture_result_component.h"
 #include "value/table.h"
@@ -77,19 +80,55 @@ class GPUSegmentComponent : public TextureResultComponent {
   explicit GPUSegmentComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : TextureResultComponent(CT_GPU_SEGMENT, host) {}
 
-  // The face the component works on.
+  // The face the component works on (1 to 3), the feathering of the mask's edge (0 to 1) and how
+  // far its contour grows (0 to 1; below 0 it shrinks), see face_part_estimate.h.
   std::int64_t FaceID = 0;
+  double Feathering = 0.0;
+  double MaskContourVal = 0.0;
 
-  // The mask of the face, absent until the face has been seen (the host feeds it).
-  value::NativePtr GetMask() const { return mask_; }
+  // The part's mask over its rectangle: the mask handed over (SetMaskTexture, SetMask) wins; else it
+  // is drawn from the landmarks of FaceID on the node's recognition component whenever they, the
+  // part, the feathering or the contour change; absent while the face has not been seen.
+  value::NativePtr GetMask() const;
   void SetMask(value::NativePtr mask) { mask_ = std::move(mask); }
+  void SetMaskTexture(value::NativePtr mask) { SetMask(std::move(mask)); }
+  // The image the component segments: the one handed to it, else its recognition component's frame.
+  tamrixcore::TexturePtr GetTexture() const;
+  void SetTexture(tamrixcore::TexturePtr texture) { texture_ = std::move(texture); }
+  // {key = value} for mlRectPosition {x, y}, mlRectSize {w, h}, mlRectPivot {px, py} (from the
+  // top-left corner) and mlRectRoll {roll} (radians, a turn about z, y up); an empty table for
+  // another key or nothing known. A rectangle handed over (SetRectInfo) replaces position and size,
+  // its pivot then its centre.
+  value::Value GetData(std::string_view key) const;
+  void SetRectInfo(maths::vector2 position, maths::vector2 size);
+  // The 106 landmarks of FaceID (landmark n at n + 1, vector2 in detection pixels), or absent.
+  value::Value Face106P() const;
+  // The skin squares of FaceID (face_part_estimate.h), each {x, y, w, h}; an empty list without a face.
+  value::Value GetFaceSkins() const;
+  // The host's skin rectangles (a list of {x, y, w, h}), answered instead from then on.
+  void SetFaceSkins(value::Value skins) { skins_ = std::move(skins); }
+  // The width of a face (1 to 3), 0 when it is not detected.
+  double GetSizebyID(std::int64_t faceId) const;
+  // The detection size of the node's recognition component, absent until one was fed.
+  std::optional<maths::vector2> GetDetectSize() const;
+  // The landmarks of a face, absent when it is not detected or the node has no recognition.
+  std::optional<std::vector<maths::vector2>> Landmarks(std::int64_t faceId) const;
 
  protected:
   void MakeResults() override {}
   void ReleaseResults() override;
 
  private:
+  std::shared_ptr<RecognitionComponent> Recognition() const;
+  std::optional<FacePartEstimate> Estimate() const;
   value::NativePtr mask_;
+  tamrixcore::TexturePtr texture_;
+  std::optional<maths::vector4> fedRect_;
+  value::Value skins_;
+  mutable value::NativePtr drawn_;
+  mutable std::optional<FacePartEstimate> drawnEstimate_;
+  mutable double drawnFeathering_ = -1.0;
+  mutable std::pair<const void*, std::uint64_t> drawnFrom_{nullptr, 0};
 };
 
 }  // namespace glimmora::vision

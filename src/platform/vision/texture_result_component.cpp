@@ -20,6 +20,21 @@ tamrixcore::ComponentMaker Maker() {
   };
 }
 
+void BindRealMember(const char* name, double GPUSegmentComponent::*field) {
+  value::NativeMember member;
+  member.name = name;
+  member.kind = value::NativeType::DT_FLOAT;
+  member.get = [field](const value::NativeObject& o) {
+    return value::Num(static_cast<const GPUSegmentComponent&>(o).*field);
+  };
+  member.set = [field](value::NativeObject& o, const value::Value& v) {
+    auto n = tamrixcore::ToNumber(v);
+    if (n) static_cast<GPUSegmentComponent&>(o).*field = *n;
+    return n.has_value();
+  };
+  runtime::Current().Get<value::ClassTable>().Install(GPUSegmentComponent::Type()).add(member);
+}
+
 void BindMembers() {
   auto& members = runtime::Current().Get<value::ClassTable>();
   value::NativeMember type;
@@ -46,6 +61,8 @@ void BindMembers() {
     return n.has_value();
   };
   members.Install(GPUSegmentComponent::Type()).add(face);
+  BindRealMember("Feathering", &GPUSegmentComponent::Feathering);
+  BindRealMember("MaskContourVal", &GPUSegmentComponent::MaskContourVal);
 }
 
 }  // namespace
@@ -132,6 +149,8 @@ void SegmentComponent::ReleaseResults() {
 
 void GPUSegmentComponent::ReleaseResults() {
   ReleaseResult(mask_);
+  ReleaseResult(drawn_);
+  drawnEstimate_.reset();
 }
 
 void StyleComponentBase::MakeResults() {

@@ -192,14 +192,14 @@ TEST_F(HairColorPixels, HalfOpacityAndScreenLightenHalfway) {
 }
 
 TEST_F(HairColorPixels, LutModesBlendThroughTheirTable) {
-  // The tables of tools/authoring/haircolor_images.py, by mode.
+  // The shared blend tables (tools/authoring/blend_lut_images.py), by mode.
   struct Case {
     int mode;
     double (*f)(double s, double b);
   };
   const Case cases[] = {{22, [](double s, double b) { return std::min(s, b); }},
                         {25, [](double s, double b) { return std::min(1.0, s + b); }},
-                        {26, [](double s, double b) { return 1 - (1 - s) * (1 - b); }}};
+                        {26, [](double s, double b) { return std::max(s, b); }}};
   core::SetScriptValue(self, "Default_mode", value::Bool(false));
   core::SetScriptValue(self, "ClearColor", value::Value(maths::Color(0.2f, 0.4f, 0.6f, 0)));
   for (const Case& c : cases) {

@@ -1,0 +1,116 @@
+#include "beauty/face_parts/feed_face_skin_behavior.h"
+
+#include <string>
+
+#include "beauty/face_parts/face_part_members.h"
+#include "beauty/face_parts/face_part_rect.h"
+#include "beauty/face_parts/mask_to_image.h"
+#include "beauty/face_parts/skin_anchors.h"
+#include "core/behavior/behavior_loader.h"
+#include "core/members/member_register.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::beauty {
+namespace {
+
+using B = FeedFaceSkinBehavior;
+namespace m = face_part_members;
+
+value::ClassPtr MakeClass() {
+  value::ClassPtr cls = core::DefineBehavior<B>("FeedFaceSkinBehavior");
+  core::MemberRegister(cls, "skin", m::ReferenceMember(tamrixcore::Node::Type()), value::Value("none"));
+  core::MemberRegister(cls, "Render Order", m::WholeMember<B>(&B::GetRenderOrder, &B::SetRenderOrder));
+  core::MemberRegister(cls, "FaceID", m::FaceChoiceMember<B>(&B::GetFaceID, &B::SetFaceID));
+  core::MemberRegister(cls, "Expand/Shrink", m::RealMember<B>(&B::GetMaskContourVal, &B::SetMaskContourVal));
+  core::MemberRegister(cls, "Feathering", m::RealMember<B>(&B::GetFeathering, &B::SetFeathering));
+  m::DefGetter(cls, "GetRenderOrder", &B::GetRenderOrder);
+  m::DefGetter(cls, "GetFaceID", &B::GetFaceID);
+  m::DefGetter(cls, "GetFeathering", &B::GetFeathering);
+  m::DefGetter(cls, "GetMaskContourVal", &B::GetMaskContourVal);
+  m::DefSetter(cls, "SetRenderOrder", &B::SetRenderOrder, m::Whole);
+  m::DefSetter(cls, "SetFaceID", &B::SetFaceID, m::Whole);
+  m::DefSetter(cls, "SetFeathering", &B::SetFeathering, m::Real);
+  m::DefSetter(cls, "SetMaskContourVal", &B::SetMaskContourVal, m::Real);
+  cls->def("GetSkin", [](const value::Values& a) -> value::Values {
+    auto self = m::Self<B>(a);
+    return {self ? self->rawget("skin") : value::Value()};
+  });
+  cls->def("SetSkin", [](const value::Values& a) -> value::Values {
+    if (auto self = m::Self<B>(a)) self->rawset("skin", value::Arg(a, 1));
+    return {};
+  });
+  return cls;
+}
+
+std::optional<std::vector<maths::vector2>> Landmarks(const value::Value& list) {
+  const value::TablePtr table = list.asTable();
+  if (!table) return std::nullopt;
+  std::vector<maths::vector2> points;
+  for (std::int64_t i = 1; i <= table->length(); ++i) {
+    const maths::vector2* p = table->at(i).as<maths::vector2>();
+    if (!p) return std::nullopt;
+    points.push_back(*p);
+  }
+  return points;
+}
+
+}  // namespace
+
+const value::ClassPtr& FeedFaceSkinBehavior::Class() {
+  static const char key = 0;
+  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+}
+
+void RegisterFeedFaceSkinBehaviorFile() {
+  core::RegisterBehaviorFile(kFeedFaceSkinBehaviorPath, [] {
+    return value::Value(std::static_pointer_cast<value::Table>(FeedFaceSkinBehavior::Class()));
+  });
+}
+
+tamrixcore::NodePtr FeedFaceSkinBehavior::GetSkin() const {
+  auto node = rawget("skin").asHandleOf<tamrixcore::Node>();
+  return node && !node->isReleased() ? node : nullptr;
+}
+
+void FeedFaceSkinBehavior::SetSkin(const tamrixcore::NodePtr& skin) {
+  rawset("skin", skin ? value::Value(std::static_pointer_cast<value::NativeObject>(skin)) : value::Value());
+}
+
+void FeedFaceSkinBehavior::_OnUpdate(double /*frameTime*/) {
+  const tamrixcore::NodePtr node = BehaviorNode(*this);
+  auto segment = LiveComponent<vision::GPUSegmentComponent>(node, CT_CV_GPUSEGMENT);
+  if (!segment) return;
+  AttachDetection(node);
+  segment->FaceID = FaceID;
+  segment->Feathering = feathering;
+  segment->MaskContourVal = MaskContourVal;
+  const std::optional<std::vector<maths::vector2>> landmarks = Landmarks(segment->Face106P());
+  if (!landmarks) return;
+  if (auto cpu = HandOverCpuRect(node, *segment)) cpu->FaceID = FaceID;
+
+  const value::NativePtr mask = segment->GetMask();
+  const tamrixcore::TexturePtr image = segment->GetTexture();
+  const std::optional<maths::vector2> detect = segment->GetDetectSize();
+  if (!mask || !image || !detect) return;
+  const std::optional<FacePartRect> rect = ReadFacePartRect(*segment);
+  if (!rect) return;
+  const tamrixcore::NodePtr skin = GetSkin();
+  const tamrixcore::RenderPtr render = RenderOf(skin);
+  if (!render) return;
+
+  const maths::Matrix33 matrix = MaskToImageMatrix(*rect, *detect);
+  render->SetParameter("_FgTex", value::Value(mask));
+  render->SetParameter("_BgTex", value::Value(std::static_pointer_cast<value::NativeObject>(image)));
+  render->SetParameter("_MatFgToBg1", value::Value(MatrixRow(matrix, 0)));
+  render->SetParameter("_MatFgToBg2", value::Value(MatrixRow(matrix, 1)));
+  render->SetParameter("_MatFgToBg3", value::Value(MatrixRow(matrix, 2)));
+  if (const auto anchors = SkinAnchors(segment->GetKind(), *landmarks))
+    for (std::size_t i = 0; i < anchors->size(); ++i)
+      render->SetParameter("_BgAnchor" + std::to_string(i + 1), value::Value((*anchors)[i]));
+  render->SetParameter("_BgSize", value::Value(*detect));
+  render->SetParameter("_AlphaAdjust", value::Value(maths::vector1(4.0f)));
+  render->SetRenderOrder(static_cast<int>(RenderOrder));
+  ApplyLayerRule(*node, *skin);
+}
+
+}  // namespace glimmora::beauty

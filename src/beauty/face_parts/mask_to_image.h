@@ -1,0 +1,20 @@
+#pragma once
+// The matrix from a face part's mask coordinates to image coordinates. Points are row vectors (p' =
+// p M) with the product applying its leftmost factor first:
+//   scale (w, -h), translate (-px, py), rotate about z by the roll, translate (px, -py),
+//   translate (x, H - y), scale (1 / W, 1 / H)
+// so that mask (0, 0) (the rectangle's top-left corner) and (1, 1) (its bottom-right one, before the
+// roll) land, turned about the pivot by the roll, on the image with its origin at the bottom-left
+// corner, y up and the image's size 1.
+#include "beauty/face_parts/face_part_rect.h"
+#include "platform/maths/maths.h"
+
+namespace glimmora::beauty {
+
+// Row r of the result is the matrix's row r (glm stores columns: m[c][r]).
+maths::Matrix33 MaskToImageMatrix(const FacePartRect& rect, maths::vector2 detectSize);
+maths::vector3 MatrixRow(const maths::Matrix33& matrix, int row);
+// A mask coordinate through the matrix.
+maths::vector2 MaskToImage(const maths::Matrix33& matrix, maths::vector2 mask);
+
+}  // namespace glimmora::beauty
