@@ -1,8 +1,8 @@
 #pragma once
 // The node library's classes, registered by module path in a runtime's node classes the first time a
-// blueprint of that runtime is made (or when asked):
-//   bluecore.event.on_begin_play   "_OnBeginPlay": the start event
-//   bluecore.event.on_tick         "_OnTick": the per-frame event; output 1 the frame time
+// blueprint of that runtime is made (or when asked).
+//
+// Stand-ins kept until their folders' real classes exist:
 //   bluecore.event.on_touch        "_OnTouch": a touch press on the event bus (Event.TouchGlobal);
 //                                  output 1 the event's parameters
 //   bluecore.math.add              pure: output 1 = input 1 + input 2 (numbers)
