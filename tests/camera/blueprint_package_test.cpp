@@ -134,7 +134,9 @@ TEST_F(BlueprintPackage, AStoredNodeOfNoKnownClassIsLoggedAndTheRestLoads) {
   constexpr const char* kNowhere = "bluecore.bluenodes.nowhere.none";
   GraphDescription d;
   Traced(d, "tick", kTick);
-  d.nodes.push_back({"lost", kStart});
+  d.nodes.push_back({"lost", kTracePath, {{1, Value("lost")}}});
+  d.nodes.push_back({"record", kRecordStart});
+  d.links.push_back(Exec("record", 1, "lost"));  // a link to the lost node goes with it
   CameraEntry& main = Loaded({FromDescription(
       d, [&](blueprint::testing::BuiltNodes& nodes) { nodes.at("lost")->luaPath = Value(kNowhere); })});
   bool named = false;
@@ -144,7 +146,10 @@ TEST_F(BlueprintPackage, AStoredNodeOfNoKnownClassIsLoggedAndTheRestLoads) {
   EXPECT_TRUE(named) << "the error names the path";
   Traces();
   Frame(main);
-  EXPECT_EQ(Traces(), (std::vector<std::string>{TraceLine("tick", value::ToText(value::Num(step)))}));
+  main.CallEntry("OnRecordStart", {});
+  Frame(main);
+  EXPECT_EQ(Traces(), (std::vector<std::string>{TraceLine("tick", value::ToText(value::Num(step))),
+                                                TraceLine("tick", value::ToText(value::Num(step)))}));
 }
 
 }  // namespace
