@@ -73,10 +73,19 @@ void RegisterTraceNode(runtime::Runtime& rt) {
             outputs.clear();
             core::LOG(TraceLine(value::ToText(InputAt(args, 1)), value::ToText(InputAt(args, 2))));
           });
+  NodeDeclaration count = NodeDeclaration("count", "count")
+                              .Hidden()
+                              .Type(blueprint_defined::STATIC_FUNCTION_NODE)
+                              .Out("count", value::Value(types.AnyType))
+                              .Run([](BlueNode& node, const value::Values&, value::Values& outputs) {
+                                const std::int64_t pulls = node.rawget("pulls").asInteger().value_or(0) + 1;
+                                node.rawset("pulls", value::Int(pulls));
+                                outputs.assign(1, value::Int(pulls));
+                              });
   NodeDeclaration fail = NodeDeclaration("fail", "fail").Hidden().ExecIn("exec").ExecOut("then").Class([] {
     return BlueNodeClass::Define<FailingNode>();
   });
-  RegisterFolder(rt.Get<BlueNodeClasses>(), {"tests", {trace, fail}});
+  RegisterFolder(rt.Get<BlueNodeClasses>(), {"tests", {trace, count, fail}});
 }
 
 }  // namespace glimmora::blueprint::testing

@@ -25,6 +25,8 @@ namespace glimmora::blueprint::testing {
 // Both test classes are hidden library classes: they load and run from stored graphs and stay out of
 // the editor's catalogue.
 inline constexpr const char* kTracePath = "bluecore.bluenodes.tests.trace";
+// A pure node whose output 1 counts the times it was pulled (1 at the first pull).
+inline constexpr const char* kCountPath = "bluecore.bluenodes.tests.count";
 // A node on an exec chain whose compile always fails.
 inline constexpr const char* kFailPath = "bluecore.bluenodes.tests.fail";
 
@@ -65,7 +67,7 @@ BuiltNodes BuildGraph(BluePrint& graph, const GraphDescription& description);
 // A trace node's line for a tag and a value: "[trace] tag value".
 std::string TraceLine(const std::string& tag, const std::string& value);
 
-// Registers the trace and failing nodes in the runtime's node classes (once per runtime).
+// Registers the trace, counting and failing nodes in the runtime's node classes (once per runtime).
 void RegisterTraceNode(runtime::Runtime& rt);
 
 }  // namespace glimmora::blueprint::testing

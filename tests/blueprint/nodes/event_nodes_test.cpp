@@ -180,16 +180,18 @@ TEST_F(EventNodes, UserEventsOfOneTypeAllRunTheLastRegisteredFirst) {
 }
 
 TEST_F(EventNodes, TheUserEventTypeIsReadAtRunOnly) {
+  // Input 1 comes from a node that answers 1 at its first pull, 2 at its second, ...
   GraphDescription d;
-  Traced(d, "user", kUserEvent, true, {{1, value::Int(1)}});
+  Traced(d, "user", kUserEvent);
+  d.nodes.push_back({"count", testing::kCountPath});
+  d.links.push_back(Data("count", 1, "user", 1));
   testing::BuiltNodes nodes = Running(d);
   bp->Start();
-  const std::int64_t pin =
-      nodes.at("user")->inputs->rawget(1).asTable()->rawget("uid").asInteger().value_or(0);
-  bp->SetInputPinLiteral(pin, value::Int(2));
   Push(Event::UserEventComponent, value::Int(2), value::Num(1.0));
   Push(Event::UserEventComponent, value::Int(1), value::Num(1.0));
-  EXPECT_EQ(Traces(), (std::vector<std::string>{TraceLine("user", value::ToText(value::Num(1.0)))}));
+  Push(Event::UserEventComponent, value::Int(1), value::Num(1.0));
+  EXPECT_EQ(Traces(), (std::vector<std::string>(2, TraceLine("user", value::ToText(value::Num(1.0))))));
+  EXPECT_EQ(nodes.at("count")->rawget("pulls"), value::Int(1)) << "pulled once, at Run";
 }
 
 TEST_F(EventNodes, AFailingChainFailsItsEventOnlyAndTheOthersStillCompile) {
