@@ -16,6 +16,12 @@ class FailingNode : public BlueNode {
   bool _OnCompile() override { return false; }
 };
 
+// The trace node's run, in a compiled plan (its producers then run from the plan's steps too).
+std::int64_t TraceStep(const PlanStep& step) {
+  core::LOG(TraceLine(value::ToText(step.In(1).Read()), value::ToText(step.In(2).Read())));
+  return 1;
+}
+
 std::int64_t PinUid(const value::TablePtr& pins, std::int64_t argId) {
   value::TablePtr pin = pins ? pins->rawget(argId).asTable() : nullptr;
   return pin ? pin->rawget("uid").asInteger().value_or(0) : 0;
@@ -72,6 +78,9 @@ void RegisterTraceNode(runtime::Runtime& rt) {
           .Run([](BlueNode&, const value::Values& args, value::Values& outputs) {
             outputs.clear();
             core::LOG(TraceLine(value::ToText(InputAt(args, 1)), value::ToText(InputAt(args, 2))));
+          })
+          .Compiled([](const BlueNode&, const StepInputs&) {
+            return CompiledStep{TraceStep, nullptr, 0.0};
           });
   NodeDeclaration count = NodeDeclaration("count", "count")
                               .Hidden()

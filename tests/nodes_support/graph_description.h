@@ -9,7 +9,7 @@
 //
 // The trace node (kTracePath, registered by RegisterTraceNode) logs "[trace] " + its input 1 + " " +
 // the text form of its input 2 each time its chain reaches it, so a test reads what ran, in order,
-// from the log.
+// from the log. It has a compiled step, so a plan runs it (and its producers) from steps.
 #include <cstdint>
 #include <map>
 #include <memory>

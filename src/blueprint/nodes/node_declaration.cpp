@@ -38,6 +38,7 @@ BlueNodeClassPtr DefineNodeClass(const NodeDeclaration& d) {
         core::DefineClass<DeclaredNode>(BlueNodeClass::BaseRecord(), std::nullopt));
     declared->body = d.body;
     declared->trigger = d.trigger;
+    declared->step = d.step;
     cls = declared;
   }
   cls->nodeName = d.displayName;
@@ -79,6 +80,10 @@ bool DeclaredNode::RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrin
   }
   RegisterOnBus(*key, entry, owner);
   return true;
+}
+
+CompiledStep DeclaredNode::_OnCompileStep(const StepInputs& inputs) const {
+  return Declared().step ? Declared().step(*this, inputs) : CompiledStep{};
 }
 
 void RegisterOnBus(const BusKey& key, const value::FunctionPtr& entry, BluePrint& owner) {

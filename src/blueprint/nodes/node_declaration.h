@@ -64,6 +64,10 @@ struct BusKey {
 };
 using NodeTrigger = std::function<std::optional<BusKey>(BlueNode& node, const value::Values& inputs)>;
 
+// The step a compiled plan runs in place of the body (plan_step.h says what a step promises: the same
+// outputs and branch as the body, written in place); an empty answer runs the node through Update.
+using NodeStepMaker = std::function<CompiledStep(const BlueNode& node, const StepInputs& inputs)>;
+
 // One class, declared by chained calls:
 //   NodeDeclaration("tick", "_OnTick").Event().NoCopy().Out("deltaTime", real).ExecOut("Update").Run(body)
 class NodeDeclaration {
@@ -99,6 +103,8 @@ class NodeDeclaration {
     return *this;
   }
   NodeDeclaration& Run(NodeBody run) { return body = std::move(run), *this; }
+  // A compiled step beside the body, for nodes on hot paths.
+  NodeDeclaration& Compiled(NodeStepMaker maker) { return step = std::move(maker), *this; }
   // Registers on the event bus at Run (sets the event kind RegisterCallback).
   NodeDeclaration& OnBus(NodeTrigger key) {
     Event(blueprint_defined::EventType::RegisterCallback);
@@ -120,6 +126,7 @@ class NodeDeclaration {
   std::vector<ExecPin> execInputs, execOutputs;
   NodeBody body;
   NodeTrigger trigger;
+  NodeStepMaker step;
   std::function<BlueNodeClassPtr()> define;
 };
 
@@ -139,6 +146,7 @@ class DeclaredNodeClass : public BlueNodeClass {
   using BlueNodeClass::BlueNodeClass;
   NodeBody body;
   NodeTrigger trigger;
+  NodeStepMaker step;
 };
 
 // A node of a DeclaredNodeClass.
@@ -148,6 +156,7 @@ class DeclaredNode : public BlueNode {
   void _OnUpdateInto(const value::Values& args, value::Values& outputs) override;
   bool OutputsInPlace() const override { return true; }
   bool RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint& owner) override;
+  CompiledStep _OnCompileStep(const StepInputs& inputs) const override;
 
  private:
   const DeclaredNodeClass& Declared() const { return static_cast<const DeclaredNodeClass&>(cls()); }
