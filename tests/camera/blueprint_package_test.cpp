@@ -87,6 +87,8 @@ TEST_F(BlueprintPackage, TheFirstFrameRunsStartThenTickAndTheHostsCallsEnterThei
   main.CallEntry("UserCall", {value::Int(1), value::Num(4.0)});
   EXPECT_EQ(Traces(), (std::vector<std::string>{TraceLine("user", value::ToText(value::Num(4.0)))}))
       << "in the host's call";
+  main.CallEntry("UserCall", {value::Num(2.0)});
+  EXPECT_EQ(Traces(), (std::vector<std::string>{TraceLine("user", "nil")})) << "2.0 names event 2; no extra";
 
   step = 0.03125;
   Frame(main);

@@ -8,12 +8,10 @@ namespace {
 
 namespace bd = blueprint_defined;
 
-// The event type read from input 1 once at Run; a whole number is keyed as one, so that a stored
-// 1.0 and the host's 1 name the same event.
+// The event type read from input 1 once at Run (the bus keys numbers by value: a stored 2.0 and the
+// host's 2 name the same event).
 std::optional<BusKey> UserEventKey(BlueNode&, const value::Values& inputs) {
-  value::Value type = InputAt(inputs, 1);
-  if (const std::optional<std::int64_t> whole = type.asInteger()) type = value::Int(*whole);
-  return BusKey{value::Value(bd::Event::UserEventComponent), type};
+  return BusKey{value::Value(bd::Event::UserEventComponent), InputAt(inputs, 1)};
 }
 
 void ExtraBody(BlueNode&, const value::Values& args, value::Values& outputs) {
