@@ -13,6 +13,12 @@ BlueprintMaker FromDescription(blueprint::testing::GraphDescription description,
   };
 }
 
+void Touch(CameraEntry& main, tamrixcore::TouchInfo::TouchType phase, std::int64_t id, maths::vector2 at) {
+  auto touch = std::make_shared<tamrixcore::TouchInfo>();
+  touch->AddPoint(phase, id, at);
+  main.CallEntry("OnTouch", {value::Value(touch)});
+}
+
 std::string WriteBlueprintPackage(const std::string& folder, const std::vector<BlueprintMaker>& blueprints) {
   blueprint::testing::RegisterTraceNode(runtime::Current());
   return WriteScenePackage(folder, blueprints);

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "camera/camera_entry.h"
 #include "nodes_support/graph_description.h"
+#include "platform/tamrixcore/touch_info.h"
 #include "scene_package.h"
 
 namespace glimmora::camera::scene_testing {
@@ -18,6 +20,9 @@ namespace glimmora::camera::scene_testing {
 // given: to change a node before it is stored).
 BlueprintMaker FromDescription(blueprint::testing::GraphDescription description,
                                std::function<void(blueprint::testing::BuiltNodes&)> then = {});
+
+// The host's touch of one point handed to the entry (OnTouch), as the engine's framework hands it.
+void Touch(CameraEntry& main, tamrixcore::TouchInfo::TouchType phase, std::int64_t id, maths::vector2 at);
 
 // Registers the trace nodes in the current runtime and writes the package; answers its config path.
 std::string WriteBlueprintPackage(const std::string& folder, const std::vector<BlueprintMaker>& blueprints);

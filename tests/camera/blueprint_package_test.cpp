@@ -156,3 +156,23 @@ TEST_F(BlueprintPackage, AStoredNodeOfNoKnownClassIsLoggedAndTheRestLoads) {
 
 }  // namespace
 }  // namespace glimmora::camera
+
+namespace glimmora::camera {
+namespace {
+
+// The touch press node is still the runtime's stand-in; its folder's class takes its place here.
+TEST_F(BlueprintPackage, AHostTouchEntersTheTouchNodeAfterTheStart) {
+  GraphDescription d;
+  d.nodes = {{"touch", "bluecore.event.on_touch"}, {"seen", kTracePath, {{1, Value("touch")}}}};
+  d.links = {Exec("touch", 1, "seen")};
+  CameraEntry& main = Loaded({FromDescription(d)});
+  scene_testing::Touch(main, tamrixcore::TouchInfo::TT_PRESS, 1, {0.5f, 0.5f});
+  EXPECT_TRUE(Traces().empty()) << "not started yet";
+  Frame(main);
+  scene_testing::Touch(main, tamrixcore::TouchInfo::TT_PRESS, 1, {0.5f, 0.5f});
+  scene_testing::Touch(main, tamrixcore::TouchInfo::TT_RELEASE, 1, {0.5f, 0.5f});
+  EXPECT_EQ(Traces(), (std::vector<std::string>{TraceLine("touch", "nil")})) << "the press only, in the call";
+}
+
+}  // namespace
+}  // namespace glimmora::camera
