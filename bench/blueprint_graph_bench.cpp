@@ -41,7 +41,7 @@ struct Graph {
   }
 
   Graph() {
-    BlueNodePtr tick = Add("bluecore.event.on_tick"), last = tick;
+    BlueNodePtr tick = Add("bluecore.bluenodes.event.tick"), last = tick;
     std::int64_t lastOut = 1;
     for (int i = 1; i <= kGroups; ++i) {
       BlueNodePtr first = Add("bluecore.math.add"), second = Add("bluecore.math.add");

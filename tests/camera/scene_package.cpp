@@ -41,9 +41,23 @@ tamrixcore::NodePtr AddNode(const tamrixcore::ScenePtr& scene, const char* name,
   return node;
 }
 
+void AddBlueprint(const tamrixcore::NodePtr& host, const BlueprintMaker& blueprint) {
+  auto graph = blueprint::BluePrint::Make();
+  graph->rawset("Node", value::Value(host));
+  blueprint(graph);
+  std::static_pointer_cast<tamrixcore::ScriptComponent>(host->CreateComponent(tamrixcore::CT_BLUEPRINT))
+      ->AddInstance(blueprint_defined::BlueprintInstanceKey, value::Value(graph));
+}
+
 }  // namespace
 
 std::string WriteScenePackage(const std::string& folder, const BlueprintMaker& blueprint) {
+  std::vector<BlueprintMaker> blueprints;
+  if (blueprint) blueprints.push_back(blueprint);
+  return WriteScenePackage(folder, blueprints);
+}
+
+std::string WriteScenePackage(const std::string& folder, const std::vector<BlueprintMaker>& blueprints) {
   runtime::Runtime& rt = runtime::Current();
   std::filesystem::create_directories(folder);
   std::string error;
@@ -69,12 +83,9 @@ std::string WriteScenePackage(const std::string& folder, const BlueprintMaker& b
   EXPECT_TRUE(render->CreateResource());
   render->EraseRenderProperty(tamrixcore::RP_CULL);
   render->SetRenderOrder(1);
-  if (blueprint) {
-    auto graph = blueprint::BluePrint::Make();
-    graph->rawset("Node", value::Value(marker));
-    blueprint(graph);
-    std::static_pointer_cast<tamrixcore::ScriptComponent>(marker->CreateComponent(tamrixcore::CT_BLUEPRINT))
-        ->AddInstance(blueprint_defined::BlueprintInstanceKey, value::Value(graph));
+  for (size_t i = 0; i < blueprints.size(); ++i) {
+    const std::string name = "blueprint " + std::to_string(i + 1);
+    AddBlueprint(i == 0 ? marker : AddNode(scene, name.c_str(), {0, 0, 0}), blueprints[i]);
   }
   const value::Value bytes = rt.Get<core::bundle::BundleSystem>().Serialize(value::Value(scene));
   EXPECT_TRUE(bytes.isString());

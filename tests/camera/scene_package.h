@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
@@ -23,5 +24,8 @@ using BlueprintMaker = std::function<void(const std::shared_ptr<blueprint::BlueP
 
 // Writes the package into `folder` (made when missing) and answers the path of its config.json.
 std::string WriteScenePackage(const std::string& folder, const BlueprintMaker& blueprint = {});
+// The same with several blueprints: the first on the marker, each further one on a node of its own
+// ("blueprint 2", ...) at the scene's root.
+std::string WriteScenePackage(const std::string& folder, const std::vector<BlueprintMaker>& blueprints);
 
 }  // namespace glimmora::camera::scene_testing

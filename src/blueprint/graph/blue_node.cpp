@@ -1,6 +1,7 @@
 #include "blueprint/graph/blue_node.h"
 
 #include "blueprint/core/editor_mode.h"
+#include "blueprint/graph/blue_debug.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/node_classes.h"
 #include "blueprint/graph/pin_records.h"
@@ -172,6 +173,7 @@ bool BlueNode::_SkipUpdateAsInput() const {
 BlueNode::Branch BlueNode::Update(std::optional<std::int64_t> execIdx) {
   if (!execIdx && _SkipUpdateAsInput()) return std::nullopt;
   _GetInput();
+  if (debugStatus) BlueDebugYield(*this);
   _OnUpdateInto(inputArgs, outputResults);
   return _OnNextBranch();
 }

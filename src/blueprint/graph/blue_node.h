@@ -78,7 +78,7 @@ class BlueNode : public value::Object {
   void EditorCreate(const value::Values& args = {});
   BlueNodePtr Duplicate(maths::vector2 at);
   static bool NotCopyRttiType(const value::Value& rtti);
-  virtual bool IsAllowDuplicate() { return Compile(); }
+  virtual bool IsAllowDuplicate() { return class_->allowDuplicate && Compile(); }
   virtual bool IsAllowDelete() { return true; }
   void Linked(const value::TablePtr& selfPin, const BlueNodePtr& otherNode, const value::TablePtr& otherPin) {
     _OnLink(selfPin, otherNode, otherPin);
@@ -111,7 +111,7 @@ class BlueNode : public value::Object {
   virtual void _OnDeserializePost() {}
   virtual void _OnLink(const value::TablePtr&, const BlueNodePtr&, const value::TablePtr&) {}
   virtual void _OnUnLink(const value::TablePtr&) {}
-  virtual bool isHide() const { return false; }
+  virtual bool isHide() const { return class_->isHide; }
   virtual bool IsInputArrayCompatible(const PinInfo& /*info*/) const { return false; }
   virtual BlueNodePtr _OnDuplicate();
   virtual void _AdjustRtti() {}

@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "blueprint/core/editor_mode.h"
+#include "blueprint/graph/blue_debug.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint_events/event_dispatcher.h"
 #include "core/logging.h"
@@ -81,6 +82,7 @@ void BluePrint::RunEntry(const std::string& name, const value::Value& argument) 
 }
 
 void BluePrint::RunEntry(const std::string& name, EventEntry& record, const value::Value& argument) {
+  if (record.entry->debugStatus) BlueDebugYield(*record.entry);
   if (isFirstUpdate && name != "_OnBeginPlay") {
     if (++record.skipTime % 20 == 1)
       core::WARNING("blueprint Not Start, name " + name + ", " + HostName(HostNode()));

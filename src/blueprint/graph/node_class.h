@@ -67,6 +67,10 @@ class BlueNodeClass : public std::enable_shared_from_this<BlueNodeClass> {
   std::int64_t nodeType = blueprint_defined::MEMBER_FUNCTION_NODE;
   std::int64_t eventType = blueprint_defined::EventType::Normal;
   bool needDelay = false;
+  // Left out of the editor's node catalogue; such a class still loads and runs from stored graphs.
+  bool isHide = false;
+  // False: the editor never copies a node of the class (else it copies one that compiles).
+  bool allowDuplicate = true;
   std::function<bool(const value::Value&, std::string_view, const value::Value&)> ReflectFilterFtn;
   std::function<void(BlueNode&, double)> _OnTickCallBack;
 

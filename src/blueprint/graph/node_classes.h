@@ -16,6 +16,12 @@ class BlueNodeClasses {
   bool Register(std::string_view luaPath, BlueNodeClassPtr cls);
   // The class of the path; nothing (logged) when the path names none.
   BlueNodeClassPtr Find(std::string_view luaPath) const;
+  // Visits every class as (folder, file, class), folders and files in name order.
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    for (const auto& [folder, classes] : folders_)
+      for (const auto& [file, cls] : classes) visit(folder, file, cls);
+  }
 
  private:
   using Folder = std::map<std::string, BlueNodeClassPtr, std::less<>>;

@@ -1,5 +1,6 @@
 #include "blueprint/graph/run_plan.h"
 
+#include "blueprint/graph/blue_debug.h"
 #include "blueprint/graph/blueprint.h"
 #include "value/error.h"
 
@@ -20,8 +21,15 @@ void RunPlan::Run(BluePrint& owner, std::optional<std::int64_t> eventBranch, boo
     if (to < 0) return;
     if (trace) owner.TraceExecLink(*from->node, branch);
     const Block* const block = blocks + to;
-    for (const PlanStep *step = steps + block->firstStep, *end = steps + block->endStep; step != end; ++step)
-      branch = step->run(*step);
+    const PlanStep* step = steps + block->firstStep;
+    const PlanStep* const end = steps + block->endStep;
+    if (trace && block->ownStep && block->node->debugStatus && step != end) {
+      // The editor's debugger stops at the node after its pulls, before its own step (a node run
+      // through Update stops there).
+      for (; step != end - 1; ++step) branch = step->run(*step);
+      BlueDebugYield(*block->node);
+    }
+    for (; step != end; ++step) branch = step->run(*step);
     from = block;
   }
 }

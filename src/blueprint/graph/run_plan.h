@@ -62,6 +62,7 @@ class RunPlan {
     BlueNode* node;
     std::uint32_t firstStep, endStep;
     std::uint32_t firstNext, nextCount;  // successor blocks by exec output, -1 for none
+    bool ownStep;                        // the node runs from a compiled step (not through Update)
   };
 
   BlueNodePtr event_;

@@ -93,7 +93,8 @@ class RunPlanBuilder {
 
   std::int32_t BlockOf(BlueNode& node, std::int64_t execIndex);
   void LinkSuccessors(std::size_t block);
-  void EmitChainNode(BlueNode& node, std::int64_t execIndex);
+  // True when the node runs from its compiled step.
+  bool EmitChainNode(BlueNode& node, std::int64_t execIndex);
   // Emits the node's pulls and asks it for its step; false (nothing emitted) when it has none.
   bool EmitCompiledStep(BlueNode& node, std::int64_t execIndex);
   // Emits the pulls of a consumer and answers its operands (by argId - 1).
@@ -141,7 +142,7 @@ bool RunPlanBuilder::Build(const BlueNodePtr& event) {
   if (!Admit(*event)) return false;
   plan_.event_ = event;
   Hold(*event);
-  plan_.blocks_.push_back({event.get(), 0, 0, 0, 0});
+  plan_.blocks_.push_back({event.get(), 0, 0, 0, 0, false});
   for (std::size_t at = 0; at < plan_.blocks_.size() && !failed_; ++at) LinkSuccessors(at);
   if (failed_) return false;
   Finish();
@@ -164,18 +165,19 @@ std::int32_t RunPlanBuilder::BlockOf(BlueNode& node, std::int64_t execIndex) {
   if (auto known = blockOf_.find({&node, execIndex}); known != blockOf_.end()) return known->second;
   if (!Admit(node)) return -1;
   const auto first = static_cast<std::uint32_t>(pending_.size());
-  EmitChainNode(node, execIndex);
+  const bool ownStep = EmitChainNode(node, execIndex);
   const auto index = static_cast<std::int32_t>(plan_.blocks_.size());
-  plan_.blocks_.push_back({&node, first, static_cast<std::uint32_t>(pending_.size()), 0, 0});
+  plan_.blocks_.push_back({&node, first, static_cast<std::uint32_t>(pending_.size()), 0, 0, ownStep});
   blockOf_[{&node, execIndex}] = index;
   return index;
 }
 
-void RunPlanBuilder::EmitChainNode(BlueNode& node, std::int64_t execIndex) {
+bool RunPlanBuilder::EmitChainNode(BlueNode& node, std::int64_t execIndex) {
   path_.push_back(&node);
-  if (!node.OutputsInPlace() || !EmitCompiledStep(node, execIndex))
-    Emit(UpdateEntered, node, {}, Keep(std::make_shared<const std::int64_t>(execIndex)), true);
+  const bool ownStep = node.OutputsInPlace() && EmitCompiledStep(node, execIndex);
+  if (!ownStep) Emit(UpdateEntered, node, {}, Keep(std::make_shared<const std::int64_t>(execIndex)), true);
   path_.pop_back();
+  return ownStep;
 }
 
 bool RunPlanBuilder::EmitCompiledStep(BlueNode& node, std::int64_t execIndex) {

@@ -30,11 +30,6 @@ BlueNodeClassPtr EventClass(BlueNodeClassPtr cls, std::string name) {
 
 void RegisterEventNodes(BlueNodeClasses& classes) {
   const value::Value any(core::types::ScriptTypes().AnyType);
-  classes.Register("bluecore.event.on_begin_play",
-                   EventClass(BlueNodeClass::Define<BlueNode>(), "_OnBeginPlay"));
-  BlueNodeClassPtr tick = EventClass(BlueNodeClass::Define<EventArgumentNode>(), "_OnTick");
-  tick->RegisterOutput(1, value::Value(core::types::ScriptTypes().FloatType), "delta time");
-  classes.Register("bluecore.event.on_tick", tick);
   BlueNodeClassPtr touch = EventClass(BlueNodeClass::Define<TouchPressNode>(), "_OnTouch");
   touch->eventType = blueprint_defined::EventType::RegisterCallback;
   touch->RegisterOutput(1, any, "params");

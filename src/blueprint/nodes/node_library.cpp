@@ -6,11 +6,18 @@
 #include "blueprint/members/dispatcher_nodes.h"
 #include "blueprint/members/func_call_node.h"
 #include "blueprint/members/reference_nodes.h"
+#include "blueprint/nodes/event/event_nodes.h"
+#include "blueprint/nodes/event/record/record_nodes.h"
+#include "blueprint/nodes/event/user/user_nodes.h"
 #include "blueprint/nodes/event_nodes.h"
 #include "blueprint/nodes/flow_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
 
 namespace glimmora::blueprint {
+
+std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
+  return {EventNodes(), EventUserNodes(rt), EventRecordNodes()};
+}
 
 void InstallNodeLibrary(runtime::Runtime& rt) {
   static const char key = 0;
@@ -18,6 +25,7 @@ void InstallNodeLibrary(runtime::Runtime& rt) {
   if (installed) return;
   installed = true;
   BlueNodeClasses& classes = rt.Get<BlueNodeClasses>();
+  for (const NodeFolder& folder : LibraryFolders(rt)) RegisterFolder(classes, folder);
   RegisterEventNodes(classes);
   RegisterFlowNodes(classes);
   RegisterVariableRefNodes(classes);

@@ -38,9 +38,11 @@ value::TablePtr SpecDataOf(const bundle::RecordView& holder) {
   return spec;
 }
 
+// The class of a stored path; none (logged) for a path that names no class: the node is left out
+// and the rest of the bundle is read.
 BlueNodeClassPtr ClassAtPath(const std::string& path) {
   BlueNodeClassPtr cls = runtime::Current().Get<BlueNodeClasses>().Find(path);
-  if (!cls) throw value::Error("[_InstantiationBlueNode] no node class at " + path);
+  if (!cls) core::ERROR("[_InstantiationBlueNode] no node class at " + path + ", the node is left out");
   return cls;
 }
 
@@ -71,7 +73,9 @@ BlueNodePtr _InstantiationBlueNode(const bundle::RecordView& record, const std::
   const bundle::RecordField location = record.Get(blueprint_defined::CLASS_PATH_KEY);
   if (location.isAbsent()) throw value::Error("[_InstantiationBlueNode] location is empty");
   if (const std::string* path = location.plain().asString()) {
-    BlueNodePtr node = ClassAtPath(*path)->New(graph);
+    BlueNodeClassPtr cls = ClassAtPath(*path);
+    if (!cls) return nullptr;
+    BlueNodePtr node = cls->New(graph);
     node->luaPath = location.plain();
     return node;
   }
@@ -90,7 +94,9 @@ value::Value onBlueNode(const bundle::RecordView& record, const value::Values& a
   if (node.isAbsent()) {
     auto graph = std::dynamic_pointer_cast<BluePrint>(
         CurrentGraphOf(value::Arg(args, bundle_loading::kReferenceInfo)).asTable());
-    node = value::Value(_InstantiationBlueNode(record, graph, members));
+    BlueNodePtr made = _InstantiationBlueNode(record, graph, members);
+    if (!made) return {};
+    node = value::Value(made);
   }
   return ReadMembersOf(node, members, args);
 }

@@ -2,6 +2,9 @@
 // The engine module: one per runtime (runtime::Current().Get<tamrixcore::Engine>()). Made, it installs
 // the engine's classes and their members into the runtime's class table, and it holds the managers
 // and services scripts reach through it (the engine's "singletons", one set per runtime).
+#include <string>
+#include <vector>
+
 #include "platform/tamrixcore/action_system.h"
 #include "platform/tamrixcore/framework.h"
 #include "platform/tamrixcore/material_system.h"
@@ -32,6 +35,10 @@ class Engine {
   PostEffectService& GetPostEffectService() { return postEffects_; }
   Framework& GetFramework() { return framework_; }
   IActionSystem& GetActionSystem() { return actions_; }
+  // The user-event names the effect's project declares, in order (the editor sets them); the host
+  // names a user event by its position in this list, from 1.
+  const std::vector<std::string>& UserEvents() const { return userEvents_; }
+  void SetUserEvents(std::vector<std::string> names) { userEvents_ = std::move(names); }
 
   // Deletes every scene, drops every name binding, puts the null device back and turns the editor
   // shading off and drops the sensor data; the classes, members and parameter slots stay.
@@ -45,6 +52,7 @@ class Engine {
   PostEffectService postEffects_;
   Framework framework_;
   IActionSystem actions_;
+  std::vector<std::string> userEvents_;
 };
 
 // Installs the engine's classes and their members into a runtime's class table; the engine does it

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
 
 namespace glimmora::tamrixcore {
@@ -18,6 +19,10 @@ bool BlueprintComponent::RemoveSource(std::string_view path) {
   if (found == sources_.end()) return false;
   sources_.erase(found);
   return true;
+}
+
+std::vector<std::string> BlueprintComponent::GetUserEvents(const Engine& engine) {
+  return engine.UserEvents();
 }
 
 const value::NativeTypeRecord& ScriptComponent::Type() {

@@ -12,6 +12,8 @@
 
 namespace glimmora::tamrixcore {
 
+class Engine;
+
 class ScriptComponent : public IComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
@@ -47,6 +49,8 @@ class BlueprintComponent : public ScriptComponent {
   void AppendSource(std::string_view path) { sources_.emplace_back(path); }
   // Drops one use of the path (its first entry); false when the path is not listed.
   bool RemoveSource(std::string_view path);
+  // The user-event names of the effect (Engine::UserEvents), position from 1 = the host's event type.
+  static std::vector<std::string> GetUserEvents(const Engine& engine);
 
  private:
   std::vector<std::string> sources_;

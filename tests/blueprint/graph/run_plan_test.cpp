@@ -31,7 +31,7 @@ class RunPlanTest : public GraphTest {
       k.RegisterExecInput(1, "in");
       k.RegisterExecOutput(1, "then");
     });
-    tick = Lib("bluecore.event.on_tick");
+    tick = Lib("bluecore.bluenodes.event.tick");
     last = tick;
   }
   BlueNodePtr Lib(const char* path) { return bp->AddBluePrintNode(Value(path), 0, 0); }
@@ -225,7 +225,7 @@ void BuildLibraryChain(BluePrint& graph, const BlueNodePtr& last = nullptr) {
   auto data = [&](const BlueNodePtr& from, const BlueNodePtr& to, std::int64_t input) {
     graph.LinkPinToPin(uid(from->outputs, 1), uid(to->inputs, input));
   };
-  BlueNodePtr tick = node("bluecore.event.on_tick"), previous = tick;
+  BlueNodePtr tick = node("bluecore.bluenodes.event.tick"), previous = tick;
   for (int i = 1; i <= 6; ++i) {
     BlueNodePtr first = node("bluecore.math.add"), second = node("bluecore.math.add");
     BlueNodePtr greater = node("bluecore.math.greater"), branch = node("bluecore.logic.branch");

@@ -69,7 +69,7 @@ TEST_F(SceneBlueprint, ATouchRunsAChainThatMovesTheHostNode) {
 }
 
 TEST_F(SceneBlueprint, TheFrameUpdateTicksTheGraph) {
-  BlueNodePtr tick = bp->AddBluePrintNode(Value("bluecore.event.on_tick"), 0, 0);
+  BlueNodePtr tick = bp->AddBluePrintNode(Value("bluecore.bluenodes.event.tick"), 0, 0);
   BlueNodePtr set = bp->AddBluePrintNode(Value("bluecore.engine.set_member"), 0, 0);
   BlueNodePtr sum = bp->AddBluePrintNode(Value("bluecore.math.add"), 0, 0);
   ASSERT_TRUE(bp->LinkPinToPin(Uid(tick->execOutputs, 1), Uid(set->execInputs, 1)));

@@ -134,8 +134,7 @@ TEST_F(Readers, ANodeWithoutAUsableLocationStopsTheLoadAndTheFieldIsPutBack) {
   record->rawset("blueprint", Value("outer"));
   const std::pair<Value, const char*> cases[] = {
       {Value(), "[_InstantiationBlueNode] location is empty"},
-      {Int(7), "[_InstantiationBlueNode][Fatal] location is confused?"},
-      {Value("tests.nodes.none"), "[_InstantiationBlueNode] no node class at tests.nodes.none"}};
+      {Int(7), "[_InstantiationBlueNode][Fatal] location is confused?"}};
   for (const auto& [location, message] : cases) {
     Value node = Rec("BlueNode", {{Value("luaPath"), location}});
     try {
@@ -146,6 +145,22 @@ TEST_F(Readers, ANodeWithoutAUsableLocationStopsTheLoadAndTheFieldIsPutBack) {
     }
     EXPECT_EQ(record->rawget("blueprint"), Value("outer"));
   }
+}
+
+TEST_F(Readers, ANodeOfAPathWithoutClassIsLeftOutWithALoggedErrorAndTheRestIsRead) {
+  record->rawset("blueprint", Value("outer"));
+  auto bp = ReadBlueprint(
+      {{Value("bluePrintNodeList"),
+        Rec("table", {{Int(3), Rec("BlueNode", {{Value("luaPath"), Value("tests.nodes.none")}})},
+                      {Int(4), NodeRec("tests.nodes.plain", 4)}})}});
+  ASSERT_TRUE(bp);
+  EXPECT_TRUE(
+      log.Contains(corelib::LogLevel::Error,
+                   "[_InstantiationBlueNode] no node class at tests.nodes.none, the node is left out"));
+  EXPECT_FALSE(NodeAt(bp, 3));
+  ASSERT_TRUE(NodeAt(bp, 4));
+  EXPECT_EQ(NodeAt(bp, 4)->luaPath, Value("tests.nodes.plain"));
+  EXPECT_EQ(record->rawget("blueprint"), Value("outer"));
 }
 
 TEST_F(Readers, SpecialisedNodesOfOneGraphShareAClassWithoutTheDoubleUnderscoreKeys) {

@@ -118,7 +118,7 @@ class SceneRoundTrip : public testing::GraphTest {
   // A blueprint on `node` whose start chain holds a compile probe tagged `tag`.
   std::shared_ptr<BluePrint> ProbedGraphOn(const tamrixcore::NodePtr& node, const std::string& tag) {
     auto graph = BluePrint::Make();
-    BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
+    BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.bluenodes.event.start"), 0, 0);
     BlueNodePtr probe = graph->AddBluePrintNode(Value("tests.nodes.compile_probe"), 0, 0);
     Link(graph, start->execOutputs, 1, probe->execInputs, 1);
     graph->SetInputPinLiteral(PinUid(probe->inputs, 1), Value(tag));
@@ -223,7 +223,7 @@ TEST_F(SceneRoundTrip, AStoredBlueprintComesBackAndBehavesAsBefore) {
   BlueVariableInfoPtr offset = Variable(graph, "vector3", Value(maths::vector3(1.0f, 2.0f, 3.0f)));
   Variable(graph, "FloatType", Value(value::Table::List({value::Num(1.0), value::Num(5.0)})), true);
   Variable(graph, "Node", Value(Host(scene)));
-  BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
+  BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.bluenodes.event.start"), 0, 0);
   BlueNodePtr move = graph->AddBluePrintNode(Value("bluecore.engine.set_position"), 0, 0);
   BlueNodePtr store = graph->AddBluePrintNode(Value("bluecore.engine.set_member"), 0, 0);
   BlueNodePtr sum = graph->AddBluePrintNode(Value("bluecore.math.add"), 0, 0);
@@ -348,7 +348,7 @@ TEST_F(SceneRoundTrip, AVariableNodeIsStoredWithItsTemplateAndSpecDataBesideAnEm
 TEST_F(SceneRoundTrip, ABlueprintReadFromTheFileIsTheOneReadFromItsMemoryForm) {
   using Build = std::function<void(const std::shared_ptr<BluePrint>&, const tamrixcore::ScenePtr&)>;
   const Build nodesAndLinks = [&](const std::shared_ptr<BluePrint>& graph, const tamrixcore::ScenePtr&) {
-    BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
+    BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.bluenodes.event.start"), 0, 0);
     BlueNodePtr store = graph->AddBluePrintNode(Value("bluecore.engine.set_member"), 0, 0);
     BlueNodePtr sum = graph->AddBluePrintNode(Value("bluecore.math.add"), 0, 0);
     BlueNodePtr echo = graph->AddBluePrintNode(Value("tests.nodes.echo"), 0, 0);
@@ -362,7 +362,7 @@ TEST_F(SceneRoundTrip, ABlueprintReadFromTheFileIsTheOneReadFromItsMemoryForm) {
     BlueVariableInfoPtr offset = Variable(graph, "vector3", Value(maths::vector3(1.0f, 2.0f, 3.0f)));
     Variable(graph, "FloatType", Value(value::Table::List({value::Num(1.0), value::Num(5.0)})), true);
     Variable(graph, "Node", Value(Host(scene)));
-    BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
+    BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.bluenodes.event.start"), 0, 0);
     BlueNodePtr move = graph->AddBluePrintNode(Value("bluecore.engine.set_position"), 0, 0);
     Link(graph, start->execOutputs, 1, move->execInputs, 1);
     graph->SetInputPinLiteral(PinUid(move->inputs, 1), Value(Markers().BlueSelf()));

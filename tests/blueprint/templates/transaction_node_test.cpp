@@ -52,7 +52,7 @@ class TransactionNodeTest : public GraphTest {
     rt->Get<BlueNodeClasses>().Register("tests.nodes.ask_name", cls);
     Declare("count", [](BlueNodeClass& k) { k.RegisterExecInput(1, "in"); });
     node = std::static_pointer_cast<AskName>(bp->AddBluePrintNode(Value("tests.nodes.ask_name"), 0, 0));
-    BlueNodePtr start = bp->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
+    BlueNodePtr start = bp->AddBluePrintNode(Value("bluecore.bluenodes.event.start"), 0, 0);
     EXPECT_TRUE(bp->LinkPinToPin(PinUid(start->execOutputs, 1), PinUid(node->execInputs, 1)));
     for (std::int64_t output = 1; output <= 3; ++output) {
       auto counter = Add("count");

@@ -211,7 +211,7 @@ TEST_F(ValueTemplates, AReadPostEffectNodeRunsItsStoredChoice) {
   auto node = Node<NumberParameter>("get_parameter");
   Link(Reference(Value(scripts), "postEffect", Value(effect)), node);
   Choose(node, "_Strength");
-  BlueNodePtr start = bp->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
+  BlueNodePtr start = bp->AddBluePrintNode(Value("bluecore.bluenodes.event.start"), 0, 0);
   BlueNodePtr store = bp->AddBluePrintNode(Value("bluecore.engine.set_member"), 0, 0);
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(start->execOutputs, 1), PinUid(store->execInputs, 1)));
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(node->outputs, 1), PinUid(store->inputs, 2)));
@@ -236,7 +236,7 @@ TEST_F(ValueTemplates, AScriptValueNodeWritesTheChosenMember) {
   Link(Reference(Value(scripts), "ins", Value("a.lua")), node);
   Choose(node, "size");
   bp->SetInputPinLiteral(PinUid(node->inputs, 3), value::Num(9));
-  BlueNodePtr start = bp->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
+  BlueNodePtr start = bp->AddBluePrintNode(Value("bluecore.bluenodes.event.start"), 0, 0);
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(start->execOutputs, 1), PinUid(node->execInputs, 1)));
   node->_OnDeserializePost();
   EXPECT_EQ(node->OfferedNames(), (std::vector<std::string>{"speed", "size"})) << "filled after reading";

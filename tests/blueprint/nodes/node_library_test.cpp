@@ -1,0 +1,201 @@
+// The node library as stored data and as the editor lists it: every declared class is made from its
+// stored path, written in a scene bundle and read back with the pins it declares; the catalogue lists
+// the classes under their folders without the hidden ones.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "blueprint/graph/blueprint.h"
+#include "blueprint/nodes/event/user/user_event_type.h"
+#include "blueprint/nodes/node_catalogue.h"
+#include "blueprint/nodes/node_library.h"
+#include "blueprint/support/blueprint_fixture.h"
+#include "bundle_loading/bundle_loader.h"
+#include "core/bundle/bundle_system.h"
+#include "core/rtti_manager.h"
+#include "core/types/choice_types.h"
+#include "engine/layer/tamrixengine.h"
+#include "nodes_support/graph_description.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
+#include "testing/temp_dir.h"
+#include "value/text_form.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+using value::Value;
+namespace bd = blueprint_defined;
+
+// A pin list in words: "argId name" per pin, with the literal of data inputs.
+std::string PinsOf(const value::TablePtr& pins, bool literals) {
+  std::string out;
+  if (!pins) return "none";
+  for (std::int64_t argId = 1; argId <= pins->length(); ++argId) {
+    value::TablePtr pin = pins->rawget(argId).asTable();
+    out += std::to_string(pin ? pin->rawget("argId").asInteger().value_or(-1) : -1);
+    if (literals && pin) out += "=" + value::ToText(pin->rawget("literal"));
+    out += " ";
+  }
+  return out;
+}
+
+// What a declaration says of a node's pins, in the same words.
+std::string DeclaredPins(const NodeDeclaration& d, std::int64_t pinType) {
+  std::string out;
+  auto add = [&](size_t count, const std::vector<DataPin>* data) {
+    for (size_t i = 0; i < count; ++i) {
+      out += std::to_string(i + 1);
+      if (pinType == bd::PIN_DATA_INPUT) {
+        const Value& given = (*data)[i].defaultValue;
+        out += "=" + value::ToText(given.isAbsent() ? Value() : given);
+      }
+      out += " ";
+    }
+  };
+  if (pinType == bd::PIN_DATA_INPUT) add(d.inputs.size(), &d.inputs);
+  if (pinType == bd::PIN_DATA_OUTPUT) add(d.outputs.size(), nullptr);
+  if (pinType == bd::PIN_EXEC_INPUT) add(d.execInputs.size(), nullptr);
+  if (pinType == bd::PIN_EXEC_OUTPUT) add(d.execOutputs.size(), nullptr);
+  return out;
+}
+
+class NodeLibrary : public testing::BlueprintTest {
+ protected:
+  void SetUp() override {
+    engine::tamrixengine();
+    BluePrint::Make();  // installs the library
+  }
+};
+
+TEST_F(NodeLibrary, EveryDeclaredClassIsReadBackFromAStoredRecordWithItsPins) {
+  ::glimmora::testing::TempDir dir;
+  auto& engine = rt->Get<tamrixcore::Engine>();
+  tamrixcore::ScenePtr scene = engine.GetSceneManager().CreateScene("library");
+  tamrixcore::NodePtr host = scene->CreateNode(tamrixcore::CT_NODE);
+  host->SetName("host");
+  auto component =
+      std::static_pointer_cast<tamrixcore::ScriptComponent>(host->CreateComponent(tamrixcore::CT_BLUEPRINT));
+  auto graph = BluePrint::Make();
+  graph->rawset("Node", Value(host));
+  struct Placed {
+    std::string path;
+    NodeDeclaration declaration;
+    std::int64_t uid;
+  };
+  std::vector<Placed> placed;
+  for (const NodeFolder& folder : LibraryFolders(*rt))
+    for (const NodeDeclaration& d : folder.nodes) {
+      const std::string path = NodePath(folder.folder, d.file);
+      BlueNodePtr node = graph->AddBluePrintNode(Value(path), 0, 0);
+      ASSERT_TRUE(node) << path;
+      placed.push_back({path, d, node->uid});
+    }
+  ASSERT_FALSE(placed.empty());
+  component->AddInstance(bd::BlueprintInstanceKey, Value(graph));
+  const Value bytes = rt->Get<core::bundle::BundleSystem>().Serialize(Value(scene));
+  ASSERT_TRUE(bytes.isString());
+  const std::string file = dir.Write("library.bundle", *bytes.asString());
+
+  SetEditor(true);  // read only: the editor's load neither compiles nor runs
+  bundle_loading::LoadResult read =
+      rt->Get<bundle_loading::BundleLoader>().DeserializeFromPath(file, core::bundle::DeserializeMode::Scene);
+  SetEditor(false);
+  ASSERT_TRUE(read.ok());
+  std::shared_ptr<BluePrint> back;
+  for (const tamrixcore::NodePtr& node : read.scene.asHandleOf<tamrixcore::Scene>()->GetRootNode()->Subtree())
+    if (auto c = node->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_BLUEPRINT))
+      back = std::dynamic_pointer_cast<BluePrint>(c->Instances()->rawget(bd::BlueprintInstanceKey).asTable());
+  ASSERT_TRUE(back);
+  for (const Placed& p : placed) {
+    SCOPED_TRACE(p.path);
+    BlueNodePtr node = std::dynamic_pointer_cast<BlueNode>(back->GetNode(p.uid).asTable());
+    ASSERT_TRUE(node);
+    EXPECT_EQ(value::ToText(node->luaPath), p.path);
+    EXPECT_EQ(node->GetName(), p.declaration.displayName);
+    EXPECT_EQ(node->GetFunctionType(), p.declaration.nodeType);
+    EXPECT_EQ(node->GetEventType(), p.declaration.eventType);
+    EXPECT_EQ(PinsOf(node->inputs, true), DeclaredPins(p.declaration, bd::PIN_DATA_INPUT));
+    EXPECT_EQ(PinsOf(node->outputs, false), DeclaredPins(p.declaration, bd::PIN_DATA_OUTPUT));
+    EXPECT_EQ(PinsOf(node->execInputs, false), DeclaredPins(p.declaration, bd::PIN_EXEC_INPUT));
+    EXPECT_EQ(PinsOf(node->execOutputs, false), DeclaredPins(p.declaration, bd::PIN_EXEC_OUTPUT));
+    for (std::int64_t kind = bd::PIN_DATA_INPUT; kind <= bd::PIN_EXEC_OUTPUT; ++kind)
+      for (const auto& [argId, info] : node->PinInfos(kind)) {
+        const std::string name = kind == bd::PIN_DATA_INPUT    ? p.declaration.inputs.at(argId - 1).name
+                                 : kind == bd::PIN_DATA_OUTPUT ? p.declaration.outputs.at(argId - 1).name
+                                 : kind == bd::PIN_EXEC_INPUT  ? p.declaration.execInputs.at(argId - 1).name
+                                                               : p.declaration.execOutputs.at(argId - 1).name;
+        EXPECT_EQ(info->name, name) << "pin kind " << kind << " argId " << argId;
+      }
+  }
+  engine.GetSceneManager().DeleteSceneById(read.scene.asHandleOf<tamrixcore::Scene>()->GetStaticID());
+  engine.GetSceneManager().DeleteSceneById(scene->GetStaticID());
+}
+
+TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
+  testing::RegisterTraceNode(*rt);
+  const BluePrintManager catalogue(rt->Get<BlueNodeClasses>());
+  std::vector<std::string> listed;
+  for (const CatalogueFolder& folder : catalogue.Folders())
+    for (const CatalogueEntry& entry : folder.entries)
+      listed.push_back(folder.folder + ": " + entry.luaPath + " " + entry.displayName + " " +
+                       std::to_string(entry.nodeType));
+  const std::string event = std::to_string(bd::EVENT_FUNCTION_NODE);
+  EXPECT_EQ(listed, (std::vector<std::string>{
+                        "event: bluecore.bluenodes.event.start _OnBeginPlay " + event,
+                        "event: bluecore.bluenodes.event.tick _OnTick " + event,
+                        "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,
+                        "event.record: bluecore.bluenodes.event.record.onrecordstop _OnRecordStop " + event,
+                        "event.user: bluecore.bluenodes.event.user.user_event UserEvent " + event,
+                    }));
+  EXPECT_EQ(catalogue.Find(testing::kTracePath), nullptr) << "hidden";
+  EXPECT_TRUE(rt->Get<BlueNodeClasses>().Find(testing::kTracePath)) << "but registered";
+}
+
+TEST_F(NodeLibrary, OnlyTheUserEventMayBeCopiedAndTheOthersAreOnePerBlueprint) {
+  auto graph = BluePrint::Make();
+  struct Case {
+    const char* path;
+    bool copies;
+  };
+  for (const Case& c : {Case{"bluecore.bluenodes.event.start", false},
+                        {"bluecore.bluenodes.event.tick", false},
+                        {"bluecore.bluenodes.event.record.onrecordstart", false},
+                        {"bluecore.bluenodes.event.record.onrecordstop", false},
+                        {"bluecore.bluenodes.event.user.user_event", true}}) {
+    BlueNodePtr node = graph->AddBluePrintNode(Value(c.path), 0, 0);
+    ASSERT_TRUE(node) << c.path;
+    EXPECT_EQ(node->IsAllowDuplicate(), c.copies) << c.path;
+    EXPECT_EQ(OnlyOneNodeMap().count(node->GetName()), c.copies ? 0u : 1u) << c.path;
+  }
+  EXPECT_EQ(OnlyOneNodeMap().size(), 4u);
+}
+
+TEST_F(NodeLibrary, TheUserEventTypeTakesItsChoicesFromTheEffectsUserEventsInTheEditor) {
+  const value::ClassPtr type = UserEventComboType(*rt);
+  EXPECT_EQ(rt->Get<core::RttiManager>().GetClass("UserEventComboType"), type);
+  EXPECT_EQ(value::ToText(core::GetTypeName(Value(type))), "UserEventComboType");
+  EXPECT_EQ(rt->Get<BlueNodeClasses>()
+                .Find("bluecore.bluenodes.event.user.user_event")
+                ->Pins(bd::PIN_DATA_INPUT)
+                .at(1)
+                ->rtti,
+            Value(type));
+
+  rt->Get<tamrixcore::Engine>().SetUserEvents({"wave", "smile"});
+  SetEditor(true);
+  EXPECT_EQ(UserEventComboType(*rt), type);
+  SetEditor(false);
+  const Value choices = core::types::GetComboData(Value(type), Value());
+  ASSERT_TRUE(choices.asTable());
+  EXPECT_EQ(choices.asTable()->rawget(1), Value("wave"));
+  EXPECT_EQ(choices.asTable()->rawget(2), Value("smile"));
+  EXPECT_TRUE(choices.asTable()->rawget(3).isAbsent());
+}
+
+}  // namespace
+}  // namespace glimmora::blueprint
