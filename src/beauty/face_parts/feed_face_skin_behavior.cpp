@@ -47,7 +47,8 @@ std::optional<std::vector<maths::vector2>> Landmarks(const value::Value& list) {
   if (!table) return std::nullopt;
   std::vector<maths::vector2> points;
   for (std::int64_t i = 1; i <= table->length(); ++i) {
-    const maths::vector2* p = table->at(i).as<maths::vector2>();
+    const value::Value entry = table->at(i);
+    const maths::vector2* p = entry.as<maths::vector2>();
     if (!p) return std::nullopt;
     points.push_back(*p);
   }

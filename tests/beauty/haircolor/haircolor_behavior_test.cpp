@@ -70,7 +70,8 @@ TEST_F(HairColorBehaviorTest, MembersInOrderWithTheirDefaults) {
     EXPECT_NEAR(core::GetScriptValue(self, n.name).asNumber().value_or(-99), n.value, 1e-9);
   }
   EXPECT_EQ(core::GetScriptValue(self, "Default_mode"), value::Bool(true));
-  const maths::Color* clear = core::GetScriptValue(self, "ClearColor").as<maths::Color>();
+  const value::Value clearColor = core::GetScriptValue(self, "ClearColor");
+  const maths::Color* clear = clearColor.as<maths::Color>();
   ASSERT_TRUE(clear);
   EXPECT_EQ(*clear, maths::Color(1, 0, 0, 0));
   EXPECT_EQ(*core::GetScriptValue(self, "Texture_path").asString(),

@@ -47,7 +47,8 @@ detection::KeypointAnswer Result(std::size_t points, float confidence = 1.0f) {
 
 float Uniform(const tamrixcore::RenderComponent& render, std::string_view name) {
   const int slot = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().FindParameterSlot(name);
-  const auto* v = render.GetParameter(slot).as<maths::vector1>();
+  const value::Value parameter = render.GetParameter(slot);
+  const auto* v = parameter.as<maths::vector1>();
   return v ? v->x : -1.0f;
 }
 
