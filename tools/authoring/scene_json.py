@@ -37,6 +37,20 @@ def table(**entries):
     return dict({"__typename": "table"}, **entries)
 
 
+def named_texture(name):
+    """A stored texture that only names a registered texture ("LAST_QUEUE_TEXTURE", "DEVICE_CAPTURE", a
+    mask's name): the material slot holding it shows what is pushed under the name when it draws."""
+    return {"__typename": "TextureEntity", "ReferenceName": name}
+
+
+def old_form_material(path, parameters):
+    """The older stored material: its source file and a parameter list set entry by entry when the
+    bundle is read, so a slot can take a named texture (named_texture) or a number."""
+    return {"__typename": "MaterialEntity", "Version": 1.0,
+            "SourceMetadata": table(**{"#1": {"__typename": "PathMetadata", "Path": path}}),
+            "ParameterList": table(**parameters)}
+
+
 def post_effect(script, queue, parameters):
     # The stored form of a post effect: its script, queue, active flag and parameter list.
     return {"__typename": "PostEffectEntity",
@@ -73,14 +87,16 @@ class Scene:
                 "Fov": 60.0, "Aspect": 0.0, "OrthographicWidth": 2.0, "OrthographicHeight": 2.0, "Near": 0.1,
                 "Far": 10.0, "Activated": True, "PosteffctList": table(**chain), "Active": True}
 
-    def mesh_render(self, n, mesh, material=FLAT_COLOUR):
-        # RenderProperty 5: shown and casting shadows, never culled by its (empty) bind box.
+    def mesh_render(self, n, mesh, material=FLAT_COLOUR, inputs=None):
+        # RenderProperty 5: shown and casting shadows, never culled by its (empty) bind box. With inputs
+        # (slot name to value, named_texture for a texture) the material is stored in the older form,
+        # whose parameter list hands the slots their values.
+        stored = old_form_material(material, inputs) if inputs is not None else {
+            "__typename": "MaterialEntity", "Path": material, "Version": 2.0,
+            "SourceMetadata": table(**{"#1": {"__typename": "PathMetadata", "Path": material}})}
         return {"__typename": "RenderComponent", "__reference_uuid": self.static_id(n), "Sequence": 0.0,
                 "RenderOrder": 1.0, "RenderMode": 0.0, "RenderProperty": 5.0, "ResourceType": 0.0,
-                "MaterialEntities": table(**{"#1": {
-                    "__typename": "MaterialEntity", "Path": material, "Version": 2.0,
-                    "SourceMetadata": table(**{"#1": {"__typename": "PathMetadata", "Path": material}})}}),
-                "MeshPath": mesh, "Active": True}
+                "MaterialEntities": table(**{"#1": stored}), "MeshPath": mesh, "Active": True}
 
     def document(self, name, root, n=1):
         # The scene's own static id is number 1 unless a package holds several scenes.

@@ -14,6 +14,7 @@
 #include "core/types/script_types.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
+#include "engine/resources/device_resource.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/light_component.h"
@@ -321,6 +322,71 @@ TEST_F(SceneRoundTrip, CamerasKeepTheirProjectionAndRendersTheirMeshFile) {
   auto render = Named(loaded, "model")->GetComponentAs<RenderComponent>(CT_RENDER);
   ASSERT_TRUE(render);
   EXPECT_EQ(render->GetMeshPath(), "ress:models/box.mesh");
+}
+
+// A stored material hands its shader input textures by name: an old-form material's parameter list holds
+// texture records that carry only a registered name, and each slot shows what is pushed under that name
+// when it is asked, also when a stage redirects the layer-input name to its own and pushes there after
+// the scene was read.
+TEST_F(SceneRoundTrip, AnOldFormMaterialTakesItsInputTexturesByRegisteredName) {
+  DeviceResource::Reset();
+  ScenePtr scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("inputs");
+  NodePtr lens = scene->CreateNode(CT_NODE);
+  lens->SetName("lens");
+  auto render = std::static_pointer_cast<RenderComponent>(lens->CreateComponent(CT_RENDER));
+  render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
+  render->PushMetadata(
+      std::make_shared<tamrixcore::MeshFileMetadata>("comm:documents/make_up/eyemask/eyemask.mesh"));
+  ASSERT_TRUE(render->CreateResource());
+
+  TablePtr memory = runtime::Current().Get<BundleSystem>().SerializeToMemoryTable(Value(scene));
+  TablePtr material = FindRecord(memory, "MaterialEntity");
+  ASSERT_TRUE(material);
+  material->rawset("Version", value::Int(1));
+  auto named = [](const char* name) {
+    TablePtr texture = Table::Make();
+    texture->rawset("__typename", Value("TextureEntity"));
+    texture->rawset("ReferenceName", Value(name));
+    return Value(texture);
+  };
+  TablePtr parameters = Table::Make();
+  parameters->rawset("__typename", Value("table"));
+  parameters->rawset("TEXTURE_BASE", named("LAST_QUEUE_TEXTURE"));
+  parameters->rawset("TEXTURE_MASK", named("DEVICE_SEGMENT_HAIR"));
+  material->rawset("ParameterList", Value(parameters));
+
+  auto result =
+      runtime::Current().Get<BundleLoader>().DeserializeFromMemoryTable(memory, DeserializeMode::Scene);
+  ASSERT_TRUE(result.ok());
+  NodePtr copy = Named(result.scene.asHandleOf<Scene>(), "lens");
+  ASSERT_TRUE(copy);
+  const MaterialPtr read = copy->GetComponentAs<RenderComponent>(CT_RENDER)->GetMaterial(1);
+  ASSERT_TRUE(read);
+  auto& materials = runtime::Current().Get<Engine>().GetMaterialSystem();
+  auto slotTexture = [&](const char* slot) {
+    return read->GetParameter(materials.NewParameterSlot(UNIFORM, slot)).asHandleOf<TextureEntity>();
+  };
+  const TexturePtr base = slotTexture("TEXTURE_BASE");
+  const TexturePtr mask = slotTexture("TEXTURE_MASK");
+  ASSERT_TRUE(base && mask) << "each stored texture record reaches its slot";
+  EXPECT_EQ(base->GetReferenceName(), "LAST_QUEUE_TEXTURE");
+  EXPECT_EQ(mask->GetReferenceName(), "DEVICE_SEGMENT_HAIR");
+  EXPECT_EQ(base->Resolve(), nullptr) << "nothing is pushed under the name yet";
+
+  auto pixels = [](std::uint8_t v) { return std::vector<std::uint8_t>(4 * 4 * 4, v); };
+  auto stage = std::make_shared<TextureEntity>();
+  ASSERT_TRUE(stage->ChangeTextureBuffer({4, 4}, pixels(200)));
+  auto hair = std::make_shared<TextureEntity>();
+  ASSERT_TRUE(hair->ChangeTextureBuffer({4, 4}, pixels(255)));
+  runtime::Current().Get<Engine>().GetResourceSystem().ResourcekeyRedirect("LAST_QUEUE_TEXTURE",
+                                                                           "LAST_QUEUE_TEXTURE_EDITORMAKEUP");
+  DeviceResource::PushDeviceResource("LAST_QUEUE_TEXTURE_EDITORMAKEUP", Value(stage));
+  DeviceResource::PushDeviceResource("DEVICE_SEGMENT_HAIR", Value(hair));
+  EXPECT_EQ(base->Resolve(), stage) << "the layer input of the stage that plays the scene";
+  EXPECT_EQ(mask->Resolve(), hair);
+  runtime::Current().Get<Engine>().GetResourceSystem().ResourcekeyRedirect("LAST_QUEUE_TEXTURE",
+                                                                           "LAST_QUEUE_TEXTURE");
+  DeviceResource::Reset();
 }
 
 }  // namespace
