@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/face/face_item_mesh.h"
+#include "platform/face/face_mesh_node.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
 #include "value/table.h"
@@ -94,29 +95,15 @@ int BrisquelFaceBeauty::InitFaceBeautyRenderNode(const tamrixcore::ScenePtr& sce
 }
 
 bool BrisquelFaceBeauty::MakeNode(int sequence) {
-  tamrixcore::NodePtr node = scene_->CreateNode(tamrixcore::CT_NODE);
-  if (!node) return false;
-  node->SetName("face beauty items " + std::to_string(nodes_.size() + 1));
-  node->CreateComponent(tamrixcore::CT_TRANSFORM);
-  auto render =
-      std::dynamic_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
-  if (!render) {
-    scene_->DeleteNode(node);
-    return false;
-  }
   tamrixcore::VertexStreamPtr stream = MakeStream();
-  render->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kItemMaterial));
-  render->PushMetadata(std::make_shared<tamrixcore::RenderObjectMeshMetadata>(
-      tamrixcore::RM_TRIANGLES, stream, tamrixcore::MU_DYNAMIC, indices_, tamrixcore::MU_STATIC));
-  const bool made = render->CreateResource();
+  tamrixcore::NodePtr node;
+  tamrixcore::RenderPtr render =
+      MakeFaceMeshNode(*scene_, "face beauty items " + std::to_string(nodes_.size() + 1), kItemMaterial,
+                       stream, indices_, sequence, node);
+  if (!node) return false;
   nodes_.push_back(node);
   streams_.push_back(stream);
-  if (!made) return false;
-  render->EraseRenderProperty(tamrixcore::RP_SHOW);
-  render->EraseRenderProperty(tamrixcore::RP_CULL);
-  render->SetSequence(sequence);
-  render->SetRenderOrder(1);
+  if (!render) return false;
   for (int i = 0; i < 4; ++i)
     render->SetParameter(kImageNames[i], value::Value(images_[static_cast<std::size_t>(i)]));
   return true;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/face/face_mesh_node.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
 #include "value/table.h"
@@ -72,30 +73,15 @@ int ReshapeManager::InitRenderNode(const tamrixcore::ScenePtr& scene, int sequen
 }
 
 bool ReshapeManager::MakeNode(int sequence) {
-  tamrixcore::NodePtr node = scene_->CreateNode(tamrixcore::CT_NODE);
-  if (!node) return false;
-  node->SetName("face reshape " + std::to_string(nodes_.size() + 1));
-  node->CreateComponent(tamrixcore::CT_TRANSFORM);
-  auto render =
-      std::dynamic_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
-  if (!render) {
-    scene_->DeleteNode(node);
-    return false;
-  }
   tamrixcore::VertexStreamPtr stream = MakeStream();
-  render->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kMeshMaterial));
-  render->PushMetadata(std::make_shared<tamrixcore::RenderObjectMeshMetadata>(
-      tamrixcore::RM_TRIANGLES, stream, tamrixcore::MU_DYNAMIC, indices_, tamrixcore::MU_STATIC));
-  const bool made = render->CreateResource();
+  tamrixcore::NodePtr node;
+  tamrixcore::RenderPtr render =
+      MakeFaceMeshNode(*scene_, "face reshape " + std::to_string(nodes_.size() + 1), kMeshMaterial, stream,
+                       indices_, sequence, node);
+  if (!node) return false;
   nodes_.push_back(node);
   streams_.push_back(stream);
-  if (!made) return false;
-  render->EraseRenderProperty(tamrixcore::RP_SHOW);
-  render->EraseRenderProperty(tamrixcore::RP_CULL);
-  render->SetSequence(sequence);
-  render->SetRenderOrder(1);
-  return true;
+  return render != nullptr;
 }
 
 void ReshapeManager::SetFaceReshapeStrengthWithType(std::int64_t level, std::int64_t type) {
