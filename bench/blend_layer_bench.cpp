@@ -25,6 +25,7 @@
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
 #include "post_effect_frame.h"
+#include "raw_frames.h"
 #include "raw_gles.h"
 #include "runtime/runtime.h"
 
@@ -109,15 +110,7 @@ class RawBlendLayer {
 };
 
 void BlendLayerRaw(benchmark::State& state) {
-  runtime::OwnedRuntime rt;  // the shader assembler logs through the current runtime
-  Composed(rt);
-  RawBlendLayer raw;
-  if (!raw.ready()) {
-    state.SkipWithError("no raw EGL context or program");
-    return;
-  }
-  raw.Frame();
-  for (auto _ : state) raw.Frame();
+  RunRawFrames<RawBlendLayer>(state);
 }
 
 void BM_BlendLayer_Engine(benchmark::State& state) {

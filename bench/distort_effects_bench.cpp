@@ -20,6 +20,7 @@
 #include "platform/gpu/path_resolver.h"
 #include "platform/tamrixcore/engine.h"
 #include "post_effect_frame.h"
+#include "raw_frames.h"
 #include "raw_gles.h"
 #include "runtime/runtime.h"
 
@@ -125,15 +126,6 @@ class RawOnePass {
   bool ready_ = false;
 };
 
-void RunRaw(benchmark::State& state, RawOnePass& raw) {
-  if (!raw.ready()) {
-    state.SkipWithError("no raw EGL context or program");
-    return;
-  }
-  raw.Frame();
-  for (auto _ : state) raw.Frame();
-}
-
 void RgbSeparateUniforms(GLuint program) {
   const auto pair = [program](const char* name, maths::vector2 v) {
     glUniform2f(glGetUniformLocation(program, name), v.x, v.y);
@@ -156,23 +148,17 @@ void RgbSeparateWraps(GLuint scene, bool) {
 }
 
 void RgbSeparateRaw(benchmark::State& state) {
-  runtime::OwnedRuntime rt;  // the shader assembler logs through the current runtime
-  Composed(rt);
-  RawOnePass raw(kRgbSeparate, "TEXTURE_SCREEN", RgbSeparateUniforms, RgbSeparateWraps);
-  RunRaw(state, raw);
+  RunRawFrames<RawOnePass>(state, kRgbSeparate, "TEXTURE_SCREEN", RgbSeparateUniforms, RgbSeparateWraps);
 }
 
 void TurbulentDisplaceRaw(benchmark::State& state) {
-  runtime::OwnedRuntime rt;
-  Composed(rt);
-  RawOnePass raw(kTurbulent, "TEXTURE_DIFFUSE", [](GLuint program) {
+  RunRawFrames<RawOnePass>(state, kTurbulent, "TEXTURE_DIFFUSE", [](GLuint program) {
     glUniform1f(glGetUniformLocation(program, "AMOUNT"), kAmount);
     glUniform1f(glGetUniformLocation(program, "COMPLEXITY"), kComplexity);
     glUniform1f(glGetUniformLocation(program, "SIZE"), kSize * 0.01f);
     glUniform2f(glGetUniformLocation(program, "OFFSET"), 0.0f, 0.0f);
     glUniform1f(glGetUniformLocation(program, "EVOLUTION"), kEvolution);
   });
-  RunRaw(state, raw);
 }
 
 void BM_RgbSeparate_Engine(benchmark::State& state) {

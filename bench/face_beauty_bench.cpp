@@ -21,6 +21,7 @@
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
+#include "raw_frames.h"
 #include "raw_gles.h"
 #include "render/defaults/defined.h"
 #include "render/nodes/camera_node.h"
@@ -308,15 +309,7 @@ void BM_FaceBeautyFrame_Engine(benchmark::State& state) {
 }
 
 void BM_FaceBeautyFrame_RawGles(benchmark::State& state) {
-  runtime::OwnedRuntime rt;  // the shader assembler logs through the current runtime
-  Composed(rt);
-  RawFaceBeauty raw;
-  if (!raw.ready()) {
-    state.SkipWithError("no raw EGL context or program");
-    return;
-  }
-  raw.Frame();
-  for (auto _ : state) raw.Frame();
+  RunRawFrames<RawFaceBeauty>(state);
 }
 
 BENCHMARK(BM_FaceBeautyFrame_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();

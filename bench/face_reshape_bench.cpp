@@ -20,6 +20,7 @@
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
+#include "raw_frames.h"
 #include "raw_gles.h"
 #include "render/defaults/defined.h"
 #include "render/nodes/camera_node.h"
@@ -254,15 +255,7 @@ void BM_FaceReshapeFrame_Engine(benchmark::State& state) {
 }
 
 void BM_FaceReshapeFrame_RawGles(benchmark::State& state) {
-  runtime::OwnedRuntime rt;  // the shader assembler logs through the current runtime
-  Composed(rt);
-  RawFaceReshape raw;
-  if (!raw.ready()) {
-    state.SkipWithError("no raw EGL context or program");
-    return;
-  }
-  raw.Frame();
-  for (auto _ : state) raw.Frame();
+  RunRawFrames<RawFaceReshape>(state);
 }
 
 BENCHMARK(BM_FaceReshapeFrame_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -26,6 +26,7 @@
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
 #include "post_effect_frame.h"
+#include "raw_frames.h"
 #include "raw_gles.h"
 #include "runtime/runtime.h"
 
@@ -111,15 +112,7 @@ class RawFastBlur {
 };
 
 void FastBlurRaw(benchmark::State& state) {
-  runtime::OwnedRuntime rt;  // the shader assembler logs through the current runtime
-  Composed(rt);
-  RawFastBlur raw;
-  if (!raw.ready()) {
-    state.SkipWithError("no raw EGL context or program");
-    return;
-  }
-  raw.Frame();
-  for (auto _ : state) raw.Frame();
+  RunRawFrames<RawFastBlur>(state);
 }
 
 void BM_FastBlur_Engine(benchmark::State& state) {

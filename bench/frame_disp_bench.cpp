@@ -28,6 +28,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
+#include "raw_frames.h"
 #include "raw_gles.h"
 #include "runtime/runtime.h"
 
@@ -256,15 +257,7 @@ class RawFrameDisp {
 };
 
 void FrameDispRaw(benchmark::State& state) {
-  runtime::OwnedRuntime rt;  // the shader assembler logs through the current runtime
-  Composed(rt);
-  RawFrameDisp raw;
-  if (!raw.ready()) {
-    state.SkipWithError("no raw EGL context or program");
-    return;
-  }
-  raw.Frame();
-  for (auto _ : state) raw.Frame();
+  RunRawFrames<RawFrameDisp>(state);
 }
 
 // Once: the engine's picture and the raw program's, channel by channel.

@@ -30,6 +30,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "post_effect_frame.h"
+#include "raw_frames.h"
 #include "raw_gles.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
@@ -279,15 +280,7 @@ class RawSinglePass {
 };
 
 void SinglePassRaw(benchmark::State& state) {
-  runtime::OwnedRuntime rt;  // the shader assembler logs through the current runtime
-  Composed(rt);
-  RawSinglePass raw;
-  if (!raw.ready()) {
-    state.SkipWithError("no raw EGL context or program");
-    return;
-  }
-  raw.Frame();
-  for (auto _ : state) raw.Frame();
+  RunRawFrames<RawSinglePass>(state);
 }
 
 // One frame each way: the two pictures agree within 2 in every channel (else the benchmark fails).

@@ -30,6 +30,7 @@
 #include "platform/material_text/material_definition.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
+#include "raw_frames.h"
 #include "raw_gles.h"
 #include "render/defaults/defined.h"
 #include "render/nodes/camera_node.h"
@@ -280,15 +281,7 @@ void BM_SkinSmoothPasses_Engine(benchmark::State& state) {
 }
 
 void BM_SkinSmoothPasses_RawGles(benchmark::State& state) {
-  runtime::OwnedRuntime rt;  // the shader assembler logs through the current runtime
-  Composed(rt);
-  RawSkinSmooth raw;
-  if (!raw.ready()) {
-    state.SkipWithError("no raw EGL context or program");
-    return;
-  }
-  raw.Frame();
-  for (auto _ : state) raw.Frame();
+  RunRawFrames<RawSkinSmooth>(state);
 }
 
 BENCHMARK(BM_SkinSmoothPasses_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();

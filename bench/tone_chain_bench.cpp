@@ -30,6 +30,7 @@
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
 #include "post_effect_frame.h"
+#include "raw_frames.h"
 #include "raw_gles.h"
 #include "runtime/runtime.h"
 
@@ -174,15 +175,7 @@ class RawToneChain {
 };
 
 void ToneChainRaw(benchmark::State& state) {
-  runtime::OwnedRuntime rt;  // the shader assembler logs through the current runtime
-  Composed(rt);
-  RawToneChain raw;
-  if (!raw.ready()) {
-    state.SkipWithError("no raw EGL context or program");
-    return;
-  }
-  raw.Frame();
-  for (auto _ : state) raw.Frame();
+  RunRawFrames<RawToneChain>(state);
 }
 
 void BM_ToneChain_Engine(benchmark::State& state) {
