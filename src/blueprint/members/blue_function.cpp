@@ -39,6 +39,20 @@ value::ClassPtr BlueFunction::Class() {
       if (auto self = SelfOf(args)) self->_OnDeserialize();
       return {};
     });
+    cls->def("CompileCode", [](const value::Values& args) -> value::Values {
+      auto self = SelfOf(args);
+      return {value::Bool(self && self->CompileCode())};
+    });
+    cls->def("GetErrorMessage", [](const value::Values& args) -> value::Values {
+      auto self = SelfOf(args);
+      return {self && self->GetErrorMessage() ? value::Value(*self->GetErrorMessage()) : value::Value()};
+    });
+    for (const char* name : {"Run", "Stop", "Reset"})
+      cls->def(name, [name = std::string(name)](const value::Values& args) -> value::Values {
+        if (auto self = SelfOf(args))
+          name == "Run" ? self->Run() : name == "Stop" ? self->Stop() : self->Reset();
+        return {};
+      });
     cls->def("GetUid", [](const value::Values& args) -> value::Values {
       auto self = SelfOf(args);
       return {self ? value::Int(self->GetFuncId()) : value::Value()};

@@ -57,6 +57,23 @@ class BlueFunction : public BluePrint, public ParamOwner {
   const value::TablePtr& GetOutputInfo() const { return outputInfoList; }
   bool IsNeedResetWhenCall() const { return isNeedReset; }
 
+  // Compiling and calling (blue_function_call.cpp). CompileCode makes the locals' initial values and
+  // compiles the chain that starts at the input node; false (logged) when a local cannot be made or
+  // the chain does not compile, and the function then cannot be called.
+  bool CompileCode();
+  // Run installs the call; Stop removes it and stops every node; Reset restores a member function's
+  // node states and the recorded active states of what its nodes refer to (not its locals).
+  void Run();
+  void Stop();
+  void Reset();
+  // A call: the arguments become the input node's outputs, the chain runs to its end, and the
+  // results are read with GetFunctionOutput. A call while not running, or from inside a call of the
+  // same function, is refused (logged) and answers false.
+  bool _OnUpdate(const value::Values& args);
+  // The output node's result list: entry k is output parameter k (entries may be absent).
+  const value::Values& GetFunctionOutput() const;
+  bool IsCallable() const { return isrunning && compiled_; }
+
   // Listeners. In the editor a listener already listed is refused ("BlueFunction:AddRefactor duplicate ").
   bool AddRefactor(const std::shared_ptr<ParamListener>& listener);
   void RemoveRefactor(const std::shared_ptr<ParamListener>& listener) { listeners_.Remove(listener); }
@@ -91,7 +108,16 @@ class BlueFunction : public BluePrint, public ParamOwner {
   void RemoveDependency(const value::Value& path);
 
   std::weak_ptr<BluePrint> owner_;
-  bool global_ = true, created_ = false, read_ = false;
+  struct Local {
+    std::string name;
+    value::Value rtti, initial;
+  };
+  void RestoreLocals();
+  bool MakeLocals();
+  bool FailLocal(const std::string& format, const std::string& variable);
+
+  bool global_ = true, created_ = false, read_ = false, compiled_ = false, inCall_ = false;
+  std::vector<Local> locals_;
   ParamListeners listeners_;
 };
 
