@@ -137,6 +137,7 @@ bool BlueFunction::_OnUpdate(const value::Values& args) {
   input->outputResults = args;
   BlueNode* current = input.get();
   BlueNode::Branch branch = input->_OnNextBranch();
+  const bool trace = IsEditorMode();
   for (std::int64_t steps = 0; !Ended(branch); ++steps) {
     if (steps == RunPlan::kMaxChainSteps) {
       core::ERROR("the exec chain of function " + funcName + " does not end");
@@ -144,9 +145,11 @@ bool BlueFunction::_OnUpdate(const value::Values& args) {
     }
     const BlueNode::Successor next = current->NextAfter(*branch);
     if (!next.node) break;
+    if (trace) TraceExecLink(*current, *branch);
     branch = next.node->Update(next.execIndex);
     current = next.node;
   }
+  execLinkList.clear();
   return true;
 }
 
@@ -162,6 +165,7 @@ void BlueFunction::Run() {
 
 void BlueFunction::Stop() {
   isrunning = false;
+  execLinkList.clear();
   if (!global_) _ClearRefNodeStatus();
   for (const auto& [uid, entry] : *bluePrintNodeList)
     if (auto node = std::dynamic_pointer_cast<BlueNode>(entry.asTable())) node->Stop();

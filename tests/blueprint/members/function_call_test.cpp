@@ -106,6 +106,22 @@ TEST_F(FunctionCallTest, AChainThatMissesTheOutputNode) {
   }
 }
 
+TEST_F(FunctionCallTest, InTheEditorACallTracesTheLinksItFollows) {
+  CompileAndRun();
+  SetEditor(true);
+  const value::TablePtr execLinks = input->execOutputs->rawget(1).asTable()->rawget("links").asTable();
+  const Value first = execLinks->rawget(1).asTable()->rawget("linkUid");
+  std::vector<std::int64_t> seen;
+  add->operation = [&](const value::Values&) {
+    seen = function->execLinkList;
+    return value::Values{value::Num(0)};
+  };
+  function->_OnUpdate({value::Num(1), value::Num(2)});
+  SetEditor(false);
+  EXPECT_EQ(seen, (std::vector<std::int64_t>{first.asInteger().value_or(-1)}));
+  EXPECT_TRUE(function->execLinkList.empty()) << "emptied when the call ends";
+}
+
 TEST_F(FunctionCallTest, ACallWhileNotRunningIsRefused) {
   ASSERT_TRUE(function->CompileCode());
   EXPECT_FALSE(function->_OnUpdate({value::Num(2), value::Num(3)}));
