@@ -1,10 +1,12 @@
 #include "blueprint/members/blue_function.h"
 
 #include "blueprint/core/blue_rtti.h"
+#include "blueprint/core/builtin_types.h"
 #include "blueprint/core/class_info.h"
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/core/registered_class.h"
 #include "core/behavior/orvel_behavior.h"
+#include "core/logging.h"
 #include "core/members/member_register.h"
 #include "runtime/runtime.h"
 #include "value/text_form.h"
@@ -33,6 +35,24 @@ value::ClassPtr BlueFunction::Class() {
       if (auto self = SelfOf(args)) self->AwakeWith(value::Arg(args, 1));
       return {};
     });
+    cls->def("_OnDeserialize", [](const value::Values& args) -> value::Values {
+      if (auto self = SelfOf(args)) self->_OnDeserialize();
+      return {};
+    });
+    cls->def("CompileCode", [](const value::Values& args) -> value::Values {
+      auto self = SelfOf(args);
+      return {value::Bool(self && self->CompileCode())};
+    });
+    cls->def("GetErrorMessage", [](const value::Values& args) -> value::Values {
+      auto self = SelfOf(args);
+      return {self && self->GetErrorMessage() ? value::Value(*self->GetErrorMessage()) : value::Value()};
+    });
+    for (const char* name : {"Run", "Stop", "Reset"})
+      cls->def(name, [name = std::string(name)](const value::Values& args) -> value::Values {
+        if (auto self = SelfOf(args))
+          name == "Run" ? self->Run() : name == "Stop" ? self->Stop() : self->Reset();
+        return {};
+      });
     cls->def("GetUid", [](const value::Values& args) -> value::Values {
       auto self = SelfOf(args);
       return {self ? value::Int(self->GetFuncId()) : value::Value()};
@@ -62,6 +82,7 @@ std::shared_ptr<BlueFunction> BlueFunction::Make(const std::shared_ptr<BluePrint
 }
 
 void BlueFunction::EditorCreate() {
+  created_ = true;
   std::shared_ptr<BluePrint> owner = owner_.lock();
   if (owner && IsEditorMode())
     runtime::Current().Get<BlueRtti>().AppendBlueFunctionToClassInfo(value::Value(owner),
@@ -108,6 +129,82 @@ void BlueFunction::RefreshDependencyResource(const value::Value& oldLiteral, con
 void BlueFunction::AwakeWith(const value::Value& host) {
   rawset("Node", host);
   rawset(blueprint_defined::THIS, host);
+  if (!read_) return;
+  OnDeserializeDone();
+  _SaveRefNodeStatus();
+}
+
+void BlueFunction::_OnDeserialize() {
+  for (const value::TablePtr& list : {inputInfoList, outputInfoList})
+    for (std::int64_t i = 1; i <= list->length(); ++i)
+      if (BlueFunctionPinInfoPtr info = ParamAt(*list, i))
+        info->SetOwner(
+            std::static_pointer_cast<ParamOwner>(std::static_pointer_cast<BlueFunction>(shared_from_this())));
+  created_ = true;
+  read_ = true;
+}
+
+void BlueFunction::SetName(std::string name) {
+  std::string old = std::exchange(funcName, std::move(name));
+  if (!created_) return;
+  listeners_.Tell([&](ParamListener& listener) { listener.NameChanged(old, funcName); });
+}
+
+std::int64_t BlueFunction::AddBlueFunctionInfo(bool input) {
+  value::TablePtr& list = input ? inputInfoList : outputInfoList;
+  const std::int64_t position = list->length() + 1;
+  BlueFunctionPinInfoPtr info = BlueFunctionPinInfo::Make(MathsType("vector3"), false);
+  info->EditorCreate(input, (input ? "input" : "output") + std::to_string(position), "No Tips", _NextID());
+  info->SetOwner(
+      std::static_pointer_cast<ParamOwner>(std::static_pointer_cast<BlueFunction>(shared_from_this())));
+  list->rawset(position, value::Value(info));
+  listeners_.Tell([&](ParamListener& listener) { listener.EditorPinAdd(input, info); });
+  return position;
+}
+
+BlueFunctionPinInfoPtr BlueFunction::DeleteBlueFunctionInfo(bool input, std::int64_t position) {
+  value::TablePtr& list = input ? inputInfoList : outputInfoList;
+  BlueFunctionPinInfoPtr info = ParamAt(*list, position);
+  if (!info) {
+    core::ERROR("BlueFunction:DeleteBlueFunctionInfo no parameter at " + std::to_string(position));
+    return nullptr;
+  }
+  RemoveListEntry(*list, position);
+  listeners_.Tell([&](ParamListener& listener) { listener.EditorPinDelete(input, position); });
+  return info;
+}
+
+void BlueFunction::ChangeInfo(BlueFunctionPinInfo& info, std::int64_t property, const value::Value& value,
+                              bool input) {
+  const std::int64_t position = PositionOf(*(input ? inputInfoList : outputInfoList), info);
+  if (position == 0) return;
+  listeners_.Tell([&](ParamListener& listener) { listener.InfoChange(position, property, value, input); });
+}
+
+bool BlueFunction::AddRefactor(const std::shared_ptr<ParamListener>& listener) {
+  if (!listener) return false;
+  if (IsEditorMode()) {
+    for (const std::shared_ptr<ParamListener>& held : listeners_.Live())
+      if (held == listener) {
+        core::ERROR("BlueFunction:AddRefactor duplicate " + funcName);
+        return false;
+      }
+  }
+  listeners_.Add(listener);
+  return true;
+}
+
+void BlueFunction::LeaveCurrentSceneEd() {
+  if (!IsEditorMode()) return;
+  listeners_ = ParamListeners();
+  rawset("Node", value::Value());
+  rawset(blueprint_defined::THIS, value::Value());
+}
+
+void BlueFunction::EnterNextSceneEd(const value::Value& host) {
+  if (!IsEditorMode()) return;
+  rawset("Node", host);
+  rawset(blueprint_defined::THIS, host);
 }
 
 void BlueFunction::SetupPresetNode() {
@@ -118,8 +215,11 @@ void BlueFunction::SetupPresetNode() {
 }
 
 void BlueFunction::ToBeDeletedEd() {
+  if (!IsEditorMode()) return;
+  listeners_.Tell([](ParamListener& listener) { listener.ToBeDeletedEd(); });
+  listeners_ = ParamListeners();
   std::shared_ptr<BluePrint> owner = owner_.lock();
-  if (!owner || !IsEditorMode()) return;
+  if (!owner) return;
   if (std::shared_ptr<ClassInfo> cls =
           runtime::Current().Get<BlueRtti>().GetClassesByIdEd(value::ToText(owner->GetClassId())))
     cls->ToBeDeletedEd(value::Value(shared_from_this()));
@@ -153,23 +253,10 @@ bool BlueFunction::SetBound(std::string_view name, const value::Value& value) {
   else if (name == "isNeedReset")
     isNeedReset = value.truthy();
   else if (name == "funcName")
-    funcName = value.asString() ? *value.asString() : std::string();
+    SetName(value.asString() ? *value.asString() : std::string());
   else
     return BluePrint::SetBound(name, value);
   return true;
-}
-
-void RegisterFunctionTerminalNodes(BlueNodeClasses& classes) {
-  BlueNodeClassPtr input = BlueNodeClass::Define<BlueNode>();
-  input->nodeName = "Input";
-  input->nodeType = blueprint_defined::FUNCTION_INTERFACE_NODE;
-  input->RegisterExecOutput(1, "exec", "Execute");
-  classes.Register(kFuncInputNodePath, input);
-  BlueNodeClassPtr output = BlueNodeClass::Define<BlueNode>();
-  output->nodeName = "Output";
-  output->nodeType = blueprint_defined::FUNCTION_INTERFACE_NODE;
-  output->RegisterExecInput(1, "exec", "Execute");
-  classes.Register(kFuncOutputNodePath, output);
 }
 
 }  // namespace glimmora::blueprint

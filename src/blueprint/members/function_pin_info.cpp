@@ -5,13 +5,17 @@
 #include "blueprint/core/registered_class.h"
 #include "blueprint/core/type_queries.h"
 #include "blueprint_defined/bluedefined.h"
+#include "core/logging.h"
 #include "core/members/member_register.h"
+#include "core/types/descriptor.h"
+#include "core/types/script_types.h"
+#include "core/types/type_tests.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-constexpr std::string_view kStored[] = {"name", "tips", "baseRttiName", "isArray", "default_value", "argUid"};
+constexpr std::string_view kDefault = "default_value";
 
 std::string TextOr(const value::Value& value) {
   const std::string* text = value.asString();
@@ -22,6 +26,68 @@ BlueRtti& Registry() {
   return runtime::Current().Get<BlueRtti>();
 }
 
+std::shared_ptr<BlueFunctionPinInfo> SelfOf(const value::Values& args) {
+  return std::dynamic_pointer_cast<BlueFunctionPinInfo>(value::Arg(args, 0).asTable());
+}
+
+value::Value Descriptor(const value::ClassPtr& cls, const value::Values& args = {}) {
+  return value::Value(core::Construct(cls, args));
+}
+
+bool IsClassType(const value::Value& type) {
+  return !core::types::CallIfAnswers(type, "GetClassId").isAbsent();
+}
+
+value::TablePtr CopyOfList(const value::Value& list) {
+  value::TablePtr copy = value::Table::Make();
+  if (const value::Table* source = list.tablePointer())
+    for (std::int64_t i = 1; i <= source->length(); ++i) copy->rawset(i, source->rawget(i));
+  return copy;
+}
+
+// The stored members in order, with the descriptor each is read and written through.
+void RegisterStoredMembers(const value::ClassPtr& cls) {
+  const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
+  value::FunctionPtr choices = value::MakeFunction("GetComboData", [](const value::Values&) {
+    return value::Values{value::Value(Registry().GetComboData())};
+  });
+  core::MemberRegister(cls, "name", Descriptor(c.StringType));
+  core::MemberRegister(cls, "base_rtti_name", Descriptor(c.ComboType, {value::Value(choices)}));
+  core::MemberRegister(cls, "is_array", Descriptor(c.BoolType));
+  core::MemberRegister(cls, kDefault);
+  core::MemberRegister(cls, "is_ref", {}, value::Value("none"));
+  core::MemberRegister(cls, "argUid", {}, value::Value("none"));
+  core::MemberRegister(cls, "tips");
+  core::MemberRegister(cls, "isInput");
+}
+
+void DefineMethods(const value::ClassPtr& cls) {
+  cls->def("GetRtti", [](const value::Values& args) -> value::Values {
+    auto self = SelfOf(args);
+    return {self ? self->GetRtti() : value::Value()};
+  });
+  cls->def("GetName", [](const value::Values& args) -> value::Values {
+    auto self = SelfOf(args);
+    return {self ? value::Value(self->GetName()) : value::Value()};
+  });
+  cls->def("GetTips", [](const value::Values& args) -> value::Values {
+    auto self = SelfOf(args);
+    return {self ? value::Value(self->GetTips()) : value::Value()};
+  });
+  cls->def("GetDefault", [](const value::Values& args) -> value::Values {
+    auto self = SelfOf(args);
+    return {self ? self->GetDefault() : value::Value()};
+  });
+  cls->def("_OnDeserialize", [](const value::Values& args) -> value::Values {
+    if (auto self = SelfOf(args)) self->_OnDeserialize();
+    return {};
+  });
+  cls->def("SetOwner", [](const value::Values& args) -> value::Values {
+    auto self = SelfOf(args);
+    return {value::Bool(self && self->SetOwner(value::Arg(args, 1)))};
+  });
+}
+
 }  // namespace
 
 value::ClassPtr BlueFunctionPinInfo::Class() {
@@ -29,16 +95,8 @@ value::ClassPtr BlueFunctionPinInfo::Class() {
     value::ClassPtr cls = core::DefineClass<BlueFunctionPinInfo>(
         core::ObjectClass(), "BlueFunctionPinInfo",
         [](BlueFunctionPinInfo& self, const value::Values& args) { self.Init(args); });
-    for (std::string_view name : kStored) core::MemberRegister(cls, name);
-    cls->def("GetRtti", [](const value::Values& args) -> value::Values {
-      auto self = std::dynamic_pointer_cast<BlueFunctionPinInfo>(value::Arg(args, 0).asTable());
-      return {self ? self->GetRtti() : value::Value()};
-    });
-    cls->def("_OnDeserialize", [](const value::Values& args) -> value::Values {
-      if (auto self = std::dynamic_pointer_cast<BlueFunctionPinInfo>(value::Arg(args, 0).asTable()))
-        self->_OnDeserialize();
-      return {};
-    });
+    RegisterStoredMembers(cls);
+    DefineMethods(cls);
     return cls;
   });
 }
@@ -55,55 +113,160 @@ std::shared_ptr<BlueFunctionPinInfo> BlueFunctionPinInfo::MakeNewParam(std::int6
 }
 
 void BlueFunctionPinInfo::Init(const value::Values& args) {
+  value::TablePtr own = value::Table::Make();
+  if (const value::Table* infos = Class()->get("__typeinfos").tablePointer())
+    for (const auto& [key, descriptor] : *infos) own->rawset(key, descriptor);
+  rawset("__typeinfos", value::Value(own));
   const value::Value& type = value::Arg(args, 0);
-  if (type.isAbsent()) return;  // read from a bundle: the stored members follow
+  if (type.isAbsent()) return;  // read from a bundle without a stored type: the members follow
+  const bool array = value::Arg(args, 1).truthy();
   if (type.isString()) {
-    auto [element, array] = Registry().GetRtti(type, value::Arg(args, 1).truthy());
-    SetType(value::Arg(args, 1).truthy() ? array : element, value::Arg(args, 1).truthy());
+    baseRttiName_ = *type.asString();
+    isArray_ = array;
   } else {
-    SetType(type, value::Arg(args, 1).truthy());
+    isArray_ = array || AnswerIsArray(type).value_or(false);
+    baseRttiName_ = Registry().GetRealTypeName(
+        isArray_ && AnswerIsArray(type).value_or(false) ? ElementTypeOf(type) : type);
   }
-  default_ = Registry().GetDefault(rtti_);
+  _RedefineDefault();
 }
 
-void BlueFunctionPinInfo::SetType(const value::Value& type, bool isArray) {
-  rtti_ = type;
-  isArray_ = isArray || AnswerIsArray(type).value_or(false);
-  baseRttiName_ = Registry().GetRealTypeName(isArray_ ? ElementTypeOf(type) : type);
+bool BlueFunctionPinInfo::DefaultIsAbsent() const {
+  if (isArray_) return false;
+  if (IsClassType(baseRtti_)) return true;
+  return Registry().GetTypeInfo(baseRtti_) == value::Value(core::types::ScriptTypes().ReferenceType);
 }
 
-void BlueFunctionPinInfo::EditorCreate(bool input, std::string name, std::string tips, std::int64_t argUid) {
+value::Value BlueFunctionPinInfo::MakeDefaultDescriptor() const {
+  const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
+  if (isArray_ || DefaultIsAbsent()) return Descriptor(c.BaseType);
+  if (value::ClassPtr cls = Registry().GetTypeInfo(baseRtti_).asClass()) return Descriptor(cls);
+  return {};
+}
+
+bool BlueFunctionPinInfo::_RedefineDefault() {
+  auto [element, array] = Registry().GetRtti(value::Value(baseRttiName_), isArray_);
+  if (element.isAbsent()) return false;  // logged by the registry
+  baseRtti_ = element;
+  if (isArray_) {
+    default_ = value::Value(value::Table::Make());
+    rtti_ = array;
+  } else {
+    if (DefaultIsAbsent())
+      default_ = value::Value();
+    else if (created_ || default_.isAbsent())
+      default_ = Registry().GetDefault(element);
+    rtti_ = element;
+  }
+  const value::Value descriptor = MakeDefaultDescriptor();
+  if (descriptor.isAbsent()) {
+    core::ERROR("[BlueVariableInfo] Not support " + baseRttiName_);
+    return false;
+  }
+  core::types::SetKeyname(descriptor, kDefault);
+  if (value::TablePtr own = get("__typeinfos").asTable()) own->rawset(kDefault, descriptor);
+  return true;
+}
+
+bool BlueFunctionPinInfo::EditorCreate(bool input, std::optional<std::string> name,
+                                       std::optional<std::string> tips, std::optional<std::int64_t> argUid) {
+  if (!argUid) {
+    core::ERROR("argUid is nil");
+    return false;
+  }
+  argUid_ = *argUid;
   input_ = input;
-  name_ = std::move(name);
-  tips_ = std::move(tips);
-  argUid_ = argUid;
-  complete_ = true;
+  name_ = name.value_or("NotValid");
+  tips_ = tips.value_or("N/A");
+  isRef_ = false;
+  created_ = true;
+  return true;
 }
 
 void BlueFunctionPinInfo::_OnDeserialize() {
-  auto [element, array] = Registry().GetRtti(value::Value(baseRttiName_), isArray_);
-  rtti_ = isArray_ ? array : element;
-  complete_ = true;
+  created_ = true;
+}
+
+bool BlueFunctionPinInfo::SetOwner(const value::Value& owner) {
+  auto held = std::dynamic_pointer_cast<ParamOwner>(owner.asTable());
+  if (!held) {
+    core::ERROR("Owner should implement interface ChangeInfo");
+    return false;
+  }
+  owner_ = held;
+  return true;
 }
 
 void BlueFunctionPinInfo::Tell(std::int64_t property, const value::Value& value) {
+  if (!created_) return;
   if (std::shared_ptr<ParamOwner> owner = owner_.lock()) owner->ChangeInfo(*this, property, value, input_);
 }
 
-void BlueFunctionPinInfo::ChangeName(std::string name) {
+bool BlueFunctionPinInfo::_SetCombo(const std::string& typeName) {
+  core::LOG("[BlueFunctionPinInfo] SetCombo " + baseRttiName_ + "->" + typeName);
+  if (typeName == baseRttiName_) return true;
+  std::string previous = std::exchange(baseRttiName_, typeName);
+  if (!_RedefineDefault()) {
+    baseRttiName_ = std::move(previous);
+    _RedefineDefault();
+    return false;
+  }
+  Tell(blueprint_defined::FuncInfoProp::BaseType, rtti_);
+  return true;
+}
+
+bool BlueFunctionPinInfo::_SetIsArray(bool isArray) {
+  if (isArray == isArray_) return true;
+  isArray_ = isArray;
+  if (!_RedefineDefault()) {
+    isArray_ = !isArray;
+    _RedefineDefault();
+    return false;
+  }
+  Tell(blueprint_defined::FuncInfoProp::BaseType, rtti_);
+  return true;
+}
+
+void BlueFunctionPinInfo::ChangeRtti(const value::Value& type, bool isArray) {
+  const bool array = isArray || AnswerIsArray(type).value_or(false);
+  std::string name =
+      Registry().GetRealTypeName(array && AnswerIsArray(type).value_or(false) ? ElementTypeOf(type) : type);
+  if (name == baseRttiName_ && array == isArray_) return;
+  std::string previousName = std::exchange(baseRttiName_, std::move(name));
+  const bool previousArray = std::exchange(isArray_, array);
+  if (!_RedefineDefault()) {
+    baseRttiName_ = std::move(previousName);
+    isArray_ = previousArray;
+    _RedefineDefault();
+    return;
+  }
+  Tell(blueprint_defined::FuncInfoProp::BaseType, rtti_);
+}
+
+void BlueFunctionPinInfo::_SetName(std::string name) {
   name_ = std::move(name);
   Tell(blueprint_defined::FuncInfoProp::Name, value::Value(name_));
 }
 
-void BlueFunctionPinInfo::ChangeRtti(const value::Value& type, bool isArray) {
-  SetType(type, isArray);
-  default_ = Registry().GetDefault(rtti_);
-  Tell(blueprint_defined::FuncInfoProp::BaseType, rtti_);
-}
-
-void BlueFunctionPinInfo::ChangeDefault(value::Value value) {
+void BlueFunctionPinInfo::_SetDefault(value::Value value) {
   default_ = std::move(value);
   Tell(blueprint_defined::FuncInfoProp::Value, default_);
+}
+
+void BlueFunctionPinInfo::_SetDefaultArray(const value::Value& list) {
+  default_ = value::Value(CopyOfList(list));
+}
+
+value::Value BlueFunctionPinInfo::_GetDefaultArray() const {
+  return value::Value(CopyOfList(default_));
+}
+
+bool BlueFunctionPinInfo::OutputFilterFtn(const value::Value&, std::string_view member, const value::Value&) {
+  return member != kDefault && member != "isInput";
+}
+
+bool BlueFunctionPinInfo::InputFilterFtn(const value::Value&, std::string_view member, const value::Value&) {
+  return member != "isInput";
 }
 
 bool BlueFunctionPinInfo::GetBound(std::string_view name, value::Value& out) const {
@@ -111,16 +274,22 @@ bool BlueFunctionPinInfo::GetBound(std::string_view name, value::Value& out) con
     out = value::Value(name_);
   else if (name == "tips")
     out = value::Value(tips_);
-  else if (name == "baseRttiName")
+  else if (name == "base_rtti_name" || name == "baseRttiName")
     out = value::Value(baseRttiName_);
-  else if (name == "isArray")
+  else if (name == "is_array" || name == "isArray")
     out = value::Bool(isArray_);
-  else if (name == "default_value")
-    out = default_;
+  else if (name == kDefault)
+    out = isArray_ ? _GetDefaultArray() : default_;
+  else if (name == "is_ref")
+    out = value::Bool(isRef_);
   else if (name == "argUid")
     out = value::Int(argUid_);
+  else if (name == "isInput")
+    out = value::Bool(input_);
   else if (name == "rtti")
     out = rtti_;
+  else if (name == "base_rtti")
+    out = baseRtti_;
   else
     return false;
   return true;
@@ -128,19 +297,21 @@ bool BlueFunctionPinInfo::GetBound(std::string_view name, value::Value& out) con
 
 bool BlueFunctionPinInfo::SetBound(std::string_view name, const value::Value& value) {
   if (name == "name")
-    name_ = TextOr(value);
+    _SetName(TextOr(value));
   else if (name == "tips")
     tips_ = TextOr(value);
-  else if (name == "baseRttiName")
-    baseRttiName_ = TextOr(value);
-  else if (name == "isArray")
-    isArray_ = value.truthy();
-  else if (name == "default_value")
-    default_ = value;
+  else if (name == "base_rtti_name" || name == "baseRttiName")
+    return _SetCombo(TextOr(value));
+  else if (name == "is_array" || name == "isArray")
+    return _SetIsArray(value.truthy());
+  else if (name == kDefault)
+    isArray_ ? _SetDefaultArray(value) : _SetDefault(value);
+  else if (name == "is_ref")
+    isRef_ = false;  // parameters are never passed by reference
   else if (name == "argUid")
     argUid_ = value.asInteger().value_or(0);
-  else if (name == "rtti")
-    rtti_ = value;
+  else if (name == "isInput")
+    input_ = value.truthy();
   else
     return false;
   return true;

@@ -1,11 +1,14 @@
 #pragma once
 // BlueFunctionPinInfo ("BlueFunctionPinInfo"): the declaration of one parameter of a custom event, an
 // event dispatcher or a function: name, type, array flag, default, tips and the parameter's own uid
-// (`argUid`). Its type is stored as the registry key of the type (or of its element type) and the
-// array flag, and rebuilt when it is read. A change made through the property panel (ChangeName,
-// ChangeRtti, ChangeDefault) is reported to its owner's ChangeInfo.
+// (`argUid`). Its stored members, in order: name, base_rtti_name (the registry key of the element type),
+// is_array, default_value, is_ref and argUid (both kept out of the property panel), tips, isInput.
+// Each parameter holds its own descriptor table, so that the descriptor of its default follows its
+// type. Once created (in the editor or after reading) every change is reported to its owner's
+// ChangeInfo.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,36 +62,62 @@ class BlueFunctionPinInfo : public value::Object {
   // A new parameter of the maths module's vector3: "New Param <position>", tips "No Tips".
   static std::shared_ptr<BlueFunctionPinInfo> MakeNewParam(std::int64_t position, std::int64_t argUid);
 
-  void EditorCreate(bool input, std::string name, std::string tips, std::int64_t argUid);
-  // After the stored members were read: the type of the stored key; the info is complete.
+  // Creation in the editor: a parameter without a uid is refused ("argUid is nil"); an absent name is
+  // "NotValid", absent tips "N/A". The parameter is complete afterwards and tells its owner of changes.
+  bool EditorCreate(bool input, std::optional<std::string> name, std::optional<std::string> tips,
+                    std::optional<std::int64_t> argUid);
+  // After the stored members were read: the info is complete.
   void _OnDeserialize();
   void SetOwner(const std::shared_ptr<ParamOwner>& owner) { owner_ = owner; }
+  // The owner as a script value: one that is no parameter owner is refused, logged.
+  bool SetOwner(const value::Value& owner);
 
   const value::Value& GetRtti() const { return rtti_; }
+  const value::Value& GetBaseRtti() const { return baseRtti_; }
   const std::string& GetName() const { return name_; }
   const std::string& GetTips() const { return tips_; }
   const value::Value& GetDefault() const { return default_; }
   std::int64_t GetArgUid() const { return argUid_; }
+  bool GetIsArray() const { return isArray_; }
   bool IsArray() const { return isArray_; }
   bool IsInput() const { return input_; }
+  bool IsCreated() const { return created_; }
   const std::string& GetBaseRttiName() const { return baseRttiName_; }
 
-  // Property-panel changes: each tells the owner.
-  void ChangeName(std::string name);
+  // The setters behind the stored members (the property panel and the bundle reader use them). Once
+  // the parameter is complete each tells the owner, except _SetDefaultArray. A type name the registry
+  // does not know is refused (false) and the parameter keeps its type.
+  bool _SetCombo(const std::string& typeName);
+  bool _SetIsArray(bool isArray);
+  void _SetName(std::string name);
+  void _SetDefault(value::Value value);
+  void _SetDefaultArray(const value::Value& list);
+  // A copy of an array parameter's default list.
+  value::Value _GetDefaultArray() const;
+  // Resolves the type from `base_rtti_name` and `is_array`, the default and the default's descriptor.
+  bool _RedefineDefault();
+
+  // A type and array flag at once (one notice at most).
   void ChangeRtti(const value::Value& type, bool isArray);
-  void ChangeDefault(value::Value value);
+  void ChangeName(std::string name) { _SetName(std::move(name)); }
+  void ChangeDefault(value::Value value) { _SetDefault(std::move(value)); }
+
+  // Property-panel filters: true shows the member. Output parameters show no default.
+  static bool OutputFilterFtn(const value::Value& obj, std::string_view member, const value::Value& value);
+  static bool InputFilterFtn(const value::Value& obj, std::string_view member, const value::Value& value);
 
   void Init(const value::Values& args);
   bool GetBound(std::string_view name, value::Value& out) const override;
   bool SetBound(std::string_view name, const value::Value& value) override;
 
  private:
-  void SetType(const value::Value& type, bool isArray);
   void Tell(std::int64_t property, const value::Value& value);
+  value::Value MakeDefaultDescriptor() const;
+  bool DefaultIsAbsent() const;
 
   std::string name_, tips_, baseRttiName_;
-  value::Value rtti_, default_;
-  bool isArray_ = false, input_ = true, complete_ = false;
+  value::Value rtti_, baseRtti_, default_;
+  bool isArray_ = false, input_ = true, isRef_ = false, created_ = false;
   std::int64_t argUid_ = 0;
   std::weak_ptr<ParamOwner> owner_;
 };

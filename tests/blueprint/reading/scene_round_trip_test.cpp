@@ -444,3 +444,96 @@ TEST_F(SceneRoundTrip, ASceneWithoutBlueprintsLoadsNothingOfTheBlueprintRuntime)
 
 }  // namespace
 }  // namespace glimmora::blueprint
+
+namespace glimmora::blueprint {
+namespace {
+
+// What a function holds: its parameters, nodes with their pins, links and locals, in words.
+std::string DescribedFunction(const std::shared_ptr<BlueFunction>& function) {
+  if (!function) return "no function";
+  std::string out = function->GetName() + " " + std::to_string(function->GetFuncId()) + " start " +
+                    std::to_string(function->startNodeUid) + " end " + std::to_string(function->endNodeUid) +
+                    (function->isNeedReset ? " reset" : "");
+  for (const value::TablePtr& list : {function->GetInputInfo(), function->GetOutputInfo()})
+    for (std::int64_t i = 1; i <= list->length(); ++i) {
+      BlueFunctionPinInfoPtr info = ParamAt(*list, i);
+      out += "\nparam " + info->GetName() + " " + info->GetBaseRttiName() + " uid " +
+             std::to_string(info->GetArgUid()) + (info->IsInput() ? " in" : " out");
+    }
+  for (const auto& [key, value] : *function->GetBlueNodeList())
+    if (auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable())) {
+      out += "\nnode " + value::ToText(key) + " " + node->GetName();
+      for (const value::TablePtr& pins : {node->inputs, node->outputs})
+        for (std::int64_t k = 1; pins && k <= pins->length(); ++k) {
+          const value::TablePtr pin = pins->rawget(k).asTable();
+          const PinInfo* info = node->FindPinInfo(*pin);
+          out += " [" + value::ToText(pin->rawget("uid")) + " " + (info ? info->name : "?") + " " +
+                 value::ToText(pin->rawget("literal")) + "]";
+        }
+    }
+  for (const auto& [key, value] : *function->bluePrintVariableList)
+    if (auto variable = std::dynamic_pointer_cast<BlueVariableInfo>(value.asTable()))
+      out += "\nlocal " + variable->GetName() + " " + value::ToText(variable->GetDefault());
+  out += "\nlinks " + std::to_string(function->GetLinkList()->count());
+  return out;
+}
+
+TEST_F(SceneRoundTrip, AStoredFunctionIsReadCompiledCalledAndStoredAlike) {
+  auto graph = BluePrint::Make();
+  tamrixcore::ScenePtr scene = SceneWith(graph);
+  std::shared_ptr<BlueFunction> function = graph->CreateFunction();
+  for (bool input : {true, true, false, false}) function->AddBlueFunctionInfo(input);
+  ParamAt(*function->GetInputInfo(), 1)->_SetCombo("FloatType");
+  ParamAt(*function->GetInputInfo(), 2)->_SetCombo("FloatType");
+  ParamAt(*function->GetOutputInfo(), 1)->_SetCombo("FloatType");
+  ParamAt(*function->GetOutputInfo(), 2)->_SetName("offset");
+  BlueVariableInfoPtr local = Variable(function, "vector3", Value(maths::vector3(4.0f, 5.0f, 6.0f)));
+  ASSERT_TRUE(local);
+  BlueNodePtr input = function->NodeOf(function->startNodeUid),
+              output = function->NodeOf(function->endNodeUid);
+  BlueNodePtr add = function->AddBluePrintNode(Value("bluecore.math.add"), 120, 80);
+  Link(function, input->execOutputs, 1, output->execInputs, 1);
+  Link(function, input->outputs, 1, add->inputs, 1);
+  Link(function, input->outputs, 2, add->inputs, 2);
+  Link(function, add->outputs, 1, output->inputs, 1);
+  function->SetInputPinLiteral(PinUid(output->inputs, 2), Value(maths::vector3(1.0f, 2.0f, 3.0f)));
+
+  tamrixcore::ScenePtr loaded = RoundTrip(scene);
+  ASSERT_TRUE(loaded);
+  std::shared_ptr<BluePrint> read = GraphOf(Host(loaded));
+  ASSERT_TRUE(read);
+  ASSERT_TRUE(read->IsCompileSuccess()) << read->GetErrorMessage().value_or("");
+  std::shared_ptr<BlueFunction> readFunction = read->GetBlueFtnById(function->GetFuncId());
+  ASSERT_TRUE(readFunction);
+  EXPECT_EQ(DescribedFunction(readFunction), DescribedFunction(function));
+  EXPECT_TRUE(readFunction->IsCreated());
+  EXPECT_EQ(readFunction->GetRefactorList().size(), 2u) << "its input and output nodes listen again";
+
+  // It answers: the sum of its arguments and the vector literal; its local holds the stored default.
+  ASSERT_TRUE(readFunction->IsCallable());
+  ASSERT_TRUE(readFunction->_OnUpdate({value::Num(2.0), value::Num(3.5)}));
+  const value::Values& results = readFunction->GetFunctionOutput();
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0], value::Num(5.5));
+  EXPECT_EQ(results[1], Value(maths::vector3(1.0f, 2.0f, 3.0f)));
+  EXPECT_EQ(readFunction->rawget(local->GetName()), Value(maths::vector3(4.0f, 5.0f, 6.0f)));
+
+  // A read parameter still tells its function's nodes of a change.
+  ParamAt(*readFunction->GetInputInfo(), 1)->_SetName("first");
+  EXPECT_EQ(readFunction->NodeOf(readFunction->startNodeUid)
+                ->PinInfos(blueprint_defined::PIN_DATA_OUTPUT)
+                .at(1)
+                ->name,
+            "first");
+  ParamAt(*readFunction->GetInputInfo(), 1)->_SetName("input1");
+
+  // Stored again and read again, it is the same function.
+  tamrixcore::ScenePtr again = RoundTrip(loaded);
+  ASSERT_TRUE(again);
+  std::shared_ptr<BluePrint> reread = GraphOf(Host(again));
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(DescribedFunction(reread->GetBlueFtnById(function->GetFuncId())), DescribedFunction(function));
+}
+
+}  // namespace
+}  // namespace glimmora::blueprint
