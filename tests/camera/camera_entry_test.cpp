@@ -5,7 +5,7 @@
 #include "bundle_loading/bundle_loader.h"
 #include "bundle_loading/need_pause.h"
 #include "camera/entry_table.h"
-#include "camera/time_seed.h"
+#include "core/time_seed.h"
 #include "core/bundle/bundle_system.h"
 #include "core/debug/orvel_debug.h"
 #include "core/global_flags.h"
@@ -211,10 +211,10 @@ TEST_F(EntryTest, InTheEditorTheRegistryAndExecDoNotExistAndTheAgentIsMain) {
 }
 
 TEST(TimeSeed, TheSixLowestDigitsReadBackwards) {
-  EXPECT_EQ(TimeSeed(1700123456), 654321u);
-  EXPECT_EQ(TimeSeed(123456), 654321u);
-  EXPECT_EQ(TimeSeed(1700000010), 10000u);  // "010000" reads as a number
-  EXPECT_EQ(TimeSeed(42), 24u);
+  EXPECT_EQ(core::TimeSeed(1700123456), 654321u);
+  EXPECT_EQ(core::TimeSeed(123456), 654321u);
+  EXPECT_EQ(core::TimeSeed(1700000010), 10000u);  // "010000" reads as a number
+  EXPECT_EQ(core::TimeSeed(42), 24u);
 }
 
 TEST_F(EntryTest, TheLoadSeedsTheSharedRandomGeneratorFromTheTime) {
