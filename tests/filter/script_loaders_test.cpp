@@ -177,7 +177,7 @@ TEST_F(OmbreaVfxTest, AnEffectRunsUntilReleasedOnceAndABuiltInScriptIsTheRuntime
 }
 
 TEST_F(OmbreaVfxTest, TheRuntimesVideoEffectsAreBuiltInAndLoadInertWithoutACamera) {
-  for (const char* name : {"displacemain", "dustmain", "interlacemain"}) {
+  for (const char* name : {"displacemain", "dustmain", "interlacemain", "shinemain"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(Runtime().Get<BuiltinScripts>().Find(std::string("scrs:ombreavfx/") + name).empty());
     // The render queue of this runtime has no cameras: the effect stays inert and the load succeeds.

@@ -6,6 +6,7 @@
 
 #include "filter/builtin_scripts.h"
 #include "filter/vfx/past_frame_effects.h"
+#include "filter/vfx/shine_effect.h"
 #include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
@@ -50,6 +51,7 @@ void RegisterVideoEffectScripts(BuiltinScripts& scripts) {
   scripts.Register("scrs:ombreavfx/displacemain", Maker<DisplaceEffect>());
   scripts.Register("scrs:ombreavfx/dustmain", Maker<DustEffect>());
   scripts.Register("scrs:ombreavfx/interlacemain", Maker<InterlaceEffect>());
+  scripts.Register("scrs:ombreavfx/shinemain", Maker<ShineEffect>());
 }
 
 }  // namespace glimmora::filter
