@@ -103,10 +103,14 @@ bool InterlaceEffect::PrepareExtra(const value::TablePtr& config) {
   std::uniform_int_distribution<int> draw(0, top);
   offsets_.assign(static_cast<std::size_t>(length), 0);
   for (std::uint8_t& offset : offsets_) offset = static_cast<std::uint8_t>(draw(random));
+  // Texture buffers hold RGBA texels: each offset goes into red, green and blue (as a luminance texel
+  // reads), alpha opaque.
+  std::vector<std::uint8_t> texels;
+  texels.reserve(offsets_.size() * 4);
+  for (const std::uint8_t offset : offsets_) texels.insert(texels.end(), {offset, offset, offset, 255});
   auto metadata = std::make_shared<tamrixcore::TextureBufferMetadata>(
       tamrixcore::TU_STATIC, 1, false, tamrixcore::TW_REPEAT, tamrixcore::TW_REPEAT, tamrixcore::TF_LINEAR,
-      tamrixcore::TF_LINEAR, maths::vector2(static_cast<float>(length), 1.0f), offsets_);
-  metadata->Format = tamrixcore::PF_L8;
+      tamrixcore::TF_LINEAR, maths::vector2(static_cast<float>(length), 1.0f), std::move(texels));
   offsetTexture_ = std::make_shared<tamrixcore::TextureEntity>();
   offsetTexture_->PushMetadata(metadata);
   offsetTexture_->SetJobType(tamrixcore::JT_SYNCHRONOUS);

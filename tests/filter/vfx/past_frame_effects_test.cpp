@@ -112,6 +112,8 @@ TEST_F(PastFrameEffectTest, DisplaceAndDustStartFromThePlaceholderAndTheirConfig
   EXPECT_EQ(placeholder->GetSize(), maths::vector2(4, 1));
   EXPECT_EQ(Parameter(dust, "HISTORICAL_FRAME1").asHandleOf<tamrixcore::TextureEntity>(), placeholder);
   EXPECT_EQ(Parameter(dust, "NOISE_TEXTURE").asHandleOf<tamrixcore::TextureEntity>(), dust.NoiseTexture());
+  ASSERT_TRUE(dust.NoiseTexture());
+  EXPECT_EQ(dust.NoiseTexture()->GetSize(), maths::vector2(8, 8));
   EXPECT_EQ(*Parameter(dust, "SAMPLE_SIZE").as<maths::vector2>(), maths::vector2(4, 6));
   EXPECT_EQ(*Parameter(dust, "RESOLUTION").as<maths::vector2>(), maths::vector2(720, 1280));
   EXPECT_EQ(Number(dust, "HISTORICAL_FRAMES"), 12.0f);
@@ -152,6 +154,8 @@ TEST_F(PastFrameEffectTest, InterlaceDrawsOneOffsetPerLineAndSawsItsTimeFactor) 
     InterlaceEffect interlace(Services(), 1700000123);
     ASSERT_TRUE(interlace.Initialize(kLayer, Config(c.config)));
     ASSERT_TRUE(interlace.OffsetTexture());
+    // The texture holds its texels (one per line, one row).
+    EXPECT_EQ(interlace.OffsetTexture()->GetSize(), maths::vector2(c.length, 1.0f));
     EXPECT_EQ(Parameter(interlace, "INTERLACE_OFFSET_TEX").asHandleOf<tamrixcore::TextureEntity>(),
               interlace.OffsetTexture());
     const auto& offsets = interlace.Offsets();
