@@ -3,10 +3,10 @@
 
 #include "bundle_loading/need_pause.h"
 #include "camera/camera_entry.h"
-#include "core/time_seed.h"
 #include "core/debug/orvel_debug.h"
 #include "core/helpers/shared_random.h"
 #include "core/logging.h"
+#include "core/time_seed.h"
 #include "render/defaults/defined.h"
 #include "runtime/runtime.h"
 
