@@ -3,10 +3,10 @@
 
 #include "bundle_loading/need_pause.h"
 #include "camera/camera_entry.h"
-#include "camera/time_seed.h"
 #include "core/debug/orvel_debug.h"
 #include "core/helpers/shared_random.h"
 #include "core/logging.h"
+#include "core/time_seed.h"
 #include "render/defaults/defined.h"
 #include "runtime/runtime.h"
 
@@ -23,7 +23,7 @@ std::int64_t NowInSeconds() {
 void CameraEntry::RunLoadSetup() {
   render::SetDefaultSceneName("glimmoraScene");
 
-  seed_ = TimeSeed(settings_.seedTime.value_or(NowInSeconds()));
+  seed_ = core::TimeSeed(settings_.seedTime.value_or(NowInSeconds()));
   runtime_.Get<core::SharedRandom>().Seed(seed_);
 
   // Package scripts run on Lua 5.4, which has no just-in-time compiler to switch off and keeps its

@@ -10,6 +10,7 @@
 #include "filter/ombrea_vfx_loader.h"
 #include "filter/post_effect_filter_loader.h"
 #include "filter/script_effect.h"
+#include "filter/vfx/video_effect_scripts.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::filter {
@@ -19,6 +20,7 @@ void Install(runtime::Runtime& runtime) {
     return;
   runtime.Provide<BuiltinScripts>();
   runtime.Provide<ScriptObjects>();
+  RegisterVideoEffectScripts(runtime.Get<BuiltinScripts>());
   RegisterFilterScriptApi(runtime, runtime.Get<ScriptObjects>());
   InstallScriptEffects(runtime);
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();

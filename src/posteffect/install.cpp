@@ -8,6 +8,7 @@
 #include "posteffect/distort/distort_effects.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
+#include "posteffect/glow/glow_effects.h"
 #include "posteffect/glyph/glyph_effects.h"
 #include "posteffect/lut/lut_effects.h"
 #include "posteffect/tone/tone_effects.h"
@@ -26,6 +27,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterGlyphEffect(catalogue, materials);
   RegisterBlurEffects(catalogue, materials);
   RegisterDistortionEffects(catalogue, materials);
+  RegisterGlowEffects(catalogue, materials);
   RegisterEffect<Dither>(catalogue, materials, "dither");
 }
 

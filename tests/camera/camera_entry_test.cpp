@@ -5,11 +5,11 @@
 #include "bundle_loading/bundle_loader.h"
 #include "bundle_loading/need_pause.h"
 #include "camera/entry_table.h"
-#include "camera/time_seed.h"
 #include "core/bundle/bundle_system.h"
 #include "core/debug/orvel_debug.h"
 #include "core/global_flags.h"
 #include "core/helpers/shared_random.h"
+#include "core/time_seed.h"
 #include "detection/segment/faceseg.h"
 #include "detection_sources/host_camera_frames.h"
 #include "engine/resources/device_resource.h"
@@ -211,10 +211,10 @@ TEST_F(EntryTest, InTheEditorTheRegistryAndExecDoNotExistAndTheAgentIsMain) {
 }
 
 TEST(TimeSeed, TheSixLowestDigitsReadBackwards) {
-  EXPECT_EQ(TimeSeed(1700123456), 654321u);
-  EXPECT_EQ(TimeSeed(123456), 654321u);
-  EXPECT_EQ(TimeSeed(1700000010), 10000u);  // "010000" reads as a number
-  EXPECT_EQ(TimeSeed(42), 24u);
+  EXPECT_EQ(core::TimeSeed(1700123456), 654321u);
+  EXPECT_EQ(core::TimeSeed(123456), 654321u);
+  EXPECT_EQ(core::TimeSeed(1700000010), 10000u);  // "010000" reads as a number
+  EXPECT_EQ(core::TimeSeed(42), 24u);
 }
 
 TEST_F(EntryTest, TheLoadSeedsTheSharedRandomGeneratorFromTheTime) {

@@ -176,5 +176,19 @@ TEST_F(OmbreaVfxTest, AnEffectRunsUntilReleasedOnceAndABuiltInScriptIsTheRuntime
   EXPECT_TRUE(Loader().Holding());
 }
 
+TEST_F(OmbreaVfxTest, TheRuntimesVideoEffectsAreBuiltInAndLoadInertWithoutACamera) {
+  for (const char* name : {"displacemain", "dustmain", "interlacemain", "shinemain"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Runtime().Get<BuiltinScripts>().Find(std::string("scrs:ombreavfx/") + name).empty());
+    // The render queue of this runtime has no cameras: the effect stays inert and the load succeeds.
+    ASSERT_TRUE(Loader().LoadConfig(
+        Config(std::string(R"({"ombreavfx": {"script": "scrs:ombreavfx/)") + name + R"(", "config": {}}})")));
+    EXPECT_TRUE(Loader().Holding());
+    Loader().Update(0.03);
+    Loader().SetShow(false);
+    EXPECT_TRUE(Loader().ReleaseResource());
+  }
+}
+
 }  // namespace
 }  // namespace glimmora::filter

@@ -1681,6 +1681,56 @@ TEST(RenderCommand, TheExampleLuaFilterKeepsTheEyesClearAndShadesAroundThem) {
   }
 }
 
+// The example past-frame displace over face-walk (examples/pastframes/displace): bands a tenth of the
+// picture high, counted from the top, band b showing the picture floor(b / 10 * 6) host frames back
+// (total_time 200: 6 frames; the host runs two frames per recorded image). So going down the bands the
+// picture gets older: among the plain frames, the one a band the face crosses matches best is never
+// newer than the one the band above it matches, and the lowest such band shows an older image than the
+// highest.
+TEST(RenderCommand, TheExamplePastFrameDisplaceShowsOlderFramesDownThePicture) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(RenderFaceWalkPlainAndThrough(dir, "pastframes/displace"));
+  const auto load = [&](const char* folder, int frame) {
+    char name[16];
+    std::snprintf(name, sizeof name, "frame%02d.png", frame);
+    auto image = gpu::LoadImageFile(dir / (std::string(folder) + "/" + name));
+    EXPECT_TRUE(image) << folder << " " << name;
+    return image ? *image : gpu::Image{};
+  };
+  std::vector<gpu::Image> plain(13);
+  for (int f = 1; f <= 12; ++f) plain[f] = load("plain", f);
+  const gpu::Image out = load("out", 12);
+  ASSERT_EQ(out.width, 360);
+  // Mean difference over the inner rows of band [y0, y0 + 64).
+  const auto difference = [](const gpu::Image& a, const gpu::Image& b, int y0) {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0 + 4; y < y0 + 60; y += 2)
+      for (int x = 0; x < 360; x += 2, ++n)
+        for (int c = 0; c < 3; ++c) sum += std::abs(int{a.at(x, y)[c]} - int{b.at(x, y)[c]});
+    return sum / n;
+  };
+  std::vector<int> matched;  // the best plain frame of each band the face crosses, top to bottom
+  for (int band = 0; band < 10; ++band) {
+    double best = 1e9, worst = 0;
+    int bestFrame = 0;
+    for (int f = 1; f <= 12; ++f) {
+      const double d = difference(out, plain[f], band * 64);
+      worst = std::max(worst, d);
+      if (d < best) best = d, bestFrame = f;
+    }
+    if (worst - best < 3) continue;  // the face does not cross the band: every frame is alike there
+    EXPECT_LT(best, 4.0) << "band " << band << " is no plain frame";
+    if (!matched.empty()) {
+      EXPECT_LE(bestFrame, matched.back()) << "band " << band;
+    }
+    matched.push_back(bestFrame);
+  }
+  ASSERT_GE(matched.size(), 2u);
+  EXPECT_LT(matched.back(), matched.front());
+}
+
 }  // namespace
 }  // namespace glimmora::host
 

@@ -1,9 +1,9 @@
-#include "camera/time_seed.h"
+#include "core/time_seed.h"
 
 #include <algorithm>
 #include <string>
 
-namespace glimmora::camera {
+namespace glimmora::core {
 
 std::uint64_t TimeSeed(std::int64_t seconds) {
   std::string digits = std::to_string(seconds < 0 ? -seconds : seconds);
@@ -12,4 +12,4 @@ std::uint64_t TimeSeed(std::int64_t seconds) {
   return std::stoull(digits);
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::core

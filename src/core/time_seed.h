@@ -4,8 +4,8 @@
 // lowest decimal digits of the time, last digit first (123456 gives 654321).
 #include <cstdint>
 
-namespace glimmora::camera {
+namespace glimmora::core {
 
 std::uint64_t TimeSeed(std::int64_t seconds);
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::core
