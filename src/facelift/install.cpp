@@ -7,6 +7,7 @@
 #include "beauty/face_reshape_driver.h"
 #include "core/json/orvel_json.h"
 #include "facelift/face_reshape.h"
+#include "facelift/face_shin.h"
 #include "facelift/mouth_scale.h"
 #include "facelift/newfacelift.h"
 #include "facelift/nose_shin.h"
@@ -24,6 +25,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));
   runtime.Provide<RoundEye>();
+  runtime.Provide<FaceShin>();
   // The five-coefficient driver in place of its stand-in.
   runtime.Get<beauty::FaceLiftDrivers>().Replace(std::make_unique<NewFaceLift>(runtime));
 }
