@@ -8,6 +8,7 @@
 #include "core/json/orvel_json.h"
 #include "facelift/face_reshape.h"
 #include "facelift/face_shin.h"
+#include "facelift/facelift_dovra.h"
 #include "facelift/mouth_scale.h"
 #include "facelift/newfacelift.h"
 #include "facelift/nose_shin.h"
@@ -28,6 +29,8 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<FaceShin>();
   // The five-coefficient driver in place of its stand-in.
   runtime.Get<beauty::FaceLiftDrivers>().Replace(std::make_unique<NewFaceLift>(runtime));
+  // The four-type driver in place of the per-type stand-in.
+  runtime.Get<beauty::FaceLiftDrivers>().Replace(std::make_unique<FaceliftOptimize>(runtime));
 }
 
 }  // namespace glimmora::facelift
