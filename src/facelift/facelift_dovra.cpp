@@ -151,7 +151,8 @@ value::FunctionPtr FaceliftOptimize::NewframeCallback() {
 }
 
 bool FaceliftOptimize::_AllModuleOff() const {
-  return std::all_of(Modules().begin(), Modules().end(), [](const WarpModule* m) { return m->coef == 0.0; });
+  const std::array<WarpModule*, 4> modules = Modules();
+  return std::all_of(modules.begin(), modules.end(), [](const WarpModule* m) { return m->coef == 0.0; });
 }
 
 void FaceliftOptimize::Update() {
