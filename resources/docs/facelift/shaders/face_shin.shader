@@ -3,7 +3,8 @@
 // with its push pair (FACEPARA), its radius factor (FACEPARARADIUS.x) and one of the two strengths
 // of UNIFORM_FACECOEF, the first for mask 0 and the second for mask 1 (UNIFORM_PTS_MASK.x). Each lens
 // moves its own key point by exactly what the lens gives there; between key points the moves are
-// blended by inverse squared distance within each lens's radius and fade out within FACESHIN_FADE of
+// blended by the inverse fourth power of the distance within each lens's radius (so the nearest key
+// points lead, as the landmark side fills between neighbours) and fade out within FACESHIN_FADE of
 // the last key point, so that a contour landmark moves on the picture as on the landmark side.
 // Needs lenses.shader before it.
 #VERTEX
@@ -30,9 +31,10 @@ vec2 FaceShinDisplacement(vec2 p, vec2 facedir, float aspect) {
     if (d >= lens.radius) continue;
     float t = d / lens.radius;
     float reach = (1.0 - t * t) * (1.0 - t * t);
-    float w = reach / (d * d + FACESHIN_EPS * FACESHIN_EPS);
+    float d2 = d * d + FACESHIN_EPS * FACESHIN_EPS;
+    float w = reach / (d2 * d2);
     sum += w * LenDisplacement(lens, pts.xy, aspect);
     weights += w;
   }
-  return sum / (weights + 1.0 / (FACESHIN_FADE * FACESHIN_FADE));
+  return sum / (weights + 1.0 / (FACESHIN_FADE * FACESHIN_FADE * FACESHIN_FADE * FACESHIN_FADE));
 }
