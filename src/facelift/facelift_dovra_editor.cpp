@@ -28,6 +28,18 @@ void SetNumber(value::Value& config, std::string_view key, double v) {
   if (const value::TablePtr table = config.asTable()) table->rawset(key, value::Num(v));
 }
 
+// Entry 1 or 2 of FaceFallOff; a file without the key gets both entries at the value.
+void SetFaceFallOff(value::Value& config, std::int64_t entry, double degrees) {
+  const value::TablePtr table = config.asTable();
+  if (!table) return;
+  value::TablePtr list = table->rawget("FaceFallOff").asTable();
+  if (!list) {
+    list = value::Table::List({value::Num(degrees), value::Num(degrees)});
+    table->rawset("FaceFallOff", value::Value(list));
+  }
+  list->rawset(entry, value::Num(degrees));
+}
+
 }  // namespace
 
 std::shared_ptr<render::QuadNode> FaceliftOptimize::EditorInitialize(
@@ -151,23 +163,11 @@ void FaceliftOptimize::_SetFallOff(double v) {
 }
 
 void FaceliftOptimize::_SetFaceFallOff1(double v) {
-  const value::Table* table = config.tablePointer();
-  value::TablePtr list = table ? table->rawget("FaceFallOff").asTable() : nullptr;
-  if (!list && config.asTable()) {
-    list = value::Table::List({value::Num(v * 100.0), value::Num(v * 100.0)});
-    config.asTable()->rawset("FaceFallOff", value::Value(list));
-  }
-  if (list) list->rawset(1, value::Num(v * 100.0));
+  SetFaceFallOff(config, 1, v * 100.0);
 }
 
 void FaceliftOptimize::_SetFaceFallOff2(double v) {
-  const value::Table* table = config.tablePointer();
-  value::TablePtr list = table ? table->rawget("FaceFallOff").asTable() : nullptr;
-  if (!list && config.asTable()) {
-    list = value::Table::List({value::Num(v * 100.0), value::Num(v * 100.0)});
-    config.asTable()->rawset("FaceFallOff", value::Value(list));
-  }
-  if (list) list->rawset(2, value::Num(v * 100.0));
+  SetFaceFallOff(config, 2, v * 100.0);
 }
 
 void FaceliftOptimize::_SetEyescaleFallOff(double v) {

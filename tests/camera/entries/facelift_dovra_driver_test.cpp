@@ -245,6 +245,14 @@ TEST_F(FaceliftDovraDriver, EditorRoutesKeysConvertsPixelsAndSavesParameters) {
   lift._SetEyescaleFallOff(0.3);
   EXPECT_DOUBLE_EQ(*file->rawget("EyescaleFallOff").asNumber(), 30.0);
 
+  // A file without FaceFallOff gets both entries at the first value set.
+  lift._SetFaceFallOff2(0.5);
+  lift._SetFaceFallOff1(0.3);
+  const value::Table* faceFallOff = file->rawget("FaceFallOff").tablePointer();
+  ASSERT_TRUE(faceFallOff);
+  EXPECT_DOUBLE_EQ(*faceFallOff->rawget(1).asNumber(), 30.0);
+  EXPECT_DOUBLE_EQ(*faceFallOff->rawget(2).asNumber(), 50.0);
+
   lift._Switch("faceshin", true);
   EXPECT_EQ(rt().Get<facelift::FaceShin>().coef, 1.0);
   lift._SetTempCoef("faceshin", 0.3);
