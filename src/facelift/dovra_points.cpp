@@ -21,16 +21,16 @@ DovraPoints BuildDovraPoints(const LandmarkList& landmarks, const LandmarkList& 
 
 SplitPoints SplitWarped(const LandmarkList& warped) {
   SplitPoints split;
-  const auto part = [&](std::size_t from, std::size_t count) {
+  const auto slice = [&](std::size_t from, std::size_t count) {
     return LandmarkList(warped.begin() + static_cast<std::ptrdiff_t>(from),
                         warped.begin() + static_cast<std::ptrdiff_t>(from + count));
   };
   if (warped.size() < kLandmarkCount) return split;
-  split.landmarks = part(0, kLandmarkCount);
-  if (HasExtraPoints(warped.size())) split.extra = part(kLandmarkCount, kExtraCount);
+  split.landmarks = slice(0, kLandmarkCount);
+  if (HasExtraPoints(warped.size())) split.extra = slice(kLandmarkCount, kExtraCount);
   if (HasForeheadPoints(warped.size())) {
     const std::size_t at = HasExtraPoints(warped.size()) ? kLandmarkCount + kExtraCount : kLandmarkCount;
-    split.forehead = part(at, kForeheadCount);
+    split.forehead = slice(at, kForeheadCount);
   }
   return split;
 }

@@ -33,7 +33,7 @@ struct DovraPoints {
 DovraPoints BuildDovraPoints(const LandmarkList& landmarks, const LandmarkList& extra,
                              const LandmarkList& forehead);
 
-// A warped list split by its layout; a part the layout lacks is empty.
+// A warped list split by its layout; a list the layout lacks is empty.
 struct SplitPoints {
   LandmarkList landmarks, extra, forehead;
 };

@@ -5,7 +5,7 @@
 //   the tables' FaceKey, FaceDir and FaceKeyMask rows and two pairs of points extrapolated beyond the
 //   upper ends of the contour; strengths and radii come from the parameter file;
 // - the landmark side moves the contour landmarks 0 to 32 with 19 push lenses whose constants are
-//   the tables' FaceKeyScript rows, fills the contour between them and hands part of the movement on
+//   the tables' FaceKeyScript rows, fills the contour between them and hands shares of the movement on
 //   to the tables' followers (landmarks, extra points, forehead points).
 // The fade is a pair (one per face fall-off): the material gets both strengths, the landmarks move
 // with the first.

@@ -54,8 +54,9 @@ TEST(FaceliftDovraPixels, AllLevelsZeroLeaveTheFrames) {
 }
 
 // Face slimming at level 140 (strength 1, faded by the frame's yaw over 40 degrees): where a row
-// crosses the jaw's edge at a side landmark (3 to 8, 24 to 29; those within 4 pixels of the edge), the edge moves across by the landmark's move on
-// the processor side (the landmark minus its displacement), less the edge's slope times its y.
+// crosses the jaw's edge at a side landmark (3 to 8, 24 to 29; those within 4 pixels of the edge),
+// the edge moves across by the landmark's move on the processor side (the landmark minus its
+// displacement), less the edge's slope times its y.
 TEST(FaceliftDovraPixels, FaceSlimmingMovesTheJawEdgeByTheContourMove) {
   GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
   glimmora::testing::TempDir dir;
