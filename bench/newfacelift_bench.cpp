@@ -1,4 +1,5 @@
-// The five-coefficient face lift on a 720 x 1280 frame with 1 and 3 faces, every level on: the
+// The five-coefficient face lift (and the four-type one, every type on, as BM_FaceliftDovra_Engine)
+// on a 720 x 1280 frame with 1 and 3 faces, every level on: the
 // camera entry's frame (its detection input runs the driver: per face the landmark warp, a back
 // blit and the face grid into the face's target, then the overlay) drawn by the engine through the
 // GPU render device, beside the same frame with the face lift off (the rest of the frame's queue),
@@ -77,7 +78,11 @@ std::vector<double> HostFaces(int count) {
 
 // --- Through the engine ---
 
-void Engine(benchmark::State& state, bool lift) {
+// Which face lift the frame runs: none, the five-coefficient one or the four-type one (version 0).
+enum class Lift { None, NewFaceLift, FourType };
+
+void Engine(benchmark::State& state, Lift which) {
+  const bool lift = which != Lift::None;
   gpu::GlesDevice* device = DeviceOrSkip(state);
   if (!device) return;
   runtime::OwnedRuntime rt;
@@ -94,7 +99,10 @@ void Engine(benchmark::State& state, bool lift) {
     entry.SetAgent(value::Value(entry.Object()));
     entry.Initialize();
     entry.CallEntry("OnResizeView", {value::Int(0), value::Int(0), value::Int(kWidth), value::Int(kHeight)});
-    if (lift) entry.CallEntry("SetFaceliftLevel", kLevels);
+    if (which == Lift::NewFaceLift) entry.CallEntry("SetFaceliftLevel", kLevels);
+    if (which == Lift::FourType)
+      for (const auto& [type, level] : {std::pair{1, 220}, {2, 140}, {3, 100}, {4, 25}})
+        entry.CallEntry("SetFaceliftLevelforType", {value::Int(type), value::Num(level), value::Int(0)});
     bridge->ai.rawarray = HostFaces(static_cast<int>(state.range(0)));
     const auto frame = [&] {
       entry.SetVideoTexture(kWidth, kHeight, camera, 0);
@@ -294,10 +302,13 @@ class RawNewFaceLift {
 };
 
 void BM_NewFaceLift_Engine(benchmark::State& state) {
-  Engine(state, true);
+  Engine(state, Lift::NewFaceLift);
 }
 void BM_NewFaceLift_EngineWithoutLift(benchmark::State& state) {
-  Engine(state, false);
+  Engine(state, Lift::None);
+}
+void BM_FaceliftDovra_Engine(benchmark::State& state) {
+  Engine(state, Lift::FourType);
 }
 void BM_NewFaceLift_RawGles(benchmark::State& state) {
   RawNewFaceLift raw(static_cast<int>(state.range(0)));
@@ -314,6 +325,7 @@ void BM_NewFaceLift_RawGles(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NewFaceLift_Engine)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FaceliftDovra_Engine)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewFaceLift_EngineWithoutLift)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewFaceLift_RawGles)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -7,6 +7,8 @@
 #include "beauty/face_reshape_driver.h"
 #include "core/json/orvel_json.h"
 #include "facelift/face_reshape.h"
+#include "facelift/face_shin.h"
+#include "facelift/facelift_dovra.h"
 #include "facelift/mouth_scale.h"
 #include "facelift/newfacelift.h"
 #include "facelift/nose_shin.h"
@@ -25,11 +27,14 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<NoseShin>();
   runtime.Provide<MouthScale>();
   runtime.Provide<RoundEye>();
+  runtime.Provide<FaceShin>();
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));
   // The five-coefficient driver in place of its stand-in.
   runtime.Get<beauty::FaceLiftDrivers>().Replace(std::make_unique<NewFaceLift>(runtime));
+  // The four-type driver in place of the per-type stand-in.
+  runtime.Get<beauty::FaceLiftDrivers>().Replace(std::make_unique<FaceliftOptimize>(runtime));
   // The single-pass face lift: its post effect by script path, its driver in the "facelift" kind's place.
   RegisterPfacelifting(runtime.Get<gpu_engine::PostEffectCatalogue>(),
                        runtime.Get<tamrixcore::Engine>().GetMaterialSystem());

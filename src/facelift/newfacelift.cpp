@@ -35,14 +35,6 @@ constexpr std::string_view kLayer = "FaceLift";
 constexpr int kGridColumns = 96, kGridRows = 66;
 constexpr float kGridHalf = 0.25f;
 
-std::string BlitMaterial() {
-  return value::ToText(render::defiend()->rawget("blit_material_path"));
-}
-
-int PreFaceLiftSequence() {
-  return static_cast<int>(render::defiend()->rawget("pre_facelift_camera_sequence").asNumber().value_or(-10));
-}
-
 }  // namespace
 
 NewFaceLift::NewFaceLift(runtime::Runtime& runtime)
@@ -95,21 +87,11 @@ void NewFaceLift::Initialize(std::shared_ptr<render::CameraNode> layerCamera) {
     core::ERROR("newfacelift: Initialize without the FaceLift layer's camera");
     return;
   }
-  near_ = layerCamera_->GetNear();
-  far_ = layerCamera_->GetFar();
-  pos_ = layerCamera_->GetPosition();
-  lookat_ = pos_ + layerCamera_->GetForward();
-  up_ = layerCamera_->GetUp();
-  resolution_ = runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  aspect_ratio = resolution_.x > 0.0f ? resolution_.y / resolution_.x : 1.0f;
+  view_ = LayerView::Of(*layerCamera_, runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution());
+  aspect_ratio = view_.resolution.x > 0.0f ? view_.resolution.y / view_.resolution.x : 1.0f;
   const int sequence = layerCamera_->GetSequence();
 
-  mainquadnode = std::make_shared<render::QuadNode>();
-  mainquadnode->SetName("newfacelift overlay");
-  mainquadnode->SetShow(false);
-  mainquadnode->CreateResource(std::string(kNewFaceLiftOverlayMaterial), /*flip=*/true, /*flat=*/false);
-  mainquadnode->SetSequence(sequence);
-  render::PlaceToFillView(*mainquadnode, *layerCamera_);
+  _InitMainQuad("newfacelift overlay", std::string(kNewFaceLiftOverlayMaterial), *layerCamera_);
 
   RegisterSlots();
   for (WarpModule* module : {static_cast<WarpModule*>(&nose_), static_cast<WarpModule*>(&mouth_)})
@@ -123,7 +105,9 @@ void NewFaceLift::Initialize(std::shared_ptr<render::CameraNode> layerCamera) {
                                              {-kGridHalf, kGridHalf}, {-kGridHalf, kGridHalf});
   for (int i = 1; i <= maxFaceNum; ++i) {
     const int slotSequence = sequence - i + PreFaceLiftSequence();
-    _CreateCamera(slotSequence, /*flip=*/true);
+    const std::string number = std::to_string(i);
+    _CreateCamera("newfacelift camera " + number, "newfacelift back " + number, view_, slotSequence,
+                  /*flip=*/true);
     auto quad = std::make_shared<render::QuadNode>();
     quad->SetName("newfacelift face " + std::to_string(i));
     quad->CreateResourceSpecific(std::string(kNewFaceLiftMaterial), grid.vertices, grid.indices);
@@ -138,29 +122,6 @@ void NewFaceLift::Initialize(std::shared_ptr<render::CameraNode> layerCamera) {
   layerCamera_->Activate();
 }
 
-void NewFaceLift::_CreateCamera(int sequence, bool flip) {
-  auto slotCamera = std::make_shared<render::CameraNode>(resolution_);
-  slotCamera->SetName("newfacelift camera " + std::to_string(camera.size() + 1));
-  slotCamera->Activate();
-  slotCamera->CreateRealCameraProjection(near_, far_);
-  slotCamera->LookAt(pos_, lookat_, up_);
-  slotCamera->Recalculate();
-  slotCamera->SetSequence(sequence);
-  slotCamera->SetClearColor(maths::Color{1.0f, 0.0f, 0.0f, 0.0f});
-  tamrixcore::RenderTargetPtr target = render::MakeColorTextureTarget(resolution_);
-  if (target) slotCamera->AttachRenderTarget(target);
-  auto back = std::make_shared<render::QuadNode>();
-  back->SetName("newfacelift back " + std::to_string(camera.size() + 1));
-  back->SetShow(false);
-  back->CreateResource(BlitMaterial(), flip, /*flat=*/false);
-  back->SetSequence(sequence);
-  render::PlaceToFillView(*back, *slotCamera);
-  camera.push_back(std::move(slotCamera));
-  rt.push_back(target);
-  tex.push_back(target ? target->GetAttachment(tamrixcore::TA_COLOR_0) : nullptr);
-  backnode.push_back(std::move(back));
-}
-
 value::FunctionPtr NewFaceLift::NewframeCallback() {
   if (!newframecallback_)
     newframecallback_ = value::MakeFunction("newfacelift:NewframeCallback", [this](const value::Values&) {
@@ -168,19 +129,6 @@ value::FunctionPtr NewFaceLift::NewframeCallback() {
       return value::Values{};
     });
   return newframecallback_;
-}
-
-void NewFaceLift::HideAll(int layerSequence) {
-  if (mainquadnode) mainquadnode->SetSequence(layerSequence);
-  for (std::size_t i = 0; i < facenode.size(); ++i) {
-    const int sequence = layerSequence - static_cast<int>(i) - 11;
-    facenode[i]->SetSequence(sequence);
-    facenode[i]->SetShow(false);
-    backnode[i]->SetSequence(sequence);
-    backnode[i]->SetShow(false);
-    camera[i]->SetSequence(sequence);
-    camera[i]->Deactivate();
-  }
 }
 
 void NewFaceLift::Update() {
@@ -214,7 +162,7 @@ void NewFaceLift::Update() {
     mainquadnode->SetShow(false);
     return;
   }
-  Chain(drawn);
+  Chain(drawn, queue_.GetLinkedTexture(kLayer), slots_.diffuse);
 }
 
 void NewFaceLift::DrawFace(std::size_t slot, detection::faceinfo& face) {
@@ -244,22 +192,6 @@ void NewFaceLift::DrawFace(std::size_t slot, detection::faceinfo& face) {
   quad.SetShow(true);
 }
 
-void NewFaceLift::Chain(std::size_t faceNum) {
-  const tamrixcore::TexturePtr input = queue_.GetLinkedTexture(kLayer);
-  const auto sample = [this](std::size_t slot, const tamrixcore::TexturePtr& texture) {
-    if (!texture) return;  // an absent texture leaves the quads with the one they had
-    facenode[slot]->SetParameter(slots_.diffuse, value::Value(texture));
-    backnode[slot]->SetParameter(slots_.diffuse, value::Value(texture));
-  };
-  for (std::size_t slot = faceNum; slot-- > 0;) {
-    sample(slot, slot + 1 == faceNum ? input : tex[slot + 1]);
-    backnode[slot]->SetShow(true);
-    camera[slot]->Activate();
-  }
-  if (tex[0]) mainquadnode->SetParameter(slots_.diffuse, value::Value(tex[0]));
-  mainquadnode->SetShow(true);
-}
-
 void NewFaceLift::OnResizeView(float w, float h) {
   const double ratio = w != 0.0f ? static_cast<double>(h) / w : 1.0;
   aspect_ratio = static_cast<float>(ratio);
@@ -280,19 +212,7 @@ void NewFaceLift::setWarpLevelforType(std::int64_t, double, std::int64_t) {
 }
 
 void NewFaceLift::Release() {
-  for (const auto& quad : facenode) quad->Destroy();
-  for (const auto& slotCamera : camera) {
-    slotCamera->Deactivate();
-    slotCamera->Destroy();
-  }
-  for (const auto& quad : backnode) quad->Destroy();
-  if (mainquadnode) mainquadnode->Destroy();
-  facenode.clear();
-  camera.clear();
-  rt.clear();
-  tex.clear();
-  backnode.clear();
-  mainquadnode.reset();
+  DestroyAll();
   newframecallback_.reset();
   layerCamera_.reset();
   shaderParams_.reset();

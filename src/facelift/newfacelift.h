@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "beauty/face_lift_driver.h"
+#include "facelift/face_chain.h"
 #include "facelift/newfacelift_levels.h"
 #include "facelift/shader_params.h"
 #include "platform/maths/maths.h"
@@ -43,7 +44,7 @@ inline constexpr std::string_view kNewFaceLiftMaterial = "docs:material/biggerey
 inline constexpr std::string_view kNewFaceLiftOverlayMaterial =
     "docs:material/imageblit_queue_overlay.material";
 
-class NewFaceLift final : public beauty::FaceLiftDriver {
+class NewFaceLift final : public beauty::FaceLiftDriver, public FaceChain {
  public:
   // Takes the render queue, the detection input, the parameter loader, the engine and the shared
   // nose and mouth modules of the runtime.
@@ -79,13 +80,6 @@ class NewFaceLift final : public beauty::FaceLiftDriver {
   bool Initialized() const { return !facenode.empty(); }
   const value::Value& nose_mouth_config() const { return config_; }
 
-  std::vector<std::shared_ptr<render::QuadNode>> facenode;
-  std::vector<std::shared_ptr<render::CameraNode>> camera;
-  std::vector<tamrixcore::RenderTargetPtr> rt;
-  std::vector<tamrixcore::TexturePtr> tex;
-  std::vector<std::shared_ptr<render::QuadNode>> backnode;
-  std::shared_ptr<render::QuadNode> mainquadnode;
-
  private:
   // The slots the driver fills on its face quads.
   struct Slots {
@@ -94,11 +88,8 @@ class NewFaceLift final : public beauty::FaceLiftDriver {
   };
   void RegisterSlots();
   void SetUpQuadValues(render::QuadNode& quad);
-  void _CreateCamera(int sequence, bool flip);
   // One face of the frame: the quad's values, the modules' slots, the landmark warp, write-back, send.
   void DrawFace(std::size_t slot, detection::faceinfo& face);
-  void Chain(std::size_t faceNum);
-  void HideAll(int layerSequence);
 
   runtime::Runtime& runtime_;
   render::RenderQueue& queue_;
@@ -110,9 +101,7 @@ class NewFaceLift final : public beauty::FaceLiftDriver {
   std::optional<ShaderParams> shaderParams_;
   value::FunctionPtr newframecallback_;
   std::shared_ptr<render::CameraNode> layerCamera_;
-  float near_ = 0.1f, far_ = 100.0f;
-  maths::vector3 pos_{0.0f}, lookat_{0.0f, 0.0f, -1.0f}, up_{0.0f, 1.0f, 0.0f};
-  maths::vector2 resolution_{0.0f};
+  LayerView view_;
 };
 
 }  // namespace glimmora::facelift

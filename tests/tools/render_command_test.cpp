@@ -2012,6 +2012,32 @@ TEST(RenderCommand, TheFaceReshapeTypeTwoPullsTheJawOfTheRecordingInward) {
     }
 }
 
+// The demo's four-type face lift (version 0): face slimming at level 140 and round eyes at 220 over
+// face-walk's frame 6. Rows from the nose tip to near the chin narrow, never widen.
+TEST(RenderCommand, TheFourTypeFaceLiftSlimsTheJawOfTheRecording) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the four-type face lift");
+  testing::TempDir dir;
+  const auto plain = Render(dir, "plain", "");
+  const auto lifted =
+      Render(dir, "lifted",
+             " --exec 'SetFaceliftLevelforType(2, 140, 0)' --exec 'SetFaceliftLevelforType(1, 220, 0)'");
+  ASSERT_TRUE(plain && lifted);
+  const std::vector<Point> p = Landmarks106(
+      std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk/point.txt", kReshapeFrame, 360);
+  int narrower = 0, rows = 0;
+  for (int y = static_cast<int>(p[46][1]); y < static_cast<int>(p[16][1]) - 4; ++y) {
+    const auto [inLeft, inRight] = SkinEdges(*plain, y);
+    const auto [outLeft, outRight] = SkinEdges(*lifted, y);
+    ASSERT_GE(inLeft, 0) << "row " << y;
+    EXPECT_GE(outLeft, inLeft) << "row " << y;
+    EXPECT_LE(outRight, inRight) << "row " << y;
+    narrower += (outLeft - inLeft) + (inRight - outRight) >= 3;
+    ++rows;
+  }
+  ASSERT_GT(rows, 10);
+  EXPECT_GT(narrower, rows / 2);
+}
+
 TEST(RenderCommand, TheFullerLipsStretchMovesThePictureOnlyAroundTheMouthHandles) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the face reshape");
   testing::TempDir dir;

@@ -9,6 +9,8 @@
 #include "beauty/face_reshape_driver.h"
 #include "entries_fixture.h"
 #include "facelift/face_reshape.h"
+#include "facelift/face_shin.h"
+#include "facelift/facelift_dovra.h"
 #include "facelift/newfacelift.h"
 #include "facelift/single_pass_driver.h"
 #include "platform/face/reshape_manager.h"
@@ -21,10 +23,6 @@ namespace {
 
 using entry_testing::StartedEntryTest;
 
-// The kinds these tests open that still hold the stand-in, which shows what the entries handed it.
-beauty::FaceLiftStandIn& Driver(beauty::FaceLiftKind kind) {
-  return dynamic_cast<beauty::FaceLiftStandIn&>(runtime::Current().Get<beauty::FaceLiftDrivers>().Of(kind));
-}
 // The five-coefficient driver, which warps.
 facelift::NewFaceLift& NewLift() {
   return dynamic_cast<facelift::NewFaceLift&>(
@@ -172,7 +170,10 @@ TEST_F(FaceLiftEntries, AVersionAboveZeroRoutesTheFaceLiftToTheReshapeUntilItIsR
   ASSERT_NE(reshape.reshaper(), nullptr);
   EXPECT_TRUE(reshape.initialized());
   EXPECT_DOUBLE_EQ(reshape.reshaper()->Strength(3), 0.01);
-  EXPECT_FALSE(Driver(beauty::FaceLiftKind::PerType).Initialized());
+  EXPECT_FALSE(runtime::Current()
+                   .Get<beauty::FaceLiftDrivers>()
+                   .Of(beauty::FaceLiftKind::PerType)
+                   .GetNewframeCallback());
   EXPECT_TRUE(LayerOn("FaceLift"));
   // The frame runs the reshape: without a face in the camera frame the reshaper says so.
   main.SyncUpdate();
@@ -203,15 +204,17 @@ TEST_F(FaceLiftEntries, UnloadingTheReshapeSwitchesTheSharedLayerOffWhateverTheF
 
 TEST_F(FaceLiftEntries, VersionZeroOpensThePerTypeDriver) {
   CameraEntry& main = Start();
-  EXPECT_EQ(Call("SetFaceliftLevelforType", {value::Int(2), value::Num(0.6), value::Int(0)}),
+  EXPECT_EQ(Call("SetFaceliftLevelforType", {value::Int(2), value::Num(70), value::Int(0)}),
             value::Bool(true));
   EXPECT_EQ(Call("SetFaceliftLevelforType", {value::Int(5), value::Num(0.2), value::Int(0)}),
             value::Bool(true));
-  beauty::FaceLiftStandIn& perType = Driver(beauty::FaceLiftKind::PerType);
-  EXPECT_EQ(perType.TypeLevels(), (std::map<std::int64_t, double>{{2, 0.6}, {5, 0.2}}));
+  auto& perType = dynamic_cast<facelift::FaceliftOptimize&>(
+      runtime::Current().Get<beauty::FaceLiftDrivers>().Of(beauty::FaceLiftKind::PerType));
+  EXPECT_TRUE(perType.Initialized());
+  EXPECT_DOUBLE_EQ(runtime::Current().Get<facelift::FaceShin>().coef, 0.5);
+  EXPECT_TRUE(perType.GetNewframeCallback());
   EXPECT_TRUE(LayerOn("FaceLift"));
   main.SyncUpdate();
-  EXPECT_EQ(perType.WarpedFrames(), 1);
 }
 
 TEST_F(FaceLiftEntries, InitialisingAnOpenFaceLiftAgainLeavesOneDriverOnTheFrames) {

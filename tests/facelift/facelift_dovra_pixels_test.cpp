@@ -1,0 +1,132 @@
+// The four-type face lift on pixels, through `glimmora render --exec SetFaceliftLevelforType(...)`
+// at 360 x 640 over the recorded face (examples/recordings/face-walk): face slimming moves the jaw's
+// skin edge in by the contour landmarks' move, round eyes open the eyes wider, and all levels 0
+// leave the frames as they were.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/json/orvel_json.h"
+#include "facelift/defined_dovra.h"
+#include "facelift/face_shin.h"
+#include "facelift/newfacelift_params.h"
+#include "runtime/runtime.h"
+#include "support/face_walk.h"
+#include "testing/gpu_device.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::facelift {
+namespace {
+
+using testing::EdgeOnRow;
+using testing::kWalkHeight;
+using testing::kWalkWidth;
+using testing::LoadFrame;
+using testing::RenderFaceWalk;
+using testing::ToOutput;
+
+std::string Level(int type, int level) {
+  return "--exec 'SetFaceliftLevelforType(" + std::to_string(type) + ", " + std::to_string(level) + ", 0)'";
+}
+
+std::string Frame(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame%02d.png", n);
+  return name;
+}
+
+TEST(FaceliftDovraPixels, AllLevelsZeroLeaveTheFrames) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
+  glimmora::testing::TempDir dir;
+  RenderFaceWalk(dir / "plain", "");
+  RenderFaceWalk(dir / "zero", Level(2, 0) + " " + Level(1, 0) + " " + Level(3, 0) + " " + Level(4, 0));
+  for (int n : {1, 6, 12}) {
+    const gpu::Image plain = LoadFrame(dir / ("plain/" + Frame(n)));
+    const gpu::Image zero = LoadFrame(dir / ("zero/" + Frame(n)));
+    ASSERT_EQ(plain.pixels.size(), zero.pixels.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < plain.pixels.size(); ++i)
+      worst = std::max(worst, std::abs(plain.pixels[i] - zero.pixels[i]));
+    EXPECT_LE(worst, 2) << n;
+  }
+}
+
+// Face slimming at level 140 (strength 1, faded by the frame's yaw over 40 degrees): where a row
+// crosses the jaw's edge at a side landmark (3 to 8, 24 to 29; those within 4 pixels of the edge),
+// the edge moves across by the landmark's move on the processor side (the landmark minus its
+// displacement), less the edge's slope times its y.
+TEST(FaceliftDovraPixels, FaceSlimmingMovesTheJawEdgeByTheContourMove) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
+  glimmora::testing::TempDir dir;
+  RenderFaceWalk(dir / "plain", "");
+  RenderFaceWalk(dir / "face", Level(2, 140));
+  runtime::Runtime& rt = runtime::Current();
+  const value::Value config = LoadNewFaceLiftParams(rt.Get<core::OrvelJson>());
+  FaceShin shin{rt};
+  shin._InitParams(defined_dovra());
+  ShaderParams record;
+  shin.SetParams(config, record);
+  shin.SetCoef(1.0);
+  const float aspect = static_cast<float>(kWalkHeight) / kWalkWidth;
+  int checked = 0;
+  for (int n : {1, 4, 6, 9, 12}) {
+    const testing::RecordedFrame recorded = testing::RecordedFaceFrame(n);
+    const std::vector<Point>& p = recorded.landmarks;
+    const float rate = std::max(0.0f, 1.0f - std::abs(recorded.yaw) / 40.0f);
+    DisplacementList list(p.size());
+    shin._getWarpedKeyPointsDisplacement(FaceArgs{p, aspect, config, Rates{rate, {rate, rate}}}, list);
+    const gpu::Image plain = LoadFrame(dir / ("plain/" + Frame(n)));
+    const gpu::Image face = LoadFrame(dir / ("face/" + Frame(n)));
+    for (std::size_t id : {3u, 4u, 5u, 6u, 7u, 8u, 24u, 25u, 26u, 27u, 28u, 29u}) {
+      SCOPED_TRACE(Frame(n) + " landmark " + std::to_string(id));
+      const Point at = ToOutput(p[id]);
+      const int row = static_cast<int>(at.y);
+      const bool left = at.x < ToOutput(p[43]).x;
+      const int x0 = left ? std::max(0, static_cast<int>(at.x) - 25)
+                          : std::min(kWalkWidth - 1, static_cast<int>(at.x) + 25);
+      const int step = left ? 1 : -1;
+      const auto before = EdgeOnRow(plain, row, x0, step);
+      const auto after = EdgeOnRow(face, row, x0, step);
+      const auto above = EdgeOnRow(plain, row - 4, x0, step);
+      const auto below = EdgeOnRow(plain, row + 4, x0, step);
+      ASSERT_TRUE(before && after && above && below);
+      if (std::abs(*before - (at.x - 0.5)) > 4.0) continue;
+      const double slope = (*below - *above) / 8.0;
+      const Point move = -list[id];
+      const double dx = move.x * 0.5 * kWalkWidth, dy = -move.y * 0.5 * kWalkHeight;
+      const double expected = dx - slope * dy;
+      EXPECT_NEAR(*after - *before, expected, 1.5) << "expected " << expected;
+      EXPECT_GT((*after - *before) * step, 0.3) << "inward";
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 12);
+}
+
+TEST(FaceliftDovraPixels, RoundEyesOpenTheEyesWider) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
+  glimmora::testing::TempDir dir;
+  RenderFaceWalk(dir / "plain", "");
+  RenderFaceWalk(dir / "eyes", Level(1, 220));
+  // The eyes are the frames' only near-white and near-black pixels.
+  const auto eyePixels = [](const gpu::Image& image) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        const std::uint8_t* px = image.at(x, y);
+        count += (px[0] > 235 && px[1] > 235 && px[2] > 235) || (px[0] < 60 && px[1] < 60 && px[2] < 60);
+      }
+    return count;
+  };
+  for (int n : {1, 6, 12}) {
+    const int before = eyePixels(LoadFrame(dir / ("plain/" + Frame(n))));
+    const int after = eyePixels(LoadFrame(dir / ("eyes/" + Frame(n))));
+    ASSERT_GT(before, 20) << n;
+    EXPECT_GT(after, before * 1.05) << n;
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::facelift
