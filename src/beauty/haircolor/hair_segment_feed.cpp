@@ -1,0 +1,63 @@
+#include "beauty/haircolor/hair_segment_feed.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "detection/segment/faceseg.h"
+#include "detection_defined/defined.h"
+#include "value/function.h"
+#include "value/table.h"
+
+namespace glimmora::beauty {
+namespace {
+
+constexpr std::int64_t kHair = detection_defined::faceSegType::CNNSEG_FULL_HAIR;
+
+value::Value Numbers(const maths::vector4& box) {
+  value::TablePtr list = value::Table::Make();
+  list->rawset(value::Int(1), value::Num(box.x));
+  list->rawset(value::Int(2), value::Num(box.y));
+  list->rawset(value::Int(3), value::Num(box.z));
+  list->rawset(value::Int(4), value::Num(box.w));
+  return value::Value(list);
+}
+
+// What the registry holds weakly for the feed: its judge, asking for a run every frame.
+struct Judge {
+  value::TablePtr owner = value::Table::Make();
+  value::FunctionPtr wants =
+      value::MakeFunction("NeedHairSegment", [](const value::Values&) { return value::Values{value::Bool(true)}; });
+};
+
+}  // namespace
+
+std::optional<maths::vector4> HairBoxInMask(const detection::BoxList& boxes, maths::vector2 maskSize) {
+  if (boxes.empty() || !(maskSize.x > 0 && maskSize.y > 0)) return std::nullopt;
+  const auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+  float left = 1, top = 1, right = 0, bottom = 0;
+  for (const detection::Box& b : boxes) {
+    left = std::min(left, unit(b.x));
+    top = std::min(top, unit(b.y));
+    right = std::max(right, unit(b.z));
+    bottom = std::max(bottom, unit(b.w));
+  }
+  if (!(right > left && bottom > top)) return std::nullopt;
+  return maths::vector4(left * maskSize.x, top * maskSize.y, (right - left) * maskSize.x,
+                        (bottom - top) * maskSize.y);
+}
+
+vision::SegmentComponent::Source HairSegmentFeed(detection::faceseg& registry) {
+  auto judge = std::make_shared<Judge>();
+  registry.RegisterSegJudgeFunc(kHair, value::Value(judge->owner), judge->wants);
+  registry.SetSegMark(kHair, true);
+  return [&registry, judge](vision::SegmentComponent& segment) {
+    const std::optional<detection::MaskAnswer> answer = registry.GetSegTextureAndBox(kHair);
+    if (!answer || !answer->texture || !answer->boxes) return;
+    const std::optional<maths::vector4> box = HairBoxInMask(*answer->boxes, answer->texture->GetSize());
+    if (!box) return;
+    segment.SetMask(answer->texture);
+    segment.SetData("mlDataResult", Numbers(*box));
+  };
+}
+
+}  // namespace glimmora::beauty

@@ -1,0 +1,25 @@
+#pragma once
+// The hair segmentation of a package scene: its SegmentComponent has no network of its own, so it
+// takes the hair detector's mask and boxes (CNNSEG_FULL_HAIR in the detector registry). Making the
+// feed switches the hair detector on; every update of the component's node then hands the latest
+// mask over with the box around all hair boxes in mask pixels, {x, y, w, h}, as "mlDataResult". A
+// frame that gives no mask or no box leaves the last ones handed over.
+#include <optional>
+
+#include "detection/ml/results.h"
+#include "platform/maths/maths.h"
+#include "platform/vision/segment_components.h"
+
+namespace glimmora::detection {
+class faceseg;
+}
+
+namespace glimmora::beauty {
+
+// The box around the relative boxes (xmin, ymin, xmax, ymax, clamped to 0..1) in pixels of a mask of
+// `maskSize`: x, y, w, h; absent without a box, or when the mask or the union is empty.
+std::optional<maths::vector4> HairBoxInMask(const detection::BoxList& boxes, maths::vector2 maskSize);
+
+vision::SegmentComponent::Source HairSegmentFeed(detection::faceseg& registry);
+
+}  // namespace glimmora::beauty
