@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "detection/records/frame_size.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
 #include "value/function.h"
@@ -33,17 +34,19 @@ struct Judge {
 
 std::optional<maths::vector4> HairBoxInMask(const detection::BoxList& boxes, maths::vector2 maskSize) {
   if (boxes.empty() || !(maskSize.x > 0 && maskSize.y > 0)) return std::nullopt;
-  const auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
-  float left = 1, top = 1, right = 0, bottom = 0;
+  const auto unit = [](float v) { return std::clamp(v, -1.0f, 1.0f); };
+  float left = 1, bottom = 1, right = -1, top = -1;
   for (const detection::Box& b : boxes) {
     left = std::min(left, unit(b.x));
-    top = std::min(top, unit(b.y));
+    bottom = std::min(bottom, unit(b.y));
     right = std::max(right, unit(b.z));
-    bottom = std::max(bottom, unit(b.w));
+    top = std::max(top, unit(b.w));
   }
-  if (!(right > left && bottom > top)) return std::nullopt;
-  return maths::vector4(left * maskSize.x, top * maskSize.y, (right - left) * maskSize.x,
-                        (bottom - top) * maskSize.y);
+  if (!(right > left && top > bottom)) return std::nullopt;
+  const detection::FrameSize mask(maskSize.x, maskSize.y);
+  const maths::vector2 topLeft = detection::ToPixels({left, top}, mask);
+  const maths::vector2 bottomRight = detection::ToPixels({right, bottom}, mask);
+  return maths::vector4(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
 }
 
 vision::SegmentComponent::Source HairSegmentFeed(detection::faceseg& registry) {

@@ -16,8 +16,9 @@ class faceseg;
 
 namespace glimmora::beauty {
 
-// The box around the relative boxes (xmin, ymin, xmax, ymax, clamped to 0..1) in pixels of a mask of
-// `maskSize`: x, y, w, h; absent without a box, or when the mask or the union is empty.
+// The box around the detector's boxes (xmin, ymin, xmax, ymax in relative coordinates of the mask,
+// -1 to 1 and y up; cut at the mask's edges) in pixels of a mask of `maskSize`, y down: x, y, w, h;
+// absent without a box, or when the mask or the union is empty.
 std::optional<maths::vector4> HairBoxInMask(const detection::BoxList& boxes, maths::vector2 maskSize);
 
 vision::SegmentComponent::Source HairSegmentFeed(detection::faceseg& registry);

@@ -186,11 +186,11 @@ void HairColorBehavior::SetOverlayMode(double mode) {
 void HairColorBehavior::GetSegmentComponent() {
   if (Alive(hairSegment)) {
     core::LOG("[hairSegment] exists!");
-    return;
+  } else {
+    const tamrixcore::NodePtr node = Node();
+    auto segment = node ? node->GetComponentAs<vision::SegmentComponent>(vision::CT_SEGMENT) : nullptr;
+    hairSegment = Alive(segment) ? segment : nullptr;
   }
-  const tamrixcore::NodePtr node = Node();
-  auto segment = node ? node->GetComponentAs<vision::SegmentComponent>(vision::CT_SEGMENT) : nullptr;
-  hairSegment = Alive(segment) ? segment : nullptr;
   // A component of a bundle takes the hair detector's results unless the host feeds it.
   if (hairSegment && !hairSegment->HasSource() && !hairSegment->HasData()) {
     if (auto* registry = runtime::Current().Find<detection::faceseg>())
