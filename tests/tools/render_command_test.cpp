@@ -2166,11 +2166,13 @@ TEST(RenderCommand, TheExampleEditorSceneHairColourMultipliesTheHairOnly) {
         const std::uint8_t* seen = out->at(x, y);
         const std::uint8_t* was = in->at(x, y);
         if (MaskAround(*mask, x, y, 3, 255)) {
-          for (int c = 0; c < 3; ++c) ASSERT_NEAR(seen[c], was[c] * colour[c], 3) << "hair at " << x << "," << y;
+          for (int c = 0; c < 3; ++c)
+            ASSERT_NEAR(seen[c], was[c] * colour[c], 3) << "hair at " << x << "," << y;
           if (seen[0] + 20 < was[0]) ++darkened;
           ++hair;
         } else if (MaskAround(*mask, x, y, 2, 0)) {
-          for (int c = 0; c < 3; ++c) ASSERT_NEAR(seen[c], was[c], 2) << "skin or backdrop at " << x << "," << y;
+          for (int c = 0; c < 3; ++c)
+            ASSERT_NEAR(seen[c], was[c], 2) << "skin or backdrop at " << x << "," << y;
           ++rest;
         }
       }

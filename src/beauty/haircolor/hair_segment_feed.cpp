@@ -26,8 +26,8 @@ value::Value Numbers(const maths::vector4& box) {
 // What the registry holds weakly for the feed: its judge, asking for a run every frame.
 struct Judge {
   value::TablePtr owner = value::Table::Make();
-  value::FunctionPtr wants =
-      value::MakeFunction("NeedHairSegment", [](const value::Values&) { return value::Values{value::Bool(true)}; });
+  value::FunctionPtr wants = value::MakeFunction(
+      "NeedHairSegment", [](const value::Values&) { return value::Values{value::Bool(true)}; });
 };
 
 }  // namespace
