@@ -6,6 +6,7 @@
 #include "detection/records/frame_size.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
+#include "engine/resources/device_resource.h"
 #include "value/function.h"
 #include "value/table.h"
 
@@ -58,6 +59,11 @@ vision::SegmentComponent::Source HairSegmentFeed(detection::faceseg& registry) {
     if (!answer || !answer->texture || !answer->boxes) return;
     const std::optional<maths::vector4> box = HairBoxInMask(*answer->boxes, answer->texture->GetSize());
     if (!box) return;
+    // Materials that name the hair mask ("DEVICE_SEGMENT_HAIR", bound when the component woke) draw
+    // the one handed over.
+    if (segment.GetMask() != value::NativePtr(answer->texture))
+      engine::DeviceResource::PushDeviceResource(engine::DeviceResource::DEVICE_SEGMENT_HAIR,
+                                                 value::Value(answer->texture));
     segment.SetMask(answer->texture);
     segment.SetData("mlDataResult", Numbers(*box));
   };

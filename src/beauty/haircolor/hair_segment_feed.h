@@ -3,7 +3,8 @@
 // takes the hair detector's mask and boxes (CNNSEG_FULL_HAIR in the detector registry). Making the
 // feed switches the hair detector on; every update of the component's node then hands the latest
 // mask over with the box around all hair boxes in mask pixels, {x, y, w, h}, as "mlDataResult". A
-// frame that gives no mask or no box leaves the last ones handed over.
+// frame that gives no mask or no box leaves the last ones handed over. A new mask is bound under
+// "DEVICE_SEGMENT_HAIR" too, the name the component published its own under.
 #include <optional>
 
 #include "detection/ml/results.h"

@@ -10,6 +10,7 @@
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
 #include "haircolor_fixture.h"
+#include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::beauty {
@@ -122,6 +123,10 @@ TEST_F(HairSegmentFeedTest, EachUpdateHandsTheMaskAndItsHairBoxOverAndKeepsThemT
   segment->Update(0.03);
   EXPECT_EQ(detector->asked, 1);
   EXPECT_EQ(segment->GetMask(), value::NativePtr(mask));
+  EXPECT_EQ(
+      runtime::Current().Get<tamrixcore::Engine>().GetResourceSystem().BoundTexture("DEVICE_SEGMENT_HAIR"),
+      value::NativePtr(mask))
+      << "materials naming the hair mask draw the detector's";
   // x from 10 to 30; y from (1 - 0.5) / 2 * 80 = 20 down to 40.
   const std::optional<maths::vector4> box = FourNumbers(segment->GetDataResult());
   ASSERT_TRUE(box);
