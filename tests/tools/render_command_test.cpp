@@ -2151,8 +2151,8 @@ TEST(RenderCommand, TheExampleEditorSceneHairColourMultipliesTheHairOnly) {
                                        recording + "/masks' --out '" + (dir / "out") + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::array<double, 3> colour = {128 / 255.0, 204 / 255.0, 255 / 255.0};  // its colour.png
-  // From the second frame on: the hair detector is switched on by the first.
-  for (const char* number : {"02", "06", "12"}) {
+  // From the first frame on: the behaviour switches the hair detector on when it wakes.
+  for (const char* number : {"01", "02", "06", "12"}) {
     SCOPED_TRACE(number);
     const auto out = gpu::LoadImageFile(dir / ("out/frame" + std::string(number) + ".png"));
     const auto in = gpu::LoadImageFile(recording + "/frames/frame" + number + ".png");
