@@ -2209,3 +2209,54 @@ TEST(RenderCommand, TheExampleFacePartsCopyTheMouthAndPatchTheBrow) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The example editor-scene hair colour over the hair-walk recording and its masks
+// (tools/authoring/haircolor_scene_package.py): the hair behaviour's segmentation takes the host's
+// masks, and "Multiply" lays the colour picture's one colour over the hair: there each channel is
+// the recorded one times the colour's, so it can only darken; the skin and the backdrop keep theirs.
+TEST(RenderCommand, TheExampleEditorSceneHairColourMultipliesTheHairOnly) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/hair-walk";
+  const HostRun run = RunHost(dir, "--package '" + examples + "/haircolor-scene' --frames '" + recording +
+                                       "/frames' --points '" + recording + "/point.txt' --hair-masks '" +
+                                       recording + "/masks' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::array<double, 3> colour = {128 / 255.0, 204 / 255.0, 255 / 255.0};  // its colour.png
+  // From the first frame on: the behaviour switches the hair detector on when it wakes.
+  for (const char* number : {"01", "02", "06", "12"}) {
+    SCOPED_TRACE(number);
+    const auto out = gpu::LoadImageFile(dir / ("out/frame" + std::string(number) + ".png"));
+    const auto in = gpu::LoadImageFile(recording + "/frames/frame" + number + ".png");
+    const auto mask = gpu::LoadImageFile(recording + "/masks/mask" + number + ".png");
+    ASSERT_TRUE(out && in && mask);
+    ASSERT_EQ(out->width, in->width);
+    ASSERT_EQ(out->height, in->height);
+    int hair = 0, darkened = 0, rest = 0;
+    for (int y = 0; y < in->height; ++y)
+      for (int x = 0; x < in->width; ++x) {
+        const std::uint8_t* seen = out->at(x, y);
+        const std::uint8_t* was = in->at(x, y);
+        if (MaskAround(*mask, x, y, 3, 255)) {
+          for (int c = 0; c < 3; ++c)
+            ASSERT_NEAR(seen[c], was[c] * colour[c], 3) << "hair at " << x << "," << y;
+          if (seen[0] + 20 < was[0]) ++darkened;
+          ++hair;
+        } else if (MaskAround(*mask, x, y, 2, 0)) {
+          for (int c = 0; c < 3; ++c)
+            ASSERT_NEAR(seen[c], was[c], 2) << "skin or backdrop at " << x << "," << y;
+          ++rest;
+        }
+      }
+    EXPECT_GT(hair, 200);
+    EXPECT_EQ(darkened, hair) << "the red of every hair pixel halves";
+    EXPECT_GT(rest, in->width * in->height / 2);
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host

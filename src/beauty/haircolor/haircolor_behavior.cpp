@@ -4,10 +4,12 @@
 #include <iostream>
 
 #include "beauty/detection_feed.h"
+#include "beauty/haircolor/hair_segment_feed.h"
 #include "beauty/haircolor/haircolor_members.h"
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
+#include "detection/segment/faceseg.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/node.h"
@@ -184,11 +186,16 @@ void HairColorBehavior::SetOverlayMode(double mode) {
 void HairColorBehavior::GetSegmentComponent() {
   if (Alive(hairSegment)) {
     core::LOG("[hairSegment] exists!");
-    return;
+  } else {
+    const tamrixcore::NodePtr node = Node();
+    auto segment = node ? node->GetComponentAs<vision::SegmentComponent>(vision::CT_SEGMENT) : nullptr;
+    hairSegment = Alive(segment) ? segment : nullptr;
   }
-  const tamrixcore::NodePtr node = Node();
-  auto segment = node ? node->GetComponentAs<vision::SegmentComponent>(vision::CT_SEGMENT) : nullptr;
-  hairSegment = Alive(segment) ? segment : nullptr;
+  // A component of a bundle takes the hair detector's results unless the host feeds it.
+  if (hairSegment && !hairSegment->HasSource() && !hairSegment->HasData()) {
+    if (auto* registry = runtime::Current().Find<detection::faceseg>())
+      hairSegment->SetSource(HairSegmentFeed(*registry));
+  }
 }
 
 std::shared_ptr<vision::RecognitionComponent> HairColorBehavior::FindRecognition() const {

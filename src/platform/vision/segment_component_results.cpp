@@ -35,6 +35,10 @@ std::optional<FaceSegmentEstimate> SegmentComponent::Estimate() const {
   return estimate;
 }
 
+void SegmentComponent::OnUpdate(double /*timespan*/) {
+  if (source_) source_(*this);
+}
+
 value::NativePtr SegmentComponent::GetMask() const {
   Estimate();
   return mask_;

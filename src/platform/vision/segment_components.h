@@ -2,6 +2,7 @@
 // Segmentation components: a mask of the person, the hair or face parts (SegmentComponent), and a
 // GPU face-part mask of one face (GPUSegmentComponent). GetMask answers the mask texture from the
 // end of the native Awake on.
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -48,17 +49,27 @@ class SegmentComponent : public TextureResultComponent {
   void SetData(std::string_view key, value::Value value);
   // The box in mask pixels: position x, y, then size w, h; absent when nothing is known.
   value::Value GetDataResult() const;
+  // Whether the host (or the source) handed over data with SetData.
+  bool HasData() const { return static_cast<bool>(fed_); }
+
+  // Where the component's results come from when no network runs here: called on every update of
+  // the node, it hands the frame's mask and box over with SetMask and SetData ("mlDataResult").
+  using Source = std::function<void(SegmentComponent&)>;
+  void SetSource(Source source) { source_ = std::move(source); }
+  bool HasSource() const { return static_cast<bool>(source_); }
 
  protected:
   void MakeResults() override;
   void ReleaseResults() override;
 
  private:
+  void OnUpdate(double timespan) override;
   // The estimate from the landmarks, the mask brought up to date with it; absent while nothing is
   // detected or data were fed.
   std::optional<FaceSegmentEstimate> Estimate() const;
   value::NativePtr mask_;
   value::TablePtr fed_;
+  Source source_;
   mutable std::optional<FaceSegmentEstimate> masked_;
   mutable std::int64_t maskedFeather_ = -1;
 };
