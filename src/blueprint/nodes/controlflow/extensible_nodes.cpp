@@ -15,13 +15,14 @@ std::string Numbered(std::string_view prefix, std::int64_t n) {
   return std::string(prefix) + std::to_string(n) + "]";
 }
 
-// The appended pin of a kind: the next argId, a fresh uid of the graph, deletable.
+// The appended pin of a kind: the next argId, a fresh uid of the graph, deletable; its tooltip is
+// "Execute", or, given a prefix, that prefix with the number and "]".
 BlueDynamicAnyTypePinsNode::Appended NextPin(BlueDynamicAnyTypePinsNode& node, std::int64_t pinType,
-                                             std::string_view prefix, bool tipsAreName) {
+                                             std::string_view prefix, std::string_view tipsPrefix) {
   const auto n = static_cast<std::int64_t>(node.StoredInfos(pinType)->count()) + 1;
   BlueDynamicAnyTypePinsNode::Appended pin;
   pin.name = Numbered(prefix, n);
-  pin.tips = tipsAreName ? *pin.name : Numbered("Exec [", n);
+  pin.tips = tipsPrefix.empty() ? std::string("Execute") : Numbered(tipsPrefix, n);
   const std::shared_ptr<BluePrint> graph = node.GetGraph();
   pin.pinUid = graph ? graph->_NextID() : 0;
   pin.nodeUid = node.uid;
@@ -53,7 +54,7 @@ BlueNodeClassPtr GoIfAllTrigger::Define() {
   more.add.tips = "add an exec input";
   more.add.onAdd = [](BlueNode& node) -> value::TablePtr {
     auto& self = static_cast<GoIfAllTrigger&>(node);
-    return self.AppendExecInput(NextPin(self, bd::PIN_EXEC_INPUT, "Exec In [", true));
+    return self.AppendExecInput(NextPin(self, bd::PIN_EXEC_INPUT, "Exec In [", {}));
   };
   more.del.tips = "delete an exec input";
   more.del.onDel = [](BlueNode& node, const value::TablePtr& pin) {
@@ -95,7 +96,7 @@ BlueNodeClassPtr MultiGate::Define(core::SharedRandom& random) {
   more.add.tips = "add an exec output";
   more.add.onAdd = [](BlueNode& node) -> value::TablePtr {
     auto& self = static_cast<MultiGate&>(node);
-    return self.AppendExecOutput(NextPin(self, bd::PIN_EXEC_OUTPUT, "Out [", false));
+    return self.AppendExecOutput(NextPin(self, bd::PIN_EXEC_OUTPUT, "Out [", "Exec ["));
   };
   more.del.tips = "delete an exec output";
   more.del.onDel = [](BlueNode& node, const value::TablePtr& pin) {
