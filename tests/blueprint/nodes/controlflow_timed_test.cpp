@@ -149,6 +149,19 @@ TEST_F(DelayNode, AStopOrAResetOfTheBlueprintClearsTheCountdown) {
   }
 }
 
+TEST_F(DelayNode, InTheEditorTheCompletedChainRecordsEachLinkItFollows) {
+  SetEditor(true);
+  Delay& delay = Build(value::Num(0.0), false);
+  const value::TablePtr out = delay.execOutputs->rawget(1).asTable();
+  const value::TablePtr link = out->rawget("links").asTable()->rawget(1).asTable();
+  bp->execLinkList.clear();
+  delay.Update(1);
+  Poll();
+  SetEditor(false);
+  EXPECT_EQ(Traces().size(), 1u);
+  EXPECT_EQ(bp->execLinkList, std::vector<std::int64_t>{link->rawget("linkUid").asInteger().value_or(-1)});
+}
+
 class DoNNode : public testing::FlowTest {
  protected:
   // "Do N" with "N" `n` whose "Loop" reaches the trace "loop" logging "Counter" (and, when
