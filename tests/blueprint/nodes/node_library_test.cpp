@@ -145,13 +145,23 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
       listed.push_back(folder.folder + ": " + entry.luaPath + " " + entry.displayName + " " +
                        std::to_string(entry.nodeType));
   const std::string event = std::to_string(bd::EVENT_FUNCTION_NODE);
-  EXPECT_EQ(listed, (std::vector<std::string>{
-                        "event: bluecore.bluenodes.event.start _OnBeginPlay " + event,
-                        "event: bluecore.bluenodes.event.tick _OnTick " + event,
-                        "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,
-                        "event.record: bluecore.bluenodes.event.record.onrecordstop _OnRecordStop " + event,
-                        "event.user: bluecore.bluenodes.event.user.user_event UserEvent " + event,
-                    }));
+  const std::string member = std::to_string(bd::MEMBER_FUNCTION_NODE);
+  EXPECT_EQ(listed,
+            (std::vector<std::string>{
+                "controlflow: bluecore.bluenodes.controlflow.delay Delay " + member,
+                "controlflow: bluecore.bluenodes.controlflow.do_n Do N " + member,
+                "controlflow: bluecore.bluenodes.controlflow.do_once Do Once " + member,
+                "controlflow: bluecore.bluenodes.controlflow.flip_flop Flip Flop " + member,
+                "controlflow: bluecore.bluenodes.controlflow.gate Gate " + member,
+                "controlflow: bluecore.bluenodes.controlflow.go_if_all_trigger Go If All Trigger " + member,
+                "controlflow: bluecore.bluenodes.controlflow.go_if_flip Go If Flip " + member,
+                "controlflow: bluecore.bluenodes.controlflow.multigate MultiGate " + member,
+                "event: bluecore.bluenodes.event.start _OnBeginPlay " + event,
+                "event: bluecore.bluenodes.event.tick _OnTick " + event,
+                "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,
+                "event.record: bluecore.bluenodes.event.record.onrecordstop _OnRecordStop " + event,
+                "event.user: bluecore.bluenodes.event.user.user_event UserEvent " + event,
+            }));
   EXPECT_EQ(catalogue.Find(testing::kTracePath), nullptr) << "hidden";
   EXPECT_TRUE(rt->Get<BlueNodeClasses>().Find(testing::kTracePath)) << "but registered";
 }
