@@ -10,6 +10,7 @@
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/glyph/glyph_effects.h"
 #include "posteffect/lut/lut_effects.h"
+#include "posteffect/skin/skin_effects.h"
 #include "posteffect/tone/tone_effects.h"
 #include "runtime/runtime.h"
 
@@ -27,6 +28,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterBlurEffects(catalogue, materials);
   RegisterDistortionEffects(catalogue, materials);
   RegisterEffect<Dither>(catalogue, materials, "dither");
+  RegisterSkinEffects(catalogue, materials);
 }
 
 }  // namespace glimmora::posteffect
