@@ -91,12 +91,13 @@ void SkinStuff::Fill(gpu::RenderContext& context, size_t index) {
   if (const auto* matrix = Field(PartField("maskMat", code)).as<maths::Matrix33>()) part.maskMat = *matrix;
   for (int rect = 0; rect < 4; ++rect)
     if (auto value = Vector4Of(Field(RectField(rect, code)))) part.refRects[rect] = *value;
-  tamrixcore::TexturePtr mask = Field(PartField("mask", code)).asHandleOf<tamrixcore::TextureEntity>();
-  if (!mask) mask = emptyMask_;
+  // A texture or a render target of the engine; anything else draws with the empty mask.
+  value::Value mask = Field(PartField("mask", code));
+  if (!mask.asHandle()) mask = emptyMask_ ? value::Value(emptyMask_) : value::Value();
 
   if (!BeginRenderPass(context, rtProc1, tamrixcore::CF_COLOR)) return;
   roStuff.SetMaskMat(Host(), part.maskMat);
-  roStuff.SetMaskTexture(Host(), value::Value(mask));
+  roStuff.SetMaskTexture(Host(), mask);
   roStuff.SetRefRect(Host(), part.refRects);
   roStuff.SetBgTexture(Host(), rtProc2);
   roStuff.SetFgTexture(Host(), rtPreProc1);
