@@ -52,12 +52,9 @@ maths::Matrix33 MaskToImageMatrix(const FacePartRect& rect, maths::vector2 detec
 
 maths::Matrix33 ImageToMaskMatrix(const FacePartRect& rect, maths::vector2 detectSize) {
   const Rows steps[] = {
-      Scale(detectSize.x, detectSize.y),
-      Translate(-rect.position.x, rect.position.y - detectSize.y),
-      Translate(-rect.pivot.x, rect.pivot.y),
-      Rotate(-rect.roll),
-      Translate(rect.pivot.x, -rect.pivot.y),
-      Scale(1.0f / rect.size.x, -1.0f / rect.size.y),
+      Scale(detectSize.x, detectSize.y),      Translate(-rect.position.x, rect.position.y - detectSize.y),
+      Translate(-rect.pivot.x, rect.pivot.y), Rotate(-rect.roll),
+      Translate(rect.pivot.x, -rect.pivot.y), Scale(1.0f / rect.size.x, -1.0f / rect.size.y),
   };
   Rows product = steps[0];
   for (std::size_t i = 1; i < std::size(steps); ++i) product = Multiply(product, steps[i]);

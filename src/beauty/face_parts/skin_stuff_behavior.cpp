@@ -57,14 +57,22 @@ std::optional<std::vector<maths::vector2>> Landmarks(const value::Value& list) {
 
 const SkinStuffParams* paramTable(int part) {
   switch (part) {
-    case G::cvGPU_Mask_Left_Eye: return &kParts[0];
-    case G::cvGPU_Mask_Right_Eye: return &kParts[1];
-    case G::cvGPU_Mask_Left_Brow: return &kParts[2];
-    case G::cvGPU_Mask_Right_Brow: return &kParts[3];
-    case G::cvGPU_Mask_Nose: return &kParts[4];
-    case G::cvGPU_Mask_Mouth: return &kParts[5];
-    case G::cvGPU_Mask_FullFace: return &kParts[6];
-    default: return nullptr;
+    case G::cvGPU_Mask_Left_Eye:
+      return &kParts[0];
+    case G::cvGPU_Mask_Right_Eye:
+      return &kParts[1];
+    case G::cvGPU_Mask_Left_Brow:
+      return &kParts[2];
+    case G::cvGPU_Mask_Right_Brow:
+      return &kParts[3];
+    case G::cvGPU_Mask_Nose:
+      return &kParts[4];
+    case G::cvGPU_Mask_Mouth:
+      return &kParts[5];
+    case G::cvGPU_Mask_FullFace:
+      return &kParts[6];
+    default:
+      return nullptr;
   }
 }
 
@@ -80,7 +88,8 @@ maths::vector2 ReferenceHalfSize(maths::vector2 partSize, float distance) {
 }
 
 std::optional<std::array<maths::vector4, 4>> ReferenceRects(const std::vector<maths::vector2>& landmarks,
-                                                           maths::vector2 partSize, maths::vector2 detectSize) {
+                                                            maths::vector2 partSize,
+                                                            maths::vector2 detectSize) {
   if (landmarks.size() < 106) return std::nullopt;
   const maths::vector2 half = ReferenceHalfSize(partSize, glm::distance(landmarks[44], landmarks[45]));
   std::array<maths::vector4, 4> rects{};
@@ -110,7 +119,8 @@ tamrixcore::CameraPtr SkinStuffBehavior::GetCamera() const {
 }
 
 void SkinStuffBehavior::SetCamera(const tamrixcore::CameraPtr& camera) {
-  rawset("camera", camera ? value::Value(std::static_pointer_cast<value::NativeObject>(camera)) : value::Value());
+  rawset("camera",
+         camera ? value::Value(std::static_pointer_cast<value::NativeObject>(camera)) : value::Value());
 }
 
 std::vector<std::shared_ptr<vision::GPUSegmentComponent>> SkinStuffBehavior::_CollectGPUSeg() const {
@@ -138,7 +148,8 @@ void SkinStuffBehavior::_ProcessByGPUSeg(tamrixcore::PostEffectEntity& effect, c
   effect.SetParameter(params->flag, value::Bool(true));
   effect.SetParameter(params->mask, value::Value(mask));
   effect.SetParameter(params->matrix, value::Value(ImageToMaskMatrix(*rect, *detect)));
-  for (std::size_t i = 0; i < rects->size(); ++i) effect.SetParameter(params->rects[i], value::Value((*rects)[i]));
+  for (std::size_t i = 0; i < rects->size(); ++i)
+    effect.SetParameter(params->rects[i], value::Value((*rects)[i]));
   effect.SetParameter("bgSize", value::Value(*detect));
 }
 
@@ -161,7 +172,9 @@ void SkinStuffBehavior::_OnUpdate(double /*frameTime*/) {
   for (const SkinStuffParams& part : kParts) effect->SetParameter(part.flag, value::Bool(false));
   for (const auto& segment : segments) {
     const tamrixcore::NodePtr host = segment->GetHostNode();
-    if (segment->isActiveHierarchy() && host && host->isActiveHierarchy()) _ProcessByGPUSeg(*effect, *segment);
+    if (!segment->isActiveHierarchy() || !host || !host->isActiveHierarchy()) continue;
+    AttachDetection(host);
+    _ProcessByGPUSeg(*effect, *segment);
   }
 }
 

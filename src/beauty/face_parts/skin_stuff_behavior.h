@@ -44,7 +44,8 @@ maths::vector2 ReferenceHalfSize(maths::vector2 partSize, float distance);
 // The four rectangles (x, y, width, height over the detection size); absent with fewer than 106
 // landmarks.
 std::optional<std::array<maths::vector4, 4>> ReferenceRects(const std::vector<maths::vector2>& landmarks,
-                                                           maths::vector2 partSize, maths::vector2 detectSize);
+                                                            maths::vector2 partSize,
+                                                            maths::vector2 detectSize);
 
 class SkinStuffBehavior : public core::OrvelBehavior {
  public:
@@ -55,7 +56,8 @@ class SkinStuffBehavior : public core::OrvelBehavior {
   void SetCamera(const tamrixcore::CameraPtr& camera);
 
   std::vector<std::shared_ptr<vision::GPUSegmentComponent>> _CollectGPUSeg() const;
-  void _ProcessByGPUSeg(tamrixcore::PostEffectEntity& effect, const vision::GPUSegmentComponent& segment) const;
+  void _ProcessByGPUSeg(tamrixcore::PostEffectEntity& effect,
+                        const vision::GPUSegmentComponent& segment) const;
 
  protected:
   void _OnUpdate(double frameTime) override;
