@@ -1,5 +1,6 @@
 #pragma once
-// Registers the skin effects: "skin_stuff".
+// Registers the skin effects: "skin_stuff" in the library folder and the high-pass smoothing at
+// "scrs:beauty/beauty_smooth".
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/material_system.h"
 
