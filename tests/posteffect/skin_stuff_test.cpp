@@ -209,8 +209,8 @@ TEST_F(SkinStuffEffect, AFlaggedBrowTakesTheSkinAroundItOnlyWhereItsMaskIsSet) {
   tamrixcore::PostEffectPtr effect = Effect(ScriptPath("skin_stuff"));
   EXPECT_TRUE(Near(Mean(Frame(), Inner(kBrowRegion, 4)), kBrow, 3)) << "unflagged, the brow stays";
 
-  // The mask's left half is set, its right half clear (columns do not depend on row order).
-  gpu::Image half = glimmora::testing::Solid(4, 4, 0, 0, 0);
+  // The mask's left half covers, its right half does not (columns do not depend on row order).
+  gpu::Image half = glimmora::testing::Solid(4, 4, 0, 0, 0, 0);
   Paint(half, 0, 0, 2, 4, {255, 255, 255});
   FlagPart(effect, "LB", kBrowRegion, kSkinBeside, PixelTexture(half));
   const gpu::Image frame = Frame();

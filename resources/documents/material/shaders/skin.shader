@@ -48,14 +48,16 @@ vec3 ReferenceSkin(vec4 rect) {
 }
 
 // The fill of one face part: the pixel's mask coordinate is (u, v, 1) times the matrix of rows
-// _MaskMatR1 to _MaskMatR3; the mask's red (nothing outside the mask's square) mixes the background
-// towards skin, the mean of the foreground over the four reference rectangles.
+// _MaskMatR1 to _MaskMatR3; the mask's coverage (its alpha, four times, at most 1; nothing outside
+// the mask's square) mixes the background towards skin, the mean of the foreground over the four
+// reference rectangles.
 void SkinStuff() {
   vec2 uv = VARYING_TEXCOORD0;
   vec3 frame = vec3(uv, 1.0);
   vec2 maskUv = frame.x * _MaskMatR1.xy + frame.y * _MaskMatR2.xy + _MaskMatR3.xy;
   vec2 inside = step(vec2(0.0), maskUv) * step(maskUv, vec2(1.0));
-  float weight = texture(_MaskTex, clamp(maskUv, vec2(0.0), vec2(1.0))).r * inside.x * inside.y;
+  float coverage = clamp(texture(_MaskTex, clamp(maskUv, vec2(0.0), vec2(1.0))).a * 4.0, 0.0, 1.0);
+  float weight = coverage * inside.x * inside.y;
   vec3 skin = (ReferenceSkin(_RefRect1) + ReferenceSkin(_RefRect2) + ReferenceSkin(_RefRect3) +
                ReferenceSkin(_RefRect4)) / 4.0;
   vec4 background = texture(_BgTex, uv);
