@@ -59,6 +59,8 @@ class EffectHost {
   void SetResizeviewFlag(gpu::RenderTargetHandle target, bool follow) {
     gpu_.SetResizeviewFlag(target, follow);
   }
+  // Destroys a target made through this host (a stale handle afterwards).
+  void DiscardRenderTarget(gpu::RenderTargetHandle target) { gpu_.DiscardRenderTarget(target); }
   gpu::TextureHandle GetAttachment(gpu::RenderTargetHandle target, tamrixcore::TargetAttachment attachment);
 
   // Publishes a field of the effect (it shows in the entity's Parameters while it holds a value).

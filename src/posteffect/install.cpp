@@ -11,6 +11,7 @@
 #include "posteffect/glow/glow_effects.h"
 #include "posteffect/glyph/glyph_effects.h"
 #include "posteffect/lut/lut_effects.h"
+#include "posteffect/skin/skin_effects.h"
 #include "posteffect/tone/tone_effects.h"
 #include "runtime/runtime.h"
 
@@ -29,6 +30,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterDistortionEffects(catalogue, materials);
   RegisterGlowEffects(catalogue, materials);
   RegisterEffect<Dither>(catalogue, materials, "dither");
+  RegisterSkinEffects(catalogue, materials);
 }
 
 }  // namespace glimmora::posteffect

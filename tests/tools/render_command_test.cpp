@@ -2260,3 +2260,59 @@ TEST(RenderCommand, TheExampleEditorSceneHairColourMultipliesTheHairOnly) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The example skin fill over the face-walk recording's first frame, rendered at twice its size
+// (output pixel (x, y) shows picture pixel (x / 2, y / 2)). Both brows (33-37 over 67-64, 38-42
+// over 71-68) are filled with the skin at the reference anchors, L44 + 3.5 (L43 - L44),
+// (L82 + L5) / 2, L46 and (L83 + L27) / 2 (tools/authoring/skinfill_package.py): inside them the
+// output lies far nearer that skin than the picture does.
+TEST(RenderCommand, TheExampleSkinFillCoversBothBrowsWithSkin) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  testing::TempDir dir;
+  const HostRun run = RunHost(dir, "--package '" + examples + "/skinfill' --frames '" + recording +
+                                       "/frames/frame01.png' --points '" + recording + "/point.txt' --out '" +
+                                       (dir / "out") + "' --size 360x640");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame01.png");
+  const auto in = gpu::LoadImageFile(recording + "/frames/frame01.png");
+  ASSERT_TRUE(out && in);
+  ASSERT_EQ(out->width, 2 * in->width);
+  const std::vector<Point> p = Landmarks106(recording + "/point.txt", 1, out->width);
+  auto picture = [&](double x, double y, int c) {
+    return static_cast<double>(in->at(static_cast<int>(x / 2), static_cast<int>(y / 2))[c]);
+  };
+  const Point anchors[] = {{p[44][0] + 3.5 * (p[43][0] - p[44][0]), p[44][1] + 3.5 * (p[43][1] - p[44][1])},
+                           {(p[82][0] + p[5][0]) / 2, (p[82][1] + p[5][1]) / 2},
+                           {p[46][0], p[46][1]},
+                           {(p[83][0] + p[27][0]) / 2, (p[83][1] + p[27][1]) / 2}};
+  double skin[3] = {0, 0, 0};
+  for (const Point& a : anchors)
+    for (int c = 0; c < 3; ++c) skin[c] += picture(a[0], a[1], c) / 4;
+
+  for (const auto& brow :
+       {Pick(p, {33, 34, 35, 36, 37, 67, 66, 65, 64}), Pick(p, {38, 39, 40, 41, 42, 71, 70, 69, 68})}) {
+    double before = 0, after = 0;
+    int count = 0;
+    for (int y = 0; y < out->height; ++y)
+      for (int x = 0; x < out->width; ++x) {
+        const double fx = x + 0.5, fy = y + 0.5;
+        if (!InsidePolygon(brow, fx, fy) || DistanceToPolygon(brow, fx, fy) < 2.0) continue;
+        ++count;
+        for (int c = 0; c < 3; ++c) {
+          before += std::abs(picture(fx, fy, c) - skin[c]);
+          after += std::abs(out->at(x, y)[c] - skin[c]);
+        }
+      }
+    ASSERT_GT(count, 10);
+    EXPECT_GT(before / count, 60) << "the brow stands out from the skin in the picture";
+    EXPECT_LT(after, before / 3) << "filled with skin";
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host

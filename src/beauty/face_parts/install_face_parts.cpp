@@ -3,6 +3,7 @@
 #include "beauty/face_parts/feed_face_part_renders.h"
 #include "beauty/face_parts/feed_face_skin_behavior.h"
 #include "beauty/face_parts/feed_face_sticker_behavior.h"
+#include "beauty/face_parts/skin_stuff_behavior.h"
 
 namespace glimmora::beauty {
 
@@ -10,6 +11,7 @@ void RegisterFacePartFiles() {
   RegisterFeedFaceStickerBehaviorFile();
   RegisterFeedFaceSkinBehaviorFile();
   RegisterFeedFacePartRenderFiles();
+  RegisterSkinStuffBehaviorFile();
 }
 
 }  // namespace glimmora::beauty

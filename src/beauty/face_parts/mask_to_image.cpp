@@ -50,6 +50,20 @@ maths::Matrix33 MaskToImageMatrix(const FacePartRect& rect, maths::vector2 detec
   return matrix;
 }
 
+maths::Matrix33 ImageToMaskMatrix(const FacePartRect& rect, maths::vector2 detectSize) {
+  const Rows steps[] = {
+      Scale(detectSize.x, detectSize.y),      Translate(-rect.position.x, rect.position.y - detectSize.y),
+      Translate(-rect.pivot.x, rect.pivot.y), Rotate(-rect.roll),
+      Translate(rect.pivot.x, -rect.pivot.y), Scale(1.0f / rect.size.x, -1.0f / rect.size.y),
+  };
+  Rows product = steps[0];
+  for (std::size_t i = 1; i < std::size(steps); ++i) product = Multiply(product, steps[i]);
+  maths::Matrix33 matrix(1.0f);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) matrix[c][r] = product[r][c];
+  return matrix;
+}
+
 maths::vector3 MatrixRow(const maths::Matrix33& matrix, int row) {
   return {matrix[0][row], matrix[1][row], matrix[2][row]};
 }

@@ -13,6 +13,10 @@ namespace glimmora::beauty {
 
 // Row r of the result is the matrix's row r (glm stores columns: m[c][r]).
 maths::Matrix33 MaskToImageMatrix(const FacePartRect& rect, maths::vector2 detectSize);
+// Its exact inverse, built step by step: scale (W, H), translate (-x, y - H), translate (-px, py),
+// rotate about z by minus the roll, translate (px, -py), scale (1 / w, -1 / h): an image position
+// (origin bottom-left, y up, size 1) to the mask coordinate.
+maths::Matrix33 ImageToMaskMatrix(const FacePartRect& rect, maths::vector2 detectSize);
 maths::vector3 MatrixRow(const maths::Matrix33& matrix, int row);
 // A mask coordinate through the matrix.
 maths::vector2 MaskToImage(const maths::Matrix33& matrix, maths::vector2 mask);

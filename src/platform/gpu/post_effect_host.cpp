@@ -59,6 +59,13 @@ void PostEffectHost::SetResizeviewFlag(RenderTargetHandle target, bool follow) {
   device_.SetResizeWithView(target, follow);
 }
 
+void PostEffectHost::DiscardRenderTarget(RenderTargetHandle target) {
+  auto found = std::find(targets_.begin(), targets_.end(), target);
+  if (found == targets_.end()) return;
+  targets_.erase(found);
+  device_.DestroyRenderTarget(target);
+}
+
 void PostEffectHost::RegisterScriptParameter(std::string_view name) {
   if (std::find(parameters_.begin(), parameters_.end(), name) == parameters_.end())
     parameters_.emplace_back(name);

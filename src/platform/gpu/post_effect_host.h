@@ -38,6 +38,8 @@ class PostEffectHost {
   RenderTargetHandle CreateRenderTarget(SwapTag tag, maths::vector2 size,
                                         const TargetAttachments& attachments = {});
   void SetResizeviewFlag(RenderTargetHandle target, bool follow);
+  // Destroys a target this host made; the handle is stale afterwards. Any other handle is ignored.
+  void DiscardRenderTarget(RenderTargetHandle target);
   // Publishes a field of the effect by name (listed once, in order of registration).
   void RegisterScriptParameter(std::string_view name);
 

@@ -1,0 +1,21 @@
+#include "posteffect/skin/skin_effects.h"
+
+#include <memory>
+#include <string>
+
+#include "posteffect/effect_catalogue.h"
+#include "posteffect/skin/beauty_smooth.h"
+#include "posteffect/skin/skin_stuff.h"
+
+namespace glimmora::posteffect {
+
+void RegisterSkinEffects(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore::IMaterialSystem& materials) {
+  RegisterEffect<SkinStuff>(catalogue, materials, "skin_stuff");
+  tamrixcore::IMaterialSystem* slots = &materials;
+  catalogue.Register(std::string(kBeautySmoothScript),
+                     [slots](tamrixcore::PostEffectEntity& entity, gpu_engine::EngineResources& resources) {
+                       return std::make_unique<BeautySmooth>(EffectServices{entity, resources, *slots});
+                     });
+}
+
+}  // namespace glimmora::posteffect

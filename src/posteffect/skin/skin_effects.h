@@ -1,0 +1,11 @@
+#pragma once
+// Registers the skin effects: "skin_stuff" in the library folder and the high-pass smoothing at
+// "scrs:beauty/beauty_smooth".
+#include "platform/gpu_engine/post_effect_catalogue.h"
+#include "platform/tamrixcore/material_system.h"
+
+namespace glimmora::posteffect {
+
+void RegisterSkinEffects(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore::IMaterialSystem& materials);
+
+}  // namespace glimmora::posteffect
