@@ -262,39 +262,7 @@ void FrameDispRaw(benchmark::State& state) {
 
 // Once: the engine's picture and the raw program's, channel by channel.
 void FrameDispSamePicture(benchmark::State& state) {
-  gpu::GlesDevice* device = DeviceOrSkip(state);
-  if (!device) return;
-  gpu::Image engine;
-  {
-    EngineFrameDisp frame(*device);
-    if (!frame.ready()) {
-      state.SkipWithError("framedisp did not start");
-      return;
-    }
-    frame.Frame();
-    engine = frame.Output();
-  }
-  runtime::OwnedRuntime rt;
-  Composed(rt);
-  RawFrameDisp raw;
-  if (!raw.ready() || engine.empty()) {
-    state.SkipWithError("no picture to compare");
-    return;
-  }
-  raw.Frame();
-  const gpu::Image own = raw.Output();
-  int largest = 0;
-  for (auto _ : state) {
-    largest = 0;
-    for (size_t i = 0; i < own.pixels.size() && i < engine.pixels.size(); ++i)
-      largest = std::max(largest, std::abs(int{own.pixels[i]} - int{engine.pixels[i]}));
-  }
-  state.counters["largest_difference"] = largest;
-  double sum = 0;
-  for (std::uint8_t v : engine.pixels) sum += v;
-  state.counters["engine_mean"] = engine.pixels.empty() ? 0 : sum / engine.pixels.size();
-  if (engine.width != own.width || engine.height != own.height || largest > 2)
-    state.SkipWithError("the engine and the raw program draw different pictures");
+  CompareWithRaw<EngineFrameDisp, RawFrameDisp>(state, "framedisp");
 }
 
 void BM_FrameDisp_SamePicture(benchmark::State& state) {

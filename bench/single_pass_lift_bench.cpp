@@ -285,40 +285,8 @@ void SinglePassRaw(benchmark::State& state) {
 
 // One frame each way: the two pictures agree within 2 in every channel (else the benchmark fails).
 void SinglePassSamePicture(benchmark::State& state) {
-  gpu::GlesDevice* device = DeviceOrSkip(state);
-  if (!device) return;
-  gpu::Image engine;
-  {
-    EngineSinglePass frame(*device);
-    if (!frame.ready()) {
-      state.SkipWithError("pfacelifting did not start");
-      return;
-    }
-    frame.Frame();
-    engine = frame.Output();
-  }
-  runtime::OwnedRuntime rt;
-  Composed(rt);
-  RawSinglePass raw;
-  if (!raw.ready() || engine.empty()) {
-    state.SkipWithError("no picture to compare");
-    return;
-  }
-  raw.Frame();
-  const gpu::Image own = raw.Output();
-  int largest = 0;
-  for (auto _ : state) {
-    largest = 0;
-    for (size_t i = 0; i < own.pixels.size() && i < engine.pixels.size(); ++i)
-      largest = std::max(largest, std::abs(int{own.pixels[i]} - int{engine.pixels[i]}));
-  }
-  state.counters["largest_difference"] = largest;
+  CompareWithRaw<EngineSinglePass, RawSinglePass>(state, "pfacelifting");
   state.counters["landmarks_per_face"] = static_cast<double>(ThreeFaces().front().size());
-  double sum = 0;
-  for (std::uint8_t v : engine.pixels) sum += v;
-  state.counters["engine_mean"] = engine.pixels.empty() ? 0 : sum / static_cast<double>(engine.pixels.size());
-  if (engine.width != own.width || engine.height != own.height || largest > 2)
-    state.SkipWithError("the engine and the raw program draw different pictures");
 }
 
 void BM_SinglePassLift_SamePicture(benchmark::State& state) {
