@@ -156,12 +156,14 @@ TEST(SkinStuffBehavior, WritesThePartsMaskMatrixRectanglesAndTheDetectionSize) {
   EXPECT_TRUE(rig.Flag("LB"));
   for (const char* other : {"LE", "RE", "RB", "NS", "MH", "FC"}) EXPECT_FALSE(rig.Flag(other)) << other;
   EXPECT_EQ(rig.Field("maskLB"), value::Value(brow->GetMask()));
-  const maths::Matrix33* matrix = rig.Field("maskMatLB").as<maths::Matrix33>();
+  const value::Value matrixField = rig.Field("maskMatLB");
+  const maths::Matrix33* matrix = matrixField.as<maths::Matrix33>();
   ASSERT_TRUE(matrix);
   const FacePartRect rect = *ReadFacePartRect(*brow);
   EXPECT_EQ(*matrix, ImageToMaskMatrix(rect, {kDetectWidth, kDetectHeight}));
   for (int i = 1; i <= 4; ++i) {
-    const maths::vector4* r = rig.Field("refRect" + std::to_string(i) + "LB").as<maths::vector4>();
+    const value::Value rectField = rig.Field("refRect" + std::to_string(i) + "LB");
+    const maths::vector4* r = rectField.as<maths::vector4>();
     ASSERT_TRUE(r) << i;
     EXPECT_NEAR(r->z * kDetectWidth, 89.44f, 1e-2);
     EXPECT_NEAR(r->w * kDetectHeight, 44.72f, 1e-2);
@@ -210,7 +212,8 @@ TEST(SkinStuffBehavior, TheLaterChildOfAPartWins) {
   auto second = rig.AddPart(G::cvGPU_Mask_Mouth, {30, 30});
   rig.behavior->Update(0.0);
   EXPECT_EQ(rig.Field("maskMH"), value::Value(second->GetMask()));
-  const maths::vector4* r = rig.Field("refRect1MH").as<maths::vector4>();
+  const value::Value rectField = rig.Field("refRect1MH");
+  const maths::vector4* r = rectField.as<maths::vector4>();
   ASSERT_TRUE(r);
   EXPECT_NEAR(r->z * kDetectWidth, 100 / std::sqrt(2.0f), 1e-2) << "the square part's rectangles";
   second->SetActive(false);
