@@ -198,15 +198,7 @@ class RawFrameDisp {
   bool ready() const { return ready_; }
 
   // The camera's target, rows from the top.
-  gpu::Image Output() const {
-    gpu::Image image = gpu::MakeImage(kWidth, kHeight, 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, targets_[2].framebuffer);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-    const size_t row = size_t{kWidth} * 4;
-    for (int top = 0, bottom = kHeight - 1; top < bottom; ++top, --bottom)
-      std::swap_ranges(image.at(0, top), image.at(0, top) + row, image.at(0, bottom));
-    return image;
-  }
+  gpu::Image Output() const { return ReadRawTarget(targets_[2]); }
 
   void Frame() {
     glViewport(0, 0, kWidth, kHeight);

@@ -6,11 +6,13 @@
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/gpu/gles_device_state.h"
+#include "platform/gpu/image.h"
 #include "platform/gpu/material_source.h"
 #include "platform/gpu/path_resolver.h"
 #include "platform/material_text/material_definition.h"
@@ -146,6 +148,17 @@ inline RawTarget MakeRawTarget(int width, int height, bool depth = false) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   }
   return t;
+}
+
+// The target's colour read back, rows from the top.
+inline gpu::Image ReadRawTarget(const RawTarget& t) {
+  gpu::Image image = gpu::MakeImage(t.width, t.height, 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  const size_t row = static_cast<size_t>(t.width) * 4;
+  for (int top = 0, bottom = t.height - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(image.at(0, top), image.at(0, top) + row, image.at(0, bottom));
+  return image;
 }
 
 inline void DeleteRawTarget(const RawTarget& t) {

@@ -102,23 +102,6 @@ gpu::Image Picture() {
   return image;
 }
 
-// The layer's input is a render target's image, stored bottom row first as GL stores them; the
-// picture is uploaded that way.
-tamrixcore::TexturePtr Texture(gpu::Image image) {
-  const std::size_t row = static_cast<std::size_t>(image.width) * image.channels;
-  for (int y = 0; y < image.height / 2; ++y)
-    std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
-                     image.pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-                     image.pixels.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - y) * row));
-  auto texture = std::make_shared<tamrixcore::TextureEntity>();
-  texture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
-      tamrixcore::TU_STATIC, 1, false, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
-      tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, maths::vector2(image.width, image.height), image.pixels));
-  texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-  texture->CreateResource();
-  return texture;
-}
-
 // The variance of the red channel over a box of 8 x 8 pixels centred on the template point.
 double Variance(const gpu::Image& image, double tx, double ty) {
   const auto [cx, cy] = Place(tx, ty);
@@ -164,7 +147,7 @@ class SkinSmoothPixels : public ::testing::Test {
   gpu::Image Draw(double strength) {
     smooth.SetSkinSmoothStrength(strength);
     EXPECT_TRUE(smooth.IsWorking() || strength < SkinSmooth::kLeastStrength);
-    smooth.Update(0.03, kSequence, Texture(input));
+    smooth.Update(0.03, kSequence, ::glimmora::testing::LayerInputTexture(input));
     runtime::Current().Get<tamrixcore::Engine>().GetFramework().Draw();
     EXPECT_TRUE(gpu->LastFrameDrawn());
     return device->ReadPixels(gpu->TargetOf(*host)).value_or(gpu::Image{});

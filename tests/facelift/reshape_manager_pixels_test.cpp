@@ -102,22 +102,6 @@ gpu::Image Picture() {
   return image;
 }
 
-// The layer's input is a render target's image, stored bottom row first as GL stores them.
-tamrixcore::TexturePtr Texture(gpu::Image image) {
-  const std::size_t row = static_cast<std::size_t>(image.width) * image.channels;
-  for (int y = 0; y < image.height / 2; ++y)
-    std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
-                     image.pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-                     image.pixels.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - y) * row));
-  auto texture = std::make_shared<tamrixcore::TextureEntity>();
-  texture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
-      tamrixcore::TU_STATIC, 1, false, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
-      tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, maths::vector2(image.width, image.height), image.pixels));
-  texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-  texture->CreateResource();
-  return texture;
-}
-
 int Change(const gpu::Image& a, const gpu::Image& b, int x, int y) {
   int most = 0;
   for (int i = 0; i < 3; ++i) most = std::max(most, std::abs(a.at(x, y)[i] - b.at(x, y)[i]));
@@ -155,7 +139,7 @@ class ReshapeManagerPixels : public ::testing::Test {
     layer->AttachRenderTarget(host);
     layer->Activate();
     input = Picture();
-    texture = Texture(input);
+    texture = ::glimmora::testing::LayerInputTexture(input);
     copy = std::make_shared<render::QuadNode>();
     copy->CreateResource("docs:facebeauty/material/identity.material", true);
     copy->SetSequence(kSequence);

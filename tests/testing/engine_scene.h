@@ -4,14 +4,18 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/gpu/image.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/transform_component.h"
 
 namespace glimmora::testing {
@@ -30,6 +34,23 @@ inline tamrixcore::RenderTargetPtr EngineTarget(int width, int height,
   target->SetJobType(tamrixcore::JT_SYNCHRONOUS);
   EXPECT_TRUE(target->CreateResource());
   return target;
+}
+
+// A picture as a render-queue layer's input is: a render target's image, stored bottom row first as
+// GL stores them, uploaded linear and clamped, built.
+inline tamrixcore::TexturePtr LayerInputTexture(gpu::Image image) {
+  const std::size_t row = static_cast<std::size_t>(image.width) * image.channels;
+  for (int y = 0; y < image.height / 2; ++y)
+    std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                     image.pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                     image.pixels.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - y) * row));
+  auto texture = std::make_shared<tamrixcore::TextureEntity>();
+  texture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
+      tamrixcore::TU_STATIC, 1, false, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
+      tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, maths::vector2(image.width, image.height), image.pixels));
+  texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+  texture->CreateResource();
+  return texture;
 }
 
 // An active orthographic camera one unit in front of the z = 0 plane, whose view spans [-1, 1];

@@ -1186,6 +1186,26 @@ namespace {
 
 using Point = std::array<double, 2>;
 
+const std::string kFaceWalk = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk";
+
+// One recorded frame of face-walk (frameNN) and its render through the host at 360 x 640, twice the
+// frame's size, with the point file (a single frame plays its first line) and the further arguments
+// (a package, host entries).
+struct OneFrame {
+  std::optional<gpu::Image> out, in;
+};
+void RenderOneFaceWalkFrame(const testing::TempDir& dir, const std::string& frame, const std::string& args,
+                            OneFrame& rendered) {
+  const HostRun run =
+      RunHost(dir, args + " --frames '" + kFaceWalk + "/frames/" + frame + ".png' --points '" + kFaceWalk +
+                       "/point.txt' --out '" + (dir / "out") + "' --size 360x640");
+  ASSERT_EQ(run.status, 0) << run.err;
+  rendered.out = gpu::LoadImageFile(dir / ("out/" + frame + ".png"));
+  rendered.in = gpu::LoadImageFile(kFaceWalk + "/frames/" + frame + ".png");
+  ASSERT_TRUE(rendered.out && rendered.in);
+  ASSERT_EQ(rendered.out->width, 2 * rendered.in->width);
+}
+
 // The first person's 106 landmarks of a point-file line, in pixels of a render of the given width.
 std::vector<Point> Landmarks106(const std::string& pointFile, int line, int renderWidth) {
   std::ifstream in(pointFile);
@@ -1272,19 +1292,15 @@ std::vector<Point> EyeRegion(const std::vector<Point>& landmarks, std::initializ
 TEST(RenderCommand, TheExampleMakeupLayersPaintLipsBrowAndIrisesInTheirRegions) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
   const std::string examples = GLIMMORA_EXAMPLES_DIR;
-  const std::string recording = examples + "/recordings/face-walk";
   testing::TempDir dir;
-  const HostRun run = RunHost(dir, "--frames '" + recording + "/frames/frame06.png' --points '" + recording +
-                                       "/point.txt' --out '" + (dir / "out") +
-                                       "' --size 360x640 --exec \"SetMakeupForType(1, '" + examples +
-                                       "/makeuplayers/config.json')\"");
-  ASSERT_EQ(run.status, 0) << run.err;
-  const auto out = gpu::LoadImageFile(dir / "out/frame06.png");
-  const auto in = gpu::LoadImageFile(recording + "/frames/frame06.png");
-  ASSERT_TRUE(out && in);
-  ASSERT_EQ(out->width, 2 * in->width);
+  OneFrame rendered;
+  ASSERT_NO_FATAL_FAILURE(RenderOneFaceWalkFrame(
+      dir, "frame06", "--exec \"SetMakeupForType(1, '" + examples + "/makeuplayers/config.json')\"",
+      rendered));
+  const auto& out = rendered.out;
+  const auto& in = rendered.in;
   // A single frame plays with the point file's first line.
-  const std::vector<Point> landmarks = Landmarks106(recording + "/point.txt", 1, out->width);
+  const std::vector<Point> landmarks = Landmarks106(kFaceWalk + "/point.txt", 1, out->width);
   const std::vector<Point> outerLips = Pick(landmarks, {84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95});
   const std::vector<Point> innerLips = Pick(landmarks, {96, 97, 98, 99, 100, 101, 102, 103});
   const std::vector<std::vector<Point>> brow =
@@ -1431,8 +1447,6 @@ namespace glimmora::host {
 namespace {
 
 using Colour = std::array<double, 3>;
-
-const std::string kFaceWalk = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk";
 
 // The frames of face-walk at 360 x 640 through the host twice: plain into dir/plain, and through the
 // example package folder `example` into dir/out.
@@ -2158,18 +2172,13 @@ namespace {
 // (L64 + L52) / 2 (tools/authoring/facepart_package.py).
 TEST(RenderCommand, TheExampleFacePartsCopyTheMouthAndPatchTheBrow) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
-  const std::string examples = GLIMMORA_EXAMPLES_DIR;
-  const std::string recording = examples + "/recordings/face-walk";
   testing::TempDir dir;
-  const HostRun run = RunHost(dir, "--package '" + examples + "/facepart' --frames '" + recording +
-                                       "/frames/frame06.png' --points '" + recording + "/point.txt' --out '" +
-                                       (dir / "out") + "' --size 360x640");
-  ASSERT_EQ(run.status, 0) << run.err;
-  const auto out = gpu::LoadImageFile(dir / "out/frame06.png");
-  const auto in = gpu::LoadImageFile(recording + "/frames/frame06.png");
-  ASSERT_TRUE(out && in);
-  ASSERT_EQ(out->width, 2 * in->width);
-  const std::vector<Point> p = Landmarks106(recording + "/point.txt", 1, out->width);
+  OneFrame rendered;
+  ASSERT_NO_FATAL_FAILURE(RenderOneFaceWalkFrame(
+      dir, "frame06", "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/facepart'", rendered));
+  const auto& out = rendered.out;
+  const auto& in = rendered.in;
+  const std::vector<Point> p = Landmarks106(kFaceWalk + "/point.txt", 1, out->width);
   auto picture = [&](const Point& at, int c) {
     return static_cast<double>(in->at(static_cast<int>(at[0] / 2), static_cast<int>(at[1] / 2))[c]);
   };
@@ -2271,18 +2280,13 @@ namespace {
 // output lies far nearer that skin than the picture does.
 TEST(RenderCommand, TheExampleSkinFillCoversBothBrowsWithSkin) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
-  const std::string examples = GLIMMORA_EXAMPLES_DIR;
-  const std::string recording = examples + "/recordings/face-walk";
   testing::TempDir dir;
-  const HostRun run = RunHost(dir, "--package '" + examples + "/skinfill' --frames '" + recording +
-                                       "/frames/frame01.png' --points '" + recording + "/point.txt' --out '" +
-                                       (dir / "out") + "' --size 360x640");
-  ASSERT_EQ(run.status, 0) << run.err;
-  const auto out = gpu::LoadImageFile(dir / "out/frame01.png");
-  const auto in = gpu::LoadImageFile(recording + "/frames/frame01.png");
-  ASSERT_TRUE(out && in);
-  ASSERT_EQ(out->width, 2 * in->width);
-  const std::vector<Point> p = Landmarks106(recording + "/point.txt", 1, out->width);
+  OneFrame rendered;
+  ASSERT_NO_FATAL_FAILURE(RenderOneFaceWalkFrame(
+      dir, "frame01", "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/skinfill'", rendered));
+  const auto& out = rendered.out;
+  const auto& in = rendered.in;
+  const std::vector<Point> p = Landmarks106(kFaceWalk + "/point.txt", 1, out->width);
   auto picture = [&](double x, double y, int c) {
     return static_cast<double>(in->at(static_cast<int>(x / 2), static_cast<int>(y / 2))[c]);
   };

@@ -137,6 +137,8 @@ value::Value ScriptObjects::PostEffectObject(std::shared_ptr<render::PostEffect>
               wrapper.Disable();
               return None();
             }));
+  // Objects the scripts let go of leave the table as new ones come.
+  std::erase_if(effects_, [](const auto& entry) { return entry.second.first.expired(); });
   effects_[object.get()] = {object, effect};
   return value::Value(object);
 }
