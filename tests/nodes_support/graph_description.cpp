@@ -29,8 +29,8 @@ std::int64_t PinUid(const value::TablePtr& pins, std::int64_t argId) {
 
 }  // namespace
 
-BuiltNodes BuildGraph(BluePrint& graph, const GraphDescription& description) {
-  BuiltNodes nodes;
+BuiltNodes BuildGraph(BluePrint& graph, const GraphDescription& description, BuiltNodes present) {
+  BuiltNodes nodes = std::move(present);
   for (const NodeSpec& spec : description.nodes) {
     BlueNodePtr node = graph.AddBluePrintNode(value::Value(spec.path), 0, 0);
     EXPECT_TRUE(node) << "no node of " << spec.path;

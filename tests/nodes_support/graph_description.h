@@ -61,8 +61,9 @@ struct GraphDescription {
 using BuiltNodes = std::map<std::string, BlueNodePtr>;
 
 // Adds the described nodes and links to `graph`; a node that cannot be made or a link that cannot be
-// drawn fails the calling test (the nodes made so far are answered).
-BuiltNodes BuildGraph(BluePrint& graph, const GraphDescription& description);
+// drawn fails the calling test (the nodes made so far are answered). Links may also name the nodes
+// `present` already in the graph (a function's entry node, say), which are answered with the rest.
+BuiltNodes BuildGraph(BluePrint& graph, const GraphDescription& description, BuiltNodes present = {});
 
 // A trace node's line for a tag and a value: "[trace] tag value".
 std::string TraceLine(const std::string& tag, const std::string& value);
