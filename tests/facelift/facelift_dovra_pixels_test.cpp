@@ -1,7 +1,8 @@
 // The four-type face lift on pixels, through `glimmora render --exec SetFaceliftLevelforType(...)`
 // at 360 x 640 over the recorded face (examples/recordings/face-walk): face slimming moves the jaw's
 // skin edge in by the contour landmarks' move, round eyes open the eyes wider, and all levels 0
-// leave the frames as they were.
+// leave the frames as they were; over a marked picture of a face the nose, mouth and round-eye marks
+// land where the landmark side of the same module moves their landmarks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,9 +12,15 @@
 #include "core/json/orvel_json.h"
 #include "facelift/defined_dovra.h"
 #include "facelift/face_shin.h"
+#include "facelift/facelift_dovra.h"
+#include "facelift/mouth_scale.h"
 #include "facelift/newfacelift_params.h"
+#include "facelift/nose_shin.h"
+#include "facelift/round_eye.h"
+#include "facelift/utils.h"
 #include "runtime/runtime.h"
 #include "support/face_walk.h"
+#include "support/marked_picture.h"
 #include "testing/gpu_device.h"
 #include "testing/temp_dir.h"
 
@@ -125,6 +132,64 @@ TEST(FaceliftDovraPixels, RoundEyesOpenTheEyesWider) {
     const int after = eyePixels(LoadFrame(dir / ("eyes/" + Frame(n))));
     ASSERT_GT(before, 20) << n;
     EXPECT_GT(after, before * 1.05) << n;
+  }
+}
+
+// One module at a time over a marked picture of the recorded face, enlarged: each mark lands within
+// 2 pixels of its landmark as the module's landmark side moves it, and enough of them move. (The
+// marked points lie apart: two marks closer than the finder's reach pull its centroid.)
+TEST(FaceliftDovraPixels, EachModulesMarksLandOnItsMovedLandmarks) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
+  runtime::Runtime& rt = runtime::Current();
+  const value::Value config = LoadNewFaceLiftParams(rt.Get<core::OrvelJson>(), kDovraParams);
+  const std::vector<Point> pixels = testing::EnlargedRecordedFace();
+  LandmarkList relative;
+  for (const Point& q : pixels) relative.push_back(testing::ToRelative(q));
+  const FaceArgs face{relative, static_cast<float>(kWalkHeight) / kWalkWidth, config,
+                      Rates{1.0f, {1.0f, 1.0f}}};
+
+  NoseShin nose{rt};
+  MouthScale mouth{rt};
+  RoundEye eye{rt};
+  // The eye radii, from each eye's centre to its rim landmark.
+  eye.r1 = utils::GetDistance(relative[74], relative[54]);
+  eye.r2 = utils::GetDistance(relative[77], relative[59]);
+  struct Case {
+    const char* name;
+    int type, level;
+    WarpModule* module;
+    std::vector<int> marked;
+  };
+  const Case cases[] = {
+      {"nose", 3, 100, &nose, {46, 78, 79, 80, 81, 82, 83}},
+      {"mouth", 4, 50, &mouth, {84, 86, 87, 88, 90, 92, 93, 94}},
+      {"round eye", 1, 220, &eye, {52, 53, 55, 57, 58, 61, 62, 63, 65, 67}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShaderParams record;
+    c.module->_InitParams(defined_dovra());
+    c.module->SetParams(config, record);
+    c.module->SetCoef(1.0);
+    DisplacementList moves(relative.size());
+    c.module->_getWarpedKeyPointsDisplacement(face, moves);
+
+    glimmora::testing::TempDir dir;
+    const std::vector<Point> marks = testing::WriteMarkedFace(dir.path(), pixels, c.marked);
+    testing::RenderFrames(dir / "frames", dir / "point.txt", dir / "out", Level(c.type, c.level));
+    const gpu::Image out = LoadFrame(dir / "out/frame01.png");
+    int farMoves = 0;
+    for (std::size_t i = 0; i < c.marked.size(); ++i) {
+      const auto id = static_cast<std::size_t>(c.marked[i]);
+      SCOPED_TRACE(c.marked[i]);
+      const Point expected = ToOutput(relative[id] - moves[id]);
+      const auto found = testing::FindMark(out, expected, 6);
+      ASSERT_TRUE(found);
+      EXPECT_LT(glm::length(*found - expected), 2.0f)
+          << "found " << found->x << ", " << found->y << "; expected " << expected.x << ", " << expected.y;
+      farMoves += glm::length(expected - marks[i]) > 1.5f;
+    }
+    EXPECT_GE(farMoves, 3) << "the level moves the marks";
   }
 }
 

@@ -24,6 +24,7 @@
 #include "facelift/nose_shin.h"
 #include "platform/gpu/image.h"
 #include "runtime/runtime.h"
+#include "support/face_walk.h"
 #include "support/marked_picture.h"
 #include "testing/gpu_device.h"
 #include "testing/temp_dir.h"
@@ -31,20 +32,12 @@
 namespace glimmora::facelift {
 namespace {
 
-constexpr int kWidth = 360, kHeight = 640;
-// Recorded points are pixels of a 720 x 1280 camera picture, whatever the frames' size.
-constexpr double kPointWidth = 720, kPointHeight = 1280;
-const std::string kRecording = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk";
-
-// Renders the frames with the host entries; fails the test when the host does.
-void Render(const std::string& frames, const std::string& points, const std::string& out,
-            const std::string& execs) {
-  const std::string command = std::string("'") + GLIMMORA_HOST + "' render --frames '" + frames +
-                              "' --points '" + points + "' --size 360x640 --out '" + out + "' " + execs +
-                              " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-}
+using testing::EdgeOnRow;
+using testing::RenderFaceWalk;
+using testing::Skinness;
+using testing::ToOutput;
+using testing::ToRelative;
+constexpr int kWidth = testing::kWalkWidth, kHeight = testing::kWalkHeight;
 
 std::string Levels(int eye, int face, int chin, int nose, int mouth) {
   std::ostringstream text;
@@ -54,66 +47,14 @@ std::string Levels(int eye, int face, int chin, int nose, int mouth) {
 }
 
 gpu::Image Load(const std::string& path) {
-  std::optional<gpu::Image> image = gpu::LoadImageFile(path);
-  EXPECT_TRUE(image) << path;
-  return image ? *image : gpu::MakeImage(1, 1, 4, 0);
-}
-
-// The recorded face's landmarks in point pixels, of frame n (from 1).
-std::vector<Point> RecordedLandmarks(int frame = 1) {
-  std::ifstream in(kRecording + "/point.txt");
-  std::string line;
-  for (int i = 0; i < frame; ++i) std::getline(in, line);
-  std::istringstream numbers(line);
-  double lead = 0;
-  numbers >> lead;
-  std::vector<Point> points(kLandmarkCount);
-  for (Point& p : points) numbers >> p.x >> p.y;
-  return points;
-}
-
-Point ToRelative(const Point& pixel) {
-  return {static_cast<float>(pixel.x / kPointWidth * 2 - 1),
-          static_cast<float>(1 - pixel.y / kPointHeight * 2)};
-}
-// A relative point on the 360 x 640 output, in pixels (y down).
-Point ToOutput(const Point& relative) {
-  return {(relative.x + 1) * 0.5f * kWidth, (1 - relative.y) * 0.5f * kHeight};
-}
-
-// How far a pixel is from the backdrop towards the skin colour (236, 196, 160), 0 to 1.
-double Skinness(const std::uint8_t* pixel, const std::uint8_t* backdrop) {
-  static constexpr std::array<double, 3> kSkin{236, 196, 160};
-  double along = 0, length = 0;
-  for (int c = 0; c < 3; ++c) {
-    const double axis = kSkin[c] - backdrop[c];
-    along += (pixel[c] - backdrop[c]) * axis;
-    length += axis * axis;
-  }
-  return length > 0 ? along / length : 0;
-}
-
-// Where the skin edge crosses row y, scanning from x0 towards the face (step +1 or -1): the
-// sub-pixel position where the skin share passes one half.
-std::optional<double> EdgeOnRow(const gpu::Image& image, int y, int x0, int step) {
-  const std::uint8_t* backdrop = image.at(x0, y);
-  double previous = 0;
-  for (int x = x0; x >= 0 && x < image.width; x += step) {
-    const double share = Skinness(image.at(x, y), backdrop);
-    if (share >= 0.5) {
-      const double t = (0.5 - previous) / (share - previous);
-      return (x - step) + 0.5 + step * t;
-    }
-    previous = share;
-  }
-  return std::nullopt;
+  return testing::LoadFrame(path);
 }
 
 TEST(NewFaceLiftPixels, AllLevelsZeroLeaveTheFrames) {
   GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
   glimmora::testing::TempDir dir;
-  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "plain", "");
-  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "zero", Levels(0, 0, 0, 0, 0));
+  RenderFaceWalk(dir / "plain", "");
+  RenderFaceWalk(dir / "zero", Levels(0, 0, 0, 0, 0));
   for (const char* name : {"frame01", "frame06", "frame12"}) {
     const gpu::Image plain = Load(dir / ("plain/" + std::string(name) + ".png"));
     const gpu::Image zero = Load(dir / ("zero/" + std::string(name) + ".png"));
@@ -133,8 +74,8 @@ TEST(NewFaceLiftPixels, AllLevelsZeroLeaveTheFrames) {
 TEST(NewFaceLiftPixels, TheFaceLevelMovesTheJawEdgeInByTheContourShift) {
   GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
   glimmora::testing::TempDir dir;
-  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "plain", "");
-  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "face", Levels(0, 100, 0, 0, 0));
+  RenderFaceWalk(dir / "plain", "");
+  RenderFaceWalk(dir / "face", Levels(0, 100, 0, 0, 0));
   const float strengths[9] = {0.018f, 0.0216f, 0.0252f, 0.0216f, 0.0216f, 0.0216f, 0.0216f, 0.0216f, 0.0216f};
   struct Side {
     int id;     // the landmark
@@ -149,8 +90,7 @@ TEST(NewFaceLiftPixels, TheFaceLevelMovesTheJawEdgeInByTheContourShift) {
     std::snprintf(name, sizeof name, "frame%02d.png", frame);
     const gpu::Image plain = Load(dir / ("plain/" + std::string(name)));
     const gpu::Image face = Load(dir / ("face/" + std::string(name)));
-    std::vector<Point> p;
-    for (const Point& pixel : RecordedLandmarks(frame)) p.push_back(ToRelative(pixel));
+    const std::vector<Point> p = testing::RecordedFaceFrame(frame).landmarks;
     for (const Side& side : sides) {
       SCOPED_TRACE(std::string(name) + " landmark " + std::to_string(side.id));
       const float R = 0.3744f, s = strengths[side.entry] * 0.48f * 1.2f;
@@ -185,16 +125,15 @@ TEST(NewFaceLiftPixels, TheFaceLevelMovesTheJawEdgeInByTheContourShift) {
 TEST(NewFaceLiftPixels, TheChinLevelRaisesTheChin) {
   GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
   glimmora::testing::TempDir dir;
-  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "plain", "");
-  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "chin", Levels(0, 0, 100, 0, 0));
+  RenderFaceWalk(dir / "plain", "");
+  RenderFaceWalk(dir / "chin", Levels(0, 0, 100, 0, 0));
   for (int frame : {1, 6, 12}) {
     char name[32];
     std::snprintf(name, sizeof name, "frame%02d.png", frame);
     SCOPED_TRACE(name);
     const gpu::Image plain = Load(dir / ("plain/" + std::string(name)));
     const gpu::Image chin = Load(dir / ("chin/" + std::string(name)));
-    std::vector<Point> p;
-    for (const Point& pixel : RecordedLandmarks(frame)) p.push_back(ToRelative(pixel));
+    const std::vector<Point> p = testing::RecordedFaceFrame(frame).landmarks;
     const float R = 0.396f, s = 0.0198f * 0.48f * 1.2f;
     const float share = std::pow(R * R / (R * R + s * s), 2.0f);
     const Point move = share * s * glm::normalize(p[43] - p[16]);
@@ -223,8 +162,8 @@ TEST(NewFaceLiftPixels, TheChinLevelRaisesTheChin) {
 TEST(NewFaceLiftPixels, TheEyeLevelOpensTheEyesWider) {
   GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
   glimmora::testing::TempDir dir;
-  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "plain", "");
-  Render(kRecording + "/frames", kRecording + "/point.txt", dir / "eyes", Levels(100, 0, 0, 0, 0));
+  RenderFaceWalk(dir / "plain", "");
+  RenderFaceWalk(dir / "eyes", Levels(100, 0, 0, 0, 0));
   // The eyes are the frames' only near-white (250, 250, 250) and near-black (40, 30, 30) pixels.
   const auto whites = [](const gpu::Image& image) {
     int count = 0;
@@ -247,24 +186,11 @@ TEST(NewFaceLiftPixels, TheEyeLevelOpensTheEyesWider) {
 // and mouth levels: each mark lands within 2 pixels of its landmark as the landmark warp moves it.
 TEST(NewFaceLiftPixels, TheNoseAndMouthMarksLandOnTheMovedLandmarks) {
   GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
-  const std::vector<Point> recorded = RecordedLandmarks();
-  Point centre(0.0f, 0.0f);
-  for (const Point& q : recorded) centre += q / static_cast<float>(recorded.size());
-  std::vector<Point> points;  // point pixels
-  for (const Point& q : recorded) points.push_back(Point(360, 640) + 2.0f * (q - centre));
-
+  const std::vector<Point> points = testing::EnlargedRecordedFace();  // point pixels
   constexpr int kMarked[] = {16, 46, 78, 79, 82, 83, 84, 87, 90, 93};
-  std::vector<Point> marks;
-  for (int id : kMarked) marks.push_back(ToOutput(ToRelative(points[static_cast<std::size_t>(id)])));
   glimmora::testing::TempDir dir;
-  std::filesystem::create_directories(dir / "frames");
-  ASSERT_TRUE(gpu::WritePng(dir / "frames/frame01.png", testing::MarkedPicture(kWidth, kHeight, marks)));
-  std::ostringstream line;
-  line << "1";
-  for (const Point& q : points) line << " " << q.x << " " << q.y;
-  line << " 0 0 0 0 0 720 1280 0 -1 0 0 0 0 0 0\n";
-  dir.Write("point.txt", line.str());
-  Render(dir / "frames", dir / "point.txt", dir / "out", Levels(0, 0, 0, 100, 50));
+  const std::vector<Point> marks = testing::WriteMarkedFace(dir.path(), points, kMarked);
+  testing::RenderFrames(dir / "frames", dir / "point.txt", dir / "out", Levels(0, 0, 0, 100, 50));
   const gpu::Image out = Load(dir / "out/frame01.png");
 
   // The landmark warp of the same levels.

@@ -1,20 +1,23 @@
 #pragma once
 // The recorded face of examples/recordings/face-walk for the face lifts' pixel tests: rendering its
-// frames through `glimmora render` at 360 x 640, its landmarks and pose per frame, and the skin edge
-// of the drawn face on a row.
+// frames through `glimmora render` at 360 x 640, its landmarks and pose per frame, the skin edge of
+// the drawn face on a row, and a marked picture of the face enlarged, with its point file.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "facelift/landmarks.h"
+#include "marked_picture.h"
 #include "platform/gpu/image.h"
 
 namespace glimmora::facelift::testing {
@@ -24,13 +27,20 @@ inline constexpr int kWalkWidth = 360, kWalkHeight = 640;
 inline constexpr double kPointWidth = 720, kPointHeight = 1280;
 inline const std::string kFaceWalk = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk";
 
-// Renders the recording's frames with the host entries; fails the test when the host does.
-inline void RenderFaceWalk(const std::string& out, const std::string& execs) {
-  const std::string command = std::string("'") + GLIMMORA_HOST + "' render --frames '" + kFaceWalk +
-                              "/frames' --points '" + kFaceWalk + "/point.txt' --size 360x640 --out '" + out +
-                              "' " + execs + " >/dev/null 2>&1";
+// Renders frames with their point file through the host entries at 360 x 640; fails the test when
+// the host does.
+inline void RenderFrames(const std::string& frames, const std::string& points, const std::string& out,
+                         const std::string& execs) {
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' render --frames '" + frames +
+                              "' --points '" + points + "' --size 360x640 --out '" + out + "' " + execs +
+                              " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+}
+
+// Renders the recording's frames.
+inline void RenderFaceWalk(const std::string& out, const std::string& execs) {
+  RenderFrames(kFaceWalk + "/frames", kFaceWalk + "/point.txt", out, execs);
 }
 
 inline gpu::Image LoadFrame(const std::string& path) {
@@ -66,6 +76,44 @@ inline RecordedFrame RecordedFaceFrame(int frame) {
 // A relative point on the 360 x 640 output, in pixels (y down).
 inline Point ToOutput(const Point& relative) {
   return {(relative.x + 1) * 0.5f * kWalkWidth, (1 - relative.y) * 0.5f * kWalkHeight};
+}
+
+// Point pixels to relative coordinates and back.
+inline Point ToRelative(const Point& pixel) {
+  return {static_cast<float>(pixel.x / kPointWidth * 2 - 1),
+          static_cast<float>(1 - pixel.y / kPointHeight * 2)};
+}
+inline Point ToPointPixels(const Point& relative) {
+  return {static_cast<float>((relative.x + 1) * 0.5 * kPointWidth),
+          static_cast<float>((1 - relative.y) * 0.5 * kPointHeight)};
+}
+
+// The recorded face of frame 1 at twice its size round the camera picture's centre, in point pixels:
+// a face large enough for a warp's moves to show on marks.
+inline std::vector<Point> EnlargedRecordedFace() {
+  std::vector<Point> pixels;
+  for (const Point& q : RecordedFaceFrame(1).landmarks) pixels.push_back(ToPointPixels(q));
+  Point centre(0.0f, 0.0f);
+  for (const Point& q : pixels) centre += q / static_cast<float>(pixels.size());
+  for (Point& q : pixels) q = Point(kPointWidth / 2, kPointHeight / 2) + 2.0f * (q - centre);
+  return pixels;
+}
+
+// Writes `dir`/frames/frame01.png, a marked picture with a mark on each landmark of `ids` of the face
+// `pixels` (point pixels), and `dir`/point.txt, one frame of that face head-on. Answers the marks, in
+// output pixels.
+inline std::vector<Point> WriteMarkedFace(const std::filesystem::path& dir, const std::vector<Point>& pixels,
+                                          std::span<const int> ids) {
+  std::vector<Point> marks;
+  for (int id : ids) marks.push_back(ToOutput(ToRelative(pixels[static_cast<std::size_t>(id)])));
+  std::filesystem::create_directories(dir / "frames");
+  EXPECT_TRUE(gpu::WritePng(dir / "frames/frame01.png", MarkedPicture(kWalkWidth, kWalkHeight, marks)));
+  std::ostringstream line;
+  line << "1";
+  for (const Point& q : pixels) line << " " << q.x << " " << q.y;
+  line << " 0 0 0 0 0 720 1280 0 -1 0 0 0 0 0 0\n";
+  std::ofstream(dir / "point.txt") << line.str();
+  return marks;
 }
 
 // How far a pixel is from the backdrop towards the skin colour (236, 196, 160), 0 to 1.
