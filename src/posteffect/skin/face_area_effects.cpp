@@ -1,0 +1,201 @@
+#include "posteffect/skin/face_area_effects.h"
+
+#include "core/logging.h"
+#include "platform/tamrixcore/engine_constants.h"
+#include "posteffect/passes.h"
+#include "value/text_form.h"
+
+namespace glimmora::posteffect {
+
+namespace {
+
+constexpr int kQueue = 100;
+constexpr float kDefaultStrength = 0.5f;
+constexpr std::string_view kSeparableBlur = "comm:documents/material/gaussianblur.material";
+constexpr std::string_view kBeautyBlur = "docs:beauty/material/gaussianblurbeauty.material";
+constexpr std::string_view kBlackCirclesBlend = "docs:beauty/material/blackeyescircles.material";
+constexpr std::string_view kBrightEyesBlend = "comm:documents/material/brighteyeblend.material";
+constexpr std::string_view kNasolabialBlend = "docs:beauty/material/nasolabial.material";
+constexpr maths::vector2 kAcross{1.0f, 0.0f}, kDown{0.0f, 1.0f}, kBoth{1.0f, 1.0f};
+
+}  // namespace
+
+void FaceAreaEffect::InitializeCommon(EffectHost& host, maths::vector2 size) {
+  size_ = size;
+  SetField("queue", value::Int(kQueue));
+  SetField("strengh", value::Num(kDefaultStrength));
+  stepSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "GAUSSIAN_STEP");
+  host.NewParameterSlot(tamrixcore::INTERNAL, "GAUSSUAN_COORDNATE");
+  strengthSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "UNIFORM_STRENGTH");
+  diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+  emptyMask_ = host.CreateEmptyTexture({4.0f, 4.0f});
+  ready_ = static_cast<bool>(emptyMask_);
+}
+
+gpu::RenderObject FaceAreaEffect::Object(std::string_view material) {
+  gpu::RenderObject object = Host().CreateRenderObject(material);
+  ready_ = ready_ && object.material;
+  return object;
+}
+
+void FaceAreaEffect::_UpdateParameters(const gpu::RenderObject& blend) {
+  const float strength = ScalarOf(Field("strengh")).value_or(kDefaultStrength);
+  Host().SetParameter(blend.material, strengthSlot_, gpu::UniformValue(strength));
+}
+
+value::Value FaceAreaEffect::Mask() const {
+  value::Value mask = Field(maskField_);
+  return mask.isAbsent() ? value::Value(emptyMask_) : mask;
+}
+
+gpu::UniformValue FaceAreaEffect::Colour(gpu::RenderTargetHandle target) {
+  return gpu::UniformValue(Host().GetAttachment(target, tamrixcore::TA_COLOR_0));
+}
+
+void FaceAreaEffect::Pass(gpu::RenderContext& context, const gpu::RenderObject& object,
+                          gpu::RenderTargetHandle target) {
+  if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR)) return;
+  context.Draw(object);
+  context.EndRenderPass();
+}
+
+void FaceAreaEffect::SetStep(const gpu::RenderObject& blur, maths::vector2 pixels, maths::vector2 axis) {
+  const maths::vector2 step(size_.x > 0 ? pixels.x * axis.x / size_.x : 0.0f,
+                            size_.y > 0 ? pixels.y * axis.y / size_.y : 0.0f);
+  Host().SetParameter(blur.material, stepSlot_, gpu::UniformValue(step));
+}
+
+// Dark circles.
+
+std::optional<int> BlackCircles::Initialize(EffectHost& host, maths::vector2 size) {
+  InitializeCommon(host, size);
+  eyeMaskSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_EYEMASK");
+  originSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_ORIGIN");
+  specularSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_SPECULAR");
+  blur1_ = Object(kBeautyBlur);
+  blur2_ = Object(kBeautyBlur);
+  blend_ = Object(kBlackCirclesBlend);
+  if (!ready_) return std::nullopt;
+  blurRT1 = host.CreateRenderTarget(tamrixcore::ST_SWAP_A, size);
+  blurRT2 = host.CreateRenderTarget(tamrixcore::ST_SWAP_B, size);
+  Resizeview(size);
+  _UpdateParameters(blend_);
+  return kQueue;
+}
+
+void BlackCircles::Resizeview(maths::vector2 size) {
+  size_ = size;
+  if (!ready_ || !blur1_.material) return;
+  SetStep(blur1_, Stepsize1, kBoth);
+  SetStep(blur2_, Stepsize2, kBoth);
+}
+
+void BlackCircles::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
+                           gpu::RenderTargetHandle output) {
+  if (!ready_) return;
+  _UpdateParameters(blend_);
+  Host().SetParameter(blur1_.material, diffuseSlot_, Colour(scene));
+  Pass(context, blur1_, blurRT1);
+  Host().SetParameter(blur2_.material, diffuseSlot_, Colour(blurRT1));
+  Pass(context, blur2_, blurRT2);
+  Host().SetParameter(blend_.material, originSlot_, Colour(scene));
+  Host().SetParameter(blend_.material, eyeMaskSlot_, Mask());
+  Host().SetParameter(blend_.material, specularSlot_, Colour(blurRT2));
+  Pass(context, blend_, output);
+}
+
+// Bright eyes.
+
+std::optional<int> BrightEyes::Initialize(EffectHost& host, maths::vector2 size) {
+  InitializeCommon(host, size);
+  eyeMaskSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_EYEMASK");
+  originSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_ORIGIN");
+  brightScaleSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "UNIFORM_BRIGHTSCALE");
+  maskX_ = Object(kSeparableBlur);
+  maskY_ = Object(kSeparableBlur);
+  frameX_ = Object(kSeparableBlur);
+  frameY_ = Object(kSeparableBlur);
+  blend_ = Object(kBrightEyesBlend);
+  if (!ready_) return std::nullopt;
+  blurXRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_A, size);
+  blurYRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_B, size);
+  blurRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_C, size);
+  SetSteps();
+  _UpdateParameters(blend_);
+  host.SetParameter(blend_.material, brightScaleSlot_, gpu::UniformValue(brightscale));
+  return kQueue;
+}
+
+// The frame blurs keep their 5-pixel step after a resize too: the step the effect is made with.
+void BrightEyes::SetSteps() {
+  SetStep(maskX_, Stepsize1, kAcross);
+  SetStep(maskY_, Stepsize1, kDown);
+  SetStep(frameX_, Stepsize2, kAcross);
+  SetStep(frameY_, Stepsize2, kDown);
+}
+
+void BrightEyes::Resizeview(maths::vector2 size) {
+  size_ = size;
+  if (ready_ && maskX_.material) SetSteps();
+}
+
+void BrightEyes::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
+                         gpu::RenderTargetHandle output) {
+  if (!ready_) return;
+  _UpdateParameters(blend_);
+  Host().SetParameter(maskX_.material, diffuseSlot_, Mask());
+  Pass(context, maskX_, blurXRT);
+  Host().SetParameter(maskY_.material, diffuseSlot_, Colour(blurXRT));
+  Pass(context, maskY_, blurYRT);
+  Host().SetParameter(frameX_.material, diffuseSlot_, Colour(scene));
+  Pass(context, frameX_, blurXRT);
+  Host().SetParameter(frameY_.material, diffuseSlot_, Colour(blurXRT));
+  Pass(context, frameY_, blurRT);
+  Host().SetParameter(blend_.material, originSlot_, Colour(scene));
+  Host().SetParameter(blend_.material, eyeMaskSlot_, Colour(blurYRT));
+  Host().SetParameter(blend_.material, diffuseSlot_, Colour(blurRT));
+  Pass(context, blend_, output);
+}
+
+// Nasolabial folds.
+
+std::optional<int> Nasolabial::Initialize(EffectHost& host, maths::vector2 size) {
+  InitializeCommon(host, size);
+  maskSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_MASK");
+  blur1Slot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_BLUR1");
+  scaleSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "UNIFORM_SCALE");
+  blurX_ = Object(kSeparableBlur);
+  blurY_ = Object(kSeparableBlur);
+  blend_ = Object(kNasolabialBlend);
+  if (!ready_) return std::nullopt;
+  blurXRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_A, size);
+  blurRT1 = host.CreateRenderTarget(tamrixcore::ST_SWAP_B, size);
+  Resizeview(size);
+  _UpdateParameters(blend_);
+  host.SetParameter(blend_.material, scaleSlot_, gpu::UniformValue(brightscale));
+  return kQueue;
+}
+
+void Nasolabial::Resizeview(maths::vector2 size) {
+  size_ = size;
+  step_ = maths::vector2(size.x > 0 ? Stepsize1.x / size.x : 0.0f, size.y > 0 ? Stepsize1.y / size.y : 0.0f);
+}
+
+void Nasolabial::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
+                         gpu::RenderTargetHandle output) {
+  if (!ready_) return;
+  core::LOG("STRENGTH" + value::ToText(Field("strengh")));
+  _UpdateParameters(blend_);
+  Host().SetParameter(blurX_.material, stepSlot_, gpu::UniformValue(maths::vector2(step_.x, 0.0f)));
+  Host().SetParameter(blurX_.material, diffuseSlot_, Colour(scene));
+  Pass(context, blurX_, blurXRT);
+  Host().SetParameter(blurY_.material, stepSlot_, gpu::UniformValue(maths::vector2(0.0f, step_.y)));
+  Host().SetParameter(blurY_.material, diffuseSlot_, Colour(blurXRT));
+  Pass(context, blurY_, blurRT1);
+  Host().SetParameter(blend_.material, diffuseSlot_, Colour(scene));
+  Host().SetParameter(blend_.material, maskSlot_, Mask());
+  Host().SetParameter(blend_.material, blur1Slot_, Colour(blurRT1));
+  Pass(context, blend_, output);
+}
+
+}  // namespace glimmora::posteffect
