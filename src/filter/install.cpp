@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "feature/feature_catalogue.h"
+#include "filter/api/beauty_driver_modules.h"
 #include "filter/api/filter_modules.h"
 #include "filter/api/script_objects.h"
 #include "filter/builtin_scripts.h"
@@ -22,6 +23,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<ScriptObjects>();
   RegisterVideoEffectScripts(runtime.Get<BuiltinScripts>());
   RegisterFilterScriptApi(runtime, runtime.Get<ScriptObjects>());
+  RegisterBeautyDriverModules(runtime, runtime.Get<ScriptObjects>());
   InstallScriptEffects(runtime);
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
   catalogue.Register("filter", [](runtime::Runtime& owner) { return std::make_unique<FilterLoader>(owner); });

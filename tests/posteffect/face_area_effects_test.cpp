@@ -64,9 +64,8 @@ struct Kind {
   const char* maskField;
   bool brightens;  // the masked area grows lighter everywhere, not only in its dark spots
 };
-constexpr Kind kKinds[] = {{"blackcircles", "eyesmask", false},
-                           {"brighteyes", "eyesmask", true},
-                           {"nasolabial", "mask", false}};
+constexpr Kind kKinds[] = {
+    {"blackcircles", "eyesmask", false}, {"brighteyes", "eyesmask", true}, {"nasolabial", "mask", false}};
 
 TEST_F(FaceAreaEffects, LightenInsideTheMaskOnlyAtFullStrength) {
   Show(SpottedGrey());

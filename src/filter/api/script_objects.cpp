@@ -28,6 +28,13 @@ bool PostEffectScriptPathAllowed(const std::string& path) {
   return true;
 }
 
+std::shared_ptr<render::CameraNode> ScriptObjects::CameraOf(const value::Value& object) const {
+  const value::Table* table = object.tablePointer();
+  for (const auto& [key, camera] : cameras_)
+    if (camera.object.get() == table) return camera.node.lock();
+  return nullptr;
+}
+
 value::Value ScriptObjects::CameraObject(const std::shared_ptr<render::CameraNode>& camera) {
   if (!camera) return {};
   if (auto found = cameras_.find(camera.get()); found != cameras_.end()) {

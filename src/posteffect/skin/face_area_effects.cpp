@@ -90,8 +90,8 @@ void BlackCircles::Resizeview(maths::vector2 size) {
   SetStep(blur2_, Stepsize2, kBoth);
 }
 
-void BlackCircles::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
-                           gpu::RenderTargetHandle output) {
+void BlackCircles::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,
+                           gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
   if (!ready_) return;
   _UpdateParameters(blend_);
   Host().SetParameter(blur1_.material, diffuseSlot_, Colour(scene));

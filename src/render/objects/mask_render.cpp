@@ -29,7 +29,9 @@ maskRender::maskRender(int vertexCount, int /*indexCount*/, const tamrixcore::In
 }
 
 void maskRender::Update(const tamrixcore::VertexStreamPtr& stream) {
-  if (render && stream) render->ChangeVertexBuffer(stream);
+  if (!render || !stream) return;
+  render->ChangeVertexBuffer(stream);
+  vertexstream = stream;
 }
 
 void maskRender::SetParameter(int slot, const value::Value& value) {

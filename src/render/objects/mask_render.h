@@ -22,7 +22,7 @@ class maskRender : public RenderObject {
   tamrixcore::VertexStreamPtr vertexstream;
   tamrixcore::IndicesStreamPtr indexstream;
 
-  // Draws the given vertex stream from now on.
+  // Draws the given vertex stream from now on (`vertexstream` then holds it).
   void Update(const tamrixcore::VertexStreamPtr& stream);
   // Sets the parameter only when a value is given.
   void SetParameter(int slot, const value::Value& value);
