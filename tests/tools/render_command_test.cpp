@@ -2318,5 +2318,50 @@ TEST(RenderCommand, TheExampleSkinFillCoversBothBrowsWithSkin) {
   }
 }
 
+// The example of the older bright-eye driver over face-walk (examples/brighteyes): its Lua main
+// script runs the driver at strength 100, so the eyes (round landmarks 74 and 77, the eye centres of
+// each frame's point line) grow lighter, while the picture away from the eyes stays as it was.
+TEST(RenderCommand, TheBrightEyeExampleLightensTheEyesOnly) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(RenderFaceWalkPlainAndThrough(dir, "brighteyes"));
+  std::istringstream lines(Read(kFaceWalk + "/point.txt"));
+  std::vector<std::vector<double>> frames;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream values(line);
+    std::vector<double> numbers;
+    for (double v = 0; values >> v;) numbers.push_back(v);
+    frames.push_back(numbers);
+  }
+  ASSERT_GE(frames.size(), 9u);
+  for (int frame : {1, 9}) {
+    SCOPED_TRACE(frame);
+    const std::vector<double>& line = frames[frame - 1];
+    ASSERT_GT(line.size(), 156u);
+    char name[16];
+    std::snprintf(name, sizeof name, "frame%02d.png", frame);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name)));
+    const auto under = gpu::LoadImageFile(dir / ("plain/" + std::string(name)));
+    ASSERT_TRUE(out && under);
+    for (int eye : {74, 77}) {
+      // Landmark n at numbers 1 + 2n and 2 + 2n, 720 x 1280 onto the 360 x 640 view.
+      const int cx = static_cast<int>(line[1 + 2 * eye] / 2), cy = static_cast<int>(line[2 + 2 * eye] / 2);
+      double lighter = 0;
+      int count = 0;
+      for (int y = cy - 3; y <= cy + 3; ++y)
+        for (int x = cx - 3; x <= cx + 3; ++x, ++count)
+          for (int c = 0; c < 3; ++c) lighter += out->at(x, y)[c] - under->at(x, y)[c];
+      EXPECT_GT(lighter / (3 * count), 4.0) << "eye " << eye;
+    }
+    const double lx = line[1 + 2 * 74] / 2, ly = line[2 + 2 * 74] / 2, rx = line[1 + 2 * 77] / 2,
+                 ry = line[2 + 2 * 77] / 2;
+    for (int y = 0; y < 640; y += 4)
+      for (int x = 0; x < 360; x += 4) {
+        if (std::hypot(x - lx, y - ly) < 70 || std::hypot(x - rx, y - ry) < 70) continue;
+        for (int c = 0; c < 3; ++c) ASSERT_NEAR(out->at(x, y)[c], under->at(x, y)[c], 3) << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace glimmora::host
