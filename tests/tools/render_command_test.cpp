@@ -2363,5 +2363,119 @@ TEST(RenderCommand, TheBrightEyeExampleLightensTheEyesOnly) {
   }
 }
 
+// The example contact lenses over face-walk (examples/lenses) with its iris point file: the makeup
+// strength 1 covers the middle of each iris (within half its radius, where the eye opening surely
+// lies) with the lens colour (40, 200, 90); strength 0.5 lays half of it over the picture; away from
+// the irises (beyond 1.4 radii), outside the eye openings and in frame 4, whose eyes are shut, the
+// picture stays as it was.
+// The iris centres and radii come from iris.txt (pixels of the 720 x 1280 record: point 20 the
+// centre, point 1 on the outline), halved onto the 360 x 640 view.
+TEST(RenderCommand, TheExampleLensesColourTheIrisesInsideTheEyesOnly) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const std::string common = "--frames '" + recording + "/frames' --points '" + recording +
+                             "/point.txt' --iris '" + recording + "/iris.txt' --size 360x640 ";
+  const std::string load = "--exec \"SetMakeupForType(5, '" + examples + "/lenses/config.json')\" ";
+  ASSERT_EQ(RunHost(dir, common + "--out '" + (dir / "plain") + "'").status, 0);
+  ASSERT_EQ(RunHost(dir, common + load + "--out '" + (dir / "full") + "'").status, 0);
+  ASSERT_EQ(RunHost(dir, common + load + "--exec 'SetStrengthForType(5, 0.5)' --out '" + (dir / "half") + "'")
+                .status,
+            0);
+  std::istringstream lines(Read(recording + "/iris.txt"));
+  std::vector<std::vector<double>> frames;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream values(line);
+    std::vector<double> numbers;
+    for (double v = 0; values >> v;) numbers.push_back(v);
+    frames.push_back(numbers);
+  }
+  ASSERT_GE(frames.size(), 9u);
+  const double lens[3] = {40, 200, 90};
+  for (int frame : {1, 4, 9}) {
+    SCOPED_TRACE(frame);
+    char name[16];
+    std::snprintf(name, sizeof name, "frame%02d.png", frame);
+    const auto plain = gpu::LoadImageFile(dir / ("plain/" + std::string(name)));
+    const auto full = gpu::LoadImageFile(dir / ("full/" + std::string(name)));
+    const auto half = gpu::LoadImageFile(dir / ("half/" + std::string(name)));
+    ASSERT_TRUE(plain && full && half);
+    const std::vector<double>& line = frames[frame - 1];
+    ASSERT_GE(line.size(), 2u + 120u);
+    // Point k (from 1) of eye e at numbers 2 + 3 (20 e + k - 1): x, y, seen.
+    const auto point = [&](int eye, int k) {
+      const std::size_t at = 2 + 3 * static_cast<std::size_t>(20 * eye + k - 1);
+      return std::array<double, 2>{line[at] / 2, line[at + 1] / 2};
+    };
+    const bool shut = frame == 4;
+    int inside = 0;
+    for (int y = 0; y < 640; ++y)
+      for (int x = 0; x < 360; ++x) {
+        double nearest = 1e9;
+        for (int eye : {0, 1}) {
+          const auto c = point(eye, 20), rim = point(eye, 1);
+          const double r = std::hypot(rim[0] - c[0], rim[1] - c[1]);
+          nearest = std::min(nearest, std::hypot(x + 0.5 - c[0], y + 0.5 - c[1]) / r);
+        }
+        const std::uint8_t* p = plain->at(x, y);
+        const std::uint8_t* f = full->at(x, y);
+        const std::uint8_t* h = half->at(x, y);
+        if (!shut && nearest < 0.5) {
+          ++inside;
+          for (int k = 0; k < 3; ++k) {
+            ASSERT_NEAR(f[k], lens[k], 3) << x << "," << y;
+            ASSERT_NEAR(h[k], (p[k] + lens[k]) / 2, 3) << x << "," << y;
+          }
+        } else if (shut || nearest > 1.4) {
+          for (int k = 0; k < 3; ++k) {
+            ASSERT_NEAR(f[k], p[k], 3) << x << "," << y;
+            ASSERT_NEAR(h[k], p[k], 3) << x << "," << y;
+          }
+        }
+      }
+    if (!shut) EXPECT_GT(inside, 20);
+    // Whatever changed lies within the eye openings: the outline rings of landmarks 52, 53, 72, 54,
+    // 55, 56, 73, 57 and 61, 60, 75, 59, 58, 63, 76, 62 of the frame's point line (or within 1.5 px).
+    std::istringstream point_lines(Read(recording + "/point.txt"));
+    std::string point_line;
+    for (int i = 0; i < frame; ++i) std::getline(point_lines, point_line);
+    std::istringstream numbers(point_line);
+    std::vector<double> landmarks;
+    for (double v = 0; numbers >> v;) landmarks.push_back(v);
+    ASSERT_GT(landmarks.size(), 212u);
+    const auto ring = [&](std::initializer_list<int> ids) {
+      std::vector<std::array<double, 2>> points;
+      for (int id : ids) points.push_back({landmarks[1 + 2 * id] / 2, landmarks[2 + 2 * id] / 2});
+      return points;
+    };
+    const std::vector<std::vector<std::array<double, 2>>> eyes = {ring({52, 53, 72, 54, 55, 56, 73, 57}),
+                                                                  ring({61, 60, 75, 59, 58, 63, 76, 62})};
+    const auto within = [](const std::vector<std::array<double, 2>>& poly, double x, double y) {
+      bool in = false;
+      double edge = 1e9;
+      for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const auto& a = poly[i];
+        const auto& b = poly[j];
+        if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]) in = !in;
+        const double dx = b[0] - a[0], dy = b[1] - a[1];
+        const double t = std::clamp(((x - a[0]) * dx + (y - a[1]) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        edge = std::min(edge, std::hypot(x - a[0] - t * dx, y - a[1] - t * dy));
+      }
+      return in || edge < 1.5;
+    };
+    for (int y = 0; y < 640; ++y)
+      for (int x = 0; x < 360; ++x) {
+        const std::uint8_t* p = plain->at(x, y);
+        const std::uint8_t* f = full->at(x, y);
+        bool changed = false;
+        for (int k = 0; k < 3; ++k) changed = changed || std::abs(f[k] - p[k]) > 3;
+        if (changed)
+          ASSERT_TRUE(within(eyes[0], x + 0.5, y + 0.5) || within(eyes[1], x + 0.5, y + 0.5))
+              << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace glimmora::host

@@ -144,8 +144,10 @@ void CosmeticContactLenses::UpdateVertex(const LensEyePoints& points) {
     return;
   }
   const LensVertices vertices = LensVertexPositions(points, lens_members::Real(*this, "RadiusScale", 1.0));
+  const int components = lens_members::PositionComponents(*stream);
   for (int v = 0; v < ModelVertexCount; ++v)
-    stream->ChangeVertexDataWithAttributeFast(position, v + 1, value::Value(vertices[v]));
+    stream->ChangeVertexDataWithAttributeFast(position, v + 1,
+                                              lens_members::PositionValue(components, vertices[v]));
   stream->SetReflushInterval(1, ModelVertexCount);
   render->ChangeVertexBuffer(stream);
 }

@@ -1,7 +1,10 @@
 #include "beauty/lenses/cosmetic_contact_lenses_mask.h"
 
+#include "beauty/landmark_frame_size.h"
+#include "beauty/lenses/lens_mask_target.h"
 #include "beauty/lenses/lens_members.h"
 #include "core/behavior/behavior_loader.h"
+#include "core/logging.h"
 #include "detection/segment/facecnndetect.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
@@ -80,10 +83,12 @@ void CosmeticContactLensesMask::BuildMesh(tamrixcore::RenderComponent& render) {
   if (vertices->GetAttributeIndex(ATTRIBUTE_POSITION) < 0)
     vertices->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_FLOAT, 4);
   const int count = MaskLayoutFor(platform_).vertexCount();
+  const std::vector<float> origin(static_cast<std::size_t>(lens_members::PositionComponents(*vertices)),
+                                  0.0f);
   vertices->ReserveBuffer(static_cast<std::size_t>(count));
   for (int v = 0; v < count; ++v) {
     vertices->PushVertexData(ATTRIBUTE_COORDNATE0, std::vector<float>{0.0f, 0.0f});
-    vertices->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{0.0f, 0.0f, 0.0f, 0.0f});
+    vertices->PushVertexData(ATTRIBUTE_POSITION, origin);
   }
   render.ChangeVertexBuffer(vertices);
 }
@@ -95,9 +100,17 @@ void CosmeticContactLensesMask::_OnUpdate(double /*def*/) {
     BuildMesh(*render);
     built_ = true;
   }
+  if (!target_ && platform_ != LensPlatform::Editor) TakeMaskTarget();
   runtime::Current().Get<detection::faceseg>().SetSegMark(kFace,
                                                           lens_members::Flag(*this, "FaceDetection", true));
   PlacePoints(*render);
+}
+
+void CosmeticContactLensesMask::TakeMaskTarget() {
+  auto node = rawget("Node").asHandleOf<tamrixcore::Node>();
+  if (!node || node->isReleased()) return;
+  target_ = LensMaskTarget::Of(runtime::Current(), node->GetHostScene());
+  if (target_) target_->Take(*node);
 }
 
 void CosmeticContactLensesMask::PlacePoints(tamrixcore::RenderComponent& render) {
@@ -115,17 +128,17 @@ void CosmeticContactLensesMask::PlacePoints(tamrixcore::RenderComponent& render)
   const detection_sources::PixelPoints& landmarks =
       platform_ == LensPlatform::Phone ? extra ? *extra : none : *faces;
 
-  const auto [w, h] = runtime.Get<detection::faceseg>().GetTexSize();
+  const std::optional<maths::vector2> frame = LandmarkFrameSize(runtime);
   const tamrixcore::VertexStreamPtr vertices = render.GetVertexStream();
-  if (!w || !h || *w <= 0 || *h <= 0 || !vertices) return;
+  if (!frame || !vertices) return;
   const MaskLayout layout = MaskLayoutFor(platform_);
   const int position = vertices->GetAttributeIndex(tamrixcore::ATTRIBUTE_POSITION);
   if (position < 0 || vertices->GetVertexCount() < static_cast<std::size_t>(layout.vertexCount())) return;
-  const std::vector<maths::vector4> positions =
-      MaskPositions(layout, landmarks, static_cast<float>(*w), static_cast<float>(*h));
+  const std::vector<maths::vector4> positions = MaskPositions(layout, landmarks, frame->x, frame->y);
+  const int components = lens_members::PositionComponents(*vertices);
   for (std::size_t v = 0; v < positions.size(); ++v)
     vertices->ChangeVertexDataWithAttributeFast(position, static_cast<std::int64_t>(v) + 1,
-                                                value::Value(positions[v]));
+                                                lens_members::PositionValue(components, positions[v]));
   vertices->SetReflushInterval(1, layout.vertexCount());
   render.ChangeVertexBuffer(vertices);
 }

@@ -16,9 +16,13 @@
 //                 frame size converting pixels to relative positions; every vertex marked for upload.
 //   _OnDisable    the Face detector switched off.
 //
+// Outside the editor the node is drawn into its scene's eye mask target (lens_mask_target.h), which
+// lens materials read under kLensMaskTextureName.
+//
 // A node without a render component is left alone; without a detection frame size the mesh keeps
 // its place.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "beauty/lenses/lens_platform.h"
@@ -28,6 +32,8 @@
 #include "value/function.h"
 
 namespace glimmora::beauty {
+
+class LensMaskTarget;
 
 inline constexpr const char* kCosmeticContactLensesMaskPath =
     "comm:script/behavior/cosmetic_contact_lenses/cosmetic_contact_lenses_mask.lua";
@@ -53,11 +59,13 @@ class CosmeticContactLensesMask : public core::OrvelBehavior {
  private:
   void BuildMesh(tamrixcore::RenderComponent& render);
   void PlacePoints(tamrixcore::RenderComponent& render);
+  void TakeMaskTarget();
 
   LensPlatform platform_ = LensPlatform::Unknown;
   std::vector<std::uint16_t> triangles_;
   value::FunctionPtr judge_;
   bool built_ = false;
+  std::shared_ptr<LensMaskTarget> target_;
 };
 
 void RegisterCosmeticContactLensesMaskFile();

@@ -66,4 +66,14 @@ tamrixcore::RenderPtr RenderOf(const value::Table& self) {
   return render && !render->isReleased() ? render : nullptr;
 }
 
+int PositionComponents(const tamrixcore::VertexStream& stream) {
+  const auto* positions = stream.Find(tamrixcore::ATTRIBUTE_POSITION);
+  return positions ? positions->components : 0;
+}
+
+value::Value PositionValue(int components, const maths::vector4& position) {
+  if (components == 3) return value::Value(maths::vector3(position.x, position.y, position.z));
+  return value::Value(position);
+}
+
 }  // namespace glimmora::beauty::lens_members

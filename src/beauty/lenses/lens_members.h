@@ -7,7 +7,9 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/maths/maths.h"
 #include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/vertex_stream.h"
 #include "value/table.h"
 #include "value/value.h"
 
@@ -27,5 +29,10 @@ std::int64_t Choice(const value::Table& self, std::string_view name, std::int64_
 
 // The live render component of the behaviour's node (its field Node), or null.
 tamrixcore::RenderPtr RenderOf(const value::Table& self);
+
+// The number of components of a stream's positions (4 when built by the behaviours, 3 for a stored
+// mesh), 0 without positions; and a position in that form (x, y, z of a three-component stream).
+int PositionComponents(const tamrixcore::VertexStream& stream);
+value::Value PositionValue(int components, const maths::vector4& position);
 
 }  // namespace glimmora::beauty::lens_members

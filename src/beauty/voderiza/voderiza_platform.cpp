@@ -31,17 +31,6 @@ void InstallFaceDetector(runtime::Runtime& runtime, const value::TablePtr& owner
   registry.SetSegMark(kFace, true);
 }
 
-std::optional<maths::vector2> LandmarkFrameSize(runtime::Runtime& runtime) {
-  const detection::FaceList& faces = runtime.Get<detection_sources::videodecet>().Source().GetFaces();
-  if (!faces.empty() && faces.front()) {
-    const maths::vector2 size = faces.front()->GetFrameSize();
-    if (size.x > 0.0f && size.y > 0.0f) return size;
-  }
-  const auto [w, h] = runtime.Get<detection::faceseg>().GetTexSize();
-  if (!w || !h || *w <= 0 || *h <= 0) return std::nullopt;
-  return maths::vector2(static_cast<float>(*w), static_cast<float>(*h));
-}
-
 void SwitchFaceDetector(runtime::Runtime& runtime, bool on) {
   runtime.Get<detection::faceseg>().SetSegMark(detection_defined::detectType::Face, on);
 }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "beauty/landmark_frame_size.h"
 #include "platform/maths/maths.h"
-
 #include "runtime/runtime.h"
 #include "value/function.h"
 #include "value/table.h"
@@ -24,11 +24,8 @@ void InstallFaceDetector(runtime::Runtime& runtime, const value::TablePtr& owner
                          const value::FunctionPtr& judge);
 // The judge of a behaviour: `_NeedFaceDetect`, always true.
 value::FunctionPtr MakeFaceJudge();
-// The size of the frame the source's pixel landmarks refer to: the detection frame size of the
-// detector registry (GetTexSize), unless the source's face records say they were made for another
-// frame (a recording's landmarks are kept for the frame they were recorded on, whatever its images'
-// size). Absent when neither is known.
-std::optional<maths::vector2> LandmarkFrameSize(runtime::Runtime& runtime);
+// The size of the frame the source's pixel landmarks refer to (landmark_frame_size.h).
+using beauty::LandmarkFrameSize;
 
 // Switches the Face detector; without one the registry reports it.
 void SwitchFaceDetector(runtime::Runtime& runtime, bool on);

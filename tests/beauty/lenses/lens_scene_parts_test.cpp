@@ -1,10 +1,12 @@
 // The eye mask and the input-frame quad made from their behaviour files: the mask's mesh built once
 // for the platform and placed from the landmark arrays of the selected detection source, hidden
-// without a face; the Face detector it switches; the quad shown or hidden by platform.
+// without a face; the Face detector it switches; outside the editor, the scene's mask target it draws
+// into; the quad shown or hidden by platform.
 #include <gtest/gtest.h>
 
 #include "beauty/lenses/cosmetic_contact_lenses_mask.h"
 #include "beauty/lenses/input_frame_quad_control.h"
+#include "beauty/lenses/lens_mask_target.h"
 #include "core/behavior/behavior_loader.h"
 #include "detection/segment/facecnndetect.h"
 #include "detection/segment/faceseg.h"
@@ -12,6 +14,7 @@
 #include "detection_sources/android_video_detect.h"
 #include "detection_sources/videodecet.h"
 #include "lens_fixture.h"
+#include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::beauty {
@@ -147,6 +150,47 @@ TEST_F(EyeMaskTest, TheMaskSwitchesTheFaceDetector) {
   auto own = std::dynamic_pointer_cast<detection::facecnndetect>(Registry().Find(kFace));
   ASSERT_NE(own, nullptr) << "the editor's mask brings its own Face detector";
   EXPECT_TRUE(own->GetSegmentMark());
+}
+
+// The scene's mask cameras, by their name.
+int MaskCameras(const tamrixcore::Scene& scene) {
+  int count = 0;
+  for (const tamrixcore::NodePtr& node : scene.AllNodes())
+    count += node->GetName() == "CosmeticContactLensesMaskCamera";
+  return count;
+}
+
+TEST_F(EyeMaskTest, OutsideTheEditorMasksDrawIntoTheScenesSharedTargetPublishedByName) {
+  const tamrixcore::ScenePtr scene = render::GetDefaultScene();
+  const int before = MaskCameras(*scene);
+  Make({"_PLATFORM_WINDOWS"});
+  mask->Update(0.03);
+  EXPECT_EQ(patch.node->Layer(), kLensMaskLayer);
+  EXPECT_EQ(patch.render->GetResourceType(), kLensMaskResourceType);
+  const tamrixcore::TexturePtr published =
+      runtime::Current().Get<tamrixcore::Engine>().GetResourceSystem().BoundTexture(kLensMaskTextureName);
+  ASSERT_NE(published, nullptr);
+  EXPECT_EQ(MaskCameras(*scene), before + 1);
+  // A second mask of the scene shares the camera and the target.
+  testing::PatchNode second = testing::MakePatchNode(true, 0);
+  auto other = std::dynamic_pointer_cast<CosmeticContactLensesMask>(
+      core::LoadBehavior(kCosmeticContactLensesMaskPath));
+  other->rawset("Node", value::Value(second.node));
+  other->Update(0.03);
+  EXPECT_EQ(MaskCameras(*scene), before + 1);
+  EXPECT_EQ(second.node->Layer(), kLensMaskLayer);
+  // Once no mask holds it, its camera leaves the scene.
+  mask.reset();
+  other.reset();
+  EXPECT_EQ(MaskCameras(*scene), before);
+}
+
+TEST_F(EyeMaskTest, InTheEditorTheMaskStaysOnItsLayer) {
+  Make({"_SELVOREDITOR", "_PLATFORM_WINDOWS"});
+  const tamrixcore::LayerMask layer = patch.node->Layer();
+  mask->Update(0.03);
+  EXPECT_EQ(patch.node->Layer(), layer);
+  EXPECT_NE(patch.render->GetResourceType(), kLensMaskResourceType);
 }
 
 TEST_F(EyeMaskTest, WithoutARenderTheMaskDoesNothing) {
