@@ -47,15 +47,6 @@ float ColumnMean(const gpu::Image& image, int x) {
 
 class BeautySmoothEffect : public EffectTest {
  protected:
-  void Show(const gpu::Image& image) {
-    tamrixcore::RenderPtr quad = glimmora::testing::QuadRender(scene_, glimmora::testing::kBlit);
-    ASSERT_TRUE(quad->CreateResource());
-    const int slot = engine_.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-    ASSERT_TRUE(quad->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(
-                                             maths::vector2(image.width, image.height), image.pixels)));
-    quad->SetRenderOrder(1);
-    picture_ = image;
-  }
   maths::vector2 Step(const tamrixcore::PostEffectPtr& effect) {
     auto uniform = glimmora::testing::SharedDevice().GetParameter(GpuMaterial(effect, 0), "GAUSSIAN_STEP");
     if (uniform)

@@ -54,16 +54,6 @@ class BlendEffects : public EffectTest {
                                               std::string_view name) {
     return glimmora::testing::SharedDevice().GetParameter(GpuMaterial(effect), name);
   }
-  // Draws `image` over the fixture's picture, which it becomes.
-  void Show(const gpu::Image& image) {
-    tamrixcore::RenderPtr quad = glimmora::testing::QuadRender(scene_, glimmora::testing::kBlit);
-    ASSERT_TRUE(quad->CreateResource());
-    const int slot = engine_.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-    ASSERT_TRUE(quad->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(
-                                             maths::vector2(image.width, image.height), image.pixels)));
-    quad->SetRenderOrder(1);
-    picture_ = image;
-  }
   // The centre pixel of a frame as 0..1 colours.
   Colour Centre() {
     const gpu::Image frame = Frame();

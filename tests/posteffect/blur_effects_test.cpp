@@ -87,15 +87,6 @@ class BlurEffects : public EffectTest {
                          size_t material = 0) {
     return AsVector2(glimmora::testing::SharedDevice().GetParameter(GpuMaterial(effect, material), name));
   }
-  void Show(const gpu::Image& image) {
-    tamrixcore::RenderPtr quad = glimmora::testing::QuadRender(scene_, glimmora::testing::kBlit);
-    ASSERT_TRUE(quad->CreateResource());
-    const int slot = engine_.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-    ASSERT_TRUE(quad->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(
-                                             maths::vector2(image.width, image.height), image.pixels)));
-    quad->SetRenderOrder(1);
-    picture_ = image;
-  }
   void Resize(maths::vector2 size) { ASSERT_TRUE(engine_.GetFramework().SetResolution(size)); }
   // An effect on a camera of its own drawing into the view, made 720 x 1280 (a portrait view).
   tamrixcore::PostEffectPtr PortraitEffect(std::string_view name) {

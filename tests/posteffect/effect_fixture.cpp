@@ -136,6 +136,16 @@ std::string EffectTest::WriteImage(const std::string& name, const gpu::Image& im
   return path;
 }
 
+void EffectTest::Show(const gpu::Image& image) {
+  tamrixcore::RenderPtr quad = glimmora::testing::QuadRender(scene_, glimmora::testing::kBlit);
+  ASSERT_TRUE(quad->CreateResource());
+  const int slot = engine_.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+  ASSERT_TRUE(quad->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(
+                                           maths::vector2(image.width, image.height), image.pixels)));
+  quad->SetRenderOrder(1);
+  picture_ = image;
+}
+
 gpu::Image EffectTest::Frame() {
   engine_.GetFramework().Draw();
   EXPECT_TRUE(gpu_->LastFrameDrawn());

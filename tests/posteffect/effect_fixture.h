@@ -52,6 +52,8 @@ class EffectTest : public ::testing::Test {
   // Writes the image as a PNG below the test's folder and answers its path.
   std::string WriteImage(const std::string& name, const gpu::Image& image);
 
+  // Draws `image` over the camera's picture (a quad of the blit material), which it becomes.
+  void Show(const gpu::Image& image);
   // Draws a frame and reads the camera's target back.
   gpu::Image Frame();
   // The GPU copy of an effect's material (by its position among the entity's materials).

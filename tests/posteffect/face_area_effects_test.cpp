@@ -46,18 +46,7 @@ gpu::Image LeftBandMask() {
   return image;
 }
 
-class FaceAreaEffects : public EffectTest {
- protected:
-  void Show(const gpu::Image& image) {
-    tamrixcore::RenderPtr quad = glimmora::testing::QuadRender(scene_, glimmora::testing::kBlit);
-    ASSERT_TRUE(quad->CreateResource());
-    const int slot = engine_.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-    ASSERT_TRUE(quad->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(
-                                             maths::vector2(image.width, image.height), image.pixels)));
-    quad->SetRenderOrder(1);
-    picture_ = image;
-  }
-};
+class FaceAreaEffects : public EffectTest {};
 
 struct Kind {
   const char* name;

@@ -142,15 +142,6 @@ class SkinStuffEffect : public EffectTest {
     EffectTest::SetUp();
     white_ = PixelTexture(glimmora::testing::Solid(4, 4, 255, 255, 255));
   }
-  void Show(const gpu::Image& image) {
-    tamrixcore::RenderPtr quad = glimmora::testing::QuadRender(scene_, glimmora::testing::kBlit);
-    ASSERT_TRUE(quad->CreateResource());
-    const int slot = engine_.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-    ASSERT_TRUE(quad->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(
-                                             maths::vector2(image.width, image.height), image.pixels)));
-    quad->SetRenderOrder(1);
-    picture_ = image;
-  }
   // Flags a part, its mask covering `region`, its four reference rectangles all on `skin`.
   void FlagPart(const tamrixcore::PostEffectPtr& effect, std::string_view code, const Region& region,
                 const Region& skin, const tamrixcore::TexturePtr& mask) {

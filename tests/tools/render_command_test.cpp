@@ -37,6 +37,19 @@ std::string Read(const std::string& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The numbers of each line of a text file (a point file, an iris file), in order.
+std::vector<std::vector<double>> NumberLines(const std::string& file) {
+  std::istringstream lines(Read(file));
+  std::vector<std::vector<double>> all;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream values(line);
+    std::vector<double> numbers;
+    for (double v = 0; values >> v;) numbers.push_back(v);
+    all.push_back(std::move(numbers));
+  }
+  return all;
+}
+
 // The host with the arguments (already quoted), its stderr kept.
 HostRun RunHost(const testing::TempDir& dir, const std::string& args) {
   const std::string err = dir / "stderr.txt";
@@ -1647,14 +1660,7 @@ TEST(RenderCommand, TheExampleLuaFilterKeepsTheEyesClearAndShadesAroundThem) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
   testing::TempDir dir;
   ASSERT_NO_FATAL_FAILURE(RenderFaceWalkPlainAndThrough(dir, "luafilter"));
-  std::istringstream lines(Read(kFaceWalk + "/point.txt"));
-  std::vector<std::vector<double>> frames;
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream values(line);
-    std::vector<double> numbers;
-    for (double v = 0; values >> v;) numbers.push_back(v);
-    frames.push_back(numbers);
-  }
+  const std::vector<std::vector<double>> frames = NumberLines(kFaceWalk + "/point.txt");
   ASSERT_GE(frames.size(), 9u);
   for (int frame : {1, 9}) {
     SCOPED_TRACE(frame);
@@ -2325,14 +2331,7 @@ TEST(RenderCommand, TheBrightEyeExampleLightensTheEyesOnly) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
   testing::TempDir dir;
   ASSERT_NO_FATAL_FAILURE(RenderFaceWalkPlainAndThrough(dir, "brighteyes"));
-  std::istringstream lines(Read(kFaceWalk + "/point.txt"));
-  std::vector<std::vector<double>> frames;
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream values(line);
-    std::vector<double> numbers;
-    for (double v = 0; values >> v;) numbers.push_back(v);
-    frames.push_back(numbers);
-  }
+  const std::vector<std::vector<double>> frames = NumberLines(kFaceWalk + "/point.txt");
   ASSERT_GE(frames.size(), 9u);
   for (int frame : {1, 9}) {
     SCOPED_TRACE(frame);
@@ -2383,14 +2382,8 @@ TEST(RenderCommand, TheExampleLensesColourTheIrisesInsideTheEyesOnly) {
   ASSERT_EQ(RunHost(dir, common + load + "--exec 'SetStrengthForType(5, 0.5)' --out '" + (dir / "half") + "'")
                 .status,
             0);
-  std::istringstream lines(Read(recording + "/iris.txt"));
-  std::vector<std::vector<double>> frames;
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream values(line);
-    std::vector<double> numbers;
-    for (double v = 0; values >> v;) numbers.push_back(v);
-    frames.push_back(numbers);
-  }
+  const std::vector<std::vector<double>> frames = NumberLines(recording + "/iris.txt");
+  const std::vector<std::vector<double>> points = NumberLines(recording + "/point.txt");
   ASSERT_GE(frames.size(), 9u);
   const double lens[3] = {40, 200, 90};
   for (int frame : {1, 4, 9}) {
@@ -2434,15 +2427,12 @@ TEST(RenderCommand, TheExampleLensesColourTheIrisesInsideTheEyesOnly) {
           }
         }
       }
-    if (!shut) EXPECT_GT(inside, 20);
+    if (!shut) {
+      EXPECT_GT(inside, 20);
+    }
     // Whatever changed lies within the eye openings: the outline rings of landmarks 52, 53, 72, 54,
     // 55, 56, 73, 57 and 61, 60, 75, 59, 58, 63, 76, 62 of the frame's point line (or within 1.5 px).
-    std::istringstream point_lines(Read(recording + "/point.txt"));
-    std::string point_line;
-    for (int i = 0; i < frame; ++i) std::getline(point_lines, point_line);
-    std::istringstream numbers(point_line);
-    std::vector<double> landmarks;
-    for (double v = 0; numbers >> v;) landmarks.push_back(v);
+    const std::vector<double>& landmarks = points[frame - 1];
     ASSERT_GT(landmarks.size(), 212u);
     const auto ring = [&](std::initializer_list<int> ids) {
       std::vector<std::array<double, 2>> points;
@@ -2470,9 +2460,10 @@ TEST(RenderCommand, TheExampleLensesColourTheIrisesInsideTheEyesOnly) {
         const std::uint8_t* f = full->at(x, y);
         bool changed = false;
         for (int k = 0; k < 3; ++k) changed = changed || std::abs(f[k] - p[k]) > 3;
-        if (changed)
+        if (changed) {
           ASSERT_TRUE(within(eyes[0], x + 0.5, y + 0.5) || within(eyes[1], x + 0.5, y + 0.5))
               << x << "," << y;
+        }
       }
   }
 }
