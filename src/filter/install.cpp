@@ -5,6 +5,7 @@
 #include "feature/feature_catalogue.h"
 #include "filter/api/beauty_driver_modules.h"
 #include "filter/api/filter_modules.h"
+#include "filter/api/render_node_objects.h"
 #include "filter/api/script_objects.h"
 #include "filter/builtin_scripts.h"
 #include "filter/filter_loader.h"
@@ -24,6 +25,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterVideoEffectScripts(runtime.Get<BuiltinScripts>());
   RegisterFilterScriptApi(runtime, runtime.Get<ScriptObjects>());
   RegisterBeautyDriverModules(runtime, runtime.Get<ScriptObjects>());
+  RegisterRenderNodeObjects(runtime);
   InstallScriptEffects(runtime);
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
   catalogue.Register("filter", [](runtime::Runtime& owner) { return std::make_unique<FilterLoader>(owner); });

@@ -272,6 +272,22 @@ value::Value EngineConstants() {
   module->rawset("ST_SWAP_UNIQUE", value::Int(tamrixcore::ST_SWAP_UNIQUE));
   const char* swaps[] = {"ST_SWAP_A", "ST_SWAP_B", "ST_SWAP_C", "ST_SWAP_D", "ST_SWAP_E", "ST_SWAP_F"};
   for (int i = 0; i < 6; ++i) module->rawset(swaps[i], value::Int(tamrixcore::ST_SWAP_A + i));
+  // What scripts build their own vertex and index streams and render nodes with.
+  const std::pair<const char*, int> streams[] = {{"ATTRIBUTE_POSITION", tamrixcore::ATTRIBUTE_POSITION},
+                                                 {"ATTRIBUTE_NORMAL", tamrixcore::ATTRIBUTE_NORMAL},
+                                                 {"ATTRIBUTE_COLOR0", tamrixcore::ATTRIBUTE_COLOR0},
+                                                 {"ATTRIBUTE_COORDNATE0", tamrixcore::ATTRIBUTE_COORDNATE0},
+                                                 {"ATTRIBUTE_COORDNATE1", tamrixcore::ATTRIBUTE_COORDNATE1},
+                                                 {"ATTRIBUTE_COORDNATE2", tamrixcore::ATTRIBUTE_COORDNATE2},
+                                                 {"DT_FLOAT", tamrixcore::DT_FLOAT},
+                                                 {"DT_HALF_FLOAT", tamrixcore::DT_HALF_FLOAT},
+                                                 {"RM_TRIANGLES", tamrixcore::RM_TRIANGLES},
+                                                 {"RM_TRIANGLE_STRIP", tamrixcore::RM_TRIANGLE_STRIP},
+                                                 {"RM_LINES", tamrixcore::RM_LINES},
+                                                 {"RM_POINTS", tamrixcore::RM_POINTS},
+                                                 {"JT_ASYNCHRONOUS", tamrixcore::JT_ASYNCHRONOUS},
+                                                 {"JT_SYNCHRONOUS", tamrixcore::JT_SYNCHRONOUS}};
+  for (const auto& [name, number] : streams) module->rawset(name, value::Int(number));
   return value::Value(module);
 }
 

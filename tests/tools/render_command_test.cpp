@@ -2468,5 +2468,62 @@ TEST(RenderCommand, TheExampleLensesColourTheIrisesInsideTheEyesOnly) {
   }
 }
 
+// A package filter script that builds its own render: a vertex stream of two triangles over the
+// middle of the view (clip space -0.5 to 0.5), drawn by a RenderNode at the Output camera's
+// sequence in red with the line material's colour (clip-space positions: drawn unculled); a QuadNode
+// refuses a path that leaves its folder.
+TEST(RenderCommand, AFilterScriptDrawsARenderNodeOverItsOwnVertexStream) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the render node");
+  testing::TempDir dir;
+  dir.Write("package/config.json", "{\"filter\": {\"mainscript\": \"main.lua\"}}\n");
+  dir.Write("package/main.lua", R"(local tamrix = require "tamrixengine"
+local RenderNode = require "tamrixnode.rendernode"
+local main = {}
+function main:Initialize(camera, rootconfig)
+  local stream = VertexStream()
+  stream:SetVertexType(tamrix.ATTRIBUTE_POSITION, tamrix.DT_FLOAT, tamrix.DT_FLOAT, 2)
+  for _, p in ipairs({{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}}) do
+    stream:PushVertexData(tamrix.ATTRIBUTE_POSITION, p)
+  end
+  LOG("vertices " .. stream:GetVertexCount())
+  self.node = RenderNode()
+  self.node:SetName("square")
+  self.node:SetSequence(camera:GetSequence())
+  self.node:SetCull(false)
+  self.node:CreateResource("docs:material/pointrender_1.material", tamrix.RM_TRIANGLES, stream)
+  self.node:SetParameter("POINT_COLOR", vector4(1, 0, 0, 1))
+  self.quad = QuadNode()
+  if not self.quad:CreateResource("../outside.material") then LOG("outside refused") end
+end
+function main:Update(dt) end
+function main:Exit() self.node:Destroy() self.quad:Destroy() end
+return main
+)");
+  const gpu::Image picture = testing::Solid(64, 64, 20, 60, 200);
+  ASSERT_TRUE(gpu::WritePng(dir / "frame.png", picture));
+  const HostRun run = RunHost(dir, "--package '" + (dir / "package") + "' --frames '" + (dir / "frame.png") +
+                                       "' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string log = Read(dir / "out/render.log");
+  EXPECT_NE(log.find("vertices 6"), std::string::npos) << log;
+  EXPECT_NE(log.find("outside refused"), std::string::npos);
+  EXPECT_NE(log.find("is absolute or leaves its folder"), std::string::npos);
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  for (int y = 2; y < 64; y += 4)
+    for (int x = 2; x < 64; x += 4) {
+      const bool inside = x > 17 && x < 47 && y > 17 && y < 47;
+      const bool outside = x < 14 || x > 50 || y < 14 || y > 50;
+      const std::uint8_t* p = out->at(x, y);
+      if (inside) {
+        EXPECT_NEAR(p[0], 255, 2) << x << "," << y;
+        EXPECT_NEAR(p[2], 0, 2) << x << "," << y;
+      } else if (outside) {
+        EXPECT_NEAR(p[0], 20, 2) << x << "," << y;
+        EXPECT_NEAR(p[2], 200, 2) << x << "," << y;
+      }
+    }
+}
+
 }  // namespace
 }  // namespace glimmora::host

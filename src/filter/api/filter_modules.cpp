@@ -9,7 +9,6 @@
 #include "filter/api/script_method.h"
 #include "platform/corelib/file_system.h"
 #include "render/defaults/defined.h"
-#include "render/nodes/quad_node.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
@@ -233,41 +232,6 @@ value::Value SoundPlayerMaker(runtime::Runtime& runtime) {
   }));
 }
 
-// QuadNode(): a full-screen quad render in the default scene.
-value::Value QuadNodeMaker() {
-  return value::Value(value::MakeFunction("QuadNode", [](const value::Values&) {
-    auto quad = std::make_shared<render::QuadNode>();
-    value::TablePtr object = value::Table::Make();
-    AddMethod(object, "CreateResource", [quad](const value::Values& args) {
-      const std::string* material = TextArg(args, 0);
-      const bool flip = args.size() > 1 && args[1].truthy();
-      return One(value::Bool(material && quad->CreateResource(*material, flip)));
-    });
-    AddMethod(object, "SetParameter", [quad](const value::Values& args) {
-      if (std::optional<double> slot = NumberArg(args, 0); slot && args.size() > 1)
-        quad->SetParameter(static_cast<int>(*slot), args[1]);
-      return None();
-    });
-    AddMethod(object, "SetShow", [quad](const value::Values& args) {
-      quad->SetShow(!args.empty() && args[0].truthy());
-      return None();
-    });
-    AddMethod(object, "SetSequence", [quad](const value::Values& args) {
-      if (std::optional<double> sequence = NumberArg(args, 0)) quad->SetSequence(static_cast<int>(*sequence));
-      return None();
-    });
-    AddMethod(object, "SetCull", [quad](const value::Values& args) {
-      quad->SetCull(!args.empty() && args[0].truthy());
-      return None();
-    });
-    AddMethod(object, "Destroy", [quad](const value::Values&) {
-      quad->Destroy();
-      return None();
-    });
-    return One(value::Value(object));
-  }));
-}
-
 }  // namespace
 
 void RegisterFilterScriptApi(runtime::Runtime& runtime, ScriptObjects& objects) {
@@ -284,7 +248,6 @@ void RegisterFilterScriptApi(runtime::Runtime& runtime, ScriptObjects& objects) 
   host.SetGlobal("IFileSystem", FileSystemTable(runtime));
   host.SetGlobal("SharedRandom", SharedRandomFunction(runtime));
   host.SetGlobal("soundplayer", SoundPlayerMaker(runtime));
-  host.SetGlobal("QuadNode", QuadNodeMaker());
 }
 
 }  // namespace glimmora::filter
