@@ -5,6 +5,7 @@
 #include "feature/feature_catalogue.h"
 #include "filter/api/filter_modules.h"
 #include "filter/api/script_objects.h"
+#include "filter/builtin/builtin_filters.h"
 #include "filter/builtin_scripts.h"
 #include "filter/filter_loader.h"
 #include "filter/ombrea_vfx_loader.h"
@@ -21,6 +22,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<BuiltinScripts>();
   runtime.Provide<ScriptObjects>();
   RegisterVideoEffectScripts(runtime.Get<BuiltinScripts>());
+  RegisterBuiltinFilterPackages(runtime.Get<BuiltinScripts>());
   RegisterFilterScriptApi(runtime, runtime.Get<ScriptObjects>());
   InstallScriptEffects(runtime);
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();

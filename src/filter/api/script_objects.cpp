@@ -28,6 +28,14 @@ bool PostEffectScriptPathAllowed(const std::string& path) {
   return true;
 }
 
+std::shared_ptr<render::CameraNode> ScriptObjects::CameraOf(const value::Value& object) const {
+  const value::TablePtr table = object.asTable();
+  if (!table) return nullptr;
+  for (const auto& [node, camera] : cameras_)
+    if (camera.object == table) return camera.node.lock();
+  return nullptr;
+}
+
 value::Value ScriptObjects::CameraObject(const std::shared_ptr<render::CameraNode>& camera) {
   if (!camera) return {};
   if (auto found = cameras_.find(camera.get()); found != cameras_.end()) {
