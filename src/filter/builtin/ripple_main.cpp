@@ -46,8 +46,9 @@ void RippleMain::Initialize(const value::Value& camera, const value::Value& root
 bool RippleMain::StartsRipple(const detection::actioninfo& action) const {
   if (action.GetActionID() != detection_defined::triggerType::IndexFinger || !action.GetRect()) return false;
   const maths::vector4& rect = *action.GetRect();
-  const double diagonal = std::hypot(rect.z - rect.x, rect.w - rect.y);
-  return diagonal > kFingerSize && Slot(num_).r > kRestartRadius;
+  // In the rectangle's own precision, so a diagonal of exactly the finger size does not count.
+  const float diagonal = std::hypot(rect.z - rect.x, rect.w - rect.y);
+  return diagonal > static_cast<float>(kFingerSize) && Slot(num_).r > kRestartRadius;
 }
 
 void RippleMain::Start(const detection::actioninfo& action) {

@@ -2,7 +2,7 @@
 // coordinates) with radius UNIFORM_RADIUS[i] in relative screen units (the picture's width is 2),
 // distances measured in those units across and down (UNIFORM_XYRATIO, height over width, makes the
 // rings round). Within UNIFORM_WAVEWIDTH of its radius a ring moves the scene along its ray by
-// 0.03 x UNIFORM_AMPFACTOR[i] x (1 - |d| / width) x sin(d x UNIFORM_DISFACTOR[i] x 2 pi / width +
+// 0.05 x UNIFORM_AMPFACTOR[i] x (1 - |d| / width) x sin(d x UNIFORM_DISFACTOR[i] x 2 pi / width +
 // UNIFORM_TIME) texture units, d the distance past the radius; elsewhere the scene is unchanged.
 #FRAGMENT
 uniform sampler2D TEXTURE_DIFFUSE;
@@ -26,7 +26,7 @@ void Ripple() {
     if (abs(d) >= width || distance < 1e-5) continue;
     float wave = sin(d * UNIFORM_DISFACTOR[i] * 6.2831853 / width + UNIFORM_TIME);
     vec2 along = normalize(vec2(ray.x, ray.y / max(UNIFORM_XYRATIO, 1e-5)));
-    moved += along * 0.03 * UNIFORM_AMPFACTOR[i] * (1.0 - abs(d) / width) * wave;
+    moved += along * 0.05 * UNIFORM_AMPFACTOR[i] * (1.0 - abs(d) / width) * wave;
   }
   FRAGMENT_COLOR = texture(TEXTURE_DIFFUSE, moved);
 }
