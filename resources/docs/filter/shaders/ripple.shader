@@ -2,8 +2,8 @@
 // coordinates) with radius UNIFORM_RADIUS[i] in relative screen units (the picture's width is 2),
 // distances measured in those units across and down (UNIFORM_XYRATIO, height over width, makes the
 // rings round). Within UNIFORM_WAVEWIDTH of its radius a ring moves the scene along its ray by
-// 0.05 x UNIFORM_AMPFACTOR[i] x (1 - |d| / width) x sin(d x UNIFORM_DISFACTOR[i] x 2 pi / width +
-// UNIFORM_TIME) texture units, d the distance past the radius; elsewhere the scene is unchanged.
+// 0.05 x UNIFORM_AMPFACTOR[i] x (1 - |d| / width) x sin(2 d x UNIFORM_DISFACTOR[i] + UNIFORM_TIME)
+// texture units, d the distance past the radius; elsewhere the scene is unchanged.
 #FRAGMENT
 uniform sampler2D TEXTURE_DIFFUSE;
 uniform float UNIFORM_TIME;
@@ -24,7 +24,7 @@ void Ripple() {
     float distance = 2.0 * length(ray);
     float d = distance - UNIFORM_RADIUS[i];
     if (abs(d) >= width || distance < 1e-5) continue;
-    float wave = sin(d * UNIFORM_DISFACTOR[i] * 6.2831853 / width + UNIFORM_TIME);
+    float wave = sin(2.0 * d * UNIFORM_DISFACTOR[i] + UNIFORM_TIME);
     vec2 along = normalize(vec2(ray.x, ray.y / max(UNIFORM_XYRATIO, 1e-5)));
     moved += along * 0.05 * UNIFORM_AMPFACTOR[i] * (1.0 - abs(d) / width) * wave;
   }
