@@ -5,6 +5,8 @@ folder:
 
 - dolly: "filter/dollymain.lua" with the marker filter/resource/material/dramadolly.shader (the
   dramatic dolly zoom) and its looping clip sounds/dolly.wav;
+- dollymouth: "filter/dollymain.lua" with the marker dolly.shader (the mouth-triggered dolly zoom), its
+  start clip sounds/start.wav and the clip sounds/jump.wav of the open mouth;
 - splitscreen: "filter/spiltscreenmain.lua" (panes stepping as the face leaves);
 - historicalrgb: "filter/historicalrgbmain.lua" (channels from past frames);
 - ripple: "filter/ripplemain.lua" with the clip sounds/drop.wav played for each ripple.
@@ -52,6 +54,12 @@ def packages():
         "dolly/filter/resource/material/dramadolly.shader":
             b"// Marks this package as the dramatic dolly zoom: the runtime runs its own copy.\n",
         "dolly/sounds/dolly.wav": tone(220.0, 0.4),
+        "dollymouth/config.json": config({"mainscript": "filter/dollymain.lua",
+                                          "Sound": {"SoundA": "sounds/start.wav", "SoundB": "sounds/jump.wav"}}),
+        "dollymouth/filter/resource/material/dolly.shader":
+            b"// Marks this package as the mouth-triggered dolly zoom: the runtime runs its own copy.\n",
+        "dollymouth/sounds/start.wav": tone(330.0, 0.3),
+        "dollymouth/sounds/jump.wav": tone(880.0, 0.3),
         "splitscreen/config.json": config({"mainscript": "filter/spiltscreenmain.lua"}),
         "historicalrgb/config.json": config({"mainscript": "filter/historicalrgbmain.lua"}),
         "ripple/config.json": config({"mainscript": "filter/ripplemain.lua", "Sound": "sounds/drop.wav"}),
