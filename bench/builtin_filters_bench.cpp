@@ -32,9 +32,11 @@ struct Package {
   const char* sampler;   // the scene's slot
 };
 const Package kDolly = {"docs:filter/dramatic/filter/resource/dolly",
-                        "docs:filter/dramatic/filter/resource/material/dramadolly.material", "TEXTURE_DIFFUSE"};
+                        "docs:filter/dramatic/filter/resource/material/dramadolly.material",
+                        "TEXTURE_DIFFUSE"};
 const Package kHalfColor = {"docs:filter/halfcolor/filter/resource/halfcolor",
-                            "docs:filter/halfcolor/filter/resource/material/halfcolor.material", "TEXTURE_DIFFUSE"};
+                            "docs:filter/halfcolor/filter/resource/material/halfcolor.material",
+                            "TEXTURE_DIFFUSE"};
 const Package kHistoricalRgb = {"docs:filter/historicalrgb/filter/resource/historicalrgb",
                                 "docs:filter/historicalrgb/filter/resource/material/historicalrgb.material",
                                 "TEXTURE_DIFFUSE"};
@@ -109,7 +111,8 @@ Parameters HistoricalRgbParameters() {
 // --- The raw program ---
 
 void Raw(benchmark::State& state, const Package& package, RawOnePass::Uniforms uniforms) {
-  RunRawFrames<RawOnePass>(state, kWidth, kHeight, kBlit, package.material, package.sampler, std::move(uniforms));
+  RunRawFrames<RawOnePass>(state, kWidth, kHeight, kBlit, package.material, package.sampler,
+                           std::move(uniforms));
 }
 
 void DollyUniforms(GLuint program) {
@@ -127,7 +130,8 @@ void HalfColorUniforms(GLuint program) {
 void RippleUniforms(GLuint program) {
   glUniform1f(glGetUniformLocation(program, "UNIFORM_TIME"), -20.0f);
   glUniform1f(glGetUniformLocation(program, "UNIFORM_XYRATIO"), static_cast<float>(kHeight) / kWidth);
-  const float points[6] = {kPoints[0].x, kPoints[0].y, kPoints[1].x, kPoints[1].y, kPoints[2].x, kPoints[2].y};
+  const float points[6] = {kPoints[0].x, kPoints[0].y, kPoints[1].x,
+                           kPoints[1].y, kPoints[2].x, kPoints[2].y};
   glUniform2fv(glGetUniformLocation(program, "UNIFORM_POINT"), 3, points);
   glUniform3f(glGetUniformLocation(program, "UNIFORM_RADIUS"), kRadius.x, kRadius.y, kRadius.z);
   glUniform1f(glGetUniformLocation(program, "UNIFORM_WAVEWIDTH"), 0.18f);

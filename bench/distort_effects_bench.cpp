@@ -95,7 +95,8 @@ void RgbSeparateWraps(GLuint scene, bool) {
 }
 
 void RgbSeparateRaw(benchmark::State& state) {
-  RunRawFrames<RawOnePass>(state, kWidth, kHeight, kBlit, kRgbSeparate, "TEXTURE_SCREEN", RgbSeparateUniforms, RgbSeparateWraps);
+  RunRawFrames<RawOnePass>(state, kWidth, kHeight, kBlit, kRgbSeparate, "TEXTURE_SCREEN", RgbSeparateUniforms,
+                           RgbSeparateWraps);
 }
 
 void TurbulentDisplaceRaw(benchmark::State& state) {

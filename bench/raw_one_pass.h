@@ -15,9 +15,9 @@
 
 namespace glimmora::bench {
 
-// The picture (PatternPicture, drawn with `blit`), Original and the one pass of `material`; `uniforms` writes the pass's uniforms and
-// `around` wraps the pass (the wrap switch), given the scene texture. Materials are found through the
-// current runtime's file service.
+// The picture (PatternPicture, drawn with `blit`), Original and the one pass of `material`; `uniforms` writes
+// the pass's uniforms and `around` wraps the pass (the wrap switch), given the scene texture. Materials are
+// found through the current runtime's file service.
 class RawOnePass {
  public:
   using Uniforms = std::function<void(GLuint program)>;
@@ -25,7 +25,10 @@ class RawOnePass {
 
   RawOnePass(int width, int height, const char* blit, const char* material, const char* sampler,
              Uniforms uniforms, Around around = {})
-      : width_(width), height_(height), sampler_(sampler), uniforms_(std::move(uniforms)),
+      : width_(width),
+        height_(height),
+        sampler_(sampler),
+        uniforms_(std::move(uniforms)),
         around_(std::move(around)) {
     if (!context_.ready()) return;
     blit_ = RawProgram(blit, gpu::FileServicePathResolver());

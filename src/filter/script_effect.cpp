@@ -290,7 +290,8 @@ void InstallScriptEffects(runtime::Runtime& runtime) {
       [owner, slots](tamrixcore::PostEffectEntity& entity,
                      gpu_engine::EngineResources& resources) -> std::unique_ptr<gpu::IPostEffect> {
         const std::string file = ScriptFileOf(entity.GetScriptPath());
-        if (owner->Get<BuiltinScripts>().Find(file).empty() && !owner->Get<corelib::IFileSystem>().isFileExist(file))
+        if (owner->Get<BuiltinScripts>().Find(file).empty() &&
+            !owner->Get<corelib::IFileSystem>().isFileExist(file))
           return nullptr;
         ScriptLoadFailure failure;
         std::optional<ContractScript> script =

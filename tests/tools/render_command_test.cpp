@@ -2345,13 +2345,14 @@ void RenderGestureWalk(GestureFrames& frames, const std::string& name) {
       "--frames '" + kGestureWalk + "/frames' --points '" + kGestureWalk + "/point.txt' --size 360x640";
   const HostRun plain = RunHost(frames.dir, args + " --out '" + (frames.dir / "plain") + "'");
   ASSERT_EQ(plain.status, 0) << plain.err;
-  const HostRun run = RunHost(frames.dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/filters/" + name +
-                                              "' " + args + " --out '" + (frames.dir / "out") + "'");
+  const HostRun run = RunHost(frames.dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/filters/" +
+                                              name + "' " + args + " --out '" + (frames.dir / "out") + "'");
   ASSERT_EQ(run.status, 0) << run.err;
 }
 
 // The pixel (x, y) of the image is the colour within the tolerance (each channel).
-::testing::AssertionResult Shows(const gpu::Image& image, int x, int y, const Colour& colour, double tolerance) {
+::testing::AssertionResult Shows(const gpu::Image& image, int x, int y, const Colour& colour,
+                                 double tolerance) {
   for (int c = 0; c < 3; ++c)
     if (std::abs(image.at(x, y)[c] - colour[c]) > tolerance)
       return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") channel " << c << " is "
@@ -2403,7 +2404,8 @@ TEST(RenderCommand, TheExampleDramaticDollyKeepsThePointBetweenTheEyes) {
   const double zoom = 1.0 + 0.05 * (9.0 / 30.0) / 1.95;
   for (int y = 20; y < 640; y += 60)
     for (int x = 10; x < 360; x += 50)
-      EXPECT_TRUE(Shows(out, x, y, Bilinear(plain, c[0] + (x + 0.5 - c[0]) / zoom, c[1] + (y + 0.5 - c[1]) / zoom), 10));
+      EXPECT_TRUE(Shows(out, x, y,
+                        Bilinear(plain, c[0] + (x + 0.5 - c[0]) / zoom, c[1] + (y + 0.5 - c[1]) / zoom), 10));
 }
 
 TEST(RenderCommand, TheExampleSplitScreenShowsTwoPanesOnceTheFaceHasLeft) {

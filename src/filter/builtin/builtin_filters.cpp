@@ -21,10 +21,9 @@ std::string Folder(std::string_view package) {
 
 void RegisterPostEffect(BuiltinScripts& scripts, std::string_view package, std::string_view file,
                         const OnePassLook& look) {
-  scripts.Register(Folder(package) + "resource/" + std::string(file),
-                   [look](runtime::Runtime& runtime) {
-                     return OnePassScriptObject(runtime.Get<corelib::IFileSystem>(), look);
-                   });
+  scripts.Register(Folder(package) + "resource/" + std::string(file), [look](runtime::Runtime& runtime) {
+    return OnePassScriptObject(runtime.Get<corelib::IFileSystem>(), look);
+  });
 }
 
 template <class Script>
@@ -48,25 +47,38 @@ void RegisterBuiltinFilterPackages(BuiltinScripts& scripts) {
     });
     std::vector<std::string> slots = {"UNIFORM_CENTER", "UNIFORM_SCALE"};
     if (package.mouth) slots.emplace_back("UNIFORM_AMP");
-    RegisterPostEffect(scripts, package.name, "dolly",
-                       {"dolly", true, 310, Material(package.name, package.material), slots, Form::kPipeline, false});
+    RegisterPostEffect(
+        scripts, package.name, "dolly",
+        {"dolly", true, 310, Material(package.name, package.material), slots, Form::kPipeline, false});
   }
   scripts.Register(Folder("halfcolor") + "spiltscreenmain", MainMaker<SplitScreenMain>());
   RegisterPostEffect(scripts, "halfcolor", "halfcolor",
-                     {"halfcolor", false, 200, Material("halfcolor", "halfcolor.material"),
-                      {"UNIFORM_CENTER", "UNIFORM_SPILT", "UNIFORM_SATURATION", "UNIFORM_LUMINANCE"}, Form::kPipeline,
+                     {"halfcolor",
+                      false,
+                      200,
+                      Material("halfcolor", "halfcolor.material"),
+                      {"UNIFORM_CENTER", "UNIFORM_SPILT", "UNIFORM_SATURATION", "UNIFORM_LUMINANCE"},
+                      Form::kPipeline,
                       false});
   scripts.Register(Folder("historicalrgb") + "historicalrgbmain", MainMaker<HistoricalRgbMain>());
   RegisterPostEffect(scripts, "historicalrgb", "historicalrgb",
-                     {"historicalrgb", false, 320, Material("historicalrgb", "historicalrgb.material"),
+                     {"historicalrgb",
+                      false,
+                      320,
+                      Material("historicalrgb", "historicalrgb.material"),
                       {"TEXTURE_RED", "TEXTURE_GREEN", "TEXTURE_BLUE", "TEXTURE_MASK", "UNIFORM_RGBSCALE"},
-                      Form::kContext, false});
+                      Form::kContext,
+                      false});
   scripts.Register(Folder("ripple") + "ripplemain", MainMaker<RippleMain>());
   RegisterPostEffect(scripts, "ripple", "ripple",
-                     {"Ripple", true, 320, Material("ripple", "ripple.material"),
-                      {"UNIFORM_TIME", "UNIFORM_XYRATIO", "UNIFORM_POINT", "UNIFORM_RADIUS", "UNIFORM_WAVEWIDTH",
-                       "UNIFORM_DISFACTOR", "UNIFORM_AMPFACTOR"},
-                      Form::kPipeline, true});
+                     {"Ripple",
+                      true,
+                      320,
+                      Material("ripple", "ripple.material"),
+                      {"UNIFORM_TIME", "UNIFORM_XYRATIO", "UNIFORM_POINT", "UNIFORM_RADIUS",
+                       "UNIFORM_WAVEWIDTH", "UNIFORM_DISFACTOR", "UNIFORM_AMPFACTOR"},
+                      Form::kPipeline,
+                      true});
 }
 
 }  // namespace glimmora::filter

@@ -27,12 +27,34 @@ const std::vector<DollyPackage>& DollyFamily() {
   static const std::vector<DollyPackage> family = {
       {"dramatic",
        "dramadolly.material",
-       {{0.0, 0.0},  {1.95, 0.05}, {2.0, 0.08}, {2.05, 0.08}, {2.1, 0.18}, {3.4, 0.2},  {3.45, 0.33},
-        {3.6, 0.35}, {3.65, 0.5},  {5.0, 0.55}, {5.5, 0.6},   {5.55, 0.78}, {6.0, 0.8}, {6.55, 0.85},
-        {6.6, 1.05}, {7.05, 1.08}, {7.2, 1.1},  {7.3, 1.4},   {15.0, 1.5}},
+       {{0.0, 0.0},
+        {1.95, 0.05},
+        {2.0, 0.08},
+        {2.05, 0.08},
+        {2.1, 0.18},
+        {3.4, 0.2},
+        {3.45, 0.33},
+        {3.6, 0.35},
+        {3.65, 0.5},
+        {5.0, 0.55},
+        {5.5, 0.6},
+        {5.55, 0.78},
+        {6.0, 0.8},
+        {6.55, 0.85},
+        {6.6, 1.05},
+        {7.05, 1.08},
+        {7.2, 1.1},
+        {7.3, 1.4},
+        {15.0, 1.5}},
        false},
-      {"tuijing1", "lurdolly.material", {{0.0, 0.0}, {6.4, 0.4}, {6.6, 0.8}, {6.65, 0.8}, {15.0, 1.2}}, false},
-      {"tuijing2", "zepdolly.material", {{0.0, 0.0}, {6.4, 0.2}, {6.6, 0.5}, {6.65, 0.5}, {15.0, 0.8}}, false},
+      {"tuijing1",
+       "lurdolly.material",
+       {{0.0, 0.0}, {6.4, 0.4}, {6.6, 0.8}, {6.65, 0.8}, {15.0, 1.2}},
+       false},
+      {"tuijing2",
+       "zepdolly.material",
+       {{0.0, 0.0}, {6.4, 0.2}, {6.6, 0.5}, {6.65, 0.5}, {15.0, 0.8}},
+       false},
       {"tuijingmouth", "dolly.material", {{0.0, 0.0}, {4.0, 0.25}, {8.0, 0.5}}, true},
   };
   return family;
@@ -58,11 +80,11 @@ void DollyMain::Initialize(const value::Value& camera, const value::Value& rootc
   time_ = 0.0;
   t_ = 1;
   if (package_.mouth)
-    effect_.Create(services_.objects.CameraOf(camera), services_.files, ResourceFolder(), "dolly", package_.material,
-                   {"UNIFORM_CENTER", "UNIFORM_SCALE", "UNIFORM_AMP"});
+    effect_.Create(services_.objects.CameraOf(camera), services_.files, ResourceFolder(), "dolly",
+                   package_.material, {"UNIFORM_CENTER", "UNIFORM_SCALE", "UNIFORM_AMP"});
   else
-    effect_.Create(services_.objects.CameraOf(camera), services_.files, ResourceFolder(), "dolly", package_.material,
-                   {"UNIFORM_CENTER", "UNIFORM_SCALE"});
+    effect_.Create(services_.objects.CameraOf(camera), services_.files, ResourceFolder(), "dolly",
+                   package_.material, {"UNIFORM_CENTER", "UNIFORM_SCALE"});
   effect_.SetNumber("UNIFORM_SCALE", 1.0);
   effect_.Set("UNIFORM_CENTER", value::Value(maths::vector2(0.0f, 0.0f)));
   const value::Value sound = Member(FilterBlock(rootconfig), "Sound");

@@ -28,7 +28,8 @@ std::unique_ptr<FilterSound> LoadPackageSound(const SoundMaker& sounds, const co
                                               std::string_view key) {
   const std::string* clip = relative.asString();
   if (!clip || clip->empty() || !sounds) {
-    core::WARNING(std::string(script) + ": the package names no \"" + std::string(key) + "\"; no sound plays");
+    core::WARNING(std::string(script) + ": the package names no \"" + std::string(key) +
+                  "\"; no sound plays");
     return nullptr;
   }
   const std::string prefixed = "ress:" + *clip;

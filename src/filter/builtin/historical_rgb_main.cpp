@@ -18,7 +18,8 @@ void HistoricalRgbMain::Initialize(const value::Value&, const value::Value&) {
   const value::Value blit = render::defiend()->rawget("blit_material_path");
   const std::string* material = blit.asString();
   services_.ring.Initialize(render::LayerId(kLayer), kFrames, kRingSequenceOffset, 1,
-                            material ? *material : std::string("comm:documents/material/imageblit.material"), false);
+                            material ? *material : std::string("comm:documents/material/imageblit.material"),
+                            false);
   effect_.Create(services_.queue.GetCamera(render::LayerId(kLayer)), services_.files,
                  "docs:filter/historicalrgb/filter/resource", "historicalrgb", "historicalrgb.material",
                  {"TEXTURE_RED", "TEXTURE_GREEN", "TEXTURE_BLUE", "UNIFORM_RGBSCALE"});

@@ -23,7 +23,6 @@ value::Value Invoke(const value::Value& object, const char* method, value::Value
   return value::CallFirst(function, args);
 }
 
-
 struct OnePassState {
   OnePassLook look;
   const corelib::IFileSystem* files = nullptr;
@@ -32,8 +31,10 @@ struct OnePassState {
 
   bool Initialize(const value::Value& givenHost, const value::Value& size) {
     host = givenHost;
-    for (const std::string& slot : look.slots) Invoke(host, "NewParameterSlot", {value::Int(tamrixcore::UNIFORM), value::Value(slot)});
-    const value::Value slot = Invoke(host, "NewParameterSlot", {value::Int(tamrixcore::UNIFORM), value::Value("TEXTURE_DIFFUSE")});
+    for (const std::string& slot : look.slots)
+      Invoke(host, "NewParameterSlot", {value::Int(tamrixcore::UNIFORM), value::Value(slot)});
+    const value::Value slot =
+        Invoke(host, "NewParameterSlot", {value::Int(tamrixcore::UNIFORM), value::Value("TEXTURE_DIFFUSE")});
     diffuse = static_cast<int>(slot.asNumber().value_or(-1));
     const std::string path = files->PathAssembly(look.material).value_or(look.material);
     if (look.form == OnePassLook::Form::kPipeline) {

@@ -7,8 +7,9 @@
 
 namespace glimmora::filter {
 
-bool PackageEffect::Create(const std::shared_ptr<render::CameraNode>& camera, const corelib::IFileSystem& files,
-                           std::string_view resourceFolder, std::string_view script, std::string_view material,
+bool PackageEffect::Create(const std::shared_ptr<render::CameraNode>& camera,
+                           const corelib::IFileSystem& files, std::string_view resourceFolder,
+                           std::string_view script, std::string_view material,
                            std::initializer_list<const char*> parameters) {
   const std::optional<std::string> lpath = files.PathAssembly(resourceFolder);
   if (!camera || !lpath) {

@@ -23,8 +23,8 @@ maths::vector3 Triple(const std::array<RippleSlot, 3>& slots, double RippleSlot:
 }  // namespace
 
 void RippleMain::Initialize(const value::Value& camera, const value::Value& rootconfig) {
-  effect_.Create(services_.objects.CameraOf(camera), services_.files, "docs:filter/ripple/filter/resource", "ripple",
-                 "ripple.material",
+  effect_.Create(services_.objects.CameraOf(camera), services_.files, "docs:filter/ripple/filter/resource",
+                 "ripple", "ripple.material",
                  {"UNIFORM_TIME", "UNIFORM_POINT", "UNIFORM_RADIUS", "UNIFORM_WAVEWIDTH", "UNIFORM_DISFACTOR",
                   "UNIFORM_AMPFACTOR"});
   for (std::size_t i = 0; i < slots_.size(); ++i) slots_[i].disfactor = kStartDensities[i];

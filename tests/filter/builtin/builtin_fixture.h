@@ -2,7 +2,8 @@
 // The built-in filter packages' main scripts over the GPU chain with the Output layer (the loader's
 // layer): a detection source whose faces and actions the test sets, sound players that write what
 // they are asked into one list, and the picture fed to the chain (a coded image: red grows to the
-// right, green upwards, so a pixel tells where in the input it came from).
+// right, green upwards, so a pixel tells where in the input it came from). "ress:" is a package
+// folder of the test's own.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -26,6 +27,7 @@
 #include "render/nodes/post_effect.h"
 #include "runtime/runtime.h"
 #include "testing/gpu_builders.h"
+#include "testing/temp_dir.h"
 #include "value/table.h"
 
 namespace glimmora::filter::testing {
@@ -113,8 +115,11 @@ class BuiltinFilterTest : public render::GpuChainTest {
     GpuChainTest::SetUp();
     if (IsSkipped()) return;
     ring = std::make_unique<render::historicalframe>(*queue);
+    resourcePathBefore_ = Files().GetResourcePath();
+    Files().SetResourcePath(package.path().string() + "/");
   }
   void TearDown() override {
+    if (ring) Files().SetResourcePath(resourcePathBefore_);
     if (ring) ring->Clear();
     ring.reset();
     GpuChainTest::TearDown();
@@ -137,7 +142,9 @@ class BuiltinFilterTest : public render::GpuChainTest {
     return table;
   }
   // The resolved path the package's sound is loaded from.
-  std::string PackagePath(const std::string& relative) { return Files().PathAssembly("ress:" + relative).value(); }
+  std::string PackagePath(const std::string& relative) {
+    return Files().PathAssembly("ress:" + relative).value();
+  }
 
   // The value the effect's material holds for the parameter.
   static value::Value Parameter(const PackageEffect& effect, const char* name) {
@@ -195,8 +202,9 @@ class BuiltinFilterTest : public render::GpuChainTest {
     const std::uint8_t* p = image.at(x, y);
     if (std::abs(p[0] - want[0]) <= tolerance && std::abs(p[1] - want[1]) <= tolerance)
       return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") (" << int{p[0]} << ", " << int{p[1]}
-                                         << ") instead of (" << want[0] << ", " << want[1] << ")";
+    return ::testing::AssertionFailure()
+           << "at (" << x << ", " << y << ") (" << int{p[0]} << ", " << int{p[1]} << ") instead of ("
+           << want[0] << ", " << want[1] << ")";
   }
 
   ScriptObjects objects;
@@ -205,6 +213,10 @@ class BuiltinFilterTest : public render::GpuChainTest {
   SaidSounds sounds;
   std::unique_ptr<render::historicalframe> ring;
   std::shared_ptr<render::QuadNode> input;
+  glimmora::testing::TempDir package;  // "ress:" while the test runs
+
+ private:
+  std::string resourcePathBefore_;
 };
 
 }  // namespace glimmora::filter::testing

@@ -7,7 +7,6 @@
 
 #include "builtin_fixture.h"
 #include "detection_defined/defined.h"
-#include "testing/temp_dir.h"
 
 namespace glimmora::filter {
 namespace {
@@ -16,16 +15,6 @@ using detection_defined::triggerType::OpenMouth;
 
 class DollyMainTest : public testing::BuiltinFilterTest {
  protected:
-  void SetUp() override {
-    BuiltinFilterTest::SetUp();
-    if (IsSkipped()) return;
-    before_ = Files().GetResourcePath();
-    Files().SetResourcePath(package.path().string() + "/");
-  }
-  void TearDown() override {
-    if (!IsSkipped()) Files().SetResourcePath(before_);
-    BuiltinFilterTest::TearDown();
-  }
   static const DollyPackage& Package(std::string_view name) {
     for (const DollyPackage& package : DollyFamily())
       if (package.name == name) return package;
@@ -42,12 +31,11 @@ class DollyMainTest : public testing::BuiltinFilterTest {
   std::unique_ptr<DollyMain> StartMouth() {
     return Start("tuijingmouth",
                  Config(Table({{"Sound", value::Value(Table({{"SoundA", value::Value("a.mp3")},
-                                                              {"SoundB", value::Value("b.mp3")}}))}})));
+                                                             {"SoundB", value::Value("b.mp3")}}))}})));
   }
-  std::size_t CameraEffects() { return queue->GetCamera(render::LayerId("Output"))->camera->PostEffects().size(); }
-
-  glimmora::testing::TempDir package;
-  std::string before_;
+  std::size_t CameraEffects() {
+    return queue->GetCamera(render::LayerId("Output"))->camera->PostEffects().size();
+  }
 };
 
 TEST_F(DollyMainTest, TheZoomFollowsEachPackagesKeys) {
@@ -65,10 +53,10 @@ TEST_F(DollyMainTest, TheZoomFollowsEachPackagesKeys) {
       {"tuijing1", 0.05, 130, 0.6, 6.5},
       {"tuijing1", 6.5, 1, 0.6, 6.5},
       {"tuijing2", 0.05, 130, 0.35, 6.5},
-      {"tuijing2", 15.0, 1, 0.8, 15.0},       // exactly at the last key: its value
+      {"tuijing2", 15.0, 1, 0.8, 15.0},  // exactly at the last key: its value
       {"dramatic", 15.0, 1, 1.5, 15.0},
       {"tuijingmouth", 0.5, 4, 0.125, 2.0},
-      {"tuijingmouth", 0.5, 20, 0.5, 10.0},   // held after the last key
+      {"tuijingmouth", 0.5, 20, 0.5, 10.0},  // held after the last key
       {"tuijingmouth", 8.0, 1, 0.5, 8.0},
   };
   for (const Case& c : cases) {
@@ -78,8 +66,9 @@ TEST_F(DollyMainTest, TheZoomFollowsEachPackagesKeys) {
     for (int i = 0; i < c.frames; ++i) script->Update(c.dt);
     EXPECT_NEAR(script->time(), c.time, 1e-9);
     EXPECT_NEAR(Number(script->Effect(), "UNIFORM_SCALE").value_or(-1), c.zoom, 1e-4);
-    if (std::string_view(c.package) == "tuijingmouth")
+    if (std::string_view(c.package) == "tuijingmouth") {
       EXPECT_EQ(Number(script->Effect(), "UNIFORM_AMP"), 0.0f);
+    }
     script->Exit();
   }
 }
@@ -134,7 +123,8 @@ TEST_F(DollyMainTest, AnOpenMouthJumpsOnceUntilARecordingStartRearmsIt) {
   script->Update(1.0);
   EXPECT_EQ(Number(script->Effect(), "UNIFORM_SCALE"), 1.6f);
   EXPECT_EQ(sounds.Count("2 play 1"), 1u);
-  EXPECT_EQ(sounds.said, (std::vector<std::string>{"1 load " + a, "1 play 1", "2 load " + b, "1 stop", "2 play 1"}));
+  EXPECT_EQ(sounds.said,
+            (std::vector<std::string>{"1 load " + a, "1 play 1", "2 load " + b, "1 stop", "2 play 1"}));
   detection.actions.clear();
   script->OnRecordStart();
   EXPECT_FALSE(script->flag());
@@ -147,7 +137,8 @@ TEST_F(DollyMainTest, AnOpenMouthJumpsOnceUntilARecordingStartRearmsIt) {
 
 TEST_F(DollyMainTest, AMissingSoundIsLoggedAndNothingPlays) {
   auto looping = Start("dramatic", Config(Table({})));
-  auto mouth = Start("tuijingmouth", Config(Table({{"Sound", value::Value(Table({{"SoundB", value::Value("b.mp3")}}))}})));
+  auto mouth = Start("tuijingmouth",
+                     Config(Table({{"Sound", value::Value(Table({{"SoundB", value::Value("b.mp3")}}))}})));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "\"Sound\""));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "\"SoundA\""));
   detection.Action(0, OpenMouth);

@@ -12,7 +12,9 @@ namespace {
 class HistoricalRgbMainTest : public testing::BuiltinFilterTest {
  protected:
   // The colour of input frame f (from 0): every frame differs in each channel.
-  static std::array<int, 3> FrameColour(int f) { return {20 + (f * 37) % 220, 230 - (f * 23) % 200, 40 + (f * 53) % 180}; }
+  static std::array<int, 3> FrameColour(int f) {
+    return {20 + (f * 37) % 220, 230 - (f * 23) % 200, 40 + (f * 53) % 180};
+  }
   // Shows input frame f alone (made on first use).
   void ShowFrame(int f) {
     while (static_cast<int>(frames_.size()) <= f) {
@@ -35,12 +37,15 @@ class HistoricalRgbMainTest : public testing::BuiltinFilterTest {
   static ::testing::AssertionResult Near(std::array<int, 3> got, std::array<int, 3> want) {
     for (int k = 0; k < 3; ++k)
       if (std::abs(got[k] - want[k]) > 3)
-        return ::testing::AssertionFailure() << "(" << got[0] << ", " << got[1] << ", " << got[2] << ") instead of ("
-                                             << want[0] << ", " << want[1] << ", " << want[2] << ")";
+        return ::testing::AssertionFailure()
+               << "(" << got[0] << ", " << got[1] << ", " << got[2] << ") instead of (" << want[0] << ", "
+               << want[1] << ", " << want[2] << ")";
     return ::testing::AssertionSuccess();
   }
   // Red of frame f, green of frame f - 2, blue of frame f - 1.
-  static std::array<int, 3> Mixed(int f) { return {FrameColour(f)[0], FrameColour(f - 2)[1], FrameColour(f - 1)[2]}; }
+  static std::array<int, 3> Mixed(int f) {
+    return {FrameColour(f)[0], FrameColour(f - 2)[1], FrameColour(f - 1)[2]};
+  }
   std::unique_ptr<HistoricalRgbMain> Start() {
     auto script = std::make_unique<HistoricalRgbMain>(Services());
     script->Initialize(Camera(), Config(Table({})));

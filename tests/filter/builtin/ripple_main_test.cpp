@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include "builtin_fixture.h"
 #include "detection_defined/defined.h"
-#include <set>
-
-#include "testing/temp_dir.h"
 
 namespace glimmora::filter {
 namespace {
@@ -18,16 +16,6 @@ using detection_defined::triggerType::IndexFinger;
 
 class RippleMainTest : public testing::BuiltinFilterTest {
  protected:
-  void SetUp() override {
-    BuiltinFilterTest::SetUp();
-    if (IsSkipped()) return;
-    before_ = Files().GetResourcePath();
-    Files().SetResourcePath(package.path().string() + "/");
-  }
-  void TearDown() override {
-    if (!IsSkipped()) Files().SetResourcePath(before_);
-    BuiltinFilterTest::TearDown();
-  }
   std::unique_ptr<RippleMain> Start() {
     auto script = std::make_unique<RippleMain>(Services());
     script->Initialize(Camera(), Config(Table({{"Sound", value::Value("drop.mp3")}})));
@@ -37,9 +25,6 @@ class RippleMainTest : public testing::BuiltinFilterTest {
     detection.actions.clear();
     detection.Action(0, IndexFinger, {-0.3f, 0.3f, 0.3f, -0.3f}, center);
   }
-
-  glimmora::testing::TempDir package;
-  std::string before_;
 };
 
 TEST_F(RippleMainTest, AFingerInTheFirstFrameStartsAtOnceThenTheSlotsTakeTurns) {
