@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "core/logging.h"
 #include "filter/api/script_method.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/engine_constants.h"
+#include "value/error.h"
 #include "value/function.h"
 #include "value/table.h"
 
@@ -37,16 +37,14 @@ struct OnePassState {
         Invoke(host, "NewParameterSlot", {value::Int(tamrixcore::UNIFORM), value::Value("TEXTURE_DIFFUSE")});
     diffuse = static_cast<int>(slot.asNumber().value_or(-1));
     const std::string path = files->PathAssembly(look.material).value_or(look.material);
+    if (!files->isFileExist(path)) return false;
     if (look.form == OnePassLook::Form::kPipeline) {
       drawable = Invoke(host, "CreateRenderObject", {value::Value(path)});
     } else {
       material = Invoke(host, "CreateMaterial", {value::Value(path)});
       drawable = Invoke(host, "CreateRenderObject");
     }
-    if (drawable.isNil() || (look.form == OnePassLook::Form::kContext && material.isNil())) {
-      core::ERROR(look.name + ": the material " + path + " could not be made");
-      return false;
-    }
+    if (drawable.isNil() || (look.form == OnePassLook::Form::kContext && material.isNil())) return false;
     Resize(size);
     return true;
   }
@@ -84,8 +82,10 @@ value::Value OnePassScriptObject(const corelib::IFileSystem& files, OnePassLook 
   value::TablePtr object = value::Table::Make();
   if (state->look.extended) object->rawset("__name", value::Value(state->look.name));
   object->rawset("Queue", value::Int(state->look.queue));
+  // A failure is raised as a script's error is: the effect does not start, and the scene passes.
   AddMethod(object, "Initialize", [state](const value::Values& args) {
-    if (!state->Initialize(value::Arg(args, 0), value::Arg(args, 1))) return value::Values{};
+    if (!state->Initialize(value::Arg(args, 0), value::Arg(args, 1)))
+      throw value::Error(state->look.name + ": the material " + state->look.material + " could not be made");
     return value::Values{value::Int(state->look.queue)};
   });
   AddMethod(object, "Resizeview", [state](const value::Values& args) {

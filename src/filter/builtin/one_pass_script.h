@@ -9,7 +9,8 @@
 // The older (pipeline) form draws a drawable of the material into Output made current and cleared;
 // the newer (context) form draws a full-screen quad with a material of its own in a pass that clears
 // Output. An effect that keeps "UNIFORM_XYRATIO" sets it to the view's height over width at
-// Initialize and Resizeview.
+// Initialize and Resizeview. A material that cannot be made fails Initialize (the effect does not
+// start).
 #include <string>
 #include <vector>
 
