@@ -35,6 +35,8 @@ namespace glimmora::filter::testing {
 // Faces and actions as the test sets them; the new-frame callbacks held weakly, as sources do.
 class SetDetection : public detection_sources::basevideodetect {
  public:
+  // An owning source holds its callbacks strongly, as some sources do.
+  explicit SetDetection(bool owning = false) : callbacks(owning) {}
   const detection::FaceList& GetFaces() override { return faces; }
   const detection_sources::PersonActions& GetActions() override { return actions; }
   void AddNewframeCallback(const value::FunctionPtr& func) override { callbacks.Add(func); }

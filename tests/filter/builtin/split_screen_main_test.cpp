@@ -73,11 +73,25 @@ TEST_F(SplitScreenMainTest, TheCallbackEndsWithTheScriptObject) {
   script->Exit();  // does not unregister
   EXPECT_EQ(detection.callbacks.Count(), 1u);
   Frame(*script, true);
-  EXPECT_EQ(script->count(), 0);
+  Frame(*script, false);
+  EXPECT_EQ(script->count(), 1);
   script.reset();
-  detection.faces.clear();
-  detection.NewFrame();  // nothing runs
-  SUCCEED();
+  detection.NewFrame();
+  EXPECT_EQ(detection.callbacks.Count(), 0u);
+}
+
+TEST_F(SplitScreenMainTest, ASourceThatHoldsTheCallbackNeverReachesAScriptThatIsGone) {
+  testing::SetDetection owning(true);
+  BuiltinFilterServices services = Services();
+  auto script = std::make_unique<SplitScreenMain>(
+      BuiltinFilterServices{services.queue, services.files, services.objects, owning, services.random,
+                            services.ring, services.sounds});
+  script->Initialize(Camera(), Config(Table({})));
+  script->Exit();
+  script.reset();
+  owning.faces.clear();
+  owning.NewFrame();
+  EXPECT_EQ(owning.callbacks.Count(), 1u);
 }
 
 TEST_F(SplitScreenMainTest, TwoPanesShowTheMiddleStripTwiceTheRightOnePaler) {
