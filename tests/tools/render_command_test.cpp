@@ -2366,6 +2366,19 @@ std::array<double, 2> EyesMidpoint(int frame) {
   return {(p[74][0] + p[77][0]) / 2, (p[74][1] + p[77][1]) / 2};
 }
 
+// The dolly zoom's picture at view pixel (x, y): the mean of `samples` looks at the plain picture,
+// look i zoomed by zoom x (1 + spread x i) about c.
+Colour Zoomed(const gpu::Image& plain, const std::array<double, 2>& c, double zoom, int x, int y,
+              int samples = 1, double spread = 0.0) {
+  Colour mean = {0, 0, 0};
+  for (int i = 0; i < samples; ++i) {
+    const double z = zoom * (1.0 + spread * i);
+    const Colour sample = Bilinear(plain, c[0] + (x + 0.5 - c[0]) / z, c[1] + (y + 0.5 - c[1]) / z);
+    for (int k = 0; k < 3; ++k) mean[k] += sample[k] / samples;
+  }
+  return mean;
+}
+
 TEST(RenderCommand, TheExampleDollyZoomsAboutTheEyesAndJumpsWhenTheMouthOpens) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the pictures are");
   GestureFrames frames;
@@ -2377,13 +2390,7 @@ TEST(RenderCommand, TheExampleDollyZoomsAboutTheEyesAndJumpsWhenTheMouthOpens) {
   int checked = 0;
   for (int y = 150; y < 420; y += 24)
     for (int x = 100; x < 330; x += 24) {
-      Colour want = {0, 0, 0};
-      for (int i = 0; i < 8; ++i) {
-        const double zoom = 2.6 * (1.0 + 0.04 * i);
-        const Colour sample = Bilinear(plain, c[0] + (x + 0.5 - c[0]) / zoom, c[1] + (y + 0.5 - c[1]) / zoom);
-        for (int k = 0; k < 3; ++k) want[k] += sample[k] / 8;
-      }
-      EXPECT_TRUE(Shows(out, x, y, want, 14));
+      EXPECT_TRUE(Shows(out, x, y, Zoomed(plain, c, 2.6, x, y, 8, 0.04), 14));
       ++checked;
     }
   EXPECT_GT(checked, 50);
@@ -2403,9 +2410,7 @@ TEST(RenderCommand, TheExampleDramaticDollyKeepsThePointBetweenTheEyes) {
   const std::array<double, 2> c = EyesMidpoint(9);
   const double zoom = 1.0 + 0.05 * (9.0 / 30.0) / 1.95;
   for (int y = 20; y < 640; y += 60)
-    for (int x = 10; x < 360; x += 50)
-      EXPECT_TRUE(Shows(out, x, y,
-                        Bilinear(plain, c[0] + (x + 0.5 - c[0]) / zoom, c[1] + (y + 0.5 - c[1]) / zoom), 10));
+    for (int x = 10; x < 360; x += 50) EXPECT_TRUE(Shows(out, x, y, Zoomed(plain, c, zoom, x, y), 10));
 }
 
 TEST(RenderCommand, TheExampleSplitScreenShowsTwoPanesOnceTheFaceHasLeft) {
