@@ -22,6 +22,7 @@
 #include "post_effect_frame.h"
 #include "raw_frames.h"
 #include "raw_gles.h"
+#include "raw_one_pass.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::bench {
@@ -72,60 +73,6 @@ void TurbulentDisplaceEngine(benchmark::State& state) {
 
 // --- The raw program ---
 
-// The picture, Original and the one pass of `material`; `uniforms` writes the pass's uniforms and
-// `around` wraps the pass (the wrap switch), given the scene texture.
-class RawOnePass {
- public:
-  using Uniforms = std::function<void(GLuint program)>;
-  using Around = std::function<void(GLuint scene, bool before)>;
-
-  RawOnePass(const char* material, const char* sampler, Uniforms uniforms, Around around = {})
-      : sampler_(sampler), uniforms_(std::move(uniforms)), around_(std::move(around)) {
-    if (!context_.ready()) return;
-    blit_ = RawProgram(kBlit, gpu::DefaultPathResolver());
-    pass_ = RawProgram(material, gpu::DefaultPathResolver());
-    if (!blit_ || !pass_) return;
-    picture_ = RawTexture(kWidth, kHeight, Picture().data());
-    for (int i = 0; i < 3; ++i) targets_[i] = MakeRawTarget(kWidth, kHeight);  // scene, Original, output
-    quad_ = MakeRawQuad();
-    ready_ = true;
-  }
-  ~RawOnePass() {
-    if (!context_.MakeCurrent()) return;
-    for (const RawTarget& t : targets_) DeleteRawTarget(t);
-    glDeleteTextures(1, &picture_);
-    DeleteRawQuad(quad_);
-    glDeleteProgram(blit_);
-    glDeleteProgram(pass_);
-  }
-  RawOnePass(const RawOnePass&) = delete;
-  RawOnePass& operator=(const RawOnePass&) = delete;
-  bool ready() const { return ready_; }
-
-  void Frame() {
-    glViewport(0, 0, kWidth, kHeight);
-    RawQuadPass(targets_[0], quad_, blit_, "TEXTURE_DIFFUSE", picture_);            // the camera's rendering
-    RawQuadPass(targets_[1], quad_, blit_, "TEXTURE_DIFFUSE", targets_[0].colour);  // Original
-    if (around_) around_(targets_[0].colour, true);
-    glUseProgram(pass_);
-    glUniform1f(glGetUniformLocation(pass_, "POST_EFFECT_ALPHA"), 1.0f);
-    uniforms_(pass_);
-    RawQuadPass(targets_[2], quad_, pass_, sampler_, targets_[0].colour);
-    if (around_) around_(targets_[0].colour, false);
-    glFinish();
-  }
-
- private:
-  RawGlesContext context_;  // first: current while the rest is made
-  const char* sampler_;
-  Uniforms uniforms_;
-  Around around_;
-  GLuint blit_ = 0, pass_ = 0, picture_ = 0;
-  RawQuad quad_;
-  std::array<RawTarget, 3> targets_{};
-  bool ready_ = false;
-};
-
 void RgbSeparateUniforms(GLuint program) {
   const auto pair = [program](const char* name, maths::vector2 v) {
     glUniform2f(glGetUniformLocation(program, name), v.x, v.y);
@@ -148,11 +95,12 @@ void RgbSeparateWraps(GLuint scene, bool) {
 }
 
 void RgbSeparateRaw(benchmark::State& state) {
-  RunRawFrames<RawOnePass>(state, kRgbSeparate, "TEXTURE_SCREEN", RgbSeparateUniforms, RgbSeparateWraps);
+  RunRawFrames<RawOnePass>(state, kWidth, kHeight, kBlit, kRgbSeparate, "TEXTURE_SCREEN", RgbSeparateUniforms,
+                           RgbSeparateWraps);
 }
 
 void TurbulentDisplaceRaw(benchmark::State& state) {
-  RunRawFrames<RawOnePass>(state, kTurbulent, "TEXTURE_DIFFUSE", [](GLuint program) {
+  RunRawFrames<RawOnePass>(state, kWidth, kHeight, kBlit, kTurbulent, "TEXTURE_DIFFUSE", [](GLuint program) {
     glUniform1f(glGetUniformLocation(program, "AMOUNT"), kAmount);
     glUniform1f(glGetUniformLocation(program, "COMPLEXITY"), kComplexity);
     glUniform1f(glGetUniformLocation(program, "SIZE"), kSize * 0.01f);

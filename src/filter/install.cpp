@@ -7,6 +7,7 @@
 #include "filter/api/filter_modules.h"
 #include "filter/api/render_node_objects.h"
 #include "filter/api/script_objects.h"
+#include "filter/builtin/builtin_filters.h"
 #include "filter/builtin_scripts.h"
 #include "filter/filter_loader.h"
 #include "filter/ombrea_vfx_loader.h"
@@ -23,6 +24,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<BuiltinScripts>();
   runtime.Provide<ScriptObjects>();
   RegisterVideoEffectScripts(runtime.Get<BuiltinScripts>());
+  RegisterBuiltinFilterPackages(runtime.Get<BuiltinScripts>());
   RegisterFilterScriptApi(runtime, runtime.Get<ScriptObjects>());
   RegisterBeautyDriverModules(runtime, runtime.Get<ScriptObjects>());
   RegisterRenderNodeObjects(runtime);

@@ -5,6 +5,7 @@
 
 #include "core/logging.h"
 #include "filter/api/script_method.h"
+#include "filter/builtin_scripts.h"
 #include "filter/contract_script.h"
 #include "platform/corelib/file_system.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
@@ -305,7 +306,9 @@ void InstallScriptEffects(runtime::Runtime& runtime) {
       [owner, slots](tamrixcore::PostEffectEntity& entity,
                      gpu_engine::EngineResources& resources) -> std::unique_ptr<gpu::IPostEffect> {
         const std::string file = ScriptFileOf(entity.GetScriptPath());
-        if (!owner->Get<corelib::IFileSystem>().isFileExist(file)) return nullptr;
+        if (owner->Get<BuiltinScripts>().Find(file).empty() &&
+            !owner->Get<corelib::IFileSystem>().isFileExist(file))
+          return nullptr;
         ScriptLoadFailure failure;
         std::optional<ContractScript> script =
             LoadContractScript(*owner, file, "posteffect " + file, failure);

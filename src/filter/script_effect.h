@@ -17,6 +17,7 @@
 //   the constants of module "tamrixengine": UNIFORM, CF_COLOR, TA_COLOR_0, TA_DEPTH_STENCIL,
 //            ST_SWAP_UNIQUE, ST_SWAP_A .. ST_SWAP_F
 //
+// A path of one of the runtime's own scripts (BuiltinScripts) runs that script object instead of a file.
 // A script that fails in Initialize does not start (logged); one that fails in Process shows the
 // scene unchanged that frame.
 namespace glimmora::runtime {

@@ -2527,3 +2527,170 @@ return main
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+const std::string kGestureWalk = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/gesture-walk";
+
+// The frames of gesture-walk at 360 x 640 plain and through the example filter package
+// examples/filters/<name>; answers frame n (from 1) of each.
+struct GestureFrames {
+  testing::TempDir dir;
+  gpu::Image Plain(int n) const { return Load("plain", n); }
+  gpu::Image Out(int n) const { return Load("out", n); }
+  gpu::Image Load(const std::string& folder, int n) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame%02d.png", n);
+    const std::optional<gpu::Image> image = gpu::LoadImageFile(dir / folder + name);
+    EXPECT_TRUE(image) << folder << name;
+    return image ? *image : gpu::Image{};
+  }
+};
+void RenderGestureWalk(GestureFrames& frames, const std::string& name) {
+  const std::string args =
+      "--frames '" + kGestureWalk + "/frames' --points '" + kGestureWalk + "/point.txt' --size 360x640";
+  const HostRun plain = RunHost(frames.dir, args + " --out '" + (frames.dir / "plain") + "'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const HostRun run = RunHost(frames.dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/filters/" +
+                                              name + "' " + args + " --out '" + (frames.dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+}
+
+// The pixel (x, y) of the image is the colour within the tolerance (each channel).
+::testing::AssertionResult Shows(const gpu::Image& image, int x, int y, const Colour& colour,
+                                 double tolerance) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(image.at(x, y)[c] - colour[c]) > tolerance)
+      return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") channel " << c << " is "
+                                           << int{image.at(x, y)[c]} << " instead of " << colour[c];
+  return ::testing::AssertionSuccess();
+}
+
+// Between the eyes (landmarks 74 and 77) of the first person of a gesture-walk frame, in view pixels.
+std::array<double, 2> EyesMidpoint(int frame) {
+  const std::vector<Point> p = Landmarks106(kGestureWalk + "/point.txt", frame, 360);
+  return {(p[74][0] + p[77][0]) / 2, (p[74][1] + p[77][1]) / 2};
+}
+
+// The dolly zoom's picture at view pixel (x, y): the mean of `samples` looks at the plain picture,
+// look i zoomed by zoom x (1 + spread x i) about c.
+Colour Zoomed(const gpu::Image& plain, const std::array<double, 2>& c, double zoom, int x, int y,
+              int samples = 1, double spread = 0.0) {
+  Colour mean = {0, 0, 0};
+  for (int i = 0; i < samples; ++i) {
+    const double z = zoom * (1.0 + spread * i);
+    const Colour sample = Bilinear(plain, c[0] + (x + 0.5 - c[0]) / z, c[1] + (y + 0.5 - c[1]) / z);
+    for (int k = 0; k < 3; ++k) mean[k] += sample[k] / samples;
+  }
+  return mean;
+}
+
+TEST(RenderCommand, TheExampleDollyZoomsAboutTheEyesAndJumpsWhenTheMouthOpens) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the pictures are");
+  GestureFrames frames;
+  ASSERT_NO_FATAL_FAILURE(RenderGestureWalk(frames, "dollymouth"));
+  // Frame 8 (the mouth opened in frame 6): zoom 1.6 with the burst of UNIFORM_AMP 1, eight samples
+  // zoomed by 2.6 x (1 + 0.04 i) about the eyes' midpoint.
+  const gpu::Image plain = frames.Plain(8), out = frames.Out(8);
+  const std::array<double, 2> c = EyesMidpoint(8);
+  int checked = 0;
+  for (int y = 150; y < 420; y += 24)
+    for (int x = 100; x < 330; x += 24) {
+      EXPECT_TRUE(Shows(out, x, y, Zoomed(plain, c, 2.6, x, y, 8, 0.04), 14));
+      ++checked;
+    }
+  EXPECT_GT(checked, 50);
+  // Before the mouth opens the zoom is slow: 0.25 in 4 s, so frame 3 is all but the picture.
+  const gpu::Image early = frames.Out(3), earlyPlain = frames.Plain(3);
+  const std::array<double, 2> c3 = EyesMidpoint(3);
+  EXPECT_TRUE(Shows(early, static_cast<int>(c3[0]), static_cast<int>(c3[1]),
+                    Bilinear(earlyPlain, static_cast<int>(c3[0]) + 0.5, static_cast<int>(c3[1]) + 0.5), 6));
+}
+
+TEST(RenderCommand, TheExampleDramaticDollyKeepsThePointBetweenTheEyes) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the pictures are");
+  GestureFrames frames;
+  ASSERT_NO_FATAL_FAILURE(RenderGestureWalk(frames, "dolly"));
+  // A slow start: 0.05 in 1.95 s, frame 9 at most 0.3 s in.
+  const gpu::Image plain = frames.Plain(9), out = frames.Out(9);
+  const std::array<double, 2> c = EyesMidpoint(9);
+  const double zoom = 1.0 + 0.05 * (9.0 / 30.0) / 1.95;
+  for (int y = 20; y < 640; y += 60)
+    for (int x = 10; x < 360; x += 50) EXPECT_TRUE(Shows(out, x, y, Zoomed(plain, c, zoom, x, y), 10));
+}
+
+TEST(RenderCommand, TheExampleSplitScreenShowsTwoPanesOnceTheFaceHasLeft) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the pictures are");
+  GestureFrames frames;
+  ASSERT_NO_FATAL_FAILURE(RenderGestureWalk(frames, "splitscreen"));
+  // Frame 9: nobody has left yet, one pane; frame 12, after frames 10 and 11 without anyone: two
+  // panes, each the middle half of the picture, the right one at saturation 0.75 and brightness 0.85.
+  const gpu::Image onePlain = frames.Plain(9), one = frames.Out(9);
+  const gpu::Image plain = frames.Plain(12), two = frames.Out(12);
+  for (int y = 10; y < 640; y += 40)
+    for (int x = 6; x < 360; x += 20) {
+      EXPECT_TRUE(Shows(one, x, y, Bilinear(onePlain, x + 0.5, y + 0.5), 4));
+      if (x < 180) {
+        EXPECT_TRUE(Shows(two, x, y, Bilinear(plain, x + 90.5, y + 0.5), 6));
+        continue;
+      }
+      const Colour in = Bilinear(plain, x - 89.5, y + 0.5);
+      const double luma = 0.299 * in[0] + 0.587 * in[1] + 0.114 * in[2];
+      Colour want;
+      for (int k = 0; k < 3; ++k) want[k] = (luma + (in[k] - luma) * 0.75) * 0.85;
+      EXPECT_TRUE(Shows(two, x, y, want, 6));
+    }
+}
+
+TEST(RenderCommand, TheExampleHistoricalRgbTakesEachChannelFromItsFrame) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the pictures are");
+  GestureFrames frames;
+  ASSERT_NO_FATAL_FAILURE(RenderGestureWalk(frames, "historicalrgb"));
+  // The host settles before the first recorded frame and draws two engine frames per recorded frame,
+  // the first still showing the frame before: by the third recorded frame the ring is full (the
+  // frames before it are the unit tests' business).
+  // Red of the current picture (4 pixels to the right), green of the picture two engine frames back,
+  // blue of the one one engine frame back (4 pixels to the left): both the recorded frame before.
+  for (int n = 3; n <= 9; ++n) {
+    SCOPED_TRACE("frame " + std::to_string(n));
+    const gpu::Image now = frames.Plain(n), before = frames.Plain(n - 1), out = frames.Out(n);
+    int differs = 0;
+    for (int y = 200; y < 400; y += 10)
+      for (int x = 100; x < 330; x += 10) {
+        const Colour want = {Bilinear(now, x + 4.5, y + 0.5)[0], Bilinear(before, x + 0.5, y + 0.5)[1],
+                             Bilinear(before, x - 3.5, y + 0.5)[2]};
+        EXPECT_TRUE(Shows(out, x, y, want, 4));
+        if (std::abs(want[1] - now.at(x, y)[1]) > 20) ++differs;
+      }
+    EXPECT_GT(differs, 5) << "the face has moved between the frames";
+  }
+}
+
+TEST(RenderCommand, TheExampleRippleSpreadsARingFromTheFinger) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the pictures are");
+  GestureFrames frames;
+  ASSERT_NO_FATAL_FAILURE(RenderGestureWalk(frames, "ripple"));
+  // The finger's rectangle is (410, 640) to (530, 800) in the recording's 720 x 1280 pixels: its
+  // centre is (235, 360) in the view. The ring started in frame 1 and grows 0.85 relative units
+  // (153 view pixels) a second; the wave reaches 0.18 units (32.4 pixels) either side of it.
+  const gpu::Image plain = frames.Plain(9), out = frames.Out(9);
+  const double radius = 8.0 / 30.0 * 153.0, band = 32.4, slack = 2.0 / 30.0 * 153.0;
+  int inBand = 0, moved = 0;
+  for (int y = 240; y < 480; ++y)
+    for (int x = 110; x < 360; ++x) {
+      const double d = std::abs(std::hypot(x + 0.5 - 235.0, y + 0.5 - 360.0) - radius);
+      const Colour before = Bilinear(plain, x + 0.5, y + 0.5);
+      if (d > band + slack) {
+        ASSERT_TRUE(Shows(out, x, y, before, 3));
+      } else if (d < band - slack) {
+        ++inBand;
+        if (!Shows(out, x, y, before, 12)) ++moved;
+      }
+    }
+  EXPECT_GT(inBand, 1000);
+  EXPECT_GT(moved, 100) << "of " << inBand;
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -22,6 +22,11 @@ its crown to lighter at its ends, showing above and beside the face. Beside its 
 each frame's hair mask, as a host's hair segmentation would give it: a grey PNG of the frame's size,
 255 on every hair pixel the frame shows and 0 elsewhere (`glimmora render --hair-masks`).
 
+gesture-walk is the same walk with gestures for the filter packages: the mouth drawn open and marked
+as an open mouth (trigger code 4, the face action) in frames MOUTH_FRAMES, an index finger (trigger
+code 1048576, a hand rectangle and centre, no hand drawn) in frames FINGER_FRAMES, and no person at
+all in frames AWAY_FRAMES, whose pictures show the backdrop alone.
+
     python3 tools/authoring/example_recording.py            # rewrite the recordings
     python3 tools/authoring/example_recording.py --check    # fail when the committed files differ
 
@@ -44,6 +49,11 @@ FACE_SCALE = 0.62  # template units to record pixels
 IRIS_RADIUS = 2.9  # frame pixels, about the pupil of 2.2
 IRIS_COLOUR = (112, 72, 40)
 CLOSED_FRAME = 4  # counted from 1: the frame of face-walk whose eyes are shut
+MOUTH_FRAMES = (6, 7, 8)  # gesture-walk, counted from 1: the open mouth
+FINGER_FRAMES = tuple(range(1, 13))  # gesture-walk: the index finger, from the first frame
+AWAY_FRAMES = (10, 11)  # gesture-walk: nobody in the picture
+OPEN_MOUTH, INDEX_FINGER = 4, 1048576  # trigger codes
+FINGER_RECT = (410.0, 640.0, 530.0, 800.0)  # gesture-walk's hand, record pixels: left, top, right, bottom
 
 
 def pose(i):
@@ -70,8 +80,9 @@ def bounds(points):
     return min(xs), min(ys), max(xs), max(ys)
 
 
-def person_line(points, roll):
-    """One line of the action point file: the unread lead number, then one person of 227 numbers."""
+def person_line(points, roll, face_action=0, hand=None):
+    """One line of the action point file: the unread lead number, then one person of 227 numbers
+    (with a face action code, and a hand: its rectangle and trigger code)."""
     left, top, right, bottom = bounds(points)
     values = [1]
     for x, y in points:
@@ -79,8 +90,12 @@ def person_line(points, roll):
     # pitch, roll, yaw: a positive roll turns the face counter-clockwise on the screen, the drawing's
     # roll (clockwise in the frame's y-down pixels) the other way round
     values += [0, -roll, 0]
-    values += [round(left, 2), round(top, 2), round(right, 2), round(bottom, 2), 0]  # no face action
-    values += [-1, 0, 0, 0, 0, 0, 0]  # no hand
+    values += [round(left, 2), round(top, 2), round(right, 2), round(bottom, 2), face_action]
+    if hand is None:
+        values += [-1, 0, 0, 0, 0, 0, 0]  # no hand
+    else:
+        (l, t, r, b), code = hand
+        values += [l, t, r, b, (l + r) / 2, (t + b) / 2, code]
     return " ".join(str(v) for v in values)
 
 
@@ -198,14 +213,18 @@ def grain(x, y):
     return ((x * 7 + y * 13) % 5 - 2) * 6
 
 
-def draw_frame(points, roll, hair=False, grainy=False, irises=False, closed=False):
+def draw_frame(points, roll, hair=False, grainy=False, irises=False, closed=False, mouth_open=False,
+               away=False):
     """The frame's PNG; with hair, also the hair mask's; grainy, the skin with grain; with irises, the
-    eyes' irises drawn (closed: the eyes shut)."""
+    eyes' irises drawn (closed: the eyes shut); mouth_open, the mouth drawn open; away, the backdrop
+    alone."""
     w, h = RECORD_W // SCALE, RECORD_H // SCALE
     canvas = Canvas(w, h)
     for y in range(h):
         shade = (40 + 60 * y // h, 70 + 50 * y // h, 110 + 40 * y // h)
         canvas.rows[y][:] = bytes(shade) * w
+    if away:
+        return canvas.png()
     p = [(x / SCALE, y / SCALE) for x, y in points]
     left, top, right, bottom = bounds(p[0:43])  # the contour and the brows
     face_centre = ((left + right) / 2, (top + bottom) / 2)
@@ -231,6 +250,9 @@ def draw_frame(points, roll, hair=False, grainy=False, irises=False, closed=Fals
             canvas.ellipse(p[pupil], 2.2, 2.2, roll, (40, 30, 30))
     canvas.ellipse(p[46], 3, 5, roll, (214, 170, 136))
     canvas.ellipse(mean(p, [84, 90, 98, 102]), 9, 3.5, roll, (180, 60, 70))
+    if mouth_open:
+        canvas.ellipse(mean(p, [84, 90, 98, 102]), 9, 7, roll, (180, 60, 70))
+        canvas.ellipse(mean(p, [84, 90, 98, 102]), 7, 5, roll, (70, 20, 30))
     if not hair:
         return canvas.png()
     mask = [bytearray(w) for _ in range(h)]
@@ -263,12 +285,31 @@ def build(hair=False, grainy=False, landmark_file=False):
     return files
 
 
+def build_gestures():
+    """Every file of gesture-walk: name to bytes."""
+    files, lines = {}, []
+    for i in range(FRAME_COUNT):
+        frame = i + 1
+        centre, roll = pose(i)
+        points = landmarks(centre, roll)
+        away = frame in AWAY_FRAMES
+        mouth = frame in MOUTH_FRAMES
+        files["frames/frame%02d.png" % frame] = draw_frame(points, roll, mouth_open=mouth, away=away)
+        if away:
+            lines.append("1")
+            continue
+        hand = (FINGER_RECT, INDEX_FINGER) if frame in FINGER_FRAMES else None
+        lines.append(person_line(points, roll, OPEN_MOUTH if mouth else 0, hand))
+    files["point.txt"] = ("\n".join(lines) + "\n").encode()
+    return files
+
+
 def main():
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     for name, hair, grainy, landmark_file in (("face-walk", False, False, True), ("hair-walk", True, False, False),
-                                              ("face-grain", False, True, False)):
+                                              ("face-grain", False, True, False), ("gesture-walk", None, None, None)):
         folder = os.path.join(root, "examples", "recordings", name)
-        files = build(hair, grainy, landmark_file)
+        files = build_gestures() if name == "gesture-walk" else build(hair, grainy, landmark_file)
         if "--check" in sys.argv:
             for file, data in files.items():
                 path = os.path.join(folder, file)

@@ -29,9 +29,10 @@ bool PostEffectScriptPathAllowed(const std::string& path) {
 }
 
 std::shared_ptr<render::CameraNode> ScriptObjects::CameraOf(const value::Value& object) const {
-  const value::Table* table = object.tablePointer();
-  for (const auto& [key, camera] : cameras_)
-    if (camera.object.get() == table) return camera.node.lock();
+  const value::TablePtr table = object.asTable();
+  if (!table) return nullptr;
+  for (const auto& [node, camera] : cameras_)
+    if (camera.object == table) return camera.node.lock();
   return nullptr;
 }
 

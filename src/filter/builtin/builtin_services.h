@@ -1,0 +1,40 @@
+#pragma once
+// What the runtime's own filter main scripts work with, handed to each when it is made; all of it
+// outlives the scripts (the runtime's services, the selected detection source).
+#include "filter/builtin/filter_sound.h"
+
+namespace glimmora::corelib {
+class IFileSystem;
+}
+namespace glimmora::core {
+class SharedRandom;
+}
+namespace glimmora::detection_sources {
+class basevideodetect;
+}
+namespace glimmora::render {
+class RenderQueue;
+class historicalframe;
+}  // namespace glimmora::render
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::filter {
+
+class ScriptObjects;
+
+struct BuiltinFilterServices {
+  render::RenderQueue& queue;
+  corelib::IFileSystem& files;
+  ScriptObjects& objects;
+  detection_sources::basevideodetect& detection;
+  core::SharedRandom& random;
+  render::historicalframe& ring;
+  SoundMaker sounds;
+};
+
+// The runtime's services, the selected detection source and the runtime's sound players.
+BuiltinFilterServices ServicesOf(runtime::Runtime& runtime);
+
+}  // namespace glimmora::filter

@@ -1,0 +1,38 @@
+#pragma once
+// The historical-RGB filter package: its main script `historicalrgbmain` (under
+// "docs:filter/historicalrgb/filter/historicalrgbmain") feeds the package's material three frames of
+// the `Output` layer's input from the runtime's past-frame ring: red from the current frame, green
+// from two frames back, blue from one frame back. The first two updates after a start do nothing, the
+// third switches the ring on, and the effect shows from the update the ring is full in (the fifth);
+// after a recording start the full ring shows it again in the third.
+#include <vector>
+
+#include "filter/builtin/builtin_services.h"
+#include "filter/builtin/main_script.h"
+#include "filter/builtin/package_effect.h"
+#include "platform/tamrixcore/texture_entity.h"
+
+namespace glimmora::filter {
+
+class HistoricalRgbMain final : public MainScript {
+ public:
+  static constexpr double kRgbScale = 4.0;
+
+  explicit HistoricalRgbMain(BuiltinFilterServices services) : services_(std::move(services)) {}
+
+  void Initialize(const value::Value& camera, const value::Value& rootconfig) override;
+  void Update(double dt) override;
+  void OnRecordStart() override;
+  void Exit() override;
+
+  const PackageEffect& Effect() const { return effect_; }
+
+ private:
+  BuiltinFilterServices services_;
+  PackageEffect effect_;
+  int time_ = 0;
+  bool enable_ = false;
+  std::vector<tamrixcore::TexturePtr> texrgb_;
+};
+
+}  // namespace glimmora::filter
