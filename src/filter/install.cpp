@@ -10,6 +10,7 @@
 #include "filter/ombrea_vfx_loader.h"
 #include "filter/post_effect_filter_loader.h"
 #include "filter/script_effect.h"
+#include "filter/stylish/stylish_filters.h"
 #include "filter/vfx/video_effect_scripts.h"
 #include "runtime/runtime.h"
 
@@ -29,6 +30,8 @@ void Install(runtime::Runtime& runtime) {
                      [](runtime::Runtime& owner) { return std::make_unique<PostEffectFilterLoader>(owner); });
   catalogue.Register("ombreavfx",
                      [](runtime::Runtime& owner) { return std::make_unique<OmbreaVfxLoader>(owner); });
+  catalogue.Register("stylishFilters",
+                     [](runtime::Runtime& owner) { return std::make_unique<StylishFilters>(owner); });
 }
 
 }  // namespace glimmora::filter
