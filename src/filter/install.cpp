@@ -11,6 +11,7 @@
 #include "filter/post_effect_filter_loader.h"
 #include "filter/script_effect.h"
 #include "filter/stylish/stylish_filters.h"
+#include "filter/stylish/stylish_scripts.h"
 #include "filter/vfx/video_effect_scripts.h"
 #include "runtime/runtime.h"
 
@@ -22,6 +23,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<BuiltinScripts>();
   runtime.Provide<ScriptObjects>();
   RegisterVideoEffectScripts(runtime.Get<BuiltinScripts>());
+  RegisterStylishScripts(runtime, runtime.Get<BuiltinScripts>());
   RegisterFilterScriptApi(runtime, runtime.Get<ScriptObjects>());
   InstallScriptEffects(runtime);
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
