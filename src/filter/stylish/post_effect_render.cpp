@@ -142,10 +142,8 @@ void PostEffectRender::BuildMaterials(const value::Value& materials) {
     effect->Disable();
     const value::Value path = entry ? entry->rawget("Path") : value::Value();
     if (const std::optional<std::string> script =
-            path.isString() ? MaterialScriptPath(*path.asString()) : std::nullopt) {
-      const std::optional<std::string> resolved = services_.files.PathAssembly(*script);
-      if (resolved) effect->CreateResource(*resolved);
-    }
+            path.isString() ? MaterialScriptPath(*path.asString()) : std::nullopt)
+      effect->CreateResource(*script);  // the engine's post-effect host resolves the prefix
     effect->SetQueue(kFirstQueue + position);
     for (const Parameter& parameter : materials_.back().parameters)
       if (!parameter.name.empty()) effect->RegisterParameter(parameter.name);

@@ -10,7 +10,8 @@
 //
 // A material's `Path` names a library effect, "comm:script/tamrixengine/posteffect/<module>" (an old
 // "tamrixutility" in it reads "tamrixengine"), or a script of the package ("ress:..."); any other
-// path is refused with a logged error and its effect stays empty (it keeps its position).
+// path is refused with a logged error and its effect stays empty (it keeps its position). The path
+// goes to the effect prefixed: the engine's post-effect host finds the library's effects by it.
 //
 // Each frame every effect is disabled and, while shown, the tracks whose window [Start, Start +
 // Duration) holds the frame enable their material and apply their keys. Texts reach the effects
