@@ -64,8 +64,8 @@ std::vector<PostEffectRender::Track> ReadTracks(const value::Value& tracks) {
         PostEffectRender::ParameterValue parameter = ReadParameterValue(value);
         if (value)
           ForEachTable(value->rawget("Table"), [&parameter](const value::TablePtr& key) {
-            parameter.table.push_back(
-                {NumberAt(key, "Time").value_or(0), key ? key->rawget("Value") : value::Value()});
+            parameter.table.push_back({NumberAt(key, "Time").value_or(0),
+                                       key ? key->rawget("Value") : value::Value(), std::nullopt});
           });
         track.values.push_back(std::move(parameter));
       });
@@ -117,6 +117,19 @@ PostEffectRender::PostEffectRender(const value::Value& mainCameraEffects,
   BuildMaterials(effects->rawget("Materials"));
   ApplySetupOnce(effects->rawget("SetupOnce"));
   tracks_ = ReadTracks(effects->rawget("Tracks"));
+  MakeKeyValues();
+}
+
+void PostEffectRender::MakeKeyValues() {
+  for (Track& track : tracks_) {
+    const Material* material = At(materials_, track.materialIndex);
+    if (!material) continue;
+    for (ParameterValue& value : track.values) {
+      const Parameter* parameter = At(material->parameters, value.parameterIndex);
+      if (!parameter) continue;
+      for (Key& key : value.table) key.made = MakeKindValue(parameter->kind, key.stored);
+    }
+  }
 }
 
 PostEffectRender::~PostEffectRender() = default;
@@ -210,11 +223,10 @@ std::optional<value::Value> PostEffectRender::Finish(ParameterKind kind, const v
   return out;
 }
 
-void PostEffectRender::SetMade(render::PostEffect& effect, const Parameter& parameter,
-                               const value::Value& stored, const ParameterValue& parameterValue) {
-  const std::optional<value::Value> made = MakeKindValue(parameter.kind, stored);
+void PostEffectRender::SetKey(render::PostEffect& effect, const Parameter& parameter, const Key& key,
+                              const ParameterValue& parameterValue) {
   const std::optional<value::Value> finished =
-      made ? Finish(parameter.kind, *made, parameterValue) : std::nullopt;
+      key.made ? Finish(parameter.kind, *key.made, parameterValue) : std::nullopt;
   if (!finished) {
     core::ERROR("failed to wrap value");
     return;
@@ -254,14 +266,13 @@ void PostEffectRender::UpdateParameterValue(double frame, const ParameterValue& 
     const Key& to = table[k + 1];
     if (!(from.time <= frame && frame < to.time)) continue;
     if (!parameterValue.interpolate) {
-      SetMade(postEffect, *parameter, from.stored, parameterValue);
+      SetKey(postEffect, *parameter, from, parameterValue);
       return;
     }
-    const std::optional<value::Value> a = MakeKindValue(parameter->kind, from.stored);
-    const std::optional<value::Value> b = MakeKindValue(parameter->kind, to.stored);
     const std::optional<value::Value> mixed =
-        a && b ? std::optional<value::Value>(Interpolate(*a, *b, (frame - from.time) / (to.time - from.time)))
-               : std::nullopt;
+        from.made && to.made ? std::optional<value::Value>(Interpolate(
+                                   *from.made, *to.made, (frame - from.time) / (to.time - from.time)))
+                             : std::nullopt;
     const std::optional<value::Value> finished =
         mixed ? Finish(parameter->kind, *mixed, parameterValue) : std::nullopt;
     if (!finished) {
@@ -271,7 +282,7 @@ void PostEffectRender::UpdateParameterValue(double frame, const ParameterValue& 
     postEffect.Set(parameter->name, *finished);
     return;
   }
-  if (frame >= table.back().time) SetMade(postEffect, *parameter, table.back().stored, parameterValue);
+  if (frame >= table.back().time) SetKey(postEffect, *parameter, table.back(), parameterValue);
 }
 
 void PostEffectRender::SetShow(bool show) {

@@ -47,6 +47,8 @@ class PostEffectRender {
   struct Key {
     double time = 0;
     value::Value stored;
+    // The kind step of `stored`, made once the parameter's kind is known (absent: it gives no value).
+    std::optional<value::Value> made;
   };
   // One keyed parameter of a track (or one SetupOnce value, whose single key is its `Value`).
   struct ParameterValue {
@@ -92,11 +94,12 @@ class PostEffectRender {
  private:
   void BuildMaterials(const value::Value& materials);
   void ApplySetupOnce(const value::Value& setupOnce);
+  void MakeKeyValues();
   // The image or formatter step and the path step; absent when they give no value.
   std::optional<value::Value> Finish(ParameterKind kind, const value::Value& made,
                                      const ParameterValue& parameterValue) const;
-  void SetMade(render::PostEffect& effect, const Parameter& parameter, const value::Value& stored,
-               const ParameterValue& parameterValue);
+  void SetKey(render::PostEffect& effect, const Parameter& parameter, const Key& key,
+              const ParameterValue& parameterValue);
 
   std::shared_ptr<render::CameraNode> camera_;
   StylishServices services_;
