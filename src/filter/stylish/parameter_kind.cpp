@@ -6,11 +6,18 @@
 namespace glimmora::filter {
 namespace {
 
-std::optional<value::Value> VectorOf(const value::Value& stored) {
-  const value::TablePtr list = stored.asTable();
+template <typename Vector>
+Vector Mix(const Vector& from, const Vector& to, float t) {
+  return from + (to - from) * t;
+}
+
+}  // namespace
+
+std::optional<value::Value> VectorOfNumbers(const value::TablePtr& list, std::int64_t fewest) {
   if (!list) return std::nullopt;
   const std::int64_t length = list->length();
-  if (length < 1 || length > 4 || static_cast<std::int64_t>(list->count()) != length) return std::nullopt;
+  if (length < fewest || length < 1 || length > 4 || static_cast<std::int64_t>(list->count()) != length)
+    return std::nullopt;
   float c[4] = {0, 0, 0, 0};
   for (std::int64_t i = 0; i < length; ++i) {
     const value::Value element = list->at(i + 1);
@@ -29,13 +36,6 @@ std::optional<value::Value> VectorOf(const value::Value& stored) {
   }
 }
 
-template <typename Vector>
-Vector Mix(const Vector& from, const Vector& to, float t) {
-  return from + (to - from) * t;
-}
-
-}  // namespace
-
 ParameterKind ParameterKindNamed(std::string_view name) {
   if (name == "immediate") return ParameterKind::Immediate;
   if (name == "vector") return ParameterKind::Vector;
@@ -51,7 +51,7 @@ std::optional<value::Value> MakeKindValue(ParameterKind kind, const value::Value
       if (stored.isNumeric() || stored.isString() || stored.isBoolean()) return stored;
       return std::nullopt;
     case ParameterKind::Vector:
-      return VectorOf(stored);
+      return VectorOfNumbers(stored.asTable(), 1);
     case ParameterKind::Json: {
       if (stored.isAbsent()) return std::nullopt;
       std::optional<std::string> text = core::StoreJsonString(stored);

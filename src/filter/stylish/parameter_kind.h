@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "value/table.h"
 #include "value/value.h"
 
 namespace glimmora::filter {
@@ -21,6 +22,10 @@ namespace glimmora::filter {
 enum class ParameterKind { Immediate, Vector, Json, ImageIndex, FormatString, Unknown };
 
 ParameterKind ParameterKindNamed(std::string_view name);
+
+// A list of `fewest` to 4 numbers as vector1 .. vector4 (a list of 1 as vector1); absent for any
+// other list.
+std::optional<value::Value> VectorOfNumbers(const value::TablePtr& list, std::int64_t fewest);
 
 // The kind step; absent when the stored value gives no value of the kind.
 std::optional<value::Value> MakeKindValue(ParameterKind kind, const value::Value& stored);

@@ -22,29 +22,31 @@ value::Values One(value::Value v) {
   return {std::move(v)};
 }
 
-// The contract object over one texture filter; the operations take the object itself first.
+// The contract object over one texture filter (the receiver is dropped before the bodies see the
+// arguments).
 value::Value FilterObject(std::shared_ptr<StaticTexFilter> filter) {
   value::TablePtr object = value::Table::Make();
-  const auto operation = [&object](const char* name, std::function<void(const value::Values&)> body) {
-    object->rawset(name, value::Value(value::MakeFunction(name, [body](const value::Values& args) {
-                     body(args);
-                     return value::Values{};
-                   })));
-  };
-  operation("Initialize", [filter](const value::Values& args) {
-    const std::string* layer = args.size() > 1 ? args[1].asString() : nullptr;
-    filter->Initialize(layer ? *layer : std::string(), args.size() > 2 ? args[2] : value::Value());
+  AddMethod(object, "Initialize", [filter](const value::Values& args) {
+    const std::string* layer = TextArg(args, 0);
+    filter->Initialize(layer ? *layer : std::string(), args.size() > 1 ? args[1] : value::Value());
+    return value::Values{};
   });
-  operation("Update", [filter](const value::Values& args) {
-    filter->Update(args.size() > 1 ? args[1].asNumber().value_or(0.0) : 0.0);
+  AddMethod(object, "Update", [filter](const value::Values& args) {
+    filter->Update(NumberArg(args, 0).value_or(0.0));
+    return value::Values{};
   });
-  operation("SetShow",
-            [filter](const value::Values& args) { filter->SetShow(args.size() > 1 && args[1].truthy()); });
-  operation("SetPostEffectStrength", [filter](const value::Values& args) {
-    if (const std::optional<double> strength = args.size() > 1 ? args[1].asNumber() : std::nullopt)
-      filter->SetPostEffectStrength(*strength);
+  AddMethod(object, "SetShow", [filter](const value::Values& args) {
+    filter->SetShow(!args.empty() && args[0].truthy());
+    return value::Values{};
   });
-  operation("Exit", [filter](const value::Values&) { filter->Exit(); });
+  AddMethod(object, "SetPostEffectStrength", [filter](const value::Values& args) {
+    if (const std::optional<double> strength = NumberArg(args, 0)) filter->SetPostEffectStrength(*strength);
+    return value::Values{};
+  });
+  AddMethod(object, "Exit", [filter](const value::Values&) {
+    filter->Exit();
+    return value::Values{};
+  });
   return value::Value(object);
 }
 

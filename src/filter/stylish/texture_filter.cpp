@@ -1,6 +1,7 @@
 #include "filter/stylish/texture_filter.h"
 
 #include "core/logging.h"
+#include "filter/stylish/parameter_kind.h"
 #include "filter/stylish/texture_utils.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/frame_animation_component.h"
@@ -20,20 +21,6 @@ bool PlainModuleName(std::string_view name) {
          name.find("..") == std::string_view::npos;
 }
 
-std::optional<value::Value> VectorOfList(const value::TablePtr& list) {
-  const std::int64_t length = list->length();
-  if (length < 2 || length > 4 || static_cast<std::int64_t>(list->count()) != length) return std::nullopt;
-  float c[4] = {0, 0, 0, 0};
-  for (std::int64_t i = 0; i < length; ++i) {
-    const value::Value element = list->at(i + 1);
-    if (!element.isNumeric()) return std::nullopt;
-    c[i] = static_cast<float>(*element.asNumber());
-  }
-  if (length == 2) return value::Value(maths::vector2(c[0], c[1]));
-  if (length == 3) return value::Value(maths::vector3(c[0], c[1], c[2]));
-  return value::Value(maths::vector4(c[0], c[1], c[2], c[3]));
-}
-
 }  // namespace
 
 std::optional<int> BlendModeNumber(std::string_view name) {
@@ -47,7 +34,7 @@ std::optional<int> BlendModeNumber(std::string_view name) {
 std::optional<value::Value> StaticTexFilter::Convert(const std::string& name,
                                                      const value::Value& given) const {
   if (given.isNumeric()) return value::Value(maths::vector1{static_cast<float>(*given.asNumber())});
-  if (const value::TablePtr list = given.asTable()) return VectorOfList(list);
+  if (const value::TablePtr list = given.asTable()) return VectorOfNumbers(list, 2);
   const std::string* text = given.asString();
   if (!text) return std::nullopt;
   if (IsImage(*text)) {
