@@ -25,7 +25,8 @@ std::optional<double> NumberAt(const value::TablePtr& table, std::string_view ke
 
 std::optional<std::int64_t> IndexAt(const value::TablePtr& table, std::string_view key) {
   const std::optional<double> number = NumberAt(table, key);
-  if (!number || !std::isfinite(*number)) return std::nullopt;
+  // Beyond any list's length a position names nothing; kept in range so the conversion is defined.
+  if (!number || !std::isfinite(*number) || std::fabs(*number) > 1e15) return std::nullopt;
   return static_cast<std::int64_t>(std::floor(*number));
 }
 

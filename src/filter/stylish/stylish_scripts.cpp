@@ -1,5 +1,6 @@
 #include "filter/stylish/stylish_scripts.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -98,7 +99,8 @@ value::Value SquareInfoModule() {
                                                     static_cast<float>(NumberArg(args, 1).value_or(0))));
     value::TablePtr object = value::Table::Make();
     AddMethod(object, "SetID", [square](const value::Values& a) {
-      square->SetID(static_cast<std::int64_t>(NumberArg(a, 0).value_or(0)));
+      const double id = NumberArg(a, 0).value_or(0);
+      square->SetID(std::isfinite(id) && std::fabs(id) < 1e15 ? static_cast<std::int64_t>(id) : 0);
       return value::Values{};
     });
     AddMethod(object, "GetID", [square](const value::Values&) { return One(value::Int(square->GetID())); });
