@@ -322,3 +322,41 @@ TEST_F(StylishFiltersTest, MaterialPathsOutsideTheLibraryAndThePackageAreRefused
 
 }  // namespace
 }  // namespace glimmora::filter
+
+namespace glimmora::filter {
+namespace {
+
+class StylishFilterIndicesTest : public testing::StylishTest {};
+
+TEST_F(StylishFilterIndicesTest, AnIndexThatNamesNoSequenceOrFormatterGivesNoValue) {
+  struct Case {
+    const char* type;
+    const char* reference;
+  };
+  const Case cases[] = {{"imageIndex", R"("ImageSequenceIndex": 2)"},
+                        {"imageIndex", R"("FormatStringIndex": 1)"},
+                        {"formatString", R"("FormatStringIndex": 0)"},
+                        {"formatString", R"("FormatStringIndex": 3)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.reference);
+    chain->Initialize(Layer("Stylish"));
+    log.Clear();
+    ASSERT_TRUE(Load(
+        R"("MainCameraEffects": {"FormatStrings": [{"Format": "%s", "FormatData": "value"}],
+        "Materials": [)" +
+        testing::BlendMaterial(R"({"Name": "Slot", "Type": ")" + std::string(c.type) + R"("})") +
+        R"(], "SetupOnce": [{"MaterialIndex": 1, "ParameterValues": [{"ParameterIndex": 1, "Value": 1, )" +
+        c.reference + R"(}]}],
+        "Tracks": [{"Start": 0, "Duration": 5, "MaterialIndex": 1, "ParameterValues": [
+          {"ParameterIndex": 1, )" +
+        c.reference + R"(, "Table": [{"Time": 0, "Value": 1}]}]}]})"));
+    EXPECT_EQ(Logged("failed to wrap value"), 0) << "SetupOnce skips it silently";
+    chain->Update(0.1);
+    EXPECT_TRUE(Field(1, "Slot").isAbsent());
+    EXPECT_EQ(Logged("failed to wrap value"), 1);
+    chain->ReleaseResource();
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::filter
