@@ -5,6 +5,7 @@
 #include "camera/event/record.h"
 #include "camera/record_relay.h"
 #include "core/logging.h"
+#include "feature/capabilities.h"
 #include "runtime/runtime.h"
 #include "value/text_form.h"
 
@@ -13,6 +14,9 @@ namespace {
 
 value::Values RecordStart(CameraEntry& entry) {
   entry.Runtime().Get<RecordRelay>().Start();
+  // The stylish chain starts a recording at frame 0 of its loop.
+  if (auto* chain = entry.Features().As<feature::RecordingAware>(Feature::StylishFilters))
+    chain->OnRecordStart();
   ++entry.State().recordStartCnt;
   return {value::Bool(true)};
 }

@@ -13,6 +13,8 @@
 #include "filter/ombrea_vfx_loader.h"
 #include "filter/post_effect_filter_loader.h"
 #include "filter/script_effect.h"
+#include "filter/stylish/stylish_filters.h"
+#include "filter/stylish/stylish_scripts.h"
 #include "filter/vfx/video_effect_scripts.h"
 #include "runtime/runtime.h"
 
@@ -25,6 +27,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<ScriptObjects>();
   RegisterVideoEffectScripts(runtime.Get<BuiltinScripts>());
   RegisterBuiltinFilterPackages(runtime.Get<BuiltinScripts>());
+  RegisterStylishScripts(runtime, runtime.Get<BuiltinScripts>());
   RegisterFilterScriptApi(runtime, runtime.Get<ScriptObjects>());
   RegisterBeautyDriverModules(runtime, runtime.Get<ScriptObjects>());
   RegisterRenderNodeObjects(runtime);
@@ -35,6 +38,8 @@ void Install(runtime::Runtime& runtime) {
                      [](runtime::Runtime& owner) { return std::make_unique<PostEffectFilterLoader>(owner); });
   catalogue.Register("ombreavfx",
                      [](runtime::Runtime& owner) { return std::make_unique<OmbreaVfxLoader>(owner); });
+  catalogue.Register("stylishFilters",
+                     [](runtime::Runtime& owner) { return std::make_unique<StylishFilters>(owner); });
 }
 
 }  // namespace glimmora::filter

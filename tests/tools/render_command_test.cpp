@@ -2694,3 +2694,106 @@ TEST(RenderCommand, TheExampleRippleSpreadsARingFromTheFinger) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The sequence colour of image i of the example stylishblend (tools/authoring/stylish_chain_packages.py).
+std::array<double, 3> SequenceColour(int i) {
+  return {250.0 - 3 * i, 40.0 + 3 * i, 120.0};
+}
+
+// The example keyframed stylish chain over face-walk: a frame either shows the picture unchanged, or,
+// inside the track's window (chain frames 3 to 7), the picture blended half and half with the image
+// of the sequence keyed to that chain frame. The host steps the chain two frames per recorded image,
+// so the window covers a few images early in the walk and those show successive sequence images.
+TEST(RenderCommand, TheExampleStylishBlendBlendsItsSequenceOnlyInItsWindow) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string config = std::string(GLIMMORA_EXAMPLES_DIR) + "/stylishblend/config.json";
+  const HostRun run =
+      RunHost(dir, "--frames '" + kFaceWalk + "/frames' --points '" + kFaceWalk + "/point.txt' --out '" +
+                       (dir / "out") + "' --exec \"LoadStylishFilter('" + config + "')\"");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<int> shownImages;
+  int plain = 0;
+  for (int n = 1; n <= 12; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "frame%02d", n);
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+    const auto in = gpu::LoadImageFile(kFaceWalk + "/frames/" + name + ".png");
+    ASSERT_TRUE(out && in);
+    // The image the frame blends, from one pixel: out = (in + colour) / 2.
+    const std::uint8_t* o = out->at(20, 20);
+    const std::uint8_t* i = in->at(20, 20);
+    const bool blended = std::abs(int{o[0]} - int{i[0]}) + std::abs(int{o[1]} - int{i[1]}) > 12;
+    const int image = blended ? static_cast<int>(std::lround((250.0 - (2.0 * o[0] - i[0])) / 3.0)) : -1;
+    int checked = 0;
+    for (int y = 2; y < in->height; y += 4)
+      for (int x = 2; x < in->width; x += 4) {
+        if (!SmoothAround(*in, x, y)) continue;
+        ++checked;
+        const std::uint8_t* p = in->at(x, y);
+        for (int c = 0; c < 3; ++c) {
+          const double expected = blended ? (p[c] + SequenceColour(image)[c]) / 2.0 : p[c];
+          ASSERT_NEAR(out->at(x, y)[c], expected, 3) << x << "," << y << " image " << image;
+        }
+      }
+    EXPECT_GT(checked, in->width * in->height / 40);
+    if (blended) {
+      EXPECT_GE(image, 3);
+      EXPECT_LE(image, 7);
+      if (!shownImages.empty()) {
+        EXPECT_GT(image, shownImages.back()) << "the sequence moves on";
+      }
+      shownImages.push_back(image);
+      EXPECT_EQ(plain, 0) << "the window comes before the plain frames";
+    } else {
+      ++plain;
+    }
+  }
+  EXPECT_GE(shownImages.size(), 2u);
+  EXPECT_GE(plain, 8);
+}
+
+// The example statictexmain chain over one face-walk frame: hidden until the host shows it; shown,
+// the warm grade of the package's table under the opaque overlay colour (30, 200, 220) blended by
+// the host's filter strength: at 1 the overlay alone, at 0.5 half of each.
+TEST(RenderCommand, TheExampleTextureFilterGradesBlendsByStrengthAndWaitsToBeShown) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  const std::string load =
+      "--exec \"LoadStylishFilter('" + std::string(GLIMMORA_EXAMPLES_DIR) + "/texfilter/config.json')\"";
+  constexpr double kOverlay[3] = {30, 200, 220};
+  struct Case {
+    const char* exec;
+    std::optional<double> strength;  // none: hidden
+  };
+  const Case cases[] = {{"", std::nullopt},
+                        {" --exec \"SetShowStylishFilter(true)\"", 1.0},
+                        {" --exec \"SetShowStylishFilter(true)\" --exec \"SetStrengthForFilter(0.5)\"", 0.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exec);
+    testing::TempDir dir;
+    OneFrame rendered;
+    ASSERT_NO_FATAL_FAILURE(RenderOneFaceWalkFrame(dir, "frame01", load + c.exec, rendered));
+    const gpu::Image& out = *rendered.out;
+    const gpu::Image& in = *rendered.in;
+    int checked = 0;
+    for (int y = 4; y < out.height; y += 8)
+      for (int x = 4; x < out.width; x += 8) {
+        if (!SmoothAround(in, x / 2, y / 2)) continue;
+        ++checked;
+        const std::uint8_t* p = in.at(x / 2, y / 2);
+        const std::array<double, 3> warm = Warm(p);
+        for (int k = 0; k < 3; ++k) {
+          const double expected = !c.strength ? p[k] : warm[k] + (kOverlay[k] - warm[k]) * *c.strength;
+          ASSERT_NEAR(out.at(x, y)[k], expected, 6) << x << "," << y;
+        }
+      }
+    EXPECT_GT(checked, 2000);
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -66,6 +66,7 @@ void FrameAnimationComponent::Reset() {
 }
 
 void FrameAnimationComponent::OnUpdate(double timespan) {
+  if (ownerStepped_) return;  // stepped by its owner (UpdatePlayer)
   for (const auto& e : entities_) e->Clock().Advance(timespan);
 }
 
