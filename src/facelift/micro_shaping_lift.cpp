@@ -160,6 +160,8 @@ micro_shaping::Coefficients faceliftMicroShaping::Coefficients() const {
 }
 
 void faceliftMicroShaping::OnNewFrame() {
+  // A released driver (or one never started) reshapes nothing and leaves its overlay hidden.
+  if (!camera_) return;
   RegisterParameters();
   const detection::FaceList none;
   const detection::FaceList& faces = services_.frames.faces ? services_.frames.faces() : none;

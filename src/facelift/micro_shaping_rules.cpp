@@ -103,21 +103,29 @@ void Rules::ClampedMove(Point& point, const Point& target, float radius) {
   point = point + faceStretch(point, point, target, radius, 1.0f);
 }
 
+const Point* Rules::Anchor(int position) const {
+  if (!anchors_) return At(position);
+  if (position < 1 || static_cast<std::size_t>(position) > anchors_->size()) return nullptr;
+  return &(*anchors_)[static_cast<std::size_t>(position - 1)];
+}
+
 Point* Rules::_UpdateFaceKeypoints1(Point* point, double c) {
   const auto width = FaceWidth();
-  if (!point || !width || !At(47) || !At(17) || !Read(*this, std::array{10, 24, 14, 20})) {
+  bool anchors = true;
+  for (int position : {10, 14, 17, 20, 24, 47}) anchors = anchors && Anchor(position);
+  if (!point || !width || !anchors) {
     Missing(1);
     return point;
   }
   const auto s = static_cast<float>(1.0 - 0.1 * c);
-  const Point N = *At(47);
+  const Point N = *Anchor(47);
   for (int anchor : {10, 24}) {
-    const Point A = *At(anchor);
+    const Point A = *Anchor(anchor);
     *point = *point + faceStretch(*point, A, N + (A - N) * s, *width, 1.0f);
   }
-  const Point C = N + (*At(17) - N) * 0.7f;
+  const Point C = N + (*Anchor(17) - N) * 0.7f;
   for (int anchor : {14, 20}) {
-    const Point A = *At(anchor);
+    const Point A = *Anchor(anchor);
     *point = *point + faceStretch(*point, A, C + (A - C) * s, 1.2f * *width, 1.0f);
   }
   return point;
@@ -211,8 +219,12 @@ void ForPositions(std::initializer_list<std::pair<int, int>> ranges, F&& f) {
 void Rules::_getWarpedKeyPoints(const Coefficients& c) {
   const auto width = [this] { return FaceWidth().value_or(0.0f); };
   // 1. Face slimming.
-  if (c[1] >= 0.01)
+  if (c[1] >= 0.01) {
+    const LandmarkList before = keypoints_;
+    anchors_ = &before;
     ForPositions({{1, 33}, {82, 104}, {44, 52}}, [&](int p) { _UpdateFaceKeypoints1(At(p), c[1]); });
+    anchors_ = nullptr;
+  }
   // 2. Eye enlargement round both eye centres.
   if (c[2] > 0.001) {
     const Point *left = At(85), *right = At(91);

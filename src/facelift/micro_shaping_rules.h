@@ -84,8 +84,13 @@ class Rules {
   // Moves the point towards the target by at most the radius.
   static void ClampedMove(Point& point, const Point& target, float radius);
 
+  // Rule 1's anchors (positions 10, 14, 17, 20, 24 and 47): the face as it stood when the rule
+  // started, so that both sides of a face and the picture's field see the same anchors.
+  const Point* Anchor(int position) const;
+
   LandmarkList& keypoints_;
   float aspect_ratio_;
+  const LandmarkList* anchors_ = nullptr;
 };
 
 // The forehead arc of a face: the middle M of positions 1 and 33, then position 1 turned about M by

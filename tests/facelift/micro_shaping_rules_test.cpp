@@ -56,10 +56,15 @@ TEST(MicroShapingTypes, SetWarpLevelStoresTheValueOnEachTypesScale) {
   struct Case {
     std::int64_t type;
     double value, stored;
-  } cases[] = {{1, 100, 1.0},  {1, 0.000001, 0.00000001}, {2, 150, 0.5},   {3, 50, 0.5},   {4, 25, 0.5},
-               {5, 10, 0.1},   {6, -50, -1.0},            {7, 100, 1.0},   {8, 80, 0.01},  {9, 100, 1.0},
-               {10, 50, -0.5}, {11, 30, 0.3},             {12, 40, 0.4},   {13, 20, 1.0},  {14, 30, 30.0},
-               {0, 7, 7.0},    {15, -3, -3.0}};
+  } cases[] = {{1, 100, 1.0},  {1, 0.000001, 0.00000001},
+               {2, 150, 0.5},  {3, 50, 0.5},
+               {4, 25, 0.5},   {5, 10, 0.1},
+               {6, -50, -1.0}, {7, 100, 1.0},
+               {8, 80, 0.01},  {9, 100, 1.0},
+               {10, 50, -0.5}, {11, 30, 0.3},
+               {12, 40, 0.4},  {13, 20, 1.0},
+               {14, 30, 30.0}, {0, 7, 7.0},
+               {15, -3, -3.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "type " << c.type << " value " << c.value);
     EXPECT_DOUBLE_EQ(StoredCoefficient(c.type, c.value), c.stored);
@@ -82,11 +87,11 @@ TEST(MicroShapingStretch, MovesTowardsTheTargetByAtMostTheRadiusAndFades) {
     float radius;
     Point expected;
   } cases[] = {
-      {{0, 0}, {0, 0}, {0.1f, 0}, 0.5f, {0.1f, 0}},       // at the origin: the whole move
-      {{0, 0}, {0, 0}, {1, 0}, 0.5f, {0.5f, 0}},          // at most the radius
-      {{0.25f, 0}, {0, 0}, {0, 0.1f}, 0.5f, {0, 0.05f}},  // half-way out: half
-      {{0.5f, 0}, {0, 0}, {0, 0.1f}, 0.5f, {0, 0}},       // at the radius: nothing
-      {{2, 2}, {0, 0}, {0, 0.1f}, 0.5f, {0, 0}},          // beyond: nothing
+      {{0, 0}, {0, 0}, {0.1f, 0}, 0.5f, {0.1f, 0}},           // at the origin: the whole move
+      {{0, 0}, {0, 0}, {1, 0}, 0.5f, {0.5f, 0}},              // at most the radius
+      {{0.25f, 0}, {0, 0}, {0, 0.1f}, 0.5f, {0, 0.05f}},      // half-way out: half
+      {{0.5f, 0}, {0, 0}, {0, 0.1f}, 0.5f, {0, 0}},           // at the radius: nothing
+      {{2, 2}, {0, 0}, {0, 0.1f}, 0.5f, {0, 0}},              // beyond: nothing
       {{0.1f, 0}, {0.2f, 0.2f}, {0.2f, 0.2f}, 0.5f, {0, 0}},  // target on the origin: nothing, no NaN
       {{0, 0}, {0, 0}, {0.1f, 0}, 0.0f, {0, 0}},              // no radius: nothing
   };
@@ -159,7 +164,8 @@ TEST_F(MicroShapingRules, EachTypeMovesOnlyItsOwnLandmarksFromItsThreshold) {
     EXPECT_EQ(MovedPositions(Warped({{c.type, -c.at}})), twoSided ? c.moved : std::vector<int>{})
         << "below minus the threshold";
   }
-  for (int type : {11, 12, 14}) EXPECT_EQ(Warped({{type, 50.0}}), face_) << "type " << type << " moves no landmark";
+  for (int type : {11, 12, 14})
+    EXPECT_EQ(Warped({{type, 50.0}}), face_) << "type " << type << " moves no landmark";
 }
 
 TEST_F(MicroShapingRules, FaceSlimmingMovesTheContourNoseAndMouthTowardsTheFaceFromOneHundredth) {
@@ -181,6 +187,24 @@ TEST_F(MicroShapingRules, FaceSlimmingMovesTheContourNoseAndMouthTowardsTheFaceF
   }
   EXPECT_LT(GetDistance(P(moved, 14), P(moved, 20)), GetDistance(P(face_, 14), P(face_, 20)) * 0.95f)
       << "the jaw narrows";
+  // Every point takes the four stretches of the anchors as the face stood before the rule, whether
+  // it comes before or after the anchors in the rule's order (ours: both sides alike).
+  const float s = 0.9f, width = FaceWidth();
+  const Point N = P(face_, 47), C = N + (P(face_, 17) - N) * 0.7f;
+  for (int position : {1, 9, 12, 17, 25, 33, 47, 90}) {
+    SCOPED_TRACE(position);
+    Point x = P(face_, position);
+    for (int anchor : {10, 24}) {
+      const Point A = P(face_, anchor);
+      x = x + faceStretch(x, A, N + (A - N) * s, width, 1.0f);
+    }
+    for (int anchor : {14, 20}) {
+      const Point A = P(face_, anchor);
+      x = x + faceStretch(x, A, C + (A - C) * s, 1.2f * width, 1.0f);
+    }
+    EXPECT_NEAR(P(moved, position).x, x.x, 1e-6f);
+    EXPECT_NEAR(P(moved, position).y, x.y, 1e-6f);
+  }
 }
 
 TEST_F(MicroShapingRules, ChinLengthWeightsTheJawBothSidesAndMovesTheTip) {
@@ -193,7 +217,8 @@ TEST_F(MicroShapingRules, ChinLengthWeightsTheJawBothSidesAndMovesTheTip) {
   struct Case {
     int position;
     float weight;
-  } cases[] = {{13, 0.25f}, {14, 0.5f}, {15, 0.75f}, {16, 1.0f}, {18, 1.0f}, {19, 0.75f}, {20, 0.5f}, {21, 0.25f}};
+  } cases[] = {{13, 0.25f}, {14, 0.5f},  {15, 0.75f}, {16, 1.0f},
+               {18, 1.0f},  {19, 0.75f}, {20, 0.5f},  {21, 0.25f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
     const Point d = P(moved, c.position) - P(face_, c.position);
@@ -274,12 +299,18 @@ TEST_F(MicroShapingRules, AMissingLandmarkIsLoggedAndMovesNothing) {
       [&] { rules._UpdateFaceKeypoints3(nullptr, 1.0, 3); },
       [&] { rules._UpdateFaceKeypoints4(nullptr, 1.0, 13, 0.25f, &chin, &chin, 1.0f, 0.3f); },
       [&] { rules._UpdateFaceKeypoints5(rules.At(81), nullptr, 0.1f, 0.9f); },
-      [&] { rules._UpdateFaceKeypoints6(nullptr, {0.1f, 0.0f}, 0.1f); },
+      [&] {
+        rules._UpdateFaceKeypoints6(nullptr, {0.1f, 0.0f}, 0.1f);
+      },
       [&] { rules._UpdateFaceKeypoints7(nullptr, &centre, 0.9f, 0.1f); },
       [&] { rules._UpdateFaceKeypoints8(nullptr, &centre, 0.1, 1.0f, 0.1f); },
-      [&] { rules._UpdateFaceKeypoints9(nullptr, {0.1f, 0.0f}, 0.1f); },
+      [&] {
+        rules._UpdateFaceKeypoints9(nullptr, {0.1f, 0.0f}, 0.1f);
+      },
       [&] { rules._UpdateFaceKeypoints10(nullptr, centre, 0.1f, 0.9f); },
-      [&] { rules._UpdateFaceKeypoints11(nullptr, {0.1f, 0.0f}, 0.1f); },
+      [&] {
+        rules._UpdateFaceKeypoints11(nullptr, {0.1f, 0.0f}, 0.1f);
+      },
   };
   for (std::size_t rule = 1; rule <= 11; ++rule) {
     SCOPED_TRACE(rule);

@@ -4,11 +4,11 @@
 #include <variant>
 
 #include "facelift/uniform_slots.h"
+#include "marked_picture.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/shader_entity.h"
 #include "posteffect/passes.h"
-#include "marked_picture.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_device.h"
 
@@ -47,8 +47,8 @@ void WrapProbe::RegisterBoth(Shared& shared, int liftQueue) {
   for (const auto& [path, queue] : {std::pair{"test:wrap_before", 150}, std::pair{"test:wrap_after", 250}})
     catalogue.Register(path, [slots, queue, liftQueue, &shared](tamrixcore::PostEffectEntity& entity,
                                                                 gpu_engine::EngineResources& resources) {
-      return std::make_unique<WrapProbe>(posteffect::EffectServices{entity, resources, *slots}, queue, liftQueue,
-                                         shared);
+      return std::make_unique<WrapProbe>(posteffect::EffectServices{entity, resources, *slots}, queue,
+                                         liftQueue, shared);
     });
 }
 
@@ -86,10 +86,10 @@ void LiftPixels::ShowMarks(const std::vector<Point>& marks) {
   picture_->CreateResourceSplited(kPictureMaterial, /*flip=*/false, /*flat=*/false, 1, 1);
   ASSERT_TRUE(picture_->render->isReady());
   picture_->render->PushMetadata(
-      Slot("TEXTURE_DIFFUSE"),
-      std::make_shared<tamrixcore::TextureBufferMetadata>(
-          tamrixcore::TU_STATIC, 1, false, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
-          tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, maths::vector2(kLiftWidth, kLiftHeight), image_.pixels));
+      Slot("TEXTURE_DIFFUSE"), std::make_shared<tamrixcore::TextureBufferMetadata>(
+                                   tamrixcore::TU_STATIC, 1, false, tamrixcore::TW_CLAMP_TO_EDGE,
+                                   tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR,
+                                   maths::vector2(kLiftWidth, kLiftHeight), image_.pixels));
 }
 
 void LiftPixels::ShowMarksOf(const std::vector<LandmarkList>& faces, const std::vector<std::size_t>& ids) {
@@ -100,10 +100,12 @@ void LiftPixels::ShowMarksOf(const std::vector<LandmarkList>& faces, const std::
 }
 
 int LiftPixels::Slot(std::string_view name) {
-  return RegisterUniformSlot(engine_.GetMaterialSystem(), runtime::Current().Get<tamrixcore::ShaderEntity>(), name);
+  return RegisterUniformSlot(engine_.GetMaterialSystem(), runtime::Current().Get<tamrixcore::ShaderEntity>(),
+                             name);
 }
 
-gpu::Image LiftPixels::Frame(const std::vector<LandmarkList>& faces, const std::vector<maths::vector3>& poses) {
+gpu::Image LiftPixels::Frame(const std::vector<LandmarkList>& faces,
+                             const std::vector<maths::vector3>& poses) {
   frames_.faces.clear();
   for (std::size_t i = 0; i < faces.size(); ++i)
     frames_.faces.push_back(
@@ -115,8 +117,9 @@ gpu::Image LiftPixels::Frame(const std::vector<LandmarkList>& faces, const std::
   return image ? *image : gpu::Image{};
 }
 
-float LiftPixels::ExpectMarksFollow(const gpu::Image& image, std::size_t face, const std::vector<std::size_t>& ids,
-                                    float tolerance, const LandmarkList& before) {
+float LiftPixels::ExpectMarksFollow(const gpu::Image& image, std::size_t face,
+                                    const std::vector<std::size_t>& ids, float tolerance,
+                                    const LandmarkList& before) {
   float largest = 0.0f;
   for (std::size_t id : ids) {
     SCOPED_TRACE(::testing::Message() << "face " << face << ", landmark " << id);
@@ -129,8 +132,8 @@ float LiftPixels::ExpectMarksFollow(const gpu::Image& image, std::size_t face, c
       continue;
     }
     EXPECT_LT(std::hypot(found->x - expected.x, found->y - expected.y), tolerance)
-        << "found (" << found->x << ", " << found->y << "), moved landmark (" << expected.x << ", " << expected.y
-        << "), before (" << was.x << ", " << was.y << ")";
+        << "found (" << found->x << ", " << found->y << "), moved landmark (" << expected.x << ", "
+        << expected.y << "), before (" << was.x << ", " << was.y << ")";
   }
   return largest;
 }
@@ -147,7 +150,8 @@ std::vector<float> LiftPixels::Uniform(const render::PostEffect& post, std::stri
     std::visit(
         [&numbers](const auto& items) {
           for (int i = 0; i < items.Size(); ++i)
-            for (int c = 0; c < items.kComponents; ++c) numbers.push_back(items[static_cast<std::size_t>(i)][c]);
+            for (int c = 0; c < items.kComponents; ++c)
+              numbers.push_back(items[static_cast<std::size_t>(i)][c]);
         },
         *array);
   return numbers;

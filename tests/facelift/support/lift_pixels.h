@@ -76,7 +76,8 @@ class LiftPixels : public ::testing::Test {
                           float tolerance, const LandmarkList& before);
   // A slot's value on the effect's material as written through the engine (by the driver's
   // registered parameters, or by the effect after its start), as numbers; empty when none was.
-  std::vector<float> Uniform(const render::PostEffect& post, std::string_view material, std::string_view name);
+  std::vector<float> Uniform(const render::PostEffect& post, std::string_view material,
+                             std::string_view name);
 
   gpu::GlesDevice* device_ = nullptr;
   tamrixcore::Engine& engine_ = runtime::Current().Get<tamrixcore::Engine>();
