@@ -6,14 +6,9 @@
 #include "core/helpers/table_ops.h"
 #include "core/logging.h"
 #include "facelift/pfacelifting_micro_shaping.h"
-#include "facelift/uniform_slots.h"
-#include "platform/tamrixcore/engine.h"
-#include "platform/tamrixcore/shader_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/point_node.h"
 #include "render/nodes/post_effect.h"
-#include "render/queue/render_queue.h"
-#include "runtime/runtime.h"
 #include "value/function.h"
 #include "value/table.h"
 #include "value/text_form.h"
@@ -48,20 +43,7 @@ double Root(double level) {
 
 }  // namespace
 
-MicroShapingServices MicroShapingServices::Of(runtime::Runtime& runtime) {
-  MicroShapingServices services;
-  services.frames = SinglePassServices::Of(runtime);
-  services.fileAfter = [&runtime](const render::FiledObject& object) {
-    runtime.Get<render::RenderQueue>().After(object);
-  };
-  services.newSlot = [&runtime](std::string_view name) {
-    return RegisterUniformSlot(runtime.Get<tamrixcore::Engine>().GetMaterialSystem(),
-                               runtime.Get<tamrixcore::ShaderEntity>(), name);
-  };
-  return services;
-}
-
-faceliftMicroShaping::faceliftMicroShaping(MicroShapingServices services)
+faceliftMicroShaping::faceliftMicroShaping(LiftServices services)
     : services_(std::move(services)), parameters_(kMicroShapingMaterial, kRegistered) {}
 
 faceliftMicroShaping::~faceliftMicroShaping() = default;

@@ -14,9 +14,8 @@
 #include <string_view>
 
 #include "facelift/effect_parameters.h"
+#include "facelift/lift_services.h"
 #include "facelift/micro_shaping_rules.h"
-#include "facelift/single_pass_driver.h"
-#include "render/queue/queue_object.h"
 #include "value/value.h"
 
 namespace glimmora::render {
@@ -31,22 +30,9 @@ inline constexpr std::string_view kPointRenderMaterial = "comm:documents/materia
 inline constexpr const char* kFacesRateSlot = "UNIFORM_FACES_RATE";
 inline constexpr const char* kMicroKeysSlot = "UNIFORM_MICRO_KEYS";
 
-// What the driver reads and writes besides its camera.
-struct MicroShapingServices {
-  // The framework resolution and the frame's faces (the landmark message is not used).
-  SinglePassServices frames;
-  // Files the point overlay in the render queue's Output layer (`After`).
-  std::function<void(const render::FiledObject&)> fileAfter;
-  // Registers a uniform slot by name, published in the engine's slot vocabulary.
-  std::function<int(std::string_view)> newSlot;
-
-  // The runtime's own: its framework, detection input, render queue and material system.
-  static MicroShapingServices Of(runtime::Runtime& runtime);
-};
-
 class faceliftMicroShaping {
  public:
-  explicit faceliftMicroShaping(MicroShapingServices services);
+  explicit faceliftMicroShaping(LiftServices services);
   ~faceliftMicroShaping();
 
   void Initialize(std::shared_ptr<render::CameraNode> camera);
@@ -87,7 +73,7 @@ class faceliftMicroShaping {
   void SendParameters(const micro_shaping::FrameGroups& groups) const;
   void Send(const char* slot, const value::Value& value) const { parameters_.Send(slot, value); }
 
-  MicroShapingServices services_;
+  LiftServices services_;
   std::shared_ptr<render::CameraNode> camera_;
   EffectParameters parameters_;
   value::FunctionPtr newframecallback_;

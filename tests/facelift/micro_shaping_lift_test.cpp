@@ -26,7 +26,7 @@ class MicroShapingDriver : public ::testing::Test {
     auto loaded = testing::LoadTestFace();
     ASSERT_TRUE(loaded);
     keypoints_ = loaded->Keypoints();
-    MicroShapingServices services = MicroShapingServices::Of(runtime::Current());
+    LiftServices services = LiftServices::Of(runtime::Current());
     services.frames = frames_.Services();
     services.fileAfter = [this](const render::FiledObject&) { ++filed_; };
     driver_ = std::make_unique<faceliftMicroShaping>(std::move(services));
@@ -40,7 +40,8 @@ class MicroShapingDriver : public ::testing::Test {
   LandmarkList keypoints_;
   testing::SinglePassFrames frames_;
   int filed_ = 0;
-  std::shared_ptr<render::CameraNode> camera_ = std::make_shared<render::CameraNode>(maths::vector2(480, 640));
+  std::shared_ptr<render::CameraNode> camera_ =
+      std::make_shared<render::CameraNode>(maths::vector2(480, 640));
   std::unique_ptr<faceliftMicroShaping> driver_;
 };
 

@@ -33,7 +33,7 @@ class MicroShapingPixels : public testing::LiftPixels {
     const std::vector<LandmarkList> walk = testing::FaceWalkLandmarks(kFrame);
     ASSERT_EQ(walk.size(), 1u);
     face_ = walk[0];
-    MicroShapingServices services = MicroShapingServices::Of(runtime::Current());
+    LiftServices services = LiftServices::Of(runtime::Current());
     services.frames = frames_.Services();
     services.fileAfter = [](const render::FiledObject& object) { object.SetSequence(kOverlaySequence); };
     driver_ = std::make_unique<faceliftMicroShaping>(std::move(services));

@@ -1,5 +1,6 @@
 #include "lift_pixels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -16,6 +17,14 @@ namespace glimmora::facelift::testing {
 namespace {
 
 const std::string kPictureMaterial = std::string(GLIMMORA_TEST_DATA) + "/facelift/lens_grid.material";
+
+// The camera's clear colour (1, 0, 1), which is all blue to the mark finder.
+bool IsClearColour(const gpu::Image& image, const Point& pixel) {
+  const int x = std::clamp(static_cast<int>(pixel.x), 0, image.width - 1);
+  const int y = std::clamp(static_cast<int>(pixel.y), 0, image.height - 1);
+  const std::uint8_t* p = &image.pixels[static_cast<std::size_t>((y * image.width + x) * image.channels)];
+  return p[0] == 255 && p[1] == 0 && p[2] == 255;
+}
 
 }  // namespace
 
@@ -127,6 +136,10 @@ float LiftPixels::ExpectMarksFollow(const gpu::Image& image, std::size_t face,
     const Point was = LiftPixel(before[id]);
     largest = std::max(largest, std::hypot(expected.x - was.x, expected.y - was.y));
     const auto found = FindMark(image, expected, 4);
+    if (found && IsClearColour(image, *found)) {
+      ADD_FAILURE() << "the camera's clear colour where a mark should be: nothing was drawn";
+      continue;
+    }
     if (!found) {
       ADD_FAILURE() << "no mark near (" << expected.x << ", " << expected.y << ")";
       continue;
