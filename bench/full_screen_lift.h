@@ -7,6 +7,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
 
 #include <array>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_device.h"
 #include "bench_runtime.h"
 #include "detection/records/face_info.h"
 #include "facelift/landmarks.h"
@@ -129,6 +131,48 @@ class EngineLiftScene {
   std::vector<facelift::LandmarkList> faces_ = ThreeFaces();
   detection::FaceList records_;
 };
+
+// The engine side with a driver made on the scene and started with the camera (Initialize and its
+// levels in `make`): ready once its post effect exists; Release at the end.
+template <class Driver>
+class EngineLift {
+ public:
+  using Make = std::function<std::unique_ptr<Driver>(EngineLiftScene&)>;
+  EngineLift(gpu::GlesDevice& device, const Make& make) : scene_(device), driver_(make(scene_)) {
+    ready_ = driver_ && driver_->post() != nullptr;
+  }
+  ~EngineLift() {
+    if (driver_) driver_->Release();
+  }
+  EngineLift(const EngineLift&) = delete;
+  EngineLift& operator=(const EngineLift&) = delete;
+  bool ready() const { return ready_; }
+  bool drawn() const { return scene_.drawn(); }
+  void Frame() {
+    scene_.Frame([this] { driver_->OnNewFrame(); });
+  }
+  gpu::Image Output() const { return scene_.Output(); }
+
+ private:
+  EngineLiftScene scene_;
+  std::unique_ptr<Driver> driver_;
+  bool ready_ = false;
+};
+
+// Times an engine side's frames (its first frame drawn untimed).
+template <class Engine>
+void RunEngineFrames(benchmark::State& state, const std::string& effect) {
+  gpu::GlesDevice* device = DeviceOrSkip(state);
+  if (!device) return;
+  Engine frame(*device);
+  if (!frame.ready()) {
+    state.SkipWithError((effect + " did not start").c_str());
+    return;
+  }
+  frame.Frame();
+  for (auto _ : state) frame.Frame();
+  if (!frame.drawn()) state.SkipWithError("the frame did not draw");
+}
 
 // The raw side: the picture, Original and the grid pass with the warp material's program.
 class RawLiftPass {

@@ -39,32 +39,18 @@ facelift::micro_shaping::Coefficients LevelCoefficients() {
 
 // --- Through the engine ---
 
-class EngineMicroShaping {
+class EngineMicroShaping : public lift::EngineLift<facelift::faceliftMicroShaping> {
  public:
-  explicit EngineMicroShaping(gpu::GlesDevice& device) : scene_(device) {
-    facelift::LiftServices services = facelift::LiftServices::Of(scene_.Runtime());
-    services.frames = scene_.Services();
-    services.fileAfter = [](const render::FiledObject&) {};  // the overlay is drawn by no camera here
-    driver_ = std::make_unique<facelift::faceliftMicroShaping>(std::move(services));
-    driver_->Initialize(scene_.camera());
-    for (const auto& [type, value] : kLevels) driver_->setWarpLevel(type, value);
-    ready_ = driver_->post() != nullptr;
-  }
-  ~EngineMicroShaping() { driver_->Release(); }
-  EngineMicroShaping(const EngineMicroShaping&) = delete;
-  EngineMicroShaping& operator=(const EngineMicroShaping&) = delete;
-  bool ready() const { return ready_; }
-  bool drawn() const { return scene_.drawn(); }
-
-  void Frame() {
-    scene_.Frame([this] { driver_->OnNewFrame(); });
-  }
-  gpu::Image Output() const { return scene_.Output(); }
-
- private:
-  lift::EngineLiftScene scene_;
-  std::unique_ptr<facelift::faceliftMicroShaping> driver_;
-  bool ready_ = false;
+  explicit EngineMicroShaping(gpu::GlesDevice& device)
+      : EngineLift(device, [](lift::EngineLiftScene& scene) {
+          facelift::LiftServices services = facelift::LiftServices::Of(scene.Runtime());
+          services.frames = scene.Services();
+          services.fileAfter = [](const render::FiledObject&) {};  // the overlay is drawn by no camera here
+          auto driver = std::make_unique<facelift::faceliftMicroShaping>(std::move(services));
+          driver->Initialize(scene.camera());
+          for (const auto& [type, value] : kLevels) driver->setWarpLevel(type, value);
+          return driver;
+        }) {}
 };
 
 // --- The raw program ---
@@ -114,16 +100,7 @@ void BM_MicroShaping_SamePicture(benchmark::State& state) {
   CompareWithRaw<EngineMicroShaping, RawMicroShaping>(state, "pfaceliftingMicroShaping");
 }
 void BM_MicroShaping_Engine(benchmark::State& state) {
-  gpu::GlesDevice* device = DeviceOrSkip(state);
-  if (!device) return;
-  EngineMicroShaping frame(*device);
-  if (!frame.ready()) {
-    state.SkipWithError("pfaceliftingMicroShaping did not start");
-    return;
-  }
-  frame.Frame();
-  for (auto _ : state) frame.Frame();
-  if (!frame.drawn()) state.SkipWithError("the frame did not draw");
+  lift::RunEngineFrames<EngineMicroShaping>(state, "pfaceliftingMicroShaping");
 }
 void BM_MicroShaping_RawGles(benchmark::State& state) {
   RunRawFrames<RawMicroShaping>(state);

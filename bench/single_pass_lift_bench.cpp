@@ -26,42 +26,19 @@ constexpr double kEye = 80, kFace = 100, kChin = 100;
 
 // --- Through the engine ---
 
-class EngineSinglePass {
+class EngineSinglePass : public lift::EngineLift<facelift::SinglePassFaceLift> {
  public:
-  explicit EngineSinglePass(gpu::GlesDevice& device) : scene_(device) {
-    driver_ = std::make_unique<facelift::SinglePassFaceLift>(scene_.Services());
-    driver_->Initialize(scene_.camera());
-    driver_->setWarpLevel({kEye, kFace, kChin});
-    ready_ = driver_->post() != nullptr;
-  }
-  ~EngineSinglePass() { driver_->Release(); }
-  EngineSinglePass(const EngineSinglePass&) = delete;
-  EngineSinglePass& operator=(const EngineSinglePass&) = delete;
-  bool ready() const { return ready_; }
-  bool drawn() const { return scene_.drawn(); }
-
-  void Frame() {
-    scene_.Frame([this] { driver_->OnNewFrame(); });
-  }
-  gpu::Image Output() const { return scene_.Output(); }
-
- private:
-  lift::EngineLiftScene scene_;
-  std::unique_ptr<facelift::SinglePassFaceLift> driver_;
-  bool ready_ = false;
+  explicit EngineSinglePass(gpu::GlesDevice& device)
+      : EngineLift(device, [](lift::EngineLiftScene& scene) {
+          auto driver = std::make_unique<facelift::SinglePassFaceLift>(scene.Services());
+          driver->Initialize(scene.camera());
+          driver->setWarpLevel({kEye, kFace, kChin});
+          return driver;
+        }) {}
 };
 
 void SinglePassEngine(benchmark::State& state) {
-  gpu::GlesDevice* device = DeviceOrSkip(state);
-  if (!device) return;
-  EngineSinglePass frame(*device);
-  if (!frame.ready()) {
-    state.SkipWithError("pfacelifting did not start");
-    return;
-  }
-  frame.Frame();
-  for (auto _ : state) frame.Frame();
-  if (!frame.drawn()) state.SkipWithError("the frame did not draw");
+  lift::RunEngineFrames<EngineSinglePass>(state, "pfacelifting");
 }
 
 // --- The raw program ---

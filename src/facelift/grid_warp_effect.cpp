@@ -17,17 +17,6 @@ float AspectOf(maths::vector2 size) {
   return size.x > 0.0f ? size.y / size.x : 1.0f;
 }
 
-gpu::Wrap GpuWrap(tamrixcore::TextureWrap wrap) {
-  switch (wrap) {
-    case tamrixcore::TW_REPEAT:
-      return gpu::Wrap::Repeat;
-    case tamrixcore::TW_MIRRORED_REPEAT:
-      return gpu::Wrap::MirroredRepeat;
-    default:
-      return gpu::Wrap::ClampToEdge;
-  }
-}
-
 }  // namespace
 
 gpu::MeshData WarpGrid(int columns, int rows) {
@@ -96,8 +85,8 @@ void GridWarpEffect::Process(gpu::RenderContext& context, gpu::RenderTargetHandl
   const std::optional<gpu::Sampling> before = device.GetSampling(picture);
   if (before) {
     gpu::Sampling during = *before;
-    during.wrap_s = GpuWrap(WrapS);
-    during.wrap_t = GpuWrap(WrapT);
+    during.wrap_s = posteffect::GpuWrap(WrapS);
+    during.wrap_t = posteffect::GpuWrap(WrapT);
     device.SetSampling(picture, during);
   }
   if (posteffect::BeginRenderPass(context, output, tamrixcore::CF_COLOR)) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/logging.h"
+#include "facelift/single_pass_lift.h"
 #include "value/table.h"
 
 namespace glimmora::facelift::micro_shaping {
@@ -68,20 +69,11 @@ Point arrayToVec2(const Point& p) {
 }
 
 float GetVector2dLength(const maths::vector2& v) {
-  return std::sqrt(v.x * v.x + v.y * v.y);
+  return single_pass::GetVector2dLength(v);
 }
 
 maths::vector4 GetBoundingBox(const LandmarkList& keypoints, float paddingRatio) {
-  float minX = 1.0f, maxX = -1.0f, minY = 1.0f, maxY = -1.0f;
-  for (const Point& p : keypoints) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  const float width = maxX - minX, height = maxY - minY;
-  return {minX - paddingRatio * width, maxX + paddingRatio * width, minY - paddingRatio * height,
-          maxY + paddingRatio * height};
+  return single_pass::GetBoundingBox(keypoints, paddingRatio);
 }
 
 float RateOf(float yaw) {

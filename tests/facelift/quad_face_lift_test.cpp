@@ -23,17 +23,7 @@ namespace {
 using testing::FaceRecord;
 
 std::vector<float> Numbers(const value::Value& value) {
-  if (const auto* v = value.as<maths::vector1>()) return {v->x};
-  std::vector<float> numbers;
-  if (const auto array = value.asVectorArray())
-    std::visit(
-        [&numbers](const auto& items) {
-          for (int i = 0; i < items.Size(); ++i)
-            for (int c = 0; c < items.kComponents; ++c)
-              numbers.push_back(items[static_cast<std::size_t>(i)][c]);
-        },
-        *array);
-  return numbers;
+  return testing::UniformNumbers(value);
 }
 
 class QuadLift : public ::testing::Test {

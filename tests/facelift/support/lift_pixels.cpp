@@ -155,7 +155,10 @@ std::vector<float> LiftPixels::Uniform(const render::PostEffect& post, std::stri
                                        std::string_view name) {
   const tamrixcore::MaterialPtr engineSide = post.post ? post.post->GetMaterial(material) : nullptr;
   if (!engineSide) return {};
-  const value::Value value = engineSide->GetParameter(Slot(name));
+  return UniformNumbers(engineSide->GetParameter(Slot(name)));
+}
+
+std::vector<float> UniformNumbers(const value::Value& value) {
   if (const auto* v = value.as<maths::vector1>()) return {v->x};
   if (const auto* v = value.as<maths::vector2>()) return {v->x, v->y};
   std::vector<float> numbers;

@@ -28,6 +28,9 @@ inline constexpr int kLiftWidth = 360, kLiftHeight = 640;
 
 // Relative coordinates to pixels of the target (y down).
 Point LiftPixel(const Point& p);
+// A uniform's value as numbers: a vector1, a vector2 or an array's components in order; empty for
+// anything else.
+std::vector<float> UniformNumbers(const value::Value& value);
 // Contour landmark indices 0 to 32, every step-th.
 std::vector<std::size_t> Contour(std::size_t step = 1);
 
