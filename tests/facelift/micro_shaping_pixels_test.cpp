@@ -240,3 +240,47 @@ TEST_F(MicroShapingPixels, TheWarpMaterialFitsEveryDevicesUniformBudget) {
 
 }  // namespace
 }  // namespace glimmora::facelift
+
+namespace glimmora::facelift {
+namespace {
+
+std::vector<std::size_t> Indices(int firstPosition, int lastPosition) {
+  std::vector<std::size_t> ids;
+  for (int p = firstPosition; p <= lastPosition; ++p) ids.push_back(static_cast<std::size_t>(p - 1));
+  return ids;
+}
+
+TEST_F(MicroShapingPixels, EveryTypeThatMovesLandmarksMovesThePictureThere) {
+  struct Case {
+    std::int64_t type;
+    double value;
+    std::vector<std::size_t> ids;  // the landmarks the type moves
+  };
+  const Case cases[] = {
+      {3, 100, Indices(3, 13)},
+      {4, 200, Indices(13, 21)},
+      {5, 100, {47, 51, 80, 81, 82, 83}},
+      {6, 150, Indices(44, 52)},
+      {7, 300, {55, 58}},
+      {8, 800, {52, 53, 54, 55, 56, 57, 72, 73}},
+      {9, 600, {52, 54, 57, 58, 60, 63, 104, 105}},
+      {10, 50, Indices(85, 96)},
+      {13, 200, Indices(85, 96)},
+  };
+  // The recording's face a half larger, so that every type moves its landmarks by more than the
+  // tolerance.
+  const LandmarkList face = testing::Placed(face_, face_[46], 1.5f, face_[46]);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type);
+    ShowMarksOf({face}, c.ids);
+    Start({{c.type, c.value}});
+    const gpu::Image image = Frame({face});
+    const float largest = ExpectMarksFollow(image, 0, c.ids, 1.5f, face);
+    EXPECT_GT(largest, 1.5f);
+    driver_->Release();
+    picture_->Destroy();
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::facelift
