@@ -13,6 +13,7 @@
 #include "facelift/newfacelift.h"
 #include "facelift/nose_shin.h"
 #include "facelift/pfacelifting.h"
+#include "facelift/pfacelifting_micro_shaping.h"
 #include "facelift/round_eye.h"
 #include "facelift/single_pass_driver.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
@@ -40,6 +41,9 @@ void Install(runtime::Runtime& runtime) {
                        runtime.Get<tamrixcore::Engine>().GetMaterialSystem());
   runtime.Get<beauty::FaceLiftDrivers>().Replace(
       std::make_unique<SinglePassFaceLift>(SinglePassServices::Of(runtime)));
+  // The micro-shaping face lift's post effect by script path (its driver is made by whoever runs it).
+  RegisterPfaceliftingMicroShaping(runtime.Get<gpu_engine::PostEffectCatalogue>(),
+                                   runtime.Get<tamrixcore::Engine>().GetMaterialSystem());
 }
 
 }  // namespace glimmora::facelift

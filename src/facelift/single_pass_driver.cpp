@@ -30,6 +30,9 @@ value::Value Scalar(double v) {
 
 }  // namespace
 
+SinglePassFaceLift::SinglePassFaceLift(SinglePassServices services)
+    : services_(std::move(services)), parameters_(kBiggerEyesMaterial, kRegistered) {}
+
 SinglePassServices SinglePassServices::Of(runtime::Runtime& runtime) {
   SinglePassServices services;
   services.resolution = [&runtime] {
@@ -47,9 +50,9 @@ SinglePassServices SinglePassServices::Of(runtime::Runtime& runtime) {
 
 void SinglePassFaceLift::Initialize(std::shared_ptr<render::CameraNode> camera) {
   // A later Initialize starts over; an effect of an earlier one does not stay on its camera.
-  if (camera_ && post_) camera_->DeletePostEffect(*post_);
+  if (camera_ && post()) camera_->DeletePostEffect(*post());
   newframecallback_.reset();
-  post_.reset();
+  parameters_.Reset(nullptr);
   camera_ = std::move(camera);
   factors_ = {};
   rate_ = 1.0f;
@@ -59,23 +62,18 @@ void SinglePassFaceLift::Initialize(std::shared_ptr<render::CameraNode> camera) 
     core::ERROR("facelift: Initialize without the FaceLift layer's camera");
     return;
   }
-  post_ = camera_->CreatePostEffect();
-  if (!post_ || !post_->CreateResource(std::string(kPfaceliftingScript))) {
+  std::shared_ptr<render::PostEffect> post = camera_->CreatePostEffect();
+  if (!post || !post->CreateResource(std::string(kPfaceliftingScript))) {
     core::ERROR("facelift: the post effect " + std::string(kPfaceliftingScript) + " does not load");
-    if (post_) camera_->DeletePostEffect(*post_);
-    post_.reset();
+    if (post) camera_->DeletePostEffect(*post);
     return;
   }
-  registered_ = false;
+  parameters_.Reset(std::move(post));
   RegisterParameters();
 }
 
 void SinglePassFaceLift::RegisterParameters() {
-  // The effect's material exists once a GPU host started it; an effect made ready before the host
-  // existed starts later, and the parameters are registered then.
-  if (registered_ || !post_ || !post_->post || !post_->post->GetMaterial(kBiggerEyesMaterial)) return;
-  for (const char* slot : kRegistered) post_->RegisterParameter(slot, std::string(kBiggerEyesMaterial));
-  registered_ = true;
+  if (!parameters_.Register()) return;
   Send("FACEONEPARA", value::Value(single_pass::TableUniform(single_pass::faceonepara)));
   Send("FACETWOPARA", value::Value(single_pass::TableUniform(single_pass::facetwopara)));
   Send("MOUSEPARA", value::Value(single_pass::TableUniform(single_pass::mousepara)));
@@ -83,8 +81,7 @@ void SinglePassFaceLift::RegisterParameters() {
 }
 
 void SinglePassFaceLift::Send(const char* slot, const value::Value& value) const {
-  // Without a running effect (no GPU host, or none loaded) there is nothing to write to.
-  if (post_ && post_->HasSetter(slot)) post_->Set(slot, value);
+  parameters_.Send(slot, value);
 }
 
 value::FunctionPtr SinglePassFaceLift::NewframeCallback() {
@@ -149,19 +146,18 @@ void SinglePassFaceLift::SendLists(const single_pass::FrameLists& lists) const {
 
 void SinglePassFaceLift::Release() {
   if (!camera_) return;
-  if (post_) camera_->DeletePostEffect(*post_);
-  post_.reset();
-  registered_ = false;
+  if (post()) camera_->DeletePostEffect(*post());
+  parameters_.Reset(nullptr);
   camera_.reset();
   newframecallback_.reset();
 }
 
 void SinglePassFaceLift::Enable() {
-  if (post_) post_->Enable();
+  if (post()) post()->Enable();
 }
 
 void SinglePassFaceLift::Disable() {
-  if (post_) post_->Disable();
+  if (post()) post()->Disable();
 }
 
 void SinglePassFaceLift::setWarpLevel(const std::vector<double>& coefficients) {

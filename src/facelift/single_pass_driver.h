@@ -16,6 +16,7 @@
 
 #include "beauty/face_lift_driver.h"
 #include "detection/records/face_info.h"
+#include "facelift/effect_parameters.h"
 #include "facelift/single_pass_lift.h"
 
 namespace glimmora::render {
@@ -46,7 +47,7 @@ inline constexpr const char* kFaceStrengthsSlot = "UNIFORM_FACES_COEF";
 
 class SinglePassFaceLift final : public beauty::FaceLiftDriver {
  public:
-  explicit SinglePassFaceLift(SinglePassServices services) : services_(std::move(services)) {}
+  explicit SinglePassFaceLift(SinglePassServices services);
 
   beauty::FaceLiftKind Kind() const override { return beauty::FaceLiftKind::FaceLift; }
   void Initialize(std::shared_ptr<render::CameraNode> camera) override;
@@ -70,7 +71,7 @@ class SinglePassFaceLift final : public beauty::FaceLiftDriver {
   float rate() const { return rate_; }
   float aspect_ratio() const { return aspect_ratio_; }
   const std::shared_ptr<render::CameraNode>& camera() const { return camera_; }
-  const std::shared_ptr<render::PostEffect>& post() const { return post_; }
+  const std::shared_ptr<render::PostEffect>& post() const { return parameters_.post(); }
 
  private:
   void RegisterParameters();
@@ -82,8 +83,7 @@ class SinglePassFaceLift final : public beauty::FaceLiftDriver {
 
   SinglePassServices services_;
   std::shared_ptr<render::CameraNode> camera_;
-  std::shared_ptr<render::PostEffect> post_;
-  bool registered_ = false;  // the parameters are registered on the effect's warp material
+  EffectParameters parameters_;  // on the effect's warp material
   value::FunctionPtr newframecallback_;
   maths::vector2 resolution_{0.0f};
   float aspect_ratio_ = 1.0f;

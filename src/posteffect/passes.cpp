@@ -20,4 +20,15 @@ bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, gpu::MaterialHan
   return drawn;
 }
 
+gpu::Wrap GpuWrap(tamrixcore::TextureWrap wrap) {
+  switch (wrap) {
+    case tamrixcore::TW_REPEAT:
+      return gpu::Wrap::Repeat;
+    case tamrixcore::TW_MIRRORED_REPEAT:
+      return gpu::Wrap::MirroredRepeat;
+    default:
+      return gpu::Wrap::ClampToEdge;
+  }
+}
+
 }  // namespace glimmora::posteffect

@@ -10,17 +10,7 @@ namespace {
 constexpr int kQueue = 320;
 
 // OpenGL ES 3.0 has no border colour: the material makes the border itself, so a border axis
-// samples clamped.
-gpu::Wrap GpuWrap(tamrixcore::TextureWrap wrap) {
-  switch (wrap) {
-    case tamrixcore::TW_REPEAT:
-      return gpu::Wrap::Repeat;
-    case tamrixcore::TW_MIRRORED_REPEAT:
-      return gpu::Wrap::MirroredRepeat;
-    default:
-      return gpu::Wrap::ClampToEdge;
-  }
-}
+// samples clamped (GpuWrap of passes.h).
 
 }  // namespace
 
