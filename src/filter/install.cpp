@@ -7,9 +7,11 @@
 #include "filter/api/script_objects.h"
 #include "filter/builtin_scripts.h"
 #include "filter/filter_loader.h"
+#include "filter/lines/line_effect_module.h"
 #include "filter/ombrea_vfx_loader.h"
 #include "filter/post_effect_filter_loader.h"
 #include "filter/script_effect.h"
+#include "filter/sparkle/bling_bling.h"
 #include "filter/vfx/video_effect_scripts.h"
 #include "runtime/runtime.h"
 
@@ -29,6 +31,12 @@ void Install(runtime::Runtime& runtime) {
                      [](runtime::Runtime& owner) { return std::make_unique<PostEffectFilterLoader>(owner); });
   catalogue.Register("ombreavfx",
                      [](runtime::Runtime& owner) { return std::make_unique<OmbreaVfxLoader>(owner); });
+  catalogue.Register("BlingEffect", [](runtime::Runtime& owner) {
+    return std::make_unique<BlingBling>(StylishServices::Of(owner));
+  });
+  catalogue.Register("LineEffect", [](runtime::Runtime& owner) {
+    return std::make_unique<LineEffectModule>(StylishServices::Of(owner));
+  });
 }
 
 }  // namespace glimmora::filter

@@ -1,6 +1,7 @@
 #include "platform/lineeffect/line_effect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/corelib/log.h"
@@ -13,6 +14,7 @@ constexpr float kRestoring = 150.0f;  // spring to the rest place
 constexpr float kDamping = 12.0f;
 constexpr float kForceScale = 600.0f;  // a full-strength pixel of the motion image
 constexpr float kMaxOffset = 0.5f;     // clip units a vertex may stray across its line
+constexpr float kNoDirection = 8.0f;   // greens this close to the middle push nowhere
 
 }  // namespace
 
@@ -75,7 +77,8 @@ bool LineEffect::SetForceFromVerticesMotionInfo(const tamrixcore::PixelStreamPtr
   }
   for (std::size_t i = 0; i < forces_.size(); ++i) {
     const float amount = motion->pixels[i * 4] / 255.0f;
-    const float direction = motion->pixels[i * 4 + 1] / 127.5f - 1.0f;
+    const float green = motion->pixels[i * 4 + 1] - 127.5f;
+    const float direction = std::abs(green) < kNoDirection ? 0.0f : green / 127.5f;
     forces_[i] = kForceScale * amount * direction;
   }
   return true;

@@ -10,7 +10,8 @@
 // line only. The force on a vertex comes from the motion image (SetForceFromVerticesMotionInfo):
 // one RGBA8 pixel per vertex, row i for line i and column j for vertex j; red is how much the frame
 // changed there (0 to 1), green the direction across the line (0.5 none, above pushes towards +x for
-// vertical lines and +y for horizontal ones, below the other way); the force is red x (2 green - 1).
+// vertical lines and +y for horizontal ones, below the other way; within 8 of 128 none, so that
+// the rounding of the middle pushes nowhere); the force is red x (2 green - 1).
 // StepAll(time_step, steps) advances every system by `steps` steps of `time_step` seconds each.
 #include <memory>
 #include <vector>
