@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Authors the demo's recorded camera frames and their point files (examples/recordings/face-walk,
-examples/recordings/hair-walk and examples/recordings/face-grain, the walking face with skin grain).
+examples/recordings/hair-walk, examples/recordings/face-grain, the walking face with skin grain, and
+examples/recordings/sparkle-walk, the walk under bright specks with a moving hand).
 
 A drawn face (skin ellipse, brows, eyes, nose and mouth) walks across a graded backdrop, tilting as
 it goes; beside the numbered frames, point.txt holds each frame's person as the desktop's recorded
@@ -16,6 +17,11 @@ skin, no white, iris or pupil); beside them iris.txt holds each frame's irises a
 detection would give them (docs/formats.md, "Iris point file"): per eye 18 points round the drawn
 iris, an unused one and the centre, in pixels of the 720 x 1280 record, all seen but in the closed
 frame, where none is (`glimmora render --iris`).
+
+sparkle-walk is face-walk's walk (without irises) under a night sky: twelve bright specks, white
+squares of SPECK pixels on the patch grid of that size, stay where they are in the backdrop's upper
+half, and a hand (a palm with four fingers and a thumb, of skin) sweeps up and back across the lower
+half, for the sparkle and line examples (examples/bling, examples/lines).
 
 hair-walk is the same walk with hair: an ellipse of brown hair behind the head, shaded from dark at
 its crown to lighter at its ends, showing above and beside the face. Beside its frames, masks/ holds
@@ -44,6 +50,10 @@ FACE_SCALE = 0.62  # template units to record pixels
 IRIS_RADIUS = 2.9  # frame pixels, about the pupil of 2.2
 IRIS_COLOUR = (112, 72, 40)
 CLOSED_FRAME = 4  # counted from 1: the frame of face-walk whose eyes are shut
+SPECK = 5  # side of sparkle-walk's specks, frame pixels
+SPECKS = [(15, 20), (50, 35), (90, 15), (140, 30), (165, 60), (25, 75), (120, 70), (70, 95), (155, 110),
+          (10, 130), (100, 125), (45, 150)]  # top-left corners, frame pixels, on the patch grid
+HAND_SKIN = (226, 180, 146)
 
 
 def pose(i):
@@ -198,9 +208,10 @@ def grain(x, y):
     return ((x * 7 + y * 13) % 5 - 2) * 6
 
 
-def draw_frame(points, roll, hair=False, grainy=False, irises=False, closed=False):
+def draw_frame(points, roll, hair=False, grainy=False, irises=False, closed=False, specks_of=None):
     """The frame's PNG; with hair, also the hair mask's; grainy, the skin with grain; with irises, the
-    eyes' irises drawn (closed: the eyes shut)."""
+    eyes' irises drawn (closed: the eyes shut); with specks_of a frame number, sparkle-walk's specks
+    and hand of that frame over the face."""
     w, h = RECORD_W // SCALE, RECORD_H // SCALE
     canvas = Canvas(w, h)
     for y in range(h):
@@ -231,6 +242,8 @@ def draw_frame(points, roll, hair=False, grainy=False, irises=False, closed=Fals
             canvas.ellipse(p[pupil], 2.2, 2.2, roll, (40, 30, 30))
     canvas.ellipse(p[46], 3, 5, roll, (214, 170, 136))
     canvas.ellipse(mean(p, [84, 90, 98, 102]), 9, 3.5, roll, (180, 60, 70))
+    if specks_of is not None:
+        draw_specks_and_hand(canvas, specks_of)
     if not hair:
         return canvas.png()
     mask = [bytearray(w) for _ in range(h)]
@@ -240,7 +253,25 @@ def draw_frame(points, roll, hair=False, grainy=False, irises=False, closed=Fals
     return canvas.png(), grey_png(w, h, mask)
 
 
-def build(hair=False, grainy=False, landmark_file=False):
+def hand_centre(i):
+    """Centre of sparkle-walk's hand in frame i (frame pixels): up from the bottom and back down."""
+    t = i / (FRAME_COUNT - 1)
+    return 60 + 60 * t, 290 - 60 * math.sin(math.pi * t)
+
+
+def draw_specks_and_hand(canvas, i):
+    """sparkle-walk's night specks and its hand in frame i."""
+    for x0, y0 in SPECKS:
+        for y in range(y0, y0 + SPECK):
+            canvas.rows[y][x0 * 3:(x0 + SPECK) * 3] = bytes((255, 255, 255)) * SPECK
+    cx, cy = hand_centre(i)
+    canvas.ellipse((cx, cy), 16, 20, 0, HAND_SKIN)
+    for k in range(4):
+        canvas.ellipse((cx - 12 + 8 * k, cy - 26), 3, 9, 0, HAND_SKIN)
+    canvas.ellipse((cx + 19, cy - 4), 8, 3, -30, HAND_SKIN)
+
+
+def build(hair=False, grainy=False, landmark_file=False, specks=False):
     """Every file of a recording: name to bytes."""
     files, lines, landmark_lines, iris_lines = {}, [], [], []
     for i in range(FRAME_COUNT):
@@ -252,7 +283,7 @@ def build(hair=False, grainy=False, landmark_file=False):
         else:
             closed = landmark_file and i + 1 == CLOSED_FRAME
             files["frames/frame%02d.png" % (i + 1)] = draw_frame(points, roll, grainy=grainy, irises=landmark_file,
-                                                                 closed=closed)
+                                                                 closed=closed, specks_of=i if specks else None)
             iris_lines.append(iris_line(points, closed))
         lines.append(person_line(points, roll))
         landmark_lines.append(landmark_line(points, roll))
@@ -265,10 +296,12 @@ def build(hair=False, grainy=False, landmark_file=False):
 
 def main():
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-    for name, hair, grainy, landmark_file in (("face-walk", False, False, True), ("hair-walk", True, False, False),
-                                              ("face-grain", False, True, False)):
+    for name, hair, grainy, landmark_file, specks in (("face-walk", False, False, True, False),
+                                                      ("hair-walk", True, False, False, False),
+                                                      ("face-grain", False, True, False, False),
+                                                      ("sparkle-walk", False, False, False, True)):
         folder = os.path.join(root, "examples", "recordings", name)
-        files = build(hair, grainy, landmark_file)
+        files = build(hair, grainy, landmark_file, specks)
         if "--check" in sys.argv:
             for file, data in files.items():
                 path = os.path.join(folder, file)
