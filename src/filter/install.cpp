@@ -11,6 +11,7 @@
 #include "filter/ombrea_vfx_loader.h"
 #include "filter/post_effect_filter_loader.h"
 #include "filter/script_effect.h"
+#include "filter/sparkle/bling_behavior.h"
 #include "filter/sparkle/bling_bling.h"
 #include "filter/vfx/video_effect_scripts.h"
 #include "runtime/runtime.h"
@@ -25,6 +26,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterVideoEffectScripts(runtime.Get<BuiltinScripts>());
   RegisterFilterScriptApi(runtime, runtime.Get<ScriptObjects>());
   InstallScriptEffects(runtime);
+  RegisterBlingBehaviorFile();
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
   catalogue.Register("filter", [](runtime::Runtime& owner) { return std::make_unique<FilterLoader>(owner); });
   catalogue.Register("posteffectfilter",

@@ -2359,9 +2359,9 @@ const std::vector<std::array<double, 2>> kSpeckCentres = [] {
 }();
 
 // The example sparkles (examples/bling: patches of 10, stars of up to 40 pixels) shine only round the
-// specks: from the second frame on (the first detection reads a patch pass not drawn yet) a pixel
-// that differs from the plain render lies within a star's reach of a speck, and most specks show
-// the star's rays beside them; the face and the hand, bright but among bright neighbours, carry none.
+// specks: a pixel that differs from the plain render lies within a star's reach of a speck, and from
+// the second frame on most specks show the star's vertical ray beside them; the face and the hand,
+// bright but among bright neighbours, carry none.
 TEST(RenderCommand, TheExampleSparklesShineOnTheSpecksOnly) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
   testing::TempDir dir;
@@ -2372,26 +2372,20 @@ TEST(RenderCommand, TheExampleSparklesShineOnTheSpecksOnly) {
     const auto plain = gpu::LoadImageFile(dir / ("plain/" + std::string(name) + ".png"));
     ASSERT_TRUE(out && plain);
     ASSERT_EQ(out->width, 360);
-    const bool first = std::string(name) == "frame01";
-    int changed = 0;
     for (int y = 0; y < out->height; ++y)
       for (int x = 0; x < out->width; ++x) {
         int most = 0;
         for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(out->at(x, y)[c] - plain->at(x, y)[c]));
-        if (most <= (first ? 2 : 12)) continue;
-        ++changed;
+        if (most <= 12) continue;
         double nearest = 1e9;
         for (const auto& s : kSpeckCentres)
           nearest = std::min(nearest, std::hypot(x + 0.5 - s[0], y + 0.5 - s[1]));
         ASSERT_LT(nearest, 22.0) << "a change far from every speck at " << x << "," << y;
       }
-    if (first) {
-      EXPECT_EQ(changed, 0);
-      continue;
-    }
+    if (std::string(name) == "frame01") continue;
     int shining = 0;
     for (const auto& s : kSpeckCentres) {
-      const int x = static_cast<int>(s[0]), y = static_cast<int>(s[1]) + 13;  // on the star's lower ray
+      const int x = static_cast<int>(s[0]), y = static_cast<int>(s[1]) + 8;  // on the star's lower ray
       if (out->at(x, y)[1] > plain->at(x, y)[1] + 20) ++shining;
     }
     EXPECT_GE(shining, 8);

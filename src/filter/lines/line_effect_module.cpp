@@ -127,7 +127,8 @@ void LineEffectModule::Update(double) {
   if (layerCamera) quad_node->SetParameter(sizeSlot_, value::Value(layerCamera->GetCameraResolution()));
   quad_node->SetParameter(horizontalSlot_, value::Num(settings_.is_vertical ? 0.0 : 1.0));
   if (rt) tex_stream = rt->GetAttachmentStream(services_.framework.GetDevice(), tamrixcore::TA_COLOR_0);
-  line_system->SetForceFromVerticesMotionInfo(tex_stream);
+  if (tex_stream)
+    line_system->SetForceFromVerticesMotionInfo(tex_stream);  // none: the target failed (logged)
   line_system->StepAll(kTimeStep, kSteps);
   for (std::size_t i = 0; i < line_strip_render_queue.size(); ++i)
     line_strip_render_queue[i]->Update(line_system->VertexPositionStream(static_cast<int>(i)));

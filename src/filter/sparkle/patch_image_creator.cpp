@@ -11,12 +11,13 @@
 namespace glimmora::filter {
 
 PatchImageCreator::PatchImageCreator(tamrixcore::Framework& framework, int frameWidth, int frameHeight,
-                                     int patchSize, int renderSequence)
+                                     int patchSize, int renderSequence, tamrixcore::LayerMask layer)
     : frame_width(frameWidth),
       frame_height(frameHeight),
       patch_size(patchSize),
       render_sequence(renderSequence),
-      framework_(&framework) {
+      framework_(&framework),
+      layer_(layer) {
   if (frameWidth < 1 || frameHeight < 1 || patchSize < 1) {
     core::ERROR("PatchImageCreator: a frame of " + std::to_string(frameWidth) + " x " +
                 std::to_string(frameHeight) + " in patches of " + std::to_string(patchSize) +
@@ -49,7 +50,7 @@ void PatchImageCreator::MakeCamera() {
   camera = std::make_shared<render::CameraNode>(size_);
   camera->SetName("downsample");
   camera->SetLayerMaskNothing();
-  camera->AddLayerMask(kMaskLayer);
+  camera->AddLayerMask(layer_);
   camera->Activate();
   camera->SetSequence(render_sequence);
   camera->AttachRenderTarget(render_target);
@@ -60,7 +61,7 @@ void PatchImageCreator::MakeQuad() {
   quad_node = std::make_shared<render::QuadNode>();
   quad_node->SetName("downsample_quad");
   quad_node->SetShow(true);
-  quad_node->SetLayer(kMaskLayer);
+  quad_node->SetLayer(layer_);
   quad_node->SetCull(false);
   quad_node->SetJobType(tamrixcore::JT_SYNCHRONOUS);
   quad_node->CreateResource(kMaterial, /*flip=*/true);

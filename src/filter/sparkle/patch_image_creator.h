@@ -31,8 +31,10 @@ class PatchImageCreator {
   static constexpr tamrixcore::LayerMask kMaskLayer = tamrixcore::LayerMask{1} << 55;
 
   // A frame or patch below 1 pixel is logged and leaves the creator empty (it answers no image).
+  // The pass's camera and quad are on `layer` ("mask" unless an owner keeps its pass apart from
+  // another creator's at the same sequence).
   PatchImageCreator(tamrixcore::Framework& framework, int frameWidth, int frameHeight, int patchSize,
-                    int renderSequence);
+                    int renderSequence, tamrixcore::LayerMask layer = kMaskLayer);
   PatchImageCreator(const PatchImageCreator&) = delete;
   PatchImageCreator& operator=(const PatchImageCreator&) = delete;
 
@@ -56,6 +58,7 @@ class PatchImageCreator {
   void MakeQuad();
 
   tamrixcore::Framework* framework_;
+  tamrixcore::LayerMask layer_;
   maths::vector2 size_{0.0f};
   int frameSlot_ = 0;
 };

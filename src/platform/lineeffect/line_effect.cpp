@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kTension = 2000.0f;   // spring to the neighbours along the line
 constexpr float kRestoring = 150.0f;  // spring to the rest place
-constexpr float kDamping = 12.0f;
+constexpr float kDamping = 30.0f;
 constexpr float kForceScale = 600.0f;  // a full-strength pixel of the motion image
 constexpr float kMaxOffset = 0.5f;     // clip units a vertex may stray across its line
 constexpr float kNoDirection = 8.0f;   // greens this close to the middle push nowhere

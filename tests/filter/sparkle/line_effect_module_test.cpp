@@ -99,9 +99,13 @@ TEST_F(LineTest, TheMotionPassRunsFromTheFirstFrameAtOnePixelAVertex) {
   EXPECT_EQ(module->MotionImage()->size, maths::vector2(17, 8));
   Frame();
   module->Update(0.0);
-  // That pass compared the first frame with the empty slot 2: it found the whole picture changed.
+  // That pass ran against the empty slot 2: drawn (opaque, no direction: green 0.5) where the cleared
+  // target is transparent black, with no motion against a slot that holds no frame.
   ASSERT_TRUE(module->MotionImage());
-  EXPECT_GT(int{module->MotionImage()->pixels[4 * 17 * 4 + 8 * 4]}, 0);
+  const std::uint8_t* drawn = &module->MotionImage()->pixels[(4 * 17 + 8) * 4];
+  EXPECT_EQ(drawn[3], 255);
+  EXPECT_NEAR(drawn[1], 128, 1);
+  EXPECT_EQ(drawn[0], 0);
   Frame();
   module->Update(0.0);
   ASSERT_TRUE(module->MotionImage());

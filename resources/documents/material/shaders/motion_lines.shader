@@ -3,7 +3,8 @@
 // Red is how much the frame changed there (luma, 0 to 1); green the direction across the line in
 // which the picture moves (0: towards -, 1: towards +, that is +y for horizontal lines and +x for
 // vertical ones, 0.5: unknown), from the sign of the normal flow: minus the change over the luma
-// gradient across the line, measured 4 texels to each side.
+// gradient across the line, measured 4 texels to each side. Against a slot of the ring that holds no
+// frame yet (transparent) nothing moved.
 #FRAGMENT
 uniform sampler2D UNIFORM_CUR_FRAME;
 uniform sampler2D UNIFORM_PRE_FRAME;
@@ -36,6 +37,8 @@ void LineVertexMotion() {
     gradient += (MotionLuma(UNIFORM_CUR_FRAME, at + 4.0 * normal) - MotionLuma(UNIFORM_CUR_FRAME, at - 4.0 * normal)) * 0.5;
   }
   change /= 5.0;
+  // A ring slot that has not received a frame yet is transparent: no motion against it.
+  if (texture(UNIFORM_PRE_FRAME, uv).a < 0.5) change = 0.0;
   gradient /= 5.0;
   // Where the picture changed without an edge across the line the direction is unknown: no push.
   float direction = abs(gradient) > 0.02 ? sign(-change * gradient) : 0.0;

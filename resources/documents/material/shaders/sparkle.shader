@@ -54,3 +54,23 @@ void SparkleColour() {
   vec3 light = texture(FRAME_TEXTURE, VARYING_COLOR0.xy).rgb;
   FRAGMENT_COLOR = vec4(sparkle.rgb * (0.6 + 0.4 * light), sparkle.a * VARYING_COLOR0.w);
 }
+
+// The sparkle behaviour's sparkles: the first or second texture (by the sparkle's texture index),
+// blended by BLEND_MODE with the frame's colour under the sparkle's centre (1 normal, 2 add,
+// 3 lighten, 4 multiply, 5 overlay, 6 screen, 7 the lighter colour by luma), laid over the picture by
+// the texture's alpha and the sparkle's opacity.
+void SparkleColourBlended() {
+  vec4 sparkle = VARYING_COLOR0.z > 0.5 ? texture(SECOND_POINT_TEXTURE, VARYING_TEXCOORD0)
+                                        : texture(POINT_TEXTURE, VARYING_TEXCOORD0);
+  vec3 base = texture(FRAME_TEXTURE, VARYING_COLOR0.xy).rgb;
+  vec3 s = sparkle.rgb;
+  int mode = int(BLEND_MODE + 0.5);
+  vec3 colour = s;
+  if (mode == 2) colour = base + s;
+  else if (mode == 3) colour = max(base, s);
+  else if (mode == 4) colour = base * s;
+  else if (mode == 5) colour = mix(2.0 * base * s, 1.0 - 2.0 * (1.0 - base) * (1.0 - s), step(0.5, base));
+  else if (mode == 6) colour = 1.0 - (1.0 - base) * (1.0 - s);
+  else if (mode == 7) colour = dot(s, vec3(0.299, 0.587, 0.114)) > dot(base, vec3(0.299, 0.587, 0.114)) ? s : base;
+  FRAGMENT_COLOR = vec4(clamp(colour, 0.0, 1.0), sparkle.a * VARYING_COLOR0.w);
+}
