@@ -10,6 +10,7 @@
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
 #include "engine/resources/device_resource.h"
+#include "filter/sparkle/sparkle_draw.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
@@ -133,18 +134,6 @@ tamrixcore::LayerMask NextPassLayer() {
   int& next = runtime::Current().Local<int>(&key, [] { return 0; });
   static constexpr std::array<int, 5> kBits = {52, 53, 54, 58, 59};
   return tamrixcore::LayerMask{1} << kBits[static_cast<std::size_t>(next++) % kBits.size()];
-}
-
-tamrixcore::VertexStreamPtr BillboardRoom(std::int64_t sparkles) {
-  auto stream = std::make_shared<tamrixcore::VertexStream>();
-  const std::size_t vertices = static_cast<std::size_t>(std::max<std::int64_t>(sparkles, 0)) * 6;
-  for (tamrixcore::VertexAttribute a : {tamrixcore::ATTRIBUTE_POSITION, tamrixcore::ATTRIBUTE_COORDNATE0,
-                                        tamrixcore::ATTRIBUTE_COORDNATE1, tamrixcore::ATTRIBUTE_COORDNATE2}) {
-    stream->SetVertexType(a, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
-    stream->AssignVertexData(a, std::vector<float>(vertices * 2, 0.0f));
-  }
-  stream->ReserveBuffer(vertices);
-  return stream;
 }
 
 std::string Absolute(const std::string& path) {
@@ -271,7 +260,7 @@ void BlingBehavior::Build() {
   rendernode->SetName("bling stream node");
   rendernode->PushTextureMetadata(point, texturePathAbs_);
   rendernode->PushTextureMetadata(second, secondTexturePathAbs_);
-  dummy_stream = BillboardRoom(config.GetMaxBlingNum());
+  dummy_stream = BillboardRoom(config.GetMaxBlingNum(), /*twoTextures=*/true);
   rendernode->SetShow(false);
   rendernode->CreateResource(kMaterial, tamrixcore::RM_TRIANGLES, dummy_stream);
   rendernode->SetParameter(blend, value::Num(static_cast<double>(blend_mode_)));
@@ -305,16 +294,7 @@ void BlingBehavior::_OnUpdate(double) {
     Build();
     if (!initialized_) return;
   }
-  const tamrixcore::VertexStreamPtr stream =
-      bling_creator->GetBlingBillboard(patch_creator->CreatePatchImage(CameraInput));
-  if (!stream) {
-    rendernode->SetShow(false);
-    return;
-  }
-  rendernode->SetShow(true);
-  rendernode->SetParameter(render::UniformSlot("FRAME_TEXTURE"), value::Value(CameraInput));
-  rendernode->render->ChangeVertexBuffer(stream);
-  subMesh_->SetDrawRange(0, static_cast<std::int64_t>(bling_creator->GetBlingNum()) * 6);
+  DrawSparkles(*patch_creator, *bling_creator, *rendernode, *subMesh_, CameraInput, /*show=*/true);
 }
 
 void BlingBehavior::_OnDestroy() {

@@ -3,6 +3,7 @@
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "filter/package_folder.h"
+#include "filter/sparkle/sparkle_draw.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/framework.h"
 #include "render/nodes/parameter_slots.h"
@@ -10,22 +11,7 @@
 #include "value/table.h"
 
 namespace glimmora::filter {
-namespace {
-
-// Room for `sparkles` billboards of the detector's three attributes, all at the origin.
-tamrixcore::VertexStreamPtr BillboardRoom(int sparkles) {
-  auto stream = std::make_shared<tamrixcore::VertexStream>();
-  const std::size_t vertices = static_cast<std::size_t>(sparkles) * 6;
-  for (tamrixcore::VertexAttribute a :
-       {tamrixcore::ATTRIBUTE_POSITION, tamrixcore::ATTRIBUTE_COORDNATE0, tamrixcore::ATTRIBUTE_COORDNATE1}) {
-    stream->SetVertexType(a, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
-    stream->AssignVertexData(a, std::vector<float>(vertices * 2, 0.0f));
-  }
-  stream->ReserveBuffer(vertices);
-  return stream;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::string> PackageTexturePath(const corelib::IFileSystem& files,
                                               const std::string& packageFolder, const std::string& path) {
@@ -93,9 +79,9 @@ void BlingBling::Build() {
   if (const std::optional<int> sequence = LayerSequence()) rendernode->SetSequence(*sequence);
   rendernode->SetCull(false);  // clip-space billboards: a view test would measure the wrong space
   pointTextureSlot_ = render::UniformSlot("POINT_TEXTURE");
-  frameTextureSlot_ = render::UniformSlot("FRAME_TEXTURE");
+  render::UniformSlot("FRAME_TEXTURE");
   rendernode->PushTextureMetadata(pointTextureSlot_, texturePath_);
-  dummy_stream = BillboardRoom(config.GetMaxBlingNum());
+  dummy_stream = BillboardRoom(config.GetMaxBlingNum(), /*twoTextures=*/false);
   rendernode->SetShow(false);
   rendernode->SetJobType(tamrixcore::JT_SYNCHRONOUS);
   rendernode->CreateResource(kMaterial, tamrixcore::RM_TRIANGLES, dummy_stream);
@@ -122,17 +108,7 @@ void BlingBling::Update(double) {
     TearDown();
     Build();
   }
-  const tamrixcore::TexturePtr frame = services_.cameraFrame();
-  const tamrixcore::VertexStreamPtr stream =
-      bling_creator->GetBlingBillboard(patch_creator->CreatePatchImage(frame));
-  if (!stream) {
-    rendernode->SetShow(false);
-    return;
-  }
-  rendernode->SetShow(showing_);
-  rendernode->SetParameter(frameTextureSlot_, frame ? value::Value(frame) : value::Value());
-  rendernode->render->ChangeVertexBuffer(stream);
-  subMesh_->SetDrawRange(0, static_cast<std::int64_t>(bling_creator->GetBlingNum()) * 6);
+  DrawSparkles(*patch_creator, *bling_creator, *rendernode, *subMesh_, services_.cameraFrame(), showing_);
 }
 
 void BlingBling::SetShow(bool show) {

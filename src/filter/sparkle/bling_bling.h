@@ -72,7 +72,7 @@ class BlingBling : public feature::FeatureModule, public feature::Showing {
   std::shared_ptr<render::RenderNode> rendernode;
   tamrixcore::VertexStreamPtr dummy_stream;
   tamrixcore::SubMeshPtr subMesh_;
-  int pointTextureSlot_ = 0, frameTextureSlot_ = 0;
+  int pointTextureSlot_ = 0;
   int builds_ = 0;
 };
 

@@ -27,8 +27,6 @@ class SparkleTest : public StylishTest {
     if (IsSkipped()) return;
     const std::vector<std::uint8_t> png = gpu::EncodePng(Solid(8, 8, 255, 255, 255));
     package.Write("bling.png", std::string(png.begin(), png.end()));
-    background = Textured(Solid(kSize, kSize, 20, 20, 20));
-    ASSERT_TRUE(queue->Prev(background));
   }
   std::string Package(const std::string& texture = "\"ress:bling.png\"") {
     return Config(std::string(R"({"bling": {"texture": )") + texture + ", " + kSettings + "}}");
@@ -39,14 +37,7 @@ class SparkleTest : public StylishTest {
     EXPECT_TRUE(bling->LoadConfig(Package()));
     return bling;
   }
-  static feature::FeatureSetup Layer() {
-    feature::FeatureSetup setup;
-    setup.layer = kLayer;
-    return setup;
-  }
   std::int64_t DrawnVertices(const BlingBling& bling) { return bling.DrawnPart()->GetDrawRange().count; }
-
-  std::shared_ptr<render::QuadNode> background;
 };
 
 TEST_F(SparkleTest, PatchImageSizesRoundUp) {

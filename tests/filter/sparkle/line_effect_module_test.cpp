@@ -20,14 +20,7 @@ class LineTest : public StylishTest {
   void SetUp() override {
     StylishTest::SetUp();
     if (IsSkipped()) return;
-    background = Textured(Solid(kSize, kSize, 20, 20, 20));
-    ASSERT_TRUE(queue->Prev(background));
     cameraFrame = CameraFrame(Solid(kSize, kSize, 20, 20, 20));
-  }
-  static feature::FeatureSetup Layer() {
-    feature::FeatureSetup setup;
-    setup.layer = kLayer;
-    return setup;
   }
   std::string Package(int lines, int perLine, int systems, const std::string& vertical = "false") {
     return Config(R"({"line": {"config": {"line_num": )" + std::to_string(lines) +
@@ -50,8 +43,6 @@ class LineTest : public StylishTest {
     for (int j = 0; j < lines.VerticesPerLine(); ++j) most = std::max(most, std::abs(lines.Offset(line, j)));
     return most;
   }
-
-  std::shared_ptr<render::QuadNode> background;
 };
 
 TEST_F(LineTest, RefusedPackagesLeaveTheEffectIdle) {

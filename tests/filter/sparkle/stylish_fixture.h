@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../vfx/past_frame_fixture.h"
+#include "feature/feature_module.h"
 #include "filter/sparkle/stylish_services.h"
 #include "platform/corelib/file_system.h"
 #include "platform/gpu/image.h"
@@ -18,6 +19,19 @@ namespace glimmora::filter::testing {
 
 class StylishTest : public PastFrameTest {
  protected:
+  // The chain shows a dark picture (20, 20, 20) under the effects.
+  void SetUp() override {
+    PastFrameTest::SetUp();
+    if (IsSkipped()) return;
+    background = Textured(glimmora::testing::Solid(kSize, kSize, 20, 20, 20));
+    ASSERT_TRUE(queue->Prev(background));
+  }
+  // The entry's set-up of the stylish effects: the layer.
+  static feature::FeatureSetup Layer() {
+    feature::FeatureSetup setup;
+    setup.layer = kLayer;
+    return setup;
+  }
   StylishServices Services() {
     return {*queue, runtime::Current().Get<corelib::IFileSystem>(), engine.GetFramework(),
             [this] { return cameraFrame; }};
@@ -45,6 +59,7 @@ class StylishTest : public PastFrameTest {
   std::size_t SceneNodes() const { return render::GetDefaultScene()->AllNodes().size(); }
   void Frame() { engine.GetFramework().Draw(); }
 
+  std::shared_ptr<render::QuadNode> background;
   tamrixcore::TexturePtr cameraFrame;
   glimmora::testing::TempDir package;
 };
