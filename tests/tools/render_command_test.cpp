@@ -2392,6 +2392,43 @@ TEST(RenderCommand, TheExampleSparklesShineOnTheSpecksOnly) {
   }
 }
 
+// The example editor-scene sparkles (examples/blingscene: BlingBehavior on the scene's camera, the
+// settings of examples/bling, stars laid over by their alpha in "Screen"): as the stylish filter's,
+// they change the picture only round the specks, and several specks shine from the second frame on.
+TEST(RenderCommand, TheExampleSceneSparklesShineOnTheSpecksOnly) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string frames =
+      "--frames '" + kSparkleWalk + "/frames' --points '" + kSparkleWalk + "/point.txt' --size 360x640";
+  const HostRun plain = RunHost(dir, frames + " --out '" + (dir / "plain") + "'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const HostRun run = RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/blingscene' " +
+                                       frames + " --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  int shone = 0;
+  for (const char* name : {"frame02", "frame07", "frame12"}) {
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+    const auto before = gpu::LoadImageFile(dir / ("plain/" + std::string(name) + ".png"));
+    ASSERT_TRUE(out && before);
+    for (int y = 0; y < out->height; ++y)
+      for (int x = 0; x < out->width; ++x) {
+        int most = 0;
+        for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(out->at(x, y)[c] - before->at(x, y)[c]));
+        if (most <= 12) continue;
+        double nearest = 1e9;
+        for (const auto& s : kSpeckCentres)
+          nearest = std::min(nearest, std::hypot(x + 0.5 - s[0], y + 0.5 - s[1]));
+        ASSERT_LT(nearest, 22.0) << "a change far from every speck at " << x << "," << y;
+      }
+    for (const auto& s : kSpeckCentres) {
+      const int x = static_cast<int>(s[0]), y = static_cast<int>(s[1]) + 8;
+      if (out->at(x, y)[1] > before->at(x, y)[1] + 20) ++shone;
+    }
+  }
+  EXPECT_GE(shone, 6);
+}
+
 // The example lines (examples/lines: 24 horizontal lines, 30 vertices each): lines above the face and
 // the hand, over still specks, stay on their rest rows ((i + 0.5) 640 / 24); in the lower part, where
 // the hand sweeps, line pixels leave their rest rows.

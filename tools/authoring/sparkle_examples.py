@@ -12,7 +12,15 @@ least 0.8 of its neighbours carries a sparkle of up to 40 pixels, at most 40 a f
 examples/lines: the line effect ("line"): 24 horizontal lines of 30 vertices in 3 systems, which
 sway where the hand moves.
 
-    python3 tools/authoring/sparkle_examples.py examples
+examples/blingscene: the same sparkles made in the effect editor: one scene whose camera (as
+scene_json's camera scenes have it, seeing the default layer only, so that the sparkles' patch pass
+stays out of its view) carries the sparkle behaviour "BlingBehavior" with the star (white, its
+brightness as alpha) as both textures, the settings of examples/bling, a lifetime of 3 frames of
+which half are single-frame sparkles, and blend mode "Screen".
+
+    python3 tools/authoring/sparkle_examples.py packages examples
+    python3 tools/authoring/sparkle_examples.py scene /tmp/blingscene.json
+    build/dev/tools/glimmora/glimmora bundle encode /tmp/blingscene.json examples/blingscene/scene.bundle
 """
 import json
 import math
@@ -20,7 +28,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from facebeauty_images import png  # noqa: E402
+import scene_json  # noqa: E402
 
 STAR = 32  # side of the sparkle texture
 
@@ -42,17 +50,47 @@ def star(x, y):
     return (round(255 * level),) * 3
 
 
+def star_png(alpha=False):
+    """The star, RGB (added to the picture), or white with the star as alpha (laid over it)."""
+    if alpha:
+        rows = [bytes(c for x in range(STAR) for c in (255, 255, 255, star(x, y)[0])) for y in range(STAR)]
+        return scene_json.png(STAR, STAR, rows, colour_type=6)
+    return scene_json.png(STAR, STAR, [bytes(c for x in range(STAR) for c in star(x, y)) for y in range(STAR)])
+
+
+SCENE = scene_json.Scene("5f11e9a50000000000000000%08x")
+BEHAVIOR = "comm:script/behavior/bling_behavior.lua"
+
+
+def scene(out):
+    settings = dict(BLING["bling"]["config"])
+    members = {"__typename": "BlingBehavior", "texture_path": "ress:bling.png",
+               "second_texture_path": "ress:bling.png", "bling_duration": 3.0, "instant_bling_ratio": 0.5,
+               "blend_mode": 6.0}
+    members.update({k: float(v) for k, v in settings.items()})
+    behaviour = {"__typename": "ScriptComponent", "__reference_uuid": SCENE.static_id(6), "Active": True,
+                 "Instances": scene_json.table(**{BEHAVIOR: members})}
+    lens = SCENE.camera(5)
+    lens["LayerMask"] = "1"  # the default layer only: the sparkles' patch pass stays out of its view
+    camera = {"#100": SCENE.transform(4, (0, 0, 1)), "#102": lens, "#103": behaviour}
+    root = SCENE.node(2, "Root", {})
+    root["ChildNodes"] = scene_json.table(camera=SCENE.node(3, "camera", camera))
+    SCENE.write(out, "blingscene", root)
+
+
 def write(root):
     bling = root / "bling"
     bling.mkdir(parents=True, exist_ok=True)
     (bling / "config.json").write_text(json.dumps(BLING, indent=2) + "\n")
-    (bling / "bling.png").write_bytes(png(STAR, STAR, star))
+    (bling / "bling.png").write_bytes(star_png())
     lines = root / "lines"
     lines.mkdir(parents=True, exist_ok=True)
     (lines / "config.json").write_text(json.dumps(LINES, indent=2) + "\n")
+    blingscene = root / "blingscene"
+    blingscene.mkdir(parents=True, exist_ok=True)
+    scene_json.write_scene_config(blingscene)
+    (blingscene / "bling.png").write_bytes(star_png(alpha=True))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        raise SystemExit(__doc__)
-    write(pathlib.Path(sys.argv[1]))
+    scene_json.run_commands(__doc__, packages=lambda folder: write(pathlib.Path(folder)), scene=scene)

@@ -213,6 +213,8 @@ void BlingBehavior::_OnStart() {
   const maths::vector2 resolution = camera_->GetCameraResolution();
   frame_width_ = static_cast<std::int64_t>(resolution.x);
   frame_height_ = static_cast<std::int64_t>(resolution.y);
+  core::LOG("BlingBehavior: sparkles over a frame of " + std::to_string(frame_width_) + " x " +
+            std::to_string(frame_height_));
   Build();
 }
 

@@ -10,9 +10,12 @@ void SparkleBillboard() {
   VARYING_COLOR0 = vec4(ATTRIBUTE_TEXCOORD1, 0.0, 1.0);
 }
 
+// The same with the texture index and opacity of ATTRIBUTE_TEXCOORD2, and in VARYING_COLOR0.xy the
+// corner's own place in frame texture coordinates, so that each fragment blends with the frame
+// under it.
 void SparkleBillboardTwoTextures() {
   SparkleBillboard();
-  VARYING_COLOR0.zw = ATTRIBUTE_TEXCOORD2;
+  VARYING_COLOR0 = vec4(ATTRIBUTE_POSITION.x * 0.5 + 0.5, 0.5 - ATTRIBUTE_POSITION.y * 0.5, ATTRIBUTE_TEXCOORD2);
 }
 
 #FRAGMENT
@@ -56,7 +59,7 @@ void SparkleColour() {
 }
 
 // The sparkle behaviour's sparkles: the first or second texture (by the sparkle's texture index),
-// blended by BLEND_MODE with the frame's colour under the sparkle's centre (1 normal, 2 add,
+// blended by BLEND_MODE with the frame under the fragment (1 normal, 2 add,
 // 3 lighten, 4 multiply, 5 overlay, 6 screen, 7 the lighter colour by luma), laid over the picture by
 // the texture's alpha and the sparkle's opacity.
 void SparkleColourBlended() {
