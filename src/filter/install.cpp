@@ -10,9 +10,12 @@
 #include "filter/builtin/builtin_filters.h"
 #include "filter/builtin_scripts.h"
 #include "filter/filter_loader.h"
+#include "filter/lines/line_effect_module.h"
 #include "filter/ombrea_vfx_loader.h"
 #include "filter/post_effect_filter_loader.h"
 #include "filter/script_effect.h"
+#include "filter/sparkle/bling_behavior.h"
+#include "filter/sparkle/bling_bling.h"
 #include "filter/stylish/stylish_filters.h"
 #include "filter/stylish/stylish_scripts.h"
 #include "filter/vfx/video_effect_scripts.h"
@@ -32,6 +35,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterBeautyDriverModules(runtime, runtime.Get<ScriptObjects>());
   RegisterRenderNodeObjects(runtime);
   InstallScriptEffects(runtime);
+  RegisterBlingBehaviorFile();
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
   catalogue.Register("filter", [](runtime::Runtime& owner) { return std::make_unique<FilterLoader>(owner); });
   catalogue.Register("posteffectfilter",
@@ -40,6 +44,12 @@ void Install(runtime::Runtime& runtime) {
                      [](runtime::Runtime& owner) { return std::make_unique<OmbreaVfxLoader>(owner); });
   catalogue.Register("stylishFilters",
                      [](runtime::Runtime& owner) { return std::make_unique<StylishFilters>(owner); });
+  catalogue.Register("BlingEffect", [](runtime::Runtime& owner) {
+    return std::make_unique<BlingBling>(StylishServices::Of(owner));
+  });
+  catalogue.Register("LineEffect", [](runtime::Runtime& owner) {
+    return std::make_unique<LineEffectModule>(StylishServices::Of(owner));
+  });
 }
 
 }  // namespace glimmora::filter

@@ -2797,3 +2797,154 @@ TEST(RenderCommand, TheExampleTextureFilterGradesBlendsByStrengthAndWaitsToBeSho
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The sparkle and line examples over sparkle-walk at 360 x 640, plain into dir/plain and through the
+// stylish filter `example` (examples/<example>/config.json) into dir/out.
+const std::string kSparkleWalk = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/sparkle-walk";
+
+void RenderSparkleWalkPlainAndThrough(const testing::TempDir& dir, const std::string& example) {
+  const std::string frames =
+      "--frames '" + kSparkleWalk + "/frames' --points '" + kSparkleWalk + "/point.txt' --size 360x640";
+  const HostRun plain = RunHost(dir, frames + " --out '" + (dir / "plain") + "'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const HostRun run = RunHost(dir, frames + " --out '" + (dir / "out") + "' --exec \"LoadStylishFilter('" +
+                                       GLIMMORA_EXAMPLES_DIR + "/" + example + "/config.json')\"");
+  ASSERT_EQ(run.status, 0) << run.err;
+}
+
+// sparkle-walk's specks (tools/authoring/example_recording.py): 5-pixel squares at these top-left
+// corners of the 180 x 320 recording; their centres at 360 x 640.
+const std::vector<std::array<double, 2>> kSpeckCentres = [] {
+  std::vector<std::array<double, 2>> centres;
+  for (auto [x, y] : std::vector<std::array<int, 2>>{{15, 20},
+                                                     {50, 35},
+                                                     {90, 15},
+                                                     {140, 30},
+                                                     {165, 60},
+                                                     {25, 75},
+                                                     {120, 70},
+                                                     {70, 95},
+                                                     {155, 110},
+                                                     {10, 130},
+                                                     {100, 125},
+                                                     {45, 150}})
+    centres.push_back({2.0 * (x + 2.5), 2.0 * (y + 2.5)});
+  return centres;
+}();
+
+// The example sparkles (examples/bling: patches of 10, stars of up to 40 pixels) shine only round the
+// specks: a pixel that differs from the plain render lies within a star's reach of a speck, and from
+// the second frame on most specks show the star's vertical ray beside them; the face and the hand,
+// bright but among bright neighbours, carry none.
+TEST(RenderCommand, TheExampleSparklesShineOnTheSpecksOnly) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(RenderSparkleWalkPlainAndThrough(dir, "bling"));
+  for (const char* name : {"frame01", "frame02", "frame07", "frame12"}) {
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+    const auto plain = gpu::LoadImageFile(dir / ("plain/" + std::string(name) + ".png"));
+    ASSERT_TRUE(out && plain);
+    ASSERT_EQ(out->width, 360);
+    for (int y = 0; y < out->height; ++y)
+      for (int x = 0; x < out->width; ++x) {
+        int most = 0;
+        for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(out->at(x, y)[c] - plain->at(x, y)[c]));
+        if (most <= 12) continue;
+        double nearest = 1e9;
+        for (const auto& s : kSpeckCentres)
+          nearest = std::min(nearest, std::hypot(x + 0.5 - s[0], y + 0.5 - s[1]));
+        ASSERT_LT(nearest, 22.0) << "a change far from every speck at " << x << "," << y;
+      }
+    if (std::string(name) == "frame01") continue;
+    int shining = 0;
+    for (const auto& s : kSpeckCentres) {
+      const int x = static_cast<int>(s[0]), y = static_cast<int>(s[1]) + 8;  // on the star's lower ray
+      if (out->at(x, y)[1] > plain->at(x, y)[1] + 20) ++shining;
+    }
+    EXPECT_GE(shining, 8);
+  }
+}
+
+// The example editor-scene sparkles (examples/blingscene: BlingBehavior on the scene's camera, the
+// settings of examples/bling, stars laid over by their alpha in "Screen"): as the stylish filter's,
+// they change the picture only round the specks, and several specks shine from the second frame on.
+TEST(RenderCommand, TheExampleSceneSparklesShineOnTheSpecksOnly) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string frames =
+      "--frames '" + kSparkleWalk + "/frames' --points '" + kSparkleWalk + "/point.txt' --size 360x640";
+  const HostRun plain = RunHost(dir, frames + " --out '" + (dir / "plain") + "'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const HostRun run = RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/blingscene' " +
+                                       frames + " --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  int shone = 0;
+  for (const char* name : {"frame02", "frame07", "frame12"}) {
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+    const auto before = gpu::LoadImageFile(dir / ("plain/" + std::string(name) + ".png"));
+    ASSERT_TRUE(out && before);
+    for (int y = 0; y < out->height; ++y)
+      for (int x = 0; x < out->width; ++x) {
+        int most = 0;
+        for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(out->at(x, y)[c] - before->at(x, y)[c]));
+        if (most <= 12) continue;
+        double nearest = 1e9;
+        for (const auto& s : kSpeckCentres)
+          nearest = std::min(nearest, std::hypot(x + 0.5 - s[0], y + 0.5 - s[1]));
+        ASSERT_LT(nearest, 22.0) << "a change far from every speck at " << x << "," << y;
+      }
+    for (const auto& s : kSpeckCentres) {
+      const int x = static_cast<int>(s[0]), y = static_cast<int>(s[1]) + 8;
+      if (out->at(x, y)[1] > before->at(x, y)[1] + 20) ++shone;
+    }
+  }
+  EXPECT_GE(shone, 6);
+}
+
+// The example lines (examples/lines: 24 horizontal lines, 30 vertices each): lines above the face and
+// the hand, over still specks, stay on their rest rows ((i + 0.5) 640 / 24); in the lower part, where
+// the hand sweeps, line pixels leave their rest rows.
+TEST(RenderCommand, TheExampleLinesSwayWhereTheHandMoves) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(RenderSparkleWalkPlainAndThrough(dir, "lines"));
+  auto white = [](const gpu::Image& image, int x, int y) {
+    const std::uint8_t* p = image.at(x, y);
+    return p[0] > 235 && p[1] > 235 && p[2] > 235;
+  };
+  auto rest = [](int line) { return (line + 0.5) * 640.0 / 24.0; };
+  int bent = 0;
+  for (const char* name : {"frame04", "frame08", "frame12"}) {
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+    const auto plain = gpu::LoadImageFile(dir / ("plain/" + std::string(name) + ".png"));
+    ASSERT_TRUE(out && plain);
+    for (int line : {1, 3}) {
+      int drawn = 0;
+      const int row = static_cast<int>(rest(line));
+      for (int x = 0; x < out->width; ++x)
+        for (int y = row - 2; y <= row + 2; ++y)
+          if (white(*out, x, y) && !white(*plain, x, y)) {
+            ++drawn;
+            break;
+          }
+      EXPECT_GT(drawn, out->width * 9 / 10) << "line " << line;
+    }
+    for (int y = 430; y < 630; ++y)
+      for (int x = 0; x < out->width; ++x) {
+        if (!white(*out, x, y) || white(*plain, x, y)) continue;
+        double nearest = 1e9;
+        for (int line = 0; line < 24; ++line) nearest = std::min(nearest, std::abs(y + 0.5 - rest(line)));
+        if (nearest > 3.0) ++bent;
+      }
+  }
+  EXPECT_GT(bent, 10);
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Authors the demo's recorded camera frames and their point files (examples/recordings/face-walk,
-examples/recordings/hair-walk and examples/recordings/face-grain, the walking face with skin grain).
+examples/recordings/hair-walk, examples/recordings/face-grain, the walking face with skin grain, and
+examples/recordings/sparkle-walk, the walk under bright specks with a moving hand).
 
 A drawn face (skin ellipse, brows, eyes, nose and mouth) walks across a graded backdrop, tilting as
 it goes; beside the numbered frames, point.txt holds each frame's person as the desktop's recorded
@@ -16,6 +17,11 @@ skin, no white, iris or pupil); beside them iris.txt holds each frame's irises a
 detection would give them (docs/formats.md, "Iris point file"): per eye 18 points round the drawn
 iris, an unused one and the centre, in pixels of the 720 x 1280 record, all seen but in the closed
 frame, where none is (`glimmora render --iris`).
+
+sparkle-walk is face-walk's walk (without irises) under a night sky: twelve bright specks, white
+squares of SPECK pixels on the patch grid of that size, stay where they are in the backdrop's upper
+half, and a hand (a palm with four fingers and a thumb, of skin) sweeps up and back across the lower
+half, for the sparkle and line examples (examples/bling, examples/lines).
 
 hair-walk is the same walk with hair: an ellipse of brown hair behind the head, shaded from dark at
 its crown to lighter at its ends, showing above and beside the face. Beside its frames, masks/ holds
@@ -54,6 +60,10 @@ FINGER_FRAMES = tuple(range(1, 13))  # gesture-walk: the index finger, from the 
 AWAY_FRAMES = (10, 11)  # gesture-walk: nobody in the picture
 OPEN_MOUTH, INDEX_FINGER = 4, 1048576  # trigger codes
 FINGER_RECT = (410.0, 640.0, 530.0, 800.0)  # gesture-walk's hand, record pixels: left, top, right, bottom
+SPECK = 5  # side of sparkle-walk's specks, frame pixels
+SPECKS = [(15, 20), (50, 35), (90, 15), (140, 30), (165, 60), (25, 75), (120, 70), (70, 95), (155, 110),
+          (10, 130), (100, 125), (45, 150)]  # top-left corners, frame pixels, on the patch grid
+HAND_SKIN = (226, 180, 146)
 
 
 def pose(i):
@@ -214,10 +224,10 @@ def grain(x, y):
 
 
 def draw_frame(points, roll, hair=False, grainy=False, irises=False, closed=False, mouth_open=False,
-               away=False):
+               away=False, specks_of=None):
     """The frame's PNG; with hair, also the hair mask's; grainy, the skin with grain; with irises, the
     eyes' irises drawn (closed: the eyes shut); mouth_open, the mouth drawn open; away, the backdrop
-    alone."""
+    alone; with specks_of a frame number, sparkle-walk's specks and hand of that frame over the face."""
     w, h = RECORD_W // SCALE, RECORD_H // SCALE
     canvas = Canvas(w, h)
     for y in range(h):
@@ -253,6 +263,8 @@ def draw_frame(points, roll, hair=False, grainy=False, irises=False, closed=Fals
     if mouth_open:
         canvas.ellipse(mean(p, [84, 90, 98, 102]), 9, 7, roll, (180, 60, 70))
         canvas.ellipse(mean(p, [84, 90, 98, 102]), 7, 5, roll, (70, 20, 30))
+    if specks_of is not None:
+        draw_specks_and_hand(canvas, specks_of)
     if not hair:
         return canvas.png()
     mask = [bytearray(w) for _ in range(h)]
@@ -262,7 +274,25 @@ def draw_frame(points, roll, hair=False, grainy=False, irises=False, closed=Fals
     return canvas.png(), grey_png(w, h, mask)
 
 
-def build(hair=False, grainy=False, landmark_file=False):
+def hand_centre(i):
+    """Centre of sparkle-walk's hand in frame i (frame pixels): up from the bottom and back down."""
+    t = i / (FRAME_COUNT - 1)
+    return 60 + 60 * t, 290 - 60 * math.sin(math.pi * t)
+
+
+def draw_specks_and_hand(canvas, i):
+    """sparkle-walk's night specks and its hand in frame i."""
+    for x0, y0 in SPECKS:
+        for y in range(y0, y0 + SPECK):
+            canvas.rows[y][x0 * 3:(x0 + SPECK) * 3] = bytes((255, 255, 255)) * SPECK
+    cx, cy = hand_centre(i)
+    canvas.ellipse((cx, cy), 16, 20, 0, HAND_SKIN)
+    for k in range(4):
+        canvas.ellipse((cx - 12 + 8 * k, cy - 26), 3, 9, 0, HAND_SKIN)
+    canvas.ellipse((cx + 19, cy - 4), 8, 3, -30, HAND_SKIN)
+
+
+def build(hair=False, grainy=False, landmark_file=False, specks=False):
     """Every file of a recording: name to bytes."""
     files, lines, landmark_lines, iris_lines = {}, [], [], []
     for i in range(FRAME_COUNT):
@@ -274,7 +304,7 @@ def build(hair=False, grainy=False, landmark_file=False):
         else:
             closed = landmark_file and i + 1 == CLOSED_FRAME
             files["frames/frame%02d.png" % (i + 1)] = draw_frame(points, roll, grainy=grainy, irises=landmark_file,
-                                                                 closed=closed)
+                                                                 closed=closed, specks_of=i if specks else None)
             iris_lines.append(iris_line(points, closed))
         lines.append(person_line(points, roll))
         landmark_lines.append(landmark_line(points, roll))
@@ -306,10 +336,13 @@ def build_gestures():
 
 def main():
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-    for name, hair, grainy, landmark_file in (("face-walk", False, False, True), ("hair-walk", True, False, False),
-                                              ("face-grain", False, True, False), ("gesture-walk", None, None, None)):
+    for name, hair, grainy, landmark_file, specks in (("face-walk", False, False, True, False),
+                                                      ("hair-walk", True, False, False, False),
+                                                      ("face-grain", False, True, False, False),
+                                                      ("gesture-walk", None, None, None, None),
+                                                      ("sparkle-walk", False, False, False, True)):
         folder = os.path.join(root, "examples", "recordings", name)
-        files = build_gestures() if name == "gesture-walk" else build(hair, grainy, landmark_file)
+        files = build_gestures() if name == "gesture-walk" else build(hair, grainy, landmark_file, specks)
         if "--check" in sys.argv:
             for file, data in files.items():
                 path = os.path.join(folder, file)

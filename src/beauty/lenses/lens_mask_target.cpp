@@ -57,8 +57,6 @@ bool LensMaskTarget::Make(runtime::Runtime& runtime, const tamrixcore::ScenePtr&
   camera->SetSequence(kLensMaskSequence);
   camera->SetResourceType(kLensMaskResourceType);
   camera->FixedResolution(size);
-  camera->SetLayerMaskNothing();
-  camera->AddLayerMask(kLensMaskLayer);
   camera->CreatePerspectiveProjection(0.1f, 100.0f);
   camera->LookAt({0, 0, 1}, {0, 0, 0}, {0, 1, 0});
   camera->Recalculate();
@@ -71,7 +69,6 @@ bool LensMaskTarget::Make(runtime::Runtime& runtime, const tamrixcore::ScenePtr&
 }
 
 void LensMaskTarget::Take(tamrixcore::Node& maskNode) const {
-  maskNode.SetLayer(kLensMaskLayer);
   if (auto render = maskNode.GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER))
     render->SetResourceType(kLensMaskResourceType);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // LensMaskTarget: where a lens scene's eye-opening mask is drawn outside the editor. Per scene, a
-// camera of that scene (sequence -800, ahead of the makeup camera) draws only the mask layer into a
-// target of the output size; the target's colour is published under kLensMaskTextureName, so a lens
+// camera of that scene (sequence -800, ahead of the makeup camera) draws only the mask resource type
+// into a target of the output size; the target's colour is published under kLensMaskTextureName, so a lens
 // material reads the mask through a stored texture of that name (ReferenceName) in TEXTURE_MASK.
-// The mask's render is moved onto the mask layer and resource type, which no other camera draws.
+// The mask's render is moved onto the mask resource type, which no other camera draws (a camera draws
+// the renders of its own resource type alone), whatever layer its node is on.
 //
 // The scene's lens masks share one target; it lives while a mask holds it, and its camera node is
 // then deleted from the scene (unless the scene went first).
@@ -22,7 +23,6 @@ class Runtime;
 namespace glimmora::beauty {
 
 inline constexpr std::string_view kLensMaskTextureName = "COSMETIC_LENSES_MASK";
-inline constexpr tamrixcore::LayerMask kLensMaskLayer = tamrixcore::LayerMask{1} << 58;
 inline constexpr int kLensMaskSequence = -800;
 // The resource type of the mask camera and the mask's render: no other camera draws that render.
 inline constexpr int kLensMaskResourceType = 58;
@@ -35,8 +35,7 @@ class LensMaskTarget {
   LensMaskTarget(const LensMaskTarget&) = delete;
   LensMaskTarget& operator=(const LensMaskTarget&) = delete;
 
-  // Puts the mask node on the mask layer and its render on the mask resource type (drawn by this
-  // target's camera alone).
+  // Puts the mask node's render on the mask resource type (drawn by this target's camera alone).
   void Take(tamrixcore::Node& maskNode) const;
   const tamrixcore::RenderTargetPtr& Target() const { return target_; }
 

@@ -21,6 +21,8 @@ struct DrawCall {
   maths::Matrix44 world = maths::Matrix44(1.0f);  // MATRIX_WORLD: the model-to-world matrix
   // Blending of this draw in place of the material's (a render that chooses its blend factors).
   std::optional<material_text::BlendState> blend = std::nullopt;
+  // Only this part of the mesh (kept within it); none: the whole mesh.
+  std::optional<DrawRange> range = std::nullopt;
 };
 
 // A post-effect style pass: the built-in quad over the whole target, with input textures bound to

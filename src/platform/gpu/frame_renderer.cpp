@@ -87,6 +87,7 @@ void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& ca
     call.mvp = camera.view_projection * item.renderable->world;
     call.world = item.renderable->world;
     call.blend = item.renderable->blend;
+    call.range = item.renderable->range;
     call.target = target;
     call.viewport = camera.viewport;
     device_.Draw(call);

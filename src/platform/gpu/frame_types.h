@@ -24,6 +24,7 @@ struct Renderable {
   bool show = true;
   int order = 0;                                                  // within one render queue, lower first
   std::optional<material_text::BlendState> blend = std::nullopt;  // in place of the material's blending
+  std::optional<DrawRange> range = std::nullopt;                  // only this part of the mesh
 };
 
 struct CameraView {

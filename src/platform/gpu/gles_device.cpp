@@ -229,7 +229,7 @@ GlesDevice::~GlesDevice() {
   for (auto& [id, program] : state_->programs) glDeleteProgram(program.gl.id);
   for (auto& [id, mesh] : state_->meshes) {
     glDeleteVertexArrays(1, &mesh.vao);
-    glDeleteBuffers(6, mesh.buffers);
+    glDeleteBuffers(7, mesh.buffers);
   }
   state_.reset();  // frees the target storages while the context is current
 }

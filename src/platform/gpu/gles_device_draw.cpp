@@ -1,4 +1,6 @@
 // Meshes, clears and draws of the GLES device.
+#include <algorithm>
+#include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/corelib/log.h"
@@ -170,6 +172,7 @@ void FillMesh(MeshRecord& record, const MeshData& data) {
   record.has_colors = FillOptionalStream(record.buffers[2], kAttributeColor0, 4, data.colors);
   record.has_normals = FillOptionalStream(record.buffers[4], kAttributeNormal, 3, data.normals);
   FillOptionalStream(record.buffers[5], kAttributeTexcoord2, 2, data.uvs2);
+  FillOptionalStream(record.buffers[6], kAttributeTexcoord1, 2, data.uvs1);
   record.indexed = !data.indices.empty();
   if (record.indexed) FillBuffer(record.buffers[3], GL_ELEMENT_ARRAY_BUFFER, data.indices);
   glBindVertexArray(0);
@@ -189,7 +192,7 @@ MeshHandle GlesDevice::CreateMesh(const MeshData& mesh) {
   }
   MeshRecord record;
   glGenVertexArrays(1, &record.vao);
-  glGenBuffers(6, record.buffers);
+  glGenBuffers(7, record.buffers);
   FillMesh(record, mesh);
   MeshHandle handle{state_->Next()};
   state_->meshes.emplace(handle.id, record);
@@ -215,13 +218,20 @@ void GlesDevice::DestroyMesh(MeshHandle mesh) {
   auto it = state_->meshes.find(mesh.id);
   if (it == state_->meshes.end()) return;
   glDeleteVertexArrays(1, &it->second.vao);
-  glDeleteBuffers(6, it->second.buffers);
+  glDeleteBuffers(7, it->second.buffers);
   state_->meshes.erase(it);
 }
 
 // --- Drawing ---
 
 namespace {
+
+// The part of a mesh of `total` vertices (or indices) a range asks for, kept within the mesh.
+std::pair<GLsizei, GLsizei> ClampedRange(const std::optional<DrawRange>& range, GLsizei total) {
+  if (!range) return {0, total};
+  const GLsizei first = std::clamp<GLsizei>(range->first, 0, total);
+  return {first, std::clamp<GLsizei>(range->count, 0, total - first)};
+}
 
 // Binds the target's frame buffer and viewport; answers false (logged) for an unknown target.
 bool BindTarget(GlesDevice& device, GlesDevice::State& state, RenderTargetHandle& target,
@@ -355,10 +365,12 @@ bool GlesDevice::Draw(const DrawCall& call) {
   glBindVertexArray(mesh->vao);
   if (!mesh->has_colors) glVertexAttrib4f(kAttributeColor0, 1.0f, 1.0f, 1.0f, 1.0f);
   if (!mesh->has_normals) glVertexAttrib4f(kAttributeNormal, 0.0f, 0.0f, 1.0f, 0.0f);
-  if (mesh->indexed)
-    glDrawElements(GlMode(mesh->mode), mesh->count, GL_UNSIGNED_INT, nullptr);
-  else
-    glDrawArrays(GlMode(mesh->mode), 0, mesh->count);
+  const auto [first, count] = ClampedRange(call.range, mesh->count);
+  if (count > 0 && mesh->indexed)
+    glDrawElements(GlMode(mesh->mode), count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(GLuint)));
+  else if (count > 0)
+    glDrawArrays(GlMode(mesh->mode), first, count);
   glBindVertexArray(0);
   for (int unit = 0; unit < bound_units; ++unit) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));

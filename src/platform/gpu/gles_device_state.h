@@ -75,7 +75,8 @@ struct MaterialRecord {
 
 struct MeshRecord {
   GLuint vao = 0;
-  GLuint buffers[6] = {0, 0, 0, 0, 0, 0};  // positions, uvs, colours, indices, normals, second uvs
+  // positions, uvs, colours, indices, normals, second uvs, coordinate pairs
+  GLuint buffers[7] = {0, 0, 0, 0, 0, 0, 0};
   GLsizei count = 0;
   bool indexed = false;
   PrimitiveMode mode = PrimitiveMode::Triangles;

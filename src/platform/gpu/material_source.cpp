@@ -16,6 +16,7 @@ constexpr std::string_view kVertexPrelude =
     "layout(location = 2) in vec4 ATTRIBUTE_COLOR0;\n"
     "layout(location = 3) in vec3 ATTRIBUTE_NORMAL;\n"
     "layout(location = 4) in vec2 ATTRIBUTE_TEXCOORD2;\n"
+    "layout(location = 5) in vec2 ATTRIBUTE_TEXCOORD1;\n"
     "uniform mat4 MATRIX_MVP;\n"
     "uniform mat4 MATRIX_WORLD;\n"
     "out vec2 VARYING_TEXCOORD0;\n"

@@ -29,6 +29,7 @@ inline constexpr int kAttributeTexcoord0 = 1;
 inline constexpr int kAttributeColor0 = 2;
 inline constexpr int kAttributeNormal = 3;
 inline constexpr int kAttributeTexcoord2 = 4;
+inline constexpr int kAttributeTexcoord1 = 5;
 
 // Logs (with `source`) and answers nothing when an include cannot be resolved or read, or a stage
 // has no parts.

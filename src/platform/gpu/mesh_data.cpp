@@ -19,6 +19,8 @@ std::string_view ValidateMesh(const MeshData& mesh) {
   if (mesh.positions.empty()) return "the mesh has no positions";
   if (!mesh.uvs.empty() && mesh.uvs.size() != mesh.positions.size())
     return "uv count differs from position count";
+  if (!mesh.uvs1.empty() && mesh.uvs1.size() != mesh.positions.size())
+    return "coordinate-pair count differs from position count";
   if (!mesh.uvs2.empty() && mesh.uvs2.size() != mesh.positions.size())
     return "second uv count differs from position count";
   if (!mesh.colors.empty() && mesh.colors.size() != mesh.positions.size())

@@ -12,7 +12,9 @@ enum class PrimitiveMode { Triangles, TriangleStrip, Lines, Points };
 
 struct MeshData {
   std::vector<maths::vector3> positions;
-  std::vector<maths::vector2> uvs;      // empty or one per vertex
+  std::vector<maths::vector2> uvs;  // empty or one per vertex
+  std::vector<maths::vector2>
+      uvs1;  // a further coordinate pair (ATTRIBUTE_TEXCOORD1): empty or one per vertex
   std::vector<maths::vector2> uvs2;     // a second texture coordinate: empty or one per vertex
   std::vector<maths::vector4> colors;   // empty or one per vertex (missing: white)
   std::vector<maths::vector3> normals;  // empty or one per vertex (missing: 0, 0, 1)

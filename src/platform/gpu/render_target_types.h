@@ -36,6 +36,13 @@ inline constexpr uint32_t kStencil = 1u << 2;
 inline constexpr uint32_t kAll = kColor | kDepth | kStencil;
 }  // namespace clear
 
+// A part of a mesh's vertices (indices, for an indexed mesh) to draw: `count` of them from `first`.
+struct DrawRange {
+  int first = 0;
+  int count = 0;
+  friend bool operator==(const DrawRange&, const DrawRange&) = default;
+};
+
 struct Viewport {
   int x = 0;
   int y = 0;

@@ -66,6 +66,21 @@ const std::string& SlotName(int slot) {
   return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().GetSlotName(slot);
 }
 
+// The first two components of an attribute for each of `count` vertices (a missing second one is 0);
+// empty when the stream lacks the attribute.
+std::vector<maths::vector2> CoordinatePairs(const tamrixcore::VertexStream& vertices,
+                                            tamrixcore::VertexAttribute attribute, std::size_t count) {
+  std::vector<maths::vector2> pairs;
+  const auto* a = vertices.Find(attribute);
+  if (!a) return pairs;
+  pairs.reserve(count);
+  for (std::size_t v = 0; v < count; ++v) {
+    const float* c = &a->data[v * static_cast<std::size_t>(a->components)];
+    pairs.emplace_back(c[0], a->components > 1 ? c[1] : 0.0f);
+  }
+  return pairs;
+}
+
 }  // namespace
 
 gpu::Sampling SamplingOf(const tamrixcore::TextureEntity& texture) {
@@ -307,18 +322,9 @@ gpu::MeshHandle EngineResources::Mesh(const tamrixcore::RenderComponent& render)
       data.positions.emplace_back(c[0], p->components > 1 ? c[1] : 0.0f, p->components > 2 ? c[2] : 0.0f);
     }
   }
-  if (const auto* uv = vertices->Find(tamrixcore::ATTRIBUTE_COORDNATE0)) {
-    for (std::size_t v = 0; v < count; ++v) {
-      const float* c = &uv->data[v * static_cast<std::size_t>(uv->components)];
-      data.uvs.emplace_back(c[0], uv->components > 1 ? c[1] : 0.0f);
-    }
-  }
-  if (const auto* uv = vertices->Find(tamrixcore::ATTRIBUTE_COORDNATE2)) {
-    for (std::size_t v = 0; v < count; ++v) {
-      const float* c = &uv->data[v * static_cast<std::size_t>(uv->components)];
-      data.uvs2.emplace_back(c[0], uv->components > 1 ? c[1] : 0.0f);
-    }
-  }
+  data.uvs = CoordinatePairs(*vertices, tamrixcore::ATTRIBUTE_COORDNATE0, count);
+  data.uvs1 = CoordinatePairs(*vertices, tamrixcore::ATTRIBUTE_COORDNATE1, count);
+  data.uvs2 = CoordinatePairs(*vertices, tamrixcore::ATTRIBUTE_COORDNATE2, count);
   if (const auto* colour = vertices->Find(tamrixcore::ATTRIBUTE_COLOR0)) {
     for (std::size_t v = 0; v < count; ++v) {
       const float* c = &colour->data[v * static_cast<std::size_t>(colour->components)];

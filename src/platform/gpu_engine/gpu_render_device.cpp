@@ -1,5 +1,6 @@
 #include "platform/gpu_engine/gpu_render_device.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -121,6 +122,11 @@ void GpuRenderDevice::DrawRender(const tamrixcore::CameraComponent& camera,
     renderable.world = world;
     renderable.order = render.GetRenderOrder();
     renderable.blend = ChosenBlend(renderable.parameters);
+    if (const tamrixcore::SubMeshPtr part = render.GetSubMesh(0)) {
+      const tamrixcore::SubMesh::DrawRange range = part->GetDrawRange();
+      renderable.range = gpu::DrawRange{static_cast<int>(std::min<std::int64_t>(range.start, INT32_MAX)),
+                                        static_cast<int>(std::min<std::int64_t>(range.count, INT32_MAX))};
+    }
     cameras_.back().renderables.push_back(std::move(renderable));
   }
 }
@@ -138,6 +144,21 @@ void GpuRenderDevice::RunPostEffect(const tamrixcore::CameraComponent& camera,
 bool GpuRenderDevice::MaterialHasUniform(const tamrixcore::MaterialEntity& material, std::string_view name) {
   gpu::MaterialHandle handle = resources_.Material(material);
   return handle && device_.HasUniform(handle, name);
+}
+
+tamrixcore::PixelStreamPtr GpuRenderDevice::ReadAttachment(const tamrixcore::RenderTargetEntity& target,
+                                                           tamrixcore::TargetAttachment attachment) {
+  const gpu::RenderTargetHandle handle = resources_.Target(target);
+  gpu::Image image;
+  if (!handle || !device_.ReadPixelsInto(handle, image,
+                                         attachment == tamrixcore::TA_COLOR_1 ? gpu::Attachment::Color1
+                                                                              : gpu::Attachment::Color0))
+    return nullptr;
+  auto stream = std::make_shared<tamrixcore::PixelStream>();
+  stream->size = maths::vector2(image.width, image.height);
+  stream->format = tamrixcore::PF_R8G8B8A8;
+  stream->pixels = std::move(image.pixels);
+  return stream;
 }
 
 void GpuRenderDevice::EndFrame() {

@@ -61,6 +61,10 @@ class GpuRenderDevice : public tamrixcore::IRenderDevice {
                      tamrixcore::PostEffectEntity& effect) override;
   void EndFrame() override;
   bool MaterialHasUniform(const tamrixcore::MaterialEntity& material, std::string_view name) override;
+  // Read from the target's GPU copy (made, cleared, when the target has not drawn yet); null, logged,
+  // when the GPU cannot read it.
+  tamrixcore::PixelStreamPtr ReadAttachment(const tamrixcore::RenderTargetEntity& target,
+                                            tamrixcore::TargetAttachment attachment) override;
 
   gpu::IDevice& Device() { return device_; }
   EngineResources& Resources() { return resources_; }

@@ -202,6 +202,16 @@ bool RenderComponent::ChangeIndexBuffer(const IndicesStreamPtr& stream) {
   return true;
 }
 
+SubMeshPtr RenderComponent::CreateSubMesh() {
+  subMeshes_.push_back(std::make_shared<SubMesh>());
+  return subMeshes_.back();
+}
+
+SubMeshPtr RenderComponent::GetSubMesh(std::int64_t index) const {
+  if (index < 0 || index >= static_cast<std::int64_t>(subMeshes_.size())) return nullptr;
+  return subMeshes_[static_cast<std::size_t>(index)];
+}
+
 void RenderComponent::SetParameter(int slot, value::Value value) {
   if (value.isAbsent()) {
     parameters_.erase(slot);

@@ -16,6 +16,7 @@
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_keys.h"
+#include "platform/tamrixcore/sub_mesh.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "value/value.h"
 
@@ -69,6 +70,10 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   // The shared vertex buffer name the render is bound to, or empty.
   const std::string& GetSharedVertexName() const { return sharedVertexName_; }
   bool ChangeIndexBuffer(const IndicesStreamPtr& stream);
+  // Sub-meshes, counted from 0: the render draws the range of the first one (sub_mesh.h).
+  SubMeshPtr CreateSubMesh();
+  SubMeshPtr GetSubMesh(std::int64_t index) const;
+  std::size_t SubMeshCount() const { return subMeshes_.size(); }
 
   // Render properties: setting and erasing are idempotent.
   void SetRenderProperty(int property);
@@ -120,6 +125,7 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   std::vector<MaterialPtr> materials_;
   std::vector<std::weak_ptr<MaterialEntity>> madeMaterials_;
   std::vector<std::pair<int, MetadataPtr>> textures_;
+  std::vector<SubMeshPtr> subMeshes_;
   RenderMode mode_ = RM_TRIANGLES;
   VertexStreamPtr vertices_;
   IndicesStreamPtr indices_;

@@ -1,8 +1,15 @@
 #include "platform/tamrixcore/render_device.h"
 
 #include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/render_target_entity.h"
 
 namespace glimmora::tamrixcore {
+
+PixelStreamPtr IRenderDevice::ReadAttachment(const RenderTargetEntity& target, TargetAttachment attachment) {
+  (void)attachment;
+  const maths::vector2 size = target.GetSize();
+  return MakeConstStream(static_cast<int>(size.x), static_cast<int>(size.y), PF_R8G8B8A8, 0);
+}
 
 void RecordingRenderDevice::BeginCamera(const CameraComponent& camera, const RenderTargetEntity* target) {
   Entry e{Kind::BeginCamera};

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/maths/maths.h"
+#include "platform/tamrixcore/engine_constants.h"
+#include "platform/tamrixcore/pixel_stream.h"
 #include "value/value.h"
 
 namespace glimmora::tamrixcore {
@@ -56,6 +58,10 @@ class IRenderDevice {
     (void)name;
     return false;
   }
+  // What a colour attachment of the target holds now, RGBA8, rows top first. A device that draws
+  // nothing never fills a target: it answers the cleared content, transparent black at the target's
+  // size.
+  virtual PixelStreamPtr ReadAttachment(const RenderTargetEntity& target, TargetAttachment attachment);
 };
 
 class NullRenderDevice : public IRenderDevice {

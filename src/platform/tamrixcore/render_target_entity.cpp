@@ -3,6 +3,7 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/description_files.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/render_device.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
@@ -86,6 +87,7 @@ void RenderTargetEntity::Attach(TargetAttachment kind) {
   texture->PushMetadata(std::make_shared<TextureRenderMetadata>(
       std::static_pointer_cast<RenderTargetEntity>(shared_from_this()), kind));
   texture->SetJobType(JT_SYNCHRONOUS);
+  if (descriptions_[kind]) texture->SetWrap(descriptions_[kind]->wrapS, descriptions_[kind]->wrapT);
   texture->CreateResource();
   attachments_[kind] = texture;
 }
@@ -116,6 +118,39 @@ bool RenderTargetEntity::MakeTextureAttachment(TargetAttachment attachment) {
   requested_[attachment] = true;
   if (isReady() && !attachments_[attachment]) Attach(attachment);
   return true;
+}
+
+bool RenderTargetEntity::MakeTextureAttachment(TargetAttachment attachment,
+                                               const TextureAttachmentDescription& description) {
+  if (attachment < TA_COLOR_0 || attachment > TA_DEPTH_STENCIL || isReleased()) return false;
+  descriptions_[attachment] = description;
+  if (attachments_[attachment]) attachments_[attachment]->SetWrap(description.wrapS, description.wrapT);
+  return MakeTextureAttachment(attachment);
+}
+
+const TextureAttachmentDescription* RenderTargetEntity::GetAttachmentDescription(
+    TargetAttachment attachment) const {
+  if (attachment < TA_COLOR_0 || attachment > TA_DEPTH_STENCIL || !descriptions_[attachment]) return nullptr;
+  return &*descriptions_[attachment];
+}
+
+PixelStreamPtr RenderTargetEntity::GetAttachmentStream(IRenderDevice& device,
+                                                       TargetAttachment attachment) const {
+  const char* fault = nullptr;
+  if (!isReady()) {
+    fault = "the target is not made";
+  } else if (attachment != TA_COLOR_0 && attachment != TA_COLOR_1) {
+    fault = "only colour attachments are read back";
+  } else if (!attachments_[attachment]) {
+    fault = "the target has no such attachment";
+  } else if (!descriptions_[attachment] || descriptions_[attachment]->usage != TU_READ) {
+    fault = "the attachment is not described with usage TU_READ";
+  }
+  if (fault) {
+    corelib::LogError(std::string("RenderTargetEntity:GetAttachmentStream: ") + fault);
+    return nullptr;
+  }
+  return device.ReadAttachment(*this, attachment);
 }
 
 TexturePtr RenderTargetEntity::GetAttachment(TargetAttachment attachment) const {

@@ -7,11 +7,16 @@
 // takes the new size of the view.
 #include <array>
 #include <memory>
+#include <optional>
 
+#include "platform/tamrixcore/attachment_description.h"
+#include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/resource_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
 
 namespace glimmora::tamrixcore {
+
+class IRenderDevice;
 
 class RenderTargetEntity : public IResourceEntity {
   GLIMMORA_ENGINE_TYPE()
@@ -25,6 +30,15 @@ class RenderTargetEntity : public IResourceEntity {
   // Asks for a texture attachment of that kind: CreateResource makes it (at once when the target
   // exists already). False for a kind that is no attachment.
   bool MakeTextureAttachment(TargetAttachment attachment);
+  // The same with the texture's description (its wraps go to the texture; usage TU_READ lets the
+  // CPU read it back). False for a kind that is no attachment.
+  bool MakeTextureAttachment(TargetAttachment attachment, const TextureAttachmentDescription& description);
+  // The description an attachment was made with, or null.
+  const TextureAttachmentDescription* GetAttachmentDescription(TargetAttachment attachment) const;
+  // What the colour attachment holds now, read back through the device at once: the pass of the
+  // most recently drawn frame, or the cleared content before the first. Null, logged, for a target
+  // that is not made, a depth attachment, or one not described with usage TU_READ.
+  PixelStreamPtr GetAttachmentStream(IRenderDevice& device, TargetAttachment attachment) const;
   // The host's frame buffer that a target made from a RenderTargetResourceMetadata draws into; 0 for
   // targets of the engine's own.
   std::uint32_t GetHostFramebuffer() const { return hostFramebuffer_; }
@@ -52,6 +66,7 @@ class RenderTargetEntity : public IResourceEntity {
   maths::vector4 viewport_{0.0f};
   std::array<TexturePtr, 3> attachments_{};
   std::array<bool, 3> requested_{};
+  std::array<std::optional<TextureAttachmentDescription>, 3> descriptions_{};
   std::uint32_t hostFramebuffer_ = 0;
   maths::vector2 scale_{0.0f};  // a target from a file sized as a fraction of the view
   bool followsView_ = false;

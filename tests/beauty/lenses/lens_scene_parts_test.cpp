@@ -165,7 +165,6 @@ TEST_F(EyeMaskTest, OutsideTheEditorMasksDrawIntoTheScenesSharedTargetPublishedB
   const int before = MaskCameras(*scene);
   Make({"_PLATFORM_WINDOWS"});
   mask->Update(0.03);
-  EXPECT_EQ(patch.node->Layer(), kLensMaskLayer);
   EXPECT_EQ(patch.render->GetResourceType(), kLensMaskResourceType);
   const tamrixcore::TexturePtr published =
       runtime::Current().Get<tamrixcore::Engine>().GetResourceSystem().BoundTexture(kLensMaskTextureName);
@@ -178,18 +177,16 @@ TEST_F(EyeMaskTest, OutsideTheEditorMasksDrawIntoTheScenesSharedTargetPublishedB
   other->rawset("Node", value::Value(second.node));
   other->Update(0.03);
   EXPECT_EQ(MaskCameras(*scene), before + 1);
-  EXPECT_EQ(second.node->Layer(), kLensMaskLayer);
+  EXPECT_EQ(second.render->GetResourceType(), kLensMaskResourceType);
   // Once no mask holds it, its camera leaves the scene.
   mask.reset();
   other.reset();
   EXPECT_EQ(MaskCameras(*scene), before);
 }
 
-TEST_F(EyeMaskTest, InTheEditorTheMaskStaysOnItsLayer) {
+TEST_F(EyeMaskTest, InTheEditorTheMaskKeepsItsResourceType) {
   Make({"_SELVOREDITOR", "_PLATFORM_WINDOWS"});
-  const tamrixcore::LayerMask layer = patch.node->Layer();
   mask->Update(0.03);
-  EXPECT_EQ(patch.node->Layer(), layer);
   EXPECT_NE(patch.render->GetResourceType(), kLensMaskResourceType);
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// What the sparkle and line effects work with: the render queue whose layer they draw on, the file
+// service, the engine's framework (resolution and render device) and the camera frame of the current
+// update (by default the detection source's video texture, asked at each call).
+#include <functional>
+
+#include "platform/tamrixcore/texture_entity.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
+namespace glimmora::corelib {
+class IFileSystem;
+}
+namespace glimmora::tamrixcore {
+class Framework;
+}
+namespace glimmora::render {
+class RenderQueue;
+}
+
+namespace glimmora::filter {
+
+struct StylishServices {
+  render::RenderQueue& queue;
+  corelib::IFileSystem& files;
+  tamrixcore::Framework& framework;
+  std::function<tamrixcore::TexturePtr()> cameraFrame;
+
+  // The runtime's own.
+  static StylishServices Of(runtime::Runtime& runtime);
+};
+
+}  // namespace glimmora::filter
