@@ -45,10 +45,10 @@ void Install(runtime::Runtime& runtime) {
   catalogue.Register("stylishFilters",
                      [](runtime::Runtime& owner) { return std::make_unique<StylishFilters>(owner); });
   catalogue.Register("BlingEffect", [](runtime::Runtime& owner) {
-    return std::make_unique<BlingBling>(StylishServices::Of(owner));
+    return std::make_unique<BlingBling>(StylishSlotServices::Of(owner));
   });
   catalogue.Register("LineEffect", [](runtime::Runtime& owner) {
-    return std::make_unique<LineEffectModule>(StylishServices::Of(owner));
+    return std::make_unique<LineEffectModule>(StylishSlotServices::Of(owner));
   });
 }
 

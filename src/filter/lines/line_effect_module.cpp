@@ -26,7 +26,7 @@ std::optional<int> CountAt(const value::TablePtr& config, const char* key) {
 
 }  // namespace
 
-LineEffectModule::LineEffectModule(StylishServices services)
+LineEffectModule::LineEffectModule(StylishSlotServices services)
     : feature::FeatureModule("line"), services_(std::move(services)) {}
 
 LineEffectModule::~LineEffectModule() = default;

@@ -35,7 +35,7 @@ class LineEffectModule : public feature::FeatureModule, public feature::Showing 
   static constexpr double kTimeStep = 0.005;
   static constexpr int kSteps = 6;
 
-  explicit LineEffectModule(StylishServices services);
+  explicit LineEffectModule(StylishSlotServices services);
   ~LineEffectModule() override;
 
   void Initialize(const feature::FeatureSetup& setup) override;
@@ -64,7 +64,7 @@ class LineEffectModule : public feature::FeatureModule, public feature::Showing 
   void Build(int layerSequence);
   void MakeMotionPass(int layerSequence);
 
-  StylishServices services_;
+  StylishSlotServices services_;
   std::string cameraLayer_;
   bool initialized_ = false;
   Settings settings_{};

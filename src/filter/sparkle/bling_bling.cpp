@@ -20,7 +20,7 @@ std::optional<std::string> PackageTexturePath(const corelib::IFileSystem& files,
   return corelib::IFileSystem::PackagePath(packageFolder, path);
 }
 
-BlingBling::BlingBling(StylishServices services)
+BlingBling::BlingBling(StylishSlotServices services)
     : feature::FeatureModule("blingbling"), services_(std::move(services)) {}
 
 BlingBling::~BlingBling() = default;

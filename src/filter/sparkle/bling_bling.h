@@ -37,7 +37,7 @@ class BlingBling : public feature::FeatureModule, public feature::Showing {
   static constexpr const char* kMaterial = "docs:blingbling/material/render_bling.material";
   static constexpr int kPatchSequence = -40000;
 
-  explicit BlingBling(StylishServices services);
+  explicit BlingBling(StylishSlotServices services);
   ~BlingBling() override;
 
   void Initialize(const feature::FeatureSetup& setup) override;
@@ -60,7 +60,7 @@ class BlingBling : public feature::FeatureModule, public feature::Showing {
   void TearDown();
   std::optional<int> LayerSequence() const;
 
-  StylishServices services_;
+  StylishSlotServices services_;
   std::string cameraLayer_;
   bool initialized_ = false;
   bool showing_ = true;

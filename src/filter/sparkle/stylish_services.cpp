@@ -8,7 +8,7 @@
 
 namespace glimmora::filter {
 
-StylishServices StylishServices::Of(runtime::Runtime& runtime) {
+StylishSlotServices StylishSlotServices::Of(runtime::Runtime& runtime) {
   return {runtime.Get<render::RenderQueue>(), runtime.Get<corelib::IFileSystem>(),
           runtime.Get<tamrixcore::Engine>().GetFramework(),
           [&runtime] { return runtime.Get<detection_sources::videodecet>().Source().GetVideoTexture(); }};

@@ -21,14 +21,14 @@ class RenderQueue;
 
 namespace glimmora::filter {
 
-struct StylishServices {
+struct StylishSlotServices {
   render::RenderQueue& queue;
   corelib::IFileSystem& files;
   tamrixcore::Framework& framework;
   std::function<tamrixcore::TexturePtr()> cameraFrame;
 
   // The runtime's own.
-  static StylishServices Of(runtime::Runtime& runtime);
+  static StylishSlotServices Of(runtime::Runtime& runtime);
 };
 
 }  // namespace glimmora::filter

@@ -32,7 +32,7 @@ class StylishTest : public PastFrameTest {
     setup.layer = kLayer;
     return setup;
   }
-  StylishServices Services() {
+  StylishSlotServices Services() {
     return {*queue, runtime::Current().Get<corelib::IFileSystem>(), engine.GetFramework(),
             [this] { return cameraFrame; }};
   }
