@@ -4,8 +4,14 @@
 // of them, each called in turn). The kind (`ftnType`, FuncType) decides what is called:
 // - EVENT: the custom event `eventId` (its entry EVENT_PREFIX + eventId) with inputs 2 on as arguments;
 // - DISPATCHER: the dispatcher `dispId`, which dispatches inputs 2 on to every bound event;
-// - LOCAL, GLOBAL (member and library functions): the node keeps its ids and node type; it calls
-//   nothing until function graphs can be called.
+// - LOCAL: the member function `ftnUid` of the target (looked up at every call) with inputs 2 on as
+//   arguments; the outputs are those of the last call;
+// - GLOBAL: the library function `ftnUid` of library `libUid` of the scene blueprint, resolved from
+//   the graph's host node when read (again at compile while unresolved), with every input as an
+//   argument; unresolved, it calls nothing and has no outputs.
+// A member call whose target is unset, is no blueprint, lacks the function or is not running logs an
+// error, has no outputs and the chain goes on. A member call on the default target (the blueprint
+// itself) inside a global function has no blueprint to call and fails to compile.
 // The node keeps its own copy of the callee's parameters as pin infos (`inputsInfo`, stored); in the
 // editor it follows the class declaration's record of the callee, and its pins are brought in line with
 // it only when its blueprint synchronises (SyncEd), so that stored data never changes unseen.
@@ -16,11 +22,13 @@
 #include "blueprint/graph/blue_node.h"
 #include "blueprint/graph/dynamic_node.h"
 #include "blueprint/graph/node_classes.h"
+#include "blueprint/members/function_node.h"
 #include "blueprint/members/function_pin_info.h"
 
 namespace glimmora::blueprint {
 
 class ArgInfo;
+class BlueFunction;
 class BluePinInfo;
 class ClassInfo;
 class MemberDeclaration;
@@ -38,6 +46,7 @@ class FuncCallNode : public BlueNode, public ParamListener {
   bool _OnCompile() override;
   void _OnUpdateByEditor() override { _OnCompile(); }
   value::Values _OnUpdate(const value::Values& args) override;
+  void _OnUpdateInto(const value::Values& args, value::Values& outputs) override;
   bool IsAllowDuplicate() override { return false; }
   bool IsInputArrayCompatible(const PinInfo& info) const override;
   void _OnDeleteEd() override;
@@ -52,6 +61,13 @@ class FuncCallNode : public BlueNode, public ParamListener {
   void EditorPinDelete(bool input, std::int64_t position) override;
   void EditorPinAdd(bool input, const std::shared_ptr<BlueFunctionPinInfo>& info) override;
   void ToBeDeletedEd() override;
+
+  // The callee's name becomes the node's (its title follows).
+  void _NameChanged(const std::string& oldName, const std::string& newName);
+  // Whether data input 1 is the target: every kind but GLOBAL.
+  bool _FirstThis() const { return IsMemberKind(); }
+  // The library function a GLOBAL call resolved (none while unresolved or gone).
+  std::shared_ptr<BlueFunction> GlobalFunction() const { return globalFunc_.lock(); }
 
   // "Call Event <name>" and so on.
   std::string GetDisplayName() const;
@@ -77,8 +93,19 @@ class FuncCallNode : public BlueNode, public ParamListener {
   std::shared_ptr<MemberDeclaration> FindDeclaration(bool takeName);
   std::optional<std::string> CreationFailure() const;
   void RebuildOwnInfos();
-  // A data input pin (info, record with the parameter's uid, entered in the graph's pin index).
+  // A data input or output pin (info, record with the parameter's uid, entered in the graph's pin
+  // index); a parameter without uid raises "pin.argUid == nil".
   void AddInput(const ArgInfo& param);
+  void AddParamPin(bool input, const ParamPin& param, std::optional<std::int64_t> argUid);
+  void AddParamPins(const value::Table& inputParams, const value::Table& outputParams);
+  void CreateForLocal();
+  void CreateForGlobal();
+  void FailCreation(const std::string& reason);
+  // The library function from the host node's scene blueprint; quiet when a step finds nothing.
+  void ResolveGlobal();
+  bool SelfTargetInGlobalFunction() const;
+  void CallFunctions(const value::Values& args, value::Values& outputs);
+  void CallMember(const value::Values& args, value::Values& outputs);
   void AddTargetInput();
   value::TablePtr AppendInput(const std::shared_ptr<BluePinInfo>& info);
   void RemoveInput(std::int64_t argId);
@@ -87,6 +114,8 @@ class FuncCallNode : public BlueNode, public ParamListener {
   std::optional<std::string> CheckInputs(const value::Table& declared) const;
 
   OwnPinInfos own_;
+  std::weak_ptr<BlueFunction> globalFunc_;
+  value::Values arguments_;  // the storage of a member call's argument list, lent to one call at a time
   std::string eventName_;
   std::optional<std::string> failReason_;
 };

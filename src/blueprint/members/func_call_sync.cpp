@@ -112,6 +112,15 @@ std::optional<std::string> FuncCallNode::CheckInputs(const value::Table& declare
 }
 
 bool FuncCallNode::_OnCompile() {
+  if (ftnType == blueprint_defined::FuncType::GLOBAL) {
+    if (!GlobalFunction()) ResolveGlobal();
+    return true;
+  }
+  if (ftnType == blueprint_defined::FuncType::LOCAL && SelfTargetInGlobalFunction()) {
+    compileResult = "a member function call in a global function needs a target blueprint";
+    core::ERROR("[FuncCallNode] " + GetDisplayName() + ": " + *compileResult);
+    return false;
+  }
   if (!IsEditorMode() || !IsMemberKind() || ftnType == blueprint_defined::FuncType::LOCAL) return true;
   compileResult.reset();
   failReason_.reset();
