@@ -272,6 +272,9 @@ void RegisterFuncCallNode(BlueNodeClasses& classes) {
   cls->nodeType = blueprint_defined::FUNCTION_CALL_NODE;
   cls->RegisterExecInput(1, "exec", "Execute");
   cls->RegisterExecOutput(1, "exec", "Execute");
+  DeclareStoredMembers(cls->record(),
+                       {"_clsId", "ftnUid", "libUid", "ftnType", "eventId", "dispId", "refName",
+                        blueprint_defined::INPUTS_INFO, blueprint_defined::OUTPUTS_INFO});
   classes.Register(kFuncCallNodePath, cls);
 }
 

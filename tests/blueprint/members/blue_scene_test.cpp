@@ -132,10 +132,11 @@ TEST_F(BlueSceneTest, AddingAndInsertingRefuseTakenNamesAndUids) {
   struct Case {
     std::function<bool()> add;
     std::string logged;
-  } const cases[] = {{[&] { return scene->AddLibEd("A", 7); }, "[AddLibEd] name redefined A"},
-                     {[&] { return scene->AddLibEd("B", 1); }, "[AddLibEd] uid conflict 1"},
-                     {[&] { return scene->InsertLibEd(BlueFtnLib::Make("A", 8)); }, "[InsertLibEd] name redefined A"},
-                     {[&] { return scene->InsertLibEd(BlueFtnLib::Make("C", 1)); }, "[InsertLibEd] uid conflict 1"}};
+  } const cases[] = {
+      {[&] { return scene->AddLibEd("A", 7); }, "[AddLibEd] name redefined A"},
+      {[&] { return scene->AddLibEd("B", 1); }, "[AddLibEd] uid conflict 1"},
+      {[&] { return scene->InsertLibEd(BlueFtnLib::Make("A", 8)); }, "[InsertLibEd] name redefined A"},
+      {[&] { return scene->InsertLibEd(BlueFtnLib::Make("C", 1)); }, "[InsertLibEd] uid conflict 1"}};
   for (const Case& each : cases) {
     EXPECT_FALSE(each.add()) << each.logged;
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, each.logged)) << each.logged;
@@ -189,8 +190,10 @@ TEST_F(BlueSceneTest, LibraryFunctionsAreMadeAndDeletedByUid) {
     std::string logged;
   } const cases[] = {
       {[&] { return scene->CreateFunctionForLibraryEd(9, "X", 6) != nullptr; }, "library not exist 9"},
-      {[&] { return scene->CreateFunctionForLibraryEd(1, "X", 5) != nullptr; }, "function library id conflict 5"},
-      {[&] { return scene->DeleteFunctionForLibraryEd(9, 5); }, "DeleteFunctionForLibraryEd library not found 9"},
+      {[&] { return scene->CreateFunctionForLibraryEd(1, "X", 5) != nullptr; },
+       "function library id conflict 5"},
+      {[&] { return scene->DeleteFunctionForLibraryEd(9, 5); },
+       "DeleteFunctionForLibraryEd library not found 9"},
       {[&] { return scene->GetLib(1)->AddFtnEd(5, Function("Other", 5, true)); }, "AddFtnEd Conflict"}};
   for (const Case& each : cases) {
     EXPECT_FALSE(each.call()) << each.logged;
