@@ -9,6 +9,7 @@
 #include "blueprint/members/func_call_node.h"
 #include "blueprint/members/function_calls_support.h"
 #include "bundle_loading/bundle_loader.h"
+#include "bundle_loading/editor_bundle.h"
 #include "core/bundle/bundle_system.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/scene_extension.h"
@@ -129,6 +130,33 @@ TEST_F(SceneBlueprintLoad, AFailingLibraryKeepsEveryBlueprintOfTheSceneFromRunni
       EXPECT_FALSE(graph->IsRunning());
     }
   rt->Get<tamrixcore::Engine>().GetSceneManager().DeleteSceneById(loaded->GetStaticID());
+}
+
+TEST_F(SceneBlueprintLoad, ALibraryWrittenAloneReadsBackAndAnswersCalls) {
+  tamrixcore::ScenePtr scene = Scene(true);
+  SetEditor(true);  // a library file is read by the editor
+  auto written = Instance<BlueScene>(scene->GetRootNode(), blueprint_defined::SceneInstanceKey)->GetLib(4);
+  const Value bytes = rt->Get<core::bundle::BundleSystem>().SerialzeLibFunction(Value(written));
+  ASSERT_TRUE(bytes.isString());
+  const std::string path = dir.Write("maths.library", *bytes.asString());
+  const Value root(scene->GetRootNode());
+  auto library = std::dynamic_pointer_cast<BlueFtnLib>(
+      bundle_loading::EditorBundleOperations().DeSerializeLibFunction(path, Value(scene), root).asTable());
+  SetEditor(false);
+  ASSERT_TRUE(library);
+  EXPECT_NE(library, written);
+  EXPECT_EQ(library->GetLibName(), "Maths");
+  EXPECT_EQ(library->GetLibId(), 4);
+  std::shared_ptr<BlueFunction> function = library->GetFunction(5);
+  ASSERT_TRUE(function);
+  EXPECT_TRUE(function->IsGlobalFunction());
+  EXPECT_EQ(function->GetName(), "Swap");
+  library->_OnAwake(root);
+  ASSERT_TRUE(library->CompileCode()) << library->GetErrorMessage().value_or("");
+  library->Run();
+  ASSERT_TRUE(function->_OnUpdate({value::Num(1), value::Num(2)}));
+  EXPECT_EQ(function->GetFunctionOutput().at(0), value::Num(2));
+  EXPECT_EQ(function->GetFunctionOutput().at(1), value::Num(1));
 }
 
 }  // namespace
