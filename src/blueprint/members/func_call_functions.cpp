@@ -38,7 +38,7 @@ void FuncCallNode::FailCreation(const std::string& reason) {
 }
 
 void FuncCallNode::AddParamPin(bool input, const ParamPin& param, std::optional<std::int64_t> argUid) {
-  if (!argUid) throw value::Error("pin.argUid == nil");
+  if (!argUid || *argUid == 0) throw value::Error("pin.argUid == nil");
   if (input) {
     auto arg = ArgInfo::Make();
     arg->rtti = param.rtti;

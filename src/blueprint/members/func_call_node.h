@@ -64,6 +64,10 @@ class FuncCallNode : public BlueNode, public ParamListener {
 
   // The callee's name becomes the node's (its title follows).
   void _NameChanged(const std::string& oldName, const std::string& newName);
+  // The editor's pin changes: the pin of a parameter added after the others; the pin of parameter
+  // `index` removed with its links (an input of a member kind sits at index + 1, after the target).
+  void _PinAdd(bool input, const BlueFunctionPinInfo& param);
+  void _PinDelete(bool input, std::int64_t index);
   // Whether data input 1 is the target: every kind but GLOBAL.
   bool _FirstThis() const { return IsMemberKind(); }
   // The library function a GLOBAL call resolved (none while unresolved or gone).
@@ -109,6 +113,7 @@ class FuncCallNode : public BlueNode, public ParamListener {
   void AddTargetInput();
   value::TablePtr AppendInput(const std::shared_ptr<BluePinInfo>& info);
   void RemoveInput(std::int64_t argId);
+  void RemovePin(bool input, std::int64_t argId);
   void SyncInputs(const value::Table& declared);
   // The compile result of the parameter pins against the declared parameters; none when they match.
   std::optional<std::string> CheckInputs(const value::Table& declared) const;

@@ -83,18 +83,32 @@ void FuncCallNode::SyncInputs(const value::Table& declared) {
 }
 
 void FuncCallNode::RemoveInput(std::int64_t argId) {
-  value::TablePtr pin = inputs->rawget(argId).asTable();
+  RemovePin(true, argId);
+}
+
+void FuncCallNode::RemovePin(bool input, std::int64_t argId) {
+  value::TablePtr& pins = input ? inputs : outputs;
+  value::TablePtr& infos = input ? inputsInfo : outputsInfo;
+  value::TablePtr pin = pins ? pins->rawget(argId).asTable() : nullptr;
   if (!pin) return;
   if (std::shared_ptr<BluePrint> graph = GetGraph())
     graph->DeleteNodePin(pin->rawget("uid").asInteger().value_or(0));
-  RemoveListEntry(*inputs, argId);
-  RemoveListEntry(*inputsInfo, argId);
-  for (std::int64_t i = 1; i <= inputs->length(); ++i)
-    if (value::TablePtr each = inputs->rawget(i).asTable()) each->rawset("argId", value::Int(i));
-  for (std::int64_t i = 1; i <= inputsInfo->length(); ++i)
-    if (auto info = std::dynamic_pointer_cast<BluePinInfo>(inputsInfo->rawget(i).asTable()))
+  RemoveListEntry(*pins, argId);
+  RemoveListEntry(*infos, argId);
+  for (std::int64_t i = 1; i <= pins->length(); ++i)
+    if (value::TablePtr each = pins->rawget(i).asTable()) each->rawset("argId", value::Int(i));
+  for (std::int64_t i = 1; i <= infos->length(); ++i)
+    if (auto info = std::dynamic_pointer_cast<BluePinInfo>(infos->rawget(i).asTable()))
       info->Alias()->argId = i;
   RebuildOwnInfos();
+}
+
+void FuncCallNode::_PinAdd(bool input, const BlueFunctionPinInfo& param) {
+  AddParamPin(input, ParamPin::Of(param), param.GetArgUid());
+}
+
+void FuncCallNode::_PinDelete(bool input, std::int64_t index) {
+  RemovePin(input, input && IsMemberKind() ? index + 1 : index);
 }
 
 std::optional<std::string> FuncCallNode::CheckInputs(const value::Table& declared) const {

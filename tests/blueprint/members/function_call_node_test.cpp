@@ -8,6 +8,7 @@
 #include "blueprint/members/custom_event_node.h"
 #include "blueprint/members/func_call_node.h"
 #include "blueprint/members/function_calls_support.h"
+#include "blueprint/members/library_handover.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
@@ -266,6 +267,60 @@ TEST_F(FunctionCallNodeTest, AReadCallIsTitledByItsStoredNameAndCannotBeCopied) 
   loaded->_OnDeserialize();
   EXPECT_EQ(loaded->GetDisplayName(), "Call Function Stored");
   EXPECT_FALSE(loaded->IsAllowDuplicate());
+}
+
+TEST_F(FunctionCallNodeTest, PinsAreAddedAfterTheOthersAndDeletedByParameterIndex) {
+  auto local = Call(blueprint_defined::FuncType::LOCAL);
+  auto global_ = Call(blueprint_defined::FuncType::GLOBAL);
+  member.function->AddBlueFunctionInfo(true);
+  local->_PinAdd(true, *ParamAt(*member.function->GetInputInfo(), 3));
+  EXPECT_EQ(Names(*local, blueprint_defined::PIN_DATA_INPUT),
+            (std::vector<std::string>{"class", "input1", "input2", "input3"}));
+  const std::int64_t removed = PinUid(local->inputs, 2);
+  local->_PinDelete(true, 1);
+  EXPECT_EQ(Names(*local, blueprint_defined::PIN_DATA_INPUT),
+            (std::vector<std::string>{"class", "input2", "input3"}));
+  EXPECT_FALSE(bp->bluePrintAllList.contains(removed)) << "the pin left the graph";
+  for (std::int64_t i = 1; i <= 3; ++i) EXPECT_EQ(Pin(local->inputs, i)->rawget("argId"), value::Int(i));
+  local->_PinDelete(false, 1);
+  EXPECT_EQ(Names(*local, blueprint_defined::PIN_DATA_OUTPUT),
+            (std::vector<std::string>{"output2", "output3"}));
+  global_->_PinDelete(true, 1);
+  EXPECT_EQ(Names(*global_, blueprint_defined::PIN_DATA_INPUT), (std::vector<std::string>{"input2"}));
+  auto unnumbered = BlueFunctionPinInfo::Make(Value(c.FloatType), false);
+  EXPECT_EQ(testing::ErrorOf([&] { local->_PinAdd(true, *unnumbered); }), "pin.argUid == nil");
+}
+
+TEST_F(FunctionCallNodeTest, OnlyTheFourCallKindsAreCallNodes) {
+  for (std::int64_t kind : {blueprint_defined::FuncType::LOCAL, blueprint_defined::FuncType::GLOBAL,
+                            blueprint_defined::FuncType::EVENT, blueprint_defined::FuncType::DISPATCHER}) {
+    auto call = std::dynamic_pointer_cast<FuncCallNode>(bp->CreateCallFtnNode(
+        0, 0,
+        {value::Int(kind), Value("Blue_cls"), value::Int(1), value::Int(4), value::Int(1), value::Int(1)}));
+    EXPECT_TRUE(IsCallNode(call.get())) << kind;
+  }
+  EXPECT_FALSE(IsCallNode(AddReader().get()));
+  EXPECT_FALSE(IsCallNode(nullptr));
+}
+
+TEST_F(FunctionCallNodeTest, TheLibrariesLeaveForAPrefabAndComeBackWithTheirNewRoot) {
+  tamrixcore::ScenePtr prefab = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("prefab");
+  const value::TablePtr libraries = sceneBlueprint->GetLibs();
+  LibraryHandover handover;
+  EXPECT_FALSE(handover.PushBlueLibToPrefab(prefab, scene))
+      << "a scene without scene blueprint gives nothing";
+  ASSERT_TRUE(handover.PushBlueLibToPrefab(scene, prefab));
+  EXPECT_TRUE(sceneBlueprint->GetLibs()->empty());
+  EXPECT_TRUE(global.function->rawget(blueprint_defined::THIS).isAbsent())
+      << "the functions left their scene";
+  EXPECT_TRUE(global.function->GetRefactorList().empty());
+  ASSERT_TRUE(handover.PopBlueLibFromPrefab(prefab, scene));
+  std::shared_ptr<BlueScene> made = SceneBlueprintOf(Value(prefab->GetRootNode()));
+  ASSERT_TRUE(made) << "the edit scene got a scene blueprint";
+  EXPECT_EQ(made->GetLibs(), libraries) << "it adopted the map itself";
+  EXPECT_EQ(global.function->rawget(blueprint_defined::THIS), Value(prefab->GetRootNode()));
+  SetEditor(false);
+  EXPECT_FALSE(handover.PushBlueLibToPrefab(prefab, scene)) << "editor mode only";
 }
 
 }  // namespace
