@@ -68,7 +68,7 @@ void FuncCallNode::AddParamPins(const value::Table& inputParams, const value::Ta
         AddParamPin(input, ParamPin::Of(*param), param->GetArgUid());
 }
 
-void FuncCallNode::CreateForLocal() {
+void FuncCallNode::_OnCreateWithEditorForLocal() {
   if (AbsentOrZero(_clsId)) return FailCreation("Class id is invalid [Local]");
   if (ftnUid.isAbsent()) return FailCreation("Function id is invalid");
   std::shared_ptr<ClassInfo> cls = runtime::Current().Get<BlueRtti>().GetClassesByIdEd(value::ToText(_clsId));
@@ -84,7 +84,7 @@ void FuncCallNode::CreateForLocal() {
   function->AddRefactor(std::static_pointer_cast<FuncCallNode>(shared_from_this()));
 }
 
-void FuncCallNode::CreateForGlobal() {
+void FuncCallNode::_OnCreateWithEditorForGlobal() {
   std::shared_ptr<BluePrint> graph = GetGraph();
   std::string failure;
   std::shared_ptr<BlueScene> scene =
@@ -119,7 +119,15 @@ bool FuncCallNode::SelfTargetInGlobalFunction() const {
 }
 
 void FuncCallNode::CallFunctions(const value::Values& args, value::Values& outputs) {
-  if (ftnType == blueprint_defined::FuncType::LOCAL) return CallMember(args, outputs);
+  if (ftnType == blueprint_defined::FuncType::LOCAL) return _OnUpdateForLocal(args, outputs);
+  _OnUpdateForGlobal(args, outputs);
+}
+
+void FuncCallNode::_GetInputForThis(const value::Values& args, value::Values& arguments) {
+  arguments.assign(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
+}
+
+void FuncCallNode::_OnUpdateForGlobal(const value::Values& args, value::Values& outputs) {
   std::shared_ptr<BlueFunction> function = globalFunc_.lock();
   if (function && function->_OnUpdate(args))
     outputs = function->GetFunctionOutput();
@@ -127,7 +135,7 @@ void FuncCallNode::CallFunctions(const value::Values& args, value::Values& outpu
     outputs.clear();
 }
 
-void FuncCallNode::CallMember(const value::Values& args, value::Values& outputs) {
+void FuncCallNode::_OnUpdateForLocal(const value::Values& args, value::Values& outputs) {
   outputs.clear();
   const value::Value target = InputAt(args, 1);
   if (target.isAbsent()) {
@@ -137,7 +145,7 @@ void FuncCallNode::CallMember(const value::Values& args, value::Values& outputs)
   // The storage is taken for the call and given back after it, so that a call made inside this one
   // (through a custom event that reaches this node again) makes its own.
   value::Values arguments = std::move(arguments_);
-  arguments.assign(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
+  _GetInputForThis(args, arguments);
   const std::int64_t uid = IdOf(ftnUid);
   auto call = [&](const value::Value& each) {
     auto blueprint = std::dynamic_pointer_cast<BluePrint>(each.asTable());

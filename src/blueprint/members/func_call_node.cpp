@@ -92,8 +92,8 @@ std::optional<std::string> FuncCallNode::CreationFailure() const {
 }
 
 void FuncCallNode::_OnCreateWithEditor(const value::Values& /*args*/) {
-  if (ftnType == blueprint_defined::FuncType::LOCAL) return CreateForLocal();
-  if (ftnType == blueprint_defined::FuncType::GLOBAL) return CreateForGlobal();
+  if (ftnType == blueprint_defined::FuncType::LOCAL) return _OnCreateWithEditorForLocal();
+  if (ftnType == blueprint_defined::FuncType::GLOBAL) return _OnCreateWithEditorForGlobal();
   failReason_ = CreationFailure();
   std::shared_ptr<MemberDeclaration> declaration = failReason_ ? nullptr : FindDeclaration(true);
   if (!declaration) {

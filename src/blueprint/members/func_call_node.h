@@ -102,14 +102,17 @@ class FuncCallNode : public BlueNode, public ParamListener {
   void AddInput(const ArgInfo& param);
   void AddParamPin(bool input, const ParamPin& param, std::optional<std::int64_t> argUid);
   void AddParamPins(const value::Table& inputParams, const value::Table& outputParams);
-  void CreateForLocal();
-  void CreateForGlobal();
+  void _OnCreateWithEditorForLocal();
+  void _OnCreateWithEditorForGlobal();
   void FailCreation(const std::string& reason);
   // The library function from the host node's scene blueprint; quiet when a step finds nothing.
   void ResolveGlobal();
   bool SelfTargetInGlobalFunction() const;
   void CallFunctions(const value::Values& args, value::Values& outputs);
-  void CallMember(const value::Values& args, value::Values& outputs);
+  // The argument list of member kinds: the gathered inputs after the target (input k is argument k - 1).
+  static void _GetInputForThis(const value::Values& args, value::Values& arguments);
+  void _OnUpdateForLocal(const value::Values& args, value::Values& outputs);
+  void _OnUpdateForGlobal(const value::Values& args, value::Values& outputs);
   void AddTargetInput();
   value::TablePtr AppendInput(const std::shared_ptr<BluePinInfo>& info);
   void RemoveInput(std::int64_t argId);
