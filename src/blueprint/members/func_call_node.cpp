@@ -180,22 +180,23 @@ void FuncCallNode::_OnDeserialize() {
 
 void FuncCallNode::_OnDeserializePost() {
   if (ftnType == blueprint_defined::FuncType::GLOBAL) return ResolveGlobal();
-  if (!IsEditorMode()) return;
+  if (IsEditorMode()) _AddToRefactorEd();
+}
+
+void FuncCallNode::_AddToRefactorEd() {
+  const auto self = std::static_pointer_cast<FuncCallNode>(shared_from_this());
   if (ftnType == blueprint_defined::FuncType::LOCAL) {
-    std::shared_ptr<ClassInfo> cls = Registry().GetClassesByIdEd(value::ToText(_clsId));
-    const value::Value record =
-        cls ? cls->GetBlueFunctions()->rawget(ftnUid.asInteger().value_or(0)) : value::Value();
-    if (auto function = std::dynamic_pointer_cast<BlueFunction>(record.asTable()))
-      function->AddRefactor(std::static_pointer_cast<FuncCallNode>(shared_from_this()));
+    if (std::shared_ptr<BlueFunction> function = FunctionDeclaration()) function->AddRefactor(self);
     return;
   }
+  if (ftnType == blueprint_defined::FuncType::GLOBAL) return;  // registered with its function when read
   std::shared_ptr<ClassInfo> cls = Registry().GetClassesByIdEd(value::ToText(_clsId));
   const bool event = ftnType == blueprint_defined::FuncType::EVENT;
   const value::Value record = !cls    ? value::Value()
                               : event ? cls->GetCustomEvent(eventId.asInteger().value_or(0))
                                       : cls->GetEventDispatcher(dispId.asInteger().value_or(0));
   if (auto declaration = std::dynamic_pointer_cast<MemberDeclaration>(record.asTable()))
-    declaration->AddRefactor(std::static_pointer_cast<FuncCallNode>(shared_from_this()));
+    declaration->AddRefactor(self);
 }
 
 bool FuncCallNode::IsInputArrayCompatible(const PinInfo& info) const {

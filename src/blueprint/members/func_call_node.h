@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "blueprint/graph/blue_node.h"
 #include "blueprint/graph/dynamic_node.h"
@@ -37,12 +38,24 @@ inline constexpr std::string_view kFuncCallNodePath = "bluecore.functioncore.fun
 
 class FuncCallNode : public BlueNode, public ParamListener {
  public:
+  // A declared parameter, from an event's or dispatcher's record (ArgInfo) or a function's list.
+  struct DeclaredParam {
+    std::int64_t argUid = 0;
+    value::Value rtti, defaultValue;
+    std::string name, tips;
+  };
+  struct CalleeParams {
+    std::vector<DeclaredParam> inputs, outputs;
+  };
   const PinInfoMap& PinInfos(std::int64_t pinType) const override;
   // (kind, class id, function uid, library uid, event id, dispatcher id).
   void _OnBeginCreateEd(const value::Values& args) override;
   void _OnCreateWithEditor(const value::Values& args) override;
   void _OnDeserialize() override;
   void _OnDeserializePost() override;
+  // In the editor, after reading: joins the listeners of its member declaration (a library call joins
+  // its function's when it resolves it).
+  void _AddToRefactorEd();
   bool _OnCompile() override;
   void _OnUpdateByEditor() override { _OnCompile(); }
   value::Values _OnUpdate(const value::Values& args) override;
@@ -53,6 +66,9 @@ class FuncCallNode : public BlueNode, public ParamListener {
 
   // The editor's synchronisation with the callee's declaration (name and parameter pins).
   void SyncEd();
+  // The callee's declaration, to read (none, logged, when it is gone): the member function (its class
+  // files the function itself), the library function, the event's or the dispatcher's record.
+  value::Value GetInfo();
   void ClsIdChgEd(const std::string& oldId, const std::string& newId);
 
   // Change notices of the declaration: logged only, the pins follow at the next SyncEd.
@@ -117,9 +133,14 @@ class FuncCallNode : public BlueNode, public ParamListener {
   value::TablePtr AppendInput(const std::shared_ptr<BluePinInfo>& info);
   void RemoveInput(std::int64_t argId);
   void RemovePin(bool input, std::int64_t argId);
-  void SyncInputs(const value::Table& declared);
-  // The compile result of the parameter pins against the declared parameters; none when they match.
-  std::optional<std::string> CheckInputs(const value::Table& declared) const;
+  // The callee's declared parameters; none (with the failure reason set) when a step finds nothing.
+  // `sync`: a new name is taken over (with a modify message) and a library call holds its function again.
+  std::optional<CalleeParams> FindCallee(bool sync);
+  std::shared_ptr<BlueFunction> FunctionDeclaration() const;
+  void TakeName(const std::string& name, const char* what);
+  void SyncPins(bool input, const std::vector<DeclaredParam>& declared);
+  // The compile result of one direction's parameter pins against the declared ones; none when they match.
+  std::optional<std::string> CheckPins(bool input, const std::vector<DeclaredParam>& declared) const;
 
   OwnPinInfos own_;
   std::weak_ptr<BlueFunction> globalFunc_;

@@ -323,5 +323,125 @@ TEST_F(FunctionCallNodeTest, TheLibrariesLeaveForAPrefabAndComeBackWithTheirNewR
   EXPECT_FALSE(handover.PushBlueLibToPrefab(prefab, scene)) << "editor mode only";
 }
 
+// ---- synchronisation in the editor ----
+
+std::string Messages(const FuncCallNode& node) {
+  return node.modifyMessage.value_or("");
+}
+
+TEST_F(FunctionCallNodeTest, SyncDeletesUnmatchedPinsAtTheirPlaceAndAddsTheNewParameters) {
+  struct Case {
+    int declared;  // input parameters before the change (named p1, p2, ...)
+    int removed;   // the parameter removed
+    bool addOne;   // a parameter "D" appended after the removal
+    std::vector<std::string> pins;
+    std::vector<std::string> messages;
+  } const cases[] = {
+      {2, 2, true, {"class", "p1", "D"}, {"pin[in][3] p2 is deleted", "pin[in][3] D is add"}},
+      {3, 2, false, {"class", "p1", "p3"}, {"pin[in][3] p2 is deleted"}},
+  };
+  for (const Case& each : cases) {
+    std::shared_ptr<BlueFunction> function = bp->CreateFunction();
+    for (int i = 1; i <= each.declared; ++i) {
+      function->AddBlueFunctionInfo(true);
+      ParamAt(*function->GetInputInfo(), i)->_SetName("p" + std::to_string(i));
+    }
+    auto call = std::dynamic_pointer_cast<FuncCallNode>(
+        bp->CreateCallFtnNode(0, 0,
+                              {value::Int(blueprint_defined::FuncType::LOCAL),
+                               Value("Blue_cls"),
+                               value::Int(function->GetFuncId()),
+                               {},
+                               {},
+                               {}}));
+    ASSERT_TRUE(call);
+    const std::int64_t kept = PinUid(call->inputs, 2);
+    function->DeleteBlueFunctionInfo(true, each.removed);
+    if (each.addOne) ParamAt(*function->GetInputInfo(), function->AddBlueFunctionInfo(true))->_SetName("D");
+    EXPECT_EQ(call->inputs->length(), each.declared + 1) << "the pins wait for the synchronisation";
+    EXPECT_FALSE(call->_OnCompile());
+    EXPECT_EQ(call->compileResult, "parameter is deleted, open and check it");
+    call->SyncEd();
+    EXPECT_EQ(Names(*call, blueprint_defined::PIN_DATA_INPUT), each.pins);
+    EXPECT_EQ(PinUid(call->inputs, 2), kept) << "a matched pin stays";
+    for (const std::string& message : each.messages)
+      EXPECT_NE(Messages(*call).find(message), std::string::npos) << message;
+    const std::string messages = Messages(*call);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n') + 1, static_cast<long>(each.messages.size()))
+        << messages;
+    EXPECT_TRUE(call->_OnCompile()) << call->compileResult.value_or("");
+  }
+}
+
+TEST_F(FunctionCallNodeTest, ARenamePassesTheCheckAndARetypeFailsItUntilSynchronised) {
+  auto call = Call(blueprint_defined::FuncType::LOCAL);
+  member.function->SetName("Moved");
+  ParamAt(*member.function->GetInputInfo(), 1)->_SetName("x");
+  EXPECT_TRUE(call->_OnCompile()) << "names are not compared";
+  call->SyncEd();
+  EXPECT_EQ(call->GetDisplayName(), "Call Function Moved");
+  EXPECT_NE(Messages(*call).find("function name change Swap -> Moved "), std::string::npos);
+  EXPECT_NE(Messages(*call).find("pin[in][2] parameter name changed input1 -> x"), std::string::npos);
+
+  ParamAt(*member.function->GetInputInfo(), 2)->_SetCombo("vector3");
+  EXPECT_FALSE(call->_OnCompile());
+  EXPECT_EQ(call->compileResult, "parameter type is changed, open and check it");
+  call->SyncEd();
+  EXPECT_EQ(Rtti().GetRealTypeName(call->PinInfos(blueprint_defined::PIN_DATA_INPUT).at(3)->rtti), "vector3");
+  EXPECT_EQ(Pin(call->inputs, 3)->rawget("literal"), Value(maths::vector3(0, 0, 0))) << "the literal follows";
+  EXPECT_NE(Messages(*call).find("pin[in][3] parameter input2 type changed FloatType -> vector3"),
+            std::string::npos);
+
+  member.function->AddBlueFunctionInfo(false);
+  EXPECT_FALSE(call->_OnCompile());
+  EXPECT_EQ(call->compileResult, "parameter is add, open and check it");
+  call->SyncEd();
+  EXPECT_NE(Messages(*call).find("pin[out][4] output4 is add"), std::string::npos);
+  EXPECT_TRUE(call->_OnCompile()) << call->compileResult.value_or("");
+}
+
+TEST_F(FunctionCallNodeTest, AGoneCalleeFailsTheCheckWithItsTextAndKeepsThePins) {
+  auto local = Call(blueprint_defined::FuncType::LOCAL);
+  auto global_ = Call(blueprint_defined::FuncType::GLOBAL);
+  EXPECT_EQ(local->GetInfo(), Value(member.function));
+  EXPECT_EQ(global_->GetInfo(), Value(global.function));
+  const std::int64_t uid = member.function->GetFuncId();
+  bp->DeleteFunctionByIndex(blueprint_defined::FuncType::LOCAL, uid, {});
+  sceneBlueprint->DeleteLibEd("Maths");
+  struct Case {
+    std::shared_ptr<FuncCallNode> call;
+    std::string reason, info;
+  } const cases[] = {
+      {local, "function Swap is deleted in class Cls", "GetInfo LOCAL fail Blue_cls, " + std::to_string(uid)},
+      {global_, "library is deleted", "GetInfo GLOBAL fail 4, 5"}};
+  for (const Case& each : cases) {
+    const std::int64_t pins = each.call->inputs->length();
+    each.call->SyncEd();
+    EXPECT_EQ(each.call->FailReason(), each.reason);
+    EXPECT_EQ(each.call->inputs->length(), pins) << "the pins stay";
+    EXPECT_FALSE(each.call->_OnCompile());
+    EXPECT_EQ(each.call->compileResult, each.reason + ", open and check it");
+    EXPECT_TRUE(each.call->GetInfo().isAbsent());
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, each.info)) << each.info;
+  }
+  SetEditor(false);
+  for (const Case& each : cases)
+    EXPECT_TRUE(each.call->_OnCompile()) << "outside the editor the check passes";
+}
+
+TEST_F(FunctionCallNodeTest, DeletingACallLeavesItsFunctionsListeners) {
+  auto local = Call(blueprint_defined::FuncType::LOCAL);
+  auto global_ = Call(blueprint_defined::FuncType::GLOBAL);
+  for (const auto& [call, function] :
+       {std::pair{local, member.function}, std::pair{global_, global.function}}) {
+    call->DeleteEd();
+    const auto listeners = function->GetRefactorList();
+    EXPECT_EQ(std::find(listeners.begin(), listeners.end(), call), listeners.end());
+    EXPECT_TRUE(call->ftnUid.isAbsent());
+  }
+  global_->DeleteEd();
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "library function deleted before"));
+}
+
 }  // namespace
 }  // namespace glimmora::blueprint
