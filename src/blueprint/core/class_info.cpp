@@ -4,6 +4,7 @@
 
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/members/custom_event_node.h"
 #include "blueprint/members/member_declarations.h"
 #include "core/logging.h"
@@ -46,6 +47,11 @@ value::Value ClassInfo::RecordOf(const value::Value& member) {
   if (auto dispatcher = std::dynamic_pointer_cast<BlueEventDispatcher>(member.asTable())) {
     auto record = DispatcherInfo::Make(shared_from_this());
     record->RegisterEventDispatcher(*dispatcher);
+    return value::Value(record);
+  }
+  if (auto function = std::dynamic_pointer_cast<BlueFunction>(member.asTable())) {
+    auto record = FuncInfo::Make(shared_from_this());
+    record->RegisterBlueFunction(*function);
     return value::Value(record);
   }
   return member;
@@ -109,7 +115,7 @@ void ClassInfo::AppendEventDispatcher(const value::Value& dispatcher) {
 }
 void ClassInfo::AppendBlueFunction(const value::Value& function) {
   const value::Value uid = UidOf(function);
-  if (FirstTime(functions_, uid, "AppendBlueFunction", false)) functions_->rawset(uid, function);
+  if (FirstTime(functions_, uid, "AppendBlueFunction", false)) functions_->rawset(uid, RecordOf(function));
 }
 
 void ClassInfo::ToBeDeletedEd(const value::Value& record) {
@@ -125,7 +131,7 @@ std::string ClassInfo::ClearPrefabClass() {
 
 void ClassInfo::DeleteClassInfoEd() {
   core::WARNING("DeleteClassInfoEd begin");
-  for (const value::TablePtr& map : {events_, dispatchers_}) {
+  for (const value::TablePtr& map : {functions_, events_, dispatchers_}) {
     std::vector<std::shared_ptr<MemberDeclaration>> records;
     for (const auto& [uid, record] : *map)
       if (auto declaration = std::dynamic_pointer_cast<MemberDeclaration>(record.asTable()))

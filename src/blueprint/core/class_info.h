@@ -1,9 +1,9 @@
 #pragma once
 // ClassInfo: the declaration of one blueprint class in the editor: its class id and name, its member
 // functions, custom events and event dispatchers (each held by uid), the blueprint it was declared
-// from (held weakly) and the number of blueprints of the class that are loaded. Custom event nodes and
-// dispatchers are filed as records of their own (EventInfo, DispatcherInfo) that listen to them;
-// other members (member functions, script stand-ins) are filed as they are.
+// from (held weakly) and the number of blueprints of the class that are loaded. Member functions,
+// custom event nodes and dispatchers are filed as records of their own (FuncInfo, EventInfo,
+// DispatcherInfo) that listen to them; other members (script stand-ins) are filed as they are.
 #include <map>
 #include <memory>
 #include <string>

@@ -14,11 +14,16 @@
 namespace glimmora::blueprint {
 namespace {
 
-using Params = std::vector<FuncCallNode::DeclaredParam>;
+std::string Replaced(std::string format, const std::string& first, const std::string& second) {
+  format.replace(format.find("%s"), 2, first);
+  format.replace(format.find("%s"), 2, second);
+  return format;
+}
 
-// The parameters of a list of ArgInfo (an event's or dispatcher's record) or BlueFunctionPinInfo.
-Params ParamsOf(const value::Table& list) {
-  Params params;
+}  // namespace
+
+std::vector<FuncCallNode::DeclaredParam> FuncCallNode::DeclaredParamsOf(const value::Table& list) {
+  std::vector<DeclaredParam> params;
   for (std::int64_t i = 1; i <= list.length(); ++i) {
     if (ArgInfoPtr arg = ArgAt(list, i))
       params.push_back({arg->argUid, arg->GetRtti(), arg->GetDefault(), arg->GetName(), arg->GetTips()});
@@ -29,18 +34,10 @@ Params ParamsOf(const value::Table& list) {
   return params;
 }
 
-std::string Replaced(std::string format, const std::string& first, const std::string& second) {
-  format.replace(format.find("%s"), 2, first);
-  format.replace(format.find("%s"), 2, second);
-  return format;
-}
-
-}  // namespace
-
-std::shared_ptr<BlueFunction> FuncCallNode::FunctionDeclaration() const {
+std::shared_ptr<FuncInfo> FuncCallNode::FunctionDeclaration() const {
   std::shared_ptr<ClassInfo> cls = runtime::Current().Get<BlueRtti>().GetClassesByIdEd(value::ToText(_clsId));
   if (!cls) return nullptr;
-  return std::dynamic_pointer_cast<BlueFunction>(
+  return std::dynamic_pointer_cast<FuncInfo>(
       cls->GetBlueFunctions()->rawget(ftnUid.asInteger().value_or(0)).asTable());
 }
 
@@ -58,35 +55,37 @@ std::optional<FuncCallNode::CalleeParams> FuncCallNode::FindCallee(bool sync) {
   if (ftnType == blueprint_defined::FuncType::EVENT || ftnType == blueprint_defined::FuncType::DISPATCHER) {
     std::shared_ptr<MemberDeclaration> declaration = FindDeclaration(sync);
     if (!declaration) return std::nullopt;
-    return CalleeParams{ParamsOf(*declaration->GetInputInfo()), {}};
+    return CalleeParams{DeclaredParamsOf(*declaration->GetInputInfo()), {}};
   }
-  std::shared_ptr<BlueFunction> function;
   if (ftnType == blueprint_defined::FuncType::LOCAL) {
     std::shared_ptr<ClassInfo> cls =
         runtime::Current().Get<BlueRtti>().GetClassesByIdEd(value::ToText(_clsId));
     if (!cls) return fail("prefab/blueprint is deleted");
-    function = FunctionDeclaration();
-    if (!function) return fail(Replaced("function %s is deleted in class %s", refName, cls->GetClassName()));
-    if (sync) TakeName(function->GetName(), "function");
-  } else {
-    if (sync) globalFunc_.reset();
-    std::shared_ptr<BluePrint> graph = GetGraph();
-    std::string failure;
-    std::shared_ptr<BlueScene> scene =
-        SceneBlueprintOf(graph ? graph->rawget(blueprint_defined::THIS) : value::Value(), &failure);
-    if (!scene)
-      return fail(failure == "prefab/blueprint is deleted" ? "blue scene's component is deleted"
-                                                           : "blue scene is deleted");
-    BlueFtnLibPtr library = scene->GetLib(libUid.asInteger().value_or(0));
-    if (!library) return fail("library is deleted");
-    function = library->GetFunction(ftnUid.asInteger().value_or(0));
-    if (!function) return fail("global function is deleted");
-    if (sync) {
-      globalFunc_ = function;
-      TakeName(function->GetName(), "global function");
-    }
+    std::shared_ptr<FuncInfo> declaration = FunctionDeclaration();
+    if (!declaration)
+      return fail(Replaced("function %s is deleted in class %s", refName, cls->GetClassName()));
+    if (sync) TakeName(declaration->GetName(), "function");
+    return CalleeParams{DeclaredParamsOf(*declaration->GetInputInfo()),
+                        DeclaredParamsOf(*declaration->GetOutputInfo())};
   }
-  return CalleeParams{ParamsOf(*function->GetInputInfo()), ParamsOf(*function->GetOutputInfo())};
+  if (sync) globalFunc_.reset();
+  std::shared_ptr<BluePrint> graph = GetGraph();
+  std::string failure;
+  std::shared_ptr<BlueScene> scene =
+      SceneBlueprintOf(graph ? graph->rawget(blueprint_defined::THIS) : value::Value(), &failure);
+  if (!scene)
+    return fail(failure == "prefab/blueprint is deleted" ? "blue scene's component is deleted"
+                                                         : "blue scene is deleted");
+  BlueFtnLibPtr library = scene->GetLib(libUid.asInteger().value_or(0));
+  if (!library) return fail("library is deleted");
+  std::shared_ptr<BlueFunction> function = library->GetFunction(ftnUid.asInteger().value_or(0));
+  if (!function) return fail("global function is deleted");
+  if (sync) {
+    globalFunc_ = function;
+    TakeName(function->GetName(), "global function");
+  }
+  return CalleeParams{DeclaredParamsOf(*function->GetInputInfo()),
+                      DeclaredParamsOf(*function->GetOutputInfo())};
 }
 
 }  // namespace glimmora::blueprint

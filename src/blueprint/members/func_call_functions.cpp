@@ -8,6 +8,7 @@
 #include "blueprint/members/blue_function.h"
 #include "blueprint/members/blue_scene.h"
 #include "blueprint/members/func_call_node.h"
+#include "blueprint/members/member_declarations.h"
 #include "blueprint/utility/blue_utility.h"
 #include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
@@ -61,11 +62,11 @@ void FuncCallNode::AddParamPin(bool input, const ParamPin& param, std::optional<
   if (std::shared_ptr<BluePrint> graph = GetGraph()) graph->AddBlueNodePinToAll(pin);
 }
 
-void FuncCallNode::AddParamPins(const value::Table& inputParams, const value::Table& outputParams) {
+void FuncCallNode::AddParamPins(const std::vector<DeclaredParam>& inputParams,
+                                const std::vector<DeclaredParam>& outputParams) {
   for (auto [list, input] : {std::pair{&inputParams, true}, std::pair{&outputParams, false}})
-    for (std::int64_t i = 1; i <= list->length(); ++i)
-      if (BlueFunctionPinInfoPtr param = ParamAt(*list, i))
-        AddParamPin(input, ParamPin::Of(*param), param->GetArgUid());
+    for (const DeclaredParam& param : *list)
+      AddParamPin(input, {param.rtti, param.name, param.tips, param.defaultValue}, param.argUid);
 }
 
 void FuncCallNode::_OnCreateWithEditorForLocal() {
@@ -73,15 +74,14 @@ void FuncCallNode::_OnCreateWithEditorForLocal() {
   if (ftnUid.isAbsent()) return FailCreation("Function id is invalid");
   std::shared_ptr<ClassInfo> cls = runtime::Current().Get<BlueRtti>().GetClassesByIdEd(value::ToText(_clsId));
   if (!cls) return FailCreation("prefab/blueprint is deleted");
-  // The class files its member functions as they are: the function is the declaration.
-  auto function =
-      std::dynamic_pointer_cast<BlueFunction>(cls->GetBlueFunctions()->rawget(IdOf(ftnUid)).asTable());
-  if (!function)
+  std::shared_ptr<FuncInfo> declaration = FunctionDeclaration();
+  if (!declaration)
     return FailCreation("function " + value::ToText(ftnUid) + " is deleted in class " + cls->GetClassName());
-  _NameChanged(refName, function->GetName());
+  _NameChanged(refName, declaration->GetName());
   AddTargetInput();
-  AddParamPins(*function->GetInputInfo(), *function->GetOutputInfo());
-  function->AddRefactor(std::static_pointer_cast<FuncCallNode>(shared_from_this()));
+  AddParamPins(DeclaredParamsOf(*declaration->GetInputInfo()),
+               DeclaredParamsOf(*declaration->GetOutputInfo()));
+  declaration->AddRefactor(std::static_pointer_cast<FuncCallNode>(shared_from_this()));
 }
 
 void FuncCallNode::_OnCreateWithEditorForGlobal() {
@@ -94,7 +94,7 @@ void FuncCallNode::_OnCreateWithEditorForGlobal() {
   std::shared_ptr<BlueFunction> function = library ? library->GetFunction(IdOf(ftnUid)) : nullptr;
   if (!function) return FailCreation(library ? "global function is deleted" : "library is deleted");
   _NameChanged(refName, function->GetName());
-  AddParamPins(*function->GetInputInfo(), *function->GetOutputInfo());
+  AddParamPins(DeclaredParamsOf(*function->GetInputInfo()), DeclaredParamsOf(*function->GetOutputInfo()));
   globalFunc_ = function;
   function->AddRefactor(std::static_pointer_cast<FuncCallNode>(shared_from_this()));
 }

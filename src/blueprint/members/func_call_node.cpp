@@ -186,7 +186,7 @@ void FuncCallNode::_OnDeserializePost() {
 void FuncCallNode::_AddToRefactorEd() {
   const auto self = std::static_pointer_cast<FuncCallNode>(shared_from_this());
   if (ftnType == blueprint_defined::FuncType::LOCAL) {
-    if (std::shared_ptr<BlueFunction> function = FunctionDeclaration()) function->AddRefactor(self);
+    if (std::shared_ptr<FuncInfo> function = FunctionDeclaration()) function->AddRefactor(self);
     return;
   }
   if (ftnType == blueprint_defined::FuncType::GLOBAL) return;  // registered with its function when read

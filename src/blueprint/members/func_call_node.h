@@ -30,6 +30,7 @@ namespace glimmora::blueprint {
 
 class ArgInfo;
 class BlueFunction;
+class FuncInfo;
 class BluePinInfo;
 class ClassInfo;
 class MemberDeclaration;
@@ -117,7 +118,8 @@ class FuncCallNode : public BlueNode, public ParamListener {
   // index); a parameter without uid raises "pin.argUid == nil".
   void AddInput(const ArgInfo& param);
   void AddParamPin(bool input, const ParamPin& param, std::optional<std::int64_t> argUid);
-  void AddParamPins(const value::Table& inputParams, const value::Table& outputParams);
+  void AddParamPins(const std::vector<DeclaredParam>& inputParams,
+                    const std::vector<DeclaredParam>& outputParams);
   void _OnCreateWithEditorForLocal();
   void _OnCreateWithEditorForGlobal();
   void FailCreation(const std::string& reason);
@@ -133,10 +135,11 @@ class FuncCallNode : public BlueNode, public ParamListener {
   value::TablePtr AppendInput(const std::shared_ptr<BluePinInfo>& info);
   void RemoveInput(std::int64_t argId);
   void RemovePin(bool input, std::int64_t argId);
+  static std::vector<DeclaredParam> DeclaredParamsOf(const value::Table& list);
   // The callee's declared parameters; none (with the failure reason set) when a step finds nothing.
   // `sync`: a new name is taken over (with a modify message) and a library call holds its function again.
   std::optional<CalleeParams> FindCallee(bool sync);
-  std::shared_ptr<BlueFunction> FunctionDeclaration() const;
+  std::shared_ptr<FuncInfo> FunctionDeclaration() const;
   void TakeName(const std::string& name, const char* what);
   void SyncPins(bool input, const std::vector<DeclaredParam>& declared);
   // The compile result of one direction's parameter pins against the declared ones; none when they match.

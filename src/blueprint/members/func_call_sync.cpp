@@ -179,7 +179,7 @@ void FuncCallNode::ClsIdChgEd(const std::string& oldId, const std::string& newId
   if (!IsMemberKind()) throw value::Error("Global Function Do Not has ClassID");
   const auto self = std::static_pointer_cast<FuncCallNode>(shared_from_this());
   if (ftnType == blueprint_defined::FuncType::LOCAL) {
-    if (std::shared_ptr<BlueFunction> function = FunctionDeclaration()) function->RemoveRefactor(self);
+    if (std::shared_ptr<FuncInfo> function = FunctionDeclaration()) function->RemoveRefactor(self);
   } else {
     failReason_.reset();
     if (std::shared_ptr<MemberDeclaration> declaration = FindDeclaration(false))
@@ -198,7 +198,7 @@ void FuncCallNode::_OnDeleteEd() {
     case blueprint_defined::FuncType::LOCAL:
       if (classGone)
         core::WARNING("function declaration deleted");
-      else if (std::shared_ptr<BlueFunction> function = FunctionDeclaration())
+      else if (std::shared_ptr<FuncInfo> function = FunctionDeclaration())
         function->RemoveRefactor(self);
       break;
     case blueprint_defined::FuncType::GLOBAL:

@@ -1,7 +1,8 @@
 #pragma once
 // The records a class declaration (ClassInfo) keeps of the members of its class, in the editor:
-// EventInfo ("EventInfo") of a custom event and DispatcherInfo ("DispatcherInfo") of an event
-// dispatcher. Each copies the member's name, uid and parameters (`_inputInfos`, ArgInfo) and listens
+// FuncInfo ("FuncInfo") of a member function, EventInfo ("EventInfo") of a custom event and
+// DispatcherInfo ("DispatcherInfo") of an event dispatcher. Each copies the member's name, uid and
+// parameters (`_inputInfos`, and a function's `_outputInfos`, ArgInfo) and listens
 // to the member, so that every change reaches the copy and then the record's own listeners (the
 // nodes that call, bind or unbind the member, in whatever blueprint they stand). The listeners are
 // held weakly (`_RefactorList`) and join only in the editor.
@@ -15,6 +16,7 @@
 
 namespace glimmora::blueprint {
 
+class BlueFunction;
 class ClassInfo;
 class CustomEventNode;
 class BlueEventDispatcher;
@@ -39,11 +41,13 @@ class MemberDeclaration : public value::Object, public ParamListener {
   // Tells the listeners, then leaves its class declaration.
   void ToBeDeletedEd() override;
 
-  value::TablePtr _inputInfos = value::Table::Make();
+  value::TablePtr _inputInfos = value::Table::Make(), _outputInfos = value::Table::Make();
 
  protected:
-  // The parameters of the member, copied.
-  void CopyParams(const value::Table& params);
+  // The parameters of the member, copied into a list (which stays the same table).
+  static void CopyParams(const value::Table& params, value::Table& into);
+  void CopyParams(const value::Table& params) { CopyParams(params, *_inputInfos); }
+  value::Table& ListOf(bool input) { return input ? *_inputInfos : *_outputInfos; }
   virtual void SetName(const std::string& name) = 0;
   // The first operation a listener must offer (named in the error of a null listener).
   virtual std::string_view FirstRequired() const = 0;
@@ -53,6 +57,29 @@ class MemberDeclaration : public value::Object, public ParamListener {
  private:
   std::weak_ptr<ClassInfo> owner_;
   ParamListeners refactors_;
+};
+
+class FuncInfo : public MemberDeclaration {
+ public:
+  static value::ClassPtr Class();
+  static std::shared_ptr<FuncInfo> Make(const std::shared_ptr<ClassInfo>& owner);
+
+  // Copies name, uid, input and output parameters, and listens to the function.
+  void RegisterBlueFunction(BlueFunction& function);
+  std::int64_t GetUid() const { return _funcUid; }
+  std::int64_t GetFuncId() const { return _funcUid; }
+  const std::string& GetName() const { return _funcName; }
+  const value::TablePtr& GetOutputInfo() const { return _outputInfos; }
+
+  std::string _funcName;
+  std::int64_t _funcUid = 0;
+
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
+
+ protected:
+  void SetName(const std::string& name) override { _funcName = name; }
+  std::string_view FirstRequired() const override { return "_OnInfoChange"; }
 };
 
 class EventInfo : public MemberDeclaration {

@@ -9,6 +9,7 @@
 #include "blueprint/members/func_call_node.h"
 #include "blueprint/members/function_calls_support.h"
 #include "blueprint/members/library_handover.h"
+#include "blueprint/members/member_declarations.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
@@ -72,6 +73,19 @@ class FunctionCallNodeTest : public GraphTest {
     ASSERT_TRUE(sceneBlueprint->CompileCode()) << sceneBlueprint->GetErrorMessage().value_or("");
     sceneBlueprint->Run();
   }
+  // The class declaration's record of the member function.
+  std::shared_ptr<FuncInfo> Declared() {
+    return std::dynamic_pointer_cast<FuncInfo>(Rtti()
+                                                   .GetClassesByIdEd("Blue_cls")
+                                                   ->GetBlueFunctions()
+                                                   ->rawget(member.function->GetFuncId())
+                                                   .asTable());
+  }
+  // Who hears a call's callee: the member function's declaration, or the library function itself.
+  std::vector<std::shared_ptr<ParamListener>> ListenersOf(std::int64_t kind) {
+    return kind == blueprint_defined::FuncType::LOCAL ? Declared()->GetRefactorList()
+                                                      : global.function->GetRefactorList();
+  }
   static std::vector<std::string> Names(const FuncCallNode& node, std::int64_t pinType) {
     std::vector<std::string> names;
     for (const auto& [argId, info] : node.PinInfos(pinType)) names.push_back(info->name);
@@ -115,9 +129,9 @@ TEST_F(FunctionCallNodeTest, ACallTakesItsPinsFromItsFunction) {
               each.targetTakesArrays);
     EXPECT_FALSE(
         call->IsInputArrayCompatible(*call->PinInfos(blueprint_defined::PIN_DATA_INPUT).at(first + 1)));
-    const auto listeners = callee->GetRefactorList();
+    const auto listeners = ListenersOf(each.kind);
     EXPECT_NE(std::find(listeners.begin(), listeners.end(), call), listeners.end())
-        << "it listens to its function";
+        << "it listens to its callee";
   }
 }
 
@@ -403,7 +417,7 @@ TEST_F(FunctionCallNodeTest, ARenamePassesTheCheckAndARetypeFailsItUntilSynchron
 TEST_F(FunctionCallNodeTest, AGoneCalleeFailsTheCheckWithItsTextAndKeepsThePins) {
   auto local = Call(blueprint_defined::FuncType::LOCAL);
   auto global_ = Call(blueprint_defined::FuncType::GLOBAL);
-  EXPECT_EQ(local->GetInfo(), Value(member.function));
+  EXPECT_EQ(local->GetInfo(), Value(Declared()));
   EXPECT_EQ(global_->GetInfo(), Value(global.function));
   const std::int64_t uid = member.function->GetFuncId();
   bp->DeleteFunctionByIndex(blueprint_defined::FuncType::LOCAL, uid, {});
@@ -432,10 +446,12 @@ TEST_F(FunctionCallNodeTest, AGoneCalleeFailsTheCheckWithItsTextAndKeepsThePins)
 TEST_F(FunctionCallNodeTest, DeletingACallLeavesItsFunctionsListeners) {
   auto local = Call(blueprint_defined::FuncType::LOCAL);
   auto global_ = Call(blueprint_defined::FuncType::GLOBAL);
-  for (const auto& [call, function] :
-       {std::pair{local, member.function}, std::pair{global_, global.function}}) {
+  for (const auto& [call, kind] : {std::pair{local, blueprint_defined::FuncType::LOCAL},
+                                   std::pair{global_, blueprint_defined::FuncType::GLOBAL}}) {
+    const auto before = ListenersOf(kind);
+    ASSERT_NE(std::find(before.begin(), before.end(), call), before.end());
     call->DeleteEd();
-    const auto listeners = function->GetRefactorList();
+    const auto listeners = ListenersOf(kind);
     EXPECT_EQ(std::find(listeners.begin(), listeners.end(), call), listeners.end());
     EXPECT_TRUE(call->ftnUid.isAbsent());
   }

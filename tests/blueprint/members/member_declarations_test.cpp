@@ -5,6 +5,7 @@
 #include "blueprint/core/builtin_types.h"
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/members/custom_event_node.h"
 
 namespace glimmora::blueprint {
@@ -151,6 +152,38 @@ TEST_F(DeclarationTest, AnArgumentTakesAnArrayTypeWithItsElementType) {
   EXPECT_EQ(arg->GetRtti(), array);
   EXPECT_EQ(arg->GetBaseRttiName(), "FloatType");
   EXPECT_EQ(ErrorOf([&] { arg->ChangeRtti(Value(), Value()); }), "ArgInfo:ChangeRtti rtti is nil");
+}
+
+TEST_F(DeclarationTest, AFunctionRecordFollowsItsFunctionAndPassesTheNoticesOn) {
+  std::shared_ptr<BlueFunction> function = bp->CreateFunction();
+  for (int i = 0; i < 3; ++i) function->AddBlueFunctionInfo(true);
+  auto record = std::dynamic_pointer_cast<FuncInfo>(
+      Class()->GetBlueFunctions()->rawget(function->GetFuncId()).asTable());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->GetFuncId(), function->GetFuncId());
+  EXPECT_EQ(ArgNames(*record), (std::vector<std::string>{"input1", "input2", "input3"}));
+  std::vector<std::string> heard;
+  auto listener = std::make_shared<Heard>(heard);
+  record->AddRefactor(listener);
+
+  function->DeleteBlueFunctionInfo(true, 1);
+  EXPECT_EQ(ArgNames(*record), (std::vector<std::string>{"input2", "input3"}));
+  function->AddBlueFunctionInfo(false);
+  ASSERT_EQ(record->GetOutputInfo()->length(), 1);
+  EXPECT_EQ(ArgAt(*record->GetOutputInfo(), 1)->argUid, ParamAt(*function->GetOutputInfo(), 1)->GetArgUid());
+  ParamAt(*function->GetInputInfo(), 1)->_SetCombo("FloatType");
+  ParamAt(*function->GetInputInfo(), 1)->_SetIsArray(true);
+  const ArgInfoPtr retyped = ArgAt(*record->GetInputInfo(), 1);
+  EXPECT_TRUE(retyped->GetIsArray());
+  EXPECT_EQ(Rtti().GetRealTypeName(retyped->baseRtti), "FloatType");
+  function->SetName("Renamed");
+  EXPECT_EQ(record->GetName(), "Renamed");
+  bp->DeleteFunctionByIndex(blueprint_defined::FuncType::LOCAL, function->GetFuncId(), {});
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "delete 1 1", "add output1",
+                       "NewFunction_" + std::to_string(function->GetFuncId()) + ">Renamed", "deleted"}));
+  EXPECT_TRUE(Class()->GetBlueFunctions()->rawget(function->GetFuncId()).isAbsent()) << "it left its class";
+  EXPECT_EQ(record->GetOwner(), nullptr);
 }
 
 }  // namespace
