@@ -31,9 +31,13 @@ class ArgInfo : public value::Object {
   const std::string& GetBaseRttiName() const { return baseRttiName; }
 
   void ChangeName(std::string text) { name = std::move(text); }
-  // A new type (raises "ArgInfo:ChangeRtti rtti is nil" without one) with its default.
+  // A new type (raises "ArgInfo:ChangeRtti rtti is nil" without one) with its default; an input may
+  // go without a default only for a type that has none.
   void ChangeRtti(const value::Value& type, value::Value defaultOfType);
   void ChangeDefault(value::Value value) { defaultValue = std::move(value); }
+  // Nine lines "------ <label right-aligned to 12> <text form>": name, baseRttiName, baseRtti, isArray,
+  // rtti, isInput, tips, isRef, defaultValue.
+  void Dump() const;
 
   std::string name, tips, baseRttiName;
   bool isInput = true, isRef = false, isArray = false;

@@ -8,6 +8,7 @@
 #include "blueprint/members/blue_function.h"
 #include "blueprint/members/custom_event_node.h"
 #include "blueprint_defined/bluedefined.h"
+#include "core/logging.h"
 #include "core/members/member_register.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
@@ -89,6 +90,32 @@ void MemberDeclaration::ToBeDeletedEd() {
   refactors_.Tell([](ParamListener& l) { l.ToBeDeletedEd(); });
   if (std::shared_ptr<ClassInfo> owner = owner_.lock()) owner->ToBeDeletedEd(value::Value(keep));
   owner_.reset();
+}
+
+void MemberDeclaration::Dump() const {
+  DumpHeader();
+  for (auto [list, label] :
+       {std::pair{_inputInfos.get(), "---- arg "}, std::pair{_outputInfos.get(), "---- ret "}})
+    for (std::int64_t i = 1; i <= list->length(); ++i) {
+      core::LOG(label + std::to_string(i) + ":");
+      if (ArgInfoPtr arg = ArgAt(*list, i)) arg->Dump();
+    }
+}
+
+void FuncInfo::DumpHeader() const {
+  core::LOG("----name:" + _funcName);
+  core::LOG("---- uid:" + std::to_string(_funcUid));
+}
+
+void EventInfo::DumpHeader() const {
+  core::LOG("----event:" + _eventName);
+  core::LOG("----  uid:" + std::to_string(_nodeId));
+  core::LOG("---- name:" + _nodeName);
+}
+
+void DispatcherInfo::DumpHeader() const {
+  core::LOG("----name:" + _myName);
+  core::LOG("---- uid:" + std::to_string(_myUid));
 }
 
 value::ClassPtr FuncInfo::Class() {

@@ -41,6 +41,10 @@ class MemberDeclaration : public value::Object, public ParamListener {
   // Tells the listeners, then leaves its class declaration.
   void ToBeDeletedEd() override;
 
+  // The log lines of the record: its own lines, then "---- arg <i>:" (and a function's "---- ret <i>:")
+  // before each parameter's dump.
+  void Dump() const;
+
   value::TablePtr _inputInfos = value::Table::Make(), _outputInfos = value::Table::Make();
 
  protected:
@@ -49,6 +53,7 @@ class MemberDeclaration : public value::Object, public ParamListener {
   void CopyParams(const value::Table& params) { CopyParams(params, *_inputInfos); }
   value::Table& ListOf(bool input) { return input ? *_inputInfos : *_outputInfos; }
   virtual void SetName(const std::string& name) = 0;
+  virtual void DumpHeader() const = 0;
   // The first operation a listener must offer (named in the error of a null listener).
   virtual std::string_view FirstRequired() const = 0;
   // Raises for a change of an output parameter where the record has inputs only.
@@ -79,6 +84,7 @@ class FuncInfo : public MemberDeclaration {
 
  protected:
   void SetName(const std::string& name) override { _funcName = name; }
+  void DumpHeader() const override;
   std::string_view FirstRequired() const override { return "_OnInfoChange"; }
 };
 
@@ -101,6 +107,7 @@ class EventInfo : public MemberDeclaration {
 
  protected:
   void SetName(const std::string& name) override { _nodeName = name; }
+  void DumpHeader() const override;
   std::string_view FirstRequired() const override { return "_OnInfoChange"; }
   void CheckInput(bool input, std::string_view operation) const override;
 };
@@ -123,6 +130,7 @@ class DispatcherInfo : public MemberDeclaration {
 
  protected:
   void SetName(const std::string& name) override { _myName = name; }
+  void DumpHeader() const override;
   std::string_view FirstRequired() const override { return "EditorPinAdd"; }
 };
 

@@ -7,6 +7,7 @@
 #include "blueprint/members/blue_event_dispatcher.h"
 #include "blueprint/members/blue_function.h"
 #include "blueprint/members/custom_event_node.h"
+#include "blueprint/members/func_call_node.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -184,6 +185,57 @@ TEST_F(DeclarationTest, AFunctionRecordFollowsItsFunctionAndPassesTheNoticesOn) 
                        "NewFunction_" + std::to_string(function->GetFuncId()) + ">Renamed", "deleted"}));
   EXPECT_TRUE(Class()->GetBlueFunctions()->rawget(function->GetFuncId()).isAbsent()) << "it left its class";
   EXPECT_EQ(record->GetOwner(), nullptr);
+}
+
+TEST_F(DeclarationTest, ClassesRenameUniquelyAndRefuseWhatIsNoMemberDeclaration) {
+  auto other = BluePrint::Make();
+  DeclareClass(other, "Blue_other", "Other");
+  EXPECT_TRUE(Class()->SetClassNameEd("Cls")) << "its own name";
+  EXPECT_FALSE(Class()->SetClassNameEd("Other"));
+  EXPECT_EQ(Class()->GetClassName(), "Cls");
+  EXPECT_TRUE(Class()->SetClassNameEd("Door"));
+  EXPECT_EQ(Class()->GetClassName(), "Door");
+  EXPECT_TRUE(Class()->IsBlueprintClass());
+  EXPECT_EQ(Class()->GetBluePrint(), Value(bp));
+  EXPECT_EQ(ErrorOf([&] { Class()->ToBeDeletedEd(Value(bp)); }), "ClassInfo miss matach ");
+}
+
+TEST_F(DeclarationTest, DeletingAClassTellsEachCallOfItsFunctionsOnce) {
+  std::shared_ptr<BlueFunction> function = bp->CreateFunction();
+  function->SetName("Open");
+  std::vector<std::shared_ptr<FuncCallNode>> calls;
+  for (int i = 0; i < 2; ++i)
+    calls.push_back(std::dynamic_pointer_cast<FuncCallNode>(
+        bp->CreateCallFtnNode(0, 0,
+                              {value::Int(blueprint_defined::FuncType::LOCAL),
+                               Value("Blue_cls"),
+                               value::Int(function->GetFuncId()),
+                               {},
+                               {},
+                               {}})));
+  Class()->DeleteClassInfoEd();
+  for (const auto& call : calls) EXPECT_EQ(call->FailReason(), "Open is deleted");
+  EXPECT_TRUE(Class()->GetBlueFunctions()->empty());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "DeleteClassInfoEd end"));
+}
+
+TEST_F(DeclarationTest, DumpsListTheClassItsMembersAndEveryParameter) {
+  std::shared_ptr<BlueFunction> function = bp->CreateFunction();
+  function->SetName("Open");
+  function->AddBlueFunctionInfo(true);
+  function->AddBlueFunctionInfo(false);
+  log.Clear();
+  Class()->Dump();
+  std::vector<std::string> lines;
+  for (const auto& line : log.Lines()) lines.push_back(line.text);
+  const std::string uid = std::to_string(function->GetFuncId());
+  const std::vector<std::string> head = {
+      "--ClsId: Blue_cls", "--CName: Cls", "---- Function   ID: " + uid, "----name:Open",
+      "---- uid:" + uid,   "---- arg 1:",  "------         name input1", "------ baseRttiName vector3"};
+  ASSERT_GE(lines.size(), head.size() + 7 + 1 + 9);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + head.size()), head);
+  EXPECT_EQ(lines[head.size() + 7], "---- ret 1:") << "nine lines per parameter";
+  EXPECT_EQ(lines[head.size() + 8], "------         name output1");
 }
 
 }  // namespace
