@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/json/json_value.h"
 #include "value/table.h"
 #include "value/value.h"
 
@@ -22,6 +23,8 @@ class ClassInfo : public std::enable_shared_from_this<ClassInfo> {
   // Takes class id, class name, member functions, custom event nodes and dispatchers from the
   // blueprint (GetClassId, GetClassName, GetBlueFtnList, GetCustomEventNodes, GetEventDispatchers).
   void RegisterBlueprint(const value::Value& blueprint);
+  // From a prefab class metadata file (blueprint/core/class_metadata.h): a prefab class.
+  void RegisterPrefab(const core::Json& file, const std::string& path);
   // The record of a custom event or dispatcher (an EventInfo, DispatcherInfo), by uid; none when absent.
   value::Value GetCustomEvent(std::int64_t uid) const { return events_->rawget(uid); }
   value::Value GetEventDispatcher(std::int64_t uid) const { return dispatchers_->rawget(uid); }

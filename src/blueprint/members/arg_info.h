@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/json/json_value.h"
 #include "core/object_model.h"
 
 namespace glimmora::blueprint {
@@ -23,6 +24,8 @@ class ArgInfo : public value::Object {
   static std::shared_ptr<ArgInfo> From(const BlueFunctionPinInfo& declaration);
 
   void RegisterBlueFunPinInfo(const BlueFunctionPinInfo& declaration);
+  // From an argument entry of a prefab class metadata file (blueprint/core/class_metadata.h).
+  void RegisterPrefab(const core::Json& entry);
   const value::Value& GetRtti() const { return rtti; }
   const std::string& GetName() const { return name; }
   const std::string& GetTips() const { return tips; }

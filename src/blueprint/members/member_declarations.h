@@ -13,6 +13,7 @@
 
 #include "blueprint/members/arg_info.h"
 #include "blueprint/members/function_pin_info.h"
+#include "core/json/json_value.h"
 
 namespace glimmora::blueprint {
 
@@ -71,6 +72,8 @@ class FuncInfo : public MemberDeclaration {
 
   // Copies name, uid, input and output parameters, and listens to the function.
   void RegisterBlueFunction(BlueFunction& function);
+  // From an entry of a prefab class metadata file (no source to listen to).
+  void RegisterPrefab(const core::Json& entry);
   std::int64_t GetUid() const { return _funcUid; }
   std::int64_t GetFuncId() const { return _funcUid; }
   const std::string& GetName() const { return _funcName; }
@@ -95,6 +98,7 @@ class EventInfo : public MemberDeclaration {
 
   // Copies uid, entry name, display name and parameters, and listens to the node.
   void RegisterCustomEventNode(CustomEventNode& node);
+  void RegisterPrefab(const core::Json& entry);
   std::int64_t GetUid() const { return _nodeId; }
   const std::string& GetEventName() const { return _eventName; }
   const std::string& GetName() const { return _nodeName; }
@@ -119,6 +123,7 @@ class DispatcherInfo : public MemberDeclaration {
 
   // Copies name, uid and parameters, and listens to the dispatcher.
   void RegisterEventDispatcher(BlueEventDispatcher& dispatcher);
+  void RegisterPrefab(const core::Json& entry);
   std::int64_t GetUid() const { return _myUid; }
   const std::string& GetName() const { return _myName; }
 
