@@ -40,6 +40,11 @@ value::ClassPtr DefineDeclaration(std::string_view typeName, std::initializer_li
 
 }  // namespace
 
+void MemberDeclaration::IgnoreIndex(std::string_view operation, std::int64_t position) const {
+  core::ERROR("[" + std::string(operation) + "] no parameter at " + std::to_string(position) +
+              "; the notice is ignored");
+}
+
 void MemberDeclaration::AddRefactor(const std::shared_ptr<ParamListener>& listener) {
   if (!IsEditorMode()) return;
   if (!listener) throw value::Error(std::string(FirstRequired()) + " not implement");
@@ -59,6 +64,7 @@ void MemberDeclaration::CopyParams(const value::Table& params, value::Table& int
 void MemberDeclaration::InfoChange(std::int64_t position, std::int64_t property, const value::Value& value,
                                    bool input) {
   CheckInput(input, "InfoChange");
+  if (!ArgAt(ListOf(input), position)) return IgnoreIndex("InfoChange", position);
   if (ArgInfoPtr arg = ArgAt(ListOf(input), position)) {
     if (property == blueprint_defined::FuncInfoProp::Name) arg->ChangeName(TextOr(value));
     if (property == blueprint_defined::FuncInfoProp::BaseType)
@@ -70,6 +76,7 @@ void MemberDeclaration::InfoChange(std::int64_t position, std::int64_t property,
 
 void MemberDeclaration::EditorPinDelete(bool input, std::int64_t position) {
   CheckInput(input, "EditorPinDelete");
+  if (!ArgAt(ListOf(input), position)) return IgnoreIndex("EditorPinDelete", position);
   RemoveListEntry(ListOf(input), position);
   refactors_.Tell([&](ParamListener& l) { l.EditorPinDelete(input, position); });
 }

@@ -53,6 +53,8 @@ class MemberDeclaration : public value::Object, public ParamListener {
   static void CopyParams(const value::Table& params, value::Table& into);
   void CopyParams(const value::Table& params) { CopyParams(params, *_inputInfos); }
   value::Table& ListOf(bool input) { return input ? *_inputInfos : *_outputInfos; }
+  // A notice whose index names no parameter: logged, not passed on.
+  void IgnoreIndex(std::string_view operation, std::int64_t position) const;
   virtual void SetName(const std::string& name) = 0;
   virtual void DumpHeader() const = 0;
   // The first operation a listener must offer (named in the error of a null listener).

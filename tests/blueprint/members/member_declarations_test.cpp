@@ -238,5 +238,22 @@ TEST_F(DeclarationTest, DumpsListTheClassItsMembersAndEveryParameter) {
   EXPECT_EQ(lines[head.size() + 8], "------         name output1");
 }
 
+TEST_F(DeclarationTest, ANoticeForAnIndexWithoutParameterIsLoggedAndIgnored) {
+  std::shared_ptr<BlueFunction> function = bp->CreateFunction();
+  function->AddBlueFunctionInfo(true);
+  auto record = std::dynamic_pointer_cast<FuncInfo>(
+      Class()->GetBlueFunctions()->rawget(function->GetFuncId()).asTable());
+  ASSERT_TRUE(record);
+  std::vector<std::string> heard;
+  auto listener = std::make_shared<Heard>(heard);
+  record->AddRefactor(listener);
+  record->EditorPinDelete(true, 5);
+  record->InfoChange(3, blueprint_defined::FuncInfoProp::Name, Value("x"), true);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(ArgNames(*record), (std::vector<std::string>{"input1"}));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "[EditorPinDelete] no parameter at 5"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "[InfoChange] no parameter at 3"));
+}
+
 }  // namespace
 }  // namespace glimmora::blueprint
