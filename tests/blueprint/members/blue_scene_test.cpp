@@ -234,5 +234,21 @@ TEST_F(BlueSceneTest, TheClassSetUpNeedsABlueprintClassId) {
   EXPECT_EQ(testing::ErrorOf([&] { scene->_OnDeserialize(); }), "");
 }
 
+TEST_F(BlueSceneTest, AwakeHandsTheRootToTheLibrariesAndDestroyStopsAndDropsThem) {
+  scene->AppendLib("A", Library("A", 1, {true}));
+  const Value root(value::Table::Make());  // the host node the component gives its instance
+  scene->rawset("Node", root);
+  scene->Awake();
+  std::shared_ptr<BlueFunction> global = scene->GetLib(1)->GetFunction(1);
+  EXPECT_EQ(global->rawget(blueprint_defined::THIS), root) << "a library function takes the root node";
+  ASSERT_TRUE(scene->CompileCode());
+  scene->Run();
+  ASSERT_TRUE(global->IsCallable());
+  scene->Destroy();
+  EXPECT_FALSE(global->IsCallable());
+  EXPECT_TRUE(scene->GetLibs()->empty());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "BlueScene _OnDestroy"));
+}
+
 }  // namespace
 }  // namespace glimmora::blueprint
