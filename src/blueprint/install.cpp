@@ -6,6 +6,7 @@
 #include "blueprint/core/markers.h"
 #include "blueprint/graph/node_classes.h"
 #include "blueprint/graph/terminal_nodes.h"
+#include "blueprint/members/blue_scene.h"
 #include "blueprint/reading/blueprint_reading.h"
 #include "runtime/runtime.h"
 
@@ -21,6 +22,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<TerminalNodeClasses>();
   runtime.Provide<GraphMakers>();
   InstallBlueprintReading(runtime);
+  InstallSceneBlueprintMakers(runtime);
 }
 
 }  // namespace glimmora::blueprint

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/reading/blueprint_reading.h"
 #include "blueprint_defined/bluedefined.h"
 #include "core/bundle/bundle_system.h"
 #include "platform/corelib/file_system.h"
@@ -58,6 +59,11 @@ std::string WriteScenePackage(const std::string& folder, const BlueprintMaker& b
 }
 
 std::string WriteScenePackage(const std::string& folder, const std::vector<BlueprintMaker>& blueprints) {
+  return WriteScenePackage(folder, SceneBlueprintMaker(), blueprints);
+}
+
+std::string WriteScenePackage(const std::string& folder, const SceneBlueprintMaker& sceneBlueprint,
+                              const std::vector<BlueprintMaker>& blueprints) {
   runtime::Runtime& rt = runtime::Current();
   std::filesystem::create_directories(folder);
   std::string error;
@@ -83,6 +89,20 @@ std::string WriteScenePackage(const std::string& folder, const std::vector<Bluep
   EXPECT_TRUE(render->CreateResource());
   render->EraseRenderProperty(tamrixcore::RP_CULL);
   render->SetRenderOrder(1);
+  if (sceneBlueprint) {
+    const value::Value made = runtime::Current().Get<blueprint::GraphMakers>().scene();
+    auto graph = std::dynamic_pointer_cast<blueprint::BluePrint>(made.asTable());
+    EXPECT_TRUE(graph) << "no scene blueprint kind";
+    if (graph) {
+      const value::Value root(scene->GetRootNode());
+      graph->rawset("Node", root);
+      graph->rawset(blueprint_defined::THIS, root);
+      std::static_pointer_cast<tamrixcore::ScriptComponent>(
+          scene->GetRootNode()->CreateComponent(tamrixcore::CT_BLUEPRINT))
+          ->AddInstance(blueprint_defined::SceneInstanceKey, made);
+      sceneBlueprint(graph);
+    }
+  }
   for (size_t i = 0; i < blueprints.size(); ++i) {
     const std::string name = "blueprint " + std::to_string(i + 1);
     AddBlueprint(i == 0 ? marker : AddNode(scene, name.c_str(), {0, 0, 0}), blueprints[i]);

@@ -21,11 +21,16 @@ namespace glimmora::camera::scene_testing {
 
 // Puts a blueprint on the marker node (the blueprint's host is the marker).
 using BlueprintMaker = std::function<void(const std::shared_ptr<blueprint::BluePrint>& graph)>;
+// Fills the scene blueprint on the scene's root node (its host is the root; made before the others).
+using SceneBlueprintMaker = std::function<void(const std::shared_ptr<blueprint::BluePrint>& sceneBlueprint)>;
 
 // Writes the package into `folder` (made when missing) and answers the path of its config.json.
 std::string WriteScenePackage(const std::string& folder, const BlueprintMaker& blueprint = {});
 // The same with several blueprints: the first on the marker, each further one on a node of its own
 // ("blueprint 2", ...) at the scene's root.
 std::string WriteScenePackage(const std::string& folder, const std::vector<BlueprintMaker>& blueprints);
+// The same with a scene blueprint on the root node.
+std::string WriteScenePackage(const std::string& folder, const SceneBlueprintMaker& sceneBlueprint,
+                              const std::vector<BlueprintMaker>& blueprints);
 
 }  // namespace glimmora::camera::scene_testing

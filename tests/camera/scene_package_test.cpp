@@ -11,8 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/markers.h"
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/members/blue_function.h"
+#include "blueprint/members/blue_scene.h"
+#include "blueprint_defined/bluedefined.h"
+#include "core/global_flags.h"
 #include "entry_fixture.h"
 #include "glimmora/glimmora.h"
 #include "host_view.h"
@@ -108,6 +113,59 @@ void ABlueprintThatCannotCompile(const std::shared_ptr<blueprint::BluePrint>& gr
   ASSERT_TRUE(graph->LinkPinToPin(Uid(a->outputs, 1), Uid(b->inputs, 1)));
 }
 
+// ---- a blueprint that calls functions ----
+
+// The scene blueprint's library 1 "Moves" holds the global function 2 "Shift" (p) -> (p).
+void ALibraryThatShifts(const std::shared_ptr<blueprint::BluePrint>& graph) {
+  auto scene = std::dynamic_pointer_cast<blueprint::BlueScene>(graph);
+  ASSERT_TRUE(scene);
+  scene->SetClassID(value::Value("Blue_5ce4e5ce00000001"), value::Value("Scene"));
+  ASSERT_TRUE(scene->AddLibEd("Moves", 1));
+  std::shared_ptr<blueprint::BlueFunction> shift = scene->CreateFunctionForLibraryEd(1, "Shift", 2);
+  ASSERT_TRUE(shift);
+  shift->AddBlueFunctionInfo(true);
+  shift->AddBlueFunctionInfo(false);
+  blueprint::BlueNodePtr in = shift->NodeOf(shift->startNodeUid), out = shift->NodeOf(shift->endNodeUid);
+  ASSERT_TRUE(shift->LinkPinToPin(Uid(in->execOutputs, 1), Uid(out->execInputs, 1)));
+  ASSERT_TRUE(shift->LinkPinToPin(Uid(in->outputs, 1), Uid(out->inputs, 1)));
+}
+
+// At its start the marker's blueprint calls its own member function Place((0.5, 0, 0)), which calls
+// the library's Shift with its argument and answers Shift's answer; the marker moves there.
+void AStartThatPlacesTheMarkerThroughTwoCalls(const std::shared_ptr<blueprint::BluePrint>& graph) {
+  core::SetFlag(core::kEditorFlag, value::Bool(true));  // call nodes take their pins in the editor
+  graph->rawset(blueprint_defined::THIS, graph->rawget("Node"));
+  graph->SetClassID(value::Value("Blue_5ce4e5ce00000002"), value::Value("Marker"));
+  runtime::Current().Get<blueprint::BlueRtti>().RegisterClassAddRef(value::Value(graph), {});
+  std::shared_ptr<blueprint::BlueFunction> place = graph->CreateFunction();
+  place->AddBlueFunctionInfo(true);
+  place->AddBlueFunctionInfo(false);
+  auto call = [](const std::shared_ptr<blueprint::BluePrint>& in, std::int64_t kind, const value::Value& cls,
+                 std::int64_t ftnUid, const value::Value& libUid) {
+    return in->CreateCallFtnNode(0, 0, {value::Int(kind), cls, value::Int(ftnUid), libUid, {}, {}});
+  };
+  blueprint::BlueNodePtr shift = call(place, blueprint_defined::FuncType::GLOBAL, {}, 2, value::Int(1));
+  blueprint::BlueNodePtr in = place->NodeOf(place->startNodeUid), out = place->NodeOf(place->endNodeUid);
+  ASSERT_TRUE(place->LinkPinToPin(Uid(in->execOutputs, 1), Uid(shift->execInputs, 1)));
+  ASSERT_TRUE(place->LinkPinToPin(Uid(shift->execOutputs, 1), Uid(out->execInputs, 1)));
+  ASSERT_TRUE(place->LinkPinToPin(Uid(in->outputs, 1), Uid(shift->inputs, 1)));
+  ASSERT_TRUE(place->LinkPinToPin(Uid(shift->outputs, 1), Uid(out->inputs, 1)));
+
+  blueprint::BlueNodePtr start =
+      graph->AddBluePrintNode(value::Value("bluecore.bluenodes.event.start"), 0, 0);
+  blueprint::BlueNodePtr local =
+      call(graph, blueprint_defined::FuncType::LOCAL, graph->GetClassId(), place->GetFuncId(), {});
+  blueprint::BlueNodePtr move = graph->AddBluePrintNode(value::Value("bluecore.engine.set_position"), 200, 0);
+  core::SetFlag(core::kEditorFlag, value::Value());
+  ASSERT_TRUE(start && local && move);
+  ASSERT_TRUE(graph->LinkPinToPin(Uid(start->execOutputs, 1), Uid(local->execInputs, 1)));
+  ASSERT_TRUE(graph->LinkPinToPin(Uid(local->execOutputs, 1), Uid(move->execInputs, 1)));
+  graph->SetInputPinLiteral(Uid(local->inputs, 2), value::Value(maths::vector3(0.5f, 0.0f, 0.0f)));
+  graph->SetInputPinLiteral(Uid(move->inputs, 1),
+                            value::Value(runtime::Current().Get<blueprint::BlueMarkers>().BlueSelf()));
+  ASSERT_TRUE(graph->LinkPinToPin(Uid(local->outputs, 1), Uid(move->inputs, 2)));
+}
+
 std::array<int, 3> At(const Pixels& pixels, int x, int y) {
   const std::uint8_t* p = &pixels.rgba[(static_cast<std::size_t>(y) * pixels.width + x) * 4];
   return {p[0], p[1], p[2]};
@@ -188,6 +246,18 @@ TEST_F(ScenePackagePixels, ABlueprintThatCannotCompileLeavesTheRestOfThePackage)
   ExpectNear(At(Frames(), kSize / 2, kSize / 2), kRed, "the scene is there");
   effects->OnTouch(Glimmora::Touch::Press, kSize / 2.0f, kSize / 2.0f);
   ExpectNear(At(Frames(), kSize / 2, kSize / 2), kRed, "no blueprint runs");
+}
+
+TEST_F(ScenePackagePixels, AStartingBlueprintPlacesTheMarkerThroughAMemberAndALibraryFunction) {
+  Start(WriteScenePackage(dir / "package", ALibraryThatShifts, {AStartThatPlacesTheMarkerThroughTwoCalls}));
+  EXPECT_FALSE(Logged("---blue compile fail---"));
+  Pixels pixels = Frames();
+  ASSERT_EQ(pixels.width, kSize);
+  // The marker (half-size 0.25) now sits at x = 0.5 of a view two units wide: its centre a quarter of
+  // the view right of the middle, covering columns 20 to 27.
+  const int centre = kSize / 2 + kSize / 4;
+  ExpectNear(At(pixels, centre, kSize / 2), kRed, "the marker at its new place");
+  ExpectNear(At(pixels, kSize / 2 - 2, kSize / 2), kPicture, "the picture where the marker was");
 }
 
 }  // namespace

@@ -2946,5 +2946,38 @@ TEST(RenderCommand, TheExampleLinesSwayWhereTheHandMoves) {
   EXPECT_GT(bent, 10);
 }
 
+// The example function call: each square's blueprint calls its member function every tick, which
+// calls the scene blueprint's library function, and moves its square to the answer. The squares
+// (half-size 0.25, stored at the origin) show at (-0.5, 0.5) in red and (0.5, -0.5) in blue of a view
+// two units wide and high: at 360 x 640, red over x 45..135, y 80..240 and blue over x 225..315,
+// y 400..560; the origin's square (x 135..225, y 240..400) shows the picture.
+TEST(RenderCommand, TheExampleFunctionCallPlacesEachSquareThroughItsCalls) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  OneFrame rendered;
+  ASSERT_NO_FATAL_FAILURE(RenderOneFaceWalkFrame(
+      dir, "frame06", "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/functioncall'", rendered));
+  const gpu::Image& out = *rendered.out;
+  struct Square {
+    const char* name;
+    int x0, y0, x1, y1;
+    std::array<int, 3> colour;
+  } const squares[] = {{"red", 45, 80, 135, 240, {230, 40, 40}}, {"blue", 225, 400, 315, 560, {40, 60, 230}}};
+  for (const Square& square : squares)
+    for (int y = square.y0 + 3; y < square.y1 - 3; y += 6)
+      for (int x = square.x0 + 3; x < square.x1 - 3; x += 6)
+        for (int c = 0; c < 3; ++c)
+          ASSERT_NEAR(out.at(x, y)[c], square.colour[c], 2) << square.name << " at " << x << "," << y;
+  int picture = 0;
+  for (int y = 243; y < 397; y += 6)
+    for (int x = 138; x < 222; x += 6) {
+      if (!SmoothAround(*rendered.in, x / 2, y / 2)) continue;
+      ++picture;
+      for (int c = 0; c < 3; ++c)
+        ASSERT_NEAR(out.at(x, y)[c], rendered.in->at(x / 2, y / 2)[c], 4) << "picture at " << x << "," << y;
+    }
+  EXPECT_GT(picture, 100) << "the origin shows the picture: the squares moved";
+}
+
 }  // namespace
 }  // namespace glimmora::host

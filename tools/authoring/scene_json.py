@@ -7,6 +7,7 @@ never share an id: a generator makes one `Scene` with its id format and takes it
 
 Standard library only.
 """
+import base64
 import json
 import pathlib
 import struct
@@ -150,3 +151,32 @@ def png(width, height, rows, colour_type=2, level=9):
     header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, level))
             + chunk(b"IEND", b""))
+
+
+def write_coloured_gltf(out, name, positions, indices, colour):
+    """A glTF file of one mesh `name`: the triangles `indices` over `positions`, every vertex of the
+    colour (0-255 RGB), for `glimmora mesh import`."""
+    colour = tuple(c / 255.0 for c in colour) + (1.0,)
+    data = b"".join(struct.pack("<3f", *p) for p in positions)
+    data += b"".join(struct.pack("<4f", *colour) for _ in positions)
+    data += b"".join(struct.pack("<H", i) for i in indices)
+    count = len(positions)
+    views, offset = [], 0
+    for size in (12 * count, 16 * count, 2 * len(indices)):
+        views.append({"buffer": 0, "byteOffset": offset, "byteLength": size})
+        offset += size
+    lo = [min(p[i] for p in positions) for i in range(3)]
+    hi = [max(p[i] for p in positions) for i in range(3)]
+    asset = {
+        "asset": {"version": "2.0"},
+        "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0, "name": name}],
+        "meshes": [{"name": name, "primitives": [{"attributes": {"POSITION": 0, "COLOR_0": 1}, "indices": 2}]}],
+        "buffers": [{"byteLength": len(data),
+                     "uri": "data:application/octet-stream;base64," + base64.b64encode(data).decode()}],
+        "bufferViews": views,
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": count, "type": "VEC3", "min": lo, "max": hi},
+                      {"bufferView": 1, "componentType": 5126, "count": count, "type": "VEC4"},
+                      {"bufferView": 2, "componentType": 5123, "count": len(indices), "type": "SCALAR"}],
+    }
+    with open(out, "w") as f:
+        json.dump(asset, f)

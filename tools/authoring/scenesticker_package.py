@@ -19,10 +19,7 @@ The second step converts the glTF ring into the engine's mesh file (frame/frame.
 names as ress:frame/frame.mesh); the fourth writes the scene bundle from its JSON form; the last
 writes the package's config.json.
 """
-import base64
-import json
 import pathlib
-import struct
 import sys
 
 import scene_json
@@ -46,30 +43,7 @@ def ring():
 
 def gltf(out):
     positions, indices = ring()
-    colour = tuple(c / 255.0 for c in FRAME_COLOUR) + (1.0,)
-    data = b"".join(struct.pack("<3f", *p) for p in positions)
-    data += b"".join(struct.pack("<4f", *colour) for _ in positions)
-    data += b"".join(struct.pack("<H", i) for i in indices)
-    count = len(positions)
-    views, offset = [], 0
-    for size in (12 * count, 16 * count, 2 * len(indices)):
-        views.append({"buffer": 0, "byteOffset": offset, "byteLength": size})
-        offset += size
-    lo = [min(p[i] for p in positions) for i in range(3)]
-    hi = [max(p[i] for p in positions) for i in range(3)]
-    asset = {
-        "asset": {"version": "2.0"},
-        "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0, "name": "frame"}],
-        "meshes": [{"name": "frame", "primitives": [{"attributes": {"POSITION": 0, "COLOR_0": 1}, "indices": 2}]}],
-        "buffers": [{"byteLength": len(data),
-                     "uri": "data:application/octet-stream;base64," + base64.b64encode(data).decode()}],
-        "bufferViews": views,
-        "accessors": [{"bufferView": 0, "componentType": 5126, "count": count, "type": "VEC3", "min": lo, "max": hi},
-                      {"bufferView": 1, "componentType": 5126, "count": count, "type": "VEC4"},
-                      {"bufferView": 2, "componentType": 5123, "count": len(indices), "type": "SCALAR"}],
-    }
-    with open(out, "w") as f:
-        json.dump(asset, f)
+    scene_json.write_coloured_gltf(out, "frame", positions, indices, FRAME_COLOUR)
 
 
 # ---- the scene bundle's JSON form (docs/formats.md, "JSON form") ----

@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "blueprint/core/blue_rtti.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/members/custom_event_node.h"
 #include "blueprint/members/member_declarations.h"
 #include "core/logging.h"
 #include "core/types/type_tests.h"
+#include "runtime/runtime.h"
+#include "value/error.h"
 #include "value/text_form.h"
 
 namespace glimmora::blueprint {
@@ -46,6 +50,11 @@ value::Value ClassInfo::RecordOf(const value::Value& member) {
   if (auto dispatcher = std::dynamic_pointer_cast<BlueEventDispatcher>(member.asTable())) {
     auto record = DispatcherInfo::Make(shared_from_this());
     record->RegisterEventDispatcher(*dispatcher);
+    return value::Value(record);
+  }
+  if (auto function = std::dynamic_pointer_cast<BlueFunction>(member.asTable())) {
+    auto record = FuncInfo::Make(shared_from_this());
+    record->RegisterBlueFunction(*function);
     return value::Value(record);
   }
   return member;
@@ -93,8 +102,15 @@ void ClassInfo::UnRef() {
 }
 
 bool ClassInfo::SetClassNameEd(std::string name) {
+  if (name == className_) return true;
   if (name.empty()) return false;
+  BlueRtti& registry = runtime::Current().Get<BlueRtti>();
+  for (const auto& [id, other] : registry.GetClassesEd())
+    if (other && other.get() != this && other->GetClassName() == name) return false;
   className_ = std::move(name);
+  const value::Value type = registry.GetRttiByClsId(value::Value(classId_));
+  if (type.isTable() && type.asTable()->get("UpdateDisplayName").isFunction())
+    core::CallMethod(type, "UpdateDisplayName", {value::Value(className_)});
   return true;
 }
 
@@ -109,14 +125,17 @@ void ClassInfo::AppendEventDispatcher(const value::Value& dispatcher) {
 }
 void ClassInfo::AppendBlueFunction(const value::Value& function) {
   const value::Value uid = UidOf(function);
-  if (FirstTime(functions_, uid, "AppendBlueFunction", false)) functions_->rawset(uid, function);
+  if (FirstTime(functions_, uid, "AppendBlueFunction", true)) functions_->rawset(uid, RecordOf(function));
 }
 
 void ClassInfo::ToBeDeletedEd(const value::Value& record) {
-  value::Value uid = UidOf(record);
-  if (uid.isAbsent()) return;
-  for (const value::TablePtr& map : {functions_, events_, dispatchers_})
-    if (map->rawget(uid) == record) map->rawset(uid, value::Value());
+  auto declaration = std::dynamic_pointer_cast<MemberDeclaration>(record.asTable());
+  if (!declaration) throw value::Error("ClassInfo miss matach ");
+  const value::TablePtr& map = std::dynamic_pointer_cast<FuncInfo>(declaration)    ? functions_
+                               : std::dynamic_pointer_cast<EventInfo>(declaration) ? events_
+                                                                                   : dispatchers_;
+  const value::Value uid = UidOf(record);
+  if (map->rawget(uid) == record) map->rawset(uid, value::Value());
 }
 
 std::string ClassInfo::ClearPrefabClass() {
@@ -125,7 +144,7 @@ std::string ClassInfo::ClearPrefabClass() {
 
 void ClassInfo::DeleteClassInfoEd() {
   core::WARNING("DeleteClassInfoEd begin");
-  for (const value::TablePtr& map : {events_, dispatchers_}) {
+  for (const value::TablePtr& map : {functions_, events_, dispatchers_}) {
     std::vector<std::shared_ptr<MemberDeclaration>> records;
     for (const auto& [uid, record] : *map)
       if (auto declaration = std::dynamic_pointer_cast<MemberDeclaration>(record.asTable()))
@@ -139,9 +158,17 @@ void ClassInfo::DeleteClassInfoEd() {
 }
 
 void ClassInfo::Dump() const {
-  core::ERROR("  class " + className_ + ", " + classId_ + ", functions " +
-              std::to_string(functions_->count()) + ", custom events " + std::to_string(events_->count()) +
-              ", dispatchers " + std::to_string(dispatchers_->count()));
+  core::WARNING("--ClsId: " + classId_);
+  core::WARNING("--CName: " + className_);
+  const std::pair<const value::TablePtr*, const char*> maps[] = {{&functions_, "---- Function   ID: "},
+                                                                 {&events_, "---- EventNode  ID: "},
+                                                                 {&dispatchers_, "---- Dispatcher ID: "}};
+  for (const auto& [map, label] : maps)
+    for (const auto& [uid, record] : **map) {
+      core::WARNING(label + value::ToText(uid));
+      if (auto declaration = std::dynamic_pointer_cast<MemberDeclaration>(record.asTable()))
+        declaration->Dump();
+    }
 }
 
 }  // namespace glimmora::blueprint

@@ -4,9 +4,11 @@
 #include "blueprint/core/registered_class.h"
 #include "blueprint/core/type_queries.h"
 #include "blueprint/members/function_pin_info.h"
+#include "core/logging.h"
 #include "core/members/member_register.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -68,6 +70,10 @@ void ArgInfo::RegisterBlueFunPinInfo(const BlueFunctionPinInfo& declaration) {
 
 void ArgInfo::ChangeRtti(const value::Value& type, value::Value defaultOfType) {
   if (type.isAbsent()) throw value::Error("ArgInfo:ChangeRtti rtti is nil");
+  // Only types without a default of their own (scene-object references, blueprint classes) may leave
+  // an input without one.
+  if (isInput && defaultOfType.isAbsent() && !runtime::Current().Get<BlueRtti>().GetDefault(type).isAbsent())
+    throw value::Error("assertion failed! ArgInfo:ChangeRtti default is needed for input");
   rtti = type;
   isArray = AnswerIsArray(type).value_or(false);
   baseRtti = isArray ? ElementTypeOf(type) : type;
@@ -101,6 +107,23 @@ bool ArgInfo::SetBound(std::string_view field, const value::Value& value) {
   else
     return false;
   return true;
+}
+
+void ArgInfo::Dump() const {
+  const std::pair<const char*, value::Value> lines[] = {{"name", value::Value(name)},
+                                                        {"baseRttiName", value::Value(baseRttiName)},
+                                                        {"baseRtti", baseRtti},
+                                                        {"isArray", value::Bool(isArray)},
+                                                        {"rtti", rtti},
+                                                        {"isInput", value::Bool(isInput)},
+                                                        {"tips", value::Value(tips)},
+                                                        {"isRef", value::Bool(isRef)},
+                                                        {"defaultValue", defaultValue}};
+  for (const auto& [label, shown] : lines) {
+    std::string padded(label);
+    if (padded.size() < 12) padded.insert(0, 12 - padded.size(), ' ');
+    core::LOG("------ " + padded + " " + (shown.isAbsent() ? std::string("nil") : value::ToText(shown)));
+  }
 }
 
 ArgInfoPtr ArgAt(const value::Table& list, std::int64_t position) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/json/json_value.h"
 #include "core/object_model.h"
 
 namespace glimmora::blueprint {
@@ -23,6 +24,8 @@ class ArgInfo : public value::Object {
   static std::shared_ptr<ArgInfo> From(const BlueFunctionPinInfo& declaration);
 
   void RegisterBlueFunPinInfo(const BlueFunctionPinInfo& declaration);
+  // From an argument entry of a prefab class metadata file (blueprint/core/class_metadata.h).
+  void RegisterPrefab(const core::Json& entry);
   const value::Value& GetRtti() const { return rtti; }
   const std::string& GetName() const { return name; }
   const std::string& GetTips() const { return tips; }
@@ -31,9 +34,13 @@ class ArgInfo : public value::Object {
   const std::string& GetBaseRttiName() const { return baseRttiName; }
 
   void ChangeName(std::string text) { name = std::move(text); }
-  // A new type (raises "ArgInfo:ChangeRtti rtti is nil" without one) with its default.
+  // A new type (raises "ArgInfo:ChangeRtti rtti is nil" without one) with its default; an input may
+  // go without a default only for a type that has none.
   void ChangeRtti(const value::Value& type, value::Value defaultOfType);
   void ChangeDefault(value::Value value) { defaultValue = std::move(value); }
+  // Nine lines "------ <label right-aligned to 12> <text form>": name, baseRttiName, baseRtti, isArray,
+  // rtti, isInput, tips, isRef, defaultValue.
+  void Dump() const;
 
   std::string name, tips, baseRttiName;
   bool isInput = true, isRef = false, isArray = false;

@@ -216,13 +216,9 @@ void BlueFunction::SetupPresetNode() {
 
 void BlueFunction::ToBeDeletedEd() {
   if (!IsEditorMode()) return;
+  // Its class declaration's record (a FuncInfo) is among the listeners and leaves the class itself.
   listeners_.Tell([](ParamListener& listener) { listener.ToBeDeletedEd(); });
   listeners_ = ParamListeners();
-  std::shared_ptr<BluePrint> owner = owner_.lock();
-  if (!owner) return;
-  if (std::shared_ptr<ClassInfo> cls =
-          runtime::Current().Get<BlueRtti>().GetClassesByIdEd(value::ToText(owner->GetClassId())))
-    cls->ToBeDeletedEd(value::Value(shared_from_this()));
 }
 
 bool BlueFunction::GetBound(std::string_view name, value::Value& out) const {

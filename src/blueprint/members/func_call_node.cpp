@@ -9,6 +9,7 @@
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/pin_info.h"
 #include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/members/call_targets.h"
 #include "blueprint/members/member_declarations.h"
 #include "blueprint/utility/blue_utility.h"
@@ -91,7 +92,8 @@ std::optional<std::string> FuncCallNode::CreationFailure() const {
 }
 
 void FuncCallNode::_OnCreateWithEditor(const value::Values& /*args*/) {
-  if (!IsMemberKind() || ftnType == blueprint_defined::FuncType::LOCAL) return;
+  if (ftnType == blueprint_defined::FuncType::LOCAL) return _OnCreateWithEditorForLocal();
+  if (ftnType == blueprint_defined::FuncType::GLOBAL) return _OnCreateWithEditorForGlobal();
   failReason_ = CreationFailure();
   std::shared_ptr<MemberDeclaration> declaration = failReason_ ? nullptr : FindDeclaration(true);
   if (!declaration) {
@@ -177,23 +179,42 @@ void FuncCallNode::_OnDeserialize() {
 }
 
 void FuncCallNode::_OnDeserializePost() {
-  if (!IsEditorMode() || !IsMemberKind() || ftnType == blueprint_defined::FuncType::LOCAL) return;
+  if (ftnType == blueprint_defined::FuncType::GLOBAL) return ResolveGlobal();
+  if (IsEditorMode()) _AddToRefactorEd();
+}
+
+void FuncCallNode::_AddToRefactorEd() {
+  const auto self = std::static_pointer_cast<FuncCallNode>(shared_from_this());
+  if (ftnType == blueprint_defined::FuncType::LOCAL) {
+    if (std::shared_ptr<FuncInfo> function = FunctionDeclaration()) function->AddRefactor(self);
+    return;
+  }
+  if (ftnType == blueprint_defined::FuncType::GLOBAL) return;  // registered with its function when read
   std::shared_ptr<ClassInfo> cls = Registry().GetClassesByIdEd(value::ToText(_clsId));
   const bool event = ftnType == blueprint_defined::FuncType::EVENT;
   const value::Value record = !cls    ? value::Value()
                               : event ? cls->GetCustomEvent(eventId.asInteger().value_or(0))
                                       : cls->GetEventDispatcher(dispId.asInteger().value_or(0));
   if (auto declaration = std::dynamic_pointer_cast<MemberDeclaration>(record.asTable()))
-    declaration->AddRefactor(std::static_pointer_cast<FuncCallNode>(shared_from_this()));
+    declaration->AddRefactor(self);
 }
 
 bool FuncCallNode::IsInputArrayCompatible(const PinInfo& info) const {
   return IsMemberKind() && info.pinType == blueprint_defined::PIN_DATA_INPUT && info.argId == 1;
 }
 
+void FuncCallNode::_OnUpdateInto(const value::Values& args, value::Values& outputs) {
+  if (ftnType == blueprint_defined::FuncType::LOCAL || ftnType == blueprint_defined::FuncType::GLOBAL)
+    return CallFunctions(args, outputs);
+  outputs = _OnUpdate(args);
+}
+
 value::Values FuncCallNode::_OnUpdate(const value::Values& args) {
-  if (ftnType != blueprint_defined::FuncType::EVENT && ftnType != blueprint_defined::FuncType::DISPATCHER)
-    return {};
+  if (ftnType != blueprint_defined::FuncType::EVENT && ftnType != blueprint_defined::FuncType::DISPATCHER) {
+    value::Values outputs;
+    CallFunctions(args, outputs);
+    return outputs;
+  }
   const value::Values arguments(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
   if (ftnType == blueprint_defined::FuncType::EVENT) {
     const value::Value list(value::Table::List(arguments));
@@ -252,6 +273,9 @@ void RegisterFuncCallNode(BlueNodeClasses& classes) {
   cls->nodeType = blueprint_defined::FUNCTION_CALL_NODE;
   cls->RegisterExecInput(1, "exec", "Execute");
   cls->RegisterExecOutput(1, "exec", "Execute");
+  DeclareStoredMembers(cls->record(),
+                       {"_clsId", "ftnUid", "libUid", "ftnType", "eventId", "dispId", "refName",
+                        blueprint_defined::INPUTS_INFO, blueprint_defined::OUTPUTS_INFO});
   classes.Register(kFuncCallNodePath, cls);
 }
 

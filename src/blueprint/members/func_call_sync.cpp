@@ -6,6 +6,7 @@
 #include "blueprint/core/markers.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/pin_info.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/members/func_call_node.h"
 #include "blueprint/members/member_declarations.h"
 #include "blueprint/utility/blue_utility.h"
@@ -22,6 +23,10 @@ BlueRtti& Registry() {
   return runtime::Current().Get<BlueRtti>();
 }
 
+std::string TextOf(const value::Value& value) {
+  return value.isAbsent() ? std::string("nil") : value::ToText(value);
+}
+
 std::string BoolText(bool flag) {
   return flag ? "true" : "false";
 }
@@ -30,97 +35,124 @@ std::int64_t ArgUidOf(const value::Table& pin) {
   return pin.rawget("argUid").asInteger().value_or(0);
 }
 
-// A pin's parameter matches the declared one: the same parameter uid.
-bool Matches(const value::Table& pin, const std::shared_ptr<ArgInfo>& declared) {
-  return declared && ArgUidOf(pin) == declared->argUid;
-}
-
 }  // namespace
 
 void FuncCallNode::SyncEd() {
-  if (!IsEditorMode() || !IsMemberKind() || ftnType == blueprint_defined::FuncType::LOCAL) return;
-  std::shared_ptr<MemberDeclaration> declaration = FindDeclaration(true);
-  if (!declaration) return;
+  if (!IsEditorMode()) return;
+  std::optional<CalleeParams> declared = FindCallee(true);
+  if (!declared) return;
   failReason_.reset();
-  SyncInputs(*declaration->GetInputInfo());
+  SyncPins(true, declared->inputs);
+  SyncPins(false, declared->outputs);
 }
 
-void FuncCallNode::SyncInputs(const value::Table& declared) {
+void FuncCallNode::SyncPins(bool input, const std::vector<DeclaredParam>& declared) {
+  const value::TablePtr& pins = input ? inputs : outputs;
+  const value::TablePtr& infos = input ? inputsInfo : outputsInfo;
+  const std::string side = input ? "pin[in][" : "pin[out][";
+  const std::int64_t first = input && IsMemberKind() ? 2 : 1;
   std::vector<std::pair<std::int64_t, std::string>> stale;  // pin position, name
-  std::int64_t matched = 0;
-  for (std::int64_t argId = 2; argId <= inputs->length(); ++argId) {
-    value::TablePtr pin = inputs->rawget(argId).asTable();
-    auto info = std::dynamic_pointer_cast<BluePinInfo>(inputsInfo->rawget(argId).asTable());
-    std::shared_ptr<ArgInfo> param = ArgAt(declared, matched + 1);
-    if (!pin || !info || !Matches(*pin, param)) {
+  size_t matched = 0;
+  for (std::int64_t argId = first; argId <= pins->length(); ++argId) {
+    value::TablePtr pin = pins->rawget(argId).asTable();
+    auto info = std::dynamic_pointer_cast<BluePinInfo>(infos->rawget(argId).asTable());
+    const DeclaredParam* param = matched < declared.size() ? &declared[matched] : nullptr;
+    if (!pin || !info || !param || ArgUidOf(*pin) != param->argUid) {
       stale.emplace_back(argId, info ? info->info().name : std::string());
       continue;
     }
     ++matched;
     const std::string position = std::to_string(argId);
-    if (!core::types::TypeIsType(info->GetRtti(), param->GetRtti())) {
-      AppendModifyMessage("pin[in][" + position + "] parameter " + param->GetName() + " type changed " +
+    if (!core::types::TypeIsType(info->GetRtti(), param->rtti)) {
+      AppendModifyMessage(side + position + "] parameter " + param->name + " type changed " +
                           Registry().GetRealTypeName(info->GetRtti()) + " -> " +
-                          Registry().GetRealTypeName(param->GetRtti()));
-      info->ChangeRtti(param->GetRtti(), param->GetDefault());
-      pin->rawset("literal", BlueUtility::GenerateLiteral(param->GetRtti(), param->GetDefault()));
+                          Registry().GetRealTypeName(param->rtti));
+      info->ChangeRtti(param->rtti, input ? param->defaultValue : value::Value());
+      if (input) pin->rawset("literal", BlueUtility::GenerateLiteral(param->rtti, param->defaultValue));
     }
-    if (info->info().name != param->GetName())
-      AppendModifyMessage("pin[in][" + position + "] parameter name changed " + info->info().name + " -> " +
-                          param->GetName());
-    info->ChangeNameAndHint(param->GetName(), param->GetTips());
+    if (info->info().name != param->name)
+      AppendModifyMessage(side + position + "] parameter name changed " + info->info().name + " -> " +
+                          param->name);
+    info->ChangeNameAndHint(param->name, param->tips);
   }
   for (size_t i = 0; i < stale.size(); ++i) {
-    RemoveInput(stale[i].first - static_cast<std::int64_t>(i));
-    AppendModifyMessage("pin[in][" + std::to_string(stale[i].first) + "] " + stale[i].second + " is deleted");
+    RemovePin(input, stale[i].first - static_cast<std::int64_t>(i));
+    AppendModifyMessage(side + std::to_string(stale[i].first) + "] " + stale[i].second + " is deleted");
   }
-  for (std::int64_t k = matched + 1; k <= declared.length(); ++k)
-    if (std::shared_ptr<ArgInfo> param = ArgAt(declared, k)) {
-      AddInput(*param);
-      AppendModifyMessage("pin[in][" + std::to_string(inputs->length()) + "] " + param->GetName() +
-                          " is add");
-    }
+  for (size_t k = matched; k < declared.size(); ++k) {
+    const DeclaredParam& param = declared[k];
+    AddParamPin(input, {param.rtti, param.name, param.tips, param.defaultValue}, param.argUid);
+    AppendModifyMessage(side + std::to_string(pins->length()) + "] " + param.name + " is add");
+  }
 }
 
 void FuncCallNode::RemoveInput(std::int64_t argId) {
-  value::TablePtr pin = inputs->rawget(argId).asTable();
+  RemovePin(true, argId);
+}
+
+void FuncCallNode::RemovePin(bool input, std::int64_t argId) {
+  value::TablePtr& pins = input ? inputs : outputs;
+  value::TablePtr& infos = input ? inputsInfo : outputsInfo;
+  value::TablePtr pin = pins ? pins->rawget(argId).asTable() : nullptr;
   if (!pin) return;
   if (std::shared_ptr<BluePrint> graph = GetGraph())
     graph->DeleteNodePin(pin->rawget("uid").asInteger().value_or(0));
-  RemoveListEntry(*inputs, argId);
-  RemoveListEntry(*inputsInfo, argId);
-  for (std::int64_t i = 1; i <= inputs->length(); ++i)
-    if (value::TablePtr each = inputs->rawget(i).asTable()) each->rawset("argId", value::Int(i));
-  for (std::int64_t i = 1; i <= inputsInfo->length(); ++i)
-    if (auto info = std::dynamic_pointer_cast<BluePinInfo>(inputsInfo->rawget(i).asTable()))
+  RemoveListEntry(*pins, argId);
+  RemoveListEntry(*infos, argId);
+  for (std::int64_t i = 1; i <= pins->length(); ++i)
+    if (value::TablePtr each = pins->rawget(i).asTable()) each->rawset("argId", value::Int(i));
+  for (std::int64_t i = 1; i <= infos->length(); ++i)
+    if (auto info = std::dynamic_pointer_cast<BluePinInfo>(infos->rawget(i).asTable()))
       info->Alias()->argId = i;
   RebuildOwnInfos();
 }
 
-std::optional<std::string> FuncCallNode::CheckInputs(const value::Table& declared) const {
-  std::int64_t matched = 0;
-  for (std::int64_t argId = 2; argId <= inputs->length(); ++argId) {
-    value::TablePtr pin = inputs->rawget(argId).asTable();
-    auto info = std::dynamic_pointer_cast<BluePinInfo>(inputsInfo->rawget(argId).asTable());
-    std::shared_ptr<ArgInfo> param = ArgAt(declared, ++matched);
-    if (!pin || !info || !Matches(*pin, param)) return "parameter is deleted, open and check it";
-    if (!core::types::TypeIsType(info->GetRtti(), param->GetRtti()))
+void FuncCallNode::_PinAdd(bool input, const BlueFunctionPinInfo& param) {
+  AddParamPin(input, ParamPin::Of(param), param.GetArgUid());
+}
+
+void FuncCallNode::_PinDelete(bool input, std::int64_t index) {
+  RemovePin(input, input && IsMemberKind() ? index + 1 : index);
+}
+
+std::optional<std::string> FuncCallNode::CheckPins(bool input,
+                                                   const std::vector<DeclaredParam>& declared) const {
+  const value::TablePtr& pins = input ? inputs : outputs;
+  const value::TablePtr& infos = input ? inputsInfo : outputsInfo;
+  size_t matched = 0;
+  for (std::int64_t argId = input && IsMemberKind() ? 2 : 1; argId <= pins->length(); ++argId) {
+    value::TablePtr pin = pins->rawget(argId).asTable();
+    auto info = std::dynamic_pointer_cast<BluePinInfo>(infos->rawget(argId).asTable());
+    const DeclaredParam* param = matched < declared.size() ? &declared[matched] : nullptr;
+    if (!pin || !info || !param || ArgUidOf(*pin) != param->argUid)
+      return "parameter is deleted, open and check it";
+    if (!core::types::TypeIsType(info->GetRtti(), param->rtti))
       return "parameter type is changed, open and check it";
+    ++matched;
   }
-  if (matched < declared.length()) return "parameter is add, open and check it";
+  if (matched < declared.size()) return "parameter is add, open and check it";
   return std::nullopt;
 }
 
 bool FuncCallNode::_OnCompile() {
-  if (!IsEditorMode() || !IsMemberKind() || ftnType == blueprint_defined::FuncType::LOCAL) return true;
-  compileResult.reset();
-  failReason_.reset();
-  std::shared_ptr<MemberDeclaration> declaration = FindDeclaration(false);
-  if (!declaration) {
-    compileResult = *failReason_ + ", open and check it";
+  if (ftnType == blueprint_defined::FuncType::LOCAL && SelfTargetInGlobalFunction()) {
+    compileResult = "a member function call in a global function needs a target blueprint";
+    core::ERROR("[FuncCallNode] " + GetDisplayName() + ": " + *compileResult);
     return false;
   }
-  compileResult = CheckInputs(*declaration->GetInputInfo());
+  if (!IsEditorMode()) {
+    if (ftnType == blueprint_defined::FuncType::GLOBAL && !GlobalFunction()) ResolveGlobal();
+    return true;
+  }
+  compileResult.reset();
+  failReason_.reset();
+  std::optional<CalleeParams> declared = FindCallee(false);
+  if (!declared) {
+    compileResult = failReason_.value_or("") + ", open and check it";
+    return false;
+  }
+  compileResult = CheckPins(true, declared->inputs);
+  if (!compileResult) compileResult = CheckPins(false, declared->outputs);
   return !compileResult;
 }
 
@@ -145,10 +177,13 @@ void FuncCallNode::ToBeDeletedEd() {
 void FuncCallNode::ClsIdChgEd(const std::string& oldId, const std::string& newId) {
   if (value::ToText(_clsId) != oldId) return;
   if (!IsMemberKind()) throw value::Error("Global Function Do Not has ClassID");
-  if (ftnType != blueprint_defined::FuncType::LOCAL) {
+  const auto self = std::static_pointer_cast<FuncCallNode>(shared_from_this());
+  if (ftnType == blueprint_defined::FuncType::LOCAL) {
+    if (std::shared_ptr<FuncInfo> function = FunctionDeclaration()) function->RemoveRefactor(self);
+  } else {
     failReason_.reset();
     if (std::shared_ptr<MemberDeclaration> declaration = FindDeclaration(false))
-      declaration->RemoveRefactor(std::static_pointer_cast<FuncCallNode>(shared_from_this()));
+      declaration->RemoveRefactor(self);
   }
   _clsId = value::Value(newId);
   if (auto target = std::dynamic_pointer_cast<BluePinInfo>(inputsInfo->rawget(1).asTable()))
@@ -157,14 +192,56 @@ void FuncCallNode::ClsIdChgEd(const std::string& oldId, const std::string& newId
 }
 
 void FuncCallNode::_OnDeleteEd() {
-  if (ftnType == blueprint_defined::FuncType::EVENT || ftnType == blueprint_defined::FuncType::DISPATCHER) {
-    if (!Registry().GetClassesByIdEd(value::ToText(_clsId)))
-      core::WARNING(ftnType == blueprint_defined::FuncType::EVENT ? "event declaration deleted"
-                                                                  : "dispatcher declaration deleted");
-    else if (std::shared_ptr<MemberDeclaration> declaration = FindDeclaration(false))
-      declaration->RemoveRefactor(std::static_pointer_cast<FuncCallNode>(shared_from_this()));
+  const auto self = std::static_pointer_cast<FuncCallNode>(shared_from_this());
+  const bool classGone = IsMemberKind() && !Registry().GetClassesByIdEd(value::ToText(_clsId));
+  switch (ftnType) {
+    case blueprint_defined::FuncType::LOCAL:
+      if (classGone)
+        core::WARNING("function declaration deleted");
+      else if (std::shared_ptr<FuncInfo> function = FunctionDeclaration())
+        function->RemoveRefactor(self);
+      break;
+    case blueprint_defined::FuncType::GLOBAL:
+      if (std::shared_ptr<BlueFunction> function = globalFunc_.lock())
+        function->RemoveRefactor(self);
+      else
+        core::WARNING("library function deleted before");
+      globalFunc_.reset();
+      break;
+    default:
+      if (classGone)
+        core::WARNING(ftnType == blueprint_defined::FuncType::EVENT ? "event declaration deleted"
+                                                                    : "dispatcher declaration deleted");
+      else if (std::shared_ptr<MemberDeclaration> declaration = FindDeclaration(false))
+        declaration->RemoveRefactor(self);
   }
   ftnUid = dispId = eventId = value::Value();
+}
+
+value::Value FuncCallNode::GetInfo() {
+  const std::optional<std::string> reason = failReason_;
+  value::Value info;
+  std::string kind, first, second;
+  switch (ftnType) {
+    case blueprint_defined::FuncType::LOCAL:
+      info = value::Value(FunctionDeclaration());
+      kind = "LOCAL", first = TextOf(_clsId), second = TextOf(ftnUid);
+      break;
+    case blueprint_defined::FuncType::GLOBAL:
+      info = value::Value(globalFunc_.lock());
+      kind = "GLOBAL", first = TextOf(libUid), second = TextOf(ftnUid);
+      break;
+    default: {
+      info = value::Value(FindDeclaration(false));
+      const bool event = ftnType == blueprint_defined::FuncType::EVENT;
+      kind = event ? "EVENT" : "DISPATCHER", first = TextOf(_clsId),
+      second = TextOf(event ? eventId : dispId);
+    }
+  }
+  failReason_ = reason;  // reading changes nothing
+  if (info.asTable()) return info;
+  core::ERROR("GetInfo " + kind + " fail " + first + ", " + second);
+  return {};
 }
 
 }  // namespace glimmora::blueprint

@@ -5,8 +5,10 @@
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/core/registered_class.h"
 #include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/members/custom_event_node.h"
 #include "blueprint_defined/bluedefined.h"
+#include "core/logging.h"
 #include "core/members/member_register.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
@@ -38,6 +40,11 @@ value::ClassPtr DefineDeclaration(std::string_view typeName, std::initializer_li
 
 }  // namespace
 
+void MemberDeclaration::IgnoreIndex(std::string_view operation, std::int64_t position) const {
+  core::ERROR("[" + std::string(operation) + "] no parameter at " + std::to_string(position) +
+              "; the notice is ignored");
+}
+
 void MemberDeclaration::AddRefactor(const std::shared_ptr<ParamListener>& listener) {
   if (!IsEditorMode()) return;
   if (!listener) throw value::Error(std::string(FirstRequired()) + " not implement");
@@ -48,17 +55,17 @@ void MemberDeclaration::RemoveRefactor(const std::shared_ptr<ParamListener>& lis
   if (IsEditorMode()) refactors_.Remove(listener);
 }
 
-void MemberDeclaration::CopyParams(const value::Table& params) {
-  _inputInfos->clear();  // the table itself stays: signatures made over it follow it
+void MemberDeclaration::CopyParams(const value::Table& params, value::Table& into) {
+  into.clear();  // the table itself stays: signatures made over it follow it
   for (std::int64_t i = 1; i <= params.length(); ++i)
-    if (BlueFunctionPinInfoPtr param = ParamAt(params, i))
-      _inputInfos->push(value::Value(ArgInfo::From(*param)));
+    if (BlueFunctionPinInfoPtr param = ParamAt(params, i)) into.push(value::Value(ArgInfo::From(*param)));
 }
 
 void MemberDeclaration::InfoChange(std::int64_t position, std::int64_t property, const value::Value& value,
                                    bool input) {
   CheckInput(input, "InfoChange");
-  if (ArgInfoPtr arg = ArgAt(*_inputInfos, position)) {
+  if (!ArgAt(ListOf(input), position)) return IgnoreIndex("InfoChange", position);
+  if (ArgInfoPtr arg = ArgAt(ListOf(input), position)) {
     if (property == blueprint_defined::FuncInfoProp::Name) arg->ChangeName(TextOr(value));
     if (property == blueprint_defined::FuncInfoProp::BaseType)
       arg->ChangeRtti(value, runtime::Current().Get<BlueRtti>().GetDefault(value));
@@ -69,13 +76,14 @@ void MemberDeclaration::InfoChange(std::int64_t position, std::int64_t property,
 
 void MemberDeclaration::EditorPinDelete(bool input, std::int64_t position) {
   CheckInput(input, "EditorPinDelete");
-  RemoveListEntry(*_inputInfos, position);
+  if (!ArgAt(ListOf(input), position)) return IgnoreIndex("EditorPinDelete", position);
+  RemoveListEntry(ListOf(input), position);
   refactors_.Tell([&](ParamListener& l) { l.EditorPinDelete(input, position); });
 }
 
 void MemberDeclaration::EditorPinAdd(bool input, const std::shared_ptr<BlueFunctionPinInfo>& info) {
   CheckInput(input, "EditorPinAdd");
-  if (info) _inputInfos->push(value::Value(ArgInfo::From(*info)));
+  if (info) ListOf(input).push(value::Value(ArgInfo::From(*info)));
   refactors_.Tell([&](ParamListener& l) { l.EditorPinAdd(input, info); });
 }
 
@@ -89,6 +97,74 @@ void MemberDeclaration::ToBeDeletedEd() {
   refactors_.Tell([](ParamListener& l) { l.ToBeDeletedEd(); });
   if (std::shared_ptr<ClassInfo> owner = owner_.lock()) owner->ToBeDeletedEd(value::Value(keep));
   owner_.reset();
+}
+
+void MemberDeclaration::Dump() const {
+  DumpHeader();
+  for (auto [list, label] :
+       {std::pair{_inputInfos.get(), "---- arg "}, std::pair{_outputInfos.get(), "---- ret "}})
+    for (std::int64_t i = 1; i <= list->length(); ++i) {
+      core::LOG(label + std::to_string(i) + ":");
+      if (ArgInfoPtr arg = ArgAt(*list, i)) arg->Dump();
+    }
+}
+
+void FuncInfo::DumpHeader() const {
+  core::LOG("----name:" + _funcName);
+  core::LOG("---- uid:" + std::to_string(_funcUid));
+}
+
+void EventInfo::DumpHeader() const {
+  core::LOG("----event:" + _eventName);
+  core::LOG("----  uid:" + std::to_string(_nodeId));
+  core::LOG("---- name:" + _nodeName);
+}
+
+void DispatcherInfo::DumpHeader() const {
+  core::LOG("----name:" + _myName);
+  core::LOG("---- uid:" + std::to_string(_myUid));
+}
+
+value::ClassPtr FuncInfo::Class() {
+  return DefineDeclaration<FuncInfo>("FuncInfo", {"_funcName", "_funcUid", "_inputInfos", "_outputInfos"});
+}
+
+std::shared_ptr<FuncInfo> FuncInfo::Make(const std::shared_ptr<ClassInfo>& owner) {
+  auto record = core::ConstructAs<FuncInfo>(Class());
+  record->SetOwner(owner);
+  return record;
+}
+
+void FuncInfo::RegisterBlueFunction(BlueFunction& function) {
+  CopyParams(*function.GetInputInfo(), *_inputInfos);
+  CopyParams(*function.GetOutputInfo(), *_outputInfos);
+  _funcName = function.GetName();
+  _funcUid = function.GetFuncId();
+  function.AddRefactor(std::static_pointer_cast<FuncInfo>(shared_from_this()));
+}
+
+bool FuncInfo::GetBound(std::string_view name, value::Value& out) const {
+  if (name == "_inputInfos" || name == "_outputInfos")
+    out = value::Value(name == "_inputInfos" ? _inputInfos : _outputInfos);
+  else if (name == "_funcName")
+    out = value::Value(_funcName);
+  else if (name == "_funcUid")
+    out = value::Int(_funcUid);
+  else
+    return false;
+  return true;
+}
+
+bool FuncInfo::SetBound(std::string_view name, const value::Value& value) {
+  if (name == "_inputInfos" || name == "_outputInfos")
+    (name == "_inputInfos" ? _inputInfos : _outputInfos) = TableOr(value);
+  else if (name == "_funcName")
+    _funcName = TextOr(value);
+  else if (name == "_funcUid")
+    _funcUid = value.asInteger().value_or(0);
+  else
+    return false;
+  return true;
 }
 
 value::ClassPtr EventInfo::Class() {

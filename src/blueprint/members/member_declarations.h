@@ -1,7 +1,8 @@
 #pragma once
 // The records a class declaration (ClassInfo) keeps of the members of its class, in the editor:
-// EventInfo ("EventInfo") of a custom event and DispatcherInfo ("DispatcherInfo") of an event
-// dispatcher. Each copies the member's name, uid and parameters (`_inputInfos`, ArgInfo) and listens
+// FuncInfo ("FuncInfo") of a member function, EventInfo ("EventInfo") of a custom event and
+// DispatcherInfo ("DispatcherInfo") of an event dispatcher. Each copies the member's name, uid and
+// parameters (`_inputInfos`, and a function's `_outputInfos`, ArgInfo) and listens
 // to the member, so that every change reaches the copy and then the record's own listeners (the
 // nodes that call, bind or unbind the member, in whatever blueprint they stand). The listeners are
 // held weakly (`_RefactorList`) and join only in the editor.
@@ -12,9 +13,11 @@
 
 #include "blueprint/members/arg_info.h"
 #include "blueprint/members/function_pin_info.h"
+#include "core/json/json_value.h"
 
 namespace glimmora::blueprint {
 
+class BlueFunction;
 class ClassInfo;
 class CustomEventNode;
 class BlueEventDispatcher;
@@ -39,12 +42,21 @@ class MemberDeclaration : public value::Object, public ParamListener {
   // Tells the listeners, then leaves its class declaration.
   void ToBeDeletedEd() override;
 
-  value::TablePtr _inputInfos = value::Table::Make();
+  // The log lines of the record: its own lines, then "---- arg <i>:" (and a function's "---- ret <i>:")
+  // before each parameter's dump.
+  void Dump() const;
+
+  value::TablePtr _inputInfos = value::Table::Make(), _outputInfos = value::Table::Make();
 
  protected:
-  // The parameters of the member, copied.
-  void CopyParams(const value::Table& params);
+  // The parameters of the member, copied into a list (which stays the same table).
+  static void CopyParams(const value::Table& params, value::Table& into);
+  void CopyParams(const value::Table& params) { CopyParams(params, *_inputInfos); }
+  value::Table& ListOf(bool input) { return input ? *_inputInfos : *_outputInfos; }
+  // A notice whose index names no parameter: logged, not passed on.
+  void IgnoreIndex(std::string_view operation, std::int64_t position) const;
   virtual void SetName(const std::string& name) = 0;
+  virtual void DumpHeader() const = 0;
   // The first operation a listener must offer (named in the error of a null listener).
   virtual std::string_view FirstRequired() const = 0;
   // Raises for a change of an output parameter where the record has inputs only.
@@ -55,6 +67,32 @@ class MemberDeclaration : public value::Object, public ParamListener {
   ParamListeners refactors_;
 };
 
+class FuncInfo : public MemberDeclaration {
+ public:
+  static value::ClassPtr Class();
+  static std::shared_ptr<FuncInfo> Make(const std::shared_ptr<ClassInfo>& owner);
+
+  // Copies name, uid, input and output parameters, and listens to the function.
+  void RegisterBlueFunction(BlueFunction& function);
+  // From an entry of a prefab class metadata file (no source to listen to).
+  void RegisterPrefab(const core::Json& entry);
+  std::int64_t GetUid() const { return _funcUid; }
+  std::int64_t GetFuncId() const { return _funcUid; }
+  const std::string& GetName() const { return _funcName; }
+  const value::TablePtr& GetOutputInfo() const { return _outputInfos; }
+
+  std::string _funcName;
+  std::int64_t _funcUid = 0;
+
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
+
+ protected:
+  void SetName(const std::string& name) override { _funcName = name; }
+  void DumpHeader() const override;
+  std::string_view FirstRequired() const override { return "_OnInfoChange"; }
+};
+
 class EventInfo : public MemberDeclaration {
  public:
   static value::ClassPtr Class();
@@ -62,6 +100,7 @@ class EventInfo : public MemberDeclaration {
 
   // Copies uid, entry name, display name and parameters, and listens to the node.
   void RegisterCustomEventNode(CustomEventNode& node);
+  void RegisterPrefab(const core::Json& entry);
   std::int64_t GetUid() const { return _nodeId; }
   const std::string& GetEventName() const { return _eventName; }
   const std::string& GetName() const { return _nodeName; }
@@ -74,6 +113,7 @@ class EventInfo : public MemberDeclaration {
 
  protected:
   void SetName(const std::string& name) override { _nodeName = name; }
+  void DumpHeader() const override;
   std::string_view FirstRequired() const override { return "_OnInfoChange"; }
   void CheckInput(bool input, std::string_view operation) const override;
 };
@@ -85,6 +125,7 @@ class DispatcherInfo : public MemberDeclaration {
 
   // Copies name, uid and parameters, and listens to the dispatcher.
   void RegisterEventDispatcher(BlueEventDispatcher& dispatcher);
+  void RegisterPrefab(const core::Json& entry);
   std::int64_t GetUid() const { return _myUid; }
   const std::string& GetName() const { return _myName; }
 
@@ -96,6 +137,7 @@ class DispatcherInfo : public MemberDeclaration {
 
  protected:
   void SetName(const std::string& name) override { _myName = name; }
+  void DumpHeader() const override;
   std::string_view FirstRequired() const override { return "EditorPinAdd"; }
 };
 

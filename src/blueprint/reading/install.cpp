@@ -7,6 +7,7 @@
 #include "blueprint/graph/pin_info.h"
 #include "blueprint/members/blue_event_dispatcher.h"
 #include "blueprint/members/blue_function.h"
+#include "blueprint/members/blue_scene.h"
 #include "blueprint/members/function_pin_info.h"
 #include "blueprint/nodes/node_library.h"
 #include "blueprint/reading/blueprint_reading.h"
@@ -31,6 +32,8 @@ void LazyInitialization() {
   BlueFunctionPinInfo::Class();
   rt.Get<BlueSingle>().init();
   BluePrint::Class();
+  BlueScene::Class();
+  BlueFtnLib::Class();
   BlueEventDispatcher::Class();
   BluePinInfo::Class();
   BlueDynamicAnyTypePinsNode::BaseRecord();

@@ -5,6 +5,7 @@
 #include "blueprint/members/blue_function.h"
 #include "blueprint/members/dispatcher_nodes.h"
 #include "blueprint/members/func_call_node.h"
+#include "blueprint/members/member_declarations.h"
 #include "blueprint/variable/blue_variable_info.h"
 #include "blueprint/variable/variable_nodes.h"
 #include "value/error.h"
@@ -173,7 +174,11 @@ TEST_F(MembersTest, ANewFunctionHasItsInputAndOutputNodesAndJoinsTheClass) {
   EXPECT_EQ(core::GetTypeNameText(Value(function)), "BlueFunction");
   EXPECT_EQ(function->CreateVariable()->GetName().substr(0, 2), blueprint_defined::BPFUNCVAR_PREFIX);
   std::shared_ptr<ClassInfo> cls = Rtti().GetClassesByIdEd("Blue_f");
-  EXPECT_EQ(cls->GetBlueFunctions()->rawget(function->GetFuncId()), Value(function));
+  auto declared =
+      std::dynamic_pointer_cast<FuncInfo>(cls->GetBlueFunctions()->rawget(function->GetFuncId()).asTable());
+  ASSERT_TRUE(declared) << "the class files a declaration of the function";
+  EXPECT_EQ(declared->GetFuncId(), function->GetFuncId());
+  EXPECT_EQ(declared->GetName(), function->GetName());
 
   bp->DeleteFunctionByIndex(blueprint_defined::FuncType::GLOBAL, function->GetFuncId(), Value());
   EXPECT_EQ(bp->GetBlueFtnById(function->GetFuncId()), function) << "only member functions are deleted here";

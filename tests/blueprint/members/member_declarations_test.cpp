@@ -5,7 +5,9 @@
 #include "blueprint/core/builtin_types.h"
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/members/custom_event_node.h"
+#include "blueprint/members/func_call_node.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -151,6 +153,106 @@ TEST_F(DeclarationTest, AnArgumentTakesAnArrayTypeWithItsElementType) {
   EXPECT_EQ(arg->GetRtti(), array);
   EXPECT_EQ(arg->GetBaseRttiName(), "FloatType");
   EXPECT_EQ(ErrorOf([&] { arg->ChangeRtti(Value(), Value()); }), "ArgInfo:ChangeRtti rtti is nil");
+}
+
+TEST_F(DeclarationTest, AFunctionRecordFollowsItsFunctionAndPassesTheNoticesOn) {
+  std::shared_ptr<BlueFunction> function = bp->CreateFunction();
+  for (int i = 0; i < 3; ++i) function->AddBlueFunctionInfo(true);
+  auto record = std::dynamic_pointer_cast<FuncInfo>(
+      Class()->GetBlueFunctions()->rawget(function->GetFuncId()).asTable());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->GetFuncId(), function->GetFuncId());
+  EXPECT_EQ(ArgNames(*record), (std::vector<std::string>{"input1", "input2", "input3"}));
+  std::vector<std::string> heard;
+  auto listener = std::make_shared<Heard>(heard);
+  record->AddRefactor(listener);
+
+  function->DeleteBlueFunctionInfo(true, 1);
+  EXPECT_EQ(ArgNames(*record), (std::vector<std::string>{"input2", "input3"}));
+  function->AddBlueFunctionInfo(false);
+  ASSERT_EQ(record->GetOutputInfo()->length(), 1);
+  EXPECT_EQ(ArgAt(*record->GetOutputInfo(), 1)->argUid, ParamAt(*function->GetOutputInfo(), 1)->GetArgUid());
+  ParamAt(*function->GetInputInfo(), 1)->_SetCombo("FloatType");
+  ParamAt(*function->GetInputInfo(), 1)->_SetIsArray(true);
+  const ArgInfoPtr retyped = ArgAt(*record->GetInputInfo(), 1);
+  EXPECT_TRUE(retyped->GetIsArray());
+  EXPECT_EQ(Rtti().GetRealTypeName(retyped->baseRtti), "FloatType");
+  function->SetName("Renamed");
+  EXPECT_EQ(record->GetName(), "Renamed");
+  bp->DeleteFunctionByIndex(blueprint_defined::FuncType::LOCAL, function->GetFuncId(), {});
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "delete 1 1", "add output1",
+                       "NewFunction_" + std::to_string(function->GetFuncId()) + ">Renamed", "deleted"}));
+  EXPECT_TRUE(Class()->GetBlueFunctions()->rawget(function->GetFuncId()).isAbsent()) << "it left its class";
+  EXPECT_EQ(record->GetOwner(), nullptr);
+}
+
+TEST_F(DeclarationTest, ClassesRenameUniquelyAndRefuseWhatIsNoMemberDeclaration) {
+  auto other = BluePrint::Make();
+  DeclareClass(other, "Blue_other", "Other");
+  EXPECT_TRUE(Class()->SetClassNameEd("Cls")) << "its own name";
+  EXPECT_FALSE(Class()->SetClassNameEd("Other"));
+  EXPECT_EQ(Class()->GetClassName(), "Cls");
+  EXPECT_TRUE(Class()->SetClassNameEd("Door"));
+  EXPECT_EQ(Class()->GetClassName(), "Door");
+  EXPECT_TRUE(Class()->IsBlueprintClass());
+  EXPECT_EQ(Class()->GetBluePrint(), Value(bp));
+  EXPECT_EQ(ErrorOf([&] { Class()->ToBeDeletedEd(Value(bp)); }), "ClassInfo miss matach ");
+}
+
+TEST_F(DeclarationTest, DeletingAClassTellsEachCallOfItsFunctionsOnce) {
+  std::shared_ptr<BlueFunction> function = bp->CreateFunction();
+  function->SetName("Open");
+  std::vector<std::shared_ptr<FuncCallNode>> calls;
+  for (int i = 0; i < 2; ++i)
+    calls.push_back(std::dynamic_pointer_cast<FuncCallNode>(
+        bp->CreateCallFtnNode(0, 0,
+                              {value::Int(blueprint_defined::FuncType::LOCAL),
+                               Value("Blue_cls"),
+                               value::Int(function->GetFuncId()),
+                               {},
+                               {},
+                               {}})));
+  Class()->DeleteClassInfoEd();
+  for (const auto& call : calls) EXPECT_EQ(call->FailReason(), "Open is deleted");
+  EXPECT_TRUE(Class()->GetBlueFunctions()->empty());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "DeleteClassInfoEd end"));
+}
+
+TEST_F(DeclarationTest, DumpsListTheClassItsMembersAndEveryParameter) {
+  std::shared_ptr<BlueFunction> function = bp->CreateFunction();
+  function->SetName("Open");
+  function->AddBlueFunctionInfo(true);
+  function->AddBlueFunctionInfo(false);
+  log.Clear();
+  Class()->Dump();
+  std::vector<std::string> lines;
+  for (const auto& line : log.Lines()) lines.push_back(line.text);
+  const std::string uid = std::to_string(function->GetFuncId());
+  const std::vector<std::string> head = {
+      "--ClsId: Blue_cls", "--CName: Cls", "---- Function   ID: " + uid, "----name:Open",
+      "---- uid:" + uid,   "---- arg 1:",  "------         name input1", "------ baseRttiName vector3"};
+  ASSERT_GE(lines.size(), head.size() + 7 + 1 + 9);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + head.size()), head);
+  EXPECT_EQ(lines[head.size() + 7], "---- ret 1:") << "nine lines per parameter";
+  EXPECT_EQ(lines[head.size() + 8], "------         name output1");
+}
+
+TEST_F(DeclarationTest, ANoticeForAnIndexWithoutParameterIsLoggedAndIgnored) {
+  std::shared_ptr<BlueFunction> function = bp->CreateFunction();
+  function->AddBlueFunctionInfo(true);
+  auto record = std::dynamic_pointer_cast<FuncInfo>(
+      Class()->GetBlueFunctions()->rawget(function->GetFuncId()).asTable());
+  ASSERT_TRUE(record);
+  std::vector<std::string> heard;
+  auto listener = std::make_shared<Heard>(heard);
+  record->AddRefactor(listener);
+  record->EditorPinDelete(true, 5);
+  record->InfoChange(3, blueprint_defined::FuncInfoProp::Name, Value("x"), true);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(ArgNames(*record), (std::vector<std::string>{"input1"}));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "[EditorPinDelete] no parameter at 5"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "[InfoChange] no parameter at 3"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "blueprint/graph/any_type_node.h"
 #include "blueprint/graph/blue_context.h"
 #include "blueprint/graph/graph_fixture.h"
+#include "blueprint/members/blue_scene.h"
 #include "blueprint/reading/blueprint_reading.h"
 #include "blueprint/variable/variable_nodes.h"
 #include "bundle_loading/deserialization.h"
@@ -318,9 +319,9 @@ TEST_F(Readers, TheChildCreatorMakesBlueprintsAndDropsUnknownTypes) {
   EXPECT_TRUE(BlueCompDeserializeInit({}, Value("Mystery"), Value(blueprint_defined::BlueprintInstanceKey))
                   .isAbsent());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "BlueCompDeserializeInit typename not found Mystery"));
-  EXPECT_TRUE(
-      BlueCompDeserializeInit({}, Value("BlueScene"), Value(blueprint_defined::SceneInstanceKey)).isAbsent())
-      << "no scene blueprint kind installed";
+  EXPECT_TRUE(std::dynamic_pointer_cast<BlueScene>(
+      BlueCompDeserializeInit({}, Value("BlueScene"), Value(blueprint_defined::SceneInstanceKey)).asTable()))
+      << "the scene blueprint kind is installed";
   SetEditor(true);
   EXPECT_TRUE(BlueCompDeserializeInit({}, Value("Odd[1]"), Value("comm:elsewhere")).isTable());
   try {
