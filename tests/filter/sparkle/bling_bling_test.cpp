@@ -7,7 +7,7 @@
 
 #include "filter/sparkle/patch_image_creator.h"
 #include "render/nodes/parameter_slots.h"
-#include "stylish_fixture.h"
+#include "stylish_slot_fixture.h"
 #include "testing/gpu_builders.h"
 
 namespace glimmora::filter::testing {
@@ -20,10 +20,10 @@ constexpr const char* kSettings =
     R"("config": {"patch_size": 5, "max_bling_size": 12, "bling_size_curve_order": 0, "max_bling_num": 8,
         "intensity_threshold": 100, "intensity_delta_threshold": 30, "neighbor_count_threshold": 0.8})";
 
-class SparkleTest : public StylishTest {
+class SparkleTest : public StylishSlotTest {
  protected:
   void SetUp() override {
-    StylishTest::SetUp();
+    StylishSlotTest::SetUp();
     if (IsSkipped()) return;
     const std::vector<std::uint8_t> png = gpu::EncodePng(Solid(8, 8, 255, 255, 255));
     package.Write("bling.png", std::string(png.begin(), png.end()));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "render/nodes/parameter_slots.h"
-#include "stylish_fixture.h"
+#include "stylish_slot_fixture.h"
 #include "testing/gpu_builders.h"
 
 namespace glimmora::filter::testing {
@@ -15,10 +15,10 @@ namespace {
 
 using glimmora::testing::Solid;
 
-class LineTest : public StylishTest {
+class LineTest : public StylishSlotTest {
  protected:
   void SetUp() override {
-    StylishTest::SetUp();
+    StylishSlotTest::SetUp();
     if (IsSkipped()) return;
     cameraFrame = CameraFrame(Solid(kSize, kSize, 20, 20, 20));
   }

@@ -17,7 +17,7 @@
 
 namespace glimmora::filter::testing {
 
-class StylishTest : public PastFrameTest {
+class StylishSlotTest : public PastFrameTest {
  protected:
   // The chain shows a dark picture (20, 20, 20) under the effects.
   void SetUp() override {
