@@ -7,10 +7,13 @@
 #include "filter/api/script_objects.h"
 #include "filter/builtin_scripts.h"
 #include "filter/filter_loader.h"
+#include "filter/library/library_filter.h"
 #include "filter/ombrea_vfx_loader.h"
 #include "filter/post_effect_filter_loader.h"
 #include "filter/script_effect.h"
 #include "filter/vfx/video_effect_scripts.h"
+#include "platform/gpu_engine/post_effect_catalogue.h"
+#include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::filter {
@@ -23,6 +26,8 @@ void Install(runtime::Runtime& runtime) {
   RegisterVideoEffectScripts(runtime.Get<BuiltinScripts>());
   RegisterFilterScriptApi(runtime, runtime.Get<ScriptObjects>());
   InstallScriptEffects(runtime);
+  RegisterLibraryFilters(runtime.Get<gpu_engine::PostEffectCatalogue>(),
+                         runtime.Get<tamrixcore::Engine>().GetMaterialSystem());
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
   catalogue.Register("filter", [](runtime::Runtime& owner) { return std::make_unique<FilterLoader>(owner); });
   catalogue.Register("posteffectfilter",

@@ -84,17 +84,25 @@ gpu::Image Graded(const gpu::Image& picture, const Grade& grade, float amount) {
 
 void EffectTest::SetUp() {
   engine_.Reset();
-  gpu_ = gpu_engine::GpuRenderDevice::Install(glimmora::testing::SharedDevice());
+  gpu_ = gpu_engine::GpuRenderDevice::Install(DrawingDevice());
   ASSERT_TRUE(engine_.GetFramework().SetResolution({kSize, kSize}));
   scene_ = engine_.GetSceneManager().CreateScene("posteffect");
   target_ = glimmora::testing::EngineTarget(kSize, kSize);
   camera_ = glimmora::testing::OrthoCamera(scene_, "camera", 0, false, target_);
-  picture_ = glimmora::testing::Gradient(kSize, kSize);
+  picture_ = Picture();
   tamrixcore::RenderPtr quad = glimmora::testing::QuadRender(scene_, glimmora::testing::kBlit);
   ASSERT_TRUE(quad->CreateResource());
   ASSERT_TRUE(quad->PushMetadata(
       Slot("TEXTURE_DIFFUSE"),
       std::make_shared<tamrixcore::TextureBufferMetadata>(maths::vector2(kSize, kSize), picture_.pixels)));
+}
+
+gpu::Image EffectTest::Picture() const {
+  return glimmora::testing::Gradient(kSize, kSize);
+}
+
+gpu::IDevice& EffectTest::DrawingDevice() {
+  return glimmora::testing::SharedDevice();
 }
 
 void EffectTest::TearDown() {

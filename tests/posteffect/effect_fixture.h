@@ -43,6 +43,10 @@ class EffectTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // What the camera draws before any effect (the gradient unless a test shows another picture).
+  virtual gpu::Image Picture() const;
+  // The device the framework draws with (the shared headless device unless a test wraps it).
+  virtual gpu::IDevice& DrawingDevice();
 
   // A post effect of the script on the camera, its resource created (expected to succeed or not).
   tamrixcore::PostEffectPtr Effect(std::string_view script, bool created = true);

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Writes the materials of the library filters (comm:script/filter/<name>) and the background their
+blend filter mixes in, with nothing but the standard library:
+
+    resources/documents/filter/material/<name>.material   one full-screen pass of library.shader
+    resources/documents/Filter/material/fourimg.material  (the four-tile filter reads it from there)
+    resources/documents/material/background.jpg           8 x 8 of mid grey (128)
+
+    python3 tools/authoring/library_filter_materials.py resources [--check]
+"""
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from lut_images import flat_jpeg, write  # noqa: E402
+
+# Module name and the fragment function of library.shader that draws it.
+FILTERS = [
+    ("addblendfilter", "AddBlendFilter"),
+    ("brightnessfilter", "BrightnessFilter"),
+    ("bulgedistortion", "BulgeDistortion"),
+    ("colorinvertfilter", "ColorInvertFilter"),
+    ("contrastfilter", "ContrastFilter"),
+    ("fainted", "Fainted"),
+    ("fourimg", "FourImg"),
+    ("mirror", "Mirror"),
+    ("radialblur", "RadialBlur"),
+    ("rgb2gray", "RgbToGray"),
+    ("saturationfilter", "SaturationFilter"),
+    ("sharpen", "Sharpen"),
+    ("siximg", "SixImg"),
+    ("sobel", "Sobel"),
+    ("soulhit", "SoulHit"),
+    ("stretchdistortion", "StretchDistortion"),
+    ("thresholding", "Thresholding"),
+    ("toning", "Toning"),
+    ("twomirror", "TwoMirror"),
+    ("waterripple", "WaterRipple"),
+]
+
+
+def material(name, function):
+    return f"""// The library filter {name}: one full-screen pass of {function} (library.shader).
+#include "comm:documents/material/shaders/transform.shader"
+#include "comm:documents/filter/material/shaders/library.shader"
+#include "comm:documents/material/shaders/outputs.shader"
+
+#MATERIAL_DEFINE {function}
+RENDER_QUEUE = OPAQUE
+COLOR_MASK = COLOR_RGBA
+ALPAH_MODE = {{ ALPAH_OFF }}
+DRAW_MODE = {{ CULL_FACE_OFF, DEPTH_MASK_OFF, DEPTH_TEST_OFF }}
+STENCIL_MODE = {{ STENCIL_OFF }}
+VERTEX_SHADER = {{ "TransformPosition" }}
+FRAGMENT_SHADER = {{ "{function}", "OutputColor" }}
+#END_DEFINE
+""".encode()
+
+
+def files(root):
+    documents = pathlib.Path(root) / "documents"
+    out = {}
+    for name, function in FILTERS:
+        folder = "Filter" if name == "fourimg" else "filter"
+        out[documents / folder / "material" / f"{name}.material"] = material(name, function)
+    out[documents / "material" / "background.jpg"] = flat_jpeg(128)
+    return out
+
+
+if __name__ == "__main__":
+    args = sys.argv[1:]
+    check = "--check" in args
+    args = [a for a in args if a != "--check"]
+    if len(args) != 1:
+        sys.exit(__doc__)
+    sys.exit(write(files(args[0]), check))
