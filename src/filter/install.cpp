@@ -6,12 +6,14 @@
 #include "filter/api/filter_modules.h"
 #include "filter/api/script_objects.h"
 #include "filter/builtin_scripts.h"
+#include "filter/comic/comic_effect.h"
 #include "filter/filter_loader.h"
 #include "filter/library/library_filter.h"
 #include "filter/ombrea_vfx_loader.h"
 #include "filter/post_effect_filter_loader.h"
 #include "filter/script_effect.h"
 #include "filter/vfx/video_effect_scripts.h"
+#include "platform/corelib/file_system.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
@@ -28,6 +30,9 @@ void Install(runtime::Runtime& runtime) {
   InstallScriptEffects(runtime);
   RegisterLibraryFilters(runtime.Get<gpu_engine::PostEffectCatalogue>(),
                          runtime.Get<tamrixcore::Engine>().GetMaterialSystem());
+  RegisterComicEffect(runtime.Get<gpu_engine::PostEffectCatalogue>(),
+                      runtime.Get<tamrixcore::Engine>().GetMaterialSystem(),
+                      runtime.Get<corelib::IFileSystem>());
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
   catalogue.Register("filter", [](runtime::Runtime& owner) { return std::make_unique<FilterLoader>(owner); });
   catalogue.Register("posteffectfilter",

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the materials of the library filters (comm:script/filter/<name>) and the background their
-blend filter mixes in, with nothing but the standard library:
+"""Writes the materials of the filters the runtime ships, with nothing but the standard library:
 
-    resources/documents/filter/material/<name>.material   one full-screen pass of library.shader
+    resources/documents/filter/material/<name>.material   the library filters (comm:script/filter/<name>),
+                                                          one full-screen pass of library.shader each
     resources/documents/Filter/material/fourimg.material  (the four-tile filter reads it from there)
-    resources/documents/material/background.jpg           8 x 8 of mid grey (128)
+    resources/documents/material/background.jpg           8 x 8 of mid grey (128), what addblendfilter mixes in
+    resources/docs/material/<name>.material               the eight passes of the comic filter
+                                                          (docs:filter/comic/comic), of comic.shader
 
-    python3 tools/authoring/library_filter_materials.py resources [--check]
+    python3 tools/authoring/filter_materials.py resources [--check]
 """
 import pathlib
 import sys
@@ -38,11 +40,23 @@ FILTERS = [
     ("waterripple", "WaterRipple"),
 ]
 
+# The comic filter's materials and their fragment functions of comic.shader.
+COMIC = [
+    ("labcolor", "ComicLabColor"),
+    ("dirmap", "ComicDirMap"),
+    ("dirblur", "ComicDirBlur"),
+    ("dirfinal", "ComicDirFinal"),
+    ("disgauss", "ComicDisGauss"),
+    ("outline1", "ComicOutline1"),
+    ("outline2", "ComicOutline2"),
+    ("comic", "ComicFinal"),
+]
 
-def material(name, function):
-    return f"""// The library filter {name}: one full-screen pass of {function} (library.shader).
+
+def material(what, function, shader):
+    return f"""// {what}: one full-screen pass of {function} ({shader}).
 #include "comm:documents/material/shaders/transform.shader"
-#include "comm:documents/filter/material/shaders/library.shader"
+#include "comm:documents/filter/material/shaders/{shader}"
 #include "comm:documents/material/shaders/outputs.shader"
 
 #MATERIAL_DEFINE {function}
@@ -62,8 +76,12 @@ def files(root):
     out = {}
     for name, function in FILTERS:
         folder = "Filter" if name == "fourimg" else "filter"
-        out[documents / folder / "material" / f"{name}.material"] = material(name, function)
+        out[documents / folder / "material" / f"{name}.material"] = material(
+            f"The library filter {name}", function, "library.shader")
     out[documents / "material" / "background.jpg"] = flat_jpeg(128)
+    docs = pathlib.Path(root) / "docs" / "material"
+    for name, function in COMIC:
+        out[docs / f"{name}.material"] = material(f"The comic filter's {name} pass", function, "comic.shader")
     return out
 
 
