@@ -9,6 +9,7 @@
 #include "filter/comic/comic_effect.h"
 #include "filter/filter_loader.h"
 #include "filter/library/library_filter.h"
+#include "filter/library/mlaa_main.h"
 #include "filter/ombrea_vfx_loader.h"
 #include "filter/post_effect_filter_loader.h"
 #include "filter/script_effect.h"
@@ -26,6 +27,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<BuiltinScripts>();
   runtime.Provide<ScriptObjects>();
   RegisterVideoEffectScripts(runtime.Get<BuiltinScripts>());
+  RegisterMlaaMain(runtime.Get<BuiltinScripts>());
   RegisterFilterScriptApi(runtime, runtime.Get<ScriptObjects>());
   InstallScriptEffects(runtime);
   RegisterLibraryFilters(runtime.Get<gpu_engine::PostEffectCatalogue>(),

@@ -143,6 +143,14 @@ value::Value ScriptObjects::PostEffectObject(std::shared_ptr<render::PostEffect>
   return value::Value(object);
 }
 
+std::shared_ptr<render::CameraNode> ScriptObjects::CameraOf(const value::Value& object) const {
+  const value::TablePtr table = object.asTable();
+  if (!table) return nullptr;
+  for (const auto& [key, camera] : cameras_)
+    if (camera.object == table) return camera.node.lock();
+  return nullptr;
+}
+
 std::shared_ptr<render::PostEffect> ScriptObjects::PostEffectOf(const value::Value& object) const {
   value::TablePtr table = object.asTable();
   if (!table) return nullptr;

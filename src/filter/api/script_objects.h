@@ -27,6 +27,8 @@ class ScriptObjects {
  public:
   // The object of a camera, made the first time; absent for no camera.
   value::Value CameraObject(const std::shared_ptr<render::CameraNode>& camera);
+  // The camera behind a camera object this service made; null for any other value.
+  std::shared_ptr<render::CameraNode> CameraOf(const value::Value& object) const;
   // The wrapper behind a post-effect object this service made; null for any other value.
   std::shared_ptr<render::PostEffect> PostEffectOf(const value::Value& object) const;
 
