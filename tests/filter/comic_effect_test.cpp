@@ -75,14 +75,11 @@ std::array<double, 3> Posterised(std::array<double, 3> rgb255, double levels) {
 class ComicFilter : public EffectTest {
  protected:
   gpu::Image Picture() const override {
-    gpu::Image image = gpu::MakeImage(kSize, kSize, 4);
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        const auto& c = x < kSize / 2 ? kDark : kLight;
-        for (int i = 0; i < 3; ++i) image.at(x, y)[i] = static_cast<uint8_t>(c[i]);
-        image.at(x, y)[3] = 255;
-      }
-    return image;
+    const auto byte = [](const std::array<double, 3>& c) {
+      return std::array<uint8_t, 3>{static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]),
+                                    static_cast<uint8_t>(c[2])};
+    };
+    return posteffect::testing::Halves(byte(kDark), byte(kLight));
   }
   gpu::IDevice& DrawingDevice() override { return recorder_; }
 

@@ -45,16 +45,7 @@ Rgb At(const gpu::Image& image, int x, int y) {
 // Two flat halves parted by a vertical edge at x = 32: what the camera shows.
 class LibraryFilters : public EffectTest {
  protected:
-  gpu::Image Picture() const override {
-    gpu::Image image = gpu::MakeImage(kSize, kSize, 4);
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        const auto& c = x < kSize / 2 ? kLeft : kRight;
-        std::copy(c.begin(), c.end(), image.at(x, y));
-        image.at(x, y)[3] = 255;
-      }
-    return image;
-  }
+  gpu::Image Picture() const override { return posteffect::testing::Halves(kLeft, kRight); }
   gpu::IDevice& DrawingDevice() override { return recorder_; }
 
   tamrixcore::PostEffectPtr Filter(std::string_view name) { return Effect(LibraryFilterPath(name)); }

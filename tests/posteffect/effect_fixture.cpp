@@ -71,6 +71,17 @@ gpu::Image StripTable(const Grade& grade, int n) {
   return table;
 }
 
+gpu::Image Halves(const std::array<uint8_t, 3>& left, const std::array<uint8_t, 3>& right) {
+  gpu::Image image = gpu::MakeImage(kSize, kSize, 4);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const auto& c = x < kSize / 2 ? left : right;
+      std::copy(c.begin(), c.end(), image.at(x, y));
+      image.at(x, y)[3] = 255;
+    }
+  return image;
+}
+
 gpu::Image Graded(const gpu::Image& picture, const Grade& grade, float amount) {
   gpu::Image out = picture;
   for (int y = 0; y < picture.height; ++y)

@@ -20,7 +20,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from lut_images import square_table, strip_table, write  # noqa: E402
+from lut_images import square_table, strip_table, write_command  # noqa: E402
 
 LEVELS = 6.0
 SATURATION = 0.9
@@ -95,9 +95,4 @@ def files(root):
 
 
 if __name__ == "__main__":
-    args = sys.argv[1:]
-    check = "--check" in args
-    args = [a for a in args if a != "--check"]
-    if len(args) != 1:
-        sys.exit(__doc__)
-    sys.exit(write(files(args[0]), check))
+    write_command(files, __doc__)

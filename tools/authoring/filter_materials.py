@@ -14,7 +14,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from lut_images import flat_jpeg, write  # noqa: E402
+from lut_images import flat_jpeg, write_command  # noqa: E402
 
 # Module name and the fragment function of library.shader that draws it.
 FILTERS = [
@@ -86,9 +86,4 @@ def files(root):
 
 
 if __name__ == "__main__":
-    args = sys.argv[1:]
-    check = "--check" in args
-    args = [a for a in args if a != "--check"]
-    if len(args) != 1:
-        sys.exit(__doc__)
-    sys.exit(write(files(args[0]), check))
+    write_command(files, __doc__)
