@@ -1,6 +1,8 @@
-// The anti-aliasing main script the runtime ships ("filter/mlaamain" of a package's filter key): one
-// more effect on the loader's camera, enabled at 310, its blend-weight material holding the area
-// map; a uniform set by material path (prefixed or resolved); idle updates; the effect gone at exit.
+// The filters the runtime ships, as packages' filter scripts reach them: the anti-aliasing main
+// script ("filter/mlaamain" of a package's filter key) puts one more effect on the loader's camera,
+// enabled at 310, its blend-weight material holding the area map; sets a uniform by material path
+// (prefixed or resolved); idles in its updates; takes the effect off at exit. A package's own script
+// attaches the library filters and the comic filter by path.
 #include <variant>
 
 #include "filter/api/script_objects.h"
@@ -20,7 +22,7 @@ namespace {
 
 constexpr const char* kBlendWeight = "comm:/documents/material/blendweight.material";
 
-class MlaaMainTest : public LoaderTest {
+class ShippedFilterScripts : public LoaderTest {
  protected:
   void SetUp() override {
     Runtime().Get<tamrixcore::Engine>().Reset();
@@ -58,7 +60,7 @@ class MlaaMainTest : public LoaderTest {
   std::unique_ptr<FilterLoader> loader_;
 };
 
-TEST_F(MlaaMainTest, APackageNamingItGetsTheEffectWithItsAreaMapUntilExit) {
+TEST_F(ShippedFilterScripts, APackageNamingItGetsTheEffectWithItsAreaMapUntilExit) {
   const std::size_t before = Effects().size();
   ASSERT_TRUE(loader_->LoadConfig(Config(R"({"filter": {"mainscript": "filter/mlaamain.lua"}})")));
   ASSERT_EQ(Effects().size(), before + 1);
@@ -80,7 +82,7 @@ TEST_F(MlaaMainTest, APackageNamingItGetsTheEffectWithItsAreaMapUntilExit) {
   EXPECT_EQ(Effects().size(), before);
 }
 
-TEST_F(MlaaMainTest, SetParameterValueFindsTheMaterialByEitherPathAndIgnoresOthers) {
+TEST_F(ShippedFilterScripts, SetParameterValueFindsTheMaterialByEitherPathAndIgnoresOthers) {
   ASSERT_TRUE(loader_->LoadConfig(Config(R"({"filter": {"mainscript": "filter/mlaamain"}})")));
   const tamrixcore::PostEffectPtr effect = Effects().back();
   const int pixel = Slot("PIXEL_SIZE");
@@ -124,6 +126,36 @@ TEST_F(MlaaMainTest, SetParameterValueFindsTheMaterialByEitherPathAndIgnoresOthe
   EXPECT_TRUE(BlendWeight(effect)->GetParameter(pixel).isNil());
   ASSERT_TRUE(host.Call(object, "Exit"));
   EXPECT_TRUE(loader_->ReleaseResource());
+}
+
+// A package's own main script reaches the library filters and the comic filter by their paths.
+TEST_F(ShippedFilterScripts, APackageScriptAttachesTheShippedFiltersByPath) {
+  Write("filter/main.lua", R"(local main = {}
+function main:Initialize(camera, config)
+  self.camera = camera
+  self.effects = {}
+  for _, path in ipairs({"comm:script/filter/sobel", "comm:script/filter/toning", "docs:filter/comic/comic"}) do
+    local effect = camera:CreatePostEffect()
+    if not effect:CreateResource(path) then ERROR("did not start: " .. path) end
+    self.effects[#self.effects + 1] = effect
+  end
+end
+function main:Update(dt) end
+function main:Exit()
+  for _, effect in ipairs(self.effects) do self.camera:DeletePostEffect(effect) end
+end
+return main
+)");
+  const std::size_t before = Effects().size();
+  ASSERT_TRUE(loader_->LoadConfig(Config(R"({"filter": {"mainscript": "filter/main.lua"}})")));
+  EXPECT_FALSE(log.Contains("did not start"));
+  ASSERT_EQ(Effects().size(), before + 3);
+  const auto& effects = Effects();
+  EXPECT_EQ(effects[before]->Queue(), 117);
+  EXPECT_EQ(effects[before + 1]->Queue(), 122);
+  EXPECT_EQ(effects[before + 2]->Queue(), 320);
+  EXPECT_TRUE(loader_->ReleaseResource());
+  EXPECT_EQ(Effects().size(), before);
 }
 
 }  // namespace
