@@ -129,6 +129,24 @@ void ExpectMirrored(const gpu::Image& out, const gpu::Image&) {
         ASSERT_NEAR(out.at(x, y)[c], out.at(kSize - 1 - x, y)[c], 1) << x << "," << y << " ch " << c;
 }
 
+// Distortions that read near where they draw: well inside each half, that half's colour.
+void ExpectSidesKept(const gpu::Image& out, const gpu::Image& picture) {
+  for (int y : {16, 32, 48})
+    for (int x : {8, 56})
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(out.at(x, y)[c], picture.at(x, y)[c], 2) << x << "," << y;
+}
+
+// Tiles two across, each the whole width of the picture at half size: in each, the left quarter of
+// the tile shows the left half's colour and the right quarter the right half's.
+void ExpectTwoColumnsOfTiles(const gpu::Image& out, const gpu::Image& picture) {
+  for (int y : {5, 20, 33, 50})
+    for (int tile : {0, kSize / 2})
+      for (int x : {3, 10, 21, 28})
+        for (int c = 0; c < 3; ++c)
+          EXPECT_NEAR(out.at(tile + x, y)[c], picture.at(x < kSize / 4 ? 5 : kSize - 5, y)[c], 2)
+              << tile + x << "," << y;
+}
+
 TEST_F(LibraryFilters, PictureFiltersShowWhatTheirNamesSay) {
   const std::vector<PictureCase> cases = {
       {"mirror",
@@ -148,14 +166,13 @@ TEST_F(LibraryFilters, PictureFiltersShowWhatTheirNamesSay) {
              EXPECT_NEAR(out.at(x, y)[0], 4 * step * 0.3, 3) << "edge at " << x << "," << y;
          }
        }},
-      {"stretchdistortion",
-       [](const gpu::Image& out, const gpu::Image& picture) {
-         // The centre is read from the centre; the halves keep their sides.
-         for (int c = 0; c < 3; ++c) {
-           EXPECT_NEAR(out.at(8, 32)[c], picture.at(8, 32)[c], 2);
-           EXPECT_NEAR(out.at(56, 32)[c], picture.at(56, 32)[c], 2);
-         }
-       }},
+      {"stretchdistortion", ExpectSidesKept},
+      {"bulgedistortion", ExpectSidesKept},
+      {"radialblur", ExpectSidesKept},
+      {"waterripple", ExpectSidesKept},
+      {"fainted", ExpectSidesKept},
+      {"fourimg", ExpectTwoColumnsOfTiles},
+      {"siximg", ExpectTwoColumnsOfTiles},
   };
   for (const PictureCase& test : cases) {
     SCOPED_TRACE(std::string(test.name));
