@@ -26,7 +26,10 @@ class RecordingDevice final : public gpu::IDevice {
 
   // Uniform names read from the material at every draw.
   void Watch(std::vector<std::string> names) { watched_ = std::move(names); }
-  void Start() { events_.clear(), recording_ = true; }
+  void Start() {
+    events_.clear();
+    recording_ = true;
+  }
   void Stop() { recording_ = false; }
   const std::vector<RecordedEvent>& Events() const { return events_; }
   std::vector<RecordedEvent> Draws() const;
