@@ -1,8 +1,9 @@
 // The comic filter's eleven draws on a 1280 x 720 frame: the effect ("docs:filter/comic/comic", with
 // the example package's two tables) on a camera of an engine scene, beside a raw EGL/GLES program
 // compiling the same eight materials with the device's shader assembler and drawing the same passes
-// (the camera's picture into a target, then the eleven draws over six targets of the frame's size)
-// with the same uniforms. Each iteration waits for the GPU; compare real time, engine against raw.
+// (the camera's picture into a target and its copy as Original, then the eleven draws over six
+// targets of the frame's size) with the same uniforms; both are first checked to draw the same
+// picture. Each iteration waits for the GPU; compare real time, engine against raw.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,12 @@
 #include "filter/comic/comic_effect.h"
 #include "platform/corelib/file_system.h"
 #include "platform/gpu/image.h"
+#include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/render_target_entity.h"
 #include "post_effect_frame.h"
 #include "raw_frames.h"
 #include "raw_gles.h"
@@ -37,6 +44,70 @@ void ComicEngine(benchmark::State& state) {
   frame.ShowPicture(kBlit, PatternPicture(kWidth, kHeight));
   frame.Run();
 }
+
+// The same on an engine of its own, for the picture check.
+class EngineComic {
+ public:
+  explicit EngineComic(gpu::GlesDevice& device) : device_(device) {
+    runtime::Runtime& rt = Composed(rt_);
+    rt.Get<corelib::IFileSystem>().SetResourcePath(kPackage);
+    auto& engine = rt.Get<tamrixcore::Engine>();
+    engine.Reset();
+    gpu_ = gpu_engine::GpuRenderDevice::Install(device);
+    engine.GetFramework().SetResolution({kWidth, kHeight});
+    tamrixcore::ScenePtr scene = engine.GetSceneManager().CreateScene("bench");
+    const maths::vector2 size(kWidth, kHeight);
+    target_ = std::make_shared<tamrixcore::RenderTargetEntity>();
+    target_->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
+        size));
+    target_->CreateResource();
+    tamrixcore::NodePtr eye = scene->CreateNode(tamrixcore::CT_NODE);
+    eye->CreateComponent(tamrixcore::CT_TRANSFORM);
+    auto camera =
+        std::static_pointer_cast<tamrixcore::CameraComponent>(eye->CreateComponent(tamrixcore::CT_CAMERA));
+    camera->SetPosition({0, 0, 1});
+    camera->CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
+    camera->AttachRenderTarget(target_);
+    camera->Activate();
+    auto effect = camera->CreatePostEffect();
+    effect->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(std::string(filter::kComicPath)));
+    if (!effect->CreateResource()) return;
+    tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
+    node->CreateComponent(tamrixcore::CT_TRANSFORM);
+    auto render =
+        std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+    render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kBlit));
+    render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad());
+    render->CreateResource();
+    render->EraseRenderProperty(tamrixcore::RP_CULL);
+    const int slot = engine.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+    render->PushMetadata(
+        slot, std::make_shared<tamrixcore::TextureBufferMetadata>(size, PatternPicture(kWidth, kHeight)));
+    ready_ = true;
+  }
+  ~EngineComic() {
+    rt_->Get<tamrixcore::Engine>().Reset();
+    gpu_engine::GpuRenderDevice::Uninstall();
+  }
+  EngineComic(const EngineComic&) = delete;
+  EngineComic& operator=(const EngineComic&) = delete;
+  bool ready() const { return ready_; }
+
+  void Frame() {
+    rt_->Get<tamrixcore::Engine>().GetFramework().Draw();
+    device_.Finish();
+  }
+  // The camera's target, rows from the top.
+  gpu::Image Output() const { return device_.ReadPixels(gpu_->TargetOf(*target_)).value_or(gpu::Image{}); }
+
+ private:
+  gpu::GlesDevice& device_;
+  runtime::OwnedRuntime rt_;
+  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu_;
+  tamrixcore::RenderTargetPtr target_;
+  bool ready_ = false;
+};
 
 // --- The raw program ---
 
@@ -66,7 +137,7 @@ class RawComic {
     lut_ = TableTexture(kPackage + "filter/resource/lut.png");
     if (!blit_ || !preLut_ || !lut_) return;
     const std::vector<std::uint8_t> pattern = PatternPicture(kWidth, kHeight);
-    picture_ = RawTexture(kWidth, kHeight, pattern.data());
+    picture_ = RawTexture(kWidth, kHeight, BottomUp(pattern, kWidth, kHeight).data());
     for (RawTarget& target : targets_) target = MakeRawTarget(kWidth, kHeight);
     quad_ = MakeRawQuad();
     // Every location once, as the device keeps them.
@@ -95,8 +166,14 @@ class RawComic {
   RawComic& operator=(const RawComic&) = delete;
   bool ready() const { return ready_; }
 
+  gpu::Image Output() const {
+    return ReadRawTarget(targets_[static_cast<std::size_t>(filter::ComicTarget::kOutput)]);
+  }
+
   void Frame() {
-    RawQuadPass(targets_[kScene], quad_, blit_, "TEXTURE_DIFFUSE", picture_);
+    glViewport(0, 0, kWidth, kHeight);
+    RawQuadPass(targets_[kScene], quad_, blit_, "TEXTURE_DIFFUSE", picture_);  // the camera's picture
+    RawQuadPass(targets_[kOriginal], quad_, blit_, "TEXTURE_DIFFUSE", targets_[kScene].colour);  // Original
     const auto draws = filter::ComicDraws();
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     for (std::size_t d = 0; d < draws.size(); ++d) {
@@ -123,8 +200,8 @@ class RawComic {
   }
 
  private:
-  // Targets A-F, the output (at ComicTarget::kOutput) and the camera's picture.
-  static constexpr std::size_t kScene = 7;
+  // Targets A-F, the output (at ComicTarget::kOutput), the camera's picture and its copy as Original.
+  static constexpr std::size_t kScene = 7, kOriginal = 8;
 
   GLuint TextureOf(filter::ComicSource source) const {
     switch (source) {
@@ -144,7 +221,7 @@ class RawComic {
   RawGlesContext context_;  // first: current while the rest is made
   GLuint blit_ = 0, picture_ = 0, preLut_ = 0, lut_ = 0;
   std::array<GLuint, 8> programs_{};
-  std::array<RawTarget, 8> targets_{};
+  std::array<RawTarget, 9> targets_{};
   RawQuad quad_;
   std::array<std::array<GLint, 3>, 11> textureAt_{};
   std::array<std::array<GLint, 5>, 11> numberAt_{};
@@ -160,6 +237,14 @@ void BM_ComicFilter_RawGles(benchmark::State& state) {
   RunRawFrames<RawComic>(state);
 }
 
+// Both draw the same picture: within 2 a channel but for at most 1% of the channels, those next to a
+// lightness step or an outline's edge, where the last draw's levels and the outline's sharp threshold
+// turn a rounding apart into a whole step.
+void BM_ComicFilter_SamePicture(benchmark::State& state) {
+  CompareWithRaw<EngineComic, RawComic>(state, "the comic filter", 0.01);
+}
+
+BENCHMARK(BM_ComicFilter_SamePicture)->Iterations(1);
 BENCHMARK(BM_ComicFilter_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ComicFilter_RawGles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
