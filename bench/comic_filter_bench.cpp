@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,6 @@
 #include "filter/comic/comic_effect.h"
 #include "platform/corelib/file_system.h"
 #include "platform/gpu/image.h"
-#include "platform/gpu_engine/gpu_render_device.h"
-#include "platform/tamrixcore/camera_component.h"
-#include "platform/tamrixcore/engine.h"
-#include "platform/tamrixcore/metadata.h"
-#include "platform/tamrixcore/render_component.h"
-#include "platform/tamrixcore/render_target_entity.h"
 #include "post_effect_frame.h"
 #include "raw_frames.h"
 #include "raw_gles.h"
@@ -48,64 +43,21 @@ void ComicEngine(benchmark::State& state) {
 // The same on an engine of its own, for the picture check.
 class EngineComic {
  public:
-  explicit EngineComic(gpu::GlesDevice& device) : device_(device) {
-    runtime::Runtime& rt = Composed(rt_);
-    rt.Get<corelib::IFileSystem>().SetResourcePath(kPackage);
-    auto& engine = rt.Get<tamrixcore::Engine>();
-    engine.Reset();
-    gpu_ = gpu_engine::GpuRenderDevice::Install(device);
-    engine.GetFramework().SetResolution({kWidth, kHeight});
-    tamrixcore::ScenePtr scene = engine.GetSceneManager().CreateScene("bench");
-    const maths::vector2 size(kWidth, kHeight);
-    target_ = std::make_shared<tamrixcore::RenderTargetEntity>();
-    target_->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-        size));
-    target_->CreateResource();
-    tamrixcore::NodePtr eye = scene->CreateNode(tamrixcore::CT_NODE);
-    eye->CreateComponent(tamrixcore::CT_TRANSFORM);
-    auto camera =
-        std::static_pointer_cast<tamrixcore::CameraComponent>(eye->CreateComponent(tamrixcore::CT_CAMERA));
-    camera->SetPosition({0, 0, 1});
-    camera->CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
-    camera->AttachRenderTarget(target_);
-    camera->Activate();
-    auto effect = camera->CreatePostEffect();
-    effect->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(std::string(filter::kComicPath)));
-    if (!effect->CreateResource()) return;
-    tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
-    node->CreateComponent(tamrixcore::CT_TRANSFORM);
-    auto render =
-        std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
-    render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kBlit));
-    render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad());
-    render->CreateResource();
-    render->EraseRenderProperty(tamrixcore::RP_CULL);
-    const int slot = engine.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-    render->PushMetadata(
-        slot, std::make_shared<tamrixcore::TextureBufferMetadata>(size, PatternPicture(kWidth, kHeight)));
+  explicit EngineComic(gpu::GlesDevice& device) {
+    Composed(rt_);
+    rt_->Get<corelib::IFileSystem>().SetResourcePath(kPackage);
+    scene_.emplace(device, kWidth, kHeight);
+    if (!scene_->AddEffectAt(std::string(filter::kComicPath))) return;
+    scene_->ShowPicture(kBlit, PatternPicture(kWidth, kHeight));
     ready_ = true;
   }
-  ~EngineComic() {
-    rt_->Get<tamrixcore::Engine>().Reset();
-    gpu_engine::GpuRenderDevice::Uninstall();
-  }
-  EngineComic(const EngineComic&) = delete;
-  EngineComic& operator=(const EngineComic&) = delete;
   bool ready() const { return ready_; }
-
-  void Frame() {
-    rt_->Get<tamrixcore::Engine>().GetFramework().Draw();
-    device_.Finish();
-  }
-  // The camera's target, rows from the top.
-  gpu::Image Output() const { return device_.ReadPixels(gpu_->TargetOf(*target_)).value_or(gpu::Image{}); }
+  void Frame() { scene_->Draw(); }
+  gpu::Image Output() const { return scene_->Output(); }
 
  private:
-  gpu::GlesDevice& device_;
   runtime::OwnedRuntime rt_;
-  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu_;
-  tamrixcore::RenderTargetPtr target_;
+  std::optional<PictureCameraScene> scene_;  // after the runtime it draws in
   bool ready_ = false;
 };
 
