@@ -153,16 +153,6 @@ void FrameDispEngine(benchmark::State& state) {
 
 // --- The raw program ---
 
-// The rows reversed: the engine's quad shows the picture's first row at the top of the view (v = 1),
-// while the overlay is sampled as it was uploaded.
-std::vector<std::uint8_t> BottomUp(std::vector<std::uint8_t> pixels) {
-  const size_t row = size_t{kWidth} * 4;
-  for (int top = 0, bottom = kHeight - 1; top < bottom; ++top, --bottom)
-    std::swap_ranges(pixels.begin() + top * row, pixels.begin() + (top + 1) * row,
-                     pixels.begin() + bottom * row);
-  return pixels;
-}
-
 class RawFrameDisp {
  public:
   RawFrameDisp() {
@@ -174,7 +164,7 @@ class RawFrameDisp {
     displace_ = RawProgram(kDisplace, resolve);
     blend_ = RawProgram(kBlendMode, resolve);
     if (!blit_ || !blur_ || !grey_ || !displace_ || !blend_) return;
-    picture_ = RawTexture(kWidth, kHeight, BottomUp(Picture()).data());
+    picture_ = RawTexture(kWidth, kHeight, BottomUp(Picture(), kWidth, kHeight).data());
     frame_ = RawTexture(kWidth, kHeight, Overlay().data());
     // The scene, Original, the camera's target, then the effect's grey, across, down and displaced.
     for (RawTarget& target : targets_) target = MakeRawTarget(kWidth, kHeight);

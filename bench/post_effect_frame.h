@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/render_target_entity.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::bench {
@@ -29,41 +31,89 @@ inline std::vector<std::uint8_t> PatternPicture(int width, int height) {
   return pixels;
 }
 
-class PostEffectFrame {
+// An engine scene whose one orthographic camera draws a picture quad into a target of its own (the
+// frame's size) and runs the effects added to it, in the order added, on `device`; the engine of the
+// current runtime is reset at both ends.
+class PictureCameraScene {
  public:
-  // Skips the benchmark where there is no device (ready() is then false).
-  PostEffectFrame(benchmark::State& state, int width, int height)
-      : state_(state), size_(static_cast<float>(width), static_cast<float>(height)) {
-    device_ = DeviceOrSkip(state);
-    if (!device_) return;
-    engine_ = &runtime::Current().Get<tamrixcore::Engine>();
-    engine_->Reset();
-    gpu_ = gpu_engine::GpuRenderDevice::Install(*device_);
-    engine_->GetFramework().SetResolution({width, height});
-    scene_ = engine_->GetSceneManager().CreateScene("bench");
-    auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-    target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+  PictureCameraScene(gpu::GlesDevice& device, int width, int height)
+      : device_(device), size_(static_cast<float>(width), static_cast<float>(height)) {
+    engine_.Reset();
+    gpu_ = gpu_engine::GpuRenderDevice::Install(device);
+    engine_.GetFramework().SetResolution({width, height});
+    scene_ = engine_.GetSceneManager().CreateScene("bench");
+    target_ = std::make_shared<tamrixcore::RenderTargetEntity>();
+    target_->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
         tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size_.x, size_.y),
         size_));
-    target->CreateResource();
+    target_->CreateResource();
     tamrixcore::NodePtr eye = scene_->CreateNode(tamrixcore::CT_NODE);
     eye->CreateComponent(tamrixcore::CT_TRANSFORM);
     camera_ =
         std::static_pointer_cast<tamrixcore::CameraComponent>(eye->CreateComponent(tamrixcore::CT_CAMERA));
     camera_->SetPosition({0, 0, 1});
     camera_->CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
-    camera_->AttachRenderTarget(target);
+    camera_->AttachRenderTarget(target_);
     camera_->Activate();
   }
-  ~PostEffectFrame() {
-    if (!engine_) return;
-    engine_->Reset();
+  ~PictureCameraScene() {
+    engine_.Reset();
     gpu_engine::GpuRenderDevice::Uninstall();
+  }
+  PictureCameraScene(const PictureCameraScene&) = delete;
+  PictureCameraScene& operator=(const PictureCameraScene&) = delete;
+
+  // The effect of a script path (a library path, or a script file's) on the camera; null when it
+  // does not start.
+  tamrixcore::PostEffectPtr AddEffectAt(const std::string& path) {
+    auto effect = camera_->CreatePostEffect();
+    effect->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(path));
+    return effect->CreateResource() ? effect : nullptr;
+  }
+  // Puts the picture the camera draws: a quad of the material `blit` showing `pixels` (the frame's size).
+  void ShowPicture(const std::string& blit, std::vector<std::uint8_t> pixels) {
+    tamrixcore::NodePtr node = scene_->CreateNode(tamrixcore::CT_NODE);
+    node->CreateComponent(tamrixcore::CT_TRANSFORM);
+    auto render =
+        std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+    render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(blit));
+    render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad());
+    render->CreateResource();
+    render->EraseRenderProperty(tamrixcore::RP_CULL);
+    const int slot = engine_.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+    render->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(size_, std::move(pixels)));
+  }
+  // One frame, drawn and finished.
+  void Draw() {
+    engine_.GetFramework().Draw();
+    device_.Finish();
+  }
+  bool drawn() const { return gpu_->LastFrameDrawn(); }
+  // The camera's target, rows from the top.
+  gpu::Image Output() const { return device_.ReadPixels(gpu_->TargetOf(*target_)).value_or(gpu::Image{}); }
+  tamrixcore::Engine& engine() { return engine_; }
+
+ private:
+  gpu::GlesDevice& device_;
+  tamrixcore::Engine& engine_ = runtime::Current().Get<tamrixcore::Engine>();
+  maths::vector2 size_;
+  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu_;
+  tamrixcore::ScenePtr scene_;
+  tamrixcore::RenderTargetPtr target_;
+  std::shared_ptr<tamrixcore::CameraComponent> camera_;
+};
+
+class PostEffectFrame {
+ public:
+  // Skips the benchmark where there is no device (ready() is then false).
+  PostEffectFrame(benchmark::State& state, int width, int height) : state_(state) {
+    device_ = DeviceOrSkip(state);
+    if (device_) scene_.emplace(*device_, width, height);
   }
   PostEffectFrame(const PostEffectFrame&) = delete;
   PostEffectFrame& operator=(const PostEffectFrame&) = delete;
 
-  bool ready() const { return engine_ != nullptr && !failed_; }
+  bool ready() const { return scene_.has_value() && !failed_; }
 
   // Adds the library effect `name` to the camera; null, with the benchmark skipped, when it does not
   // start.
@@ -73,9 +123,7 @@ class PostEffectFrame {
   // Adds the effect of a script path (a library path, or a script file's).
   tamrixcore::PostEffectPtr AddEffectAt(const std::string& name) {
     if (!ready()) return nullptr;
-    auto effect = camera_->CreatePostEffect();
-    effect->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(name));
-    if (effect->CreateResource()) return effect;
+    if (tamrixcore::PostEffectPtr effect = scene_->AddEffectAt(name)) return effect;
     failed_ = true;
     state_.SkipWithError(("the effect " + name + " did not start").c_str());
     return nullptr;
@@ -83,17 +131,7 @@ class PostEffectFrame {
 
   // Puts the picture the camera draws: a quad of the material `blit` showing `pixels` (the frame's size).
   void ShowPicture(const std::string& blit, std::vector<std::uint8_t> pixels) {
-    if (!ready()) return;
-    tamrixcore::NodePtr node = scene_->CreateNode(tamrixcore::CT_NODE);
-    node->CreateComponent(tamrixcore::CT_TRANSFORM);
-    auto render =
-        std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
-    render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(blit));
-    render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad());
-    render->CreateResource();
-    render->EraseRenderProperty(tamrixcore::RP_CULL);
-    const int slot = engine_->GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-    render->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(size_, std::move(pixels)));
+    if (ready()) scene_->ShowPicture(blit, std::move(pixels));
   }
 
   // Times whole frames, each drawn and finished; the first (uploads, compiles) is drawn untimed.
@@ -105,26 +143,20 @@ class PostEffectFrame {
   void RunEach(Before&& before) {
     if (!ready()) return;
     before();
-    engine_->GetFramework().Draw();
-    device_->Finish();
+    scene_->Draw();
     for (auto _ : state_) {
       before();
-      engine_->GetFramework().Draw();
-      device_->Finish();
+      scene_->Draw();
     }
-    if (!gpu_->LastFrameDrawn()) state_.SkipWithError("the frame did not draw");
+    if (!scene_->drawn()) state_.SkipWithError("the frame did not draw");
   }
 
-  tamrixcore::Engine& engine() { return *engine_; }
+  tamrixcore::Engine& engine() { return scene_->engine(); }
 
  private:
   benchmark::State& state_;
-  maths::vector2 size_;
   gpu::GlesDevice* device_ = nullptr;
-  tamrixcore::Engine* engine_ = nullptr;
-  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu_;
-  tamrixcore::ScenePtr scene_;
-  std::shared_ptr<tamrixcore::CameraComponent> camera_;
+  std::optional<PictureCameraScene> scene_;
   bool failed_ = false;
 };
 

@@ -30,11 +30,13 @@ void RunRawFrames(benchmark::State& state, Args&&... args) {
 }
 
 // One frame each way, the two pictures compared channel by channel: the counters
-// "largest_difference" and "engine_mean", and the benchmark failed when the sizes differ or a
-// channel differs by more than 2. Engine is made from the shared device, Raw in a composed runtime of
-// its own; both answer ready(), Frame() and Output(). `effect` names what the engine side runs.
+// "largest_difference", "engine_mean" and "share_beyond_2", and the benchmark failed when the sizes
+// differ or a channel differs by more than 2 (or, with `allowedShare`, when more than that share of
+// the channels do: for effects that step their colours, where a rounding apart at a step shows as a
+// whole step). Engine is made from the shared device, Raw in a composed runtime of its own; both
+// answer ready(), Frame() and Output(). `effect` names what the engine side runs.
 template <class Engine, class Raw>
-void CompareWithRaw(benchmark::State& state, const std::string& effect) {
+void CompareWithRaw(benchmark::State& state, const std::string& effect, double allowedShare = 0.0) {
   gpu::GlesDevice* device = DeviceOrSkip(state);
   if (!device) return;
   gpu::Image engine;
@@ -57,16 +59,24 @@ void CompareWithRaw(benchmark::State& state, const std::string& effect) {
   raw.Frame();
   const gpu::Image own = raw.Output();
   int largest = 0;
+  size_t beyond = 0;
   for (auto _ : state) {
     largest = 0;
-    for (size_t i = 0; i < own.pixels.size() && i < engine.pixels.size(); ++i)
-      largest = std::max(largest, std::abs(int{own.pixels[i]} - int{engine.pixels[i]}));
+    beyond = 0;
+    for (size_t i = 0; i < own.pixels.size() && i < engine.pixels.size(); ++i) {
+      const int difference = std::abs(int{own.pixels[i]} - int{engine.pixels[i]});
+      largest = std::max(largest, difference);
+      if (difference > 2) ++beyond;
+    }
   }
+  const double share =
+      engine.pixels.empty() ? 0 : static_cast<double>(beyond) / static_cast<double>(engine.pixels.size());
   state.counters["largest_difference"] = largest;
+  state.counters["share_beyond_2"] = share;
   double sum = 0;
   for (std::uint8_t v : engine.pixels) sum += v;
   state.counters["engine_mean"] = engine.pixels.empty() ? 0 : sum / static_cast<double>(engine.pixels.size());
-  if (engine.width != own.width || engine.height != own.height || largest > 2)
+  if (engine.width != own.width || engine.height != own.height || (largest > 2 && share > allowedShare))
     state.SkipWithError("the engine and the raw program draw different pictures");
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/gpu/gles_device_state.h"
 #include "platform/gpu/image.h"
@@ -125,6 +126,17 @@ inline GLuint RawTexture(int width, int height, const void* pixels, GLint filter
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return texture;
+}
+
+// RGBA rows reversed: a picture the engine's picture quad shows with its first row at the top of the
+// view (v = 1), as a raw texture must hold it to show the same.
+inline std::vector<std::uint8_t> BottomUp(std::vector<std::uint8_t> pixels, int width, int height) {
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(top * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+  return pixels;
 }
 
 // A frame buffer drawing into a colour texture of its own, with a depth-stencil buffer if asked.

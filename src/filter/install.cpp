@@ -9,7 +9,10 @@
 #include "filter/api/script_objects.h"
 #include "filter/builtin/builtin_filters.h"
 #include "filter/builtin_scripts.h"
+#include "filter/comic/comic_effect.h"
 #include "filter/filter_loader.h"
+#include "filter/library/library_filter.h"
+#include "filter/library/mlaa_main.h"
 #include "filter/lines/line_effect_module.h"
 #include "filter/ombrea_vfx_loader.h"
 #include "filter/post_effect_filter_loader.h"
@@ -19,6 +22,9 @@
 #include "filter/stylish/stylish_filters.h"
 #include "filter/stylish/stylish_scripts.h"
 #include "filter/vfx/video_effect_scripts.h"
+#include "platform/corelib/file_system.h"
+#include "platform/gpu_engine/post_effect_catalogue.h"
+#include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::filter {
@@ -31,11 +37,17 @@ void Install(runtime::Runtime& runtime) {
   RegisterVideoEffectScripts(runtime.Get<BuiltinScripts>());
   RegisterBuiltinFilterPackages(runtime.Get<BuiltinScripts>());
   RegisterStylishScripts(runtime, runtime.Get<BuiltinScripts>());
+  RegisterMlaaMain(runtime.Get<BuiltinScripts>());
   RegisterFilterScriptApi(runtime, runtime.Get<ScriptObjects>());
   RegisterBeautyDriverModules(runtime, runtime.Get<ScriptObjects>());
   RegisterRenderNodeObjects(runtime);
   InstallScriptEffects(runtime);
   RegisterBlingBehaviorFile();
+  RegisterLibraryFilters(runtime.Get<gpu_engine::PostEffectCatalogue>(),
+                         runtime.Get<tamrixcore::Engine>().GetMaterialSystem());
+  RegisterComicEffect(runtime.Get<gpu_engine::PostEffectCatalogue>(),
+                      runtime.Get<tamrixcore::Engine>().GetMaterialSystem(),
+                      runtime.Get<corelib::IFileSystem>());
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
   catalogue.Register("filter", [](runtime::Runtime& owner) { return std::make_unique<FilterLoader>(owner); });
   catalogue.Register("posteffectfilter",

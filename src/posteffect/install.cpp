@@ -2,6 +2,7 @@
 
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
+#include "posteffect/antialias/mlaa.h"
 #include "posteffect/blend/blend_effects.h"
 #include "posteffect/blur/blur_effects.h"
 #include "posteffect/composite/composite_effects.h"
@@ -31,6 +32,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterGlowEffects(catalogue, materials);
   RegisterEffect<Dither>(catalogue, materials, "dither");
   RegisterSkinEffects(catalogue, materials);
+  RegisterEffect<Mlaa>(catalogue, materials, "mlaa");
 }
 
 }  // namespace glimmora::posteffect

@@ -71,6 +71,17 @@ gpu::Image StripTable(const Grade& grade, int n) {
   return table;
 }
 
+gpu::Image Halves(const std::array<uint8_t, 3>& left, const std::array<uint8_t, 3>& right) {
+  gpu::Image image = gpu::MakeImage(kSize, kSize, 4);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const auto& c = x < kSize / 2 ? left : right;
+      std::copy(c.begin(), c.end(), image.at(x, y));
+      image.at(x, y)[3] = 255;
+    }
+  return image;
+}
+
 gpu::Image Graded(const gpu::Image& picture, const Grade& grade, float amount) {
   gpu::Image out = picture;
   for (int y = 0; y < picture.height; ++y)
@@ -84,17 +95,25 @@ gpu::Image Graded(const gpu::Image& picture, const Grade& grade, float amount) {
 
 void EffectTest::SetUp() {
   engine_.Reset();
-  gpu_ = gpu_engine::GpuRenderDevice::Install(glimmora::testing::SharedDevice());
+  gpu_ = gpu_engine::GpuRenderDevice::Install(DrawingDevice());
   ASSERT_TRUE(engine_.GetFramework().SetResolution({kSize, kSize}));
   scene_ = engine_.GetSceneManager().CreateScene("posteffect");
   target_ = glimmora::testing::EngineTarget(kSize, kSize);
   camera_ = glimmora::testing::OrthoCamera(scene_, "camera", 0, false, target_);
-  picture_ = glimmora::testing::Gradient(kSize, kSize);
+  picture_ = Picture();
   tamrixcore::RenderPtr quad = glimmora::testing::QuadRender(scene_, glimmora::testing::kBlit);
   ASSERT_TRUE(quad->CreateResource());
   ASSERT_TRUE(quad->PushMetadata(
       Slot("TEXTURE_DIFFUSE"),
       std::make_shared<tamrixcore::TextureBufferMetadata>(maths::vector2(kSize, kSize), picture_.pixels)));
+}
+
+gpu::Image EffectTest::Picture() const {
+  return glimmora::testing::Gradient(kSize, kSize);
+}
+
+gpu::IDevice& EffectTest::DrawingDevice() {
+  return glimmora::testing::SharedDevice();
 }
 
 void EffectTest::TearDown() {

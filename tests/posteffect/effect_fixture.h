@@ -5,6 +5,8 @@
 // the target back. Look-up tables are written by the tests in the layouts of docs/formats.md.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +38,8 @@ maths::vector3 SwapRedBlue(maths::vector3 c);
 gpu::Image SquareTable(const Grade& grade, int n = 8);
 gpu::Image HaldTable(const Grade& grade, int n = 8);
 gpu::Image StripTable(const Grade& grade, int n = 16);
+// A picture of two flat halves parted by a vertical edge at x = kSize / 2 (opaque RGB).
+gpu::Image Halves(const std::array<uint8_t, 3>& left, const std::array<uint8_t, 3>& right);
 // The picture graded pixel by pixel, mixed with itself by `amount` (1: the grade alone).
 gpu::Image Graded(const gpu::Image& picture, const Grade& grade, float amount = 1.0f);
 
@@ -43,6 +47,10 @@ class EffectTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // What the camera draws before any effect (the gradient unless a test shows another picture).
+  virtual gpu::Image Picture() const;
+  // The device the framework draws with (the shared headless device unless a test wraps it).
+  virtual gpu::IDevice& DrawingDevice();
 
   // A post effect of the script on the camera, its resource created (expected to succeed or not).
   tamrixcore::PostEffectPtr Effect(std::string_view script, bool created = true);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -2977,6 +2978,58 @@ TEST(RenderCommand, TheExampleFunctionCallPlacesEachSquareThroughItsCalls) {
         ASSERT_NEAR(out.at(x, y)[c], rendered.in->at(x / 2, y / 2)[c], 4) << "picture at " << x << "," << y;
     }
   EXPECT_GT(picture, 100) << "the origin shows the picture: the squares moved";
+}
+
+}  // namespace
+}  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The example comic filter over face-walk (tools/authoring/comic_filter_package.py): the sky above the
+// face, a smooth gradient in the plain render, comes out in a few flat patches; on the row through the
+// first frame's face (the mean of its points, 720 x 1280 point space onto the 360 x 640 view) there is
+// ink on both sides of the face's middle, and every inked pixel lies beside an edge of the plain picture.
+TEST(RenderCommand, TheExampleComicFilterFlattensThePictureAndInksItsEdges) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(RenderFaceWalkPlainAndThrough(dir, "filters/comic"));
+  const std::optional<ViewPoint> mean = FirstFaceMean(kFaceWalk + "/point.txt");
+  ASSERT_TRUE(mean);
+  const int cx = static_cast<int>(mean->x * 360 / 720), cy = static_cast<int>(mean->y * 640 / 1280);
+  const auto out = gpu::LoadImageFile(dir / "out/frame01.png");
+  const auto under = gpu::LoadImageFile(dir / "plain/frame01.png");
+  ASSERT_TRUE(out && under);
+  const auto lightness = [](const gpu::Image& image, int x, int y) {
+    const std::uint8_t* p = image.at(x, y);
+    return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+  };
+  // Flat patches: the sky's column holds few colours where the plain one runs through many.
+  std::set<int> plainGreys, comicGreys;
+  for (int y = 0; y < cy - 120; ++y) {
+    plainGreys.insert(static_cast<int>(lightness(*under, 20, y)));
+    comicGreys.insert(static_cast<int>(lightness(*out, 20, y)));
+  }
+  EXPECT_GE(plainGreys.size(), 15u);
+  EXPECT_LE(comicGreys.size(), 4u);
+  // Ink beside the plain picture's edges only (a step across or down within five pixels), on both
+  // sides of the face.
+  const auto besideAnEdge = [&](int x) {
+    for (int y = cy - 5; y <= cy + 5; ++y)
+      for (int near = std::max(1, x - 5); near <= std::min(358, x + 5); ++near)
+        if (std::abs(lightness(*under, near + 1, y) - lightness(*under, near - 1, y)) > 12 ||
+            std::abs(lightness(*under, near, y + 1) - lightness(*under, near, y - 1)) > 12)
+          return true;
+    return false;
+  };
+  int leftInk = 0, rightInk = 0;
+  for (int x = 1; x < 359; ++x) {
+    if (lightness(*out, x, cy) >= 50) continue;
+    EXPECT_TRUE(besideAnEdge(x)) << "ink at " << x << "," << cy;
+    (x < cx ? leftInk : rightInk) += 1;
+  }
+  EXPECT_GT(leftInk, 0);
+  EXPECT_GT(rightInk, 0);
 }
 
 }  // namespace

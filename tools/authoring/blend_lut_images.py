@@ -20,7 +20,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from lut_images import png, write  # noqa: E402
+from lut_images import png, write_command  # noqa: E402
 
 SIDE = 256
 
@@ -52,9 +52,4 @@ def images(root):
 
 
 if __name__ == "__main__":
-    args = sys.argv[1:]
-    check = "--check" in args
-    args = [a for a in args if a != "--check"]
-    if len(args) != 1:
-        sys.exit(__doc__)
-    sys.exit(write(images(args[0]), check))
+    write_command(images, __doc__)

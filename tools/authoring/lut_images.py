@@ -123,6 +123,17 @@ def defaults(root):
     }
 
 
+def write_command(files, doc):
+    """The command line of a generator whose files(root) maps paths to bytes: ROOT [--check]; exits
+    with write's answer, or with the usage `doc` for other arguments."""
+    args = sys.argv[1:]
+    check = "--check" in args
+    args = [a for a in args if a != "--check"]
+    if len(args) != 1:
+        sys.exit(doc)
+    sys.exit(write(files(args[0]), check))
+
+
 def write(files, check):
     differ = False
     for path, data in files.items():
