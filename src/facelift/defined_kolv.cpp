@@ -38,7 +38,7 @@ constexpr int kMouthTriangles[] = {
 constexpr IdPair kChinKey[] = {{7, 25}, {10, 22}, {12, 20}, {14, 18}, {16, 16}};
 constexpr IdPair kChinDir[] = {{46, 46}, {46, 46}, {46, 46}, {46, 46}, {46, 46}};
 constexpr PushPair kChinParamScript[] = {
-    {0.0f, -0.002f}, {0.0f, -0.004f}, {0.0f, -0.006f}, {0.0f, -0.009f}, {0.0f, -0.011f}};
+    {0.0f, -0.003f}, {0.0f, -0.006f}, {0.0f, -0.01f}, {0.0f, -0.015f}, {0.0f, -0.018f}};
 constexpr float kChinScaleScript[] = {2.0f, 2.0f, 2.0f, 2.0f, 2.0f};
 constexpr float kChinParamRadiusScript[] = {0.25f, 0.3f, 0.35f, 0.4f, 0.45f};
 

@@ -6,9 +6,13 @@
 #include "beauty/face_lift_driver.h"
 #include "beauty/face_reshape_driver.h"
 #include "core/json/orvel_json.h"
+#include "facelift/chin_scale.h"
+#include "facelift/eye_ang_dis.h"
+#include "facelift/eye_scale.h"
 #include "facelift/face_reshape.h"
 #include "facelift/face_shin.h"
 #include "facelift/facelift_dovra.h"
+#include "facelift/hair_line.h"
 #include "facelift/mouth_scale.h"
 #include "facelift/newfacelift.h"
 #include "facelift/nose_shin.h"
@@ -28,6 +32,11 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<MouthScale>();
   runtime.Provide<RoundEye>();
   runtime.Provide<FaceShin>();
+  // The fifteen-type edition's modules.
+  runtime.Provide<HairLine>();
+  runtime.Provide<ChinScale>();
+  runtime.Provide<EyeScale>();
+  runtime.Provide<EyeAngDis>();
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));

@@ -16,6 +16,7 @@ WarpModule::WarpModule(runtime::Runtime& runtime)
 void WarpModule::_InitParams(const LandmarkTables& defined) {
   defined_ = &defined;
   coef_temp = 1.0;
+  OnInitParams();
   slots_ = RegisterUniformSlots(materials_, vocabulary_, SlotNames());
 }
 

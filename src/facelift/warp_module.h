@@ -114,6 +114,8 @@ class WarpModule {
   // Sends the strength slot for the face's fades (what _DrawQuad and UpdateCoeff send): by default
   // the first of SlotNames gets a vector1 of strength x rate; nothing before _InitParams.
   virtual void SendStrength(render::QuadNode& quadnode, const Rates& rates);
+  // Called by _InitParams after it set coef_temp (a module with strengths of its own resets theirs).
+  virtual void OnInitParams() {}
   // The fade of the module's RateForm (the first of a pair).
   float RateOf(const Rates& rates) const;
 
