@@ -51,8 +51,12 @@ void ChinScale::SetParams(const value::Value& config, ShaderParams& shaderParams
     }
     para.PushBack((*param)[rows - 1]);
     radius.PushBack((*reach)[rows - 1]);
-    corelib::LogInfo("ChinParam thin:  " + std::to_string(para.Size()) + " " + Text((*param)[rows - 1].x) +
-                     " " + Text((*param)[rows - 1].y));
+    // The last row's numbers as the file holds them.
+    const value::Value last =
+        ListOf(config, "ChinParam").tablePointer()->rawget(static_cast<std::int64_t>(rows));
+    corelib::LogInfo("ChinParam thin:  " + std::to_string(para.Size()) + " " +
+                     value::ToText(last.tablePointer()->rawget(1)) + " " +
+                     value::ToText(last.tablePointer()->rawget(2)));
   } else if (rows > 0) {
     corelib::LogError("ChinScale: the parameter file lacks ChinParam or ChinParamRadius of " +
                       std::to_string(rows) + " pairs; the picture's chin stays");

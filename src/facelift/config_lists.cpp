@@ -26,16 +26,16 @@ std::optional<std::vector<maths::vector2>> ReadPairs(const value::Value& config,
   return pairs;
 }
 
-std::optional<std::vector<float>> ReadNumbers(const value::Value& config, std::string_view key,
-                                              std::size_t count) {
+std::optional<std::vector<double>> ReadNumbers(const value::Value& config, std::string_view key,
+                                               std::size_t count) {
   const value::Value list = ListOf(config, key);
   const value::Table* numbers = list.tablePointer();
   if (!numbers) return std::nullopt;
-  std::vector<float> out;
+  std::vector<double> out;
   for (std::size_t i = 0; i < count; ++i) {
     const auto number = numbers->rawget(static_cast<std::int64_t>(i + 1)).asNumber();
     if (!number) return std::nullopt;
-    out.push_back(static_cast<float>(*number));
+    out.push_back(*number);
   }
   return out;
 }

@@ -16,8 +16,8 @@ namespace glimmora::facelift {
 std::optional<std::vector<maths::vector2>> ReadPairs(const value::Value& config, std::string_view key,
                                                      std::size_t count);
 // `count` numbers of a flat list, or nothing when the key or a number is missing.
-std::optional<std::vector<float>> ReadNumbers(const value::Value& config, std::string_view key,
-                                              std::size_t count);
+std::optional<std::vector<double>> ReadNumbers(const value::Value& config, std::string_view key,
+                                               std::size_t count);
 // The list stored under the key, or an absent value.
 value::Value ListOf(const value::Value& config, std::string_view key);
 

@@ -107,8 +107,8 @@ std::optional<EyeAngDis::Choice> EyeAngDis::Choose(const value::Value& config, f
     corelib::LogError(std::string("EyeAngDis: the parameter file has no ") + key + " of four numbers");
     return std::nullopt;
   }
-  const float d = (*set)[2] * (plus ? dis_c : -dis_c);
-  const float ang = kPi / 180.0f * (*set)[3] * ang_c;
+  const float d = static_cast<float>((*set)[2]) * (plus ? dis_c : -dis_c);
+  const float ang = kPi / 180.0f * static_cast<float>((*set)[3]) * ang_c;
   return Choice{(*set)[0], (*set)[1], d, ang};
 }
 
@@ -119,6 +119,7 @@ Point EyeAngDis::_get_eye_center(const LandmarkList& keypoints, std::span<const 
 }
 
 void EyeAngDis::rotatePoint(Point& p, const Point& center, float angle) {
+  if (angle == 0.0f) return;
   const float dx = p.x - center.x, dy = p.y - center.y;
   const float c = std::cos(angle), s = std::sin(angle);
   p = Point(center.x + dx * c - dy * s, center.y + dx * s + dy * c);
@@ -137,7 +138,7 @@ EyeAngDis::FromTo EyeAngDis::_get_eye_from_to(const LandmarkList& keypoints, std
   const Point shift = direction * (choice.d * w);
   const auto moved = [&](Point p) {
     rotatePoint(p, center, choice.ang);
-    return p + shift;
+    return choice.d == 0.0f ? p : p + shift;
   };
   for (std::size_t k = 0; k < 4; ++k) {
     const Point a = At(keypoints, ids[k]);
@@ -145,8 +146,8 @@ EyeAngDis::FromTo EyeAngDis::_get_eye_from_to(const LandmarkList& keypoints, std
     const Point chord = b - a;
     const float length = std::sqrt(chord.x * chord.x + chord.y * chord.y);
     const Point e = length > kShortChord ? chord / length : Point(1.0f, 0.0f);
-    const Point rest[] = {a - e * (w * choice.r1), a - e * (w * choice.r2), b + e * (w * choice.r1),
-                          b + e * (w * choice.r2)};
+    const auto r1 = static_cast<float>(choice.r1), r2 = static_cast<float>(choice.r2);
+    const Point rest[] = {a - e * (w * r1), a - e * (w * r2), b + e * (w * r1), b + e * (w * r2)};
     for (int i = 0; i < 4; ++i) {
       points.from.PushBack(rest[i]);
       points.to.PushBack(i % 2 == 0 ? moved(rest[i]) : rest[i]);

@@ -79,7 +79,8 @@ class EyeAngDis : public WarpModule {
  private:
   // The chosen set's r1, r2, shift factor d and angle.
   struct Choice {
-    float r1, r2, d, ang;
+    double r1, r2;
+    float d, ang;
   };
   std::optional<Choice> Choose(const value::Value& config, float rate) const;
   FromTo _get_eye_from_to(const LandmarkList& keypoints, std::span<const LandmarkId> ids, const Point& center,

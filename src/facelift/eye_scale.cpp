@@ -26,8 +26,11 @@ maths::vector2array ParamArray(const value::Value& config) {
   const auto param = ReadNumbers(config, "EyescaleParam", 2);
   maths::vector2array array;
   if (!radius || !param) return array;
-  array.PushBack({(*radius)[0], (*radius)[1]});
-  array.PushBack({(*param)[0], (*param)[1]});
+  const auto pair = [](const std::vector<double>& numbers) {
+    return maths::vector2(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]));
+  };
+  array.PushBack(pair(*radius));
+  array.PushBack(pair(*param));
   return array;
 }
 

@@ -20,6 +20,7 @@
 #include "support/marked_picture.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
+#include "value/table.h"
 
 namespace glimmora::facelift {
 namespace {
@@ -122,6 +123,27 @@ TEST_P(KolvPixels, StrengthZeroLeavesThePicture) {
   const testing::KolvHarness::Run run = Draw(0.0);
   EXPECT_TRUE(glimmora::testing::ImagesMatch(run.picture, picture_, 2, "facelift_kolv_off"));
   for (std::size_t i = 0; i < run.displacement.size(); ++i) EXPECT_EQ(run.displacement[i], Point(0, 0)) << i;
+}
+
+// With dovra_version the eye-scale module builds no lens: the landmarks stay, the picture still warps.
+TEST(KolvEyeScalePixels, DovraVersionWarpsThePictureButNotTheLandmarks) {
+  gpu::GlesDevice* device = glimmora::testing::SharedDeviceIfAny();
+  GLIMMORA_SKIP_WITHOUT_GPU(device, "the fifteen-type face lift's pixels are");
+  auto face = testing::LoadTestFace();
+  ASSERT_TRUE(face);
+  testing::KolvHarness harness(*device, face->width, face->height);
+  harness.config().asTable()->rawset("dovra_version", value::Num(0));
+  const LandmarkList keypoints = face->Keypoints();
+  const Point lid = face->ToPixel(keypoints[72]);
+  const gpu::Image picture = testing::MarkedPicture(face->width, face->height, std::vector<Point>{lid});
+  EyeScale module{runtime::Current()};
+  module.SetCoef(1.0);
+  const testing::KolvHarness::Run run = harness.Draw(module, keypoints, picture);
+  EXPECT_TRUE(module.lens.empty());
+  EXPECT_EQ(run.moved[72], keypoints[72]);
+  const auto found = testing::FindMark(run.picture, lid, 8);
+  ASSERT_TRUE(found);
+  EXPECT_GT(lid.y - found->y, 2.0f) << "the upper lid rises on the picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, KolvPixels, ::testing::ValuesIn(Cases()), [](const auto& info) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/json/orvel_json.h"
+#include "face_fixture.h"
 #include "facelift/defined_kolv.h"
 #include "facelift/newfacelift_params.h"
 #include "facelift/shader_params.h"
@@ -15,7 +16,6 @@
 #include "platform/tamrixcore/engine.h"
 #include "render/nodes/quad_node.h"
 #include "runtime/runtime.h"
-#include "support/face_fixture.h"
 
 namespace glimmora::facelift::testing {
 
