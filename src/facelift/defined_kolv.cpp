@@ -97,7 +97,7 @@ constexpr float kAdvOutercanthusWarpCoef[] = {0.8f, 0.8f, 0.6f, 0.6f};
 // The brows' upper points, crossed with the eye centres below them.
 constexpr IdPair kEyebrowKey[] = {{34, 41}, {35, 40}};
 constexpr IdPair kEyebrowDir[] = {{77, 74}, {77, 74}};
-constexpr PushPair kEyebrowParamScript[] = {{0.0f, 0.03f}, {0.0f, 0.03f}};
+constexpr PushPair kEyebrowParamScript[] = {{0.0f, 0.12f}, {0.0f, 0.12f}};
 constexpr float kEyebrowParamRadiusScript[] = {0.5f, 0.5f};
 constexpr Follower<LandmarkId> kEyebrowWarpMap[] = {{33, 34}, {36, 35}, {64, 34}, {65, 35},
                                                     {42, 41}, {39, 40}, {71, 41}, {70, 40}};

@@ -8,6 +8,7 @@
 #include "core/json/orvel_json.h"
 #include "facelift/chin_scale.h"
 #include "facelift/eye_ang_dis.h"
+#include "facelift/eye_brow.h"
 #include "facelift/eye_scale.h"
 #include "facelift/face_reshape.h"
 #include "facelift/face_shin.h"
@@ -37,6 +38,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<ChinScale>();
   runtime.Provide<EyeScale>();
   runtime.Provide<EyeAngDis>();
+  runtime.Provide<EyeBrow>();
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));

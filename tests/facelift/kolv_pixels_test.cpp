@@ -12,6 +12,7 @@
 
 #include "facelift/chin_scale.h"
 #include "facelift/eye_ang_dis.h"
+#include "facelift/eye_brow.h"
 #include "facelift/eye_scale.h"
 #include "facelift/hair_line.h"
 #include "runtime/runtime.h"
@@ -68,6 +69,7 @@ std::vector<Case> Cases() {
       {"eye angle and distance", AngleAndDistance(1.0, 1.0), LandmarkLayout::Face, kEyes, 1.0, 14},
       {"eye angle alone", AngleAndDistance(1.0, 0.0), LandmarkLayout::Face, kEyes, 1.0, 6},
       {"eyes apart (negative distance)", AngleAndDistance(0.0, -1.0), LandmarkLayout::Face, kEyes, 1.0, 14},
+      {"eyebrow", Single<EyeBrow>(), LandmarkLayout::Face, {34, 35, 40, 41}, 1.0, 4},
   };
 }
 

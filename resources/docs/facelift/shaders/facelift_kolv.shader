@@ -15,7 +15,8 @@ void FaceliftKolvVertex() {
   vec2 d = FaceShinDisplacement(p, facedir, aspect) + NoseShinDisplacement(p, facedir, aspect) +
            MouthScaleDisplacement(p, facedir, aspect) + RoundEyeDisplacement(p, aspect) +
            ChinScaleDisplacement(p, facedir, aspect) + HairLineDisplacement(p, facedir, aspect) +
-           EyeScaleDisplacement(p, facedir, aspect) + EyeAngDisDisplacement(p);
+           EyeScaleDisplacement(p, facedir, aspect) + EyeAngDisDisplacement(p) +
+           EyeBrowDisplacement(p, facedir, aspect);
   VARYING_TEXCOORD0 = (p + d + 1.0) * 0.5;
   VARYING_COLOR0 = ATTRIBUTE_COLOR0;
 }
