@@ -14,6 +14,7 @@
 #include "facelift/face_shin.h"
 #include "facelift/facelift_dovra.h"
 #include "facelift/hair_line.h"
+#include "facelift/inner_canthus.h"
 #include "facelift/mouth_scale.h"
 #include "facelift/newfacelift.h"
 #include "facelift/nose_shin.h"
@@ -39,6 +40,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<EyeScale>();
   runtime.Provide<EyeAngDis>();
   runtime.Provide<EyeBrow>();
+  runtime.Provide<InnerCanthus>();
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));

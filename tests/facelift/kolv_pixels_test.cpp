@@ -15,6 +15,7 @@
 #include "facelift/eye_brow.h"
 #include "facelift/eye_scale.h"
 #include "facelift/hair_line.h"
+#include "facelift/inner_canthus.h"
 #include "runtime/runtime.h"
 #include "support/face_fixture.h"
 #include "support/kolv_harness.h"
@@ -70,6 +71,7 @@ std::vector<Case> Cases() {
       {"eye angle alone", AngleAndDistance(1.0, 0.0), LandmarkLayout::Face, kEyes, 1.0, 6},
       {"eyes apart (negative distance)", AngleAndDistance(0.0, -1.0), LandmarkLayout::Face, kEyes, 1.0, 14},
       {"eyebrow", Single<EyeBrow>(), LandmarkLayout::Face, {34, 35, 40, 41}, 1.0, 4},
+      {"inner canthus", Single<InnerCanthus>(), LandmarkLayout::Face, {78}, 1.0, 1},
   };
 }
 
