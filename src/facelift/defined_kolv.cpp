@@ -62,9 +62,9 @@ constexpr float kAdvPhiltrumWarpCoef[] = {0.8f, 0.9f, 1.0f, 0.9f, 0.8f};
 // The nose: three pairs, then the tip and two bridge points, all towards the bridge's top.
 constexpr IdEntry kNoselengthKey[] = {{80, 81},           {82, 83},           {48, 50},
                                       {49, std::nullopt}, {46, std::nullopt}, {45, std::nullopt}};
-constexpr PushPair kNoseLengthParamScript[] = {{0.0f, -0.02f},  {0.0f, -0.02f}, {0.0f, -0.02f},
-                                               {0.0f, -0.025f}, {0.0f, -0.02f}, {0.0f, -0.01f}};
-constexpr float kNoseLengthParamRadiusScript[] = {0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.2f};
+constexpr PushPair kNoseLengthParamScript[] = {{0.0f, -0.05f}, {0.0f, -0.05f}, {0.0f, -0.05f},
+                                               {0.0f, -0.06f}, {0.0f, -0.05f}, {0.0f, -0.03f}};
+constexpr float kNoseLengthParamRadiusScript[] = {0.35f, 0.35f, 0.35f, 0.35f, 0.35f, 0.35f};
 constexpr Follower<LandmarkId> kNoseLengthWarpMap[] = {{47, 48}, {51, 50}, {44, 45}};
 constexpr float kNoseLengthWarpCoef[] = {0.7f, 0.7f, 0.5f};
 

@@ -17,6 +17,7 @@
 #include "facelift/inner_canthus.h"
 #include "facelift/mouth_scale.h"
 #include "facelift/newfacelift.h"
+#include "facelift/nose_length.h"
 #include "facelift/nose_shin.h"
 #include "facelift/pfacelifting.h"
 #include "facelift/round_eye.h"
@@ -41,6 +42,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<EyeAngDis>();
   runtime.Provide<EyeBrow>();
   runtime.Provide<InnerCanthus>();
+  runtime.Provide<NoseLength>();
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));

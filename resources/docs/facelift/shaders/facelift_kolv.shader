@@ -16,7 +16,8 @@ void FaceliftKolvVertex() {
            MouthScaleDisplacement(p, facedir, aspect) + RoundEyeDisplacement(p, aspect) +
            ChinScaleDisplacement(p, facedir, aspect) + HairLineDisplacement(p, facedir, aspect) +
            EyeScaleDisplacement(p, facedir, aspect) + EyeAngDisDisplacement(p) +
-           EyeBrowDisplacement(p, facedir, aspect) + InnerCanthusDisplacement(p, facedir, aspect);
+           EyeBrowDisplacement(p, facedir, aspect) + InnerCanthusDisplacement(p, facedir, aspect) +
+           NoseLengthDisplacement(p, facedir, aspect);
   VARYING_TEXCOORD0 = (p + d + 1.0) * 0.5;
   VARYING_COLOR0 = ATTRIBUTE_COLOR0;
 }
