@@ -20,6 +20,7 @@
 #include "facelift/nose_length.h"
 #include "facelift/nose_shin.h"
 #include "facelift/pfacelifting.h"
+#include "facelift/philtrum_scale.h"
 #include "facelift/round_eye.h"
 #include "facelift/single_pass_driver.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
@@ -43,6 +44,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<EyeBrow>();
   runtime.Provide<InnerCanthus>();
   runtime.Provide<NoseLength>();
+  runtime.Provide<PhiltrumScale>();
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));

@@ -17,6 +17,7 @@
 #include "facelift/hair_line.h"
 #include "facelift/inner_canthus.h"
 #include "facelift/nose_length.h"
+#include "facelift/philtrum_scale.h"
 #include "runtime/runtime.h"
 #include "support/face_fixture.h"
 #include "support/kolv_harness.h"
@@ -73,6 +74,7 @@ std::vector<Case> Cases() {
       {"eyes apart (negative distance)", AngleAndDistance(0.0, -1.0), LandmarkLayout::Face, kEyes, 1.0, 14},
       {"eyebrow", Single<EyeBrow>(), LandmarkLayout::Face, {34, 35, 40, 41}, 1.0, 4},
       {"inner canthus", Single<InnerCanthus>(), LandmarkLayout::Face, {78}, 1.0, 1},
+      {"philtrum", Single<PhiltrumScale>(), LandmarkLayout::Face, {85, 86, 87, 88, 89}, 1.0, 4},
       {"nose length", Single<NoseLength>(), LandmarkLayout::Face, {80, 81, 82, 83, 48, 50, 49, 46}, 1.0, 5},
   };
 }

@@ -17,7 +17,7 @@ void FaceliftKolvVertex() {
            ChinScaleDisplacement(p, facedir, aspect) + HairLineDisplacement(p, facedir, aspect) +
            EyeScaleDisplacement(p, facedir, aspect) + EyeAngDisDisplacement(p) +
            EyeBrowDisplacement(p, facedir, aspect) + InnerCanthusDisplacement(p, facedir, aspect) +
-           NoseLengthDisplacement(p, facedir, aspect);
+           NoseLengthDisplacement(p, facedir, aspect) + PhiltrumScaleDisplacement(p, facedir, aspect);
   VARYING_TEXCOORD0 = (p + d + 1.0) * 0.5;
   VARYING_COLOR0 = ATTRIBUTE_COLOR0;
 }
