@@ -15,6 +15,7 @@
 #include "facelift/facelift_dovra.h"
 #include "facelift/hair_line.h"
 #include "facelift/inner_canthus.h"
+#include "facelift/lip_scale.h"
 #include "facelift/mouth_scale.h"
 #include "facelift/newfacelift.h"
 #include "facelift/nose_length.h"
@@ -45,6 +46,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<InnerCanthus>();
   runtime.Provide<NoseLength>();
   runtime.Provide<PhiltrumScale>();
+  runtime.Provide<LipScale>();
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));

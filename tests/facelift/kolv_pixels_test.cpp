@@ -16,6 +16,7 @@
 #include "facelift/eye_scale.h"
 #include "facelift/hair_line.h"
 #include "facelift/inner_canthus.h"
+#include "facelift/lip_scale.h"
 #include "facelift/nose_length.h"
 #include "facelift/philtrum_scale.h"
 #include "runtime/runtime.h"
@@ -74,6 +75,12 @@ std::vector<Case> Cases() {
       {"eyes apart (negative distance)", AngleAndDistance(0.0, -1.0), LandmarkLayout::Face, kEyes, 1.0, 14},
       {"eyebrow", Single<EyeBrow>(), LandmarkLayout::Face, {34, 35, 40, 41}, 1.0, 4},
       {"inner canthus", Single<InnerCanthus>(), LandmarkLayout::Face, {78}, 1.0, 1},
+      {"lip scale",
+       Single<LipScale>(),
+       LandmarkLayout::Face,
+       {85, 86, 87, 88, 89, 91, 92, 93, 94, 95},
+       1.0,
+       8},
       {"philtrum", Single<PhiltrumScale>(), LandmarkLayout::Face, {85, 86, 87, 88, 89}, 1.0, 4},
       {"nose length", Single<NoseLength>(), LandmarkLayout::Face, {80, 81, 82, 83, 48, 50, 49, 46}, 1.0, 5},
   };

@@ -3,19 +3,15 @@
 // and 22 triangles over them (UNIFORM_EYEAD_TRIANGLE, control-point numbers from 0, the same for
 // both eyes). A point inside a moved triangle samples the same barycentric mix of the rest
 // triangle's corners, so each rest point's picture lands on its moved point; elsewhere nothing moves.
-// UNIFORM_EYEADCOEF 0 switches the warp off. Needs lenses.shader before it.
-#VERTEX
+// UNIFORM_EYEADCOEF 0 switches the warp off. Fragment parts, so that narrow triangles keep their shape
+// whatever the grid. Needs lenses.shader before it.
+#FRAGMENT
 uniform vec2 UNIFORM_EYEAD_LEFT_FROM[16];
 uniform vec2 UNIFORM_EYEAD_LEFT_TO[16];
 uniform vec2 UNIFORM_EYEAD_RIGHT_FROM[16];
 uniform vec2 UNIFORM_EYEAD_RIGHT_TO[16];
 uniform vec3 UNIFORM_EYEAD_TRIANGLE[22];
 uniform float UNIFORM_EYEADCOEF;
-
-bool InsideTriangle(vec2 a, vec2 b, vec2 c, vec2 p) {
-  return TriangleSide(a, b, c) * TriangleSide(a, b, p) >= 0.0 && TriangleSide(b, c, a) * TriangleSide(b, c, p) >= 0.0 &&
-         TriangleSide(c, a, b) * TriangleSide(c, a, p) >= 0.0;
-}
 
 // The sampling position of p for one eye's triangles (p itself outside them all).
 vec2 EyeTriangleWarp(vec2 p, bool left) {
@@ -24,7 +20,7 @@ vec2 EyeTriangleWarp(vec2 p, bool left) {
     vec2 t0 = left ? UNIFORM_EYEAD_LEFT_TO[tri.x] : UNIFORM_EYEAD_RIGHT_TO[tri.x];
     vec2 t1 = left ? UNIFORM_EYEAD_LEFT_TO[tri.y] : UNIFORM_EYEAD_RIGHT_TO[tri.y];
     vec2 t2 = left ? UNIFORM_EYEAD_LEFT_TO[tri.z] : UNIFORM_EYEAD_RIGHT_TO[tri.z];
-    if (abs(TriangleSide(t0, t1, t2)) < LENS_EPS * LENS_EPS || !InsideTriangle(t0, t1, t2, p)) continue;
+    if (!InsideProperTriangle(t0, t1, t2, p)) continue;
     vec2 o0 = left ? UNIFORM_EYEAD_LEFT_FROM[tri.x] : UNIFORM_EYEAD_RIGHT_FROM[tri.x];
     vec2 o1 = left ? UNIFORM_EYEAD_LEFT_FROM[tri.y] : UNIFORM_EYEAD_RIGHT_FROM[tri.y];
     vec2 o2 = left ? UNIFORM_EYEAD_LEFT_FROM[tri.z] : UNIFORM_EYEAD_RIGHT_FROM[tri.z];

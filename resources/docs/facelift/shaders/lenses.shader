@@ -179,6 +179,14 @@ float TriangleSide(vec2 start, vec2 end, vec2 q) {
   return (end.y - start.y) * (q.x - start.x) - (end.x - start.x) * (q.y - start.y);
 }
 
+// Whether p lies inside the triangle (edges included) and the triangle is not degenerate.
+bool InsideProperTriangle(vec2 a, vec2 b, vec2 c, vec2 p) {
+  float area = TriangleSide(a, b, c);
+  if (abs(area) < LENS_EPS * LENS_EPS) return false;
+  return area * TriangleSide(a, b, p) >= 0.0 && TriangleSide(b, c, a) * TriangleSide(b, c, p) >= 0.0 &&
+         TriangleSide(c, a, b) * TriangleSide(c, a, p) >= 0.0;
+}
+
 vec2 WarpByTriangle(vec2 o0, vec2 o1, vec2 o2, vec2 t0, vec2 t1, vec2 t2, vec2 p) {
   if (TriangleSide(o0, o1, o2) * TriangleSide(o0, o1, p) < 0.0) return p;
   if (TriangleSide(o1, o2, o0) * TriangleSide(o1, o2, p) < 0.0) return p;
