@@ -20,6 +20,7 @@
 #include "facelift/newfacelift.h"
 #include "facelift/nose_length.h"
 #include "facelift/nose_shin.h"
+#include "facelift/outer_canthus.h"
 #include "facelift/pfacelifting.h"
 #include "facelift/philtrum_scale.h"
 #include "facelift/round_eye.h"
@@ -47,6 +48,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<NoseLength>();
   runtime.Provide<PhiltrumScale>();
   runtime.Provide<LipScale>();
+  runtime.Provide<OuterCanthus>();
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));

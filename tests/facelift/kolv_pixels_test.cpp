@@ -18,6 +18,7 @@
 #include "facelift/inner_canthus.h"
 #include "facelift/lip_scale.h"
 #include "facelift/nose_length.h"
+#include "facelift/outer_canthus.h"
 #include "facelift/philtrum_scale.h"
 #include "runtime/runtime.h"
 #include "support/face_fixture.h"
@@ -75,6 +76,7 @@ std::vector<Case> Cases() {
       {"eyes apart (negative distance)", AngleAndDistance(0.0, -1.0), LandmarkLayout::Face, kEyes, 1.0, 14},
       {"eyebrow", Single<EyeBrow>(), LandmarkLayout::Face, {34, 35, 40, 41}, 1.0, 4},
       {"inner canthus", Single<InnerCanthus>(), LandmarkLayout::Face, {78}, 1.0, 1},
+      {"outer canthus", Single<OuterCanthus>(), LandmarkLayout::Face, {52, 61, 57, 62}, 1.0, 4},
       {"lip scale",
        Single<LipScale>(),
        LandmarkLayout::Face,

@@ -19,7 +19,7 @@ void FaceliftKolvVertex() {
            ChinScaleDisplacement(p, facedir, aspect) + HairLineDisplacement(p, facedir, aspect) +
            EyeScaleDisplacement(p, facedir, aspect) + EyeBrowDisplacement(p, facedir, aspect) +
            InnerCanthusDisplacement(p, facedir, aspect) + NoseLengthDisplacement(p, facedir, aspect) +
-           PhiltrumScaleDisplacement(p, facedir, aspect);
+           PhiltrumScaleDisplacement(p, facedir, aspect) + OuterCanthusDisplacement(p, facedir, aspect);
   VARYING_KOLV_POINT = p;
   VARYING_TEXCOORD0 = (p + d + 1.0) * 0.5;
   VARYING_COLOR0 = ATTRIBUTE_COLOR0;
