@@ -86,14 +86,7 @@ void ChinScale::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shader
 void ChinScale::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
   if (Slot(kPoints) == 0) return;
   SendStrength(quadnode, face.rates);
-  maths::vector4array points;
-  for (const Len& one : lens) {
-    if (one.GetSrcIdx() < face.keypoints.size() && one.GetDstIdx() < face.keypoints.size())
-      points.PushBack(utils::_ArrayToVec4(face.keypoints[one.GetSrcIdx()], face.keypoints[one.GetDstIdx()]));
-    else
-      points.PushBack(maths::vector4(0.0f));
-  }
-  quadnode.SetParameter(Slot(kPoints), value::Value(std::move(points)));
+  quadnode.SetParameter(Slot(kPoints), value::Value(LensPointArray(face.keypoints)));
 }
 
 void ChinScale::AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) {
@@ -121,12 +114,7 @@ void ChinScale::UpdateParaValue(render::QuadNode& quadnode, const value::Value& 
                                 const FaceArgs&) {
   const LandmarkTables* tables = defined();
   const std::int64_t row = tables ? edit.key_index - tables->chin_start() + 1 : 0;
-  if (edit.attribute == "X")
-    SetRowElement(config, "ChinParam", row, 1, edit.value);
-  else if (edit.attribute == "Y")
-    SetRowElement(config, "ChinParam", row, 2, edit.value);
-  else if (edit.attribute == "R")
-    SetRowElement(config, "ChinParamRadius", row, 1, std::max(edit.value, kMinRadius));
+  EditRowPair(config, edit, row, "ChinParam", "ChinParamRadius", kMinRadius);
   ShaderParams record;
   SetParams(config, record);
   if (Slot(kPara) == 0) return;
@@ -141,9 +129,7 @@ void ChinScale::UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, c
 }
 
 value::Values ChinScale::GetParams(const value::Value& config) const {
-  const value::Value param = utils::Clone(ListOf(config, "ChinParam"));
-  const value::Table* rows = param.tablePointer();
-  corelib::LogInfo("ChinParam size: " + std::to_string(rows ? rows->length() : 0));
+  const value::Value param = CloneCounted(config, "ChinParam", "ChinParam size: ");
   return {param, utils::Clone(ListOf(config, "ChinParamRadius"))};
 }
 

@@ -1,5 +1,10 @@
 #include "facelift/config_lists.h"
 
+#include <algorithm>
+#include <string>
+
+#include "facelift/utils.h"
+#include "platform/corelib/log.h"
 #include "value/table.h"
 
 namespace glimmora::facelift {
@@ -55,6 +60,21 @@ bool SetElement(const value::Value& config, std::string_view key, std::int64_t e
   if (!list) return false;
   list->rawset(element, value::Num(number));
   return true;
+}
+
+bool EditRowPair(const value::Value& config, const ParamEdit& edit, std::int64_t row,
+                 std::string_view paramKey, std::string_view radiusKey, double minRadius) {
+  if (edit.attribute == "X") return SetRowElement(config, paramKey, row, 1, edit.value);
+  if (edit.attribute == "Y") return SetRowElement(config, paramKey, row, 2, edit.value);
+  if (edit.attribute == "R") return SetRowElement(config, radiusKey, row, 1, std::max(edit.value, minRadius));
+  return false;
+}
+
+value::Value CloneCounted(const value::Value& config, std::string_view key, std::string_view logPrefix) {
+  value::Value copy = utils::Clone(ListOf(config, key));
+  const value::Table* rows = copy.tablePointer();
+  corelib::LogInfo(std::string(logPrefix) + std::to_string(rows ? rows->length() : 0));
+  return copy;
 }
 
 }  // namespace glimmora::facelift

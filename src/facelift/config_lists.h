@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "facelift/module_args.h"
 #include "platform/maths/maths.h"
 #include "value/value.h"
 
@@ -26,5 +27,13 @@ bool SetRowElement(const value::Value& config, std::string_view key, std::int64_
                    double number);
 // Writes element `element` of a flat list (false when the list is not there).
 bool SetElement(const value::Value& config, std::string_view key, std::int64_t element, double number);
+
+// The editor's pair edits of one row: "X" and "Y" set elements 1 and 2 of row `row` of paramKey,
+// "R" element 1 of that row of radiusKey, raised to minRadius. False for any other attribute.
+bool EditRowPair(const value::Value& config, const ParamEdit& edit, std::int64_t row,
+                 std::string_view paramKey, std::string_view radiusKey, double minRadius = -1e300);
+
+// A deep copy of the list under the key, logging logPrefix and its number of entries.
+value::Value CloneCounted(const value::Value& config, std::string_view key, std::string_view logPrefix);
 
 }  // namespace glimmora::facelift

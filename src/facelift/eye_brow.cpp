@@ -67,34 +67,13 @@ void EyeBrow::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderPa
 void EyeBrow::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
   if (Slot(kPoints) == 0) return;
   SendStrength(quadnode, face.rates);
-  maths::vector4array points;
-  for (const Len& one : lens) {
-    if (one.GetSrcIdx() < face.keypoints.size() && one.GetDstIdx() < face.keypoints.size())
-      points.PushBack(utils::_ArrayToVec4(face.keypoints[one.GetSrcIdx()], face.keypoints[one.GetDstIdx()]));
-    else
-      points.PushBack(maths::vector4(0.0f));
-  }
-  quadnode.SetParameter(Slot(kPoints), value::Value(std::move(points)));
-}
-
-void EyeBrow::SendStrength(render::QuadNode& quadnode, const Rates& rates) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{-EffectiveStrength(coef, RateOf(rates))}));
+  quadnode.SetParameter(Slot(kPoints), value::Value(LensPointArray(face.keypoints)));
 }
 
 void EyeBrow::AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) {
   const LandmarkTables* tables = defined();
   if (!tables) return;
-  const LandmarkList& p = face.keypoints;
-  const Point facedir = FaceDirection(p, face.aspect_ratio);
-  const float c = -EffectiveStrength(coef, RateOf(face.rates));
-  RecordedMoves moves;
-  for (Len& one : lens) {
-    if (one.GetSrcIdx() >= p.size() || one.GetDstIdx() >= p.size()) continue;
-    one.InitParams(p[one.GetSrcIdx()], p[one.GetDstIdx()], facedir, c, face.aspect_ratio);
-    moves[static_cast<int>(one.GetSrcIdx())] =
-        one.TransformWarp(p[one.GetSrcIdx()], face.aspect_ratio).displacement;
-  }
+  const RecordedMoves moves = RecordSourceMoves(face);
   AddRecorded(moves, keypointsDisplacement);
   AddFollowers(tables->EyebrowWarpMap(), tables->EyebrowWarpCoef(), moves, keypointsDisplacement);
   AddFollowers(tables->AdvEyebrowWarpMap(), tables->AdvEyebrowWarpCoef(), moves, keypointsDisplacement);
@@ -104,12 +83,7 @@ void EyeBrow::UpdateParaValue(render::QuadNode& quadnode, const value::Value& co
                               const FaceArgs&) {
   const LandmarkTables* tables = defined();
   const std::int64_t row = tables ? edit.key_index - tables->Eyebrow_start() + 1 : 0;
-  if (edit.attribute == "X")
-    SetRowElement(config, "EyebrowParam", row, 1, edit.value);
-  else if (edit.attribute == "Y")
-    SetRowElement(config, "EyebrowParam", row, 2, edit.value);
-  else if (edit.attribute == "R")
-    SetRowElement(config, "EyebrowParamRadius", row, 1, std::max(edit.value, kMinRadius));
+  EditRowPair(config, edit, row, "EyebrowParam", "EyebrowParamRadius", kMinRadius);
   ShaderParams record;
   SetParams(config, record);
   if (Slot(kPara) == 0) return;

@@ -39,7 +39,7 @@ class EyeBrow : public LenModule {
  protected:
   std::span<const std::string_view> SlotNames() const override;
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
-  void SendStrength(render::QuadNode& quadnode, const Rates& rates) override;
+  float Strength(const Rates& rates) const override { return -EffectiveStrength(coef, RateOf(rates)); }
 };
 
 }  // namespace glimmora::facelift

@@ -81,11 +81,6 @@ void EyeScale::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
   SendStrength(quadnode, face.rates);
 }
 
-void EyeScale::SendStrength(render::QuadNode& quadnode, const Rates& rates) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{EffectiveStrength(coef, RateOf(rates))}));
-}
-
 void EyeScale::AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) {
   const LandmarkList& p = face.keypoints;
   const Point facedir = FaceDirection(p, face.aspect_ratio);

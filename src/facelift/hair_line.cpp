@@ -125,12 +125,7 @@ void HairLine::UpdateParaValue(render::QuadNode& quadnode, const value::Value& c
                                const FaceArgs&) {
   const LandmarkTables* tables = defined();
   const std::int64_t row = tables ? edit.key_index - tables->HairLine_start() + 1 : 0;
-  if (edit.attribute == "X")
-    SetRowElement(config, "ForeHeadParam", row, 1, edit.value);
-  else if (edit.attribute == "Y")
-    SetRowElement(config, "ForeHeadParam", row, 2, edit.value);
-  else if (edit.attribute == "R")
-    SetRowElement(config, "ForeHeadRadius", row, 1, edit.value);
+  EditRowPair(config, edit, row, "ForeHeadParam", "ForeHeadRadius");
   ShaderParams record;
   SetParams(config, record);
   if (Slot(kPara) == 0) return;

@@ -89,17 +89,10 @@ void InnerCanthus::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
   quadnode.SetParameter(Slot(kPoints), value::Value(std::move(points)));
 }
 
-void InnerCanthus::SendStrength(render::QuadNode& quadnode, const Rates& rates) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{EffectiveStrength(coef, RateOf(rates))}));
-}
-
 void InnerCanthus::AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) {
   const LandmarkTables* tables = defined();
   if (!tables) return;
-  const std::vector<Point> moves = SourceDisplacements(face);
-  RecordedMoves recorded;
-  for (std::size_t i = 0; i < lens.size(); ++i) recorded[static_cast<int>(lens[i].GetSrcIdx())] = moves[i];
+  RecordedMoves recorded = RecordSourceMoves(face);
   AddRecorded(recorded, keypointsDisplacement);
   AddFollowers(tables->AdvInnercanthusWarpMap(), tables->AdvInnercanthusWarpCoef(), recorded,
                keypointsDisplacement);
@@ -109,13 +102,8 @@ void InnerCanthus::UpdateParaValue(render::QuadNode& quadnode, const value::Valu
                                    const ParamEdit& edit, const FaceArgs&) {
   const LandmarkTables* tables = defined();
   const std::int64_t n = tables ? edit.key_index - tables->InnerCanthus_start() + 1 : 0;
-  if (edit.attribute == "X")
-    SetRowElement(config, "InnercanthusParam", n, 1, edit.value);
-  else if (edit.attribute == "Y")
-    SetRowElement(config, "InnercanthusParam", n, 2, edit.value);
-  else if (edit.attribute == "R")
-    SetRowElement(config, "InnercanthusParamRadius", n, 1, edit.value);
-  else if (edit.attribute == "DistAlpha" && config.asTable())
+  if (!EditRowPair(config, edit, n, "InnercanthusParam", "InnercanthusParamRadius") &&
+      edit.attribute == "DistAlpha" && config.asTable())
     config.asTable()->rawset("InnercanthusDistAlphaParam", value::Num(edit.value));
   ShaderParams record;
   SetParams(config, record);
@@ -125,9 +113,7 @@ void InnerCanthus::UpdateParaValue(render::QuadNode& quadnode, const value::Valu
 }
 
 value::Values InnerCanthus::GetParams(const value::Value& config) const {
-  const value::Value param = utils::Clone(ListOf(config, "InnercanthusParam"));
-  const value::Table* rows = param.tablePointer();
-  corelib::LogInfo("innercanthusParam size: " + std::to_string(rows ? rows->length() : 0));
+  const value::Value param = CloneCounted(config, "InnercanthusParam", "innercanthusParam size: ");
   return {param, utils::Clone(ListOf(config, "InnercanthusParamRadius")),
           ListOf(config, "InnercanthusDistAlphaParam")};
 }

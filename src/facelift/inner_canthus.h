@@ -34,7 +34,7 @@ class InnerCanthus : public LenModule {
  protected:
   std::span<const std::string_view> SlotNames() const override;
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
-  void SendStrength(render::QuadNode& quadnode, const Rates& rates) override;
+  std::size_t StrengthSlot() const override { return 1; }
 };
 
 }  // namespace glimmora::facelift

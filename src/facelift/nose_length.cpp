@@ -75,28 +75,14 @@ void NoseLength::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shade
 
 void NoseLength::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
   if (Slot(kPoints) == 0) return;
-  maths::vector4array points;
-  for (const Len& one : lens) {
-    if (one.GetSrcIdx() < face.keypoints.size() && one.GetDstIdx() < face.keypoints.size())
-      points.PushBack(utils::_ArrayToVec4(face.keypoints[one.GetSrcIdx()], face.keypoints[one.GetDstIdx()]));
-    else
-      points.PushBack(maths::vector4(0.0f));
-  }
-  quadnode.SetParameter(Slot(kPoints), value::Value(std::move(points)));
+  quadnode.SetParameter(Slot(kPoints), value::Value(LensPointArray(face.keypoints)));
   SendStrength(quadnode, face.rates);
-}
-
-void NoseLength::SendStrength(render::QuadNode& quadnode, const Rates& rates) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{EffectiveStrength(coef, RateOf(rates))}));
 }
 
 void NoseLength::AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) {
   const LandmarkTables* tables = defined();
   if (!tables) return;
-  const std::vector<Point> moves = SourceDisplacements(face);
-  RecordedMoves recorded;
-  for (std::size_t i = 0; i < lens.size(); ++i) recorded[static_cast<int>(lens[i].GetSrcIdx())] = moves[i];
+  RecordedMoves recorded = RecordSourceMoves(face);
   AddRecorded(recorded, keypointsDisplacement);
   AddFollowers(tables->NoseLengthWarpMap(), tables->NoseLengthWarpCoef(), recorded, keypointsDisplacement);
 }
@@ -105,12 +91,7 @@ void NoseLength::UpdateParaValue(render::QuadNode& quadnode, const value::Value&
                                  const ParamEdit& edit, const FaceArgs&) {
   const LandmarkTables* tables = defined();
   const std::int64_t entry = tables ? edit.key_index - tables->Noselength_start() + 1 : 0;
-  if (edit.attribute == "X")
-    SetRowElement(config, "NoselengthParam", entry, 1, edit.value);
-  else if (edit.attribute == "Y")
-    SetRowElement(config, "NoselengthParam", entry, 2, edit.value);
-  else if (edit.attribute == "R")
-    SetRowElement(config, "NoselengthParamRadius", entry, 1, edit.value);
+  EditRowPair(config, edit, entry, "NoselengthParam", "NoselengthParamRadius");
   ShaderParams record;
   SetParams(config, record);
   if (Slot(kParam) == 0) return;
@@ -125,9 +106,7 @@ void NoseLength::UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, 
 }
 
 value::Values NoseLength::GetParams(const value::Value& config) const {
-  const value::Value param = utils::Clone(ListOf(config, "NoselengthParam"));
-  const value::Table* rows = param.tablePointer();
-  corelib::LogInfo("noselengthParam size: " + std::to_string(rows ? rows->length() : 0));
+  const value::Value param = CloneCounted(config, "NoselengthParam", "noselengthParam size: ");
   return {param, utils::Clone(ListOf(config, "NoselengthParamRadius"))};
 }
 

@@ -110,17 +110,10 @@ void OuterCanthus::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
   quadnode.SetParameter(Slot(kRef), value::Value(std::move(references)));
 }
 
-void OuterCanthus::SendStrength(render::QuadNode& quadnode, const Rates& rates) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{EffectiveStrength(coef, RateOf(rates))}));
-}
-
 void OuterCanthus::AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) {
   const LandmarkTables* tables = defined();
   if (!tables) return;
-  const std::vector<Point> moves = SourceDisplacements(face);
-  RecordedMoves recorded;
-  for (std::size_t i = 0; i < lens.size(); ++i) recorded[static_cast<int>(lens[i].GetSrcIdx())] = moves[i];
+  RecordedMoves recorded = RecordSourceMoves(face);
   AddRecorded(recorded, keypointsDisplacement);
   AddFollowers(tables->AdvOutercanthusWarpMap(), tables->AdvOutercanthusWarpCoef(), recorded,
                keypointsDisplacement);
@@ -130,13 +123,8 @@ void OuterCanthus::UpdateParaValue(render::QuadNode& quadnode, const value::Valu
                                    const ParamEdit& edit, const FaceArgs&) {
   const LandmarkTables* tables = defined();
   const std::int64_t n = tables ? edit.key_index - tables->OuterCanthus_start() + 1 : 0;
-  if (edit.attribute == "X")
-    SetRowElement(config, "OutercanthusParam", n, 1, edit.value);
-  else if (edit.attribute == "Y")
-    SetRowElement(config, "OutercanthusParam", n, 2, edit.value);
-  else if (edit.attribute == "R")
-    SetRowElement(config, "OutercanthusParamRadius", n, 1, edit.value);
-  else if (edit.attribute == "DistAlpha" && config.asTable())
+  if (!EditRowPair(config, edit, n, "OutercanthusParam", "OutercanthusParamRadius") &&
+      edit.attribute == "DistAlpha" && config.asTable())
     config.asTable()->rawset("OutercanthusDistAlphaParam", value::Num(edit.value));
   ShaderParams record;
   SetParams(config, record);
@@ -146,9 +134,7 @@ void OuterCanthus::UpdateParaValue(render::QuadNode& quadnode, const value::Valu
 }
 
 value::Values OuterCanthus::GetParams(const value::Value& config) const {
-  const value::Value param = utils::Clone(ListOf(config, "OutercanthusParam"));
-  const value::Table* rows = param.tablePointer();
-  corelib::LogInfo("outercanthusParam size: " + std::to_string(rows ? rows->length() : 0));
+  const value::Value param = CloneCounted(config, "OutercanthusParam", "outercanthusParam size: ");
   return {param, utils::Clone(ListOf(config, "OutercanthusParamRadius")),
           ListOf(config, "OutercanthusDistAlphaParam")};
 }

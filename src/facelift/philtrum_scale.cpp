@@ -78,9 +78,7 @@ void PhiltrumScale::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) 
 void PhiltrumScale::AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) {
   const LandmarkTables* tables = defined();
   if (!tables) return;
-  const std::vector<Point> moves = SourceDisplacements(face);
-  RecordedMoves recorded;
-  for (std::size_t i = 0; i < lens.size(); ++i) recorded[static_cast<int>(lens[i].GetSrcIdx())] = moves[i];
+  RecordedMoves recorded = RecordSourceMoves(face);
   const auto key = tables->PhiltrumKey();
   if (key.size() >= 2) {
     const int a = key[1].first.value, b = key[1].second.value;

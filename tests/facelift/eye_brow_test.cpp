@@ -61,8 +61,8 @@ TEST_F(EyeBrowTest, FollowersOfFaceLandmarksActAtAnyLengthExtraOnesFrom240) {
       EXPECT_FLOAT_EQ(list[106 + 1].y, 1.2f * list[34].y);
       EXPECT_FLOAT_EQ(list[106 + 23].y, list[41].y);
     }
-    for (std::size_t i = 106; i < points.size(); ++i)
-      if (!extra) EXPECT_EQ(list[i], Point(0.0f)) << "no extra point at " << i;
+    for (std::size_t i = 106; i < points.size() && !extra; ++i)
+      EXPECT_EQ(list[i], Point(0.0f)) << "no extra point at " << i;
   }
 }
 

@@ -46,7 +46,9 @@ TEST_F(InnerCanthusTest, MovesItsKeyLandmarkAndFromTwoHundredFortyItsExtraFollow
     for (std::size_t i = 0; i < list.size(); ++i) moved += list[i] != Point(0.0f);
     const bool extra = points.size() >= 240;
     EXPECT_EQ(moved, extra ? 4u : 1u);
-    if (extra) EXPECT_FLOAT_EQ(list[106 + 50].x, 0.5f * list[78].x);
+    if (extra) {
+      EXPECT_FLOAT_EQ(list[106 + 50].x, 0.5f * list[78].x);
+    }
   }
 }
 
