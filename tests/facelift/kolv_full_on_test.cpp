@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "facelift/chin_scale.h"
+#include "facelift/eye_ang_dis.h"
 #include "facelift/eye_brow.h"
 #include "facelift/eye_scale.h"
 #include "facelift/hair_line.h"
@@ -40,6 +41,19 @@ TEST(KolvFullOn, OnlyExactlyOneSwitchesAModuleOn) {
       EXPECT_EQ(module->coef, value == 1.0 ? 1.0 : 0.0) << module->Name() << " " << value;
     }
   }
+}
+
+// The composition root provides one shared instance of each module.
+TEST(KolvModules, AreServicesOfTheComposedRuntime) {
+  runtime::Runtime& rt = runtime::Current();
+  const WarpModule* modules[] = {&rt.Get<HairLine>(),     &rt.Get<ChinScale>(), &rt.Get<EyeScale>(),
+                                 &rt.Get<EyeAngDis>(),    &rt.Get<EyeBrow>(),   &rt.Get<InnerCanthus>(),
+                                 &rt.Get<OuterCanthus>(), &rt.Get<LipScale>(),  &rt.Get<PhiltrumScale>(),
+                                 &rt.Get<NoseLength>()};
+  const char* names[] = {"HairLine",     "ChinScale",    "EyeScale", "EyeAngDis",     "EyeBrow",
+                         "InnerCanthus", "OuterCanthus", "LipScale", "PhiltrumScale", "NoseLength"};
+  for (std::size_t i = 0; i < std::size(modules); ++i) EXPECT_EQ(modules[i]->Name(), names[i]);
+  EXPECT_EQ(&rt.Get<HairLine>(), modules[0]) << "one instance";
 }
 
 }  // namespace
