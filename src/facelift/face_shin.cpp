@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "facelift/config_lists.h"
 #include "facelift/face_direction.h"
 #include "facelift/utils.h"
 #include "platform/corelib/log.h"
@@ -58,25 +59,6 @@ std::vector<Entry> Entries(const LandmarkTables& tables) {
     entries.push_back({{true, 2 * a + 1}, {true, 2 * a}, 1.0f, true, a});
   }
   return entries;
-}
-
-// `count` pairs {x, y} of the key, or nothing when the key or a number is missing.
-std::optional<std::vector<maths::vector2>> ReadPairs(const value::Value& config, std::string_view key,
-                                                     std::size_t count) {
-  const value::Table* table = config.tablePointer();
-  const value::Value list = table ? table->rawget(key) : value::Value();
-  const value::Table* rows = list.tablePointer();
-  if (!rows) return std::nullopt;
-  std::vector<maths::vector2> pairs;
-  for (std::size_t i = 0; i < count; ++i) {
-    const value::Value row = rows->rawget(static_cast<std::int64_t>(i + 1));
-    const value::Table* numbers = row.tablePointer();
-    const auto x = numbers ? numbers->rawget(1).asNumber() : std::nullopt;
-    const auto y = numbers ? numbers->rawget(2).asNumber() : std::nullopt;
-    if (!x || !y) return std::nullopt;
-    pairs.emplace_back(static_cast<float>(*x), static_cast<float>(*y));
-  }
-  return pairs;
 }
 
 struct FaceParameters {

@@ -6,14 +6,24 @@
 #include "beauty/face_lift_driver.h"
 #include "beauty/face_reshape_driver.h"
 #include "core/json/orvel_json.h"
+#include "facelift/chin_scale.h"
+#include "facelift/eye_ang_dis.h"
+#include "facelift/eye_brow.h"
+#include "facelift/eye_scale.h"
 #include "facelift/face_reshape.h"
 #include "facelift/face_shin.h"
 #include "facelift/facelift_dovra.h"
+#include "facelift/hair_line.h"
+#include "facelift/inner_canthus.h"
+#include "facelift/lip_scale.h"
 #include "facelift/mouth_scale.h"
 #include "facelift/newfacelift.h"
+#include "facelift/nose_length.h"
 #include "facelift/nose_shin.h"
+#include "facelift/outer_canthus.h"
 #include "facelift/pfacelifting.h"
 #include "facelift/pfacelifting_micro_shaping.h"
+#include "facelift/philtrum_scale.h"
 #include "facelift/round_eye.h"
 #include "facelift/single_pass_driver.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
@@ -29,6 +39,17 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<MouthScale>();
   runtime.Provide<RoundEye>();
   runtime.Provide<FaceShin>();
+  // The fifteen-type edition's modules.
+  runtime.Provide<HairLine>();
+  runtime.Provide<ChinScale>();
+  runtime.Provide<EyeScale>();
+  runtime.Provide<EyeAngDis>();
+  runtime.Provide<EyeBrow>();
+  runtime.Provide<InnerCanthus>();
+  runtime.Provide<NoseLength>();
+  runtime.Provide<PhiltrumScale>();
+  runtime.Provide<LipScale>();
+  runtime.Provide<OuterCanthus>();
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));

@@ -10,6 +10,7 @@
 // {follower, source} pairs with a list of coefficients of the same length: the follower receives the
 // source's displacement times its coefficient.
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -37,6 +38,18 @@ struct IdPair {
 // Push along and across the face direction.
 struct PushPair {
   float x, y;
+};
+
+// One entry of a list whose entries are a pair of ids or one id (NoselengthKey).
+struct IdEntry {
+  LandmarkId first;
+  std::optional<LandmarkId> second;
+};
+
+// A row of two forehead points counted as positions of the 129-point list minus 1 (106 to 128), the
+// hairline rows' own numbering.
+struct ForeheadPair {
+  int first, second;
 };
 
 template <class FollowerId>
@@ -104,6 +117,71 @@ class LandmarkTables {
   virtual std::span<const float> FaceForeheadCoef() const = 0;
   virtual std::span<const Follower<LandmarkId>> NoseWarpMap() const = 0;
   virtual std::span<const float> NoseWarpCoef() const = 0;
+
+  // The keys only the fifteen-type edition has (defined_kolv.h); an edition without them answers
+  // empty lists, so a module built on one of them has nothing to move there.
+  // Eye corners: top, bottom, left and right point of each eye.
+  virtual std::span<const LandmarkId> LeftEyeCornerIndices() const { return {}; }
+  virtual std::span<const LandmarkId> RightEyeCornerIndices() const { return {}; }
+  // The lip: the inner contour, five points across the upper lip and five across the lower one (the
+  // opposite way), and the lip warp's triangles over LipScale's point list (indices from 0).
+  virtual std::span<const LandmarkId> MouthInnerIndices() const { return {}; }
+  virtual std::span<const LandmarkId> MouthUpIndices() const { return {}; }
+  virtual std::span<const LandmarkId> MouthDownIndices() const { return {}; }
+  virtual std::span<const int> MouthTriangles() const { return {}; }
+  // Chin lenses: key rows (the last one a single point), their crossed direction rows, and the
+  // landmark side's push pair, scale and radius factor per row.
+  virtual std::span<const IdPair> ChinKey() const { return {}; }
+  virtual std::span<const IdPair> ChinDir() const { return {}; }
+  virtual std::span<const PushPair> ChinParamScript() const { return {}; }
+  virtual std::span<const float> ChinScaleScript() const { return {}; }
+  virtual std::span<const float> ChinParamRadiusScript() const { return {}; }
+  // Hairline lenses: rows of forehead points (the last one the centre), their direction landmarks
+  // (first with first), and the landmark side's values per row.
+  virtual std::span<const ForeheadPair> HairlineIndices() const { return {}; }
+  virtual std::span<const IdPair> HairlineDir() const { return {}; }
+  virtual std::span<const PushPair> ForeheadParamScript() const { return {}; }
+  virtual std::span<const float> ForeheadScaleScript() const { return {}; }
+  virtual std::span<const float> ForeheadParamRadiusScript() const { return {}; }
+  // Philtrum lenses: two key rows (row 2's ids have an even sum; their mean id is the middle point),
+  // crossed direction rows, extra followers.
+  virtual std::span<const IdPair> PhiltrumKey() const { return {}; }
+  virtual std::span<const IdPair> PhiltrumDir() const { return {}; }
+  virtual std::span<const Follower<ExtraId>> AdvPhiltrumWarpMap() const { return {}; }
+  virtual std::span<const float> AdvPhiltrumWarpCoef() const { return {}; }
+  // Nose-length lenses: one per landmark of the entries, all towards NoselengthDir.
+  virtual std::span<const IdEntry> NoselengthKey() const { return {}; }
+  virtual std::optional<LandmarkId> NoselengthDir() const { return std::nullopt; }
+  virtual std::span<const PushPair> NoseLengthParamScript() const { return {}; }
+  virtual std::span<const float> NoseLengthParamRadiusScript() const { return {}; }
+  virtual std::span<const Follower<LandmarkId>> NoseLengthWarpMap() const { return {}; }
+  virtual std::span<const float> NoseLengthWarpCoef() const { return {}; }
+  // Eye angle and distance: eight or more points round each eye (entries k and k + 4 the ends of one
+  // chord, entries 1 and 5 the corners) and the eye warp's triangles over one eye's 16 control
+  // points (indices from 0).
+  virtual std::span<const LandmarkId> LeftEyeKeyPoints() const { return {}; }
+  virtual std::span<const LandmarkId> RightEyeKeyPoints() const { return {}; }
+  virtual std::span<const int> EyeTriangles() const { return {}; }
+  // Inner canthus: rows {moved point, second point of the picture's blend}, one target per row.
+  virtual std::span<const IdPair> InnercanthusKey() const { return {}; }
+  virtual std::span<const LandmarkId> InnercanthusDir() const { return {}; }
+  virtual std::span<const Follower<ExtraId>> AdvInnercanthusWarpMap() const { return {}; }
+  virtual std::span<const float> AdvInnercanthusWarpCoef() const { return {}; }
+  // Outer canthus: rows of one id per eye; reference point k is the midpoint of the two rows' id k.
+  virtual std::span<const IdPair> OutercanthusKey() const { return {}; }
+  virtual std::span<const IdPair> OutercanthusDir() const { return {}; }
+  virtual std::span<const IdPair> OutercanthusEyeRef() const { return {}; }
+  virtual std::span<const Follower<ExtraId>> AdvOutercanthusWarpMap() const { return {}; }
+  virtual std::span<const float> AdvOutercanthusWarpCoef() const { return {}; }
+  // Eyebrow lenses: key rows and crossed direction rows, the landmark side's values, followers.
+  virtual std::span<const IdPair> EyebrowKey() const { return {}; }
+  virtual std::span<const IdPair> EyebrowDir() const { return {}; }
+  virtual std::span<const PushPair> EyebrowParamScript() const { return {}; }
+  virtual std::span<const float> EyebrowParamRadiusScript() const { return {}; }
+  virtual std::span<const Follower<LandmarkId>> EyebrowWarpMap() const { return {}; }
+  virtual std::span<const float> EyebrowWarpCoef() const { return {}; }
+  virtual std::span<const Follower<ExtraId>> AdvEyebrowWarpMap() const { return {}; }
+  virtual std::span<const float> AdvEyebrowWarpCoef() const { return {}; }
 };
 
 }  // namespace glimmora::facelift

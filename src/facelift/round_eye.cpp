@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "facelift/eye_region.h"
 #include "facelift/face_direction.h"
 #include "facelift/utils.h"
 #include "platform/corelib/log.h"
@@ -81,11 +82,7 @@ void RoundEye::AddDisplacements(const FaceArgs& face, DisplacementList& keypoint
 }
 
 std::vector<std::size_t> RoundEye::_getIndexRange(std::size_t num) const {
-  std::vector<std::size_t> ids = {0, 1, 2, 104, 105};
-  for (std::size_t id = 30; id <= 79; ++id) ids.push_back(id);
-  if (num >= 240)
-    for (std::size_t id = 106; id <= 149; ++id) ids.push_back(id);
-  return ids;
+  return EyeRegionIndices(num);
 }
 
 void RoundEye::UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,

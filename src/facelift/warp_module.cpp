@@ -2,6 +2,7 @@
 
 #include "facelift/face_direction.h"
 #include "facelift/uniform_slots.h"
+#include "facelift/utils.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/shader_entity.h"
 #include "render/nodes/quad_node.h"
@@ -16,6 +17,7 @@ WarpModule::WarpModule(runtime::Runtime& runtime)
 void WarpModule::_InitParams(const LandmarkTables& defined) {
   defined_ = &defined;
   coef_temp = 1.0;
+  OnInitParams();
   slots_ = RegisterUniformSlots(materials_, vocabulary_, SlotNames());
 }
 
@@ -71,8 +73,8 @@ std::vector<std::size_t> WarpModule::_getIndexRange(std::size_t) const {
 }
 
 void WarpModule::SendStrength(render::QuadNode& quadnode, const Rates& rates) {
-  if (Slot(0) == 0) return;
-  quadnode.SetParameter(Slot(0), value::Value(maths::vector1{EffectiveStrength(coef, RateOf(rates))}));
+  if (Slot(StrengthSlot()) == 0) return;
+  quadnode.SetParameter(Slot(StrengthSlot()), value::Value(maths::vector1{Strength(rates)}));
 }
 
 float WarpModule::RateOf(const Rates& rates) const {
@@ -89,7 +91,7 @@ float WarpModule::RateOf(const Rates& rates) const {
 
 std::vector<Point> LenModule::SourceDisplacements(const FaceArgs& face) {
   const Point facedir = FaceDirection(face.keypoints, face.aspect_ratio);
-  const float c = EffectiveStrength(coef, RateOf(face.rates));
+  const float c = Strength(face.rates);
   std::vector<Point> displacements(lens.size(), Point(0.0f, 0.0f));
   for (std::size_t i = 0; i < lens.size(); ++i) {
     Len& one = lens[i];
@@ -99,6 +101,24 @@ std::vector<Point> LenModule::SourceDisplacements(const FaceArgs& face) {
     displacements[i] = one.TransformWarp(source, face.aspect_ratio).displacement;
   }
   return displacements;
+}
+
+std::map<int, Point> LenModule::RecordSourceMoves(const FaceArgs& face) {
+  const std::vector<Point> moves = SourceDisplacements(face);
+  std::map<int, Point> recorded;
+  for (std::size_t i = 0; i < lens.size(); ++i) recorded[static_cast<int>(lens[i].GetSrcIdx())] = moves[i];
+  return recorded;
+}
+
+maths::vector4array LenModule::LensPointArray(const LandmarkList& keypoints) const {
+  maths::vector4array points;
+  for (const Len& one : lens) {
+    if (one.GetSrcIdx() < keypoints.size() && one.GetDstIdx() < keypoints.size())
+      points.PushBack(utils::_ArrayToVec4(keypoints[one.GetSrcIdx()], keypoints[one.GetDstIdx()]));
+    else
+      points.PushBack(maths::vector4(0.0f));
+  }
+  return points;
 }
 
 void LenModule::AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) {

@@ -22,16 +22,19 @@
 // Strength: a host level divided by its type's range, 0 meaning off; what the material and the
 // landmark step work with is the strength times the face's rate (face_direction.h).
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "facelift/displacement_list.h"
+#include "facelift/face_direction.h"
 #include "facelift/landmark_tables.h"
 #include "facelift/len.h"
 #include "facelift/module_args.h"
 #include "facelift/shader_params.h"
+#include "platform/maths/vector_arrays.h"
 #include "value/value.h"
 
 namespace glimmora::runtime {
@@ -112,8 +115,14 @@ class WarpModule {
   // The landmark step proper, for a module that is on.
   virtual void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) = 0;
   // Sends the strength slot for the face's fades (what _DrawQuad and UpdateCoeff send): by default
-  // the first of SlotNames gets a vector1 of strength x rate; nothing before _InitParams.
+  // the slot at StrengthSlot of SlotNames gets a vector1 of Strength; nothing before _InitParams.
   virtual void SendStrength(render::QuadNode& quadnode, const Rates& rates);
+  // Where the strength slot stands in SlotNames (the first by default).
+  virtual std::size_t StrengthSlot() const { return 0; }
+  // What the strength slot and the lenses work with: strength x rate (EyeBrow negates it).
+  virtual float Strength(const Rates& rates) const { return EffectiveStrength(coef, RateOf(rates)); }
+  // Called by _InitParams after it set coef_temp (a module with strengths of its own resets theirs).
+  virtual void OnInitParams() {}
   // The fade of the module's RateForm (the first of a pair).
   float RateOf(const Rates& rates) const;
 
@@ -145,6 +154,10 @@ class LenModule : public LensModule<Len> {
   // Each lens's displacement at its own source, in lens order ((0, 0) for a lens whose points the
   // list does not hold).
   std::vector<Point> SourceDisplacements(const FaceArgs& face);
+  // The same by source landmark id (a later lens with the same source replaces an earlier one).
+  std::map<int, Point> RecordSourceMoves(const FaceArgs& face);
+  // Per lens (source, target) of the list, (0, 0, 0, 0) for a lens whose points it does not hold.
+  maths::vector4array LensPointArray(const LandmarkList& keypoints) const;
 };
 
 }  // namespace glimmora::facelift

@@ -66,6 +66,41 @@ vec2 LenWarp(vec2 p, vec4 points, vec3 param, vec2 facedir, float coef, float as
   return LenDisplacement(InitLen(points.xy, points.zw, param.xy, param.z, facedir, coef, aspect), p, aspect);
 }
 
+// ---- Key-point blending: a lens module whose lenses sit on key points (the face, chin and hairline
+// sections) moves each key point by exactly what its own lens gives there, and blends between key
+// points by the inverse fourth power of the distance within each lens's radius (so the nearest key
+// points lead, as the landmark side fills between neighbours), fading out within KEY_FADE of the last
+// key point; so a landmark moves on the picture as on the landmark side.
+const float KEY_FADE = 0.12;
+const float KEY_EPS = 0.002;
+
+struct KeyBlend {
+  vec2 sum;
+  float weights;
+};
+
+KeyBlend NoKeys() {
+  return KeyBlend(vec2(0.0), 0.0);
+}
+
+// Adds the lens on key point `key` (its source) to the blend at p.
+void AddKeyLens(inout KeyBlend blend, LenLens lens, vec2 key, vec2 p, float aspect) {
+  if (lens.radius <= LENS_EPS) return;
+  vec2 off = p - key;
+  float d = length(vec2(off.x, off.y * aspect));
+  if (d >= lens.radius) return;
+  float t = d / lens.radius;
+  float reach = (1.0 - t * t) * (1.0 - t * t);
+  float d2 = d * d + KEY_EPS * KEY_EPS;
+  float w = reach / (d2 * d2);
+  blend.sum += w * LenDisplacement(lens, key, aspect);
+  blend.weights += w;
+}
+
+vec2 BlendedMove(KeyBlend blend) {
+  return blend.sum / (blend.weights + 1.0 / (KEY_FADE * KEY_FADE * KEY_FADE * KEY_FADE));
+}
+
 // ---- EllipseLen: the oblique elliptic scale lens round four landmarks.
 struct EllipseLens {
   vec2 center;
@@ -142,6 +177,14 @@ vec2 ScaleWarp(vec2 p, vec2 center, float radius, float scaleRatio, float aspect
 // the target's vertices, outside p itself.
 float TriangleSide(vec2 start, vec2 end, vec2 q) {
   return (end.y - start.y) * (q.x - start.x) - (end.x - start.x) * (q.y - start.y);
+}
+
+// Whether p lies inside the triangle (edges included) and the triangle is not degenerate.
+bool InsideProperTriangle(vec2 a, vec2 b, vec2 c, vec2 p) {
+  float area = TriangleSide(a, b, c);
+  if (abs(area) < LENS_EPS * LENS_EPS) return false;
+  return area * TriangleSide(a, b, p) >= 0.0 && TriangleSide(b, c, a) * TriangleSide(b, c, p) >= 0.0 &&
+         TriangleSide(c, a, b) * TriangleSide(c, a, p) >= 0.0;
 }
 
 vec2 WarpByTriangle(vec2 o0, vec2 o1, vec2 o2, vec2 t0, vec2 t1, vec2 t2, vec2 p) {
