@@ -31,6 +31,15 @@ namespace {
 using value::Value;
 namespace bd = blueprint_defined;
 
+// A literal in words; a table (an array literal) by its elements, so that two equal arrays read alike.
+std::string LiteralText(const Value& literal) {
+  const value::TablePtr table = literal.asTable();
+  if (!table) return value::ToText(literal);
+  std::string out = "{";
+  for (std::int64_t i = 1; i <= table->length(); ++i) out += LiteralText(table->rawget(i)) + ",";
+  return out + "}#" + std::to_string(table->count());
+}
+
 // A pin list in words: "argId name" per pin, with the literal of data inputs.
 std::string PinsOf(const value::TablePtr& pins, bool literals) {
   std::string out;
@@ -38,7 +47,7 @@ std::string PinsOf(const value::TablePtr& pins, bool literals) {
   for (std::int64_t argId = 1; argId <= pins->length(); ++argId) {
     value::TablePtr pin = pins->rawget(argId).asTable();
     out += std::to_string(pin ? pin->rawget("argId").asInteger().value_or(-1) : -1);
-    if (literals && pin) out += "=" + value::ToText(pin->rawget("literal"));
+    if (literals && pin) out += "=" + LiteralText(pin->rawget("literal"));
     out += " ";
   }
   return out;
@@ -52,7 +61,7 @@ std::string DeclaredPins(const NodeDeclaration& d, std::int64_t pinType) {
       out += std::to_string(i + 1);
       if (pinType == bd::PIN_DATA_INPUT) {
         const Value& given = (*data)[i].defaultValue;
-        out += "=" + value::ToText(given.isAbsent() ? Value() : given);
+        out += "=" + LiteralText(given.isAbsent() ? Value() : given);
       }
       out += " ";
     }
@@ -152,10 +161,20 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
                 "controlflow: bluecore.bluenodes.controlflow.do_n Do N " + member,
                 "controlflow: bluecore.bluenodes.controlflow.do_once Do Once " + member,
                 "controlflow: bluecore.bluenodes.controlflow.flip_flop Flip Flop " + member,
+                "controlflow: bluecore.bluenodes.controlflow.for_in_range For In Range " + member,
+                "controlflow: bluecore.bluenodes.controlflow.for_loop_break For Loop Break New " + member,
+                "controlflow: bluecore.bluenodes.controlflow.forloopbreak For Loop Break " + member,
                 "controlflow: bluecore.bluenodes.controlflow.gate Gate " + member,
                 "controlflow: bluecore.bluenodes.controlflow.go_if_all_trigger Go If All Trigger " + member,
                 "controlflow: bluecore.bluenodes.controlflow.go_if_flip Go If Flip " + member,
+                "controlflow: bluecore.bluenodes.controlflow.ifelse If Else " + member,
                 "controlflow: bluecore.bluenodes.controlflow.multigate MultiGate " + member,
+                "controlflow: bluecore.bluenodes.controlflow.running_mode If_SELVOREDITOR " + member,
+                "controlflow: bluecore.bluenodes.controlflow.sequence Sequence " + member,
+                "controlflow: bluecore.bluenodes.controlflow.sequence2 Sequence2 " + member,
+                "controlflow: bluecore.bluenodes.controlflow.sequence5 Sequence5 " + member,
+                "controlflow: bluecore.bluenodes.controlflow.switch_on_int SwitchOnInt " + member,
+                "controlflow: bluecore.bluenodes.controlflow.switch_on_string SwitchOnString " + member,
                 "event: bluecore.bluenodes.event.start _OnBeginPlay " + event,
                 "event: bluecore.bluenodes.event.tick _OnTick " + event,
                 "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/nodes/controlflow/appended_pin.h"
 #include "blueprint/nodes/controlflow/numeric_inputs.h"
 #include "core/logging.h"
 
@@ -15,19 +16,13 @@ std::string Numbered(std::string_view prefix, std::int64_t n) {
   return std::string(prefix) + std::to_string(n) + "]";
 }
 
-// The appended pin of a kind: the next argId, a fresh uid of the graph, deletable; its tooltip is
-// "Execute", or, given a prefix, that prefix with the number and "]".
+// The appended pin of a kind, numbered; its tooltip is "Execute", or, given a prefix, that prefix with
+// the number and "]".
 BlueDynamicAnyTypePinsNode::Appended NextPin(BlueDynamicAnyTypePinsNode& node, std::int64_t pinType,
                                              std::string_view prefix, std::string_view tipsPrefix) {
-  const auto n = static_cast<std::int64_t>(node.StoredInfos(pinType)->count()) + 1;
-  BlueDynamicAnyTypePinsNode::Appended pin;
-  pin.name = Numbered(prefix, n);
-  pin.tips = tipsPrefix.empty() ? std::string("Execute") : Numbered(tipsPrefix, n);
-  const std::shared_ptr<BluePrint> graph = node.GetGraph();
-  pin.pinUid = graph ? graph->_NextID() : 0;
-  pin.nodeUid = node.uid;
-  pin.delAble = true;
-  return pin;
+  const std::int64_t n = NextArgId(node, pinType);
+  return FreshPin(node, Numbered(prefix, n),
+                  tipsPrefix.empty() ? std::string("Execute") : Numbered(tipsPrefix, n));
 }
 
 // The frame callback's class: the registered callback of "Go If All Trigger".
