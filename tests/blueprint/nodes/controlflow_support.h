@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/nodes/controlflow/exec_chain.h"
 #include "blueprint/nodes/node_declaration.h"
 #include "blueprint/support/blueprint_fixture.h"
 #include "nodes_support/graph_description.h"
@@ -50,6 +51,10 @@ class FlowTest : public BlueprintTest {
     bp->Run();
     log.Clear();
     return nodes;
+  }
+  // Runs the chain of the start node that enters `key` on `input` (made by Entered), as its event would.
+  static void RunEntered(const BuiltNodes& nodes, const std::string& key, std::int64_t input = 1) {
+    RunExecOutput(*nodes.at("entry:" + key + ":" + std::to_string(input)), 1);
   }
   template <class T>
   static T& As(const BuiltNodes& nodes, const std::string& key) {
