@@ -6,6 +6,7 @@
 #include "blueprint/members/dispatcher_nodes.h"
 #include "blueprint/members/func_call_node.h"
 #include "blueprint/members/reference_nodes.h"
+#include "blueprint/nodes/array/array_nodes.h"
 #include "blueprint/nodes/controlflow/controlflow_nodes.h"
 #include "blueprint/nodes/event/event_nodes.h"
 #include "blueprint/nodes/event/record/record_nodes.h"
@@ -17,7 +18,7 @@
 namespace glimmora::blueprint {
 
 std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
-  return {EventNodes(), EventUserNodes(rt), EventRecordNodes(), ControlFlowNodes(rt)};
+  return {EventNodes(), EventUserNodes(rt), EventRecordNodes(), ControlFlowNodes(rt), ArrayNodes()};
 }
 
 void InstallNodeLibrary(runtime::Runtime& rt) {

@@ -155,32 +155,41 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
                        std::to_string(entry.nodeType));
   const std::string event = std::to_string(bd::EVENT_FUNCTION_NODE);
   const std::string member = std::to_string(bd::MEMBER_FUNCTION_NODE);
-  EXPECT_EQ(listed,
-            (std::vector<std::string>{
-                "controlflow: bluecore.bluenodes.controlflow.delay Delay " + member,
-                "controlflow: bluecore.bluenodes.controlflow.do_n Do N " + member,
-                "controlflow: bluecore.bluenodes.controlflow.do_once Do Once " + member,
-                "controlflow: bluecore.bluenodes.controlflow.flip_flop Flip Flop " + member,
-                "controlflow: bluecore.bluenodes.controlflow.for_in_range For In Range " + member,
-                "controlflow: bluecore.bluenodes.controlflow.for_loop_break For Loop Break New " + member,
-                "controlflow: bluecore.bluenodes.controlflow.forloopbreak For Loop Break " + member,
-                "controlflow: bluecore.bluenodes.controlflow.gate Gate " + member,
-                "controlflow: bluecore.bluenodes.controlflow.go_if_all_trigger Go If All Trigger " + member,
-                "controlflow: bluecore.bluenodes.controlflow.go_if_flip Go If Flip " + member,
-                "controlflow: bluecore.bluenodes.controlflow.ifelse If Else " + member,
-                "controlflow: bluecore.bluenodes.controlflow.multigate MultiGate " + member,
-                "controlflow: bluecore.bluenodes.controlflow.running_mode If_SELVOREDITOR " + member,
-                "controlflow: bluecore.bluenodes.controlflow.sequence Sequence " + member,
-                "controlflow: bluecore.bluenodes.controlflow.sequence2 Sequence2 " + member,
-                "controlflow: bluecore.bluenodes.controlflow.sequence5 Sequence5 " + member,
-                "controlflow: bluecore.bluenodes.controlflow.switch_on_int SwitchOnInt " + member,
-                "controlflow: bluecore.bluenodes.controlflow.switch_on_string SwitchOnString " + member,
-                "event: bluecore.bluenodes.event.start _OnBeginPlay " + event,
-                "event: bluecore.bluenodes.event.tick _OnTick " + event,
-                "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,
-                "event.record: bluecore.bluenodes.event.record.onrecordstop _OnRecordStop " + event,
-                "event.user: bluecore.bluenodes.event.user.user_event UserEvent " + event,
-            }));
+  const std::string pure = std::to_string(bd::STATIC_FUNCTION_NODE);
+  EXPECT_EQ(
+      listed,
+      (std::vector<std::string>{
+          "array: bluecore.bluenodes.array.delete_array_element_by_index Delete Array Element " + member,
+          "array: bluecore.bluenodes.array.get_array_element_by_index Get " + pure,
+          "array: bluecore.bluenodes.array.get_array_length Length " + pure,
+          "array: bluecore.bluenodes.array.insert_array_element_by_index Insert Array Element " + member,
+          "array: bluecore.bluenodes.array.make_array MakeArray " + member,
+          "array: bluecore.bluenodes.array.move_array cycle_move " + member,
+          "array: bluecore.bluenodes.array.set_array_element_by_index Set Array Element " + member,
+          "controlflow: bluecore.bluenodes.controlflow.delay Delay " + member,
+          "controlflow: bluecore.bluenodes.controlflow.do_n Do N " + member,
+          "controlflow: bluecore.bluenodes.controlflow.do_once Do Once " + member,
+          "controlflow: bluecore.bluenodes.controlflow.flip_flop Flip Flop " + member,
+          "controlflow: bluecore.bluenodes.controlflow.for_in_range For In Range " + member,
+          "controlflow: bluecore.bluenodes.controlflow.for_loop_break For Loop Break New " + member,
+          "controlflow: bluecore.bluenodes.controlflow.forloopbreak For Loop Break " + member,
+          "controlflow: bluecore.bluenodes.controlflow.gate Gate " + member,
+          "controlflow: bluecore.bluenodes.controlflow.go_if_all_trigger Go If All Trigger " + member,
+          "controlflow: bluecore.bluenodes.controlflow.go_if_flip Go If Flip " + member,
+          "controlflow: bluecore.bluenodes.controlflow.ifelse If Else " + member,
+          "controlflow: bluecore.bluenodes.controlflow.multigate MultiGate " + member,
+          "controlflow: bluecore.bluenodes.controlflow.running_mode If_SELVOREDITOR " + member,
+          "controlflow: bluecore.bluenodes.controlflow.sequence Sequence " + member,
+          "controlflow: bluecore.bluenodes.controlflow.sequence2 Sequence2 " + member,
+          "controlflow: bluecore.bluenodes.controlflow.sequence5 Sequence5 " + member,
+          "controlflow: bluecore.bluenodes.controlflow.switch_on_int SwitchOnInt " + member,
+          "controlflow: bluecore.bluenodes.controlflow.switch_on_string SwitchOnString " + member,
+          "event: bluecore.bluenodes.event.start _OnBeginPlay " + event,
+          "event: bluecore.bluenodes.event.tick _OnTick " + event,
+          "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,
+          "event.record: bluecore.bluenodes.event.record.onrecordstop _OnRecordStop " + event,
+          "event.user: bluecore.bluenodes.event.user.user_event UserEvent " + event,
+      }));
   EXPECT_EQ(catalogue.Find(testing::kTracePath), nullptr) << "hidden";
   EXPECT_TRUE(rt->Get<BlueNodeClasses>().Find(testing::kTracePath)) << "but registered";
 }
