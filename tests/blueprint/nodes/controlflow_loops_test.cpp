@@ -208,3 +208,24 @@ TEST_F(LoopNodes, ArrayLoopsVisitEachElementWithItsPosition) {
 
 }  // namespace
 }  // namespace glimmora::blueprint
+
+namespace glimmora::blueprint {
+namespace {
+
+TEST_F(LoopNodes, ARangeWithoutACountRunsNoBodyAndCompletes) {
+  GraphDescription d;
+  // "Get" out of range yields nothing for "End".
+  d.nodes.push_back({"none", NodePath("array", "get_array_element_by_index"), {{2, value::Int(1)}}});
+  testing::BuiltNodes nodes = testing::BuildGraph(*bp, d);
+  Loop("for_in_range", {{1, value::Int(1)}});
+  for (auto& [key, node] : nodes) built[key] = node;
+  const auto uid = [](const value::TablePtr& pins, std::int64_t argId) {
+    return pins->rawget(argId).asTable()->rawget("uid").asInteger().value_or(0);
+  };
+  ASSERT_TRUE(bp->LinkPinToPin(uid(built.at("none")->outputs, 1), uid(built.at("loop")->inputs, 2)));
+  EXPECT_EQ(Run(), std::vector<std::string>{"done nil"});
+  EXPECT_TRUE(log.Contains("[GetArrayElementByIndex] out of range: index = 1, length =0"));
+}
+
+}  // namespace
+}  // namespace glimmora::blueprint
