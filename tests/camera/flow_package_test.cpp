@@ -5,13 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "blueprint/graph/blue_context.h"
+#include "blueprint/graph/blueprint.h"
+#include "blueprint/graph/dynamic_node.h"
+#include "blueprint/variable/blue_variable_info.h"
+#include "blueprint/variable/variable_nodes.h"
 #include "blueprint_package.h"
+#include "core/global_flags.h"
 #include "entry_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::camera {
 namespace {
 
+using blueprint::testing::Data;
 using blueprint::testing::Exec;
 using blueprint::testing::GraphDescription;
 using blueprint::testing::kTracePath;
@@ -64,6 +71,60 @@ TEST_F(FlowPackage, ATickChainThroughADelayAndAFlipFlopAlternatesItsBranchesOnTi
   // completes it, and the flip-flop alternates.
   EXPECT_EQ(seen, (std::vector<std::string>{"3 " + TraceLine("A", "nil"), "6 " + TraceLine("B", "nil"),
                                             "9 " + TraceLine("A", "nil"), "12 " + TraceLine("B", "nil")}));
+}
+
+// The uid of pin `argId` of a pin list.
+std::int64_t PinUid(const value::TablePtr& pins, std::int64_t argId) {
+  return pins->rawget(argId).asTable()->rawget("uid").asInteger().value_or(0);
+}
+
+TEST_F(FlowPackage, ATickLoopsOverAVariablesArrayAndSwitchesOnEachElement) {
+  scene_testing::BlueprintMaker maker = [](const std::shared_ptr<blueprint::BluePrint>& graph) {
+    // The editor makes the variable: an array of strings whose get node gives the variable's own array.
+    core::SetFlag(core::kEditorFlag, value::Bool(true));
+    std::shared_ptr<blueprint::BlueVariableInfo> sides = graph->_AddVariableEd("StringType");
+    sides->SetIsArray(true);
+    sides->SetDefault(Value(value::Table::List({Value("left"), Value("up"), Value("right"), Value("left")})));
+    core::SetFlag(core::kEditorFlag, Value());
+    value::TablePtr spec = value::Table::Make();
+    spec->rawset(blueprint_defined::RefVarName, Value(sides->GetName()));
+    blueprint::BlueNodePtr read = graph->AddBluePrintNode(
+        graph->GetContext()->ClassOfStoredNode(blueprint::kGetVariableTemplate, *spec), 0, 0);
+
+    GraphDescription d;
+    d.nodes.push_back({"tick", "bluecore.bluenodes.event.tick"});
+    d.nodes.push_back({"loop", "bluecore.bluenodes.controlflow.for_loop_break"});
+    d.nodes.push_back({"switch",
+                       "bluecore.bluenodes.controlflow.switch_on_string",
+                       {},
+                       {"moreExecOutput", "moreExecOutput"}});
+    d.nodes.push_back({"left", kTracePath, {{1, Value("left")}}});
+    d.nodes.push_back({"right", kTracePath, {{1, Value("right")}}});
+    d.nodes.push_back({"other", kTracePath, {{1, Value("other")}}});
+    d.nodes.push_back({"done", kTracePath, {{1, Value("done")}}});
+    d.links = {Exec("tick", 1, "loop"),    Exec("loop", 1, "switch"),   Data("loop", 1, "switch", 1),
+               Exec("switch", 2, "left"),  Exec("switch", 3, "right"),  Exec("switch", 1, "other"),
+               Data("loop", 2, "left", 2), Data("loop", 2, "right", 2), Data("loop", 1, "other", 2),
+               Exec("loop", 2, "done"),    Data("loop", 2, "done", 2)};
+    blueprint::testing::BuiltNodes nodes = blueprint::testing::BuildGraph(*graph, d);
+    ASSERT_TRUE(graph->LinkPinToPin(PinUid(read->outputs, 1), PinUid(nodes.at("loop")->inputs, 1)));
+    auto& cases = dynamic_cast<blueprint::BlueDynamicNode&>(*nodes.at("switch"));
+    cases.OwnInfo(blueprint_defined::PIN_EXEC_OUTPUT, 2)->ChangeName("left");
+    cases.OwnInfo(blueprint_defined::PIN_EXEC_OUTPUT, 3)->ChangeName("right");
+  };
+  const std::string config = WriteBlueprintPackage(dir / "package", {maker});
+  CameraEntry& main = Make();
+  main.SetClock([this] { return now; });
+  ASSERT_TRUE(main.Initialize());
+  ASSERT_TRUE(main.GlimmoraLoadResource(config));
+  EXPECT_FALSE(log.Contains("---blue compile fail---"));
+  main.SyncUpdate();
+  Traces();
+  now += step;
+  main.SyncUpdate();
+  EXPECT_EQ(Traces(), (std::vector<std::string>{TraceLine("left", "1"), TraceLine("other", "up"),
+                                                TraceLine("right", "3"), TraceLine("left", "4"),
+                                                TraceLine("done", "4")}));
 }
 
 }  // namespace
