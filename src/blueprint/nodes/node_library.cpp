@@ -13,12 +13,16 @@
 #include "blueprint/nodes/event/user/user_nodes.h"
 #include "blueprint/nodes/event_nodes.h"
 #include "blueprint/nodes/flow_nodes.h"
+#include "blueprint/nodes/mathfunction/maths_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
 
 namespace glimmora::blueprint {
 
 std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
-  return {EventNodes(), EventUserNodes(rt), EventRecordNodes(), ControlFlowNodes(rt), ArrayNodes()};
+  std::vector<NodeFolder> folders = {EventNodes(), EventUserNodes(rt), EventRecordNodes(),
+                                     ControlFlowNodes(rt), ArrayNodes()};
+  for (NodeFolder& folder : MathFunctionFolders(rt)) folders.push_back(std::move(folder));
+  return folders;
 }
 
 void InstallNodeLibrary(runtime::Runtime& rt) {

@@ -189,6 +189,122 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,
           "event.record: bluecore.bluenodes.event.record.onrecordstop _OnRecordStop " + event,
           "event.user: bluecore.bluenodes.event.user.user_event UserEvent " + event,
+          "mathfunction.break: bluecore.bluenodes.mathfunction.break.breakvector2f Break Vector2f " + pure,
+          "mathfunction.break: bluecore.bluenodes.mathfunction.break.breakvector3f Break Vector3f " + pure,
+          "mathfunction.cast: bluecore.bluenodes.mathfunction.cast.float_to_int float->int " + pure,
+          "mathfunction.cast: bluecore.bluenodes.mathfunction.cast.float_to_vector1 float->vec1 " + pure,
+          "mathfunction.cast: bluecore.bluenodes.mathfunction.cast.int_to_float int->float " + pure,
+          "mathfunction.cast: bluecore.bluenodes.mathfunction.cast.path_to_string path->string " + pure,
+          "mathfunction.cast: bluecore.bluenodes.mathfunction.cast.vector1_to_float vec1->float " + pure,
+          "mathfunction.equation.float: bluecore.bluenodes.mathfunction.equation.float.equal == " + pure,
+          "mathfunction.equation.float: bluecore.bluenodes.mathfunction.equation.float.greater > " + pure,
+          "mathfunction.equation.float: bluecore.bluenodes.mathfunction.equation.float.less < " + pure,
+          "mathfunction.equation.float: bluecore.bluenodes.mathfunction.equation.float.max max " + pure,
+          "mathfunction.equation.float: bluecore.bluenodes.mathfunction.equation.float.min min " + pure,
+          "mathfunction.equation.float: bluecore.bluenodes.mathfunction.equation.float.nogreater <= " + pure,
+          "mathfunction.equation.float: bluecore.bluenodes.mathfunction.equation.float.noless >= " + pure,
+          "mathfunction.equation.int: bluecore.bluenodes.mathfunction.equation.int.equal == " + pure,
+          "mathfunction.equation.int: bluecore.bluenodes.mathfunction.equation.int.greater > " + pure,
+          "mathfunction.equation.int: bluecore.bluenodes.mathfunction.equation.int.less < " + pure,
+          "mathfunction.equation.int: bluecore.bluenodes.mathfunction.equation.int.nogreater <= " + pure,
+          "mathfunction.equation.int: bluecore.bluenodes.mathfunction.equation.int.noless >= " + pure,
+          "mathfunction.equation.object: bluecore.bluenodes.mathfunction.equation.object.equal == " + pure,
+          "mathfunction.equation.vector: bluecore.bluenodes.mathfunction.equation.vector.equal == " + pure,
+          "mathfunction.expression: bluecore.bluenodes.mathfunction.expression.sigmoid Sigmoid " + pure,
+          "mathfunction.geometry: bluecore.bluenodes.mathfunction.geometry.is_point_in_rectangle Is Point In "
+          "Rectangle " +
+              pure,
+          "mathfunction.geometry: bluecore.bluenodes.mathfunction.geometry.point2d_linear_move x1y1->x2y2 " +
+              member,
+          "mathfunction.make: bluecore.bluenodes.mathfunction.make.make_vector2f Make Vector2f " + pure,
+          "mathfunction.make: bluecore.bluenodes.mathfunction.make.makevector3f Make Vector3f " + pure,
+          "mathfunction.make: bluecore.bluenodes.mathfunction.make.makevector3f_from_vector2f Make Vec3f "
+          "From Vec2f " +
+              pure,
+          "mathfunction.operation.bool: bluecore.bluenodes.mathfunction.operation.bool.and and " + pure,
+          "mathfunction.operation.bool: bluecore.bluenodes.mathfunction.operation.bool.or or " + pure,
+          "mathfunction.operation.bool: bluecore.bluenodes.mathfunction.operation.bool.reverse reverse " +
+              pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.abs |a| " + pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.add + " + pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.deivideremain % " +
+              pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.divide / " + pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.minus - " + pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.multiply x " + pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.reverse reverse " +
+              pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.sqrt sqrt " + pure,
+          "mathfunction.operation.int: bluecore.bluenodes.mathfunction.operation.int.abs |a| " + pure,
+          "mathfunction.operation.int: bluecore.bluenodes.mathfunction.operation.int.add + " + pure,
+          "mathfunction.operation.int: bluecore.bluenodes.mathfunction.operation.int.deivideremain % " + pure,
+          "mathfunction.operation.int: bluecore.bluenodes.mathfunction.operation.int.divide / " + pure,
+          "mathfunction.operation.int: bluecore.bluenodes.mathfunction.operation.int.minus - " + pure,
+          "mathfunction.operation.int: bluecore.bluenodes.mathfunction.operation.int.mod mod " + pure,
+          "mathfunction.operation.int: bluecore.bluenodes.mathfunction.operation.int.multiply x " + pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.reverse_vec2 "
+          "reverse " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.reverse_vec3 "
+          "reverse " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec2_minus_vec2 "
+          "vec2-vec2 " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec2_multi_float "
+          "vector2 * float " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec2_plus_vec2 "
+          "vec2+vec2 " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec2_reverse_y "
+          "vec2(x,1-y) " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec3_length "
+          "vector3 Length " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec3_minus_vec3 "
+          "vec3-vec3 " +
+              pure,
+          "mathfunction.operation.vector: "
+          "bluecore.bluenodes.mathfunction.operation.vector.vec3_minus_vec3_exec vec3-vec3(exec) " +
+              member,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec3_multi_float "
+          "vector3 * float " +
+              pure,
+          "mathfunction.operation.vector: "
+          "bluecore.bluenodes.mathfunction.operation.vector.vec3_multi_quaternion vector3 * quatenion " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec3_plus_vec3 "
+          "vec3+vec3 " +
+              pure,
+          "mathfunction.operation.vector: "
+          "bluecore.bluenodes.mathfunction.operation.vector.vec3_plus_vec3_exec vec3+vec3(exec) " +
+              pure,
+          "mathfunction.quaternion: bluecore.bluenodes.mathfunction.quaternion.direction_to_rotate "
+          "Direction2Rotate " +
+              pure,
+          "mathfunction.quaternion: bluecore.bluenodes.mathfunction.quaternion.quaternion_multi_quaternion "
+          "quatenion * quatenion " +
+              pure,
+          "mathfunction.quaternion: bluecore.bluenodes.mathfunction.quaternion.rotate_axis RotateAxis " +
+              pure,
+          "mathfunction.quaternion: bluecore.bluenodes.mathfunction.quaternion.rotate_x_y_z RotateXYZ " +
+              pure,
+          "mathfunction.random: bluecore.bluenodes.mathfunction.random.random_float_range Random Float With "
+          "Range " +
+              pure,
+          "mathfunction.random: bluecore.bluenodes.mathfunction.random.random_int_range Random Int With "
+          "Range " +
+              pure,
+          "mathfunction.random: bluecore.bluenodes.mathfunction.random.randomscalar Random Scalar " + pure,
+          "mathfunction.random: bluecore.bluenodes.mathfunction.random.randomvector3 Random Vector3 " + pure,
+          "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.acos Acos " + pure,
+          "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.asin Asin " + pure,
+          "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.atan Atan " + pure,
+          "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.cos Cos " + pure,
+          "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.sin Sin " + pure,
+          "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.tan Tan " + pure,
       }));
   EXPECT_EQ(catalogue.Find(testing::kTracePath), nullptr) << "hidden";
   EXPECT_TRUE(rt->Get<BlueNodeClasses>().Find(testing::kTracePath)) << "but registered";
