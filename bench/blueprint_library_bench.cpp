@@ -35,7 +35,9 @@ struct LibraryGraph {
   std::shared_ptr<BluePrint> bp = BluePrint::Make();
   BlueNodePtr sum;
 
-  BlueNodePtr Add(const std::string& path) { return bp->AddBluePrintNode(value::Value("bluecore.bluenodes." + path), 0, 0); }
+  BlueNodePtr Add(const std::string& path) {
+    return bp->AddBluePrintNode(value::Value("bluecore.bluenodes." + path), 0, 0);
+  }
   bool Data(const BlueNodePtr& from, std::int64_t out, const BlueNodePtr& to, std::int64_t in) {
     return bp->LinkPinToPin(PinUid(from->outputs, out), PinUid(to->inputs, in)) != nullptr;
   }
@@ -50,18 +52,22 @@ struct LibraryGraph {
     BlueNodePtr tick = Add("event.tick"), loop = Add("controlflow.for_in_range");
     BlueNodePtr branch = Add("controlflow.ifelse"), flip = Add("controlflow.flip_flop");
     sum = Add("mathfunction.operation.vector.vec3_plus_vec3_exec");
-    BlueNodePtr greater = Add("mathfunction.equation.float.greater"), times = Add("mathfunction.operation.float.multiply");
-    BlueNodePtr execIndex = Add("mathfunction.cast.int_to_float"), make = Add("mathfunction.make.makevector3f");
-    BlueNodePtr orderIndex = Add("mathfunction.cast.int_to_float"), plusOne = Add("mathfunction.operation.int.add");
+    BlueNodePtr greater = Add("mathfunction.equation.float.greater"),
+                times = Add("mathfunction.operation.float.multiply");
+    BlueNodePtr execIndex = Add("mathfunction.cast.int_to_float"),
+                make = Add("mathfunction.make.makevector3f");
+    BlueNodePtr orderIndex = Add("mathfunction.cast.int_to_float"),
+                plusOne = Add("mathfunction.operation.int.add");
     BlueNodePtr scaled = Add("mathfunction.operation.vector.vec3_multi_float");
-    bool linked = Exec(tick, 1, loop) && Exec(loop, 1, branch) && Exec(branch, 1, flip) && Exec(flip, 1, sum) &&
-                  Exec(flip, 2, sum);
+    bool linked = Exec(tick, 1, loop) && Exec(loop, 1, branch) && Exec(branch, 1, flip) &&
+                  Exec(flip, 1, sum) && Exec(flip, 2, sum);
     Literal(loop, 2, value::Int(kIterations));
-    linked = linked && Data(greater, 1, branch, 1) && Data(times, 1, greater, 1) && Data(execIndex, 1, times, 1) &&
-             Data(tick, 1, times, 2) && Data(loop, 2, execIndex, 1);
+    linked = linked && Data(greater, 1, branch, 1) && Data(times, 1, greater, 1) &&
+             Data(execIndex, 1, times, 1) && Data(tick, 1, times, 2) && Data(loop, 2, execIndex, 1);
     Literal(greater, 2, value::Num(0.0));
-    linked = linked && Data(loop, 1, plusOne, 1) && Data(plusOne, 1, orderIndex, 1) && Data(orderIndex, 1, make, 1) &&
-             Data(make, 1, sum, 1) && Data(scaled, 1, sum, 2) && Data(tick, 1, scaled, 2);
+    linked = linked && Data(loop, 1, plusOne, 1) && Data(plusOne, 1, orderIndex, 1) &&
+             Data(orderIndex, 1, make, 1) && Data(make, 1, sum, 1) && Data(scaled, 1, sum, 2) &&
+             Data(tick, 1, scaled, 2);
     Literal(plusOne, 2, value::Int(1));
     Literal(scaled, 1, value::Value(maths::vector3(1.0f, 2.0f, 3.0f)));
     if (!linked) return;
@@ -81,7 +87,8 @@ void BM_LibraryFrame(benchmark::State& state) {
   LibraryGraph graph;
   const value::Value last = graph.sum->GetOutputByIndex(1);
   const maths::vector3* v = last.as<maths::vector3>();
-  if (!v || v->x != static_cast<float>(kIterations + 1) + 0.016f) state.SkipWithError("the graph did not run");
+  if (!v || v->x != static_cast<float>(kIterations + 1) + 0.016f)
+    state.SkipWithError("the graph did not run");
   for (auto _ : state) graph.bp->Update(0.016);
   CountLibrarySteps(state);
 }

@@ -14,6 +14,7 @@
 #include "core/global_flags.h"
 #include "entry_fixture.h"
 #include "testing/temp_dir.h"
+#include "value/text_form.h"
 
 namespace glimmora::camera {
 namespace {
@@ -125,6 +126,47 @@ TEST_F(FlowPackage, ATickLoopsOverAVariablesArrayAndSwitchesOnEachElement) {
   EXPECT_EQ(Traces(), (std::vector<std::string>{TraceLine("left", "1"), TraceLine("other", "up"),
                                                 TraceLine("right", "3"), TraceLine("left", "4"),
                                                 TraceLine("done", "4")}));
+}
+
+TEST_F(FlowPackage, ATickChainComputesAPositionWithTheMathsNodes) {
+  const std::string maths = "bluecore.bluenodes.mathfunction.";
+  GraphDescription d;
+  d.nodes.push_back({"tick", "bluecore.bluenodes.event.tick"});
+  // From (0, 0) to (1, 0) over a second, lifted to 3D with z = 2 x the frame time, then moved up by 1.
+  d.nodes.push_back(
+      {"move",
+       maths + "geometry.point2d_linear_move",
+       {{1, Value(maths::vector2(0.0f))}, {2, Value(maths::vector2(1.0f, 0.0f))}, {3, value::Num(1.0)}}});
+  d.nodes.push_back({"twice", maths + "operation.float.multiply", {{2, value::Num(2.0)}}});
+  d.nodes.push_back({"lift", maths + "make.makevector3f_from_vector2f"});
+  d.nodes.push_back(
+      {"up", maths + "operation.vector.vec3_plus_vec3_exec", {{2, Value(maths::vector3(0, 1, 0))}}});
+  d.nodes.push_back({"at", kTracePath, {{1, Value("at")}}});
+  d.links = {Exec("tick", 1, "move"),     Exec("move", 1, "up"),      Exec("up", 1, "at"),
+             Data("tick", 1, "twice", 1), Data("move", 1, "lift", 1), Data("twice", 1, "lift", 2),
+             Data("lift", 1, "up", 1),    Data("up", 1, "at", 2)};
+  const std::string config = WriteBlueprintPackage(dir / "package", {FromDescription(d)});
+  CameraEntry& main = Make();
+  main.SetClock([this] { return now; });
+  ASSERT_TRUE(main.Initialize());
+  ASSERT_TRUE(main.GlimmoraLoadResource(config));
+  EXPECT_FALSE(log.Contains("---blue compile fail---"));
+  main.SyncUpdate();
+  const std::vector<std::string> first = Traces();
+  ASSERT_EQ(first.size(), 1u) << "the start frame ticks once";
+  std::vector<std::string> seen;
+  for (int frame = 1; frame <= 3; ++frame) {
+    now += step;
+    main.SyncUpdate();
+    for (const std::string& line : Traces()) seen.push_back(line);
+  }
+  std::vector<std::string> expected;
+  for (int frame = 1; frame <= 3; ++frame)
+    expected.push_back(
+        TraceLine("at", value::ToText(Value(maths::vector3(static_cast<float>(frame * step), 1.0f,
+                                                           static_cast<float>(2 * step))))));
+  EXPECT_EQ(first[0].substr(0, 8), "[trace] ");
+  EXPECT_EQ(seen, expected) << first[0];
 }
 
 }  // namespace
