@@ -212,6 +212,19 @@ TEST_F(LoopNodes, ArrayLoopsVisitEachElementWithItsPosition) {
 namespace glimmora::blueprint {
 namespace {
 
+TEST_F(LoopNodes, TheBodyRunsFromThePlanOfTheLoopsChains) {
+  Loop("for_in_range", {{1, value::Int(1)}, {2, value::Int(2)}});
+  EXPECT_EQ(Run(), (std::vector<std::string>{"1 1", "2 2", "done nil"}));
+  const RunPlan* plan = bp->ChainPlanOf(*built.at("loop"));
+  ASSERT_NE(plan, nullptr);
+  EXPECT_GT(plan->StepCount(), 0u);
+  EXPECT_EQ(bp->ChainPlanOf(*built.at("loop")), plan) << "kept while the compiled links stay";
+  SetEditor(true);
+  ASSERT_TRUE(bp->CompileCode());
+  SetEditor(false);
+  EXPECT_EQ(Again(), (std::vector<std::string>{"1 1", "2 2", "done nil"})) << "a plan made again";
+}
+
 TEST_F(LoopNodes, ARangeWithoutACountRunsNoBodyAndCompletes) {
   GraphDescription d;
   // "Get" out of range yields nothing for "End".
