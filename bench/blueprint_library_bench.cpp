@@ -7,13 +7,12 @@
 // own) and as plain C++. Run them side by side, interleaved:
 //   --benchmark_filter=LibraryFrame --benchmark_repetitions=9 --benchmark_enable_random_interleaving
 #include <benchmark/benchmark.h>
-#include <lauxlib.h>
-#include <lualib.h>
 
 #include <string>
 
 #include "bench_runtime.h"
 #include "blueprint/graph/blueprint.h"
+#include "lua_tick.h"
 #include "platform/corelib/log.h"
 #include "platform/maths/maths.h"
 #include "runtime/runtime.h"
@@ -115,26 +114,15 @@ void BM_LibraryFramePlainCpp(benchmark::State& state) {
 BENCHMARK(BM_LibraryFramePlainCpp);
 
 void BM_LibraryFrameLua(benchmark::State& state) {
-  lua_State* L = luaL_newstate();
-  luaL_openlibs(L);
-  luaL_dostring(L,
-                "local V = {} V.__index = V "
-                "local function vec3(x, y, z) return setmetatable({x = x, y = y, z = z}, V) end "
-                "V.__add = function(a, b) return vec3(a.x + b.x, a.y + b.y, a.z + b.z) end "
-                "V.__mul = function(a, s) return vec3(a.x * s, a.y * s, a.z * s) end "
-                "local base = vec3(1.0, 2.0, 3.0) "
-                "graph = {flip = false} function graph:tick(dt) "
-                "for i = 1, 20 do if i * 1.0 * dt > 0.0 then self.flip = not self.flip "
-                "self.sum = vec3((i + 1) * 1.0, 0.0, 0.0) + base * dt end end end");
-  lua_getglobal(L, "graph");
-  const int graph = lua_gettop(L);
-  for (auto _ : state) {
-    lua_getfield(L, graph, "tick");
-    lua_pushvalue(L, graph);
-    lua_pushnumber(L, 0.016);
-    benchmark::DoNotOptimize(lua_pcall(L, 2, 0, 0));
-  }
-  lua_close(L);
+  bench::RunLuaTicks(state,
+                     "local V = {} V.__index = V "
+                     "local function vec3(x, y, z) return setmetatable({x = x, y = y, z = z}, V) end "
+                     "V.__add = function(a, b) return vec3(a.x + b.x, a.y + b.y, a.z + b.z) end "
+                     "V.__mul = function(a, s) return vec3(a.x * s, a.y * s, a.z * s) end "
+                     "local base = vec3(1.0, 2.0, 3.0) "
+                     "graph = {flip = false} function graph:tick(dt) "
+                     "for i = 1, 20 do if i * 1.0 * dt > 0.0 then self.flip = not self.flip "
+                     "self.sum = vec3((i + 1) * 1.0, 0.0, 0.0) + base * dt end end end");
   CountLibrarySteps(state);
 }
 BENCHMARK(BM_LibraryFrameLua);

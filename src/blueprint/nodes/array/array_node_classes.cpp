@@ -45,10 +45,7 @@ BlueNodeClassPtr AnyTypeBodyClass(NodeBody body) {
 
 BlueNodeClassPtr MakeArray::Define() {
   BlueNodeClassPtr cls = BlueNodeClass::Define<MakeArray>(std::nullopt, BaseRecord());
-  ExtensiblePins more;
-  more.name = "arraymore";
-  more.add.tips = "add an array element";
-  more.add.onAdd = [](BlueNode& node) -> value::TablePtr {
+  auto add = [](BlueNode& node) -> value::TablePtr {
     auto& self = static_cast<MakeArray&>(node);
     const std::int64_t n = NextArgId(self, bd::PIN_DATA_INPUT);
     const PinInfoMap& inputs = self.PinInfos(bd::PIN_DATA_INPUT);
@@ -61,11 +58,8 @@ BlueNodeClassPtr MakeArray::Define() {
     pin.groupName = std::string(DEFAULT_GROUP);
     return self.AppendInput(pin);
   };
-  more.del.tips = "delete an array element";
-  more.del.onDel = [](BlueNode& node, const value::TablePtr& pin) {
-    static_cast<MakeArray&>(node).RemoveInput(pin);
-  };
-  cls->RegisterMore(bd::MORE_INPUT, std::move(more));
+  auto del = [](BlueNode& node, const value::TablePtr& pin) { static_cast<MakeArray&>(node).RemoveInput(pin); };
+  cls->RegisterMore(bd::MORE_INPUT, MorePins("arraymore", "an array element", add, del));
   return cls;
 }
 

@@ -1,6 +1,7 @@
 #include "blueprint/nodes/array/array_nodes.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -33,6 +34,20 @@ void RemoveAt(value::Table& array, std::int64_t index) {
   array.rawset(length, value::Value());
 }
 
+// The checks a change that takes a new element makes first: no array (logged, no result) or no element
+// (logged, the array unchanged). None when both are there.
+std::optional<value::Value> RefusedChange(std::string_view prefix, const value::Value& given, const value::Value& element) {
+  if (!given.asTable()) {
+    core::ERROR(std::string(prefix) + " array is nil");
+    return value::Value();
+  }
+  if (element.isAbsent()) {
+    core::ERROR(std::string(prefix) + " new_element is nil");
+    return given;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 value::Value Get(const value::Value& given, const value::Value& indexValue) {
@@ -61,15 +76,8 @@ value::Value Length(const value::Value& given) {
 
 value::Value Set(const value::Value& given, const value::Value& indexValue, const value::Value& element) {
   constexpr std::string_view kPrefix = "[SetArrayElementByIndex]";
+  if (std::optional<value::Value> refused = RefusedChange(kPrefix, given, element)) return *refused;
   const value::TablePtr array = given.asTable();
-  if (!array) {
-    core::ERROR(std::string(kPrefix) + " array is nil");
-    return {};
-  }
-  if (element.isAbsent()) {
-    core::ERROR(std::string(kPrefix) + " new_element is nil");
-    return given;
-  }
   const std::int64_t index = IntegerOrZero(indexValue), length = array->length();
   if (index <= 0 || index > length) {
     core::ERROR(IllegalIndex(kPrefix, index, length));
@@ -81,15 +89,8 @@ value::Value Set(const value::Value& given, const value::Value& indexValue, cons
 
 value::Value Insert(const value::Value& given, const value::Value& indexValue, const value::Value& element) {
   constexpr std::string_view kPrefix = "[InsertArrayElementByIndex]";
+  if (std::optional<value::Value> refused = RefusedChange(kPrefix, given, element)) return *refused;
   const value::TablePtr array = given.asTable();
-  if (!array) {
-    core::ERROR(std::string(kPrefix) + " array is nil");
-    return {};
-  }
-  if (element.isAbsent()) {
-    core::ERROR(std::string(kPrefix) + " new_element is nil");
-    return given;
-  }
   const std::int64_t index = IntegerOrZero(indexValue), length = array->length();
   if (index <= 0 || index > length) {
     if (index == 1 && length == 0) {

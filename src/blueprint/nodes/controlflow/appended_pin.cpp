@@ -20,4 +20,15 @@ BlueDynamicAnyTypePinsNode::Appended FreshPin(BlueDynamicAnyTypePinsNode& node, 
   return pin;
 }
 
+ExtensiblePins MorePins(std::string name, const std::string& what, std::function<value::TablePtr(BlueNode&)> add,
+                        std::function<void(BlueNode&, const value::TablePtr&)> del) {
+  ExtensiblePins more;
+  more.name = std::move(name);
+  more.add.tips = "add " + what;
+  more.add.onAdd = std::move(add);
+  more.del.tips = "delete " + what;
+  more.del.onDel = std::move(del);
+  return more;
+}
+
 }  // namespace glimmora::blueprint

@@ -34,13 +34,7 @@ void SetDeletable(BlueDynamicAnyTypePinsNode& node, std::int64_t argId, bool del
 // The exec outputs of a switch are added and deleted by the editor: "exec", with its add and delete.
 ExtensiblePins CaseOutputs(std::function<value::TablePtr(BlueNode&)> add,
                            std::function<void(BlueNode&, const value::TablePtr&)> del) {
-  ExtensiblePins more;
-  more.name = "exec";
-  more.add.tips = "add an exec output";
-  more.add.onAdd = std::move(add);
-  more.del.tips = "delete an exec output";
-  more.del.onDel = std::move(del);
-  return more;
+  return MorePins("exec", "an exec output", std::move(add), std::move(del));
 }
 
 // The `startVal` descriptor: an IntType whose writer renames the case outputs.

@@ -32,30 +32,19 @@ void TickGoIfAllTrigger(BlueNode& node, double) {
 
 constexpr std::int64_t kMultiGateExec = 1;
 
-// A multigate class that knows where its shuffles draw from.
-class MultiGateClass : public BlueNodeClass {
- public:
-  MultiGateClass(value::ClassPtr record, core::SharedRandom& random)
-      : BlueNodeClass(std::move(record)), random(random) {}
-  core::SharedRandom& random;
-};
-
 }  // namespace
 
 BlueNodeClassPtr GoIfAllTrigger::Define() {
   BlueNodeClassPtr cls = BlueNodeClass::Define<GoIfAllTrigger>(std::nullopt, BaseRecord());
-  ExtensiblePins more;
-  more.name = "exec";
-  more.add.tips = "add an exec input";
-  more.add.onAdd = [](BlueNode& node) -> value::TablePtr {
-    auto& self = static_cast<GoIfAllTrigger&>(node);
-    return self.AppendExecInput(NextPin(self, bd::PIN_EXEC_INPUT, "Exec In [", {}));
-  };
-  more.del.tips = "delete an exec input";
-  more.del.onDel = [](BlueNode& node, const value::TablePtr& pin) {
-    static_cast<GoIfAllTrigger&>(node).RemoveExecInput(pin);
-  };
-  cls->RegisterMore(bd::MORE_EXEC_INPUT, std::move(more));
+  cls->RegisterMore(bd::MORE_EXEC_INPUT, MorePins(
+                                             "exec", "an exec input",
+                                             [](BlueNode& node) -> value::TablePtr {
+                                               auto& self = static_cast<GoIfAllTrigger&>(node);
+                                               return self.AppendExecInput(NextPin(self, bd::PIN_EXEC_INPUT, "Exec In [", {}));
+                                             },
+                                             [](BlueNode& node, const value::TablePtr& pin) {
+                                               static_cast<GoIfAllTrigger&>(node).RemoveExecInput(pin);
+                                             }));
   cls->RegisterOnTick(TickGoIfAllTrigger);
   return cls;
 }
@@ -85,19 +74,17 @@ void GoIfAllTrigger::_OnOrderChange(PinInfo& info, std::int64_t, std::int64_t ne
 
 BlueNodeClassPtr MultiGate::Define(core::SharedRandom& random) {
   auto cls =
-      std::make_shared<MultiGateClass>(core::DefineClass<MultiGate>(BaseRecord(), std::nullopt), random);
-  ExtensiblePins more;
-  more.name = "exec";
-  more.add.tips = "add an exec output";
-  more.add.onAdd = [](BlueNode& node) -> value::TablePtr {
-    auto& self = static_cast<MultiGate&>(node);
-    return self.AppendExecOutput(NextPin(self, bd::PIN_EXEC_OUTPUT, "Out [", "Exec ["));
-  };
-  more.del.tips = "delete an exec output";
-  more.del.onDel = [](BlueNode& node, const value::TablePtr& pin) {
-    static_cast<MultiGate&>(node).RemoveExecOutput(pin);
-  };
-  cls->RegisterMore(bd::MORE_EXEC_OUTPUT, std::move(more));
+      std::make_shared<RandomDrawingClass>(core::DefineClass<MultiGate>(BaseRecord(), std::nullopt), random);
+  cls->RegisterMore(bd::MORE_EXEC_OUTPUT,
+                    MorePins(
+                        "exec", "an exec output",
+                        [](BlueNode& node) -> value::TablePtr {
+                          auto& self = static_cast<MultiGate&>(node);
+                          return self.AppendExecOutput(NextPin(self, bd::PIN_EXEC_OUTPUT, "Out [", "Exec ["));
+                        },
+                        [](BlueNode& node, const value::TablePtr& pin) {
+                          static_cast<MultiGate&>(node).RemoveExecOutput(pin);
+                        }));
   return cls;
 }
 
@@ -125,7 +112,7 @@ BlueNode::Branch MultiGate::Update(std::optional<std::int64_t> execIdxIn) {
     // Built once; built again only when the editor changed the number of outputs since.
     if (static_cast<std::int64_t>(execSeq.size()) != outputCount)
       BuildOrder(outputCount, IntegerOrZero(InputAt(inputArgs, 3)));
-    if (random) static_cast<const MultiGateClass&>(cls()).random.PartialShuffle(execSeq);
+    if (random) static_cast<const RandomDrawingClass&>(cls()).random.PartialShuffle(execSeq);
     execIdx = 1;
   }
   if (execSeq.empty()) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "blueprint/graph/blue_debug.h"
+#include "blueprint/nodes/controlflow/appended_pin.h"
 #include "blueprint/nodes/controlflow/exec_chain.h"
 #include "blueprint/nodes/controlflow/numeric_inputs.h"
 #include "core/logging.h"
@@ -20,18 +21,10 @@ struct Running {
   bool& flag;
 };
 
-// A loop class that knows where its shuffles draw from.
-class ForInRangeClass : public BlueNodeClass {
- public:
-  ForInRangeClass(value::ClassPtr record, core::SharedRandom& random)
-      : BlueNodeClass(std::move(record)), random(random) {}
-  core::SharedRandom& random;
-};
-
 }  // namespace
 
 BlueNodeClassPtr ForInRange::Define(core::SharedRandom& random) {
-  return std::make_shared<ForInRangeClass>(
+  return std::make_shared<RandomDrawingClass>(
       core::DefineClass<ForInRange>(BlueNodeClass::BaseRecord(), std::nullopt), random);
 }
 
@@ -67,7 +60,7 @@ void ForInRange::Loop() {
     for (std::int64_t v = 1; v <= n; ++v) _indexArray.push_back(v);
   }
   if (InputAt(inputArgs, 3).truthy())
-    static_cast<const ForInRangeClass&>(cls()).random.PartialShuffle(_indexArray);
+    static_cast<const RandomDrawingClass&>(cls()).random.PartialShuffle(_indexArray);
   if (!NextAfter(kBody).node) return;
   for (size_t p = 0; p < _indexArray.size(); ++p) {
     const std::int64_t order = _indexArray[p];
