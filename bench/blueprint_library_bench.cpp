@@ -4,7 +4,8 @@
 // deltaTime, through int and float casts and maths. Per frame that is 202 node steps (the tick, the
 // loop, and per iteration 3 chain nodes and 7 pulled producers). The references do the same logic as
 // a Lua 5.4 tick function (vectors as small tables with + and *, as script vectors are values of their
-// own) and as plain C++. Run them side by side, interleaved:
+// own), the same with the vectors spelled out as numbers, and as plain C++. Run them side by side,
+// interleaved:
 //   --benchmark_filter=LibraryFrame --benchmark_repetitions=9 --benchmark_enable_random_interleaving
 #include <benchmark/benchmark.h>
 
@@ -126,6 +127,17 @@ void BM_LibraryFrameLua(benchmark::State& state) {
   CountLibrarySteps(state);
 }
 BENCHMARK(BM_LibraryFrameLua);
+
+// The same with the vectors spelled out as numbers (no vector values at all): the lower bound of what
+// a script of this logic costs.
+void BM_LibraryFrameLuaNumbers(benchmark::State& state) {
+  bench::RunLuaTicks(state,
+                     "graph = {flip = false} function graph:tick(dt) "
+                     "for i = 1, 20 do if i * 1.0 * dt > 0.0 then self.flip = not self.flip "
+                     "self.x, self.y, self.z = (i + 1) * 1.0 + 1.0 * dt, 2.0 * dt, 3.0 * dt end end end");
+  CountLibrarySteps(state);
+}
+BENCHMARK(BM_LibraryFrameLuaNumbers);
 
 }  // namespace
 }  // namespace glimmora::blueprint
