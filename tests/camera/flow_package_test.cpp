@@ -103,12 +103,20 @@ TEST_F(FlowPackage, ATickLoopsOverAVariablesArrayAndSwitchesOnEachElement) {
     d.nodes.push_back({"right", kTracePath, {{1, Value("right")}}});
     d.nodes.push_back({"other", kTracePath, {{1, Value("other")}}});
     d.nodes.push_back({"done", kTracePath, {{1, Value("done")}}});
-    d.links = {Exec("tick", 1, "loop"),    Exec("loop", 1, "switch"),   Data("loop", 1, "switch", 1),
-               Exec("switch", 2, "left"),  Exec("switch", 3, "right"),  Exec("switch", 1, "other"),
-               Data("loop", 2, "left", 2), Data("loop", 2, "right", 2), Data("loop", 1, "other", 2),
-               Exec("loop", 2, "done"),    Data("loop", 2, "done", 2)};
+    // After the loop the variable's own array takes one more element, which the next frame's loop sees.
+    d.nodes.push_back(
+        {"insert", "bluecore.bluenodes.array.insert_array_element_by_index", {{2, value::Int(1)}}});
+    d.nodes.push_back({"length", "bluecore.bluenodes.array.get_array_length"});
+    d.nodes.push_back({"count", kTracePath, {{1, Value("count")}}});
+    d.links = {Exec("tick", 1, "loop"),    Exec("loop", 1, "switch"),      Data("loop", 1, "switch", 1),
+               Exec("switch", 2, "left"),  Exec("switch", 3, "right"),     Exec("switch", 1, "other"),
+               Data("loop", 2, "left", 2), Data("loop", 2, "right", 2),    Data("loop", 1, "other", 2),
+               Exec("loop", 2, "done"),    Data("loop", 2, "done", 2),     Exec("done", 1, "insert"),
+               Exec("insert", 1, "count"), Data("insert", 1, "length", 1), Data("length", 1, "count", 2)};
     blueprint::testing::BuiltNodes nodes = blueprint::testing::BuildGraph(*graph, d);
     ASSERT_TRUE(graph->LinkPinToPin(PinUid(read->outputs, 1), PinUid(nodes.at("loop")->inputs, 1)));
+    ASSERT_TRUE(graph->LinkPinToPin(PinUid(read->outputs, 1), PinUid(nodes.at("insert")->inputs, 1)));
+    graph->SetInputPinLiteral(PinUid(nodes.at("insert")->inputs, 3), Value("down"));
     auto& cases = dynamic_cast<blueprint::BlueDynamicNode&>(*nodes.at("switch"));
     cases.OwnInfo(blueprint_defined::PIN_EXEC_OUTPUT, 2)->ChangeName("left");
     cases.OwnInfo(blueprint_defined::PIN_EXEC_OUTPUT, 3)->ChangeName("right");
@@ -123,9 +131,16 @@ TEST_F(FlowPackage, ATickLoopsOverAVariablesArrayAndSwitchesOnEachElement) {
   Traces();
   now += step;
   main.SyncUpdate();
-  EXPECT_EQ(Traces(), (std::vector<std::string>{TraceLine("left", "1"), TraceLine("other", "up"),
-                                                TraceLine("right", "3"), TraceLine("left", "4"),
-                                                TraceLine("done", "4")}));
+  // The start frame ran the tick once already: its insert is what this frame's loop sees first.
+  EXPECT_EQ(Traces(), (std::vector<std::string>{TraceLine("other", "down"), TraceLine("left", "2"),
+                                                TraceLine("other", "up"), TraceLine("right", "4"),
+                                                TraceLine("left", "5"), TraceLine("done", "5"),
+                                                TraceLine("count", "6")}));
+  now += step;
+  main.SyncUpdate();
+  const std::vector<std::string> next = Traces();
+  ASSERT_EQ(next.size(), 8u);
+  EXPECT_EQ(next.back(), TraceLine("count", "7"));
 }
 
 TEST_F(FlowPackage, ATickChainComputesAPositionWithTheMathsNodes) {

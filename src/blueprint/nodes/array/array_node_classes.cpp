@@ -58,7 +58,9 @@ BlueNodeClassPtr MakeArray::Define() {
     pin.groupName = std::string(DEFAULT_GROUP);
     return self.AppendInput(pin);
   };
-  auto del = [](BlueNode& node, const value::TablePtr& pin) { static_cast<MakeArray&>(node).RemoveInput(pin); };
+  auto del = [](BlueNode& node, const value::TablePtr& pin) {
+    static_cast<MakeArray&>(node).RemoveInput(pin);
+  };
   cls->RegisterMore(bd::MORE_INPUT, MorePins("arraymore", "an array element", add, del));
   return cls;
 }

@@ -1,8 +1,8 @@
 #include "blueprint/nodes/array/array_nodes.h"
 
 #include <algorithm>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +36,8 @@ void RemoveAt(value::Table& array, std::int64_t index) {
 
 // The checks a change that takes a new element makes first: no array (logged, no result) or no element
 // (logged, the array unchanged). None when both are there.
-std::optional<value::Value> RefusedChange(std::string_view prefix, const value::Value& given, const value::Value& element) {
+std::optional<value::Value> RefusedChange(std::string_view prefix, const value::Value& given,
+                                          const value::Value& element) {
   if (!given.asTable()) {
     core::ERROR(std::string(prefix) + " array is nil");
     return value::Value();

@@ -20,7 +20,8 @@ BlueDynamicAnyTypePinsNode::Appended FreshPin(BlueDynamicAnyTypePinsNode& node, 
   return pin;
 }
 
-ExtensiblePins MorePins(std::string name, const std::string& what, std::function<value::TablePtr(BlueNode&)> add,
+ExtensiblePins MorePins(std::string name, const std::string& what,
+                        std::function<value::TablePtr(BlueNode&)> add,
                         std::function<void(BlueNode&, const value::TablePtr&)> del) {
   ExtensiblePins more;
   more.name = std::move(name);

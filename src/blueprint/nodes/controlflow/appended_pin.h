@@ -19,7 +19,8 @@ BlueDynamicAnyTypePinsNode::Appended FreshPin(BlueDynamicAnyTypePinsNode& node, 
 
 // The editor's operations on the pins of one kind: adding (`add` answers the pin made) and deleting,
 // with their tooltips (what: "an exec output", "an array element", ...).
-ExtensiblePins MorePins(std::string name, const std::string& what, std::function<value::TablePtr(BlueNode&)> add,
+ExtensiblePins MorePins(std::string name, const std::string& what,
+                        std::function<value::TablePtr(BlueNode&)> add,
                         std::function<void(BlueNode&, const value::TablePtr&)> del);
 
 // A node class whose nodes draw from the runtime's shared generator (shuffles, random orders).

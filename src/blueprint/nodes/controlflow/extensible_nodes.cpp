@@ -36,15 +36,16 @@ constexpr std::int64_t kMultiGateExec = 1;
 
 BlueNodeClassPtr GoIfAllTrigger::Define() {
   BlueNodeClassPtr cls = BlueNodeClass::Define<GoIfAllTrigger>(std::nullopt, BaseRecord());
-  cls->RegisterMore(bd::MORE_EXEC_INPUT, MorePins(
-                                             "exec", "an exec input",
-                                             [](BlueNode& node) -> value::TablePtr {
-                                               auto& self = static_cast<GoIfAllTrigger&>(node);
-                                               return self.AppendExecInput(NextPin(self, bd::PIN_EXEC_INPUT, "Exec In [", {}));
-                                             },
-                                             [](BlueNode& node, const value::TablePtr& pin) {
-                                               static_cast<GoIfAllTrigger&>(node).RemoveExecInput(pin);
-                                             }));
+  cls->RegisterMore(bd::MORE_EXEC_INPUT,
+                    MorePins(
+                        "exec", "an exec input",
+                        [](BlueNode& node) -> value::TablePtr {
+                          auto& self = static_cast<GoIfAllTrigger&>(node);
+                          return self.AppendExecInput(NextPin(self, bd::PIN_EXEC_INPUT, "Exec In [", {}));
+                        },
+                        [](BlueNode& node, const value::TablePtr& pin) {
+                          static_cast<GoIfAllTrigger&>(node).RemoveExecInput(pin);
+                        }));
   cls->RegisterOnTick(TickGoIfAllTrigger);
   return cls;
 }

@@ -28,17 +28,17 @@ void RunEachOutput(BlueNode& node, std::int64_t count, bool pause) {
 
 BlueNodeClassPtr Sequence::Define() {
   BlueNodeClassPtr cls = BlueNodeClass::Define<Sequence>(std::nullopt, BaseRecord());
-  cls->RegisterMore(bd::MORE_EXEC_OUTPUT,
-                    MorePins(
-                        "exec", "an exec output",
-                        [](BlueNode& node) -> value::TablePtr {
-                          auto& self = static_cast<Sequence&>(node);
-                          const std::int64_t n = NextArgId(self, bd::PIN_EXEC_OUTPUT);
-                          return self.AppendExecOutput(FreshPin(self, Then(n), "Execute [" + std::to_string(n) + "]"));
-                        },
-                        [](BlueNode& node, const value::TablePtr& pin) {
-                          static_cast<Sequence&>(node).RemoveExecOutput(pin);
-                        }));
+  cls->RegisterMore(bd::MORE_EXEC_OUTPUT, MorePins(
+                                              "exec", "an exec output",
+                                              [](BlueNode& node) -> value::TablePtr {
+                                                auto& self = static_cast<Sequence&>(node);
+                                                const std::int64_t n = NextArgId(self, bd::PIN_EXEC_OUTPUT);
+                                                return self.AppendExecOutput(FreshPin(
+                                                    self, Then(n), "Execute [" + std::to_string(n) + "]"));
+                                              },
+                                              [](BlueNode& node, const value::TablePtr& pin) {
+                                                static_cast<Sequence&>(node).RemoveExecOutput(pin);
+                                              }));
   return cls;
 }
 
