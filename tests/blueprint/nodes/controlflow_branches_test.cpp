@@ -320,3 +320,35 @@ TEST_F(SequenceNodes, AddedOutputsAreNumberedAndADeletionRenamesThoseBehindWithA
 
 }  // namespace
 }  // namespace glimmora::blueprint
+
+#include "blueprint/members/blue_function.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+TEST_F(SequenceNodes, InsideAFunctionEveryBranchRunsBeforeTheCallReturns) {
+  std::shared_ptr<BlueFunction> function = bp->CreateFunction();
+  ASSERT_TRUE(function);
+  BlueNodePtr input = function->NodeOf(function->startNodeUid),
+              output = function->NodeOf(function->endNodeUid);
+  ASSERT_TRUE(input && output);
+  testing::BuiltNodes nodes =
+      testing::BuildGraph(*function, {.nodes = {{"seq", testing::Flow("sequence")},
+                                                {"a", kTracePath, {{1, Value("a")}}},
+                                                {"b", kTracePath, {{1, Value("b")}}}},
+                                      .links = {Exec("seq", 1, "a"), Exec("seq", 2, "b")}});
+  const auto uid = [](const value::TablePtr& pins) {
+    return pins->rawget(1).asTable()->rawget("uid").asInteger().value_or(0);
+  };
+  ASSERT_TRUE(function->LinkPinToPin(uid(input->execOutputs), uid(nodes.at("seq")->execInputs)));
+  // The first branch reaches the function's exit; the second still runs.
+  ASSERT_TRUE(function->LinkPinToPin(uid(nodes.at("a")->execOutputs), uid(output->execInputs)));
+  ASSERT_TRUE(function->CompileCode());
+  function->Run();
+  log.Clear();
+  EXPECT_TRUE(function->_OnUpdate({}));
+  EXPECT_EQ(Traces(), (std::vector<std::string>{TraceLine("a", "nil"), TraceLine("b", "nil")}));
+}
+
+}  // namespace
+}  // namespace glimmora::blueprint

@@ -427,3 +427,38 @@ TEST_F(MathNodes, InputsThatMustBeGivenFailTheCheckingCompile) {
 
 }  // namespace
 }  // namespace glimmora::blueprint
+
+#include "blueprint/members/blue_function.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+TEST_F(LinearMove, InAFunctionItNeverAdvancesAndWithoutDurationGivesTheEnd) {
+  for (double seconds : {1.0, 0.0}) {
+    SCOPED_TRACE(seconds);
+    Fresh();
+    std::shared_ptr<BlueFunction> function = bp->CreateFunction();
+    ASSERT_TRUE(function);
+    BlueNodePtr input = function->NodeOf(function->startNodeUid);
+    testing::BuiltNodes nodes = testing::BuildGraph(
+        *function, {.nodes = {{"move",
+                               MathPath("geometry.point2d_linear_move"),
+                               {{1, Value(vector2(0, 0))}, {2, Value(vector2(1, 0))}, {3, N(seconds)}}}},
+                    .links = {}});
+    ASSERT_TRUE(function->LinkPinToPin(
+        input->execOutputs->rawget(1).asTable()->rawget("uid").asInteger().value_or(0),
+        nodes.at("move")->execInputs->rawget(1).asTable()->rawget("uid").asInteger().value_or(0)));
+    ASSERT_TRUE(function->CompileCode());
+    function->Run();
+    bp->deltaTime = 0.25;  // the blueprint's frame time is not the function's
+    for (int call = 0; call < 2; ++call) {
+      EXPECT_TRUE(function->_OnUpdate({}));
+      BlueNode& move = *nodes.at("move");
+      EXPECT_EQ(move.GetOutputByIndex(1), Value(seconds == 0.0 ? vector2(1, 0) : vector2(0, 0)));
+      EXPECT_EQ(move.GetOutputByIndex(2), value::Bool(seconds == 0.0));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::blueprint
