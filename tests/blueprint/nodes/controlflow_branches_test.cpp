@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/nodes/controlflow/branch_nodes.h"
 #include "blueprint/nodes/controlflow/sequence_nodes.h"
 #include "controlflow_support.h"
@@ -317,14 +318,6 @@ TEST_F(SequenceNodes, AddedOutputsAreNumberedAndADeletionRenamesThoseBehindWithA
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "pinInfo Update then [2],then [2]"));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "pinInfo Update then [3],then [3]"));
 }
-
-}  // namespace
-}  // namespace glimmora::blueprint
-
-#include "blueprint/members/blue_function.h"
-
-namespace glimmora::blueprint {
-namespace {
 
 TEST_F(SequenceNodes, InsideAFunctionEveryBranchRunsBeforeTheCallReturns) {
   std::shared_ptr<BlueFunction> function = bp->CreateFunction();

@@ -206,12 +206,6 @@ TEST_F(LoopNodes, ArrayLoopsVisitEachElementWithItsPosition) {
   }
 }
 
-}  // namespace
-}  // namespace glimmora::blueprint
-
-namespace glimmora::blueprint {
-namespace {
-
 TEST_F(LoopNodes, TheBodyRunsFromThePlanOfTheLoopsChains) {
   Loop("for_in_range", {{1, value::Int(1)}, {2, value::Int(2)}});
   EXPECT_EQ(Run(), (std::vector<std::string>{"1 1", "2 2", "done nil"}));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/nodes/mathfunction/vector_nodes.h"
 #include "controlflow_support.h"
 #include "core/helpers/shared_random.h"
@@ -424,14 +425,6 @@ TEST_F(MathNodes, InputsThatMustBeGivenFailTheCheckingCompile) {
   BlueNodePtr given = bp->AddBluePrintNode(Value(MathPath("make.makevector3f")), 0, 0);
   EXPECT_TRUE(bp->_DoInputDependency(given, "|--"));
 }
-
-}  // namespace
-}  // namespace glimmora::blueprint
-
-#include "blueprint/members/blue_function.h"
-
-namespace glimmora::blueprint {
-namespace {
 
 TEST_F(LinearMove, InAFunctionItNeverAdvancesAndWithoutDurationGivesTheEnd) {
   for (double seconds : {1.0, 0.0}) {
