@@ -38,6 +38,15 @@ class FlowPackage : public EntryTest {
     log.Clear();
     return out;
   }
+  // The camera entry on the set clock with the package loaded (its blueprint compiled, not started).
+  CameraEntry& Loaded(const std::string& config) {
+    CameraEntry& main = Make();
+    main.SetClock([this] { return now; });
+    EXPECT_TRUE(main.Initialize());
+    EXPECT_TRUE(main.GlimmoraLoadResource(config));
+    EXPECT_FALSE(log.Contains("---blue compile fail---"));
+    return main;
+  }
   testing::TempDir dir;
   double now = 8.0;
   const double step = 0.0625;  // exact in binary: the countdown reads as set
@@ -54,11 +63,8 @@ TEST_F(FlowPackage, ATickChainThroughADelayAndAFlipFlopAlternatesItsBranchesOnTi
   d.links = {Exec("tick", 1, "delay", 1), Exec("delay", 1, "flip"), Exec("flip", 1, "a"),
              Exec("flip", 2, "b")};
   const std::string config = WriteBlueprintPackage(dir / "package", {FromDescription(d)});
-  CameraEntry& main = Make();
-  main.SetClock([this] { return now; });
-  ASSERT_TRUE(main.Initialize());
-  ASSERT_TRUE(main.GlimmoraLoadResource(config));
-  EXPECT_FALSE(log.Contains("---blue compile fail---"));
+  CameraEntry& main = Loaded(config);
+  ASSERT_FALSE(HasFailure());
   main.SyncUpdate();  // the first frame starts the blueprint
   Traces();
 
@@ -122,11 +128,8 @@ TEST_F(FlowPackage, ATickLoopsOverAVariablesArrayAndSwitchesOnEachElement) {
     cases.OwnInfo(blueprint_defined::PIN_EXEC_OUTPUT, 3)->ChangeName("right");
   };
   const std::string config = WriteBlueprintPackage(dir / "package", {maker});
-  CameraEntry& main = Make();
-  main.SetClock([this] { return now; });
-  ASSERT_TRUE(main.Initialize());
-  ASSERT_TRUE(main.GlimmoraLoadResource(config));
-  EXPECT_FALSE(log.Contains("---blue compile fail---"));
+  CameraEntry& main = Loaded(config);
+  ASSERT_FALSE(HasFailure());
   main.SyncUpdate();
   Traces();
   now += step;
@@ -161,11 +164,8 @@ TEST_F(FlowPackage, ATickChainComputesAPositionWithTheMathsNodes) {
              Data("tick", 1, "twice", 1), Data("move", 1, "lift", 1), Data("twice", 1, "lift", 2),
              Data("lift", 1, "up", 1),    Data("up", 1, "at", 2)};
   const std::string config = WriteBlueprintPackage(dir / "package", {FromDescription(d)});
-  CameraEntry& main = Make();
-  main.SetClock([this] { return now; });
-  ASSERT_TRUE(main.Initialize());
-  ASSERT_TRUE(main.GlimmoraLoadResource(config));
-  EXPECT_FALSE(log.Contains("---blue compile fail---"));
+  CameraEntry& main = Loaded(config);
+  ASSERT_FALSE(HasFailure());
   main.SyncUpdate();
   const std::vector<std::string> first = Traces();
   ASSERT_EQ(first.size(), 1u) << "the start frame ticks once";
