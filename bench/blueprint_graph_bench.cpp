@@ -5,14 +5,13 @@
 // each reports its frame per the blueprint's node steps, so the three figures compare as they stand.
 // Run them side by side, interleaved: --benchmark_repetitions=9 --benchmark_enable_random_interleaving.
 #include <benchmark/benchmark.h>
-#include <lauxlib.h>
-#include <lualib.h>
 
 #include <array>
 #include <string>
 
 #include "bench_runtime.h"
 #include "blueprint/graph/blueprint.h"
+#include "lua_tick.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 
@@ -99,22 +98,11 @@ void BM_BlueprintFramePlainCpp(benchmark::State& state) {
 BENCHMARK(BM_BlueprintFramePlainCpp);
 
 void BM_BlueprintFrameLua(benchmark::State& state) {
-  lua_State* L = luaL_newstate();
-  luaL_openlibs(L);
-  luaL_dostring(L,
-                "names = {} for i = 1, 40 do names[i] = 'v' .. i end "
-                "graph = {} function graph:tick(dt) "
-                "for i = 1, 40 do local first = dt + i local second = first + 1.0 "
-                "if second > 0.5 then self[names[i]] = second end end end");
-  lua_getglobal(L, "graph");
-  const int graph = lua_gettop(L);
-  for (auto _ : state) {
-    lua_getfield(L, graph, "tick");
-    lua_pushvalue(L, graph);
-    lua_pushnumber(L, 0.016);
-    benchmark::DoNotOptimize(lua_pcall(L, 2, 0, 0));
-  }
-  lua_close(L);
+  bench::RunLuaTicks(state,
+                     "names = {} for i = 1, 40 do names[i] = 'v' .. i end "
+                     "graph = {} function graph:tick(dt) "
+                     "for i = 1, 40 do local first = dt + i local second = first + 1.0 "
+                     "if second > 0.5 then self[names[i]] = second end end end");
   CountNodeSteps(state);
 }
 BENCHMARK(BM_BlueprintFrameLua);

@@ -36,6 +36,8 @@ BuiltNodes BuildGraph(BluePrint& graph, const GraphDescription& description, Bui
     EXPECT_TRUE(node) << "no node of " << spec.path;
     if (!node) continue;
     nodes[spec.key] = node;
+    for (const std::string& direction : spec.added)
+      EXPECT_TRUE(graph.AddNodePin(node->uid, direction)) << "no pin added to " << spec.key;
     for (const auto& [argId, literal] : spec.literals) {
       const std::int64_t pin = PinUid(node->inputs, argId);
       EXPECT_NE(pin, 0) << spec.key << " has no input " << argId;

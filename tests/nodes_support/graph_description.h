@@ -31,11 +31,15 @@ inline constexpr const char* kCountPath = "bluecore.bluenodes.tests.count";
 inline constexpr const char* kFailPath = "bluecore.bluenodes.tests.fail";
 
 struct NodeSpec {
-  NodeSpec(std::string key, std::string path, std::map<std::int64_t, value::Value> literals = {})
-      : key(std::move(key)), path(std::move(path)), literals(std::move(literals)) {}
+  NodeSpec(std::string key, std::string path, std::map<std::int64_t, value::Value> literals = {},
+           std::vector<std::string> added = {})
+      : key(std::move(key)), path(std::move(path)), literals(std::move(literals)), added(std::move(added)) {}
   std::string key;
   std::string path;
   std::map<std::int64_t, value::Value> literals;  // input argId -> literal
+  // Pins the editor adds to an extensible node, by direction (MORE_INPUT, MORE_EXEC_OUTPUT, ...), in
+  // order, before the literals are set and the links drawn.
+  std::vector<std::string> added;
 };
 
 struct LinkSpec {

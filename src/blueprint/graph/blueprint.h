@@ -194,6 +194,10 @@ class BluePrint : public core::OrvelBehavior {
   void CompiledLinksChanged() { ++compiledLinksVersion_; }
   // The plan an entry runs from, made again when the compiled links changed since it was made.
   const std::shared_ptr<const RunPlan>& PlanOf(EventEntry& entry);
+  // The plan of the chains after the exec outputs of a node that runs them itself (a loop's body, a
+  // sequence's branches), made again when the compiled links changed; null when they run the dynamic
+  // way.
+  const RunPlan* ChainPlanOf(BlueNode& node);
 
   // Running (blueprint_run.cpp).
   void Run();
@@ -291,6 +295,11 @@ class BluePrint : public core::OrvelBehavior {
   std::shared_ptr<BlueContext> context_;
   std::vector<const BlueNode*> resolving_;  // pure producers whose inputs are being resolved
   std::uint64_t compiledLinksVersion_ = 0;
+  struct ChainPlan {
+    std::uint64_t version;
+    std::shared_ptr<const RunPlan> plan;  // holds its node, so the key stays that node's
+  };
+  std::map<const BlueNode*, ChainPlan> chainPlans_;
   value::Values eventArguments_;  // the storage of an event's argument list, lent to one call at a time
   bool _isAwake = false;
 };

@@ -43,6 +43,7 @@ bool BluePrint::CompileCode(bool prefabMode) {
   _PreCompileCode();
   if (!CompileMemberFunctions()) return false;
   EventEntries.clear();
+  chainPlans_.clear();
   std::vector<BlueNodePtr> events;
   for (const auto& [uid, node] : bluePrintEventGraph) events.push_back(node);
   _CreateEventEntries(events, false);
@@ -104,6 +105,15 @@ const std::shared_ptr<const RunPlan>& BluePrint::PlanOf(EventEntry& entry) {
     entry.planVersion = compiledLinksVersion_;
   }
   return entry.plan;
+}
+
+const RunPlan* BluePrint::ChainPlanOf(BlueNode& node) {
+  auto [at, made] = chainPlans_.try_emplace(&node, ChainPlan{compiledLinksVersion_, nullptr});
+  if (made || at->second.version != compiledLinksVersion_) {
+    at->second.version = compiledLinksVersion_;
+    at->second.plan = RunPlan::Make(std::static_pointer_cast<BlueNode>(node.shared_from_this()), *this);
+  }
+  return at->second.plan.get();
 }
 
 bool BluePrint::_DoExecDependency(const BlueNodePtr& node, const std::string& trace) {

@@ -18,9 +18,10 @@ namespace {
 void DeclarePins(BlueNodeClass& cls, const NodeDeclaration& d) {
   std::int64_t argId = 0;
   for (const DataPin& pin : d.inputs)
-    cls.RegisterInput(++argId, pin.type, pin.name, pin.tips, pin.defaultValue);
+    cls.RegisterInput(++argId, pin.type, pin.name, pin.tips, pin.defaultValue, pin.delAble, pin.groupName);
   argId = 0;
-  for (const DataPin& pin : d.outputs) cls.RegisterOutput(++argId, pin.type, pin.name, pin.tips);
+  for (const DataPin& pin : d.outputs)
+    cls.RegisterOutput(++argId, pin.type, pin.name, pin.tips, pin.delAble, pin.groupName);
   argId = 0;
   for (const ExecPin& pin : d.execInputs) cls.RegisterExecInput(++argId, pin.name, pin.tips, pin.abort);
   argId = 0;

@@ -42,7 +42,9 @@ struct DataPin {
   std::string name;
   value::Value type;  // a pin type of the type catalogue
   std::string tips;
-  value::Value defaultValue;  // data inputs only; none: the type's default
+  value::Value defaultValue;             // data inputs only; none: the type's default
+  std::optional<std::string> groupName;  // the any-type pin group it belongs to
+  std::optional<bool> delAble;
 };
 
 struct ExecPin {
@@ -88,12 +90,18 @@ class NodeDeclaration {
   NodeDeclaration& In(std::string name, value::Value type, std::string tips = {},
                       value::Value defaultValue = {}) {
     inputs.emplace_back(std::move(name), std::move(type), std::move(tips), std::move(defaultValue));
+    lastIsInput_ = true;
     return *this;
   }
   NodeDeclaration& Out(std::string name, value::Value type, std::string tips = {}) {
     outputs.emplace_back(std::move(name), std::move(type), std::move(tips));
+    lastIsInput_ = false;
     return *this;
   }
+  // The data pin declared last joins the any-type pin group "default" (its type follows its links).
+  NodeDeclaration& Grouped() { return LastDataPin().groupName = "default", *this; }
+  // The data pin declared last may be deleted in the editor.
+  NodeDeclaration& Deletable() { return LastDataPin().delAble = true, *this; }
   NodeDeclaration& ExecIn(std::string name, std::string tips = {}, bool abort = false) {
     execInputs.emplace_back(std::move(name), std::move(tips), abort);
     return *this;
@@ -128,6 +136,10 @@ class NodeDeclaration {
   NodeTrigger trigger;
   NodeStepMaker step;
   std::function<BlueNodeClassPtr()> define;
+
+ private:
+  DataPin& LastDataPin() { return lastIsInput_ ? inputs.back() : outputs.back(); }
+  bool lastIsInput_ = true;
 };
 
 struct NodeFolder {

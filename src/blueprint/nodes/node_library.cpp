@@ -6,18 +6,23 @@
 #include "blueprint/members/dispatcher_nodes.h"
 #include "blueprint/members/func_call_node.h"
 #include "blueprint/members/reference_nodes.h"
+#include "blueprint/nodes/array/array_nodes.h"
 #include "blueprint/nodes/controlflow/controlflow_nodes.h"
 #include "blueprint/nodes/event/event_nodes.h"
 #include "blueprint/nodes/event/record/record_nodes.h"
 #include "blueprint/nodes/event/user/user_nodes.h"
 #include "blueprint/nodes/event_nodes.h"
 #include "blueprint/nodes/flow_nodes.h"
+#include "blueprint/nodes/mathfunction/maths_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
 
 namespace glimmora::blueprint {
 
 std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
-  return {EventNodes(), EventUserNodes(rt), EventRecordNodes(), ControlFlowNodes(rt)};
+  std::vector<NodeFolder> folders = {EventNodes(), EventUserNodes(rt), EventRecordNodes(),
+                                     ControlFlowNodes(rt), ArrayNodes()};
+  for (NodeFolder& folder : MathFunctionFolders(rt)) folders.push_back(std::move(folder));
+  return folders;
 }
 
 void InstallNodeLibrary(runtime::Runtime& rt) {

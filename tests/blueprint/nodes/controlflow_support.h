@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "blueprint/graph/any_type_node.h"
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/nodes/controlflow/exec_chain.h"
 #include "blueprint/nodes/node_declaration.h"
 #include "blueprint/support/blueprint_fixture.h"
+#include "blueprint/utility/blue_utility.h"
 #include "nodes_support/graph_description.h"
 
 namespace glimmora::blueprint::testing {
@@ -50,6 +53,16 @@ class FlowTest : public BlueprintTest {
     bp->Run();
     log.Clear();
     return nodes;
+  }
+  // Types the any-type group of data input `input` of an any-type node as if it were linked to a pin of
+  // `element` type (its arrays: the array of it); the input's literal becomes that type's default.
+  static void Typed(BlueNode& node, const value::Value& element, std::int64_t input = 1) {
+    auto& typed = dynamic_cast<BlueAnyTypeNode&>(node);
+    typed._WalkThroughPin(node.inputs->rawget(input).asTable(), element, BlueUtility::GetArrayRtti(element));
+  }
+  // Runs the chain of the start node that enters `key` on `input` (made by Entered), as its event would.
+  static void RunEntered(const BuiltNodes& nodes, const std::string& key, std::int64_t input = 1) {
+    RunExecOutput(*nodes.at("entry:" + key + ":" + std::to_string(input)), 1);
   }
   template <class T>
   static T& As(const BuiltNodes& nodes, const std::string& key) {

@@ -31,6 +31,15 @@ namespace {
 using value::Value;
 namespace bd = blueprint_defined;
 
+// A literal in words; a table (an array literal) by its elements, so that two equal arrays read alike.
+std::string LiteralText(const Value& literal) {
+  const value::TablePtr table = literal.asTable();
+  if (!table) return value::ToText(literal);
+  std::string out = "{";
+  for (std::int64_t i = 1; i <= table->length(); ++i) out += LiteralText(table->rawget(i)) + ",";
+  return out + "}#" + std::to_string(table->count());
+}
+
 // A pin list in words: "argId name" per pin, with the literal of data inputs.
 std::string PinsOf(const value::TablePtr& pins, bool literals) {
   std::string out;
@@ -38,7 +47,7 @@ std::string PinsOf(const value::TablePtr& pins, bool literals) {
   for (std::int64_t argId = 1; argId <= pins->length(); ++argId) {
     value::TablePtr pin = pins->rawget(argId).asTable();
     out += std::to_string(pin ? pin->rawget("argId").asInteger().value_or(-1) : -1);
-    if (literals && pin) out += "=" + value::ToText(pin->rawget("literal"));
+    if (literals && pin) out += "=" + LiteralText(pin->rawget("literal"));
     out += " ";
   }
   return out;
@@ -52,7 +61,7 @@ std::string DeclaredPins(const NodeDeclaration& d, std::int64_t pinType) {
       out += std::to_string(i + 1);
       if (pinType == bd::PIN_DATA_INPUT) {
         const Value& given = (*data)[i].defaultValue;
-        out += "=" + value::ToText(given.isAbsent() ? Value() : given);
+        out += "=" + LiteralText(given.isAbsent() ? Value() : given);
       }
       out += " ";
     }
@@ -146,22 +155,157 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
                        std::to_string(entry.nodeType));
   const std::string event = std::to_string(bd::EVENT_FUNCTION_NODE);
   const std::string member = std::to_string(bd::MEMBER_FUNCTION_NODE);
-  EXPECT_EQ(listed,
-            (std::vector<std::string>{
-                "controlflow: bluecore.bluenodes.controlflow.delay Delay " + member,
-                "controlflow: bluecore.bluenodes.controlflow.do_n Do N " + member,
-                "controlflow: bluecore.bluenodes.controlflow.do_once Do Once " + member,
-                "controlflow: bluecore.bluenodes.controlflow.flip_flop Flip Flop " + member,
-                "controlflow: bluecore.bluenodes.controlflow.gate Gate " + member,
-                "controlflow: bluecore.bluenodes.controlflow.go_if_all_trigger Go If All Trigger " + member,
-                "controlflow: bluecore.bluenodes.controlflow.go_if_flip Go If Flip " + member,
-                "controlflow: bluecore.bluenodes.controlflow.multigate MultiGate " + member,
-                "event: bluecore.bluenodes.event.start _OnBeginPlay " + event,
-                "event: bluecore.bluenodes.event.tick _OnTick " + event,
-                "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,
-                "event.record: bluecore.bluenodes.event.record.onrecordstop _OnRecordStop " + event,
-                "event.user: bluecore.bluenodes.event.user.user_event UserEvent " + event,
-            }));
+  const std::string pure = std::to_string(bd::STATIC_FUNCTION_NODE);
+  EXPECT_EQ(
+      listed,
+      (std::vector<std::string>{
+          "array: bluecore.bluenodes.array.delete_array_element_by_index Delete Array Element " + member,
+          "array: bluecore.bluenodes.array.get_array_element_by_index Get " + pure,
+          "array: bluecore.bluenodes.array.get_array_length Length " + pure,
+          "array: bluecore.bluenodes.array.insert_array_element_by_index Insert Array Element " + member,
+          "array: bluecore.bluenodes.array.make_array MakeArray " + member,
+          "array: bluecore.bluenodes.array.move_array cycle_move " + member,
+          "array: bluecore.bluenodes.array.set_array_element_by_index Set Array Element " + member,
+          "controlflow: bluecore.bluenodes.controlflow.delay Delay " + member,
+          "controlflow: bluecore.bluenodes.controlflow.do_n Do N " + member,
+          "controlflow: bluecore.bluenodes.controlflow.do_once Do Once " + member,
+          "controlflow: bluecore.bluenodes.controlflow.flip_flop Flip Flop " + member,
+          "controlflow: bluecore.bluenodes.controlflow.for_in_range For In Range " + member,
+          "controlflow: bluecore.bluenodes.controlflow.for_loop_break For Loop Break New " + member,
+          "controlflow: bluecore.bluenodes.controlflow.forloopbreak For Loop Break " + member,
+          "controlflow: bluecore.bluenodes.controlflow.gate Gate " + member,
+          "controlflow: bluecore.bluenodes.controlflow.go_if_all_trigger Go If All Trigger " + member,
+          "controlflow: bluecore.bluenodes.controlflow.go_if_flip Go If Flip " + member,
+          "controlflow: bluecore.bluenodes.controlflow.ifelse If Else " + member,
+          "controlflow: bluecore.bluenodes.controlflow.multigate MultiGate " + member,
+          "controlflow: bluecore.bluenodes.controlflow.running_mode If_SELVOREDITOR " + member,
+          "controlflow: bluecore.bluenodes.controlflow.sequence Sequence " + member,
+          "controlflow: bluecore.bluenodes.controlflow.sequence2 Sequence2 " + member,
+          "controlflow: bluecore.bluenodes.controlflow.sequence5 Sequence5 " + member,
+          "controlflow: bluecore.bluenodes.controlflow.switch_on_int SwitchOnInt " + member,
+          "controlflow: bluecore.bluenodes.controlflow.switch_on_string SwitchOnString " + member,
+          "event: bluecore.bluenodes.event.start _OnBeginPlay " + event,
+          "event: bluecore.bluenodes.event.tick _OnTick " + event,
+          "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,
+          "event.record: bluecore.bluenodes.event.record.onrecordstop _OnRecordStop " + event,
+          "event.user: bluecore.bluenodes.event.user.user_event UserEvent " + event,
+          "mathfunction.break: bluecore.bluenodes.mathfunction.break.breakvector2f Break Vector2f " + pure,
+          "mathfunction.break: bluecore.bluenodes.mathfunction.break.breakvector3f Break Vector3f " + pure,
+          "mathfunction.cast: bluecore.bluenodes.mathfunction.cast.float_to_int float->int " + pure,
+          "mathfunction.cast: bluecore.bluenodes.mathfunction.cast.float_to_vector1 float->vec1 " + pure,
+          "mathfunction.cast: bluecore.bluenodes.mathfunction.cast.int_to_float int->float " + pure,
+          "mathfunction.cast: bluecore.bluenodes.mathfunction.cast.path_to_string path->string " + pure,
+          "mathfunction.cast: bluecore.bluenodes.mathfunction.cast.vector1_to_float vec1->float " + pure,
+          "mathfunction.equation.float: bluecore.bluenodes.mathfunction.equation.float.equal == " + pure,
+          "mathfunction.equation.float: bluecore.bluenodes.mathfunction.equation.float.greater > " + pure,
+          "mathfunction.equation.float: bluecore.bluenodes.mathfunction.equation.float.less < " + pure,
+          "mathfunction.equation.float: bluecore.bluenodes.mathfunction.equation.float.max max " + pure,
+          "mathfunction.equation.float: bluecore.bluenodes.mathfunction.equation.float.min min " + pure,
+          "mathfunction.equation.float: bluecore.bluenodes.mathfunction.equation.float.nogreater <= " + pure,
+          "mathfunction.equation.float: bluecore.bluenodes.mathfunction.equation.float.noless >= " + pure,
+          "mathfunction.equation.int: bluecore.bluenodes.mathfunction.equation.int.equal == " + pure,
+          "mathfunction.equation.int: bluecore.bluenodes.mathfunction.equation.int.greater > " + pure,
+          "mathfunction.equation.int: bluecore.bluenodes.mathfunction.equation.int.less < " + pure,
+          "mathfunction.equation.int: bluecore.bluenodes.mathfunction.equation.int.nogreater <= " + pure,
+          "mathfunction.equation.int: bluecore.bluenodes.mathfunction.equation.int.noless >= " + pure,
+          "mathfunction.equation.object: bluecore.bluenodes.mathfunction.equation.object.equal == " + pure,
+          "mathfunction.equation.vector: bluecore.bluenodes.mathfunction.equation.vector.equal == " + pure,
+          "mathfunction.expression: bluecore.bluenodes.mathfunction.expression.sigmoid Sigmoid " + pure,
+          "mathfunction.geometry: bluecore.bluenodes.mathfunction.geometry.is_point_in_rectangle Is Point In "
+          "Rectangle " +
+              pure,
+          "mathfunction.geometry: bluecore.bluenodes.mathfunction.geometry.point2d_linear_move x1y1->x2y2 " +
+              member,
+          "mathfunction.make: bluecore.bluenodes.mathfunction.make.make_vector2f Make Vector2f " + pure,
+          "mathfunction.make: bluecore.bluenodes.mathfunction.make.makevector3f Make Vector3f " + pure,
+          "mathfunction.make: bluecore.bluenodes.mathfunction.make.makevector3f_from_vector2f Make Vec3f "
+          "From Vec2f " +
+              pure,
+          "mathfunction.operation.bool: bluecore.bluenodes.mathfunction.operation.bool.and and " + pure,
+          "mathfunction.operation.bool: bluecore.bluenodes.mathfunction.operation.bool.or or " + pure,
+          "mathfunction.operation.bool: bluecore.bluenodes.mathfunction.operation.bool.reverse reverse " +
+              pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.abs |a| " + pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.add + " + pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.deivideremain % " +
+              pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.divide / " + pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.minus - " + pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.multiply x " + pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.reverse reverse " +
+              pure,
+          "mathfunction.operation.float: bluecore.bluenodes.mathfunction.operation.float.sqrt sqrt " + pure,
+          "mathfunction.operation.int: bluecore.bluenodes.mathfunction.operation.int.abs |a| " + pure,
+          "mathfunction.operation.int: bluecore.bluenodes.mathfunction.operation.int.add + " + pure,
+          "mathfunction.operation.int: bluecore.bluenodes.mathfunction.operation.int.deivideremain % " + pure,
+          "mathfunction.operation.int: bluecore.bluenodes.mathfunction.operation.int.divide / " + pure,
+          "mathfunction.operation.int: bluecore.bluenodes.mathfunction.operation.int.minus - " + pure,
+          "mathfunction.operation.int: bluecore.bluenodes.mathfunction.operation.int.mod mod " + pure,
+          "mathfunction.operation.int: bluecore.bluenodes.mathfunction.operation.int.multiply x " + pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.reverse_vec2 "
+          "reverse " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.reverse_vec3 "
+          "reverse " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec2_minus_vec2 "
+          "vec2-vec2 " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec2_multi_float "
+          "vector2 * float " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec2_plus_vec2 "
+          "vec2+vec2 " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec2_reverse_y "
+          "vec2(x,1-y) " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec3_length "
+          "vector3 Length " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec3_minus_vec3 "
+          "vec3-vec3 " +
+              pure,
+          "mathfunction.operation.vector: "
+          "bluecore.bluenodes.mathfunction.operation.vector.vec3_minus_vec3_exec vec3-vec3(exec) " +
+              member,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec3_multi_float "
+          "vector3 * float " +
+              pure,
+          "mathfunction.operation.vector: "
+          "bluecore.bluenodes.mathfunction.operation.vector.vec3_multi_quaternion vector3 * quatenion " +
+              pure,
+          "mathfunction.operation.vector: bluecore.bluenodes.mathfunction.operation.vector.vec3_plus_vec3 "
+          "vec3+vec3 " +
+              pure,
+          "mathfunction.operation.vector: "
+          "bluecore.bluenodes.mathfunction.operation.vector.vec3_plus_vec3_exec vec3+vec3(exec) " +
+              pure,
+          "mathfunction.quaternion: bluecore.bluenodes.mathfunction.quaternion.direction_to_rotate "
+          "Direction2Rotate " +
+              pure,
+          "mathfunction.quaternion: bluecore.bluenodes.mathfunction.quaternion.quaternion_multi_quaternion "
+          "quatenion * quatenion " +
+              pure,
+          "mathfunction.quaternion: bluecore.bluenodes.mathfunction.quaternion.rotate_axis RotateAxis " +
+              pure,
+          "mathfunction.quaternion: bluecore.bluenodes.mathfunction.quaternion.rotate_x_y_z RotateXYZ " +
+              pure,
+          "mathfunction.random: bluecore.bluenodes.mathfunction.random.random_float_range Random Float With "
+          "Range " +
+              pure,
+          "mathfunction.random: bluecore.bluenodes.mathfunction.random.random_int_range Random Int With "
+          "Range " +
+              pure,
+          "mathfunction.random: bluecore.bluenodes.mathfunction.random.randomscalar Random Scalar " + pure,
+          "mathfunction.random: bluecore.bluenodes.mathfunction.random.randomvector3 Random Vector3 " + pure,
+          "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.acos Acos " + pure,
+          "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.asin Asin " + pure,
+          "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.atan Atan " + pure,
+          "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.cos Cos " + pure,
+          "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.sin Sin " + pure,
+          "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.tan Tan " + pure,
+      }));
   EXPECT_EQ(catalogue.Find(testing::kTracePath), nullptr) << "hidden";
   EXPECT_TRUE(rt->Get<BlueNodeClasses>().Find(testing::kTracePath)) << "but registered";
 }

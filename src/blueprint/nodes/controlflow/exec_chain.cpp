@@ -10,6 +10,9 @@ namespace glimmora::blueprint {
 void RunExecOutput(BlueNode& node, std::int64_t output) {
   const std::shared_ptr<BluePrint> graph = node.GetGraph();
   const bool trace = graph && IsEditorMode();
+  // The chain runs from the graph's plan of the node's chains when it has one (as an event's does).
+  if (graph)
+    if (const RunPlan* plan = graph->ChainPlanOf(node)) return plan->Run(*graph, output, trace);
   BlueNode* current = &node;
   BlueNode::Branch branch = output;
   for (std::int64_t steps = 0; branch && *branch > 0; ++steps) {

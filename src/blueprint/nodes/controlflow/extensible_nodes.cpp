@@ -3,6 +3,7 @@
 #include <string>
 
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/nodes/controlflow/appended_pin.h"
 #include "blueprint/nodes/controlflow/numeric_inputs.h"
 #include "core/logging.h"
 
@@ -15,19 +16,13 @@ std::string Numbered(std::string_view prefix, std::int64_t n) {
   return std::string(prefix) + std::to_string(n) + "]";
 }
 
-// The appended pin of a kind: the next argId, a fresh uid of the graph, deletable; its tooltip is
-// "Execute", or, given a prefix, that prefix with the number and "]".
+// The appended pin of a kind, numbered; its tooltip is "Execute", or, given a prefix, that prefix with
+// the number and "]".
 BlueDynamicAnyTypePinsNode::Appended NextPin(BlueDynamicAnyTypePinsNode& node, std::int64_t pinType,
                                              std::string_view prefix, std::string_view tipsPrefix) {
-  const auto n = static_cast<std::int64_t>(node.StoredInfos(pinType)->count()) + 1;
-  BlueDynamicAnyTypePinsNode::Appended pin;
-  pin.name = Numbered(prefix, n);
-  pin.tips = tipsPrefix.empty() ? std::string("Execute") : Numbered(tipsPrefix, n);
-  const std::shared_ptr<BluePrint> graph = node.GetGraph();
-  pin.pinUid = graph ? graph->_NextID() : 0;
-  pin.nodeUid = node.uid;
-  pin.delAble = true;
-  return pin;
+  const std::int64_t n = NextArgId(node, pinType);
+  return FreshPin(node, Numbered(prefix, n),
+                  tipsPrefix.empty() ? std::string("Execute") : Numbered(tipsPrefix, n));
 }
 
 // The frame callback's class: the registered callback of "Go If All Trigger".
@@ -37,30 +32,20 @@ void TickGoIfAllTrigger(BlueNode& node, double) {
 
 constexpr std::int64_t kMultiGateExec = 1;
 
-// A multigate class that knows where its shuffles draw from.
-class MultiGateClass : public BlueNodeClass {
- public:
-  MultiGateClass(value::ClassPtr record, core::SharedRandom& random)
-      : BlueNodeClass(std::move(record)), random(random) {}
-  core::SharedRandom& random;
-};
-
 }  // namespace
 
 BlueNodeClassPtr GoIfAllTrigger::Define() {
   BlueNodeClassPtr cls = BlueNodeClass::Define<GoIfAllTrigger>(std::nullopt, BaseRecord());
-  ExtensiblePins more;
-  more.name = "exec";
-  more.add.tips = "add an exec input";
-  more.add.onAdd = [](BlueNode& node) -> value::TablePtr {
-    auto& self = static_cast<GoIfAllTrigger&>(node);
-    return self.AppendExecInput(NextPin(self, bd::PIN_EXEC_INPUT, "Exec In [", {}));
-  };
-  more.del.tips = "delete an exec input";
-  more.del.onDel = [](BlueNode& node, const value::TablePtr& pin) {
-    static_cast<GoIfAllTrigger&>(node).RemoveExecInput(pin);
-  };
-  cls->RegisterMore(bd::MORE_EXEC_INPUT, std::move(more));
+  cls->RegisterMore(bd::MORE_EXEC_INPUT,
+                    MorePins(
+                        "exec", "an exec input",
+                        [](BlueNode& node) -> value::TablePtr {
+                          auto& self = static_cast<GoIfAllTrigger&>(node);
+                          return self.AppendExecInput(NextPin(self, bd::PIN_EXEC_INPUT, "Exec In [", {}));
+                        },
+                        [](BlueNode& node, const value::TablePtr& pin) {
+                          static_cast<GoIfAllTrigger&>(node).RemoveExecInput(pin);
+                        }));
   cls->RegisterOnTick(TickGoIfAllTrigger);
   return cls;
 }
@@ -90,19 +75,17 @@ void GoIfAllTrigger::_OnOrderChange(PinInfo& info, std::int64_t, std::int64_t ne
 
 BlueNodeClassPtr MultiGate::Define(core::SharedRandom& random) {
   auto cls =
-      std::make_shared<MultiGateClass>(core::DefineClass<MultiGate>(BaseRecord(), std::nullopt), random);
-  ExtensiblePins more;
-  more.name = "exec";
-  more.add.tips = "add an exec output";
-  more.add.onAdd = [](BlueNode& node) -> value::TablePtr {
-    auto& self = static_cast<MultiGate&>(node);
-    return self.AppendExecOutput(NextPin(self, bd::PIN_EXEC_OUTPUT, "Out [", "Exec ["));
-  };
-  more.del.tips = "delete an exec output";
-  more.del.onDel = [](BlueNode& node, const value::TablePtr& pin) {
-    static_cast<MultiGate&>(node).RemoveExecOutput(pin);
-  };
-  cls->RegisterMore(bd::MORE_EXEC_OUTPUT, std::move(more));
+      std::make_shared<RandomDrawingClass>(core::DefineClass<MultiGate>(BaseRecord(), std::nullopt), random);
+  cls->RegisterMore(bd::MORE_EXEC_OUTPUT,
+                    MorePins(
+                        "exec", "an exec output",
+                        [](BlueNode& node) -> value::TablePtr {
+                          auto& self = static_cast<MultiGate&>(node);
+                          return self.AppendExecOutput(NextPin(self, bd::PIN_EXEC_OUTPUT, "Out [", "Exec ["));
+                        },
+                        [](BlueNode& node, const value::TablePtr& pin) {
+                          static_cast<MultiGate&>(node).RemoveExecOutput(pin);
+                        }));
   return cls;
 }
 
@@ -130,7 +113,7 @@ BlueNode::Branch MultiGate::Update(std::optional<std::int64_t> execIdxIn) {
     // Built once; built again only when the editor changed the number of outputs since.
     if (static_cast<std::int64_t>(execSeq.size()) != outputCount)
       BuildOrder(outputCount, IntegerOrZero(InputAt(inputArgs, 3)));
-    if (random) static_cast<const MultiGateClass&>(cls()).random.PartialShuffle(execSeq);
+    if (random) static_cast<const RandomDrawingClass&>(cls()).random.PartialShuffle(execSeq);
     execIdx = 1;
   }
   if (execSeq.empty()) {

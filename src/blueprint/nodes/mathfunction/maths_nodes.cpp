@@ -1,0 +1,27 @@
+#include "blueprint/nodes/mathfunction/maths_nodes.h"
+
+#include "blueprint/nodes/mathfunction/scalar_nodes.h"
+#include "blueprint/nodes/mathfunction/vector_nodes.h"
+
+namespace glimmora::blueprint {
+
+std::vector<NodeFolder> MathFunctionFolders(runtime::Runtime& rt) {
+  return {MathCastNodes(),
+          MathEquationFloatNodes(),
+          MathEquationIntNodes(),
+          MathEquationVectorNodes(),
+          MathEquationObjectNodes(rt),
+          MathExpressionNodes(),
+          MathOperationBoolNodes(),
+          MathOperationFloatNodes(),
+          MathOperationIntNodes(),
+          MathBreakNodes(),
+          MathMakeNodes(),
+          MathOperationVectorNodes(),
+          MathQuaternionNodes(),
+          MathGeometryNodes(),
+          MathRandomNodes(rt.Get<core::SharedRandom>()),
+          MathTrigonometricNodes()};
+}
+
+}  // namespace glimmora::blueprint
