@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ class EngineComic {
   explicit EngineComic(gpu::GlesDevice& device) {
     Composed(rt_);
     rt_->Get<corelib::IFileSystem>().SetResourcePath(kPackage);
-    scene_.emplace(device, kWidth, kHeight);
+    scene_ = std::make_unique<PictureCameraScene>(device, kWidth, kHeight);
     if (!scene_->AddEffectAt(std::string(filter::kComicPath))) return;
     scene_->ShowPicture(kBlit, PatternPicture(kWidth, kHeight));
     ready_ = true;
@@ -57,7 +58,7 @@ class EngineComic {
 
  private:
   runtime::OwnedRuntime rt_;
-  std::optional<PictureCameraScene> scene_;  // after the runtime it draws in
+  std::unique_ptr<PictureCameraScene> scene_;  // after the runtime it draws in
   bool ready_ = false;
 };
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,12 +107,12 @@ class PostEffectFrame {
   // Skips the benchmark where there is no device (ready() is then false).
   PostEffectFrame(benchmark::State& state, int width, int height) : state_(state) {
     device_ = DeviceOrSkip(state);
-    if (device_) scene_.emplace(*device_, width, height);
+    if (device_) scene_ = std::make_unique<PictureCameraScene>(*device_, width, height);
   }
   PostEffectFrame(const PostEffectFrame&) = delete;
   PostEffectFrame& operator=(const PostEffectFrame&) = delete;
 
-  bool ready() const { return scene_.has_value() && !failed_; }
+  bool ready() const { return scene_ != nullptr && !failed_; }
 
   // Adds the library effect `name` to the camera; null, with the benchmark skipped, when it does not
   // start.
@@ -156,7 +155,7 @@ class PostEffectFrame {
  private:
   benchmark::State& state_;
   gpu::GlesDevice* device_ = nullptr;
-  std::optional<PictureCameraScene> scene_;
+  std::unique_ptr<PictureCameraScene> scene_;
   bool failed_ = false;
 };
 
