@@ -160,7 +160,12 @@ bool BluePrint::ClosesDataCycle(const BlueNodePtr& consumer, const BlueNodePtr& 
 }
 
 BlueNodePtr BluePrint::ConstantOf(const value::Value& made) const {
-  if (made.tablePointer() == this) return ConstantNode::MakeWeak(made.asTable());
+  // A blueprint as a literal (this graph's own, or a member function's owner) and the host node of a
+  // self literal are held weakly: they hold this graph in turn, and their scene owns them.
+  if (made.tablePointer() == this || dynamic_cast<const BluePrint*>(made.tablePointer()))
+    return ConstantNode::MakeWeak(made.asTable());
+  if (const value::NativePtr handle = made.asHandle(); handle && made == HostNode())
+    return ConstantNode::MakeWeak(handle);
   return ConstantNode::Make(made);
 }
 

@@ -28,6 +28,12 @@ std::shared_ptr<ConstantNode> ConstantNode::MakeWeak(const value::TablePtr& obje
   return node;
 }
 
+std::shared_ptr<ConstantNode> ConstantNode::MakeWeak(const value::NativePtr& object) {
+  auto node = Make(value::Value());
+  node->weakHandle_ = object;
+  return node;
+}
+
 std::shared_ptr<BlueSelfNode> BlueSelfNode::Make(const std::shared_ptr<BluePrint>& graph) {
   auto node = std::static_pointer_cast<BlueSelfNode>(Classes().self->New(nullptr));
   node->BindGraph(graph);

@@ -15,9 +15,13 @@ class ConstantNode : public BlueNode {
   // A constant that answers an object without holding it: the blueprint whose graph holds the
   // constant (a self literal), which would otherwise hold itself through its own compiled links.
   static std::shared_ptr<ConstantNode> MakeWeak(const value::TablePtr& object);
+  // The same for an engine object that holds the graph in turn (the host node of a self literal).
+  static std::shared_ptr<ConstantNode> MakeWeak(const value::NativePtr& object);
   Branch Update(std::optional<std::int64_t> = std::nullopt) override { return std::nullopt; }
   value::Value GetOutputByIndex(std::int64_t) const override {
-    return literal.isAbsent() ? value::Value(weak_.lock()) : literal;
+    if (!literal.isAbsent()) return literal;
+    if (value::NativePtr handle = weakHandle_.lock()) return value::Value(handle);
+    return value::Value(weak_.lock());
   }
 
   std::string name = "ConstantNode";
@@ -25,6 +29,7 @@ class ConstantNode : public BlueNode {
 
  private:
   std::weak_ptr<value::Table> weak_;
+  std::weak_ptr<value::NativeObject> weakHandle_;
 };
 
 class BlueSelfNode : public BlueNode {

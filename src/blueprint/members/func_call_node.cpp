@@ -205,8 +205,12 @@ bool FuncCallNode::IsInputArrayCompatible(const PinInfo& info) const {
 
 void FuncCallNode::_OnUpdateInto(const value::Values& args, value::Values& outputs) {
   if (ftnType == blueprint_defined::FuncType::LOCAL || ftnType == blueprint_defined::FuncType::GLOBAL)
-    return CallFunctions(args, outputs);
-  outputs = _OnUpdate(args);
+    CallFunctions(args, outputs);
+  else
+    outputs = _OnUpdate(args);
+  // The target (often this node's own blueprint) is not kept between calls: a blueprint holding
+  // the node that holds the blueprint would never be let go.
+  if (IsMemberKind() && &args == &inputArgs && !inputArgs.empty()) inputArgs.front() = value::Value();
 }
 
 value::Values FuncCallNode::_OnUpdate(const value::Values& args) {
