@@ -5,6 +5,7 @@
 #include "blueprint/members/blue_function.h"
 #include "blueprint/members/dispatcher_nodes.h"
 #include "blueprint/members/func_call_node.h"
+#include "blueprint/members/reference_nodes.h"
 #include "blueprint/variable/blue_variable_info.h"
 #include "blueprint/variable/variable_ref_nodes.h"
 #include "core/logging.h"
@@ -157,6 +158,8 @@ void BluePrint::SyncEd() {
       reference->SyncEd();
     else if (auto call = std::dynamic_pointer_cast<FuncCallNode>(value.asTable()))
       call->SyncEd();
+    else if (auto blueprint = std::dynamic_pointer_cast<BlueprintRef>(value.asTable()))
+      blueprint->SyncEd();
     else if (value.isTable() && value.asTable()->get("SyncEd").isFunction())
       core::CallMethod(value, "SyncEd");
   }

@@ -1,14 +1,17 @@
 #pragma once
-// Reference nodes: a node that answers one object of the scene on its data output 1.
-// - "bluecore.reference.blue_node_ref" (REF_NODE): a scene node (`refNode`);
-// - "bluecore.reference.blue_comp_ref" (COMPONENT_NODE): a component (`comp`, or nothing);
-// - "bluecore.reference.blueprint_ref" (COMPONENT_NODE): a blueprint component (`comp`), answering its
-//   blueprint;
-// - "bluecore.reference.blue_scriptcomp_ins_ref" (COMPONENT_CONTENT_NODE): the instance `ins` of a
-//   script component (`comp`, `compName`);
-// - "bluecore.reference.blue_camera_posteffect_ref" (COMPONENT_CONTENT_NODE): the post effect at
-//   `postEffectIdx` of a camera component (`comp`, `compName`), found again after reading.
-// The object is answered when read (GetOutputByIndex, any index), never stored as an output.
+// Reference nodes: a node with one data output that answers one object of the scene.
+//
+// | class                   | path (bluecore.reference.)  | display name       | node type             |
+// | BlueCompRef             | blue_comp_ref               | "ref_component"    | COMPONENT_NODE        |
+// | BlueNodeRef             | blue_node_ref               | "ref_node"         | REF_NODE              |
+// | BlueScriptCompInsRef    | blue_scriptcomp_ins_ref     | SCRIPT_INS         | COMPONENT_CONTENT_NODE|
+// | BlueCameraPostEffectRef | blue_camera_posteffect_ref  | CAMERA_POSTEFFECT  | COMPONENT_CONTENT_NODE|
+// | BlueprintRef            | blueprint_ref               | "ref blueprint"    | REF_BLUEPRINT         |
+//
+// The first four are dynamic nodes whose output description is stored with them (its type, name and
+// hint follow the target); the blueprint reference keeps unstored copies and sets its output up again
+// after every load. The target is stored as a scene-object reference and bound again by the bundle
+// reader; a lost target leaves the node in its graph, failing to compile with a message.
 #include <string>
 
 #include "blueprint/graph/blue_node.h"
@@ -17,67 +20,141 @@
 
 namespace glimmora::blueprint {
 
-class ReferenceNode : public BlueNode {
+// What the four dynamic references share: the output answers the target, whatever index is asked.
+class ReferenceNode : public BlueDynamicNode {
  public:
-  const PinInfoMap& PinInfos(std::int64_t pinType) const override;
-  void _OnDeserialize() override { BuildOutput(); }
-  value::Value GetOutputByIndex(std::int64_t /*index*/) const override { return GetRef(); }
-  // The referenced object (nothing when it is gone).
+  value::Value GetOutputByIndex(std::int64_t /*index*/) const override { return Target(); }
+  // The stored reference (the component, or the scene node).
   virtual value::Value GetRef() const = 0;
+  // The object the output yields.
+  virtual value::Value Target() const { return GetRef(); }
+  // A new node of the same class path, built with the same construction arguments and created as
+  // in the editor.
+  BlueNodePtr _OnDuplicate() override;
+  // The construction arguments a copy is built with.
+  virtual value::Values GetNewArgs() const = 0;
 
  protected:
-  virtual value::Value OutputType() const = 0;
-  void BuildOutput();
+  // Output 1's own description: its type (kept when absent), name and hint.
+  void SetOutput(const value::Value& rtti, const std::string& name, const std::string& tips);
+  bool Fail(const std::string& message);
+};
+
+class BlueCompRef : public ReferenceNode {
+ public:
+  void _OnConstruct(const value::Values& args) override { comp = value::Arg(args, 0); }
+  void _OnCreateWithEditor(const value::Values& args) override;
+  void _OnDeserialize() override;
+  void _OnDeserializePost() override;
+  bool _OnCompile() override;
+  void _OnUpdateByEditor() override;
+  value::Value GetRef() const override { return comp; }
+  value::Values GetNewArgs() const override { return {comp}; }
+
+  value::Value comp, rttiName, compName;
+  value::Value rtti;  // not stored: found again by rttiName
+
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  private:
-  OwnPinInfos own_;
+  std::string DisplayName() const;
 };
 
 class BlueNodeRef : public ReferenceNode {
  public:
-  void _OnConstruct(const value::Values& args) override;
+  void _OnConstruct(const value::Values& args) override { refNode = value::Arg(args, 0); }
+  void _OnCreateWithEditor(const value::Values& args) override;
+  void _OnDeserializePost() override;
+  bool _OnCompile() override;
+  void _OnUpdateByEditor() override;
   value::Value GetRef() const override { return refNode; }
-  value::Value refNode;
+  value::Values GetNewArgs() const override { return {refNode}; }
+
+  value::Value refNode, nodeName;
+
   bool GetBound(std::string_view name, value::Value& out) const override;
   bool SetBound(std::string_view name, const value::Value& value) override;
-
- protected:
-  value::Value OutputType() const override;
 };
 
-// A reference to a component (`comp`); the blueprint reference answers the component's blueprint.
-class BlueCompRef : public ReferenceNode {
+// One script instance (`ins`, its key in the component's Instances) of a script component.
+class BlueScriptCompInsRef : public ReferenceNode {
  public:
+  // (script component, instance key).
   void _OnConstruct(const value::Values& args) override;
-  void _OnBeginCreateEd(const value::Values& args) override;
-  value::Value GetRef() const override;
-  value::Value comp;
+  void _OnCreateWithEditor(const value::Values& args) override;
+  void _OnDeserializePost() override;
+  bool _OnCompile() override;
+  void _OnUpdateByEditor() override;
+  value::Value GetRef() const override { return comp; }
+  value::Value Target() const override;
+  value::Values GetNewArgs() const override { return {comp, ins}; }
+
+  value::Value comp, compName, ins;
+
   bool GetBound(std::string_view name, value::Value& out) const override;
   bool SetBound(std::string_view name, const value::Value& value) override;
-
- protected:
-  value::Value OutputType() const override;
-  bool AnswersBlueprint() const;
-};
-
-// A reference to a part of a component: a script instance or a camera post effect.
-class ComponentContentRef : public ReferenceNode {
- public:
-  // (component, instance key or post-effect index, component name).
-  void _OnConstruct(const value::Values& args) override;
-  void _OnDeserialize() override;
-  value::Value GetRef() const override;
-  value::Value comp, ins, postEffectIdx, compName;
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
-
- protected:
-  value::Value OutputType() const override;
-  bool IsPostEffect() const;
 
  private:
-  value::Value postEffect_;
+  std::string DisplayName() const;
 };
+
+// One post effect of a camera component, found by its position (`postEffectIdx`, from 1).
+class BlueCameraPostEffectRef : public ReferenceNode {
+ public:
+  // (camera component, post-effect position, display text).
+  void _OnConstruct(const value::Values& args) override;
+  void _OnCreateWithEditor(const value::Values& args) override;
+  void _OnDeserializePost() override;
+  bool _OnCompile() override;
+  void _OnUpdateByEditor() override;
+  value::Value GetRef() const override { return comp; }
+  value::Value Target() const override { return postEffect; }
+  value::Values GetNewArgs() const override { return {comp, postEffectIdx, compName}; }
+
+  value::Value comp, compName, postEffectIdx;
+  value::Value postEffect;  // not stored: found again by position
+
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
+
+ private:
+  void FindByPosition();
+  // Whether the camera still lists the post effect.
+  bool IsListed() const;
+  // Rebuilds the display text from the camera's post effects and follows the effect's position.
+  void RefreshDisplay();
+};
+
+// The blueprint held by a blueprint component (`refComp`).
+class BlueprintRef : public BlueDynamicNoDesNode {
+ public:
+  void _OnBeginCreateEd(const value::Values& args) override;
+  void _OnDeserializePost() override;
+  bool _OnCompile() override;
+  void _OnUpdateByEditor() override { Compile(); }
+  bool IsAllowDuplicate() override { return false; }
+  BlueNodePtr _OnDuplicate() override { return nullptr; }
+  value::Value GetOutputByIndex(std::int64_t /*index*/) const override { return refBlue; }
+  value::Value GetRef() const { return refBlue; }
+  // Sets the output up again when both the component and its blueprint are there.
+  void SyncEd();
+
+  value::Value refComp;
+  value::Value refBlue;  // not stored: the component's instance
+
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
+
+ private:
+  void SetupOutput();
+};
+
+// The file name a post effect is shown by: its script path after the last ':' or '/', without the
+// final extension.
+std::string PostEffectFileName(std::string_view scriptPath);
+// Every "//" of an instance key made "/", pairs taken from the left.
+std::string SingleSeparators(std::string_view key);
 
 void RegisterReferenceNodes(BlueNodeClasses& classes);
 

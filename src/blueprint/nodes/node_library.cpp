@@ -5,6 +5,7 @@
 #include "blueprint/members/custom_event_node.h"
 #include "blueprint/members/dispatcher_nodes.h"
 #include "blueprint/members/func_call_node.h"
+#include "blueprint/members/func_inst_node.h"
 #include "blueprint/members/reference_nodes.h"
 #include "blueprint/nodes/array/array_nodes.h"
 #include "blueprint/nodes/controlflow/controlflow_nodes.h"
@@ -40,6 +41,7 @@ void InstallNodeLibrary(runtime::Runtime& rt) {
   RegisterFuncCallNode(classes);
   RegisterFunctionTerminalNodes(classes);
   RegisterReferenceNodes(classes);
+  RegisterFuncInstanceNode(classes);
 }
 
 }  // namespace glimmora::blueprint

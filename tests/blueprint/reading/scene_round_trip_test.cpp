@@ -5,17 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "blueprint/core/type_queries.h"
 #include "blueprint/graph/any_type_node.h"
 #include "blueprint/graph/blue_context.h"
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/members/blue_event_dispatcher.h"
 #include "blueprint/members/blue_function.h"
 #include "blueprint/members/custom_event_node.h"
+#include "blueprint/members/func_inst_node.h"
+#include "blueprint/members/reference_nodes.h"
 #include "blueprint/reading/blueprint_reading.h"
 #include "blueprint/variable/blue_variable_info.h"
 #include "blueprint/variable/variable_nodes.h"
@@ -25,7 +29,9 @@
 #include "core/logging.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/scene_extension.h"
+#include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
@@ -533,6 +539,110 @@ TEST_F(SceneRoundTrip, AStoredFunctionIsReadCompiledCalledAndStoredAlike) {
   std::shared_ptr<BluePrint> reread = GraphOf(Host(again));
   ASSERT_TRUE(reread);
   EXPECT_EQ(DescribedFunction(reread->GetBlueFtnById(function->GetFuncId())), DescribedFunction(function));
+}
+
+// Every reference kind and a legacy function-instance node, stored, read back, compiled and run; then
+// each target is taken away and each node names what it lost.
+TEST_F(SceneRoundTrip, ReferencesAndALegacyFunctionNodeComeBackCompileAndRun) {
+  auto graph = BluePrint::Make();
+  tamrixcore::ScenePtr scene = SceneWith(graph);
+  tamrixcore::NodePtr host = Host(scene);
+  tamrixcore::NodePtr other = scene->CreateNode(tamrixcore::CT_NODE);
+  other->SetName("other");
+  auto script =
+      std::static_pointer_cast<tamrixcore::ScriptComponent>(other->CreateComponent(tamrixcore::CT_SCRIPT));
+  script->AddInstance("logic.lua", Value(value::Table::Make()));
+  auto camera =
+      std::static_pointer_cast<tamrixcore::CameraComponent>(other->CreateComponent(tamrixcore::CT_CAMERA));
+  camera->CreatePostEffect()->PushMetadata(std::make_shared<tamrixcore::PathMetadata>("fx/glow.lua"));
+  auto blueprints =
+      std::static_pointer_cast<tamrixcore::ScriptComponent>(other->CreateComponent(tamrixcore::CT_BLUEPRINT));
+  auto referenced = BluePrint::Make();
+  referenced->rawset("Node", Value(other));
+  blueprints->AddInstance(blueprint_defined::BlueprintInstanceKey, Value(referenced));
+
+  std::shared_ptr<BlueFunction> function = graph->CreateFunction();
+  for (bool input : {true, true, false}) function->AddBlueFunctionInfo(input);
+  for (auto* list : {&*function->GetInputInfo(), &*function->GetOutputInfo()})
+    for (std::int64_t k = 1; k <= list->length(); ++k) ParamAt(*list, k)->_SetCombo("FloatType");
+  function->SetName("Sum");
+  BlueNodePtr input = function->NodeOf(function->startNodeUid),
+              output = function->NodeOf(function->endNodeUid);
+  BlueNodePtr add = function->AddBluePrintNode(Value("bluecore.math.add"), 0, 0);
+  Link(function, input->execOutputs, 1, output->execInputs, 1);
+  Link(function, input->outputs, 1, add->inputs, 1);
+  Link(function, input->outputs, 2, add->inputs, 2);
+  Link(function, add->outputs, 1, output->inputs, 1);
+  const Value ownComponent(host->GetComponent(tamrixcore::CT_BLUEPRINT));
+
+  graph->CreateCompRefNode(Value(other), 0, 0);
+  graph->CreateCompRefNode(Value(camera), 0, 0);
+  graph->CreateScriptCompInsRefNode(Value(script), Value("logic.lua"), 0, 0);
+  graph->CreateCameraPostEffectRefNode(Value(camera), value::Int(1), Value("glow"), 0, 0);
+  graph->CreateBlueprintRefNodeEd(Value(blueprints), 0, 0);
+  graph->AddBluePrintNode(Value(kFuncInstNodePath), 0, 0,
+                          {value::Int(blueprint_defined::FuncType::LOCAL), value::Int(function->GetFuncId()),
+                           value::Int(0), ownComponent});
+
+  tamrixcore::ScenePtr loaded = RoundTrip(scene);
+  ASSERT_TRUE(loaded);
+  std::shared_ptr<BluePrint> read = GraphOf(Host(loaded));
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->IsCompileSuccess()) << read->GetErrorMessage().value_or("");
+  tamrixcore::NodePtr readOther;
+  for (const tamrixcore::NodePtr& node : loaded->GetRootNode()->Subtree())
+    if (node->GetName() == "other") readOther = node;
+  ASSERT_TRUE(readOther);
+  auto readCamera = readOther->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA);
+  auto readScript = readOther->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT);
+  auto readBlueprints = readOther->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_BLUEPRINT);
+  ASSERT_TRUE(readCamera && readScript && readBlueprints);
+
+  std::map<std::string, BlueNodePtr> byPath;
+  for (const auto& [uid, stored] : *read->bluePrintNodeList)
+    if (auto node = std::dynamic_pointer_cast<BlueNode>(stored.asTable()))
+      byPath[value::ToText(node->luaPath)] = node;
+  const auto at = [&](const char* path) { return byPath.count(path) ? byPath.at(path) : nullptr; };
+  ASSERT_EQ(byPath.size(), 6u);
+  auto comp = std::dynamic_pointer_cast<BlueCompRef>(at("bluecore.reference.blue_comp_ref"));
+  auto node = at("bluecore.reference.blue_node_ref");
+  auto instance = at("bluecore.reference.blue_scriptcomp_ins_ref");
+  auto effect =
+      std::dynamic_pointer_cast<BlueCameraPostEffectRef>(at("bluecore.reference.blue_camera_posteffect_ref"));
+  auto blueprint = at("bluecore.reference.blueprint_ref");
+  auto legacy = std::dynamic_pointer_cast<FuncInstanceNode>(at("bluecore.functioncore.func_inst_node"));
+  ASSERT_TRUE(comp && node && instance && effect && blueprint && legacy);
+  EXPECT_EQ(node->GetOutputByIndex(1), Value(readOther));
+  EXPECT_EQ(comp->GetOutputByIndex(1), Value(readCamera));
+  EXPECT_EQ(comp->PinInfos(blueprint_defined::PIN_DATA_OUTPUT).at(1)->rtti,
+            NativeTypeValue(tamrixcore::CameraComponent::Type()));
+  EXPECT_EQ(instance->GetOutputByIndex(1), readScript->Instances()->rawget("logic.lua"));
+  EXPECT_EQ(effect->GetOutputByIndex(1), Value(readCamera->PostEffects().at(0)));
+  EXPECT_EQ(blueprint->GetOutputByIndex(1),
+            readBlueprints->Instances()->rawget(blueprint_defined::BlueprintInstanceKey));
+  EXPECT_EQ(blueprint->PinInfos(blueprint_defined::PIN_DATA_OUTPUT).at(1)->name, "other");
+
+  EXPECT_EQ(legacy->GetDisplayName(), "Sum");
+  EXPECT_EQ(legacy->PinInfos(blueprint_defined::PIN_DATA_INPUT).size(), 2u);
+  EXPECT_EQ(legacy->PinInfos(blueprint_defined::PIN_DATA_OUTPUT).size(), 1u);
+  EXPECT_EQ(legacy->GetFunctionType(), blueprint_defined::MEMBER_FUNCTION_NODE);
+  ASSERT_TRUE(legacy->_OnCompile()) << legacy->compileResult.value_or("");
+  EXPECT_EQ(legacy->_OnUpdate({value::Num(2.0), value::Num(3.5)}), (value::Values{value::Num(5.5)}));
+
+  readCamera->DeletePostEffect(readCamera->PostEffects().at(0));
+  readScript->Instances()->clear();
+  readBlueprints->Instances()->clear();
+  comp->comp = Value();
+  std::dynamic_pointer_cast<BlueNodeRef>(node)->refNode = Value();
+  read->DeleteFunctionByIndex(blueprint_defined::FuncType::LOCAL, function->GetFuncId(), Value());
+  const std::pair<BlueNodePtr, const char*> lost[] = {
+      {comp, "component is lost"},    {node, "node is lost"},           {instance, "component is lost"},
+      {effect, "postEffect is lost"}, {blueprint, "blueprint is lost"}, {legacy, "function not found"}};
+  for (const auto& [each, message] : lost) {
+    EXPECT_FALSE(each->_OnCompile()) << message;
+    EXPECT_EQ(each->compileResult.value_or(""), message);
+  }
+  EXPECT_EQ(effect->postEffectIdx, value::Int(0));
 }
 
 }  // namespace
