@@ -9,6 +9,7 @@
 #include "detection_sources/videodecet.h"
 #include "facelift/defined_dovra.h"
 #include "facelift/displacement_list.h"
+#include "facelift/driver_config.h"
 #include "facelift/face_direction.h"
 #include "facelift/face_shin.h"
 #include "facelift/mouth_scale.h"
@@ -35,34 +36,13 @@ namespace {
 constexpr std::string_view kLayer = "FaceLift";
 constexpr int kGridColumns = 50;
 constexpr float kGridHalf = 0.25f;
-constexpr float kWindowPadding = 0.1f;
 constexpr double kDefaultFallOff = 40.0;
 
-std::optional<float> NumberOf(const value::Value& config, std::string_view key) {
-  const value::Table* table = config.tablePointer();
-  const auto number = table ? table->rawget(key).asNumber() : std::nullopt;
-  if (!number) return std::nullopt;
-  return static_cast<float>(*number);
-}
-
-// Entry (1-based) of a list key, when the key holds a number there.
-std::optional<float> ListNumberOf(const value::Value& config, std::string_view key, std::int64_t entry) {
-  const value::Table* table = config.tablePointer();
-  const value::Value list = table ? table->rawget(key) : value::Value();
-  const value::Table* numbers = list.tablePointer();
-  const auto number = numbers ? numbers->rawget(entry).asNumber() : std::nullopt;
-  if (!number) return std::nullopt;
-  return static_cast<float>(*number);
-}
-
-FaceWindow PaddedWindow(const Bbox& box) {
-  const float w = box.max_x - box.min_x, h = box.max_y - box.min_y;
-  const Point low(box.min_x - kWindowPadding * w, box.min_y - kWindowPadding * h);
-  const Point high(box.max_x + kWindowPadding * w, box.max_y + kWindowPadding * h);
-  return FaceWindow{(low + high) * 0.5f, (high - low) * 2.0f};
-}
-
 }  // namespace
+
+using driver_config::ListNumberOf;
+using driver_config::NumberOf;
+using driver_config::PaddedWindow;
 
 FaceliftOptimize::FaceliftOptimize(runtime::Runtime& runtime)
     : runtime_(runtime),
