@@ -110,6 +110,8 @@ class FaceliftOptimize : public FaceChain {
   std::shared_ptr<render::QuadNode> face;  // the editor's face quad
   // The stored editor landmarks (relative), when there are any.
   const LandmarkList* EditorKeypoints() const { return keypoints_ ? &keypoints_->keypoints : nullptr; }
+  // The stored editor landmarks moved as the modules move them now (empty without landmarks).
+  LandmarkList EditorWarpedKeypoints();
   // The modules in set-up and draw order.
   const std::array<ModuleEntry, kModuleCount>& Modules() const { return modules_; }
   // The side-face factor a fade names, as last computed.

@@ -120,6 +120,10 @@ void FaceliftOptimize::EditorImageUpdate() {
   DrawModules(*face, *keypoints_, picthrollyaw_);
 }
 
+LandmarkList FaceliftOptimize::EditorWarpedKeypoints() {
+  return keypoints_ ? _getWarpedKeyPoints(keypoints_->keypoints) : LandmarkList{};
+}
+
 void FaceliftOptimize::UpdateParaValue(int key_index, const std::string& attribute, double value) {
   if (!inited || !face) return;
   const LandmarkTables& tables = defined_kolv();
