@@ -16,6 +16,7 @@
 #include "facelift/newfacelift_params.h"
 #include "facelift/newfacelift_warp.h"
 #include "facelift/nose_shin.h"
+#include "facelift/per_type_frame.h"
 #include "facelift/round_eye.h"
 #include "facelift/uniform_slots.h"
 #include "platform/corelib/log.h"
@@ -146,19 +147,11 @@ void FaceliftOptimize::Update() {
   detection_sources::basevideodetect& source = runtime_.Get<detection_sources::videodecet>().Source();
   // A copy of the list: the host's answer to the send may change the source's faces.
   const detection::FaceList faces = source.GetFaces();
-  const std::size_t faceNum = std::min<std::size_t>(maxFaceNum, faces.size());
-  std::size_t drawn = 0;
-  for (std::size_t k = 0; k < faceNum; ++k) {
-    if (!faces[k] || faces[k]->GetKeypointArray().size() < kLandmarkCount) break;
-    detection::faceinfo& record = *faces[k];
-    const DovraPoints points = BuildDovraPoints(record.GetKeypointArray(), record.GetExtraKeypointArray(),
-                                                record.GetForeheadLandmark());
-    const SplitPoints split = SplitWarped(_DrawQuad(*facenode[k], points, record.GetRotation()));
-    if (split.landmarks.size() == kLandmarkCount) record.UpdateKeypoints(split.landmarks);
-    if (split.extra.size() == kExtraCount) record.UpdateExtraKeypoints(split.extra);
-    if (split.forehead.size() == kForeheadCount) record.UpdateForeheadKeypoints(split.forehead);
-    ++drawn;
-  }
+  const std::size_t drawn = ReshapeFaces(
+      faces, maxFaceNum,
+      [this](std::size_t k, const DovraPoints& points, const std::optional<maths::vector3>& pose) {
+        return _DrawQuad(*facenode[k], points, pose);
+      });
   if (drawn == 0) {
     mainquadnode->SetShow(false);
     return;

@@ -10,6 +10,7 @@
 #include "facelift/driver_config.h"
 #include "facelift/eye_ang_dis.h"
 #include "facelift/facelift_kolv.h"
+#include "facelift/per_type_frame.h"
 #include "facelift/warp_module.h"
 #include "platform/corelib/log.h"
 #include "render/nodes/camera_node.h"
@@ -101,11 +102,10 @@ void FaceliftOptimize::EditorUpdate(LandmarkList keypoints, std::optional<maths:
   const float halfWidth = size.x / 2.0f, halfHeight = size.y / 2.0f;
   aspect_ratio = halfWidth != 0.0f ? halfHeight / halfWidth : 1.0f;
   face->SetParameter(slots_.ratioAspect, value::Value(maths::vector1{aspect_ratio}));
-  if (keypoints.size() < kLandmarkCount || halfWidth == 0.0f || halfHeight == 0.0f) {
+  if (!EditorPointsFromPixels(keypoints, size)) {
     face->SetShow(false);
     return;
   }
-  for (Point& p : keypoints) p = Point((p.x - halfWidth) / halfWidth, (halfHeight - p.y) / halfHeight);
   keypoints_ = DovraPoints{keypoints, {}};
   keypoints_backup_ = keypoints_;
   picthrollyaw_ = picthrollyaw;
