@@ -110,14 +110,8 @@ void FaceliftOptimize::Initialize(std::shared_ptr<render::CameraNode> layerCamer
   LoadConfig();
   _InitParams();
   _InitMainQuad("facelift_dovra overlay", std::string(kDovraOverlayMaterial), *layerCamera_);
-  const int sequence = layerCamera_->GetSequence();
-  for (int i = 1; i <= maxFaceNum; ++i) {
-    const int slotSequence = sequence - i + PreFaceLiftSequence();
-    const std::string number = std::to_string(i);
-    _CreateCamera("FaceliftCamera" + number, "facelift_dovra back " + number, view_, slotSequence,
-                  /*flip=*/true);
-    facenode.push_back(_InitQuad("facelift_dovra face " + number, slotSequence));
-  }
+  _CreateSlots("facelift_dovra", view_, layerCamera_->GetSequence(), maxFaceNum,
+               [this](const std::string& quadName, int sequence) { return _InitQuad(quadName, sequence); });
   layerCamera_->Activate();
   corelib::LogInfo("Facelift Optimize Initialized");
 }

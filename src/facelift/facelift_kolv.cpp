@@ -205,14 +205,8 @@ void FaceliftOptimize::Initialize(std::shared_ptr<render::CameraNode> layerCamer
   inited = true;
   _InitParams();
   _InitMainQuad("facelift_kolv overlay", std::string(kOverlayMaterial), *layerCamera_);
-  const int sequence = layerCamera_->GetSequence();
-  for (int i = 1; i <= maxFaceNum; ++i) {
-    const int slotSequence = sequence - i + PreFaceLiftSequence();
-    const std::string number = std::to_string(i);
-    _CreateCamera("FaceliftCamera" + number, "facelift_kolv back " + number, view_, slotSequence,
-                  /*flip=*/true);
-    facenode.push_back(_InitQuad("facelift_kolv face " + number, slotSequence));
-  }
+  _CreateSlots("facelift_kolv", view_, layerCamera_->GetSequence(), maxFaceNum,
+               [this](const std::string& quadName, int sequence) { return _InitQuad(quadName, sequence); });
   layerCamera_->Activate();
   corelib::LogInfo("Facelift Optimize Initialized");
 }
