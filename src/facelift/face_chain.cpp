@@ -110,4 +110,15 @@ void FaceChain::DestroyAll() {
   mainquadnode.reset();
 }
 
+void FaceChain::_CreateSlots(
+    const std::string& name, const LayerView& view, int layerSequence, int count,
+    const std::function<std::shared_ptr<render::QuadNode>(const std::string&, int)>& makeQuad) {
+  for (int i = 1; i <= count; ++i) {
+    const int slotSequence = layerSequence - i + PreFaceLiftSequence();
+    const std::string number = std::to_string(i);
+    _CreateCamera("FaceliftCamera" + number, name + " back " + number, view, slotSequence, /*flip=*/true);
+    facenode.push_back(makeQuad(name + " face " + number, slotSequence));
+  }
+}
+
 }  // namespace glimmora::facelift

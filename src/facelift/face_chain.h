@@ -8,6 +8,7 @@
 // The chain owns the cameras, targets, back quads and overlay; the face quads are the driver's (it
 // makes them with its own material and grid) but are listed here, slot by slot, so that hiding,
 // chaining and destroying treat every node alike.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ struct FaceChain {
   // A slot's camera (active, clearing to (1, 0, 0, 0)), its full-size target and its back quad.
   void _CreateCamera(const std::string& cameraName, const std::string& backName, const LayerView& view,
                      int sequence, bool flip);
+  // Slots 1 to count at layerSequence - i + PreFaceLiftSequence(): camera "FaceliftCamera" i (flipped),
+  // back quad "<name> back i" and the face quad makeQuad("<name> face i", sequence).
+  void _CreateSlots(
+      const std::string& name, const LayerView& view, int layerSequence, int count,
+      const std::function<std::shared_ptr<render::QuadNode>(const std::string&, int)>& makeQuad);
   // Every slot at layerSequence - 11 - i (0-based i), hidden and inactive; the overlay at layerSequence.
   void HideAll(int layerSequence);
   // Slots faceNum - 1 down to 0 read the layer input (the last) or the next slot's target; their back

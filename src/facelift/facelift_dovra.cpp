@@ -9,12 +9,14 @@
 #include "detection_sources/videodecet.h"
 #include "facelift/defined_dovra.h"
 #include "facelift/displacement_list.h"
+#include "facelift/driver_config.h"
 #include "facelift/face_direction.h"
 #include "facelift/face_shin.h"
 #include "facelift/mouth_scale.h"
 #include "facelift/newfacelift_params.h"
 #include "facelift/newfacelift_warp.h"
 #include "facelift/nose_shin.h"
+#include "facelift/per_type_frame.h"
 #include "facelift/round_eye.h"
 #include "facelift/uniform_slots.h"
 #include "platform/corelib/log.h"
@@ -35,34 +37,13 @@ namespace {
 constexpr std::string_view kLayer = "FaceLift";
 constexpr int kGridColumns = 50;
 constexpr float kGridHalf = 0.25f;
-constexpr float kWindowPadding = 0.1f;
 constexpr double kDefaultFallOff = 40.0;
 
-std::optional<float> NumberOf(const value::Value& config, std::string_view key) {
-  const value::Table* table = config.tablePointer();
-  const auto number = table ? table->rawget(key).asNumber() : std::nullopt;
-  if (!number) return std::nullopt;
-  return static_cast<float>(*number);
-}
-
-// Entry (1-based) of a list key, when the key holds a number there.
-std::optional<float> ListNumberOf(const value::Value& config, std::string_view key, std::int64_t entry) {
-  const value::Table* table = config.tablePointer();
-  const value::Value list = table ? table->rawget(key) : value::Value();
-  const value::Table* numbers = list.tablePointer();
-  const auto number = numbers ? numbers->rawget(entry).asNumber() : std::nullopt;
-  if (!number) return std::nullopt;
-  return static_cast<float>(*number);
-}
-
-FaceWindow PaddedWindow(const Bbox& box) {
-  const float w = box.max_x - box.min_x, h = box.max_y - box.min_y;
-  const Point low(box.min_x - kWindowPadding * w, box.min_y - kWindowPadding * h);
-  const Point high(box.max_x + kWindowPadding * w, box.max_y + kWindowPadding * h);
-  return FaceWindow{(low + high) * 0.5f, (high - low) * 2.0f};
-}
-
 }  // namespace
+
+using driver_config::ListNumberOf;
+using driver_config::NumberOf;
+using driver_config::PaddedWindow;
 
 FaceliftOptimize::FaceliftOptimize(runtime::Runtime& runtime)
     : runtime_(runtime),
@@ -129,14 +110,8 @@ void FaceliftOptimize::Initialize(std::shared_ptr<render::CameraNode> layerCamer
   LoadConfig();
   _InitParams();
   _InitMainQuad("facelift_dovra overlay", std::string(kDovraOverlayMaterial), *layerCamera_);
-  const int sequence = layerCamera_->GetSequence();
-  for (int i = 1; i <= maxFaceNum; ++i) {
-    const int slotSequence = sequence - i + PreFaceLiftSequence();
-    const std::string number = std::to_string(i);
-    _CreateCamera("FaceliftCamera" + number, "facelift_dovra back " + number, view_, slotSequence,
-                  /*flip=*/true);
-    facenode.push_back(_InitQuad("facelift_dovra face " + number, slotSequence));
-  }
+  _CreateSlots("facelift_dovra", view_, layerCamera_->GetSequence(), maxFaceNum,
+               [this](const std::string& quadName, int sequence) { return _InitQuad(quadName, sequence); });
   layerCamera_->Activate();
   corelib::LogInfo("Facelift Optimize Initialized");
 }
@@ -166,19 +141,11 @@ void FaceliftOptimize::Update() {
   detection_sources::basevideodetect& source = runtime_.Get<detection_sources::videodecet>().Source();
   // A copy of the list: the host's answer to the send may change the source's faces.
   const detection::FaceList faces = source.GetFaces();
-  const std::size_t faceNum = std::min<std::size_t>(maxFaceNum, faces.size());
-  std::size_t drawn = 0;
-  for (std::size_t k = 0; k < faceNum; ++k) {
-    if (!faces[k] || faces[k]->GetKeypointArray().size() < kLandmarkCount) break;
-    detection::faceinfo& record = *faces[k];
-    const DovraPoints points = BuildDovraPoints(record.GetKeypointArray(), record.GetExtraKeypointArray(),
-                                                record.GetForeheadLandmark());
-    const SplitPoints split = SplitWarped(_DrawQuad(*facenode[k], points, record.GetRotation()));
-    if (split.landmarks.size() == kLandmarkCount) record.UpdateKeypoints(split.landmarks);
-    if (split.extra.size() == kExtraCount) record.UpdateExtraKeypoints(split.extra);
-    if (split.forehead.size() == kForeheadCount) record.UpdateForeheadKeypoints(split.forehead);
-    ++drawn;
-  }
+  const std::size_t drawn = ReshapeFaces(
+      faces, maxFaceNum,
+      [this](std::size_t k, const DovraPoints& points, const std::optional<maths::vector3>& pose) {
+        return _DrawQuad(*facenode[k], points, pose);
+      });
   if (drawn == 0) {
     mainquadnode->SetShow(false);
     return;

@@ -5,10 +5,12 @@
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "facelift/defined_dovra.h"
+#include "facelift/driver_config.h"
 #include "facelift/face_shin.h"
 #include "facelift/facelift_dovra.h"
 #include "facelift/mouth_scale.h"
 #include "facelift/nose_shin.h"
+#include "facelift/per_type_frame.h"
 #include "facelift/round_eye.h"
 #include "platform/corelib/log.h"
 #include "render/nodes/camera_node.h"
@@ -17,30 +19,9 @@
 #include "value/table.h"
 
 namespace glimmora::facelift {
-namespace {
-
-value::Value Hundredths(const value::Value& degrees) {
-  const auto number = degrees.asNumber();
-  return number ? value::Num(*number / 100.0) : value::Value();
-}
-
-void SetNumber(value::Value& config, std::string_view key, double v) {
-  if (const value::TablePtr table = config.asTable()) table->rawset(key, value::Num(v));
-}
-
-// Entry 1 or 2 of FaceFallOff; a file without the key gets both entries at the value.
-void SetFaceFallOff(value::Value& config, std::int64_t entry, double degrees) {
-  const value::TablePtr table = config.asTable();
-  if (!table) return;
-  value::TablePtr list = table->rawget("FaceFallOff").asTable();
-  if (!list) {
-    list = value::Table::List({value::Num(degrees), value::Num(degrees)});
-    table->rawset("FaceFallOff", value::Value(list));
-  }
-  list->rawset(entry, value::Num(degrees));
-}
-
-}  // namespace
+using driver_config::Hundredths;
+using driver_config::SetFaceFallOff;
+using driver_config::SetNumber;
 
 std::shared_ptr<render::QuadNode> FaceliftOptimize::EditorInitialize(
     std::shared_ptr<render::CameraNode> editorCamera, float ratio) {
@@ -60,11 +41,10 @@ void FaceliftOptimize::EditorUpdate(LandmarkList keypoints, std::optional<maths:
   const float halfWidth = size.x / 2.0f, halfHeight = size.y / 2.0f;
   aspect_ratio = halfWidth != 0.0f ? halfHeight / halfWidth : 1.0f;
   face->SetParameter(slots_.ratioAspect, value::Value(maths::vector1{aspect_ratio}));
-  if (keypoints.size() < kLandmarkCount || halfWidth == 0.0f || halfHeight == 0.0f) {
+  if (!EditorPointsFromPixels(keypoints, size)) {
     face->SetShow(false);
     return;
   }
-  for (Point& p : keypoints) p = Point((p.x - halfWidth) / halfWidth, (halfHeight - p.y) / halfHeight);
   keypoints_backup_ = DovraPoints{keypoints, {}};
   picthrollyaw_ = picthrollyaw;
   DrawModules(*face, *keypoints_backup_, picthrollyaw_);

@@ -13,6 +13,7 @@
 #include "facelift/face_reshape.h"
 #include "facelift/face_shin.h"
 #include "facelift/facelift_dovra.h"
+#include "facelift/facelift_kolv.h"
 #include "facelift/hair_line.h"
 #include "facelift/inner_canthus.h"
 #include "facelift/lip_scale.h"
@@ -50,6 +51,8 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<PhiltrumScale>();
   runtime.Provide<LipScale>();
   runtime.Provide<OuterCanthus>();
+  // The fifteen-type driver, one per runtime (the face-lift editor drives it).
+  runtime.Provide<kolv::FaceliftOptimize>();
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));

@@ -25,12 +25,13 @@ inline std::vector<double> RecordedFace() {
 }
 
 // One face of a host frame: the recorded landmarks moved by (dx, dy) pixels, then pitch 0, roll 0
-// and the yaw.
-inline detection_sources::NumberList HostFace(double dx = 0, double dy = 0, double yaw = 0) {
+// and the yaw (the pitch when given).
+inline detection_sources::NumberList HostFace(double dx = 0, double dy = 0, double yaw = 0,
+                                              double pitch = 0) {
   std::vector<double> pixels = RecordedFace();
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] += i % 2 == 0 ? dx : dy;
   detection_sources::NumberList face(pixels.begin(), pixels.end());
-  face.insert(face.end(), {0.0, 0.0, yaw});
+  face.insert(face.end(), {pitch, 0.0, yaw});
   return face;
 }
 

@@ -65,29 +65,12 @@ KolvHarness::Run KolvHarness::Draw(WarpModule& module, const LandmarkList& keypo
   ShaderParams record = ShaderParams::WithZoomScale();
   module.SetParams(config_, record);
 
-  auto target = glimmora::testing::EngineTarget(width_, height_);
-  render::CameraNode camera(maths::vector2(static_cast<float>(width_), static_cast<float>(height_)));
-  camera.CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
-  camera.AttachRenderTarget(target);
-  camera.SetSequence(5);
-  camera.SetClearColor({1, 0, 1, 1});
-  camera.Activate();
-
   const int columns = width_ / 4, rows = height_ / 4;
   const render::NodeUtility::Grid grid = render::NodeUtility::TesslateGivenPart(
       columns, rows, /*flat=*/false, /*flip=*/true, {-kGridHalf, kGridHalf}, {-kGridHalf, kGridHalf});
   render::QuadNode quad;
-  quad.SetSequence(5);
-  quad.SetCull(false);
-  quad.SetLocalPosition(0, 0, -1);
   quad.CreateResourceSpecific(kMaterial, grid.vertices, grid.indices);
   EXPECT_TRUE(quad.render->isReady()) << kMaterial;
-  quad.render->PushMetadata(
-      slot("TEXTURE_DIFFUSE"),
-      std::make_shared<tamrixcore::TextureBufferMetadata>(
-          tamrixcore::TU_STATIC, 1, false, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
-          tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR,
-          maths::vector2(static_cast<float>(width_), static_cast<float>(height_)), BottomFirst(picture)));
   maths::Matrix33 zoom(0.0f);
   zoom[0][0] = zoom[1][1] = 1.0f / kGridHalf;
   zoom[2][2] = 1.0f;
@@ -102,14 +85,37 @@ KolvHarness::Run KolvHarness::Draw(WarpModule& module, const LandmarkList& keypo
   Run run{gpu::Image{}, DisplacementList(keypoints.size()), {}, 0};
   module._getWarpedKeyPointsDisplacement(face, run.displacement);
   run.moved = WarpedLandmarks(keypoints, run.displacement);
-
-  run.uniformVectors = device_.UniformVectors(gpu_->Resources().Material(*quad.render->GetMaterial(1)));
-  engine_.GetFramework().Draw();
-  EXPECT_TRUE(gpu_->LastFrameDrawn());
-  if (auto image = device_.ReadPixels(gpu_->TargetOf(*target))) run.picture = std::move(*image);
-  camera.Destroy();
+  run.picture = Render(quad, picture, &run.uniformVectors);
   quad.Destroy();
   return run;
+}
+
+gpu::Image KolvHarness::Render(render::QuadNode& quad, const gpu::Image& picture, int* uniformVectors) {
+  tamrixcore::ShaderEntity& vocabulary = runtime::Current().Get<tamrixcore::ShaderEntity>();
+  auto target = glimmora::testing::EngineTarget(width_, height_);
+  render::CameraNode camera(maths::vector2(static_cast<float>(width_), static_cast<float>(height_)));
+  camera.CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
+  camera.AttachRenderTarget(target);
+  camera.SetSequence(5);
+  camera.SetClearColor({1, 0, 1, 1});
+  camera.Activate();
+  quad.SetSequence(5);
+  quad.SetCull(false);
+  quad.SetLocalPosition(0, 0, -1);
+  quad.render->PushMetadata(
+      RegisterUniformSlot(engine_.GetMaterialSystem(), vocabulary, "TEXTURE_DIFFUSE"),
+      std::make_shared<tamrixcore::TextureBufferMetadata>(
+          tamrixcore::TU_STATIC, 1, false, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
+          tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR,
+          maths::vector2(static_cast<float>(width_), static_cast<float>(height_)), BottomFirst(picture)));
+  if (uniformVectors)
+    *uniformVectors = device_.UniformVectors(gpu_->Resources().Material(*quad.render->GetMaterial(1)));
+  engine_.GetFramework().Draw();
+  EXPECT_TRUE(gpu_->LastFrameDrawn());
+  gpu::Image output;
+  if (auto image = device_.ReadPixels(gpu_->TargetOf(*target))) output = std::move(*image);
+  camera.Destroy();
+  return output;
 }
 
 }  // namespace glimmora::facelift::testing

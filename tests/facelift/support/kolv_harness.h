@@ -20,6 +20,9 @@ class GpuRenderDevice;
 namespace glimmora::tamrixcore {
 class Engine;
 }
+namespace glimmora::render {
+class QuadNode;
+}
 
 namespace glimmora::facelift::testing {
 
@@ -42,6 +45,9 @@ class KolvHarness {
   };
   // One face through the module (its strengths as the caller set them).
   Run Draw(WarpModule& module, const LandmarkList& keypoints, const gpu::Image& picture, Rates rates = {});
+  // A face quad made elsewhere (a driver's) drawn over the picture with the harness's camera; answers
+  // the output and, through uniformVectors, what the quad's program takes.
+  gpu::Image Render(render::QuadNode& quad, const gpu::Image& picture, int* uniformVectors = nullptr);
 
  private:
   gpu::GlesDevice& device_;
