@@ -63,3 +63,10 @@ void ContourFeatherGlow() {
   float v = clamp(band + glow * (1.0 - band), 0.0, 1.0);
   FRAGMENT_COLOR = vec4(v);
 }
+
+// The mask texture as it is (the contour's mask pass).
+uniform sampler2D TEXTURE_MASK;
+
+void ContourAlphaMask() {
+  FRAGMENT_COLOR = texture(TEXTURE_MASK, VARYING_TEXCOORD0);
+}
