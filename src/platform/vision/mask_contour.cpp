@@ -36,6 +36,7 @@ using EdgeKey = std::int64_t;
 
 struct Links {
   std::array<EdgeKey, 2> to{-1, -1};
+  bool visited = false;
 };
 
 class OutlineBuilder {
@@ -43,19 +44,22 @@ class OutlineBuilder {
   explicit OutlineBuilder(const PaddedMask& mask) : mask_(mask) {}
 
   std::vector<std::vector<maths::vector2>> Loops() {
-    for (int row = 0; row + 1 < mask_.Rows(); ++row)
-      for (int column = 0; column + 1 < mask_.Columns(); ++column) AddCell(column, row);
+    const int columns = mask_.Columns(), rows = mask_.Rows();
+    inside_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+    for (int row = 1; row + 1 < rows; ++row)
+      for (int column = 1; column + 1 < columns; ++column)
+        inside_[Index(column, row)] = mask_.Inside(column, row) ? 1 : 0;
+    for (int row = 0; row + 1 < rows; ++row)
+      for (int column = 0; column + 1 < columns; ++column) AddCell(column, row);
     std::vector<std::vector<maths::vector2>> loops;
-    std::unordered_map<EdgeKey, bool> visited;
     for (EdgeKey start : order_) {
-      if (visited[start]) continue;
+      if (links_[start].visited) continue;
       std::vector<maths::vector2> loop;
       EdgeKey previous = -1, current = start;
-      while (!visited[current]) {
-        visited[current] = true;
+      for (Links* links = &links_[current]; !links->visited; links = &links_[current]) {
+        links->visited = true;
         loop.push_back(Position(current));
-        const Links& links = links_[current];
-        const EdgeKey next = links.to[0] != previous ? links.to[0] : links.to[1];
+        const EdgeKey next = links->to[0] != previous ? links->to[0] : links->to[1];
         if (next < 0) break;
         previous = current;
         current = next;
@@ -79,9 +83,14 @@ class OutlineBuilder {
     }
   }
 
+  std::size_t Index(int column, int row) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(mask_.Columns()) +
+           static_cast<std::size_t>(column);
+  }
+
   void AddCell(int column, int row) {
-    const int tl = mask_.Inside(column, row), tr = mask_.Inside(column + 1, row);
-    const int br = mask_.Inside(column + 1, row + 1), bl = mask_.Inside(column, row + 1);
+    const std::size_t at = Index(column, row), below = at + static_cast<std::size_t>(mask_.Columns());
+    const int tl = inside_[at], tr = inside_[at + 1], br = inside_[below + 1], bl = inside_[below];
     const int code = tl * 8 + tr * 4 + br * 2 + bl;
     if (code == 0 || code == 15) return;
     const EdgeKey top = Horizontal(column, row), bottom = Horizontal(column, row + 1);
@@ -151,6 +160,7 @@ class OutlineBuilder {
   }
 
   const PaddedMask& mask_;
+  std::vector<std::uint8_t> inside_;  // the padded lattice's vertices at or above half coverage
   std::unordered_map<EdgeKey, Links> links_;
   std::vector<EdgeKey> order_;
 };
