@@ -97,6 +97,9 @@ class SegmentComponent : public TextureResultComponent {
   std::int64_t contours_ = 0;
 };
 
+// Binds SegmentComponent's contour settings and operations for scripts (segment_contour_members.cpp).
+void BindSegmentContourMembers();
+
 class GPUSegmentComponent : public TextureResultComponent {
   GLIMMORA_ENGINE_TYPE()
  public:

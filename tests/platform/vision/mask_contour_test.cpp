@@ -8,6 +8,9 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/vision/segment_components.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/function.h"
 
 namespace glimmora::vision {
 namespace {
@@ -129,6 +132,44 @@ TEST(SegmentContours, GetContourListsPointsOfTheHandedMask) {
     EXPECT_EQ(entry(3 * i + 2).x, static_cast<float>((i - 1) % 2));
   }
   EXPECT_EQ(segment.GetContour(id + 2).asTable()->length(), 0);
+  scene->Release();
+}
+
+}  // namespace
+}  // namespace glimmora::vision
+
+namespace glimmora::vision {
+namespace {
+
+// Scripts write the shared settings by member name and call the two operations.
+TEST(SegmentContours, ScriptsReachTheSettingsAndTheOperations) {
+  RegisterTextureResultComponents();
+  auto& classes = runtime::Current().Get<value::ClassTable>();
+  auto scene = tamrixcore::Scene::Make("contour members");
+  auto segment = std::make_shared<SegmentComponent>(scene->CreateNode(tamrixcore::CT_NODE));
+  EXPECT_TRUE(classes.Set(*segment, "ColorNum", value::Int(3)));
+  EXPECT_TRUE(classes.Set(*segment, "Density", value::Num(12.5)));
+  EXPECT_TRUE(classes.Set(*segment, "DilateFactor", value::Num(2)));
+  EXPECT_TRUE(classes.Set(*segment, "EnableInContour", value::Bool(false)));
+  EXPECT_TRUE(classes.Set(*segment, "EnableRandomColor", value::Bool(true)));
+  EXPECT_FALSE(classes.Set(*segment, "Density", value::Value("dense")));
+  EXPECT_EQ(segment->ColorNum, 3);
+  EXPECT_EQ(segment->Density, 12.5);
+  EXPECT_EQ(segment->DilateFactor, 2.0);
+  EXPECT_FALSE(segment->EnableInContour);
+  EXPECT_TRUE(segment->EnableRandomColor);
+  EXPECT_EQ(*classes.Get(*segment, "Density").asNumber(), 12.5);
+  const value::FunctionPtr init = classes.FindOperation(*segment, "InitContour");
+  const value::FunctionPtr get = classes.FindOperation(*segment, "GetContour");
+  ASSERT_TRUE(init && get);
+  const value::Value self(std::static_pointer_cast<value::NativeObject>(segment));
+  const value::Values id = init->body({self});
+  ASSERT_EQ(id.size(), 1u);
+  ASSERT_TRUE(segment->SetMaskCoverage(64, 64, Ring(64, 64, 32.0f, 32.0f, 20.0f)));
+  const value::Values list = get->body({self, id[0]});
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_GT(list[0].asTable()->length(), 2);
+  EXPECT_EQ(get->body({self, value::Value("one")})[0].asTable()->length(), 0);
   scene->Release();
 }
 
