@@ -6,6 +6,7 @@
 #include "posteffect/blend/blend_effects.h"
 #include "posteffect/blur/blur_effects.h"
 #include "posteffect/composite/composite_effects.h"
+#include "posteffect/contour/contour_extract.h"
 #include "posteffect/distort/distort_effects.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
@@ -33,6 +34,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterEffect<Dither>(catalogue, materials, "dither");
   RegisterSkinEffects(catalogue, materials);
   RegisterEffect<Mlaa>(catalogue, materials, "mlaa");
+  RegisterEffect<ContourExtract>(catalogue, materials, "contour_extract");
 }
 
 }  // namespace glimmora::posteffect

@@ -10,6 +10,7 @@
 
 #include "platform/vision/face_part_estimate.h"
 #include "platform/vision/face_segment_estimate.h"
+#include "platform/vision/mask_contour.h"
 #include "platform/vision/texture_result_component.h"
 #include "value/table.h"
 
@@ -58,6 +59,25 @@ class SegmentComponent : public TextureResultComponent {
   void SetSource(Source source) { source_ = std::move(source); }
   bool HasSource() const { return static_cast<bool>(source_); }
 
+  // The mask as coverage bytes (one per pixel, rows top first), handed by the host: the mask texture
+  // shows it (grey, coverage in every channel) and the contours are traced from it. False, with a
+  // log, when the size does not match.
+  bool SetMaskCoverage(int width, int height, std::vector<std::uint8_t> coverage);
+
+  // Contours of the mask (segment_contour.cpp). Each user takes an id with InitContour; the settings
+  // below are shared by all users and read when GetContour traces.
+  std::int64_t ColorNum = 1;
+  double Density = 25.0;
+  double DilateFactor = 0.0;
+  bool EnableInContour = true;
+  bool EnableRandomColor = false;
+  std::int64_t InitContour() { return ++contours_; }
+  // The outline points of the last mask handed with SetMaskCoverage, a list of two-component vectors
+  // from 1: (n, 0); (mask height, mask width); then for each point its centre, its direction and
+  // (texture index, 0). Empty for an id InitContour did not give or while no coverage was handed.
+  value::Value GetContour(std::int64_t id) const;
+  std::vector<ContourPoint> ContourPoints() const;
+
  protected:
   void MakeResults() override;
   void ReleaseResults() override;
@@ -72,7 +92,13 @@ class SegmentComponent : public TextureResultComponent {
   Source source_;
   mutable std::optional<FaceSegmentEstimate> masked_;
   mutable std::int64_t maskedFeather_ = -1;
+  std::vector<std::uint8_t> coverage_;
+  int coverageWidth_ = 0, coverageHeight_ = 0;
+  std::int64_t contours_ = 0;
 };
+
+// Binds SegmentComponent's contour settings and operations for scripts (segment_contour_members.cpp).
+void BindSegmentContourMembers();
 
 class GPUSegmentComponent : public TextureResultComponent {
   GLIMMORA_ENGINE_TYPE()

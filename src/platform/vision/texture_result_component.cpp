@@ -106,6 +106,7 @@ void RegisterTextureResultComponents() {
   tamrixcore::RegisterComponentType(CT_AI_FACE_TRANSFER, AIFaceTransferComponent::Type(),
                                     Maker<AIFaceTransferComponent>());
   BindMembers();
+  BindSegmentContourMembers();
 }
 
 void TextureResultComponent::OnAwake() {
