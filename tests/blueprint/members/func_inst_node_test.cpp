@@ -29,6 +29,9 @@ class FuncInstanceTest : public GraphTest {
     for (bool input : {true, true, false}) function->AddBlueFunctionInfo(input);
     function->SetName("Mix");
   }
+  // As a scene does when it lets a node go: its components leave it, so that the blueprint and the
+  // legacy node's hold on the component are let go.
+  ~FuncInstanceTest() override { host->Release(); }
   std::shared_ptr<FuncInstanceNode> Legacy(std::int64_t ftnUid) {
     return std::dynamic_pointer_cast<FuncInstanceNode>(
         bp->AddBluePrintNode(Value(kFuncInstNodePath), 0, 0,
