@@ -10,6 +10,7 @@
 #include "blueprint/nodes/controlflow/controlflow_nodes.h"
 #include "blueprint/nodes/event/event_nodes.h"
 #include "blueprint/nodes/event/record/record_nodes.h"
+#include "blueprint/nodes/event/sensors/sensor_nodes.h"
 #include "blueprint/nodes/event/user/user_nodes.h"
 #include "blueprint/nodes/event_nodes.h"
 #include "blueprint/nodes/flow_nodes.h"
@@ -19,8 +20,8 @@
 namespace glimmora::blueprint {
 
 std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
-  std::vector<NodeFolder> folders = {EventNodes(), EventUserNodes(rt), EventRecordNodes(),
-                                     ControlFlowNodes(rt), ArrayNodes()};
+  std::vector<NodeFolder> folders = {EventNodes(),         EventUserNodes(rt), EventRecordNodes(),
+                                     ControlFlowNodes(rt), ArrayNodes(),       EventSensorNodes(rt)};
   for (NodeFolder& folder : MathFunctionFolders(rt)) folders.push_back(std::move(folder));
   return folders;
 }
