@@ -97,13 +97,7 @@ class SensorEventNodes : public testing::BlueprintTest {
   void Push(std::string_view source, std::string_view type, const Value& params) {
     rt->Get<blueprint_events::EventDispatcher>().PushEvent({Value(source), Value(type), params});
   }
-  std::vector<std::string> Traces() {
-    std::vector<std::string> out;
-    for (const auto& line : log.Lines())
-      if (line.text.starts_with("[trace] ")) out.push_back(line.text);
-    log.Clear();
-    return out;
-  }
+  std::vector<std::string> Traces() { return testing::TakeTraceLines(log); }
   static std::vector<std::string> Outputs(const BlueNodePtr& node, std::int64_t count) {
     std::vector<std::string> out;
     for (std::int64_t i = 1; i <= count; ++i) out.push_back(value::ToText(node->GetOutputByIndex(i)));
