@@ -7,6 +7,7 @@
 #include <string>
 
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/nodes/component_pins.h"
 #include "blueprint/nodes/tamrixengine/transform_nodes.h"
 #include "blueprint/support/blueprint_fixture.h"
 #include "engine/layer/tamrixengine.h"
@@ -227,6 +228,38 @@ TEST_F(TransformNodes, AHostWithoutTheComponentLogsOneErrorAndTheChainGoesOn) {
       "[NDC->World] " + std::to_string(nodes.at("ndc")->uid) + " pin \"target\" holds no CameraComponent";
   EXPECT_EQ(log.Count(error), 1u);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Info, testing::TraceLine("after", "nil")));
+}
+
+TEST_F(TransformNodes, AComponentPinTakesTheComponentOrTheSceneNodeThatHoldsOne) {
+  GraphDescription d;
+  d.nodes = {{"get", Path("getlocalposition")}};
+  testing::BuiltNodes nodes = testing::BuildGraph(*bp, d);
+  const BlueNode& node = *nodes.at("get");
+  tamrixcore::NodePtr bare = scene->CreateNode(tamrixcore::CT_NODE);
+  auto camera = host->CreateComponent(tamrixcore::CT_CAMERA);
+  struct Case {
+    const char* what;
+    Value value;
+    bool found;
+  };
+  const Case cases[] = {{"the component", Value(transform), true},
+                        {"its scene node", Value(host), true},
+                        {"a scene node without one", Value(bare), false},
+                        {"a component of another class", Value(camera), false},
+                        {"nothing", Value(), false}};
+  for (const Case& c : cases) {
+    log.Clear();
+    auto got = ComponentOnPin<tamrixcore::TransformComponent>(node, c.value, "target",
+                                                              tamrixcore::CT_TRANSFORM, "TransformComponent");
+    EXPECT_EQ(got != nullptr, c.found) << c.what;
+    if (c.found) {
+      EXPECT_EQ(got, transform) << c.what;
+    }
+    EXPECT_EQ(log.Count("[GetLocalPosition] " + std::to_string(node.uid) +
+                        " pin \"target\" holds no TransformComponent"),
+              c.found ? 0u : 1u)
+        << c.what;
+  }
 }
 
 TEST_F(TransformNodes, MoveToPositionAtItsDefaultsPutsTheNodeOnTheTarget) {
