@@ -31,6 +31,7 @@ value::Value SensorRecord(const tamrixcore::SensorData& data) {
   value::TablePtr record = value::Table::Make();
   record->rawset("value", value::Num(data.value));
   record->rawset("code", value::Num(data.code));
+  record->rawset("z", value::Num(data.code));  // the gesture nodes' name for the angle or ratio
   record->rawset("x", value::Num(data.x));
   record->rawset("y", value::Num(data.y));
   return value::Value(record);

@@ -99,4 +99,12 @@ void RegisterTraceNode(runtime::Runtime& rt) {
   RegisterFolder(rt.Get<BlueNodeClasses>(), {"tests", {trace, count, fail}});
 }
 
+std::vector<std::string> TakeTraceLines(corelib::LogCapture& log) {
+  std::vector<std::string> out;
+  for (const auto& line : log.Lines())
+    if (line.text.starts_with("[trace] ")) out.push_back(line.text);
+  log.Clear();
+  return out;
+}
+
 }  // namespace glimmora::blueprint::testing

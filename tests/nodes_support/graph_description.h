@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "blueprint/graph/blueprint.h"
+#include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "value/value.h"
 
@@ -71,6 +72,8 @@ BuiltNodes BuildGraph(BluePrint& graph, const GraphDescription& description, Bui
 
 // A trace node's line for a tag and a value: "[trace] tag value".
 std::string TraceLine(const std::string& tag, const std::string& value);
+// The trace lines `log` caught since it was last cleared, in order; clears it.
+std::vector<std::string> TakeTraceLines(corelib::LogCapture& log);
 
 // Registers the trace, counting and failing nodes in the runtime's node classes (once per runtime).
 void RegisterTraceNode(runtime::Runtime& rt);

@@ -11,17 +11,20 @@
 #include "blueprint/nodes/controlflow/controlflow_nodes.h"
 #include "blueprint/nodes/event/event_nodes.h"
 #include "blueprint/nodes/event/record/record_nodes.h"
+#include "blueprint/nodes/event/sensors/sensor_nodes.h"
 #include "blueprint/nodes/event/user/user_nodes.h"
 #include "blueprint/nodes/event_nodes.h"
 #include "blueprint/nodes/flow_nodes.h"
 #include "blueprint/nodes/mathfunction/maths_nodes.h"
+#include "blueprint/nodes/tamrixengine/transform_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
 
 namespace glimmora::blueprint {
 
 std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
-  std::vector<NodeFolder> folders = {EventNodes(), EventUserNodes(rt), EventRecordNodes(),
-                                     ControlFlowNodes(rt), ArrayNodes()};
+  std::vector<NodeFolder> folders = {EventNodes(),         EventUserNodes(rt), EventRecordNodes(),
+                                     ControlFlowNodes(rt), ArrayNodes(),       EventSensorNodes(rt),
+                                     TransformNodes(rt)};
   for (NodeFolder& folder : MathFunctionFolders(rt)) folders.push_back(std::move(folder));
   return folders;
 }

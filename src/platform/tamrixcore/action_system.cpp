@@ -14,4 +14,27 @@ std::optional<SensorData> IActionSystem::GetSensorDataByIndex(int kind, std::int
   return it->second[static_cast<std::size_t>(index - 1)];
 }
 
+void IActionSystem::AddClient(int kind, const IComponent* client, int frequency) {
+  Clients& clients = clients_[{kind, client}];
+  ++clients.count;
+  clients.frequency = frequency;
+}
+
+void IActionSystem::RemoveClient(int kind, const IComponent* client) {
+  auto it = clients_.find({kind, client});
+  if (it == clients_.end()) return;
+  if (--it->second.count == 0) clients_.erase(it);
+}
+
+int IActionSystem::ClientCount(int kind, const IComponent* client) const {
+  auto it = clients_.find({kind, client});
+  return it == clients_.end() ? 0 : it->second.count;
+}
+
+std::optional<int> IActionSystem::ClientFrequency(int kind, const IComponent* client) const {
+  auto it = clients_.find({kind, client});
+  if (it == clients_.end()) return std::nullopt;
+  return it->second.frequency;
+}
+
 }  // namespace glimmora::tamrixcore

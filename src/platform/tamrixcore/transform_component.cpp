@@ -67,7 +67,17 @@ void TransformComponent::SetLocalPosition(const maths::vector3& p) {
   Changed();
 }
 
+maths::vector3 TransformComponent::GetLocalEularAngle() const {
+  return eularAngle_ ? *eularAngle_ : glm::eulerAngles(rotation_);
+}
+
+void TransformComponent::SetLocalEularAngle(const maths::vector3& radians) {
+  SetLocalRotation(maths::Quaternion(radians));
+  eularAngle_ = radians;
+}
+
 void TransformComponent::SetLocalRotation(const maths::Quaternion& q) {
+  eularAngle_.reset();
   rotation_ = glm::normalize(q);
   Changed();
 }
@@ -150,7 +160,18 @@ void TransformComponent::SetWorldPosition(const maths::vector3& p) {
   SetLocalPosition(maths::vector3(glm::inverse(GetParentWorldTransform()) * maths::vector4(p, 1.0f)));
 }
 
+void TransformComponent::SetWorldScale(const maths::vector3& s) {
+  const maths::Matrix44 parent = GetParentWorldTransform();
+  maths::vector3 local = s;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float parentScale = glm::length(maths::vector3(parent[axis]));
+    if (parentScale != 0.0f) local[axis] = s[axis] / parentScale;
+  }
+  SetLocalScale(local);
+}
+
 void TransformComponent::SetWorldRotation(const maths::Quaternion& q) {
+  eularAngle_.reset();
   rotation_ = glm::normalize(glm::inverse(ParentWorldRotation()) * q);
   Changed();
 }

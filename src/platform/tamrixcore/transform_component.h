@@ -5,6 +5,7 @@
 // a node keeps its world matrix and its parent transform until its tree's counters move (any local
 // value or the tree changed), so a frame computes each world matrix once.
 #include <cstdint>
+#include <optional>
 
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/component.h"
@@ -25,6 +26,11 @@ class TransformComponent : public IComponent {
   void SetLocalPosition(const maths::vector3& p);
   void SetLocalRotation(const maths::Quaternion& q);
   void SetLocalScale(const maths::vector3& s);
+  // LocalEularAngle: the local rotation as Euler angles in radians (x, y, z; the rotation is the
+  // quaternion of the three angles, maths::Quaternion(angles)). Angles set are read back as set;
+  // a rotation set any other way reads as its own angles.
+  maths::vector3 GetLocalEularAngle() const;
+  void SetLocalEularAngle(const maths::vector3& radians);
 
   // Translation * rotation * scale.
   maths::Matrix44 GetLocalTransform() const;
@@ -39,6 +45,8 @@ class TransformComponent : public IComponent {
   // Sets the local values so that the world value becomes the given one.
   void SetWorldPosition(const maths::vector3& p);
   void SetWorldRotation(const maths::Quaternion& q);
+  // The parents' scale taken out along each axis (an axis the parents flatten keeps the given value).
+  void SetWorldScale(const maths::vector3& s);
 
   // Whether the node follows its parents (true by default). The physics world turns it off for the
   // node of a dynamic body that joins its simulation and, while it is off, holds that node where the
@@ -66,6 +74,7 @@ class TransformComponent : public IComponent {
   maths::vector3 position_{0.0f};
   maths::Quaternion rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   maths::vector3 scale_{1.0f};
+  std::optional<maths::vector3> eularAngle_;  // the angles last set, while the rotation is theirs
   mutable std::uint64_t parentVersion_ = 0, worldVersion_ = 0;
   mutable const TransformComponent* parent_ = nullptr;
   mutable maths::Matrix44 world_{1.0f};

@@ -188,6 +188,12 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "event: bluecore.bluenodes.event.tick _OnTick " + event,
           "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,
           "event.record: bluecore.bluenodes.event.record.onrecordstop _OnRecordStop " + event,
+          "event.sensors: bluecore.bluenodes.event.sensors.move Touch Move " + event,
+          "event.sensors: bluecore.bluenodes.event.sensors.press Touch Press " + event,
+          "event.sensors: bluecore.bluenodes.event.sensors.release Touch Release " + event,
+          "event.sensors: bluecore.bluenodes.event.sensors.rotation Rotate Gesture " + event,
+          "event.sensors: bluecore.bluenodes.event.sensors.scale Scale Gesture " + event,
+          "event.sensors: bluecore.bluenodes.event.sensors.screen_rotation ScreenRotation " + event,
           "event.user: bluecore.bluenodes.event.user.user_event UserEvent " + event,
           "mathfunction.break: bluecore.bluenodes.mathfunction.break.breakvector2f Break Vector2f " + pure,
           "mathfunction.break: bluecore.bluenodes.mathfunction.break.breakvector3f Break Vector3f " + pure,
@@ -305,6 +311,77 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.cos Cos " + pure,
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.sin Sin " + pure,
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.tan Tan " + pure,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.from_ndc_to_world NDC->World " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.get_local_euler_angle Get Local Euler Angle " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.get_local_euler_angle_vec3 Get Local Euler "
+          "Angle(vec3) " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.get_local_quaternion Get Local Quaternion " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.get_local_rotation GetLocalRotation " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.get_local_scale GetLocalScale " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.get_local_scale_vec3 GetLocalScale(vec3) " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.get_world_position GetWorldPosition " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.get_world_rotation GetWorldRotation " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.get_world_scale_vec3 GetWorldScale " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.getlocalposition GetLocalPosition " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.getlocalposition_vec3 GetLocalPosition(Vec3) " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.getworldposition_vec3 GetWorldPosition(Vec3) " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.move_to_position Move To Position " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.set_local_euler_angle Set Local Euler Angle " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.set_local_euler_angle_vec3 Set Local Euler "
+          "Angle(vec3) " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.set_local_rotation SetLocalRotation " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.set_local_scale SetLocalScale " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.set_world_position Set World Position " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.set_world_rotation Set World Rotation " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.set_world_scale SetWorldScale " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.setlocalposition SetLocalPosition " +
+              member,
+          "tamrixengine.componet.transform: "
+          "bluecore.bluenodes.tamrixengine.componet.transform.setlocalrotation SetLocalRotation " +
+              member,
       }));
   EXPECT_EQ(catalogue.Find(testing::kTracePath), nullptr) << "hidden";
   EXPECT_TRUE(rt->Get<BlueNodeClasses>().Find(testing::kTracePath)) << "but registered";

@@ -54,6 +54,27 @@ TEST_F(TransformsAndCameras, WorldTransformsComposeParentAndChild) {
   ExpectNear(ct->GetWorldRotation() * maths::vector3(1, 0, 0), {1, 0, 0});
 }
 
+TEST_F(TransformsAndCameras, WorldScaleAndEulerAnglesAreSolvedAndKept) {
+  ScenePtr scene = scenes.CreateScene("scales");
+  NodePtr parent = scene->CreateNode(CT_NODE), child = scene->CreateNode(CT_NODE);
+  parent->AttachNode(child);
+  auto pt = Transform(parent), ct = Transform(child);
+  pt->SetLocalScale({2, 4, 0});  // the parent flattens z
+  ct->SetWorldScale({1, 1, 3});
+  ExpectNear(ct->GetLocalScale(), {0.5f, 0.25f, 3});
+  ExpectNear(ct->GetWorldScale(), {1, 1, 0});
+
+  // Angles set read back as set, and turn the node as their quaternion does.
+  const maths::vector3 angles(glm::half_pi<float>(), 0, glm::pi<float>());
+  ct->SetLocalEularAngle(angles);
+  ExpectNear(ct->GetLocalEularAngle(), angles);
+  ExpectNear(ct->GetLocalRotation() * maths::vector3(0, 1, 0),
+             maths::Quaternion(angles) * maths::vector3(0, 1, 0));
+  // A rotation set otherwise reads as its own angles.
+  ct->SetLocalRotation(glm::angleAxis(glm::radians(30.0f), maths::vector3(0, 1, 0)));
+  ExpectNear(ct->GetLocalEularAngle(), {0, glm::radians(30.0f), 0});
+}
+
 // A scene makes its transforms in memory of its own; transforms still held must outlive the scene,
 // its nodes and every other transform made there, and the memory must go with the last of them.
 TEST_F(TransformsAndCameras, TransformsOutliveTheSceneTheyWereMadeIn) {
