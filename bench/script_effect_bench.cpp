@@ -1,5 +1,5 @@
-// A post effect written as a script beside the same effect registered in C++, at 1280x720 on a camera
-// of an engine scene: the example Lua filter's vignette (examples/luafilter, its material and shader)
+// A post effect written as a script beside the same effect registered in C++, at 1280x720 (and 64x36) on a
+// camera of an engine scene: the example Lua filter's vignette (examples/luafilter, its material and shader)
 // with its tint written every frame. The script side runs the script effect's Process in Lua and a
 // main script's Update in Lua (the pulse computed there and written through the effect's registered
 // setter); the C++ side computes the same pulse and draws the same material in one C++ effect. Each
@@ -25,8 +25,6 @@
 namespace glimmora::bench {
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 constexpr const char* kBlit = "comm:documents/material/imageblit_forward.material";
 constexpr const char* kMaterial = "ress:filter/resource/material/vignette.material";
 constexpr double kFrameTime = 1.0 / 30.0;
@@ -58,10 +56,12 @@ void ScriptEffect(benchmark::State& state) {
   runtime::OwnedRuntime owned;
   runtime::Runtime& rt = Composed(owned);
   UseExamplePackage(rt);
-  PostEffectFrame frame(state, kWidth, kHeight);
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  PostEffectFrame frame(state, width, height);
   tamrixcore::PostEffectPtr effect = frame.AddEffectAt("ress:filter/resource/vignette");
   if (!effect) return;
-  frame.ShowPicture(kBlit, PatternPicture(kWidth, kHeight));
+  frame.ShowPicture(kBlit, PatternPicture(width, height));
   auto wrapper = std::make_shared<render::PostEffect>(effect);
   wrapper->RegisterParameter("VIGNETTE_TINT", std::string(kMaterial));
   auto& host = rt.Get<script::ScriptHost>();
@@ -112,9 +112,11 @@ void CppEffect(benchmark::State& state) {
       [slots](tamrixcore::PostEffectEntity& entity, gpu_engine::EngineResources& resources) {
         return std::make_unique<CppVignette>(posteffect::EffectServices{entity, resources, *slots});
       });
-  PostEffectFrame frame(state, kWidth, kHeight);
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  PostEffectFrame frame(state, width, height);
   if (!frame.AddEffectAt("bench:vignette")) return;
-  frame.ShowPicture(kBlit, PatternPicture(kWidth, kHeight));
+  frame.ShowPicture(kBlit, PatternPicture(width, height));
   frame.Run();
 }
 
@@ -124,8 +126,18 @@ void BM_VignetteEffect_Script(benchmark::State& state) {
 void BM_VignetteEffect_Cpp(benchmark::State& state) {
   CppEffect(state);
 }
-BENCHMARK(BM_VignetteEffect_Script)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_VignetteEffect_Cpp)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// At the camera's size, and at a tiny one where the pass costs next to nothing and what the scripts
+// add beyond it shows plainly.
+BENCHMARK(BM_VignetteEffect_Script)
+    ->Args({1280, 720})
+    ->Args({64, 36})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BM_VignetteEffect_Cpp)
+    ->Args({1280, 720})
+    ->Args({64, 36})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace glimmora::bench
