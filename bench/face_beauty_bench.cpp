@@ -15,6 +15,7 @@
 #include "beauty/face_beauty.h"
 #include "bench_device.h"
 #include "bench_runtime.h"
+#include "layer_picture_frame.h"
 #include "platform/face/face_item_mesh.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu/path_resolver.h"
@@ -78,25 +79,9 @@ void FaceBeautyEngine(benchmark::State& state) {
   Composed(rt);
   gpu::GlesDevice* device = DeviceOrSkip(state);
   if (!device) return;
-  render::SetDefaultSceneName("glimmoraScene");
-  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
-  auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
-  engine.GetFramework().SetResolution({kWidth, kHeight});
   const maths::vector2 size(kWidth, kHeight);
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-      size));
-  target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
-  target->CreateResource();
-  auto layer = std::make_shared<render::CameraNode>(size);
-  layer->SetSequence(kSequence);
-  layer->AttachRenderTarget(target);
-  layer->Activate();
-  auto input = std::make_shared<tamrixcore::TextureEntity>();
-  input->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(size, Picture()));
-  input->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-  input->CreateResource();
+  LayerPictureFrame layer(*device, size, kSequence, Picture());
+  const auto& input = layer.input();
   {
     beauty::FaceBeauty beauty;
     beauty.Create(kSequence, nullptr);
@@ -105,17 +90,13 @@ void FaceBeautyEngine(benchmark::State& state) {
     SetStrengths(beauty);
     const auto frame = [&] {
       if (beauty.PreUpdate(0.03)) beauty.Update(kSequence, input);
-      engine.GetFramework().Draw();
-      device->Finish();
+      layer.Draw();
     };
     frame();  // first uploads and compiles outside the timing
     for (auto _ : state) frame();
-    if (!gpu->LastFrameDrawn() || !beauty.need_brisquel_items) state.SkipWithError("the frame did not draw");
+    if (!layer.drawn() || !beauty.need_brisquel_items) state.SkipWithError("the frame did not draw");
     beauty.Destroy();
   }
-  layer->Destroy();
-  engine.Reset();
-  gpu_engine::GpuRenderDevice::Uninstall();
 }
 
 // --- The raw program ---

@@ -16,6 +16,7 @@
 
 #include "bench_device.h"
 #include "bench_runtime.h"
+#include "layer_picture_frame.h"
 #include "platform/face/reshape_manager.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
@@ -106,25 +107,9 @@ void FaceReshapeEngine(benchmark::State& state) {
   Composed(rt);
   gpu::GlesDevice* device = DeviceOrSkip(state);
   if (!device) return;
-  render::SetDefaultSceneName("glimmoraScene");
-  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
-  auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
-  engine.GetFramework().SetResolution({kWidth, kHeight});
   const maths::vector2 size(kWidth, kHeight);
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-      size));
-  target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
-  target->CreateResource();
-  auto layer = std::make_shared<render::CameraNode>(size);
-  layer->SetSequence(kSequence);
-  layer->AttachRenderTarget(target);
-  layer->Activate();
-  auto input = std::make_shared<tamrixcore::TextureEntity>();
-  input->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(size, Picture()));
-  input->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-  input->CreateResource();
+  LayerPictureFrame layer(*device, size, kSequence, Picture());
+  const auto& input = layer.input();
   auto copy = std::make_shared<render::QuadNode>();
   copy->CreateResource(kCopy, true);
   copy->SetSequence(kSequence);
@@ -148,19 +133,15 @@ void FaceReshapeEngine(benchmark::State& state) {
       drew = reshaper.PreUpdateRenderNode(recognition.get()) == face::ReshapeManager::kOk &&
              reshaper.UpdateRenderNode(recognition.get(), input, kSequence) == face::ReshapeManager::kOk &&
              drew;
-      engine.GetFramework().Draw();
-      device->Finish();
+      layer.Draw();
     };
     frame();  // first uploads and compiles outside the timing
     for (auto _ : state) frame();
-    if (!gpu->LastFrameDrawn() || !drew) state.SkipWithError("the frame did not draw");
+    if (!layer.drawn() || !drew) state.SkipWithError("the frame did not draw");
     reshaper.ReleaseRenderNode();
     node.Destroy();
   }
   copy->Destroy();
-  layer->Destroy();
-  engine.Reset();
-  gpu_engine::GpuRenderDevice::Uninstall();
 }
 
 // --- The raw program ---

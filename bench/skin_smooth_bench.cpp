@@ -22,6 +22,7 @@
 #include "beauty/skin_smooth.h"
 #include "bench_device.h"
 #include "bench_runtime.h"
+#include "layer_picture_frame.h"
 #include "platform/gpu/gles_device_state.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu/material_source.h"
@@ -79,25 +80,9 @@ void SkinSmoothEngine(benchmark::State& state) {
   Composed(rt);
   gpu::GlesDevice* device = DeviceOrSkip(state);
   if (!device) return;
-  render::SetDefaultSceneName("glimmoraScene");
-  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
-  auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
-  engine.GetFramework().SetResolution({kWidth, kHeight});
   const maths::vector2 size(kWidth, kHeight);
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-      size));
-  target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
-  target->CreateResource();
-  auto layer = std::make_shared<render::CameraNode>(size);
-  layer->SetSequence(kSequence);
-  layer->AttachRenderTarget(target);
-  layer->Activate();
-  auto input = std::make_shared<tamrixcore::TextureEntity>();
-  input->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(size, Picture()));
-  input->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-  input->CreateResource();
+  LayerPictureFrame layer(*device, size, kSequence, Picture());
+  const auto& input = layer.input();
   {
     beauty::SkinSmooth smooth;
     smooth.Create(kSequence, nullptr);
@@ -105,19 +90,14 @@ void SkinSmoothEngine(benchmark::State& state) {
     smooth.recognition()->SetDetectSize(size);
     smooth.SetSkinSmoothStrength(0.8);
     smooth.Update(0.03, kSequence, input);
-    engine.GetFramework().Draw();  // first uploads and compiles outside the timing
-    device->Finish();
+    layer.Draw();  // first uploads and compiles outside the timing
     for (auto _ : state) {
       smooth.Update(0.03, kSequence, input);
-      engine.GetFramework().Draw();
-      device->Finish();
+      layer.Draw();
     }
-    if (!gpu->LastFrameDrawn()) state.SkipWithError("the frame did not draw");
+    if (!layer.drawn()) state.SkipWithError("the frame did not draw");
     smooth.Destroy();
   }
-  layer->Destroy();
-  engine.Reset();
-  gpu_engine::GpuRenderDevice::Uninstall();
 }
 
 // --- The raw program ---
