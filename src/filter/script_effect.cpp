@@ -39,9 +39,9 @@ class HandedOut {
     return table;
   }
   std::optional<Handle> Of(const value::Value& value) const {
-    const value::TablePtr table = value.asTable();
+    const value::Table* table = value.tablePointer();
     if (!table) return std::nullopt;
-    auto found = items_.find(table.get());
+    auto found = items_.find(table);
     if (found == items_.end()) return std::nullopt;
     return found->second.second;
   }
@@ -140,7 +140,7 @@ class ScriptEffect final : public posteffect::Effect {
 
   // A material slot by number (NewParameterSlot) or name, written with a texture or target the script
   // was handed, or with an engine value.
-  bool SetParameterOn(gpu::MaterialHandle material, const value::Values& args) {
+  bool SetParameterOn(gpu::MaterialHandle material, value::Args args) {
     if (args.size() < 2) return false;
     const value::Value& slot = args[0];
     const value::Value& given = args[1];
@@ -161,23 +161,19 @@ class ScriptEffect final : public posteffect::Effect {
 
   value::TablePtr MaterialObject(gpu::MaterialHandle material) {
     value::TablePtr object = materials_.Add(material);
-    AddMethod(object, "SetParameter", [this, material](const value::Values& args) {
-      SetParameterOn(material, args);
-      return None();
-    });
+    AddDirectMethod(object, "SetParameter",
+                    [this, material](value::Args args, value::Results&) { SetParameterOn(material, args); });
     return object;
   }
 
   // The older form: a quad with a material of its own that draws into the current target.
   value::TablePtr DrawableObject(gpu::RenderObject drawable) {
     value::TablePtr object = objects_.Add(drawable);
-    AddMethod(object, "SetParameter", [this, drawable](const value::Values& args) {
+    AddDirectMethod(object, "SetParameter", [this, drawable](value::Args args, value::Results&) {
       SetParameterOn(drawable.material, args);
-      return None();
     });
-    AddMethod(object, "Draw", [this, drawable](const value::Values&) {
+    AddDirectMethod(object, "Draw", [this, drawable](value::Args, value::Results&) {
       if (context_) context_->Draw(drawable);
-      return None();
     });
     return object;
   }
@@ -186,9 +182,9 @@ class ScriptEffect final : public posteffect::Effect {
     if (auto found = targetTables_.find(target.id); found != targetTables_.end())
       return value::Value(found->second);
     value::TablePtr object = targets_.Add(target);
-    AddMethod(object, "GetAttachment", [this, target](const value::Values& args) {
+    AddDirectMethod(object, "GetAttachment", [this, target](value::Args args, value::Results& results) {
       const std::optional<double> attachment = NumberArg(args, 0);
-      return One(AttachmentOf(target, attachment ? static_cast<int>(*attachment) : 0));
+      results.push(AttachmentOf(target, attachment ? static_cast<int>(*attachment) : 0));
     });
     AddMethod(object, "PushRenderTarget", [this, target](const value::Values&) {
       if (context_) {
@@ -209,24 +205,21 @@ class ScriptEffect final : public posteffect::Effect {
   value::TablePtr ContextObject() {
     if (context_object_) return context_object_;
     context_object_ = value::Table::Make();
-    AddMethod(context_object_, "BeginRenderPass", [this](const value::Values& args) {
-      const std::optional<gpu::RenderTargetHandle> target =
-          targets_.Of(args.empty() ? value::Value() : args[0]);
+    AddDirectMethod(context_object_, "BeginRenderPass", [this](value::Args args, value::Results& results) {
+      const std::optional<gpu::RenderTargetHandle> target = targets_.Of(value::Arg(args, 0));
       const std::optional<double> flags = NumberArg(args, 1);
-      if (!context_ || !target) return One(value::Bool(false));
-      return One(
-          value::Bool(posteffect::BeginRenderPass(*context_, *target, static_cast<int>(flags.value_or(0)))));
+      results.push(
+          value::Bool(context_ && target &&
+                      posteffect::BeginRenderPass(*context_, *target, static_cast<int>(flags.value_or(0)))));
     });
-    AddMethod(context_object_, "Draw", [this](const value::Values& args) {
-      const std::optional<gpu::RenderObject> object = objects_.Of(args.empty() ? value::Value() : args[0]);
-      const std::optional<gpu::MaterialHandle> material =
-          materials_.Of(args.size() > 1 ? args[1] : value::Value());
-      if (!context_ || !object) return One(value::Bool(false));
-      return One(value::Bool(context_->Draw(*object, material.value_or(gpu::MaterialHandle{}))));
+    AddDirectMethod(context_object_, "Draw", [this](value::Args args, value::Results& results) {
+      const std::optional<gpu::RenderObject> object = objects_.Of(value::Arg(args, 0));
+      const std::optional<gpu::MaterialHandle> material = materials_.Of(value::Arg(args, 1));
+      results.push(value::Bool(context_ && object &&
+                               context_->Draw(*object, material.value_or(gpu::MaterialHandle{}))));
     });
-    AddMethod(context_object_, "EndRenderPass", [this](const value::Values&) {
+    AddDirectMethod(context_object_, "EndRenderPass", [this](value::Args, value::Results&) {
       if (context_ && context_->InPass()) context_->EndRenderPass();
-      return None();
     });
     return context_object_;
   }

@@ -17,6 +17,22 @@ void AddMethod(const value::TablePtr& object, const std::string& name, MethodBod
       })));
 }
 
+void AddDirectMethod(const value::TablePtr& object, const std::string& name, DirectMethodBody body) {
+  std::weak_ptr<value::Table> self = object;
+  const value::Table* receiver = object.get();
+  object->rawset(
+      name, value::Value(value::MakeDirectFunction(
+                name, [self, receiver, body = std::move(body)](value::Args args, value::Results& results) {
+                  if (!args.empty() && args.front().tablePointer() == receiver && !self.expired())
+                    args = args.subspan(1);
+                  body(args, results);
+                })));
+}
+
+std::optional<double> NumberArg(value::Args args, std::size_t n) {
+  return n < args.size() ? args[n].asNumber() : std::nullopt;
+}
+
 std::optional<double> NumberArg(const value::Values& args, std::size_t n) {
   return n < args.size() ? args[n].asNumber() : std::nullopt;
 }

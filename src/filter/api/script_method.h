@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "value/call_results.h"
+#include "value/function.h"
 #include "value/table.h"
 #include "value/value.h"
 
@@ -13,6 +15,11 @@ namespace glimmora::filter {
 using MethodBody = std::function<value::Values(const value::Values& args)>;
 
 void AddMethod(const value::TablePtr& object, const std::string& name, MethodBody body);
+// A method whose body reads its arguments where they lie and writes its results into the call's
+// buffer: a call from a script builds no list. For the methods scripts call every frame.
+using DirectMethodBody = std::function<void(value::Args args, value::Results& results)>;
+void AddDirectMethod(const value::TablePtr& object, const std::string& name, DirectMethodBody body);
+
 // A module function: called with a dot, or with a colon on its module (dropped likewise).
 inline void AddFunction(const value::TablePtr& module, const std::string& name, MethodBody body) {
   AddMethod(module, name, std::move(body));
@@ -21,5 +28,6 @@ inline void AddFunction(const value::TablePtr& module, const std::string& name, 
 // The n-th argument as a number, text or table; absent when it is not one.
 std::optional<double> NumberArg(const value::Values& args, std::size_t n);
 const std::string* TextArg(const value::Values& args, std::size_t n);
+std::optional<double> NumberArg(value::Args args, std::size_t n);
 
 }  // namespace glimmora::filter
