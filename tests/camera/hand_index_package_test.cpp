@@ -1,0 +1,96 @@
+// A hand seen by the host's detection reaches a package's classifier component each frame: its
+// "HandIndex" chain places the blueprint's host ("Set World Position") at the point above the index
+// finger, within the frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "blueprint/graph/blueprint.h"
+#include "blueprint_package.h"
+#include "detection_sources/base_video_detect.h"
+#include "entry_fixture.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/scene_manager.h"
+#include "platform/tamrixcore/transform_component.h"
+#include "platform/vision/classify_component.h"
+#include "runtime/runtime.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::camera {
+namespace {
+
+using blueprint::testing::Data;
+using blueprint::testing::Exec;
+using blueprint::testing::GraphDescription;
+using entry_testing::EntryTest;
+using scene_testing::WriteBlueprintPackage;
+
+std::shared_ptr<tamrixcore::TransformComponent> LoadedMarkerTransform() {
+  for (const tamrixcore::ScenePtr& scene :
+       runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().GetAllScenes())
+    for (const tamrixcore::NodePtr& node : scene->AllNodes())
+      if (node->GetName() == "marker")
+        return node->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM);
+  return nullptr;
+}
+
+class HandIndexPackage : public EntryTest {
+ protected:
+  // One host frame of 720 x 1280 whose person 1 shows the gesture `code`: box (left, top, right,
+  // bottom) and finger point (the action's centre), pixels.
+  void HandFrame(CameraEntry& main, double code, maths::vector4 box, maths::vector2 finger) {
+    bridge->ai.rawarray = detection_sources::NumberList{};
+    bridge->ai.motionResult =
+        detection_sources::NumberList{1, code, finger.x, finger.y, box.x, box.y, box.z, box.w};
+    main.SetVideoTexture(720, 1280, 7, 0);
+    main.SyncUpdate();
+  }
+  testing::TempDir dir;
+};
+
+TEST_F(HandIndexPackage, AnIndexFingerPlacesTheHostAboveTheFinger) {
+  GraphDescription d;
+  d.nodes = {{"hand", "bluecore.bluenodes.event.classifycomponent.hand_index"},
+             {"vec3", "bluecore.bluenodes.mathfunction.make.makevector3f_from_vector2f"},
+             {"place", "bluecore.bluenodes.tamrixengine.componet.transform.set_world_position"}};
+  d.links = {Data("ref", 1, "hand", 1), Exec("hand", 1, "place"), Data("hand", 4, "vec3", 1),
+             Data("vec3", 1, "place", 2)};
+  auto withClassifier = [d](const std::shared_ptr<blueprint::BluePrint>& graph) {
+    auto host = graph->rawget("Node").asHandleOf<tamrixcore::Node>();
+    ASSERT_TRUE(host);
+    auto classify =
+        std::static_pointer_cast<vision::ClassifyComponent>(host->CreateComponent(vision::CT_CV_CLASSIFY));
+    classify->Enable = true;
+    classify->HandClassify = true;
+    blueprint::testing::BuildGraph(*graph, d,
+                                   {{"ref", graph->CreateCompRefNode(value::Value(classify), 0, 0)}});
+  };
+  const std::string config = WriteBlueprintPackage(dir / "package", {withClassifier});
+  CameraEntry& main = StartPhone();
+  ASSERT_TRUE(main.GlimmoraLoadResource(config));
+  main.SyncUpdate();
+  auto marker = LoadedMarkerTransform();
+  ASSERT_TRUE(marker);
+  ASSERT_TRUE(log.Contains(corelib::LogLevel::Warning, "HandIndex 0")) << "the node registered";
+
+  // Box (0.4, 0.45) to (0.6, 0.5625) of the frame, finger at (0.5, 0.45): in screen units the box
+  // centre is at y = -(2 x 0.45 + 0.1125 - 1) = -0.0125, the finger at y = 0.1 and x = 0, the scale
+  // (0.1125 x 3.0) and the point 0.16 scales above the finger.
+  HandFrame(main, vision::ClassifyComponent::IndexFinger, {288, 576, 432, 720}, {360, 576});
+  const double scale = (0.1 + 0.0125) * 3.0;
+  const maths::vector3 at = marker->GetWorldPosition();
+  EXPECT_NEAR(at.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(at.y, 0.1 + scale * 0.16, 1e-4);
+  EXPECT_NEAR(at.z, 0.0f, 1e-4f);
+
+  // The hand turns into a palm and moves right: the point keeps its offset from the box centre; the
+  // palm is a new gesture, so it runs once more with "Edge".
+  HandFrame(main, 4096, {360, 576, 504, 720}, {0, 0});
+  const double ratio = 720.0 / 1280.0;
+  const maths::vector3 moved = marker->GetWorldPosition();
+  EXPECT_NEAR(moved.x, (2 * 0.5 + 0.2 - 1) * ratio, 1e-4);
+  EXPECT_NEAR(moved.y, 0.1 + scale * 0.16, 1e-4);
+}
+
+}  // namespace
+}  // namespace glimmora::camera
