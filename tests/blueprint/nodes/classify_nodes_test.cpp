@@ -9,6 +9,7 @@
 #include "blueprint/nodes/event/classifycomponent/classify_event_node.h"
 #include "blueprint/nodes/event/classifycomponent/hand_index_node.h"
 #include "blueprint/support/blueprint_fixture.h"
+#include "blueprint/templates/linked_input.h"
 #include "engine/components/detection_wrappers.h"
 #include "engine/layer/tamrixengine.h"
 #include "nodes_support/graph_description.h"
@@ -278,6 +279,59 @@ TEST_F(ClassifierEventNodes, HandIndexWithEdgeReleasesAtTheTenthFrameWithoutAFin
       << "the tenth full step without a finger";
   Frame({{Action(kPalm)}});
   EXPECT_TRUE(Traces().empty());
+}
+
+TEST_F(ClassifierEventNodes, TheEditorsLinkHooksFillOrEmptyTheChoices) {
+  SetEditor(true);
+  classify->HandClassify = false;
+  auto doomed = std::static_pointer_cast<ClassifyComponent>(
+      scene->CreateNode(tamrixcore::CT_NODE)->CreateComponent(vision::CT_CV_CLASSIFY));
+  BlueNodePtr live = bp->CreateCompRefNode(Value(classify), 0, 0);
+  BlueNodePtr lost = bp->CreateCompRefNode(Value(doomed), 0, 0);
+  doomed->Release();
+  BlueNodePtr other = bp->AddBluePrintNode(Value(testing::kCountPath), 0, 0);
+  struct Case {
+    const char* path;
+    const char* label;
+  };
+  for (const Case& c : {Case{kClassify, "[Classify]"}, Case{kHandIndex, "[HandIndex]"}}) {
+    SCOPED_TRACE(c.path);
+    auto node = std::dynamic_pointer_cast<ClassifyEventNode>(bp->AddBluePrintNode(Value(c.path), 0, 0));
+    node->EditorCreate();
+    const value::TablePtr pin = InputPin(*node, 1);
+    node->SetChosenType(kBlink);
+
+    node->Linked(pin, live, nullptr);
+    EXPECT_EQ(node->OfferedCodes().size(), ClassifyComponent::GetFaceTypes().size()) << "expressions only";
+    EXPECT_EQ(node->ChosenType(), value::Int(0)) << "a new link chooses nothing";
+
+    log.Clear();
+    node->Linked(pin, lost, nullptr);
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, EHINT::COMP_LOST));
+    node->Linked(pin, other, nullptr);
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, EHINT::NOT_LINK_TO_COMP));
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, std::string(c.label) + " error " +
+                                                           std::to_string(other->GetFunctionType()) + ","));
+    EXPECT_EQ(node->OfferedCodes().size(), ClassifyComponent::GetFaceTypes().size()) << "left as they were";
+
+    node->SetChosenType(kBlink);
+    node->unLinked(pin);
+    EXPECT_TRUE(node->OfferedCodes().empty());
+    EXPECT_EQ(node->ChosenType(), value::Int(0));
+  }
+  SetEditor(false);
+}
+
+TEST_F(ClassifierEventNodes, AClassifyWithALivePanelComponentKeepsItsChoicesWhenUnlinked) {
+  SetEditor(true);
+  auto node = std::dynamic_pointer_cast<Classify>(bp->AddBluePrintNode(Value(kClassify), 0, 0));
+  node->EditorCreate();
+  node->_SetComp(Value(classify));
+  node->SetChosenType(kBlink);
+  node->unLinked(InputPin(*node, 1));
+  EXPECT_EQ(node->ChosenType(), value::Int(kBlink));
+  EXPECT_FALSE(node->OfferedCodes().empty());
+  SetEditor(false);
 }
 
 }  // namespace
