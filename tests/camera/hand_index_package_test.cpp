@@ -25,15 +25,6 @@ using blueprint::testing::GraphDescription;
 using entry_testing::EntryTest;
 using scene_testing::WriteBlueprintPackage;
 
-std::shared_ptr<tamrixcore::TransformComponent> LoadedMarkerTransform() {
-  for (const tamrixcore::ScenePtr& scene :
-       runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().GetAllScenes())
-    for (const tamrixcore::NodePtr& node : scene->AllNodes())
-      if (node->GetName() == "marker")
-        return node->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM);
-  return nullptr;
-}
-
 class HandIndexPackage : public EntryTest {
  protected:
   // One host frame of 720 x 1280 whose person 1 shows the gesture `code`: box (left, top, right,
@@ -69,7 +60,7 @@ TEST_F(HandIndexPackage, AnIndexFingerPlacesTheHostAboveTheFinger) {
   CameraEntry& main = StartPhone();
   ASSERT_TRUE(main.GlimmoraLoadResource(config));
   main.SyncUpdate();
-  auto marker = LoadedMarkerTransform();
+  auto marker = scene_testing::LoadedMarker();
   ASSERT_TRUE(marker);
   ASSERT_TRUE(log.Contains(corelib::LogLevel::Warning, "HandIndex 0")) << "the node registered";
 

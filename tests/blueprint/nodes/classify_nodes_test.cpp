@@ -8,8 +8,8 @@
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/nodes/event/classifycomponent/classify_event_node.h"
 #include "blueprint/nodes/event/classifycomponent/hand_index_node.h"
-#include "blueprint/support/blueprint_fixture.h"
 #include "blueprint/templates/linked_input.h"
+#include "component_event_fixture.h"
 #include "engine/components/detection_wrappers.h"
 #include "engine/layer/tamrixengine.h"
 #include "nodes_support/graph_description.h"
@@ -45,23 +45,14 @@ ClassifyAction Action(std::int64_t type, double x = 40, double y = 40, double w 
   return ClassifyAction{type, {x, y, w, h, fx, fy}, false};
 }
 
-class ClassifierEventNodes : public testing::BlueprintTest {
+class ClassifierEventNodes : public testing::ComponentEventTest {
  protected:
   void SetUp() override {
-    engine::tamrixengine();
-    scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("classify");
-    host = scene->CreateNode(tamrixcore::CT_NODE);
+    ComponentEventTest::SetUp();
     classify = std::static_pointer_cast<ClassifyComponent>(host->CreateComponent(vision::CT_CV_CLASSIFY));
     classify->FaceExpression = true;
     classify->HandClassify = true;
     classify->SetDetectSize({100.0f, 100.0f});
-    bp = BluePrint::Make();
-    bp->rawset("Node", Value(host));
-    testing::RegisterTraceNode(*rt);
-  }
-  void TearDown() override {
-    if (bp->isrunning) bp->Stop();
-    rt->Get<tamrixcore::Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID());
   }
 
   // The node `path` as "n", its pin 1 linked to a reference of the classifier (unless `linked` is
@@ -96,14 +87,10 @@ class ClassifierEventNodes : public testing::BlueprintTest {
     classify->SetResult(std::move(persons));
     engine::components::ClassifyUpdate(*classify);
   }
-  std::vector<std::string> Traces() { return testing::TakeTraceLines(log); }
   static std::string Text(const Value& v) { return value::ToText(v); }
   static std::string Person(std::int64_t id) { return Text(value::Int(id)); }
 
-  tamrixcore::ScenePtr scene;
-  tamrixcore::NodePtr host;
   std::shared_ptr<ClassifyComponent> classify;
-  std::shared_ptr<BluePrint> bp;
 };
 
 TEST_F(ClassifierEventNodes, ClassifyWithEdgeRunsOnceWhenAnActionStartsAndOnceAfterItEnds) {
@@ -202,8 +189,7 @@ TEST_F(ClassifierEventNodes, ChecksOfTheComponentPin) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    bp = BluePrint::Make();
-    bp->rawset("Node", Value(host));
+    NewBlueprint();
     testing::BuiltNodes nodes = Build(c.path, {{2, value::Int(kPalm)}}, c.linked);
     if (c.linked && !c.held) nodes.at("ref")->rawset("comp", Value());
     std::shared_ptr<ClassifyComponent> doomed;

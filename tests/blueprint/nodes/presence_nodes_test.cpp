@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "blueprint/graph/blueprint.h"
-#include "blueprint/support/blueprint_fixture.h"
+#include "component_event_fixture.h"
 #include "engine/components/detection_wrappers.h"
 #include "engine/components/physics_ar_script_wrappers.h"
 #include "engine/layer/tamrixengine.h"
@@ -36,21 +36,12 @@ namespace EHINT = blueprint_defined::EHINT;
 constexpr const char* kPlane = "bluecore.bluenodes.event.augmentationrealitycomponent.ar_plane_exists";
 constexpr const char* kCat = "bluecore.bluenodes.event.catfacecomponent.catface_face_exist";
 
-class PresenceEventNodes : public testing::BlueprintTest {
+class PresenceEventNodes : public testing::ComponentEventTest {
  protected:
   void SetUp() override {
-    engine::tamrixengine();
-    scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("presence");
-    host = scene->CreateNode(tamrixcore::CT_NODE);
+    ComponentEventTest::SetUp();
     plane = std::static_pointer_cast<ARPlaneComponent>(host->CreateComponent(vision::CT_AR_PLANE));
     cat = std::static_pointer_cast<CatFaceComponent>(host->CreateComponent(vision::CT_CV_CATFACE));
-    bp = BluePrint::Make();
-    bp->rawset("Node", Value(host));
-    testing::RegisterTraceNode(*rt);
-  }
-  void TearDown() override {
-    if (bp->isrunning) bp->Stop();
-    rt->Get<tamrixcore::Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID());
   }
 
   // Node `key` of `path` on `component` (none: pin 1 left at its default), its exec outputs wired to
@@ -85,15 +76,11 @@ class PresenceEventNodes : public testing::BlueprintTest {
     cat->SetResult(faces > 0 ? Value(result) : Value());
     engine::components::CatFaceUpdate(*cat);
   }
-  std::vector<std::string> Traces() { return testing::TakeTraceLines(log); }
   static std::string Yes() { return value::ToText(value::Bool(true)); }
   static std::string No() { return value::ToText(value::Bool(false)); }
 
-  tamrixcore::ScenePtr scene;
-  tamrixcore::NodePtr host;
   std::shared_ptr<ARPlaneComponent> plane;
   std::shared_ptr<CatFaceComponent> cat;
-  std::shared_ptr<BluePrint> bp;
 };
 
 TEST_F(PresenceEventNodes, APlacedPlaneTriggersEveryFrameOrOnceWithEdgeAndLosingItRunsNothing) {
@@ -196,8 +183,7 @@ TEST_F(PresenceEventNodes, ChecksOfTheComponentPin) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    bp = BluePrint::Make();
-    bp->rawset("Node", Value(host));
+    NewBlueprint();
     GraphDescription d;
     testing::BuiltNodes present;
     Place(d, present, "n", c.path, c.component);
