@@ -3,7 +3,9 @@
 // finger, within the frame.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "blueprint/graph/blueprint.h"
 #include "blueprint_package.h"
@@ -81,6 +83,57 @@ TEST_F(HandIndexPackage, AnIndexFingerPlacesTheHostAboveTheFinger) {
   const maths::vector3 moved = marker->GetWorldPosition();
   EXPECT_NEAR(moved.x, (2 * 0.5 + 0.2 - 1) * ratio, 1e-4);
   EXPECT_NEAR(moved.y, 0.1 + scale * 0.16, 1e-4);
+}
+
+// The loaded scenes' classifier components.
+std::vector<std::shared_ptr<vision::ClassifyComponent>> LoadedClassifiers() {
+  std::vector<std::shared_ptr<vision::ClassifyComponent>> found;
+  for (const tamrixcore::ScenePtr& scene :
+       runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().GetAllScenes())
+    for (const tamrixcore::NodePtr& node : scene->AllNodes())
+      if (auto classify = node->GetComponentAs<vision::ClassifyComponent>(vision::CT_CV_CLASSIFY))
+        found.push_back(classify);
+  return found;
+}
+
+TEST_F(HandIndexPackage, EachClassifierIsFedTheKindsItDetectsUpToTheLastPersonWithOne) {
+  auto withClassifier = [](const std::shared_ptr<blueprint::BluePrint>& graph) {
+    auto host = graph->rawget("Node").asHandleOf<tamrixcore::Node>();
+    ASSERT_TRUE(host);
+    auto classify =
+        std::static_pointer_cast<vision::ClassifyComponent>(host->CreateComponent(vision::CT_CV_CLASSIFY));
+    classify->Enable = true;
+    classify->HandClassify = true;
+  };
+  const std::string config = WriteBlueprintPackage(dir / "package", {withClassifier});
+  CameraEntry& main = StartPhone();
+  ASSERT_TRUE(main.GlimmoraLoadResource(config));
+  main.SyncUpdate();
+  const auto classifiers = LoadedClassifiers();
+  ASSERT_EQ(classifiers.size(), 1u);
+  const auto& classify = classifiers.front();
+  EXPECT_TRUE(classify->HandClassify) << "stored with the scene";
+  EXPECT_FALSE(classify->FaceExpression);
+
+  // Person 1 blinks and shows a palm, person 2 only blinks: a hand classifier sees person 1's palm.
+  bridge->ai.rawarray = detection_sources::NumberList{};
+  bridge->ai.motionResult = detection_sources::NumberList{2,   2,   0,   0, 0, 0, 0, 0, 4096, 360, 576, 288,
+                                                          576, 432, 720, 1, 2, 0, 0, 0, 0,    0,   0};
+  main.SetVideoTexture(720, 1280, 7, 0);
+  main.SyncUpdate();
+  ASSERT_EQ(classify->GetResult().size(), 1u);
+  ASSERT_EQ(classify->GetResult()[0].size(), 1u);
+  const vision::ClassifyAction& palm = classify->GetResult()[0][0];
+  EXPECT_EQ(palm.ActionID, 4096);
+  const std::array<double, 6> pixels = {288, 576, 144, 144, 360, 576};
+  for (std::size_t i = 0; i < pixels.size(); ++i) EXPECT_NEAR(palm.Rect[i], pixels[i], 1e-3) << i;
+  EXPECT_NEAR(classify->GetDetectSize().x, 720.0f, 1e-3f);
+
+  // Switched off, it is no longer fed.
+  classify->Enable = false;
+  bridge->ai.motionResult = detection_sources::NumberList{};
+  main.SyncUpdate();
+  EXPECT_EQ(classify->GetResult().size(), 1u);
 }
 
 }  // namespace
