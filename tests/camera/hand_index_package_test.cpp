@@ -17,6 +17,7 @@
 #include "platform/vision/classify_component.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
+#include "value/text_form.h"
 
 namespace glimmora::camera {
 namespace {
@@ -24,6 +25,7 @@ namespace {
 using blueprint::testing::Data;
 using blueprint::testing::Exec;
 using blueprint::testing::GraphDescription;
+using blueprint::testing::TraceLine;
 using entry_testing::EntryTest;
 using scene_testing::WriteBlueprintPackage;
 
@@ -134,6 +136,42 @@ TEST_F(HandIndexPackage, EachClassifierIsFedTheKindsItDetectsUpToTheLastPersonWi
   bridge->ai.motionResult = detection_sources::NumberList{};
   main.SyncUpdate();
   EXPECT_EQ(classify->GetResult().size(), 1u);
+}
+
+TEST_F(HandIndexPackage, AClassifyChainRunsWhenAPersonBlinksAndWhenTheBlinkEnds) {
+  GraphDescription d;
+  d.nodes = {{"blink", "bluecore.bluenodes.event.classifycomponent.classify", {{2, value::Int(2)}}},
+             {"on", blueprint::testing::kTracePath, {{1, value::Value("on")}}},
+             {"off", blueprint::testing::kTracePath, {{1, value::Value("off")}}}};
+  d.links = {Data("ref", 1, "blink", 1), Exec("blink", 1, "on"), Data("blink", 1, "on", 2),
+             Exec("blink", 2, "off"), Data("blink", 1, "off", 2)};
+  auto withClassifier = [d](const std::shared_ptr<blueprint::BluePrint>& graph) {
+    auto host = graph->rawget("Node").asHandleOf<tamrixcore::Node>();
+    ASSERT_TRUE(host);
+    auto classify =
+        std::static_pointer_cast<vision::ClassifyComponent>(host->CreateComponent(vision::CT_CV_CLASSIFY));
+    classify->Enable = true;
+    classify->FaceExpression = true;
+    blueprint::testing::BuildGraph(*graph, d,
+                                   {{"ref", graph->CreateCompRefNode(value::Value(classify), 0, 0)}});
+  };
+  const std::string config = WriteBlueprintPackage(dir / "package", {withClassifier});
+  CameraEntry& main = StartPhone();
+  ASSERT_TRUE(main.GlimmoraLoadResource(config));
+  main.SyncUpdate();
+  blueprint::testing::TakeTraceLines(log);
+  auto frame = [&](detection_sources::NumberList motion) {
+    bridge->ai.rawarray = detection_sources::NumberList{};
+    bridge->ai.motionResult = std::move(motion);
+    main.SetVideoTexture(720, 1280, 7, 0);
+    main.SyncUpdate();
+    return blueprint::testing::TakeTraceLines(log);
+  };
+  const std::string person2 = value::ToText(value::Int(2));
+  EXPECT_TRUE(frame({1, 4096, 0, 0, 0, 0, 0, 0}).empty()) << "a palm is no expression";
+  EXPECT_EQ(frame({0, 1, 2, 0, 0, 0, 0, 0, 0}), (std::vector<std::string>{TraceLine("on", person2)}));
+  EXPECT_TRUE(frame({0, 1, 2, 0, 0, 0, 0, 0, 0}).empty());
+  EXPECT_EQ(frame({}), (std::vector<std::string>{TraceLine("off", person2)}));
 }
 
 }  // namespace
