@@ -40,6 +40,26 @@ class HandIndexPackage : public EntryTest {
     main.SetVideoTexture(720, 1280, 7, 0);
     main.SyncUpdate();
   }
+  // Writes and loads a package whose marker carries an enabled classifier (hand gestures, or
+  // expressions with `faces`) and a blueprint of `d`, whose node "ref" stands for the classifier.
+  CameraEntry& LoadClassifierPackage(const GraphDescription& d, bool faces = false) {
+    auto withClassifier = [d, faces](const std::shared_ptr<blueprint::BluePrint>& graph) {
+      auto host = graph->rawget("Node").asHandleOf<tamrixcore::Node>();
+      ASSERT_TRUE(host);
+      auto classify =
+          std::static_pointer_cast<vision::ClassifyComponent>(host->CreateComponent(vision::CT_CV_CLASSIFY));
+      classify->Enable = true;
+      classify->HandClassify = !faces;
+      classify->FaceExpression = faces;
+      blueprint::testing::BuildGraph(*graph, d,
+                                     {{"ref", graph->CreateCompRefNode(value::Value(classify), 0, 0)}});
+    };
+    const std::string config = WriteBlueprintPackage(dir / "package", {withClassifier});
+    CameraEntry& main = StartPhone();
+    EXPECT_TRUE(main.GlimmoraLoadResource(config));
+    main.SyncUpdate();
+    return main;
+  }
   testing::TempDir dir;
 };
 
@@ -50,20 +70,7 @@ TEST_F(HandIndexPackage, AnIndexFingerPlacesTheHostAboveTheFinger) {
              {"place", "bluecore.bluenodes.tamrixengine.componet.transform.set_world_position"}};
   d.links = {Data("ref", 1, "hand", 1), Exec("hand", 1, "place"), Data("hand", 4, "vec3", 1),
              Data("vec3", 1, "place", 2)};
-  auto withClassifier = [d](const std::shared_ptr<blueprint::BluePrint>& graph) {
-    auto host = graph->rawget("Node").asHandleOf<tamrixcore::Node>();
-    ASSERT_TRUE(host);
-    auto classify =
-        std::static_pointer_cast<vision::ClassifyComponent>(host->CreateComponent(vision::CT_CV_CLASSIFY));
-    classify->Enable = true;
-    classify->HandClassify = true;
-    blueprint::testing::BuildGraph(*graph, d,
-                                   {{"ref", graph->CreateCompRefNode(value::Value(classify), 0, 0)}});
-  };
-  const std::string config = WriteBlueprintPackage(dir / "package", {withClassifier});
-  CameraEntry& main = StartPhone();
-  ASSERT_TRUE(main.GlimmoraLoadResource(config));
-  main.SyncUpdate();
+  CameraEntry& main = LoadClassifierPackage(d);
   auto marker = scene_testing::LoadedMarker();
   ASSERT_TRUE(marker);
   ASSERT_TRUE(log.Contains(corelib::LogLevel::Warning, "HandIndex 0")) << "the node registered";
@@ -99,18 +106,7 @@ std::vector<std::shared_ptr<vision::ClassifyComponent>> LoadedClassifiers() {
 }
 
 TEST_F(HandIndexPackage, EachClassifierIsFedTheKindsItDetectsUpToTheLastPersonWithOne) {
-  auto withClassifier = [](const std::shared_ptr<blueprint::BluePrint>& graph) {
-    auto host = graph->rawget("Node").asHandleOf<tamrixcore::Node>();
-    ASSERT_TRUE(host);
-    auto classify =
-        std::static_pointer_cast<vision::ClassifyComponent>(host->CreateComponent(vision::CT_CV_CLASSIFY));
-    classify->Enable = true;
-    classify->HandClassify = true;
-  };
-  const std::string config = WriteBlueprintPackage(dir / "package", {withClassifier});
-  CameraEntry& main = StartPhone();
-  ASSERT_TRUE(main.GlimmoraLoadResource(config));
-  main.SyncUpdate();
+  CameraEntry& main = LoadClassifierPackage({});
   const auto classifiers = LoadedClassifiers();
   ASSERT_EQ(classifiers.size(), 1u);
   const auto& classify = classifiers.front();
@@ -145,20 +141,7 @@ TEST_F(HandIndexPackage, AClassifyChainRunsWhenAPersonBlinksAndWhenTheBlinkEnds)
              {"off", blueprint::testing::kTracePath, {{1, value::Value("off")}}}};
   d.links = {Data("ref", 1, "blink", 1), Exec("blink", 1, "on"), Data("blink", 1, "on", 2),
              Exec("blink", 2, "off"), Data("blink", 1, "off", 2)};
-  auto withClassifier = [d](const std::shared_ptr<blueprint::BluePrint>& graph) {
-    auto host = graph->rawget("Node").asHandleOf<tamrixcore::Node>();
-    ASSERT_TRUE(host);
-    auto classify =
-        std::static_pointer_cast<vision::ClassifyComponent>(host->CreateComponent(vision::CT_CV_CLASSIFY));
-    classify->Enable = true;
-    classify->FaceExpression = true;
-    blueprint::testing::BuildGraph(*graph, d,
-                                   {{"ref", graph->CreateCompRefNode(value::Value(classify), 0, 0)}});
-  };
-  const std::string config = WriteBlueprintPackage(dir / "package", {withClassifier});
-  CameraEntry& main = StartPhone();
-  ASSERT_TRUE(main.GlimmoraLoadResource(config));
-  main.SyncUpdate();
+  CameraEntry& main = LoadClassifierPackage(d, true);
   blueprint::testing::TakeTraceLines(log);
   auto frame = [&](detection_sources::NumberList motion) {
     bridge->ai.rawarray = detection_sources::NumberList{};
