@@ -6,6 +6,7 @@
 
 #include "blueprint_events/transaction_center.h"
 #include "camera/camera_entry.h"
+#include "camera/classify_feed.h"
 #include "camera/event/record.h"
 #include "camera/frame_steps.h"
 #include "core/debug/orvel_debug.h"
@@ -133,6 +134,7 @@ value::Values RunFrameSteps(CameraEntry& entry) {
   const double dt = entry.State().def;
   if (!runtime.Get<detection::faceseg>().GetSegmentMark())
     runtime.Get<detection_sources::videodecet>().Update(dt);
+  FeedClassifiers(entry);
   UpdateBeauty(entry, dt);
   RunPackageBlock(entry, dt);
   RunAlwaysBlock(entry, dt);

@@ -12,6 +12,7 @@
 #include "camera/camera_entry.h"
 #include "nodes_support/graph_description.h"
 #include "platform/tamrixcore/touch_info.h"
+#include "platform/tamrixcore/transform_component.h"
 #include "scene_package.h"
 
 namespace glimmora::camera::scene_testing {
@@ -23,6 +24,9 @@ BlueprintMaker FromDescription(blueprint::testing::GraphDescription description,
 
 // The host's touch of one point handed to the entry (OnTouch), as the engine's framework hands it.
 void Touch(CameraEntry& main, tamrixcore::TouchInfo::TouchType phase, std::int64_t id, maths::vector2 at);
+
+// The transform of the package scene's "marker" among the loaded scenes; null when none is loaded.
+std::shared_ptr<tamrixcore::TransformComponent> LoadedMarker();
 
 // Registers the trace nodes in the current runtime and writes the package; answers its config path.
 std::string WriteBlueprintPackage(const std::string& folder, const std::vector<BlueprintMaker>& blueprints);

@@ -26,16 +26,6 @@ using scene_testing::WriteBlueprintPackage;
 
 constexpr const char* kTransform = "bluecore.bluenodes.tamrixengine.componet.transform.";
 
-// The marker's transform in the loaded scenes.
-std::shared_ptr<tamrixcore::TransformComponent> LoadedMarker() {
-  for (const tamrixcore::ScenePtr& scene :
-       runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().GetAllScenes())
-    for (const tamrixcore::NodePtr& node : scene->AllNodes())
-      if (node->GetName() == "marker")
-        return node->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM);
-  return nullptr;
-}
-
 class TouchTransformPackage : public EntryTest {
  protected:
   testing::TempDir dir;
@@ -62,7 +52,7 @@ TEST_F(TouchTransformPackage, APressMovesTheHostToTheTouchedPointAtOnce) {
   ASSERT_TRUE(main.Initialize());
   ASSERT_TRUE(main.GlimmoraLoadResource(config));
   main.SyncUpdate();
-  auto marker = LoadedMarker();
+  auto marker = scene_testing::LoadedMarker();
   ASSERT_TRUE(marker);
 
   scene_testing::Touch(main, tamrixcore::TouchInfo::TT_PRESS, 0, {0.5f, -0.25f});

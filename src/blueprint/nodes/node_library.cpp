@@ -9,6 +9,9 @@
 #include "blueprint/members/reference_nodes.h"
 #include "blueprint/nodes/array/array_nodes.h"
 #include "blueprint/nodes/controlflow/controlflow_nodes.h"
+#include "blueprint/nodes/event/augmentationrealitycomponent/ar_plane_nodes.h"
+#include "blueprint/nodes/event/catfacecomponent/catface_nodes.h"
+#include "blueprint/nodes/event/classifycomponent/classify_nodes.h"
 #include "blueprint/nodes/event/event_nodes.h"
 #include "blueprint/nodes/event/record/record_nodes.h"
 #include "blueprint/nodes/event/sensors/sensor_nodes.h"
@@ -26,6 +29,9 @@ std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
                                      ControlFlowNodes(rt), ArrayNodes(),       EventSensorNodes(rt),
                                      TransformNodes(rt)};
   for (NodeFolder& folder : MathFunctionFolders(rt)) folders.push_back(std::move(folder));
+  folders.push_back(EventClassifyNodes(rt));
+  folders.push_back(EventARPlaneNodes(rt));
+  folders.push_back(EventCatFaceNodes(rt));
   return folders;
 }
 

@@ -5,11 +5,20 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/vision/vision_component.h"
 
 namespace glimmora::vision {
+
+// A classification type: its code (one bit, the detection trigger code of the same action) and the
+// name an editor shows for it.
+struct ClassifyCode {
+  std::int64_t code = 0;
+  std::string_view name;
+};
 
 struct ClassifyAction {
   std::int64_t ActionID = 0;
@@ -26,7 +35,16 @@ class ClassifyComponent : public IVisionComponent {
   explicit ClassifyComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : IVisionComponent(CT_CV_CLASSIFY, host) {}
 
-  bool FaceExpression = false;
+  // The index-finger gesture.
+  static constexpr std::int64_t IndexFinger = 1048576;
+
+  // The expressions and the hand gestures the classifier tells apart, in the order an editor offers
+  // them.
+  static std::span<const ClassifyCode> GetFaceTypes();
+  static std::span<const ClassifyCode> GetHandTypes();
+
+  bool FaceExpression = false;  // expressions are detected
+  bool HandClassify = false;    // hand gestures are detected
 
   const std::vector<Person>& GetResult() const;
   void SetResult(std::vector<Person> persons) { persons_ = std::move(persons); }

@@ -80,11 +80,18 @@ class CatFaceComponent : public IVisionComponent {
   value::Value GetResult() const;
   void SetResult(value::Value result) { result_ = std::move(result); }
 
+  // The member Type: the bit set of what it detects (cat faces unless switched off).
+  std::int64_t GetDetectTypes() const { return types_; }
+  void SetDetectTypes(std::int64_t types) { types_ = types; }
+
  private:
   value::Value result_;
+  std::int64_t types_ = cvCatface;
 };
 
 // Binds the members scene bundles store (Enable, Mode, ShareCV, Type); RegisterVisionComponents does.
 void BindRecognitionMembers();
+// Binds the classifier's and the cat-face detector's stored members; RegisterVisionComponents does.
+void BindDetectorMembers();
 
 }  // namespace glimmora::vision

@@ -93,6 +93,7 @@ void RegisterVisionComponents() {
   RegisterComponentType(CT_AR_PLANE, ARPlaneComponent::Type(),
                         [](const auto& host) { return std::make_shared<ARPlaneComponent>(host); });
   BindRecognitionMembers();
+  BindDetectorMembers();
 }
 
 }  // namespace glimmora::vision

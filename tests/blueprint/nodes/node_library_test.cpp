@@ -186,6 +186,14 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "controlflow: bluecore.bluenodes.controlflow.switch_on_string SwitchOnString " + member,
           "event: bluecore.bluenodes.event.start _OnBeginPlay " + event,
           "event: bluecore.bluenodes.event.tick _OnTick " + event,
+          "event.augmentationrealitycomponent: "
+          "bluecore.bluenodes.event.augmentationrealitycomponent.ar_plane_exists Has any plane? " +
+              event,
+          "event.catfacecomponent: bluecore.bluenodes.event.catfacecomponent.catface_face_exist Has "
+          "CatFace? " +
+              event,
+          "event.classifycomponent: bluecore.bluenodes.event.classifycomponent.classify Classify " + event,
+          "event.classifycomponent: bluecore.bluenodes.event.classifycomponent.hand_index HandIndex " + event,
           "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,
           "event.record: bluecore.bluenodes.event.record.onrecordstop _OnRecordStop " + event,
           "event.sensors: bluecore.bluenodes.event.sensors.move Touch Move " + event,

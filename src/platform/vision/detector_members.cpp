@@ -1,0 +1,56 @@
+// The stored members of the classifier (Enable, FaceExpression, HandClassify) and of the cat-face
+// detector (Enable, Type, the bit set of what it detects), which scene bundles set.
+#include "platform/tamrixcore/value_convert.h"
+#include "platform/vision/classify_component.h"
+#include "platform/vision/recognition_component.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
+
+namespace glimmora::vision {
+namespace {
+
+// A boolean field of component class C.
+template <class C>
+value::NativeMember Flag(const char* name, bool C::*field) {
+  value::NativeMember member;
+  member.name = name;
+  member.kind = value::NativeType::DT_BOOL;
+  member.get = [field](const value::NativeObject& o) { return value::Bool(static_cast<const C&>(o).*field); };
+  member.set = [field](value::NativeObject& o, const value::Value& v) {
+    const std::optional<bool> on = tamrixcore::ToBoolean(v);
+    if (on) static_cast<C&>(o).*field = *on;
+    return on.has_value();
+  };
+  return member;
+}
+
+value::NativeMember CatFaceTypes() {
+  value::NativeMember member;
+  member.name = "Type";
+  member.kind = value::NativeType::DT_INT;
+  member.get = [](const value::NativeObject& o) {
+    return value::Int(static_cast<const CatFaceComponent&>(o).GetDetectTypes());
+  };
+  member.set = [](value::NativeObject& o, const value::Value& v) {
+    const auto n = tamrixcore::ToNumber(v);
+    if (n) static_cast<CatFaceComponent&>(o).SetDetectTypes(static_cast<std::int64_t>(*n));
+    return n.has_value();
+  };
+  return member;
+}
+
+}  // namespace
+
+void BindDetectorMembers() {
+  auto& classes = runtime::Current().Get<value::ClassTable>();
+  auto& classify = classes.Install(ClassifyComponent::Type());
+  classify.add(Flag<ClassifyComponent>("Enable", &ClassifyComponent::Enable));
+  classify.add(Flag<ClassifyComponent>("FaceExpression", &ClassifyComponent::FaceExpression));
+  classify.add(Flag<ClassifyComponent>("HandClassify", &ClassifyComponent::HandClassify));
+  auto& cat = classes.Install(CatFaceComponent::Type());
+  cat.add(Flag<CatFaceComponent>("Enable", &CatFaceComponent::Enable));
+  cat.add(CatFaceTypes());
+}
+
+}  // namespace glimmora::vision
