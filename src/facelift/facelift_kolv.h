@@ -35,6 +35,10 @@ class QuadNode;
 class RenderQueue;
 }  // namespace glimmora::render
 
+namespace glimmora::tamrixcore {
+class CameraComponent;
+}
+
 namespace glimmora::facelift {
 class WarpModule;
 class EyeAngDis;
@@ -84,6 +88,8 @@ class FaceliftOptimize : public FaceChain {
   // Editor side.
   value::Value GetParams();
   std::shared_ptr<render::QuadNode> EditorInitialize(std::shared_ptr<render::CameraNode> camera, float ratio);
+  // The same for a camera component of an editor scene (the face quad draws at its sequence).
+  std::shared_ptr<render::QuadNode> EditorInitialize(const tamrixcore::CameraComponent& camera, float ratio);
   void EditorUpdate(LandmarkList keypoints, std::optional<maths::vector3> picthrollyaw,
                     tamrixcore::TexturePtr texture, maths::vector2 resolution);
   void EditorImageUpdate();
@@ -123,6 +129,7 @@ class FaceliftOptimize : public FaceChain {
   };
   void LoadConfig();
   void _InitParams();
+  std::shared_ptr<render::QuadNode> EditorInitializeAt(int sequence, float ratio);
   std::shared_ptr<render::QuadNode> _InitQuad(const std::string& name, int sequence);
   bool _AllModuleOff() const;
   // Steps 1 to 7 of one face: fades, window, every module's slots; the quad shown.

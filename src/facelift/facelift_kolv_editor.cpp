@@ -13,6 +13,7 @@
 #include "facelift/per_type_frame.h"
 #include "facelift/warp_module.h"
 #include "platform/corelib/log.h"
+#include "platform/tamrixcore/camera_component.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "runtime/runtime.h"
@@ -85,12 +86,21 @@ value::Value FaceliftOptimize::GetParams() {
 
 std::shared_ptr<render::QuadNode> FaceliftOptimize::EditorInitialize(
     std::shared_ptr<render::CameraNode> editorCamera, float ratio) {
+  return EditorInitializeAt(editorCamera ? editorCamera->GetSequence() : 0, ratio);
+}
+
+std::shared_ptr<render::QuadNode> FaceliftOptimize::EditorInitialize(
+    const tamrixcore::CameraComponent& camera, float ratio) {
+  return EditorInitializeAt(camera.GetSequence(), ratio);
+}
+
+std::shared_ptr<render::QuadNode> FaceliftOptimize::EditorInitializeAt(int sequence, float ratio) {
   if (!config.tablePointer()) LoadConfig();
   inited = true;
   _InitParams();
   aspect_ratio = ratio;
   if (face) face->Destroy();
-  face = _InitQuad("facelift_kolv editor face", editorCamera ? editorCamera->GetSequence() : 0);
+  face = _InitQuad("facelift_kolv editor face", sequence);
   for (const ModuleEntry& entry : modules_) entry.module->SetCoef(0.0);
   eyeAngDis_.SetCoef(0.0, 0.0);
   return face;
