@@ -119,7 +119,10 @@ void FaceliftBehavior::ChangeValue(int key_index, const std::string& attribute, 
 }
 
 void FaceliftBehavior::OnEnableFaceLift(double value) {
-  if (inited_) Driver().UpdateCoeff(value);
+  if (inited_)
+    Driver().UpdateCoeff(value);
+  else
+    chosenEnable_ = value;
 }
 
 void FaceliftBehavior::OnLibrarySwitch(std::string_view lib, bool on) {
@@ -170,6 +173,10 @@ void FaceliftBehavior::Init() {
     // The quad's set-up restarts every temporary strength at 1: the members' values count.
     driver._SetTempCoef(lib.name, Number(std::string(lib.name) + "_coef", 1.0));
   }
+  // A choice made before (a saved scene's, or the user's before the camera and recognition were set)
+  // counts now, so the preview follows the member.
+  if (chosenEnable_) driver.UpdateCoeff(*chosenEnable_);
+  chosenEnable_.reset();
   const std::shared_ptr<tamrixcore::Node> host = HostNode();
   if (host && quad_ && quad_->GetNode()) {
     quad_->GetNode()->SetLayer(host->Layer());
@@ -190,9 +197,14 @@ void FaceliftBehavior::_OnUpdate(double /*def*/) {
   if (Number("Video_Image", 1) == 1) {
     const std::optional<Landmarks> landmarks = GetLandmarks();
     if (!capture_) capture_ = beauty::CaptureTexture();
+    // The landmarks are pixels of the recognition's input, which may differ from the camera's
+    // resolution (a host that detects on a smaller picture).
+    const std::shared_ptr<RecognitionComponent> recognition = Recognition();
+    const maths::vector2 size =
+        recognition && recognition->DetectSize() ? *recognition->DetectSize() : camera->GetCameraResolution();
     driver.EditorUpdate(landmarks ? landmarks->points : LandmarkList{},
                         landmarks ? std::optional<maths::vector3>(landmarks->angles) : std::nullopt, capture_,
-                        camera->GetCameraResolution());
+                        size);
   } else {
     driver.EditorImageUpdate();
   }

@@ -13,7 +13,10 @@
 // field of its name; each setter stores it there first.
 //
 // The driver is the runtime's kolv::FaceliftOptimize. Parameter members reach it once its editor quad
-// exists, library switches and EnableFaceLift once Init has run, fall-offs and coefficients at once.
+// exists, library switches once Init has run, fall-offs and coefficients at once. EnableFaceLift
+// reaches it once Init has run; a choice made before (a saved scene's) is applied by Init, after it
+// switched every library off, so the preview follows the member. Init also gives the driver the
+// coefficient members again, since the quad's set-up restarts every temporary strength at 1.
 //
 // A test image's landmarks come from the file beside it, its name up to the last "." then ".json":
 // the object "value0" with "feature_points" (x, y pairs in pixels) and "pitch_yaw_roll". A missing
@@ -96,6 +99,7 @@ class FaceliftBehavior : public core::OrvelBehavior {
 
   runtime::Runtime* runtime_ = nullptr;
   bool inited_ = false;
+  std::optional<double> chosenEnable_;  // EnableFaceLift chosen before Init
   std::shared_ptr<tamrixcore::Node> bg_node;
   std::shared_ptr<tamrixcore::RenderComponent> bg_render;
   std::shared_ptr<render::QuadNode> quad_;

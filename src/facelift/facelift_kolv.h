@@ -2,7 +2,9 @@
 // kolv::FaceliftOptimize: the fifteen-type face-lift driver `facelift_kolv`. Fourteen warp modules
 // (EyeAngDis serves the eye angle and the eye distance types) write into one warp material,
 // "docs:material/facelift_kolv.material", on the face quad of each face, and move the landmarks by
-// the same lenses. The run-time side is the four-type driver's pipeline (the per-face chain of
+// the same lenses. The editor's pictures (a test image, the camera picture) hold their top row
+// first, the layer inputs their bottom row first: the editor quad reads its texture the way up it
+// holds. The run-time side is the four-type driver's pipeline (the per-face chain of
 // face_chain.h, the point lists of dovra_points.h, face quads on the padded face window), over
 // "docs:facelift/params_kolv.json"; after the write-back the landmarks and then the extra points of
 // every face go to the host. The editor side draws one face quad for an editor's camera from
@@ -125,7 +127,7 @@ class FaceliftOptimize : public FaceChain {
 
  private:
   struct Slots {
-    int ratioAspect = 0, zoomScale = 0, diffuse = 0;
+    int ratioAspect = 0, zoomScale = 0, diffuse = 0, topRowFirst = 0;
   };
   void LoadConfig();
   void _InitParams();

@@ -14,6 +14,7 @@
 #include "facelift/warp_module.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "runtime/runtime.h"
@@ -120,7 +121,12 @@ void FaceliftOptimize::EditorUpdate(LandmarkList keypoints, std::optional<maths:
   keypoints_backup_ = keypoints_;
   picthrollyaw_ = picthrollyaw;
   DrawModules(*face, *keypoints_, picthrollyaw_);
-  if (texture) face->SetParameter(slots_.diffuse, value::Value(texture));
+  if (texture) {
+    // A picture (a file, the camera's named picture) holds its top row first, a target its bottom row.
+    const bool topRowFirst = texture->GetSource() != tamrixcore::TextureEntity::Source::Attachment;
+    face->SetParameter(slots_.topRowFirst, value::Value(maths::vector1{topRowFirst ? 1.0f : 0.0f}));
+    face->SetParameter(slots_.diffuse, value::Value(texture));
+  }
   face->SetShow(true);
 }
 

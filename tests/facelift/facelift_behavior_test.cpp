@@ -414,6 +414,7 @@ TEST_F(FaceliftBehaviorTest, SwitchesAndOpenWaitForInit) {
   log.Clear();
   ASSERT_TRUE(core::SetScriptValue(Self(b), "faceshin", value::Bool(true)));
   ASSERT_TRUE(core::SetScriptValue(Self(b), "EnableFaceLift", value::Int(1)));
+  ASSERT_TRUE(core::SetScriptValue(Self(b), "EnableFaceLift", value::Int(0)));
   for (WarpModule* module : Modules()) EXPECT_EQ(module->coef, 0.0);
   EXPECT_FALSE(std::filesystem::exists(dir / "temp_params.json"));
   EXPECT_FALSE(log.Contains("Finished saving params as json file."));
@@ -449,6 +450,31 @@ TEST_F(FaceliftBehaviorTest, SwitchesAndOpenWaitForInit) {
   EXPECT_TRUE(std::filesystem::exists(dir / "temp_params.json"));
   EXPECT_TRUE(log.Contains("Finished saving params as json file."));
   ASSERT_TRUE(core::SetScriptValue(Self(b), "EnableFaceLift", value::Int(0)));
+  for (WarpModule* module : Modules()) EXPECT_EQ(module->coef, 0.0);
+}
+
+// A saved scene's "Open" arrives before Init: Init applies it after switching every library off.
+TEST_F(FaceliftBehaviorTest, AnOpenChosenBeforeInitIsAppliedByInit) {
+  auto b = Load();
+  ASSERT_TRUE(b);
+  ASSERT_TRUE(core::SetScriptValue(Self(b), "EnableFaceLift", value::Int(1)));
+  b->Awake();
+  for (WarpModule* module : Modules()) EXPECT_EQ(module->coef, 0.0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "temp_params.json"));
+  Connect(b);
+  b->Update(0.03);
+  for (WarpModule* module : Modules()) {
+    if (module != &runtime::Current().Get<EyeAngDis>()) {
+      EXPECT_EQ(module->coef, 1.0);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "temp_params.json"));
+  // Without a choice, Init leaves every library off.
+  auto fresh = Load();
+  ASSERT_TRUE(fresh);
+  ASSERT_TRUE(core::SetScriptValue(Self(fresh), "Camera", value::Value(camera)));
+  ASSERT_TRUE(core::SetScriptValue(Self(fresh), "Recognition", value::Value(recognition)));
+  fresh->Update(0.03);
   for (WarpModule* module : Modules()) EXPECT_EQ(module->coef, 0.0);
 }
 
