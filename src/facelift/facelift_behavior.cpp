@@ -174,8 +174,8 @@ void FaceliftBehavior::Init() {
     driver._SetTempCoef(lib.name, Number(std::string(lib.name) + "_coef", 1.0));
   }
   // A choice made before (a saved scene's, or the user's before the camera and recognition were set)
-  // counts now, so the preview follows the member.
-  if (chosenEnable_) driver.UpdateCoeff(*chosenEnable_);
+  // counts now, so the preview follows the member; it is shown, not saved again.
+  if (chosenEnable_) driver.SetEveryCoeff(*chosenEnable_);
   chosenEnable_.reset();
   const std::shared_ptr<tamrixcore::Node> host = HostNode();
   if (host && quad_ && quad_->GetNode()) {

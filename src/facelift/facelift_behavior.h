@@ -15,8 +15,9 @@
 // The driver is the runtime's kolv::FaceliftOptimize. Parameter members reach it once its editor quad
 // exists, library switches once Init has run, fall-offs and coefficients at once. EnableFaceLift
 // reaches it once Init has run; a choice made before (a saved scene's) is applied by Init, after it
-// switched every library off, so the preview follows the member. Init also gives the driver the
-// coefficient members again, since the quad's set-up restarts every temporary strength at 1.
+// switched every library off, so the preview follows the member (without saving the parameters). Init also
+// gives the driver the coefficient members again, since the quad's set-up restarts every temporary strength
+// at 1.
 //
 // A test image's landmarks come from the file beside it, its name up to the last "." then ".json":
 // the object "value0" with "feature_points" (x, y pairs in pixels) and "pitch_yaw_roll". A missing

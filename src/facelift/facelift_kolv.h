@@ -97,6 +97,8 @@ class FaceliftOptimize : public FaceChain {
   void EditorImageUpdate();
   void UpdateParaValue(int key_index, const std::string& attribute, double value);
   void UpdateCoeff(double value);
+  // UpdateCoeff's switching without the save: every module at that strength.
+  void SetEveryCoeff(double value);
   void _Switch(std::string_view lib, bool on);
   void _SetTempCoef(std::string_view lib, double coef);
   void _SetFallOff(double v);

@@ -170,6 +170,16 @@ void FaceliftOptimize::UpdateParaValue(int key_index, const std::string& attribu
 }
 
 void FaceliftOptimize::UpdateCoeff(double value) {
+  SetEveryCoeff(value);
+  const core::JsonSaveResult saved =
+      runtime_.Get<core::OrvelJson>().SaveJsonObject(config, std::string(kTempParams));
+  if (saved)
+    corelib::LogInfo("Finished saving params as json file.");
+  else
+    core::ERROR("facelift_kolv: " + std::string(kTempParams) + " not saved: " + saved.error);
+}
+
+void FaceliftOptimize::SetEveryCoeff(double value) {
   if (face) {
     const LandmarkList none;
     const LandmarkList& points = keypoints_ ? keypoints_->keypoints : none;
@@ -177,12 +187,6 @@ void FaceliftOptimize::UpdateCoeff(double value) {
     for (const std::size_t position : kCoeffOrder)
       modules_[position].module->UpdateCoeff(*face, CoeffEdit{value, value}, args);
   }
-  const core::JsonSaveResult saved =
-      runtime_.Get<core::OrvelJson>().SaveJsonObject(config, std::string(kTempParams));
-  if (saved)
-    corelib::LogInfo("Finished saving params as json file.");
-  else
-    core::ERROR("facelift_kolv: " + std::string(kTempParams) + " not saved: " + saved.error);
 }
 
 void FaceliftOptimize::_Switch(std::string_view lib, bool on) {

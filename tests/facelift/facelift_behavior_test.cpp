@@ -453,7 +453,8 @@ TEST_F(FaceliftBehaviorTest, SwitchesAndOpenWaitForInit) {
   for (WarpModule* module : Modules()) EXPECT_EQ(module->coef, 0.0);
 }
 
-// A saved scene's "Open" arrives before Init: Init applies it after switching every library off.
+// A saved scene's "Open" arrives before Init: Init applies it after switching every library off,
+// without saving the parameters again.
 TEST_F(FaceliftBehaviorTest, AnOpenChosenBeforeInitIsAppliedByInit) {
   auto b = Load();
   ASSERT_TRUE(b);
@@ -468,7 +469,8 @@ TEST_F(FaceliftBehaviorTest, AnOpenChosenBeforeInitIsAppliedByInit) {
       EXPECT_EQ(module->coef, 1.0);
     }
   }
-  EXPECT_TRUE(std::filesystem::exists(dir / "temp_params.json"));
+  EXPECT_EQ(runtime::Current().Get<EyeAngDis>().coef_dis, 1.0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "temp_params.json")) << "shown, not saved again";
   // Without a choice, Init leaves every library off.
   auto fresh = Load();
   ASSERT_TRUE(fresh);
