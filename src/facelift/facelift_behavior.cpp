@@ -290,7 +290,8 @@ void FaceliftBehavior::SetImage() {
     if (quad_) quad_->SetShow(false);
     return;
   }
-  Driver().EditorUpdate(landmarks->points, landmarks->angles, texture, texture->GetSize());
+  // Before Init the driver's quad is not this behaviour's yet; Init shows the image again.
+  if (inited_) Driver().EditorUpdate(landmarks->points, landmarks->angles, texture, texture->GetSize());
 }
 
 void FaceliftBehavior::SwitchVideo() {
