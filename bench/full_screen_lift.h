@@ -214,6 +214,22 @@ class RawLiftPass {
     glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(warp_);
   }
+  // The picture in the output (as the camera draws it), then the warp program in use: for a warp drawn
+  // over part of the view.
+  void BeginWarpOverPicture() {
+    glViewport(0, 0, kWidth, kHeight);
+    RawQuadPass(targets_[2], quad_, blit_, "TEXTURE_DIFFUSE", picture_);
+    glUseProgram(warp_);
+  }
+  // The grid drawn over the output sampling the picture itself; waits for the GPU.
+  void EndWarpOfPicture() {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture_);
+    glUniform1i(Location("TEXTURE_DIFFUSE"), 0);
+    glBindVertexArray(grid_);
+    glDrawElements(GL_TRIANGLES, indices_, GL_UNSIGNED_INT, nullptr);
+    glFinish();
+  }
   // The grid drawn over the camera's rendering; waits for the GPU.
   void EndWarp() {
     glActiveTexture(GL_TEXTURE0);

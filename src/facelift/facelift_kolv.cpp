@@ -159,6 +159,7 @@ void FaceliftOptimize::_InitParams() {
   slots_.ratioAspect = RegisterUniformSlot(materials, vocabulary, "UNIFORM_RATIOASPECT");
   slots_.zoomScale = RegisterUniformSlot(materials, vocabulary, "UNIFORM_ZOOMSCALE");
   slots_.diffuse = RegisterUniformSlot(materials, vocabulary, "TEXTURE_DIFFUSE");
+  slots_.topRowFirst = RegisterUniformSlot(materials, vocabulary, "UNIFORM_TOPROWFIRST");
   for (const ModuleEntry& entry : modules_) entry.module->_InitParams(defined_kolv());
   shaderParams_.emplace(ShaderParams::WithZoomScale());
   for (const ModuleEntry& entry : modules_) entry.module->SetParams(config, *shaderParams_);
@@ -175,6 +176,7 @@ std::shared_ptr<render::QuadNode> FaceliftOptimize::_InitQuad(const std::string&
   quad->SetCull(false);
   quad->SetParameter(slots_.ratioAspect, value::Value(maths::vector1{aspect_ratio}));
   quad->SetParameter(slots_.zoomScale, value::Value(maths::Matrix33{0.0f}));
+  quad->SetParameter(slots_.topRowFirst, value::Value(maths::vector1{0.0f}));
   for (const ModuleEntry& entry : modules_) entry.module->_InitQuad(*quad, *shaderParams_);
   quad->SetSequence(sequence);
   return quad;

@@ -2,7 +2,9 @@
 // kolv::FaceliftOptimize: the fifteen-type face-lift driver `facelift_kolv`. Fourteen warp modules
 // (EyeAngDis serves the eye angle and the eye distance types) write into one warp material,
 // "docs:material/facelift_kolv.material", on the face quad of each face, and move the landmarks by
-// the same lenses. The run-time side is the four-type driver's pipeline (the per-face chain of
+// the same lenses. The editor's pictures (a test image, the camera picture) hold their top row
+// first, the layer inputs their bottom row first: the editor quad reads its texture the way up it
+// holds. The run-time side is the four-type driver's pipeline (the per-face chain of
 // face_chain.h, the point lists of dovra_points.h, face quads on the padded face window), over
 // "docs:facelift/params_kolv.json"; after the write-back the landmarks and then the extra points of
 // every face go to the host. The editor side draws one face quad for an editor's camera from
@@ -34,6 +36,10 @@ class CameraNode;
 class QuadNode;
 class RenderQueue;
 }  // namespace glimmora::render
+
+namespace glimmora::tamrixcore {
+class CameraComponent;
+}
 
 namespace glimmora::facelift {
 class WarpModule;
@@ -84,11 +90,15 @@ class FaceliftOptimize : public FaceChain {
   // Editor side.
   value::Value GetParams();
   std::shared_ptr<render::QuadNode> EditorInitialize(std::shared_ptr<render::CameraNode> camera, float ratio);
+  // The same for a camera component of an editor scene (the face quad draws at its sequence).
+  std::shared_ptr<render::QuadNode> EditorInitialize(const tamrixcore::CameraComponent& camera, float ratio);
   void EditorUpdate(LandmarkList keypoints, std::optional<maths::vector3> picthrollyaw,
                     tamrixcore::TexturePtr texture, maths::vector2 resolution);
   void EditorImageUpdate();
   void UpdateParaValue(int key_index, const std::string& attribute, double value);
   void UpdateCoeff(double value);
+  // UpdateCoeff's switching without the save: every module at that strength.
+  void SetEveryCoeff(double value);
   void _Switch(std::string_view lib, bool on);
   void _SetTempCoef(std::string_view lib, double coef);
   void _SetFallOff(double v);
@@ -119,10 +129,11 @@ class FaceliftOptimize : public FaceChain {
 
  private:
   struct Slots {
-    int ratioAspect = 0, zoomScale = 0, diffuse = 0;
+    int ratioAspect = 0, zoomScale = 0, diffuse = 0, topRowFirst = 0;
   };
   void LoadConfig();
   void _InitParams();
+  std::shared_ptr<render::QuadNode> EditorInitializeAt(int sequence, float ratio);
   std::shared_ptr<render::QuadNode> _InitQuad(const std::string& name, int sequence);
   bool _AllModuleOff() const;
   // Steps 1 to 7 of one face: fades, window, every module's slots; the quad shown.

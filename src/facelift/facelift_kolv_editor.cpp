@@ -13,6 +13,8 @@
 #include "facelift/per_type_frame.h"
 #include "facelift/warp_module.h"
 #include "platform/corelib/log.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "runtime/runtime.h"
@@ -85,12 +87,21 @@ value::Value FaceliftOptimize::GetParams() {
 
 std::shared_ptr<render::QuadNode> FaceliftOptimize::EditorInitialize(
     std::shared_ptr<render::CameraNode> editorCamera, float ratio) {
+  return EditorInitializeAt(editorCamera ? editorCamera->GetSequence() : 0, ratio);
+}
+
+std::shared_ptr<render::QuadNode> FaceliftOptimize::EditorInitialize(
+    const tamrixcore::CameraComponent& camera, float ratio) {
+  return EditorInitializeAt(camera.GetSequence(), ratio);
+}
+
+std::shared_ptr<render::QuadNode> FaceliftOptimize::EditorInitializeAt(int sequence, float ratio) {
   if (!config.tablePointer()) LoadConfig();
   inited = true;
   _InitParams();
   aspect_ratio = ratio;
   if (face) face->Destroy();
-  face = _InitQuad("facelift_kolv editor face", editorCamera ? editorCamera->GetSequence() : 0);
+  face = _InitQuad("facelift_kolv editor face", sequence);
   for (const ModuleEntry& entry : modules_) entry.module->SetCoef(0.0);
   eyeAngDis_.SetCoef(0.0, 0.0);
   return face;
@@ -110,7 +121,12 @@ void FaceliftOptimize::EditorUpdate(LandmarkList keypoints, std::optional<maths:
   keypoints_backup_ = keypoints_;
   picthrollyaw_ = picthrollyaw;
   DrawModules(*face, *keypoints_, picthrollyaw_);
-  if (texture) face->SetParameter(slots_.diffuse, value::Value(texture));
+  if (texture) {
+    // A picture (a file, the camera's named picture) holds its top row first, a target its bottom row.
+    const bool topRowFirst = texture->GetSource() != tamrixcore::TextureEntity::Source::Attachment;
+    face->SetParameter(slots_.topRowFirst, value::Value(maths::vector1{topRowFirst ? 1.0f : 0.0f}));
+    face->SetParameter(slots_.diffuse, value::Value(texture));
+  }
   face->SetShow(true);
 }
 
@@ -154,6 +170,16 @@ void FaceliftOptimize::UpdateParaValue(int key_index, const std::string& attribu
 }
 
 void FaceliftOptimize::UpdateCoeff(double value) {
+  SetEveryCoeff(value);
+  const core::JsonSaveResult saved =
+      runtime_.Get<core::OrvelJson>().SaveJsonObject(config, std::string(kTempParams));
+  if (saved)
+    corelib::LogInfo("Finished saving params as json file.");
+  else
+    core::ERROR("facelift_kolv: " + std::string(kTempParams) + " not saved: " + saved.error);
+}
+
+void FaceliftOptimize::SetEveryCoeff(double value) {
   if (face) {
     const LandmarkList none;
     const LandmarkList& points = keypoints_ ? keypoints_->keypoints : none;
@@ -161,12 +187,6 @@ void FaceliftOptimize::UpdateCoeff(double value) {
     for (const std::size_t position : kCoeffOrder)
       modules_[position].module->UpdateCoeff(*face, CoeffEdit{value, value}, args);
   }
-  const core::JsonSaveResult saved =
-      runtime_.Get<core::OrvelJson>().SaveJsonObject(config, std::string(kTempParams));
-  if (saved)
-    corelib::LogInfo("Finished saving params as json file.");
-  else
-    core::ERROR("facelift_kolv: " + std::string(kTempParams) + " not saved: " + saved.error);
 }
 
 void FaceliftOptimize::_Switch(std::string_view lib, bool on) {

@@ -22,21 +22,26 @@ float AspectOf(maths::vector2 size) {
 gpu::MeshData WarpGrid(int columns, int rows) {
   const render::NodeUtility::Grid grid =
       render::NodeUtility::Tesslate(columns, rows, /*flat=*/false, /*flip=*/true);
+  return MeshOf(grid.vertices, grid.indices);
+}
+
+gpu::MeshData MeshOf(const tamrixcore::VertexStreamPtr& vertices,
+                     const tamrixcore::IndicesStreamPtr& indices) {
   gpu::MeshData mesh;
-  if (!grid.vertices || !grid.indices) return mesh;
-  const auto* positions = grid.vertices->Find(tamrixcore::ATTRIBUTE_POSITION);
-  const auto* coords = grid.vertices->Find(tamrixcore::ATTRIBUTE_COORDNATE0);
+  if (!vertices || !indices) return mesh;
+  const auto* positions = vertices->Find(tamrixcore::ATTRIBUTE_POSITION);
+  const auto* coords = vertices->Find(tamrixcore::ATTRIBUTE_COORDNATE0);
   if (!positions || !coords) return mesh;
-  const std::size_t vertices = positions->vertexCount();
-  mesh.positions.reserve(vertices);
-  mesh.uvs.reserve(vertices);
-  for (std::size_t i = 0; i < vertices; ++i) {
+  const std::size_t count = positions->vertexCount();
+  mesh.positions.reserve(count);
+  mesh.uvs.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
     const float* p = &positions->data[i * static_cast<std::size_t>(positions->components)];
     const float* t = &coords->data[i * static_cast<std::size_t>(coords->components)];
     mesh.positions.emplace_back(p[0], p[1], 0.0f);
     mesh.uvs.emplace_back(t[0], t[1]);
   }
-  mesh.indices = grid.indices->Indices();
+  mesh.indices = indices->Indices();
   return mesh;
 }
 

@@ -17,12 +17,16 @@
 
 #include "platform/gpu/mesh_data.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
+#include "platform/tamrixcore/vertex_stream.h"
 #include "posteffect/effect.h"
 
 namespace glimmora::facelift {
 
 // Tesslate's grid of columns x rows cells over [-1, 1], not flat, flipped (v = 0 at y = -1).
 gpu::MeshData WarpGrid(int columns, int rows);
+// A tessellated grid's positions (z 0), first texture coordinates and indices; empty when it lacks one.
+gpu::MeshData MeshOf(const tamrixcore::VertexStreamPtr& vertices,
+                     const tamrixcore::IndicesStreamPtr& indices);
 
 // What tells one grid effect from the other.
 struct GridWarpShape {

@@ -12,6 +12,7 @@
 #include "facelift/eye_scale.h"
 #include "facelift/face_reshape.h"
 #include "facelift/face_shin.h"
+#include "facelift/facelift_behavior.h"
 #include "facelift/facelift_dovra.h"
 #include "facelift/facelift_kolv.h"
 #include "facelift/hair_line.h"
@@ -53,6 +54,8 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<OuterCanthus>();
   // The fifteen-type driver, one per runtime (the face-lift editor drives it).
   runtime.Provide<kolv::FaceliftOptimize>();
+  // The effect editor's behaviour that tunes it.
+  RegisterFaceliftBehaviorFile();
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));

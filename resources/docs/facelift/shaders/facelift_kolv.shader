@@ -3,7 +3,8 @@
 // plus the summed displacement of the lens sections, the same warps the landmark side applies to the
 // landmarks; each fragment adds the triangle warps (eye angle and distance, lips) at its own point.
 // The face direction is taken from the eye centres of the round-eye slots (landmarks 74 and 77), as
-// on the landmark side.
+// on the landmark side. UNIFORM_TOPROWFIRST 1 reads a picture that holds its top row first (the
+// editor's test image and camera picture) the right way up.
 #VERTEX
 uniform mat3 UNIFORM_ZOOMSCALE;
 uniform float UNIFORM_RATIOASPECT;
@@ -27,9 +28,12 @@ void FaceliftKolvVertex() {
 
 #FRAGMENT
 in vec2 VARYING_KOLV_POINT;
+uniform float UNIFORM_TOPROWFIRST;
 
 void FaceliftKolvSample() {
   vec2 p = VARYING_KOLV_POINT;
   vec2 d = EyeAngDisDisplacement(p) + LipScaleDisplacement(p);
-  FRAGMENT_COLOR = texture(TEXTURE_DIFFUSE, VARYING_TEXCOORD0 + d * 0.5);
+  vec2 uv = VARYING_TEXCOORD0 + d * 0.5;
+  if (UNIFORM_TOPROWFIRST > 0.5) uv.y = 1.0 - uv.y;
+  FRAGMENT_COLOR = texture(TEXTURE_DIFFUSE, uv);
 }
