@@ -10,6 +10,7 @@
 #include "blueprint/nodes/array/array_nodes.h"
 #include "blueprint/nodes/controlflow/controlflow_nodes.h"
 #include "blueprint/nodes/event/event_nodes.h"
+#include "blueprint/nodes/event/recognitioncomponent/recognition_nodes.h"
 #include "blueprint/nodes/event/record/record_nodes.h"
 #include "blueprint/nodes/event/sensors/sensor_nodes.h"
 #include "blueprint/nodes/event/user/user_nodes.h"
@@ -17,6 +18,7 @@
 #include "blueprint/nodes/flow_nodes.h"
 #include "blueprint/nodes/mathfunction/maths_nodes.h"
 #include "blueprint/nodes/tamrixengine/transform_nodes.h"
+#include "blueprint/nodes/tamrixengine/vision_component_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
 
 namespace glimmora::blueprint {
@@ -26,6 +28,8 @@ std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
                                      ControlFlowNodes(rt), ArrayNodes(),       EventSensorNodes(rt),
                                      TransformNodes(rt)};
   for (NodeFolder& folder : MathFunctionFolders(rt)) folders.push_back(std::move(folder));
+  folders.push_back(EventRecognitionNodes(rt));
+  for (NodeFolder& folder : VisionComponentFolders(rt)) folders.push_back(std::move(folder));
   return folders;
 }
 
