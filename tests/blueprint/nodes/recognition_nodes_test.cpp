@@ -8,7 +8,7 @@
 
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/node_classes.h"
-#include "blueprint/support/blueprint_fixture.h"
+#include "blueprint/support/scene_host_fixture.h"
 #include "blueprint_defined/bluedefined.h"
 #include "engine/components/detection_wrappers.h"
 #include "engine/layer/tamrixengine.h"
@@ -56,22 +56,14 @@ Value Frame(int faces, std::vector<std::int64_t> types = {RecognitionComponent::
   return Value(result);
 }
 
-class RecognitionEventNodes : public testing::BlueprintTest {
+class RecognitionEventNodes : public testing::SceneHostTest {
  protected:
   void SetUp() override {
-    engine::tamrixengine();
-    scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("recognition");
-    host = scene->CreateNode(tamrixcore::CT_NODE);
+    SceneHostTest::SetUp();
     face = std::dynamic_pointer_cast<RecognitionComponent>(host->CreateComponent(vision::CT_CV_RECOGNITION));
     ASSERT_TRUE(face);
     face->SetDetectTypes(RecognitionComponent::cvFace | RecognitionComponent::cvIrisDetection);
-    bp = BluePrint::Make();
-    bp->rawset("Node", Value(host));
     testing::RegisterTraceNode(*rt);
-  }
-  void TearDown() override {
-    if (bp->isrunning) bp->Stop();
-    rt->Get<tamrixcore::Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID());
   }
 
   // The event node `key` of file `file`, its panel member set to the component, each exec output
@@ -107,10 +99,7 @@ class RecognitionEventNodes : public testing::BlueprintTest {
     return lines;
   }
 
-  tamrixcore::ScenePtr scene;
-  tamrixcore::NodePtr host;
   std::shared_ptr<RecognitionComponent> face;
-  std::shared_ptr<BluePrint> bp;
   std::vector<std::string> panel;
 };
 

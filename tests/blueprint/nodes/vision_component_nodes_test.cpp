@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "blueprint/graph/blueprint.h"
-#include "blueprint/support/blueprint_fixture.h"
+#include "blueprint/support/scene_host_fixture.h"
 #include "engine/components/face_records.h"
 #include "engine/layer/tamrixengine.h"
 #include "nodes_support/graph_description.h"
@@ -39,19 +39,8 @@ Value Numbers(const std::vector<double>& numbers) {
   return Value(list);
 }
 
-class VisionComponentNodes : public testing::BlueprintTest {
+class VisionComponentNodes : public testing::SceneHostTest {
  protected:
-  void SetUp() override {
-    engine::tamrixengine();
-    scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("vision");
-    host = scene->CreateNode(tamrixcore::CT_NODE);
-    bp = BluePrint::Make();
-    bp->rawset("Node", Value(host));
-  }
-  void TearDown() override {
-    if (bp->isrunning) bp->Stop();
-    rt->Get<tamrixcore::Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID());
-  }
   template <class T>
   std::shared_ptr<T> Make(tamrixcore::ComponentType type) {
     return std::dynamic_pointer_cast<T>(scene->CreateNode(tamrixcore::CT_NODE)->CreateComponent(type));
@@ -62,10 +51,6 @@ class VisionComponentNodes : public testing::BlueprintTest {
     EXPECT_TRUE(node) << file;
     return node ? node->_OnUpdate(args) : value::Values{};
   }
-
-  tamrixcore::ScenePtr scene;
-  tamrixcore::NodePtr host;
-  std::shared_ptr<BluePrint> bp;
 };
 
 TEST_F(VisionComponentNodes, SetHeadIdRaisesNegativesToTheFirstHeadAndGetHeadIdReadsIt) {
