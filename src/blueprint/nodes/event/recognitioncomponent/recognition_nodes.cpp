@@ -10,8 +10,8 @@
 namespace glimmora::blueprint {
 namespace {
 
-using vision::RecognitionComponent;
 using value::Value;
+using vision::RecognitionComponent;
 
 // A node following one face of its detection type: the template's rule, its record as "result".
 template <std::int64_t DetectionType>
@@ -94,25 +94,27 @@ NodeFolder EventRecognitionNodes(runtime::Runtime& rt) {
         .ExecOut("OnTrigger", "execute")
         .ExecOut("OnRelease", "execute");
   };
-  constexpr std::int64_t kFace = RecognitionComponent::cvFace, kExtra = RecognitionComponent::cvAdvancedLandmark,
+  constexpr std::int64_t kFace = RecognitionComponent::cvFace,
+                         kExtra = RecognitionComponent::cvAdvancedLandmark,
                          kIris = RecognitionComponent::cvIrisDetection,
                          kAttribute = RecognitionComponent::cvFaceAttribution;
-  return {"event.recognitioncomponent",
-          {whole("recognition_face", "Face 106", RecognitionClass<WholeArrayRecognition<kFace>>, face),
-           whole("recognition_extra", "Advance 134", RecognitionClass<WholeArrayRecognition<kExtra>>, extra),
-           whole("recognition_iris", "Iris", RecognitionClass<WholeArrayRecognition<kIris>>, iris),
-           indexed("recognition_face_index", "Face 106 with index", RecognitionClass<IndexedRecognition<kFace>>)
-               .Out("result", face),
-           indexed("recognition_extra_index", "Advance 134 with index",
-                   RecognitionClass<IndexedRecognition<kExtra>>)
-               .Out("result", extra),
-           indexed("recognition_iris_index", "Iris with index", RecognitionClass<IndexedRecognition<kIris>>)
-               .Out("result", iris),
-           indexed("recognition_attribute_index", "Face Attribute with index",
-                   RecognitionClass<IndexedRecognition<kAttribute>>)
-               .Out("result", attribute),
-           indexed("recognition_face_exists", "Has Face?", RecognitionClass<FaceExists>)
-               .Out("hasFace", Value(c.BoolType))}};
+  return {
+      "event.recognitioncomponent",
+      {whole("recognition_face", "Face 106", RecognitionClass<WholeArrayRecognition<kFace>>, face),
+       whole("recognition_extra", "Advance 134", RecognitionClass<WholeArrayRecognition<kExtra>>, extra),
+       whole("recognition_iris", "Iris", RecognitionClass<WholeArrayRecognition<kIris>>, iris),
+       indexed("recognition_face_index", "Face 106 with index", RecognitionClass<IndexedRecognition<kFace>>)
+           .Out("result", face),
+       indexed("recognition_extra_index", "Advance 134 with index",
+               RecognitionClass<IndexedRecognition<kExtra>>)
+           .Out("result", extra),
+       indexed("recognition_iris_index", "Iris with index", RecognitionClass<IndexedRecognition<kIris>>)
+           .Out("result", iris),
+       indexed("recognition_attribute_index", "Face Attribute with index",
+               RecognitionClass<IndexedRecognition<kAttribute>>)
+           .Out("result", attribute),
+       indexed("recognition_face_exists", "Has Face?", RecognitionClass<FaceExists>)
+           .Out("hasFace", Value(c.BoolType))}};
 }
 
 }  // namespace glimmora::blueprint
