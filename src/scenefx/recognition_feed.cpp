@@ -5,7 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "detection/segment/faceseg.h"
+#include "detection_defined/defined.h"
 #include "detection_sources/videodecet.h"
+#include "platform/mlservice/service_feed.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/vision/recognition_component.h"
 #include "runtime/runtime.h"
@@ -18,6 +21,7 @@ using vision::RecognitionComponent;
 
 constexpr std::size_t kLandmarks = 106;
 constexpr std::size_t kExtraPoints = 134;
+constexpr std::size_t kIrisPoints = 40;
 
 void PushPair(value::Table& list, double x, double y) {
   list.push(value::Num(x));
@@ -72,7 +76,33 @@ value::Value DetectedTypes(const value::Value& results, std::int64_t types) {
   return any ? value::Value(kept) : value::Value();
 }
 
+// The iris detector's answer moved to the source's frame: its points are in pixels of the detection
+// frame `faceseg` sizes (the source's own when it has none).
+value::Value SourceIrises(runtime::Runtime& runtime, const detection::FrameSize& size) {
+  auto* feed = runtime.Find<mlservice::ServiceFeed>();
+  if (!feed) return value::Value();
+  const std::int64_t type = detection_defined::MLServiceType(detection_defined::detectType::IrisDetection);
+  const std::optional<mlservice::Points>& points = feed->For(type).run.array;
+  if (!points || points->empty()) return value::Value();
+  const auto [w, h] = runtime.Get<detection::faceseg>().GetTexSize();
+  const maths::vector2 scale(w && *w > 0 ? size.x / static_cast<float>(*w) : 1.0f,
+                             h && *h > 0 ? size.y / static_cast<float>(*h) : 1.0f);
+  return IrisResults(*points, scale);
+}
+
 }  // namespace
+
+value::Value IrisResults(const std::vector<maths::vector2>& points, const maths::vector2& scale) {
+  auto persons = value::Table::Make();
+  for (std::size_t first = 0; first + kIrisPoints <= points.size(); first += kIrisPoints) {
+    auto list = value::Table::Make();
+    for (std::size_t i = first; i < first + kIrisPoints; ++i)
+      PushPair(*list, points[i].x * scale.x, points[i].y * scale.y);
+    persons->push(value::Value(list));
+  }
+  if (persons->length() == 0) return value::Value();
+  return value::Value(persons);
+}
 
 value::Value RecognitionResults(const detection::FaceList& faces, const detection::FrameSize& size) {
   auto face106 = value::Table::Make(), advanced = value::Table::Make();
@@ -106,6 +136,9 @@ void FeedSceneRecognition(runtime::Runtime& runtime, const tamrixcore::Scene& sc
   const std::optional<detection::FrameSize> size = source.GetVideoSize();
   value::Value results;
   if (size && detection::IsValidFrameSize(*size)) results = RecognitionResults(source.GetFaces(), *size);
+  if (value::TablePtr all = results.asTable())
+    if (value::Value irises = SourceIrises(runtime, *size); !irises.isAbsent())
+      all->rawset(value::Int(RecognitionComponent::cvIrisDetection), irises);
   for (const auto& recognition : fed)
     recognition->Detected(
         recognition->Enable ? DetectedTypes(results, recognition->GetDetectTypes()) : value::Value(), size,

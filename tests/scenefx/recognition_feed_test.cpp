@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "detection/records/face_info.h"
 #include "platform/vision/recognition_component.h"
@@ -74,6 +75,20 @@ TEST(RecognitionFeed, ExtraPointsFollowTheirFaceAndIncompleteFacesAreLeftOut) {
   EXPECT_NEAR(At(second, 4), 1, 1e-3);
   EXPECT_TRUE(RecognitionResults({Face(20, 0)}, kSize).isAbsent());
   EXPECT_TRUE(RecognitionResults({}, kSize).isAbsent());
+}
+
+TEST(RecognitionFeed, IrisPointsComeFortyAPersonMovedToTheSourcesFrame) {
+  std::vector<maths::vector2> points;
+  for (int i = 0; i < 85; ++i) points.emplace_back(static_cast<float>(i), 1.0f);
+  const value::Value irises = IrisResults(points, {2.0f, 0.5f});
+  ASSERT_TRUE(irises.tablePointer());
+  ASSERT_EQ(irises.tablePointer()->length(), 2) << "the five points of a third person are left out";
+  const value::Value second = irises.tablePointer()->rawget(2);
+  ASSERT_EQ(second.tablePointer()->length(), 80);
+  EXPECT_NEAR(At(second, 1), 80.0, 1e-4) << "point 41, x doubled";
+  EXPECT_NEAR(At(second, 2), 0.5, 1e-4);
+  EXPECT_NEAR(At(second, 39), 2 * 59.0, 1e-4) << "the 20th point of the left iris";
+  EXPECT_TRUE(IrisResults(std::vector<maths::vector2>(39), {1.0f, 1.0f}).isAbsent());
 }
 
 }  // namespace
