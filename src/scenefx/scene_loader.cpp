@@ -8,6 +8,7 @@
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "scenefx/package_paths.h"
+#include "scenefx/recognition_feed.h"
 #include "scenefx/sticker_scene.h"
 #include "scenefx/vr_scene.h"
 
@@ -80,7 +81,10 @@ bool SceneLoader::LoadAsSticker(const std::string& path) {
 }
 
 void SceneLoader::UpdateSticker(double spantime) {
-  if (BaseScene* scene = Held(kStickerKind.layer)) scene->Update(spantime);
+  if (BaseScene* scene = Held(kStickerKind.layer)) {
+    FeedVision(*scene);
+    scene->Update(spantime);
+  }
 }
 
 void SceneLoader::AfterRenderSticker(double spantime) {
@@ -119,7 +123,10 @@ bool SceneLoader::LoadVRScene(const std::string& path) {
 }
 
 void SceneLoader::UpdateVRScene(double spantime) {
-  if (BaseScene* scene = Held(kVRKind.layer)) scene->Update(spantime);
+  if (BaseScene* scene = Held(kVRKind.layer)) {
+    FeedVision(*scene);
+    scene->Update(spantime);
+  }
 }
 
 bool SceneLoader::ReleaseVRScene(const value::Value& /*path*/) {
@@ -129,6 +136,10 @@ bool SceneLoader::ReleaseVRScene(const value::Value& /*path*/) {
   sceneList_.erase(found);
   scene->ReleaseResource();
   return true;
+}
+
+void SceneLoader::FeedVision(const BaseScene& scene) {
+  if (const tamrixcore::ScenePtr& native = scene.nativeScene()) FeedSceneRecognition(runtime_, *native);
 }
 
 void SceneLoader::EnableScenes(bool enable) {

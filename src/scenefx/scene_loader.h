@@ -114,6 +114,8 @@ class SceneLoader {
   std::optional<Package> ReadPackage(const std::string& path);
   BaseScene* Held(std::string_view key) const;
   void PushInputTex();
+  // What detection hands a package scene's vision components before each of its updates.
+  void FeedVision(const BaseScene& scene);
 
   runtime::Runtime& runtime_;
   core::OrvelJson& json_;

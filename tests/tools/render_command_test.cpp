@@ -3034,3 +3034,49 @@ TEST(RenderCommand, TheExampleComicFilterFlattensThePictureAndInksItsEdges) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The example blueprint face (tools/authoring/blueprintface_package.py) over face-walk: every frame
+// with a face, the square (half-size 0.05 of a view two units wide and high: 9 x 16 pixels at 360 x
+// 640) sits on the recorded nose tip, landmark 47 of the frame's point-file line, mapped from device
+// space. The tick chain's "Delay" of 0.15 s completes on the fifth frame of each countdown (the clock
+// moves 1/30 s per frame) and the flip-flop hides the square from frame 6 and shows it from frame 11.
+TEST(RenderCommand, TheExampleBlueprintFacePutsTheSquareOnTheNoseAndBlinksIt) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const HostRun run =
+      RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/blueprintface' --frames '" +
+                       kFaceWalk + "/frames' --points '" + kFaceWalk + "/point.txt' --out '" + (dir / "out") +
+                       "' --size 360x640");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::array<int, 3> colour = {250, 200, 30};
+  int pictureChecked = 0;
+  for (int frame = 1; frame <= 12; ++frame) {
+    const bool shown = frame <= 5 || frame >= 11;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%02d.png", frame);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name)));
+    const auto in = gpu::LoadImageFile(kFaceWalk + "/frames/" + name);
+    ASSERT_TRUE(out && in) << name;
+    const Point nose = Landmarks106(kFaceWalk + "/point.txt", frame, out->width)[46];
+    for (int dy = -10; dy <= 10; dy += 2)
+      for (int dx = -5; dx <= 5; dx++) {
+        const int x = static_cast<int>(nose[0]) + dx, y = static_cast<int>(nose[1]) + dy;
+        if (shown) {
+          for (int c = 0; c < 3; ++c)
+            ASSERT_NEAR(out->at(x, y)[c], colour[c], 3) << name << " square at " << x << "," << y;
+        } else if (SmoothAround(*in, x / 2, y / 2)) {
+          ++pictureChecked;
+          for (int c = 0; c < 3; ++c)
+            ASSERT_NEAR(out->at(x, y)[c], in->at(x / 2, y / 2)[c], 4)
+                << name << " picture at " << x << "," << y;
+        }
+      }
+  }
+  EXPECT_GT(pictureChecked, 200) << "the hidden frames show the camera picture at the nose";
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -8,6 +8,7 @@
 #include "core/types/type_tests.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/vision/texture_result_component.h"
 #include "platform/vision/vision_component.h"
 #include "runtime/runtime.h"
 
@@ -38,12 +39,16 @@ void SetActive(const value::NativePtr& object, bool state) {
 // What a reference or component node saves: a vision component's Enable, else the Active flag.
 std::optional<bool> StateOf(const value::NativePtr& object) {
   if (auto vision = std::dynamic_pointer_cast<vision::IVisionComponent>(object)) return vision->Enable;
+  if (auto network = std::dynamic_pointer_cast<vision::TextureResultComponent>(object))
+    return network->Enable;
   return ActiveOf(object);
 }
 
 void PutBack(const value::NativePtr& object, bool state) {
   if (auto vision = std::dynamic_pointer_cast<vision::IVisionComponent>(object))
     vision->Enable = state;
+  else if (auto network = std::dynamic_pointer_cast<vision::TextureResultComponent>(object))
+    network->Enable = state;
   else
     SetActive(object, state);
 }

@@ -72,6 +72,8 @@ class BlueNodeClass : public std::enable_shared_from_this<BlueNodeClass> {
   // False: the editor never copies a node of the class (else it copies one that compiles).
   bool allowDuplicate = true;
   std::function<bool(const value::Value&, std::string_view, const value::Value&)> ReflectFilterFtn;
+  // The members of a node the editor shows in a prefab instance's reflection panel (none when unset).
+  std::function<bool(const value::Value&, std::string_view, const value::Value&)> ReflectFilterFtnOnPrefab;
   std::function<void(BlueNode&, double)> _OnTickCallBack;
 
   // Pin declarations (raise in the editor for an argId taken or skipped).

@@ -13,6 +13,7 @@
 #include "blueprint/nodes/event/catfacecomponent/catface_nodes.h"
 #include "blueprint/nodes/event/classifycomponent/classify_nodes.h"
 #include "blueprint/nodes/event/event_nodes.h"
+#include "blueprint/nodes/event/recognitioncomponent/recognition_nodes.h"
 #include "blueprint/nodes/event/record/record_nodes.h"
 #include "blueprint/nodes/event/sensors/sensor_nodes.h"
 #include "blueprint/nodes/event/user/user_nodes.h"
@@ -20,6 +21,7 @@
 #include "blueprint/nodes/flow_nodes.h"
 #include "blueprint/nodes/mathfunction/maths_nodes.h"
 #include "blueprint/nodes/tamrixengine/transform_nodes.h"
+#include "blueprint/nodes/tamrixengine/vision_component_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
 
 namespace glimmora::blueprint {
@@ -32,6 +34,8 @@ std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
   folders.push_back(EventClassifyNodes(rt));
   folders.push_back(EventARPlaneNodes(rt));
   folders.push_back(EventCatFaceNodes(rt));
+  folders.push_back(EventRecognitionNodes(rt));
+  for (NodeFolder& folder : VisionComponentFolders(rt)) folders.push_back(std::move(folder));
   return folders;
 }
 

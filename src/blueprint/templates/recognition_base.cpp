@@ -27,6 +27,12 @@ void RecognitionBase::DeclareTemplate(BlueNodeClass& cls) {
   cls.RegisterInput(3, value::Value(c.BoolType), "isEdge", "从无到有触发一次(OnTrigger)", value::Bool(false));
   cls.RegisterExecOutput(TRIGGER, "OnTrigger", "execute");
   cls.RegisterExecOutput(RELEASE, "OnRelease", "execute");
+  DeclareComponentMember(cls);
+}
+
+void RecognitionBase::DeclareComponentMember(BlueNodeClass& cls) {
+  const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
+  const value::Value recognition = NativeTypeValue(vision::RecognitionComponent::Type());
   const value::TablePtr declared = cls.record()->rawget("__typeinfos").asTable();
   if (!declared || declared->rawget("component").isAbsent())
     core::MemberRegister(cls.record(), "component",
@@ -48,33 +54,39 @@ bool RecognitionBase::RegisterTriggerFunc(const value::FunctionPtr& entry, BlueP
   const value::Values& inputs = _GetInput();
   const value::Value listened = component.isAbsent() ? InputAt(inputs, 1) : component;
   runtime::Current().Get<blueprint_events::EventDispatcher>().RegisterCallback(
-      value::Value(ContentPathOf(listened)), value::Int(_GetType()), entry,
-      value::Value(owner.shared_from_this()));
+      value::Value(ContentPathOf(listened)), _GetEventType(), entry, value::Value(owner.shared_from_this()));
   const std::int64_t index = InputAt(inputs, 2).asInteger().value_or(1);
   faceID = index <= 0 ? 1 : index;
   isEdge = InputAt(inputs, 3).truthy();
   return true;
 }
 
-value::Values RecognitionBase::_OnUpdate(const value::Values& args) {
-  _formatOutputArray = InputAt(args, 1);
+value::Value RecognitionBase::_GetEventType() const {
+  return value::Int(_GetType());
+}
+
+void RecognitionBase::ApplyPresence(bool present) {
   nextExecIdx = BREAK;
-  const value::Table* list = _formatOutputArray.tablePointer();
-  const value::Value face = list ? list->rawget(faceID) : value::Value();
-  if (!face.isAbsent()) {
+  if (present) {
     const bool appearance = !lastDetect;
     lastDetect = true;
     if (!isEdge || appearance) nextExecIdx = TRIGGER;
-    return {face};
-  }
-  if (lastDetect) {
+  } else if (lastDetect) {
     lastDetect = false;
     nextExecIdx = RELEASE;
   }
-  return {};
 }
 
-bool RecognitionBase::CheckComponent() {
+value::Values RecognitionBase::_OnUpdate(const value::Values& args) {
+  _formatOutputArray = InputAt(args, 1);
+  const value::Table* list = _formatOutputArray.tablePointer();
+  const value::Value face = list ? list->rawget(faceID) : value::Value();
+  ApplyPresence(!face.isAbsent());
+  if (face.isAbsent()) return {};
+  return {face};
+}
+
+bool RecognitionBase::CheckComponent(bool typeRequired) {
   value::Value tested = component;
   if (!component.isAbsent()) {
     if (!Exists(component)) return FailWith(*this, blueprint_defined::EHINT::COMP_LOST);
@@ -86,7 +98,7 @@ bool RecognitionBase::CheckComponent() {
       return FailWith(*this, blueprint_defined::EHINT::NOT_LINK_TO_COMP);
     if (!Exists(tested)) return FailWith(*this, blueprint_defined::EHINT::COMP_LOST);
   }
-  if (!_HasType(tested)) return FailWith(*this, blueprint_defined::EHINT::NOT_ENABLE);
+  if (!_HasType(tested)) return FailWith(*this, blueprint_defined::EHINT::NOT_ENABLE) || !typeRequired;
   return true;
 }
 

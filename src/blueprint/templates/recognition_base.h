@@ -22,6 +22,8 @@ class RecognitionBase : public BlueNode {
   static constexpr std::int64_t RELEASE = 2;
 
   static void DeclareTemplate(BlueNodeClass& cls);
+  // The stored member `component` alone (for the recognition nodes that take no face index).
+  static void DeclareComponentMember(BlueNodeClass& cls);
 
   virtual std::int64_t _GetType() const = 0;
   bool _HasType(const value::Value& component) const;
@@ -50,9 +52,14 @@ class RecognitionBase : public BlueNode {
   bool GetBound(std::string_view name, value::Value& out) const override;
   bool SetBound(std::string_view name, const value::Value& value) override;
 
- private:
-  // The component under test of a compile, or a failure hint.
-  bool CheckComponent();
+ protected:
+  // The event type the node registers under (the detection type by default).
+  virtual value::Value _GetEventType() const;
+  // The presence rule for one event: picks nextExecIdx from whether the followed face is present.
+  void ApplyPresence(bool present);
+  // The component check of a compile. A component without the node's detection type leaves the hint
+  // NOT_ENABLE and fails only when `typeRequired`.
+  bool CheckComponent(bool typeRequired = true);
 };
 
 }  // namespace glimmora::blueprint

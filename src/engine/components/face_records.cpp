@@ -85,7 +85,7 @@ Value AdvanceRecord(const Value& numbers, maths::vector2 size) {
 Value FaceAttributeRecord(const Value& numbers) {
   auto record = Table::Make();
   const std::pair<const char*, std::int64_t> fields[] = {
-      {"man", 1}, {"yellow", 3}, {"black", 5}, {"white", 7}, {"india", 9}, {"age", 11}, {"beauty", 13}};
+      {"man", 1}, {"yellow", 3}, {"black", 5}, {"white", 7}, {"India", 9}, {"age", 11}, {"beauty", 13}};
   for (const auto& [name, k] : fields) record->rawset(name, value::Num(NumberAt(numbers, k)));
   return Value(record);
 }

@@ -9,7 +9,7 @@
 //     leftEyeLankmark (pairs 1..20), rightEyeLankmark (pairs 21..40)
 //   advanced landmark record (cvAdvancedLandmark): landmark (pairs 1..134)
 //   face attribute record (cvFaceAttribution, single numbers, unscaled): man 1, yellow 3, black 5,
-//     white 7, india 9, age 11, beauty 13
+//     white 7, India 9, age 11, beauty 13
 #include <cstdint>
 
 #include "platform/maths/maths.h"

@@ -38,6 +38,9 @@ class RecognitionComponent : public IVisionComponent {
 
   // This frame's results: a table from result type to the list of faces, or absent.
   value::Value GetResult() const;
+  // Whether this frame's results hold a face of any type; of person `faceId` (from 1).
+  bool HasResult() const;
+  bool HasResultWithIndex(std::int64_t faceId) const;
   // One face's number list for one type (faceId from 1); an empty list when there is none.
   value::Value GetResultByTypeAndBodyIdx(std::int64_t type, std::int64_t faceId) const;
   // What the host feeds for the frame. Host-fed results win: once the host feeds, the detector no

@@ -36,7 +36,7 @@ std::optional<FaceSegmentEstimate> SegmentComponent::Estimate() const {
 }
 
 void SegmentComponent::OnUpdate(double /*timespan*/) {
-  if (source_) source_(*this);
+  if (Enable && source_) source_(*this);
 }
 
 value::NativePtr SegmentComponent::GetMask() const {

@@ -114,6 +114,12 @@ class GPUSegmentComponent : public TextureResultComponent {
   static constexpr int cvGPU_Mask_Head = 7;
   static constexpr int cvGPU_Mask_Teeth = 8;
 
+  // The keys of GetData.
+  static constexpr std::string_view mlRectPosition = "mlRectPosition";
+  static constexpr std::string_view mlRectSize = "mlRectSize";
+  static constexpr std::string_view mlRectPivot = "mlRectPivot";
+  static constexpr std::string_view mlRectRoll = "mlRectRoll";
+
   explicit GPUSegmentComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : TextureResultComponent(CT_GPU_SEGMENT, host) {}
 

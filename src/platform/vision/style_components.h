@@ -30,6 +30,18 @@ class StyleTransferComponent : public StyleComponentBase {
  public:
   explicit StyleTransferComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : StyleComponentBase(CT_STYLE_TRANSFER, host) {}
+
+  // One step of the transfer (the time step in seconds): while enabled, each call yields the
+  // result of one frame; counted, since no network runs here.
+  void Update(double timespan) {
+    if (Enable) ++steps_, lastStep_ = timespan;
+  }
+  std::int64_t Steps() const { return steps_; }
+  double LastStep() const { return lastStep_; }
+
+ private:
+  std::int64_t steps_ = 0;
+  double lastStep_ = 0.0;
 };
 
 class FablonTransferComponent : public StyleComponentBase {

@@ -49,6 +49,18 @@ void BindMembers() {
     return n.has_value();
   };
   members.Install(TextureResultComponent::Type()).add(type);
+  value::NativeMember enable;
+  enable.name = "Enable";
+  enable.kind = value::NativeType::DT_BOOL;
+  enable.get = [](const value::NativeObject& o) {
+    return value::Bool(static_cast<const TextureResultComponent&>(o).Enable);
+  };
+  enable.set = [](value::NativeObject& o, const value::Value& v) {
+    const std::optional<bool> on = tamrixcore::ToBoolean(v);
+    if (on) static_cast<TextureResultComponent&>(o).Enable = *on;
+    return on.has_value();
+  };
+  members.Install(TextureResultComponent::Type()).add(enable);
   value::NativeMember face;
   face.name = "FaceID";
   face.kind = value::NativeType::DT_INT;

@@ -32,6 +32,9 @@ class TextureResultComponent : public tamrixcore::IComponent {
   int GetKind() const { return kind_; }
   void SetKind(int kind) { kind_ = kind; }
 
+  // The component runs its network (segmentation, transfer) only while Enable is true.
+  bool Enable = true;
+
  protected:
   // The native work of the class: its results are made on waking and released on Destroy.
   virtual void MakeResults() = 0;

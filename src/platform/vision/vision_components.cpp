@@ -58,6 +58,19 @@ value::Value RecognitionComponent::GetResultByTypeAndBodyIdx(std::int64_t type, 
   return value::Value(value::Table::Make());
 }
 
+bool RecognitionComponent::HasResult() const {
+  return HasResultWithIndex(1);
+}
+
+bool RecognitionComponent::HasResultWithIndex(std::int64_t faceId) const {
+  CountRead();
+  const value::Table* map = result_.tablePointer();
+  if (!map) return false;
+  for (const auto& [type, faces] : *map)
+    if (const value::Table* list = faces.tablePointer(); list && list->rawget(faceId).isTable()) return true;
+  return false;
+}
+
 void RecognitionComponent::OnUpdate(double /*timespan*/) {
   if (Enable && detector_ && !hostFed_) detector_(*this);
 }

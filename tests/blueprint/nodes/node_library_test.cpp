@@ -194,6 +194,30 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
               event,
           "event.classifycomponent: bluecore.bluenodes.event.classifycomponent.classify Classify " + event,
           "event.classifycomponent: bluecore.bluenodes.event.classifycomponent.hand_index HandIndex " + event,
+          "event.recognitioncomponent: "
+          "bluecore.bluenodes.event.recognitioncomponent.recognition_attribute_index Face Attribute with "
+          "index " +
+              event,
+          "event.recognitioncomponent: bluecore.bluenodes.event.recognitioncomponent.recognition_extra "
+          "Advance 134 " +
+              event,
+          "event.recognitioncomponent: bluecore.bluenodes.event.recognitioncomponent.recognition_extra_index "
+          "Advance 134 with index " +
+              event,
+          "event.recognitioncomponent: bluecore.bluenodes.event.recognitioncomponent.recognition_face Face "
+          "106 " +
+              event,
+          "event.recognitioncomponent: bluecore.bluenodes.event.recognitioncomponent.recognition_face_exists "
+          "Has Face? " +
+              event,
+          "event.recognitioncomponent: bluecore.bluenodes.event.recognitioncomponent.recognition_face_index "
+          "Face 106 with index " +
+              event,
+          "event.recognitioncomponent: bluecore.bluenodes.event.recognitioncomponent.recognition_iris Iris " +
+              event,
+          "event.recognitioncomponent: bluecore.bluenodes.event.recognitioncomponent.recognition_iris_index "
+          "Iris with index " +
+              event,
           "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,
           "event.record: bluecore.bluenodes.event.record.onrecordstop _OnRecordStop " + event,
           "event.sensors: bluecore.bluenodes.event.sensors.move Touch Move " + event,
@@ -319,6 +343,52 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.cos Cos " + pure,
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.sin Sin " + pure,
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.tan Tan " + pure,
+          "tamrixengine.componet.cartoon: bluecore.bluenodes.tamrixengine.componet.cartoon.cartoon_update "
+          "UpdateCartoon " +
+              member,
+          "tamrixengine.componet.cartoon: bluecore.bluenodes.tamrixengine.componet.cartoon.set_enable "
+          "SetEnable " +
+              member,
+          "tamrixengine.componet.classify: bluecore.bluenodes.tamrixengine.componet.classify.set_enable "
+          "SetClassifyEnable " +
+              member,
+          "tamrixengine.componet.gpu_segment: "
+          "bluecore.bluenodes.tamrixengine.componet.gpu_segment.feed_face_parse_render FeedFaceParseRender " +
+              member,
+          "tamrixengine.componet.headtrack: bluecore.bluenodes.tamrixengine.componet.headtrack.get_head_id "
+          "Get Head ID " +
+              pure,
+          "tamrixengine.componet.headtrack: bluecore.bluenodes.tamrixengine.componet.headtrack.set_head_id "
+          "Set Head ID " +
+              member,
+          "tamrixengine.componet.recognition: "
+          "bluecore.bluenodes.tamrixengine.componet.recognition.break_advance134 Break Advance 134 " +
+              member,
+          "tamrixengine.componet.recognition: "
+          "bluecore.bluenodes.tamrixengine.componet.recognition.break_collision Break Collision " +
+              member,
+          "tamrixengine.componet.recognition: "
+          "bluecore.bluenodes.tamrixengine.componet.recognition.break_face106 BreakFace106 " +
+              member,
+          "tamrixengine.componet.recognition: "
+          "bluecore.bluenodes.tamrixengine.componet.recognition.break_faceattribute Break Face Attribute " +
+              member,
+          "tamrixengine.componet.recognition: "
+          "bluecore.bluenodes.tamrixengine.componet.recognition.break_iris BreakIris " +
+              member,
+          "tamrixengine.componet.recognition: "
+          "bluecore.bluenodes.tamrixengine.componet.recognition.get_face106 GetFace106 " +
+              member,
+          "tamrixengine.componet.recognition: "
+          "bluecore.bluenodes.tamrixengine.componet.recognition.has_result Has Result? " +
+              pure,
+          "tamrixengine.componet.recognition: "
+          "bluecore.bluenodes.tamrixengine.componet.recognition.has_result_with_index Has Result With "
+          "Index? " +
+              pure,
+          "tamrixengine.componet.segment: bluecore.bluenodes.tamrixengine.componet.segment.set_enable "
+          "SetSegmentEnable " +
+              member,
           "tamrixengine.componet.transform: "
           "bluecore.bluenodes.tamrixengine.componet.transform.from_ndc_to_world NDC->World " +
               member,
