@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/logging.h"
+#include "detection/segment/faceseg.h"
+#include "filter/contour/portrait_segment_feed.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/scene.h"
@@ -58,8 +60,8 @@ tamrixcore::VertexStreamPtr ContourQuadVertices() {
   struct Corner {
     std::vector<float> position, coordinate;
   };
-  const Corner corners[] = {{{-1, 1, 0, 1}, {0, 0}}, {{-1, -1, 0, 1}, {0, 1}}, {{1, 1, 0, 1}, {1, 0}},
-                            {{1, -1, 0, 1}, {1, 1}}};
+  const Corner corners[] = {
+      {{-1, 1, 0, 1}, {0, 0}}, {{-1, -1, 0, 1}, {0, 1}}, {{1, 1, 0, 1}, {1, 0}}, {{1, -1, 0, 1}, {1, 1}}};
   for (const Corner& corner : corners) {
     stream->PushVertexData(tamrixcore::ATTRIBUTE_POSITION, corner.position);
     stream->PushVertexData(tamrixcore::ATTRIBUTE_COORDNATE0, corner.coordinate);
@@ -143,6 +145,10 @@ void ContourBehavior::Initialize(const tamrixcore::NodePtr& node) {
   const tamrixcore::ScenePtr scene = node->GetHostScene();
   seg = node->GetComponentAs<vision::SegmentComponent>(vision::CT_SEGMENT);
   if (!scene || !Alive(seg)) return;
+  // A component of a bundle takes the portrait detector's masks unless the host feeds it.
+  if (!seg->HasSource() && !seg->HasData())
+    if (auto* registry = runtime::Current().Find<detection::faceseg>())
+      seg->SetSource(PortraitSegmentFeed(*registry));
   id = seg->InitContour();
   contourNode = scene->GetNode(*node_uuid);
   contourRender =
