@@ -147,17 +147,7 @@ value::Value TexturePath(Access access) {
 }
 
 value::Value Choice(const std::vector<std::pair<std::string_view, double>>& choices, Access access) {
-  value::Values values, names;
-  for (const auto& [key, number] : choices) {
-    names.push_back(value::Value(std::string(key)));
-    values.push_back(value::Num(number));
-  }
-  value::ClassPtr combo = core::Extend(core::types::ScriptTypes().ComboType);
-  core::types::SetComboData(combo, values, names);
-  value::TablePtr descriptor = core::Construct(combo);
-  descriptor->rawset("get", Getter(access));
-  descriptor->rawset("set", Setter(access));
-  return value::Value(descriptor);
+  return value::Value(core::types::NamedChoices(choices, Getter(access), Setter(access)));
 }
 
 value::Value List(value::Value newItem, Access access) {
