@@ -150,9 +150,41 @@ value::Value Choice(const std::vector<std::pair<std::string_view, double>>& choi
   return value::Value(core::types::NamedChoices(choices, Getter(access), Setter(access)));
 }
 
+// Element i of the list through the member's access (the list lives in a typed field, not in a field
+// of the object the descriptor's own element access would index).
+value::Value ElementGetter(const Access& access) {
+  return value::Value(value::MakeFunction("getByIndex", [get = access.get](const value::Values& a) {
+    const value::TablePtr self = value::Arg(a, 0).asTable();
+    const value::TablePtr list = self ? get(*self).asTable() : nullptr;
+    return value::Values{list ? list->rawget(value::Arg(a, 1)) : value::Value()};
+  }));
+}
+
+value::Value ElementSetter(const Access& access) {
+  return value::Value(value::MakeFunction("setByIndex", [access](const value::Values& a) -> value::Values {
+    const value::TablePtr self = value::Arg(a, 0).asTable();
+    const value::TablePtr list = self ? access.get(*self).asTable() : nullptr;
+    if (!list || value::Arg(a, 1).isNil()) return {};
+    list->rawset(value::Arg(a, 1), value::Arg(a, 2));
+    access.set(*self, value::Value(list));
+    return {};
+  }));
+}
+
 value::Value List(value::Value newItem, Access access) {
-  return value::Value(core::Construct(core::types::ScriptTypes().ArrayType,
-                                      {NewItem(std::move(newItem)), Getter(access), Setter(access)}));
+  value::TablePtr descriptor = core::Construct(core::types::ScriptTypes().ArrayType,
+                                               {NewItem(std::move(newItem)), Getter(access), Setter(access)});
+  const value::Value base = descriptor->get("SetKeyname");
+  descriptor->rawset("SetKeyname", value::Value(value::MakeFunction(
+                                       "SetKeyname", [base, access](const value::Values& a) -> value::Values {
+                                         value::Values answer = value::Call(base, a);
+                                         if (const value::TablePtr self = value::Arg(a, 0).asTable()) {
+                                           self->rawset("getByIndex", ElementGetter(access));
+                                           self->rawset("setByIndex", ElementSetter(access));
+                                         }
+                                         return answer;
+                                       })));
+  return value::Value(descriptor);
 }
 
 value::Value PathList(value::Value newItem, Access access) {

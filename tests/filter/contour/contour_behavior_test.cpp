@@ -169,6 +169,10 @@ TEST_F(ContourElementStage, MembersInTheStoredOrderWithTheirDefaults) {
   EXPECT_EQ(fps->rawget(value::Int(1)).asNumber(), 30.0);
   fps->rawset(value::Int(1), value::Num(12));  // a copy: the element keeps its own
   EXPECT_EQ(element->FPS, std::vector<double>{30});
+  // The editor's element access reaches the lists too.
+  EXPECT_EQ(core::GetArrayValueByIndex(Self(element), "FPS", value::Int(1)).asNumber(), 30.0);
+  core::SetArrayValueByIndex(Self(element), "NumColms", value::Int(1), value::Num(4));
+  EXPECT_EQ(element->NumColms, std::vector<double>{4});
   EXPECT_EQ(element->ColorTextures().size(), 1u);
   EXPECT_TRUE(
       runtime::Current().Get<core::RttiManager>().Newinstance(value::Value("ContourBehavior1")).isTable());
