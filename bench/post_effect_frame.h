@@ -91,6 +91,8 @@ class PictureCameraScene {
   // The camera's target, rows from the top.
   gpu::Image Output() const { return device_.ReadPixels(gpu_->TargetOf(*target_)).value_or(gpu::Image{}); }
   tamrixcore::Engine& engine() { return engine_; }
+  const tamrixcore::ScenePtr& scene() const { return scene_; }
+  const std::shared_ptr<tamrixcore::CameraComponent>& camera() const { return camera_; }
 
  private:
   gpu::GlesDevice& device_;

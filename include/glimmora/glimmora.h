@@ -128,7 +128,8 @@ struct CameraFrame {
 // first. It may be smaller than the frame: it is laid over the whole of it. The stride is the row
 // length in bytes (0: tightly packed).
 struct SegmentationMask {
-  enum class Kind { Hair };
+  // Hair: the hair segmentation. Portrait: the person, whose outline contour effects follow.
+  enum class Kind { Hair, Portrait };
   Kind kind = Kind::Hair;
   int width = 0, height = 0;
   const std::uint8_t* data = nullptr;

@@ -13,8 +13,9 @@ namespace {
 
 constexpr std::uint8_t kHairThreshold = 128;
 
-// The ML service's type of the mask's kind.
-std::int64_t NativeType(SegmentationMask::Kind) {
+// The ML service's type of the mask's kind (the portrait detector's service takes its key as it is).
+std::int64_t NativeType(SegmentationMask::Kind kind) {
+  if (kind == SegmentationMask::Kind::Portrait) return detection_defined::faceSegType::CNNSEG_FULL;
   return detection_defined::faceSegType::CNNSEG_FULL_HAIR + detection_defined::cppTypeOffset;
 }
 

@@ -8,8 +8,9 @@
 
 namespace glimmora::embedding {
 
-// Feeds the mask (and, for the hair, its box around the pixels of 128 or more) to the runtime's ML
-// service; false, with the reason, for a mask without pixels or with a short stride.
+// Feeds the mask (and its box around the pixels of 128 or more) to the runtime's ML service, under the
+// type of the hair or the portrait detector; false, with the reason, for a mask without pixels or with a
+// short stride.
 bool HandSegmentationMask(runtime::Runtime& runtime, const SegmentationMask& mask, std::string& error);
 
 }  // namespace glimmora::embedding

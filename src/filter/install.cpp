@@ -10,6 +10,7 @@
 #include "filter/builtin/builtin_filters.h"
 #include "filter/builtin_scripts.h"
 #include "filter/comic/comic_effect.h"
+#include "filter/contour/contour_behaviors.h"
 #include "filter/filter_loader.h"
 #include "filter/library/library_filter.h"
 #include "filter/library/mlaa_main.h"
@@ -43,6 +44,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterRenderNodeObjects(runtime);
   InstallScriptEffects(runtime);
   RegisterBlingBehaviorFile();
+  RegisterContourBehaviorFile();
   RegisterLibraryFilters(runtime.Get<gpu_engine::PostEffectCatalogue>(),
                          runtime.Get<tamrixcore::Engine>().GetMaterialSystem());
   RegisterComicEffect(runtime.Get<gpu_engine::PostEffectCatalogue>(),

@@ -38,5 +38,25 @@ TEST(SegmentationMasks, TheHairMaskAndItsBoxBecomeTheHairServicesAnswer) {
   EXPECT_EQ(feed.mask->GetSize(), maths::vector2(2, 2));
 }
 
+// The person mask goes to the portrait detector's service (CNNSEG_FULL, which takes its key as it is)
+// and leaves the hair service's answer alone.
+TEST(SegmentationMasks, ThePersonMaskBecomesThePortraitServicesAnswer) {
+  runtime::Runtime& runtime = runtime::Current();
+  constexpr std::int64_t kPortraitService = 100;
+  const std::uint8_t hair[2] = {255, 0}, person[6] = {0, 200, 0, 255, 255, 0};
+  std::string error;
+  ASSERT_TRUE(HandSegmentationMask(
+      runtime, {.kind = SegmentationMask::Kind::Hair, .width = 2, .height = 1, .data = hair}, error));
+  ASSERT_TRUE(HandSegmentationMask(
+      runtime, {.kind = SegmentationMask::Kind::Portrait, .width = 3, .height = 2, .data = person}, error))
+      << error;
+  auto& feeds = runtime.Get<mlservice::ServiceFeed>();
+  ASSERT_TRUE(feeds.For(kPortraitService).mask);
+  EXPECT_EQ(feeds.For(kPortraitService).mask->GetSize(), maths::vector2(3, 2));
+  EXPECT_EQ(feeds.For(kPortraitService).mask->pixels, (std::vector<std::uint8_t>{0, 200, 0, 255, 255, 0}));
+  ASSERT_TRUE(feeds.For(kHairService).mask);
+  EXPECT_EQ(feeds.For(kHairService).mask->GetSize(), maths::vector2(2, 1));
+}
+
 }  // namespace
 }  // namespace glimmora::embedding

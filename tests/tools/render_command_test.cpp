@@ -3032,6 +3032,69 @@ TEST(RenderCommand, TheExampleComicFilterFlattensThePictureAndInksItsEdges) {
   EXPECT_GT(rightInk, 0);
 }
 
+// The example contour (examples/contourglow over face-walk with its person masks, rendered at twice
+// the masks' size): a cyan band with its glow, and magenta stars, appear only along the edge of the
+// person mask, where the band covers nearly every edge point; the rest of the picture is as without
+// the package.
+TEST(RenderCommand, TheExampleContourGlowsOnTheMaskEdgeWithStarsOnIt) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string recording = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk";
+  const std::string frames =
+      "--frames '" + recording + "/frames' --points '" + recording + "/point.txt' --size 360x640";
+  const HostRun plain = RunHost(dir, frames + " --out '" + (dir / "plain") + "'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const HostRun run =
+      RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/contourglow' " + frames +
+                       " --seg-masks '" + recording + "/seg-masks' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* name : {"03", "06", "10"}) {
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/frame" + std::string(name) + ".png"));
+    const auto before = gpu::LoadImageFile(dir / ("plain/frame" + std::string(name) + ".png"));
+    const auto mask = gpu::LoadImageFile(recording + "/seg-masks/mask" + name + ".png");
+    ASSERT_TRUE(out && before && mask);
+    ASSERT_EQ(out->width, 2 * mask->width);
+    // The mask's edge: the corners between inside and outside pixels, in output pixels.
+    const auto inside = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < mask->width && y < mask->height && mask->at(x, y)[0] > 127;
+    };
+    std::vector<std::array<double, 2>> edge;
+    for (int y = 0; y < mask->height; ++y)
+      for (int x = 0; x < mask->width; ++x)
+        if (inside(x, y) &&
+            (!inside(x + 1, y) || !inside(x - 1, y) || !inside(x, y + 1) || !inside(x, y - 1)))
+          edge.push_back({2.0 * x + 1.0, 2.0 * y + 1.0});
+    ASSERT_GT(edge.size(), 50u);
+    const auto fromEdge = [&](int x, int y) {
+      double nearest = 1e9;
+      for (const auto& e : edge) nearest = std::min(nearest, std::hypot(x + 0.5 - e[0], y + 0.5 - e[1]));
+      return nearest;
+    };
+    int stars = 0;
+    for (int y = 0; y < out->height; ++y)
+      for (int x = 0; x < out->width; ++x) {
+        const std::uint8_t* o = out->at(x, y);
+        int most = 0;
+        for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(o[c] - before->at(x, y)[c]));
+        if (most <= 12) continue;
+        const double distance = fromEdge(x, y);
+        ASSERT_LT(distance, 28.0) << "a change far from the mask's edge at " << x << "," << y;
+        if (o[0] > 180 && o[1] < 130 && o[2] > 130) {
+          ++stars;
+          EXPECT_LT(distance, 14.0) << "a star away from the contour at " << x << "," << y;
+        }
+      }
+    EXPECT_GT(stars, 30);
+    int banded = 0;
+    for (const auto& e : edge) {
+      const std::uint8_t* o = out->at(static_cast<int>(e[0]), static_cast<int>(e[1]));
+      if (o[1] > 200 && o[2] > 180 && o[0] < 120) ++banded;
+    }
+    EXPECT_GT(banded, static_cast<int>(edge.size()) * 7 / 10);
+  }
+}
+
 }  // namespace
 }  // namespace glimmora::host
 

@@ -16,7 +16,9 @@ irises, brown rings about the pupils (landmarks 104 and 105), closed in frame CL
 skin, no white, iris or pupil); beside them iris.txt holds each frame's irises as a host's iris
 detection would give them (docs/formats.md, "Iris point file"): per eye 18 points round the drawn
 iris, an unused one and the centre, in pixels of the 720 x 1280 record, all seen but in the closed
-frame, where none is (`glimmora render --iris`).
+frame, where none is (`glimmora render --iris`). Its seg-masks/ holds each frame's person mask, as a
+host's person segmentation would give it: a grey PNG of the frame's size, 255 on every pixel of the
+face's skin ellipse (the person of the drawing) and 0 elsewhere (`glimmora render --seg-masks`).
 
 sparkle-walk is face-walk's walk (without irises) under a night sky: twelve bright specks, white
 squares of SPECK pixels on the patch grid of that size, stay where they are in the backdrop's upper
@@ -315,6 +317,28 @@ def build(hair=False, grainy=False, landmark_file=False, specks=False):
     return files
 
 
+def face_ellipse(points):
+    """The drawn face's skin ellipse in frame pixels: its centre and half axes."""
+    p = [(x / SCALE, y / SCALE) for x, y in points]
+    left, top, right, bottom = bounds(p[0:43])  # the contour and the brows
+    return ((left + right) / 2, (top + bottom) / 2), (right - left) / 2 + 2, (bottom - top) / 2 + 3
+
+
+def person_masks():
+    """face-walk's person masks: the face ellipse of every frame, 255 inside."""
+    files = {}
+    w, h = RECORD_W // SCALE, RECORD_H // SCALE
+    for i in range(FRAME_COUNT):
+        centre, roll = pose(i)
+        face_centre, rx, ry = face_ellipse(landmarks(centre, roll))
+        mask = [bytearray(w) for _ in range(h)]
+        for x, y in ellipse_pixels(face_centre, rx, ry, roll):
+            if 0 <= x < w and 0 <= y < h:
+                mask[y][x] = 255
+        files["seg-masks/mask%02d.png" % (i + 1)] = grey_png(w, h, mask)
+    return files
+
+
 def build_gestures():
     """Every file of gesture-walk: name to bytes."""
     files, lines = {}, []
@@ -343,6 +367,8 @@ def main():
                                                       ("sparkle-walk", False, False, False, True)):
         folder = os.path.join(root, "examples", "recordings", name)
         files = build_gestures() if name == "gesture-walk" else build(hair, grainy, landmark_file, specks)
+        if name == "face-walk":
+            files.update(person_masks())
         if "--check" in sys.argv:
             for file, data in files.items():
                 path = os.path.join(folder, file)

@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: glimmora render [--package DIR] --frames DIR|IMAGE [--points FILE] [--landmarks FILE]\n"
-    "                       --out DIR [--hair-masks DIR|IMAGE] [--iris FILE] [--size WxH] [--debug-points]\n"
+    "                       --out DIR [--hair-masks DIR|IMAGE] [--seg-masks DIR|IMAGE] [--iris FILE]\n"
+    "                       [--size WxH] [--debug-points]\n"
     "                       [--exec CALL]...\n"
     "       glimmora render [--package DIR] --camera [--count N] --out DIR [--size WxH]\n"
     "                       [--debug-points] [--exec CALL]...\n"
@@ -36,6 +37,8 @@ constexpr const char* kUsage =
     "  --points FILE: the frames' action point file (faces and actions, docs/formats.md)\n"
     "  --landmarks FILE: the frames' landmark point file: its faces, with their extra landmarks, take\n"
     "    the place of the point file's (beside --points, which then gives the actions, or instead of it)\n"
+    "  --hair-masks, --seg-masks: the frames' hair or person masks (red channel), one image a frame in\n"
+    "    name order, as a host that segments the picture itself hands them\n"
     "  --iris FILE: the frames' iris point file, one line a frame (docs/formats.md), as a host that finds\n"
     "    the irises itself hands them\n"
     "  --exec CALL: a host entry, Name(literal, ...), called after the package load (repeatable)\n"
@@ -127,21 +130,27 @@ std::vector<fs::path> Frames(const RenderOptions& options) {
   return *frames;
 }
 
-// The hair masks, one per frame in name order; a folder with fewer than the frames is refused.
-std::vector<fs::path> HairMasks(const RenderOptions& options, std::size_t frameCount) {
-  if (!options.hairMasks) return {};
+// The masks of one kind ("hair", "person"), one per frame in name order; a folder with fewer than the
+// frames is refused.
+std::vector<fs::path> MaskFiles(const std::optional<std::string>& option, const char* kind,
+                                std::size_t frameCount) {
+  if (!option) return {};
   std::string error;
-  std::optional<std::vector<fs::path>> masks = embedding::ListFrames(*options.hairMasks, error);
+  std::optional<std::vector<fs::path>> masks = embedding::ListFrames(*option, error);
   if (!masks) throw Failure{error};
   if (masks->size() < frameCount)
-    throw Failure{*options.hairMasks + ": " + std::to_string(masks->size()) + " hair masks for " +
+    throw Failure{*option + ": " + std::to_string(masks->size()) + " " + kind + " masks for " +
                   std::to_string(frameCount) + " frames"};
   CheckImages(*masks);
   return *masks;
 }
 
-// The mask image's red channel handed as the host's hair segmentation of the coming frame.
-void HandHairMask(Glimmora& effects, const fs::path& file) {
+std::vector<fs::path> HairMasks(const RenderOptions& options, std::size_t frameCount) {
+  return MaskFiles(options.hairMasks, "hair", frameCount);
+}
+
+// The mask image's red channel handed as the host's segmentation of that kind for the coming frame.
+void HandMask(Glimmora& effects, const fs::path& file, SegmentationMask::Kind kind) {
   std::optional<gpu::Image> image;
   {
     corelib::LogCapture quiet;  // the decoder's message: the failure line says it
@@ -150,11 +159,15 @@ void HandHairMask(Glimmora& effects, const fs::path& file) {
   if (!image) throw Failure{file.string() + ": not an image that can be read"};
   std::vector<std::uint8_t> mask(static_cast<std::size_t>(image->width) * image->height);
   for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = image->pixels[4 * i];
-  const SegmentationMask hair{.kind = SegmentationMask::Kind::Hair,
-                              .width = image->width,
-                              .height = image->height,
-                              .data = mask.data()};
-  if (!effects.SetSegmentationMask(hair)) throw Failure{file.string() + ": not a hair mask"};
+  const SegmentationMask handed{
+      .kind = kind, .width = image->width, .height = image->height, .data = mask.data()};
+  if (!effects.SetSegmentationMask(handed))
+    throw Failure{file.string() +
+                  (kind == SegmentationMask::Kind::Hair ? ": not a hair mask" : ": not a person mask")};
+}
+
+void HandHairMask(Glimmora& effects, const fs::path& file) {
+  HandMask(effects, file, SegmentationMask::Kind::Hair);
 }
 
 // The irises, one line per frame; a file with fewer lines than the frames is refused.
@@ -218,7 +231,8 @@ void Exec(Glimmora& effects, const std::string& command, RenderLog& log) {
 }
 
 void Start(Run& run, const RenderOptions& options, FrameSize size, const std::optional<fs::path>& config,
-           const std::vector<fs::path>& hairMasks, const std::vector<IrisKeypoints>& irises, RenderLog& log) {
+           const std::vector<fs::path>& hairMasks, const std::vector<fs::path>& segMasks,
+           const std::vector<IrisKeypoints>& irises, RenderLog& log) {
   run.effects = std::make_unique<Glimmora>(OptionsOf(options, size, run, log));
   Glimmora& effects = *run.effects;
   if (!effects.Draws()) throw Failure{"no headless GPU device can be made on this machine"};
@@ -233,6 +247,7 @@ void Start(Run& run, const RenderOptions& options, FrameSize size, const std::op
   effects.Call("SetDebugPointShow", {options.debugPoints});
   effects.AttachRenderTarget(run.output->Framebuffer(), run.output->Texture());
   if (!hairMasks.empty()) HandHairMask(effects, hairMasks.front());  // what the settling frames see
+  if (!segMasks.empty()) HandMask(effects, segMasks.front(), SegmentationMask::Kind::Portrait);
   HandIrises(effects, irises, 0);
   if (config) {
     log.ForgetErrors();
@@ -268,6 +283,7 @@ void Render(const RenderOptions& options) {
   CheckInputs(options);
   const std::vector<fs::path> frames = options.camera ? std::vector<fs::path>{} : Frames(options);
   const std::vector<fs::path> hairMasks = HairMasks(options, frames.size());
+  const std::vector<fs::path> segMasks = MaskFiles(options.segMasks, "person", frames.size());
   const std::vector<IrisKeypoints> irises = Irises(options, frames.size());
   const FrameSize size = options.size     ? *options.size
                          : options.camera ? kCameraSize
@@ -275,12 +291,13 @@ void Render(const RenderOptions& options) {
   const fs::path logFile = fs::path(options.out) / "render.log";
   RenderLog log(logFile.string());
   Run run;
-  Start(run, options, size, config, hairMasks, irises, log);
+  Start(run, options, size, config, hairMasks, segMasks, irises, log);
   const std::size_t count = options.camera ? static_cast<std::size_t>(options.count) : frames.size();
   ProgressBar progress(count);
   for (std::size_t index = 0; index < count; ++index) {
     if (index > 0) ++*run.tick;  // the first output frame is the image the settling frames show
     if (!hairMasks.empty()) HandHairMask(*run.effects, hairMasks[index]);
+    if (!segMasks.empty()) HandMask(*run.effects, segMasks[index], SegmentationMask::Kind::Portrait);
     HandIrises(*run.effects, irises, index);
     run.effects->Frame();                       // the source moves on to the next image and asks for it
     if (!options.camera) run.effects->Frame();  // the recorded image has arrived and is shown

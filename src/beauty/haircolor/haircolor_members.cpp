@@ -70,17 +70,7 @@ value::Value TexturePath() {
 
 value::Value Choice(const std::vector<std::pair<std::string_view, double>>& choices, RealGet get,
                     RealSet set) {
-  value::Values values, names;
-  for (const auto& [key, number] : choices) {
-    names.push_back(value::Value(std::string(key)));
-    values.push_back(value::Num(number));
-  }
-  value::ClassPtr combo = core::Extend(core::types::ScriptTypes().ComboType);
-  core::types::SetComboData(combo, values, names);
-  value::TablePtr descriptor = core::Construct(combo);
-  descriptor->rawset("get", RealGetter(get));
-  descriptor->rawset("set", RealSetter(set));
-  return value::Value(descriptor);
+  return value::Value(core::types::NamedChoices(choices, RealGetter(get), RealSetter(set)));
 }
 
 value::Value SegmentReference() {

@@ -1,6 +1,9 @@
 #include "core/types/choice_types.h"
 
+#include <string>
+
 #include "core/types/descriptor.h"
+#include "core/types/script_types.h"
 #include "value/error.h"
 
 namespace glimmora::core::types {
@@ -83,6 +86,21 @@ ChoiceTypes DefineChoiceTypes(const ClassPtr& baseType) {
 
 void SetComboData(const ClassPtr& combo, const Values& values, const Values& names) {
   CallMethod(Value(combo), "SetData", {Value(Table::List(values)), Value(Table::List(names))});
+}
+
+TablePtr NamedChoices(const std::vector<std::pair<std::string_view, double>>& choices, const Value& get,
+                      const Value& set) {
+  Values values, names;
+  for (const auto& [key, number] : choices) {
+    names.push_back(Value(std::string(key)));
+    values.push_back(Num(number));
+  }
+  ClassPtr combo = Extend(ScriptTypes().ComboType);
+  SetComboData(combo, values, names);
+  TablePtr descriptor = Construct(combo);
+  descriptor->rawset("get", get);
+  descriptor->rawset("set", set);
+  return descriptor;
 }
 
 Value GetComboData(const Value& descriptor, const Value& object) {

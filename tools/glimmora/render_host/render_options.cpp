@@ -36,6 +36,8 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     options.hairMasks = std::move(value);
   } else if (name == "--iris") {
     options.iris = std::move(value);
+  } else if (name == "--seg-masks") {
+    options.segMasks = std::move(value);
   } else if (name == "--exec") {
     options.exec.push_back(std::move(value));
   } else if (name == "--video-page") {
@@ -60,7 +62,8 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
 // The video page takes its frames from its file: the camera's options do not go with it.
 std::optional<RenderOptions> CheckVideoPageOptions(RenderOptions options, std::string& error) {
   if (options.package || !options.frames.empty() || options.points || options.landmarks ||
-      options.hairMasks || options.iris || options.camera || options.debugPoints || !options.exec.empty()) {
+      options.hairMasks || options.segMasks || options.iris || options.camera || options.debugPoints ||
+      !options.exec.empty()) {
     error = "--video-page takes only --out, --size and --platform";
     return std::nullopt;
   }
@@ -92,7 +95,8 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
     }
     if (name != "--package" && name != "--frames" && name != "--points" && name != "--landmarks" &&
         name != "--hair-masks" && name != "--out" && name != "--size" && name != "--count" &&
-        name != "--exec" && name != "--video-page" && name != "--platform" && name != "--iris") {
+        name != "--exec" && name != "--video-page" && name != "--platform" && name != "--iris" &&
+        name != "--seg-masks") {
       error = "unknown option '" + std::string(name) + "'";
       return std::nullopt;
     }
@@ -114,6 +118,10 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
   }
   if (options.camera && options.hairMasks) {
     error = "--hair-masks goes with recorded --frames, not with --camera";
+    return std::nullopt;
+  }
+  if (options.camera && options.segMasks) {
+    error = "--seg-masks goes with recorded --frames, not with --camera";
     return std::nullopt;
   }
   if (options.camera && options.iris) {
