@@ -16,6 +16,7 @@
 #include "blueprint/nodes/event_nodes.h"
 #include "blueprint/nodes/flow_nodes.h"
 #include "blueprint/nodes/mathfunction/maths_nodes.h"
+#include "blueprint/nodes/tamrixengine/engine_component_nodes.h"
 #include "blueprint/nodes/tamrixengine/transform_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
 
@@ -26,6 +27,7 @@ std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
                                      ControlFlowNodes(rt), ArrayNodes(),       EventSensorNodes(rt),
                                      TransformNodes(rt)};
   for (NodeFolder& folder : MathFunctionFolders(rt)) folders.push_back(std::move(folder));
+  for (NodeFolder& folder : EngineComponentFolders(rt)) folders.push_back(std::move(folder));
   return folders;
 }
 

@@ -188,6 +188,18 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "event: bluecore.bluenodes.event.tick _OnTick " + event,
           "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,
           "event.record: bluecore.bluenodes.event.record.onrecordstop _OnRecordStop " + event,
+          "event.rigidbodycomponent: bluecore.bluenodes.event.rigidbodycomponent.begin_overlay_regex Begin "
+          "Overlay " +
+              event,
+          "event.rigidbodycomponent: bluecore.bluenodes.event.rigidbodycomponent.end_overlay_regex End "
+          "Overlay " +
+              event,
+          "event.rigidbodycomponent: bluecore.bluenodes.event.rigidbodycomponent.keep_overlay_regex Keep "
+          "Overlay " +
+              event,
+          "event.rigidbodycomponent: bluecore.bluenodes.event.rigidbodycomponent.oncollisionenter "
+          "_OnCollisionEnter " +
+              event,
           "event.sensors: bluecore.bluenodes.event.sensors.move Touch Move " + event,
           "event.sensors: bluecore.bluenodes.event.sensors.press Touch Press " + event,
           "event.sensors: bluecore.bluenodes.event.sensors.release Touch Release " + event,
@@ -311,6 +323,56 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.cos Cos " + pure,
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.sin Sin " + pure,
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.tan Tan " + pure,
+          "tamrixengine.componet.frameanimation: "
+          "bluecore.bluenodes.tamrixengine.componet.frameanimation.loop FrameAniLoop " +
+              member,
+          "tamrixengine.componet.frameanimation: "
+          "bluecore.bluenodes.tamrixengine.componet.frameanimation.play FrameAniPlay " +
+              member,
+          "tamrixengine.componet.frameanimation: "
+          "bluecore.bluenodes.tamrixengine.componet.frameanimation.reset FrameAniReset " +
+              member,
+          "tamrixengine.componet.frameanimation: "
+          "bluecore.bluenodes.tamrixengine.componet.frameanimation.stop FrameAniStop " +
+              member,
+          "tamrixengine.componet.light: bluecore.bluenodes.tamrixengine.componet.light.set_color SetColor " +
+              member,
+          "tamrixengine.componet.physic.rigidbody: "
+          "bluecore.bluenodes.tamrixengine.componet.physic.rigidbody.clean_motion CleanMotion " +
+              member,
+          "tamrixengine.componet.render: bluecore.bluenodes.tamrixengine.componet.render.set_quad2d_uv "
+          "SetQuad2dUV " +
+              member,
+          "tamrixengine.componet.render: bluecore.bluenodes.tamrixengine.componet.render.set_vertex "
+          "SetVertex " +
+              member,
+          "tamrixengine.componet.render: bluecore.bluenodes.tamrixengine.componet.render.settextquad "
+          "SetTexQuad " +
+              member,
+          "tamrixengine.componet.script: bluecore.bluenodes.tamrixengine.componet.script.get_script_color "
+          "GetScriptColor " +
+              member,
+          "tamrixengine.componet.script: "
+          "bluecore.bluenodes.tamrixengine.componet.script.get_script_quaternion GetScriptQuaternion " +
+              member,
+          "tamrixengine.componet.script: bluecore.bluenodes.tamrixengine.componet.script.get_script_vector1 "
+          "GetScriptVector1 " +
+              member,
+          "tamrixengine.componet.script: bluecore.bluenodes.tamrixengine.componet.script.get_script_vector3 "
+          "GetScriptVector3 " +
+              member,
+          "tamrixengine.componet.script: bluecore.bluenodes.tamrixengine.componet.script.set_script_color "
+          "SetScriptColor " +
+              member,
+          "tamrixengine.componet.script: bluecore.bluenodes.tamrixengine.componet.script.set_script_filepath "
+          "SetScriptFilePath " +
+              member,
+          "tamrixengine.componet.script: bluecore.bluenodes.tamrixengine.componet.script.set_script_vector1 "
+          "SetScriptVector1 " +
+              member,
+          "tamrixengine.componet.script: bluecore.bluenodes.tamrixengine.componet.script.set_script_vector3 "
+          "SetScriptVector3 " +
+              member,
           "tamrixengine.componet.transform: "
           "bluecore.bluenodes.tamrixengine.componet.transform.from_ndc_to_world NDC->World " +
               member,
