@@ -5,6 +5,7 @@
 // rows 32 to 63.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "platform/gpu/image.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_system.h"
+#include "platform/tamrixcore/metadata.h"
 #include "runtime/runtime.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
@@ -90,6 +93,88 @@ TEST_F(TextQuadPixels, TheQuadCoversThePixelsItsPositionAndSizeName) {
     }
   EXPECT_EQ(covered, 18 * 32) << "every pixel of the quad";
   EXPECT_EQ(stray, 0) << "and none outside it";
+}
+
+// A picture of four coloured quarters, its top row first: red top-left, green top-right, blue
+// bottom-left, white bottom-right.
+gpu::Image Quarters(int size) {
+  gpu::Image image = gpu::MakeImage(size, size, 4);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const bool right = x >= size / 2, bottom = y >= size / 2;
+      const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(!bottom && !right ? 255
+                                                             : bottom && right ? 255
+                                                                               : 0),
+                                   static_cast<std::uint8_t>(!bottom && right  ? 255
+                                                             : bottom && right ? 255
+                                                                               : 0),
+                                   static_cast<std::uint8_t>(bottom ? 255 : 0)};
+      std::uint8_t* p = image.at(x, y);
+      p[0] = rgb[0], p[1] = rgb[1], p[2] = rgb[2], p[3] = 255;
+    }
+  return image;
+}
+
+TEST_F(TextQuadPixels, SetQuad2dUVShowsThePartOfTheTextureItsCornersSample) {
+  // The corners' coordinates count v upward from the picture's bottom: a square inside (0, 0) to
+  // (0.5, 0.5) lies in its bottom-left quarter (blue), which then fills the whole view; with the
+  // defaults the whole picture shows upright.
+  tamrixcore::RenderPtr render = ::glimmora::testing::QuadRender(scene, ::glimmora::testing::kBlit);
+  const int slot = engine.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+  ASSERT_TRUE(render->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(
+                                             maths::vector2(64, 64), Quarters(64).pixels)));
+  ASSERT_TRUE(render->CreateResource());
+  struct Case {
+    std::map<std::int64_t, Value> corners;
+    std::string topLeft, topRight, bottomLeft, bottomRight;  // colours near the view's corners
+  };
+  const std::string red = "(255, 0, 0, 255)", green = "(0, 255, 0, 255)", blue = "(0, 0, 255, 255)",
+                    white = "(255, 255, 255, 255)";
+  const Case cases[] = {
+      {{}, red, green, blue, white},
+      {{{2, Value(maths::vector2(0.0f, 0.0f))},
+        {3, Value(maths::vector2(0.0f, 0.5f))},
+        {4, Value(maths::vector2(0.5f, 0.0f))},
+        {5, Value(maths::vector2(0.5f, 0.5f))}},
+       blue,
+       blue,
+       blue,
+       blue},
+      // A mirror: left and right swapped.
+      {{{2, Value(maths::vector2(1.0f, 0.0f))},
+        {3, Value(maths::vector2(1.0f, 1.0f))},
+        {4, Value(maths::vector2(0.0f, 0.0f))},
+        {5, Value(maths::vector2(0.0f, 1.0f))}},
+       green,
+       red,
+       white,
+       blue},
+  };
+  for (const Case& c : cases) {  // the second and third runs change the kept quad in place
+    if (graph && graph->isrunning) graph->Stop();
+    graph = blueprint::BluePrint::Make();
+    graph->rawset("Node", Value(render->GetHostNode()));
+    GraphDescription d;
+    d.nodes = {{"start", "bluecore.bluenodes.event.start"},
+               {"uv", "bluecore.bluenodes.tamrixengine.componet.render.set_quad2d_uv", c.corners}};
+    d.links = {Exec("start", 1, "uv")};
+    blueprint::testing::BuildGraph(*graph, d);
+    graph->Awake();
+    ASSERT_TRUE(graph->CompileCode()) << graph->GetErrorMessage().value_or("");
+    graph->Run();
+    graph->Start();
+    engine.GetFramework().Draw();
+    ASSERT_TRUE(gpu->LastFrameDrawn());
+    const gpu::Image image = device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});
+    ASSERT_EQ(image.width, kWidth);
+    using ::glimmora::testing::PixelText;
+    // Ten pixels in from each corner: clear of the blending along the view's edges.
+    EXPECT_EQ(PixelText(image, 10, 10), c.topLeft);
+    EXPECT_EQ(PixelText(image, kWidth - 11, 10), c.topRight);
+    EXPECT_EQ(PixelText(image, 10, kHeight - 11), c.bottomLeft);
+    EXPECT_EQ(PixelText(image, kWidth - 11, kHeight - 11), c.bottomRight);
+  }
+  EXPECT_EQ(render->GetVertexStream()->GetVertexCount(), 4u);
 }
 
 }  // namespace
