@@ -1,5 +1,7 @@
 #include "blueprint_package.h"
 
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/scene_manager.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::camera::scene_testing {
@@ -17,6 +19,14 @@ void Touch(CameraEntry& main, tamrixcore::TouchInfo::TouchType phase, std::int64
   auto touch = std::make_shared<tamrixcore::TouchInfo>();
   touch->AddPoint(phase, id, at);
   main.CallEntry("OnTouch", {value::Value(touch)});
+}
+
+tamrixcore::NodePtr LoadedNode(const std::string& name) {
+  for (const tamrixcore::ScenePtr& scene :
+       runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().GetAllScenes())
+    for (const tamrixcore::NodePtr& node : scene->AllNodes())
+      if (node->GetName() == name) return node;
+  return nullptr;
 }
 
 std::string WriteBlueprintPackage(const std::string& folder, const std::vector<BlueprintMaker>& blueprints) {

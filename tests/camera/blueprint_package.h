@@ -24,6 +24,9 @@ BlueprintMaker FromDescription(blueprint::testing::GraphDescription description,
 // The host's touch of one point handed to the entry (OnTouch), as the engine's framework hands it.
 void Touch(CameraEntry& main, tamrixcore::TouchInfo::TouchType phase, std::int64_t id, maths::vector2 at);
 
+// The first node of that name in the loaded scenes, or null.
+tamrixcore::NodePtr LoadedNode(const std::string& name);
+
 // Registers the trace nodes in the current runtime and writes the package; answers its config path.
 std::string WriteBlueprintPackage(const std::string& folder, const std::vector<BlueprintMaker>& blueprints);
 

@@ -33,14 +33,6 @@ using value::Value;
 // sizes (a box of half extent 0.5, a sphere of radius 0.5).
 constexpr float kFloorTop = 0.5f, kBallRadius = 0.5f, kBallStart = 3.0f;
 
-tamrixcore::NodePtr Loaded(const std::string& name) {
-  for (const tamrixcore::ScenePtr& scene :
-       runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().GetAllScenes())
-    for (const tamrixcore::NodePtr& node : scene->AllNodes())
-      if (node->GetName() == name) return node;
-  return nullptr;
-}
-
 class CollisionPackage : public EntryTest {
  protected:
   testing::TempDir dir;
@@ -83,7 +75,7 @@ TEST_F(CollisionPackage, ABallLandingOnTheFloorColoursItsLightAndIsStopped) {
   ASSERT_TRUE(main.GlimmoraLoadResource(config));
   EXPECT_FALSE(log.Contains("---blue compile fail---"));
 
-  tamrixcore::NodePtr floor = Loaded("marker"), ball = Loaded("ball2");
+  tamrixcore::NodePtr floor = scene_testing::LoadedNode("marker"), ball = scene_testing::LoadedNode("ball2");
   ASSERT_TRUE(floor && ball);
   auto light = floor->GetComponentAs<tamrixcore::LightComponent>(tamrixcore::CT_LIGHT);
   auto ballBody = ball->GetComponentAs<tamrixcore::RigidBodyComponent>(tamrixcore::CT_RIGID_BODY);

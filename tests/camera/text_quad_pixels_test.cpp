@@ -50,6 +50,27 @@ class TextQuadPixels : public ::testing::Test {
     gpu_engine::GpuRenderDevice::Uninstall();
   }
 
+  // A fresh graph on the render's node whose start step runs the render node of `file` with the
+  // literals; then a frame is drawn and read back.
+  gpu::Image RunAndDraw(const tamrixcore::RenderPtr& render, const std::string& file,
+                        std::map<std::int64_t, Value> literals) {
+    if (graph && graph->isrunning) graph->Stop();
+    graph = blueprint::BluePrint::Make();
+    graph->rawset("Node", Value(render->GetHostNode()));
+    GraphDescription d;
+    d.nodes = {{"start", "bluecore.bluenodes.event.start"},
+               {"node", "bluecore.bluenodes.tamrixengine.componet.render." + file, std::move(literals)}};
+    d.links = {Exec("start", 1, "node")};
+    blueprint::testing::BuildGraph(*graph, d);
+    graph->Awake();
+    EXPECT_TRUE(graph->CompileCode()) << graph->GetErrorMessage().value_or("");
+    graph->Run();
+    graph->Start();
+    engine.GetFramework().Draw();
+    EXPECT_TRUE(gpu->LastFrameDrawn());
+    return device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});
+  }
+
   tamrixcore::Engine& engine = runtime::Current().Get<tamrixcore::Engine>();
   gpu::GlesDevice* device = nullptr;
   std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
@@ -64,23 +85,9 @@ TEST_F(TextQuadPixels, TheQuadCoversThePixelsItsPositionAndSizeName) {
   ASSERT_TRUE(render->CreateResource());
   render->SetParameter("FLAT_COLOR", Value(maths::vector4(1, 0, 0, 1)));
 
-  graph = blueprint::BluePrint::Make();
-  graph->rawset("Node", Value(render->GetHostNode()));
-  GraphDescription d;
-  d.nodes = {{"start", "bluecore.bluenodes.event.start"},
-             {"quad",
-              "bluecore.bluenodes.tamrixengine.componet.render.settextquad",
-              {{2, Value(maths::vector2(0.1f, 0.9f))}, {3, value::Int(18)}, {4, value::Int(32)}}}};
-  d.links = {Exec("start", 1, "quad")};
-  blueprint::testing::BuildGraph(*graph, d);
-  graph->Awake();
-  ASSERT_TRUE(graph->CompileCode()) << graph->GetErrorMessage().value_or("");
-  graph->Run();
-  graph->Start();
-
-  engine.GetFramework().Draw();
-  ASSERT_TRUE(gpu->LastFrameDrawn());
-  const gpu::Image image = device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});
+  const gpu::Image image =
+      RunAndDraw(render, "settextquad",
+                 {{2, Value(maths::vector2(0.1f, 0.9f))}, {3, value::Int(18)}, {4, value::Int(32)}});
   ASSERT_EQ(image.width, kWidth);
   const std::string red = "(255, 0, 0, 255)", blue = "(0, 0, 255, 255)";
   int covered = 0, stray = 0;
@@ -151,21 +158,7 @@ TEST_F(TextQuadPixels, SetQuad2dUVShowsThePartOfTheTextureItsCornersSample) {
        blue},
   };
   for (const Case& c : cases) {  // the second and third runs change the kept quad in place
-    if (graph && graph->isrunning) graph->Stop();
-    graph = blueprint::BluePrint::Make();
-    graph->rawset("Node", Value(render->GetHostNode()));
-    GraphDescription d;
-    d.nodes = {{"start", "bluecore.bluenodes.event.start"},
-               {"uv", "bluecore.bluenodes.tamrixengine.componet.render.set_quad2d_uv", c.corners}};
-    d.links = {Exec("start", 1, "uv")};
-    blueprint::testing::BuildGraph(*graph, d);
-    graph->Awake();
-    ASSERT_TRUE(graph->CompileCode()) << graph->GetErrorMessage().value_or("");
-    graph->Run();
-    graph->Start();
-    engine.GetFramework().Draw();
-    ASSERT_TRUE(gpu->LastFrameDrawn());
-    const gpu::Image image = device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});
+    const gpu::Image image = RunAndDraw(render, "set_quad2d_uv", c.corners);
     ASSERT_EQ(image.width, kWidth);
     using ::glimmora::testing::PixelText;
     // Ten pixels in from each corner: clear of the blending along the view's edges.

@@ -28,12 +28,8 @@ constexpr const char* kTransform = "bluecore.bluenodes.tamrixengine.componet.tra
 
 // The marker's transform in the loaded scenes.
 std::shared_ptr<tamrixcore::TransformComponent> LoadedMarker() {
-  for (const tamrixcore::ScenePtr& scene :
-       runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().GetAllScenes())
-    for (const tamrixcore::NodePtr& node : scene->AllNodes())
-      if (node->GetName() == "marker")
-        return node->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM);
-  return nullptr;
+  tamrixcore::NodePtr marker = scene_testing::LoadedNode("marker");
+  return marker ? marker->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM) : nullptr;
 }
 
 class TouchTransformPackage : public EntryTest {

@@ -49,12 +49,18 @@ bool Registered(const BlueNode& node, const Value& instance, const std::string& 
   return false;
 }
 
-template <MemberKind Kind>
-class GetScriptMember : public GetScriptValue {
+// A script-member node of a template (GetScriptValue, SetScriptValue) offering the members of a kind.
+template <class Template, MemberKind Kind>
+class OfKind : public Template {
  public:
   bool _IsRightType(const Value& name, const Value& value, const Value& instance) const override {
     return name.isString() && IsMemberOfKind(Kind, *name.asString(), value, instance);
   }
+};
+
+template <MemberKind Kind>
+class GetScriptMember : public OfKind<GetScriptValue, Kind> {
+ public:
   value::Values _OnUpdate(const value::Values& args) override {
     const Value& instance = InputAt(args, 1);
     const std::string name = NameOf(args);
@@ -73,11 +79,8 @@ double FirstComponent(const Value& value) {
 }
 
 template <MemberKind Kind>
-class SetScriptMember : public SetScriptValue {
+class SetScriptMember : public OfKind<SetScriptValue, Kind> {
  public:
-  bool _IsRightType(const Value& name, const Value& value, const Value& instance) const override {
-    return name.isString() && IsMemberOfKind(Kind, *name.asString(), value, instance);
-  }
   value::Values _OnUpdate(const value::Values& args) override {
     const Value& instance = InputAt(args, 1);
     const std::string name = NameOf(args);
