@@ -8,6 +8,7 @@
 
 #include "blueprint/members/reference_nodes.h"
 #include "blueprint/templates/overlay_base.h"
+#include "blueprint_events/event_dispatcher.h"
 #include "engine/components/physics_ar_script_wrappers.h"
 #include "engine_node_graph.h"
 #include "platform/tamrixcore/physics_components.h"
@@ -147,6 +148,17 @@ TEST_F(CollisionNodes, AMalformedPatternMatchesNothingAndTheOtherListenersRun) {
   Start(d);
   Touching({ball});
   EXPECT_EQ(testing::TakeTraceLines(log), (std::vector<std::string>{testing::TraceLine("any", "nil")}));
+}
+
+TEST_F(CollisionNodes, AnOverlapEventWithoutItsRecordRunsNothing) {
+  testing::BuiltNodes nodes = Start(AllEvents());
+  auto& bus = rt->Get<blueprint_events::EventDispatcher>();
+  for (std::string_view type : {blueprint_defined::Event::CollisionEvent::BeginOverlay,
+                                blueprint_defined::Event::CollisionEvent::KeepOverlay,
+                                blueprint_defined::Event::CollisionEvent::EndOverlay})
+    bus.PushEvent({Value(body->GetContentPath()), Value(type), Value("not a record")});
+  EXPECT_TRUE(testing::TakeTraceLines(log).empty());
+  EXPECT_TRUE(nodes.at("begin")->outputResults.empty());
 }
 
 TEST_F(CollisionNodes, ABodyDestroyedWhileTouchingGivesNoEnd) {

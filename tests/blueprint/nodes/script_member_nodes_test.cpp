@@ -172,6 +172,17 @@ TEST_F(ScriptMemberNodes, GetNodesReadThroughTheDescriptor) {
   }
 }
 
+TEST_F(ScriptMemberNodes, WithoutAnInstanceAGetYieldsNothingAndASetChangesNothing) {
+  GraphDescription d;
+  d.nodes = {{"get", Script("get_script_vector3")}, {"set", Script("set_script_vector3")}};
+  testing::BuiltNodes nodes = testing::BuildGraph(*bp, d);
+  const value::Values args{Value(), Value("offset"), Value(maths::vector3(9.0f))};
+  EXPECT_TRUE(nodes.at("get")->_OnUpdate(args).empty());
+  EXPECT_TRUE(nodes.at("set")->_OnUpdate(args).empty());
+  EXPECT_EQ(instance->rawget("offset"), Value(maths::vector3(1, 2, 3)));
+  EXPECT_FALSE(log.Contains(corelib::LogLevel::Error, "no member"));
+}
+
 TEST_F(ScriptMemberNodes, SetNodesWriteThroughTheDescriptor) {
   struct Case {
     const char* file;

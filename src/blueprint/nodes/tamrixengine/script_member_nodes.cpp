@@ -43,7 +43,8 @@ std::string NameOf(const value::Values& args) {
 }
 
 bool Registered(const BlueNode& node, const Value& instance, const std::string& name) {
-  if (!instance.isAbsent() && !core::GetTypeInfomation(instance, name).isAbsent()) return true;
+  if (!instance.isTable()) return false;  // nothing arrived: the node yields nothing
+  if (!core::GetTypeInfomation(instance, name).isAbsent()) return true;
   core::ERROR("[" + node.GetName() + "] " + std::to_string(node.uid) + " no member " + name +
               " on the script instance");
   return false;

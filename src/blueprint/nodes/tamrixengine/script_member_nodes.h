@@ -6,7 +6,9 @@
 // Each row offers in its list only the members whose current value fits it; a file-path member is
 // one registered with a FilePathType descriptor that holds no native object (a path, not a texture).
 // Decided: a get node whose member is not registered on the instance yields nothing and logs
-// "[<node>] <uid> no member <name> on the script instance"; a set node then changes nothing.
+// "[<node>] <uid> no member <name> on the script instance"; a set node then changes nothing. With no
+// instance at input 1 (an upstream node yielded none) a get node yields nothing and a set node
+// changes nothing.
 #include <string_view>
 
 #include "blueprint/nodes/node_declaration.h"

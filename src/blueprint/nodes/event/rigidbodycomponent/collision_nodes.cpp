@@ -25,8 +25,12 @@ class OverlapNode : public OverLayBase {
   std::string_view _GetType() const override { return Type; }
   value::Values _OnUpdate(const value::Values& args) override {
     const Value& params = InputAt(args, 1);
-    if (!Overlaps(params)) return {};
     const value::Table* record = params.tablePointer();
+    if (!record) {  // an event without its record runs nothing
+      nextExecIdx = BREAK;
+      return {};
+    }
+    if (!Overlaps(params)) return {};
     value::Values outputs{record->rawget("otherNode"), record->rawget("otherComp")};
     if (WithPoints) outputs.push_back(record->rawget("collisionPointInfo"));
     return outputs;
