@@ -21,13 +21,17 @@ void Touch(CameraEntry& main, tamrixcore::TouchInfo::TouchType phase, std::int64
   main.CallEntry("OnTouch", {value::Value(touch)});
 }
 
-std::shared_ptr<tamrixcore::TransformComponent> LoadedMarker() {
+tamrixcore::NodePtr LoadedNode(const std::string& name) {
   for (const tamrixcore::ScenePtr& scene :
        runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().GetAllScenes())
     for (const tamrixcore::NodePtr& node : scene->AllNodes())
-      if (node->GetName() == "marker")
-        return node->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM);
+      if (node->GetName() == name) return node;
   return nullptr;
+}
+
+std::shared_ptr<tamrixcore::TransformComponent> LoadedMarker() {
+  tamrixcore::NodePtr marker = LoadedNode("marker");
+  return marker ? marker->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM) : nullptr;
 }
 
 std::string WriteBlueprintPackage(const std::string& folder, const std::vector<BlueprintMaker>& blueprints) {

@@ -27,6 +27,8 @@ void Touch(CameraEntry& main, tamrixcore::TouchInfo::TouchType phase, std::int64
 
 // The transform of the package scene's "marker" among the loaded scenes; null when none is loaded.
 std::shared_ptr<tamrixcore::TransformComponent> LoadedMarker();
+// The first node of that name in the loaded scenes, or null.
+tamrixcore::NodePtr LoadedNode(const std::string& name);
 
 // Registers the trace nodes in the current runtime and writes the package; answers its config path.
 std::string WriteBlueprintPackage(const std::string& folder, const std::vector<BlueprintMaker>& blueprints);

@@ -20,6 +20,7 @@
 #include "blueprint/nodes/event_nodes.h"
 #include "blueprint/nodes/flow_nodes.h"
 #include "blueprint/nodes/mathfunction/maths_nodes.h"
+#include "blueprint/nodes/tamrixengine/engine_component_nodes.h"
 #include "blueprint/nodes/tamrixengine/transform_nodes.h"
 #include "blueprint/nodes/tamrixengine/vision_component_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
@@ -36,6 +37,7 @@ std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
   folders.push_back(EventCatFaceNodes(rt));
   folders.push_back(EventRecognitionNodes(rt));
   for (NodeFolder& folder : VisionComponentFolders(rt)) folders.push_back(std::move(folder));
+  for (NodeFolder& folder : EngineComponentFolders(rt)) folders.push_back(std::move(folder));
   return folders;
 }
 

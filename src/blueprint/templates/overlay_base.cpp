@@ -10,6 +10,7 @@
 #include "core/types/script_types.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::blueprint {
@@ -24,6 +25,14 @@ std::string ContentPathOf(const value::Value& component) {
   return native && !native->isReleased() ? native->GetContentPath() : std::string();
 }
 
+std::string ListenedRigidBodyPath(const value::Value& componentOrNode) {
+  if (auto node = componentOrNode.asHandleOf<tamrixcore::Node>(); node && !node->isReleased()) {
+    auto body = node->GetComponent(tamrixcore::CT_RIGID_BODY);
+    return body ? ContentPathOf(value::Value(body)) : std::string();
+  }
+  return ContentPathOf(componentOrNode);
+}
+
 void OverLayBase::DeclareTemplate(BlueNodeClass& cls) {
   const value::Value self(runtime::Current().Get<BlueMarkers>().BlueSelf());
   cls.SetFunctionName("End Overlay");
@@ -32,7 +41,7 @@ void OverLayBase::DeclareTemplate(BlueNodeClass& cls) {
   cls.RegisterInput(1, NativeTypeValue(*tamrixcore::ComponentTypeRecord(tamrixcore::CT_RIGID_BODY)),
                     "component", "刚体组件", self);
   cls.RegisterInput(2, value::Value(core::types::ScriptTypes().StringType), "regex", "regex",
-                    value::Value(""));
+                    value::Value(blueprint_defined::EMPTY_STRING));
   cls.RegisterExecOutput(TRIGGER, "exec", "exec");
 }
 
@@ -51,7 +60,7 @@ bool OverLayBase::RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint
   const std::string* text = pattern.asString();
   regexString = text && *text != blueprint_defined::EMPTY_STRING ? *text : std::string();
   runtime::Current().Get<blueprint_events::EventDispatcher>().RegisterCallback(
-      value::Value(ContentPathOf(InputAt(inputs, 1))), value::Value(_GetType()), entry,
+      value::Value(ListenedRigidBodyPath(InputAt(inputs, 1))), value::Value(_GetType()), entry,
       value::Value(owner.shared_from_this()));
   return true;
 }
@@ -60,7 +69,10 @@ bool OverLayBase::_OnCompile() {
   compileResult.reset();
   if (!BlueNode::_OnCompile()) return false;
   BlueNodePtr linked = LinkedNodeOf(*this, 1);
-  if (!linked) return FailWith(*this, blueprint_defined::EHINT::PIN_1_EMPTY);
+  if (!linked) {  // a hint: the node listens on the host's body
+    compileResult = std::string(blueprint_defined::EHINT::PIN_1_EMPTY);
+    return true;
+  }
   const value::Value component = HeldBy(*linked, "comp");
   if (linked->IsNodeType(blueprint_defined::COMPONENT_NODE) && component.isAbsent())
     return FailWith(*this, blueprint_defined::EHINT::NOT_LINK_TO_COMP);

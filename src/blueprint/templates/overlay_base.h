@@ -7,6 +7,7 @@
 //
 // Pins the template gives a derived class: data input 1 "component" (the rigid-body component,
 // default the self marker), data input 2 "regex" (text, default ""), exec output 1 "exec".
+// Compiling, an unlinked input 1 is only a hint (PIN_1_EMPTY): the node listens on the host's body.
 #include <string>
 #include <string_view>
 
@@ -44,5 +45,8 @@ class OverLayBase : public BlueNode {
 bool IsDataInput(const value::TablePtr& pin, std::int64_t argId);
 // The content path of a component value, empty for anything else.
 std::string ContentPathOf(const value::Value& component);
+// The content path a rigid-body event node listens on: the component's, or that of the rigid body of
+// a scene node (the host, for a pin left at its default); empty for anything else.
+std::string ListenedRigidBodyPath(const value::Value& componentOrNode);
 
 }  // namespace glimmora::blueprint

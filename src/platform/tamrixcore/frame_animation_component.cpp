@@ -65,6 +65,17 @@ void FrameAnimationComponent::Reset() {
   for (const auto& e : entities_) e->Clock().Reset();
 }
 
+void FrameAnimationComponent::PlayEntities() {
+  for (const auto& e : entities_) {
+    e->Clock().Loop = e->isloop;
+    e->Clock().Play();
+  }
+}
+
+void FrameAnimationComponent::StopEntities() {
+  for (const auto& e : entities_) e->Clock().Stop();
+}
+
 void FrameAnimationComponent::OnUpdate(double timespan) {
   if (ownerStepped_) return;  // stepped by its owner (UpdatePlayer)
   for (const auto& e : entities_) e->Clock().Advance(timespan);

@@ -76,6 +76,10 @@ class FrameAnimationComponent : public IComponent {
   bool Stop(std::int64_t index);
   bool Reset(std::int64_t index);
   void Reset();
+  // Every entity from where it stands, each looping by its `isloop` (a finished one starts again).
+  void PlayEntities();
+  // Stops every entity where it stands.
+  void StopEntities();
 
   void Release() override;
 

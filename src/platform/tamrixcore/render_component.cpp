@@ -186,6 +186,14 @@ void RenderComponent::BindSharedBuffers(const RenderObjectMeshMetadata& mesh) {
     indices_ = resources.SharedIndexBuffer(mesh.IndexName, mesh.Indices);
 }
 
+bool RenderComponent::ChangeRenderObjectEntity(const std::shared_ptr<const RenderObjectMeshMetadata>& mesh) {
+  if (!mesh) {
+    Error("ChangeRenderObjectEntity without a render object");
+    return false;
+  }
+  return PushMetadata(MetadataPtr(mesh));
+}
+
 bool RenderComponent::ChangeVertexBuffer(const VertexStreamPtr& stream) {
   if (!stream) return false;
   if (!sharedVertexName_.empty() && vertices_) {

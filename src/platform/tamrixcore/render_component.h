@@ -70,6 +70,9 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   // The shared vertex buffer name the render is bound to, or empty.
   const std::string& GetSharedVertexName() const { return sharedVertexName_; }
   bool ChangeIndexBuffer(const IndicesStreamPtr& stream);
+  // Replaces the mesh at once with the described render object (its mode, streams and memory use),
+  // as a mesh description pushed does; false (logged) without a vertex stream.
+  bool ChangeRenderObjectEntity(const std::shared_ptr<const RenderObjectMeshMetadata>& mesh);
   // Sub-meshes, counted from 0: the render draws the range of the first one (sub_mesh.h).
   SubMeshPtr CreateSubMesh();
   SubMeshPtr GetSubMesh(std::int64_t index) const;

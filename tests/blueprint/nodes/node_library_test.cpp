@@ -220,6 +220,18 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
               event,
           "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,
           "event.record: bluecore.bluenodes.event.record.onrecordstop _OnRecordStop " + event,
+          "event.rigidbodycomponent: bluecore.bluenodes.event.rigidbodycomponent.begin_overlay_regex Begin "
+          "Overlay " +
+              event,
+          "event.rigidbodycomponent: bluecore.bluenodes.event.rigidbodycomponent.end_overlay_regex End "
+          "Overlay " +
+              event,
+          "event.rigidbodycomponent: bluecore.bluenodes.event.rigidbodycomponent.keep_overlay_regex Keep "
+          "Overlay " +
+              event,
+          "event.rigidbodycomponent: bluecore.bluenodes.event.rigidbodycomponent.oncollisionenter "
+          "_OnCollisionEnter " +
+              event,
           "event.sensors: bluecore.bluenodes.event.sensors.move Touch Move " + event,
           "event.sensors: bluecore.bluenodes.event.sensors.press Touch Press " + event,
           "event.sensors: bluecore.bluenodes.event.sensors.release Touch Release " + event,
@@ -352,6 +364,18 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "tamrixengine.componet.classify: bluecore.bluenodes.tamrixengine.componet.classify.set_enable "
           "SetClassifyEnable " +
               member,
+          "tamrixengine.componet.frameanimation: "
+          "bluecore.bluenodes.tamrixengine.componet.frameanimation.loop FrameAniLoop " +
+              member,
+          "tamrixengine.componet.frameanimation: "
+          "bluecore.bluenodes.tamrixengine.componet.frameanimation.play FrameAniPlay " +
+              member,
+          "tamrixengine.componet.frameanimation: "
+          "bluecore.bluenodes.tamrixengine.componet.frameanimation.reset FrameAniReset " +
+              member,
+          "tamrixengine.componet.frameanimation: "
+          "bluecore.bluenodes.tamrixengine.componet.frameanimation.stop FrameAniStop " +
+              member,
           "tamrixengine.componet.gpu_segment: "
           "bluecore.bluenodes.tamrixengine.componet.gpu_segment.feed_face_parse_render FeedFaceParseRender " +
               member,
@@ -360,6 +384,11 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
               pure,
           "tamrixengine.componet.headtrack: bluecore.bluenodes.tamrixengine.componet.headtrack.set_head_id "
           "Set Head ID " +
+              member,
+          "tamrixengine.componet.light: bluecore.bluenodes.tamrixengine.componet.light.set_color SetColor " +
+              member,
+          "tamrixengine.componet.physic.rigidbody: "
+          "bluecore.bluenodes.tamrixengine.componet.physic.rigidbody.clean_motion CleanMotion " +
               member,
           "tamrixengine.componet.recognition: "
           "bluecore.bluenodes.tamrixengine.componet.recognition.break_advance134 Break Advance 134 " +
@@ -386,6 +415,39 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "bluecore.bluenodes.tamrixengine.componet.recognition.has_result_with_index Has Result With "
           "Index? " +
               pure,
+          "tamrixengine.componet.render: bluecore.bluenodes.tamrixengine.componet.render.set_quad2d_uv "
+          "SetQuad2dUV " +
+              member,
+          "tamrixengine.componet.render: bluecore.bluenodes.tamrixengine.componet.render.set_vertex "
+          "SetVertex " +
+              member,
+          "tamrixengine.componet.render: bluecore.bluenodes.tamrixengine.componet.render.settextquad "
+          "SetTexQuad " +
+              member,
+          "tamrixengine.componet.script: bluecore.bluenodes.tamrixengine.componet.script.get_script_color "
+          "GetScriptColor " +
+              member,
+          "tamrixengine.componet.script: "
+          "bluecore.bluenodes.tamrixengine.componet.script.get_script_quaternion GetScriptQuaternion " +
+              member,
+          "tamrixengine.componet.script: bluecore.bluenodes.tamrixengine.componet.script.get_script_vector1 "
+          "GetScriptVector1 " +
+              member,
+          "tamrixengine.componet.script: bluecore.bluenodes.tamrixengine.componet.script.get_script_vector3 "
+          "GetScriptVector3 " +
+              member,
+          "tamrixengine.componet.script: bluecore.bluenodes.tamrixengine.componet.script.set_script_color "
+          "SetScriptColor " +
+              member,
+          "tamrixengine.componet.script: bluecore.bluenodes.tamrixengine.componet.script.set_script_filepath "
+          "SetScriptFilePath " +
+              member,
+          "tamrixengine.componet.script: bluecore.bluenodes.tamrixengine.componet.script.set_script_vector1 "
+          "SetScriptVector1 " +
+              member,
+          "tamrixengine.componet.script: bluecore.bluenodes.tamrixengine.componet.script.set_script_vector3 "
+          "SetScriptVector3 " +
+              member,
           "tamrixengine.componet.segment: bluecore.bluenodes.tamrixengine.componet.segment.set_enable "
           "SetSegmentEnable " +
               member,

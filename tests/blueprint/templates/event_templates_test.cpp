@@ -192,6 +192,7 @@ TEST_F(EventTemplates, CompileHintsOfTheEventTemplates) {
     int link;  // 0 none, 1 a node holding `comp`, 2 a component node holding nothing
     Value comp;
     std::string_view hint;  // empty: compiles
+    bool hintOnly = false;  // compiles with the hint
   };
   const Row rows[] = {
       {"face", 0, {}, blueprint_defined::EHINT::PIN_1_EMPTY},
@@ -199,7 +200,7 @@ TEST_F(EventTemplates, CompileHintsOfTheEventTemplates) {
       {"face", 1, Value(gone), blueprint_defined::EHINT::COMP_LOST},
       {"face", 1, Value(other), blueprint_defined::EHINT::NOT_ENABLE},
       {"face", 1, Value(enabled), {}},
-      {"begin_overlap", 0, {}, blueprint_defined::EHINT::PIN_1_EMPTY},
+      {"begin_overlap", 0, {}, blueprint_defined::EHINT::PIN_1_EMPTY, true},
       {"begin_overlap", 2, {}, blueprint_defined::EHINT::NOT_LINK_TO_COMP},
       {"begin_overlap", 1, Value(gone), blueprint_defined::EHINT::COMP_LOST},
   };
@@ -207,7 +208,7 @@ TEST_F(EventTemplates, CompileHintsOfTheEventTemplates) {
     bp = BluePrint::Make();
     BlueNodePtr node = Node(row.node);
     if (row.link != 0) LinkComponent(node, row.comp);
-    EXPECT_EQ(node->_OnCompile(), row.hint.empty()) << row.node << " " << row.hint;
+    EXPECT_EQ(node->_OnCompile(), row.hint.empty() || row.hintOnly) << row.node << " " << row.hint;
     EXPECT_EQ(node->compileResult.value_or(""), std::string(row.hint)) << row.node;
   }
 }
