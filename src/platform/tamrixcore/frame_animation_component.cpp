@@ -65,6 +65,10 @@ void FrameAnimationComponent::Reset() {
   for (const auto& e : entities_) e->Clock().Reset();
 }
 
+void FrameAnimationComponent::Stop() {
+  for (const auto& e : entities_) e->Clock().Stop();
+}
+
 void FrameAnimationComponent::OnUpdate(double timespan) {
   if (ownerStepped_) return;  // stepped by its owner (UpdatePlayer)
   for (const auto& e : entities_) e->Clock().Advance(timespan);
