@@ -195,6 +195,7 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "event.sensors: bluecore.bluenodes.event.sensors.scale Scale Gesture " + event,
           "event.sensors: bluecore.bluenodes.event.sensors.screen_rotation ScreenRotation " + event,
           "event.user: bluecore.bluenodes.event.user.user_event UserEvent " + event,
+          "load: bluecore.bluenodes.load.reset_all_content_new Reset All Content New " + member,
           "mathfunction.break: bluecore.bluenodes.mathfunction.break.breakvector2f Break Vector2f " + pure,
           "mathfunction.break: bluecore.bluenodes.mathfunction.break.breakvector3f Break Vector3f " + pure,
           "mathfunction.cast: bluecore.bluenodes.mathfunction.cast.float_to_int float->int " + pure,
@@ -381,6 +382,23 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
               member,
           "tamrixengine.componet.transform: "
           "bluecore.bluenodes.tamrixengine.componet.transform.setlocalrotation SetLocalRotation " +
+              member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.active Actives " + member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.active_replay Active Then Replay " +
+              member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.get_active Get Active " + pure,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.getcomponent GetComponent " + member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.gettransformcomponent "
+          "GetTransformComponent " +
+              member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.go_if_active Go If Active " + member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.is_active_hierarchy_ Hierarchy Active? " +
+              pure,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.replayallani ReplayAllAni " + member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.replayallframeani ReplayAllFrameAni " +
+              member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.setactive SetActive " + member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.two_mesh_distance TwoMeshDistance " +
               member,
       }));
   EXPECT_EQ(catalogue.Find(testing::kTracePath), nullptr) << "hidden";
