@@ -17,6 +17,7 @@
 #include "blueprint/nodes/flow_nodes.h"
 #include "blueprint/nodes/load/content_reset_nodes.h"
 #include "blueprint/nodes/mathfunction/maths_nodes.h"
+#include "blueprint/nodes/tamrixengine/animation/animation_nodes.h"
 #include "blueprint/nodes/tamrixengine/node/scene_node_nodes.h"
 #include "blueprint/nodes/tamrixengine/transform_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
@@ -30,6 +31,7 @@ std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
   for (NodeFolder& folder : MathFunctionFolders(rt)) folders.push_back(std::move(folder));
   folders.push_back(SceneNodeNodes(rt));
   folders.push_back(LoadNodes(rt));
+  folders.push_back(AnimationNodes(rt));
   return folders;
 }
 

@@ -29,10 +29,19 @@ class AnimationComponent : public IComponent {
   const std::string& GetCurrentAnimationName() const { return current_; }
   std::vector<std::string> GetAnimationNames() const;
 
-  void Play() { clock_.Play(); }
-  void Stop() { clock_.Stop(); }
+  void Play() {
+    clock_.Play();
+    Note("Play");
+  }
+  void Stop() {
+    clock_.Stop();
+    Note("Stop");
+  }
   void Pause() { clock_.Pause(); }
-  void Reset() { clock_.Reset(); }
+  void Reset() {
+    clock_.Reset();
+    Note("Reset");
+  }
   // To a frame (from 0) inside the playing interval.
   void Reset(double frame) { clock_.Reset(frame); }
   void SetLoop(bool loop) { clock_.Loop = loop; }
@@ -63,7 +72,10 @@ class AnimationComponent : public IComponent {
   // stays either way.
   void ResetAll(bool toZero) {
     if (toZero) clock_.Reset();
+    Note(toZero ? "ResetAll true" : "ResetAll false");
   }
+  // The last commands given (Play, Stop, Reset, ResetAll), oldest first; a few are kept.
+  const std::vector<std::string>& RecentCalls() const { return recent_; }
 
   // The component's animation state machines: running or not, and their parameters by name.
   void RunStateMachines() { stateMachinesRunning_ = true; }
@@ -119,6 +131,12 @@ class AnimationComponent : public IComponent {
   AnimationClock clock_;
   std::map<std::string, MemoryKeyFrames> memory_;
   std::string playedMemory_;
+  void Note(const char* call) {
+    if (recent_.size() == kRecentCalls) recent_.erase(recent_.begin());
+    recent_.emplace_back(call);
+  }
+  static constexpr std::size_t kRecentCalls = 8;
+  std::vector<std::string> recent_;
   std::map<std::string, bool> loops_;
   bool stateMachinesRunning_ = false;
   std::map<std::string, value::Value> parameters_;

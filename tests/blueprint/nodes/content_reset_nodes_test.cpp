@@ -62,7 +62,7 @@ class ContentReset : public testing::EngineNodeFixture {
 };
 
 TEST_F(ContentReset, TheNewResetStopsEverythingAtItsStartAndResetsItsOwnBlueprintMidChain) {
-  HoldBlueprintOnHost(blueprint_defined::ScenePath);
+  HoldBlueprintOnHost(blueprint_defined::SceneInstanceKey);
   RunTwice("reset_all_content_new");
   EXPECT_EQ(testing::TakeTraceLines(log),
             (std::vector<std::string>{TraceLine("after", "nil"), TraceLine("after", "nil")}));
@@ -80,7 +80,7 @@ TEST_F(ContentReset, TheOldResetOnlyResetsBlueprintsUnderTheBlueprintScriptPathA
     std::size_t traces;
   };
   for (const Case& c :
-       {Case{blueprint_defined::BlueprintScriptPath, 2}, Case{blueprint_defined::ScenePath, 1}}) {
+       {Case{blueprint_defined::BlueprintInstanceKey, 2}, Case{blueprint_defined::SceneInstanceKey, 1}}) {
     if (bp->isrunning) bp->Stop();
     host->DeleteComponent(tamrixcore::CT_BLUEPRINT);
     bp = BluePrint::Make();

@@ -46,20 +46,20 @@ class EngineNodeFixture : public BlueprintTest {
     Add<tamrixcore::BlueprintComponent>(host, tamrixcore::CT_BLUEPRINT)->AddInstance(key, value::Value(bp));
   }
   // Builds the graph and compiles and starts the blueprint; the start node runs `first` (when given).
-  BuiltNodes Start(GraphDescription d, const std::string& first = {}) {
+  BuiltNodes Start(GraphDescription d, const std::string& first = {}, BuiltNodes present = {}) {
     if (!first.empty()) {
       d.nodes.push_back({"start", "bluecore.bluenodes.event.start"});
       d.links.push_back(Exec("start", 1, first));
     }
-    BuiltNodes nodes = BuildGraph(*bp, d);
+    BuiltNodes nodes = BuildGraph(*bp, d, std::move(present));
     bp->Awake();
     EXPECT_TRUE(bp->CompileCode());
     bp->Run();
     bp->Start();
     return nodes;
   }
-  BuiltNodes RunOnce(GraphDescription d, const std::string& first) {
-    BuiltNodes nodes = Start(std::move(d), first);
+  BuiltNodes RunOnce(GraphDescription d, const std::string& first, BuiltNodes present = {}) {
+    BuiltNodes nodes = Start(std::move(d), first, std::move(present));
     bp->Update(0.016);
     return nodes;
   }

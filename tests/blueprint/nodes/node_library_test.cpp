@@ -312,6 +312,45 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.cos Cos " + pure,
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.sin Sin " + pure,
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.tan Tan " + pure,
+          "tamrixengine.componet.animation: bluecore.bluenodes.tamrixengine.componet.animation.loop "
+          "AniLoop " +
+              member,
+          "tamrixengine.componet.animation: "
+          "bluecore.bluenodes.tamrixengine.componet.animation.loop_with_type AniLoopWithType " +
+              member,
+          "tamrixengine.componet.animation: bluecore.bluenodes.tamrixengine.componet.animation.play "
+          "AniPlay " +
+              member,
+          "tamrixengine.componet.animation: "
+          "bluecore.bluenodes.tamrixengine.componet.animation.play_with_params Ani Play With Params " +
+              member,
+          "tamrixengine.componet.animation: "
+          "bluecore.bluenodes.tamrixengine.componet.animation.play_with_type Ani Play With Type " +
+              member,
+          "tamrixengine.componet.animation: bluecore.bluenodes.tamrixengine.componet.animation.replay "
+          "AniReplay " +
+              member,
+          "tamrixengine.componet.animation: bluecore.bluenodes.tamrixengine.componet.animation.reset_all "
+          "AniReset " +
+              member,
+          "tamrixengine.componet.animation: "
+          "bluecore.bluenodes.tamrixengine.componet.animation.run_statemachine RunStateMachine " +
+              member,
+          "tamrixengine.componet.animation: "
+          "bluecore.bluenodes.tamrixengine.componet.animation.set_param_bool SetParamBool " +
+              member,
+          "tamrixengine.componet.animation: "
+          "bluecore.bluenodes.tamrixengine.componet.animation.set_param_float SetParamFloat " +
+              member,
+          "tamrixengine.componet.animation: bluecore.bluenodes.tamrixengine.componet.animation.set_param_int "
+          "SetParamInt " +
+              member,
+          "tamrixengine.componet.animation: bluecore.bluenodes.tamrixengine.componet.animation.stop "
+          "AniStop " +
+              member,
+          "tamrixengine.componet.animation: "
+          "bluecore.bluenodes.tamrixengine.componet.animation.stop_statemachine StopStateMachine " +
+              member,
           "tamrixengine.componet.transform: "
           "bluecore.bluenodes.tamrixengine.componet.transform.from_ndc_to_world NDC->World " +
               member,

@@ -50,7 +50,7 @@ void ResetNodeOld(const tamrixcore::Node& node) {
   if (auto frames = node.GetComponentAs<tamrixcore::FrameAnimationComponent>(tamrixcore::CT_FRAME_PLAYER))
     frames->Reset();
   if (auto holder = node.GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_BLUEPRINT))
-    if (auto blueprint = BlueprintIn(holder->Instances()->rawget(blueprint_defined::BlueprintScriptPath)))
+    if (auto blueprint = BlueprintIn(holder->Instances()->rawget(blueprint_defined::BlueprintInstanceKey)))
       blueprint->Reset();
   ResetMorph(node);
 }

@@ -6,8 +6,8 @@
 //   animation reset and stopped, the blueprint its blueprint component holds first reset, the cached
 //   events of every component that keeps them forgotten (its next event is an edge), the morph reset.
 // - "Reset All Content" (hidden, still run from stored graphs): animations and frame animations reset
-//   but not stopped, only a blueprint held under the blueprint script path reset, the morph reset;
-//   no cached event is touched.
+//   but not stopped, only a blueprint held under the blueprint script key (BlueprintInstanceKey) reset, the
+//   morph reset; no cached event is touched.
 // A blueprint reset is BluePrint::Reset; it does not stop the blueprint, and a blueprint that resets
 // itself goes on with the node after the reset node.
 #include "blueprint/nodes/node_declaration.h"
