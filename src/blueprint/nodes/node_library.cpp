@@ -8,6 +8,7 @@
 #include "blueprint/members/func_inst_node.h"
 #include "blueprint/members/reference_nodes.h"
 #include "blueprint/nodes/array/array_nodes.h"
+#include "blueprint/nodes/audio/spawn_audio.h"
 #include "blueprint/nodes/controlflow/controlflow_nodes.h"
 #include "blueprint/nodes/event/event_nodes.h"
 #include "blueprint/nodes/event/record/record_nodes.h"
@@ -18,6 +19,7 @@
 #include "blueprint/nodes/load/content_reset_nodes.h"
 #include "blueprint/nodes/mathfunction/maths_nodes.h"
 #include "blueprint/nodes/tamrixengine/animation/animation_nodes.h"
+#include "blueprint/nodes/tamrixengine/audio/audio_component_nodes.h"
 #include "blueprint/nodes/tamrixengine/node/scene_node_nodes.h"
 #include "blueprint/nodes/tamrixengine/transform_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
@@ -32,6 +34,8 @@ std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
   folders.push_back(SceneNodeNodes(rt));
   folders.push_back(LoadNodes(rt));
   folders.push_back(AnimationNodes(rt));
+  folders.push_back(AudioComponentNodes(rt));
+  folders.push_back(AudioNodes());
   return folders;
 }
 

@@ -166,6 +166,7 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "array: bluecore.bluenodes.array.make_array MakeArray " + member,
           "array: bluecore.bluenodes.array.move_array cycle_move " + member,
           "array: bluecore.bluenodes.array.set_array_element_by_index Set Array Element " + member,
+          "audio: bluecore.bluenodes.audio.spawn_audio SpawnAudio " + member,
           "controlflow: bluecore.bluenodes.controlflow.delay Delay " + member,
           "controlflow: bluecore.bluenodes.controlflow.do_n Do N " + member,
           "controlflow: bluecore.bluenodes.controlflow.do_once Do Once " + member,
@@ -350,6 +351,15 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
               member,
           "tamrixengine.componet.animation: "
           "bluecore.bluenodes.tamrixengine.componet.animation.stop_statemachine StopStateMachine " +
+              member,
+          "tamrixengine.componet.audio: bluecore.bluenodes.tamrixengine.componet.audio.pause AudioPause " +
+              member,
+          "tamrixengine.componet.audio: bluecore.bluenodes.tamrixengine.componet.audio.play AudioPlay " +
+              member,
+          "tamrixengine.componet.audio: bluecore.bluenodes.tamrixengine.componet.audio.setvolume "
+          "AudioVolumeSet " +
+              member,
+          "tamrixengine.componet.audio: bluecore.bluenodes.tamrixengine.componet.audio.stop AudioStop " +
               member,
           "tamrixengine.componet.transform: "
           "bluecore.bluenodes.tamrixengine.componet.transform.from_ndc_to_world NDC->World " +
