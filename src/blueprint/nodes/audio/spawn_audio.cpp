@@ -80,7 +80,8 @@ NodeFolder AudioNodes() {
   return {
       "audio",
       {NodeDeclaration("spawn_audio", "SpawnAudio")
-           .In("path", value::Value(c.AudioPathType), "audio path", value::Value(std::string()))
+           .In("path", value::Value(c.AudioPathType), "audio path",
+               value::Value(blueprint_defined::EMPTY_STRING))
            .In("repeat", value::Value(c.IntType), "repeat times until stop, 0:loop forever", value::Int(0))
            .ExecIn("create", "create")
            .ExecIn("create&play", "create,then play")
