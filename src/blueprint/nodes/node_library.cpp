@@ -10,7 +10,9 @@
 #include "blueprint/nodes/array/array_nodes.h"
 #include "blueprint/nodes/audio/spawn_audio.h"
 #include "blueprint/nodes/controlflow/controlflow_nodes.h"
+#include "blueprint/nodes/event/animationcomponent/animation_event_nodes.h"
 #include "blueprint/nodes/event/event_nodes.h"
+#include "blueprint/nodes/event/frameanimationcomponent/frame_animation_event_nodes.h"
 #include "blueprint/nodes/event/record/record_nodes.h"
 #include "blueprint/nodes/event/sensors/sensor_nodes.h"
 #include "blueprint/nodes/event/user/user_nodes.h"
@@ -36,6 +38,8 @@ std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
   folders.push_back(AnimationNodes(rt));
   folders.push_back(AudioComponentNodes(rt));
   folders.push_back(AudioNodes());
+  folders.push_back(AnimationEventNodes(rt));
+  folders.push_back(FrameAnimationEventNodes(rt));
   return folders;
 }
 

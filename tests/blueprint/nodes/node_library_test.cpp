@@ -187,6 +187,29 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "controlflow: bluecore.bluenodes.controlflow.switch_on_string SwitchOnString " + member,
           "event: bluecore.bluenodes.event.start _OnBeginPlay " + event,
           "event: bluecore.bluenodes.event.tick _OnTick " + event,
+          "event.animationcomponent: bluecore.bluenodes.event.animationcomponent.onaniend _OnAnimationEnd " +
+              event,
+          "event.animationcomponent: bluecore.bluenodes.event.animationcomponent.onaniend_with_type "
+          "_OnAnimationEndWithType " +
+              event,
+          "event.animationcomponent: bluecore.bluenodes.event.animationcomponent.onaniplay "
+          "_OnAnimationPlay " +
+              event,
+          "event.animationcomponent: bluecore.bluenodes.event.animationcomponent.onanistop "
+          "_OnAnimationStop " +
+              event,
+          "event.animationcomponent: bluecore.bluenodes.event.animationcomponent.onanitrigger "
+          "_OnAniTrigger " +
+              event,
+          "event.frameanimationcomponent: bluecore.bluenodes.event.frameanimationcomponent.onframeaniend "
+          "_OnFrameAnimationEnd " +
+              event,
+          "event.frameanimationcomponent: bluecore.bluenodes.event.frameanimationcomponent.onframeaniplay "
+          "_OnFrameAnimationPlay " +
+              event,
+          "event.frameanimationcomponent: bluecore.bluenodes.event.frameanimationcomponent.onframeanistop "
+          "_OnFrameAnimationStop " +
+              event,
           "event.record: bluecore.bluenodes.event.record.onrecordstart _OnRecordStart " + event,
           "event.record: bluecore.bluenodes.event.record.onrecordstop _OnRecordStop " + event,
           "event.sensors: bluecore.bluenodes.event.sensors.move Touch Move " + event,
