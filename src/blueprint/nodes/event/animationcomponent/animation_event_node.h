@@ -1,5 +1,5 @@
 #pragma once
-// The animation and frame-animation event nodes' common part. At Run a node reads "edge" (and the
+// What the animation and frame-animation event nodes share. At Run a node reads "edge" (and the
 // frame of the trigger node) once, and registers its entry on the content path of the component of
 // input 1 for its class's event type; a scene node on input 1 (the host, at the BlueSelf default)
 // stands for its component of the class, as on any component pin. Each entering keeps the event's
