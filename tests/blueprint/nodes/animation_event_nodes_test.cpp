@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "blueprint/members/reference_nodes.h"
+#include "blueprint/nodes/event/animationcomponent/animation_event_node.h"
 #include "blueprint/nodes/load/content_reset_nodes.h"
 #include "engine/components/animation_wrappers.h"
 #include "engine_node_fixture.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"
+#include "value/table.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -26,6 +29,27 @@ std::string Path(const std::string& file) {
 }
 std::string FramePath(const std::string& file) {
   return "bluecore.bluenodes.event.frameanimationcomponent." + file;
+}
+
+TEST(AnimationEventEdge, OnlyAnEdgeRecordRunsAnEdgeNodeAndAnEmptyEdgeRunsOnEveryRecord) {
+  auto record = [](Value isEdge) {
+    auto table = value::Table::Make();
+    table->rawset("isEdge", std::move(isEdge));
+    return Value(table);
+  };
+  struct Case {
+    Value edge, record;
+    bool runs;
+  };
+  const Case cases[] = {{value::Bool(true), record(value::Bool(true)), true},
+                        {value::Bool(true), record(value::Bool(false)), false},
+                        {value::Bool(true), record(Value()), false},
+                        {value::Bool(true), Value(), false},
+                        {value::Bool(false), record(value::Bool(false)), true},
+                        {Value(), record(value::Bool(false)), true},
+                        {Value(), Value(), true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(RunsAfter(c.edge, c.record), c.runs) << value::ToText(c.edge) << " " << value::ToText(c.record);
 }
 
 class AnimationEventNodes : public testing::EngineNodeFixture {
