@@ -26,12 +26,8 @@ std::string TextOf(const Value& value) {
 
 // A node making one call on the component of input 1, with the pulled inputs.
 NodeBody On(std::function<void(AnimationComponent&, const value::Values&)> call) {
-  return [call](BlueNode& node, const value::Values& args, value::Values& outputs) {
-    outputs.clear();
-    if (auto component = ComponentOnPin<AnimationComponent>(node, InputAt(args, 1), "target",
-                                                            tamrixcore::CT_ANIMATION, "AnimationComponent"))
-      call(*component, args);
-  };
+  return OnTargetComponent<AnimationComponent>(tamrixcore::CT_ANIMATION, "AnimationComponent",
+                                               std::move(call));
 }
 
 template <class T>

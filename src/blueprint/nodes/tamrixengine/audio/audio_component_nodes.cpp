@@ -15,12 +15,7 @@ namespace {
 using tamrixcore::AudioComponent;
 
 NodeBody On(std::function<void(AudioComponent&, const value::Values&)> call) {
-  return [call](BlueNode& node, const value::Values& args, value::Values& outputs) {
-    outputs.clear();
-    if (auto component = ComponentOnPin<AudioComponent>(node, InputAt(args, 1), "target",
-                                                        tamrixcore::CT_AUDIO, "AudioComponent"))
-      call(*component, args);
-  };
+  return OnTargetComponent<AudioComponent>(tamrixcore::CT_AUDIO, "AudioComponent", std::move(call));
 }
 
 }  // namespace
