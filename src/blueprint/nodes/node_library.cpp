@@ -8,19 +8,26 @@
 #include "blueprint/members/func_inst_node.h"
 #include "blueprint/members/reference_nodes.h"
 #include "blueprint/nodes/array/array_nodes.h"
+#include "blueprint/nodes/audio/spawn_audio.h"
 #include "blueprint/nodes/controlflow/controlflow_nodes.h"
+#include "blueprint/nodes/event/animationcomponent/animation_event_nodes.h"
 #include "blueprint/nodes/event/augmentationrealitycomponent/ar_plane_nodes.h"
 #include "blueprint/nodes/event/catfacecomponent/catface_nodes.h"
 #include "blueprint/nodes/event/classifycomponent/classify_nodes.h"
 #include "blueprint/nodes/event/event_nodes.h"
+#include "blueprint/nodes/event/frameanimationcomponent/frame_animation_event_nodes.h"
 #include "blueprint/nodes/event/recognitioncomponent/recognition_nodes.h"
 #include "blueprint/nodes/event/record/record_nodes.h"
 #include "blueprint/nodes/event/sensors/sensor_nodes.h"
 #include "blueprint/nodes/event/user/user_nodes.h"
 #include "blueprint/nodes/event_nodes.h"
 #include "blueprint/nodes/flow_nodes.h"
+#include "blueprint/nodes/load/content_reset_nodes.h"
 #include "blueprint/nodes/mathfunction/maths_nodes.h"
+#include "blueprint/nodes/tamrixengine/animation/animation_nodes.h"
+#include "blueprint/nodes/tamrixengine/audio/audio_component_nodes.h"
 #include "blueprint/nodes/tamrixengine/engine_component_nodes.h"
+#include "blueprint/nodes/tamrixengine/node/scene_node_nodes.h"
 #include "blueprint/nodes/tamrixengine/transform_nodes.h"
 #include "blueprint/nodes/tamrixengine/vision_component_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
@@ -38,6 +45,13 @@ std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
   folders.push_back(EventRecognitionNodes(rt));
   for (NodeFolder& folder : VisionComponentFolders(rt)) folders.push_back(std::move(folder));
   for (NodeFolder& folder : EngineComponentFolders(rt)) folders.push_back(std::move(folder));
+  folders.push_back(SceneNodeNodes(rt));
+  folders.push_back(LoadNodes(rt));
+  folders.push_back(AnimationNodes(rt));
+  folders.push_back(AudioComponentNodes(rt));
+  folders.push_back(AudioNodes());
+  folders.push_back(AnimationEventNodes(rt));
+  folders.push_back(FrameAnimationEventNodes(rt));
   return folders;
 }
 

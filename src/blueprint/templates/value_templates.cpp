@@ -37,7 +37,7 @@ const PinInfoMap& ValueTemplateNode::PinInfos(std::int64_t pinType) const {
 
 void ValueTemplateNode::_SetupInstanceInfoTable() {
   ownInputs_ = cls().Pins(blueprint_defined::PIN_DATA_INPUT);
-  myUnFixComboType = core::Extend(core::types::ScriptTypes().ClassifyType, std::nullopt);
+  myUnFixComboType = core::Extend(ChoiceBase(), std::nullopt);
   offered_.clear();
   core::types::SetComboData(myUnFixComboType, {}, {});
   if (auto found = ownInputs_.find(2); found != ownInputs_.end()) {
@@ -46,6 +46,10 @@ void ValueTemplateNode::_SetupInstanceInfoTable() {
     found->second = name;
   }
   ownTable_ = true;
+}
+
+value::ClassPtr ValueTemplateNode::ChoiceBase() const {
+  return core::types::ScriptTypes().ClassifyType;
 }
 
 void ValueTemplateNode::Offer(std::vector<std::string> names) {

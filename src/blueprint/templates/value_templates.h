@@ -34,6 +34,8 @@ class ValueTemplateNode : public BlueNode {
  protected:
   void Offer(std::vector<std::string> names);
   bool HasChoice() const;
+  // The type the node's own name choice extends (an unnamed extension of it): ClassifyType here.
+  virtual value::ClassPtr ChoiceBase() const;
 
  private:
   PinInfoMap ownInputs_;

@@ -5,6 +5,7 @@
 #include "platform/tamrixcore/key_frame_pose.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/node.h"
+#include "value/table.h"
 
 namespace glimmora::tamrixcore {
 
@@ -28,7 +29,33 @@ bool AnimationComponent::SetCurrentAnimation(const std::string& name) {
   current_ = name;
   clock_.SetFrames(it->second.first, it->second.second);
   clock_.Reset();
+  if (auto loop = loops_.find(name); loop != loops_.end()) clock_.Loop = loop->second;
   return true;
+}
+
+value::Value AnimationComponent::GetAnimations() const {
+  auto table = value::Table::Make();
+  for (const auto& [name, clip] : clips_) table->rawset(name, value::Int(clip.first));
+  return value::Value(table);
+}
+
+bool AnimationComponent::Loop(const std::string& name, bool isLoop) {
+  if (!HasAnimation(name)) return false;
+  loops_[name] = isLoop;
+  if (name == current_) clock_.Loop = isLoop;
+  return true;
+}
+
+bool AnimationComponent::Play(const std::string& name, std::int64_t playType) {
+  if (!SetCurrentAnimation(name)) return false;
+  clock_.Direction = playType == PT_BACKWARD ? PT_BACKWARD : PT_FORWARD;
+  clock_.Play();
+  return true;
+}
+
+value::Value AnimationComponent::StateMachineValue(const std::string& name) const {
+  auto it = parameters_.find(name);
+  return it == parameters_.end() ? value::Value() : it->second;
 }
 
 std::vector<std::string> AnimationComponent::GetAnimationNames() const {

@@ -13,6 +13,7 @@
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/memory_key_frames.h"
 #include "platform/tamrixcore/metadata.h"
+#include "value/value.h"
 
 namespace glimmora::tamrixcore {
 
@@ -28,10 +29,19 @@ class AnimationComponent : public IComponent {
   const std::string& GetCurrentAnimationName() const { return current_; }
   std::vector<std::string> GetAnimationNames() const;
 
-  void Play() { clock_.Play(); }
-  void Stop() { clock_.Stop(); }
+  void Play() {
+    clock_.Play();
+    Note("Play");
+  }
+  void Stop() {
+    clock_.Stop();
+    Note("Stop");
+  }
   void Pause() { clock_.Pause(); }
-  void Reset() { clock_.Reset(); }
+  void Reset() {
+    clock_.Reset();
+    Note("Reset");
+  }
   // To a frame (from 0) inside the playing interval.
   void Reset(double frame) { clock_.Reset(frame); }
   void SetLoop(bool loop) { clock_.Loop = loop; }
@@ -47,6 +57,36 @@ class AnimationComponent : public IComponent {
 
   // A key-frame file to read at the next CreateResource; false with a message for another description.
   bool PushMetadata(const MetadataPtr& metadata);
+  // Whether the component has an animation of that name; the table GetAnimations: each animation's
+  // name to its frame count.
+  bool HasAnimation(const std::string& name) const { return clips_.count(name) > 0; }
+  value::Value GetAnimations() const;
+  // The loop flag of the current animation, or of the named one (kept for it when it becomes the
+  // current one); false for an unknown name.
+  void Loop(bool isLoop) { SetLoop(isLoop); }
+  bool Loop(const std::string& name, bool isLoop);
+  // Makes the named animation the current one and plays it from its start in the direction
+  // (PT_FORWARD, PT_BACKWARD); false for an unknown name.
+  bool Play(const std::string& name, std::int64_t playType);
+  // Back to the start of the current animation when `toZero`, else the position stays; the state
+  // stays either way.
+  void ResetAll(bool toZero) {
+    if (toZero) clock_.Reset();
+    Note(toZero ? "ResetAll true" : "ResetAll false");
+  }
+  // The last commands given (Play, Stop, Reset, ResetAll), oldest first; a few are kept.
+  const std::vector<std::string>& RecentCalls() const { return recent_; }
+
+  // The component's animation state machines: running or not, and their parameters by name.
+  void RunStateMachines() { stateMachinesRunning_ = true; }
+  void StopStateMachines() { stateMachinesRunning_ = false; }
+  bool StateMachinesRunning() const { return stateMachinesRunning_; }
+  void SetBoolValue(const std::string& name, bool value) { parameters_[name] = value::Bool(value); }
+  void SetFloatValue(const std::string& name, double value) { parameters_[name] = value::Num(value); }
+  void SetIntValue(const std::string& name, std::int64_t value) { parameters_[name] = value::Int(value); }
+  // A parameter as last set; absent when never set.
+  value::Value StateMachineValue(const std::string& name) const;
+
   // The clip played from now on (a clip name is its file path).
   bool SetDefaultAnimation(const std::string& name) { return SetCurrentAnimation(name); }
   // The skinning kind the key frames were given with.
@@ -91,6 +131,15 @@ class AnimationComponent : public IComponent {
   AnimationClock clock_;
   std::map<std::string, MemoryKeyFrames> memory_;
   std::string playedMemory_;
+  void Note(const char* call) {
+    if (recent_.size() == kRecentCalls) recent_.erase(recent_.begin());
+    recent_.emplace_back(call);
+  }
+  static constexpr std::size_t kRecentCalls = 8;
+  std::vector<std::string> recent_;
+  std::map<std::string, bool> loops_;
+  bool stateMachinesRunning_ = false;
+  std::map<std::string, value::Value> parameters_;
 };
 
 }  // namespace glimmora::tamrixcore

@@ -106,12 +106,26 @@ class AudioComponent : public IComponent {
   std::string Path;
   bool Loop = false;
   double Volume = 1.0;
-  void Play() { state_ = AS_PLAYING; }
-  void Stop() { state_ = AS_STOP; }
+  void Play() {
+    state_ = AS_PLAYING;
+    paused_ = false;
+  }
+  void Stop() {
+    state_ = AS_STOP;
+    paused_ = false;
+  }
+  // Holds a playing sound where it is; Play goes on from there.
+  void Pause() {
+    if (state_ != AS_PLAYING) return;
+    state_ = AS_STOP;
+    paused_ = true;
+  }
+  bool isPaused() const { return paused_; }
   AnimationState GetStatus() const { return state_; }
 
  private:
   AnimationState state_ = AS_STOP;
+  bool paused_ = false;
 };
 
 }  // namespace glimmora::tamrixcore

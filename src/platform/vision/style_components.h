@@ -56,6 +56,12 @@ class AIMorphComponent : public StyleComponentBase {
  public:
   explicit AIMorphComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : StyleComponentBase(CT_AI_MORPH, host) {}
+  // Starts the morph over; counted, as the native side does the work.
+  void Reset() { ++resets_; }
+  int Resets() const { return resets_; }
+
+ private:
+  int resets_ = 0;
 };
 
 class AIFaceTransferComponent : public StyleComponentBase {

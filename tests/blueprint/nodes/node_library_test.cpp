@@ -166,6 +166,7 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "array: bluecore.bluenodes.array.make_array MakeArray " + member,
           "array: bluecore.bluenodes.array.move_array cycle_move " + member,
           "array: bluecore.bluenodes.array.set_array_element_by_index Set Array Element " + member,
+          "audio: bluecore.bluenodes.audio.spawn_audio SpawnAudio " + member,
           "controlflow: bluecore.bluenodes.controlflow.delay Delay " + member,
           "controlflow: bluecore.bluenodes.controlflow.do_n Do N " + member,
           "controlflow: bluecore.bluenodes.controlflow.do_once Do Once " + member,
@@ -186,6 +187,20 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "controlflow: bluecore.bluenodes.controlflow.switch_on_string SwitchOnString " + member,
           "event: bluecore.bluenodes.event.start _OnBeginPlay " + event,
           "event: bluecore.bluenodes.event.tick _OnTick " + event,
+          "event.animationcomponent: bluecore.bluenodes.event.animationcomponent.onaniend _OnAnimationEnd " +
+              event,
+          "event.animationcomponent: bluecore.bluenodes.event.animationcomponent.onaniend_with_type "
+          "_OnAnimationEndWithType " +
+              event,
+          "event.animationcomponent: bluecore.bluenodes.event.animationcomponent.onaniplay "
+          "_OnAnimationPlay " +
+              event,
+          "event.animationcomponent: bluecore.bluenodes.event.animationcomponent.onanistop "
+          "_OnAnimationStop " +
+              event,
+          "event.animationcomponent: bluecore.bluenodes.event.animationcomponent.onanitrigger "
+          "_OnAniTrigger " +
+              event,
           "event.augmentationrealitycomponent: "
           "bluecore.bluenodes.event.augmentationrealitycomponent.ar_plane_exists Has any plane? " +
               event,
@@ -194,6 +209,15 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
               event,
           "event.classifycomponent: bluecore.bluenodes.event.classifycomponent.classify Classify " + event,
           "event.classifycomponent: bluecore.bluenodes.event.classifycomponent.hand_index HandIndex " + event,
+          "event.frameanimationcomponent: bluecore.bluenodes.event.frameanimationcomponent.onframeaniend "
+          "_OnFrameAnimationEnd " +
+              event,
+          "event.frameanimationcomponent: bluecore.bluenodes.event.frameanimationcomponent.onframeaniplay "
+          "_OnFrameAnimationPlay " +
+              event,
+          "event.frameanimationcomponent: bluecore.bluenodes.event.frameanimationcomponent.onframeanistop "
+          "_OnFrameAnimationStop " +
+              event,
           "event.recognitioncomponent: "
           "bluecore.bluenodes.event.recognitioncomponent.recognition_attribute_index Face Attribute with "
           "index " +
@@ -239,6 +263,7 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "event.sensors: bluecore.bluenodes.event.sensors.scale Scale Gesture " + event,
           "event.sensors: bluecore.bluenodes.event.sensors.screen_rotation ScreenRotation " + event,
           "event.user: bluecore.bluenodes.event.user.user_event UserEvent " + event,
+          "load: bluecore.bluenodes.load.reset_all_content_new Reset All Content New " + member,
           "mathfunction.break: bluecore.bluenodes.mathfunction.break.breakvector2f Break Vector2f " + pure,
           "mathfunction.break: bluecore.bluenodes.mathfunction.break.breakvector3f Break Vector3f " + pure,
           "mathfunction.cast: bluecore.bluenodes.mathfunction.cast.float_to_int float->int " + pure,
@@ -355,6 +380,54 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.cos Cos " + pure,
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.sin Sin " + pure,
           "mathfunction.trigonometric: bluecore.bluenodes.mathfunction.trigonometric.tan Tan " + pure,
+          "tamrixengine.componet.animation: bluecore.bluenodes.tamrixengine.componet.animation.loop "
+          "AniLoop " +
+              member,
+          "tamrixengine.componet.animation: "
+          "bluecore.bluenodes.tamrixengine.componet.animation.loop_with_type AniLoopWithType " +
+              member,
+          "tamrixengine.componet.animation: bluecore.bluenodes.tamrixengine.componet.animation.play "
+          "AniPlay " +
+              member,
+          "tamrixengine.componet.animation: "
+          "bluecore.bluenodes.tamrixengine.componet.animation.play_with_params Ani Play With Params " +
+              member,
+          "tamrixengine.componet.animation: "
+          "bluecore.bluenodes.tamrixengine.componet.animation.play_with_type Ani Play With Type " +
+              member,
+          "tamrixengine.componet.animation: bluecore.bluenodes.tamrixengine.componet.animation.replay "
+          "AniReplay " +
+              member,
+          "tamrixengine.componet.animation: bluecore.bluenodes.tamrixengine.componet.animation.reset_all "
+          "AniReset " +
+              member,
+          "tamrixengine.componet.animation: "
+          "bluecore.bluenodes.tamrixengine.componet.animation.run_statemachine RunStateMachine " +
+              member,
+          "tamrixengine.componet.animation: "
+          "bluecore.bluenodes.tamrixengine.componet.animation.set_param_bool SetParamBool " +
+              member,
+          "tamrixengine.componet.animation: "
+          "bluecore.bluenodes.tamrixengine.componet.animation.set_param_float SetParamFloat " +
+              member,
+          "tamrixengine.componet.animation: bluecore.bluenodes.tamrixengine.componet.animation.set_param_int "
+          "SetParamInt " +
+              member,
+          "tamrixengine.componet.animation: bluecore.bluenodes.tamrixengine.componet.animation.stop "
+          "AniStop " +
+              member,
+          "tamrixengine.componet.animation: "
+          "bluecore.bluenodes.tamrixengine.componet.animation.stop_statemachine StopStateMachine " +
+              member,
+          "tamrixengine.componet.audio: bluecore.bluenodes.tamrixengine.componet.audio.pause AudioPause " +
+              member,
+          "tamrixengine.componet.audio: bluecore.bluenodes.tamrixengine.componet.audio.play AudioPlay " +
+              member,
+          "tamrixengine.componet.audio: bluecore.bluenodes.tamrixengine.componet.audio.setvolume "
+          "AudioVolumeSet " +
+              member,
+          "tamrixengine.componet.audio: bluecore.bluenodes.tamrixengine.componet.audio.stop AudioStop " +
+              member,
           "tamrixengine.componet.cartoon: bluecore.bluenodes.tamrixengine.componet.cartoon.cartoon_update "
           "UpdateCartoon " +
               member,
@@ -521,6 +594,23 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
               member,
           "tamrixengine.componet.transform: "
           "bluecore.bluenodes.tamrixengine.componet.transform.setlocalrotation SetLocalRotation " +
+              member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.active Actives " + member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.active_replay Active Then Replay " +
+              member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.get_active Get Active " + pure,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.getcomponent GetComponent " + member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.gettransformcomponent "
+          "GetTransformComponent " +
+              member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.go_if_active Go If Active " + member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.is_active_hierarchy_ Hierarchy Active? " +
+              pure,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.replayallani ReplayAllAni " + member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.replayallframeani ReplayAllFrameAni " +
+              member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.setactive SetActive " + member,
+          "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.two_mesh_distance TwoMeshDistance " +
               member,
       }));
   EXPECT_EQ(catalogue.Find(testing::kTracePath), nullptr) << "hidden";

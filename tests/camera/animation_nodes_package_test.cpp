@@ -1,0 +1,111 @@
+// The animation nodes in a package through the camera entry: the end of the host's animation replays
+// it ("_OnAnimationEnd" -> "AniReplay"), and a host call resets the host's content ("UserEvent" ->
+// "Reset All Content New").
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "blueprint/graph/blueprint.h"
+#include "blueprint_package.h"
+#include "entry_fixture.h"
+#include "platform/tamrixcore/animation_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/scene_manager.h"
+#include "runtime/runtime.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::camera {
+namespace {
+
+using blueprint::testing::Exec;
+using blueprint::testing::GraphDescription;
+using blueprint::testing::kTracePath;
+using value::Value;
+
+// The animation component of the loaded host ("marker").
+std::shared_ptr<tamrixcore::AnimationComponent> HostAnimation() {
+  for (const tamrixcore::ScenePtr& scene :
+       runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().GetAllScenes())
+    if (tamrixcore::NodePtr marker = scene->GetRootNode()->GetNodeByName("marker"))
+      return marker->GetComponentAs<tamrixcore::AnimationComponent>(tamrixcore::CT_ANIMATION);
+  return nullptr;
+}
+
+class AnimationNodesPackage : public entry_testing::EntryTest {
+ protected:
+  // The package of the graph on the host, which carries an animation component; the clip is given
+  // after the load (clips added by hand are not stored).
+  CameraEntry& Loaded(const GraphDescription& d) {
+    auto withAnimation = [d](const std::shared_ptr<blueprint::BluePrint>& graph) {
+      scene_testing::FromDescription(d)(graph);
+      auto host = graph->rawget("Node").asHandleOf<tamrixcore::Node>();
+      ASSERT_TRUE(host);
+      host->CreateComponent(tamrixcore::CT_ANIMATION);
+    };
+    const std::string config = scene_testing::WriteBlueprintPackage(dir / "package", {withAnimation});
+    CameraEntry& main = Make();
+    main.SetClock([this] { return now; });
+    EXPECT_TRUE(main.Initialize());
+    EXPECT_TRUE(main.GlimmoraLoadResource(config));
+    animation = HostAnimation();
+    EXPECT_TRUE(animation);
+    if (animation) animation->AddAnimation("clip", 4, 16.0);  // four frames of one step each
+    return main;
+  }
+  void Frames(CameraEntry& main, int count) {
+    for (int i = 0; i < count; ++i) {
+      now += 0.0625;
+      main.SyncUpdate();
+    }
+  }
+  std::size_t TraceCount(const std::string& tag) { return log.Count("[trace] " + tag); }
+
+  testing::TempDir dir;
+  double now = 8.0;
+  std::shared_ptr<tamrixcore::AnimationComponent> animation;
+};
+
+TEST_F(AnimationNodesPackage, TheEndOfTheHostsAnimationReplaysIt) {
+  GraphDescription d;
+  d.nodes = {{"end", "bluecore.bluenodes.event.animationcomponent.onaniend"},
+             {"replay", "bluecore.bluenodes.tamrixengine.componet.animation.replay"},
+             {"replayed", kTracePath, {{1, Value("replayed")}}}};
+  d.links = {Exec("end", 1, "replay"), Exec("replay", 1, "replayed")};
+  CameraEntry& main = Loaded(d);
+  ASSERT_TRUE(animation);
+  Frames(main, 1);
+  animation->Play();
+  for (int frame = 0; frame < 12 && TraceCount("replayed") == 0; ++frame) Frames(main, 1);
+  EXPECT_EQ(TraceCount("replayed"), 1u);
+  EXPECT_EQ(animation->GetAnimationStatus(), tamrixcore::AS_PLAYING);
+  const std::vector<std::string>& calls = animation->RecentCalls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+            (std::vector<std::string>{"Reset", "Play"}));
+  // It plays to its end again, and is replayed again.
+  for (int frame = 0; frame < 12 && TraceCount("replayed") == 1; ++frame) Frames(main, 1);
+  EXPECT_EQ(TraceCount("replayed"), 2u);
+}
+
+TEST_F(AnimationNodesPackage, AHostCallResetsTheHostsContent) {
+  GraphDescription d;
+  d.nodes = {{"user", "bluecore.bluenodes.event.user.user_event", {{1, value::Int(2)}}},
+             {"reset", "bluecore.bluenodes.load.reset_all_content_new"},
+             {"done", kTracePath, {{1, Value("reset")}}}};
+  d.links = {Exec("user", 1, "reset"), Exec("reset", 1, "done")};
+  CameraEntry& main = Loaded(d);
+  ASSERT_TRUE(animation);
+  animation->Play();
+  Frames(main, 2);
+  ASSERT_GT(animation->GetCurrentFrameID(), 0);
+  main.CallEntry("UserCall", {value::Int(2), value::Num(0.0)});
+  EXPECT_EQ(TraceCount("reset"), 1u);
+  EXPECT_EQ(animation->GetAnimationStatus(), tamrixcore::AS_STOP);
+  EXPECT_EQ(animation->GetCurrentFrameID(), 0);
+  Frames(main, 2);
+  EXPECT_EQ(animation->GetCurrentFrameID(), 0) << "stopped";
+}
+
+}  // namespace
+}  // namespace glimmora::camera
