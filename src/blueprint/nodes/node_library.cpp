@@ -17,6 +17,7 @@
 #include "blueprint/nodes/flow_nodes.h"
 #include "blueprint/nodes/mathfunction/maths_nodes.h"
 #include "blueprint/nodes/tamrixengine/transform_nodes.h"
+#include "blueprint/nodes/user/user_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
 
 namespace glimmora::blueprint {
@@ -26,6 +27,7 @@ std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
                                      ControlFlowNodes(rt), ArrayNodes(),       EventSensorNodes(rt),
                                      TransformNodes(rt)};
   for (NodeFolder& folder : MathFunctionFolders(rt)) folders.push_back(std::move(folder));
+  folders.push_back(UserNodes(rt));
   return folders;
 }
 

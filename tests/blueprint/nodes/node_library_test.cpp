@@ -156,6 +156,7 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
   const std::string event = std::to_string(bd::EVENT_FUNCTION_NODE);
   const std::string member = std::to_string(bd::MEMBER_FUNCTION_NODE);
   const std::string pure = std::to_string(bd::STATIC_FUNCTION_NODE);
+  const std::string host = std::to_string(bd::USER_INTERFACE_NODE);
   EXPECT_EQ(
       listed,
       (std::vector<std::string>{
@@ -382,6 +383,10 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "tamrixengine.componet.transform: "
           "bluecore.bluenodes.tamrixengine.componet.transform.setlocalrotation SetLocalRotation " +
               member,
+          "user: bluecore.bluenodes.user.get_birth_day Get BirthDay " + host,
+          "user: bluecore.bluenodes.user.get_photo Get Photo " + host,
+          "user: bluecore.bluenodes.user.get_user_name Get User Name " + host,
+          "user: bluecore.bluenodes.user.trigger_unload Trigger Unload " + host,
       }));
   EXPECT_EQ(catalogue.Find(testing::kTracePath), nullptr) << "hidden";
   EXPECT_TRUE(rt->Get<BlueNodeClasses>().Find(testing::kTracePath)) << "but registered";
