@@ -18,6 +18,7 @@
 #include "blueprint/nodes/mathfunction/maths_nodes.h"
 #include "blueprint/nodes/tamrixengine/transform_nodes.h"
 #include "blueprint/nodes/user/user_nodes.h"
+#include "blueprint/nodes/utility/utility_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
 
 namespace glimmora::blueprint {
@@ -28,6 +29,7 @@ std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
                                      TransformNodes(rt)};
   for (NodeFolder& folder : MathFunctionFolders(rt)) folders.push_back(std::move(folder));
   folders.push_back(UserNodes(rt));
+  folders.push_back(UtilityNodes(rt));
   return folders;
 }
 

@@ -387,6 +387,14 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "user: bluecore.bluenodes.user.get_photo Get Photo " + host,
           "user: bluecore.bluenodes.user.get_user_name Get User Name " + host,
           "user: bluecore.bluenodes.user.trigger_unload Trigger Unload " + host,
+          "utility: bluecore.bluenodes.utility.comment Comment " + std::to_string(bd::COMMENT_NODE),
+          "utility: bluecore.bluenodes.utility.image_collector Image Collector " + pure,
+          "utility: bluecore.bluenodes.utility.image_selector Image Selector " + member,
+          "utility: bluecore.bluenodes.utility.is_null Is Null? " + pure,
+          "utility: bluecore.bluenodes.utility.print Print " + member,
+          "utility: bluecore.bluenodes.utility.print_log Print Log " + member,
+          "utility: bluecore.bluenodes.utility.ratio Ratio " + pure,
+          "utility: bluecore.bluenodes.utility.resolution Resolution " + pure,
       }));
   EXPECT_EQ(catalogue.Find(testing::kTracePath), nullptr) << "hidden";
   EXPECT_TRUE(rt->Get<BlueNodeClasses>().Find(testing::kTracePath)) << "but registered";
