@@ -383,9 +383,15 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "tamrixengine.componet.transform: "
           "bluecore.bluenodes.tamrixengine.componet.transform.setlocalrotation SetLocalRotation " +
               member,
+          "user: bluecore.bluenodes.user.custom_gift_notify GiftNotify " + host,
           "user: bluecore.bluenodes.user.get_birth_day Get BirthDay " + host,
+          "user: bluecore.bluenodes.user.get_image Get Image " + host,
+          "user: bluecore.bluenodes.user.get_image_2 Get Image " + host,
           "user: bluecore.bluenodes.user.get_photo Get Photo " + host,
           "user: bluecore.bluenodes.user.get_user_name Get User Name " + host,
+          "user: bluecore.bluenodes.user.photo_upload_response PhotoUploadResponse " + event,
+          "user: bluecore.bluenodes.user.publish_image Publish Image " + host,
+          "user: bluecore.bluenodes.user.trigger_notify Notify " + host,
           "user: bluecore.bluenodes.user.trigger_unload Trigger Unload " + host,
           "utility: bluecore.bluenodes.utility.comment Comment " + std::to_string(bd::COMMENT_NODE),
           "utility: bluecore.bluenodes.utility.image_collector Image Collector " + pure,
