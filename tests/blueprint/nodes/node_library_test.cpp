@@ -394,6 +394,11 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "user: bluecore.bluenodes.user.trigger_notify Notify " + host,
           "user: bluecore.bluenodes.user.trigger_unload Trigger Unload " + host,
           "utility: bluecore.bluenodes.utility.comment Comment " + std::to_string(bd::COMMENT_NODE),
+          "utility: bluecore.bluenodes.utility.get_all_blueprint_of_class Get All Blueprint Of Class " +
+              member,
+          "utility: bluecore.bluenodes.utility.get_all_blueprint_of_class_no_exec Get All Blueprint Of "
+          "Class(no exec) " +
+              member,
           "utility: bluecore.bluenodes.utility.image_collector Image Collector " + pure,
           "utility: bluecore.bluenodes.utility.image_selector Image Selector " + member,
           "utility: bluecore.bluenodes.utility.is_null Is Null? " + pure,

@@ -2,6 +2,7 @@
 
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/nodes/array/array_node_classes.h"
+#include "blueprint/nodes/utility/blueprints_of_class.h"
 #include "blueprint/nodes/utility/comment_node.h"
 #include "blueprint/nodes/utility/image_selector.h"
 #include "blueprint/nodes/utility/output_size.h"
@@ -57,6 +58,21 @@ std::function<void(BlueNode&, const value::Values&, value::Values&)> ResolutionB
   };
 }
 
+BlueNodeClassPtr OfClassClass() {
+  return BlueNodeClass::Define<GetBlueprintsOfClass>();
+}
+
+// "class" and "blueprints" of both Get All Blueprint Of Class nodes.
+NodeDeclaration OfClass(runtime::Runtime& rt, std::string file, std::string displayName) {
+  const value::Value blueprintType(core::types::ScriptTypes().BlueprintType);
+  return std::move(NodeDeclaration(std::move(file), std::move(displayName))
+                       .Class(OfClassClass)
+                       .In("class", value::Value(BlueprintClassComboType(rt)), "Select Blueprint Class",
+                           blueprintType.asTable()->rawget("INVALID_CLASS_ID"))
+                       .Out("blueprints", blueprintType.asTable()->rawget("INVALID_BLUEPRINT_TYPE"),
+                            "all blueprint instance of given class"));
+}
+
 BlueNodeClassPtr SelectorClass() {
   return BlueNodeClass::Define<ImageSelector>();
 }
@@ -70,52 +86,55 @@ NodeFolder UtilityNodes(runtime::Runtime& rt) {
       imagePath(types.Tex2DPathType);
   const auto emptyList = [] { return value::Value(value::Table::Make()); };
   constexpr bool kAbort = true;
-  return {"utility",
-          {NodeDeclaration("comment", "Comment").Class(Comment::Define).Type(bd::COMMENT_NODE),
-           NodeDeclaration("image_collector", "Image Collector")
-               .Type(bd::STATIC_FUNCTION_NODE)
-               .In("Images", images, {}, emptyList())
-               .Out("Paths", BlueUtility::GetArrayRtti(imagePath))
-               .Run(CollectorBody),
-           NodeDeclaration("image_selector", "Image Selector")
-               .Class(SelectorClass)
-               .In("images", images, {}, emptyList())
-               .In("Random", boolean, {}, value::Bool(true))
-               .In("Loop", boolean, {}, value::Bool(false))
-               .In("Start Index", integer, {}, value::Int(-1))
-               .Out("path", imagePath)
-               .Out("total", integer)
-               .Out("idx", integer)
-               .ExecIn("exec", "Execute")
-               .ExecIn("reset", "reset", kAbort)
-               .ExecOut("exec", "Execute"),
-           NodeDeclaration("is_null", "Is Null?")
-               .Class([] { return AnyTypeBodyClass(IsNullBody); })
-               .Type(bd::STATIC_FUNCTION_NODE)
-               .In("target", any, {}, BlueUtility::GetDefaultByRtti(any))
-               .Grouped()
-               .Out("Is Null?", boolean, "is null"),
-           NodeDeclaration("print", "Print")
-               .Class([] { return AnyTypeBodyClass(PrintBody); })
-               .In("content", any, "log", BlueUtility::GetDefaultByRtti(any))
-               .Grouped()
-               .ExecIn("exec")
-               .ExecOut("exec"),
-           NodeDeclaration("print_log", "Print Log")
-               .In("content", text, {}, value::Value("log"))
-               .ExecIn("exec")
-               .ExecOut("exec")
-               .Run(PrintLogBody),
-           NodeDeclaration("ratio", "Ratio")
-               .Type(bd::STATIC_FUNCTION_NODE)
-               .In("w/h?", boolean, "w/h or h/w", value::Bool(true))
-               .Out("Ratio", real)
-               .Run(RatioBody(rt)),
-           NodeDeclaration("resolution", "Resolution")
-               .Type(bd::STATIC_FUNCTION_NODE)
-               .Out("width", real)
-               .Out("height", real)
-               .Run(ResolutionBody(rt))}};
+  return {
+      "utility",
+      {NodeDeclaration("comment", "Comment").Class(Comment::Define).Type(bd::COMMENT_NODE),
+       OfClass(rt, "get_all_blueprint_of_class", "Get All Blueprint Of Class").ExecIn("exec").ExecOut("exec"),
+       OfClass(rt, "get_all_blueprint_of_class_no_exec", "Get All Blueprint Of Class(no exec)"),
+       NodeDeclaration("image_collector", "Image Collector")
+           .Type(bd::STATIC_FUNCTION_NODE)
+           .In("Images", images, {}, emptyList())
+           .Out("Paths", BlueUtility::GetArrayRtti(imagePath))
+           .Run(CollectorBody),
+       NodeDeclaration("image_selector", "Image Selector")
+           .Class(SelectorClass)
+           .In("images", images, {}, emptyList())
+           .In("Random", boolean, {}, value::Bool(true))
+           .In("Loop", boolean, {}, value::Bool(false))
+           .In("Start Index", integer, {}, value::Int(-1))
+           .Out("path", imagePath)
+           .Out("total", integer)
+           .Out("idx", integer)
+           .ExecIn("exec", "Execute")
+           .ExecIn("reset", "reset", kAbort)
+           .ExecOut("exec", "Execute"),
+       NodeDeclaration("is_null", "Is Null?")
+           .Class([] { return AnyTypeBodyClass(IsNullBody); })
+           .Type(bd::STATIC_FUNCTION_NODE)
+           .In("target", any, {}, BlueUtility::GetDefaultByRtti(any))
+           .Grouped()
+           .Out("Is Null?", boolean, "is null"),
+       NodeDeclaration("print", "Print")
+           .Class([] { return AnyTypeBodyClass(PrintBody); })
+           .In("content", any, "log", BlueUtility::GetDefaultByRtti(any))
+           .Grouped()
+           .ExecIn("exec")
+           .ExecOut("exec"),
+       NodeDeclaration("print_log", "Print Log")
+           .In("content", text, {}, value::Value("log"))
+           .ExecIn("exec")
+           .ExecOut("exec")
+           .Run(PrintLogBody),
+       NodeDeclaration("ratio", "Ratio")
+           .Type(bd::STATIC_FUNCTION_NODE)
+           .In("w/h?", boolean, "w/h or h/w", value::Bool(true))
+           .Out("Ratio", real)
+           .Run(RatioBody(rt)),
+       NodeDeclaration("resolution", "Resolution")
+           .Type(bd::STATIC_FUNCTION_NODE)
+           .Out("width", real)
+           .Out("height", real)
+           .Run(ResolutionBody(rt))}};
 }
 
 }  // namespace glimmora::blueprint
