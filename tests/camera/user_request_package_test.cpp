@@ -26,13 +26,7 @@ namespace rq = blueprint_defined::RequestType;
 
 class UserRequestPackage : public EntryTest {
  protected:
-  std::vector<std::string> Traces() {
-    std::vector<std::string> out;
-    for (const auto& line : log.Lines())
-      if (line.text.starts_with("[trace] ")) out.push_back(line.text);
-    log.Clear();
-    return out;
-  }
+  std::vector<std::string> Traces() { return blueprint::testing::TakeTraceLines(log); }
   // The start chain enters a node of the user folder; its "ready" output traces its output 1.
   CameraEntry& Loaded(const char* file, bool traceOutput) {
     GraphDescription d;

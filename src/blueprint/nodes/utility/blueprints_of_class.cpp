@@ -4,9 +4,9 @@
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/members/blue_function.h"
+#include "blueprint/nodes/editor_combo_type.h"
 #include "blueprint/utility/blue_utility.h"
 #include "core/object_model.h"
-#include "core/rtti_manager.h"
 #include "core/types/choice_types.h"
 #include "core/types/script_types.h"
 #include "platform/tamrixcore/node.h"
@@ -44,10 +44,7 @@ void Walk(const tamrixcore::NodePtr& node, const Visit& visit) {
 }  // namespace
 
 value::ClassPtr BlueprintClassComboType(runtime::Runtime& rt) {
-  value::ClassPtr type = rt.Get<core::RttiManager>().classes().rawget(kComboName).asClass();
-  if (!type) type = core::Extend(core::types::ScriptTypes().ComboType, kComboName);
-  if (IsEditorMode()) FillChoices(rt, type);
-  return type;
+  return EditorComboType(rt, kComboName, [&rt](const value::ClassPtr& type) { FillChoices(rt, type); });
 }
 
 const PinInfoMap& GetBlueprintsOfClass::PinInfos(std::int64_t pinType) const {
