@@ -20,11 +20,6 @@ value::Value Field(const value::Value& record, const char* key) {
   return table ? table->rawget(key) : value::Value();
 }
 
-bool IsJsonObject(const std::string& json) {
-  if (json.empty()) return false;
-  return core::LoadJsonString(std::string_view(json)).isTable();
-}
-
 // "{a, b, ...}": the outputs' text forms.
 std::string ListText(const value::Values& outputs) {
   std::string text = "{";
@@ -34,10 +29,18 @@ std::string ListText(const value::Values& outputs) {
 
 }  // namespace
 
+// The answer is read once; the JSON reader is never handed an empty text.
 bool UserRequestNode::_Ready(const std::string& json) {
-  if (!IsJsonObject(json))
+  const value::Value record = json.empty() ? value::Value() : core::LoadJsonString(std::string_view(json));
+  if (!record.isTable()) {
     core::WARNING(std::string("[") + ClassName() + "] the answer is not a JSON object");
-  return TransactionNode::_Ready(json);
+    outputResults.clear();
+    ContinueAlong(3);
+    return false;
+  }
+  outputResults = _OnJsonToResult(record);
+  ContinueAlong(_OnCheckReady(outputResults) ? 1 : 3);
+  return false;
 }
 
 bool UserRequestNode::_OnCheckReady(const value::Values& outputs) {
