@@ -11,6 +11,7 @@
 #include "core/types/script_types.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
+#include "value/function.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -45,6 +46,17 @@ void Walk(const tamrixcore::NodePtr& node, const Visit& visit) {
 
 value::ClassPtr BlueprintClassComboType(runtime::Runtime& rt) {
   return EditorComboType(rt, kComboName, [&rt](const value::ClassPtr& type) { FillChoices(rt, type); });
+}
+
+BlueNodeClassPtr GetBlueprintsOfClass::Define() {
+  BlueNodeClassPtr cls = BlueNodeClass::Define<GetBlueprintsOfClass>();
+  cls->record()->rawset("SyncEd", value::Value(value::MakeFunction("SyncEd", [](const value::Values& args) {
+                          auto self =
+                              std::dynamic_pointer_cast<GetBlueprintsOfClass>(InputAt(args, 1).asTable());
+                          if (self) self->RetypeOutput();
+                          return value::Values{};
+                        })));
+  return cls;
 }
 
 const PinInfoMap& GetBlueprintsOfClass::PinInfos(std::int64_t pinType) const {

@@ -11,7 +11,8 @@
 // leaves it. Output 1, whichever output is asked, is that list.
 //
 // Each node has its own output pin description, typed as an array of the chosen class once a class is
-// chosen (at compile, after reading and at creation in the editor), so the class's stays untouched.
+// chosen (at compile, after reading, at creation in the editor and at the blueprint's SyncEd), so the
+// class's stays untouched.
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,8 @@ value::ClassPtr BlueprintClassComboType(runtime::Runtime& rt);
 
 class GetBlueprintsOfClass : public BlueNode {
  public:
+  // The class, with the editor's SyncEd among its operations (it retypes the output).
+  static BlueNodeClassPtr Define();
   const PinInfoMap& PinInfos(std::int64_t pinType) const override;
   bool _OnCompile() override;
   void _OnDeserializePost() override { RetypeOutput(); }
@@ -38,9 +41,10 @@ class GetBlueprintsOfClass : public BlueNode {
   value::Value List() const;
   // The chosen class id (input 1's literal); absent when none.
   value::Value ChosenClass() const;
+  // Output 1 becomes this node's own pin description, of the chosen class's array type.
+  void RetypeOutput();
 
  private:
-  void RetypeOutput();
   void Collect(const value::Value& classId, const std::shared_ptr<BluePrint>& owner);
 
   std::vector<std::weak_ptr<BluePrint>> found_;

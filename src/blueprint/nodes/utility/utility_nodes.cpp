@@ -58,15 +58,11 @@ std::function<void(BlueNode&, const value::Values&, value::Values&)> ResolutionB
   };
 }
 
-BlueNodeClassPtr OfClassClass() {
-  return BlueNodeClass::Define<GetBlueprintsOfClass>();
-}
-
 // "class" and "blueprints" of both Get All Blueprint Of Class nodes.
 NodeDeclaration OfClass(runtime::Runtime& rt, std::string file, std::string displayName) {
   const value::Value blueprintType(core::types::ScriptTypes().BlueprintType);
   return std::move(NodeDeclaration(std::move(file), std::move(displayName))
-                       .Class(OfClassClass)
+                       .Class(GetBlueprintsOfClass::Define)
                        .In("class", value::Value(BlueprintClassComboType(rt)), "Select Blueprint Class",
                            blueprintType.asTable()->rawget("INVALID_CLASS_ID"))
                        .Out("blueprints", blueprintType.asTable()->rawget("INVALID_BLUEPRINT_TYPE"),
