@@ -1,5 +1,6 @@
 // A package's blueprint that asks the host for the user's name or to be unloaded, run from the camera
-// entry: the request reaches the host bridge, the host's answer comes back through PushResponse.
+// entry: the request reaches the host bridge, the host's answer comes back through PushResponse; and
+// one whose tick steps an image selector.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +77,32 @@ TEST_F(UserRequestPackage, TriggerUnloadReleasesThePackageSceneWithoutAnAnswer) 
   EXPECT_FALSE(loader.loadSticker()) << "the sticker scene is released at the frame's centre update";
   EXPECT_TRUE(Traces().empty()) << "nothing fires on that path";
   Frame(main);
+}
+
+TEST_F(UserRequestPackage, ATickStepsAnImageSelectorAndReadsItsNumber) {
+  auto images = value::Table::Make();
+  for (std::int64_t k = 1; k <= 3; ++k) images->rawset(k, Value("img" + std::to_string(k) + ".png"));
+  GraphDescription d;
+  d.nodes.push_back({"tick", "bluecore.bluenodes.event.tick"});
+  d.nodes.push_back(
+      {"pick",
+       "bluecore.bluenodes.utility.image_selector",
+       {{1, Value(images)}, {2, value::Bool(false)}, {3, value::Bool(true)}, {4, value::Int(3)}}});
+  d.nodes.push_back({"seen", kTracePath, {{1, Value("idx")}}});
+  d.links = {Exec("tick", 1, "pick"), Exec("pick", 1, "seen"), Data("pick", 3, "seen", 2)};
+  const std::string config = WriteBlueprintPackage(dir / "package", {FromDescription(d)});
+  CameraEntry& main = Make();
+  main.SetClock([this] { return now; });
+  ASSERT_TRUE(main.Initialize());
+  ASSERT_TRUE(main.GlimmoraLoadResource(config));
+  Traces();
+  std::vector<std::string> seen;
+  for (int frame = 0; frame < 4; ++frame) {  // the first frame starts the blueprint and ticks it
+    Frame(main);
+    for (const std::string& line : Traces()) seen.push_back(line);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{TraceLine("idx", "3"), TraceLine("idx", "1"),
+                                            TraceLine("idx", "2"), TraceLine("idx", "3")}));
 }
 
 }  // namespace
