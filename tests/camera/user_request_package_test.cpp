@@ -3,11 +3,13 @@
 // one whose tick steps an image selector.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "blueprint_package.h"
 #include "entry_fixture.h"
+#include "platform/editor/editor_services.h"
 #include "scenefx/scene_loader.h"
 #include "testing/temp_dir.h"
 
@@ -29,7 +31,7 @@ class UserRequestPackage : public EntryTest {
  protected:
   std::vector<std::string> Traces() { return blueprint::testing::TakeTraceLines(log); }
   // The start chain enters a node of the user folder; its "ready" output traces its output 1.
-  CameraEntry& Loaded(const char* file, bool traceOutput) {
+  CameraEntry& Loaded(const char* file, bool traceOutput, HostSettings settings = {}) {
     GraphDescription d;
     d.nodes.push_back({"start", "bluecore.bluenodes.event.start"});
     d.nodes.push_back({"ask", std::string("bluecore.bluenodes.user.") + file});
@@ -37,7 +39,7 @@ class UserRequestPackage : public EntryTest {
     d.links = {Exec("start", 1, "ask"), Exec("ask", 1, "ready")};
     if (traceOutput) d.links.push_back(Data("ask", 1, "ready", 2));
     const std::string config = WriteBlueprintPackage(dir / "package", {FromDescription(d)});
-    CameraEntry& main = Make();
+    CameraEntry& main = Make(settings);
     main.SetClock([this] { return now; });
     EXPECT_TRUE(main.Initialize());
     EXPECT_TRUE(main.GlimmoraLoadResource(config));
@@ -77,6 +79,26 @@ TEST_F(UserRequestPackage, TriggerUnloadReleasesThePackageSceneWithoutAnAnswer) 
   EXPECT_FALSE(loader.loadSticker()) << "the sticker scene is released at the frame's centre update";
   EXPECT_TRUE(Traces().empty()) << "nothing fires on that path";
   Frame(main);
+}
+
+TEST_F(UserRequestPackage, PublishImageByDefaultHandsTheHostTheCameraFrame) {
+  CameraEntry& main = Loaded("publish_image", false, {.platform = Platform::Android});
+  Frame(main);
+  ASSERT_EQ(bridge->ai.published.size(), 1u);
+  const auto& published = bridge->ai.published[0];
+  EXPECT_GT(published.width, 0);
+  EXPECT_GT(published.height, 0);
+  EXPECT_EQ(Traces(), std::vector<std::string>{TraceLine("ready", "nil")}) << "its exec output goes on";
+}
+
+TEST_F(UserRequestPackage, OnWindowsPublishImageOpensTheEditorsDialogInstead) {
+  CameraEntry& main = Loaded("publish_image", false);
+  Frame(main);
+  EXPECT_TRUE(bridge->ai.published.empty());
+  const auto& dialogs = main.Runtime().Get<editor::EditorServices>().dialogs;
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(std::count(dialogs[0].filter.begin(), dialogs[0].filter.end(), '_'), 2) << "width_height_id";
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "PublishImage, blocked"));
 }
 
 TEST_F(UserRequestPackage, ATickStepsAnImageSelectorAndReadsItsNumber) {
