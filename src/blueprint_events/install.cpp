@@ -1,6 +1,7 @@
 #include "blueprint_events/install.h"
 
 #include "blueprint_events/event_dispatcher.h"
+#include "blueprint_events/sticker_release.h"
 #include "blueprint_events/transaction_center.h"
 #include "runtime/runtime.h"
 
@@ -10,6 +11,7 @@ void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("blueprint_events", {"core"})) return;
   runtime.Provide<EventDispatcher>();
   runtime.Provide<TransactionCenter>();
+  runtime.Provide<StickerRelease>();
 }
 
 }  // namespace glimmora::blueprint_events

@@ -1,5 +1,6 @@
 #include "scenefx/install.h"
 
+#include "blueprint_events/sticker_release.h"
 #include "runtime/runtime.h"
 #include "scenefx/background_behavior.h"
 #include "scenefx/background_manager.h"
@@ -45,6 +46,9 @@ void Install(runtime::Runtime& runtime) {
   BackgroundBehavior::Class();
   BGPartBehavior::Class();
   FixedBGPartBehavior::Class();
+  // An effect that unloads itself releases the scene loaded as the sticker.
+  runtime.Get<blueprint_events::StickerRelease>().SetReleaser(
+      [&runtime] { return runtime.Get<SceneLoader>().ReleaseSticker(); });
 }
 
 }  // namespace glimmora::scenefx

@@ -1,5 +1,5 @@
 // What every test of this executable finds installed in its runtime: value, corelib, core, tamrixcore,
-// mlservice, vision, host, bundle_loading, blueprint_events, detection, engine, blueprint.
+// mlservice, vision, host, editor, bundle_loading, blueprint_events, detection, engine, blueprint.
 #include "blueprint/install.h"
 #include "blueprint_events/install.h"
 #include "bundle_loading/install.h"
@@ -7,6 +7,7 @@
 #include "detection/install.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/corelib/install.h"
+#include "platform/editor/install.h"
 #include "platform/host/install.h"
 #include "platform/mlservice/install.h"
 #include "platform/tamrixcore/install.h"
@@ -24,6 +25,7 @@ void InstallTestRuntime(runtime::Runtime& runtime) {
   mlservice::Install(runtime);
   vision::Install(runtime);
   host::Install(runtime);
+  editor::Install(runtime);
   bundle_loading::Install(runtime);
   blueprint_events::Install(runtime);
   detection::Install(runtime);

@@ -30,6 +30,8 @@
 #include "blueprint/nodes/tamrixengine/node/scene_node_nodes.h"
 #include "blueprint/nodes/tamrixengine/transform_nodes.h"
 #include "blueprint/nodes/tamrixengine/vision_component_nodes.h"
+#include "blueprint/nodes/user/user_nodes.h"
+#include "blueprint/nodes/utility/utility_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
 
 namespace glimmora::blueprint {
@@ -52,6 +54,8 @@ std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
   folders.push_back(AudioNodes());
   folders.push_back(AnimationEventNodes(rt));
   folders.push_back(FrameAnimationEventNodes(rt));
+  folders.push_back(UserNodes(rt));
+  folders.push_back(UtilityNodes(rt));
   return folders;
 }
 

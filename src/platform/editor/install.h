@@ -1,6 +1,7 @@
 #pragma once
 // The effect editor's edit system in a runtime (what the runtime asks of it).
 #include "platform/editor/edit_system.h"
+#include "platform/editor/editor_services.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::editor {
@@ -9,6 +10,7 @@ namespace glimmora::editor {
 inline void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("editor")) return;
   runtime.Provide<EditSystem>();
+  runtime.Provide<EditorServices>();
 }
 
 }  // namespace glimmora::editor

@@ -32,6 +32,17 @@ enum class AIOperation {
   StartTransition,              // the host starts making a comic picture of a texture
   EnterFreezeFrame,             // whether that time is over, and whether the host has the picture
   GetMakeUpLevel,               // the device class for makeup: 1 for a low-end device
+  GetImageCB,                   // a picture the host hands over, with where it sits on the screen
+  PublishImageCB,               // a texture the effect hands the host (its size and native id)
+  OnTriggerCB,                  // a notification of the effect, with an extra value
+};
+
+// What GetImageCB answers: the picture's place (normalised x, y) and size in pixels, and its pixels
+// (null when the host has no picture).
+struct HostImage {
+  double x = 0, y = 0;
+  std::int64_t width = 0, height = 0;
+  tamrixcore::PixelStreamPtr stream;
 };
 
 // What EnterFreezeFrame answers.
@@ -79,6 +90,9 @@ class AI {
   // The device class: 1 for a low-end device (makeup then draws on the 106 landmarks alone); any
   // other value for the rest.
   virtual std::int64_t GetMakeUpLevel() { return 0; }
+  virtual HostImage GetImageCB() { return {}; }
+  virtual void PublishImageCB(std::int64_t /*width*/, std::int64_t /*height*/, std::int64_t /*textureId*/) {}
+  virtual void OnTriggerCB(std::int64_t /*extra*/) {}
 };
 
 }  // namespace glimmora::host

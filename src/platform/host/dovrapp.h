@@ -15,6 +15,13 @@
 
 namespace glimmora::host {
 
+// The bridge's gift object: tells the host that a gift effect has finished and may be released.
+class GiftInvokerProxy {
+ public:
+  virtual ~GiftInvokerProxy() = default;
+  virtual void CallGiftFinishFunction() = 0;
+};
+
 class Dovrapp {
  public:
   virtual ~Dovrapp() = default;
@@ -28,6 +35,8 @@ class Dovrapp {
   virtual SDFInfo* GetSDFInfo() { return nullptr; }
   virtual TextureStreamRepo* GetTextureStreamRepo() { return nullptr; }
   virtual FontIndex* GetFontIndex() { return nullptr; }
+  // The gift object; null when the host offers none.
+  virtual GiftInvokerProxy* GetGiftInvokerProxy() { return nullptr; }
 };
 
 // The runtime's bridge module (a service of the runtime).

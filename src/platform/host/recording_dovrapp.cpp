@@ -10,7 +10,8 @@ RecordingAI::RecordingAI()
                AIOperation::OnUpdateStream,      AIOperation::ActiveCnnseg,
                AIOperation::OnRequest,           AIOperation::GetScreenRotation,
                AIOperation::StartTransition,     AIOperation::EnterFreezeFrame,
-               AIOperation::GetMakeUpLevel} {}
+               AIOperation::GetMakeUpLevel,      AIOperation::GetImageCB,
+               AIOperation::PublishImageCB,      AIOperation::OnTriggerCB} {}
 
 bool RecordingAI::RefreshedRawarray() {
   Count(AIOperation::RefreshedRawarray);
@@ -158,6 +159,21 @@ std::shared_ptr<UpperSegService> RecordingDovrapp::NewUpperSegService() {
 std::int64_t RecordingAI::GetMakeUpLevel() {
   Count(AIOperation::GetMakeUpLevel);
   return makeUpLevel;
+}
+
+HostImage RecordingAI::GetImageCB() {
+  Count(AIOperation::GetImageCB);
+  return image;
+}
+
+void RecordingAI::PublishImageCB(std::int64_t width, std::int64_t height, std::int64_t textureId) {
+  Count(AIOperation::PublishImageCB);
+  published.push_back({width, height, textureId});
+}
+
+void RecordingAI::OnTriggerCB(std::int64_t extra) {
+  Count(AIOperation::OnTriggerCB);
+  triggers.push_back(extra);
 }
 
 }  // namespace glimmora::host

@@ -44,6 +44,9 @@ class RecordingAI : public AI {
   void StartTransition(double durationMs, std::int64_t textureId) override;
   FreezeFrame EnterFreezeFrame() override;
   std::int64_t GetMakeUpLevel() override;
+  HostImage GetImageCB() override;
+  void PublishImageCB(std::int64_t width, std::int64_t height, std::int64_t textureId) override;
+  void OnTriggerCB(std::int64_t extra) override;
 
   // How many times an operation was called (offered or not: callers must ask first).
   int Calls(AIOperation operation) const;
@@ -66,6 +69,12 @@ class RecordingAI : public AI {
   std::vector<Transition> transitions;  // each StartTransition
   FreezeFrame freezeFrame;              // what EnterFreezeFrame answers
   std::int64_t makeUpLevel = 0;         // what GetMakeUpLevel answers (1: a low-end device)
+  HostImage image;                      // what GetImageCB answers
+  struct Published {
+    std::int64_t width = 0, height = 0, textureId = 0;
+  };
+  std::vector<Published> published;    // each PublishImageCB
+  std::vector<std::int64_t> triggers;  // the extra value of each OnTriggerCB
 
  private:
   void Count(AIOperation operation) { ++calls_[operation]; }
@@ -182,8 +191,19 @@ class RecordingFontIndex : public FontIndex {
   SubtitleCacheRecord& record_;
 };
 
+// Counts the gifts the effect said were finished.
+class RecordingGiftInvokerProxy : public GiftInvokerProxy {
+ public:
+  void CallGiftFinishFunction() override { ++finished; }
+  int finished = 0;
+};
+
 class RecordingDovrapp : public Dovrapp {
  public:
+  GiftInvokerProxy* GetGiftInvokerProxy() override { return offersGift ? &gift : nullptr; }
+  RecordingGiftInvokerProxy gift;
+  bool offersGift = true;
+
   AI* GetAI() override { return offersAI ? &ai : nullptr; }
   Sound* GetSound() override { return offersSound ? &sound : nullptr; }
   // A new recording service when the class is offered; its record joins `segServices`.

@@ -156,6 +156,7 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
   const std::string event = std::to_string(bd::EVENT_FUNCTION_NODE);
   const std::string member = std::to_string(bd::MEMBER_FUNCTION_NODE);
   const std::string pure = std::to_string(bd::STATIC_FUNCTION_NODE);
+  const std::string host = std::to_string(bd::USER_INTERFACE_NODE);
   EXPECT_EQ(
       listed,
       (std::vector<std::string>{
@@ -612,6 +613,29 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.setactive SetActive " + member,
           "tamrixengine.node: bluecore.bluenodes.tamrixengine.node.two_mesh_distance TwoMeshDistance " +
               member,
+          "user: bluecore.bluenodes.user.custom_gift_notify GiftNotify " + host,
+          "user: bluecore.bluenodes.user.get_birth_day Get BirthDay " + host,
+          "user: bluecore.bluenodes.user.get_image Get Image " + host,
+          "user: bluecore.bluenodes.user.get_image_2 Get Image " + host,
+          "user: bluecore.bluenodes.user.get_photo Get Photo " + host,
+          "user: bluecore.bluenodes.user.get_user_name Get User Name " + host,
+          "user: bluecore.bluenodes.user.photo_upload_response PhotoUploadResponse " + event,
+          "user: bluecore.bluenodes.user.publish_image Publish Image " + host,
+          "user: bluecore.bluenodes.user.trigger_notify Notify " + host,
+          "user: bluecore.bluenodes.user.trigger_unload Trigger Unload " + host,
+          "utility: bluecore.bluenodes.utility.comment Comment " + std::to_string(bd::COMMENT_NODE),
+          "utility: bluecore.bluenodes.utility.get_all_blueprint_of_class Get All Blueprint Of Class " +
+              member,
+          "utility: bluecore.bluenodes.utility.get_all_blueprint_of_class_no_exec Get All Blueprint Of "
+          "Class(no exec) " +
+              member,
+          "utility: bluecore.bluenodes.utility.image_collector Image Collector " + pure,
+          "utility: bluecore.bluenodes.utility.image_selector Image Selector " + member,
+          "utility: bluecore.bluenodes.utility.is_null Is Null? " + pure,
+          "utility: bluecore.bluenodes.utility.print Print " + member,
+          "utility: bluecore.bluenodes.utility.print_log Print Log " + member,
+          "utility: bluecore.bluenodes.utility.ratio Ratio " + pure,
+          "utility: bluecore.bluenodes.utility.resolution Resolution " + pure,
       }));
   EXPECT_EQ(catalogue.Find(testing::kTracePath), nullptr) << "hidden";
   EXPECT_TRUE(rt->Get<BlueNodeClasses>().Find(testing::kTracePath)) << "but registered";

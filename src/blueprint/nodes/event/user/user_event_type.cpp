@@ -1,6 +1,6 @@
 #include "blueprint/nodes/event/user/user_event_type.h"
 
-#include "blueprint/core/editor_mode.h"
+#include "blueprint/nodes/editor_combo_type.h"
 #include "core/object_model.h"
 #include "core/rtti_manager.h"
 #include "core/types/choice_types.h"
@@ -27,10 +27,7 @@ void FillChoices(runtime::Runtime& rt, const value::ClassPtr& type) {
 }  // namespace
 
 value::ClassPtr UserEventComboType(runtime::Runtime& rt) {
-  value::ClassPtr type = rt.Get<core::RttiManager>().classes().rawget(kName).asClass();
-  if (!type) type = core::Extend(core::types::ScriptTypes().ComboType, kName);
-  if (IsEditorMode()) FillChoices(rt, type);
-  return type;
+  return EditorComboType(rt, kName, [&rt](const value::ClassPtr& type) { FillChoices(rt, type); });
 }
 
 }  // namespace glimmora::blueprint
