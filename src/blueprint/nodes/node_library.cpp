@@ -15,7 +15,9 @@
 #include "blueprint/nodes/event/user/user_nodes.h"
 #include "blueprint/nodes/event_nodes.h"
 #include "blueprint/nodes/flow_nodes.h"
+#include "blueprint/nodes/material/material_nodes.h"
 #include "blueprint/nodes/mathfunction/maths_nodes.h"
+#include "blueprint/nodes/tamrixengine/camera/camera_nodes.h"
 #include "blueprint/nodes/tamrixengine/transform_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
 
@@ -26,6 +28,10 @@ std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
                                      ControlFlowNodes(rt), ArrayNodes(),       EventSensorNodes(rt),
                                      TransformNodes(rt)};
   for (NodeFolder& folder : MathFunctionFolders(rt)) folders.push_back(std::move(folder));
+  folders.push_back(CameraNodes(rt));
+  folders.push_back(GetPostEffectParameterNodes());
+  folders.push_back(SetPostEffectParameterNodes());
+  folders.push_back(MaterialNodes(rt));
   return folders;
 }
 
