@@ -31,6 +31,7 @@ CAMERA_NODES = "bluecore.bluenodes.tamrixengine.componet.camera."
 SCENE = scene_json.Scene("3a7e0de5000000000000%012x")
 BLUE_SELF = SCENE.static_id(91)
 CAMERA = 5  # the camera component's number
+SHOWN = "brighten_scale\nnode: camera"  # what the post-effect reference shows
 
 
 def gltf(folder):
@@ -45,7 +46,9 @@ def square_blueprint():
     tick = graph.node("bluecore.bluenodes.event.tick").pin(bj.DATA_OUT).pin(bj.EXEC_OUT)
     effect = graph.node("bluecore.reference.blue_camera_posteffect_ref",
                         comp={"__typename": "reference", "refid": SCENE.static_id(CAMERA)},
-                        compName="brighten_scale\nnode: camera", postEffectIdx=1.0).pin(bj.DATA_OUT)
+                        compName=SHOWN, postEffectIdx=1.0,
+                        outputsInfo=scene_json.table(**{bj.key(1): bj.pin_info(
+                            bj.DATA_OUT, 1, SHOWN, "CameraPostEffectRefType")})).pin(bj.DATA_OUT)
     scalar = graph.node(CAMERA_NODES + "set_post_effect_parameter.set_posteffect_scalar")
     scalar.pin(bj.DATA_IN, 0.0).pin(bj.DATA_IN, "BrightenScale").pin(bj.DATA_IN, BRIGHTEN)
     scalar.pin(bj.EXEC_IN).pin(bj.EXEC_OUT)

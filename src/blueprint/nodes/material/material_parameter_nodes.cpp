@@ -69,16 +69,8 @@ value::Values SetScalarValueInRange::_OnUpdate(const value::Values& args) {
 }
 
 value::Values SetTexture2D::_OnUpdate(const value::Values& args) {
-  value::Value texture = InputAt(args, 3);
-  if (texture.isNil()) {
-    errorWarning = "nil input texture";
-    return {};
-  }
-  if (texture.isString()) texture = TextureFromText(texture);
-  if (const char* warning = NotATexture2D(texture)) {
-    errorWarning = warning;
-    return {};
-  }
+  const value::Value texture = Texture2DInput(*this, InputAt(args, 3));
+  if (texture.isAbsent()) return {};
   const value::Values given = WithValue(args, texture);
   SetParameter(given, GetParameterType(given), tamrixcore::VT_TEXTURE2D);
   return {};

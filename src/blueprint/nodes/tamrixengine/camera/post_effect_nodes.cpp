@@ -51,17 +51,22 @@ value::Value TextureFromText(const value::Value& text) {
   return value::Value(BlueUtility::CreateEntity(*path, BlueUtility::ExtensionOf(*path)));
 }
 
-value::Values SetPostEffectTexture2D::_OnUpdate(const value::Values& args) {
-  value::Value texture = InputAt(args, 3);
-  if (texture.isNil()) {
-    errorWarning = "nil input texture";
+value::Value Texture2DInput(BlueNode& node, const value::Value& given) {
+  if (given.isNil()) {
+    node.errorWarning = "nil input texture";
     return {};
   }
-  if (texture.isString()) texture = TextureFromText(texture);
+  value::Value texture = given.isString() ? TextureFromText(given) : given;
   if (const char* warning = NotATexture2D(texture)) {
-    errorWarning = warning;
+    node.errorWarning = warning;
     return {};
   }
+  return texture;
+}
+
+value::Values SetPostEffectTexture2D::_OnUpdate(const value::Values& args) {
+  const value::Value texture = Texture2DInput(*this, InputAt(args, 3));
+  if (texture.isAbsent()) return {};
   auto effect = InputAt(args, 1).asHandleOf<tamrixcore::PostEffectEntity>();
   const value::Value& name = InputAt(args, 2);
   if (effect && !effect->isReleased() && name.isString()) effect->SetParameter(*name.asString(), texture);

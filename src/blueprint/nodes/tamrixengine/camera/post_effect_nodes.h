@@ -37,6 +37,10 @@ class SetPostEffectTexture2D : public TypedPostEffectSetter<ParameterKind::Textu
 // TEXTURE 2D(fbo)" or "(tex)").
 const char* NotATexture2D(const value::Value& texture);
 
+// The 2D texture a texture input gives: the value, or for a string the entity TextureFromText makes.
+// Absent, with the node's warning set ("nil input texture" or NotATexture2D's), when there is none.
+value::Value Texture2DInput(BlueNode& node, const value::Value& given);
+
 // A texture entity made from a path or a device texture name as given (not resolved): kind from the
 // lower-cased suffix, "refs" for a device texture name. Null for anything that is not a string.
 value::Value TextureFromText(const value::Value& text);
