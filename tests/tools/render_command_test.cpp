@@ -3143,3 +3143,37 @@ TEST(RenderCommand, TheExampleBlueprintFacePutsTheSquareOnTheNoseAndBlinksIt) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The example material nodes (tools/authoring/materialnodes_package.py): every tick its blueprint sets
+// the camera's "brighten_scale" to 50 percent and its white square's flat colour to (0.2, 0.4, 0.6).
+// The square (half-size 0.25 at the origin of a view two units wide and high: x 135..225, y 240..400
+// at 360 x 640) shows that colour brightened by 1.5, (0.3, 0.6, 0.9); around it the picture is
+// brightened alike, each channel times 1.5 up to white.
+TEST(RenderCommand, TheExampleMaterialNodesColourTheSquareAndBrightenThePicture) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  OneFrame rendered;
+  ASSERT_NO_FATAL_FAILURE(RenderOneFaceWalkFrame(
+      dir, "frame06", "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/materialnodes'", rendered));
+  const gpu::Image& out = *rendered.out;
+  const double square[3] = {0.3 * 255, 0.6 * 255, 0.9 * 255};
+  for (int y = 243; y < 397; y += 6)
+    for (int x = 138; x < 222; x += 6)
+      for (int c = 0; c < 3; ++c) ASSERT_NEAR(out.at(x, y)[c], square[c], 3) << "square at " << x << "," << y;
+  int picture = 0;
+  for (int y = 3; y < 637; y += 8)
+    for (int x = 3; x < 357; x += 8) {
+      if ((x > 130 && x < 230 && y > 235 && y < 405) || !SmoothAround(*rendered.in, x / 2, y / 2)) continue;
+      ++picture;
+      for (int c = 0; c < 3; ++c)
+        ASSERT_NEAR(out.at(x, y)[c], std::min(255.0, rendered.in->at(x / 2, y / 2)[c] * 1.5), 6)
+            << "picture at " << x << "," << y;
+    }
+  EXPECT_GT(picture, 500);
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -180,8 +180,13 @@ void BlueCameraPostEffectRef::_OnUpdateByEditor() {
 }
 
 bool BlueCameraPostEffectRef::GetBound(std::string_view name, value::Value& out) const {
-  return references::GetField(
-             name, {{"comp", &comp}, {"compName", &compName}, {"postEffectIdx", &postEffectIdx}}, out) ||
+  // `postEffect` is read (the typed parameter nodes check it) but never stored or written by name.
+  return references::GetField(name,
+                              {{"comp", &comp},
+                               {"compName", &compName},
+                               {"postEffectIdx", &postEffectIdx},
+                               {"postEffect", &postEffect}},
+                              out) ||
          BlueDynamicNode::GetBound(name, out);
 }
 

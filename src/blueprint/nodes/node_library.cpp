@@ -23,9 +23,11 @@
 #include "blueprint/nodes/event_nodes.h"
 #include "blueprint/nodes/flow_nodes.h"
 #include "blueprint/nodes/load/content_reset_nodes.h"
+#include "blueprint/nodes/material/material_nodes.h"
 #include "blueprint/nodes/mathfunction/maths_nodes.h"
 #include "blueprint/nodes/tamrixengine/animation/animation_nodes.h"
 #include "blueprint/nodes/tamrixengine/audio/audio_component_nodes.h"
+#include "blueprint/nodes/tamrixengine/camera/camera_nodes.h"
 #include "blueprint/nodes/tamrixengine/engine_component_nodes.h"
 #include "blueprint/nodes/tamrixengine/node/scene_node_nodes.h"
 #include "blueprint/nodes/tamrixengine/transform_nodes.h"
@@ -56,6 +58,10 @@ std::vector<NodeFolder> LibraryFolders(runtime::Runtime& rt) {
   folders.push_back(FrameAnimationEventNodes(rt));
   folders.push_back(UserNodes(rt));
   folders.push_back(UtilityNodes(rt));
+  folders.push_back(CameraNodes(rt));
+  folders.push_back(GetPostEffectParameterNodes());
+  folders.push_back(SetPostEffectParameterNodes());
+  folders.push_back(MaterialNodes(rt));
   return folders;
 }
 

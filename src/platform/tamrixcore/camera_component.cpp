@@ -195,6 +195,38 @@ RenderTargetPtr CameraComponent::GetAttachedRenderTarget() const {
   return target_ && !target_->isReleased() ? target_ : nullptr;
 }
 
+void CameraComponent::SetReserveFrames(bool keep) {
+  reserveFrames_ = keep;
+  if (!keep) {
+    for (const auto& frame : reserved_) frame->Release();
+    reserved_.clear();
+    return;
+  }
+  if (!reserved_.empty()) return;
+  const maths::vector2 size = glm::max(GetCameraResolution(), maths::vector2(1.0f));
+  for (int i = 0; i < kReservedFrames; ++i) {
+    auto frame = std::make_shared<RenderTargetEntity>();
+    frame->PushMetadata(std::make_shared<RenderTargetMetadata>(
+        RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0.0f, 0.0f, size.x, size.y), size));
+    frame->MakeTextureAttachment(TA_COLOR_0);
+    frame->SetJobType(JT_SYNCHRONOUS);
+    frame->CreateResource();
+    reserved_.push_back(frame);
+  }
+}
+
+std::vector<TexturePtr> CameraComponent::GetReserveTextures() const {
+  std::vector<TexturePtr> textures;
+  for (const auto& frame : reserved_) textures.push_back(frame->GetAttachment(TA_COLOR_0));
+  return textures;
+}
+
+RenderTargetPtr CameraComponent::NextReserveFrame() {
+  if (reserved_.empty()) return nullptr;
+  std::rotate(reserved_.rbegin(), reserved_.rbegin() + 1, reserved_.rend());
+  return reserved_.front();
+}
+
 PostEffectPtr CameraComponent::CreatePostEffect() {
   auto effect = std::make_shared<PostEffectEntity>();
   effect->SetCamera(std::static_pointer_cast<CameraComponent>(shared_from_this()));
@@ -253,6 +285,7 @@ void CameraComponent::Release() {
   if (isReleased()) return;
   for (const auto& e : postEffects_) e->Release();
   postEffects_.clear();
+  SetReserveFrames(false);
   target_ = nullptr;
   IComponent::Release();
 }

@@ -126,6 +126,19 @@ class CameraComponent : public IComponent {
   void DetachRenderTarget() { target_ = nullptr; }
   RenderTargetPtr GetAttachedRenderTarget() const;
 
+  // Past frames. While IsReserveFrames the camera keeps kReservedFrames render targets of its
+  // resolution (each with a colour attachment), newest first; the drawer takes the oldest with
+  // NextReserveFrame after a frame to copy that frame into it, which makes it the newest. Turning it
+  // off drops them.
+  static constexpr int kReservedFrames = 3;
+  void SetReserveFrames(bool keep);
+  bool IsReserveFrames() const { return reserveFrames_; }
+  const std::vector<RenderTargetPtr>& GetReserveFrames() const { return reserved_; }
+  // The colour textures of GetReserveFrames, in the same order.
+  std::vector<TexturePtr> GetReserveTextures() const;
+  // The oldest past frame, moved to the front; null while frames are not kept.
+  RenderTargetPtr NextReserveFrame();
+
   // Post effects.
   PostEffectPtr CreatePostEffect();
   // False when the effect is not this camera's.
@@ -174,6 +187,8 @@ class CameraComponent : public IComponent {
   maths::vector2 resolution_{0.0f};
   RenderTargetPtr target_;
   std::vector<PostEffectPtr> postEffects_;
+  bool reserveFrames_ = false;
+  std::vector<RenderTargetPtr> reserved_;
 };
 
 using CameraPtr = std::shared_ptr<CameraComponent>;

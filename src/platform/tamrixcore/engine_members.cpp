@@ -509,6 +509,20 @@ void BindCameras(value::ClassTable& classes) {
           });
 }
 
+// The camera's past frames and its post effects as a plain list.
+void BindCameraFrames(value::ClassTable& classes) {
+  Binder<CameraComponent>(classes)
+      .add(
+          "IsReserveFrames", NativeType::DT_BOOL,
+          [](const CameraComponent& c) { return value::Bool(c.IsReserveFrames()); },
+          SetBool<CameraComponent>([](CameraComponent& c, bool b) { c.SetReserveFrames(b); }))
+      .add("PosteffectEntities", NativeType::DT_OBJECT, [](const CameraComponent& c) {
+        auto list = value::Table::Make();
+        for (const auto& e : c.PostEffects()) list->push(Value(e));
+        return Value(list);
+      });
+}
+
 // The light component.
 void BindLights(value::ClassTable& classes) {
   Binder<LightComponent>(classes)
@@ -646,6 +660,7 @@ void BindComponents(value::ClassTable& classes) {
   BindTransforms(classes);
   BindRenders(classes);
   BindCameras(classes);
+  BindCameraFrames(classes);
   BindLights(classes);
   BindAnimations(classes);
   BindBodiesAndEffects(classes);

@@ -265,6 +265,19 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "event.sensors: bluecore.bluenodes.event.sensors.screen_rotation ScreenRotation " + event,
           "event.user: bluecore.bluenodes.event.user.user_event UserEvent " + event,
           "load: bluecore.bluenodes.load.reset_all_content_new Reset All Content New " + member,
+          "material: bluecore.bluenodes.material.createfbo Create RenderTarget " + member,
+          "material: bluecore.bluenodes.material.createmat CreateMat " + member,
+          "material: bluecore.bluenodes.material.createtex2d CreateTex2D " + member,
+          "material: bluecore.bluenodes.material.createtex2d_detail CreateTex2D Detail " + member,
+          "material: bluecore.bluenodes.material.createtexcube CreateTexCube " + member,
+          "material: bluecore.bluenodes.material.getmat GetMat " + member,
+          "material: bluecore.bluenodes.material.setmat SetMat " + member,
+          "material: bluecore.bluenodes.material.setscalarvalue SetScalarValue " + member,
+          "material: bluecore.bluenodes.material.setscalarvalueinrange SetScalarValueInRange " + member,
+          "material: bluecore.bluenodes.material.settexture2d SetTexture2D " + member,
+          "material: bluecore.bluenodes.material.setvector2value SetVector2Value " + member,
+          "material: bluecore.bluenodes.material.setvector3value SetVector3Value " + member,
+          "material: bluecore.bluenodes.material.setvector4value SetVector4Value " + member,
           "mathfunction.break: bluecore.bluenodes.mathfunction.break.breakvector2f Break Vector2f " + pure,
           "mathfunction.break: bluecore.bluenodes.mathfunction.break.breakvector3f Break Vector3f " + pure,
           "mathfunction.cast: bluecore.bluenodes.mathfunction.cast.float_to_int float->int " + pure,
@@ -428,6 +441,86 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "AudioVolumeSet " +
               member,
           "tamrixengine.componet.audio: bluecore.bluenodes.tamrixengine.componet.audio.stop AudioStop " +
+              member,
+          "tamrixengine.componet.camera: bluecore.bluenodes.tamrixengine.componet.camera.get_attached_fbo "
+          "GetAttachedFbo " +
+              pure,
+          "tamrixengine.componet.camera: bluecore.bluenodes.tamrixengine.componet.camera.get_reserved_fbo "
+          "GetReservedFbo " +
+              pure,
+          "tamrixengine.componet.camera: bluecore.bluenodes.tamrixengine.componet.camera.set_reserve_fbo "
+          "SetReserveFBOActive " +
+              member,
+          "tamrixengine.componet.camera: bluecore.bluenodes.tamrixengine.componet.camera.setactivate "
+          "SetCameraActive " +
+              member,
+          "tamrixengine.componet.camera.get_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.get_post_effect_parameter.get_posteffect_active "
+          "GetPostEffectActive " +
+              member,
+          "tamrixengine.componet.camera.get_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.get_post_effect_parameter.get_posteffect_bool "
+          "GetPostEffectBool " +
+              member,
+          "tamrixengine.componet.camera.get_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.get_post_effect_parameter.get_posteffect_scalar "
+          "GetPostEffectScalar " +
+              member,
+          "tamrixengine.componet.camera.get_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.get_post_effect_parameter.get_posteffect_"
+          "texture2d GetPostEffectTexture2D " +
+              member,
+          "tamrixengine.componet.camera.get_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.get_post_effect_parameter.get_posteffect_vector1 "
+          "GetPostEffectVector1 " +
+              member,
+          "tamrixengine.componet.camera.get_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.get_post_effect_parameter.get_posteffect_vector2 "
+          "GetPostEffectVector2 " +
+              member,
+          "tamrixengine.componet.camera.get_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.get_post_effect_parameter.get_posteffect_vector3 "
+          "GetPostEffectVector3 " +
+              member,
+          "tamrixengine.componet.camera.get_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.get_post_effect_parameter.get_posteffect_vector4 "
+          "GetPostEffectVector4 " +
+              member,
+          "tamrixengine.componet.camera.set_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.set_post_effect_parameter.set_posteffect_active "
+          "SetPostEffectActive " +
+              member,
+          "tamrixengine.componet.camera.set_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.set_post_effect_parameter.set_posteffect_bool "
+          "SetPostEffectBool " +
+              member,
+          "tamrixengine.componet.camera.set_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.set_post_effect_parameter.set_posteffect_scalar "
+          "SetPostEffectScalar " +
+              member,
+          "tamrixengine.componet.camera.set_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.set_post_effect_parameter.set_posteffect_string "
+          "SetPostEffectString " +
+              member,
+          "tamrixengine.componet.camera.set_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.set_post_effect_parameter.set_posteffect_"
+          "texture2d SetPostEffectTexture2D " +
+              member,
+          "tamrixengine.componet.camera.set_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.set_post_effect_parameter.set_posteffect_vector1 "
+          "SetPostEffectVector1 " +
+              member,
+          "tamrixengine.componet.camera.set_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.set_post_effect_parameter.set_posteffect_vector2 "
+          "SetPostEffectVector2 " +
+              member,
+          "tamrixengine.componet.camera.set_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.set_post_effect_parameter.set_posteffect_vector3 "
+          "SetPostEffectVector3 " +
+              member,
+          "tamrixengine.componet.camera.set_post_effect_parameter: "
+          "bluecore.bluenodes.tamrixengine.componet.camera.set_post_effect_parameter.set_posteffect_vector4 "
+          "SetPostEffectVector4 " +
               member,
           "tamrixengine.componet.cartoon: bluecore.bluenodes.tamrixengine.componet.cartoon.cartoon_update "
           "UpdateCartoon " +
