@@ -4,7 +4,8 @@
 //
 // - BM_FaceliftKolvPoints_Engine: all fourteen modules in the driver's landmark order, as its frame
 //   step runs them (one fresh DisplacementList, each module's _getWarpedKeyPointsDisplacement, the
-//   landmarks minus the list).
+//   landmarks minus the list). The other five modules (the eye and mouth ellipse scales, the lips,
+//   the eye angle and distance, the round eye) are no push lenses: this figure has no flat side.
 // - BM_FaceliftKolvPoints_PushLensEngine: the same for the nine push-lens modules alone (the
 //   other five switched off, as the frame step skips a module that is off).
 // - BM_FaceliftKolvPoints_FlatLoop: those nine modules' arithmetic as one flat loop over plain
@@ -21,7 +22,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
