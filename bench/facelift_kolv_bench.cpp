@@ -36,23 +36,6 @@ using lift::kAspect;
 using lift::kHeight;
 using lift::kWidth;
 
-// {type, highest level}.
-constexpr std::array<std::pair<int, double>, 15> kFullLevels{{{1, 220},
-                                                              {2, 140},
-                                                              {3, 100},
-                                                              {4, 50},
-                                                              {5, 100},
-                                                              {6, 100},
-                                                              {7, 100},
-                                                              {8, 100},
-                                                              {9, 100},
-                                                              {10, 100},
-                                                              {11, 100},
-                                                              {12, 100},
-                                                              {13, 50},
-                                                              {14, 100},
-                                                              {15, 100}}};
-
 // The first face's landmarks and forehead points in pixels, as the editor passes them.
 facelift::LandmarkList EditorPixels() {
   facelift::LandmarkList pixels;
@@ -69,7 +52,7 @@ std::shared_ptr<render::QuadNode> FullQuad(std::shared_ptr<render::CameraNode> c
   facelift::kolv::FaceliftOptimize& driver = runtime::Current().Get<facelift::kolv::FaceliftOptimize>();
   driver.GetParams();
   std::shared_ptr<render::QuadNode> quad = driver.EditorInitialize(std::move(camera), kAspect);
-  for (const auto& [type, level] : kFullLevels) driver.setWarpLevelforType(type, level, 0);
+  for (const auto& [type, level] : lift::kKolvFullLevels) driver.setWarpLevelforType(type, level, 0);
   driver.EditorUpdate(EditorPixels(), maths::vector3(0.0f), std::move(texture), {kWidth, kHeight});
   return quad;
 }

@@ -46,22 +46,6 @@ using facelift::Point;
 using facelift::kolv::FaceliftOptimize;
 using facelift::kolv::ModuleEntry;
 
-constexpr std::array<std::pair<int, double>, 15> kFullLevels{{{1, 220},
-                                                              {2, 140},
-                                                              {3, 100},
-                                                              {4, 50},
-                                                              {5, 100},
-                                                              {6, 100},
-                                                              {7, 100},
-                                                              {8, 100},
-                                                              {9, 100},
-                                                              {10, 100},
-                                                              {11, 100},
-                                                              {12, 100},
-                                                              {13, 50},
-                                                              {14, 100},
-                                                              {15, 100}}};
-
 // The driver's landmark order, by editor name.
 constexpr std::array<std::string_view, facelift::kolv::kModuleCount> kLandmarkOrder{
     "faceshin",      "noseshin",   "eyescale",     "mouthscale",   "lipscale", "eyeangle", "chinscale",
@@ -101,7 +85,7 @@ class KolvFace {
   KolvFace() : driver_(Composed(rt_).Get<FaceliftOptimize>()) {
     driver_.GetParams();
     quad_ = driver_.EditorInitialize(nullptr, lift::kAspect);
-    for (const auto& [type, level] : kFullLevels) driver_.setWarpLevelforType(type, level, 0);
+    for (const auto& [type, level] : lift::kKolvFullLevels) driver_.setWarpLevelforType(type, level, 0);
     driver_.EditorUpdate(EditorPixels(), maths::vector3(0.0f), nullptr, {lift::kWidth, lift::kHeight});
     if (const LandmarkList* keypoints = driver_.EditorKeypoints(); keypoints && keypoints->size() == 129) {
       const LandmarkList landmarks(keypoints->begin(), keypoints->begin() + 106);

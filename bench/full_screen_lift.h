@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench_device.h"
@@ -40,6 +41,22 @@ inline constexpr int kWidth = 1280;
 inline constexpr int kHeight = 720;
 inline constexpr float kAspect = static_cast<float>(kHeight) / kWidth;
 inline constexpr const char* kBlit = "comm:documents/material/imageblit_forward.material";
+// The fifteen-type face lift's types at their highest levels: {type, level}.
+inline constexpr std::array<std::pair<int, double>, 15> kKolvFullLevels{{{1, 220},
+                                                                         {2, 140},
+                                                                         {3, 100},
+                                                                         {4, 50},
+                                                                         {5, 100},
+                                                                         {6, 100},
+                                                                         {7, 100},
+                                                                         {8, 100},
+                                                                         {9, 100},
+                                                                         {10, 100},
+                                                                         {11, 100},
+                                                                         {12, 100},
+                                                                         {13, 50},
+                                                                         {14, 100},
+                                                                         {15, 100}}};
 
 // Three faces side by side: the face template's landmarks at half size (relative points).
 inline std::vector<facelift::LandmarkList> ThreeFaces() {
