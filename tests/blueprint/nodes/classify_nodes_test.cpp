@@ -237,7 +237,8 @@ TEST_F(ClassifierEventNodes, HandIndexListensForEveryHandTypeWhateverItsChoice) 
   const BlueNodePtr& n = nodes.at("n");
   ASSERT_EQ(Traces().size(), 1u);
   EXPECT_NEAR(n->GetOutputByIndex(8).asNumber().value_or(0), 0.3, 1e-5);
-  const maths::vector2* point = n->GetOutputByIndex(4).as<maths::vector2>();
+  const value::Value pointOutput = n->GetOutputByIndex(4);
+  const maths::vector2* point = pointOutput.as<maths::vector2>();
   ASSERT_TRUE(point);
   EXPECT_NEAR(point->y, 0.148f, 1e-5f);
   // The palm follows the finger's box (high, the scale kept); then the finger's release record runs
