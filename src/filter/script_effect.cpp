@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/logging.h"
+#include "filter/api/handed_out.h"
 #include "filter/api/script_method.h"
 #include "filter/builtin_scripts.h"
 #include "filter/contract_script.h"
@@ -20,35 +21,6 @@ namespace {
 
 constexpr const char* kBlit = "comm:documents/material/imageblit.material";
 constexpr std::string_view kScriptExtension = ".lua";
-
-value::Values None() {
-  return {};
-}
-
-value::Values One(value::Value value) {
-  return {std::move(value)};
-}
-
-// Runtime objects of one kind handed to a script, found again when the script hands them back.
-template <class Handle>
-class HandedOut {
- public:
-  value::TablePtr Add(Handle handle) {
-    value::TablePtr table = value::Table::Make();
-    items_[table.get()] = {table, handle};
-    return table;
-  }
-  std::optional<Handle> Of(const value::Value& value) const {
-    const value::Table* table = value.tablePointer();
-    if (!table) return std::nullopt;
-    auto found = items_.find(table);
-    if (found == items_.end()) return std::nullopt;
-    return found->second.second;
-  }
-
- private:
-  std::map<const value::Table*, std::pair<value::TablePtr, Handle>> items_;
-};
 
 // One post effect of a camera run by its script.
 class ScriptEffect final : public posteffect::Effect {

@@ -18,14 +18,6 @@
 namespace glimmora::filter {
 namespace {
 
-value::Values None() {
-  return {};
-}
-
-value::Values One(value::Value value) {
-  return {std::move(value)};
-}
-
 value::TablePtr List(std::vector<value::Value> items) {
   value::TablePtr list = value::Table::Make();
   for (std::size_t i = 0; i < items.size(); ++i)

@@ -8,6 +8,7 @@
 
 #include "core/logging.h"
 #include "engine/scene/layer_names.h"
+#include "filter/api/handed_out.h"
 #include "filter/api/script_method.h"
 #include "filter/script_path.h"
 #include "platform/tamrixcore/vertex_stream.h"
@@ -22,38 +23,9 @@
 namespace glimmora::filter {
 namespace {
 
-value::Values None() {
-  return {};
-}
-
-value::Values One(value::Value value) {
-  return {std::move(value)};
-}
-
-// The objects of one kind the scripts made, found again when a script hands one back.
-template <class Object>
-class Made {
- public:
-  value::TablePtr Add(std::shared_ptr<Object> object) {
-    for (auto it = items_.begin(); it != items_.end();)
-      it = it->second.first.expired() ? items_.erase(it) : std::next(it);
-    value::TablePtr table = value::Table::Make();
-    items_[table.get()] = {table, std::move(object)};
-    return table;
-  }
-  std::shared_ptr<Object> Of(const value::Values& args, std::size_t n) const {
-    const value::Table* table = n < args.size() ? args[n].tablePointer() : nullptr;
-    auto found = table ? items_.find(table) : items_.end();
-    return found == items_.end() || found->second.first.expired() ? nullptr : found->second.second;
-  }
-
- private:
-  std::map<const value::Table*, std::pair<std::weak_ptr<value::Table>, std::shared_ptr<Object>>> items_;
-};
-
 struct Streams {
-  Made<tamrixcore::VertexStream> vertices;
-  Made<tamrixcore::IndicesStream> indices;
+  HandedOut<tamrixcore::VertexStreamPtr> vertices;
+  HandedOut<tamrixcore::IndicesStreamPtr> indices;
 };
 using StreamsPtr = std::shared_ptr<Streams>;
 
@@ -185,7 +157,7 @@ void AddRenderNodeMethods(const value::TablePtr& object, const std::shared_ptr<r
   });
   value::TablePtr render = value::Table::Make();
   AddMethod(render, "ChangeVertexBuffer", [node, streams](const value::Values& args) {
-    const tamrixcore::VertexStreamPtr stream = streams->vertices.Of(args, 0);
+    const tamrixcore::VertexStreamPtr stream = streams->vertices.Of(value::Arg(args, 0)).value_or(nullptr);
     if (!stream || !node->render) {
       core::ERROR("render:ChangeVertexBuffer takes a vertex stream a script made");
       return One(value::Bool(false));
@@ -203,7 +175,8 @@ value::Value RenderNodeMaker(const StreamsPtr& streams) {
     AddRenderNodeMethods(object, node, streams);
     AddMethod(object, "CreateResource", [node, streams](const value::Values& args) {
       const std::string* material = AllowedPath(args, 0, "RenderNode:CreateResource");
-      const tamrixcore::VertexStreamPtr vertices = streams->vertices.Of(args, 2);
+      const tamrixcore::VertexStreamPtr vertices =
+          streams->vertices.Of(value::Arg(args, 2)).value_or(nullptr);
       if (!material || !vertices) {
         if (material) core::ERROR("RenderNode:CreateResource takes a vertex stream a script made");
         return One(value::Bool(false));
@@ -227,8 +200,9 @@ value::Value QuadNodeMaker(const StreamsPtr& streams) {
     });
     AddMethod(object, "CreateResourceSpecific", [quad, streams](const value::Values& args) {
       const std::string* material = AllowedPath(args, 0, "QuadNode:CreateResourceSpecific");
-      const tamrixcore::VertexStreamPtr vertices = streams->vertices.Of(args, 1);
-      const tamrixcore::IndicesStreamPtr indices = streams->indices.Of(args, 2);
+      const tamrixcore::VertexStreamPtr vertices =
+          streams->vertices.Of(value::Arg(args, 1)).value_or(nullptr);
+      const tamrixcore::IndicesStreamPtr indices = streams->indices.Of(value::Arg(args, 2)).value_or(nullptr);
       if (!material || !vertices || !indices) {
         if (material)
           core::ERROR("QuadNode:CreateResourceSpecific takes a vertex and an index stream a script made");

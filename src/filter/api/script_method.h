@@ -4,6 +4,7 @@
 // sees the arguments.
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "value/call_results.h"
 #include "value/function.h"
@@ -13,6 +14,14 @@
 namespace glimmora::filter {
 
 using MethodBody = std::function<value::Values(const value::Values& args)>;
+
+// The usual answers of a method body: nothing, or one value.
+inline value::Values None() {
+  return {};
+}
+inline value::Values One(value::Value value) {
+  return {std::move(value)};
+}
 
 void AddMethod(const value::TablePtr& object, const std::string& name, MethodBody body);
 // A method whose body reads its arguments where they lie and writes its results into the call's

@@ -7,17 +7,7 @@
 #include "render/nodes/post_effect.h"
 
 namespace glimmora::filter {
-namespace {
-
-value::Values None() {
-  return {};
-}
-
-value::Values One(value::Value value) {
-  return {std::move(value)};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool PostEffectScriptPathAllowed(const std::string& path) {
   if (AbsoluteOrClimbing(path)) {

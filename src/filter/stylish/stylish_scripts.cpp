@@ -19,10 +19,6 @@
 namespace glimmora::filter {
 namespace {
 
-value::Values One(value::Value v) {
-  return {std::move(v)};
-}
-
 // The contract object over one texture filter (the receiver is dropped before the bodies see the
 // arguments).
 value::Value FilterObject(std::shared_ptr<StaticTexFilter> filter) {
