@@ -132,26 +132,12 @@ bool FaceliftOptimize::_AllModuleOff() const {
 
 void FaceliftOptimize::Update() {
   if (!inited || camera.empty()) return;
-  const std::shared_ptr<render::CameraNode> current = queue_.GetCamera(kLayer);
-  HideAll(current ? current->GetSequence() : layerCamera_->GetSequence());
-  if (!isShow || _AllModuleOff()) {
-    mainquadnode->SetShow(false);
-    return;
-  }
-  detection_sources::basevideodetect& source = runtime_.Get<detection_sources::videodecet>().Source();
-  // A copy of the list: the host's answer to the send may change the source's faces.
-  const detection::FaceList faces = source.GetFaces();
-  const std::size_t drawn = ReshapeFaces(
-      faces, maxFaceNum,
+  DrawPerTypeFrame(
+      *this, {queue_, layerCamera_->GetSequence(), slots_.diffuse, false}, isShow && !_AllModuleOff(),
+      runtime_.Get<detection_sources::videodecet>().Source(), maxFaceNum,
       [this](std::size_t k, const DovraPoints& points, const std::optional<maths::vector3>& pose) {
         return _DrawQuad(*facenode[k], points, pose);
       });
-  if (drawn == 0) {
-    mainquadnode->SetShow(false);
-    return;
-  }
-  source.PushNewFaceLandMark();
-  Chain(drawn, queue_.GetLinkedTexture(kLayer), slots_.diffuse);
 }
 
 FaceArgs FaceliftOptimize::Args(const LandmarkList& list) const {

@@ -1,6 +1,13 @@
 #include "facelift/per_type_frame.h"
 
 #include <algorithm>
+#include <memory>
+#include <string_view>
+
+#include "detection_sources/videodecet.h"
+#include "render/nodes/camera_node.h"
+#include "render/nodes/quad_node.h"
+#include "render/queue/render_queue.h"
 
 namespace glimmora::facelift {
 
@@ -19,6 +26,22 @@ std::size_t ReshapeFaces(const detection::FaceList& faces, std::size_t maxFaces,
     ++drawn;
   }
   return drawn;
+}
+
+void DrawPerTypeFrame(FaceChain& chain, const PerTypeLayer& layer, bool on,
+                      detection_sources::basevideodetect& source, std::size_t maxFaces,
+                      const DrawFace& draw) {
+  constexpr std::string_view kLayer = "FaceLift";
+  const std::shared_ptr<render::CameraNode> current = layer.queue.GetCamera(kLayer);
+  chain.HideAll(current ? current->GetSequence() : layer.fallbackSequence);
+  const std::size_t drawn = on ? ReshapeFaces(detection::FaceList(source.GetFaces()), maxFaces, draw) : 0;
+  if (drawn == 0) {
+    chain.mainquadnode->SetShow(false);
+    return;
+  }
+  source.PushNewFaceLandMark();
+  if (layer.sendExtra) source.PushNewFaceAdavanceLandmark();
+  chain.Chain(drawn, layer.queue.GetLinkedTexture(kLayer), layer.diffuseSlot);
 }
 
 bool EditorPointsFromPixels(LandmarkList& keypoints, maths::vector2 size) {
