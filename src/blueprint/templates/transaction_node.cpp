@@ -97,7 +97,7 @@ void TransactionNode::_TimeOut() {
 
 bool TransactionNode::_Ready(const std::string& json) {
   const value::Value record = json.empty() ? value::Value() : core::LoadJsonString(std::string_view(json));
-  if (record.isAbsent()) {
+  if (!_OnAcceptAnswer(record)) {
     outputResults.clear();
     ContinueAlong(3);
     return false;

@@ -31,6 +31,9 @@ class TransactionNode : public BlueNode, public blueprint_events::TransactionWai
   virtual std::string _OnRequestJson() { return {}; }
   virtual value::Values _OnJsonToResult(const value::Value& /*record*/) { return {}; }
   virtual bool _OnCheckReady(const value::Values& /*outputs*/) { return true; }
+  // Whether a parsed answer is one at all (anything the JSON reader made); one that is not goes
+  // along "reject" with the outputs empty.
+  virtual bool _OnAcceptAnswer(const value::Value& record) { return !record.isAbsent(); }
 
   value::Values _OnUpdate(const value::Values& args) override;
   Branch _OnNextBranch() override { return 0; }

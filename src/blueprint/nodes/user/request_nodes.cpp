@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "blueprint_events/sticker_release.h"
-#include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
@@ -29,17 +28,9 @@ std::string ListText(const value::Values& outputs) {
 
 }  // namespace
 
-// The answer is read once; the JSON reader is never handed an empty text.
-bool UserRequestNode::_Ready(const std::string& json) {
-  const value::Value record = json.empty() ? value::Value() : core::LoadJsonString(std::string_view(json));
-  if (!record.isTable()) {
-    core::WARNING(std::string("[") + ClassName() + "] the answer is not a JSON object");
-    outputResults.clear();
-    ContinueAlong(3);
-    return false;
-  }
-  outputResults = _OnJsonToResult(record);
-  ContinueAlong(_OnCheckReady(outputResults) ? 1 : 3);
+bool UserRequestNode::_OnAcceptAnswer(const value::Value& record) {
+  if (record.isTable()) return true;
+  core::WARNING(std::string("[") + ClassName() + "] the answer is not a JSON object");
   return false;
 }
 

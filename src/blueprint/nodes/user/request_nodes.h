@@ -18,7 +18,7 @@ namespace glimmora::blueprint {
 // The request nodes' common answer handling: the warnings on a refused answer.
 class UserRequestNode : public TransactionNode {
  public:
-  bool _Ready(const std::string& json) override;
+  bool _OnAcceptAnswer(const value::Value& record) override;
   bool _OnCheckReady(const value::Values& outputs) override;
 
  protected:
