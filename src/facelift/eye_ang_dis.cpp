@@ -5,6 +5,7 @@
 
 #include "facelift/config_lists.h"
 #include "facelift/face_direction.h"
+#include "facelift/landmark_tables.h"
 #include "facelift/utils.h"
 #include "platform/corelib/log.h"
 #include "render/nodes/quad_node.h"
@@ -22,22 +23,9 @@ std::string Text(double number) {
   return value::NumberText(number);
 }
 
-Point At(const LandmarkList& keypoints, LandmarkId id) {
-  const auto index = IndexIn(keypoints.size(), id);
-  return index ? keypoints[*index] : Point(0.0f);
-}
-
 Point Unit(const Point& v) {
   const float length = std::sqrt(v.x * v.x + v.y * v.y);
   return length > 0.0f ? v / length : Point(0.0f);
-}
-
-maths::vector3array Triangles(std::span<const int> numbers) {
-  maths::vector3array triangles;
-  for (std::size_t i = 0; i + 2 < numbers.size(); i += 3)
-    triangles.PushBack(maths::vector3(static_cast<float>(numbers[i]), static_cast<float>(numbers[i + 1]),
-                                      static_cast<float>(numbers[i + 2])));
-  return triangles;
 }
 
 }  // namespace
@@ -114,7 +102,7 @@ std::optional<EyeAngDis::Choice> EyeAngDis::Choose(const value::Value& config, f
 
 Point EyeAngDis::_get_eye_center(const LandmarkList& keypoints, std::span<const LandmarkId> ids) {
   Point sum(0.0f);
-  for (LandmarkId id : ids) sum += At(keypoints, id);
+  for (LandmarkId id : ids) sum += PointAt(keypoints, id);
   return ids.empty() ? sum : sum / static_cast<float>(ids.size());
 }
 
@@ -134,15 +122,15 @@ EyeAngDis::FromTo EyeAngDis::_get_eye_from_to(const LandmarkList& keypoints, std
     corelib::LogWarning("warning: eye width r2 too small; r2=" + Text(choice.r2) + "<r1=" + Text(choice.r1));
     choice.r2 = choice.r1;
   }
-  const float w = utils::GetDistance(At(keypoints, ids[4]), At(keypoints, ids[0]));
+  const float w = utils::GetDistance(PointAt(keypoints, ids[4]), PointAt(keypoints, ids[0]));
   const Point shift = direction * (choice.d * w);
   const auto moved = [&](Point p) {
     rotatePoint(p, center, choice.ang);
     return choice.d == 0.0f ? p : p + shift;
   };
   for (std::size_t k = 0; k < 4; ++k) {
-    const Point a = At(keypoints, ids[k]);
-    const Point b = At(keypoints, ids[k + 4]);
+    const Point a = PointAt(keypoints, ids[k]);
+    const Point b = PointAt(keypoints, ids[k + 4]);
     const Point chord = b - a;
     const float length = std::sqrt(chord.x * chord.x + chord.y * chord.y);
     const Point e = length > kShortChord ? chord / length : Point(1.0f, 0.0f);
@@ -163,7 +151,7 @@ void EyeAngDis::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
 void EyeAngDis::_UpdateTriPoint(render::QuadNode& quadnode, const FaceArgs& face) {
   const LandmarkTables* tables = defined();
   if (!tables || Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kTriangle), value::Value(Triangles(tables->EyeTriangles())));
+  quadnode.SetParameter(Slot(kTriangle), value::Value(TriangleRows(tables->EyeTriangles())));
   const auto left = tables->LeftEyeKeyPoints();
   const auto right = tables->RightEyeKeyPoints();
   const Point cL = _get_eye_center(face.keypoints, left);
@@ -202,7 +190,7 @@ void EyeAngDis::AddDisplacements(const FaceArgs& face, DisplacementList& keypoin
   const bool extra = p.size() >= 240;
   const auto moveEye = [&](std::span<const LandmarkId> ids, const Point& center, const Point& direction,
                            float angle, std::initializer_list<int> own, int firstExtra) {
-    const float w = utils::GetDistance(At(p, ids[0]), At(p, ids[4]));
+    const float w = utils::GetDistance(PointAt(p, ids[0]), PointAt(p, ids[4]));
     const Point shift = direction * (choice->d * w);
     const auto move = [&](std::size_t index) {
       if (index >= p.size()) return;

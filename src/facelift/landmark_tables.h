@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "facelift/landmarks.h"
+#include "platform/maths/vector_arrays.h"
 
 namespace glimmora::facelift {
 
@@ -183,5 +184,8 @@ class LandmarkTables {
   virtual std::span<const Follower<ExtraId>> AdvEyebrowWarpMap() const { return {}; }
   virtual std::span<const float> AdvEyebrowWarpCoef() const { return {}; }
 };
+
+// A triangle table (three point numbers a row) as the rows a material's triangle uniform takes.
+maths::vector3array TriangleRows(std::span<const int> numbers);
 
 }  // namespace glimmora::facelift

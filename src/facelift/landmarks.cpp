@@ -41,4 +41,9 @@ std::optional<std::size_t> IndexIn(std::size_t length, ForeheadId id) {
   return first + static_cast<std::size_t>(id.value);
 }
 
+Point PointAt(const LandmarkList& keypoints, LandmarkId id) {
+  const auto index = IndexIn(keypoints.size(), id);
+  return index ? keypoints[*index] : Point(0.0f);
+}
+
 }  // namespace glimmora::facelift

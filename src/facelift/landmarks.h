@@ -62,5 +62,7 @@ bool HasForeheadPoints(std::size_t length);
 std::optional<std::size_t> IndexIn(std::size_t length, LandmarkId id);
 std::optional<std::size_t> IndexIn(std::size_t length, ExtraId id);
 std::optional<std::size_t> IndexIn(std::size_t length, ForeheadId id);
+// The id's point of the list, or (0, 0) when the list does not hold it.
+Point PointAt(const LandmarkList& keypoints, LandmarkId id);
 
 }  // namespace glimmora::facelift

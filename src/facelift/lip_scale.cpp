@@ -4,6 +4,7 @@
 
 #include "facelift/config_lists.h"
 #include "facelift/face_direction.h"
+#include "facelift/landmark_tables.h"
 #include "platform/corelib/log.h"
 #include "render/nodes/quad_node.h"
 #include "value/table.h"
@@ -40,31 +41,19 @@ struct Lips {
   Point Lower(float wx, float wy) const { return -(v_y * (param[2] * wy) + v_x * (param[0] * wx)) * c; }
 };
 
-Point At(const LandmarkList& keypoints, LandmarkId id) {
-  const auto index = IndexIn(keypoints.size(), id);
-  return index ? keypoints[*index] : Point(0.0f);
-}
-
 std::optional<Lips> LipsOf(const LandmarkTables& tables, const FaceArgs& face, double coef, float rate) {
   const auto param = LipParams(face.config);
   if (!param) return std::nullopt;
   const LandmarkList& p = face.keypoints;
   const auto& mouth = tables.MouthIndices();
   Lips lips;
-  lips.v_y = At(p, tables.MouthUpOuterMid()) - At(p, tables.MouthUpInnerMid());
-  lips.v_x = At(p, mouth[2]) - At(p, mouth[3]);
-  lips.m = (At(p, mouth[0]) + At(p, mouth[1]) + At(p, mouth[2]) + At(p, mouth[3])) * 0.25f;
+  lips.v_y = PointAt(p, tables.MouthUpOuterMid()) - PointAt(p, tables.MouthUpInnerMid());
+  lips.v_x = PointAt(p, mouth[2]) - PointAt(p, mouth[3]);
+  lips.m =
+      (PointAt(p, mouth[0]) + PointAt(p, mouth[1]) + PointAt(p, mouth[2]) + PointAt(p, mouth[3])) * 0.25f;
   lips.param = *param;
   lips.c = EffectiveStrength(coef, rate);
   return lips;
-}
-
-maths::vector3array Triangles(std::span<const int> numbers) {
-  maths::vector3array triangles;
-  for (std::size_t i = 0; i + 2 < numbers.size(); i += 3)
-    triangles.PushBack(maths::vector3(static_cast<float>(numbers[i]), static_cast<float>(numbers[i + 1]),
-                                      static_cast<float>(numbers[i + 2])));
-  return triangles;
 }
 
 }  // namespace
@@ -126,14 +115,14 @@ void LipScale::_UpdateTriPoint(render::QuadNode& quadnode, const FaceArgs& face)
     source.PushBack(q);
     target.PushBack(q);
   };
-  fixed(At(p, mouth[2]));
-  fixed(At(p, mouth[3]));
-  for (LandmarkId id : tables->MouthInnerIndices()) fixed(At(p, id));
+  fixed(PointAt(p, mouth[2]));
+  fixed(PointAt(p, mouth[3]));
+  for (LandmarkId id : tables->MouthInnerIndices()) fixed(PointAt(p, id));
   const auto lip = [&](std::span<const LandmarkId> ids, float r, bool upper) {
     const auto wx = lips->WeightX(r);
     const auto wy = lips->WeightY(r);
     for (std::size_t j = 0; j < ids.size() && j < 5; ++j) {
-      const Point q = At(p, ids[j]);
+      const Point q = PointAt(p, ids[j]);
       const Point s = q + (q - lips->m) * outer;
       const Point t = s + (upper ? lips->Upper(wx[j], wy[j]) : lips->Lower(wx[j], wy[j]));
       source.PushBack(s);
@@ -143,7 +132,7 @@ void LipScale::_UpdateTriPoint(render::QuadNode& quadnode, const FaceArgs& face)
   };
   lip(tables->MouthUpIndices(), lips->param[3], true);
   lip(tables->MouthDownIndices(), lips->param[4], false);
-  quadnode.SetParameter(Slot(kTriangles), value::Value(Triangles(tables->MouthTriangles())));
+  quadnode.SetParameter(Slot(kTriangles), value::Value(TriangleRows(tables->MouthTriangles())));
   quadnode.SetParameter(Slot(kSource), value::Value(source));
   quadnode.SetParameter(Slot(kTarget), value::Value(target));
   quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{lips->c}));

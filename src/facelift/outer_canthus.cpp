@@ -18,11 +18,6 @@ LandmarkId Eye(const IdPair& row, std::size_t j) {
   return j == 0 ? row.first : row.second;
 }
 
-Point At(const LandmarkList& keypoints, LandmarkId id) {
-  const auto index = IndexIn(keypoints.size(), id);
-  return index ? keypoints[*index] : Point(0.0f);
-}
-
 }  // namespace
 
 std::span<const std::string_view> OuterCanthus::SlotNames() const {
@@ -90,21 +85,21 @@ void OuterCanthus::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
   const auto alpha =
       static_cast<float>(ListOf(face.config, "OutercanthusDistAlphaParam").asNumber().value_or(0.0));
   const auto spread = [&](Point q, std::size_t j) {
-    q.y = (1.0f + alpha) * q.y - alpha * At(p, Eye(dir[0], j)).y;
+    q.y = (1.0f + alpha) * q.y - alpha * PointAt(p, Eye(dir[0], j)).y;
     return q;
   };
   maths::vector4array points;
   for (std::size_t i = 0; i < key.size(); ++i)
     for (std::size_t j = 0; j < 2; ++j)
-      points.PushBack(utils::_ArrayToVec4(spread(At(p, Eye(key[i], j)), j), At(p, Eye(dir[i], j))));
+      points.PushBack(utils::_ArrayToVec4(spread(PointAt(p, Eye(key[i], j)), j), PointAt(p, Eye(dir[i], j))));
   for (std::size_t j = 0; j < 2; ++j) {
-    const Point mid = (At(p, Eye(key[0], j)) + At(p, Eye(key[1], j))) * 0.5f;
-    points.PushBack(utils::_ArrayToVec4(spread(mid, j), At(p, Eye(dir[0], j))));
+    const Point mid = (PointAt(p, Eye(key[0], j)) + PointAt(p, Eye(key[1], j))) * 0.5f;
+    points.PushBack(utils::_ArrayToVec4(spread(mid, j), PointAt(p, Eye(dir[0], j))));
   }
   maths::vector2array references;
   if (ref.size() >= 2)
     for (std::size_t k = 0; k < 2; ++k)
-      references.PushBack((At(p, Eye(ref[0], k)) + At(p, Eye(ref[1], k))) * 0.5f);
+      references.PushBack((PointAt(p, Eye(ref[0], k)) + PointAt(p, Eye(ref[1], k))) * 0.5f);
   SendStrength(quadnode, face.rates);
   quadnode.SetParameter(Slot(kPoints), value::Value(std::move(points)));
   quadnode.SetParameter(Slot(kRef), value::Value(std::move(references)));
