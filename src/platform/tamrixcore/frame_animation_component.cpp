@@ -76,10 +76,6 @@ void FrameAnimationComponent::StopEntities() {
   for (const auto& e : entities_) e->Clock().Stop();
 }
 
-void FrameAnimationComponent::Stop() {
-  StopEntities();
-}
-
 void FrameAnimationComponent::OnUpdate(double timespan) {
   if (ownerStepped_) return;  // stepped by its owner (UpdatePlayer)
   for (const auto& e : entities_) e->Clock().Advance(timespan);

@@ -95,8 +95,6 @@ class FrameAnimationComponent : public IComponent {
                                        const std::string& name, bool feed);
   // Starts every entity that has frames, with its `isloop`, `speed` and `fps`.
   void Play();
-  // Stops every entity where it is.
-  void Stop();
   void UpdatePlayer(double timespan);
 
   struct Attachment {

@@ -33,7 +33,7 @@ void ResetNodeNew(const tamrixcore::Node& node) {
   }
   if (auto frames = node.GetComponentAs<tamrixcore::FrameAnimationComponent>(tamrixcore::CT_FRAME_PLAYER)) {
     frames->Reset();
-    frames->Stop();
+    frames->StopEntities();
   }
   if (tamrixcore::ComponentPtr holder = node.GetComponent(tamrixcore::CT_BLUEPRINT))
     if (auto blueprint = BlueprintIn(BlueUtility::GetIns(value::Value(holder)))) blueprint->Reset();
