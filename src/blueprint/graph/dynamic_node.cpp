@@ -39,6 +39,16 @@ PinInfoMap& OwnPinInfos::Of(std::int64_t pinType) {
   return maps_[SlotOf(pinType)];
 }
 
+void RetypedInputs::Retype(const BlueNodeClass& cls, std::int64_t argId, const value::ClassPtr& type) {
+  inputs_ = cls.Pins(blueprint_defined::PIN_DATA_INPUT);
+  if (auto found = inputs_.find(argId); found != inputs_.end()) {
+    auto retyped = std::make_shared<PinInfo>(*found->second);
+    retyped->rtti = value::Value(type);
+    found->second = std::move(retyped);
+  }
+  retyped_ = true;
+}
+
 value::ClassPtr BlueDynamicNode::BaseRecord() {
   return RegisteredOr("BlueDynamicNode", [] {
     value::ClassPtr record =

@@ -30,6 +30,20 @@ class OwnPinInfos {
   std::array<PinInfoMap, 4> maps_;
 };
 
+// A node's own copy of its class's data-input pin infos in which one input is retyped (a choice type
+// of the node's own); the other infos stay the class's objects.
+class RetypedInputs {
+ public:
+  // Copies the class's data inputs and gives input argId (when the class has it) the type.
+  void Retype(const BlueNodeClass& cls, std::int64_t argId, const value::ClassPtr& type);
+  // The node's data-input table; null before the first Retype.
+  const PinInfoMap* Table() const { return retyped_ ? &inputs_ : nullptr; }
+
+ private:
+  PinInfoMap inputs_;
+  bool retyped_ = false;
+};
+
 class BlueDynamicNode : public BlueNode {
  public:
   // The "BlueDynamicNode" record, registered once per type registry.

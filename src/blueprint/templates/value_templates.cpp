@@ -31,21 +31,16 @@ value::Value ReferencedInstance(const BlueNode& reference) {
 // ---- the shared part ----
 
 const PinInfoMap& ValueTemplateNode::PinInfos(std::int64_t pinType) const {
-  if (ownTable_ && pinType == blueprint_defined::PIN_DATA_INPUT) return ownInputs_;
+  if (pinType == blueprint_defined::PIN_DATA_INPUT)
+    if (const PinInfoMap* own = ownInputs_.Table()) return *own;
   return BlueNode::PinInfos(pinType);
 }
 
 void ValueTemplateNode::_SetupInstanceInfoTable() {
-  ownInputs_ = cls().Pins(blueprint_defined::PIN_DATA_INPUT);
   myUnFixComboType = core::Extend(ChoiceBase(), std::nullopt);
   offered_.clear();
   core::types::SetComboData(myUnFixComboType, {}, {});
-  if (auto found = ownInputs_.find(2); found != ownInputs_.end()) {
-    auto name = std::make_shared<PinInfo>(*found->second);
-    name->rtti = value::Value(myUnFixComboType);
-    found->second = name;
-  }
-  ownTable_ = true;
+  ownInputs_.Retype(cls(), 2, myUnFixComboType);
 }
 
 value::ClassPtr ValueTemplateNode::ChoiceBase() const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "blueprint/graph/blue_node.h"
+#include "blueprint/graph/dynamic_node.h"
 
 namespace glimmora::blueprint {
 
@@ -38,8 +39,7 @@ class ValueTemplateNode : public BlueNode {
   virtual value::ClassPtr ChoiceBase() const;
 
  private:
-  PinInfoMap ownInputs_;
-  bool ownTable_ = false;
+  RetypedInputs ownInputs_;
   std::vector<std::string> offered_;
 };
 

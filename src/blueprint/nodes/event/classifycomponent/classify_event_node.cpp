@@ -21,7 +21,8 @@ namespace EHINT = blueprint_defined::EHINT;
 // ---- the shared part ----
 
 const PinInfoMap& ClassifyEventNode::PinInfos(std::int64_t pinType) const {
-  if (ownTable_ && pinType == blueprint_defined::PIN_DATA_INPUT) return ownInputs_;
+  if (pinType == blueprint_defined::PIN_DATA_INPUT)
+    if (const PinInfoMap* own = ownInputs_.Table()) return *own;
   return BlueNode::PinInfos(pinType);
 }
 
@@ -31,13 +32,7 @@ void ClassifyEventNode::_SetupInstanceInfoTable(bool freshType) {
     core::types::SetComboData(myUnFixComboType, {}, {});
     offered_.clear();
   }
-  ownInputs_ = cls().Pins(blueprint_defined::PIN_DATA_INPUT);
-  if (auto found = ownInputs_.find(2); found != ownInputs_.end()) {
-    auto choice = std::make_shared<PinInfo>(*found->second);
-    choice->rtti = value::Value(myUnFixComboType);
-    found->second = choice;
-  }
-  ownTable_ = true;
+  ownInputs_.Retype(cls(), 2, myUnFixComboType);
 }
 
 std::vector<vision::ClassifyCode> ClassifyEventNode::_GetCompCurrentDetectType(

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "blueprint/graph/blue_node.h"
+#include "blueprint/graph/dynamic_node.h"
 #include "platform/vision/classify_component.h"
 
 namespace glimmora::blueprint {
@@ -55,8 +56,7 @@ class ClassifyEventNode : public BlueNode {
   virtual void _Reset() = 0;
 
  private:
-  PinInfoMap ownInputs_;
-  bool ownTable_ = false;
+  RetypedInputs ownInputs_;
   std::vector<std::int64_t> offered_;
 };
 
