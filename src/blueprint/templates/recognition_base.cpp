@@ -5,6 +5,7 @@
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/templates/linked_input.h"
 #include "blueprint/templates/overlay_base.h"
+#include "blueprint/templates/presence_rule.h"
 #include "blueprint/utility/blue_utility.h"
 #include "blueprint_events/event_dispatcher.h"
 #include "core/logging.h"
@@ -66,15 +67,7 @@ value::Value RecognitionBase::_GetEventType() const {
 }
 
 void RecognitionBase::ApplyPresence(bool present) {
-  nextExecIdx = BREAK;
-  if (present) {
-    const bool appearance = !lastDetect;
-    lastDetect = true;
-    if (!isEdge || appearance) nextExecIdx = TRIGGER;
-  } else if (lastDetect) {
-    lastDetect = false;
-    nextExecIdx = RELEASE;
-  }
+  nextExecIdx = PresenceRule::Next(present, isEdge, lastDetect);
 }
 
 value::Values RecognitionBase::_OnUpdate(const value::Values& args) {

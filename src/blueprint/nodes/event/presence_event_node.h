@@ -9,37 +9,9 @@
 #include <string_view>
 
 #include "blueprint/graph/blue_node.h"
+#include "blueprint/templates/presence_rule.h"
 
 namespace glimmora::blueprint {
-
-// Which exec output a presence event runs, kept between events.
-struct PresenceRule {
-  static constexpr std::int64_t BREAK = 0;
-  static constexpr std::int64_t TRIGGER = 1;
-  static constexpr std::int64_t RELEASE = 2;
-
-  // Applies one event; answers the exec output it chose.
-  std::int64_t Apply(bool present) {
-    nextExecIdx = BREAK;
-    if (present) {
-      const bool edge = !lastDetect;
-      lastDetect = true;
-      if (!isEdge || edge) nextExecIdx = TRIGGER;
-    } else if (lastDetect) {
-      lastDetect = false;
-      nextExecIdx = RELEASE;
-    }
-    return nextExecIdx;
-  }
-  void Reset() {
-    lastDetect = false;
-    nextExecIdx = BREAK;
-  }
-
-  bool isEdge = false;
-  bool lastDetect = false;
-  std::int64_t nextExecIdx = BREAK;
-};
 
 class PresenceEventNode : public BlueNode {
  public:
