@@ -44,4 +44,12 @@ bool FailWith(BlueNode& node, std::string_view hint) {
   return false;
 }
 
+std::optional<value::Value> LinkedComponentOrFail(BlueNode& node, const BlueNode& linked) {
+  value::Value held = HeldBy(linked, "comp");
+  if (linked.IsNodeType(blueprint_defined::COMPONENT_NODE) && held.isAbsent())
+    return FailWith(node, blueprint_defined::EHINT::NOT_LINK_TO_COMP), std::nullopt;
+  if (!Exists(held)) return FailWith(node, blueprint_defined::EHINT::COMP_LOST), std::nullopt;
+  return held;
+}
+
 }  // namespace glimmora::blueprint

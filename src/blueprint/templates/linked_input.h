@@ -3,6 +3,7 @@
 // component a component or component-content node holds (its `comp`, with `ins` the instance key of a
 // script-instance node and `postEffect` the post effect of a camera post-effect node).
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "blueprint/graph/blue_node.h"
@@ -25,6 +26,11 @@ inline bool Exists(const value::Value& value) {
 
 // The hint of a failed check kept as the node's compile result; false.
 bool FailWith(BlueNode& node, std::string_view hint);
+
+// The component a node linked to data input 1 holds, checked at compile: a component node that
+// holds none fails `node` with NOT_LINK_TO_COMP, a missing or released component with COMP_LOST
+// (absent then).
+std::optional<value::Value> LinkedComponentOrFail(BlueNode& node, const BlueNode& linked);
 
 // The editor's checks of the event templates when their data input 1 is linked or unlinked: a
 // linked node that is no component node or holds no component logs NOT_LINK_TO_COMP, a released

@@ -73,11 +73,7 @@ bool OverLayBase::_OnCompile() {
     compileResult = std::string(blueprint_defined::EHINT::PIN_1_EMPTY);
     return true;
   }
-  const value::Value component = HeldBy(*linked, "comp");
-  if (linked->IsNodeType(blueprint_defined::COMPONENT_NODE) && component.isAbsent())
-    return FailWith(*this, blueprint_defined::EHINT::NOT_LINK_TO_COMP);
-  if (!Exists(component)) return FailWith(*this, blueprint_defined::EHINT::COMP_LOST);
-  return true;
+  return LinkedComponentOrFail(*this, *linked).has_value();
 }
 
 void OverLayBase::_OnDeserialize() {

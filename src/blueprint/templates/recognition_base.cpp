@@ -86,10 +86,9 @@ bool RecognitionBase::CheckComponent(bool typeRequired) {
   } else {
     BlueNodePtr linked = LinkedNodeOf(*this, 1);
     if (!linked) return FailWith(*this, blueprint_defined::EHINT::PIN_1_EMPTY);
-    tested = HeldBy(*linked, "comp");
-    if (linked->IsNodeType(blueprint_defined::COMPONENT_NODE) && tested.isAbsent())
-      return FailWith(*this, blueprint_defined::EHINT::NOT_LINK_TO_COMP);
-    if (!Exists(tested)) return FailWith(*this, blueprint_defined::EHINT::COMP_LOST);
+    const std::optional<value::Value> held = LinkedComponentOrFail(*this, *linked);
+    if (!held) return false;
+    tested = *held;
   }
   if (!_HasType(tested)) return FailWith(*this, blueprint_defined::EHINT::NOT_ENABLE) || !typeRequired;
   return true;

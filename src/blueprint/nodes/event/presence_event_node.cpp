@@ -31,11 +31,9 @@ bool PresenceEventNode::_OnCompile() {
   if (!BlueNode::_OnCompile()) return false;
   BlueNodePtr linked = LinkedNodeOf(*this, 1);
   if (!linked) return FailWith(*this, EHINT::PIN_1_EMPTY);
-  const value::Value held = HeldBy(*linked, "comp");
-  if (linked->IsNodeType(blueprint_defined::COMPONENT_NODE) && held.isAbsent())
-    return FailWith(*this, EHINT::NOT_LINK_TO_COMP);
-  if (!Exists(held)) return FailWith(*this, EHINT::COMP_LOST);
-  if (!_HasType(held)) return FailWith(*this, EHINT::NOT_ENABLE);
+  const std::optional<value::Value> held = LinkedComponentOrFail(*this, *linked);
+  if (!held) return false;
+  if (!_HasType(*held)) return FailWith(*this, EHINT::NOT_ENABLE);
   return true;
 }
 

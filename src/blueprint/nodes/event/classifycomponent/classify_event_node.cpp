@@ -85,16 +85,7 @@ void ClassifyEventNode::PruneChoice(const value::Value& component) {
 value::Value ClassifyEventNode::CheckLinkedComponent() {
   BlueNodePtr linked = LinkedNodeOf(*this, 1);
   if (!linked) return {};
-  const value::Value held = HeldBy(*linked, "comp");
-  if (linked->IsNodeType(blueprint_defined::COMPONENT_NODE) && held.isAbsent()) {
-    FailWith(*this, EHINT::NOT_LINK_TO_COMP);
-    return {};
-  }
-  if (!Exists(held)) {
-    FailWith(*this, EHINT::COMP_LOST);
-    return {};
-  }
-  return held;
+  return LinkedComponentOrFail(*this, *linked).value_or(value::Value());
 }
 
 void ClassifyEventNode::_OnDeserialize() {

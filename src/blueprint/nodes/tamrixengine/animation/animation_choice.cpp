@@ -31,10 +31,9 @@ std::string TextOf(const value::Value& value) {
 std::shared_ptr<AnimationComponent> LinkedAnimationComponent(BlueNode& node) {
   BlueNodePtr linked = LinkedNodeOf(node, 1);
   if (!linked) return FailWith(node, hint::PIN_1_EMPTY), nullptr;
-  const value::Value held = HeldBy(*linked, "comp");
-  if (linked->IsNodeType(blueprint_defined::COMPONENT_NODE) && held.isAbsent())
-    return FailWith(node, hint::NOT_LINK_TO_COMP), nullptr;
-  auto component = held.isNil() ? nullptr : held.asHandleOf<AnimationComponent>();
+  const std::optional<value::Value> held = LinkedComponentOrFail(node, *linked);
+  if (!held) return nullptr;
+  auto component = held->asHandleOf<AnimationComponent>();
   if (!component) FailWith(node, hint::COMP_LOST);
   return component;
 }
