@@ -29,7 +29,7 @@
 
 #include "core/behavior/orvel_behavior.h"
 #include "facelift/landmarks.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::runtime {
 class Runtime;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/behavior/orvel_behavior.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/vertex_stream.h"

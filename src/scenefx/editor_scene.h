@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"

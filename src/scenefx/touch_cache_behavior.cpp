@@ -2,7 +2,7 @@
 
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
-#include "platform/maths/plane.h"
+#include "maths/plane.h"
 #include "platform/tamrixcore/memory_key_frames.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/transform_component.h"

@@ -19,7 +19,7 @@
 #include <cstdint>
 
 #include "core/behavior/orvel_behavior.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/texture_entity.h"
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "core/behavior/orvel_behavior.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/texture_entity.h"

@@ -3,7 +3,7 @@
 // code and its rectangle and centre in relative screen coordinates.
 #include <cstdint>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/native_object.h"
 #include "value/native_type_record.h"
 

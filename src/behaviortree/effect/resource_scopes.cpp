@@ -12,7 +12,7 @@
 #include "behaviortree/tick.h"
 #include "core/helpers/text.h"
 #include "core/logging.h"
-#include "platform/maths/yaw_pitch_roll.h"
+#include "maths/yaw_pitch_roll.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::behaviortree::effect {

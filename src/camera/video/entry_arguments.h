@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/function.h"
 #include "value/value.h"
 

@@ -23,7 +23,7 @@
 
 #include "core/behavior/orvel_behavior.h"
 #include "filter/contour/contour_feather_render.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "maths/view_camera.h"
 #include "platform/corelib/log.h"
-#include "platform/maths/view_camera.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"

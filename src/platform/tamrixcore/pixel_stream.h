@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/engine_constants.h"
 
 namespace glimmora::tamrixcore {

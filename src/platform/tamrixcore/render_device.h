@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "value/value.h"

@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "render/nodes/virtual_node.h"

@@ -20,8 +20,8 @@
 #include <set>
 #include <string>
 
+#include "maths/maths.h"
 #include "platform/corelib/services/service_value.h"
-#include "platform/maths/maths.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/textures/numbered_pattern.h"
 #include "value/function.h"

@@ -4,7 +4,7 @@
 
 #include "blueprint/core/entity_creation.h"
 #include "blueprint/nodes/tamrixengine/camera/post_effect_nodes.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"

@@ -10,7 +10,7 @@
 
 #include "blueprint/graph/blue_node.h"
 #include "blueprint/nodes/node_declaration.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/value.h"
 
 namespace glimmora::blueprint::maths_values {

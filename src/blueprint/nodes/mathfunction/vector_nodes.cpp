@@ -8,7 +8,7 @@
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/nodes/mathfunction/maths_values.h"
 #include "core/types/script_types.h"
-#include "platform/maths/yaw_pitch_roll.h"
+#include "maths/yaw_pitch_roll.h"
 
 namespace glimmora::blueprint {
 namespace {

@@ -2,7 +2,7 @@
 // The maths nodes on vectors and rotations, under "mathfunction.": taking vectors apart and making
 // them, vector arithmetic (two of it with exec pins), quaternions, the point-in-rectangle test, the
 // linear move of a 2D point over time ("x1y1->x2y2"), random draws and trigonometry. The conventions
-// of the rotations are the maths module's (platform/maths/maths.h).
+// of the rotations are the maths module's (maths/maths.h).
 #include <cstdint>
 #include <optional>
 

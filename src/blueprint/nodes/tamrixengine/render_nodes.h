@@ -9,7 +9,7 @@
 #include <array>
 
 #include "blueprint/nodes/node_declaration.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/render_component.h"
 #include "runtime/runtime.h"
 

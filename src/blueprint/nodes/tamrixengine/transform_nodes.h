@@ -4,7 +4,7 @@
 // the world at a node's depth ("NDC->World") and step a node towards a position ("Move To Position").
 // Their "target" pins take a TransformComponent or a scene node (component_pins.h).
 #include "blueprint/nodes/node_declaration.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::blueprint {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "blueprint/graph/blue_node.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::blueprint {
 

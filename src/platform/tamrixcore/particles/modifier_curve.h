@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "value/native_object.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/value.h"
 
 namespace glimmora::blueprint {

@@ -1,7 +1,7 @@
 #include "blueprint/nodes/tamrixengine/camera/post_effect_nodes.h"
 
 #include "blueprint/utility/blue_utility.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/post_effect_entity.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"

@@ -1,4 +1,4 @@
-#include "platform/maths/plane.h"
+#include "maths/plane.h"
 
 #include <cmath>
 

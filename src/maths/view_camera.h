@@ -6,7 +6,7 @@
 //
 // Pixels have their origin at the view's top-left corner with y down; camera space looks down -z
 // with y up: a camera-space point (X, Y, Z) is seen at u = cx + fx X / -Z, v = cy - fy Y / -Z.
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::maths {
 

@@ -1,7 +1,7 @@
 #pragma once
 // YawPitchRoll: the rotation of yaw about y, pitch about x and roll about z, in radians, applied roll
 // first (q = yaw * pitch * roll).
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::maths {
 

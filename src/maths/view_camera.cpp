@@ -1,4 +1,4 @@
-#include "platform/maths/view_camera.h"
+#include "maths/view_camera.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>

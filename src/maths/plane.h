@@ -2,7 +2,7 @@
 // A plane through a point with a normal, and where a ray meets it.
 #include <optional>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::maths {
 
