@@ -1,7 +1,7 @@
 #include "behaviortree/install.h"
 
-#include "behaviortree/effect/effect_inputs.h"
 #include "behaviortree/tressel3.h"
+#include "detection_defined/effect_inputs.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::behaviortree {
@@ -9,7 +9,7 @@ namespace glimmora::behaviortree {
 void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("behaviortree", {"core"})) return;
   runtime.Provide<Tressel3>();
-  runtime.Provide<effect::EffectInputs>();
+  runtime.Provide<detection_defined::EffectInputs>();
 }
 
 }  // namespace glimmora::behaviortree

@@ -4,7 +4,6 @@
 
 #include "behaviortree/blackboard.h"
 #include "behaviortree/effect/board_keys.h"
-#include "behaviortree/effect/effect_inputs.h"
 #include "behaviortree/effect/key_loan.h"
 #include "behaviortree/effect/person_target.h"
 #include "behaviortree/effect/resources.h"
@@ -12,6 +11,7 @@
 #include "behaviortree/tick.h"
 #include "core/helpers/text.h"
 #include "core/logging.h"
+#include "detection_defined/effect_inputs.h"
 #include "maths/yaw_pitch_roll.h"
 #include "runtime/runtime.h"
 
@@ -131,7 +131,7 @@ void SoundScope::init(Tick& tick) {
 Status SoundScope::tick(Tick& tick) {
   if (!child) return Status::ERROR;
   std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
-  runtime::Current().Get<EffectInputs>().ResetVolume();
+  runtime::Current().Get<detection_defined::EffectInputs>().ResetVolume();
   KeyLoan sound(sound_.On(tick), target ? target->GetSound(id()) : value::Value());
   return child->_execute(tick);
 }

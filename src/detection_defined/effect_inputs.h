@@ -18,7 +18,7 @@
 #include "maths/maths.h"
 #include "value/value.h"
 
-namespace glimmora::behaviortree::effect {
+namespace glimmora::detection_defined {
 
 struct Posture {
   maths::vector3 position{0.0f, 0.0f, -1.0f};
@@ -43,4 +43,4 @@ struct EffectInputs {
   void ResetVolume() { cachedVolume = refreshVolume ? refreshVolume() : volume; }
 };
 
-}  // namespace glimmora::behaviortree::effect
+}  // namespace glimmora::detection_defined

@@ -7,7 +7,7 @@
 #include "value/native_object.h"
 #include "value/native_type_record.h"
 
-namespace glimmora::behaviortree::effect {
+namespace glimmora::detection_defined {
 
 class ActionRecord : public value::NativeObject {
  public:
@@ -29,4 +29,4 @@ class ActionRecord : public value::NativeObject {
   const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
-}  // namespace glimmora::behaviortree::effect
+}  // namespace glimmora::detection_defined
