@@ -1,12 +1,12 @@
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/blue_context.h"
+#include "blueprint/graph/node_classes.h"
 #include "runtime/runtime.h"
 
 #include "blueprint/core/blue_single.h"
 #include "blueprint/core/registered_class.h"
 #include "blueprint/graph/terminal_nodes.h"
 #include "blueprint/members/blue_event_dispatcher.h"
-#include "blueprint/nodes/node_library.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "platform/tamrixcore/node.h"
@@ -127,7 +127,7 @@ std::shared_ptr<BluePrint> BluePrint::Make() {
 
 void BluePrint::Init() {
   runtime::Current().Get<BlueSingle>().init();
-  InstallNodeLibrary(runtime::Current());
+  runtime::Current().Get<BlueNodeClasses>().InstallLibrary(runtime::Current());
   LogTrackedOperations(runtime::Current());
   core::LOG("BluePrint:new call");
   bluePrintNodeList = value::Table::Make();
