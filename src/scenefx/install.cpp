@@ -13,6 +13,7 @@
 #include "scenefx/editor_sdf_subtitle_manager.h"
 #include "scenefx/editor_stylish_manager.h"
 #include "scenefx/editor_touch_magic_manager.h"
+#include "scenefx/face_image_behavior.h"
 #include "scenefx/face_mesh_makeup_manager.h"
 #include "scenefx/mix_node_behavior.h"
 #include "scenefx/scene_loader.h"
@@ -42,6 +43,8 @@ void Install(runtime::Runtime& runtime) {
   RegisterSDFSubtitleNodeBehaviorFile();
   RegisterBackgroundBehaviorFile();
   RegisterBGPartBehaviorFiles();
+  // The picture pinned to a point of the face, made by its behaviour file when a scene bundle holds one.
+  RegisterFaceImageBehaviorFile();
   // Templates name the background classes in their bundles: the reader finds them by name.
   BackgroundBehavior::Class();
   BGPartBehavior::Class();

@@ -1,7 +1,7 @@
 // The face image behaviour over the face tracker: the face data it reads from the recognition
 // results, its log lines, the reset after a frame without a face, and the pinned picture following
 // the head as it moves.
-#include "engine/face/face_image_behavior.h"
+#include "scenefx/face_image_behavior.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,18 @@
 #include "platform/vision/recognition_component.h"
 #include "runtime/runtime.h"
 
-namespace glimmora::engine {
+namespace glimmora::scenefx {
 namespace {
 
 using corelib::LogCapture;
 using corelib::LogLevel;
+using engine::tamrixengine;
+using tamrixcore::CameraComponent;
+using tamrixcore::Engine;
+using tamrixcore::NodePtr;
+using tamrixcore::Scene;
+using tamrixcore::ScenePtr;
+using tamrixcore::TransformComponent;
 using vision::RecognitionComponent;
 
 constexpr float kWidth = 640.0f, kHeight = 480.0f;
@@ -275,4 +282,4 @@ TEST_F(FaceImage, TheMembersAreChoicesOfHeadAndPoint) {
 }
 
 }  // namespace
-}  // namespace glimmora::engine
+}  // namespace glimmora::scenefx

@@ -22,7 +22,7 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/vision/recognition_component.h"
 
-namespace glimmora::engine {
+namespace glimmora::scenefx {
 
 // The tracker's files, passed on as they are named.
 inline constexpr const char* kBilinearModelFile = "karv_low_cereal.bin";
@@ -48,7 +48,7 @@ class FaceImageBehavior : public core::OrvelBehavior {
   // Registered as "FaceImageBehavior" (base OrvelBehavior) with the members "headindex" and "point".
   static const value::ClassPtr& Class();
   // A behaviour of the node: the main camera of the node's scene, the initial values.
-  static std::shared_ptr<FaceImageBehavior> Make(const NodePtr& node);
+  static std::shared_ptr<FaceImageBehavior> Make(const tamrixcore::NodePtr& node);
   // The main camera of the node's scene, when the behaviour has no camera yet. A behaviour made from
   // its file (a scene bundle's script component) gets its node after it is constructed, so it takes
   // the camera at its first frame step.
@@ -61,20 +61,20 @@ class FaceImageBehavior : public core::OrvelBehavior {
 
   std::shared_ptr<vision::RecognitionComponent> GetRecongnition();
   void SetRecongnition(const std::shared_ptr<vision::RecognitionComponent>& component);
-  std::shared_ptr<TransformComponent> GetAttach();
-  void SetAttach(const std::shared_ptr<TransformComponent>& transform);
-  const std::shared_ptr<CameraComponent>& GetCamera() const { return camera_; }
-  void SetCamera(const std::shared_ptr<CameraComponent>& camera) { camera_ = camera; }
+  std::shared_ptr<tamrixcore::TransformComponent> GetAttach();
+  void SetAttach(const std::shared_ptr<tamrixcore::TransformComponent>& transform);
+  const std::shared_ptr<tamrixcore::CameraComponent>& GetCamera() const { return camera_; }
+  void SetCamera(const std::shared_ptr<tamrixcore::CameraComponent>& camera) { camera_ = camera; }
   std::optional<maths::vector2> GetResolution() const;
-  std::shared_ptr<TransformComponent> GetTransform();
-  std::shared_ptr<RenderComponent> GetRender();
+  std::shared_ptr<tamrixcore::TransformComponent> GetTransform();
+  std::shared_ptr<tamrixcore::RenderComponent> GetRender();
 
   bool Init();
   std::optional<FaceData> GetFaceData();
   bool Positioning();
   void UpdateMesh(const std::vector<float>& vertices);
 
-  NodePtr GetNode() const;
+  tamrixcore::NodePtr GetNode() const;
   const detection::BilinearTracking* Tracker() const { return tracker_.get(); }
   bool NeedsReset() const { return needReset_; }
 
@@ -91,11 +91,11 @@ class FaceImageBehavior : public core::OrvelBehavior {
   std::int64_t headIndex_ = 1;
   bool needReset_ = false;
   bool isInited_ = false;
-  std::shared_ptr<CameraComponent> camera_;
+  std::shared_ptr<tamrixcore::CameraComponent> camera_;
   std::shared_ptr<vision::RecognitionComponent> recognition_;
-  std::shared_ptr<TransformComponent> attach_;
-  std::shared_ptr<TransformComponent> transform_;
-  std::shared_ptr<RenderComponent> render_;
+  std::shared_ptr<tamrixcore::TransformComponent> attach_;
+  std::shared_ptr<tamrixcore::TransformComponent> transform_;
+  std::shared_ptr<tamrixcore::RenderComponent> render_;
   std::unique_ptr<detection::BilinearTracking> tracker_;
 };
 
@@ -103,4 +103,4 @@ class FaceImageBehavior : public core::OrvelBehavior {
 // behaviour when its scene bundle is read.
 void RegisterFaceImageBehaviorFile();
 
-}  // namespace glimmora::engine
+}  // namespace glimmora::scenefx

@@ -1,4 +1,4 @@
-#include "engine/face/face_image_behavior.h"
+#include "scenefx/face_image_behavior.h"
 
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
@@ -10,7 +10,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
 
-namespace glimmora::engine {
+namespace glimmora::scenefx {
 namespace {
 
 using vision::RecognitionComponent;
@@ -75,7 +75,7 @@ const value::ClassPtr& FaceImageBehavior::Class() {
   return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
 }
 
-std::shared_ptr<FaceImageBehavior> FaceImageBehavior::Make(const NodePtr& node) {
+std::shared_ptr<FaceImageBehavior> FaceImageBehavior::Make(const tamrixcore::NodePtr& node) {
   auto self = core::ConstructAs<FaceImageBehavior>(Class());
   if (!self) return nullptr;
   self->rawset("Node", value::Value(node));
@@ -85,8 +85,8 @@ std::shared_ptr<FaceImageBehavior> FaceImageBehavior::Make(const NodePtr& node) 
 
 void FaceImageBehavior::TakeMainCamera() {
   if (camera_) return;
-  const NodePtr node = GetNode();
-  const ScenePtr scene = node ? node->GetHostScene() : nullptr;
+  const tamrixcore::NodePtr node = GetNode();
+  const tamrixcore::ScenePtr scene = node ? node->GetHostScene() : nullptr;
   camera_ = scene ? scene->GetMainCamera() : nullptr;
 }
 
@@ -96,8 +96,8 @@ void RegisterFaceImageBehaviorFile() {
   });
 }
 
-NodePtr FaceImageBehavior::GetNode() const {
-  auto node = rawget("Node").asHandleOf<Node>();
+tamrixcore::NodePtr FaceImageBehavior::GetNode() const {
+  auto node = rawget("Node").asHandleOf<tamrixcore::Node>();
   return Alive(node) ? node : nullptr;
 }
 
@@ -106,8 +106,8 @@ namespace {
 // The node's component of that type, looked up once and kept; the message is logged on every call
 // while the node has none.
 template <class C>
-std::shared_ptr<C> Kept(std::shared_ptr<C>& kept, const NodePtr& node, tamrixcore::ComponentType type,
-                        const char* missing) {
+std::shared_ptr<C> Kept(std::shared_ptr<C>& kept, const tamrixcore::NodePtr& node,
+                        tamrixcore::ComponentType type, const char* missing) {
   if (Alive(kept)) return kept;
   kept = node ? node->GetComponentAs<C>(type) : nullptr;
   if (!kept) core::LOG(missing);
@@ -126,29 +126,30 @@ void FaceImageBehavior::SetRecongnition(const std::shared_ptr<RecognitionCompone
   recognition_ = component;
 }
 
-std::shared_ptr<TransformComponent> FaceImageBehavior::GetTransform() {
+std::shared_ptr<tamrixcore::TransformComponent> FaceImageBehavior::GetTransform() {
   return Kept(transform_, GetNode(), tamrixcore::CT_TRANSFORM,
               "[Bilinear]: WE HAVE NO TRANSFORM COMPOENENT!");
 }
 
-std::shared_ptr<RenderComponent> FaceImageBehavior::GetRender() {
+std::shared_ptr<tamrixcore::RenderComponent> FaceImageBehavior::GetRender() {
   return Kept(render_, GetNode(), tamrixcore::CT_RENDER, "[Bilinear]: WE HAVE NO RENDER COMPOENENT!");
 }
 
-std::shared_ptr<TransformComponent> FaceImageBehavior::GetAttach() {
+std::shared_ptr<tamrixcore::TransformComponent> FaceImageBehavior::GetAttach() {
   if (Alive(attach_)) return attach_;
   attach_ = nullptr;
-  if (NodePtr node = GetNode()) {
-    for (const NodePtr& child : node->GetChildrens()) {
+  if (tamrixcore::NodePtr node = GetNode()) {
+    for (const tamrixcore::NodePtr& child : node->GetChildrens()) {
       if (child->GetName() != "image" || !child->HaveComponent(tamrixcore::CT_RENDER)) continue;
-      if (auto t = child->GetComponentAs<TransformComponent>(tamrixcore::CT_TRANSFORM)) attach_ = t;
+      if (auto t = child->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM))
+        attach_ = t;
     }
   }
   if (!attach_) core::LOG("[Bilinear]: WE HAVE NO ATTACH!");
   return attach_;
 }
 
-void FaceImageBehavior::SetAttach(const std::shared_ptr<TransformComponent>& transform) {
+void FaceImageBehavior::SetAttach(const std::shared_ptr<tamrixcore::TransformComponent>& transform) {
   core::LOG("[Bilinear]: SET ATTACH");
   attach_ = transform;
 }
@@ -222,8 +223,8 @@ bool FaceImageBehavior::Positioning() {
   auto translation = tracker_ ? tracker_->GetTranslation() : std::nullopt;
   auto rotation = tracker_ ? tracker_->GetRotation() : std::nullopt;
   if (!translation || !rotation) return false;
-  if (NodePtr node = GetNode()) {
-    if (auto transform = node->GetComponentAs<TransformComponent>(tamrixcore::CT_TRANSFORM)) {
+  if (tamrixcore::NodePtr node = GetNode()) {
+    if (auto transform = node->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM)) {
       transform->SetLocalPosition(*translation);
       transform->SetLocalRotation(glm::quat_cast(*rotation));
     }
@@ -232,8 +233,9 @@ bool FaceImageBehavior::Positioning() {
 }
 
 void FaceImageBehavior::UpdateMesh(const std::vector<float>& vertices) {
-  NodePtr node = GetNode();
-  auto transform = node ? node->GetComponentAs<TransformComponent>(tamrixcore::CT_TRANSFORM) : nullptr;
+  tamrixcore::NodePtr node = GetNode();
+  auto transform =
+      node ? node->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM) : nullptr;
   const float scale = tracker_ ? tracker_->GetScale() : 1.0f;
   std::optional<maths::vector3> world;
   const auto count = static_cast<std::int64_t>(vertices.size() / 3);
@@ -278,4 +280,4 @@ void FaceImageBehavior::_OnUpdate(double /*timespan*/) {
   UpdateMesh(tracker_->GetTrackingVertices());
 }
 
-}  // namespace glimmora::engine
+}  // namespace glimmora::scenefx
