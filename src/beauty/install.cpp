@@ -19,7 +19,6 @@
 namespace glimmora::beauty {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("beauty", {"feature", "detection_sources", "sticker"})) return;
   runtime.Provide<SkinSmooth>();
   runtime.Provide<FaceBeauty>();
   runtime.Provide<FaceReshapeDrivers>();

@@ -14,7 +14,6 @@
 namespace glimmora::core {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("core", {"corelib"})) return;
   runtime.Provide<RttiManager>();
   runtime.Provide<bundle::BundleSystem>();
   runtime.Provide<bundle::DecodeLimits>();

@@ -35,7 +35,6 @@
 #include "render/textures/async_texture.h"
 #include "runtime/runtime.h"
 #include "sticker/gesture/main_ges.h"
-#include "value/install.h"
 #include "value/table.h"
 
 namespace glimmora {
@@ -230,8 +229,7 @@ Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>(std::move
   settings.appQam = given.appQam;
   settings.profiler = given.profiler;
   // The device logs through the runtime: the log is installed before it is made.
-  value::Install(impl_->runtime);
-  corelib::Install(impl_->runtime);
+  impl_->runtime.Install(corelib::kLibrary);
   if (given.log)
     impl_->runtime.Get<corelib::ILogSystem>().SetSink(
         [sink = given.log](corelib::LogLevel level, std::string_view text) {

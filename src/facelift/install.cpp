@@ -35,7 +35,6 @@
 namespace glimmora::facelift {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("facelift", {"render", "posteffect", "beauty"})) return;
   // The shared warp modules: every driver sees one strength per module.
   runtime.Provide<NoseShin>();
   runtime.Provide<MouthScale>();

@@ -31,8 +31,6 @@
 namespace glimmora::filter {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("filter", {"feature", "script", "render", "detection_sources", "posteffect"}))
-    return;
   runtime.Provide<BuiltinScripts>();
   runtime.Provide<ScriptObjects>();
   RegisterVideoEffectScripts(runtime.Get<BuiltinScripts>());

@@ -24,8 +24,6 @@
 namespace glimmora::scenefx {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("scenefx", {"render", "engine", "bundle_loading", "detection_sources", "host"}))
-    return;
   runtime.Provide<SceneLoader>();
   runtime.Provide<EditorSceneManager>();
   runtime.Provide<DetectMagic>();

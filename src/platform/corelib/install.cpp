@@ -12,7 +12,6 @@
 namespace glimmora::corelib {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("corelib", {"value"})) return;
   runtime.Provide<ILogSystem>();
   runtime.Provide<IFileSystem>();
   runtime.Provide<ImageLimits>();

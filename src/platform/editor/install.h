@@ -2,15 +2,17 @@
 // The effect editor's edit system in a runtime (what the runtime asks of it).
 #include "platform/editor/edit_system.h"
 #include "platform/editor/editor_services.h"
+#include "platform/tamrixcore/install.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::editor {
 
-// Installs the library into the runtime once.
+// The library's own step (Runtime::Install runs it once, after the libraries it builds on).
 inline void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("editor")) return;
   runtime.Provide<EditSystem>();
   runtime.Provide<EditorServices>();
 }
+
+inline constexpr runtime::Library kLibrary{"editor", {&tamrixcore::kLibrary}, &Install};
 
 }  // namespace glimmora::editor

@@ -9,7 +9,6 @@
 namespace glimmora::tamrixcore {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("tamrixcore", {"corelib"})) return;
   runtime.Provide<Engine>();
   runtime.Provide<ShaderEntity>();
   runtime.Provide<ISDFTextSystem>();

@@ -7,7 +7,6 @@
 namespace glimmora::vision {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("vision", {"tamrixcore"})) return;
   RegisterVisionComponents();
   RegisterTextureResultComponents();
 }
