@@ -6,7 +6,7 @@
 
 namespace glimmora::vision {
 
-void Install(runtime::Runtime& runtime) {
+void Install(runtime::Runtime&) {
   RegisterVisionComponents();
   RegisterTextureResultComponents();
 }
