@@ -7,7 +7,7 @@
 
 namespace glimmora::editor {
 
-// The library's own step (Runtime::Install runs it once, after the libraries it builds on).
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 inline void Install(runtime::Runtime& runtime) {
   runtime.Provide<EditSystem>();
   runtime.Provide<EditorServices>();
