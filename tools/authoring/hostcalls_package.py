@@ -12,6 +12,7 @@ the origin. The square's blueprint:
   started, and asked for the user's birthday (the host file leaves it unanswered).
 - "Start" -> "Get User Name" -> on "ready", "Notify" (NAME_TRIGGER): the host's answer to the request
   comes back as a trigger.
+- "Scale Gesture" -> on "begin" "Notify" (PINCH_BEGIN), on "stop" "Notify" (PINCH_END).
 
     python3 tools/authoring/hostcalls_package.py gltf /tmp/hostcalls
     build/ci/tools/glimmora/glimmora mesh import /tmp/hostcalls/square.gltf examples/hostcalls/square
@@ -30,6 +31,7 @@ GROWN = 2.0  # the square's scale once the user event came
 USER_EVENT = 1
 RECORD_TRIGGER = 1
 NAME_TRIGGER = 7
+PINCH_BEGIN, PINCH_END = 2, 3
 SQUARE_CLASS = "Blue_c0a115000000000000000002"
 FOLDER = "bluecore.bluenodes."
 
@@ -105,7 +107,16 @@ def square_blueprint():
     answered = notify(graph, NAME_TRIGGER)
     graph.link(start, 1, name, 1, exec_=True)
     graph.link(name, 1, answered, 1, exec_=True)
+
+    pinch = graph.node(FOLDER + "event.sensors.scale")
+    for _ in range(3):  # scale, x, y
+        pinch.pin(bj.DATA_OUT)
+    for _ in range(3):  # begin, keep, stop
+        pinch.pin(bj.EXEC_OUT)
+    graph.link(pinch, 1, notify(graph, PINCH_BEGIN), 1, exec_=True)
+    graph.link(pinch, 3, notify(graph, PINCH_END), 1, exec_=True)
     return graph
+
 
 
 def scene(out):
