@@ -99,7 +99,10 @@ std::string AbsoluteForm(std::string_view path) {
     std::size_t end = whole.find('/', start);
     if (end == std::string::npos) end = whole.size();
     const std::string_view part = std::string_view(whole).substr(start, end - start);
-    if (!part.empty() && part != ".") form += "/" + std::string(part);
+    if (!part.empty() && part != ".") {
+      form += '/';
+      form += part;
+    }
     start = end + 1;
   }
   return form.empty() ? "/" : form;
