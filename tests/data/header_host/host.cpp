@@ -50,8 +50,8 @@ int main() {
   for (const glimmora::host::HostRequest& request : bridge->ai.requests)
     effects.PushResponse(request.requestType, request.id, "{}");
   const std::optional<glimmora::EntryValues> flags = effects.Call("GetTriggerFlags");
-  const glimmora::host::PixelStreamPtr mask =
-      glimmora::host::MakePixelStream(1, 1, glimmora::host::PixelLayout::Gray, std::vector<std::uint8_t>{255});
+  const glimmora::host::PixelStreamPtr mask = glimmora::host::MakePixelStream(
+      1, 1, glimmora::host::PixelLayout::Gray, std::vector<std::uint8_t>{255});
   effects.Exit();
   return flags && mask ? 0 : 1;
 }
