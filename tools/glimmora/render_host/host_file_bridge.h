@@ -63,7 +63,7 @@ class HostFileBridge : public Dovrapp {
   std::string Label() const;  // "frame F" or "load"; the mutex is held
 
   HostAI ai_;
-  const CameraHostFile file_;  // its own copy: the bridge may outlive the run's
+  const CameraHostFile file_;  // a copy: the runtime may call the bridge after the run's file is gone
   mutable std::mutex mutex_;
   int frame_ = -1;
   std::int64_t rotation_ = 0;
