@@ -19,6 +19,8 @@ FUZZ = re.compile(r"glimmora_fuzz_target\(([^)]*)\)", re.S)
 LINK = re.compile(r"target_link_libraries\(\s*(\w+)([^)]*)\)", re.S)
 SOURCES = re.compile(r"target_sources\(\s*(\w+)([^)]*)\)", re.S)
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+# The public headers under include/ that belong to a library other than glimmora_embedding.
+PUBLIC_HEADERS = {"glimmora/host_bridge.h": "glimmora_platform_host"}
 RECORD = re.compile(r"inline\s+constexpr\s+runtime::Library\s+kLibrary\s*\{\s*\"([^\"]*)\"\s*,\s*\{([^}]*)\}\s*"
                     r"(?:,\s*([^}]*?))?\s*\}\s*;", re.S)
 NAMESPACE = re.compile(r"^namespace\s+glimmora::(\w+)\s*\{", re.M)
@@ -165,7 +167,9 @@ def check_file(graph, path, allowed, refusals, label, search=(), followed=None):
         target = graph.owner_of(included)
         if target is None:
             if included.startswith("glimmora/"):
-                target = "glimmora_embedding"  # the public header, implemented by the embedding library
+                # The public headers: the bridge a host implements belongs to the bridge's library,
+                # the host API to the embedding library that implements it.
+                target = PUBLIC_HEADERS.get(included, "glimmora_embedding")
             else:
                 continue  # not a project header (a generated file outside src)
         if target not in allowed:
