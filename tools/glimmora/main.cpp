@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "  --version              print the runtime's version\n"
     "  --help                 print this text\n"
     "  render --package DIR --frames DIR|IMAGE [--points FILE] [--landmarks FILE] --out DIR\n"
-    "         [--size WxH] [--debug-points]\n"
+    "         [--size WxH] [--debug-points] [--all-passes]\n"
     "                         drive the camera entry frame by frame headless over recorded frames\n"
     "                         (and their point file) and write one PNG per frame; without\n"
     "                         --package the frames pass through the layer chain unchanged;\n"

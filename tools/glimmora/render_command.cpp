@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: glimmora render [--package DIR] --frames DIR|IMAGE [--points FILE] [--landmarks FILE]\n"
     "                       --out DIR [--hair-masks DIR|IMAGE] [--seg-masks DIR|IMAGE] [--iris FILE]\n"
-    "                       [--size WxH] [--debug-points]\n"
+    "                       [--size WxH] [--debug-points] [--all-passes]\n"
     "                       [--exec CALL]...\n"
     "       glimmora render [--package DIR] --camera [--count N] --out DIR [--size WxH]\n"
     "                       [--debug-points] [--exec CALL]...\n"
@@ -208,7 +208,8 @@ HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& r
                    .height = size.height,
                    .clock = [tick = run.tick] { return static_cast<double>(*tick) / kFramesPerSecond; },
                    .waitForLoads = true,
-                   .log = log.Sink()};
+                   .log = log.Sink(),
+                   .passEconomy = !options.allPasses};
   if (options.camera) {
     host.detection = DesktopDetection::Webcam;
   } else {
@@ -306,8 +307,12 @@ void Render(const RenderOptions& options) {
     WriteFrame(*run.effects, fs::path(options.out) / name);
     progress.Show(index + 1);
   }
+  const std::optional<FrameStats> stats = run.effects->LastFrameStats();
   run.effects->Exit();
   std::printf("%zu frames written to %s (log: %s)\n", count, options.out.c_str(), logFile.c_str());
+  if (stats)
+    std::printf("the last frame drew %llu full-screen passes in %llu draws\n",
+                static_cast<unsigned long long>(stats->fullScreenPasses), static_cast<unsigned long long>(stats->draws));
 }
 
 }  // namespace

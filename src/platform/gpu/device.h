@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gpu/device_stats.h"
 #include "platform/gpu/draw_call.h"
 #include "platform/gpu/handles.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu/mesh_data.h"
+#include "platform/gpu/mesh_outline.h"
 #include "platform/gpu/path_resolver.h"
 #include "platform/gpu/render_target_types.h"
 #include "platform/gpu/texture_types.h"
@@ -110,6 +112,26 @@ class IDevice {
   // be read).
   virtual bool ReadPixelsInto(RenderTargetHandle target, Image& into,
                               Attachment attachment = Attachment::Color0) = 0;
+
+  // --- What the frame plans its passes with (a device that cannot tell answers nothing, and the
+  // frame then draws every pass as it is handed) ---
+  // Counters of what the device drew since it was made.
+  virtual DeviceStats GetStats() const { return {}; }
+  virtual TargetFacts DescribeTarget(RenderTargetHandle /*target*/) const { return {}; }
+  // The pixels a texture samples: textures of targets that share storage answer the same number;
+  // 0 when unknown.
+  virtual uint64_t StorageOf(TextureHandle /*texture*/) const { return 0; }
+  // The textures a material holds among its own values.
+  virtual std::vector<TextureHandle> MaterialTextures(MaterialHandle /*material*/) const { return {}; }
+  // Whether the material draws its TEXTURE_DIFFUSE over its geometry as it is: no blending, every
+  // channel written, no depth or stencil test.
+  virtual bool CopiesDiffuse(MaterialHandle /*material*/) const { return false; }
+  // How a mesh (none: the built-in quad) drawn whole (or in a range that covers it) with this matrix
+  // maps its texture over a whole target.
+  virtual std::optional<PictureMapping> MappingOf(MeshHandle /*mesh*/, const maths::Matrix44& /*mvp*/,
+                                                  std::optional<DrawRange> /*range*/) const {
+    return std::nullopt;
+  }
 };
 
 }  // namespace glimmora::gpu

@@ -513,6 +513,33 @@ TextureHandle GlesDevice::GetAttachment(RenderTargetHandle target, Attachment at
   return record->attachments[static_cast<int>(attachment)];
 }
 
+TargetFacts GlesDevice::DescribeTarget(RenderTargetHandle target) const {
+  if (!target) target = state_->output;
+  const RenderTargetRecord* record = state_->Target(target);
+  TargetFacts facts;
+  if (!record) return facts;
+  facts.known = true;
+  facts.width = record->width;
+  facts.height = record->height;
+  if (!record->storage) {
+    facts.host = true;
+    facts.storage = (uint64_t{1} << 32) | record->host_framebuffer;
+    return facts;
+  }
+  const TargetStorageKey& key = record->storage->key;
+  facts.transient = key.tag != SwapTag::Unique;
+  facts.storage = record->storage->framebuffer;
+  facts.colors = key.colors;
+  facts.format = key.format;
+  facts.depth_stencil = key.depth_stencil;
+  return facts;
+}
+
+uint64_t GlesDevice::StorageOf(TextureHandle texture) const {
+  const TextureRecord* record = state_->Texture(texture);
+  return record ? record->id : 0;
+}
+
 TextureSize GlesDevice::GetTargetSize(RenderTargetHandle target) const {
   const RenderTargetRecord* record = state_->Target(target);
   return record ? TextureSize{record->width, record->height} : TextureSize{};

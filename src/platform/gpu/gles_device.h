@@ -87,6 +87,14 @@ class GlesDevice : public IDevice {
   bool ReadPixelsInto(RenderTargetHandle target, Image& into,
                       Attachment attachment = Attachment::Color0) override;
 
+  DeviceStats GetStats() const override;
+  TargetFacts DescribeTarget(RenderTargetHandle target) const override;
+  uint64_t StorageOf(TextureHandle texture) const override;
+  std::vector<TextureHandle> MaterialTextures(MaterialHandle material) const override;
+  bool CopiesDiffuse(MaterialHandle material) const override;
+  std::optional<PictureMapping> MappingOf(MeshHandle mesh, const maths::Matrix44& mvp,
+                                          std::optional<DrawRange> range) const override;
+
   struct State;
 
  private:

@@ -179,6 +179,7 @@ void FillMesh(MeshRecord& record, const MeshData& data) {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   record.count = static_cast<GLsizei>(record.indexed ? data.indices.size() : data.positions.size());
   record.mode = data.mode;
+  record.outline = OutlineOf(data);
 }
 
 }  // namespace
@@ -285,7 +286,10 @@ bool GlesDevice::ClearViewport(RenderTargetHandle target, const Viewport& viewpo
     glClearStencil(stencil);
     bits |= GL_STENCIL_BUFFER_BIT;
   }
-  if (bits) glClear(bits);
+  if (bits) {
+    glClear(bits);
+    ++state_->stats.clears;
+  }
   glDisable(GL_SCISSOR_TEST);
   return true;
 }
@@ -366,6 +370,11 @@ bool GlesDevice::Draw(const DrawCall& call) {
   if (!mesh->has_colors) glVertexAttrib4f(kAttributeColor0, 1.0f, 1.0f, 1.0f, 1.0f);
   if (!mesh->has_normals) glVertexAttrib4f(kAttributeNormal, 0.0f, 0.0f, 1.0f, 0.0f);
   const auto [first, count] = ClampedRange(call.range, mesh->count);
+  if (count > 0) {
+    ++state_->stats.draws;
+    // Part of a mesh may leave part of the target; the whole of it is judged by its bounds.
+    if (count == mesh->count && CoversView(mesh->outline, call.mvp)) ++state_->stats.full_screen_passes;
+  }
   if (count > 0 && mesh->indexed)
     glDrawElements(GlMode(mesh->mode), count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(GLuint)));
@@ -389,6 +398,19 @@ bool GlesDevice::DrawFullScreen(const FullScreenPass& pass) {
   call.mesh = pass.flip ? state_->flipped_quad : state_->quad;
   call.target = pass.target;
   return Draw(call);
+}
+
+DeviceStats GlesDevice::GetStats() const {
+  return state_->stats;
+}
+
+std::optional<PictureMapping> GlesDevice::MappingOf(MeshHandle mesh, const maths::Matrix44& mvp,
+                                                    std::optional<DrawRange> range) const {
+  const auto it = state_->meshes.find(mesh ? mesh.id : state_->quad.id);
+  if (it == state_->meshes.end()) return std::nullopt;
+  if (ClampedRange(range, it->second.count) != std::pair<GLsizei, GLsizei>{0, it->second.count})
+    return std::nullopt;
+  return gpu::MappingOf(it->second.outline, mvp);
 }
 
 void GlesDevice::Finish() {

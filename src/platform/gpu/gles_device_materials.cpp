@@ -11,6 +11,20 @@ namespace glimmora::gpu {
 
 using corelib::ILogSystem;
 
+namespace {
+
+// The parts of the plain copy (imageblit_forward.material): place the vertex, sample the diffuse
+// texture, write it out; drawn without blending, depth or stencil, every channel written.
+bool CopiesAsItIs(const material_text::MaterialDefine& define) {
+  const material_text::RenderState& state = define.state;
+  return define.vertex_parts == std::vector<std::string>{"TransformPosition"} &&
+         define.fragment_parts == std::vector<std::string>{"SampleDiffuse", "OutputColor"} &&
+         !state.blend.enabled && !state.depth.test && !state.stencil.enabled && state.color_mask.r &&
+         state.color_mask.g && state.color_mask.b && state.color_mask.a;
+}
+
+}  // namespace
+
 MaterialHandle GlesDevice::CreateMaterialFromFile(std::string_view path) {
   const std::string file = state_->resolver(path);
   if (file.empty()) {
@@ -67,6 +81,7 @@ MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::st
   record.define = define.name;
   record.state = define.state;
   record.program = program;
+  record.copies_diffuse = CopiesAsItIs(define);
   state_->materials.emplace(handle.id, std::move(record));
   for (const auto& [uniform, value] : define.defaults)
     SetParameter(handle, uniform, std::visit([](const auto& held) { return UniformValue(held); }, value));
@@ -136,6 +151,19 @@ bool GlesDevice::SetRenderState(MaterialHandle material, const material_text::Re
   }
   record->state = state;
   return true;
+}
+
+bool GlesDevice::CopiesDiffuse(MaterialHandle material) const {
+  const MaterialRecord* record = state_->Material(material);
+  return record && record->copies_diffuse;
+}
+
+std::vector<TextureHandle> GlesDevice::MaterialTextures(MaterialHandle material) const {
+  std::vector<TextureHandle> textures;
+  if (const MaterialRecord* record = state_->Material(material))
+    for (const auto& [name, value] : record->values)
+      if (const TextureHandle* texture = std::get_if<TextureHandle>(&value)) textures.push_back(*texture);
+  return textures;
 }
 
 ProgramHandle GlesDevice::GetProgram(MaterialHandle material) const {

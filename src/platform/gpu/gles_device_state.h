@@ -69,6 +69,7 @@ struct MaterialRecord {
   std::string path;
   std::string define;
   material_text::RenderState state;
+  bool copies_diffuse = false;  // its shader parts draw TEXTURE_DIFFUSE as it is
   ProgramHandle program;
   std::map<std::string, UniformValue, std::less<>> values;
 };
@@ -82,6 +83,7 @@ struct MeshRecord {
   PrimitiveMode mode = PrimitiveMode::Triangles;
   bool has_colors = false;
   bool has_normals = false;
+  MeshOutline outline;  // what the frame's planning and the draw counters read
 };
 
 struct GlesDevice::State {
@@ -100,6 +102,7 @@ struct GlesDevice::State {
   std::unordered_map<std::string, ProgramHandle> program_cache;  // by vertex and fragment source
 
   RenderTargetHandle output;
+  DeviceStats stats;
   MeshHandle quad;          // the built-in quad
   MeshHandle flipped_quad;  // the same with texture coordinates upside down
 

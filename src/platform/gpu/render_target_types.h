@@ -29,6 +29,19 @@ struct RenderTargetDesc {
   Sampling sampling;
 };
 
+// What the frame needs to know of a target to plan its passes.
+struct TargetFacts {
+  bool known = false;
+  bool host = false;       // a host's frame buffer: nothing of it can be sampled
+  bool transient = false;  // lettered: its content is relied on only within one pass sequence
+  uint64_t storage = 0;    // targets that answer the same number draw into the same pixels
+  int width = 0;
+  int height = 0;
+  int colors = 0;
+  PixelFormat format = PixelFormat::RGBA8;
+  bool depth_stencil = false;
+};
+
 namespace clear {
 inline constexpr uint32_t kColor = 1u << 0;
 inline constexpr uint32_t kDepth = 1u << 1;
