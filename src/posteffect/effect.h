@@ -37,6 +37,11 @@ class Effect : public gpu::IPostEffect {
   void Resizeview(maths::vector2 size) override { (void)size; }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override = 0;
+  // The library's effects read Scene and fill Output in their last pass; those that use Original or
+  // read their Output back say so.
+  gpu::EffectAccess Access() const override {
+    return {.reads_original = false, .writes_original = false, .reads_output = false};
+  }
 
  protected:
   value::Value Field(std::string_view name) const { return services_.entity.GetParameter(name); }

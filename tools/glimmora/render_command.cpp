@@ -312,7 +312,8 @@ void Render(const RenderOptions& options) {
   std::printf("%zu frames written to %s (log: %s)\n", count, options.out.c_str(), logFile.c_str());
   if (stats)
     std::printf("the last frame drew %llu full-screen passes in %llu draws\n",
-                static_cast<unsigned long long>(stats->fullScreenPasses), static_cast<unsigned long long>(stats->draws));
+                static_cast<unsigned long long>(stats->fullScreenPasses),
+                static_cast<unsigned long long>(stats->draws));
 }
 
 }  // namespace

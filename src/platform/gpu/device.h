@@ -117,6 +117,8 @@ class IDevice {
   // frame then draws every pass as it is handed) ---
   // Counters of what the device drew since it was made.
   virtual DeviceStats GetStats() const { return {}; }
+  // A frame starts: its first clear or draw starts a pass, whatever target it goes to.
+  virtual void StartFrame() {}
   virtual TargetFacts DescribeTarget(RenderTargetHandle /*target*/) const { return {}; }
   // The pixels a texture samples: textures of targets that share storage answer the same number;
   // 0 when unknown.

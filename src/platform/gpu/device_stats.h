@@ -7,8 +7,9 @@ namespace glimmora::gpu {
 
 struct DeviceStats {
   uint64_t draws = 0;  // draws issued (meshes, quads and full-screen passes alike)
-  // Draws whose geometry covers the whole of the part of the target drawn into: each one costs a fill
-  // of the picture, whatever it draws.
+  // Passes: runs of clears and draws into one target (a run starts where the target changes, and at
+  // the start of a frame). Each one costs a fill of its target: a clear, a copy or a full-screen
+  // draw, whatever else it draws.
   uint64_t full_screen_passes = 0;
   uint64_t clears = 0;
 

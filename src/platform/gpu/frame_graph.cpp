@@ -48,7 +48,8 @@ class Planner {
     const PassNode& producer = passes_[a];
     const PassNode& consumer = passes_[b];
     if (consumer.copies == 0 || !consumer.whole || !producer.whole) return false;
-    if (!producer.target.known || !producer.target.transient || producer.target_storages[0] != consumer.copies)
+    if (!producer.target.known || !producer.target.transient ||
+        producer.target_storages[0] != consumer.copies)
       return false;
     // The producer overwrites all it draws into (a clear, or a first copy over the whole target).
     if (!producer.clears_colour && producer.copies == 0) return false;
@@ -56,7 +57,8 @@ class Planner {
     const TargetFacts& into = RenderingOf(destination);
     if (!into.known || into.storage == producer.target.storage) return false;
     if (!into.host && !SameStorageShape(producer.target, into)) return false;
-    if (into.host && (producer.target.width != into.width || producer.target.height != into.height)) return false;
+    if (into.host && (producer.target.width != into.width || producer.target.height != into.height))
+      return false;
     if (producer.needs_depth && !(producer.target.depth_stencil && into.depth_stencil)) return false;
     // An effect's lettered scratch targets may share the pixels of a lettered destination.
     if (producer.has_effects && into.transient) return false;

@@ -34,6 +34,7 @@ FrameRenderer::~FrameRenderer() {
 }
 
 bool FrameRenderer::RenderFrame(std::span<const SceneView> scenes) {
+  device_.StartFrame();
   const DeviceStats before = device_.GetStats();
   struct Entry {
     const SceneView* scene;
@@ -92,8 +93,9 @@ bool FrameRenderer::Prepare(const SceneView& scene, const CameraView& camera, Ca
   }
   for (const auto& entity : camera.post_effects)
     if (entity && entity->Active() && entity->IsInitialised()) pass.effects.push_back(entity.get());
-  std::stable_sort(pass.effects.begin(), pass.effects.end(),
-                   [](const PostEffectEntity* a, const PostEffectEntity* b) { return a->Queue() < b->Queue(); });
+  std::stable_sort(
+      pass.effects.begin(), pass.effects.end(),
+      [](const PostEffectEntity* a, const PostEffectEntity* b) { return a->Queue() < b->Queue(); });
 
   // Effects learn of a new render size before they next run.
   const maths::vector2 size_vector(static_cast<float>(pass.size.width), static_cast<float>(pass.size.height));
@@ -115,7 +117,8 @@ bool FrameRenderer::Prepare(const SceneView& scene, const CameraView& camera, Ca
   return true;
 }
 
-std::vector<const Renderable*> FrameRenderer::Visible(const SceneView& scene, const CameraView& camera) const {
+std::vector<const Renderable*> FrameRenderer::Visible(const SceneView& scene,
+                                                      const CameraView& camera) const {
   struct Item {
     const Renderable* renderable;
     material_text::RenderQueue queue;
@@ -166,11 +169,13 @@ PassNode FrameRenderer::NodeOf(const CameraPass& pass) const {
   };
   for (size_t i = 0; i < pass.renderables.size(); ++i) {
     const Renderable& r = *pass.renderables[i];
-    if (auto state = device_.GetRenderState(r.material); state && (state->depth.test || state->stencil.enabled))
+    if (auto state = device_.GetRenderState(r.material);
+        state && (state->depth.test || state->stencil.enabled))
       node.needs_depth = true;
     const TextureHandle diffuse = TextureIn(r.parameters, "TEXTURE_DIFFUSE");
     bool copy = false;
-    if (i == 0 && node.whole && diffuse && device_.CopiesDiffuse(r.material) && !(r.blend && r.blend->enabled) &&
+    if (i == 0 && node.whole && diffuse && device_.CopiesDiffuse(r.material) &&
+        !(r.blend && r.blend->enabled) &&
         device_.MappingOf(r.mesh, camera.view_projection * r.world, r.range) == PictureMapping::Identity) {
       node.copies = device_.StorageOf(diffuse);
       copy = node.copies != 0;
@@ -282,7 +287,8 @@ void FrameRenderer::DrawCamera(const CameraPass& pass, RenderTargetHandle final_
   const bool part = !Whole(camera.viewport);
   if (!continues && ((camera.clear_flags & clear::kColor) == 0 || part))
     Copy(device_.GetAttachment(final_target, Attachment::Color0), rendering);
-  device_.ClearViewport(rendering, camera.viewport, continues ? camera.clear_flags & ~clear::kColor : camera.clear_flags,
+  device_.ClearViewport(rendering, camera.viewport,
+                        continues ? camera.clear_flags & ~clear::kColor : camera.clear_flags,
                         camera.clear_color);
   DrawRenderables(pass, rendering, continues ? 1 : 0);
   RunEffects(pass, rendering, final_target);

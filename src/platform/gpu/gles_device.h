@@ -88,6 +88,7 @@ class GlesDevice : public IDevice {
                       Attachment attachment = Attachment::Color0) override;
 
   DeviceStats GetStats() const override;
+  void StartFrame() override;
   TargetFacts DescribeTarget(RenderTargetHandle target) const override;
   uint64_t StorageOf(TextureHandle texture) const override;
   std::vector<TextureHandle> MaterialTextures(MaterialHandle material) const override;

@@ -243,6 +243,10 @@ bool BindTarget(GlesDevice& device, GlesDevice::State& state, RenderTargetHandle
     corelib::LogError(std::string(what) + ": unknown render target");
     return false;
   }
+  if (state.pass_target != target.id) {
+    state.pass_target = target.id;
+    ++state.stats.full_screen_passes;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER,
                     record->storage ? record->storage->framebuffer : record->host_framebuffer);
   if (viewport.width > 0 && viewport.height > 0)
@@ -370,11 +374,7 @@ bool GlesDevice::Draw(const DrawCall& call) {
   if (!mesh->has_colors) glVertexAttrib4f(kAttributeColor0, 1.0f, 1.0f, 1.0f, 1.0f);
   if (!mesh->has_normals) glVertexAttrib4f(kAttributeNormal, 0.0f, 0.0f, 1.0f, 0.0f);
   const auto [first, count] = ClampedRange(call.range, mesh->count);
-  if (count > 0) {
-    ++state_->stats.draws;
-    // Part of a mesh may leave part of the target; the whole of it is judged by its bounds.
-    if (count == mesh->count && CoversView(mesh->outline, call.mvp)) ++state_->stats.full_screen_passes;
-  }
+  if (count > 0) ++state_->stats.draws;
   if (count > 0 && mesh->indexed)
     glDrawElements(GlMode(mesh->mode), count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(GLuint)));
@@ -402,6 +402,10 @@ bool GlesDevice::DrawFullScreen(const FullScreenPass& pass) {
 
 DeviceStats GlesDevice::GetStats() const {
   return state_->stats;
+}
+
+void GlesDevice::StartFrame() {
+  state_->pass_target = 0;
 }
 
 std::optional<PictureMapping> GlesDevice::MappingOf(MeshHandle mesh, const maths::Matrix44& mvp,

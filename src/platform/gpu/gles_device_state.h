@@ -103,8 +103,9 @@ struct GlesDevice::State {
 
   RenderTargetHandle output;
   DeviceStats stats;
-  MeshHandle quad;          // the built-in quad
-  MeshHandle flipped_quad;  // the same with texture coordinates upside down
+  uint32_t pass_target = 0;  // the target the current pass draws into (0: none yet this frame)
+  MeshHandle quad;           // the built-in quad
+  MeshHandle flipped_quad;   // the same with texture coordinates upside down
 
   uint32_t Next() { return next_id++; }
 

@@ -31,11 +31,6 @@ int LeftOut(uint32_t a, uint32_t b, uint32_t c) {
 
 MeshOutline OutlineOf(const MeshData& mesh) {
   MeshOutline outline;
-  for (const maths::vector3& p : mesh.positions) {
-    outline.low = outline.empty ? p : glm::min(outline.low, p);
-    outline.high = outline.empty ? p : glm::max(outline.high, p);
-    outline.empty = false;
-  }
   if (mesh.positions.size() != 4 || mesh.uvs.size() != 4) return outline;
   std::array<int, 2> left_out{-1, -1};
   if (mesh.mode == PrimitiveMode::Triangles && mesh.indices.size() == 6) {
@@ -50,21 +45,6 @@ MeshOutline OutlineOf(const MeshData& mesh) {
   outline.quad = corners;
   outline.left_out = left_out;
   return outline;
-}
-
-bool CoversView(const MeshOutline& outline, const maths::Matrix44& mvp) {
-  if (outline.empty) return false;
-  maths::vector2 low(2.0f), high(-2.0f);
-  for (int corner = 0; corner < 8; ++corner) {
-    const maths::vector3 p((corner & 1) ? outline.high.x : outline.low.x,
-                           (corner & 2) ? outline.high.y : outline.low.y,
-                           (corner & 4) ? outline.high.z : outline.low.z);
-    const std::optional<maths::vector2> view = Project(mvp, p);
-    if (!view) return false;
-    low = glm::min(low, *view);
-    high = glm::max(high, *view);
-  }
-  return low.x <= -1.0f + kEdge && low.y <= -1.0f + kEdge && high.x >= 1.0f - kEdge && high.y >= 1.0f - kEdge;
 }
 
 std::optional<PictureMapping> MappingOf(const MeshOutline& outline, const maths::Matrix44& mvp) {
@@ -88,7 +68,8 @@ std::optional<PictureMapping> MappingOf(const MeshOutline& outline, const maths:
   }
   if (!std::all_of(seen.begin(), seen.end(), [](bool s) { return s; })) return std::nullopt;
   // Opposite corners differ in both bits.
-  if ((place[static_cast<size_t>(outline.left_out[0])] ^ place[static_cast<size_t>(outline.left_out[1])]) != 3)
+  if ((place[static_cast<size_t>(outline.left_out[0])] ^ place[static_cast<size_t>(outline.left_out[1])]) !=
+      3)
     return std::nullopt;
   if (identity) return PictureMapping::Identity;
   if (mirrored) return PictureMapping::MirroredV;

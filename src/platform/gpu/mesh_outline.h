@@ -1,6 +1,6 @@
 #pragma once
-// What the device keeps of a mesh's geometry on the CPU: its bounds (does a draw cover its target?)
-// and, for a four-corner quad, its corners (is a draw a plain copy of a picture?).
+// What the device keeps of a mesh's geometry on the CPU: for a four-corner quad, its corners (is a
+// draw a plain copy of a picture?).
 #include <array>
 #include <optional>
 
@@ -10,9 +10,6 @@
 namespace glimmora::gpu {
 
 struct MeshOutline {
-  maths::vector3 low{0.0f};
-  maths::vector3 high{0.0f};
-  bool empty = true;
   // The corners of a mesh that is one quad (four vertices drawn as two triangles over them) with
   // their texture coordinates; none for any other mesh.
   struct Corner {
@@ -26,10 +23,6 @@ struct MeshOutline {
 };
 
 MeshOutline OutlineOf(const MeshData& mesh);
-
-// Whether a mesh drawn with this matrix covers the whole view ([-1, 1] on x and y after the
-// division by w), judged by its bounds: conservative for meshes that are not boxes.
-bool CoversView(const MeshOutline& outline, const maths::Matrix44& mvp);
 
 // How a quad drawn with this matrix over a whole target maps its texture: pixel for pixel, as a
 // target's own picture is stored (Identity), pixel for pixel turned upside down (MirroredV), or in

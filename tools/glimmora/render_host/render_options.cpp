@@ -90,7 +90,9 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
   for (int index = 0; index < argc; ++index) {
     const std::string_view name = argv[index];
     if (name == "--debug-points" || name == "--camera" || name == "--all-passes") {
-      (name == "--camera" ? options.camera : name == "--all-passes" ? options.allPasses : options.debugPoints) = true;
+      (name == "--camera"       ? options.camera
+       : name == "--all-passes" ? options.allPasses
+                                : options.debugPoints) = true;
       continue;
     }
     if (name != "--package" && name != "--frames" && name != "--points" && name != "--landmarks" &&
