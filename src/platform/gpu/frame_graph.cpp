@@ -40,16 +40,14 @@ class Planner {
   const TargetFacts& RenderingOf(size_t i) const {
     return passes_[i].has_effects ? passes_[i].rendering : passes_[i].target;
   }
-  const std::array<uint64_t, 3>& RenderingStoragesOf(size_t i) const {
-    return passes_[i].has_effects ? passes_[i].rendering_storages : passes_[i].target_storages;
-  }
+  const std::array<uint64_t, 3>& RenderingStoragesOf(size_t i) const { return RenderingOf(i).attachments; }
 
   bool Continues(size_t a, size_t b) const {
     const PassNode& producer = passes_[a];
     const PassNode& consumer = passes_[b];
     if (consumer.copies == 0 || !consumer.whole || !producer.whole) return false;
     if (!producer.target.known || !producer.target.transient ||
-        producer.target_storages[0] != consumer.copies)
+        producer.target.attachments[0] != consumer.copies)
       return false;
     // The producer overwrites all it draws into (a clear, or a first copy over the whole target).
     if (!producer.clears_colour && producer.copies == 0) return false;
@@ -67,10 +65,12 @@ class Planner {
     // ring records a layer's picture before the layer draws).
     for (size_t k = 0; k < passes_.size(); ++k) {
       if (k == a) continue;
-      if (Reads(passes_[k].reads, producer.target_storages)) return false;
-      if (k != b && Reads({passes_[k].copies}, producer.target_storages)) return false;
+      if (Reads(passes_[k].reads, producer.target.attachments)) return false;
+      if (k != b && Reads({passes_[k].copies}, producer.target.attachments)) return false;
     }
-    if (Reads(producer.reads, RenderingStoragesOf(destination))) return false;
+    if (Reads(producer.reads, RenderingStoragesOf(destination)) ||
+        Reads({producer.copies}, RenderingStoragesOf(destination)))
+      return false;
     return true;
   }
 
@@ -80,9 +80,9 @@ class Planner {
     if (!pass.target.known || !pass.target.transient) return false;
     for (size_t k = 0; k < passes_.size(); ++k) {
       if (k == i || decisions_[k].culled) continue;
-      if (Reads(passes_[k].reads, pass.target_storages)) return false;
+      if (Reads(passes_[k].reads, pass.target.attachments)) return false;
       if (!decisions_[k].continues && passes_[k].copies != 0 &&
-          Reads({passes_[k].copies}, pass.target_storages))
+          Reads({passes_[k].copies}, pass.target.attachments))
         return false;
     }
     return true;

@@ -21,9 +21,6 @@ namespace glimmora::gpu {
 struct PassNode {
   TargetFacts target;     // the camera's own target (attached last, or the output)
   TargetFacts rendering;  // where its renderables draw: its target, or its scratch picture with effects
-  // The storages of the attachments (colour 0, colour 1, depth-stencil) of those two, 0 where absent.
-  std::array<uint64_t, 3> target_storages{};
-  std::array<uint64_t, 3> rendering_storages{};
   bool whole = true;  // draws the whole target (no viewport of a part)
   bool has_effects = false;
   bool clears_colour = true;

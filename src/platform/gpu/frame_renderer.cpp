@@ -148,20 +148,9 @@ PassNode FrameRenderer::NodeOf(const CameraPass& pass) const {
   PassNode node;
   if (pass.failed) return node;  // nothing known: nothing continues it, nothing is sent into it
   const CameraView& camera = *pass.camera;
-  const auto storages = [this](RenderTargetHandle target) {
-    std::array<uint64_t, 3> found{};
-    for (Attachment a : {Attachment::Color0, Attachment::Color1, Attachment::DepthStencil})
-      if (TextureHandle texture = device_.GetAttachment(target, a))
-        found[static_cast<size_t>(a)] = device_.StorageOf(texture);
-    return found;
-  };
   node.target = device_.DescribeTarget(pass.target);
-  node.target_storages = storages(pass.target);
   node.has_effects = !pass.effects.empty();
-  if (node.has_effects) {
-    node.rendering = device_.DescribeTarget(pass.scratch->scene[0]);
-    node.rendering_storages = storages(pass.scratch->scene[0]);
-  }
+  if (node.has_effects) node.rendering = device_.DescribeTarget(pass.scratch->scene[0]);
   node.whole = Whole(camera.viewport);
   node.clears_colour = (camera.clear_flags & clear::kColor) != 0;
   const auto read = [this, &node](TextureHandle texture) {
@@ -322,8 +311,8 @@ void FrameRenderer::RunEffects(const CameraPass& pass, RenderTargetHandle render
     if (output == current) output = ping[++next % 2];
     const bool last = i + 1 == pass.effects.size();
     // An effect that reads its Output back cannot be handed a target it cannot sample.
-    const bool readable = device_.GetAttachment(final_target, Attachment::Color0).id != 0;
-    const bool through_scratch = last && access[i].reads_output && !readable;
+    const bool through_scratch =
+        last && access[i].reads_output && !device_.GetAttachment(final_target, Attachment::Color0);
     if (last && !through_scratch) output = final_target;
     pass.effects[i]->Process(context_, original, current, output);
     if (through_scratch) Copy(device_.GetAttachment(output, Attachment::Color0), final_target);

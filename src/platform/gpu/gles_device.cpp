@@ -532,6 +532,8 @@ TargetFacts GlesDevice::DescribeTarget(RenderTargetHandle target) const {
   facts.colors = key.colors;
   facts.format = key.format;
   facts.depth_stencil = key.depth_stencil;
+  for (size_t i = 0; i < 3; ++i)
+    if (const TextureRecord* texture = state_->Texture(record->attachments[i])) facts.attachments[i] = texture->id;
   return facts;
 }
 

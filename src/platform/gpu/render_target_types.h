@@ -1,5 +1,6 @@
 #pragma once
 // Render-target descriptions: attachments, swap tags and clear flags.
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -40,6 +41,9 @@ struct TargetFacts {
   int colors = 0;
   PixelFormat format = PixelFormat::RGBA8;
   bool depth_stencil = false;
+  // What sampling each attachment (colour 0, colour 1, depth-stencil) reads (IDevice::StorageOf of its
+  // texture), 0 where there is none.
+  std::array<uint64_t, 3> attachments{};
 };
 
 namespace clear {
