@@ -491,6 +491,29 @@ void main() {
   }
 }
 
+// The camera picture alone: one copy into the host's target.
+void RawBarePicture(benchmark::State& state) {
+  RawFrames raw;
+  const GLuint camera = ImageTexture(kExamples / "recordings/face-walk/frames/frame01.png");
+  const GLuint program = Program(R"(
+uniform sampler2D camera;
+void main() { colour = texture(camera, picture); })");
+  if (!raw.ready() || !camera || !program) {
+    state.SkipWithError("no raw context or program");
+    return;
+  }
+  for (auto _ : state) {
+    raw.Pass(raw.Output(), program, {{"camera", camera}});
+    raw.ReadBack();
+  }
+}
+
+void BM_BarePicture_Engine(benchmark::State& state) {
+  RunEngine(state, {"face-walk", "", {}});
+}
+void BM_BarePicture_Raw(benchmark::State& state) {
+  RawBarePicture(state);
+}
 void BM_FaceLift_Engine(benchmark::State& state) {
   RunEngine(state, {"face-walk", "", {"SetFaceliftLevel(80, 100, 100, 0, 0, false)"}});
 }
@@ -525,6 +548,8 @@ void BM_HairColour_Raw(benchmark::State& state) {
 #define HOST_FRAME_BENCHMARK(name) \
   BENCHMARK(name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(1.0)
 
+HOST_FRAME_BENCHMARK(BM_BarePicture_Engine);
+HOST_FRAME_BENCHMARK(BM_BarePicture_Raw);
 HOST_FRAME_BENCHMARK(BM_FaceLift_Engine);
 HOST_FRAME_BENCHMARK(BM_FaceLift_Raw);
 HOST_FRAME_BENCHMARK(BM_SkinSmoothing_Engine);

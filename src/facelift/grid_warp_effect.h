@@ -46,6 +46,9 @@ class GridWarpEffect : public posteffect::Effect {
                gpu::RenderTargetHandle output) override;
 
   float aspect_ratio() const { return aspect_ratio_; }
+  // Draws through a grid of its own from the next frame on (a finer one follows the warp more closely
+  // between the vertices; the effect's own grid is the coarsest within half a pixel of a fine one).
+  void SetGrid(int columns, int rows);
   tamrixcore::TextureWrap WrapS = tamrixcore::TW_CLAMP_TO_EDGE;
   tamrixcore::TextureWrap WrapT = tamrixcore::TW_CLAMP_TO_EDGE;
 
