@@ -125,6 +125,14 @@ class IDevice {
   virtual uint64_t StorageOf(TextureHandle /*texture*/) const { return 0; }
   // The textures a material holds among its own values.
   virtual std::vector<TextureHandle> MaterialTextures(MaterialHandle /*material*/) const { return {}; }
+  // A texture sampled as another one is, upside down when `turned` (through the samplers' switch,
+  // sampler_orientation.h); owned by nobody, destroyed like a texture (the texture itself stays).
+  virtual TextureHandle CreateTextureView(TextureHandle /*texture*/, bool /*turned*/) { return {}; }
+  // A target whose colour attachment 0 is the texture, to be sampled where a target is expected;
+  // nothing draws into it. Destroying it destroys the view it holds, not the texture behind.
+  virtual RenderTargetHandle CreateTargetView(TextureHandle /*texture*/) { return {}; }
+  // Whether every sampler of the material's shaders can be sampled turned.
+  virtual bool SamplesTurned(MaterialHandle /*material*/) const { return false; }
   // Whether the material draws its TEXTURE_DIFFUSE over its geometry as it is: no blending, every
   // channel written, no depth or stencil test.
   virtual bool CopiesDiffuse(MaterialHandle /*material*/) const { return false; }

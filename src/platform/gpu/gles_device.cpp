@@ -226,7 +226,11 @@ GlesDevice::~GlesDevice() {
   if (context_) context_->MakeCurrent();
   for (auto& [id, texture] : state_->textures)
     if (texture.owned && texture.id) glDeleteTextures(1, &texture.id);
-  for (auto& [id, program] : state_->programs) glDeleteProgram(program.gl.id);
+  for (auto& [id, program] : state_->programs) {
+    glDeleteProgram(program.gl.id);
+    for (const auto& [samplers, turned] : program.turned)
+      if (turned) glDeleteProgram(turned->id);
+  }
   for (auto& [id, mesh] : state_->meshes) {
     glDeleteVertexArrays(1, &mesh.vao);
     glDeleteBuffers(7, mesh.buffers);
@@ -517,7 +521,7 @@ TargetFacts GlesDevice::DescribeTarget(RenderTargetHandle target) const {
   if (!target) target = state_->output;
   const RenderTargetRecord* record = state_->Target(target);
   TargetFacts facts;
-  if (!record) return facts;
+  if (!record || record->view) return facts;
   facts.known = true;
   facts.width = record->width;
   facts.height = record->height;
@@ -533,8 +537,41 @@ TargetFacts GlesDevice::DescribeTarget(RenderTargetHandle target) const {
   facts.format = key.format;
   facts.depth_stencil = key.depth_stencil;
   for (size_t i = 0; i < 3; ++i)
-    if (const TextureRecord* texture = state_->Texture(record->attachments[i])) facts.attachments[i] = texture->id;
+    if (const TextureRecord* texture = state_->Texture(record->attachments[i]))
+      facts.attachments[i] = texture->id;
   return facts;
+}
+
+TextureHandle GlesDevice::CreateTextureView(TextureHandle texture, bool turned) {
+  const TextureRecord* source = state_->Texture(texture);
+  if (!source || source->id == 0) {
+    corelib::LogError("CreateTextureView: unknown texture");
+    return {};
+  }
+  TextureRecord view = *source;
+  view.owned = false;
+  view.attachment_of = {};
+  view.source.reset();
+  view.turned = turned != source->turned;
+  TextureHandle handle{state_->Next()};
+  state_->textures.emplace(handle.id, std::move(view));
+  return handle;
+}
+
+RenderTargetHandle GlesDevice::CreateTargetView(TextureHandle texture) {
+  const TextureRecord* colour = state_->Texture(texture);
+  if (!colour) {
+    corelib::LogError("CreateTargetView: unknown texture");
+    return {};
+  }
+  RenderTargetRecord record;
+  record.width = colour->width;
+  record.height = colour->height;
+  record.view = true;
+  record.attachments[0] = CreateTextureView(texture, false);
+  RenderTargetHandle handle{state_->Next()};
+  state_->targets.emplace(handle.id, std::move(record));
+  return handle;
 }
 
 uint64_t GlesDevice::StorageOf(TextureHandle texture) const {

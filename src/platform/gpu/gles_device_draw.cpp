@@ -7,6 +7,7 @@
 #include "platform/gpu/gles_device.h"
 #include "platform/gpu/gles_device_state.h"
 #include "platform/gpu/material_source.h"
+#include "platform/gpu/sampler_orientation.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::gpu {
@@ -234,13 +235,47 @@ std::pair<GLsizei, GLsizei> ClampedRange(const std::optional<DrawRange>& range, 
   return {first, std::clamp<GLsizei>(range->count, 0, total - first)};
 }
 
+// The samplers of the program that the draw binds turned views to, in the program's order.
+template <class ValueOf>
+std::vector<std::string> TurnedSamplers(const GlesDevice::State& state, const ProgramRecord& program,
+                                        const ValueOf& value_of) {
+  std::vector<std::string> turned;
+  for (const auto& [name, info] : program.gl.uniforms) {
+    if (info.unit < 0) continue;
+    const UniformValue* value = value_of(name);
+    const TextureHandle* texture = value ? std::get_if<TextureHandle>(value) : nullptr;
+    const TextureRecord* record = texture ? state.Texture(*texture) : nullptr;
+    if (record && record->turned) turned.push_back(name);
+  }
+  return turned;
+}
+
+// The program's variant that samples these samplers turned, made at its first use; null when its
+// shaders cannot turn them.
+const GlProgram* TurnedProgram(const ProgramRecord& program, const std::vector<std::string>& samplers) {
+  auto it = program.turned.find(samplers);
+  if (it == program.turned.end()) {
+    std::optional<GlProgram> built;
+    if (program.turns_all) {
+      const ShaderSources sources{TurnSamplers(program.sources.vertex, samplers),
+                                  TurnSamplers(program.sources.fragment, samplers)};
+      std::string error;
+      built = BuildGlProgram(sources, error);
+      if (!built) corelib::LogError("a program turned for its samplers: " + error);
+    }
+    it = program.turned.emplace(samplers, std::move(built)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
 // Binds the target's frame buffer and viewport; answers false (logged) for an unknown target.
 bool BindTarget(GlesDevice& device, GlesDevice::State& state, RenderTargetHandle& target,
                 const Viewport& viewport, const char* what) {
   if (!target) target = device.GetOutputTarget();
   const RenderTargetRecord* record = state.Target(target);
-  if (!record) {
-    corelib::LogError(std::string(what) + ": unknown render target");
+  if (!record || record->view) {
+    corelib::LogError(std::string(what) +
+                      (record ? ": a view of a texture is not drawn into" : ": unknown render target"));
     return false;
   }
   if (state.pass_target != target.id) {
@@ -315,10 +350,8 @@ bool GlesDevice::Draw(const DrawCall& call) {
   if (!BindTarget(*this, *state_, target, call.viewport, "Draw")) return false;
   const RenderTargetRecord* target_record = state_->Target(target);
 
-  glUseProgram(program->gl.id);
-  int bound_units = 0;
-  for (const auto& [name, info] : program->gl.uniforms) {
-    // The draw's own values win over the material's; a later entry of one name wins.
+  // The draw's own values win over the material's; a later entry of one name wins.
+  const auto value_of = [&](const std::string& name) -> const UniformValue* {
     const UniformValue* value = nullptr;
     for (const auto& [key, v] : call.parameters)
       if (key == name) value = &v;
@@ -326,6 +359,20 @@ bool GlesDevice::Draw(const DrawCall& call) {
       auto it = material->values.find(name);
       if (it != material->values.end()) value = &it->second;
     }
+    return value;
+  };
+  const GlProgram* gl = &program->gl;
+  if (const std::vector<std::string> turned = TurnedSamplers(*state_, *program, value_of); !turned.empty()) {
+    gl = TurnedProgram(*program, turned);
+    if (!gl) {
+      log.Error("Draw (" + material->path + "): its shaders cannot sample a picture turned");
+      return false;
+    }
+  }
+  glUseProgram(gl->id);
+  int bound_units = 0;
+  for (const auto& [name, info] : gl->uniforms) {
+    const UniformValue* value = value_of(name);
     if (name == "MATRIX_MVP" && !value) {
       glUniformMatrix4fv(info.location, 1, GL_FALSE, glm::value_ptr(call.mvp));
       continue;

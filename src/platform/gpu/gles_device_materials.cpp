@@ -1,9 +1,12 @@
 // Materials of the GLES device: parsed, assembled, linked once per source, parameters by name.
+#include <algorithm>
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/gles_device.h"
 #include "platform/gpu/gles_device_state.h"
+
 #include "platform/gpu/material_source.h"
+#include "platform/gpu/sampler_orientation.h"
 #include "platform/material_text/material_definition.h"
 #include "runtime/runtime.h"
 
@@ -71,7 +74,17 @@ MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::st
                   std::to_string(built->uniform_vectors) + " uniform vectors, more than the " +
                   std::to_string(kGuaranteedUniformVectors) + " that every OpenGL ES 3.0 device offers");
     program = ProgramHandle{state_->Next()};
-    state_->programs.emplace(program.id, ProgramRecord{std::move(*built)});
+    ProgramRecord record{std::move(*built), *sources, true, {}};
+    const std::vector<std::string> fragment = TurnableSamplers(sources->fragment);
+    const std::vector<std::string> vertex = TurnableSamplers(sources->vertex);
+    const std::vector<std::string> in_vertex = DeclaredSamplers(sources->vertex);
+    const auto has = [](const std::vector<std::string>& names, const std::string& name) {
+      return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (const auto& [uniform, info] : record.gl.uniforms)
+      if (info.unit >= 0 && !(has(fragment, uniform) && (!has(in_vertex, uniform) || has(vertex, uniform))))
+        record.turns_all = false;
+    state_->programs.emplace(program.id, std::move(record));
     state_->program_cache.emplace(std::move(key), program);
   }
 
@@ -151,6 +164,12 @@ bool GlesDevice::SetRenderState(MaterialHandle material, const material_text::Re
   }
   record->state = state;
   return true;
+}
+
+bool GlesDevice::SamplesTurned(MaterialHandle material) const {
+  const MaterialRecord* record = state_->Material(material);
+  const ProgramRecord* program = record ? state_->Program(record->program) : nullptr;
+  return program && program->turns_all;
 }
 
 bool GlesDevice::CopiesDiffuse(MaterialHandle material) const {

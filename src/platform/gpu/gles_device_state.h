@@ -25,6 +25,7 @@ struct TextureRecord {
   int64_t file_size = -1;
   std::optional<std::vector<uint8_t>> source;
   RenderTargetHandle attachment_of;  // set for a render target's attachment
+  bool turned = false;               // a view sampled upside down (CreateTextureView)
 };
 
 // GL storage of a render target. Lettered targets of the same key share one storage.
@@ -59,10 +60,15 @@ struct RenderTargetRecord {
   std::shared_ptr<TargetStorage> storage;  // none for a host frame buffer
   GLuint host_framebuffer = 0;
   TextureHandle attachments[3];  // colour 0, colour 1, depth-stencil
+  bool view = false;             // a texture seen as a target's colour: sampled, never drawn into
 };
 
 struct ProgramRecord {
   GlProgram gl;
+  ShaderSources sources;
+  bool turns_all = false;  // every sampler can be sampled turned (sampler_orientation.h)
+  // Programs that sample these samplers turned, made when a draw first needs them (none: it failed).
+  mutable std::map<std::vector<std::string>, std::optional<GlProgram>> turned;
 };
 
 struct MaterialRecord {
