@@ -131,7 +131,8 @@ class IDevice {
   // A target whose colour attachment 0 is the texture, to be sampled where a target is expected;
   // nothing draws into it. Destroying it destroys the view it holds, not the texture behind.
   virtual RenderTargetHandle CreateTargetView(TextureHandle /*texture*/) { return {}; }
-  // Whether every sampler of the material's shaders can be sampled turned.
+  // Whether every sampler of the material's shaders that may be handed a picture (it holds nothing, or
+  // a target's attachment) can be sampled turned.
   virtual bool SamplesTurned(MaterialHandle /*material*/) const { return false; }
   // Whether the material draws its TEXTURE_DIFFUSE over its geometry as it is: no blending, every
   // channel written, no depth or stencil test.

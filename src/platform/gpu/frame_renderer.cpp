@@ -78,6 +78,8 @@ bool FrameRenderer::RenderFrame(std::span<const SceneView> scenes) {
     it = scratch_.erase(it);
   }
   std::erase_if(render_sizes_, [&](const auto& entry) { return !present.contains(entry.first); });
+  for (RenderTargetHandle view : views_) device_.DestroyRenderTarget(view);
+  views_.clear();
   stats_ = device_.GetStats() - before;
   return ok;
 }
@@ -182,12 +184,64 @@ PassNode FrameRenderer::NodeOf(const CameraPass& pass) const {
   return node;
 }
 
-void FrameRenderer::Plan(std::vector<CameraPass>& passes) const {
+void FrameRenderer::Plan(std::vector<CameraPass>& passes) {
   std::vector<PassNode> nodes;
   nodes.reserve(passes.size());
   for (const CameraPass& pass : passes) nodes.push_back(NodeOf(pass));
   const std::vector<PassDecision> decisions = PlanPasses(nodes);
   for (size_t i = 0; i < passes.size(); ++i) passes[i].decision = decisions[i];
+  PlanPictures(passes);
+}
+
+std::optional<std::pair<TextureHandle, PictureMapping>> FrameRenderer::OnlyCopy(
+    const CameraPass& pass) const {
+  if (pass.renderables.size() != 1 || !Whole(pass.camera->viewport)) return std::nullopt;
+  const Renderable& r = *pass.renderables.front();
+  const TextureHandle texture = TextureIn(r.parameters, "TEXTURE_DIFFUSE");
+  if (!texture || !device_.CopiesDiffuse(r.material) || (r.blend && r.blend->enabled)) return std::nullopt;
+  const std::optional<PictureMapping> mapping =
+      device_.MappingOf(r.mesh, pass.camera->view_projection * r.world, r.range);
+  if (!mapping) return std::nullopt;
+  return std::pair{texture, *mapping};
+}
+
+void FrameRenderer::PlanPictures(std::vector<CameraPass>& passes) {
+  // What the frame draws into: a picture drawn by none of its passes is the same all frame long.
+  std::vector<uint64_t> drawn;
+  for (const CameraPass& pass : passes) {
+    for (uint64_t s : device_.DescribeTarget(pass.target).attachments) drawn.push_back(s);
+    if (pass.scratch)
+      for (uint64_t s : device_.DescribeTarget(pass.scratch->scene[0]).attachments) drawn.push_back(s);
+  }
+  for (size_t b = 0; b < passes.size(); ++b) {
+    CameraPass& consumer = passes[b];
+    if (consumer.effects.empty() || consumer.failed) continue;
+    // Back through the passes it continues, each holding only the copy it does not draw.
+    size_t first = b;
+    bool only_copies = true;
+    while (passes[first].decision.continues && first > 0) {
+      only_copies = only_copies && passes[first].renderables.size() == 1;
+      --first;
+    }
+    const auto copy = OnlyCopy(passes[first]);
+    if (!only_copies || !copy) continue;
+    const auto [texture, mapping] = *copy;
+    // Pixel for pixel only: a copy into a target of another size resamples the picture.
+    if (!(device_.GetSize(texture) == consumer.size)) continue;
+    const uint64_t storage = device_.StorageOf(texture);
+    if (storage == 0 || std::find(drawn.begin(), drawn.end(), storage) != drawn.end()) continue;
+    bool turnable = mapping == PictureMapping::Identity || device_.SamplesTurned(blit_);
+    for (PostEffectEntity* effect : consumer.effects)
+      for (MaterialHandle material : effect->Host().GetMaterials())
+        turnable = turnable && (mapping == PictureMapping::Identity || device_.SamplesTurned(material));
+    if (!turnable) continue;
+    const TextureHandle view = device_.CreateTextureView(texture, mapping == PictureMapping::MirroredV);
+    consumer.picture = view ? device_.CreateTargetView(view) : RenderTargetHandle{};
+    if (view) device_.DestroyTexture(view);  // the target holds a view of its own
+    if (!consumer.picture) continue;
+    views_.push_back(consumer.picture);
+    for (size_t k = first; k < b; ++k) passes[k].decision.culled = true;
+  }
 }
 
 RenderTargetHandle FrameRenderer::RenderingOf(const std::vector<CameraPass>& passes, size_t i) const {
@@ -264,6 +318,10 @@ void FrameRenderer::DrawCamera(const CameraPass& pass, RenderTargetHandle final_
                                RenderTargetHandle rendering) {
   const CameraView& camera = *pass.camera;
   const bool continues = pass.decision.continues;
+  if (pass.picture) {  // its rendering is a picture drawn by no pass: the effects start from it
+    RunEffects(pass, pass.picture, final_target);
+    return;
+  }
   if (pass.effects.empty()) {
     // Continuing the pass before: its picture is here already; depth and stencil start afresh.
     const uint32_t flags = continues ? camera.clear_flags & ~clear::kColor : camera.clear_flags;
@@ -296,12 +354,13 @@ void FrameRenderer::RunEffects(const CameraPass& pass, RenderTargetHandle render
   }
   // Original: a copy of its own for effects that draw into it; the rendering itself, kept out of the
   // ping-pong, for effects that only read it.
+  // A picture seen as a target is never drawn into.
   RenderTargetHandle original = rendering;
-  std::vector<RenderTargetHandle> ping = {scratch.scene[1], rendering};
+  std::vector<RenderTargetHandle> ping = {scratch.scene[1], pass.picture ? scratch.scene[0] : rendering};
   if (writes_original) {
     original = ScratchTarget(scratch, -1);
     Copy(device_.GetAttachment(rendering, Attachment::Color0), original);
-  } else if (reads_original) {
+  } else if (reads_original && !pass.picture) {
     ping = {scratch.scene[1], ScratchTarget(scratch, 2)};
   }
   RenderTargetHandle current = rendering;

@@ -56,12 +56,20 @@ class FrameRenderer {
     Scratch* scratch = nullptr;
     bool failed = false;  // its effects cannot run
     PassDecision decision;
+    // The picture its effects start from when its rendering (with the passes it continues) is only a
+    // copy of a texture no pass draws: that texture seen as a target (turned where the copy turned
+    // it), and nothing of the rendering drawn.
+    RenderTargetHandle picture;
   };
 
   bool Prepare(const SceneView& scene, const CameraView& camera, CameraPass& pass);
   std::vector<const Renderable*> Visible(const SceneView& scene, const CameraView& camera) const;
   PassNode NodeOf(const CameraPass& pass) const;
-  void Plan(std::vector<CameraPass>& passes) const;
+  void Plan(std::vector<CameraPass>& passes);
+  // Effects that can start from the copied texture itself.
+  void PlanPictures(std::vector<CameraPass>& passes);
+  // The texture a pass's only renderable copies over its whole target, with how (none: not a copy).
+  std::optional<std::pair<TextureHandle, PictureMapping>> OnlyCopy(const CameraPass& pass) const;
   // Where a pass's final picture lands, and where its renderables draw.
   RenderTargetHandle FinalOf(const std::vector<CameraPass>& passes, size_t i) const;
   RenderTargetHandle RenderingOf(const std::vector<CameraPass>& passes, size_t i) const;
@@ -79,6 +87,7 @@ class FrameRenderer {
   std::map<uint64_t, Scratch> scratch_;
   std::map<uint64_t, TextureSize> render_sizes_;
   std::vector<std::string> drawn_;
+  std::vector<RenderTargetHandle> views_;  // of this frame's pictures, destroyed when it ends
   DeviceStats stats_;
   bool economy_ = true;
 };

@@ -256,7 +256,10 @@ const GlProgram* TurnedProgram(const ProgramRecord& program, const std::vector<s
   auto it = program.turned.find(samplers);
   if (it == program.turned.end()) {
     std::optional<GlProgram> built;
-    if (program.turns_all) {
+    const bool turnable = std::all_of(samplers.begin(), samplers.end(), [&](const std::string& s) {
+      return std::find(program.turnable.begin(), program.turnable.end(), s) != program.turnable.end();
+    });
+    if (turnable) {
       const ShaderSources sources{TurnSamplers(program.sources.vertex, samplers),
                                   TurnSamplers(program.sources.fragment, samplers)};
       std::string error;

@@ -74,16 +74,20 @@ MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::st
                   std::to_string(built->uniform_vectors) + " uniform vectors, more than the " +
                   std::to_string(kGuaranteedUniformVectors) + " that every OpenGL ES 3.0 device offers");
     program = ProgramHandle{state_->Next()};
-    ProgramRecord record{std::move(*built), *sources, true, {}};
+    ProgramRecord record{std::move(*built), *sources, {}, {}};
     const std::vector<std::string> fragment = TurnableSamplers(sources->fragment);
     const std::vector<std::string> vertex = TurnableSamplers(sources->vertex);
+    const std::vector<std::string> in_fragment = DeclaredSamplers(sources->fragment);
     const std::vector<std::string> in_vertex = DeclaredSamplers(sources->vertex);
     const auto has = [](const std::vector<std::string>& names, const std::string& name) {
       return std::find(names.begin(), names.end(), name) != names.end();
     };
+    // Turnable in every stage that declares it.
     for (const auto& [uniform, info] : record.gl.uniforms)
-      if (info.unit >= 0 && !(has(fragment, uniform) && (!has(in_vertex, uniform) || has(vertex, uniform))))
-        record.turns_all = false;
+      if (info.unit >= 0 && (!has(in_fragment, uniform) || has(fragment, uniform)) &&
+          (!has(in_vertex, uniform) || has(vertex, uniform)) &&
+          (has(in_fragment, uniform) || has(in_vertex, uniform)))
+        record.turnable.push_back(uniform);
     state_->programs.emplace(program.id, std::move(record));
     state_->program_cache.emplace(std::move(key), program);
   }
@@ -169,7 +173,19 @@ bool GlesDevice::SetRenderState(MaterialHandle material, const material_text::Re
 bool GlesDevice::SamplesTurned(MaterialHandle material) const {
   const MaterialRecord* record = state_->Material(material);
   const ProgramRecord* program = record ? state_->Program(record->program) : nullptr;
-  return program && program->turns_all;
+  if (!program) return false;
+  for (const auto& [uniform, info] : program->gl.uniforms) {
+    if (info.unit < 0 ||
+        std::find(program->turnable.begin(), program->turnable.end(), uniform) != program->turnable.end())
+      continue;
+    // A sampler that cannot turn must hold a texture of its own (an image, not a target's picture).
+    auto value = record->values.find(uniform);
+    const TextureHandle* texture =
+        value == record->values.end() ? nullptr : std::get_if<TextureHandle>(&value->second);
+    const TextureRecord* held = texture ? state_->Texture(*texture) : nullptr;
+    if (!held || held->attachment_of) return false;
+  }
+  return true;
 }
 
 bool GlesDevice::CopiesDiffuse(MaterialHandle material) const {

@@ -66,7 +66,7 @@ struct RenderTargetRecord {
 struct ProgramRecord {
   GlProgram gl;
   ShaderSources sources;
-  bool turns_all = false;  // every sampler can be sampled turned (sampler_orientation.h)
+  std::vector<std::string> turnable;  // the samplers that can be sampled turned (sampler_orientation.h)
   // Programs that sample these samplers turned, made when a draw first needs them (none: it failed).
   mutable std::map<std::vector<std::string>, std::optional<GlProgram>> turned;
 };

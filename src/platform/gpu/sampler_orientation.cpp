@@ -7,6 +7,23 @@
 namespace glimmora::gpu {
 namespace {
 
+// The text with its comments blanked out, every other character where it was.
+std::string WithoutComments(const std::string& text) {
+  std::string code = text;
+  for (size_t i = 0; i + 1 < code.size(); ++i) {
+    if (code[i] == '/' && code[i + 1] == '/') {
+      while (i < code.size() && code[i] != '\n') code[i++] = ' ';
+    } else if (code[i] == '/' && code[i + 1] == '*') {
+      while (i + 1 < code.size() && !(code[i] == '*' && code[i + 1] == '/')) {
+        if (code[i] != '\n') code[i] = ' ';
+        ++i;
+      }
+      if (i + 1 < code.size()) code[i] = code[i + 1] = ' ';
+    }
+  }
+  return code;
+}
+
 bool IdentifierChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
@@ -29,7 +46,8 @@ size_t SkipBlanks(const std::string& text, size_t at) {
 
 }  // namespace
 
-std::vector<std::string> DeclaredSamplers(const std::string& text) {
+std::vector<std::string> DeclaredSamplers(const std::string& source) {
+  const std::string text = WithoutComments(source);
   std::vector<std::string> names;
   const std::string key = "uniform sampler2D ";
   for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
@@ -92,8 +110,9 @@ std::optional<std::vector<size_t>> CoordinateStarts(const std::string& text, con
 
 std::vector<std::string> TurnableSamplers(const std::string& source) {
   std::vector<std::string> turnable;
+  const std::string code = WithoutComments(source);
   for (const std::string& name : DeclaredSamplers(source))
-    if (CoordinateStarts(source, name)) turnable.push_back(name);
+    if (CoordinateStarts(code, name)) turnable.push_back(name);
   return turnable;
 }
 
@@ -101,21 +120,23 @@ std::string TurnSamplers(const std::string& source, const std::vector<std::strin
   std::string text = source;
   bool turned = false;
   for (const std::string& name : samplers) {
-    const std::optional<std::vector<size_t>> starts = CoordinateStarts(text, name);
-    const size_t declaration = text.find("uniform sampler2D " + name);
+    const std::string code = WithoutComments(text);
+    const std::optional<std::vector<size_t>> starts = CoordinateStarts(code, name);
+    const size_t declaration = code.find("uniform sampler2D " + name);
     if (!starts || declaration == std::string::npos) continue;
     // From the last use back, so earlier positions stay valid.
     for (auto it = starts->rbegin(); it != starts->rend(); ++it) {
-      const size_t end = ArgumentEnd(text, *it);
+      const size_t end = ArgumentEnd(code, *it);
       text.replace(*it, end - *it, " GlimmoraTurned(" + text.substr(*it, end - *it) + ")");
     }
     turned = true;
   }
   if (!turned) return text;
   // The turn, right after the first of the turned samplers' declarations (before any of their uses).
+  const std::string code = WithoutComments(text);
   size_t first = std::string::npos;
-  for (const std::string& name : samplers) first = std::min(first, text.find("uniform sampler2D " + name));
-  text.insert(text.find(';', first) + 1, "\nvec2 GlimmoraTurned(vec2 uv) { return vec2(uv.x, 1.0 - uv.y); }");
+  for (const std::string& name : samplers) first = std::min(first, code.find("uniform sampler2D " + name));
+  text.insert(code.find(';', first) + 1, "\nvec2 GlimmoraTurned(vec2 uv) { return vec2(uv.x, 1.0 - uv.y); }");
   return text;
 }
 
