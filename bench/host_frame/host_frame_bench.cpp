@@ -5,8 +5,9 @@
 // detail, two box blurs at a quarter, the blend), a chain of four colour effects in four passes, one
 // look-up table in one pass, hair colour in one pass. A host frame is the runtime's Frame and the
 // read-back of the host's target (the raw side: its passes and the same read-back). The camera picture
-// is the first frame of the examples' recordings with its faces; the figures are process CPU per host
-// frame. Run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=N to interleave.
+// is the first frame of the examples' recordings at the host's size, with its faces; the figures are
+// process CPU per host frame. Run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=N
+// to interleave.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
@@ -15,6 +16,12 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
+#define STB_IMAGE_RESIZE_STATIC
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#include <stb/stb_image_resize.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 
 #include <cmath>
 #include <filesystem>
@@ -31,6 +38,21 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 720, kHeight = 1280;
 const fs::path kExamples = GLIMMORA_EXAMPLES_DIR;
+
+// The recording's first frame at the host's size (as a camera hands its frames), written once.
+fs::path CameraPicture(const std::string& recording) {
+  const fs::path picture = fs::temp_directory_path() / ("glimmora_host_frame_" + recording + ".png");
+  if (fs::exists(picture)) return picture;
+  int w = 0, h = 0, n = 0;
+  unsigned char* small =
+      stbi_load((kExamples / "recordings" / recording / "frames/frame01.png").c_str(), &w, &h, &n, 4);
+  if (!small) return {};
+  std::vector<unsigned char> large(static_cast<size_t>(kWidth) * kHeight * 4);
+  stbir_resize_uint8(small, w, h, 0, large.data(), kWidth, kHeight, 0, 4);
+  stbi_image_free(small);
+  stbi_write_png(picture.c_str(), kWidth, kHeight, 4, large.data(), kWidth * 4);
+  return picture;
+}
 
 // --- The engine through the host API ---
 
@@ -61,7 +83,7 @@ struct HostFrames {
         .height = kHeight,
         .waitForLoads = true,
         .detection = glimmora::DesktopDetection::Recorded,
-        .recording = {.frames = (recording / "frames/frame01.png").string(), .points = points.string()},
+        .recording = {.frames = CameraPicture(feature.recording).string(), .points = points.string()},
         .log = [](glimmora::LogLevel, std::string_view) {}});
     if (!effects->Draws()) return;
     // The host's view, in the runtime's context (current after the runtime was made).
@@ -296,7 +318,7 @@ vec3 LookUp(vec3 c) {
 
 void RawLookUp(benchmark::State& state) {
   RawFrames raw;
-  const GLuint camera = ImageTexture(kExamples / "recordings/face-walk/frames/frame01.png");
+  const GLuint camera = ImageTexture(CameraPicture("face-walk"));
   const GLuint table = ImageTexture(kExamples / "lutgrade/warm.png");
   const GLuint program = Program(std::string(kLookUp) + R"(
 uniform sampler2D camera;
@@ -313,7 +335,7 @@ void main() { colour = vec4(LookUp(texture(camera, picture).rgb), 1.0); })");
 
 void RawChainOfFour(benchmark::State& state) {
   RawFrames raw;
-  const GLuint camera = ImageTexture(kExamples / "recordings/face-walk/frames/frame01.png");
+  const GLuint camera = ImageTexture(CameraPicture("face-walk"));
   const GLuint levels = Program(R"(
 uniform sampler2D scene;
 void main() {
@@ -365,7 +387,7 @@ void main() {
 // face, each a smooth falloff over its radius.
 void RawFaceLift(benchmark::State& state) {
   RawFrames raw;
-  const GLuint camera = ImageTexture(kExamples / "recordings/face-walk/frames/frame01.png");
+  const GLuint camera = ImageTexture(CameraPicture("face-walk"));
   const GLuint program = Program(R"(
 uniform sampler2D camera;
 const vec4 pulls[4] = vec4[4](vec4(0.16, 0.55, 0.2, 0.04), vec4(0.48, 0.55, -0.2, 0.04),
@@ -393,7 +415,7 @@ void main() {
 
 void RawSkinSmoothing(benchmark::State& state) {
   RawFrames raw;
-  const GLuint camera = ImageTexture(kExamples / "recordings/face-walk/frames/frame01.png");
+  const GLuint camera = ImageTexture(CameraPicture("face-walk"));
   const GLuint mask = Program(R"(
 void main() { vec2 d = (uv - vec2(0.45, 0.45)) / vec2(0.3, 0.2); colour = vec4(vec3(1.0 - smoothstep(0.8, 1.0, length(d))), 1.0); })");
   const std::string blur9 = R"(
@@ -471,7 +493,7 @@ void main() {
 
 void RawHairColour(benchmark::State& state) {
   RawFrames raw;
-  const GLuint camera = ImageTexture(kExamples / "recordings/hair-walk/frames/frame01.png");
+  const GLuint camera = ImageTexture(CameraPicture("hair-walk"));
   const GLuint hair = ImageTexture(kExamples / "recordings/hair-walk/masks/mask01.png", 1);
   const GLuint table = ImageTexture(kExamples / "haircolor/lut.png");
   const GLuint program = Program(std::string(kLookUp) + R"(
@@ -494,7 +516,7 @@ void main() {
 // The camera picture alone: one copy into the host's target.
 void RawBarePicture(benchmark::State& state) {
   RawFrames raw;
-  const GLuint camera = ImageTexture(kExamples / "recordings/face-walk/frames/frame01.png");
+  const GLuint camera = ImageTexture(CameraPicture("face-walk"));
   const GLuint program = Program(R"(
 uniform sampler2D camera;
 void main() { colour = texture(camera, picture); })");

@@ -43,8 +43,6 @@ class ScriptEffect final : public posteffect::Effect {
   }
 
   void Resizeview(maths::vector2 size) override { script_.CallIfPresent("Resizeview", {value::Value(size)}); }
-  // A script may read and draw Original: it keeps the copy of its own.
-  gpu::EffectAccess Access() const override { return {}; }
 
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override {

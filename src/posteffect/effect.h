@@ -21,6 +21,11 @@
 
 namespace glimmora::posteffect {
 
+// What an effect that reads Scene alone and fills Output in its last pass says of itself (each
+// library effect says what it does; one that says nothing keeps a copy of Original of its own).
+inline constexpr gpu::EffectAccess kSceneOnly{
+    .reads_original = false, .writes_original = false, .reads_output = false};
+
 // What every library effect is made with.
 struct EffectServices {
   tamrixcore::PostEffectEntity& entity;
@@ -37,11 +42,6 @@ class Effect : public gpu::IPostEffect {
   void Resizeview(maths::vector2 size) override { (void)size; }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override = 0;
-  // The library's effects read Scene and fill Output in their last pass; those that use Original or
-  // read their Output back say so.
-  gpu::EffectAccess Access() const override {
-    return {.reads_original = false, .writes_original = false, .reads_output = false};
-  }
 
  protected:
   value::Value Field(std::string_view name) const { return services_.entity.GetParameter(name); }

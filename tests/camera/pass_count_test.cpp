@@ -15,7 +15,9 @@
 namespace glimmora {
 namespace {
 
-constexpr int kWidth = 90, kHeight = 160;
+// The recordings' frames are of this size: the camera picture arrives at the host's size, as a phone camera
+// hands it.
+constexpr int kWidth = 180, kHeight = 320;
 const std::string kExamples = GLIMMORA_EXAMPLES_DIR;
 
 struct Counts {
@@ -69,18 +71,19 @@ TEST(PassCounts, EachFeatureDrawsOnlyThePassesThatChangeThePicture) {
       {"the bare picture", "", {}, {1, 1}, {2, 2}},
       // The picture and the sticker in one pass.
       {"one sticker", "sticker2d", {}, {1, 3}, {3, 5}},
-      // The picture into the package camera's scratch target, the table into the host's.
-      {"one look-up table", "lutgrade", {}, {2, 2}, {5, 5}},
-      // The picture, then four effects ping-ponging, the last into the host's target.
-      {"a chain of four effects", "filmlook", {}, {5, 5}, {8, 8}},
+      // The table straight from the camera picture into the host's target.
+      {"one look-up table", "lutgrade", {}, {1, 1}, {5, 5}},
+      // Four effects from the camera picture, ping-ponging, the last into the host's target.
+      {"a chain of four effects", "filmlook", {}, {4, 4}, {8, 8}},
       {"skin smoothing", "", {"SetStrengthForSkinSmooth(0.8)"}, {8, 9}, {9, 10}},
       {"face beauty",
        "",
        {"SetStrengthForFaceBeauty(6, 0.7)", "SetStrengthForFaceBeauty(1, 1)"},
        {6, 8},
        {7, 9}},
-      {"sharpening", "", {"InitSharpen()", "SetParameterOfSharpen(0.5)"}, {2, 2}, {5, 5}},
-      {"the face lift", "", {"SetFaceliftLevel(80, 100, 100, 0, 0, false)"}, {2, 2}, {5, 5}},
+      {"sharpening", "", {"InitSharpen()", "SetParameterOfSharpen(0.5)"}, {1, 1}, {5, 5}},
+      // The warp straight from the camera picture.
+      {"the face lift", "", {"SetFaceliftLevel(80, 100, 100, 0, 0, false)"}, {1, 1}, {5, 5}},
       {"the five-coefficient face lift",
        "",
        {"SetFaceliftLevel(80, 100, 100, 100, 30, true)"},

@@ -87,7 +87,7 @@ std::vector<Example> DemoExamples() {
     if (words[2] != "-") example.args = {"--package", (kExamples / words[2]).string()};
     for (const std::string& arg :
          {std::string("--frames"), (recording / "frames").string(), std::string("--points"),
-          (recording / "point.txt").string(), std::string("--size"), std::string("90x160"),
+          (recording / "point.txt").string(), std::string("--size"), std::string("180x320"),
           std::string("--debug-points")})
       example.args.push_back(arg);
     if (fs::is_directory(recording / "masks")) {

@@ -72,6 +72,7 @@ class ComicEffect final : public posteffect::Effect {
   void Resizeview(maths::vector2 size) override { size_ = size; }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override { return posteffect::kSceneOnly; }
 
  private:
   void SetDefault(std::string_view field, const value::Value& value);

@@ -127,7 +127,12 @@ class IDevice {
   virtual std::vector<TextureHandle> MaterialTextures(MaterialHandle /*material*/) const { return {}; }
   // A texture sampled as another one is, upside down when `turned` (through the samplers' switch,
   // sampler_orientation.h); owned by nobody, destroyed like a texture (the texture itself stays).
-  virtual TextureHandle CreateTextureView(TextureHandle /*texture*/, bool /*turned*/) { return {}; }
+  // With a sampling of its own, the view samples the texture so (wraps and filters), whatever the
+  // texture's own.
+  virtual TextureHandle CreateTextureView(TextureHandle /*texture*/, bool /*turned*/,
+                                          std::optional<Sampling> /*sampling*/ = std::nullopt) {
+    return {};
+  }
   // A target whose colour attachment 0 is the texture, to be sampled where a target is expected;
   // nothing draws into it. Destroying it destroys the view it holds, not the texture behind.
   virtual RenderTargetHandle CreateTargetView(TextureHandle /*texture*/) { return {}; }

@@ -231,11 +231,16 @@ void FrameRenderer::PlanPictures(std::vector<CameraPass>& passes) {
     const uint64_t storage = device_.StorageOf(texture);
     if (storage == 0 || std::find(drawn.begin(), drawn.end(), storage) != drawn.end()) continue;
     bool turnable = mapping == PictureMapping::Identity || device_.SamplesTurned(blit_);
+    // An effect that draws into Original, or says nothing of what it does, is handed real targets.
+    for (PostEffectEntity* effect : consumer.effects)
+      turnable = turnable && !effect->Access().writes_original;
     for (PostEffectEntity* effect : consumer.effects)
       for (MaterialHandle material : effect->Host().GetMaterials())
         turnable = turnable && (mapping == PictureMapping::Identity || device_.SamplesTurned(material));
     if (!turnable) continue;
-    const TextureHandle view = device_.CreateTextureView(texture, mapping == PictureMapping::MirroredV);
+    // Seen as the camera's scratch picture is sampled (its target's sampling: clamped, linear).
+    const TextureHandle view =
+        device_.CreateTextureView(texture, mapping == PictureMapping::MirroredV, RenderTargetDesc{}.sampling);
     consumer.picture = view ? device_.CreateTargetView(view) : RenderTargetHandle{};
     if (view) device_.DestroyTexture(view);  // the target holds a view of its own
     if (!consumer.picture) continue;

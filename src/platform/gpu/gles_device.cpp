@@ -130,6 +130,27 @@ void ApplySampling(GLuint texture, const Sampling& sampling) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+namespace {
+
+void ApplySamplerObject(GLuint sampler, const Sampling& sampling) {
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, static_cast<GLint>(GlWrap(sampling.wrap_s)));
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, static_cast<GLint>(GlWrap(sampling.wrap_t)));
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GlFilter(sampling.min_filter)));
+  const bool linear_mag = sampling.mag_filter == Filter::Linear ||
+                          sampling.mag_filter == Filter::LinearMipmapNearest ||
+                          sampling.mag_filter == Filter::LinearMipmapLinear;
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, linear_mag ? GL_LINEAR : GL_NEAREST);
+}
+
+void ForgetTexture(GlesDevice::State& state, uint32_t id) {
+  auto it = state.textures.find(id);
+  if (it == state.textures.end()) return;
+  if (it->second.sampler) glDeleteSamplers(1, &it->second.sampler);
+  state.textures.erase(it);
+}
+
+}  // namespace
+
 TargetStorage::~TargetStorage() {
   if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
   for (GLuint& id : color)
@@ -351,6 +372,10 @@ bool GlesDevice::SetSampling(TextureHandle texture, const Sampling& sampling) {
     return false;
   }
   record->sampling = sampling;
+  if (record->sampler) {  // a view's own sampling
+    ApplySamplerObject(record->sampler, sampling);
+    return true;
+  }
   ApplySampling(record->id, sampling);
   if (UsesMipmaps(sampling.min_filter) && !record->attachment_of) {
     glBindTexture(GL_TEXTURE_2D, record->id);
@@ -390,7 +415,7 @@ void GlesDevice::DestroyTexture(TextureHandle texture) {
     return;
   }
   if (it->second.owned) glDeleteTextures(1, &it->second.id);
-  state_->textures.erase(it);
+  ForgetTexture(*state_, texture.id);
 }
 
 uint32_t GlesDevice::GetGlTextureId(TextureHandle texture) const {
@@ -542,7 +567,8 @@ TargetFacts GlesDevice::DescribeTarget(RenderTargetHandle target) const {
   return facts;
 }
 
-TextureHandle GlesDevice::CreateTextureView(TextureHandle texture, bool turned) {
+TextureHandle GlesDevice::CreateTextureView(TextureHandle texture, bool turned,
+                                            std::optional<Sampling> sampling) {
   const TextureRecord* source = state_->Texture(texture);
   if (!source || source->id == 0) {
     corelib::LogError("CreateTextureView: unknown texture");
@@ -553,6 +579,13 @@ TextureHandle GlesDevice::CreateTextureView(TextureHandle texture, bool turned) 
   view.attachment_of = {};
   view.source.reset();
   view.turned = turned != source->turned;
+  view.sampler = 0;
+  if (!sampling && source->sampler) sampling = source->sampling;
+  if (sampling) {
+    glGenSamplers(1, &view.sampler);
+    ApplySamplerObject(view.sampler, *sampling);
+    view.sampling = *sampling;
+  }
   TextureHandle handle{state_->Next()};
   state_->textures.emplace(handle.id, std::move(view));
   return handle;
@@ -691,7 +724,7 @@ void GlesDevice::SetOutputTarget(RenderTargetHandle target) {
 void GlesDevice::DestroyRenderTarget(RenderTargetHandle target) {
   auto it = state_->targets.find(target.id);
   if (it == state_->targets.end()) return;
-  for (TextureHandle texture : it->second.attachments) state_->textures.erase(texture.id);
+  for (TextureHandle texture : it->second.attachments) ForgetTexture(*state_, texture.id);
   state_->targets.erase(it);
   if (state_->output == target) state_->output = {};
   std::erase_if(state_->shared_storage, [](const auto& entry) { return entry.second.expired(); });

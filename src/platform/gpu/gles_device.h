@@ -93,7 +93,8 @@ class GlesDevice : public IDevice {
   uint64_t StorageOf(TextureHandle texture) const override;
   std::vector<TextureHandle> MaterialTextures(MaterialHandle material) const override;
   bool CopiesDiffuse(MaterialHandle material) const override;
-  TextureHandle CreateTextureView(TextureHandle texture, bool turned) override;
+  TextureHandle CreateTextureView(TextureHandle texture, bool turned,
+                                  std::optional<Sampling> sampling = std::nullopt) override;
   RenderTargetHandle CreateTargetView(TextureHandle texture) override;
   bool SamplesTurned(MaterialHandle material) const override;
   std::optional<PictureMapping> MappingOf(MeshHandle mesh, const maths::Matrix44& mvp,

@@ -386,7 +386,7 @@ bool GlesDevice::Draw(const DrawCall& call) {
     }
     if (info.unit >= 0) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(info.unit));
-      GLuint id = 0;
+      GLuint id = 0, sampler = 0;
       if (value && std::holds_alternative<TextureHandle>(*value)) {
         const TextureRecord* texture = state_->Texture(std::get<TextureHandle>(*value));
         if (texture) {
@@ -399,9 +399,11 @@ bool GlesDevice::Draw(const DrawCall& call) {
             return false;
           }
           id = texture->id;
+          sampler = texture->sampler;
         }
       }
       glBindTexture(GL_TEXTURE_2D, id);  // no texture: samples as black
+      glBindSampler(static_cast<GLuint>(info.unit), sampler);
       bound_units = std::max(bound_units, info.unit + 1);
       continue;
     }
@@ -434,6 +436,7 @@ bool GlesDevice::Draw(const DrawCall& call) {
   for (int unit = 0; unit < bound_units; ++unit) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, 0);
+    glBindSampler(static_cast<GLuint>(unit), 0);
   }
   glActiveTexture(GL_TEXTURE0);
   glUseProgram(0);

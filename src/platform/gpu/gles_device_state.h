@@ -26,6 +26,7 @@ struct TextureRecord {
   std::optional<std::vector<uint8_t>> source;
   RenderTargetHandle attachment_of;  // set for a render target's attachment
   bool turned = false;               // a view sampled upside down (CreateTextureView)
+  GLuint sampler = 0;                // a view's sampling of its own (a GL sampler object), 0: the texture's
 };
 
 // GL storage of a render target. Lettered targets of the same key share one storage.
