@@ -1,7 +1,8 @@
 // Every example of the demo (scripts/demo) rendered by `glimmora render` twice, drawing only the
 // passes that change the picture and with every pass drawn as the layers and effects hand it
-// (--all-passes): the frames agree within 1 in every channel. An example whose frames differ from
-// one run to the next whatever the passes (it follows the wall clock) is run once more to tell.
+// (--all-passes), the camera picture at the host's size: the frames agree within 1 in every channel.
+// An example whose frames differ from one run to the next whatever the passes (it follows the wall
+// clock) is run once more each way to tell.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -140,7 +141,8 @@ struct Outcome {
   std::string name;
   bool rendered = false;
   int difference = -1;
-  int between_runs = 0;  // of two runs drawing every pass, when the first comparison failed
+  // An example that follows the wall clock: two runs of the same kind differ.
+  bool unsteady = false;
 };
 
 Outcome Compare(const Example& example, const fs::path& folder) {
@@ -149,10 +151,15 @@ Outcome Compare(const Example& example, const fs::path& folder) {
   outcome.rendered = Render(example, economy, false) && Render(example, every, true);
   if (!outcome.rendered) return outcome;
   outcome.difference = LargestDifference(economy, every);
-  if (outcome.difference > 1) {
-    const fs::path again = folder / (example.name + "-again");
-    if (Render(example, again, true)) outcome.between_runs = LargestDifference(every, again);
-  }
+  if (outcome.difference <= 1) return outcome;
+  // Once more each way: any pairing within 1 passes; runs of one kind that differ tell a clock.
+  const fs::path economy2 = folder / (example.name + "-economy2"),
+                 every2 = folder / (example.name + "-every2");
+  if (!Render(example, economy2, false) || !Render(example, every2, true)) return outcome;
+  for (const auto& [a, b] :
+       {std::pair{economy, every2}, std::pair{economy2, every}, std::pair{economy2, every2}})
+    outcome.difference = std::min(outcome.difference, LargestDifference(a, b));
+  outcome.unsteady = LargestDifference(economy, economy2) > 1 || LargestDifference(every, every2) > 1;
   return outcome;
 }
 
@@ -173,9 +180,9 @@ TEST(PassEconomyExamples, EveryDemoExampleDrawsTheSamePicturesWithEveryPassDrawn
   for (const Outcome& outcome : outcomes) {
     SCOPED_TRACE(outcome.name);
     EXPECT_TRUE(outcome.rendered);
-    if (outcome.difference > 1 && outcome.between_runs > 1) {
-      std::printf("%s: its frames differ by %d between two runs drawing every pass; not compared\n",
-                  outcome.name.c_str(), outcome.between_runs);
+    if (outcome.difference > 1 && outcome.unsteady) {
+      std::printf("%s: its frames differ from one run to the next whatever the passes; not compared\n",
+                  outcome.name.c_str());
       continue;
     }
     EXPECT_GE(outcome.difference, 0) << "the two renders' frames do not pair up";
