@@ -132,4 +132,26 @@ class ClassTable {
   int changes_ = 0;
 };
 
+// One operation of a type, resolved once and again only after the class table's operations changed
+// or when asked for another type: what a per-frame caller keeps instead of looking the name up on
+// every call. The name must outlive the slot (a constant).
+class OperationSlot {
+ public:
+  explicit OperationSlot(std::string_view name) : name_(name) {}
+  const FunctionPtr& Resolve(const ClassTable& classes, const NativeTypeRecord* type) {
+    if (type != type_ || version_ != classes.ChangeCount()) {
+      op_ = classes.FindOperation(type, name_);
+      type_ = type;
+      version_ = classes.ChangeCount();
+    }
+    return op_;
+  }
+
+ private:
+  std::string_view name_;
+  const NativeTypeRecord* type_ = nullptr;
+  int version_ = -1;
+  FunctionPtr op_;
+};
+
 }  // namespace glimmora::value

@@ -19,6 +19,7 @@
 #include "platform/tamrixcore/vertex_stream.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
+#include "value/error.h"
 #include "value/text_form.h"
 
 namespace glimmora::engine {
@@ -73,6 +74,15 @@ void ForEachScript(const Value& list, std::string_view name, const Values& args)
 
 Value First(const Values& results) {
   return results.empty() ? Value() : results[0];
+}
+
+// A resolved operation called the direct way (receiver first); one that is missing raises as a call by
+// name would.
+// The operation is held for the call: a call that changes the class table re-resolves the slot.
+void CallSlot(const Operation op, const char* name, std::initializer_list<Value> args,
+              value::Results& results) {
+  if (!op) throw value::Error(std::string("attempt to call a nil value (method '") + name + "')");
+  value::CallKept(*op, value::Args(args.begin(), args.size()), results);
 }
 
 // The kept operation called with its receiver; nothing when the engine had none.
@@ -281,15 +291,26 @@ void InstallFrameOperations(const EngineSceneOperations& engine) {
   const Operation engineUpdateTime = engine.updateTime;
   InstallFramePass(ops::kOnUpdate, &ComponentHookPasses::update, ops::kUpdate);
   InstallFramePass(ops::kOnLateUpdate, &ComponentHookPasses::late, ops::kLateUpdate);
+  // The scene's own operations that the frame calls are slots: each resolved once, and again only
+  // after an extension changed the class table, so a replacement installed later is still honoured.
+  struct FrameSlots {
+    value::OperationSlot scripts{ops::kGetActivedScriptComponents}, start{ops::kOnStart},
+        update{ops::kOnUpdate}, late{ops::kOnLateUpdate};
+  };
+  const value::ClassTable* classes = &runtime::Current().Get<value::ClassTable>();
+  auto slots = std::make_shared<FrameSlots>();
   InstallOn(ops::kUpdate, [=](Operation) {
     return Op(ops::kUpdate, [=](const ScenePtr& scene, const Values& args) -> Values {
       const Value self(scene);
+      const value::NativeTypeRecord* type = scene->RTTI();
       const Value t = First(CallKept(engineUpdateTime, {self, Num(Seconds(Arg(args, 1)))}));
-      const Value scripts = First(CallOperation(self, ops::kGetActivedScriptComponents));
-      CallOperation(self, ops::kOnStart, {scripts});
-      CallOperation(self, ops::kOnUpdate, {scripts, t});
+      value::Results results;
+      CallSlot(slots->scripts.Resolve(*classes, type), ops::kGetActivedScriptComponents, {self}, results);
+      const Value scripts = results.first();
+      CallSlot(slots->start.Resolve(*classes, type), ops::kOnStart, {self, scripts}, results);
+      CallSlot(slots->update.Resolve(*classes, type), ops::kOnUpdate, {self, scripts, t}, results);
       CallKept(engineAfterUpdate, {self, t});
-      CallOperation(self, ops::kOnLateUpdate, {scripts, t});
+      CallSlot(slots->late.Resolve(*classes, type), ops::kOnLateUpdate, {self, scripts, t}, results);
       CallKept(enginePreRender, {self, t});
       return {};
     });
@@ -298,8 +319,10 @@ void InstallFrameOperations(const EngineSceneOperations& engine) {
     return Op(ops::kAfterRender, [=](const ScenePtr& scene, const Values& args) -> Values {
       const Value self(scene);
       CallKept(engineAfterRender, {self, Arg(args, 1)});
-      const Value scripts = First(CallOperation(self, ops::kGetActivedScriptComponents));
-      ForEachScript(scripts, ops::kAfterRender, {Arg(args, 1)});
+      value::Results results;
+      CallSlot(slots->scripts.Resolve(*classes, scene->RTTI()), ops::kGetActivedScriptComponents, {self},
+               results);
+      ForEachScript(results.first(), ops::kAfterRender, {Arg(args, 1)});
       return {};
     });
   });
@@ -464,12 +487,27 @@ void BindSDFTextAtlas(const std::shared_ptr<SDFTextNode>& node) {
     render->SetParameter("TEXTURE_DIFFUSE", Value(texture));
 }
 
+// The frame's two calls on a scene go through its class's frame slots (value::FrameOperations).
 void Update(const ScenePtr& scene, double timespan) {
-  CallOperation(Value(scene), ops::kUpdate, {Num(timespan)});
+  if (!scene || scene->isReleased()) throw value::Error("attempt to index a nil value");
+  const auto& frame = runtime::Current().Get<value::ClassTable>().FrameOf(scene->RTTI());
+  if (!frame.update)
+    throw value::Error(std::string("attempt to call a nil value (method '") + ops::kUpdate + "')");
+  const Operation update = frame.update;  // held for the call, which may change the class table
+  const Value args[] = {Value(scene), Num(timespan)};
+  value::Results results;
+  value::CallKept(*update, value::Args(args), results);
 }
 
 void AfterRender(const ScenePtr& scene, double timespan) {
-  CallOperation(Value(scene), ops::kAfterRender, {Num(timespan)});
+  if (!scene || scene->isReleased()) throw value::Error("attempt to index a nil value");
+  const auto& frame = runtime::Current().Get<value::ClassTable>().FrameOf(scene->RTTI());
+  if (!frame.afterRender)
+    throw value::Error(std::string("attempt to call a nil value (method '") + ops::kAfterRender + "')");
+  const Operation afterRender = frame.afterRender;
+  const Value args[] = {Value(scene), Num(timespan)};
+  value::Results results;
+  value::CallKept(*afterRender, value::Args(args), results);
 }
 
 value::TablePtr GetActivedScriptComponents(const ScenePtr& scene) {
