@@ -121,14 +121,26 @@ void BindNodeAccess(value::ClassTable& classes) {
 
 // The framework's callbacks reach their agents' methods by name: a script object's through field
 // lookup, an engine object's through the operations of its class.
-void BindFrameworkCallbacks() {
-  runtime::Current().Get<Engine>().GetFramework().SetMethodCaller(
-      [](const Value& agent, const std::string& method, const Values& args) {
-        if (agent.isHandle())
-          CallOperation(agent, method, args);
-        else
-          core::CallMethod(agent, method, args);
-      });
+void BindFrameworkCallbacks(const value::ClassTable& classes) {
+  Framework& framework = runtime::Current().Get<Engine>().GetFramework();
+  framework.SetMethodCaller([](const Value& agent, const std::string& method, const Values& args) {
+    if (agent.isHandle())
+      CallOperation(agent, method, args);
+    else
+      core::CallMethod(agent, method, args);
+  });
+  // Each callback's method is found once, and again when an extension changed the class table.
+  framework.SetMethodResolver(
+      [&classes](const Value& agent, std::string_view method) -> Value {
+        if (value::NativePtr object = agent.asHandle()) {
+          if (object->isReleased()) return {};
+          value::FunctionPtr op = classes.FindOperation(*object, method);
+          return op ? Value(op) : Value();
+        }
+        const value::Table* table = agent.tablePointer();
+        return table ? table->get(method) : Value();
+      },
+      [&classes] { return classes.ChangeCount(); });
 }
 
 }  // namespace
@@ -139,7 +151,7 @@ void BindEngineOperations() {
   BindComponents(classes);
   BindPostEffects(classes);
   BindNodeAccess(classes);
-  BindFrameworkCallbacks();
+  BindFrameworkCallbacks(classes);
 }
 
 }  // namespace glimmora::engine
