@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/corelib/install.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/function.h"
+#include "value/install.h"
 
 namespace glimmora::value {
 namespace {
@@ -254,6 +256,36 @@ TEST(ClassBuilder, FrameSlotsAreResolvedOnceAndFollowReplacements) {
   EXPECT_EQ(after.update->body({})[0], Int(2));
   static const NativeTypeRecord notInstalled("BuilderNotInstalled", nullptr);
   EXPECT_FALSE(classes.FrameOf(&notInstalled).update);
+}
+
+// A second runtime in the process sees none of the first one's bindings, hooks or slots, and logs its
+// own refusals.
+TEST(ClassBuilder, TwoRuntimesShareNothing) {
+  struct Note {
+    int n = 0;
+  };
+  BindWidget();
+  ClassTable& mine = Classes();
+  mine.HooksOf("BuilderWidget").Use<Note>().n = 1;
+  {
+    runtime::OwnedRuntime other;  // current on this thread while it lives
+    Install(*other);
+    corelib::Install(*other);
+    ClassTable& theirs = other->Get<ClassTable>();
+    ASSERT_NE(&theirs, &mine);
+    EXPECT_FALSE(theirs.Find(&Widget::Type()));
+    EXPECT_FALSE(theirs.FindOperation(&Widget::Type(), "Sum"));
+    EXPECT_FALSE(theirs.FindHooks("BuilderWidget"));
+    EXPECT_FALSE(theirs.FrameOf(&Widget::Type()).update);
+    ClassBuilder<Widget>(theirs).Method("SetCount", &Widget::SetCount);
+    EXPECT_FALSE(theirs.FindOperation(&Widget::Type(), "Sum")) << "only what was bound there";
+    corelib::LogCapture log;
+    auto w = std::make_shared<Widget>();
+    EXPECT_TRUE(theirs.FindOperation(*w, "SetCount")->body({Value(w), Value("x")}).empty());
+    EXPECT_EQ(log.Count("BuilderWidget.SetCount: argument 1 is refused"), 1u);
+  }
+  EXPECT_TRUE(mine.FindOperation(&Widget::Type(), "Sum"));
+  EXPECT_EQ(mine.FindHooks("BuilderWidget")->Find<Note>()->n, 1);
 }
 
 }  // namespace
