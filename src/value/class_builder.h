@@ -37,6 +37,7 @@
 
 #include "value/bound_value.h"
 #include "value/call_results.h"
+#include "value/class_record.h"
 #include "value/class_table.h"
 #include "value/function.h"
 #include "value/native_class.h"
@@ -65,13 +66,18 @@ struct HookSlot;
 
 namespace binding {
 
-// The receiver of a bound call: a live T at position 0, or null.
+// The receiver of a bound call: a live T at position 0 (an engine object, or a table of a script
+// class), or null.
 template <class T>
 T* Receiver(Args args) {
   if (args.empty()) return nullptr;
-  const NativePtr handle = args[0].asHandle();
-  if (!handle || handle->isReleased()) return nullptr;
-  return dynamic_cast<T*>(handle.get());
+  if constexpr (std::is_base_of_v<Table, T>) {
+    return const_cast<T*>(dynamic_cast<const T*>(args[0].tablePointer()));
+  } else {
+    const NativePtr handle = args[0].asHandle();
+    if (!handle || handle->isReleased()) return nullptr;
+    return dynamic_cast<T*>(handle.get());
+  }
 }
 
 template <class P>
@@ -155,14 +161,6 @@ struct CallableSignature<R (*)(Self, A...)> {
   using Params = std::tuple<A...>;
 };
 
-template <class T, class Receiver>
-decltype(auto) AsReceiver(T& self) {
-  if constexpr (std::is_same_v<Receiver, std::shared_ptr<T>>)
-    return std::static_pointer_cast<T>(self.shared_from_this());
-  else
-    return (self);
-}
-
 template <class T, class F, class R, class Tuple>
 struct Bind;
 template <class T, class F, class R, class... Ps>
@@ -210,10 +208,15 @@ using SetterParam = std::tuple_element_t<0, typename SignatureOf<Set>::Params>;
 
 }  // namespace binding
 
+// Script classes (value/class_record.h) take operations the same way: a ClassBuilder over a class
+// record defines each operation on the record, its receiver a table of the C++ class T.
 template <class T>
 class ClassBuilder {
  public:
-  explicit ClassBuilder(ClassTable& classes) : classes_(&classes), class_(&classes.Install(T::Type())) {}
+  explicit ClassBuilder(ClassTable& classes) requires std::is_base_of_v<NativeObject, T>
+      : classes_(&classes), class_(&classes.Install(T::Type())), name_(class_->name()) {}
+  ClassBuilder(ClassTable& classes, const ClassPtr& record) requires std::is_base_of_v<Table, T>
+      : classes_(&classes), script_(record), name_(ToText(record->rawget("__name"))) {}
 
   ClassTable& classes() const { return *classes_; }
   NativeClass& record() const { return *class_; }
@@ -236,6 +239,7 @@ class ClassBuilder {
   template <class Get, class Set = std::nullptr_t>
   ClassBuilder& Member(std::string name, NativeType kind, Get get, Set set = nullptr,
                        MemberType mt = MemberType::MT_VALUE) {
+    static_assert(std::is_base_of_v<NativeObject, T>, "members are bound on native classes");
     NativeMember m;
     m.name = std::move(name);
     m.kind = kind;
@@ -252,17 +256,20 @@ class ClassBuilder {
   template <class F>
   ClassBuilder& Method(std::string name, F f) {
     using Signature = binding::SignatureOf<F>;
-    binding::Where where{classes_, class_->name() + "." + name};
+    binding::Where where{classes_, name_ + "." + name};
     DirectBody body = binding::Bind<T, F, typename Signature::Result, typename Signature::Params>::Make(
         std::move(where), std::move(f));
-    classes_->EngineOperation(T::Type(), name, MakeDirectFunction(name, std::move(body)));
+    if constexpr (std::is_base_of_v<Table, T>)
+      script_->defDirect(name, std::move(body));
+    else
+      classes_->EngineOperation(*class_->type(), name, MakeDirectFunction(name, std::move(body)));
     return *this;
   }
 
   // Any facet of the class's hooks record, filled by `fill(facet)`.
   template <class Facet, class Fill>
   ClassBuilder& Hooks(Fill&& fill) {
-    fill(class_->hooks().template Use<Facet>());
+    fill((class_ ? class_->hooks() : classes_->HooksOf(name_)).template Use<Facet>());
     return *this;
   }
   // A named hook (see HookSlot).
@@ -329,7 +336,9 @@ class ClassBuilder {
   }
 
   ClassTable* classes_;
-  NativeClass* class_;
+  NativeClass* class_ = nullptr;  // a native class's record
+  ClassPtr script_;               // or a script class's
+  std::string name_;
 };
 
 }  // namespace glimmora::value

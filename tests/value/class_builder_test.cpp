@@ -9,6 +9,7 @@
 #include "platform/corelib/install.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "value/class_record.h"
 #include "value/class_table.h"
 #include "value/function.h"
 #include "value/install.h"
@@ -256,6 +257,31 @@ TEST(ClassBuilder, FrameSlotsAreResolvedOnceAndFollowReplacements) {
   EXPECT_EQ(after.update->body({})[0], Int(2));
   static const NativeTypeRecord notInstalled("BuilderNotInstalled", nullptr);
   EXPECT_FALSE(classes.FrameOf(&notInstalled).update);
+}
+
+// A script class's record takes operations the same way, its receiver a table of the C++ class.
+TEST(ClassBuilder, AScriptClassRecordTakesTypedOperations) {
+  struct Gizmo : Object {
+    std::int32_t level = 1;
+  };
+  auto record = std::make_shared<ClassRecord>();
+  record->rawset("__name", Value("BuilderGizmo"));
+  ClassBuilder<Gizmo>(Classes(), record)
+      .Method("SetLevel", [](Gizmo& g, std::int32_t level) { g.level = level; })
+      .Method("Level", [](const Gizmo& g) { return g.level; });
+  auto gizmo = std::make_shared<Gizmo>();
+  gizmo->setClassLink(record);
+  const Value self(std::static_pointer_cast<Table>(gizmo));
+  const Value setLevel = gizmo->get("SetLevel");
+  ASSERT_TRUE(setLevel.isFunction());
+  Call(setLevel, {self, Int(4)});
+  EXPECT_EQ(gizmo->level, 4);
+  EXPECT_EQ(Call(gizmo->get("Level"), {self}), (Values{Int(4)}));
+  corelib::LogCapture log;
+  EXPECT_TRUE(Call(setLevel, {self, Value("high")}).empty());
+  EXPECT_EQ(gizmo->level, 4);
+  EXPECT_EQ(log.Count("BuilderGizmo.SetLevel: argument 1 is refused"), 1u);
+  EXPECT_TRUE(Call(setLevel, {Value(Table::Make()), Int(2)}).empty()) << "a table of another class";
 }
 
 // A second runtime in the process sees none of the first one's bindings, hooks or slots, and logs its
