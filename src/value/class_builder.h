@@ -208,6 +208,17 @@ using SetterParam = std::tuple_element_t<0, typename SignatureOf<Set>::Params>;
 
 }  // namespace binding
 
+// One bound operation on its own, for a replacement an extension installs (ClassTable::
+// InstallOperation): the conversions and refusals of ClassBuilder::Method, logged as "type.name".
+template <class T, class F>
+FunctionPtr BindOperation(const ClassTable& classes, std::string_view type, std::string name, F f) {
+  using Signature = binding::SignatureOf<F>;
+  binding::Where where{&classes, std::string(type) + "." + name};
+  return MakeDirectFunction(std::move(name),
+                            binding::Bind<T, F, typename Signature::Result, typename Signature::Params>::Make(
+                                std::move(where), std::move(f)));
+}
+
 // Script classes (value/class_record.h) take operations the same way: a ClassBuilder over a class
 // record defines each operation on the record, its receiver a table of the C++ class T.
 template <class T>
