@@ -3,7 +3,8 @@
 // BM_LayerSceneFrame_SideBySide: one scene frame as the host drives it through the engine layer (the
 // scene's Update and AfterRender found through its class's frame slots, the layer's passes calling
 // the scene's operations through their resolved slots, the drawing on the null device), with every
-// transform turned each frame, beside the plain C++ walk over the same tree (plain_scene_walk.h).
+// transform turned each frame, beside the same scene's steps called from C++ in a runtime of the
+// stand-in alone, and beside the plain C++ walk over the same tree (plain_scene_walk.h).
 //
 // BM_ScriptCallsBoundOperation_SideBySide: a script calling an engine object's operation bound by
 // the class builder (arguments converted by the signature, a direct call) beside the same
@@ -54,32 +55,68 @@ void Report(benchmark::State& state, const char* ours, const Turns& a, const cha
   state.counters["ratio"] = a.PerOp() / b.PerOp();
 }
 
+// A runtime with one scene of the tree; `layer`: the engine layer installed, else the stand-in alone.
+struct FrameRuntime {
+  explicit FrameRuntime(int count, bool layer) {
+    if (layer)
+      bench::EngineLayer(owned);
+    else
+      bench::EngineStandIn(owned);
+    engine = &owned->Get<Engine>();
+    engine->GetFramework().SetResolution({1280, 720});
+    tree = bench_scene::MakeScene(*engine, count);
+  }
+  void Turn(int frame) {
+    for (std::size_t i = 0; i < tree.transforms.size(); ++i)
+      tree.transforms[i]->SetLocalRotation(bench_scene::TurnOf(static_cast<int>(i), frame));
+  }
+  runtime::OwnedRuntime owned;
+  Engine* engine = nullptr;
+  bench_scene::BenchScene tree;
+};
+
 void BM_LayerSceneFrame_SideBySide(benchmark::State& state) {
-  runtime::OwnedRuntime rt;
-  bench::EngineLayer(rt);
-  auto& engine = rt->Get<Engine>();
-  engine.GetFramework().SetResolution({1280, 720});
   const int count = static_cast<int>(state.range(0));
-  bench_scene::BenchScene bench = bench_scene::MakeScene(engine, count);
+  FrameRuntime direct(count, false);  // each runtime is made current for its own turns
+  FrameRuntime layer(count, true);
   bench_scene::PlainWalk walk(count);
-  int frame = 0, plainFrame = 0;
+  int layerFrame = 0, directFrame = 0, plainFrame = 0;
   float drawn = 0.0f;
-  Turns layer, plain;
+  Turns throughLayer, directSteps, plain;
   for (auto _ : state) {
-    layer.Time(
+    throughLayer.Time(
         [&] {
-          ++frame;
-          for (int i = 0; i < count; ++i)
-            bench.transforms[i]->SetLocalRotation(bench_scene::TurnOf(i, frame));
-          engine::Update(bench.scene, bench_scene::kFrameTime);
-          engine.GetFramework().Draw();
-          engine::AfterRender(bench.scene, bench_scene::kFrameTime);
+          runtime::RuntimeScope scope(*layer.owned);
+          layer.Turn(++layerFrame);
+          engine::Update(layer.tree.scene, bench_scene::kFrameTime);
+          layer.engine->GetFramework().Draw();
+          engine::AfterRender(layer.tree.scene, bench_scene::kFrameTime);
+        },
+        3, count);
+    // The scene's own steps called from C++, as the stand-in's frame benchmark does.
+    directSteps.Time(
+        [&] {
+          runtime::RuntimeScope scope(*direct.owned);
+          direct.Turn(++directFrame);
+          Scene& scene = *direct.tree.scene;
+          benchmark::DoNotOptimize(scene.GetActivedScriptComponents());
+          benchmark::DoNotOptimize(scene.GetActivedBlueprintComponents());
+          scene.OnStart();
+          scene.OnUpdate(bench_scene::kFrameTime);
+          scene.OnLateUpdate(bench_scene::kFrameTime);
+          scene.OnPreRender(bench_scene::kFrameTime);
+          direct.engine->GetFramework().Draw();
+          scene.OnAfterRender(bench_scene::kFrameTime);
         },
         3, count);
     plain.Time([&] { drawn += walk.Frame(++plainFrame); }, 3, count);
   }
   benchmark::DoNotOptimize(drawn);
-  Report(state, "layer_per_node", layer, "plain_per_node", plain);
+  state.counters["layer_per_node_ns"] = throughLayer.PerOp();
+  state.counters["direct_per_node_ns"] = directSteps.PerOp();
+  state.counters["plain_per_node_ns"] = plain.PerOp();
+  state.counters["layer_over_plain"] = throughLayer.PerOp() / plain.PerOp();
+  state.counters["layer_over_direct"] = throughLayer.PerOp() / directSteps.PerOp();
 }
 BENCHMARK(BM_LayerSceneFrame_SideBySide)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
