@@ -35,9 +35,23 @@ int ProtectedCall(lua_State* L) {
   return FinishProtectedCall(L, status, 0);
 }
 
+// The script's message handler, run for every error but a stop: a stop is raised inside the stop
+// hook, where no hook runs, so a handler that looped there could never be stopped (and the stop is
+// re-raised whatever it answers). Upvalue: the script's handler.
+int ScriptMessageHandler(lua_State* L) {
+  if (HostOf(L).exhausted()) return 1;
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
 int ProtectedCallWithHandler(lua_State* L) {
   const int n = lua_gettop(L);
   luaL_checktype(L, 2, LUA_TFUNCTION);
+  lua_pushvalue(L, 2);
+  lua_pushcclosure(L, &ScriptMessageHandler, 1);
+  lua_replace(L, 2);
   lua_pushboolean(L, 1);
   lua_pushvalue(L, 1);
   lua_rotate(L, 3, 2);
@@ -268,6 +282,9 @@ void OpenSandbox(HostState& host, lua_State* L) {
   OpenLibraries(L);
   OpenReducedOs(L);
   ReplaceBaseFunctions(host, L);
+  lua_getglobal(L, LUA_COLIBNAME);
+  TrackCoroutines(host, L, -1);
+  lua_pop(L, 1);
   CloseStringLibrary(L);
   OpenBitLibrary(L);
   lua_pushvalue(L, -1);
