@@ -82,9 +82,21 @@ int ResumeTracked(HostState& host, lua_State* L, lua_State* co, int arguments) {
   return -1;
 }
 
+lua_State* CoroutineArgument(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTHREAD);
+  return lua_tothread(L, 1);
+}
+
+// Whether `co` runs now (itself, or a coroutine that resumed the one running), which cannot be closed.
+const char* RunningState(lua_State* L, lua_State* co) {
+  if (co == L) return "running";
+  lua_Debug frame;
+  if (lua_status(co) == LUA_OK && lua_getstack(co, 0, &frame)) return "normal";
+  return nullptr;
+}
+
 int Resume(lua_State* L) {
-  lua_State* co = lua_tothread(L, 1);
-  luaL_argexpected(L, co, 1, "coroutine");
+  lua_State* co = CoroutineArgument(L);
   HostState& host = HostOf(L);
   StopIfExhausted(host, L);
   const int results = ResumeTracked(host, L, co, lua_gettop(L) - 1);
@@ -134,8 +146,8 @@ int Wrap(lua_State* L) {
 
 // Closing a suspended coroutine runs its pending `__close` handlers on it. Upvalue: Lua's close.
 int Close(lua_State* L) {
-  lua_State* co = lua_tothread(L, 1);
-  luaL_argexpected(L, co, 1, "coroutine");
+  lua_State* co = CoroutineArgument(L);
+  if (const char* state = RunningState(L, co)) return luaL_error(L, "cannot close a %s coroutine", state);
   HostState& host = HostOf(L);
   StopIfExhausted(host, L);
   if (PushStoppedError(host, L, co)) {
