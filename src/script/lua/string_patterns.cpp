@@ -1,5 +1,5 @@
 // The string library's pattern functions (find, match, gmatch, gsub) with the script's instruction
-// budget counted while they match. Lua's own matcher runs in C, where the count hook never fires, so
+// budget counted while they match. Lua's own matcher runs in C, where no stop hook ever fires, so
 // a backtracking pattern could hold the host for as long as it likes; this matcher follows the same
 // pattern language and charges its steps to the call's budget, raising the budget error where the
 // script called it.
@@ -20,7 +20,7 @@ constexpr int kMaxCaptures = 32;
 constexpr int kMaxDepth = 200;
 constexpr std::ptrdiff_t kUnfinished = -1;
 constexpr std::ptrdiff_t kPosition = -2;
-// Steps are handed to the budget in chunks, as the count hook hands over instructions.
+// Steps are handed to the budget in chunks; each chunk also looks whether the call passed its deadline.
 constexpr std::int64_t kStepChunk = 1000;
 
 struct Capture {
