@@ -15,6 +15,7 @@
 #include "glimmora/glimmora.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
+#include "render_host/frame_writer.h"
 #include "render_host/host_frame_buffer.h"
 #include "render_host/iris_file.h"
 #include "render_host/progress_bar.h"
@@ -187,14 +188,6 @@ void HandIrises(Glimmora& effects, const std::vector<IrisKeypoints>& irises, std
     throw Failure{"the iris points of frame " + std::to_string(index + 1) + " are refused"};
 }
 
-bool WritePng(const fs::path& file, Pixels pixels) {
-  gpu::Image image;
-  image.width = pixels.width;
-  image.height = pixels.height;
-  image.pixels = std::move(pixels.rgba);
-  return gpu::WritePng(file.string(), image);
-}
-
 // The effects as the render runs them, the host's frame buffer attached and the package loaded.
 struct Run {
   std::shared_ptr<std::int64_t> tick = std::make_shared<std::int64_t>(0);
@@ -260,9 +253,16 @@ void Start(Run& run, const RenderOptions& options, FrameSize size, const std::op
   effects.Settle();
 }
 
-void WriteFrame(Glimmora& effects, const fs::path& file) {
-  const std::optional<Pixels> pixels = effects.ReadPixels();
-  if (!pixels || !WritePng(file, std::move(*pixels))) throw Failure{file.string() + ": cannot be written"};
+// The frame read back on the render thread, handed to the writer's threads to be encoded and written.
+void WriteFrame(Glimmora& effects, FrameWriter& writer, const fs::path& file) {
+  std::optional<Pixels> pixels = effects.ReadPixels();
+  if (!pixels) throw Failure{file.string() + ": cannot be written"};
+  gpu::Image image;
+  image.width = pixels->width;
+  image.height = pixels->height;
+  image.pixels = std::move(pixels->rgba);
+  if (const std::string failed = writer.Write(file.string(), std::move(image)); !failed.empty())
+    throw Failure{failed + ": cannot be written"};
 }
 
 std::string CameraFrameName(int index) {
@@ -294,6 +294,7 @@ void Render(const RenderOptions& options) {
   Start(run, options, size, config, hairMasks, segMasks, irises, log);
   const std::size_t count = options.camera ? static_cast<std::size_t>(options.count) : frames.size();
   ProgressBar progress(count);
+  FrameWriter writer;
   for (std::size_t index = 0; index < count; ++index) {
     if (index > 0) ++*run.tick;  // the first output frame is the image the settling frames show
     if (!hairMasks.empty()) HandHairMask(*run.effects, hairMasks[index]);
@@ -303,9 +304,11 @@ void Render(const RenderOptions& options) {
     if (!options.camera) run.effects->Frame();  // the recorded image has arrived and is shown
     const std::string name = options.camera ? CameraFrameName(static_cast<int>(index) + 1)
                                             : frames[index].stem().string() + ".png";
-    WriteFrame(*run.effects, fs::path(options.out) / name);
+    WriteFrame(*run.effects, writer, fs::path(options.out) / name);
     progress.Show(index + 1);
   }
+  if (const std::string failed = writer.Finish(); !failed.empty())
+    throw Failure{failed + ": cannot be written"};
   run.effects->Exit();
   std::printf("%zu frames written to %s (log: %s)\n", count, options.out.c_str(), logFile.c_str());
 }

@@ -13,6 +13,7 @@
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
 #include "platform/host/recording_dovrapp.h"
+#include "render_host/frame_writer.h"
 #include "render_host/host_frame_buffer.h"
 #include "render_host/video_page_file.h"
 #include "value/text_form.h"
@@ -85,15 +86,16 @@ void Run(Glimmora& page, const VideoPageStep& step, PageLog& log) {
   std::fprintf(stderr, "glimmora render: frame %d: %s answered false\n", step.frame, step.call.c_str());
 }
 
-void WritePng(Glimmora& page, const fs::path& file) {
+// The frame read back on the render thread, handed to the writer's threads to be encoded and written.
+void WritePng(Glimmora& page, FrameWriter& writer, const fs::path& file) {
   std::optional<Pixels> pixels = page.ReadPixels();
+  if (!pixels) throw Failure{file.string() + ": cannot be written"};
   gpu::Image image;
-  if (pixels) {
-    image.width = pixels->width;
-    image.height = pixels->height;
-    image.pixels = std::move(pixels->rgba);
-  }
-  if (!pixels || !gpu::WritePng(file.string(), image)) throw Failure{file.string() + ": cannot be written"};
+  image.width = pixels->width;
+  image.height = pixels->height;
+  image.pixels = std::move(pixels->rgba);
+  if (const std::string failed = writer.Write(file.string(), std::move(image)); !failed.empty())
+    throw Failure{failed + ": cannot be written"};
 }
 
 // What the page handed the host bridge: its requests and the calls of the subtitle caches in their
@@ -151,6 +153,7 @@ void Render(const RenderOptions& options) {
   page.Initialize();
   page.AttachRenderTarget(output.Framebuffer(), output.Texture());
   int seekOffset = 0;  // the video frame shown minus the output frame
+  FrameWriter writer;
   for (int frame = 0; frame < count; ++frame) {
     *tick = frame;
     for (const VideoPageStep& step : file->steps)
@@ -163,8 +166,10 @@ void Render(const RenderOptions& options) {
     page.Frame();
     char name[32];
     std::snprintf(name, sizeof name, "frame%04d.png", frame);
-    WritePng(page, fs::path(options.out) / name);
+    WritePng(page, writer, fs::path(options.out) / name);
   }
+  if (const std::string failed = writer.Finish(); !failed.empty())
+    throw Failure{failed + ": cannot be written"};
   page.Exit();
   WriteHostLog(*bridge, fs::path(options.out) / "host.log");
   std::printf("%d frames written to %s (log: %s)\n", count, options.out.c_str(), logFile.c_str());
