@@ -19,7 +19,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ScriptTest;
 
-constexpr CallDeadlines kShort{.load = 200ms, .initialize = 300ms, .update = 100ms, .host = 150ms};
+// Far enough apart that a call stopped at another kind's deadline falls outside the bounds below.
+constexpr CallDeadlines kShort{.load = 250ms, .initialize = 1200ms, .update = 100ms, .host = 500ms};
 
 ScriptLimits ShortDeadlines() {
   ScriptLimits limits{5'000'000, std::size_t{32} << 20};
@@ -65,7 +66,7 @@ class Deadlines : public ScriptTest {
 // comes within a few ticks; the upper bound leaves room for a loaded machine, it is no speed check.
 void ExpectStoppedAtDeadline(std::chrono::nanoseconds spent, std::chrono::milliseconds deadline) {
   EXPECT_GE(spent, deadline);
-  EXPECT_LT(spent, 2 * deadline + 500ms);
+  EXPECT_LT(spent, deadline * 3 / 2 + 250ms);
 }
 
 TEST_F(Deadlines, EndlessLoopsStopAtTheDeadlineOfTheirCallWithTheBudgetError) {
@@ -173,8 +174,8 @@ TEST_F(Deadlines, TimeInsideTheRuntimesFunctionsCountsAnEighth) {
                    return {};
                  })));
   host.RegisterModule("heavy", value::Value(module));
-  // 240 ms in the runtime's function, more than the load deadline, is charged 30 ms.
-  EXPECT_EQ(Eval("local heavy = require('heavy') for i = 1, 6 do heavy.work() end return 'done'"),
+  // 320 ms in the runtime's function, more than the load deadline, is charged 40 ms.
+  EXPECT_EQ(Eval("local heavy = require('heavy') for i = 1, 8 do heavy.work() end return 'done'"),
             value::Value("done"));
   EXPECT_FALSE(host.LastCallRanPastBudget());
   log.Clear();
