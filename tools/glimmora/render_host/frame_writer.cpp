@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 namespace glimmora::host {
 
@@ -37,11 +38,11 @@ FrameWriter::~FrameWriter() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-std::string FrameWriter::Write(std::string file, gpu::Image image) {
+std::string FrameWriter::Write(std::string file, gpu::Image image, std::string failure) {
   std::unique_lock lock(mutex_);
   room_.wait(lock, [this] { return queue_.size() < most_ || !failed_.empty(); });
   if (!failed_.empty()) return failed_;
-  queue_.emplace_back(std::move(file), std::move(image));
+  queue_.push_back({std::move(file), std::move(image), std::move(failure)});
   lock.unlock();
   work_.notify_one();
   return {};
@@ -58,15 +59,15 @@ void FrameWriter::Work() {
   for (;;) {
     work_.wait(lock, [this] { return !queue_.empty() || closing_; });
     if (queue_.empty()) return;
-    auto [file, image] = std::move(queue_.front());
+    Frame frame = std::move(queue_.front());
     queue_.pop_front();
     ++writing_;
     const bool skip = !failed_.empty();
     lock.unlock();
     room_.notify_one();
-    const bool written = skip || WriteFrameFile(file, image);
+    const bool written = skip || WriteFrameFile(frame.file, frame.image);
     lock.lock();
-    if (!written && failed_.empty()) failed_ = file;
+    if (!written && failed_.empty()) failed_ = std::move(frame.failure);
     --writing_;
     done_.notify_all();
     if (!failed_.empty()) room_.notify_all();

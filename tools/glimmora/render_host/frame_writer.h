@@ -9,7 +9,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "platform/gpu/image.h"
@@ -27,11 +26,12 @@ class FrameWriter {
   FrameWriter(const FrameWriter&) = delete;
   FrameWriter& operator=(const FrameWriter&) = delete;
 
-  // Hands a frame over to be written to `file`. Answers the first file that could not be written so
-  // far ("" while every one could), so that the render stops at once.
-  std::string Write(std::string file, gpu::Image image);
-  // Waits until every frame handed over is written; answers the first file that could not be ("" when
-  // all were).
+  // Hands a frame over to be written to `file`, with what to say should it fail. Answers what the
+  // first frame that could not be written so far says ("" while every one could), so that the render
+  // stops at once.
+  std::string Write(std::string file, gpu::Image image, std::string failure);
+  // Waits until every frame handed over is written; answers what the first that could not be says
+  // ("" when all were).
   std::string Finish();
 
  private:
@@ -41,7 +41,12 @@ class FrameWriter {
   std::condition_variable work_;  // a frame waits, or the writer closes
   std::condition_variable room_;  // a frame was taken from the queue
   std::condition_variable done_;  // a frame was written
-  std::deque<std::pair<std::string, gpu::Image>> queue_;
+  struct Frame {
+    std::string file;
+    gpu::Image image;
+    std::string failure;
+  };
+  std::deque<Frame> queue_;
   std::size_t writing_ = 0;
   std::size_t most_;
   bool closing_ = false;
