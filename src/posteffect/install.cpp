@@ -1,5 +1,6 @@
 #include "posteffect/install.h"
 
+#include "platform/corelib/file_system.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
 #include "posteffect/antialias/mlaa.h"
@@ -14,6 +15,7 @@
 #include "posteffect/glyph/glyph_effects.h"
 #include "posteffect/lut/lut_effects.h"
 #include "posteffect/skin/skin_effects.h"
+#include "posteffect/stylise/stylise_effects.h"
 #include "posteffect/tone/tone_effects.h"
 #include "runtime/runtime.h"
 
@@ -35,6 +37,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterSkinEffects(catalogue, materials);
   RegisterEffect<Mlaa>(catalogue, materials, "mlaa");
   RegisterEffect<ContourExtract>(catalogue, materials, "contour_extract");
+  RegisterStyliseEffects(catalogue, materials, runtime.Get<corelib::IFileSystem>());
 }
 
 }  // namespace glimmora::posteffect

@@ -1,6 +1,5 @@
-// The post effects the runtime draws itself, on the GPU device: the sharpen effect that the camera
-// entry's InitSharpen makes lifts the bright side of an edge and darkens the dark side by its
-// strength, and leaves the picture as it was at strength 0; the denoise effect of EnablePostEffect
+// The post effects the runtime draws itself, on the GPU device (a runtime without the post-effect
+// library): the denoise effect of EnablePostEffect
 // spreads a one-pixel line over its neighbours; the comic effect posterises each channel to four
 // levels and inks the edges black.
 #include <gtest/gtest.h>
@@ -64,40 +63,6 @@ class BuiltinPostEffects : public ::testing::Test {
   std::shared_ptr<GpuRenderDevice> gpu_;
   tamrixcore::ScenePtr scene_;
 };
-
-TEST_F(BuiltinPostEffects, SharpenAddsItsStrengthTimesTheLaplacianAcrossAnEdge) {
-  tamrixcore::RenderTargetPtr target = testing::EngineTarget(16, 16);
-  tamrixcore::CameraPtr camera = testing::OrthoCamera(scene_, "camera", 0, false, target);
-  camera->SetClearColor({0.25f, 0.25f, 0.25f, 1});
-  // The left half at 0.75 over a background of 0.25.
-  tamrixcore::RenderPtr quad = testing::QuadRender(scene_, testing::kFlat);
-  auto transform =
-      quad->GetHostNode()->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM);
-  transform->SetLocalPosition({-0.5f, 0.0f, 0.0f});
-  transform->SetLocalScale({0.5f, 1.0f, 1.0f});
-  ASSERT_TRUE(quad->CreateResource());
-  quad->SetParameter("FLAT_COLOR", value::Value(maths::vector4(0.75f, 0.75f, 0.75f, 1)));
-
-  tamrixcore::PostEffectPtr sharpen = camera->CreatePostEffect();
-  sharpen->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(std::string(kLaplaceSharpScript)));
-  ASSERT_TRUE(sharpen->CreateResource());
-  std::vector<int> row = Row(target);
-  ASSERT_EQ(row.size(), 16u);
-  EXPECT_NEAR(row[7], 191, 1) << "strength 0 leaves the picture";
-  EXPECT_NEAR(row[8], 64, 1);
-
-  // 0.75 + 0.25 * (4 * 0.75 - 3 * 0.75 - 0.25) on the bright side, 0.25 - 0.25 * 0.5 on the dark.
-  sharpen->SetParameter("sharpStrength", value::Value(maths::vector1{0.25f}));
-  row = Row(target);
-  EXPECT_NEAR(row[7], 223, 1);
-  EXPECT_NEAR(row[8], 32, 1);
-  EXPECT_NEAR(row[3], 191, 1) << "flat parts keep their colour";
-  EXPECT_NEAR(row[12], 64, 1);
-
-  sharpen->Disable();
-  row = Row(target);
-  EXPECT_NEAR(row[7], 191, 1);
-}
 
 TEST_F(BuiltinPostEffects, DenoiseSpreadsALineOverItsNeighboursByOneTwoOne) {
   tamrixcore::RenderTargetPtr target = testing::EngineTarget(16, 16);
