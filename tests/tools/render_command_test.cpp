@@ -3177,3 +3177,148 @@ TEST(RenderCommand, TheExampleMaterialNodesColourTheSquareAndBrightenThePicture)
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// A frame split into two flat halves, `left` up to column `edge` - 1 and `right` from `edge`.
+gpu::Image SplitFrame(int width, int height, int edge, std::uint8_t left, std::uint8_t right) {
+  gpu::Image frame = testing::Solid(width, height, left, left, left);
+  for (int y = 0; y < height; ++y)
+    for (int x = edge; x < width; ++x)
+      for (int c = 0; c < 3; ++c) frame.at(x, y)[c] = right;
+  return frame;
+}
+
+// The camera page's sharpening: InitSharpen puts "laplacesharp" on the Sharpen layer and
+// SetParameterOfSharpen hands it the host's strength, of which the shader takes a fortieth. Across a
+// vertical step of a to b the two pixels beside the edge become a - s (b - a) and b + s (b - a), with
+// s the strength over 40 (the 4-neighbour Laplacian of a step is -(b - a) and b - a there); flat
+// areas keep their value.
+TEST(RenderCommand, TheCameraPageSharpensAStepByAFortiethOfTheHostsStrength) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the render");
+  struct Case {
+    int strength;
+    std::uint8_t left, right;
+    int dark, light;
+  };
+  const Case cases[] = {
+      {10, 64, 192, 32, 224}, {20, 96, 160, 64, 192}, {40, 112, 144, 80, 176}, {0, 64, 192, 64, 192}};
+  constexpr int kWidth = 40, kHeight = 24, kEdge = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strength);
+    testing::TempDir dir;
+    ASSERT_TRUE(gpu::WritePng(dir / "frame.png", SplitFrame(kWidth, kHeight, kEdge, c.left, c.right)));
+    const HostRun run = RunHost(dir, "--frames '" + (dir / "frame.png") + "' --out '" + (dir / "out") +
+                                         "' --exec 'InitSharpen()' --exec 'SetParameterOfSharpen(" +
+                                         std::to_string(c.strength) + ")'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+    ASSERT_TRUE(out);
+    for (int y = 2; y < kHeight - 2; ++y) {
+      ASSERT_NEAR(out->at(kEdge - 1, y)[0], c.dark, 2) << "row " << y;
+      ASSERT_NEAR(out->at(kEdge, y)[0], c.light, 2) << "row " << y;
+      for (int x : {3, kEdge - 4, kEdge + 3, kWidth - 4}) {
+        ASSERT_NEAR(out->at(x, y)[0], x < kEdge ? c.left : c.right, 1) << x << "," << y;
+      }
+    }
+  }
+}
+
+// The example skin brightening (tools/authoring/skinbright_package.py): "mopi" keeps flat areas as
+// they are, then "skinbright" lifts each channel c to c + 0.3 c (1 - c) through the package's table.
+TEST(RenderCommand, TheExampleSkinBrighteningLiftsFlatAreasByItsTable) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  constexpr int kWidth = 48, kHeight = 32;
+  const std::uint8_t patches[4][3] = {{200, 150, 120}, {40, 60, 90}, {128, 128, 128}, {240, 20, 180}};
+  gpu::Image frame = testing::Solid(kWidth, kHeight, 0, 0, 0);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      for (int c = 0; c < 3; ++c) frame.at(x, y)[c] = patches[(y >= kHeight / 2) * 2 + (x >= kWidth / 2)][c];
+  ASSERT_TRUE(gpu::WritePng(dir / "frame.png", frame));
+  const HostRun run =
+      RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/skinbright' --frames '" +
+                       (dir / "frame.png") + "' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  for (int y = 5; y < kHeight - 5; ++y)
+    for (int x = 5; x < kWidth - 5; ++x) {
+      if (std::abs(x - kWidth / 2) < 5 || std::abs(y - kHeight / 2) < 5) continue;
+      for (int c = 0; c < 3; ++c) {
+        const double v = frame.at(x, y)[c] / 255.0;
+        ASSERT_NEAR(out->at(x, y)[c], 255 * (v + 0.3 * v * (1 - v)), 3) << x << "," << y << " channel " << c;
+      }
+    }
+}
+
+}  // namespace
+}  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The example cartoon (tools/authoring/cartoon_package.py): the library's comic with four lightness
+// levels and saturation 0.6 over a grey frame of two flat areas (60 and 190) joined by a soft ramp,
+// then a hard step down to 100. A grey keeps its channels equal through the comic (its Lab a and b are
+// 0, the ramp table and the saturation leave greys alone), so every output grey is one of the five
+// lightnesses k / 4 (k = 0..4) back in sRGB, or ink: the flat areas come out flat, the ramp in at most
+// five bands, and a dark line runs along the hard step and nowhere in the flat areas.
+TEST(RenderCommand, TheExampleCartoonFlattensLevelsAndInksTheStrongEdge) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  constexpr int kWidth = 160, kHeight = 48, kStep = 120;
+  gpu::Image frame = testing::Solid(kWidth, kHeight, 0, 0, 0);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const double ramp = std::clamp((x - 40) / 40.0, 0.0, 1.0);
+      const auto v = static_cast<std::uint8_t>(x >= kStep ? 100 : std::lround(60 + 130 * ramp));
+      for (int c = 0; c < 3; ++c) frame.at(x, y)[c] = v;
+    }
+  ASSERT_TRUE(gpu::WritePng(dir / "frame.png", frame));
+  const HostRun run =
+      RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/cartoon' --frames '" +
+                       (dir / "frame.png") + "' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  // The sRGB grey of Lab lightness 100 k / 4.
+  std::vector<double> levels;
+  for (int k = 0; k <= 4; ++k) {
+    const double l = 25.0 * k, fy = (l + 16) / 116,
+                 y = fy * fy * fy > 0.008856 ? fy * fy * fy : (fy - 16.0 / 116) / 7.787;
+    levels.push_back(255 * (y <= 0.0031308 ? y * 12.92 : 1.055 * std::pow(y, 1 / 2.4) - 0.055));
+  }
+  auto nearestLevel = [&](int v) {
+    double best = 1e9;
+    for (double level : levels) best = std::min(best, std::abs(v - level));
+    return best;
+  };
+  for (int y = 6; y < kHeight - 6; ++y) {
+    SCOPED_TRACE("row " + std::to_string(y));
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t* p = out->at(x, y);
+      ASSERT_NEAR(p[0], p[1], 2) << x;
+      ASSERT_NEAR(p[1], p[2], 2) << x;
+    }
+    for (auto [x0, x1] : {std::pair{6, 34}, std::pair{86, 114}, std::pair{126, 154}})
+      for (int x = x0; x < x1; ++x) {
+        ASSERT_NEAR(out->at(x, y)[0], out->at(x0, y)[0], 2) << "flat at " << x;
+        ASSERT_LT(nearestLevel(out->at(x, y)[0]), 4) << "a level at " << x;
+        ASSERT_GT(out->at(x, y)[0], 40) << "no ink in the flat area at " << x;
+      }
+    std::set<int> bands;
+    for (int x = 36; x < 84; ++x) {
+      const int v = out->at(x, y)[0];
+      if (nearestLevel(v) < 4) bands.insert(static_cast<int>(std::lround(v / 8.0)));
+    }
+    EXPECT_LE(bands.size(), 5u) << "the ramp comes out in at most five bands";
+    int darkest = 255;
+    for (int x = kStep - 4; x < kStep + 4; ++x) darkest = std::min<int>(darkest, out->at(x, y)[0]);
+    EXPECT_LT(darkest, 40) << "ink along the step";
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host

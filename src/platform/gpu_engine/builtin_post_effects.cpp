@@ -9,7 +9,6 @@ namespace glimmora::gpu_engine {
 namespace {
 
 constexpr int kBuiltinQueue = 100;
-constexpr int kComicQueue = 320;
 
 // One full-screen pass of a material over the scene, told the size of one texel.
 class OnePassEffect : public gpu::IPostEffect {
@@ -62,9 +61,6 @@ void RegisterBuiltinPostEffects(GpuPostEffectScriptHost& host) {
                       [](tamrixcore::PostEffectEntity& entity, EngineResources&) {
                         return std::make_unique<OnePassEffect>(entity, kDenoiseMaterial, "DENOISE_STEP");
                       });
-  host.RegisterEffect(std::string(kComicScript), [](tamrixcore::PostEffectEntity& entity, EngineResources&) {
-    return std::make_unique<OnePassEffect>(entity, kComicMaterial, "COMIC_STEP", kComicQueue);
-  });
 }
 
 }  // namespace glimmora::gpu_engine

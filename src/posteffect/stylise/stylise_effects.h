@@ -1,6 +1,6 @@
 #pragma once
-// The stylisation and skin effects of the library, by script path: "laplacesharp", "mopi" and
-// "skinbright".
+// The stylisation and skin effects of the library, by script path: "laplacesharp", "mopi",
+// "skinbright" and "comic".
 #include "platform/corelib/file_system.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/material_system.h"

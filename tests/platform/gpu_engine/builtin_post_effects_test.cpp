@@ -1,7 +1,5 @@
-// The post effects the runtime draws itself, on the GPU device (a runtime without the post-effect
-// library): the denoise effect of EnablePostEffect
-// spreads a one-pixel line over its neighbours; the comic effect posterises each channel to four
-// levels and inks the edges black.
+// The post effect the runtime draws itself, on the GPU device (a runtime without the post-effect
+// library): the denoise effect of EnablePostEffect spreads a one-pixel line over its neighbours.
 #include <gtest/gtest.h>
 
 #include "platform/gpu_engine/builtin_post_effects.h"
@@ -79,37 +77,6 @@ TEST_F(BuiltinPostEffects, DenoiseSpreadsALineOverItsNeighboursByOneTwoOne) {
   EXPECT_NEAR(row[6], 64, 1);   // 1/4 on each side
   EXPECT_NEAR(row[8], 64, 1);
   EXPECT_EQ(row[5], 0);
-}
-
-TEST_F(BuiltinPostEffects, TheComicPosterisesEachChannelToFourLevelsAndInksTheEdges) {
-  tamrixcore::RenderTargetPtr target = testing::EngineTarget(16, 16);
-  tamrixcore::CameraPtr camera = testing::OrthoCamera(scene_, "camera", 0, false, target);
-  camera->SetClearColor({0.25f, 0.25f, 0.25f, 1});
-  FlatStripe(-1.0f, 0.0f, 0.75f);  // the left half at 0.75 over 0.25
-  tamrixcore::PostEffectPtr comic = Effect(camera, kComicScript);
-  EXPECT_EQ(comic->Queue(), 320);
-  std::vector<int> row = Row(target);
-  ASSERT_EQ(row.size(), 16u);
-  // 0.75 is nearest 2/3, 0.25 nearest 1/3; the luminance steps by 0.5 between columns 7 and 8, a
-  // Sobel gradient of 2 there.
-  EXPECT_NEAR(row[3], 170, 1);
-  EXPECT_NEAR(row[6], 170, 1) << "flat on both sides: no ink";
-  EXPECT_EQ(row[7], 0);
-  EXPECT_EQ(row[8], 0);
-  EXPECT_NEAR(row[9], 85, 1);
-  EXPECT_NEAR(row[13], 85, 1);
-
-  // Channel by channel: 0.9 to 1, 0.45 to 1/3, 0.1 to 0.
-  tamrixcore::RenderTargetPtr flat = testing::EngineTarget(16, 16);
-  tamrixcore::CameraPtr plain = testing::OrthoCamera(scene_, "plain", 1, true, flat);
-  plain->SetClearColor({0.9f, 0.45f, 0.1f, 1});
-  Effect(plain, kComicScript);
-  engine_.GetFramework().Draw();
-  auto image = testing::SharedDevice().ReadPixels(gpu_->TargetOf(*flat));
-  ASSERT_TRUE(image);
-  EXPECT_NEAR(image->at(4, 4)[0], 255, 1);
-  EXPECT_NEAR(image->at(4, 4)[1], 85, 1);
-  EXPECT_NEAR(image->at(4, 4)[2], 0, 1);
 }
 
 }  // namespace
