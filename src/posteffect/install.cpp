@@ -3,7 +3,8 @@
 #include "platform/corelib/file_system.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
-#include "posteffect/antialias/mlaa.h"
+#include "platform/tamrixcore/shader_entity.h"
+#include "posteffect/antialias/antialias_effects.h"
 #include "posteffect/blend/blend_effects.h"
 #include "posteffect/blur/blur_effects.h"
 #include "posteffect/composite/composite_effects.h"
@@ -35,7 +36,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterGlowEffects(catalogue, materials);
   RegisterEffect<Dither>(catalogue, materials, "dither");
   RegisterSkinEffects(catalogue, materials);
-  RegisterEffect<Mlaa>(catalogue, materials, "mlaa");
+  RegisterAntiAliasingEffects(catalogue, materials, runtime.Get<tamrixcore::ShaderEntity>());
   RegisterEffect<ContourExtract>(catalogue, materials, "contour_extract");
   RegisterStyliseEffects(catalogue, materials, runtime.Get<corelib::IFileSystem>());
 }

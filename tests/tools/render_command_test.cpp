@@ -246,12 +246,47 @@ TEST(RenderCommand, TheExampleSceneStickerFramesTheCameraPicture) {
   }
 }
 
-// The level a channel is posterised to by the comic effect: the nearest of 0, 85, 170 and 255; none
-// for a value within a few steps of the middle between two levels, where sampling may land either side.
-std::optional<int> ComicLevel(int value) {
-  for (double middle : {42.5, 127.5, 212.5})
-    if (std::abs(value - middle) < 4) return std::nullopt;
-  return static_cast<int>(std::floor(value / 255.0 * 3.0 + 0.5)) * 85;
+// sRGB (0..1) to Lab (D65, L 0..100) and back.
+std::array<double, 3> ToLab(std::array<double, 3> rgb) {
+  std::array<double, 3> linear{};
+  for (int i = 0; i < 3; ++i)
+    linear[i] = rgb[i] <= 0.04045 ? rgb[i] / 12.92 : std::pow((rgb[i] + 0.055) / 1.055, 2.4);
+  const double x = (0.4124564 * linear[0] + 0.3575761 * linear[1] + 0.1804375 * linear[2]) / 0.95047;
+  const double y = 0.2126729 * linear[0] + 0.7151522 * linear[1] + 0.0721750 * linear[2];
+  const double z = (0.0193339 * linear[0] + 0.1191920 * linear[1] + 0.9503041 * linear[2]) / 1.08883;
+  const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+std::array<double, 3> FromLab(std::array<double, 3> lab) {
+  const double fy = (lab[0] + 16) / 116, fx = fy + lab[1] / 500, fz = fy - lab[2] / 200;
+  const auto t = [](double f) { return f * f * f > 0.008856 ? f * f * f : (f - 16.0 / 116.0) / 7.787; };
+  const double x = t(fx) * 0.95047, y = t(fy), z = t(fz) * 1.08883;
+  const std::array<double, 3> linear = {3.2404542 * x - 1.5371385 * y - 0.4985314 * z,
+                                        -0.9692660 * x + 1.8760108 * y + 0.0415560 * z,
+                                        0.0556434 * x - 0.2040259 * y + 1.0572252 * z};
+  std::array<double, 3> rgb{};
+  for (int i = 0; i < 3; ++i) {
+    const double c = std::clamp(linear[i], 0.0, 1.0);
+    rgb[i] = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+  }
+  return rgb;
+}
+
+// The library comic's colour of a smooth area (no ink there): its Lab lightness rounded to one of
+// `levels` steps, back to sRGB, through the default ramp (the print look: each channel 1.2 times
+// as far from the colour's grey), on 0..255; none where the lightness lies within a tenth of a step
+// of the middle between two steps, where the smoothing may tip it either way.
+std::optional<std::array<double, 3>> ComicColour(const std::uint8_t* in, double levels) {
+  auto lab = ToLab({in[0] / 255.0, in[1] / 255.0, in[2] / 255.0});
+  const double steps = lab[0] / 100 * levels;
+  if (std::abs(steps - std::floor(steps) - 0.5) < 0.1) return std::nullopt;
+  lab[0] = std::round(steps) / levels * 100;
+  const auto rgb = FromLab(lab);
+  const double grey = 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2];
+  std::array<double, 3> out{};
+  for (int c = 0; c < 3; ++c) out[c] = 255 * std::clamp(grey + (rgb[c] - grey) * 1.2, 0.0, 1.0);
+  return out;
 }
 
 // The example comic sticker over face-walk: its countdown of 0.1 s on the render's clock (1/30 s per
@@ -259,8 +294,9 @@ std::optional<int> ComicLevel(int value) {
 // next frame of time (6), the desktop's loading time of 0.05 s passes at frame 7, which shows the
 // transition, and its 0.05 s at frame 9, which shows the end. Each stage draws its band (start: a
 // tenth of the view in (40, 110, 230); transition: three tenths in (245, 245, 245); end: a tenth in
-// (230, 40, 60)) over the picture: the camera picture in the first two, the comic picture of it in
-// the last, each channel at its nearest of four levels where the picture is smooth.
+// (230, 40, 60)) over the picture: the camera picture in the first two, the library comic's cartoon
+// of it in the last (its defaults: eight lightness levels, the default ramp), predicted where the
+// picture is smooth.
 TEST(RenderCommand, TheExampleComicShowsItsThreeStages) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
   testing::TempDir dir;
@@ -304,20 +340,21 @@ TEST(RenderCommand, TheExampleComicShowsItsThreeStages) {
         }
         if (!SmoothAround(*in, x / 2, y / 2)) continue;
         const std::uint8_t* picture = in->at(x / 2, y / 2);
-        bool counted = true;
-        for (int c = 0; c < 3; ++c) {
-          if (!stage.comic) {
-            ASSERT_NEAR(seen[c], picture[c], 4) << "picture at " << x << "," << y;
-            continue;
-          }
-          const std::optional<int> level = ComicLevel(picture[c]);
-          if (!level) {
-            counted = false;
-            continue;
-          }
-          ASSERT_NEAR(seen[c], *level, 2) << "comic picture at " << x << "," << y << " channel " << c;
+        if (!stage.comic) {
+          for (int c = 0; c < 3; ++c) ASSERT_NEAR(seen[c], picture[c], 4) << "picture at " << x << "," << y;
+          ++inside;
+          continue;
         }
-        if (counted) ++inside;
+        // Ink follows every edge within a few texels: only areas smooth over a wider square count.
+        bool wide = true;
+        for (int dy = -4; dy <= 4 && wide; dy += 2)
+          for (int dx = -4; dx <= 4 && wide; dx += 2)
+            wide = SmoothAround(*in, std::clamp(x / 2 + dx, 0, in->width - 1), std::clamp(y / 2 + dy, 0, in->height - 1));
+        const auto cartoon = wide ? ComicColour(picture, 8) : std::nullopt;
+        if (!cartoon) continue;
+        for (int c = 0; c < 3; ++c)
+          ASSERT_NEAR(seen[c], (*cartoon)[c], 8) << "comic picture at " << x << "," << y << " channel " << c;
+        ++inside;
       }
     EXPECT_GT(inside, stage.band == kTransition.band ? 300 : 1000) << "most of the inside is checked";
   }
@@ -2730,10 +2767,14 @@ TEST(RenderCommand, TheExampleStylishBlendBlendsItsSequenceOnlyInItsWindow) {
     const std::uint8_t* i = in->at(20, 20);
     const bool blended = std::abs(int{o[0]} - int{i[0]}) + std::abs(int{o[1]} - int{i[1]}) > 12;
     const int image = blended ? static_cast<int>(std::lround((250.0 - (2.0 * o[0] - i[0])) / 3.0)) : -1;
+    // The sequence's images are 8 x 8 and loaded with a border clamp: within half a texel of the
+    // picture's sides they fade towards the transparent border, so the blend is checked inside.
+    const int marginX = blended ? in->width / 16 + 1 : 0, marginY = blended ? in->height / 16 + 1 : 0;
     int checked = 0;
     for (int y = 2; y < in->height; y += 4)
       for (int x = 2; x < in->width; x += 4) {
         if (!SmoothAround(*in, x, y)) continue;
+        if (x < marginX || x >= in->width - marginX || y < marginY || y >= in->height - marginY) continue;
         ++checked;
         const std::uint8_t* p = in->at(x, y);
         for (int c = 0; c < 3; ++c) {
