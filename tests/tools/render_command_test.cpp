@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -3359,6 +3360,97 @@ TEST(RenderCommand, TheExampleCartoonFlattensLevelsAndInksTheStrongEdge) {
     for (int x = kStep - 4; x < kStep + 4; ++x) darkest = std::min<int>(darkest, out->at(x, y)[0]);
     EXPECT_LT(darkest, 40) << "ink along the step";
   }
+}
+
+}  // namespace
+}  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The distance (in pixels) from the point to the segment a-b.
+double ToSegment(double px, double py, std::array<double, 2> a, std::array<double, 2> b) {
+  const double dx = b[0] - a[0], dy = b[1] - a[1];
+  const double t = std::clamp(((px - a[0]) * dx + (py - a[1]) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(px - (a[0] + t * dx), py - (a[1] + t * dy));
+}
+
+// An anti-aliased picture of hard edges: pixels three or more from every edge keep the frame's value
+// (or the drawn value inside a shape), and some along the edges take values between the two sides.
+void ExpectSoftenedAlongTheEdgesOnly(const gpu::Image& out, const std::function<double(int, int)>& fromEdge,
+                                     const std::function<int(int, int)>& expected, int low, int high) {
+  int between = 0;
+  for (int y = 1; y < out.height - 1; ++y)
+    for (int x = 1; x < out.width - 1; ++x) {
+      const int v = out.at(x, y)[0];
+      if (fromEdge(x, y) >= 3.0) {
+        ASSERT_NEAR(v, expected(x, y), 1) << x << "," << y;
+      } else if (v > low + (high - low) / 6 && v < high - (high - low) / 6) {
+        ++between;
+      }
+    }
+  EXPECT_GE(between, 10) << "intermediate values along the edges";
+}
+
+// The example anti-aliasing package (tools/authoring/antialias_package.py): a white card of half-size
+// 0.4 view units turned 17 degrees over the picture (the view two units across, y up), smoothed by
+// "fxaa". Over a flat grey frame of 60 the card's edges come out soft and everything else as drawn.
+TEST(RenderCommand, TheExampleAntiAliasingSoftensTheTurnedCardsEdges) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  constexpr int kWidth = 96, kHeight = 96;
+  ASSERT_TRUE(gpu::WritePng(dir / "frame.png", testing::Solid(kWidth, kHeight, 60, 60, 60)));
+  const HostRun run = RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/antialias' --frames '" +
+                                       (dir / "frame.png") + "' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  const double turn = 17.0 * M_PI / 180.0;
+  std::array<std::array<double, 2>, 4> corners{};
+  const double signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    const double u = 0.4 * signs[i][0], v = 0.4 * signs[i][1];
+    const double ru = u * std::cos(turn) - v * std::sin(turn), rv = u * std::sin(turn) + v * std::cos(turn);
+    corners[i] = {(ru + 1) / 2 * kWidth, (1 - rv) / 2 * kHeight};
+  }
+  auto fromEdge = [&](int x, int y) {
+    double best = 1e9;
+    for (int i = 0; i < 4; ++i) best = std::min(best, ToSegment(x + 0.5, y + 0.5, corners[i], corners[(i + 1) % 4]));
+    return best;
+  };
+  auto inside = [&](int x, int y) {
+    // Rotate the pixel's centre back into the card's frame.
+    const double u = (x + 0.5) / kWidth * 2 - 1, v = 1 - (y + 0.5) / kHeight * 2;
+    const double cu = u * std::cos(turn) + v * std::sin(turn), cv = -u * std::sin(turn) + v * std::cos(turn);
+    return std::abs(cu) < 0.4 && std::abs(cv) < 0.4;
+  };
+  ExpectSoftenedAlongTheEdgesOnly(*out, fromEdge, [&](int x, int y) { return inside(x, y) ? 255 : 60; }, 60, 255);
+}
+
+// The example filter package of "filter/mlaamain": "mlaa" on the filter's camera smooths the
+// camera's image. Over a frame with a hard edge between 0 and 255 at 30 degrees the edge comes out
+// soft and the rest unchanged.
+TEST(RenderCommand, TheExampleMlaaFilterSoftensASlantedEdge) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  constexpr int kWidth = 96, kHeight = 64;
+  const double slope = std::tan(M_PI / 6);
+  auto white = [&](double x, double y) { return (kHeight / 2.0 - y) > slope * (x - kWidth / 2.0); };
+  gpu::Image frame = testing::Solid(kWidth, kHeight, 0, 0, 0);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (white(x + 0.5, y + 0.5))
+        for (int c = 0; c < 3; ++c) frame.at(x, y)[c] = 255;
+  ASSERT_TRUE(gpu::WritePng(dir / "frame.png", frame));
+  const HostRun run = RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/filters/mlaa' --frames '" +
+                                       (dir / "frame.png") + "' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  auto fromEdge = [&](int x, int y) {
+    return std::abs((kHeight / 2.0 - (y + 0.5)) - slope * (x + 0.5 - kWidth / 2.0)) / std::sqrt(1 + slope * slope);
+  };
+  ExpectSoftenedAlongTheEdgesOnly(*out, fromEdge, [&](int x, int y) { return frame.at(x, y)[0]; }, 0, 255);
 }
 
 }  // namespace
