@@ -229,6 +229,32 @@ TEST_F(AntiAliasing, MlaaIsFoundByItsFileNameUnderEitherFolderAndAnUnknownNameIs
   EXPECT_TRUE(glimmora::testing::ImagesMatch(Frame(), byUtility, 0, "the other effects run on"));
 }
 
+// The filter script mlaamain binds the area map once more from outside, on the blend-weight material
+// through the engine: the same image leaves the picture as it was, byte for byte.
+TEST_F(AntiAliasing, BindingTheSameAreaMapAgainChangesNothing) {
+  Show(Slanted());
+  tamrixcore::PostEffectPtr mlaa = Effect(kMlaa);
+  const gpu::Image first = Frame();
+  auto areaMap = std::make_shared<tamrixcore::TextureEntity>();
+  areaMap->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
+      tamrixcore::TU_STATIC, tamrixcore::PF_AUTO, 1, false, tamrixcore::TW_CLAMP_TO_EDGE,
+      tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TF_NEAREST, tamrixcore::TF_NEAREST,
+      "comm:/documents/texture/mlaa/areamap32.png"));
+  areaMap->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+  ASSERT_TRUE(areaMap->CreateResource());
+  const tamrixcore::MaterialPtr weights = mlaa->GetMaterial("comm:/documents/material/blendweight.material");
+  ASSERT_TRUE(weights);
+  weights->SetParameter(engine_.GetMaterialSystem().GetParameterSlot("TEXTURE_AREAMAP"), Value(areaMap));
+  const gpu::Image again = Frame();
+  EXPECT_EQ(again.pixels, first.pixels);
+  EXPECT_TRUE(glimmora::testing::ImagesMatch(again, first, 0, "the same area map"));
+  // The route reaches the effect: an empty map takes every weight away.
+  weights->SetParameter(engine_.GetMaterialSystem().GetParameterSlot("TEXTURE_AREAMAP"),
+                        Value(std::make_shared<tamrixcore::TextureEntity>()));
+  EXPECT_TRUE(glimmora::testing::ImagesMatch(Frame(), picture_, 0, "no weights"));
+  EXPECT_NE(first.pixels, picture_.pixels);
+}
+
 // Each effect on a hard edge at 30 degrees: some pixels along the edge take values between the two
 // sides, pixels three or more texels from it keep theirs; a flat frame stays as it is, within what
 // the packed-float copy of the console and quality members keeps (R11F_G11F_B10F has 6 bits of
