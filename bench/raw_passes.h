@@ -53,7 +53,8 @@ class RawPasses {
       if (!image) return;
       std::vector<std::uint8_t> rgba;
       for (std::size_t i = 0; i < image->pixels.size(); i += static_cast<std::size_t>(image->channels)) {
-        for (int c = 0; c < 3; ++c) rgba.push_back(image->pixels[i + static_cast<std::size_t>(c % image->channels)]);
+        for (int c = 0; c < 3; ++c)
+          rgba.push_back(image->pixels[i + static_cast<std::size_t>(c % image->channels)]);
         rgba.push_back(image->channels == 4 ? image->pixels[i + 3] : 255);
       }
       tables_.push_back(RawTexture(image->width, image->height, rgba.data(), filter));
@@ -89,8 +90,8 @@ class RawPasses {
 
   void Frame() {
     glViewport(0, 0, width_, height_);
-    RawQuadPass(scene_, quad_, blit_, "TEXTURE_DIFFUSE", picture_);              // the camera's rendering
-    RawQuadPass(original_, quad_, blit_, "TEXTURE_DIFFUSE", scene_.colour);       // Original
+    RawQuadPass(scene_, quad_, blit_, "TEXTURE_DIFFUSE", picture_);          // the camera's rendering
+    RawQuadPass(original_, quad_, blit_, "TEXTURE_DIFFUSE", scene_.colour);  // Original
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     for (const RawPassSpec& pass : spec_.passes) {
       const RawTarget& target = targets_[static_cast<std::size_t>(pass.target)];
@@ -122,7 +123,8 @@ class RawPasses {
   GLuint TextureOf(int source) const {
     if (source == RawPassSpec::kScene) return scene_.colour;
     if (source == RawPassSpec::kOriginal) return original_.colour;
-    if (source <= RawPassSpec::RawTable(0)) return tables_[static_cast<std::size_t>(RawPassSpec::RawTable(0) - source)];
+    if (source <= RawPassSpec::RawTable(0))
+      return tables_[static_cast<std::size_t>(RawPassSpec::RawTable(0) - source)];
     return targets_[static_cast<std::size_t>(source)].colour;
   }
 

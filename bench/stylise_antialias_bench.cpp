@@ -84,7 +84,9 @@ RawPassesSpec SharpenPasses() {
   return {{"comm:documents/material/laplacesharp.material"},
           {},
           {},
-          {{0, 0, {{"TEXTURE_DIFFUSE", P::kScene}},
+          {{0,
+            0,
+            {{"TEXTURE_DIFFUSE", P::kScene}},
             {{"TARGETSIZE", {kWidth, kHeight}}, {"SHARPEN_STRENGTH", {kSharpenStrength / 40.0f}}}}}};
 }
 
@@ -92,7 +94,9 @@ RawPassesSpec SkinBrightPasses() {
   return {{"comm:documents/material/lut.material", "comm:documents/material/skinbrightblend.material"},
           {{"docs:beauty/lut.png", GL_NEAREST}},
           {GL_LINEAR},
-          {{0, 0, {{"TEXTURE_DIFFUSE", P::kScene}, {"LOOKUPTABLE", P::RawTable(0)}},
+          {{0,
+            0,
+            {{"TEXTURE_DIFFUSE", P::kScene}, {"LOOKUPTABLE", P::RawTable(0)}},
             {{"POST_EFFECT_ALPHA", {1}}, {"ALPHA_FACTOR", {1}}}},
            {1, 1, {{"TEXTURE_BRIGHTLUT", 0}, {"TEXTURE_DIFFUSE", P::kScene}}, {{"UNIFORM_INTENSITY", {1}}}}}};
 }
@@ -129,7 +133,9 @@ RawPassesSpec FxaaPasses() {
   return {{"comm:documents/material/fxaa.material"},
           {},
           {},
-          {{0, 0, {{"TEXTURE_DIFFUSE", P::kScene}},
+          {{0,
+            0,
+            {{"TEXTURE_DIFFUSE", P::kScene}},
             {{"PIXEL_OFFSETS", {1.0f / kWidth, 1.0f / kHeight}},
              {"FXAA_REDUCE_MIN", {1.0f / 64.0f}},
              {"FXAA_REDUCE_MUL", {0.25f}},
@@ -145,7 +151,10 @@ RawPassesSpec MlaaPasses() {
           {GL_LINEAR, GL_NEAREST, GL_NEAREST},
           {{0, 0, {{"TEXTURE_DIFFUSE", P::kOriginal}}, pixel},
            {0, 1, {{"TEXTURE_DIFFUSE", P::kOriginal}}, pixel},
-           {1, 2, {{"TEXTURE_DIFFUSE", 0}, {"TEXTURE_DIFFUSE_POINT", 1}, {"TEXTURE_AREAMAP", P::RawTable(0)}}, pixel},
+           {1,
+            2,
+            {{"TEXTURE_DIFFUSE", 0}, {"TEXTURE_DIFFUSE_POINT", 1}, {"TEXTURE_AREAMAP", P::RawTable(0)}},
+            pixel},
            {2, 3, {{"TEXTURE_DIFFUSE", P::kOriginal}, {"TEXTURE_NEIGHBOR_BLEND", 2}}, pixel}}};
 }
 
@@ -155,14 +164,18 @@ class Raw : public RawPasses {
   Raw() : RawPasses(kWidth, kHeight, kBlit, Spec()) {}
 };
 
-#define GLIMMORA_EFFECT_BENCHES(Name, Effect, Spec, Share)                                   \
-  void BM_##Name##_Engine(benchmark::State& state) { EngineFrames(state, Effect); }           \
-  void BM_##Name##_RawGles(benchmark::State& state) { RunRawFrames<Raw<Spec>>(state); }       \
-  void BM_##Name##_SamePicture(benchmark::State& state) {                                    \
-    CompareWithRaw<EngineScene<Effect>, Raw<Spec>>(state, #Name, Share);                     \
-  }                                                                                          \
-  BENCHMARK(BM_##Name##_SamePicture)->Iterations(1);                                         \
-  BENCHMARK(BM_##Name##_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();               \
+#define GLIMMORA_EFFECT_BENCHES(Name, Effect, Spec, Share)                     \
+  void BM_##Name##_Engine(benchmark::State& state) {                           \
+    EngineFrames(state, Effect);                                               \
+  }                                                                            \
+  void BM_##Name##_RawGles(benchmark::State& state) {                          \
+    RunRawFrames<Raw<Spec>>(state);                                            \
+  }                                                                            \
+  void BM_##Name##_SamePicture(benchmark::State& state) {                      \
+    CompareWithRaw<EngineScene<Effect>, Raw<Spec>>(state, #Name, Share);       \
+  }                                                                            \
+  BENCHMARK(BM_##Name##_SamePicture)->Iterations(1);                           \
+  BENCHMARK(BM_##Name##_Engine)->Unit(benchmark::kMillisecond)->UseRealTime(); \
   BENCHMARK(BM_##Name##_RawGles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 GLIMMORA_EFFECT_BENCHES(LaplaceSharp, kSharpenEffect, SharpenPasses, 0.0)

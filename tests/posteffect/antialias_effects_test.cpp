@@ -93,7 +93,8 @@ TEST_F(AntiAliasing, FxaaSamplesWithTheViewsTexelAndItsThreeConstants) {
   EXPECT_EQ(fxaa->GetParameter("queue"), value::Int(311));
   EXPECT_TRUE(fxaa->RegisteredParameters().empty());
   const gpu::MaterialHandle material = GpuMaterial(fxaa);
-  EXPECT_EQ(Uniform(material, "PIXEL_OFFSETS"), gpu::UniformValue(maths::vector2(1.0f / kSize, 1.0f / kSize)));
+  EXPECT_EQ(Uniform(material, "PIXEL_OFFSETS"),
+            gpu::UniformValue(maths::vector2(1.0f / kSize, 1.0f / kSize)));
   EXPECT_EQ(Uniform(material, "FXAA_REDUCE_MIN"), gpu::UniformValue(1.0f / 64.0f));
   EXPECT_EQ(Uniform(material, "FXAA_REDUCE_MUL"), gpu::UniformValue(0.25f));
   EXPECT_EQ(Uniform(material, "FXAA_SPAN_MAX"), gpu::UniformValue(16.0f));
@@ -148,7 +149,8 @@ TEST_F(AntiAliasing, TheConsoleAndQualityMembersPushTheirFieldsEveryFrameFromAPi
     draws = RecordFrame(effect);
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].target.id, copy.id);
-    EXPECT_EQ(SharedDevice().GetTargetSize(copy), (gpu::TextureSize{kSize, kSize})) << "pinned at its first size";
+    EXPECT_EQ(SharedDevice().GetTargetSize(copy), (gpu::TextureSize{kSize, kSize}))
+        << "pinned at its first size";
     output_->DeletePostEffect(effect);
     ASSERT_TRUE(engine_.GetFramework().SetResolution({kSize, kSize}));
   }
@@ -171,7 +173,8 @@ TEST_F(AntiAliasing, MlaaDrawsFourPassesFromOriginalAndSharesItsSlotNames) {
   ASSERT_EQ(mlaa->GetMaterials().size(), 3u);
   auto& vocabulary = runtime::Current().Get<tamrixcore::ShaderEntity>();
   auto& slots = engine_.GetMaterialSystem();
-  for (const char* name : {"TEXTURE_DIFFUSE_POINT", "TEXTURE_NEIGHBOR_BLEND", "TEXTURE_AREAMAP", "PIXEL_SIZE"}) {
+  for (const char* name :
+       {"TEXTURE_DIFFUSE_POINT", "TEXTURE_NEIGHBOR_BLEND", "TEXTURE_AREAMAP", "PIXEL_SIZE"}) {
     ASSERT_TRUE(vocabulary.Find(name)) << name;
     EXPECT_EQ(*vocabulary.Find(name), slots.GetParameterSlot(name)) << name;
   }
@@ -188,7 +191,8 @@ TEST_F(AntiAliasing, MlaaDrawsFourPassesFromOriginalAndSharesItsSlotNames) {
   EXPECT_EQ(recorder_.TargetOfColour(textureOf(draws[2], "TEXTURE_DIFFUSE")).id, draws[0].target.id);
   EXPECT_EQ(recorder_.TargetOfColour(textureOf(draws[2], "TEXTURE_DIFFUSE_POINT")).id, draws[1].target.id);
   EXPECT_EQ(recorder_.TargetOfColour(textureOf(draws[3], "TEXTURE_NEIGHBOR_BLEND")).id, draws[2].target.id);
-  EXPECT_EQ(textureOf(draws[3], "TEXTURE_DIFFUSE"), textureOf(draws[0], "TEXTURE_DIFFUSE")) << "Original both";
+  EXPECT_EQ(textureOf(draws[3], "TEXTURE_DIFFUSE"), textureOf(draws[0], "TEXTURE_DIFFUSE"))
+      << "Original both";
   const auto sampling = [](gpu::RenderTargetHandle target) {
     return *SharedDevice().GetSampling(SharedDevice().GetAttachment(target, gpu::Attachment::Color0));
   };
@@ -208,7 +212,8 @@ TEST_F(AntiAliasing, AResizeChangesOnlyMlaasPixelSize) {
   ASSERT_EQ(after.size(), 4u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(after[i].target.id, before[i].target.id) << "pass " << i + 1;
   for (std::size_t i = 0; i < mlaa->GetMaterials().size(); ++i)
-    EXPECT_EQ(Uniform(GpuMaterial(mlaa, i), "PIXEL_SIZE"), gpu::UniformValue(maths::vector2(1.0f / 96, 1.0f / 80)));
+    EXPECT_EQ(Uniform(GpuMaterial(mlaa, i), "PIXEL_SIZE"),
+              gpu::UniformValue(maths::vector2(1.0f / 96, 1.0f / 80)));
   output_->DeletePostEffect(mlaa);
   ASSERT_TRUE(engine_.GetFramework().SetResolution({kSize, kSize}));
 }
@@ -223,7 +228,8 @@ TEST_F(AntiAliasing, MlaaIsFoundByItsFileNameUnderEitherFolderAndAnUnknownNameIs
   tamrixcore::PostEffectPtr library = Effect(kMlaa);
   EXPECT_TRUE(glimmora::testing::ImagesMatch(Frame(), byUtility, 0, "the same effect"));
   corelib::LogCapture log;
-  for (const char* unknown : {"comm:script/tamrixutility/posteffect/nosuch", "comm:script/tamrixengine/posteffect/nosuch"})
+  for (const char* unknown :
+       {"comm:script/tamrixutility/posteffect/nosuch", "comm:script/tamrixengine/posteffect/nosuch"})
     camera_->DeletePostEffect(Effect(unknown, false));
   EXPECT_GE(log.Count("nosuch"), 2u);
   EXPECT_TRUE(glimmora::testing::ImagesMatch(Frame(), byUtility, 0, "the other effects run on"));
@@ -296,7 +302,8 @@ TEST_F(AntiAliasing, OnlyFxaaSeesWhatTheChainDrewBeforeIt) {
     const std::string& script;
     bool readsScene;
   };
-  for (const Case& c : {Case{kFxaa, true}, Case{kConsole, false}, Case{kQuality, false}, Case{kMlaa, false}}) {
+  for (const Case& c :
+       {Case{kFxaa, true}, Case{kConsole, false}, Case{kQuality, false}, Case{kMlaa, false}}) {
     SCOPED_TRACE(c.script);
     tamrixcore::PostEffectPtr effect = Effect(c.script);
     const gpu::Image alone = Frame();
@@ -330,8 +337,8 @@ class MlaaFiles : public EffectTest {
           "documents/material/shaders/transform.shader", "documents/material/shaders/mlaa.shader",
           "documents/material/shaders/sampling.shader", "documents/material/shaders/outputs.shader",
           "documents/texture/mlaa/areamap32.png"}) {
-      if (std::find_if(missing.begin(), missing.end(), [&](const char* m) { return std::string(m) == file; }) !=
-          missing.end())
+      if (std::find_if(missing.begin(), missing.end(),
+                       [&](const char* m) { return std::string(m) == file; }) != missing.end())
         continue;
       std::filesystem::create_directories((to / file).parent_path());
       std::filesystem::copy_file(from / file, to / file);

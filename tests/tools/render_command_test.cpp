@@ -350,7 +350,8 @@ TEST(RenderCommand, TheExampleComicShowsItsThreeStages) {
         bool wide = true;
         for (int dy = -4; dy <= 4 && wide; dy += 2)
           for (int dx = -4; dx <= 4 && wide; dx += 2)
-            wide = SmoothAround(*in, std::clamp(x / 2 + dx, 0, in->width - 1), std::clamp(y / 2 + dy, 0, in->height - 1));
+            wide = SmoothAround(*in, std::clamp(x / 2 + dx, 0, in->width - 1),
+                                std::clamp(y / 2 + dy, 0, in->height - 1));
         const auto cartoon = wide ? ComicColour(picture, 8) : std::nullopt;
         if (!cartoon) continue;
         for (int c = 0; c < 3; ++c)
@@ -3400,8 +3401,9 @@ TEST(RenderCommand, TheExampleAntiAliasingSoftensTheTurnedCardsEdges) {
   testing::TempDir dir;
   constexpr int kWidth = 96, kHeight = 96;
   ASSERT_TRUE(gpu::WritePng(dir / "frame.png", testing::Solid(kWidth, kHeight, 60, 60, 60)));
-  const HostRun run = RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/antialias' --frames '" +
-                                       (dir / "frame.png") + "' --out '" + (dir / "out") + "'");
+  const HostRun run =
+      RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/antialias' --frames '" +
+                       (dir / "frame.png") + "' --out '" + (dir / "out") + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   const auto out = gpu::LoadImageFile(dir / "out/frame.png");
   ASSERT_TRUE(out);
@@ -3415,7 +3417,8 @@ TEST(RenderCommand, TheExampleAntiAliasingSoftensTheTurnedCardsEdges) {
   }
   auto fromEdge = [&](int x, int y) {
     double best = 1e9;
-    for (int i = 0; i < 4; ++i) best = std::min(best, ToSegment(x + 0.5, y + 0.5, corners[i], corners[(i + 1) % 4]));
+    for (int i = 0; i < 4; ++i)
+      best = std::min(best, ToSegment(x + 0.5, y + 0.5, corners[i], corners[(i + 1) % 4]));
     return best;
   };
   auto inside = [&](int x, int y) {
@@ -3424,7 +3427,8 @@ TEST(RenderCommand, TheExampleAntiAliasingSoftensTheTurnedCardsEdges) {
     const double cu = u * std::cos(turn) + v * std::sin(turn), cv = -u * std::sin(turn) + v * std::cos(turn);
     return std::abs(cu) < 0.4 && std::abs(cv) < 0.4;
   };
-  ExpectSoftenedAlongTheEdgesOnly(*out, fromEdge, [&](int x, int y) { return inside(x, y) ? 255 : 60; }, 60, 255);
+  ExpectSoftenedAlongTheEdgesOnly(
+      *out, fromEdge, [&](int x, int y) { return inside(x, y) ? 255 : 60; }, 60, 255);
 }
 
 // The example filter package of "filter/mlaamain": "mlaa" on the filter's camera smooths the
@@ -3442,15 +3446,18 @@ TEST(RenderCommand, TheExampleMlaaFilterSoftensASlantedEdge) {
       if (white(x + 0.5, y + 0.5))
         for (int c = 0; c < 3; ++c) frame.at(x, y)[c] = 255;
   ASSERT_TRUE(gpu::WritePng(dir / "frame.png", frame));
-  const HostRun run = RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/filters/mlaa' --frames '" +
-                                       (dir / "frame.png") + "' --out '" + (dir / "out") + "'");
+  const HostRun run =
+      RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/filters/mlaa' --frames '" +
+                       (dir / "frame.png") + "' --out '" + (dir / "out") + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   const auto out = gpu::LoadImageFile(dir / "out/frame.png");
   ASSERT_TRUE(out);
   auto fromEdge = [&](int x, int y) {
-    return std::abs((kHeight / 2.0 - (y + 0.5)) - slope * (x + 0.5 - kWidth / 2.0)) / std::sqrt(1 + slope * slope);
+    return std::abs((kHeight / 2.0 - (y + 0.5)) - slope * (x + 0.5 - kWidth / 2.0)) /
+           std::sqrt(1 + slope * slope);
   };
-  ExpectSoftenedAlongTheEdgesOnly(*out, fromEdge, [&](int x, int y) { return frame.at(x, y)[0]; }, 0, 255);
+  ExpectSoftenedAlongTheEdgesOnly(
+      *out, fromEdge, [&](int x, int y) { return frame.at(x, y)[0]; }, 0, 255);
 }
 
 }  // namespace

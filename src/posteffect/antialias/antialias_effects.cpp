@@ -6,7 +6,8 @@
 
 namespace glimmora::posteffect {
 
-void RegisterAntiAliasingEffects(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore::IMaterialSystem& materials,
+void RegisterAntiAliasingEffects(gpu_engine::PostEffectCatalogue& catalogue,
+                                 tamrixcore::IMaterialSystem& materials,
                                  tamrixcore::ShaderEntity& vocabulary) {
   RegisterEffect<Fxaa>(catalogue, materials, "fxaa");
   RegisterEffect<FxaaConsole>(catalogue, materials, "fxaa_console");

@@ -7,7 +7,8 @@
 
 namespace glimmora::posteffect {
 
-void RegisterAntiAliasingEffects(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore::IMaterialSystem& materials,
+void RegisterAntiAliasingEffects(gpu_engine::PostEffectCatalogue& catalogue,
+                                 tamrixcore::IMaterialSystem& materials,
                                  tamrixcore::ShaderEntity& vocabulary);
 
 }  // namespace glimmora::posteffect

@@ -32,7 +32,8 @@ std::optional<int> Fxaa::Initialize(EffectHost& host, maths::vector2 size) {
 
 void Fxaa::SetOffsets(maths::vector2 size) {
   const float width = size.x > 0.0f ? size.x : 1.0f, height = size.y > 0.0f ? size.y : 1.0f;
-  Host().SetParameter(material_, offsetsSlot_, gpu::UniformValue(maths::vector2(1.0f / width, 1.0f / height)));
+  Host().SetParameter(material_, offsetsSlot_,
+                      gpu::UniformValue(maths::vector2(1.0f / width, 1.0f / height)));
 }
 
 void Fxaa::Resizeview(maths::vector2 size) {
@@ -77,11 +78,12 @@ void FxaaVariant::PushThresholds() {
   host.SetParameter(antialias_, absoluteSlot_,
                     gpu::UniformValue(Kept(Field("absolute_threshold"), absolute_, ScalarOf)));
   if (layout_.sharpness)
-    host.SetParameter(antialias_, sharpnessSlot_, gpu::UniformValue(Kept(Field("sharpness"), sharpness_, ScalarOf)));
+    host.SetParameter(antialias_, sharpnessSlot_,
+                      gpu::UniformValue(Kept(Field("sharpness"), sharpness_, ScalarOf)));
 }
 
-void FxaaVariant::Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle,
-                          gpu::RenderTargetHandle output) {
+void FxaaVariant::Process(gpu::RenderContext& context, gpu::RenderTargetHandle original,
+                          gpu::RenderTargetHandle, gpu::RenderTargetHandle output) {
   if (!antialias_) return;
   EffectHost& host = Host();
   DrawOnePass(context, host, copy_, copyQuad_, diffuseSlot_, original, linearCopy_);

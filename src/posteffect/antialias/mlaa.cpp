@@ -39,9 +39,10 @@ std::optional<int> Mlaa::Initialize(EffectHost& host, maths::vector2 size) {
   areaMap_ = host.LoadTexture(kMlaaAreaMap, TextureLoad::Nearest());
   if (!areaMap_) areaMap_ = std::make_shared<tamrixcore::TextureEntity>();  // samples transparent black
   if (weights_) host.SetParameter(weights_, areaSlot_, value::Value(areaMap_));
-  rt1_ = host.CreateRenderTarget(tamrixcore::ST_SWAP_UNIQUE,
-                                 tamrixcore::TextureRenderMetadata(tamrixcore::ST_SWAP_UNIQUE, size,
-                                                                   tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, 0));
+  rt1_ = host.CreateRenderTarget(
+      tamrixcore::ST_SWAP_UNIQUE,
+      tamrixcore::TextureRenderMetadata(tamrixcore::ST_SWAP_UNIQUE, size, tamrixcore::TF_LINEAR,
+                                        tamrixcore::TF_LINEAR, 0));
   rt2_ = host.CreateRenderTarget(
       tamrixcore::ST_SWAP_UNIQUE,
       tamrixcore::TextureRenderMetadata(tamrixcore::ST_SWAP_UNIQUE, size, tamrixcore::TF_NEAREST,
@@ -80,8 +81,10 @@ void Mlaa::Process(gpu::RenderContext& context, gpu::RenderTargetHandle original
   Pass(context, edges_, edgesQuad_, rt1_);
   Pass(context, edges_, edgesQuad_, rt2_);
   if (weights_) {
-    host.SetParameter(weights_, diffuseSlot_, gpu::UniformValue(host.GetAttachment(rt1_, tamrixcore::TA_COLOR_0)));
-    host.SetParameter(weights_, pointSlot_, gpu::UniformValue(host.GetAttachment(rt2_, tamrixcore::TA_COLOR_0)));
+    host.SetParameter(weights_, diffuseSlot_,
+                      gpu::UniformValue(host.GetAttachment(rt1_, tamrixcore::TA_COLOR_0)));
+    host.SetParameter(weights_, pointSlot_,
+                      gpu::UniformValue(host.GetAttachment(rt2_, tamrixcore::TA_COLOR_0)));
   }
   Pass(context, weights_, weightsQuad_, rt3_);
   if (!blend_) {
@@ -90,7 +93,8 @@ void Mlaa::Process(gpu::RenderContext& context, gpu::RenderTargetHandle original
     return;
   }
   host.SetParameter(blend_, diffuseSlot_, camera);
-  host.SetParameter(blend_, neighbourSlot_, gpu::UniformValue(host.GetAttachment(rt3_, tamrixcore::TA_COLOR_0)));
+  host.SetParameter(blend_, neighbourSlot_,
+                    gpu::UniformValue(host.GetAttachment(rt3_, tamrixcore::TA_COLOR_0)));
   Pass(context, blend_, blendQuad_, output);
 }
 
