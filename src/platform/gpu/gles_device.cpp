@@ -284,6 +284,7 @@ ContextFeatures GlesDevice::Features() const {
 
 void GlesDevice::RestrictFeatures(const ContextFeatures& allowed) {
   state_->allowed = allowed;
+  state_->reported_fallbacks.clear();  // a new setting: each fallback is said again, once
 }
 
 std::unique_ptr<GlesDevice> GlesDevice::CreateHeadless() {

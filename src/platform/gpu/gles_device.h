@@ -36,7 +36,8 @@ class GlesDevice : public IDevice {
   // The features in use: what the context offers, less what RestrictFeatures forced off.
   ContextFeatures Features() const;
   // A device setting: a feature set false here is treated as absent, so its fallback is taken from
-  // then on (targets made and samplings applied afterwards); all true: none forced.
+  // then on (targets made and samplings applied afterwards); all true: none forced. Each fallback is
+  // logged once per setting.
   void RestrictFeatures(const ContextFeatures& allowed);
 
   bool IsUsingOpenGL() const override { return true; }
