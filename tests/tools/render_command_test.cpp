@@ -101,6 +101,24 @@ TEST(RenderCommand, FramesWithoutAPackageComeOutAsTheyWentIn) {
   }
 }
 
+// Frames are written on threads of their own: one that cannot be written still ends the run as a
+// frame that failed, with its own frame and name, and the frames before it are there whole.
+TEST(RenderCommand, AFrameThatCannotBeWrittenEndsTheRunWithItsName) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the frames");
+  testing::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "frames");
+  const std::vector<gpu::Image> frames = WriteFrames(dir);
+  std::filesystem::create_directories(dir.path() / "out/f1.png");  // a folder where the frame goes
+  const HostRun run = RunHost(dir, "--frames '" + (dir / "frames") + "' --out '" + (dir / "out") + "'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("glimmora render: frame 1: " + (dir / "out/f1.png") + ": cannot be written"),
+            std::string::npos)
+      << run.err;
+  const auto first = gpu::LoadImageFile(dir / "out/f0.png");
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(testing::ImagesMatch(*first, frames[0], 2, "render_unwritten_first"));
+}
+
 // A point-file line with one person whose landmarks all lie at the frame's centre (the records are
 // built for 720 x 1280).
 std::string CentredPerson() {
