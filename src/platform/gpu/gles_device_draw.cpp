@@ -388,8 +388,10 @@ bool GlesDevice::Draw(const DrawCall& call) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(info.unit));
       GLuint id = 0, sampler = 0;
       if (value && std::holds_alternative<TextureHandle>(*value)) {
+        // A binding that holds no texture (an empty texture entity) samples transparent black.
+        id = state_->transparent;
         const TextureRecord* texture = state_->Texture(std::get<TextureHandle>(*value));
-        if (texture) {
+        if (texture && texture->id != 0) {
           const TargetStorage* storage = target_record ? target_record->storage.get() : nullptr;
           if (storage && texture->id != 0 &&
               (texture->id == storage->color[0] || texture->id == storage->color[1] ||
@@ -402,7 +404,7 @@ bool GlesDevice::Draw(const DrawCall& call) {
           sampler = texture->sampler;
         }
       }
-      glBindTexture(GL_TEXTURE_2D, id);  // no texture: samples as black
+      glBindTexture(GL_TEXTURE_2D, id);  // nothing bound: samples as opaque black
       glBindSampler(static_cast<GLuint>(info.unit), sampler);
       bound_units = std::max(bound_units, info.unit + 1);
       continue;
