@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "platform/gpu/mesh_data.h"
 #include "maths/maths.h"
+#include "platform/gpu/mesh_data.h"
 
 namespace glimmora::gpu {
 
