@@ -84,6 +84,12 @@ value::Value ToValue(const EntryValue& entry) {
       for (double number : list) table->rawset(index++, value::Num(number));
       return value::Value(table);
     }
+    value::Value operator()(const EntryList& list) const {
+      value::TablePtr table = value::Table::Make();
+      std::int64_t index = 1;
+      for (const EntryValue& item : list.items) table->rawset(index++, std::visit(*this, item));
+      return value::Value(table);
+    }
   };
   return std::visit(Convert{}, entry);
 }
