@@ -15,10 +15,11 @@ namespace glimmora::composition {
 namespace {
 
 const std::vector<std::string> kBuildOrder = {
-    "value",    "corelib",      "core",       "tamrixcore",     "gpu_engine",        "mlservice", "vision",
-    "host",     "videocapture", "editor",     "bundle_loading", "blueprint_events",  "detection", "engine",
-    "render",   "blueprint",    "script",     "behaviortree",   "detection_sources", "feature",   "sticker",
-    "minigame", "scenefx",      "posteffect", "beauty",         "facelift",          "filter",    "camera"};
+    "value",     "corelib",  "core",         "tamrixcore", "gpu_engine",     "mlservice",         "vision",
+    "face",      "host",     "videocapture", "editor",     "bundle_loading", "blueprint_events",  "detection",
+    "engine",    "render",   "blueprint",    "script",     "behaviortree",   "detection_sources", "feature",
+    "sticker",   "minigame", "scenefx",      "posteffect", "beauty",         "facelift",          "filter",
+    "templates", "camera"};
 
 TEST(Composition, InstallsEveryLibraryOnceInBuildOrder) {
   runtime::Runtime rt;

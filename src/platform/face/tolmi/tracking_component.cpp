@@ -1,5 +1,6 @@
 #include "platform/face/tolmi/tracking_component.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/corelib/log.h"
@@ -11,6 +12,18 @@ const value::NativeTypeRecord& TrackingComponent::Type() {
   static const value::NativeTypePtr record = tamrixcore::MakeEngineType(
       "TrackingComponent", &tamrixcore::IComponent::Type(), tamrixcore::ComponentFactory(CT_TRACK));
   return *record;
+}
+
+float ConfidenceMap::at(std::string_view key) const {
+  for (const Entry& entry : entries_)
+    if (entry.first == key) return entry.second;
+  return 0.0f;
+}
+
+std::size_t ConfidenceMap::count(std::string_view key) const {
+  for (const Entry& entry : entries_)
+    if (entry.first == key) return 1;
+  return 0;
 }
 
 TrackingEstimate EstimateOf(const LandmarkMeasures& measures) {
@@ -46,13 +59,15 @@ void TrackingComponent::SetFaceData(bool advanced, const maths::vector3& angles,
     estimate_.reset();
     return;
   }
-  TrackingEstimate estimate = EstimateOf(*measures);
-  recent_.push_back(estimate.weights);
-  if (recent_.size() > kAverageFrames) recent_.pop_front();
-  for (const auto& weights : recent_)
-    for (std::size_t i = 0; i < kBlendshapeCount; ++i) estimate.averages[i] += weights[i];
-  for (float& average : estimate.averages) average /= static_cast<float>(recent_.size());
-  estimate_ = estimate;
+  TrackingEstimate& estimate = estimate_.emplace(EstimateOf(*measures));
+  std::copy(estimate.weights.begin(), estimate.weights.end(), recent_[recentNext_].begin());
+  recentNext_ = (recentNext_ + 1) % kAverageFrames;
+  recentCount_ = std::min(recentCount_ + 1, kAverageFrames);
+  std::array<float, kRow> sums{};
+  for (std::size_t frame = 0; frame < recentCount_; ++frame)
+    for (std::size_t i = 0; i < kRow; ++i) sums[i] += recent_[frame][i];
+  const float count = static_cast<float>(recentCount_);
+  for (std::size_t i = 0; i < kBlendshapeCount; ++i) estimate.averages[i] = sums[i] / count;
 }
 
 void TrackingComponent::OnUpdate(double /*timespan*/) {
@@ -75,23 +90,9 @@ std::optional<std::string_view> TrackingComponent::GetBlendshapeName(std::int64_
   return kBlendshapeNames[*i];
 }
 
-std::optional<float> TrackingComponent::GetBlendshapeWeight(std::int64_t index) const {
-  const std::optional<std::size_t> i = Index(index);
-  if (!i) return std::nullopt;
-  return estimate_ ? estimate_->weights[*i] : 0.0f;
-}
-
-std::optional<float> TrackingComponent::GetBlendshapeWeightAvg(std::int64_t index) const {
-  const std::optional<std::size_t> i = Index(index);
-  if (!i) return std::nullopt;
-  return estimate_ ? estimate_->averages[*i] : 0.0f;
-}
-
-std::map<std::string, float> TrackingComponent::GetConfidence() const {
-  if (!estimate_) return {{"left_eye_lmk", 0.0f}, {"right_eye_lmk", 0.0f}, {"mouth_lmk", 0.0f}};
-  return {{"left_eye_lmk", estimate_->leftEyeConfidence},
-          {"right_eye_lmk", estimate_->rightEyeConfidence},
-          {"mouth_lmk", estimate_->mouthConfidence}};
+ConfidenceMap TrackingComponent::GetConfidence() const {
+  if (!estimate_) return {0.0f, 0.0f, 0.0f};
+  return {estimate_->leftEyeConfidence, estimate_->rightEyeConfidence, estimate_->mouthConfidence};
 }
 
 std::optional<maths::vector3> TrackingComponent::GetLookat() const {

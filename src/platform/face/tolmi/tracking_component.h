@@ -14,12 +14,10 @@
 // estimate (absent: no face) replaces whatever was measured.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <optional>
-#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/face/tolmi/blendshape_names.h"
@@ -43,6 +41,23 @@ struct TrackingEstimate {
 // The weights one face's measures give (the averages are left to the caller).
 TrackingEstimate EstimateOf(const LandmarkMeasures& measures);
 
+// The confidences by region key ("left_eye_lmk", "right_eye_lmk", "mouth_lmk"): a map of three keys.
+class ConfidenceMap {
+ public:
+  using Entry = std::pair<std::string_view, float>;
+  ConfidenceMap(float leftEye, float rightEye, float mouth)
+      : entries_{{{"left_eye_lmk", leftEye}, {"right_eye_lmk", rightEye}, {"mouth_lmk", mouth}}} {}
+  // The value under a key; 0 for a key that is none of the three.
+  float at(std::string_view key) const;
+  std::size_t count(std::string_view key) const;
+  std::size_t size() const { return entries_.size(); }
+  const Entry* begin() const { return entries_.data(); }
+  const Entry* end() const { return entries_.data() + entries_.size(); }
+
+ private:
+  std::array<Entry, 3> entries_;
+};
+
 struct CameraData {
   int width = 0, height = 0;
   maths::Matrix44 projection{1.0f};
@@ -64,10 +79,16 @@ class TrackingComponent : public tamrixcore::IComponent {
   bool IsTracked() const { return estimate_.has_value(); }
   std::int64_t GetBlendshapeNumber() const { return static_cast<std::int64_t>(kBlendshapeCount); }
   std::optional<std::string_view> GetBlendshapeName(std::int64_t index) const;
-  std::optional<float> GetBlendshapeWeight(std::int64_t index) const;
-  std::optional<float> GetBlendshapeWeightAvg(std::int64_t index) const;
+  std::optional<float> GetBlendshapeWeight(std::int64_t index) const {
+    if (index < 0 || index >= static_cast<std::int64_t>(kBlendshapeCount)) return std::nullopt;
+    return estimate_ ? estimate_->weights[static_cast<std::size_t>(index)] : 0.0f;
+  }
+  std::optional<float> GetBlendshapeWeightAvg(std::int64_t index) const {
+    if (index < 0 || index >= static_cast<std::int64_t>(kBlendshapeCount)) return std::nullopt;
+    return estimate_ ? estimate_->averages[static_cast<std::size_t>(index)] : 0.0f;
+  }
   // "left_eye_lmk", "right_eye_lmk" and "mouth_lmk", always (0 without a face).
-  std::map<std::string, float> GetConfidence() const;
+  ConfidenceMap GetConfidence() const;
   std::optional<maths::vector3> GetLookat() const;
   maths::Quaternion GetTrackingRotation() const;
 
@@ -80,7 +101,11 @@ class TrackingComponent : public tamrixcore::IComponent {
 
   CameraData camera_;
   std::optional<TrackingEstimate> estimate_;
-  std::deque<std::array<float, kBlendshapeCount>> recent_;  // the last tracked frames' weights
+  // The last tracked frames' weights, a ring: `recentCount_` of them, the next written at `recentNext_`.
+  // Rows are padded to a multiple of eight so that the sum over them vectorises.
+  static constexpr std::size_t kRow = (kBlendshapeCount + 7) / 8 * 8;
+  std::array<std::array<float, kRow>, kAverageFrames> recent_{};
+  std::size_t recentCount_ = 0, recentNext_ = 0;
   bool fedThisFrame_ = false;
   Script script_;
 };
