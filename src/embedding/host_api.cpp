@@ -35,6 +35,7 @@
 #include "render/textures/async_texture.h"
 #include "runtime/runtime.h"
 #include "sticker/gesture/main_ges.h"
+#include "templates/keypoints/parse_services.h"
 #include "value/install.h"
 #include "value/table.h"
 
@@ -227,6 +228,7 @@ std::size_t Glimmora::Impl::Pump() {
   if (options.waitForLoads) {
     WaitForRecording();
     render::AsyncTexture::Wait();
+    runtime.Get<templates::keypoints::KeypointParses>().Wait();  // keypoint files parsed to their end
   }
   return runtime.Get<corelib::IServicesSystem>().DeliverAnswers();
 }
