@@ -52,6 +52,11 @@ class IDevice {
   virtual RenderTargetHandle WrapHostFramebuffer(uint32_t gl_framebuffer, int width, int height) = 0;
   virtual TextureHandle GetAttachment(RenderTargetHandle target, Attachment attachment) = 0;
   virtual TextureSize GetTargetSize(RenderTargetHandle target) const = 0;
+  // The colour format a target holds (after any fallback of the device); Auto when unknown.
+  virtual PixelFormat GetTargetFormat(RenderTargetHandle target) const {
+    (void)target;
+    return PixelFormat::RGBA8;
+  }
   virtual bool ResizeRenderTarget(RenderTargetHandle target, int width, int height) = 0;
   virtual void SetResizeWithView(RenderTargetHandle target, bool follow) = 0;
   // The view size; targets that follow the view take their fraction of it.

@@ -1,6 +1,7 @@
 #include "platform/gpu/gles_device.h"
 
 #include <EGL/egl.h>
+#include <GLES3/gl32.h>
 
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,10 @@ GlFormat FormatOf(PixelFormat format) {
       return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
     case PixelFormat::Depth24Stencil8:
       return {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8};
+    case PixelFormat::RG11B10F:
+      return {GL_R11F_G11F_B10F, GL_RGB, GL_UNSIGNED_INT_10F_11F_11F_REV};
+    case PixelFormat::RGBA32F:
+      return {GL_RGBA32F, GL_RGBA, GL_FLOAT};
   }
   return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
 }
@@ -85,7 +90,79 @@ bool HasPrefix(std::string_view path) {
   return colon != std::string_view::npos && colon >= 2 && path.find('/') > colon;
 }
 
+// What the current context offers: its version and extensions.
+ContextFeatures DetectFeatures() {
+  ContextFeatures features;
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  const bool es32 = major > 3 || (major == 3 && minor >= 2);
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (!name) continue;
+    const std::string_view extension(name);
+    if (extension == "GL_EXT_color_buffer_float") features.float_targets = features.half_float_targets = true;
+    if (extension == "GL_EXT_color_buffer_half_float") features.half_float_targets = true;
+    if (extension == "GL_EXT_texture_border_clamp" || extension == "GL_OES_texture_border_clamp")
+      features.border_clamp = true;
+  }
+  if (es32) features.border_clamp = true;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return features;
+}
+
+std::string_view GlFormatName(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::RG11B10F:
+      return "R11F_G11F_B10F";
+    case PixelFormat::RGBA32F:
+      return "RGBA32F";
+    case PixelFormat::RGBA16F:
+      return "RGBA16F";
+    default:
+      return "RGBA8";
+  }
+}
+
 }  // namespace
+
+ContextFeatures GlesDevice::State::InUse() const {
+  return {detected.float_targets && allowed.float_targets,
+          detected.half_float_targets && allowed.half_float_targets,
+          detected.border_clamp && allowed.border_clamp};
+}
+
+PixelFormat GlesDevice::State::RenderableFormat(PixelFormat asked) {
+  const ContextFeatures features = InUse();
+  PixelFormat format = asked == PixelFormat::Auto ? PixelFormat::RGBA8 : asked;
+  auto fall = [&](PixelFormat to) {
+    if (reported_fallbacks.insert(std::string(GlFormatName(format))).second)
+      corelib::LogWarning("render target: " + std::string(GlFormatName(format)) +
+                          " colour is not renderable on this context; " + std::string(GlFormatName(to)) +
+                          " instead");
+    format = to;
+  };
+  if ((format == PixelFormat::RG11B10F || format == PixelFormat::RGBA32F) && !features.float_targets)
+    fall(PixelFormat::RGBA16F);
+  if (format == PixelFormat::RGBA16F && !features.half_float_targets) fall(PixelFormat::RGBA8);
+  return format;
+}
+
+Sampling GlesDevice::State::Usable(const Sampling& sampling) {
+  if (InUse().border_clamp ||
+      (sampling.wrap_s != Wrap::ClampToBorder && sampling.wrap_t != Wrap::ClampToBorder))
+    return sampling;
+  if (reported_fallbacks.insert("border").second)
+    corelib::LogWarning(
+        "texture sampling: this context has no border clamp; TW_CLAMP_TO_BORDER clamps to the edge");
+  Sampling usable = sampling;
+  if (usable.wrap_s == Wrap::ClampToBorder) usable.wrap_s = Wrap::ClampToEdge;
+  if (usable.wrap_t == Wrap::ClampToBorder) usable.wrap_t = Wrap::ClampToEdge;
+  return usable;
+}
 
 GLenum GlWrap(Wrap wrap) {
   switch (wrap) {
@@ -95,6 +172,8 @@ GLenum GlWrap(Wrap wrap) {
       return GL_REPEAT;
     case Wrap::MirroredRepeat:
       return GL_MIRRORED_REPEAT;
+    case Wrap::ClampToBorder:
+      return GL_CLAMP_TO_BORDER;  // the border colour stays GL's (0, 0, 0, 0)
   }
   return GL_CLAMP_TO_EDGE;
 }
@@ -186,8 +265,26 @@ GlesDevice::GlesDevice(std::unique_ptr<EglContext> context)
     : context_(std::move(context)), state_(std::make_unique<State>()) {
   state_->embedded = !context_;
   state_->resolver = DefaultPathResolver();
+  state_->detected = DetectFeatures();
   state_->quad = CreateMesh(QuadMesh(false));
   state_->flipped_quad = CreateMesh(QuadMesh(true));
+  // What a bound texture that holds nothing samples: one transparent black texel.
+  const uint8_t clear[4] = {0, 0, 0, 0};
+  glGenTextures(1, &state_->transparent);
+  glBindTexture(GL_TEXTURE_2D, state_->transparent);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  ApplySampling(state_->transparent,
+                Sampling{Wrap::ClampToEdge, Wrap::ClampToEdge, Filter::Nearest, Filter::Nearest});
+}
+
+ContextFeatures GlesDevice::Features() const {
+  return state_->InUse();
+}
+
+void GlesDevice::RestrictFeatures(const ContextFeatures& allowed) {
+  state_->allowed = allowed;
+  state_->reported_fallbacks.clear();  // a new setting: each fallback is said again, once
 }
 
 std::unique_ptr<GlesDevice> GlesDevice::CreateHeadless() {
@@ -226,6 +323,7 @@ GlesDevice::~GlesDevice() {
   if (context_) context_->MakeCurrent();
   for (auto& [id, texture] : state_->textures)
     if (texture.owned && texture.id) glDeleteTextures(1, &texture.id);
+  if (state_->transparent) glDeleteTextures(1, &state_->transparent);
   for (auto& [id, program] : state_->programs) glDeleteProgram(program.gl.id);
   for (auto& [id, mesh] : state_->meshes) {
     glDeleteVertexArrays(1, &mesh.vao);
@@ -280,7 +378,7 @@ TextureHandle GlesDevice::CreateTextureFromFile(std::string_view path, const Tex
   record.sampling = options.sampling;
   record.mipmaps = options.mipmaps;
   record.file_size = static_cast<int64_t>(bytes->size());
-  ApplySampling(record.id, record.sampling);
+  ApplySampling(record.id, state_->Usable(record.sampling));
   Upload(record, buffer, true);
   if (options.keep_source) record.source = std::move(*bytes);
   TextureHandle handle{state_->Next()};
@@ -296,7 +394,7 @@ TextureHandle GlesDevice::CreateTextureFromBuffer(const TextureBuffer& buffer, c
   TextureRecord record;
   glGenTextures(1, &record.id);
   record.sampling = sampling;
-  ApplySampling(record.id, sampling);
+  ApplySampling(record.id, state_->Usable(sampling));
   Upload(record, buffer, true);
   TextureHandle handle{state_->Next()};
   state_->textures.emplace(handle.id, std::move(record));
@@ -347,7 +445,7 @@ bool GlesDevice::SetSampling(TextureHandle texture, const Sampling& sampling) {
     return false;
   }
   record->sampling = sampling;
-  ApplySampling(record->id, sampling);
+  ApplySampling(record->id, state_->Usable(sampling));
   if (UsesMipmaps(sampling.min_filter) && !record->attachment_of) {
     glBindTexture(GL_TEXTURE_2D, record->id);
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -401,13 +499,8 @@ namespace {
 // Gives the target storage of its current size, shared with the other lettered targets of the
 // same key, and points its attachment textures at it.
 bool BindStorage(GlesDevice::State& state, RenderTargetRecord& target) {
-  TargetStorageKey key{
-      target.desc.swap_tag,
-      target.width,
-      target.height,
-      target.desc.color_attachments,
-      target.desc.color_format == PixelFormat::Auto ? PixelFormat::RGBA8 : target.desc.color_format,
-      target.desc.depth_stencil};
+  TargetStorageKey key{target.desc.swap_tag,          target.width,  target.height,
+                       target.desc.color_attachments, target.format, target.desc.depth_stencil};
   std::shared_ptr<TargetStorage> storage;
   if (key.tag != SwapTag::Unique) {
     auto it = state.shared_storage.find(key);
@@ -417,7 +510,7 @@ bool BindStorage(GlesDevice::State& state, RenderTargetRecord& target) {
     storage = std::make_shared<TargetStorage>();
     storage->key = key;
     std::string error;
-    if (!AllocateStorage(*storage, target.desc.sampling, error)) {
+    if (!AllocateStorage(*storage, state.Usable(target.desc.sampling), error)) {
       corelib::LogError("render target " + std::to_string(key.width) + "x" + std::to_string(key.height) +
                         ": " + error);
       return false;
@@ -449,18 +542,24 @@ RenderTargetHandle GlesDevice::CreateRenderTarget(const RenderTargetDesc& desc) 
               " colour attachments (0 to 2 are possible)");
     return {};
   }
-  const PixelFormat format = desc.color_format == PixelFormat::Auto ? PixelFormat::RGBA8 : desc.color_format;
-  if (format != PixelFormat::RGBA8 && format != PixelFormat::RGBA16F) {
-    log.Error("render target: colour attachments are RGBA8 or RGBA16F");
+  const PixelFormat asked = desc.color_format == PixelFormat::Auto ? PixelFormat::RGBA8 : desc.color_format;
+  if (asked != PixelFormat::RGBA8 && asked != PixelFormat::RGBA16F && asked != PixelFormat::RG11B10F &&
+      asked != PixelFormat::RGBA32F) {
+    log.Error("render target: colour attachments are RGBA8, RGBA16F, R11F_G11F_B10F or RGBA32F");
     return {};
   }
+  const PixelFormat format = state_->RenderableFormat(asked);
   RenderTargetHandle handle{state_->Next()};
   RenderTargetRecord record;
   record.desc = desc;
+  record.format = format;
   record.width = desc.width;
   record.height = desc.height;
   record.follows_view = desc.resize_with_view;
-  if (state_->view_width > 0 && state_->view_height > 0) {
+  if (desc.view_fraction) {
+    record.scale_x = desc.view_fraction->x;
+    record.scale_y = desc.view_fraction->y;
+  } else if (state_->view_width > 0 && state_->view_height > 0) {
     record.scale_x = static_cast<float>(desc.width) / static_cast<float>(state_->view_width);
     record.scale_y = static_cast<float>(desc.height) / static_cast<float>(state_->view_height);
   } else {
@@ -513,6 +612,11 @@ TextureHandle GlesDevice::GetAttachment(RenderTargetHandle target, Attachment at
   return record->attachments[static_cast<int>(attachment)];
 }
 
+PixelFormat GlesDevice::GetTargetFormat(RenderTargetHandle target) const {
+  const RenderTargetRecord* record = state_->Target(target);
+  return record ? record->format : PixelFormat::Auto;
+}
+
 TextureSize GlesDevice::GetTargetSize(RenderTargetHandle target) const {
   const RenderTargetRecord* record = state_->Target(target);
   return record ? TextureSize{record->width, record->height} : TextureSize{};
@@ -559,7 +663,8 @@ void GlesDevice::SetResizeWithView(RenderTargetHandle target, bool follow) {
   RenderTargetRecord* record = state_->Target(target);
   if (!record || !record->storage) return;
   record->follows_view = follow;
-  if (follow && state_->view_width > 0 && state_->view_height > 0) {
+  // A target given its fraction keeps it; any other takes the fraction it stands at now.
+  if (follow && !record->desc.view_fraction && state_->view_width > 0 && state_->view_height > 0) {
     record->scale_pending = false;
     record->scale_x = static_cast<float>(record->width) / static_cast<float>(state_->view_width);
     record->scale_y = static_cast<float>(record->height) / static_cast<float>(state_->view_height);

@@ -330,8 +330,10 @@ bool GlesDevice::Draw(const DrawCall& call) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(info.unit));
       GLuint id = 0;
       if (value && std::holds_alternative<TextureHandle>(*value)) {
+        // A binding that holds no texture (an empty texture entity) samples transparent black.
+        id = state_->transparent;
         const TextureRecord* texture = state_->Texture(std::get<TextureHandle>(*value));
-        if (texture) {
+        if (texture && texture->id != 0) {
           const TargetStorage* storage = target_record ? target_record->storage.get() : nullptr;
           if (storage && texture->id != 0 &&
               (texture->id == storage->color[0] || texture->id == storage->color[1] ||
@@ -343,7 +345,7 @@ bool GlesDevice::Draw(const DrawCall& call) {
           id = texture->id;
         }
       }
-      glBindTexture(GL_TEXTURE_2D, id);  // no texture: samples as black
+      glBindTexture(GL_TEXTURE_2D, id);  // nothing bound: samples as opaque black
       bound_units = std::max(bound_units, info.unit + 1);
       continue;
     }

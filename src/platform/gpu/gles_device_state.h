@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +49,7 @@ struct TargetStorage {
 
 struct RenderTargetRecord {
   RenderTargetDesc desc;
+  PixelFormat format = PixelFormat::RGBA8;  // the colour format in use (after any fallback)
   int width = 0;
   int height = 0;
   bool follows_view = false;
@@ -86,6 +88,10 @@ struct MeshRecord {
 
 struct GlesDevice::State {
   bool embedded = false;
+  ContextFeatures detected;
+  ContextFeatures allowed{true, true, true};
+  std::set<std::string, std::less<>> reported_fallbacks;  // each fallback is logged once
+  GLuint transparent = 0;                                 // what an empty texture binding samples
   PathResolver resolver;
   int view_width = 0;
   int view_height = 0;
@@ -104,6 +110,14 @@ struct GlesDevice::State {
   MeshHandle flipped_quad;  // the same with texture coordinates upside down
 
   uint32_t Next() { return next_id++; }
+
+  // The features in use: detected, and not forced off.
+  ContextFeatures InUse() const;
+  // The colour format a target of the asked format gets: R11F_G11F_B10F and RGBA32F fall back to
+  // RGBA16F, RGBA16F to RGBA8, where the context cannot render them (each fallback logged once).
+  PixelFormat RenderableFormat(PixelFormat asked);
+  // The sampling given to GL: a border clamp becomes an edge clamp without the feature (logged once).
+  Sampling Usable(const Sampling& sampling);
 
   TextureRecord* Texture(TextureHandle h) { return Find(textures, h.id); }
   const TextureRecord* Texture(TextureHandle h) const { return Find(textures, h.id); }

@@ -1,6 +1,7 @@
 #pragma once
 // Render-target descriptions: attachments, swap tags and clear flags.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/gpu/texture_types.h"
@@ -16,6 +17,13 @@ enum class SwapTag { Unique, A, B, C, D, E, F };
 
 std::string_view SwapTagName(SwapTag tag);  // "ST_SWAP_UNIQUE", "ST_SWAP_A", ...
 
+// The fraction of the view a target keeps when the view changes size.
+struct ViewFraction {
+  float x = 1.0f;
+  float y = 1.0f;
+  friend bool operator==(const ViewFraction&, const ViewFraction&) = default;
+};
+
 struct RenderTargetDesc {
   int width = 0;
   int height = 0;
@@ -26,6 +34,8 @@ struct RenderTargetDesc {
   // A target that follows the view keeps its size as a fraction of the view (set from the view
   // size at creation, or from the first view size when none was set yet); SetViewSize resizes it.
   bool resize_with_view = true;
+  // The fraction it keeps when it follows the view; none: its size over the view size.
+  std::optional<ViewFraction> view_fraction;
   Sampling sampling;
 };
 
