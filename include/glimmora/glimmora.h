@@ -112,6 +112,10 @@ struct HostOptions {
   bool waitForLoads = false;
   DesktopDetection detection = DesktopDetection::None;
   Recording recording{};
+  // A folder whose sub-folders (the templates' mask/, customtexture/, liveportrait/) are laid into the
+  // desktop host's test: folder, beside the laid-out recording (or in a folder made for them alone);
+  // none: test: stays as the runtime has it.
+  std::string testData{};
   // Where the runtime's log lines go (possibly from worker threads, one line at a time); stderr when
   // none.
   std::function<void(LogLevel, std::string_view)> log{};

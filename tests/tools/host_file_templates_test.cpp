@@ -244,5 +244,27 @@ TEST_F(HostFileTemplateRun, APhonePlatformPassesTheFramesThroughAsTheDesktopDoes
       << refused.err;
 }
 
+// --test-data: every sub-folder of the folder is found under test: through the runtime's file service,
+// beside the laid-out recording on the desktop and in a folder of its own on a phone.
+TEST_F(HostFileTemplateRun, TheTestDataIsFoundUnderTestWithAndWithoutARecording) {
+  const std::string data = std::string(GLIMMORA_EXAMPLES_DIR) + "/templatetest";
+  for (const char* platform : {"windows", "android"}) {
+    SCOPED_TRACE(platform);
+    const std::string out = std::string("data-") + platform;
+    const RenderRun run = Render(dir, "--frames frames --platform " + std::string(platform) +
+                                          " --test-data '" + data + "' --out " + out);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string log = Read(dir / (out + "/render.log"));
+    EXPECT_NE(log.find("test data laid out: test:customtexture/ (3 files)"), std::string::npos) << log;
+    EXPECT_NE(log.find("test data laid out: test:mask/ (30 files)"), std::string::npos) << log;
+  }
+  const RenderRun without = Render(dir, "--frames frames --out plain");
+  ASSERT_EQ(without.status, 0) << without.err;
+  EXPECT_EQ(Read(dir / "plain/render.log").find("test data"), std::string::npos);
+  const RenderRun missing = Render(dir, "--frames frames --test-data nothere --out none");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "glimmora render: nothere: no such test data folder\n");
+}
+
 }  // namespace
 }  // namespace glimmora::host

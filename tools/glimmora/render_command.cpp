@@ -111,6 +111,8 @@ void CheckInputs(const RenderOptions& options) {
     throw Failure{*options.points + ": no such point file"};
   if (options.landmarks && !fs::is_regular_file(*options.landmarks, ec))
     throw Failure{*options.landmarks + ": no such landmark point file"};
+  if (options.testData && !fs::is_directory(*options.testData, ec))
+    throw Failure{*options.testData + ": no such test data folder"};
   fs::create_directories(options.out, ec);
   if (!fs::is_directory(options.out, ec)) throw Failure{options.out + ": the output folder cannot be made"};
 }
@@ -238,6 +240,7 @@ HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& r
                    .clock = [tick = run.tick] { return static_cast<double>(*tick) / kFramesPerSecond; },
                    .waitForLoads = true,
                    .log = log.Sink()};
+  host.testData = options.testData.value_or("");
   if (run.phone) {
     host.detection = DesktopDetection::None;  // the device source takes the frames the host hands
   } else if (options.camera) {
