@@ -1,9 +1,11 @@
 #include "core/state/object_state_wrapper.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/logging.h"
+#include "core/state/boolean_properties.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
 #include "value/function.h"
@@ -11,34 +13,34 @@
 #include "value/table.h"
 
 namespace glimmora::core {
-namespace {
 
-struct TrackingRecord {
+// C++ providers (BooleanProperties) are called directly; every other object by name.
+struct ObjectStateWrapper::TrackingRecord {
   Value obj;
+  BooleanProperties* native = nullptr;
   int ref = 0;
   TablePtr prevs = Table::Make();
   TablePtr currs = Table::Make();
   TablePtr nexts = Table::Make();
-
-  TablePtr Part(std::string_view name) const {
-    if (name == "prevs") return prevs;
-    if (name == "currs") return currs;
-    return nexts;
-  }
 };
 
-std::map<std::string, TrackingRecord>& Records() {
+namespace {
+
+using TrackingRecord = ObjectStateWrapper::TrackingRecord;
+using RecordPtr = std::shared_ptr<TrackingRecord>;
+using RecordMap = std::map<std::string, RecordPtr>;
+
+RecordMap& Records() {
   static const char key = 0;
-  return runtime::Current().Local<std::map<std::string, TrackingRecord>>(
-      &key, [] { return std::map<std::string, TrackingRecord>{}; });
+  return runtime::Current().Local<RecordMap>(&key, [] { return RecordMap{}; });
 }
 
-TrackingRecord* Find(const Value& id) {
+RecordPtr Find(const Value& id) {
   const std::string* text = id.asString();
   if (!text) return nullptr;
   auto& records = Records();
   auto it = records.find(*text);
-  return it == records.end() ? nullptr : &it->second;
+  return it == records.end() ? nullptr : it->second;
 }
 
 ObjectStateWrapper::HandleCaller& HandleCalls() {
@@ -61,29 +63,56 @@ bool IsReleasedHandle(const Value& object) {
 }
 
 // The object's boolean properties, in its list order.
-Values BooleanProperties(const Value& object) {
+Values BooleanPropertyNames(const TrackingRecord& record) {
+  if (record.native) return record.native->PropertyNames();
   Values names;
-  Values answer = CallOn(object, "GetProperties", {Value("boolean")});
+  Values answer = CallOn(record.obj, "GetProperties", {Value("boolean")});
   TablePtr list = answer.empty() ? nullptr : answer.front().asTable();
   if (!list) return names;
   for (std::int64_t i = 1, n = list->length(); i <= n; ++i) names.push_back(list->at(i));
   return names;
 }
 
-Value PresentValue(const Value& object, const Value& prop) {
-  Values answer = CallOn(object, "GetScriptPropValue", {prop});
+Value PresentValue(const TrackingRecord& record, const Value& prop) {
+  if (record.native) return record.native->PropertyValue(prop);
+  Values answer = CallOn(record.obj, "GetScriptPropValue", {prop});
   return answer.empty() ? Value() : std::move(answer.front());
 }
 
-void FillCurrent(const TrackingRecord& record) {
-  for (const Value& prop : BooleanProperties(record.obj))
-    if (!prop.isAbsent()) record.currs->rawset(prop, PresentValue(record.obj, prop));
+void WriteValue(const TrackingRecord& record, const Value& prop, const Value& value) {
+  if (record.native) {
+    record.native->SetPropertyValue(prop, value);
+    return;
+  }
+  CallOn(record.obj, "SetScriptPropValue", {prop, value});
 }
 
-std::vector<std::string> RecordIds() {
-  std::vector<std::string> ids;
-  for (const auto& [id, record] : Records()) ids.push_back(id);
-  return ids;
+void FillCurrent(const TrackingRecord& record) {
+  for (const Value& prop : BooleanPropertyNames(record))
+    if (!prop.isAbsent()) record.currs->rawset(prop, PresentValue(record, prop));
+}
+
+// One record's frame step: for each name of the present list, the previous value takes the current
+// one, the current one the present value, and a waiting next value is made current and written.
+void Advance(const TrackingRecord& record) {
+  for (const Value& prop : BooleanPropertyNames(record)) {
+    if (prop.isAbsent()) continue;
+    record.prevs->rawset(prop, record.currs->rawget(prop));
+    record.currs->rawset(prop, PresentValue(record, prop));
+    Value next = record.nexts->rawget(prop);
+    if (next.isAbsent()) continue;
+    record.currs->rawset(prop, next);
+    record.nexts->rawset(prop, Value());
+    WriteValue(record, prop, next);
+  }
+}
+
+// The records present now: an object's own operations may add or drop records while they are visited.
+std::vector<RecordPtr> PresentRecords() {
+  std::vector<RecordPtr> records;
+  records.reserve(Records().size());
+  for (const auto& [id, record] : Records()) records.push_back(record);
+  return records;
 }
 
 Value Self(const Values& args) {
@@ -153,76 +182,72 @@ void ObjectStateWrapper::Join(const Value& object) {
     ERROR("ObjectStateWrapper: the object has no identity, nothing is tracked");
     return;
   }
-  if (TrackingRecord* record = Find(id)) {
+  if (RecordPtr record = Find(id)) {
     ++record->ref;
+    record_ = std::move(record);
   } else {
-    TrackingRecord made;
-    made.obj = object;
-    made.ref = 1;
-    FillCurrent(made);
-    Records().emplace(*id.asString(), std::move(made));
+    auto made = std::make_shared<TrackingRecord>();
+    made->obj = object;
+    made->native = AsBooleanProperties(object);
+    made->ref = 1;
+    FillCurrent(*made);
+    Records().emplace(*id.asString(), made);
+    record_ = std::move(made);
   }
   id_ = id;
 }
 
 void ObjectStateWrapper::Unref() {
-  if (TrackingRecord* record = Find(id_)) {
-    if (--record->ref <= 0) Records().erase(*id_.asString());
-  }
+  // The record under the id may be another one by now (this one dropped, the object tracked anew).
+  if (record_ && Find(id_) == record_ && --record_->ref <= 0) Records().erase(*id_.asString());
+  record_ = nullptr;
   id_ = Value();
 }
 
-Value ObjectStateWrapper::Lookup(const char* part, const Value& prop) const {
-  const TrackingRecord* record = Find(id_);
-  if (!record || prop.isAbsent()) return {};
-  return record->Part(part)->rawget(prop);
-}
-
 Value ObjectStateWrapper::GetPrevProp(const Value& prop) const {
-  return Lookup("prevs", prop);
+  return record_ && !prop.isAbsent() ? record_->prevs->rawget(prop) : Value();
 }
 Value ObjectStateWrapper::GetCurrProp(const Value& prop) const {
-  return Lookup("currs", prop);
+  return record_ && !prop.isAbsent() ? record_->currs->rawget(prop) : Value();
 }
 Value ObjectStateWrapper::GetNextProp(const Value& prop) const {
-  return Lookup("nexts", prop);
+  return record_ && !prop.isAbsent() ? record_->nexts->rawget(prop) : Value();
 }
 
 void ObjectStateWrapper::SetNextProp(const Value& prop, Value value) {
-  TrackingRecord* record = Find(id_);
-  if (record && !prop.isAbsent()) record->nexts->rawset(prop, std::move(value));
+  if (record_ && !prop.isAbsent()) record_->nexts->rawset(prop, std::move(value));
+}
+
+bool ObjectStateWrapper::Offers(const Value& object) {
+  if (isNil(object)) return false;
+  if (AsBooleanProperties(object)) return true;
+  if (const Table* table = object.tablePointer()) return table->get("GetProperties").isFunction();
+  // Engine content answers through the layer's caller, which offers the protocol on every content.
+  return object.asHandle() && static_cast<bool>(HandleCalls());
+}
+
+Values ObjectStateWrapper::CallProvider(const Value& object, std::string_view name, Values args) {
+  return CallOn(object, name, std::move(args));
+}
+
+int ObjectStateWrapper::RefCount(const std::string& id) {
+  RecordPtr record = Find(Value(id));
+  return record ? record->ref : 0;
 }
 
 void ObjectStateWrapper::Update() {
-  // The object's own operations may add or drop records meanwhile: walk the ids present at the
-  // start and hold each record's parts while it is updated.
-  for (const std::string& id : RecordIds()) {
-    const TrackingRecord* found = Find(Value(id));
-    if (!found) continue;
-    const TrackingRecord record = *found;
-    if (IsReleasedHandle(record.obj)) continue;
-    for (const Value& prop : BooleanProperties(record.obj)) {
-      if (prop.isAbsent()) continue;
-      record.prevs->rawset(prop, record.currs->rawget(prop));
-      record.currs->rawset(prop, PresentValue(record.obj, prop));
-      Value next = record.nexts->rawget(prop);
-      if (next.isAbsent()) continue;
-      record.currs->rawset(prop, next);
-      record.nexts->rawset(prop, Value());
-      CallOn(record.obj, "SetScriptPropValue", {prop, next});
-    }
+  for (const RecordPtr& record : PresentRecords()) {
+    if (IsReleasedHandle(record->obj)) continue;
+    Advance(*record);
   }
 }
 
 void ObjectStateWrapper::Reset() {
-  for (const std::string& id : RecordIds()) {
-    const TrackingRecord* found = Find(Value(id));
-    if (!found) continue;
-    const TrackingRecord record = *found;
-    record.prevs->clear();
-    record.currs->clear();
-    record.nexts->clear();
-    if (!IsReleasedHandle(record.obj)) FillCurrent(record);
+  for (const RecordPtr& record : PresentRecords()) {
+    record->prevs->clear();
+    record->currs->clear();
+    record->nexts->clear();
+    if (!IsReleasedHandle(record->obj)) FillCurrent(*record);
   }
 }
 
