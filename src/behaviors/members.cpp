@@ -39,7 +39,8 @@ void ComboMember(const value::ClassPtr& cls, const std::string& name, value::Val
 
 void ReferenceMember(const value::ClassPtr& cls, const std::string& name, value::Value type, value::Value set,
                      value::Value tag) {
-  Register(cls, name, Types().ReferenceType, {std::move(type), value::Value(), std::move(set)}, std::move(tag));
+  Register(cls, name, Types().ReferenceType, {std::move(type), value::Value(), std::move(set)},
+           std::move(tag));
 }
 
 void ArrayMember(const value::ClassPtr& cls, const std::string& name,
@@ -52,12 +53,12 @@ void ArrayMember(const value::ClassPtr& cls, const std::string& name,
   Register(cls, name, Types().ArrayType, {std::move(maker), value::Value(), std::move(set)}, std::move(tag));
 }
 
-void FilePathMember(const value::ClassPtr& cls, const std::string& name, std::initializer_list<const char*> extensions,
-                    value::Value set, value::Value tag) {
+void FilePathMember(const value::ClassPtr& cls, const std::string& name,
+                    std::initializer_list<const char*> extensions, value::Value set, value::Value tag) {
   value::Values list;
   for (const char* e : extensions) list.push_back(value::Value(e));
-  Register(cls, name, Types().FilePathType, {value::Value(value::Table::List(list)), value::Value(), std::move(set)},
-           std::move(tag));
+  Register(cls, name, Types().FilePathType,
+           {value::Value(value::Table::List(list)), value::Value(), std::move(set)}, std::move(tag));
 }
 
 void IntMember(const value::ClassPtr& cls, const std::string& name, double low, double high, value::Value set,
@@ -66,8 +67,8 @@ void IntMember(const value::ClassPtr& cls, const std::string& name, double low, 
            std::move(tag));
 }
 
-void FloatMember(const value::ClassPtr& cls, const std::string& name, double low, double high, value::Value set,
-                 value::Value tag) {
+void FloatMember(const value::ClassPtr& cls, const std::string& name, double low, double high,
+                 value::Value set, value::Value tag) {
   Register(cls, name, Types().FloatType, {value::Num(low), value::Num(high), value::Value(), std::move(set)},
            std::move(tag));
 }

@@ -27,34 +27,36 @@ value::TablePtr ChoiceList(std::initializer_list<Choice> choices);
 // A member setter as an operation (object, value) -> nothing; the object must be a T.
 template <class T>
 value::Value Setter(std::function<void(T&, const value::Value&)> set) {
-  return value::Value(value::MakeFunction("set", [set = std::move(set)](const value::Values& a) -> value::Values {
-    auto self = std::dynamic_pointer_cast<T>(value::Arg(a, 0).asTable());
-    if (!self) return {value::Bool(false)};
-    set(*self, value::Arg(a, 1));
-    return {};
-  }));
+  return value::Value(
+      value::MakeFunction("set", [set = std::move(set)](const value::Values& a) -> value::Values {
+        auto self = std::dynamic_pointer_cast<T>(value::Arg(a, 0).asTable());
+        if (!self) return {value::Bool(false)};
+        set(*self, value::Arg(a, 1));
+        return {};
+      }));
 }
 
 // A plain value member.
 void PlainMember(const value::ClassPtr& cls, const std::string& name, value::Value tag = {});
 // A choice member over a fixed list or an operation (object) -> list.
-void ComboMember(const value::ClassPtr& cls, const std::string& name, value::Value source, value::Value set = {},
-                 value::Value tag = {});
+void ComboMember(const value::ClassPtr& cls, const std::string& name, value::Value source,
+                 value::Value set = {}, value::Value tag = {});
 // A reference member to objects of `type` (a native type record or a script class).
-void ReferenceMember(const value::ClassPtr& cls, const std::string& name, value::Value type, value::Value set = {},
-                     value::Value tag = {});
+void ReferenceMember(const value::ClassPtr& cls, const std::string& name, value::Value type,
+                     value::Value set = {}, value::Value tag = {});
 // A list member whose inspector adds the element `makeItem` (object) -> element answers.
 void ArrayMember(const value::ClassPtr& cls, const std::string& name,
                  std::function<value::Value(const value::Value& owner)> makeItem, value::Value set = {},
                  value::Value tag = {});
 // A file-path member whose dialog filters by the extensions.
-void FilePathMember(const value::ClassPtr& cls, const std::string& name, std::initializer_list<const char*> extensions,
-                    value::Value set = {}, value::Value tag = {});
+void FilePathMember(const value::ClassPtr& cls, const std::string& name,
+                    std::initializer_list<const char*> extensions, value::Value set = {},
+                    value::Value tag = {});
 // Whole and real number members (the bounds only limit the inspector).
-void IntMember(const value::ClassPtr& cls, const std::string& name, double low, double high, value::Value set = {},
-               value::Value tag = {});
-void FloatMember(const value::ClassPtr& cls, const std::string& name, double low, double high, value::Value set = {},
-                 value::Value tag = {});
+void IntMember(const value::ClassPtr& cls, const std::string& name, double low, double high,
+               value::Value set = {}, value::Value tag = {});
+void FloatMember(const value::ClassPtr& cls, const std::string& name, double low, double high,
+                 value::Value set = {}, value::Value tag = {});
 
 // The native type record of an engine class ("IContent", "Node", "CameraComponent", ...).
 value::Value NativeTypeNamed(std::string_view name);

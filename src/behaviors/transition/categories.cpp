@@ -46,13 +46,20 @@ Condition ParseCondition(const value::Value& stored) {
 
 bool Holds(Condition condition, bool p, bool c) {
   switch (condition) {
-    case Condition::OffOn: return !p && c;
-    case Condition::OnOff: return p && !c;
-    case Condition::OnOn: return p && c;
-    case Condition::OffOff: return !p && !c;
-    case Condition::On: return c;
-    case Condition::Off: return !c;
-    case Condition::None: break;
+    case Condition::OffOn:
+      return !p && c;
+    case Condition::OnOff:
+      return p && !c;
+    case Condition::OnOn:
+      return p && c;
+    case Condition::OffOff:
+      return !p && !c;
+    case Condition::On:
+      return c;
+    case Condition::Off:
+      return !c;
+    case Condition::None:
+      break;
   }
   return false;
 }
@@ -64,11 +71,15 @@ bool ShallShowByCategory(Category category, std::string_view name) {
     case Category::All:
     case Category::Any:
     case Category::Random:
-    case Category::Sequential: return name == "list" || name == "toMutexGroup";
-    case Category::Content: return name != "list" && name != "behavior" && name != "toMutexGroup";
-    case Category::Behavior: return name != "list" && name != "content" && name != "toMutexGroup";
+    case Category::Sequential:
+      return name == "list" || name == "toMutexGroup";
+    case Category::Content:
+      return name != "list" && name != "behavior" && name != "toMutexGroup";
+    case Category::Behavior:
+      return name != "list" && name != "content" && name != "toMutexGroup";
     case Category::None:
-    case Category::Other: break;
+    case Category::Other:
+      break;
   }
   return false;
 }

@@ -37,7 +37,8 @@ value::ClassPtr MakeClass() {
   ReferenceMember(cls, "behavior", value::Value(core::OrvelBehavior::Class()),
                   Setter<T>([](T& self, const value::Value& v) { self.PickBehavior(v); }));
   ComboMember(cls, "property", LeafPropertyChoices());
-  ComboMember(cls, "value", value::Value(ChoiceList({{"On", value::Bool(true)}, {"Off", value::Bool(false)}})));
+  ComboMember(cls, "value",
+              value::Value(ChoiceList({{"On", value::Bool(true)}, {"Off", value::Bool(false)}})));
   ArrayMember(
       cls, "list",
       [](const value::Value& owner) {
@@ -56,9 +57,10 @@ const value::ClassPtr& StickerActionDesc::Class() {
   return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
 }
 
-std::shared_ptr<StickerActionDesc> StickerActionDesc::Make(const std::shared_ptr<StickerBehaviorDesc>& owner) {
-  return core::ConstructAs<T>(Class(), {owner ? value::Value(std::static_pointer_cast<value::Table>(owner))
-                                              : value::Value()});
+std::shared_ptr<StickerActionDesc> StickerActionDesc::Make(
+    const std::shared_ptr<StickerBehaviorDesc>& owner) {
+  return core::ConstructAs<T>(
+      Class(), {owner ? value::Value(std::static_pointer_cast<value::Table>(owner)) : value::Value()});
 }
 
 void StickerActionDesc::Take() {
@@ -74,10 +76,15 @@ void StickerActionDesc::Take() {
       if (T* sub = ElementAs<T>(*list_, pick)) sub->Take();
       return;
     }
-    case Category::Sequential: TakeSequential(); return;
+    case Category::Sequential:
+      TakeSequential();
+      return;
     case Category::Content:
-    case Category::Behavior: TakeLeaf(); return;
-    default: return;
+    case Category::Behavior:
+      TakeLeaf();
+      return;
+    default:
+      return;
   }
 }
 
@@ -136,7 +143,8 @@ bool StickerActionDesc::GetBound(std::string_view name, value::Value& out) const
   } else if (name == "list") {
     out = value::Value(list_);
   } else if (name == "toMutexGroup") {
-    out = toMutexGroup_ ? value::Value(std::static_pointer_cast<value::Table>(toMutexGroup_)) : value::Value();
+    out =
+        toMutexGroup_ ? value::Value(std::static_pointer_cast<value::Table>(toMutexGroup_)) : value::Value();
   } else if (name == "stateful") {
     out = refs_.handle ? value::Value(std::static_pointer_cast<value::Table>(refs_.handle)) : value::Value();
   } else if (name == "seqentialCounter") {

@@ -18,7 +18,8 @@ const value::ClassPtr& StickerBehaviorBtnClass() {
                                                    self.callback_ = [callback] { value::Call(callback, {}); };
                                                });
     cls->def("OnBtn", [](const value::Values& args) -> value::Values {
-      if (auto* self = dynamic_cast<T*>(const_cast<value::Table*>(value::Arg(args, 0).tablePointer()))) self->OnBtn();
+      if (auto* self = dynamic_cast<T*>(const_cast<value::Table*>(value::Arg(args, 0).tablePointer())))
+        self->OnBtn();
       return {};
     });
     return cls;

@@ -30,9 +30,10 @@ value::ClassPtr MakeClass() {
   ArrayMember(
       cls, "mutexGroups", [](const value::Value&) { return AsValue(StickerMutexGroup::Make()); }, {},
       TypeTag("defaultClosed"));
-  ComboMember(cls, "state",
-              value::Value(ChoiceList({{"Start", value::Value("started")}, {"Stop", value::Value("stopped")}})),
-              Setter<T>([](T& self, const value::Value& v) { self.SetState(v); }));
+  ComboMember(
+      cls, "state",
+      value::Value(ChoiceList({{"Start", value::Value("started")}, {"Stop", value::Value("stopped")}})),
+      Setter<T>([](T& self, const value::Value& v) { self.SetState(v); }));
   return cls;
 }
 
@@ -92,7 +93,8 @@ void StickerBehaviorDesc::_OnDestroy() {
     if (auto* group = ElementAs<StickerMutexGroup>(*mutexGroups_, i)) group->Release();
 }
 
-void StickerBehaviorDesc::ReportStranger(const value::Value& element, const char* list, const char* expected) {
+void StickerBehaviorDesc::ReportStranger(const value::Value& element, const char* list,
+                                         const char* expected) {
   const void* key = element.tablePointer() ? static_cast<const void*>(element.tablePointer()) : nullptr;
   if (key && !reported_.insert(key).second) return;
   if (!key && !reported_.insert(list).second) return;
@@ -109,7 +111,8 @@ void StickerBehaviorDesc::ToMutexGroup(const StickerActionDesc& action) {
     auto* sub = ElementAs<StickerActionDesc>(*list, i);
     if (!sub || (sub->category() != Category::Content && sub->category() != Category::Behavior)) continue;
     std::shared_ptr<StickerMutexGroupItem> item = StickerMutexGroupItem::Make();
-    const value::Value& provider = sub->category() == Category::Content ? sub->refs().content : sub->refs().behavior;
+    const value::Value& provider =
+        sub->category() == Category::Content ? sub->refs().content : sub->refs().behavior;
     item->Fill(sub->category(), provider, sub->property());
     group->Append(item);
   }

@@ -46,7 +46,8 @@ void StickerMutexGroup::Process() {
   for (std::int64_t i = 1; i <= n; ++i) {
     Item* item = ElementAs<Item>(*group_, i);
     if (!item || item == winner) continue;
-    if (core::ObjectStateWrapper* target = item->GetTarget()) target->SetNextProp(item->property(), value::Bool(false));
+    if (core::ObjectStateWrapper* target = item->GetTarget())
+      target->SetNextProp(item->property(), value::Bool(false));
   }
 }
 

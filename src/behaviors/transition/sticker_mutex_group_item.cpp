@@ -12,7 +12,8 @@ using T = StickerMutexGroupItem;
 value::ClassPtr MakeClass() {
   value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "StickerMutexGroupItem");
   ComboMember(cls, "category",
-              value::Value(ChoiceList({{"Content", value::Value("content")}, {"Behavior", value::Value("behavior")}})));
+              value::Value(ChoiceList(
+                  {{"Content", value::Value("content")}, {"Behavior", value::Value("behavior")}})));
   ReferenceMember(cls, "content", NativeTypeNamed("IContent"),
                   Setter<T>([](T& self, const value::Value& v) { self.PickContent(v); }));
   ReferenceMember(cls, "behavior", value::Value(core::OrvelBehavior::Class()),
@@ -52,7 +53,8 @@ void StickerMutexGroupItem::PickBehavior(const value::Value& behavior) {
   refs_.Rebind(behavior);
 }
 
-void StickerMutexGroupItem::Fill(Category category, const value::Value& provider, const value::Value& property) {
+void StickerMutexGroupItem::Fill(Category category, const value::Value& provider,
+                                 const value::Value& property) {
   category_.Set(value::Value(category == Category::Behavior ? "behavior" : "content"));
   (category == Category::Behavior ? refs_.behavior : refs_.content) = provider;
   property_ = property;

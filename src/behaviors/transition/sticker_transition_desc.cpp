@@ -26,7 +26,8 @@ value::Value AsValue(const std::shared_ptr<Part>& part) {
 }
 
 value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "StickerTransitionDesc", &InitTransition);
+  value::ClassPtr cls =
+      core::DefineClass<T>(core::OrvelBehavior::Class(), "StickerTransitionDesc", &InitTransition);
   PlainMember(cls, "id");
   PlainMember(cls, "trigger", ShowItemTag(ShallShowByCategoryRule()));
   PlainMember(cls, "action", ShowItemTag(ShallShowByCategoryRule()));

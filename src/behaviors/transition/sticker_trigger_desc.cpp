@@ -11,10 +11,9 @@ namespace {
 using T = StickerTriggerDesc;
 
 value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "StickerTriggerDesc",
-                                             [](T& self, const value::Values& args) {
-                                               self.SetBound("root", OwnerArgument(args));
-                                             });
+  value::ClassPtr cls = core::DefineClass<T>(
+      core::OrvelBehavior::Class(), "StickerTriggerDesc",
+      [](T& self, const value::Values& args) { self.SetBound("root", OwnerArgument(args)); });
   ReferenceMember(cls, "root", value::Value(core::OrvelBehavior::Class()));
   ComboMember(cls, "category",
               value::Value(ChoiceList({{"All", value::Value("all")},
@@ -50,9 +49,10 @@ const value::ClassPtr& StickerTriggerDesc::Class() {
   return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
 }
 
-std::shared_ptr<StickerTriggerDesc> StickerTriggerDesc::Make(const std::shared_ptr<StickerBehaviorDesc>& owner) {
-  return core::ConstructAs<T>(Class(), {owner ? value::Value(std::static_pointer_cast<value::Table>(owner))
-                                              : value::Value()});
+std::shared_ptr<StickerTriggerDesc> StickerTriggerDesc::Make(
+    const std::shared_ptr<StickerBehaviorDesc>& owner) {
+  return core::ConstructAs<T>(
+      Class(), {owner ? value::Value(std::static_pointer_cast<value::Table>(owner)) : value::Value()});
 }
 
 bool StickerTriggerDesc::Test() {
@@ -70,8 +70,10 @@ bool StickerTriggerDesc::Test() {
       }
       return false;
     case Category::Content:
-    case Category::Behavior: return TestLeaf();
-    default: return false;
+    case Category::Behavior:
+      return TestLeaf();
+    default:
+      return false;
   }
 }
 

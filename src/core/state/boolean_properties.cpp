@@ -19,7 +19,8 @@ void DefBooleanPropertyOperations(ClassRecord& cls) {
     return {self ? self->PropertyValue(Arg(args, 1)) : Value()};
   });
   cls.def("SetScriptPropValue", [](const Values& args) -> Values {
-    if (BooleanProperties* self = AsBooleanProperties(Arg(args, 0))) self->SetPropertyValue(Arg(args, 1), Arg(args, 2));
+    if (BooleanProperties* self = AsBooleanProperties(Arg(args, 0)))
+      self->SetPropertyValue(Arg(args, 1), Arg(args, 2));
     return {};
   });
 }

@@ -14,7 +14,8 @@ namespace glimmora::core {
 class BooleanProperties {
  public:
   virtual ~BooleanProperties() = default;
-  // The names, in the provider's fixed order.
+  // The names, in the provider's fixed order. The tracker walks the list where it stands, so setting
+  // a value (SetPropertyValue) leaves the list as it is.
   virtual const Values& PropertyNames() const = 0;
   // The present value of a name, absent for a name the provider does not offer.
   virtual Value PropertyValue(const Value& name) const = 0;

@@ -19,9 +19,34 @@ struct ObjectStateWrapper::TrackingRecord {
   Value obj;
   BooleanProperties* native = nullptr;
   int ref = 0;
-  TablePtr prevs = Table::Make();
-  TablePtr currs = Table::Make();
-  TablePtr nexts = Table::Make();
+  // One entry per name ever listed, in the order first seen; a name the provider no longer lists
+  // keeps its entry. Positions never change, so a wrapper may keep the position of its last name.
+  struct Entry {
+    Value name;
+    Value prev, curr, next;
+  };
+  std::vector<Entry> entries;
+
+  // The position of a name's entry, or npos. `hint` is tried first.
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  std::size_t Find(const Value& name, std::size_t hint = npos) const {
+    if (hint < entries.size() && SameName(entries[hint].name, name)) return hint;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (SameName(entries[i].name, name)) return i;
+    return npos;
+  }
+  Entry& At(const Value& name, std::size_t hint = npos) {
+    const std::size_t found = Find(name, hint);
+    if (found != npos) return entries[found];
+    entries.push_back({name, {}, {}, {}});
+    return entries.back();
+  }
+  static bool SameName(const Value& a, const Value& b) {
+    const std::string* x = a.asString();
+    const std::string* y = b.asString();
+    if (x && y) return x == y || *x == *y;
+    return a == b;
+  }
 };
 
 namespace {
@@ -87,24 +112,33 @@ void WriteValue(const TrackingRecord& record, const Value& prop, const Value& va
   CallOn(record.obj, "SetScriptPropValue", {prop, value});
 }
 
-void FillCurrent(const TrackingRecord& record) {
+void FillCurrent(TrackingRecord& record) {
   for (const Value& prop : BooleanPropertyNames(record))
-    if (!prop.isAbsent()) record.currs->rawset(prop, PresentValue(record, prop));
+    if (!prop.isAbsent()) record.At(prop).curr = PresentValue(record, prop);
 }
 
 // One record's frame step: for each name of the present list, the previous value takes the current
 // one, the current one the present value, and a waiting next value is made current and written.
-void Advance(const TrackingRecord& record) {
-  for (const Value& prop : BooleanPropertyNames(record)) {
+void AdvanceNames(TrackingRecord& record, const Values& names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const Value& prop = names[i];
     if (prop.isAbsent()) continue;
-    record.prevs->rawset(prop, record.currs->rawget(prop));
-    record.currs->rawset(prop, PresentValue(record, prop));
-    Value next = record.nexts->rawget(prop);
-    if (next.isAbsent()) continue;
-    record.currs->rawset(prop, next);
-    record.nexts->rawset(prop, Value());
+    // The provider's list usually keeps its order: its i-th name is tried at entry i first.
+    TrackingRecord::Entry& entry = record.At(prop, i);
+    entry.prev = std::move(entry.curr);
+    entry.curr = PresentValue(record, prop);
+    if (entry.next.isAbsent()) continue;
+    Value next = std::move(entry.next);
+    entry.next = Value();
+    entry.curr = next;
     WriteValue(record, prop, next);
   }
+}
+
+void Advance(TrackingRecord& record) {
+  // A C++ provider's list is walked where it stands; it may not change while it is written to.
+  if (record.native) return AdvanceNames(record, record.native->PropertyNames());
+  AdvanceNames(record, BooleanPropertyNames(record));
 }
 
 // The records present now: an object's own operations may add or drop records while they are visited.
@@ -204,18 +238,35 @@ void ObjectStateWrapper::Unref() {
   id_ = Value();
 }
 
+namespace {
+
+const TrackingRecord::Entry* EntryOf(const TrackingRecord* record, const Value& prop, std::size_t& last) {
+  if (!record || prop.isAbsent()) return nullptr;
+  last = record->Find(prop, last);
+  return last == TrackingRecord::npos ? nullptr : &record->entries[last];
+}
+
+}  // namespace
+
 Value ObjectStateWrapper::GetPrevProp(const Value& prop) const {
-  return record_ && !prop.isAbsent() ? record_->prevs->rawget(prop) : Value();
+  const TrackingRecord::Entry* entry = EntryOf(record_.get(), prop, lastEntry_);
+  return entry ? entry->prev : Value();
 }
 Value ObjectStateWrapper::GetCurrProp(const Value& prop) const {
-  return record_ && !prop.isAbsent() ? record_->currs->rawget(prop) : Value();
+  const TrackingRecord::Entry* entry = EntryOf(record_.get(), prop, lastEntry_);
+  return entry ? entry->curr : Value();
 }
 Value ObjectStateWrapper::GetNextProp(const Value& prop) const {
-  return record_ && !prop.isAbsent() ? record_->nexts->rawget(prop) : Value();
+  const TrackingRecord::Entry* entry = EntryOf(record_.get(), prop, lastEntry_);
+  return entry ? entry->next : Value();
 }
 
 void ObjectStateWrapper::SetNextProp(const Value& prop, Value value) {
-  if (record_ && !prop.isAbsent()) record_->nexts->rawset(prop, std::move(value));
+  if (!record_ || prop.isAbsent()) return;
+  // A name not listed (yet) gets its entry: the request waits until the provider lists it.
+  TrackingRecord::Entry& entry = record_->At(prop, lastEntry_);
+  entry.next = std::move(value);
+  lastEntry_ = record_->Find(prop, lastEntry_);
 }
 
 bool ObjectStateWrapper::Offers(const Value& object) {
@@ -244,9 +295,7 @@ void ObjectStateWrapper::Update() {
 
 void ObjectStateWrapper::Reset() {
   for (const RecordPtr& record : PresentRecords()) {
-    record->prevs->clear();
-    record->currs->clear();
-    record->nexts->clear();
+    record->entries.clear();
     if (!IsReleasedHandle(record->obj)) FillCurrent(*record);
   }
 }

@@ -54,8 +54,8 @@ class ObjectStateWrapper : public Object {
   static void Reset();
 
   // Whether a wrapper made on the object would track it: a C++ provider, a script object with
-// GetProperties, or engine content while the layer's caller is set. Absent and released objects
-// offer nothing.
+  // GetProperties, or engine content while the layer's caller is set. Absent and released objects
+  // offer nothing.
   static bool Offers(const Value& object);
   // Calls one of the protocol's operations on a provider as the tracker does: script objects by
   // field lookup, engine objects through the layer's caller.
@@ -81,6 +81,8 @@ class ObjectStateWrapper : public Object {
 
   Value id_;
   std::shared_ptr<TrackingRecord> record_;
+  // The position of the entry of the name asked last (a wrapper usually asks for one name).
+  mutable std::size_t lastEntry_ = static_cast<std::size_t>(-1);
 };
 
 using ObjectStateWrapperPtr = std::shared_ptr<ObjectStateWrapper>;

@@ -123,7 +123,8 @@ void FrameAnimationUpdate(FrameAnimationComponent& component) {
     // The bound renders, or with none bound the render of the component's own node.
     std::vector<std::shared_ptr<tamrixcore::RenderComponent>> renders;
     for (std::size_t i = 0; i < entity.GetBindRenderComponentNum(); ++i)
-      if (auto render = entity.GetBindRenderComponent(static_cast<std::int64_t>(i))) renders.push_back(render);
+      if (auto render = entity.GetBindRenderComponent(static_cast<std::int64_t>(i)))
+        renders.push_back(render);
     if (entity.GetBindRenderComponentNum() == 0)
       if (auto node = component.GetHostNode())
         if (auto render = node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER))

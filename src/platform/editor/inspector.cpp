@@ -36,7 +36,8 @@ value::Value Inspector::Descriptor(const value::Value& object, std::string_view 
   return infos ? infos->rawget(member) : value::Value();
 }
 
-std::vector<InspectedMember> Inspector::Inspect(const value::Value& object, const value::Value& holderTag) const {
+std::vector<InspectedMember> Inspector::Inspect(const value::Value& object,
+                                                const value::Value& holderTag) const {
   std::vector<InspectedMember> members;
   const value::Table* table = object.tablePointer();
   const value::Table* names = table ? table->get("__members").tablePointer() : nullptr;
@@ -60,7 +61,8 @@ value::Value Inspector::Tag(const value::Value& object, std::string_view member)
   return d ? d->rawget("tag") : value::Value();
 }
 
-bool Inspector::Shows(const value::Value& holderTag, const value::Value& object, std::string_view member) const {
+bool Inspector::Shows(const value::Value& holderTag, const value::Value& object,
+                      std::string_view member) const {
   const value::Value rule = RuleOf(holderTag);
   if (!rule.isFunction()) return true;
   const value::Value name{std::string(member)};

@@ -596,7 +596,8 @@ void BindAnimations(value::ClassTable& classes) {
           SetNumber<FrameAnimationEntity>(
               [](FrameAnimationEntity& e, double r) { e.Clock().SetFrames(e.Clock().Frames(), r); }))
       .add(
-          "AutoPlay", NativeType::DT_BOOL, [](const FrameAnimationEntity& e) { return value::Bool(e.AutoPlay); },
+          "AutoPlay", NativeType::DT_BOOL,
+          [](const FrameAnimationEntity& e) { return value::Bool(e.AutoPlay); },
           SetBool<FrameAnimationEntity>([](FrameAnimationEntity& e, bool b) {
             e.AutoPlay = b;
             if (b && e.Clock().Frames() > 0) e.Clock().Play();

@@ -9,9 +9,10 @@ namespace glimmora::tamrixcore {
 
 const value::NativeTypeRecord& FrameAnimationEntity::Type() {
   // Made by name too: a scene bundle stores the entities of a frame sequence.
-  static const value::NativeTypePtr record =
-      MakeEngineType("FrameAnimationEntity", &IContent::Type(),
-                     [](const value::NativePtr&, bool) -> value::NativePtr { return std::make_shared<FrameAnimationEntity>(); });
+  static const value::NativeTypePtr record = MakeEngineType(
+      "FrameAnimationEntity", &IContent::Type(), [](const value::NativePtr&, bool) -> value::NativePtr {
+        return std::make_shared<FrameAnimationEntity>();
+      });
   return *record;
 }
 

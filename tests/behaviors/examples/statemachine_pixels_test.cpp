@@ -34,7 +34,8 @@ std::string Shown(const gpu::Image& image) {
         const int px = static_cast<int>(std::lround((book.x + dx + 1) * 0.5 * image.width));
         const int py = static_cast<int>(std::lround((1 - dy) * 0.5 * image.height));
         const std::uint8_t* p = image.at(px, py);
-        all = all && std::abs(p[0] - book.r) <= 3 && std::abs(p[1] - book.g) <= 3 && std::abs(p[2] - book.b) <= 3;
+        all = all && std::abs(p[0] - book.r) <= 3 && std::abs(p[1] - book.g) <= 3 &&
+              std::abs(p[2] - book.b) <= 3;
       }
     if (all) shown += book.name;
   }
@@ -119,7 +120,7 @@ TEST(StateMachineExample, PlaysTheBooksInTurn) {
   }
   EXPECT_EQ(seen, Predicted(24));
   EXPECT_EQ(order.substr(0, 6), "ABCBAB") << seen;
-  EXPECT_EQ(seen.find_first_of("ABC") , 0u) << "A plays from the load";
+  EXPECT_EQ(seen.find_first_of("ABC"), 0u) << "A plays from the load";
 }
 
 }  // namespace

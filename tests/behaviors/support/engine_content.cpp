@@ -3,7 +3,8 @@
 namespace glimmora::behaviors::testing {
 
 EngineContent::EngineContent()
-    : scene(runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().CreateScene("state machine content")) {}
+    : scene(runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().CreateScene(
+          "state machine content")) {}
 
 EngineContent::~EngineContent() {
   runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().DeleteScene(scene);

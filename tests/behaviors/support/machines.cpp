@@ -8,7 +8,8 @@ const char* CategoryFor(const value::Value& provider) {
   return provider.isHandle() ? "content" : "behavior";
 }
 
-void Leaf(StickerTriggerDesc& trigger, const value::Value& provider, const char* property, const char* condition) {
+void Leaf(StickerTriggerDesc& trigger, const value::Value& provider, const char* property,
+          const char* condition) {
   const char* category = CategoryFor(provider);
   trigger.rawset("category", value::Value(category));
   trigger.rawset(category, provider);
@@ -47,7 +48,8 @@ std::shared_ptr<StickerActionDesc> AddInner(StickerActionDesc& parent, const cha
   return sub;
 }
 
-std::shared_ptr<StickerMutexGroup> AddGroup(StickerBehaviorDesc& machine, std::initializer_list<ItemSpec> items) {
+std::shared_ptr<StickerMutexGroup> AddGroup(StickerBehaviorDesc& machine,
+                                            std::initializer_list<ItemSpec> items) {
   auto group = machine.AddMutexGroup();
   for (const ItemSpec& spec : items) {
     auto item = StickerMutexGroupItem::Make();

@@ -33,7 +33,8 @@ const char* CategoryFor(const value::Value& provider);
 
 // A leaf: its category from the provider, the provider under that reference, the property and the
 // condition (trigger) or value (action).
-void Leaf(StickerTriggerDesc& trigger, const value::Value& provider, const char* property, const char* condition);
+void Leaf(StickerTriggerDesc& trigger, const value::Value& provider, const char* property,
+          const char* condition);
 void Leaf(StickerActionDesc& action, const value::Value& provider, const char* property, bool on);
 // A sub-trigger or sub-action appended to the list of `parent`, set as a leaf.
 std::shared_ptr<StickerTriggerDesc> AddLeaf(StickerTriggerDesc& parent, const value::Value& provider,
@@ -47,7 +48,8 @@ struct ItemSpec {
   value::Value provider;
   const char* property;
 };
-std::shared_ptr<StickerMutexGroup> AddGroup(StickerBehaviorDesc& machine, std::initializer_list<ItemSpec> items);
+std::shared_ptr<StickerMutexGroup> AddGroup(StickerBehaviorDesc& machine,
+                                            std::initializer_list<ItemSpec> items);
 
 // A started machine (its state set as an inspector or a bundle sets it).
 std::shared_ptr<StickerBehaviorDesc> StartedMachine();

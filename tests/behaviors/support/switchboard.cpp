@@ -57,14 +57,16 @@ value::Value NamedProvider(const value::TablePtr& values) {
     value::ClassPtr c = core::Extend(core::ObjectClass());
     c->def("GetProperties", [](const value::Values& args) -> value::Values {
       value::TablePtr names = value::Table::Make();
-      for (const auto& [name, v] : *value::Arg(args, 0).asTable()->rawget("values").asTable()) names->push(name);
+      for (const auto& [name, v] : *value::Arg(args, 0).asTable()->rawget("values").asTable())
+        names->push(name);
       return {value::Value(names)};
     });
     c->def("GetScriptPropValue", [](const value::Values& args) -> value::Values {
       return {value::Arg(args, 0).asTable()->rawget("values").asTable()->rawget(value::Arg(args, 1))};
     });
     c->def("SetScriptPropValue", [](const value::Values& args) -> value::Values {
-      value::Arg(args, 0).asTable()->rawget("values").asTable()->rawset(value::Arg(args, 1), value::Arg(args, 2));
+      value::Arg(args, 0).asTable()->rawget("values").asTable()->rawset(value::Arg(args, 1),
+                                                                        value::Arg(args, 2));
       return {};
     });
     return c;

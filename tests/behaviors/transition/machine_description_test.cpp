@@ -81,12 +81,18 @@ TEST(StickerMachineDescription, MembersInStoredOrderWithTheirDefaultsAndTags) {
 
   // The tags reach the inspector as registered.
   EXPECT_EQ(Inspector().Tag(V(machine), "version"), value::Value("dragInt"));
-  EXPECT_EQ(Inspector().Tag(V(machine), "mutexGroups").asTable()->rawget("type"), value::Value("defaultClosed"));
+  EXPECT_EQ(Inspector().Tag(V(machine), "mutexGroups").asTable()->rawget("type"),
+            value::Value("defaultClosed"));
   EXPECT_EQ(Inspector().Tag(V(transition->action()), "toMutexGroup").asTable()->rawget("type"),
             value::Value("button"));
   EXPECT_TRUE(Inspector().Tag(V(transition), "trigger").asTable()->rawget("shallShowItem").isFunction());
-  EXPECT_TRUE(Inspector().Tag(V(transition->trigger()), "list").asTable()->rawget("itemTag").asTable()->rawget(
-      "shallShowItem").isFunction());
+  EXPECT_TRUE(Inspector()
+                  .Tag(V(transition->trigger()), "list")
+                  .asTable()
+                  ->rawget("itemTag")
+                  .asTable()
+                  ->rawget("shallShowItem")
+                  .isFunction());
   EXPECT_TRUE(Inspector().Tag(V(group), "group").asTable()->rawget("itemTag").isTable());
 
   // The editor's choices, stored values as given.
@@ -116,8 +122,11 @@ TEST(StickerMachineDescription, TheVisibilityRuleFollowsTheCategory) {
            Case{"any", {"category", "list"}, {"category", "list", "toMutexGroup"}},
            Case{"random", {"category", "list"}, {"category", "list", "toMutexGroup"}},
            Case{"sequential", {"category", "list"}, {"category", "list", "toMutexGroup"}},
-           Case{"content", {"category", "content", "property", "condition"}, {"category", "content", "property", "value"}},
-           Case{"behavior", {"category", "behavior", "property", "condition"},
+           Case{"content",
+                {"category", "content", "property", "condition"},
+                {"category", "content", "property", "value"}},
+           Case{"behavior",
+                {"category", "behavior", "property", "condition"},
                 {"category", "behavior", "property", "value"}},
            Case{"other", {"category"}, {"category"}},
        }) {
@@ -243,12 +252,14 @@ class StoredMachine : public ::testing::Test {
   }
 
   static std::shared_ptr<tamrixcore::ScriptComponent> Script(const tamrixcore::NodePtr& node) {
-    return std::static_pointer_cast<tamrixcore::ScriptComponent>(node->CreateComponent(tamrixcore::CT_SCRIPT));
+    return std::static_pointer_cast<tamrixcore::ScriptComponent>(
+        node->CreateComponent(tamrixcore::CT_SCRIPT));
   }
 
   // Writes the scene, drops it and reads the bundle back; answers the machine read.
   std::shared_ptr<StickerBehaviorDesc> WriteAndRead() {
-    const value::Value bytes = runtime::Current().Get<core::bundle::BundleSystem>().Serialize(value::Value(content->scene));
+    const value::Value bytes =
+        runtime::Current().Get<core::bundle::BundleSystem>().Serialize(value::Value(content->scene));
     EXPECT_TRUE(bytes.isString());
     stored = bytes.isString() ? *bytes.asString() : std::string();
     const std::string path = dir / "machine.bundle";
@@ -267,9 +278,11 @@ class StoredMachine : public ::testing::Test {
       auto script = node->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT);
       if (!script) continue;
       if (node->GetName() == "machine")
-        found = std::dynamic_pointer_cast<StickerBehaviorDesc>(script->Instances()->rawget(kStickerTransitionPath).asTable());
+        found = std::dynamic_pointer_cast<StickerBehaviorDesc>(
+            script->Instances()->rawget(kStickerTransitionPath).asTable());
       if (node->GetName() == "board")
-        board = std::dynamic_pointer_cast<Switchboard>(script->Instances()->rawget("scrs:behavior/switchboard").asTable());
+        board = std::dynamic_pointer_cast<Switchboard>(
+            script->Instances()->rawget("scrs:behavior/switchboard").asTable());
     }
     return found;
   }
@@ -347,7 +360,8 @@ TEST_F(StoredMachine, SavingAndReadingKeepsEveryMember) {
   ASSERT_EQ(back->mutexGroups()->length(), 1);
   auto* group = transition::ElementAs<StickerMutexGroup>(*back->mutexGroups(), 1);
   ASSERT_EQ(group->group()->length(), 2);
-  EXPECT_EQ(transition::ElementAs<StickerMutexGroupItem>(*group->group(), 2)->rawget("behavior"), board->AsValue());
+  EXPECT_EQ(transition::ElementAs<StickerMutexGroupItem>(*group->group(), 2)->rawget("behavior"),
+            board->AsValue());
   // A read action's button still adds groups.
   ASSERT_TRUE(Inspector().Press(V(action), "toMutexGroup"));
   EXPECT_EQ(back->mutexGroups()->length(), 2);

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "core/helpers/shared_random.h"
-#include "runtime/runtime.h"
 #include "behaviors/support/machines.h"
 #include "behaviors/support/switchboard.h"
+#include "core/helpers/shared_random.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::behaviors::testing {
 namespace {
 
 // The writes of each frame's tracker update, "A=on B=off" in write order ("-" for none).
-std::vector<std::string> RunFrames(const std::function<void(StickerBehaviorDesc&, const value::Value& board)>& build,
-                             int frames, bool start = true,
-                             const std::function<void(Switchboard&)>& fill = {}) {
+std::vector<std::string> RunFrames(
+    const std::function<void(StickerBehaviorDesc&, const value::Value& board)>& build, int frames,
+    bool start = true, const std::function<void(Switchboard&)>& fill = {}) {
   auto board = Switchboard::Make();
   for (const char* name : {"A", "B", "C"}) board->Set(name, value::Bool(false));
   if (fill) fill(*board);
@@ -57,34 +57,42 @@ void Switch(StickerTransitionDesc& t, const value::Value& board, const char* pro
 TEST(StickerMachineRunning, FrameByFrame) {
   const RunCase cases[] = {
       {"a stopped machine tests and requests nothing",
-       [](StickerBehaviorDesc& m, const value::Value& b) { Switch(*m.AddTransition(), b, "A", true); }, 3,
-       {"-", "-", "-"}, false},
+       [](StickerBehaviorDesc& m, const value::Value& b) { Switch(*m.AddTransition(), b, "A", true); },
+       3,
+       {"-", "-", "-"},
+       false},
       {"a new transition fires every frame",
-       [](StickerBehaviorDesc& m, const value::Value& b) { Switch(*m.AddTransition(), b, "A", true); }, 3,
+       [](StickerBehaviorDesc& m, const value::Value& b) { Switch(*m.AddTransition(), b, "A", true); },
+       3,
        {"-", "A=on", "A=on"}},
       {"a new action does nothing",
-       [](StickerBehaviorDesc& m, const value::Value&) { m.AddTransition(); }, 2, {"-", "-"}},
+       [](StickerBehaviorDesc& m, const value::Value&) { m.AddTransition(); },
+       2,
+       {"-", "-"}},
       {"any over an empty list never fires",
        [](StickerBehaviorDesc& m, const value::Value& b) {
          auto t = m.AddTransition();
          t->trigger()->rawset("category", value::Value("any"));
          Switch(*t, b, "A", true);
        },
-       3, {"-", "-", "-"}},
+       3,
+       {"-", "-", "-"}},
       {"off on a property the provider lacks fires every frame",
        [](StickerBehaviorDesc& m, const value::Value& b) {
          auto t = m.AddTransition();
          Leaf(*t->trigger(), b, "Missing", "off");
          Switch(*t, b, "A", true);
        },
-       3, {"-", "A=on", "A=on"}},
+       3,
+       {"-", "A=on", "A=on"}},
       {"on on a property the provider lacks never fires",
        [](StickerBehaviorDesc& m, const value::Value& b) {
          auto t = m.AddTransition();
          Leaf(*t->trigger(), b, "Missing", "on");
          Switch(*t, b, "A", true);
        },
-       3, {"-", "-", "-"}},
+       3,
+       {"-", "-", "-"}},
       {"a leaf without a condition never fires",
        [](StickerBehaviorDesc& m, const value::Value& b) {
          auto t = m.AddTransition();
@@ -92,28 +100,32 @@ TEST(StickerMachineRunning, FrameByFrame) {
          t->trigger()->rawset("condition", value::Value());
          Switch(*t, b, "B", true);
        },
-       2, {"-", "-"}},
+       2,
+       {"-", "-"}},
       {"sequential over three takes the first, second, third, first",
        [](StickerBehaviorDesc& m, const value::Value& b) {
          auto a = m.AddTransition()->action();
          a->rawset("category", value::Value("sequential"));
          for (const char* p : {"A", "B", "C"}) AddLeaf(*a, b, p, true);
        },
-       5, {"-", "A=on", "B=on", "C=on", "A=on"}},
+       5,
+       {"-", "A=on", "B=on", "C=on", "A=on"}},
       {"all takes every sub-action in order",
        [](StickerBehaviorDesc& m, const value::Value& b) {
          auto a = m.AddTransition()->action();
          AddLeaf(*a, b, "C", true);
          AddLeaf(*a, b, "A", true);
        },
-       2, {"-", "A=on C=on"}},
+       2,
+       {"-", "A=on C=on"}},
       {"random over one always takes it",
        [](StickerBehaviorDesc& m, const value::Value& b) {
          auto a = m.AddTransition()->action();
          a->rawset("category", value::Value("random"));
          AddLeaf(*a, b, "B", true);
        },
-       4, {"-", "B=on", "B=on", "B=on"}},
+       4,
+       {"-", "B=on", "B=on", "B=on"}},
       {"a leaf without a value or a property requests nothing",
        [](StickerBehaviorDesc& m, const value::Value& b) {
          auto t = m.AddTransition();
@@ -123,35 +135,45 @@ TEST(StickerMachineRunning, FrameByFrame) {
          Switch(*u, b, "B", true);
          u->action()->rawset("property", value::Value());
        },
-       2, {"-", "-"}},
+       2,
+       {"-", "-"}},
       {"on then off for one property in one frame: off at the next",
        [](StickerBehaviorDesc& m, const value::Value& b) {
          Switch(*m.AddTransition(), b, "A", true);
          Switch(*m.AddTransition(), b, "A", false);
        },
-       2, {"-", "A=off"}},
+       2,
+       {"-", "A=off"}},
       {"a group of A, B, C with A and C requested on: A on, B and C off",
        [](StickerBehaviorDesc& m, const value::Value& b) {
          Switch(*m.AddTransition(), b, "A", true);
          Switch(*m.AddTransition(), b, "C", true);
          AddGroup(m, {{b, "A"}, {b, "B"}, {b, "C"}});
        },
-       2, {"-", "A=on B=off C=off"}},
+       2,
+       {"-", "A=on B=off C=off"}},
       {"a group whose items were all requested off requests nothing more",
        [](StickerBehaviorDesc& m, const value::Value& b) {
          for (const char* p : {"A", "B"}) Switch(*m.AddTransition(), b, p, false);
          AddGroup(m, {{b, "A"}, {b, "B"}, {b, "C"}});
        },
-       2, {"-", "A=off B=off"}},
+       2,
+       {"-", "A=off B=off"}},
       {"a group item naming the winner's provider and property switches it off",
        [](StickerBehaviorDesc& m, const value::Value& b) {
          Switch(*m.AddTransition(), b, "A", true);
          AddGroup(m, {{b, "A"}, {b, "A"}});
        },
-       2, {"-", "A=off"}},
+       2,
+       {"-", "A=off"}},
       {"a group ignores a property its provider turned on by itself",
-       [](StickerBehaviorDesc& m, const value::Value& b) { AddGroup(m, {{b, "A"}, {b, "B"}}); }, 2,
-       {"-", "-"}, true, true},
+       [](StickerBehaviorDesc& m, const value::Value& b) {
+         AddGroup(m, {{b, "A"}, {b, "B"}});
+       },
+       2,
+       {"-", "-"},
+       true,
+       true},
       {"chained transitions fire in consecutive frames",
        [](StickerBehaviorDesc& m, const value::Value& b) {
          // A starts on; the first switches B on when A goes off; the second C when B comes on.
@@ -162,14 +184,17 @@ TEST(StickerMachineRunning, FrameByFrame) {
          Leaf(*second->trigger(), b, "B", "off-on");
          Switch(*second, b, "C", true);
        },
-       4, {"-", "B=on", "B=on C=on", "B=on"}, true, true},
+       4,
+       {"-", "B=on", "B=on C=on", "B=on"},
+       true,
+       true},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RunFrames(c.build, c.frames, c.start,
-                  [&](Switchboard& board) {
-                    if (c.startWithAOn) board.Set("A", value::Bool(true));
-                  }),
+                        [&](Switchboard& board) {
+                          if (c.startWithAOn) board.Set("A", value::Bool(true));
+                        }),
               c.written);
   }
 }
@@ -205,7 +230,7 @@ TEST(StickerMachineRunning, ASequentialCounterPastAShortenedListTakesNothingAndS
   EXPECT_EQ(action->seqentialCounter(), 3);
   action->list()->rawset(3, value::Value());
   action->list()->rawset(2, value::Value());  // one sub-action left
-  Frame({machine.get()});  // writes B (the request of the frame before); takes nothing
+  Frame({machine.get()});                     // writes B (the request of the frame before); takes nothing
   EXPECT_EQ(action->seqentialCounter(), 1);
   board->writes.clear();
   Frame({machine.get()});  // nothing to write; takes A
