@@ -332,6 +332,8 @@ TEST_F(StoredMachine, SavingAndReadingKeepsEveryMember) {
   ASSERT_NE(board, nullptr);
   ASSERT_NE(book, nullptr);
   EXPECT_TRUE(back->started()) << "state read as started starts the machine";
+  ASSERT_EQ(book->Entities().size(), 2u) << "the frame sequence's entities come back";
+  EXPECT_EQ(book->Entities()[1]->Clock().Frames(), 3);
   EXPECT_TRUE(log.Contains("StickerBehaviorDesc OnStart"));
   EXPECT_EQ(back->rawget("title"), value::Value("flip books"));
   EXPECT_EQ(back->rawget("version"), value::Num(1));
