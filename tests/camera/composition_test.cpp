@@ -19,7 +19,7 @@ const std::vector<std::string> kBuildOrder = {
     "face",      "host",     "videocapture", "editor",     "bundle_loading", "blueprint_events",  "detection",
     "engine",    "render",   "blueprint",    "script",     "behaviortree",   "detection_sources", "feature",
     "sticker",   "minigame", "scenefx",      "posteffect", "beauty",         "facelift",          "filter",
-    "templates", "camera"};
+    "behaviors", "templates", "camera"};
 
 TEST(Composition, InstallsEveryLibraryOnceInBuildOrder) {
   runtime::Runtime rt;
