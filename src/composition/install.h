@@ -3,21 +3,25 @@
 // A host composes its runtime through composition::Install (composition.h), which applies its choices
 // as the graph installs; installing kLibrary alone installs the same libraries without them.
 #include "beauty/install.h"
+#include "behaviors/install.h"
 #include "blueprint_nodes/install.h"
 #include "camera/install.h"
 #include "facelift/install.h"
 #include "filter/install.h"
 #include "platform/editor/install.h"
+#include "platform/face/install.h"
 #include "platform/gpu_engine/install.h"
 #include "posteffect/install.h"
 #include "runtime/library.h"
+#include "templates/install.h"
 
 namespace glimmora::composition {
 
 inline constexpr runtime::Library kLibrary{
     "composition",
-    {&camera::kLibrary, &beauty::kLibrary, &posteffect::kLibrary, &facelift::kLibrary, &filter::kLibrary,
-     &gpu_engine::kLibrary, &editor::kLibrary, &blueprint_nodes::kLibrary},
+    {&beauty::kLibrary, &posteffect::kLibrary, &facelift::kLibrary, &filter::kLibrary, &behaviors::kLibrary,
+     &templates::kLibrary, &face::kLibrary, &gpu_engine::kLibrary, &editor::kLibrary,
+     &blueprint_nodes::kLibrary, &camera::kLibrary},
     nullptr};
 
 }  // namespace glimmora::composition

@@ -226,7 +226,7 @@ bool FaceImageBehavior::Positioning() {
   if (tamrixcore::NodePtr node = GetNode()) {
     if (auto transform = node->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM)) {
       transform->SetLocalPosition(*translation);
-      transform->SetLocalRotation(glm::quat_cast(*rotation));
+      transform->SetLocalRotation(rotation->ToQuaternion());
     }
   }
   return true;

@@ -2,6 +2,7 @@
 // The effect editor's edit system in a runtime (what the runtime asks of it).
 #include "platform/editor/edit_system.h"
 #include "platform/editor/editor_services.h"
+#include "platform/editor/inspector.h"
 #include "platform/tamrixcore/install.h"
 #include "runtime/runtime.h"
 
@@ -11,6 +12,7 @@ namespace glimmora::editor {
 inline void Install(runtime::Runtime& runtime) {
   runtime.Provide<EditSystem>();
   runtime.Provide<EditorServices>();
+  runtime.Provide<Inspector>();
 }
 
 inline constexpr runtime::Library kLibrary{"editor", {&tamrixcore::kLibrary}, &Install};

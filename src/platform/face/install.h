@@ -1,11 +1,13 @@
 #pragma once
-// The face-beauty renderer in a runtime: nothing of its own (it draws through the engine stand-in).
+// The face library in a runtime: the tracker component's type (CT_TRACK).
 #include "platform/tamrixcore/install.h"
 #include "platform/vision/install.h"
 #include "runtime/library.h"
 
 namespace glimmora::face {
 
-inline constexpr runtime::Library kLibrary{"face", {&tamrixcore::kLibrary, &vision::kLibrary}, nullptr};
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
+void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{"face", {&tamrixcore::kLibrary, &vision::kLibrary}, &Install};
 
 }  // namespace glimmora::face

@@ -1,0 +1,12 @@
+#include "platform/face/install.h"
+
+#include "platform/face/tolmi/tracking_component.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::face {
+
+void Install(runtime::Runtime& runtime) {
+  tolmi::RegisterTrackingComponent();
+}
+
+}  // namespace glimmora::face

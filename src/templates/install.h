@@ -1,0 +1,20 @@
+#pragma once
+// The template features' library in a runtime: the keypoint parse services and the classes of the
+// video and photo-to-video templates.
+#include "core/install.h"
+#include "engine/install.h"
+#include "platform/host/install.h"
+#include "platform/tamrixcore/install.h"
+#include "render/install.h"
+#include "runtime/library.h"
+
+namespace glimmora::templates {
+
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
+void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{
+    "templates",
+    {&render::kLibrary, &engine::kLibrary, &core::kLibrary, &host::kLibrary, &tamrixcore::kLibrary},
+    &Install};
+
+}  // namespace glimmora::templates
