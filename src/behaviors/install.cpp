@@ -5,7 +5,7 @@
 
 namespace glimmora::behaviors {
 
-void Install(runtime::Runtime& runtime) {
+void Install(runtime::Runtime&) {
   transition::RegisterStickerTransitionClasses();
 }
 

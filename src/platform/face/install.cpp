@@ -5,7 +5,7 @@
 
 namespace glimmora::face {
 
-void Install(runtime::Runtime& runtime) {
+void Install(runtime::Runtime&) {
   tolmi::RegisterTrackingComponent();
 }
 
