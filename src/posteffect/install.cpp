@@ -33,7 +33,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterGlyphEffect(catalogue, materials);
   RegisterBlurEffects(catalogue, materials);
   RegisterDistortionEffects(catalogue, materials);
-  RegisterGlowEffects(catalogue, materials);
+  RegisterGlowEffects(catalogue, materials, runtime.Get<corelib::IFileSystem>());
   RegisterEffect<Dither>(catalogue, materials, "dither");
   RegisterSkinEffects(catalogue, materials);
   RegisterAntiAliasingEffects(catalogue, materials, runtime.Get<tamrixcore::ShaderEntity>());

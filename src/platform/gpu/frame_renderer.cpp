@@ -56,6 +56,8 @@ void FrameRenderer::ReleaseScratch(Scratch& scratch) {
   }
   device_.DestroyRenderTarget(scratch.original);
   scratch.original = {};
+  if (scratch.third) device_.DestroyRenderTarget(scratch.third);
+  scratch.third = {};
 }
 
 void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& camera,
@@ -94,20 +96,25 @@ void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& ca
   }
 }
 
-FrameRenderer::Scratch* FrameRenderer::ScratchFor(const CameraView& camera, TextureSize size) {
+FrameRenderer::Scratch* FrameRenderer::ScratchFor(const CameraView& camera, TextureSize size, int colours) {
   Scratch& scratch = scratch_[camera.id];
-  if (scratch.size == size && scratch.original) return &scratch;
+  if (scratch.size == size && scratch.colours == colours && scratch.original) return &scratch;
   ReleaseScratch(scratch);
   RenderTargetDesc desc;
   desc.width = size.width;
   desc.height = size.height;
   desc.depth_stencil = true;
   desc.resize_with_view = false;  // sized after the camera's target, frame by frame
-  for (RenderTargetHandle& t : scratch.scene) t = device_.CreateRenderTarget(desc);
+  desc.color_attachments = colours;
+  scratch.scene[0] = device_.CreateRenderTarget(desc);
+  desc.color_attachments = 1;
+  scratch.scene[1] = device_.CreateRenderTarget(desc);
+  if (colours > 1) scratch.third = device_.CreateRenderTarget(desc);
   desc.depth_stencil = false;
   scratch.original = device_.CreateRenderTarget(desc);
   scratch.size = size;
-  if (!scratch.scene[0] || !scratch.scene[1] || !scratch.original) {
+  scratch.colours = colours;
+  if (!scratch.scene[0] || !scratch.scene[1] || !scratch.original || (colours > 1 && !scratch.third)) {
     scratch_.erase(camera.id);
     return nullptr;
   }
@@ -145,7 +152,9 @@ bool FrameRenderer::DrawCamera(const SceneView& scene, const CameraView& camera)
     return true;
   }
 
-  Scratch* scratch = ScratchFor(camera, size);
+  const int colours =
+      camera.colour_attachments > 1 || device_.GetAttachment(final_target, Attachment::Color1) ? 2 : 1;
+  Scratch* scratch = ScratchFor(camera, size, colours);
   if (!blit_) blit_ = device_.CreateMaterialFromFile(kBlitMaterial);
   if (!scratch || !blit_) {
     corelib::LogError("camera " + camera.name + ": post effects cannot run");
@@ -167,11 +176,17 @@ bool FrameRenderer::DrawCamera(const SceneView& scene, const CameraView& camera)
   copy.target = scratch->original;
   device_.DrawFullScreen(copy);
 
+  // With a second colour attachment the camera's rendering keeps it: the chain's pictures alternate
+  // between the two other targets, each Scene lent the camera's colour 1.
+  const TextureHandle colour1 =
+      colours > 1 ? device_.GetAttachment(scratch->scene[0], Attachment::Color1) : TextureHandle{};
+  const RenderTargetHandle first = scratch->scene[colours > 1 ? 1 : 0];
+  const RenderTargetHandle second = colours > 1 ? scratch->third : scratch->scene[1];
   RenderTargetHandle current = scratch->scene[0];
   for (size_t i = 0; i < effects.size(); ++i) {
     const bool last = i + 1 == effects.size();
-    RenderTargetHandle output =
-        last ? final_target : (current == scratch->scene[0] ? scratch->scene[1] : scratch->scene[0]);
+    RenderTargetHandle output = last ? final_target : (current == first ? second : first);
+    effects[i]->Host().LendSceneColour1(current, colour1);
     effects[i]->Process(context_, scratch->original, current, output);
     current = output;
   }

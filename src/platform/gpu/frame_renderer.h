@@ -4,7 +4,9 @@
 // renderables of its scene that pass its culling, by render queue and order. Then its active post
 // effects run in ascending queue order: the first reads the camera's rendering as Scene, each
 // Output is the next one's Scene, Original is the camera's rendering kept apart, and the last
-// effect's Output is the camera's target. A camera that no longer appears in the scenes gives its
+// effect's Output is the camera's target. A camera that renders two colour attachments (asked for,
+// or its target has two) renders both; its effects' Scene then carries the second (TA_COLOR_1) all along the chain, while the chain
+// passes its pictures through targets of one attachment. A camera that no longer appears in the scenes gives its
 // scratch targets back.
 #include <map>
 #include <span>
@@ -31,11 +33,13 @@ class FrameRenderer {
   struct Scratch {
     RenderTargetHandle scene[2];
     RenderTargetHandle original;
+    RenderTargetHandle third;  // the chain's second picture target when scene[0] keeps colour 1
     TextureSize size;
+    int colours = 1;  // of scene[0], which the camera renders into
   };
   bool DrawCamera(const SceneView& scene, const CameraView& camera);
   void DrawRenderables(const SceneView& scene, const CameraView& camera, RenderTargetHandle target);
-  Scratch* ScratchFor(const CameraView& camera, TextureSize size);
+  Scratch* ScratchFor(const CameraView& camera, TextureSize size, int colours);
   void ReleaseScratch(Scratch& scratch);
 
   IDevice& device_;

@@ -286,6 +286,12 @@ bool GlesDevice::ClearViewport(RenderTargetHandle target, const Viewport& viewpo
     bits |= GL_STENCIL_BUFFER_BIT;
   }
   if (bits) glClear(bits);
+  // A second colour attachment holds data beside the picture (docs/formats.md): it clears to
+  // transparent black whatever the clear colour.
+  if ((flags & clear::kColor) && GetAttachment(target, Attachment::Color1)) {
+    const GLfloat none[4] = {0, 0, 0, 0};
+    glClearBufferfv(GL_COLOR, 1, none);
+  }
   glDisable(GL_SCISSOR_TEST);
   return true;
 }
