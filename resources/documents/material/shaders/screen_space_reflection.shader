@@ -26,15 +26,22 @@ vec4 PackHit(vec2 at, float weight) {
          vec4(0.0, 0.0, 0.0, weight);
 }
 
-vec2 UnpackHit(vec4 packed) {
-  ivec3 b = ivec3(packed.rgb * 255.0 + 0.5);
+vec2 UnpackHit(vec4 code) {
+  ivec3 b = ivec3(code.rgb * 255.0 + 0.5);
   return vec2(float((b.x << 4) | (b.y >> 4)), float(((b.y & 15) << 8) | b.z)) / 4095.0;
 }
 
-// Whether the ray at `depth` lies behind the surface seen at `at`, by less than _Thickness.
+// The surface data at a place, unfiltered: the texel under it (depths never blend across edges).
+vec4 SurfaceAt(vec2 at) {
+  ivec2 size = textureSize(TEXTURE_FWD_MASK, 0);
+  return texelFetch(TEXTURE_FWD_MASK, clamp(ivec2(at * vec2(size)), ivec2(0), size - 1), 0);
+}
+
+// Whether the ray at `depth` lies behind the surface seen at `at`, by more than two steps of the
+// stored depth (so a surface never hits itself) and less than _Thickness.
 bool BehindSurface(vec2 at, float depth) {
-  float seen = texture(TEXTURE_FWD_MASK, at).b;
-  return seen > 0.0 && depth > seen && depth - seen < _Thickness;
+  float seen = SurfaceAt(at).b;
+  return seen > 0.0 && depth - seen > 2.0 / 255.0 && depth - seen < _Thickness;
 }
 
 // For a masked pixel: the view direction (0, 0, -1) reflected about the normal, marched in steps of
@@ -43,7 +50,7 @@ bool BehindSurface(vec2 at, float depth) {
 // mask * (1 - distance / _MaxDistance); nothing where there is no hit.
 void SsrRayMarch() {
   vec2 uv = VARYING_TEXCOORD0;
-  vec4 surface = texture(TEXTURE_FWD_MASK, uv);
+  vec4 surface = SurfaceAt(uv);
   FRAGMENT_COLOR = vec4(0.0);
   if (surface.a <= 0.0 || surface.b <= 0.0) return;
   vec2 nxy = surface.rg * 2.0 - 1.0;
