@@ -273,7 +273,7 @@ TEST_F(LightRays, NothingAboveTheThresholdLeavesTheSceneAndTheAlphaVariantKeepsI
 // The white patch's rays: the highlights (the patch, every channel 1), blurred three times each way
 // by the mean of seven texels (clamped at the edges), gathered on the segment from each pixel to the
 // centre in taps STEP apart weighing 0.97^i, red only (`rayColorRatio` 0 and a red ray of light
-// 0.5), summed / 4, and added over the black frame weighted by their own strength.
+// 0.5), summed / 4, and added over the black frame.
 class PatchRays : public LightRays {
  protected:
   static constexpr int kX0 = 40, kY0 = 12, kPatch = 6;  // rows counted from the top
@@ -347,7 +347,7 @@ TEST_F(PatchRays, RedRisesOnlyWhereThePixelsLineToTheCentreCrossesThePatch) {
                          Bilinear(blurred, tu, tv + 1.0 / kSize), Bilinear(blurred, tu, tv - 1.0 / kSize)});
       }
       rays *= 0.25;
-      const double expected = 255.0 * rays * std::min(rays, 1.0);
+      const double expected = 255.0 * rays;
       if (near == 0.0) {
         ASSERT_LE(p[0], 1) << "no ray crosses the patch at " << x << "," << y;
         ++dark;

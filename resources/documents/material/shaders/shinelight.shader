@@ -33,8 +33,8 @@ void ShineLightBlur() {
 // The rays alone: SAMPLES taps of BRIGHT_TEXTURE, STEP apart (texture units) on the segment from the
 // pixel to CENTER (relative screen coordinates, origin at the centre, y up), never past CENTER; tap i
 // weighs 0.97^i. A tap's colour is UNIFORM_LIGHT_COLOR times the tap's brightest channel, mixed by
-// RATIO with the tap's own colour times the light's brightest channel; the sum is divided by 4.
-// Alpha: the rays' brightest channel (so a blend lays them by their strength).
+// RATIO with the tap's own colour times the light's brightest channel; the sum is divided by 4 and
+// written opaque, so the blend-mode material's mode 2 adds it as it is.
 void ShineLightVolume() {
   vec2 uv = VARYING_TEXCOORD0;
   vec2 centre = CENTER * 0.5 + 0.5;
@@ -54,5 +54,5 @@ void ShineLightVolume() {
     weight *= 0.97;
   }
   rays *= 0.25;
-  FRAGMENT_COLOR = vec4(rays, clamp(max(rays.r, max(rays.g, rays.b)), 0.0, 1.0));
+  FRAGMENT_COLOR = vec4(rays, 1.0);
 }

@@ -1,0 +1,107 @@
+// The light-ray and reflection example packages run as a user runs them (`glimmora render`):
+// examples/shinelight (tools/authoring/shinelight_package.py) adds warm rays that run from a white
+// patch away from the centre (0, 0.3) and leaves a frame without highlights as it is; examples/reflection
+// (tools/authoring/reflection_package.py) draws its two cards over the frame and mirrors the upright
+// card in the floor below it, and nothing else.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/gpu/image.h"
+#include "testing/gpu_builders.h"
+#include "testing/gpu_device.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::host {
+namespace {
+
+struct HostRun {
+  int status = -1;
+  std::string err;
+};
+
+HostRun RunHost(const testing::TempDir& dir, const std::string& package, const gpu::Image& frame) {
+  EXPECT_TRUE(gpu::WritePng(dir / "frame.png", frame));
+  const std::string err = dir / "stderr.txt";
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' render --package '" + GLIMMORA_EXAMPLES_DIR +
+                              "/" + package + "' --frames '" + (dir / "frame.png") + "' --out '" + (dir / "out") +
+                              "' 2>'" + err + "'";
+  HostRun run;
+  const int status = std::system(command.c_str());
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(err, std::ios::binary);
+  run.err = {std::istreambuf_iterator<char>(in), {}};
+  return run;
+}
+
+TEST(GlowExamples, TheLightRaysRunFromTheHighlightsAwayFromTheCentre) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  constexpr int kWidth = 96, kHeight = 96;
+  {
+    // No pixel above the threshold 0.9: the frame comes out as it went in.
+    testing::TempDir dir;
+    const gpu::Image frame = testing::Solid(kWidth, kHeight, 120, 90, 200);
+    const HostRun run = RunHost(dir, "shinelight", frame);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+    ASSERT_TRUE(out);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        for (int c = 0; c < 3; ++c) ASSERT_NEAR(out->at(x, y)[c], frame.at(x, y)[c], 1) << x << "," << y;
+  }
+  // A white patch on black, right of and below the centre (0, 0.3): at pixel (48, 34).
+  testing::TempDir dir;
+  gpu::Image frame = testing::Solid(kWidth, kHeight, 0, 0, 0);
+  for (int y = 60; y < 68; ++y)
+    for (int x = 64; x < 72; ++x) std::fill_n(frame.at(x, y), 3, 255);
+  const HostRun run = RunHost(dir, "shinelight", frame);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  // Beyond the patch, on the line from the centre through it: warm light (red over green over blue).
+  const std::uint8_t* beyond = out->at(80, 84);
+  EXPECT_GT(beyond[0], 12);
+  EXPECT_GT(beyond[0], beyond[1]);
+  EXPECT_GT(beyond[1], beyond[2]);
+  // Between the centre and the patch, and across from it, the frame stays black.
+  for (auto [x, y] : {std::pair{52, 42}, std::pair{30, 20}, std::pair{20, 80}, std::pair{90, 10}})
+    for (int c = 0; c < 3; ++c) EXPECT_LE(out->at(x, y)[c], 1) << x << "," << y;
+}
+
+TEST(GlowExamples, TheFloorMirrorsTheUprightCardAndNothingElse) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  constexpr int kWidth = 128, kHeight = 128;
+  testing::TempDir dir;
+  const gpu::Image frame = testing::Solid(kWidth, kHeight, 30, 50, 90);
+  const HostRun run = RunHost(dir, "reflection", frame);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  // World (x, y) in the view two units across, y up, to pixels.
+  auto px = [&](double x) { return static_cast<int>((x + 1) / 2 * kWidth); };
+  auto py = [&](double y) { return static_cast<int>((1 - y) / 2 * kHeight); };
+  const int floorRGB[3] = {61, 61, 69}, cardRGB[3] = {240, 161, 61};  // 0.24, 0.27; 0.94, 0.63, 0.24
+  // The card and the frame away from the floor, as drawn.
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(out->at(px(0), py(0.3))[c], cardRGB[c], 2) << "card";
+    EXPECT_NEAR(out->at(px(0.85), py(0.8))[c], frame.at(0, 0)[c], 1) << "frame";
+    EXPECT_NEAR(out->at(px(-0.6), py(-0.45))[c], floorRGB[c], 2) << "floor beside the card's mirror";
+  }
+  // The floor below the card carries the card's colour.
+  int brighter = 0, seen = 0;
+  for (double y = -0.2; y >= -0.7; y -= 0.05)
+    for (double x = -0.2; x <= 0.2; x += 0.05) {
+      ++seen;
+      const std::uint8_t* p = out->at(px(x), py(y));
+      if (p[0] > floorRGB[0] + 60 && p[1] > floorRGB[1] + 30) ++brighter;
+    }
+  EXPECT_GE(brighter, seen * 8 / 10);
+}
+
+}  // namespace
+}  // namespace glimmora::host
