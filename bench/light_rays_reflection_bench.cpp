@@ -124,8 +124,6 @@ RawPassesSpec ReflectionPasses() {
   spec.materials = {folder + "ray_marching.material", folder + "reflection.material",
                     folder + "boxblur1d.material", folder + "collect.material"};
   spec.targets = {GL_NEAREST, GL_LINEAR, GL_LINEAR, GL_LINEAR};  // march, reflection, blur2, blur
-  spec.targetScales = {0.5f, 0.5f, 0.5f, 0.5f};
-  spec.sceneData = kSurface;
   const std::vector<float> size = {kWidth, kHeight};
   spec.passes = {
       {0,
@@ -140,29 +138,45 @@ RawPassesSpec ReflectionPasses() {
   return spec;
 }
 
-template <RawPassesSpec (*Spec)()>
+RawTargetsSpec ShineLightTargets() {
+  return {};
+}
+
+RawTargetsSpec ReflectionTargets() {
+  // The floor material's own values (examples/reflection/floor.material).
+  return {{0.5f, 0.5f, 0.5f, 0.5f},
+          {},
+          kSurface,
+          {{"SURFACE_COLOR", {0.24f, 0.24f, 0.27f, 1}},
+           {"SURFACE_NORMAL", {0, 0.851f, 0.525f}},
+           {"SURFACE_DEPTH", {0.6f, 0.5f}},
+           {"SURFACE_REFLECTIVE", {1}}}};
+}
+
+template <RawPassesSpec (*Spec)(), RawTargetsSpec (*Targets)()>
 class Raw : public RawPasses {
  public:
-  Raw() : RawPasses(kWidth, kHeight, kBlit, Spec()) {}
+  Raw() : RawPasses(kWidth, kHeight, kBlit, Spec(), Targets()) {}
 };
 
 void BM_ShineLight_SamePicture(benchmark::State& state) {
-  CompareWithRaw<EngineShineLight, Raw<ShineLightPasses>>(state, "shinelight");
+  // The rays sum a hundred taps: a few pixels of the frame round a step apart.
+  CompareWithRaw<EngineShineLight, Raw<ShineLightPasses, ShineLightTargets>>(state, "shinelight", 1e-4);
 }
 void BM_ShineLight_Engine(benchmark::State& state) {
   EngineFrames<EngineShineLight>(state);
 }
 void BM_ShineLight_RawGles(benchmark::State& state) {
-  RunRawFrames<Raw<ShineLightPasses>>(state);
+  RunRawFrames<Raw<ShineLightPasses, ShineLightTargets>>(state);
 }
 void BM_Reflection_SamePicture(benchmark::State& state) {
-  CompareWithRaw<EngineReflection, Raw<ReflectionPasses>>(state, "screen_space_reflection");
+  CompareWithRaw<EngineReflection, Raw<ReflectionPasses, ReflectionTargets>>(state, "screen_space_reflection");
 }
 void BM_Reflection_Engine(benchmark::State& state) {
   EngineFrames<EngineReflection>(state);
 }
 void BM_Reflection_RawGles(benchmark::State& state) {
-  RunRawFrames<Raw<ReflectionPasses>>(state);
+  RunRawFrames<Raw<ReflectionPasses, ReflectionTargets>>(state);
 }
 
 BENCHMARK(BM_ShineLight_SamePicture)->Iterations(1);

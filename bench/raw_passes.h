@@ -39,15 +39,20 @@ struct RawPassesSpec {
   std::vector<std::pair<std::string, GLint>> tables;  // image path (through the file service), filter
   std::vector<GLint> targets;                         // the filter of each scratch target's colour
   std::vector<RawPassSpec> passes;
-  std::vector<float> targetScales;       // per target, a fraction of the frame (none: 1)
-  std::vector<GLenum> targetFormats;     // per target, a sized colour format (none: GL_RGBA8)
-  std::string sceneData;                 // a material drawn over the picture into both attachments
+};
+
+// What some programs add: their targets' sizes and formats, and the scene's data beside its colours.
+struct RawTargetsSpec {
+  std::vector<float> scales;    // per target, a fraction of the frame (none: 1)
+  std::vector<GLenum> formats;  // per target, a sized colour format (none: GL_RGBA8)
+  std::string sceneData;        // a material drawn over the picture into both attachments
+  std::vector<std::pair<std::string, std::vector<float>>> sceneDataUniforms;  // its material's values
 };
 
 class RawPasses {
  public:
-  RawPasses(int width, int height, const char* blit, RawPassesSpec spec)
-      : width_(width), height_(height), spec_(std::move(spec)) {
+  RawPasses(int width, int height, const char* blit, RawPassesSpec spec, RawTargetsSpec targets = {})
+      : width_(width), height_(height), spec_(std::move(spec)), targetsSpec_(std::move(targets)) {
     if (!context_.ready()) return;
     blit_ = RawProgram(blit, gpu::FileServicePathResolver());
     if (!blit_) return;
@@ -70,8 +75,8 @@ class RawPasses {
     picture_ = RawTexture(width, height, BottomUp(PatternPicture(width, height), width, height).data());
     scene_ = MakeRawTarget(width, height);
     original_ = MakeRawTarget(width, height);
-    if (!spec_.sceneData.empty()) {
-      data_ = RawProgram(spec_.sceneData, gpu::FileServicePathResolver());
+    if (!targetsSpec_.sceneData.empty()) {
+      data_ = RawProgram(targetsSpec_.sceneData, gpu::FileServicePathResolver());
       if (!data_) return;
       sceneData_ = RawTexture(width, height, nullptr, GL_NEAREST);
       glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
@@ -80,13 +85,13 @@ class RawPasses {
       glDrawBuffers(2, both);
     }
     for (std::size_t i = 0; i < spec_.targets.size(); ++i) {
-      const float scale = i < spec_.targetScales.size() ? spec_.targetScales[i] : 1.0f;
+      const float scale = i < targetsSpec_.scales.size() ? targetsSpec_.scales[i] : 1.0f;
       const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
       const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
       targets_.push_back(MakeRawTarget(w, h));
       glBindTexture(GL_TEXTURE_2D, targets_.back().colour);
-      if (i < spec_.targetFormats.size() && spec_.targetFormats[i] != GL_RGBA8) {
-        const GLenum format = spec_.targetFormats[i];
+      if (i < targetsSpec_.formats.size() && targetsSpec_.formats[i] != GL_RGBA8) {
+        const GLenum format = targetsSpec_.formats[i];
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0,
                      format == GL_R11F_G11F_B10F ? GL_RGB : GL_RGBA, GL_FLOAT, nullptr);
       }
@@ -123,6 +128,7 @@ class RawPasses {
       glUseProgram(data_);
       glUniformMatrix4fv(glGetUniformLocation(data_, "MATRIX_MVP"), 1, GL_FALSE, kIdentity);
       glUniformMatrix4fv(glGetUniformLocation(data_, "MATRIX_WORLD"), 1, GL_FALSE, kIdentity);
+      SetUniforms(data_, targetsSpec_.sceneDataUniforms);
       glBindVertexArray(quad_.vao);
       glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
@@ -142,17 +148,7 @@ class RawPasses {
         glBindTexture(GL_TEXTURE_2D, TextureOf(pass.textures[i].second));
         glUniform1i(glGetUniformLocation(program, pass.textures[i].first.c_str()), static_cast<GLint>(i));
       }
-      for (const auto& [name, value] : pass.uniforms) {
-        const GLint at = glGetUniformLocation(program, name.c_str());
-        if (value.size() == 4)
-          glUniform4f(at, value[0], value[1], value[2], value[3]);
-        else if (value.size() == 3)
-          glUniform3f(at, value[0], value[1], value[2]);
-        else if (value.size() == 2)
-          glUniform2f(at, value[0], value[1]);
-        else
-          glUniform1f(at, value[0]);
-      }
+      SetUniforms(program, pass.uniforms);
       glBindVertexArray(quad_.vao);
       glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
@@ -160,6 +156,19 @@ class RawPasses {
   }
 
  private:
+  static void SetUniforms(GLuint program, const std::vector<std::pair<std::string, std::vector<float>>>& uniforms) {
+    for (const auto& [name, value] : uniforms) {
+      const GLint at = glGetUniformLocation(program, name.c_str());
+      if (value.size() == 4)
+        glUniform4f(at, value[0], value[1], value[2], value[3]);
+      else if (value.size() == 3)
+        glUniform3f(at, value[0], value[1], value[2]);
+      else if (value.size() == 2)
+        glUniform2f(at, value[0], value[1]);
+      else
+        glUniform1f(at, value[0]);
+    }
+  }
   GLuint TextureOf(int source) const {
     if (source == RawPassSpec::kScene) return scene_.colour;
     if (source == RawPassSpec::kOriginal) return original_.colour;
@@ -173,6 +182,7 @@ class RawPasses {
   RawGlesContext context_;  // first: current while the rest is made
   int width_, height_;
   RawPassesSpec spec_;
+  RawTargetsSpec targetsSpec_;
   GLuint blit_ = 0, picture_ = 0, data_ = 0, sceneData_ = 0;
   std::vector<GLuint> programs_, tables_;
   RawTarget scene_, original_;
