@@ -24,6 +24,7 @@ class Clarity final : public Effect {
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override { UpdateSize(size); }
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
 

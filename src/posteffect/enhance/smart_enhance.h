@@ -33,6 +33,8 @@ class SmartEnhance final : public Effect {
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
+  // The statistics read Original; nothing draws into it.
+  gpu::EffectAccess Access() const override { return {true, false, false}; }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
 

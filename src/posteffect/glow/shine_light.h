@@ -35,6 +35,7 @@ class ShineLight : public Effect {
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
 
