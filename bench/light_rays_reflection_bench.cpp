@@ -146,6 +146,7 @@ RawTargetsSpec ReflectionTargets() {
   // The floor material's own values (examples/reflection/floor.material).
   return {{0.5f, 0.5f, 0.5f, 0.5f},
           {},
+          {},
           kSurface,
           {{"SURFACE_COLOR", {0.24f, 0.24f, 0.27f, 1}},
            {"SURFACE_NORMAL", {0, 0.851f, 0.525f}},

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct RawPassesSpec {
 // What some programs add: their targets' sizes and formats, and the scene's data beside its colours.
 struct RawTargetsSpec {
   std::vector<float> scales;    // per target, a fraction of the frame (none: 1)
+  std::vector<std::pair<int, int>> sizes;  // per target, a size in pixels instead (none, or 0 x 0: the scale)
   std::vector<GLenum> formats;  // per target, a sized colour format (none: GL_RGBA8)
   std::string sceneData;        // a material drawn over the picture into both attachments
   std::vector<std::pair<std::string, std::vector<float>>> sceneDataUniforms;  // its material's values
@@ -86,8 +88,10 @@ class RawPasses {
     }
     for (std::size_t i = 0; i < spec_.targets.size(); ++i) {
       const float scale = i < targetsSpec_.scales.size() ? targetsSpec_.scales[i] : 1.0f;
-      const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
-      const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+      int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+      int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+      if (i < targetsSpec_.sizes.size() && targetsSpec_.sizes[i].first > 0)
+        std::tie(w, h) = targetsSpec_.sizes[i];
       targets_.push_back(MakeRawTarget(w, h));
       glBindTexture(GL_TEXTURE_2D, targets_.back().colour);
       if (i < targetsSpec_.formats.size() && targetsSpec_.formats[i] != GL_RGBA8) {

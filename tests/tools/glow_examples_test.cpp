@@ -2,7 +2,9 @@
 // examples/shinelight (tools/authoring/shinelight_package.py) adds warm rays that run from a white
 // patch away from the centre (0, 0.3) and leaves a frame without highlights as it is; examples/reflection
 // (tools/authoring/reflection_package.py) draws its two cards over the frame and mirrors the upright
-// card in the floor below it, and nothing else.
+// card in the floor below it, and nothing else; examples/enhance (tools/authoring/enhance_package.py)
+// enhances the left half of a low-contrast frame (its spread grows) and leaves the right half as it is
+// but for the clarity pass, which keeps a smooth frame.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -101,6 +103,31 @@ TEST(GlowExamples, TheFloorMirrorsTheUprightCardAndNothingElse) {
       if (p[0] > floorRGB[0] + 60 && p[1] > floorRGB[1] + 30) ++brighter;
     }
   EXPECT_GE(brighter, seen * 8 / 10);
+}
+
+TEST(GlowExamples, TheEnhancementSweepsTheLeftHalfAndKeepsTheRightHalf) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  constexpr int kWidth = 128, kHeight = 128;
+  testing::TempDir dir;
+  gpu::Image frame = testing::Solid(kWidth, kHeight, 0, 0, 0);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      std::fill_n(frame.at(x, y), 3, static_cast<std::uint8_t>(100 + 40 * y / (kHeight - 1)));
+  const HostRun run = RunHost(dir, "enhance", frame);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  int lowest = 255, highest = 0, frameLowest = 255, frameHighest = 0;
+  for (int y = 4; y < kHeight - 4; ++y) {
+    frameLowest = std::min<int>(frameLowest, frame.at(0, y)[1]);
+    frameHighest = std::max<int>(frameHighest, frame.at(0, y)[1]);
+    for (int x = kWidth / 2 + 2; x < kWidth - 4; ++x) ASSERT_NEAR(out->at(x, y)[1], frame.at(x, y)[1], 2) << x << "," << y;
+    for (int x = 4; x < kWidth / 2 - 2; ++x) {
+      lowest = std::min<int>(lowest, out->at(x, y)[1]);
+      highest = std::max<int>(highest, out->at(x, y)[1]);
+    }
+  }
+  EXPECT_GT(highest - lowest, (frameHighest - frameLowest) * 6 / 5) << "the enhanced half spreads wider";
 }
 
 }  // namespace
