@@ -65,11 +65,18 @@ RawPassesSpec SmartPasses() {
   const std::vector<std::pair<std::string, std::vector<float>>> sizes = {
       {"FRAME_SIZE", {540, 303.75f}}, {"BLOCK_SIZE", {16, 16}}, {"HISTOGRAM_SIZE", {544, 304}}};
   auto table = sizes;
-  const std::pair<const char*, float> curves[] = {
-      {"GAMMA_RGB", 1.1f},        {"ALPHA_HIGH_RGB", 0.93f},      {"ALPHA_HIGH_DIFF_GAIN_RGB", 1},
-      {"ALPHA_HIGH_DIFF_GAIN_RGB_MIN", 1}, {"ALPHA_HIGH_DIFF_GAIN_RGB_MAX", 1}, {"ALPHA_LOW_RGB", 0.71f},
-      {"ALPHA_LOW_DIFF_GAIN_RGB", 1}, {"ALPHA_LOW_DIFF_GAIN_RGB_MIN", 1}, {"ALPHA_LOW_DIFF_GAIN_RGB_MAX", 1},
-      {"G0_GAIN_RGB", 0.62f},     {"SIGMA_RGB", 88.3f},           {"BETA_RGB", 1}};
+  const std::pair<const char*, float> curves[] = {{"GAMMA_RGB", 1.1f},
+                                                  {"ALPHA_HIGH_RGB", 0.93f},
+                                                  {"ALPHA_HIGH_DIFF_GAIN_RGB", 1},
+                                                  {"ALPHA_HIGH_DIFF_GAIN_RGB_MIN", 1},
+                                                  {"ALPHA_HIGH_DIFF_GAIN_RGB_MAX", 1},
+                                                  {"ALPHA_LOW_RGB", 0.71f},
+                                                  {"ALPHA_LOW_DIFF_GAIN_RGB", 1},
+                                                  {"ALPHA_LOW_DIFF_GAIN_RGB_MIN", 1},
+                                                  {"ALPHA_LOW_DIFF_GAIN_RGB_MAX", 1},
+                                                  {"G0_GAIN_RGB", 0.62f},
+                                                  {"SIGMA_RGB", 88.3f},
+                                                  {"BETA_RGB", 1}};
   for (const auto& [name, v] : curves) table.push_back({name, {v, v, v}});
   auto apply = sizes;
   apply.push_back({"SATURATION_GAIN", {0.05f}});
@@ -85,7 +92,7 @@ RawPassesSpec SmartPasses() {
 }
 
 RawTargetsSpec SmartTargets() {
-  return {{}, {{544, 304}, {544, 304}}, {}, "", {}};
+  return {{}, {{544, 304}, {544, 304}}, {}, "", {}, {}};
 }
 
 RawPassesSpec ClearPasses() {
@@ -95,7 +102,10 @@ RawPassesSpec ClearPasses() {
            folder + "Btfuse.material"},
           {},
           {GL_LINEAR, GL_LINEAR, GL_LINEAR, GL_LINEAR},
-          {{0, 0, {{"TEXTURE_DIFFUSE1", P::kScene}}, {{"texBlurWidthOffset1", {0}}, {"texBlurHeightOffset1", {h}}}},
+          {{0,
+            0,
+            {{"TEXTURE_DIFFUSE1", P::kScene}},
+            {{"texBlurWidthOffset1", {0}}, {"texBlurHeightOffset1", {h}}}},
            {1,
             1,
             {{"TEXTURE_DIFFUSE2", 0}, {"srcImageTex1", P::kScene}},
@@ -113,7 +123,7 @@ RawPassesSpec ClearPasses() {
 }
 
 RawTargetsSpec ClearTargets() {
-  return {{1.0f / 3, 1.0f / 3, 1.0f / 3, 1.0f / 3}, {}, {}, "", {}};
+  return {{1.0f / 3, 1.0f / 3, 1.0f / 3, 1.0f / 3}, {}, {}, "", {}, {}};
 }
 
 template <RawPassesSpec (*Spec)(), RawTargetsSpec (*Targets)()>

@@ -93,7 +93,8 @@ RawPassesSpec ShineLightPasses() {
                     "comm:documents/shaders/posteffect/shinevolumnlight.material",
                     "comm:documents/shaders/posteffect/blendmode.material"};
   spec.targets = {GL_LINEAR, GL_LINEAR, GL_LINEAR, GL_LINEAR};  // grey, blur x, blur y, volume
-  spec.passes.push_back({0, 0, {{"RGB_TEXTURE", P::kScene}}, {{"THRESHOLD", {0.9f}}, {"POST_EFFECT_ALPHA", {1}}}});
+  spec.passes.push_back(
+      {0, 0, {{"RGB_TEXTURE", P::kScene}}, {{"THRESHOLD", {0.9f}}, {"POST_EFFECT_ALPHA", {1}}}});
   for (int cycle = 0; cycle < 3; ++cycle) {
     spec.passes.push_back({1,
                            1,
@@ -129,7 +130,10 @@ RawPassesSpec ReflectionPasses() {
       {0,
        0,
        {{"TEXTURE_FWD_MASK", P::kSceneData}},
-       {{"_MaxDistance", {1.3f}}, {"_Resolution", {0.2f}}, {"_Thickness", {0.08f}}, {"_RefinedSteps", {0}},
+       {{"_MaxDistance", {1.3f}},
+        {"_Resolution", {0.2f}},
+        {"_Thickness", {0.08f}},
+        {"_RefinedSteps", {0}},
         {"texSize", size}}},
       {1, 1, {{"TEXTURE_RAYMARCH", 0}, {"TEXTURE_MAINTEX", P::kScene}}, {{"texSize", size}}},
       {2, 2, {{"TEXTURE_REFLECT", 1}}, {{"step", {1.0f / kWidth, 0}}}},
@@ -151,7 +155,8 @@ RawTargetsSpec ReflectionTargets() {
           {{"SURFACE_COLOR", {0.24f, 0.24f, 0.27f, 1}},
            {"SURFACE_NORMAL", {0, 0.851f, 0.525f}},
            {"SURFACE_DEPTH", {0.6f, 0.5f}},
-           {"SURFACE_REFLECTIVE", {1}}}};
+           {"SURFACE_REFLECTIVE", {1}}},
+          {}};
 }
 
 template <RawPassesSpec (*Spec)(), RawTargetsSpec (*Targets)()>
@@ -171,7 +176,8 @@ void BM_ShineLight_RawGles(benchmark::State& state) {
   RunRawFrames<Raw<ShineLightPasses, ShineLightTargets>>(state);
 }
 void BM_Reflection_SamePicture(benchmark::State& state) {
-  CompareWithRaw<EngineReflection, Raw<ReflectionPasses, ReflectionTargets>>(state, "screen_space_reflection");
+  CompareWithRaw<EngineReflection, Raw<ReflectionPasses, ReflectionTargets>>(state,
+                                                                             "screen_space_reflection");
 }
 void BM_Reflection_Engine(benchmark::State& state) {
   EngineFrames<EngineReflection>(state);

@@ -44,11 +44,12 @@ struct RawPassesSpec {
 
 // What some programs add: their targets' sizes and formats, and the scene's data beside its colours.
 struct RawTargetsSpec {
-  std::vector<float> scales;    // per target, a fraction of the frame (none: 1)
+  std::vector<float> scales;               // per target, a fraction of the frame (none: 1)
   std::vector<std::pair<int, int>> sizes;  // per target, a size in pixels instead (none, or 0 x 0: the scale)
-  std::vector<GLenum> formats;  // per target, a sized colour format (none: GL_RGBA8)
-  std::string sceneData;        // a material drawn over the picture into both attachments
+  std::vector<GLenum> formats;             // per target, a sized colour format (none: GL_RGBA8)
+  std::string sceneData;                   // a material drawn over the picture into both attachments
   std::vector<std::pair<std::string, std::vector<float>>> sceneDataUniforms;  // its material's values
+  std::vector<GLint> wraps;  // per target, both wraps (none: clamped to the edge)
 };
 
 class RawPasses {
@@ -99,6 +100,10 @@ class RawPasses {
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0,
                      format == GL_R11F_G11F_B10F ? GL_RGB : GL_RGBA, GL_FLOAT, nullptr);
       }
+      if (i < targetsSpec_.wraps.size()) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, targetsSpec_.wraps[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, targetsSpec_.wraps[i]);
+      }
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, spec_.targets[i]);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, spec_.targets[i]);
     }
@@ -126,7 +131,7 @@ class RawPasses {
 
   void Frame() {
     glViewport(0, 0, width_, height_);
-    RawQuadPass(scene_, quad_, blit_, "TEXTURE_DIFFUSE", picture_);          // the camera's rendering
+    RawQuadPass(scene_, quad_, blit_, "TEXTURE_DIFFUSE", picture_);  // the camera's rendering
     if (data_) {  // the camera's data beside the picture, over it
       glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
       glUseProgram(data_);
@@ -160,7 +165,8 @@ class RawPasses {
   }
 
  private:
-  static void SetUniforms(GLuint program, const std::vector<std::pair<std::string, std::vector<float>>>& uniforms) {
+  static void SetUniforms(GLuint program,
+                          const std::vector<std::pair<std::string, std::vector<float>>>& uniforms) {
     for (const auto& [name, value] : uniforms) {
       const GLint at = glGetUniformLocation(program, name.c_str());
       if (value.size() == 4)

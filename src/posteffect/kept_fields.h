@@ -28,7 +28,9 @@ class KeptFields {
     }
     return last;
   }
-  float Scalar(EffectHost& host, std::string_view name, float& last) { return Read(host, name, last, ScalarOf); }
+  float Scalar(EffectHost& host, std::string_view name, float& last) {
+    return Read(host, name, last, ScalarOf);
+  }
   maths::vector2 Vector2(EffectHost& host, std::string_view name, maths::vector2& last) {
     return Read(host, name, last, Vector2Of);
   }

@@ -71,7 +71,9 @@ class Bloom : public EffectTest {
     std::erase_if(draws, [&](const RecordedEvent& draw) { return !own.count(draw.material.id); });
     return draws;
   }
-  gpu::TextureSize SizeOf(const RecordedEvent& draw) const { return SharedDevice().GetTargetSize(draw.target); }
+  gpu::TextureSize SizeOf(const RecordedEvent& draw) const {
+    return SharedDevice().GetTargetSize(draw.target);
+  }
   gpu::RenderTargetHandle TargetOf(const RecordedEvent& draw, const char* name) const {
     const auto found = draw.uniforms.find(name);
     if (found != draw.uniforms.end())
@@ -79,7 +81,9 @@ class Bloom : public EffectTest {
         return recorder_.TargetOfColour(*texture);
     return {};
   }
-  maths::vector2 Texel(const RecordedEvent& draw) const { return As<maths::vector2>(draw.uniforms.at("TEXELSIZE")); }
+  maths::vector2 Texel(const RecordedEvent& draw) const {
+    return As<maths::vector2>(draw.uniforms.at("TEXELSIZE"));
+  }
 
   glimmora::testing::RecordingDevice recorder_{SharedDevice()};
   tamrixcore::CameraPtr view_;
@@ -99,7 +103,8 @@ TEST_F(Bloom, TheChainStepsOnTheQuarterGridAndFollowsAResizeFromTheNextFrame) {
     std::size_t passes;
     float step;
   };
-  for (const Case& c : {Case{"TEbloom", 500, 8, 1}, Case{"bloom", 501, 8, 2}, Case{"custom_bloom", 500, 7, 2}}) {
+  for (const Case& c :
+       {Case{"TEbloom", 500, 8, 1}, Case{"bloom", 501, 8, 2}, Case{"custom_bloom", 500, 7, 2}}) {
     SCOPED_TRACE(c.name);
     tamrixcore::PostEffectPtr effect = OnView(ScriptPath(c.name), 720, 1280);
     EXPECT_EQ(effect->Queue(), c.queue);
@@ -107,8 +112,10 @@ TEST_F(Bloom, TheChainStepsOnTheQuarterGridAndFollowsAResizeFromTheNextFrame) {
     std::vector<RecordedEvent> draws = RecordFrame(effect);
     ASSERT_EQ(draws.size(), c.passes);
     const std::size_t first = c.passes - 7;  // the first blur
-    for (std::size_t i = first; i < first + 4; ++i) EXPECT_EQ(SizeOf(draws[i]), (gpu::TextureSize{180, 320})) << i;
-    for (std::size_t i = first + 4; i < first + 6; ++i) EXPECT_EQ(SizeOf(draws[i]), (gpu::TextureSize{90, 160})) << i;
+    for (std::size_t i = first; i < first + 4; ++i)
+      EXPECT_EQ(SizeOf(draws[i]), (gpu::TextureSize{180, 320})) << i;
+    for (std::size_t i = first + 4; i < first + 6; ++i)
+      EXPECT_EQ(SizeOf(draws[i]), (gpu::TextureSize{90, 160})) << i;
     for (std::size_t i = first; i < first + 6; i += 2) {
       ExpectPair(As<maths::vector2>(draws[i].uniforms.at("GAUSSIAN_STEP")), c.step / 180, 0);
       ExpectPair(As<maths::vector2>(draws[i + 1].uniforms.at("GAUSSIAN_STEP")), 0, c.step / 320);
@@ -135,7 +142,8 @@ TEST_F(Bloom, TEbloomsFieldsHintsAndThreshold) {
   EXPECT_EQ(combo.asTable()->rawget("uiType"), Value(std::string("Combo")));
   EXPECT_EQ(combo.asTable()->rawget("value").asTable()->rawget("OriColor"), value::Num(1));
   EXPECT_EQ(combo.asTable()->rawget("value").asTable()->rawget("SelectColor"), value::Num(2));
-  EXPECT_EQ(effect->GetParameterHint("bloomcolor").asTable()->rawget("uiType"), Value(std::string("ColorSelector")));
+  EXPECT_EQ(effect->GetParameterHint("bloomcolor").asTable()->rawget("uiType"),
+            Value(std::string("ColorSelector")));
   const value::Value drag = effect->GetParameterHint("luminance");
   EXPECT_EQ(drag.asTable()->rawget("uiType"), Value(std::string("DragFloatMinMax")));
   EXPECT_EQ(drag.asTable()->rawget("min"), value::Num(0));
@@ -260,8 +268,17 @@ TEST_F(Bloom, AdvancedBloomsTexelSizesComeFromItsViewSize) {
             (std::vector<std::string>{"blurradius", "bloomparam", "bloomthreshold"}));
   std::vector<RecordedEvent> draws = RecordFrame(effect);
   ASSERT_EQ(draws.size(), 11u);
-  const std::array<gpu::TextureSize, 11> sizes = {{{180, 320}, {180, 320}, {180, 320}, {90, 160}, {90, 160}, {90, 160},
-                                                   {45, 80}, {45, 80}, {45, 80}, {720, 1280}, {720, 1280}}};
+  const std::array<gpu::TextureSize, 11> sizes = {{{180, 320},
+                                                   {180, 320},
+                                                   {180, 320},
+                                                   {90, 160},
+                                                   {90, 160},
+                                                   {90, 160},
+                                                   {45, 80},
+                                                   {45, 80},
+                                                   {45, 80},
+                                                   {720, 1280},
+                                                   {720, 1280}}};
   const std::array<float, 9> ks = {1, 4, 4, 4, 8, 8, 8, 16, 16};
   for (std::size_t i = 0; i < 11; ++i) {
     SCOPED_TRACE(i + 1);
@@ -368,7 +385,8 @@ TEST_F(Bloom, AFieldOfTheWrongKindOrAFileMissingLeavesTheBloomsDrawing) {
     corelib::LogCapture log;
     tamrixcore::PostEffectPtr effect;
     {
-      RootWithout without(runtime::Current().Get<corelib::IFileSystem>(), c.prefix, folder_.path(), c.missing);
+      RootWithout without(runtime::Current().Get<corelib::IFileSystem>(), c.prefix, folder_.path(),
+                          c.missing);
       effect = Effect(c.script);
     }
     EXPECT_GE(log.Count(std::filesystem::path(c.missing).filename().string()), 1u);

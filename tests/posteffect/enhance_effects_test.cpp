@@ -43,9 +43,10 @@ class Enhance : public EffectTest {
  protected:
   gpu::IDevice& DrawingDevice() override { return recorder_; }
   std::vector<RecordedEvent> RecordFrame(const tamrixcore::PostEffectPtr& effect) {
-    recorder_.Watch({"texBlurWidthOffset1", "texBlurHeightOffset1", "texBlurWidthOffset2", "texBlurHeightOffset2",
-                     "texBlurWidthOffset3", "texBlurHeightOffset3", "widthOffset", "heightOffset", "blurAlpha",
-                     "sharpen", "smoothScaleFactor", "SPLIT_RATIO", "FRAME_SIZE", "HISTOGRAM_SIZE"});
+    recorder_.Watch({"texBlurWidthOffset1", "texBlurHeightOffset1", "texBlurWidthOffset2",
+                     "texBlurHeightOffset2", "texBlurWidthOffset3", "texBlurHeightOffset3", "widthOffset",
+                     "heightOffset", "blurAlpha", "sharpen", "smoothScaleFactor", "SPLIT_RATIO", "FRAME_SIZE",
+                     "HISTOGRAM_SIZE"});
     recorder_.Start();
     Frame();
     recorder_.Stop();
@@ -86,8 +87,10 @@ TEST(SmartEnhanceSizes, TheProcessingAndHistogramSizesFollowTheViewAndTheLevel) 
       {{540, 960}, 2, {540, 960}, {544, 960}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.view.x) + " x " + std::to_string(c.view.y) + " level " + std::to_string(c.level));
-    const maths::vector2 processing = SmartEnhance::ProcessingSize(c.view, SmartEnhance::MaxFrameWidth(c.level));
+    SCOPED_TRACE(std::to_string(c.view.x) + " x " + std::to_string(c.view.y) + " level " +
+                 std::to_string(c.level));
+    const maths::vector2 processing =
+        SmartEnhance::ProcessingSize(c.view, SmartEnhance::MaxFrameWidth(c.level));
     EXPECT_EQ(processing, c.processing);
     EXPECT_EQ(SmartEnhance::HistogramSize(processing), c.histogram);
   }
@@ -100,11 +103,11 @@ TEST_F(Enhance, SmartEnhancePublishesSixteenFieldsAndRenewsItsTargetsOnALevelCha
   tamrixcore::PostEffectPtr effect = Effect(kSmart);
   EXPECT_EQ(effect->Queue(), 100);
   EXPECT_EQ(effect->RegisteredParameters(),
-            (std::vector<std::string>{"gamma_rgb", "alpha_high_rgb", "alpha_high_diff_gain_rgb",
-                                      "alpha_high_diff_gain_rgb_min", "alpha_high_diff_gain_rgb_max", "alpha_low_rgb",
-                                      "alpha_low_diff_gain_rgb", "alpha_low_diff_gain_rgb_min",
-                                      "alpha_low_diff_gain_rgb_max", "g0_gain_rgb", "sigma_rgb", "beta_rgb",
-                                      "saturation_gain", "model_level", "split_direction", "split_ratio"}));
+            (std::vector<std::string>{
+                "gamma_rgb", "alpha_high_rgb", "alpha_high_diff_gain_rgb", "alpha_high_diff_gain_rgb_min",
+                "alpha_high_diff_gain_rgb_max", "alpha_low_rgb", "alpha_low_diff_gain_rgb",
+                "alpha_low_diff_gain_rgb_min", "alpha_low_diff_gain_rgb_max", "g0_gain_rgb", "sigma_rgb",
+                "beta_rgb", "saturation_gain", "model_level", "split_direction", "split_ratio"}));
   EXPECT_EQ(effect->GetParameter("sigma_rgb"), Value(maths::vector3(88.3f)));
   EXPECT_EQ(effect->GetParameter("gamma_rgb_bak"), Value(maths::vector3(1.1f)));
   EXPECT_EQ(effect->GetParameter("block_size"), Value(maths::vector2(16, 16)));
@@ -121,7 +124,8 @@ TEST_F(Enhance, SmartEnhancePublishesSixteenFieldsAndRenewsItsTargetsOnALevelCha
   };
   // Each change makes new targets, also when the sizes come out the same (2 to 2.7).
   std::set<std::uint32_t> seen = {histogram.id, lut.id};
-  for (const Case& c : {Case{0, {54, 54}, {64, 64}}, Case{2, {64, 64}, {64, 64}}, Case{2.7f, {64, 64}, {64, 64}}}) {
+  for (const Case& c :
+       {Case{0, {54, 54}, {64, 64}}, Case{2, {64, 64}, {64, 64}}, Case{2.7f, {64, 64}, {64, 64}}}) {
     SCOPED_TRACE(c.level);
     effect->SetParameter("model_level", value::Num(c.level));
     draws = RecordFrame(effect);
@@ -367,7 +371,8 @@ TEST_F(Enhance, ClearSteepensABlurredStepAndLeavesAFlatAreaAlone) {
   gpu::Image step = glimmora::testing::Solid(kSize, kSize, 0, 0, 0);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x)
-      std::fill_n(step.at(x, y), 3, static_cast<std::uint8_t>(80 + 100 * std::clamp((x - 34) / 12.0, 0.0, 1.0)));
+      std::fill_n(step.at(x, y), 3,
+                  static_cast<std::uint8_t>(80 + 100 * std::clamp((x - 34) / 12.0, 0.0, 1.0)));
   Show(step);
   tamrixcore::PostEffectPtr effect = Effect(kClear);
   effect->SetParameter("sharpen_params", value::Num(0.5));

@@ -34,9 +34,9 @@ const std::string kShineLightAlpha = ScriptPath("shinelight_alpha");
 
 // The uniforms of shinelight's passes, watched at every draw.
 const std::vector<std::string> kWatched = {
-    "POST_EFFECT_ALPHA", "RGB_TEXTURE", "THRESHOLD", "SHINE_TEXTURE", "BLUR_RADIUS", "UNIFORM_OFFSET",
-    "BRIGHT_TEXTURE", "UNIFORM_LIGHT_COLOR", "CENTER", "SAMPLES", "STEP", "RATIO",
-    "_BlendMode", "_BlendOpacity", "_MainTex", "_BlendTex"};
+    "POST_EFFECT_ALPHA", "RGB_TEXTURE",         "THRESHOLD", "SHINE_TEXTURE", "BLUR_RADIUS", "UNIFORM_OFFSET",
+    "BRIGHT_TEXTURE",    "UNIFORM_LIGHT_COLOR", "CENTER",    "SAMPLES",       "STEP",        "RATIO",
+    "_BlendMode",        "_BlendOpacity",       "_MainTex",  "_BlendTex"};
 
 template <class T>
 T As(const std::optional<gpu::UniformValue>& value) {
@@ -66,7 +66,8 @@ class LightRays : public EffectTest {
   }
   gpu::RenderTargetHandle TargetOf(const std::optional<gpu::UniformValue>& value) const {
     if (value)
-      if (const auto* texture = std::get_if<gpu::TextureHandle>(&*value)) return recorder_.TargetOfColour(*texture);
+      if (const auto* texture = std::get_if<gpu::TextureHandle>(&*value))
+        return recorder_.TargetOfColour(*texture);
     return {};
   }
 
@@ -113,11 +114,13 @@ TEST_F(LightRays, ShineKeepsItsCallersValuesReadsOnlyItsCallersFramesAndEachInst
   gpu::Image flipped = frame;
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) std::copy_n(frame.at(x, kSize - 1 - y), 4, flipped.at(x, y));
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(glimmora::testing::ImagesMatch(Frame(), flipped, 2, "shine_caller"));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(glimmora::testing::ImagesMatch(Frame(), flipped, 2, "shine_caller"));
   // The caller's values stay as the caller set them.
   EXPECT_EQ(As<float>(Uniform(first.post, 3, "SAMPLES")), 12.0f);
   EXPECT_EQ(As<float>(Uniform(first.post, 3, "STEP")), 0.02f);
-  EXPECT_EQ(As<maths::vector3>(Uniform(first.post, 3, "UNIFORM_LIGHT_COLOR")), maths::vector3(0.2f, 0.4f, 0.6f));
+  EXPECT_EQ(As<maths::vector3>(Uniform(first.post, 3, "UNIFORM_LIGHT_COLOR")),
+            maths::vector3(0.2f, 0.4f, 0.6f));
   camera_->DeletePostEffect(invert);
   camera_->DeletePostEffect(first.post);
 }
@@ -129,8 +132,8 @@ TEST_F(LightRays, ShineLightPublishesItsSevenFieldsInOrderAndDrawsNinePasses) {
   EXPECT_EQ(effect->Queue(), 100);
   EXPECT_EQ(effect->GetParameter("Queue"), value::Int(100));
   EXPECT_EQ(effect->RegisteredParameters(),
-            (std::vector<std::string>{"threshold", "rayColor", "rayLength", "center", "rayLight", "rayColorRatio",
-                                      "BlendMode"}));
+            (std::vector<std::string>{"threshold", "rayColor", "rayLength", "center", "rayLight",
+                                      "rayColorRatio", "BlendMode"}));
   EXPECT_EQ(effect->GetParameter("threshold"), Value(maths::vector1{0.9f}));
   EXPECT_EQ(effect->GetParameter("rayColor"), Value(maths::vector3(255, 255, 255)));
   EXPECT_EQ(effect->GetParameter("rayLength"), value::Num(10));
@@ -147,11 +150,12 @@ TEST_F(LightRays, ShineLightPublishesItsSevenFieldsInOrderAndDrawsNinePasses) {
   const gpu::MaterialHandle grey = GpuMaterial(effect, 0), blurX = GpuMaterial(effect, 1),
                             blurY = GpuMaterial(effect, 2), volume = GpuMaterial(effect, 3),
                             blend = GpuMaterial(effect, 4);
-  const std::array<gpu::MaterialHandle, 9> materials = {grey,  blurX, blurY, blurX, blurY,
+  const std::array<gpu::MaterialHandle, 9> materials = {grey,  blurX, blurY,  blurX, blurY,
                                                         blurX, blurY, volume, blend};
-  for (std::size_t i = 0; i < draws.size(); ++i) EXPECT_EQ(draws[i].material, materials[i]) << "pass " << i + 1;
-  const gpu::RenderTargetHandle greyRT = draws[0].target, blurXRT = draws[1].target, blurYRT = draws[2].target,
-                                volumeRT = draws[7].target;
+  for (std::size_t i = 0; i < draws.size(); ++i)
+    EXPECT_EQ(draws[i].material, materials[i]) << "pass " << i + 1;
+  const gpu::RenderTargetHandle greyRT = draws[0].target, blurXRT = draws[1].target,
+                                blurYRT = draws[2].target, volumeRT = draws[7].target;
   EXPECT_EQ(std::set<std::uint32_t>({greyRT.id, blurXRT.id, blurYRT.id, volumeRT.id}).size(), 4u);
   for (const RecordedEvent& draw : draws) {
     if (draw.material != blend) {
@@ -207,7 +211,9 @@ TEST_F(LightRays, ShineLightsFieldsBecomeTheVolumeAndBlendValuesFromTheNextFrame
     effect->SetParameter(c.field, c.value);
     const std::vector<RecordedEvent> draws = RecordFrame(effect);
     ASSERT_EQ(draws.size(), 9u);
-    const RecordedEvent& draw = draws[c.uniform == std::string("THRESHOLD") ? 0 : c.uniform[0] == '_' ? 8 : 7];
+    const RecordedEvent& draw = draws[c.uniform == std::string("THRESHOLD") ? 0
+                                      : c.uniform[0] == '_'                 ? 8
+                                                                            : 7];
     const gpu::UniformValue seen = draw.uniforms.at(c.uniform);
     if (const float* f = std::get_if<float>(&c.expected)) {
       EXPECT_NEAR(As<float>(seen), *f, 1e-6f);
@@ -306,7 +312,8 @@ class PatchRays : public LightRays {
     return b;
   }
   static double Bilinear(const std::vector<double>& b, double u, double v) {
-    const double x = std::clamp(u * kSize - 0.5, 0.0, kSize - 1.0), y = std::clamp(v * kSize - 0.5, 0.0, kSize - 1.0);
+    const double x = std::clamp(u * kSize - 0.5, 0.0, kSize - 1.0),
+                 y = std::clamp(v * kSize - 0.5, 0.0, kSize - 1.0);
     const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
     const int x1 = std::min(x0 + 1, kSize - 1), y1 = std::min(y0 + 1, kSize - 1);
     const double fx = x - x0, fy = y - y0;
@@ -343,8 +350,9 @@ TEST_F(PatchRays, RedRisesOnlyWhereThePixelsLineToTheCentreCrossesThePatch) {
         rays += 0.5 * tap * weight;
         weight *= 0.97;
         // Anything within a texel of the blurred patch's reach counts as near it.
-        near = std::max({near, Bilinear(blurred, tu + 1.0 / kSize, tv), Bilinear(blurred, tu - 1.0 / kSize, tv),
-                         Bilinear(blurred, tu, tv + 1.0 / kSize), Bilinear(blurred, tu, tv - 1.0 / kSize)});
+        near =
+            std::max({near, Bilinear(blurred, tu + 1.0 / kSize, tv), Bilinear(blurred, tu - 1.0 / kSize, tv),
+                      Bilinear(blurred, tu, tv + 1.0 / kSize), Bilinear(blurred, tu, tv - 1.0 / kSize)});
       }
       rays *= 0.25;
       const double expected = 255.0 * rays;
@@ -369,7 +377,8 @@ TEST_F(LightRays, AFieldOfTheWrongKindIsKeptAndSaidOnceWhileTheEffectDrawsOn) {
   for (int i = 0; i < 3; ++i) {
     const std::vector<RecordedEvent> draws = RecordFrame(effect);
     ASSERT_EQ(draws.size(), 9u);
-    EXPECT_EQ(As<maths::vector3>(draws[7].uniforms.at("UNIFORM_LIGHT_COLOR")), maths::vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(As<maths::vector3>(draws[7].uniforms.at("UNIFORM_LIGHT_COLOR")),
+              maths::vector3(0.5f, 0.5f, 0.5f));
     EXPECT_EQ(As<maths::vector2>(draws[7].uniforms.at("CENTER")), maths::vector2(0.61f, -0.55f));
   }
   EXPECT_EQ(effect->GetParameter("rayColor"), Value(std::string("red")));

@@ -30,10 +30,10 @@ using glimmora::testing::SharedDevice;
 using value::Value;
 
 const std::string kSsr = ScriptPath("screen_space_reflection");
-const std::vector<std::string> kWatched = {"_MaxDistance",     "_Resolution",     "_Thickness",
-                                           "_RefinedSteps",    "texSize",         "_Intensity",
-                                           "TEXTURE_FWD_MASK", "TEXTURE_RAYMARCH", "TEXTURE_MAINTEX",
-                                           "TEXTURE_REFLECT",  "TEXTURE_REFLECT_BLUR", "step"};
+const std::vector<std::string> kWatched = {
+    "_MaxDistance",    "_Resolution",     "_Thickness",           "_RefinedSteps",
+    "texSize",         "_Intensity",      "TEXTURE_FWD_MASK",     "TEXTURE_RAYMARCH",
+    "TEXTURE_MAINTEX", "TEXTURE_REFLECT", "TEXTURE_REFLECT_BLUR", "step"};
 
 // The floor: world y from -0.8 to -0.1 and x from -0.7 to 0.7, reflective, its normal tilted towards
 // the viewer so that the reflected ray climbs the screen at half the floor's depth gradient; the card
@@ -75,7 +75,8 @@ class Reflection : public EffectTest {
   void Card(const std::string& material, maths::vector2 centre, maths::vector2 half, int order) {
     tamrixcore::RenderPtr quad = glimmora::testing::QuadRender(scene_, material);
     ASSERT_TRUE(quad->CreateResource());
-    auto transform = quad->GetHostNode()->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM);
+    auto transform =
+        quad->GetHostNode()->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM);
     transform->SetLocalPosition({centre.x, centre.y, 0});
     transform->SetLocalScale({half.x, half.y, 1});
     quad->SetRenderOrder(order);
@@ -83,7 +84,8 @@ class Reflection : public EffectTest {
   void FloorAndCard() {
     Card(SurfaceMaterial("floor", maths::vector3(kFloorColour), {0, 0.851f, 0.525f}, {0.6f, 0.5f}, 1.0f),
          {0.0f, -0.45f}, {0.7f, 0.35f}, 1);
-    Card(SurfaceMaterial("card", kCardColour, {0, 0, 1}, {0.55f, 0.0f}, 0.0f), {0.0f, 0.25f}, {0.3f, 0.35f}, 2);
+    Card(SurfaceMaterial("card", kCardColour, {0, 0, 1}, {0.55f, 0.0f}, 0.0f), {0.0f, 0.25f}, {0.3f, 0.35f},
+         2);
   }
   std::vector<RecordedEvent> RecordFrame(const tamrixcore::PostEffectPtr& effect) {
     recorder_.Watch(kWatched);
@@ -121,15 +123,17 @@ TEST_F(Reflection, PublishesSixPlainNumbersAndDrawsFivePassesAtHalfTheView) {
 
   std::vector<RecordedEvent> draws = RecordFrame(ssr);
   ASSERT_EQ(draws.size(), 5u);
-  const gpu::RenderTargetHandle march = draws[0].target, reflection = draws[1].target, blur2 = draws[2].target,
-                                blur = draws[3].target;
+  const gpu::RenderTargetHandle march = draws[0].target, reflection = draws[1].target,
+                                blur2 = draws[2].target, blur = draws[3].target;
   EXPECT_EQ(std::set<std::uint32_t>({march.id, reflection.id, blur2.id, blur.id}).size(), 4u);
   for (gpu::RenderTargetHandle t : {march, reflection, blur2, blur})
     EXPECT_EQ(SharedDevice().GetTargetSize(t), (gpu::TextureSize{kSize / 2, kSize / 2}));
-  EXPECT_EQ(SharedDevice().GetSampling(SharedDevice().GetAttachment(march, gpu::Attachment::Color0))->min_filter,
-            gpu::Filter::Nearest);
-  EXPECT_EQ(SharedDevice().GetSampling(SharedDevice().GetAttachment(blur, gpu::Attachment::Color0))->min_filter,
-            gpu::Filter::Linear);
+  EXPECT_EQ(
+      SharedDevice().GetSampling(SharedDevice().GetAttachment(march, gpu::Attachment::Color0))->min_filter,
+      gpu::Filter::Nearest);
+  EXPECT_EQ(
+      SharedDevice().GetSampling(SharedDevice().GetAttachment(blur, gpu::Attachment::Color0))->min_filter,
+      gpu::Filter::Linear);
   // The chain: march <- colour 1 of Scene; reflection <- march; one blur pair; collect <- blur.
   EXPECT_TRUE(std::holds_alternative<gpu::TextureHandle>(draws[0].uniforms.at("TEXTURE_FWD_MASK")));
   EXPECT_EQ(TargetOf(draws[1], "TEXTURE_RAYMARCH"), march);
@@ -251,7 +255,8 @@ TEST_F(Reflection, ATargetOfTwoColourAttachmentsCarriesItsSecondToTheEffectsAlon
   auto two = std::make_shared<tamrixcore::RenderTargetEntity>();
   const maths::vector2 size(kSize, kSize);
   two->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y), size));
+      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
+      size));
   two->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
   two->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
   two->SetJobType(tamrixcore::JT_SYNCHRONOUS);

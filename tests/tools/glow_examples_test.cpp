@@ -4,7 +4,8 @@
 // (tools/authoring/reflection_package.py) draws its two cards over the frame and mirrors the upright
 // card in the floor below it, and nothing else; examples/enhance (tools/authoring/enhance_package.py)
 // enhances the left half of a low-contrast frame (its spread grows) and leaves the right half as it is
-// but for the clarity pass, which keeps a smooth frame.
+// but for the clarity pass, which keeps a smooth frame; examples/bloom (tools/authoring/bloom_package.py)
+// gives a bright patch a gold halo and leaves a dark frame as it is.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -30,9 +31,9 @@ struct HostRun {
 HostRun RunHost(const testing::TempDir& dir, const std::string& package, const gpu::Image& frame) {
   EXPECT_TRUE(gpu::WritePng(dir / "frame.png", frame));
   const std::string err = dir / "stderr.txt";
-  const std::string command = std::string("'") + GLIMMORA_HOST + "' render --package '" + GLIMMORA_EXAMPLES_DIR +
-                              "/" + package + "' --frames '" + (dir / "frame.png") + "' --out '" + (dir / "out") +
-                              "' 2>'" + err + "'";
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' render --package '" +
+                              GLIMMORA_EXAMPLES_DIR + "/" + package + "' --frames '" + (dir / "frame.png") +
+                              "' --out '" + (dir / "out") + "' 2>'" + err + "'";
   HostRun run;
   const int status = std::system(command.c_str());
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -121,13 +122,42 @@ TEST(GlowExamples, TheEnhancementSweepsTheLeftHalfAndKeepsTheRightHalf) {
   for (int y = 4; y < kHeight - 4; ++y) {
     frameLowest = std::min<int>(frameLowest, frame.at(0, y)[1]);
     frameHighest = std::max<int>(frameHighest, frame.at(0, y)[1]);
-    for (int x = kWidth / 2 + 2; x < kWidth - 4; ++x) ASSERT_NEAR(out->at(x, y)[1], frame.at(x, y)[1], 2) << x << "," << y;
+    for (int x = kWidth / 2 + 2; x < kWidth - 4; ++x)
+      ASSERT_NEAR(out->at(x, y)[1], frame.at(x, y)[1], 2) << x << "," << y;
     for (int x = 4; x < kWidth / 2 - 2; ++x) {
       lowest = std::min<int>(lowest, out->at(x, y)[1]);
       highest = std::max<int>(highest, out->at(x, y)[1]);
     }
   }
   EXPECT_GT(highest - lowest, (frameHighest - frameLowest) * 6 / 5) << "the enhanced half spreads wider";
+}
+
+TEST(GlowExamples, TheBloomsGiveABrightPatchAGoldHaloAndLeaveADarkFrame) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  constexpr int kSide = 256;
+  {
+    testing::TempDir dir;
+    const gpu::Image frame = testing::Solid(kSide, kSide, 40, 40, 40);
+    const HostRun run = RunHost(dir, "bloom", frame);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+    ASSERT_TRUE(out);
+    for (int y = 0; y < kSide; y += 5)
+      for (int x = 0; x < kSide; x += 5)
+        for (int c = 0; c < 3; ++c) ASSERT_NEAR(out->at(x, y)[c], 40, 1) << x << "," << y;
+  }
+  testing::TempDir dir;
+  gpu::Image frame = testing::Solid(kSide, kSide, 40, 40, 40);
+  for (int y = 124; y < 132; ++y)
+    for (int x = 124; x < 132; ++x) std::fill_n(frame.at(x, y), 3, 255);
+  const HostRun run = RunHost(dir, "bloom", frame);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  const std::uint8_t* halo = out->at(132 + 12, 128);
+  EXPECT_GT(halo[0], 40 + 10);
+  EXPECT_GT(halo[0], halo[2]) << "gold: red over blue";
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(out->at(10, 10)[c], 40, 1);
 }
 
 }  // namespace

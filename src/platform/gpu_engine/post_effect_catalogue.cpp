@@ -52,7 +52,8 @@ const PostEffectFactory* PostEffectCatalogue::Find(const tamrixcore::PostEffectE
 
 bool PostEffectCatalogue::Knows(std::string_view scriptPath) const {
   for (const auto& [path, factory] : factories_)
-    if (tamrixcore::StripPathPrefix(path) == WithoutExtension(tamrixcore::StripPathPrefix(scriptPath))) return true;
+    if (tamrixcore::StripPathPrefix(path) == WithoutExtension(tamrixcore::StripPathPrefix(scriptPath)))
+      return true;
   return false;
 }
 

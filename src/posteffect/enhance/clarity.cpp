@@ -13,11 +13,23 @@ constexpr std::array<const char*, 5> kMaterials = {
     "comm:documents/material/Btfuse.material"};
 constexpr std::array<tamrixcore::SwapTag, 4> kTags = {tamrixcore::ST_SWAP_A, tamrixcore::ST_SWAP_B,
                                                       tamrixcore::ST_SWAP_C, tamrixcore::ST_SWAP_D};
-constexpr std::array<const char*, 17> kSlots = {
-    "texBlurWidthOffset1", "texBlurWidthOffset2", "texBlurWidthOffset3", "texBlurHeightOffset1",
-    "texBlurHeightOffset2", "texBlurHeightOffset3", "widthOffset", "heightOffset", "blurAlpha", "sharpen",
-    "smoothScaleFactor", "TEXTURE_DIFFUSE1", "TEXTURE_DIFFUSE2", "TEXTURE_DIFFUSE3", "srcImageTex1",
-    "srcImageTex2", "blurImageTex2"};
+constexpr std::array<const char*, 17> kSlots = {"texBlurWidthOffset1",
+                                                "texBlurWidthOffset2",
+                                                "texBlurWidthOffset3",
+                                                "texBlurHeightOffset1",
+                                                "texBlurHeightOffset2",
+                                                "texBlurHeightOffset3",
+                                                "widthOffset",
+                                                "heightOffset",
+                                                "blurAlpha",
+                                                "sharpen",
+                                                "smoothScaleFactor",
+                                                "TEXTURE_DIFFUSE1",
+                                                "TEXTURE_DIFFUSE2",
+                                                "TEXTURE_DIFFUSE3",
+                                                "srcImageTex1",
+                                                "srcImageTex2",
+                                                "blurImageTex2"};
 constexpr const char* kBlurAlpha = "blurAlpha_params";
 constexpr const char* kSharpen = "sharpen_params";
 constexpr const char* kSmoothScale = "smoothScaleFactor_params";

@@ -20,7 +20,8 @@ class Clarity final : public Effect {
  public:
   static constexpr int kQueue = 320;
 
-  Clarity(const EffectServices& services, const corelib::IFileSystem& files) : Effect(services), files_(files) {}
+  Clarity(const EffectServices& services, const corelib::IFileSystem& files)
+      : Effect(services), files_(files) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override { UpdateSize(size); }

@@ -6,8 +6,8 @@
 
 namespace glimmora::posteffect {
 
-void RegisterEnhanceEffects(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore::IMaterialSystem& materials,
-                            const corelib::IFileSystem& files) {
+void RegisterEnhanceEffects(gpu_engine::PostEffectCatalogue& catalogue,
+                            tamrixcore::IMaterialSystem& materials, const corelib::IFileSystem& files) {
   RegisterEffect<SmartEnhance>(catalogue, materials, "smart_enhance");
   tamrixcore::IMaterialSystem* slots = &materials;
   const corelib::IFileSystem* paths = &files;

@@ -6,7 +6,7 @@
 
 namespace glimmora::posteffect {
 
-void RegisterEnhanceEffects(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore::IMaterialSystem& materials,
-                            const corelib::IFileSystem& files);
+void RegisterEnhanceEffects(gpu_engine::PostEffectCatalogue& catalogue,
+                            tamrixcore::IMaterialSystem& materials, const corelib::IFileSystem& files);
 
 }  // namespace glimmora::posteffect

@@ -20,18 +20,19 @@ struct CurveField {
   float value;
 };
 constexpr float kSigma = 88.3f, kSigmaIos = 90.3f;
-constexpr std::array<CurveField, 12> kCurves = {{{"gamma_rgb", "GAMMA_RGB", 1.1f},
-                                                 {"alpha_high_rgb", "ALPHA_HIGH_RGB", 0.93f},
-                                                 {"alpha_high_diff_gain_rgb", "ALPHA_HIGH_DIFF_GAIN_RGB", 1.0f},
-                                                 {"alpha_high_diff_gain_rgb_min", "ALPHA_HIGH_DIFF_GAIN_RGB_MIN", 1.0f},
-                                                 {"alpha_high_diff_gain_rgb_max", "ALPHA_HIGH_DIFF_GAIN_RGB_MAX", 1.0f},
-                                                 {"alpha_low_rgb", "ALPHA_LOW_RGB", 0.71f},
-                                                 {"alpha_low_diff_gain_rgb", "ALPHA_LOW_DIFF_GAIN_RGB", 1.0f},
-                                                 {"alpha_low_diff_gain_rgb_min", "ALPHA_LOW_DIFF_GAIN_RGB_MIN", 1.0f},
-                                                 {"alpha_low_diff_gain_rgb_max", "ALPHA_LOW_DIFF_GAIN_RGB_MAX", 1.0f},
-                                                 {"g0_gain_rgb", "G0_GAIN_RGB", 0.62f},
-                                                 {"sigma_rgb", "SIGMA_RGB", kSigma},
-                                                 {"beta_rgb", "BETA_RGB", 1.0f}}};
+constexpr std::array<CurveField, 12> kCurves = {
+    {{"gamma_rgb", "GAMMA_RGB", 1.1f},
+     {"alpha_high_rgb", "ALPHA_HIGH_RGB", 0.93f},
+     {"alpha_high_diff_gain_rgb", "ALPHA_HIGH_DIFF_GAIN_RGB", 1.0f},
+     {"alpha_high_diff_gain_rgb_min", "ALPHA_HIGH_DIFF_GAIN_RGB_MIN", 1.0f},
+     {"alpha_high_diff_gain_rgb_max", "ALPHA_HIGH_DIFF_GAIN_RGB_MAX", 1.0f},
+     {"alpha_low_rgb", "ALPHA_LOW_RGB", 0.71f},
+     {"alpha_low_diff_gain_rgb", "ALPHA_LOW_DIFF_GAIN_RGB", 1.0f},
+     {"alpha_low_diff_gain_rgb_min", "ALPHA_LOW_DIFF_GAIN_RGB_MIN", 1.0f},
+     {"alpha_low_diff_gain_rgb_max", "ALPHA_LOW_DIFF_GAIN_RGB_MAX", 1.0f},
+     {"g0_gain_rgb", "G0_GAIN_RGB", 0.62f},
+     {"sigma_rgb", "SIGMA_RGB", kSigma},
+     {"beta_rgb", "BETA_RGB", 1.0f}}};
 constexpr std::size_t kSigmaField = 10;
 // The numbers on the apply material; model_level sits between them in the published order.
 constexpr std::array<CurveField, 3> kApplied = {{{"saturation_gain", "SATURATION_GAIN", 0.05f},

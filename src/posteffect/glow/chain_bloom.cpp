@@ -44,7 +44,8 @@ std::optional<int> ChainBloom::Initialize(EffectHost& host, maths::vector2 size)
   if (te) thresholdSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "LUMINANCE_THRESHOLD");
   host.NewParameterSlot(tamrixcore::INTERNAL, "GAUSSUAN_COORDNATE");
   if (te) sigmaSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "SIGMA");
-  if (member_ == BloomMember::kBloom) thresholdSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "LUMINACE_THRESHOLD");
+  if (member_ == BloomMember::kBloom)
+    thresholdSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "LUMINACE_THRESHOLD");
 
   const char* blur = te ? kGaussBloom : kGaussianBlur;
   const std::array<const char*, 4> paths = {te ? kOriColour : kLuminance, blur, blur, kCombinePath};
@@ -58,10 +59,11 @@ std::optional<int> ChainBloom::Initialize(EffectHost& host, maths::vector2 size)
   }
   for (std::size_t i = 0; i < kTags.size(); ++i) {
     const maths::vector2 at = size * kScales[i];
-    targets_[i] = host.CreateRenderTarget(
-        tamrixcore::RenderTargetMetadata(tamrixcore::RT_RENDER_TARGET_2D, kTags[i], maths::vector4(at.x, at.y, 0, 0),
-                                         at, maths::vector2(kScales[i], kScales[i])),
-        tamrixcore::TextureRenderMetadata(kTags[i], at));
+    targets_[i] =
+        host.CreateRenderTarget(tamrixcore::RenderTargetMetadata(tamrixcore::RT_RENDER_TARGET_2D, kTags[i],
+                                                                 maths::vector4(at.x, at.y, 0, 0), at,
+                                                                 maths::vector2(kScales[i], kScales[i])),
+                                tamrixcore::TextureRenderMetadata(kTags[i], at));
   }
   switch (member_) {
     case BloomMember::kTEbloom:
@@ -102,8 +104,10 @@ void ChainBloom::UpdateParameters() {
   host.SetParameter(materials_[kDown], stepSlot_, gpu::UniformValue(maths::vector2(0.0f, step.y / qh)));
   if (member_ == BloomMember::kTEbloom) {
     const float sigma = fields_.Scalar(host, "radius", radius_);
-    for (Material blur : {kAcross, kDown}) host.SetParameter(materials_[blur], sigmaSlot_, gpu::UniformValue(sigma));
-    host.SetParameter(materials_[kBright], modeSlot_, gpu::UniformValue(fields_.Scalar(host, "bloomMode", mode_)));
+    for (Material blur : {kAcross, kDown})
+      host.SetParameter(materials_[blur], sigmaSlot_, gpu::UniformValue(sigma));
+    host.SetParameter(materials_[kBright], modeSlot_,
+                      gpu::UniformValue(fields_.Scalar(host, "bloomMode", mode_)));
     const maths::vector4 colour = fields_.Vector4(host, "bloomcolor", colour_);
     host.SetParameter(materials_[kBright], colourSlot_, gpu::UniformValue(maths::vector3(colour)));
     host.SetParameter(materials_[kBright], thresholdSlot_,

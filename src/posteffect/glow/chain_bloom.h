@@ -50,7 +50,8 @@ class ChainBloom : public Effect {
   std::array<gpu::RenderTargetHandle, 4> targets_{};
   bool ready_ = false;
   maths::vector2 quarter_{1.0f, 1.0f};
-  int diffuseSlot_ = 0, glossinessSlot_ = 0, mainTexSlot_ = 0, modeSlot_ = 0, colourSlot_ = 0, thresholdSlot_ = 0;
+  int diffuseSlot_ = 0, glossinessSlot_ = 0, mainTexSlot_ = 0, modeSlot_ = 0, colourSlot_ = 0,
+      thresholdSlot_ = 0;
   int weightSlot_ = 0, stepSlot_ = 0, sigmaSlot_ = 0;
   float mode_ = 1.0f, threshold_ = 0.6f, intensity_ = 1.0f, radius_ = 2.0f;
   maths::vector4 colour_{1.0f, 0.0f, 0.0f, 0.0f};

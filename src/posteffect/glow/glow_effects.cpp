@@ -20,16 +20,18 @@ void RegisterGlowEffects(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore:
   RegisterEffect<AdvancedBloom>(catalogue, materials, "advancedbloom");
   tamrixcore::IMaterialSystem* slots = &materials;
   // The avatar scene's fixed-size bloom: where its module lies, and where the eye-model entry asks for it.
-  for (const char* path : {"scrs:tamrixutility/posteffect/halvine_blur", "comm:script/tamrixutility/posteffect/halvine_blur"})
-    catalogue.Register(path, [slots](tamrixcore::PostEffectEntity& entity, gpu_engine::EngineResources& resources) {
-      return std::make_unique<HalvineBlur>(EffectServices{entity, resources, *slots});
-    });
+  for (const char* path :
+       {"scrs:tamrixutility/posteffect/halvine_blur", "comm:script/tamrixutility/posteffect/halvine_blur"})
+    catalogue.Register(path,
+                       [slots](tamrixcore::PostEffectEntity& entity, gpu_engine::EngineResources& resources) {
+                         return std::make_unique<HalvineBlur>(EffectServices{entity, resources, *slots});
+                       });
   const corelib::IFileSystem* paths = &files;
-  catalogue.Register(ScriptPath("screen_space_reflection"),
-                     [slots, paths](tamrixcore::PostEffectEntity& entity, gpu_engine::EngineResources& resources) {
-                       return std::make_unique<ScreenSpaceReflection>(EffectServices{entity, resources, *slots},
-                                                                      *paths);
-                     });
+  catalogue.Register(
+      ScriptPath("screen_space_reflection"),
+      [slots, paths](tamrixcore::PostEffectEntity& entity, gpu_engine::EngineResources& resources) {
+        return std::make_unique<ScreenSpaceReflection>(EffectServices{entity, resources, *slots}, *paths);
+      });
 }
 
 }  // namespace glimmora::posteffect

@@ -6,13 +6,15 @@ namespace glimmora::posteffect {
 namespace {
 
 constexpr std::array<const char*, 6> kAdvancedMaterials = {
-    "comm:documents/halvine_bloom/halvine_blurT.material", "comm:documents/halvine_bloom/halvine_blurH.material",
-    "comm:documents/halvine_bloom/halvine_blurV.material", "comm:documents/halvine_bloom/halvine_blur.material",
+    "comm:documents/halvine_bloom/halvine_blurT.material",
+    "comm:documents/halvine_bloom/halvine_blurH.material",
+    "comm:documents/halvine_bloom/halvine_blurV.material",
+    "comm:documents/halvine_bloom/halvine_blur.material",
     "comm:documents/halvine_bloom/halvine_bloomcombine.material",
     "comm:documents/halvine_bloom/halvine_bloom.material"};
 constexpr std::array<const char*, 6> kFixedMaterials = {
-    "test:material/halvine_blurT.material", "test:material/halvine_blurH.material",
-    "test:material/halvine_blurV.material", "test:material/halvine_blur.material",
+    "test:material/halvine_blurT.material",        "test:material/halvine_blurH.material",
+    "test:material/halvine_blurV.material",        "test:material/halvine_blur.material",
     "test:material/halvine_bloomcombine.material", "test:material/halvine_bloom.material"};
 constexpr const char* kCurve = "docs:halvine3d/dollmaterial/Curvetex.png";
 const maths::vector2 kWorkingSize(544.0f, 960.0f);
@@ -58,7 +60,8 @@ std::optional<int> PyramidBloom::Initialize(EffectHost& host, maths::vector2 siz
   if (fixed) curve_ = host.LoadTexture(kCurve, TextureLoad::Nearest());
   MakeTargets(host, fixed ? kWorkingSize : size);
   if (!fixed)
-    for (const char* field : {"blurradius", "bloomparam", "bloomthreshold"}) host.RegisterScriptParameter(field);
+    for (const char* field : {"blurradius", "bloomparam", "bloomthreshold"})
+      host.RegisterScriptParameter(field);
   return kQueue;
 }
 
@@ -66,7 +69,8 @@ void PyramidBloom::MakeTargets(EffectHost& host, maths::vector2 size) {
   using tamrixcore::TextureRenderMetadata;
   const auto describe = [](maths::vector2 at) {
     return TextureRenderMetadata(tamrixcore::ST_SWAP_UNIQUE, at, tamrixcore::TW_MIRRORED_REPEAT,
-                                 tamrixcore::TW_MIRRORED_REPEAT, tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, 0);
+                                 tamrixcore::TW_MIRRORED_REPEAT, tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR,
+                                 0);
   };
   const std::array<float, 7> fractions = {1.0f, 0.25f, 0.25f, 0.125f, 0.125f, 0.0625f, 0.0625f};
   for (std::size_t i = 0; i < targets_.size(); ++i) {
@@ -107,7 +111,8 @@ void PyramidBloom::Draw(gpu::RenderContext& context, Material material) {
 }
 
 void PyramidBloom::SetTexel(Material material, float k) {
-  Host().SetParameter(materials_[material], texelSlot_, gpu::UniformValue(maths::vector2(k / fbosize_.x, k / fbosize_.y)));
+  Host().SetParameter(materials_[material], texelSlot_,
+                      gpu::UniformValue(maths::vector2(k / fbosize_.x, k / fbosize_.y)));
 }
 
 void PyramidBloom::SetTexture(Material material, int slot, gpu::RenderTargetHandle colourOf) {
@@ -115,8 +120,8 @@ void PyramidBloom::SetTexture(Material material, int slot, gpu::RenderTargetHand
                       gpu::UniformValue(Host().GetAttachment(colourOf, tamrixcore::TA_COLOR_0)));
 }
 
-void PyramidBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
-                           gpu::RenderTargetHandle output) {
+void PyramidBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,
+                           gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
   if (!ready_) return;
   EffectHost& host = Host();
   fbosize_ = fields_.Vector2(host, "fbosize", fbosize_);
@@ -132,12 +137,13 @@ void PyramidBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,
     Draw(context, kBlurT);
   }
   // 2..9: each level blurred in place, the first two also blurred into the next.
-  const std::array<std::pair<Target, Target>, 3> levels = {
-      std::pair{kRt1, kRt1a}, std::pair{kRt2, kRt2a}, std::pair{kRt3, kRt3a}};
+  const std::array<std::pair<Target, Target>, 3> levels = {std::pair{kRt1, kRt1a}, std::pair{kRt2, kRt2a},
+                                                           std::pair{kRt3, kRt3a}};
   float k = 4.0f;
   for (std::size_t level = 0; level < levels.size(); ++level, k *= 2.0f) {
     const auto [main, aside] = levels[level];
-    for (const auto& [material, from, to] : {std::tuple{kAcross, main, aside}, std::tuple{kDown, aside, main}}) {
+    for (const auto& [material, from, to] :
+         {std::tuple{kAcross, main, aside}, std::tuple{kDown, aside, main}}) {
       if (!Begin(context, targets_[to])) continue;
       host.SetParameter(materials_[material], radiusSlot_, gpu::UniformValue(radius));
       SetTexture(material, diffuseSlot_, targets_[from]);

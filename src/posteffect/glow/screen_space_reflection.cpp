@@ -19,7 +19,8 @@ constexpr float kScale = 0.5f;
 }  // namespace
 
 int ScreenSpaceReflection::Iterations(float blurStrength) {
-  return std::isfinite(blurStrength) ? std::max(1, static_cast<int>(std::ceil(std::min(blurStrength, 64.0f)))) : 1;
+  return std::isfinite(blurStrength) ? std::max(1, static_cast<int>(std::ceil(std::min(blurStrength, 64.0f))))
+                                     : 1;
 }
 
 int ScreenSpaceReflection::Radius(float blurSize) {
@@ -29,8 +30,9 @@ int ScreenSpaceReflection::Radius(float blurSize) {
 std::optional<int> ScreenSpaceReflection::Initialize(EffectHost& host, maths::vector2 size) {
   SetField("Queue", value::Int(kQueue));
   const std::pair<const char*, float> defaults[] = {
-      {"MarchingDistance", distance_}, {"MarchingPrecision", precision_}, {"Thickness", thickness_},
-      {"BlurStrength", strength_},     {"BlurSize", blurSize_},           {"ReflectionIntensity", intensity_}};
+      {"MarchingDistance", distance_}, {"MarchingPrecision", precision_},
+      {"Thickness", thickness_},       {"BlurStrength", strength_},
+      {"BlurSize", blurSize_},         {"ReflectionIntensity", intensity_}};
   for (const auto& [name, value] : defaults)
     if (Field(name).isNil()) SetField(name, value::Num(value));
   if (Field("RefinedSteps").isNil()) SetField("RefinedSteps", value::Num(refined_));
@@ -101,8 +103,9 @@ void ScreenSpaceReflection::Process(gpu::RenderContext& context, gpu::RenderTarg
     host.SetParameter(march, maskSlot_, gpu::UniformValue(mask));
     host.SetParameter(march, maxDistanceSlot_,
                       gpu::UniformValue(std::max(fields_.Scalar(host, "MarchingDistance", distance_), 0.1f)));
-    host.SetParameter(march, resolutionSlot_,
-                      gpu::UniformValue(std::max(fields_.Scalar(host, "MarchingPrecision", precision_), 0.1f)));
+    host.SetParameter(
+        march, resolutionSlot_,
+        gpu::UniformValue(std::max(fields_.Scalar(host, "MarchingPrecision", precision_), 0.1f)));
     host.SetParameter(march, thicknessSlot_,
                       gpu::UniformValue(std::max(fields_.Scalar(host, "Thickness", thickness_), 0.001f)));
     host.SetParameter(march, refinedSlot_, gpu::UniformValue(fields_.Scalar(host, "RefinedSteps", refined_)));

@@ -98,7 +98,8 @@ void ShineLight::InitBlendPass(EffectHost& host, maths::vector2) {
 void ShineLight::SetOffsets(maths::vector2 size) {
   const float width = size.x > 0.0f ? size.x : 1.0f, height = size.y > 0.0f ? size.y : 1.0f;
   if (blurX_) Host().SetParameter(blurX_, offsetSlot_, gpu::UniformValue(maths::vector2(1.0f / width, 0.0f)));
-  if (blurY_) Host().SetParameter(blurY_, offsetSlot_, gpu::UniformValue(maths::vector2(0.0f, 1.0f / height)));
+  if (blurY_)
+    Host().SetParameter(blurY_, offsetSlot_, gpu::UniformValue(maths::vector2(0.0f, 1.0f / height)));
 }
 
 void ShineLight::Resizeview(maths::vector2 size) {
@@ -109,8 +110,8 @@ gpu::UniformValue ShineLight::Colour(gpu::RenderTargetHandle target) {
   return gpu::UniformValue(Host().GetAttachment(target, tamrixcore::TA_COLOR_0));
 }
 
-void ShineLight::Draw(gpu::RenderContext& context, const gpu::RenderObject& quad, gpu::MaterialHandle material,
-                      gpu::RenderTargetHandle target) {
+void ShineLight::Draw(gpu::RenderContext& context, const gpu::RenderObject& quad,
+                      gpu::MaterialHandle material, gpu::RenderTargetHandle target) {
   if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR)) return;
   context.Draw(quad, material);
   context.EndRenderPass();

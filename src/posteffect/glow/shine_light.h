@@ -54,7 +54,8 @@ class ShineLight : public Effect {
   void DrawGreyPass(gpu::RenderContext& context, gpu::RenderTargetHandle scene);
   void DrawBlurPass(gpu::RenderContext& context);
   void DrawVolumnPass(gpu::RenderContext& context);
-  void DrawBlendPass(gpu::RenderContext& context, gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output);
+  void DrawBlendPass(gpu::RenderContext& context, gpu::RenderTargetHandle scene,
+                     gpu::RenderTargetHandle output);
   void Draw(gpu::RenderContext& context, const gpu::RenderObject& quad, gpu::MaterialHandle material,
             gpu::RenderTargetHandle target);
   gpu::UniformValue Colour(gpu::RenderTargetHandle target);
