@@ -31,8 +31,11 @@ class command_base {
 
 class command_manager {
  public:
-  // Runs the command and keeps it on the undo list (clearing what could be redone); false, keeping
-  // nothing, when it fails.
+  // The undo list keeps the last kHistory commands (behaviours may write every frame).
+  static constexpr std::size_t kHistory = 1024;
+
+  // Runs the command and keeps it on the undo list (clearing what could be redone, dropping the
+  // oldest beyond kHistory); false, keeping nothing, when it fails.
   bool DoIt(std::unique_ptr<command_base> command);
   // Takes back the last command kept; false with none.
   bool Undo();

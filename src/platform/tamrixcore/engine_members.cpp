@@ -588,6 +588,7 @@ void BindBodiesAndEffects(value::ClassTable& classes) {
       .Method("GetChannelName", &MorpherComponent::GetChannelName)
       .Method("SetChannelPercents", &MorpherComponent::SetChannelPercents)
       .Method("GetChannelPercents", &MorpherComponent::GetChannelPercents)
+      .Method("Update", [](MorpherComponent&, double) {})
       .Method("GetContentPath", [](const MorpherComponent& m) { return m.GetContentPath(); });
   // The target files, a list in target order; a stored list replaces the targets (made at the
   // bundle's CreateResource).
