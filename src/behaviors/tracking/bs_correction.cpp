@@ -97,29 +97,6 @@ BsCorrection CompileBsCorrection(const Table& config, WeightTable& table) {
   return out;
 }
 
-double MakeValid(double weight) {
-  if (std::isnan(weight)) return 0.0;
-  return std::clamp(weight, 0.0, 1.0);
-}
-
-double CorrectBsWeight(const BsRange* range, double weight, double average) {
-  if (!range) return weight;
-  double lower = range->min_weight, upper = range->max_weight;
-  const double top = range->correct;
-  if (range->use_avg == BsRange::UseAvg::min) lower = std::max(lower, average);
-  if (range->use_avg == BsRange::UseAvg::max) upper = std::min(upper, average);
-  double w;
-  if (weight < lower)
-    w = 0.0;
-  else if (weight > upper)
-    w = top;
-  else if (lower == upper)
-    w = range->use_avg == BsRange::UseAvg::max ? top : 0.0;
-  else
-    w = (weight - lower) / (upper - lower) * top;
-  return MakeValid(w);
-}
-
 void ProcessSymmetry(const BsCorrection& correction, WeightTable& table) {
   for (const BsSymmetry& s : correction.symmetry) {
     if (!table.Has(s.a) || !table.Has(s.b)) continue;

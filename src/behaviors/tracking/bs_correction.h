@@ -17,6 +17,8 @@
 //
 // Every corrected or correlated weight is made valid: below 0 gives 0, above 1 gives 1, not a number
 // gives 0. The file is compiled once against the weight table's slots (CompileBsCorrection).
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -63,9 +65,29 @@ struct BsCorrection {
 BsCorrection CompileBsCorrection(const value::Table& config, WeightTable& table);
 
 // Below 0: 0, above 1: 1, not a number: 0.
-double MakeValid(double weight);
+inline double MakeValid(double weight) {
+  if (std::isnan(weight)) return 0.0;
+  return std::clamp(weight, 0.0, 1.0);
+}
+
 // One tracked weight through its range (null: the raw weight), given the tracker's average.
-double CorrectBsWeight(const BsRange* range, double weight, double average);
+inline double CorrectBsWeight(const BsRange* range, double weight, double average) {
+  if (!range) return weight;
+  double lower = range->min_weight, upper = range->max_weight;
+  const double top = range->correct;
+  if (range->use_avg == BsRange::UseAvg::min) lower = std::max(lower, average);
+  if (range->use_avg == BsRange::UseAvg::max) upper = std::min(upper, average);
+  double w;
+  if (weight < lower)
+    w = 0.0;
+  else if (weight > upper)
+    w = top;
+  else if (lower == upper)  // the weight equals both bounds
+    w = range->use_avg == BsRange::UseAvg::max ? top : 0.0;
+  else
+    w = (weight - lower) / (upper - lower) * top;
+  return MakeValid(w);
+}
 void ProcessSymmetry(const BsCorrection& correction, WeightTable& table);
 void ProcessCorrelation(const BsCorrection& correction, WeightTable& table);
 

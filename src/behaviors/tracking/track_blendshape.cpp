@@ -199,7 +199,7 @@ void TrackBlendshape::_OnAwake() {
 }
 
 bool TrackBlendshape::PlatformFlag() const {
-  if (InEditor()) return false;
+  if (editor_) return false;
   host::AI* ai = runtime::Current().Get<host::BridgeModule>().RequireAI();
   return ai && ai->GetARKitFlag();
 }
@@ -208,6 +208,7 @@ void TrackBlendshape::_OnUpdate(double delta) {
   if (!EnableUpdate.isBoolean() || !*EnableUpdate.asBoolean()) return;
   const auto tracker = LiveTracker();
   if (!tracker && !Receiving) return;
+  editor_ = InEditor();
   SharedFlags& shared = Shared();
   shared.platform = PlatformFlag();
   if (shared.platform && !shared.platformSeen && tracker) {
@@ -215,22 +216,26 @@ void TrackBlendshape::_OnUpdate(double delta) {
     shared.platformSeen = true;
   }
   UpdateBsWeight(delta);
-  if (InEditor()) GetSubMorpherComponents();
+  if (editor_) GetSubMorpherComponents();
   WriteChannels();
 }
 
 void TrackBlendshape::WriteChannels() {
-  const bool editor = InEditor();
+  const bool editor = editor_;
   for (Morpher& morpher : morphers_) {
     if (!morpher.component || morpher.component->isReleased()) continue;
     if (morpher.matches.empty()) FindMatchedTrackBs(morpher);
-    for (const Match& m : morpher.matches) {
-      const double w = weights_.Has(m.slot) ? weights_.Get(m.slot) : 0.0;
-      if (editor)
-        UpdateChannelPercent(morpher.component->GetContentPath(), m.group, m.channel, w);
-      else
-        morpher.component->SetChannelPercents(m.group, m.channel, w);
+    if (editor) {
+      for (const Match& m : morpher.matches)
+        UpdateChannelPercent(morpher.component->GetContentPath(), m.group, m.channel, WeightOr0(m.slot));
+      continue;
     }
+    // Matches come group by group: each group's channels in one write.
+    for (std::size_t i = 0; i < morpher.matches.size(); ++i)
+      morpher.writes[i].value = WeightOr0(morpher.matches[i].slot);
+    for (const auto& [first, count] : morpher.groups)
+      morpher.component->SetChannelsPercents(morpher.matches[first].group,
+                                             std::span(morpher.writes).subspan(first, count));
   }
 }
 
@@ -360,13 +365,22 @@ void TrackBlendshape::UpdateWeightByConfidence(double delta, bool tracked) {
     }
     Region& region = regions_[r];
     if (!region.transit) continue;
-    BasicValueTransit<std::size_t>::Values start;
-    start.reserve(region.transitSlots.size());
+    BasicValueTransit<std::size_t>::Values& start = region.start;
+    start.resize(region.transitSlots.size());
+    std::size_t filled = 0;
     for (std::size_t slot : region.transitSlots)
-      if (weights_.Has(slot)) start.emplace_back(slot, weights_.Get(slot));
+      if (weights_.Has(slot)) start[filled++] = {slot, weights_.Get(slot)};
+    start.resize(filled);
     region.transit->UpdateValue(delta, status, start);
+    // The fade's values usually hold the names in the list's order: walk both together.
+    const auto& values = region.transit->GetValue();
+    std::size_t cursor = 0;
     for (std::size_t slot : region.transitSlots) {
-      const std::optional<double> v = region.transit->ValueOf(slot);
+      std::optional<double> v;
+      if (cursor < values.size() && values[cursor].first == slot)
+        v = values[cursor++].second;
+      else
+        v = region.transit->ValueOf(slot);
       if (v)
         weights_.Set(slot, *v);
       else
@@ -400,7 +414,7 @@ void TrackBlendshape::GetSubMorpherComponents() {
     stack.pop_back();
     if (!node || node->isReleased()) continue;
     if (auto morph = node->GetComponentAs<tamrixcore::MorpherComponent>(tamrixcore::CT_MORPH))
-      morphers_.push_back({morph, {}});
+      morphers_.push_back({morph, {}, {}, {}});
     const auto& children = node->GetChildrens();
     stack.insert(stack.end(), children.rbegin(), children.rend());
   }
@@ -408,13 +422,21 @@ void TrackBlendshape::GetSubMorpherComponents() {
 
 void TrackBlendshape::FindMatchedTrackBs(Morpher& morpher) const {
   const tamrixcore::MorpherComponent& m = *morpher.component;
-  for (std::int64_t g = 0, groups = m.GetNumberOfGroup(); g < groups; ++g)
+  morpher.matches.clear();
+  morpher.groups.clear();
+  morpher.writes.clear();
+  for (std::int64_t g = 0, groups = m.GetNumberOfGroup(); g < groups; ++g) {
+    const std::size_t first = morpher.matches.size();
     for (std::int64_t c = 0, channels = m.GetNumberOfChannel(g); c < channels; ++c) {
       const std::optional<std::string> name = m.GetChannelName(g, c);
       if (!name) continue;
-      if (const std::optional<std::size_t> slot = FindMatchedTrackBsName(*name))
+      if (const std::optional<std::size_t> slot = FindMatchedTrackBsName(*name)) {
         morpher.matches.push_back({*slot, g, c});
+        morpher.writes.push_back({c, 0.0});
+      }
     }
+    if (morpher.matches.size() > first) morpher.groups.emplace_back(first, morpher.matches.size() - first);
+  }
 }
 
 std::optional<std::size_t> TrackBlendshape::FindMatchedTrackBsName(std::string_view channelName) const {

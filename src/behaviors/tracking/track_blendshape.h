@@ -63,6 +63,10 @@ class TrackBlendshape : public core::OrvelBehavior {
   struct Morpher {
     std::shared_ptr<tamrixcore::MorpherComponent> component;
     std::vector<Match> matches;
+    // The device writes of the matches, group by group: (first match, count) per group and the
+    // channel values, whose channels are set once the morpher is matched.
+    std::vector<std::pair<std::size_t, std::size_t>> groups;
+    std::vector<tamrixcore::MorpherComponent::ChannelValue> writes;
   };
 
   std::shared_ptr<face::tolmi::TrackingComponent> Tracking;
@@ -121,6 +125,7 @@ class TrackBlendshape : public core::OrvelBehavior {
     std::vector<std::size_t> transitSlots;
     std::vector<std::vector<std::pair<std::size_t, std::size_t>>> copies;  // per one_low_copy key: (to, from)
     std::optional<BasicValueTransit<std::size_t>> transit;
+    BasicValueTransit<std::size_t>::Values start;  // the frame's input, kept for its storage
   };
 
   std::shared_ptr<face::tolmi::TrackingComponent> LiveTracker() const;
@@ -129,7 +134,9 @@ class TrackBlendshape : public core::OrvelBehavior {
   void ResolveRanges();
   bool PlatformFlag() const;
   void WriteChannels();
+  double WeightOr0(std::size_t slot) const { return weights_.Has(slot) ? weights_.Get(slot) : 0.0; }
 
+  bool editor_ = false;  // the editor mode, read once per update
   std::string bsCorrectConfig_;
   value::Value config_;  // the correction file's object as read
   BsCorrection correction_;

@@ -31,7 +31,7 @@ void WeightTable::ForEach(
 
 std::size_t WeightTable::WeightCount() const {
   std::size_t n = 0;
-  for (bool h : has_) n += h ? 1 : 0;
+  for (std::uint8_t h : has_) n += h ? 1 : 0;
   return n;
 }
 

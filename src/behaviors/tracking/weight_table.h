@@ -4,6 +4,7 @@
 // a weight are in the table as readers see it (Weight, ForEach, the value form). Per-frame code
 // resolves names to slots once and then works on slots.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,7 +53,7 @@ class WeightTable {
   };
   std::vector<std::string> names_;
   std::vector<double> values_;
-  std::vector<bool> has_;
+  std::vector<std::uint8_t> has_;  // bytes, not bits: read for every weight of a frame
   std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
 };
 

@@ -5,6 +5,7 @@
 // The deformed vertices themselves are computed by mesh_deformation.h each frame.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -108,6 +109,8 @@ class BlendShapeComponent : public IComponent {
   // One weight per target, the first for target 1; missing weights are 0, extra ones are dropped.
   void SetBlendShapeWeights(const std::vector<double>& weights);
   const std::vector<double>& GetBlendShapeWeights() const { return weights_; }
+  // The weights to write in place, one per target.
+  std::span<double> MutableBlendShapeWeights() { return weights_; }
 
  private:
   std::vector<std::string> targets_, names_;

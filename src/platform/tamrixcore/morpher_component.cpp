@@ -21,12 +21,17 @@ std::string FileStem(const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<BlendShapeComponent> MorpherComponent::Group(std::int64_t group) const {
+BlendShapeComponent* MorpherComponent::Group(std::int64_t group) const {
   if (group != 0) return nullptr;
   Node* node = HostNode();
   if (!node || isReleased()) return nullptr;
-  auto blend = node->GetComponentAs<BlendShapeComponent>(CT_BLENDSHAPE);
-  return blend && !blend->isReleased() ? blend : nullptr;
+  // Looked up by hand, without taking a reference: channel writes ask for it every frame.
+  for (const ComponentPtr& c : node->GetComponents())
+    if (c->GetComponentType() == CT_BLENDSHAPE) {
+      auto* blend = dynamic_cast<BlendShapeComponent*>(c.get());
+      return blend && !blend->isReleased() ? blend : nullptr;
+    }
+  return nullptr;
 }
 
 std::int64_t MorpherComponent::GetNumberOfGroup() const {
@@ -48,27 +53,45 @@ std::int64_t MorpherComponent::GetGroupIndexByName(const std::string& name) cons
 }
 
 std::int64_t MorpherComponent::GetNumberOfChannel(std::int64_t group) const {
-  auto blend = Group(group);
+  BlendShapeComponent* blend = Group(group);
   return blend ? static_cast<std::int64_t>(blend->GetTargetNames().size()) : 0;
 }
 
 std::optional<std::string> MorpherComponent::GetChannelName(std::int64_t group, std::int64_t channel) const {
-  auto blend = Group(group);
+  BlendShapeComponent* blend = Group(group);
   if (!blend || channel < 0 || channel >= static_cast<std::int64_t>(blend->GetTargetNames().size()))
     return std::nullopt;
   return blend->GetTargetNames()[static_cast<std::size_t>(channel)];
 }
 
+namespace {
+
+double Drawn(double value) {
+  return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+}
+
+}  // namespace
+
 bool MorpherComponent::SetChannelPercents(std::int64_t group, std::int64_t channel, double value) {
-  auto blend = Group(group);
+  BlendShapeComponent* blend = Group(group);
   if (!blend || channel < 0 || channel >= static_cast<std::int64_t>(blend->GetBlendShapeWeights().size()))
     return false;
-  blend->SetWeight(static_cast<std::size_t>(channel), std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0));
+  blend->SetWeight(static_cast<std::size_t>(channel), Drawn(value));
+  return true;
+}
+
+bool MorpherComponent::SetChannelsPercents(std::int64_t group, std::span<const ChannelValue> values) {
+  BlendShapeComponent* blend = Group(group);
+  if (!blend) return false;
+  const auto channels = static_cast<std::int64_t>(blend->GetBlendShapeWeights().size());
+  for (const ChannelValue& v : values)
+    if (v.channel >= 0 && v.channel < channels)
+      blend->SetWeight(static_cast<std::size_t>(v.channel), Drawn(v.value));
   return true;
 }
 
 std::optional<double> MorpherComponent::GetChannelPercents(std::int64_t group, std::int64_t channel) const {
-  auto blend = Group(group);
+  BlendShapeComponent* blend = Group(group);
   if (!blend || channel < 0 || channel >= static_cast<std::int64_t>(blend->GetBlendShapeWeights().size()))
     return std::nullopt;
   return blend->GetBlendShapeWeights()[static_cast<std::size_t>(channel)];

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/tamrixcore/component.h"
@@ -42,6 +43,13 @@ class MorpherComponent : public IComponent {
   // Sets one channel (clamped to 0..1); false, changing nothing, for a channel the node does not have.
   bool SetChannelPercents(std::int64_t group, std::int64_t channel, double value);
   std::optional<double> GetChannelPercents(std::int64_t group, std::int64_t channel) const;
+  // Several channels of one group at once, each as SetChannelPercents sets it (channels the group
+  // lacks are passed over); false, changing nothing, for a group the node does not have.
+  struct ChannelValue {
+    std::int64_t channel;
+    double value;
+  };
+  bool SetChannelsPercents(std::int64_t group, std::span<const ChannelValue> values);
 
   // The older stored members.
   int Version = 2;
@@ -55,7 +63,7 @@ class MorpherComponent : public IComponent {
 
  private:
   // The node's blend-shape component (group 0), or null.
-  std::shared_ptr<BlendShapeComponent> Group(std::int64_t group) const;
+  BlendShapeComponent* Group(std::int64_t group) const;
 
   double weight_ = 0.0;
   int weightVersion_ = 0;
