@@ -41,7 +41,8 @@ avatar examples: its mouth opens and closes (talk_mouth: the lower lip landmarks
 down by up to TALK_LIP_DROP record pixels, the drawn opening with them, and the point file carries the
 open-mouth trigger code 4 in those frames), its eyes close and open again (talk_lids: both lids of each
 eye, landmarks 53, 54, 72 and 56, 57, 73 and their right-eye fellows, move towards the eye's middle line
-and the drawn eye white narrows with them; closed, the lids are skin), and its pupils look to the
+and the drawn eye white narrows with them; shut, each upper lid point meets its lower one, closed
+lids of skin), and its pupils look to the
 image's right and back (talk_glance: landmarks 104 and 105 and the drawn irises move by up to
 TALK_GLANCE record pixels). Its iris.txt follows the pupils (none seen while the eyes are closed).
 
@@ -410,9 +411,10 @@ def talk_landmarks(frame):
     closure = talk_lids(frame)
     for eye in LIDS:
         for upper, lower in eye:
-            middle = (points[upper][1] + points[lower][1]) / 2
-            points[upper][1] += closure * (middle - points[upper][1])
-            points[lower][1] += closure * (middle - points[lower][1])
+            for axis in (0, 1):  # both towards the pair's midpoint: shut, they meet
+                middle = (points[upper][axis] + points[lower][axis]) / 2
+                points[upper][axis] += closure * (middle - points[upper][axis])
+                points[lower][axis] += closure * (middle - points[lower][axis])
     for pupil in (104, 105):
         points[pupil][0] += talk_glance(frame)
     return [tuple(p) for p in points]

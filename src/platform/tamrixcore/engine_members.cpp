@@ -592,26 +592,28 @@ void BindBodiesAndEffects(value::ClassTable& classes) {
       .Method("GetContentPath", [](const MorpherComponent& m) { return m.GetContentPath(); });
   // The target files, a list in target order; a stored list replaces the targets (made at the
   // bundle's CreateResource).
-  value::ClassBuilder<BlendShapeComponent>(classes).Member(
-      "Targets", NativeType::DT_OBJECT,
-      [](const BlendShapeComponent& b) {
-        auto list = value::Table::Make();
-        for (const std::string& path : b.GetTargets()) list->push(Value(path));
-        return Value(list);
-      },
-      [](BlendShapeComponent& b, const Value& v) {
-        const value::Table* list = v.tablePointer();
-        if (!list) return false;
-        std::vector<std::string> paths;
-        for (std::int64_t i = 1; i <= list->length(); ++i) {
-          const auto path = list->at(i).asString();
-          if (!path) return false;
-          paths.emplace_back(*path);
-        }
-        b.ClearTargets();
-        for (std::string& path : paths) b.AddTarget(std::move(path));
-        return true;
-      });
+  value::ClassBuilder<BlendShapeComponent>(classes)
+      .Method("CreateResource", &BlendShapeComponent::CreateResource)
+      .Member(
+          "Targets", NativeType::DT_OBJECT,
+          [](const BlendShapeComponent& b) {
+            auto list = value::Table::Make();
+            for (const std::string& path : b.GetTargets()) list->push(Value(path));
+            return Value(list);
+          },
+          [](BlendShapeComponent& b, const Value& v) {
+            const value::Table* list = v.tablePointer();
+            if (!list) return false;
+            std::vector<std::string> paths;
+            for (std::int64_t i = 1; i <= list->length(); ++i) {
+              const auto path = list->at(i).asString();
+              if (!path) return false;
+              paths.emplace_back(*path);
+            }
+            b.ClearTargets();
+            for (std::string& path : paths) b.AddTarget(std::move(path));
+            return true;
+          });
   value::ClassBuilder<HeadTrackComponent>(classes)
       .Member("FaceIndex", &HeadTrackComponent::FaceIndex)
       .Member(
