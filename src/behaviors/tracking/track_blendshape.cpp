@@ -371,7 +371,10 @@ void TrackBlendshape::UpdateWeightByConfidence(double delta, bool tracked) {
     for (std::size_t slot : region.transitSlots)
       if (weights_.Has(slot)) start[filled++] = {slot, weights_.Get(slot)};
     start.resize(filled);
+    // Without a running fade a START or END frame copies the input: the weights stay as they are.
+    const bool copies = region.transit->Finished() && status != TransitStatus::TRANSIT;
     region.transit->UpdateValue(delta, status, start);
+    if (copies) continue;
     // The fade's values usually hold the names in the list's order: walk both together.
     const auto& values = region.transit->GetValue();
     std::size_t cursor = 0;
