@@ -11,7 +11,7 @@ namespace glimmora::editor {
 
 bool command_manager::DoIt(std::unique_ptr<command_base> command) {
   if (!command || !command->DoIt()) return false;
-  if (done_.size() == kHistory) done_.erase(done_.begin());
+  if (done_.size() == kHistory) done_.pop_front();
   done_.push_back(std::move(command));
   undone_.clear();
   return true;

@@ -9,6 +9,7 @@
 //       engine, morpher->GetContentPath(), 0, 2, 0.5));
 //   commands.Undo();   // the channel's earlier value again
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,7 +46,8 @@ class command_manager {
   std::size_t RedoCount() const { return undone_.size(); }
 
  private:
-  std::vector<std::unique_ptr<command_base>> done_, undone_;
+  std::deque<std::unique_ptr<command_base>> done_;  // oldest first
+  std::vector<std::unique_ptr<command_base>> undone_;
 };
 
 // Sets one channel of a morph component, found by its content path among the engine's scenes.
