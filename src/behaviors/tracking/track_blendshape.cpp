@@ -231,11 +231,12 @@ void TrackBlendshape::WriteChannels() {
       continue;
     }
     // Matches come group by group: each group's channels in one write.
-    for (std::size_t i = 0; i < morpher.matches.size(); ++i)
-      morpher.writes[i].value = WeightOr0(morpher.matches[i].slot);
-    for (const auto& [first, count] : morpher.groups)
-      morpher.component->SetChannelsPercents(morpher.matches[first].group,
-                                             std::span(morpher.writes).subspan(first, count));
+    for (const auto& [first, count] : morpher.groups) {
+      const std::size_t* slots = morpher.slots.data() + first;
+      morpher.component->SetChannelsPercentsBy(morpher.matches[first].group,
+                                               std::span(morpher.channels).subspan(first, count),
+                                               [&](std::size_t i) { return WeightOr0(slots[i]); });
+    }
   }
 }
 
@@ -417,7 +418,7 @@ void TrackBlendshape::GetSubMorpherComponents() {
     stack.pop_back();
     if (!node || node->isReleased()) continue;
     if (auto morph = node->GetComponentAs<tamrixcore::MorpherComponent>(tamrixcore::CT_MORPH))
-      morphers_.push_back({morph, {}, {}, {}});
+      morphers_.push_back({morph, {}, {}, {}, {}});
     const auto& children = node->GetChildrens();
     stack.insert(stack.end(), children.rbegin(), children.rend());
   }
@@ -427,7 +428,8 @@ void TrackBlendshape::FindMatchedTrackBs(Morpher& morpher) const {
   const tamrixcore::MorpherComponent& m = *morpher.component;
   morpher.matches.clear();
   morpher.groups.clear();
-  morpher.writes.clear();
+  morpher.channels.clear();
+  morpher.slots.clear();
   for (std::int64_t g = 0, groups = m.GetNumberOfGroup(); g < groups; ++g) {
     const std::size_t first = morpher.matches.size();
     for (std::int64_t c = 0, channels = m.GetNumberOfChannel(g); c < channels; ++c) {
@@ -435,7 +437,8 @@ void TrackBlendshape::FindMatchedTrackBs(Morpher& morpher) const {
       if (!name) continue;
       if (const std::optional<std::size_t> slot = FindMatchedTrackBsName(*name)) {
         morpher.matches.push_back({*slot, g, c});
-        morpher.writes.push_back({c, 0.0});
+        morpher.channels.push_back(c);
+        morpher.slots.push_back(*slot);
       }
     }
     if (morpher.matches.size() > first) morpher.groups.emplace_back(first, morpher.matches.size() - first);

@@ -63,10 +63,11 @@ class TrackBlendshape : public core::OrvelBehavior {
   struct Morpher {
     std::shared_ptr<tamrixcore::MorpherComponent> component;
     std::vector<Match> matches;
-    // The device writes of the matches, group by group: (first match, count) per group and the
-    // channel values, whose channels are set once the morpher is matched.
+    // The device writes of the matches, group by group: (first match, count) per group, and the
+    // matches' channels and weight slots side by side.
     std::vector<std::pair<std::size_t, std::size_t>> groups;
-    std::vector<tamrixcore::MorpherComponent::ChannelValue> writes;
+    std::vector<std::int64_t> channels;
+    std::vector<std::size_t> slots;
   };
 
   std::shared_ptr<face::tolmi::TrackingComponent> Tracking;

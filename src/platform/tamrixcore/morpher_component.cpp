@@ -64,14 +64,6 @@ std::optional<std::string> MorpherComponent::GetChannelName(std::int64_t group, 
   return blend->GetTargetNames()[static_cast<std::size_t>(channel)];
 }
 
-namespace {
-
-double Drawn(double value) {
-  return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
-}
-
-}  // namespace
-
 bool MorpherComponent::SetChannelPercents(std::int64_t group, std::int64_t channel, double value) {
   BlendShapeComponent* blend = Group(group);
   if (!blend || channel < 0 || channel >= static_cast<std::int64_t>(blend->GetBlendShapeWeights().size()))
@@ -80,14 +72,10 @@ bool MorpherComponent::SetChannelPercents(std::int64_t group, std::int64_t chann
   return true;
 }
 
-bool MorpherComponent::SetChannelsPercents(std::int64_t group, std::span<const ChannelValue> values) {
+std::optional<std::span<double>> MorpherComponent::GroupWeights(std::int64_t group) const {
   BlendShapeComponent* blend = Group(group);
-  if (!blend) return false;
-  const auto channels = static_cast<std::int64_t>(blend->GetBlendShapeWeights().size());
-  for (const ChannelValue& v : values)
-    if (v.channel >= 0 && v.channel < channels)
-      blend->SetWeight(static_cast<std::size_t>(v.channel), Drawn(v.value));
-  return true;
+  if (!blend) return std::nullopt;
+  return blend->MutableBlendShapeWeights();
 }
 
 std::optional<double> MorpherComponent::GetChannelPercents(std::int64_t group, std::int64_t channel) const {

@@ -43,13 +43,23 @@ class MorpherComponent : public IComponent {
   // Sets one channel (clamped to 0..1); false, changing nothing, for a channel the node does not have.
   bool SetChannelPercents(std::int64_t group, std::int64_t channel, double value);
   std::optional<double> GetChannelPercents(std::int64_t group, std::int64_t channel) const;
-  // Several channels of one group at once, each as SetChannelPercents sets it (channels the group
-  // lacks are passed over); false, changing nothing, for a group the node does not have.
-  struct ChannelValue {
-    std::int64_t channel;
-    double value;
-  };
-  bool SetChannelsPercents(std::int64_t group, std::span<const ChannelValue> values);
+  // Several channels of one group in one pass, each as SetChannelPercents sets it: channel
+  // `channels[i]` takes `valueOf(i)`; channels the group lacks are passed over. False, changing
+  // nothing, for a group the node does not have.
+  template <class ValueOf>
+  bool SetChannelsPercentsBy(std::int64_t group, std::span<const std::int64_t> channels, ValueOf&& valueOf) {
+    const std::optional<std::span<double>> weights = GroupWeights(group);
+    if (!weights) return false;
+    const auto count = static_cast<std::int64_t>(weights->size());
+    for (std::size_t i = 0; i < channels.size(); ++i)
+      if (channels[i] >= 0 && channels[i] < count)
+        (*weights)[static_cast<std::size_t>(channels[i])] = Drawn(valueOf(i));
+    return true;
+  }
+  // A value as a channel holds it: clamped to 0..1, not a number as 0.
+  static double Drawn(double value) {
+    return value != value ? 0.0 : value < 0.0 ? 0.0 : value > 1.0 ? 1.0 : value;
+  }
 
   // The older stored members.
   int Version = 2;
@@ -64,6 +74,8 @@ class MorpherComponent : public IComponent {
  private:
   // The node's blend-shape component (group 0), or null.
   BlendShapeComponent* Group(std::int64_t group) const;
+  // Its target weights to write in place, or nothing for a group the node does not have.
+  std::optional<std::span<double>> GroupWeights(std::int64_t group) const;
 
   double weight_ = 0.0;
   int weightVersion_ = 0;

@@ -52,6 +52,12 @@ TEST_F(MorphChannels, ChannelsAreTheTargetNamesAndWritesAreClampedToTheDrawnWeig
     EXPECT_EQ(morph->GetChannelPercents(0, 1), c.drawn) << c.value;
     EXPECT_EQ(shapes->GetBlendShapeWeights()[1], c.drawn) << "the weight the GPU blends by";
   }
+  // Several channels in one pass: the same clamping, channels the group lacks passed over.
+  const std::int64_t channels[] = {2, 9, 0};
+  EXPECT_TRUE(morph->SetChannelsPercentsBy(0, channels, [](std::size_t i) { return i == 0 ? 2.0 : 0.5; }));
+  EXPECT_EQ(shapes->GetBlendShapeWeights(), (std::vector<double>{0.5, 0.0, 1.0}));
+  EXPECT_FALSE(morph->SetChannelsPercentsBy(1, channels, [](std::size_t) { return 0.5; }));
+  EXPECT_TRUE(morph->SetChannelsPercentsBy(0, channels, [](std::size_t) { return 0.0; }));
   EXPECT_FALSE(morph->SetChannelPercents(0, 3, 0.5));
   EXPECT_FALSE(morph->SetChannelPercents(1, 0, 0.5));
   EXPECT_FALSE(morph->GetChannelPercents(0, 7));
