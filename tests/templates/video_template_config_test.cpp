@@ -32,7 +32,6 @@ TEST_F(VideoConfig, APackageWithoutTheSectionIsNothingToDo) {
   const VideoTemplateRead read = Read(R"({"version": 2, "sticker": {}})");
   EXPECT_TRUE(read.loads);
   EXPECT_FALSE(read.config);
-  EXPECT_FALSE(log.Contains("halvine")) << "the version lines come only with cout_out";
 }
 
 TEST_F(VideoConfig, EveryKeyHasItsDefault) {
@@ -48,7 +47,6 @@ TEST_F(VideoConfig, EveryKeyHasItsDefault) {
   EXPECT_EQ(config.canvasWidth, 0);
   EXPECT_EQ(config.canvasHeight, 0);
   EXPECT_FALSE(config.baseVideo);
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Old version halvine! The texture will not be cut"));
   ASSERT_TRUE(config.keyPointFiles);
   ASSERT_EQ(config.keyPointFiles->size(), 1u);
   const KeyPointEntry& entry = config.keyPointFiles->front();
@@ -189,7 +187,6 @@ TEST_F(VideoConfig, TheBaseVideoIsReadWithItsSlicesInOrder) {
   EXPECT_EQ(base.slices[1].col, 2);
   EXPECT_EQ(base.slices[1].blendMode, "Screen");
   EXPECT_FALSE(base.slices[2].blendMode);
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "New version halvine! The texture will be cut"));
   EXPECT_FALSE(read.config->keyPointFiles) << "no KeyPointFiles: none";
 }
 

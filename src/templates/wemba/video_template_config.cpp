@@ -85,7 +85,8 @@ void ReadMaterial(const Value& material, std::int64_t version, KeyPointEntry& en
 }
 
 KeyPointEntry ReadEntry(runtime::Runtime& runtime, const Value& stored, int position,
-                        const VideoTemplateConfig& config, Faults& faults) {
+                        const VideoTemplateConfig& config, Faults& section) {
+  Faults faults;
   KeyPointEntry entry;
   entry.position = position;
   const value::Table* table = stored.tablePointer();
@@ -115,12 +116,15 @@ KeyPointEntry ReadEntry(runtime::Runtime& runtime, const Value& stored, int posi
   entry.kind = entry.morph          ? SequenceKind::Morph
                : entry.livePortrait ? SequenceKind::LivePortrait
                                     : SequenceKind::Mask;
+  entry.holds = !faults.any;
+  section.any = section.any || faults.any;
   return entry;
 }
 
-std::optional<BaseVideoConfig> ReadBaseVideo(const Value& stored, Faults& faults) {
+std::optional<BaseVideoConfig> ReadBaseVideo(const Value& stored, Faults& section) {
   const value::Table* table = stored.tablePointer();
   if (!table) return std::nullopt;
+  Faults faults;
   BaseVideoConfig base;
   const value::Table* split = table->rawget("Split").tablePointer();
   const std::optional<std::int64_t> rows = split ? Whole(split->rawget(1)) : std::nullopt;
@@ -144,6 +148,8 @@ std::optional<BaseVideoConfig> ReadBaseVideo(const Value& stored, Faults& faults
     }
     base.slices.push_back({*row, *col, slice ? Text(slice->rawget("BlendMode")) : std::nullopt});
   }
+  base.holds = !faults.any;
+  section.any = section.any || faults.any;
   return base;
 }
 
@@ -185,8 +191,6 @@ VideoTemplateRead ReadVideoTemplateConfig(runtime::Runtime& runtime, const std::
           ReadEntry(runtime, entries->rawget(i), static_cast<int>(i), config, faults));
   }
   config.baseVideo = ReadBaseVideo(section->rawget("BaseVideo"), faults);
-  core::ERROR(config.baseVideo ? "New version halvine! The texture will be cut"
-                               : "Old version halvine! The texture will not be cut");
   read.loads = !faults.any;
   read.config = std::move(config);
   return read;
