@@ -17,9 +17,15 @@ using value::Value;
 // What reading one section finds wrong: each fault an error line, the load failing at the end.
 struct Faults {
   bool any = false;
+  std::string first;
   void Error(const std::string& line) {
     core::ERROR(line);
+    if (!any) first = line;
     any = true;
+  }
+  void Take(const Faults& part) {
+    if (!any) first = part.first;
+    any = any || part.any;
   }
 };
 
@@ -117,7 +123,7 @@ KeyPointEntry ReadEntry(runtime::Runtime& runtime, const Value& stored, int posi
                : entry.livePortrait ? SequenceKind::LivePortrait
                                     : SequenceKind::Mask;
   entry.holds = !faults.any;
-  section.any = section.any || faults.any;
+  section.Take(faults);
   return entry;
 }
 
@@ -149,7 +155,7 @@ std::optional<BaseVideoConfig> ReadBaseVideo(const Value& stored, Faults& sectio
     base.slices.push_back({*row, *col, slice ? Text(slice->rawget("BlendMode")) : std::nullopt});
   }
   base.holds = !faults.any;
-  section.any = section.any || faults.any;
+  section.Take(faults);
   return base;
 }
 
@@ -192,6 +198,7 @@ VideoTemplateRead ReadVideoTemplateConfig(runtime::Runtime& runtime, const std::
   }
   config.baseVideo = ReadBaseVideo(section->rawget("BaseVideo"), faults);
   read.loads = !faults.any;
+  read.fault = faults.first;
   read.config = std::move(config);
   return read;
 }

@@ -80,6 +80,7 @@ struct VideoTemplateConfig {
 
 struct VideoTemplateRead {
   bool loads = true;                          // false: a fault was found (logged)
+  std::string fault;                          // the first fault's line
   std::optional<VideoTemplateConfig> config;  // none: no cout_out, nothing to do
 };
 

@@ -37,39 +37,45 @@ bool wembamanager::LoadConfig(const std::string& configPath) {
   const VideoTemplateRead read = ReadVideoTemplateConfig(runtime_, configPath);
   if (!read.config) return true;
   const VideoTemplateConfig& config = *read.config;
-  bool loads = true;
-  if (config.keyPointFiles) loads = LoadKeyPointFiles(config, loads);
+  std::optional<std::string> fault;
+  if (config.keyPointFiles) fault = LoadKeyPointFiles(config, read.fault);
   if (config.baseVideo) {
-    loads = loads && config.baseVideo->holds;
+    if (!fault && !config.baseVideo->holds) fault = read.fault;
     LoadBaseVideo(*config.baseVideo);
   } else {
     core::ERROR(std::string(kOldVersionLine));
   }
-  if (!loads) ReleaseResource();
-  return loads;
+  if (!fault) return true;
+  ReleaseResource();
+  // The last line of a failed load says why, whatever was logged after the fault.
+  core::ERROR("wembamanager: the video template does not load: " + *fault);
+  return false;
 }
 
-bool wembamanager::LoadKeyPointFiles(const VideoTemplateConfig& config, bool loads) {
+std::optional<std::string> wembamanager::LoadKeyPointFiles(const VideoTemplateConfig& config,
+                                                           const std::string& readFault) {
   runtime_.Get<CustomTexture>().Initialize();
   const std::vector<KeyPointEntry>& entries = *config.keyPointFiles;
   if (!entries.empty() && !SelectSequenceVariant()) {
-    core::ERROR("wembamanager: the video template's keypoint entries have no sequence on " + PlatformName() +
-                " (Windows, Android and iOS have them); the template does not load");
-    return false;
+    const std::string line = "the keypoint entries have no sequence on " + PlatformName() +
+                             " (Windows, Android and iOS have them)";
+    core::ERROR("wembamanager: " + line);
+    return line;
   }
+  std::optional<std::string> fault;
   for (const KeyPointEntry& entry : entries) {
-    loads = loads && entry.holds;
+    if (!fault && !entry.holds) fault = readFault;
     std::unique_ptr<MaskSequenceBase> sequence = MakeSequence(config, entry);
     if (!sequence) {
-      loads = false;
+      if (!fault) fault = "no sequence for keypoint entry " + std::to_string(entry.position);
       continue;
     }
     sequence->After();
     masksequence.push_back(std::move(sequence));
-    if (loads)
-      loads = masksequence.back()->ParseKeypointFile(entry.path.fullPath.value_or(entry.path.joined));
+    if (!fault && !masksequence.back()->ParseKeypointFile(entry.path.fullPath.value_or(entry.path.joined)))
+      fault = "the keypoint file " + entry.path.joined + " could not be read";
   }
-  return loads;
+  return fault;
 }
 
 std::unique_ptr<MaskSequenceBase> wembamanager::MakeSequence(const VideoTemplateConfig& config,

@@ -21,7 +21,9 @@
 // With BaseVideo: "New version halvine! The texture will be cut", the camera video hidden, a
 // Normalbase for [0, 0] and a BlendBase for every other cell ("halvine: blendmode = MODE@@ rows = R
 // cols = C@@ location = ROW COLUMN"), each placed and appended; without it "Old version halvine! The
-// texture will not be cut". A false load runs ReleaseResource before it answers.
+// texture will not be cut". A false load runs ReleaseResource before it answers, then logs
+// "wembamanager: the video template does not load: " and the first fault (so the last error of the
+// load says why, whatever the slices logged after it).
 //
 // Decided where the template leaves it open or where its parts are not built yet:
 //   - on a platform without sequence variants (macOS) a section with keypoint entries fails the load
@@ -76,8 +78,8 @@ class wembamanager : public feature::FeatureModule, public feature::VideoTemplat
   std::optional<double> timeElapsed;
 
  private:
-  // The entries' sequences, their keypoint files read while `loads` holds; the load's answer.
-  bool LoadKeyPointFiles(const VideoTemplateConfig& config, bool loads);
+  // The entries' sequences, their keypoint files read until the first fault; that fault, if any.
+  std::optional<std::string> LoadKeyPointFiles(const VideoTemplateConfig& config, const std::string& readFault);
   std::unique_ptr<MaskSequenceBase> MakeSequence(const VideoTemplateConfig& config, const KeyPointEntry& entry);
   void LoadBaseVideo(const BaseVideoConfig& base);
 
