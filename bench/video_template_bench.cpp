@@ -66,7 +66,8 @@ std::vector<std::uint8_t> VideoPixels() {
 
 // Sequence s's frame f: a rectangle drifting across the view.
 std::shared_ptr<keypoints::squareinfo> Record(int s, int f) {
-  auto frame = std::make_shared<keypoints::squareinfo>(keypoints::kVideoGrid, maths::vector2(kWidth, kHeight));
+  auto frame =
+      std::make_shared<keypoints::squareinfo>(keypoints::kVideoGrid, maths::vector2(kWidth, kHeight));
   const double x = 60.0 + 300.0 * s + 4.0 * f, y = 150.0 + 600.0 * s + 2.0 * f;
   frame->PushSquare(x, y, x + 300, y + 20, x - 10, y + 400, x + 310, y + 380);
   return frame;
@@ -84,15 +85,17 @@ std::vector<std::uint8_t> MaskPixels() {
 
 std::vector<std::uint8_t> Picture(int s) {
   std::vector<std::uint8_t> pixels(256 * 256 * 4);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i * (7 + s)) ^ (i >> 10));
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint8_t>((i * (7 + s)) ^ (i >> 10));
   for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
   return pixels;
 }
 
 // The base-video material of a slice: the render queue and the alpha mode, the BaseVideo section.
 std::string SliceMaterial() {
-  return templates::AssembleMaterial(wemba::defined::base_material_begin(), "OPAQUE", wemba::defined::kAlphaOff,
-                                     *wemba::defined::Shaders("BaseVideo"), wemba::defined::material_end());
+  return templates::AssembleMaterial(wemba::defined::base_material_begin(), "OPAQUE",
+                                     wemba::defined::kAlphaOff, *wemba::defined::Shaders("BaseVideo"),
+                                     wemba::defined::material_end());
 }
 
 // ---- Through the engine ----
@@ -105,7 +108,8 @@ class VideoSource : public detection_sources::basevideodetect {
 
 class EngineTemplate {
  public:
-  explicit EngineTemplate(gpu::GlesDevice& device) : device_(device), engine_(Composed(rt_).Get<tamrixcore::Engine>()) {
+  explicit EngineTemplate(gpu::GlesDevice& device)
+      : device_(device), engine_(Composed(rt_).Get<tamrixcore::Engine>()) {
     runtime::Runtime& rt = *rt_;
     core::SetFlag("_PLATFORM_WINDOWS", value::Bool(true));  // the desktop source slot carries the video
     rt.Get<detection_sources::DesktopSources>().file = [source = source_] { return source; };
@@ -127,7 +131,8 @@ class EngineTemplate {
     host_ = std::make_shared<tamrixcore::RenderTargetEntity>();
     const maths::vector2 size(kWidth, kHeight);
     host_->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y), size));
+        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
+        size));
     host_->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
     host_->CreateResource();
     queue.SetOutputRenderTarget(host_, host_->GetAttachment(tamrixcore::TA_COLOR_0));
@@ -143,7 +148,8 @@ class EngineTemplate {
       sequence->After();
       sequences_.push_back(std::move(sequence));
     }
-    slices_.push_back(std::make_unique<wemba::Normalbase>(rt, wemba::SliceParameters{2, 2, 0, 0, std::nullopt}));
+    slices_.push_back(
+        std::make_unique<wemba::Normalbase>(rt, wemba::SliceParameters{2, 2, 0, 0, std::nullopt}));
     slices_.push_back(std::make_unique<wemba::BlendBase>(rt, wemba::SliceParameters{2, 2, 0, 1, "Screen"}));
     for (const auto& slice : slices_) slice->After();
   }
@@ -158,7 +164,9 @@ class EngineTemplate {
   EngineTemplate(const EngineTemplate&) = delete;
   EngineTemplate& operator=(const EngineTemplate&) = delete;
 
-  bool ready() const { return sequences_.size() == kSequences && sequences_[0]->maskrender && slices_.size() == 2; }
+  bool ready() const {
+    return sequences_.size() == kSequences && sequences_[0]->maskrender && slices_.size() == 2;
+  }
   void Frame() {
     const int f = frame_++ % kFrames;
     for (const auto& sequence : sequences_) sequence->UpdateFrame(f + 1);
@@ -269,7 +277,8 @@ class RawTemplate {
           {"FXAA_REDUCE_MIN", {1.0f / 64.0f}},
           {"FXAA_REDUCE_MUL", {0.25f}},
           {"FXAA_SPAN_MAX", {16.0f}}});
-    Pass(output_, pixelcut_, {{"TEXTURE_DIFFUSE", smoothed_.colour}}, {{"X_CUT_SIZE", {0.99f}}, {"Y_CUT_SIZE", {1.0f}}});
+    Pass(output_, pixelcut_, {{"TEXTURE_DIFFUSE", smoothed_.colour}},
+         {{"X_CUT_SIZE", {0.99f}}, {"Y_CUT_SIZE", {1.0f}}});
     glFinish();
   }
 
@@ -294,7 +303,8 @@ class RawTemplate {
     const std::vector<std::uint16_t> shorts(indices.begin(), indices.end());
     glGenBuffers(1, &indices_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * 2), shorts.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * 2), shorts.data(),
+                 GL_STATIC_DRAW);
     for (int s = 0; s < kSequences; ++s) {
       glGenVertexArrays(1, &vao_[s]);
       glBindVertexArray(vao_[s]);
@@ -318,7 +328,8 @@ class RawTemplate {
   void DrawSlice(int row, int col) {
     glUseProgram(slice_);
     Bind(slice_, "TEXTURE_DIFFUSE", 0, video_);
-    glUniform2f(glGetUniformLocation(slice_, "TEXTURE_LOCATION"), static_cast<float>(row), static_cast<float>(col));
+    glUniform2f(glGetUniformLocation(slice_, "TEXTURE_LOCATION"), static_cast<float>(row),
+                static_cast<float>(col));
     glUniform2f(glGetUniformLocation(slice_, "TEXTURE_SPLIT_INFO"), 2, 2);
     glUniform2f(glGetUniformLocation(slice_, "TEXTURE_SIZE"), kWidth, kHeight);
     glBindVertexArray(sliceVao_);
@@ -343,7 +354,8 @@ class RawTemplate {
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(halves), halves.data());
     Bind(program, "CUSTOM_TEXTURE", 0, pictures_[s]);
     Bind(program, "MASK_TEXTURE", 1, mask_);
-    glUniform3f(glGetUniformLocation(program, "MASK_CHANNEL"), s == 0 ? 1.0f : 0.0f, s == 1 ? 1.0f : 0.0f, 0.0f);
+    glUniform3f(glGetUniformLocation(program, "MASK_CHANNEL"), s == 0 ? 1.0f : 0.0f, s == 1 ? 1.0f : 0.0f,
+                0.0f);
     glUniform1f(glGetUniformLocation(program, "MASK_LOCATION"), static_cast<float>(s));
     glUniform2f(glGetUniformLocation(program, "TEXTURE_SIZE"), kWidth, kHeight);
     glDrawElements(GL_TRIANGLES, 600, GL_UNSIGNED_SHORT, nullptr);
@@ -357,7 +369,8 @@ class RawTemplate {
     glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(program);
     glUniformMatrix4fv(glGetUniformLocation(program, "MATRIX_MVP"), 1, GL_FALSE, identity);
-    for (std::size_t i = 0; i < textures.size(); ++i) Bind(program, textures[i].first, static_cast<int>(i), textures[i].second);
+    for (std::size_t i = 0; i < textures.size(); ++i)
+      Bind(program, textures[i].first, static_cast<int>(i), textures[i].second);
     for (const auto& [name, value] : uniforms) {
       const GLint at = glGetUniformLocation(program, name);
       if (value.size() == 2)

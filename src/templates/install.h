@@ -8,7 +8,8 @@ class Runtime;
 
 namespace glimmora::templates {
 
-// Installs the library into the runtime once, after the libraries it builds on (render, host, feature, detection_sources).
+// Installs the library into the runtime once, after the libraries it builds on (render, host, feature,
+// detection_sources).
 void Install(runtime::Runtime& runtime);
 
 }  // namespace glimmora::templates

@@ -79,7 +79,8 @@ TEST_F(VideoTemplateEntry, AFailedLoadStopsTheChainThereAndLeavesTheCameraVideo)
   StartPhone();
   Journal journal;
   InstallRecorder(*entry, Feature::Emoji, journal);
-  EXPECT_FALSE(entry->GlimmoraLoadResource(Package(R"({"cout_out": {"KeyPointFiles": [{"Path": "r/720_1280_1.txt"}],
+  EXPECT_FALSE(
+      entry->GlimmoraLoadResource(Package(R"({"cout_out": {"KeyPointFiles": [{"Path": "r/720_1280_1.txt"}],
       "BaseVideo": {"Split": [2, 2], "Slices": [{"Location": [0, 0]}]}}})")));
   EXPECT_TRUE(journal.empty()) << "the expression avatar is not reached";
   EXPECT_TRUE(Manager().masksequence.empty());

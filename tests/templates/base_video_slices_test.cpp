@@ -10,10 +10,10 @@
 
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "render/queue/queue_records.h"
-#include "testing/gpu_builders.h"
 #include "template_stage.h"
 #include "templates/wemba/base_video_slices.h"
 #include "templates/wemba/mask_sequence.h"
+#include "testing/gpu_builders.h"
 
 namespace glimmora::templates::wemba {
 namespace {
@@ -80,11 +80,12 @@ TEST_F(Slices, EachBlendedKindTakesItsQueueItsAlphaRowAndItsEffects) {
       {"Overlay", "RENDER_QUEUE = OPAQUE\n", "{ ALPAH_OFF }", true, "blend_overlay"},
       {"SoftLight", "RENDER_QUEUE = OPAQUE\n", "{ ALPAH_OFF }", true, "blend_softlight"},
       {"Normal", "RENDER_QUEUE = OPAQUE\n", "{ ALPAH_OFF }", true, "blend_normal"},
-      {"Add", "RENDER_QUEUE = OPAQUE + 20\n", "{ ALPAH_BLEND, SRC_ALPHA, ONE, SRC_ALPHA, ONE }", false, nullptr},
-      {"Blend", "RENDER_QUEUE = OPAQUE + 20\n", "{ ALPAH_BLEND, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE }", false,
+      {"Add", "RENDER_QUEUE = OPAQUE + 20\n", "{ ALPAH_BLEND, SRC_ALPHA, ONE, SRC_ALPHA, ONE }", false,
        nullptr},
-      {std::nullopt, "RENDER_QUEUE = OPAQUE + 20\n", "{ ALPAH_BLEND, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE }",
+      {"Blend", "RENDER_QUEUE = OPAQUE + 20\n", "{ ALPAH_BLEND, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE }",
        false, nullptr},
+      {std::nullopt, "RENDER_QUEUE = OPAQUE + 20\n",
+       "{ ALPAH_BLEND, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE }", false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode.value_or("no mode"));
@@ -161,7 +162,8 @@ TEST_F(Slices, ABlendScriptThatDoesNotLoadLeavesItsEffectWithoutTheTextureAndSwi
 TEST_F(Slices, AModeOfNoTableIsSaidAndBlendedAsBlend) {
   auto made = Make(1, 1, "Multiply");
   auto& slice = dynamic_cast<BlendBase&>(*made);
-  EXPECT_TRUE(log_.Contains(corelib::LogLevel::Error, "halvine: the blend mode Multiply is neither Add, Blend"));
+  EXPECT_TRUE(
+      log_.Contains(corelib::LogLevel::Error, "halvine: the blend mode Multiply is neither Add, Blend"));
   EXPECT_FALSE(slice.isblend);
   EXPECT_FALSE(slice.historical_camera);
   EXPECT_NE(MaterialText(slice).find("{ ALPAH_BLEND, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE }"),
@@ -182,7 +184,8 @@ TEST_F(Slices, ClearLeavesNeitherEffectsNorCaptureCameraNorQuad) {
   EXPECT_TRUE(camera.expired() || camera.lock()->isReleased()) << "the capture camera no longer draws";
   EXPECT_TRUE(quad.expired() || quad.lock()->isReleased());
   EXPECT_TRUE(target->isReleased()) << "released at once";
-  EXPECT_FALSE(slice.rt || slice.tex || slice.blend || slice.fxaa || slice.pixelcut || slice.historical_camera);
+  EXPECT_FALSE(slice.rt || slice.tex || slice.blend || slice.fxaa || slice.pixelcut ||
+               slice.historical_camera);
   EXPECT_EQ(Nodes(), nodesBefore);
   slice.Clear();  // twice: nothing left to release
   Frame();
@@ -258,7 +261,8 @@ TEST_F(Slices, TheBaseDrawsBeneathTheMaskRendersAndTheBlendedSlicesAboveThem) {
   auto mask = MakeMaskSequence(rt_, {.customID = 1, .channel = "R"});
   ASSERT_TRUE(mask);
   mask->After();
-  auto frame = std::make_shared<keypoints::squareinfo>(keypoints::kVideoGrid, maths::vector2(kWidth, kHeight));
+  auto frame =
+      std::make_shared<keypoints::squareinfo>(keypoints::kVideoGrid, maths::vector2(kWidth, kHeight));
   frame->PushSquare(0, 0, kWidth, 0, 0, kHeight, kWidth, kHeight);
   mask->reading.squareframes.push_back(frame);
   mask->mask_texture = testing::ImageTexture(glimmora::testing::Solid(4, 4, 255, 0, 0));
@@ -273,7 +277,8 @@ TEST_F(Slices, TheBaseDrawsBeneathTheMaskRendersAndTheBlendedSlicesAboveThem) {
   blended->Update(0.03);
   image = Frame();
   for (double u : kCentres)
-    for (double v : kCentres) ExpectRgb(image, u, v, CellAt(1, 0, kCut * u, v), 3, "the blended slice over both");
+    for (double v : kCentres)
+      ExpectRgb(image, u, v, CellAt(1, 0, kCut * u, v), 3, "the blended slice over both");
   mask->Clear();
 }
 

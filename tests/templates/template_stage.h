@@ -110,7 +110,8 @@ class TemplateStage : public ::testing::Test {
     host_->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
         tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, kWidth, kHeight),
         maths::vector2(kWidth, kHeight)));
-    host_->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(maths::vector2(kWidth, kHeight)));
+    host_->PushMetadata(
+        std::make_shared<tamrixcore::ColorRenderBufferMetadata>(maths::vector2(kWidth, kHeight)));
     ASSERT_TRUE(host_->CreateResource());
     queue().SetOutputRenderTarget(host_, host_->GetAttachment(tamrixcore::TA_COLOR_0));
     source_->video = ImageTexture(VideoFrame(kWidth, kHeight));
@@ -139,7 +140,8 @@ class TemplateStage : public ::testing::Test {
   // Nodes of every scene, and the active cameras among them.
   std::size_t Nodes() const {
     std::size_t n = 0;
-    for (const tamrixcore::ScenePtr& scene : engine_.GetSceneManager().GetAllScenes()) n += scene->AllNodes().size();
+    for (const tamrixcore::ScenePtr& scene : engine_.GetSceneManager().GetAllScenes())
+      n += scene->AllNodes().size();
     return n;
   }
 

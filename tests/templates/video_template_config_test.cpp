@@ -250,3 +250,30 @@ TEST(VideoTemplateMaterials, AreTheHeadTheSectionAndTheEnd) {
 
 }  // namespace
 }  // namespace glimmora::templates::wemba
+
+namespace glimmora::templates::wemba {
+namespace {
+
+// Where each fault stands, so that the manager fails the load from there on: the entries and the
+// BaseVideo section say whether their own checks held, and the read keeps the first fault's line.
+TEST_F(VideoConfig, EachEntryAndTheBaseVideoSayWhetherTheirChecksHeld) {
+  const VideoTemplateRead read = Read(R"({"cout_out": {"KeyPointFiles": [{"Path": "a/720_1280_1.txt"},
+      {"Path": "a/720_1280_2.txt", "Location": [1, 2]}, {"Material": {"Name": "Nothing"}}],
+      "BaseVideo": {"Slices": []}}})");
+  EXPECT_FALSE(read.loads);
+  ASSERT_TRUE(read.config && read.config->keyPointFiles);
+  const std::vector<KeyPointEntry>& entries = *read.config->keyPointFiles;
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_TRUE(entries[0].holds);
+  EXPECT_FALSE(entries[1].holds);
+  EXPECT_FALSE(entries[2].holds) << "no Path and no such shader section";
+  ASSERT_TRUE(read.config->baseVideo);
+  EXPECT_FALSE(read.config->baseVideo->holds) << "no Split";
+  EXPECT_EQ(read.fault, "Split location config error: the col out of range") << "the first fault";
+  const VideoTemplateRead good = Read(R"({"cout_out": {"KeyPointFiles": [{"Path": "a/720_1280_1.txt"}]}})");
+  EXPECT_TRUE(good.loads);
+  EXPECT_EQ(good.fault, "");
+}
+
+}  // namespace
+}  // namespace glimmora::templates::wemba

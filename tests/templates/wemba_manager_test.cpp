@@ -112,6 +112,10 @@ TEST_F(Manager, ABadLocationInTheSecondOfThreeEntriesFailsTheLoadAndLeavesNothin
       {"Path": "rects/720_1280_3.txt", "Channel": "B"}],
       "BaseVideo": {"Split": [2, 2], "Slices": [{"Location": [0, 0]}, {"Location": [0, 1], "BlendMode": "Screen"}]}}})"));
   EXPECT_TRUE(log_.Contains(corelib::LogLevel::Error, "Split location config error: the row out of range"));
+  EXPECT_TRUE(log_.Contains(corelib::LogLevel::Error,
+                            "wembamanager: the video template does not load: Split location config error: "
+                            "the row out of range"))
+      << "said last, after the slices' lines";
   EXPECT_EQ(log_.Count("no texture in folder: "), 3u) << "three sequences made";
   EXPECT_EQ(log_.Count("do not exist!"), 0u) << "the files after the fault are not read";
   EXPECT_TRUE(rt_.Get<keypoints::KeypointParses>().Wait()) << "the first file was read";
@@ -134,6 +138,7 @@ TEST_F(Manager, AMissingKeypointFileFailsTheLoadAndIsReportedOnAndroidOnly) {
     const Held before = Count();
     EXPECT_FALSE(Load(R"({"cout_out": {"KeyPointFiles": [{"Path": "rects/720_1280_9.txt"}]}})"));
     EXPECT_TRUE(log_.Contains(corelib::LogLevel::Error, "/pkg/rects/720_1280_9.txt do not exist!"));
+    EXPECT_TRUE(log_.Contains(corelib::LogLevel::Error, "does not load: the keypoint file "));
     EXPECT_EQ(bridge_->ai.errorReports, c.reports);
     EXPECT_TRUE(manager.masksequence.empty());
     EXPECT_EQ(Count(), before);
@@ -205,7 +210,11 @@ class OfferingSequence : public MaskSequenceBase {
  public:
   OfferingSequence(runtime::Runtime& runtime, std::string name, SequenceOffers offers, Journal& journal,
                    bool answer = true)
-      : MaskSequenceBase(runtime, {}), name_(std::move(name)), offers_(offers), journal_(journal), answer_(answer) {}
+      : MaskSequenceBase(runtime, {}),
+        name_(std::move(name)),
+        offers_(offers),
+        journal_(journal),
+        answer_(answer) {}
   void Update(double time) override { times.push_back(time); }
   void SetMaskTexture(const value::Value& id, const value::Value&) override {
     journal_.push_back(name_ + ":SetMaskTexture " + std::to_string(id.asInteger().value_or(-1)));

@@ -123,7 +123,8 @@ struct Inputs {
   Rgb Predicted(Point p) const {
     const Rgb a = Layer(p), b = Streak(p);
     Rgb out;
-    for (int c = 0; c < 3; ++c) out[c] = static_cast<int>(std::lround(255.0 - (255.0 - a[c]) * (255.0 - b[c]) / 255.0));
+    for (int c = 0; c < 3; ++c)
+      out[c] = static_cast<int>(std::lround(255.0 - (255.0 - a[c]) * (255.0 - b[c]) / 255.0));
     return out;
   }
 };
@@ -149,10 +150,10 @@ class VideoTemplateExample : public ::testing::Test {
 };
 
 TEST_F(VideoTemplateExample, EachFrameIsThePredictedCompositionOfItsInputs) {
-  const int status = RenderWith("--package '" + kExample.string() + "' --frames '" + (kExample / "video").string() +
-                             "' --platform android --host '" + (kExample / "host.txt").string() + "' --out '" +
-                             (dir / "out") + "'",
-                         dir / "err.txt");
+  const int status = RenderWith("--package '" + kExample.string() + "' --frames '" +
+                                    (kExample / "video").string() + "' --platform android --host '" +
+                                    (kExample / "host.txt").string() + "' --out '" + (dir / "out") + "'",
+                                dir / "err.txt");
   ASSERT_EQ(status, 0) << Read(dir / "err.txt");
   for (int frame : {0, 17, 26}) {
     SCOPED_TRACE("frame " + std::to_string(frame));
@@ -211,10 +212,10 @@ TEST_F(VideoTemplateExample, AMissingKeypointFileFailsTheLoadAndIsReportedOnAndr
   for (const Case& c : cases) {
     SCOPED_TRACE(c.platform);
     const std::string out = dir / (std::string("out-") + c.platform);
-    const int status = RenderWith("--package '" + package.string() + "' --frames '" + (dir / "frames") +
-                               "' --platform " + c.platform + " --host '" + (dir / "host.txt") + "' --out '" +
-                               out + "'",
-                           dir / "err.txt");
+    const int status =
+        RenderWith("--package '" + package.string() + "' --frames '" + (dir / "frames") + "' --platform " +
+                       c.platform + " --host '" + (dir / "host.txt") + "' --out '" + out + "'",
+                   dir / "err.txt");
     const std::string err = Read(dir / "err.txt");
     EXPECT_NE(status, 0) << err;
     EXPECT_NE(err.find("the package does not load: wembamanager: the video template does not load: the "

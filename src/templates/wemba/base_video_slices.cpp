@@ -43,9 +43,11 @@ void BaseVideoSlice::MakeQuad(const std::string& queue, std::string_view alphaMo
   quadnode->SetName("BaseVideoSlice " + std::to_string(static_cast<int>(location.x)) + " " +
                     std::to_string(static_cast<int>(location.y)));
   quadnode->SetShow(false);
-  for (std::string_view name : {"TEXTURE_LOCATION", "TEXTURE_SPLIT_INFO", "TEXTURE_SIZE"}) render::UniformSlot(name);
-  const std::string material = AssembleMaterial(defined::base_material_begin(), queue, alphaMode,
-                                                defined::Shaders("BaseVideo").value_or(""), defined::material_end());
+  for (std::string_view name : {"TEXTURE_LOCATION", "TEXTURE_SPLIT_INFO", "TEXTURE_SIZE"})
+    render::UniformSlot(name);
+  const std::string material =
+      AssembleMaterial(defined::base_material_begin(), queue, alphaMode,
+                       defined::Shaders("BaseVideo").value_or(""), defined::material_end());
   quadnode->CreateResourceByMaterialBuffer(material, /*flip=*/false);
   // The shader places the quad in clip space: there is no camera box to cull it against.
   quadnode->SetCull(false);
@@ -64,7 +66,8 @@ void BaseVideoSlice::SetShow(bool show) {
 void BaseVideoSlice::Update(double /*frameTime*/) {
   runtime::RuntimeScope scope(runtime_);
   if (quadnode) {
-    const tamrixcore::TexturePtr video = runtime_.Get<detection_sources::videodecet>().Source().GetVideoTexture();
+    const tamrixcore::TexturePtr video =
+        runtime_.Get<detection_sources::videodecet>().Source().GetVideoTexture();
     quadnode->SetParameter(render::UniformSlot("TEXTURE_LOCATION"), value::Value(location));
     quadnode->SetParameter(render::UniformSlot("TEXTURE_SPLIT_INFO"),
                            value::Value(maths::vector2(static_cast<float>(rows), static_cast<float>(cols))));
@@ -98,7 +101,8 @@ BlendBase::BlendBase(runtime::Runtime& runtime, const SliceParameters& parameter
                 " is neither Add, Blend nor a blend post effect; the slice is blended as Blend");
   const std::shared_ptr<render::CameraNode> output = OutputCamera(runtime);
   if (!output)
-    core::ERROR("halvine: the render queue's Output layer has no camera; the slice draws without its effects");
+    core::ERROR(
+        "halvine: the render queue's Output layer has no camera; the slice draws without its effects");
   effectsCamera_ = output;
   if (output && isblend) MakeCapture(*output, *defined::BlendMode(*alphamode));
   if (output) {
@@ -145,7 +149,8 @@ void BlendBase::MakeCapture(render::CameraNode& output, std::string_view blendSc
   blend->Disable();
 }
 
-std::shared_ptr<render::PostEffect> BlendBase::MakeEffect(render::CameraNode& output, std::string_view script) {
+std::shared_ptr<render::PostEffect> BlendBase::MakeEffect(render::CameraNode& output,
+                                                          std::string_view script) {
   std::shared_ptr<render::PostEffect> effect = output.CreatePostEffect();
   effect->CreateResource(std::string(script));
   effect->Disable();

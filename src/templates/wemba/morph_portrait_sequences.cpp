@@ -2,8 +2,8 @@
 
 namespace glimmora::templates::wemba {
 
-std::unique_ptr<MaskSequenceBase> MakeMorphSequence(runtime::Runtime&, MaskSequenceParameters, const MorphConfig&,
-                                                    const CanvasSize&) {
+std::unique_ptr<MaskSequenceBase> MakeMorphSequence(runtime::Runtime&, MaskSequenceParameters,
+                                                    const MorphConfig&, const CanvasSize&) {
   return nullptr;
 }
 

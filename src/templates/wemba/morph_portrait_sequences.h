@@ -22,7 +22,8 @@ struct CanvasSize {
   std::optional<double> width, height;
 };
 
-std::unique_ptr<MaskSequenceBase> MakeMorphSequence(runtime::Runtime& runtime, MaskSequenceParameters parameters,
+std::unique_ptr<MaskSequenceBase> MakeMorphSequence(runtime::Runtime& runtime,
+                                                    MaskSequenceParameters parameters,
                                                     const MorphConfig& morph, const CanvasSize& canvas);
 
 // `portrait` carries StartTime, LastTime and the animation path resolved in the package.

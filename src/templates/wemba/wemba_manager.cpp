@@ -12,19 +12,20 @@ namespace glimmora::templates::wemba {
 namespace {
 
 MaskSequenceParameters ParametersOf(const KeyPointEntry& entry) {
-  return {entry.customID, entry.channel,     entry.isText, entry.materialName,
-          entry.alphaMode, entry.split,      entry.position};
+  return {entry.customID,  entry.channel, entry.isText,  entry.materialName,
+          entry.alphaMode, entry.split,   entry.position};
 }
 
 std::string SliceLine(const BaseVideoConfig& base, const BaseSlice& slice) {
-  return "halvine: blendmode = " + slice.blendMode.value_or("none") + "@@ rows = " + std::to_string(base.rows) +
-         " cols = " + std::to_string(base.cols) + "@@ location = " + std::to_string(slice.row) + " " +
-         std::to_string(slice.col);
+  return "halvine: blendmode = " + slice.blendMode.value_or("none") +
+         "@@ rows = " + std::to_string(base.rows) + " cols = " + std::to_string(base.cols) +
+         "@@ location = " + std::to_string(slice.row) + " " + std::to_string(slice.col);
 }
 
 }  // namespace
 
-wembamanager::wembamanager(runtime::Runtime& runtime) : feature::FeatureModule("wembamanager"), runtime_(runtime) {}
+wembamanager::wembamanager(runtime::Runtime& runtime)
+    : feature::FeatureModule("wembamanager"), runtime_(runtime) {}
 
 void wembamanager::Initialize(const feature::FeatureSetup& setup) {
   masksequence.clear();
@@ -131,7 +132,8 @@ bool wembamanager::ReleaseResource() {
 
 void wembamanager::SetMaskVideoTexture(const value::Value& textureId, const value::Value& size) {
   runtime::RuntimeScope scope(runtime_);
-  for (const std::unique_ptr<MaskSequenceBase>& sequence : masksequence) sequence->SetMaskTexture(textureId, size);
+  for (const std::unique_ptr<MaskSequenceBase>& sequence : masksequence)
+    sequence->SetMaskTexture(textureId, size);
 }
 
 bool wembamanager::DoMorph(const value::Value& indices, const value::Value& showTimes,

@@ -79,8 +79,10 @@ class wembamanager : public feature::FeatureModule, public feature::VideoTemplat
 
  private:
   // The entries' sequences, their keypoint files read until the first fault; that fault, if any.
-  std::optional<std::string> LoadKeyPointFiles(const VideoTemplateConfig& config, const std::string& readFault);
-  std::unique_ptr<MaskSequenceBase> MakeSequence(const VideoTemplateConfig& config, const KeyPointEntry& entry);
+  std::optional<std::string> LoadKeyPointFiles(const VideoTemplateConfig& config,
+                                               const std::string& readFault);
+  std::unique_ptr<MaskSequenceBase> MakeSequence(const VideoTemplateConfig& config,
+                                                 const KeyPointEntry& entry);
   void LoadBaseVideo(const BaseVideoConfig& base);
 
   runtime::Runtime& runtime_;
