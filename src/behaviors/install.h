@@ -5,7 +5,10 @@
 #include "bundle_loading/install.h"
 #include "core/install.h"
 #include "engine/install.h"
+#include "platform/avatarhub/install.h"
 #include "platform/editor/install.h"
+#include "platform/face/install.h"
+#include "platform/host/install.h"
 #include "platform/tamrixcore/install.h"
 #include "platform/vision/install.h"
 #include "runtime/library.h"
@@ -14,9 +17,10 @@ namespace glimmora::behaviors {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{"behaviors",
-                                           {&core::kLibrary, &engine::kLibrary, &bundle_loading::kLibrary,
-                                            &tamrixcore::kLibrary, &vision::kLibrary, &editor::kLibrary},
-                                           &Install};
+inline constexpr runtime::Library kLibrary{
+    "behaviors",
+    {&core::kLibrary, &engine::kLibrary, &bundle_loading::kLibrary, &tamrixcore::kLibrary, &vision::kLibrary,
+     &editor::kLibrary, &face::kLibrary, &host::kLibrary, &avatarhub::kLibrary},
+    &Install};
 
 }  // namespace glimmora::behaviors

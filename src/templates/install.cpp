@@ -1,9 +1,14 @@
 #include "templates/install.h"
 
+#include <memory>
+
+#include "feature/feature_catalogue.h"
 #include "runtime/runtime.h"
 #include "templates/keypoints/keypoint_file_parser.h"
 #include "templates/keypoints/parse_services.h"
+#include "templates/quillmere/custom_texture.h"
 #include "templates/wemba/custom_texture.h"
+#include "templates/wemba/wemba_manager.h"
 
 namespace glimmora::templates {
 
@@ -11,7 +16,10 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<keypoints::KeypointParses>();
   runtime.Provide<keypoints::KeypointFileParser>();
   runtime.Provide<wemba::CustomTexture>();
+  runtime.Provide<quillmere::CustomTexture>();
   keypoints::RegisterKeypointParseServices(runtime);
+  runtime.Get<feature::FeatureCatalogue>().Register(
+      "wembamanager", [](runtime::Runtime& owner) { return std::make_unique<wemba::wembamanager>(owner); });
 }
 
 }  // namespace glimmora::templates

@@ -1,8 +1,11 @@
 #pragma once
-// The template features' library in a runtime: the keypoint parse services and the classes of the
-// video and photo-to-video templates.
+// The template features' library in a runtime: the keypoint parse services, the classes of the
+// video and photo-to-video templates, and the video template's manager in the feature catalogue
+// (slot "wembamanager").
 #include "core/install.h"
+#include "detection_sources/install.h"
 #include "engine/install.h"
+#include "feature/install.h"
 #include "platform/host/install.h"
 #include "platform/tamrixcore/install.h"
 #include "render/install.h"
@@ -14,7 +17,8 @@ namespace glimmora::templates {
 void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "templates",
-    {&render::kLibrary, &engine::kLibrary, &core::kLibrary, &host::kLibrary, &tamrixcore::kLibrary},
+    {&render::kLibrary, &engine::kLibrary, &core::kLibrary, &host::kLibrary, &tamrixcore::kLibrary,
+     &feature::kLibrary, &detection_sources::kLibrary},
     &Install};
 
 }  // namespace glimmora::templates
