@@ -17,6 +17,7 @@
 
 #include "core/behavior/orvel_behavior.h"
 #include "detection/face_mesh/bilinear_tracking.h"
+#include "engine/components/tracker_face_data.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/transform_component.h"
@@ -31,14 +32,7 @@ inline constexpr const char* kBilinearGlobalFile = "bilinear_global.json";
 inline constexpr const char* kBilinearRigidPriorFile = "AdaptiveRigidPriorPersp.json";
 
 // What GetFaceData builds for the tracker each frame.
-struct FaceData {
-  bool useAdv = false;
-  std::vector<float> landmarks;   // 480: x and y of 240 points
-  std::vector<float> visibility;  // 106
-  maths::vector3 euler{0.0f};     // pitch, yaw, roll in degrees
-  float tongue = 0.0f;
-  maths::vector2 leftEye{0.0f}, rightEye{0.0f};
-};
+using FaceData = engine::components::FaceData;
 
 // The behaviour file scene bundles name the behaviour by.
 inline constexpr const char* kFaceImageBehaviorPath = "comm:script/tamrixengine/faceimagebehavior.lua";

@@ -24,7 +24,7 @@
 #include <optional>
 
 #include "core/behavior/orvel_behavior.h"
-#include "engine/face/face_image_behavior.h"
+#include "engine/components/tracker_face_data.h"
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/vision/recognition_component.h"
@@ -33,7 +33,7 @@ namespace glimmora::behaviors::tracking {
 
 inline constexpr const char* kTrackingBehaviorPath = "scrs:behavior/tracking_behavior";
 
-using FaceData = engine::FaceData;
+using FaceData = engine::components::FaceData;
 
 class TrackingBehavior : public core::OrvelBehavior {
  public:
