@@ -1,5 +1,6 @@
 #include "behaviors/install.h"
 
+#include "behaviors/recognition/recognition_classes.h"
 #include "behaviors/transition/sticker_transition_classes.h"
 #include "runtime/runtime.h"
 
@@ -8,6 +9,7 @@ namespace glimmora::behaviors {
 void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("behaviors", {"core", "engine", "bundle_loading", "vision", "editor"})) return;
   transition::RegisterStickerTransitionClasses();
+  recognition::RegisterRecognitionBehaviors();
 }
 
 }  // namespace glimmora::behaviors
