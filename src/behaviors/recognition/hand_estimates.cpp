@@ -96,13 +96,12 @@ void HandEstimates::_OnAwake() {
 void HandEstimates::_OnUpdate(double /*frameTime*/) {
   properties_.AllOff();
   if (!IsLive(classify_) || !IsLive(camera_) || !IsLive(transform_)) return;
-  const std::optional<std::vector<vision::ClassifyResult>> results = classify_->GetResultById(trackid_);
-  if (!results) return;
+  if (!classify_->GetResultById(trackid_, results_)) return;
   const std::string* action = action_.asString();
   if (!action) return;
   const maths::vector2 resolution = camera_->GetCameraResolution();
   const maths::vector2 scale = CameraPixelScale(*classify_, resolution);
-  for (const vision::ClassifyResult& result : *results) {
+  for (const vision::ClassifyResult& result : results_) {
     if (result.ActionName != *action) continue;
     properties_.SetOn("face");
     const std::array<double, 4> box = {result.Rect[0] * scale.x, result.Rect[1] * scale.y,

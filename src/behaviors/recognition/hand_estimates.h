@@ -56,6 +56,7 @@ class HandEstimates : public core::OrvelBehavior, public core::BooleanProperties
   std::int64_t trackid_ = 1;
   value::Value action_{"HandOK"};
   std::shared_ptr<tamrixcore::TransformComponent> transform_;
+  std::vector<vision::ClassifyResult> results_;  // this frame's, kept for its capacity
 };
 
 void RegisterHandEstimates();

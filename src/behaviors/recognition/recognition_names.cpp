@@ -1,10 +1,13 @@
 #include "behaviors/recognition/recognition_names.h"
 
+#include <algorithm>
+
 namespace glimmora::behaviors::recognition {
 
 PropertySet::PropertySet(std::span<const std::string_view> names) : texts_(names) {
   for (std::string_view name : names) names_.push_back(value::Value(name));
-  values_.resize(names_.size());
+  states_.assign(names_.size(), kUnset);
+  others_.resize(names_.size());
 }
 
 int PropertySet::IndexOf(std::string_view name) const {
@@ -20,15 +23,36 @@ int PropertySet::IndexOf(const value::Value& name) const {
 
 value::Value PropertySet::Get(const value::Value& name) const {
   const int i = IndexOf(name);
-  return i < 0 ? value::Value() : values_[static_cast<std::size_t>(i)];
+  if (i < 0) return value::Value();
+  switch (states_[static_cast<std::size_t>(i)]) {
+    case kOff:
+      return value::Bool(false);
+    case kOn:
+      return value::Bool(true);
+    case kOther:
+      return others_[static_cast<std::size_t>(i)];
+    case kUnset:
+    default:
+      return value::Value();
+  }
 }
 
 void PropertySet::Set(const value::Value& name, const value::Value& v) {
-  if (const int i = IndexOf(name); i >= 0) values_[static_cast<std::size_t>(i)] = v;
+  const int i = IndexOf(name);
+  if (i < 0) return;
+  const auto at = static_cast<std::size_t>(i);
+  if (const auto b = v.asBoolean()) {
+    states_[at] = *b ? kOn : kOff;
+  } else if (v.isAbsent()) {
+    states_[at] = kUnset;
+  } else {
+    states_[at] = kOther;
+    others_[at] = v;
+  }
 }
 
 void PropertySet::AllOff() {
-  for (value::Value& v : values_) v = value::Bool(false);
+  std::fill(states_.begin(), states_.end(), kOff);
 }
 
 void PropertySet::SetOn(std::string_view name) {
@@ -36,14 +60,12 @@ void PropertySet::SetOn(std::string_view name) {
 }
 
 void PropertySet::Set(std::string_view name, bool on) {
-  if (const int i = IndexOf(name); i >= 0) values_[static_cast<std::size_t>(i)] = value::Bool(on);
+  if (const int i = IndexOf(name); i >= 0) states_[static_cast<std::size_t>(i)] = on ? kOn : kOff;
 }
 
 bool PropertySet::IsOn(std::string_view name) const {
   const int i = IndexOf(name);
-  if (i < 0) return false;
-  const auto b = values_[static_cast<std::size_t>(i)].asBoolean();
-  return b && *b;
+  return i >= 0 && states_[static_cast<std::size_t>(i)] == kOn;
 }
 
 }  // namespace glimmora::behaviors::recognition

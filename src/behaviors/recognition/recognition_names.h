@@ -2,8 +2,10 @@
 // The property names of the recognition behaviours, in the order they offer them, and the fixed
 // set of on/off values behind such a list.
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "value/value.h"
 
@@ -46,7 +48,8 @@ inline constexpr std::array<std::string_view, 20> kHandNames = {"face",
                                                                 "HandBless"};
 
 // One value per name of a fixed list: unset until first set, then whatever was set last. Names
-// outside the list hold nothing and setting them changes nothing.
+// outside the list hold nothing and setting them changes nothing. On and off are kept as flags (an
+// update sets every name each frame); any other value written by a caller is kept as it is.
 class PropertySet {
  public:
   explicit PropertySet(std::span<const std::string_view> names);
@@ -67,9 +70,11 @@ class PropertySet {
   bool IsOn(std::string_view name) const;
 
  private:
+  enum State : std::uint8_t { kUnset, kOff, kOn, kOther };
   std::span<const std::string_view> texts_;
   value::Values names_;
-  value::Values values_;
+  std::vector<State> states_;
+  value::Values others_;  // the values of names in state kOther
 };
 
 }  // namespace glimmora::behaviors::recognition

@@ -186,6 +186,7 @@ bool TranspostureBehavior::SetBound(std::string_view name, const value::Value& v
 }
 
 void TranspostureBehavior::_OnUpdate(double /*frameTime*/) {
+  resolution_ = IsLive(camera_) ? camera_->GetCameraResolution() : maths::vector2(0.0f);
   Prepare();
   RefreshIntrinsics();
   properties_.AllOff();
@@ -210,7 +211,7 @@ void TranspostureBehavior::Prepare() {
 
 void TranspostureBehavior::RefreshIntrinsics() {
   if (!solver_ || !IsLive(camera_)) return;
-  const maths::vector2 size = camera_->GetCameraResolution();
+  const maths::vector2 size = resolution_;
   const maths::Matrix44 projection = camera_->GetProject();
   const double cx = size.x / 2.0, cy = size.y / 2.0;
   const double fx = projection[0][0] * cx, fy = projection[1][1] * cy;
@@ -229,21 +230,17 @@ void TranspostureBehavior::Recognise() {
   if (!face_.isAbsent()) properties_.SetOn("Face");
   const value::Value attributes = PersonEntry(*all, RecognitionComponent::cvFaceAttribution, headid_);
   if (const auto male = NumberAt(attributes, 1)) properties_.Set("Male", *male >= 0.5);
-  facePixels_ = IsLive(camera_) ? CameraPixelScale(*recognition_, camera_->GetCameraResolution())
-                                : maths::vector2(1.0f);
+  facePixels_ = CameraPixelScale(*recognition_, resolution_);
 }
 
 void TranspostureBehavior::Classify() {
   classes_.clear();
   classified_ = false;
   if (!IsLive(classify_)) return;
-  std::optional<std::vector<vision::ClassifyResult>> results = classify_->GetResultById(headid_);
-  if (!results) return;
-  classes_ = std::move(*results);
+  if (!classify_->GetResultById(headid_, classes_)) return;
   classified_ = true;
   for (const vision::ClassifyResult& result : classes_) properties_.SetOn(result.ActionName);
-  classPixels_ =
-      IsLive(camera_) ? CameraPixelScale(*classify_, camera_->GetCameraResolution()) : maths::vector2(1.0f);
+  classPixels_ = CameraPixelScale(*classify_, resolution_);
 }
 
 void TranspostureBehavior::Show() {
@@ -297,8 +294,7 @@ void TranspostureBehavior::GestureBinding(const std::string& name) {
     if (result.ActionName != name) continue;
     const std::array<double, 4> box = {result.Rect[0] * classPixels_.x, result.Rect[1] * classPixels_.y,
                                        result.Rect[2] * classPixels_.x, result.Rect[3] * classPixels_.y};
-    if (auto position = GesturePosition(*camera_, camera_->GetCameraResolution(), box))
-      transform_->SetLocalPosition(*position);
+    if (auto position = GesturePosition(*camera_, resolution_, box)) transform_->SetLocalPosition(*position);
     return;
   }
 }

@@ -108,6 +108,7 @@ class TranspostureBehavior : public core::OrvelBehavior, public core::BooleanPro
   value::Value activenessBinding_{"Face"};
 
   std::shared_ptr<tamrixcore::TransformComponent> transform_;
+  maths::vector2 resolution_{0.0f};  // the camera's, this update
   std::optional<maths::Quaternion> initial_;
   std::unique_ptr<pnp::TranslationShell> solver_;
   pnp::Points2 screen_;

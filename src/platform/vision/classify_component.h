@@ -33,7 +33,7 @@ struct ClassifyAction {
 // vocabulary ("MouthOpen", "HandOK", ...; ClassifyActionName) and its box, x, y, width and height in
 // pixels of the detection frame, origin at the top left.
 struct ClassifyResult {
-  std::string ActionName;
+  std::string_view ActionName;  // static text
   std::array<double, 4> Rect{};
 };
 
@@ -68,6 +68,9 @@ class ClassifyComponent : public IVisionComponent {
   // The actions of person `person` (from 1) under their names, in result order; nothing when the
   // frame holds no entry for that person. Actions without a name are left out.
   std::optional<std::vector<ClassifyResult>> GetResultById(std::int64_t person) const;
+  // The same into `out` (cleared first), for callers that keep a list from frame to frame; false
+  // (and `out` empty) when there is no entry for the person.
+  bool GetResultById(std::int64_t person, std::vector<ClassifyResult>& out) const;
 
  private:
   std::vector<Person> persons_;

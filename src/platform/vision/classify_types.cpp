@@ -60,15 +60,21 @@ std::string_view ClassifyActionName(std::int64_t code) {
 }
 
 std::optional<std::vector<ClassifyResult>> ClassifyComponent::GetResultById(std::int64_t person) const {
-  const std::vector<Person>& persons = GetResult();
-  if (person < 1 || person > static_cast<std::int64_t>(persons.size())) return std::nullopt;
   std::vector<ClassifyResult> results;
+  if (!GetResultById(person, results)) return std::nullopt;
+  return results;
+}
+
+bool ClassifyComponent::GetResultById(std::int64_t person, std::vector<ClassifyResult>& out) const {
+  out.clear();
+  const std::vector<Person>& persons = GetResult();
+  if (person < 1 || person > static_cast<std::int64_t>(persons.size())) return false;
   for (const ClassifyAction& action : persons[static_cast<std::size_t>(person - 1)]) {
     const std::string_view name = ClassifyActionName(action.ActionID);
     if (name.empty()) continue;
-    results.push_back({std::string(name), {action.Rect[0], action.Rect[1], action.Rect[2], action.Rect[3]}});
+    out.push_back({name, {action.Rect[0], action.Rect[1], action.Rect[2], action.Rect[3]}});
   }
-  return results;
+  return true;
 }
 
 std::span<const ClassifyCode> ClassifyComponent::GetFaceTypes() {
