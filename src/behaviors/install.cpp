@@ -2,6 +2,7 @@
 
 #include "behaviors/recognition/recognition_classes.h"
 #include "behaviors/transition/sticker_transition_classes.h"
+#include "behaviors/tressel3/face_editor_behavior.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::behaviors {
@@ -10,6 +11,7 @@ void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("behaviors", {"core", "engine", "bundle_loading", "vision", "editor"})) return;
   transition::RegisterStickerTransitionClasses();
   recognition::RegisterRecognitionBehaviors();
+  tressel3::RegisterFaceEditor();
 }
 
 }  // namespace glimmora::behaviors

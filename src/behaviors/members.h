@@ -36,11 +36,20 @@ value::Value Setter(std::function<void(T&, const value::Value&)> set) {
       }));
 }
 
+// A member getter as an operation (object) -> value; the object must be a T.
+template <class T>
+value::Value Getter(std::function<value::Value(const T&)> get) {
+  return value::Value(value::MakeFunction("get", [get = std::move(get)](const value::Values& a) -> value::Values {
+    auto self = std::dynamic_pointer_cast<T>(value::Arg(a, 0).asTable());
+    return {self ? get(*self) : value::Value()};
+  }));
+}
+
 // A plain value member.
 void PlainMember(const value::ClassPtr& cls, const std::string& name, value::Value tag = {});
 // A choice member over a fixed list or an operation (object) -> list.
 void ComboMember(const value::ClassPtr& cls, const std::string& name, value::Value source,
-                 value::Value set = {}, value::Value tag = {});
+                 value::Value set = {}, value::Value tag = {}, value::Value get = {});
 // A reference member to objects of `type` (a native type record or a script class).
 void ReferenceMember(const value::ClassPtr& cls, const std::string& name, value::Value type,
                      value::Value set = {}, value::Value tag = {});
@@ -51,7 +60,7 @@ void ArrayMember(const value::ClassPtr& cls, const std::string& name,
 // A file-path member whose dialog filters by the extensions.
 void FilePathMember(const value::ClassPtr& cls, const std::string& name,
                     std::initializer_list<const char*> extensions, value::Value set = {},
-                    value::Value tag = {});
+                    value::Value tag = {}, value::Value get = {});
 // Whole and real number members (the bounds only limit the inspector).
 void IntMember(const value::ClassPtr& cls, const std::string& name, double low, double high,
                value::Value set = {}, value::Value tag = {});
