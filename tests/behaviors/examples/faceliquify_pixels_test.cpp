@@ -40,7 +40,8 @@ std::vector<Landmarks> ReadFaces(const std::string& file) {
     for (double x; numbers >> x;) n.push_back(x);
     Landmarks face;
     for (int k = 0; k < 106 && n.size() > 213; ++k)
-      face.emplace_back(n[static_cast<std::size_t>(1 + 2 * k)] * kToView, n[static_cast<std::size_t>(2 + 2 * k)] * kToView);
+      face.emplace_back(n[static_cast<std::size_t>(1 + 2 * k)] * kToView,
+                        n[static_cast<std::size_t>(2 + 2 * k)] * kToView);
     frames.push_back(face);
   }
   return frames;
@@ -98,7 +99,8 @@ TEST(FaceLiquifyExample, EachLensKeepsItsCentreAndStretchesByTheFallOff) {
         {"chin", 0.25 * L[15] + 0.5 * L[16] + 0.25 * L[17], along, lengthX * kChinCoefX, kChinIntensity}};
     for (const Lens& lens : lenses) {
       SCOPED_TRACE(lens.name);
-      EXPECT_LT(Difference(Sample(out[i], lens.centre), Sample(picture[i], lens.centre)), 10.0) << "the centre stays";
+      EXPECT_LT(Difference(Sample(out[i], lens.centre), Sample(picture[i], lens.centre)), 10.0)
+          << "the centre stays";
       const double w = (1 - 0.25) * (1 - 0.25);
       for (const double side : {-1.0, 1.0}) {
         const double s = 0.5 * lens.semiAxis;

@@ -39,8 +39,8 @@ namespace {
 
 void Render(const std::string& package, const std::string& recording, const std::string& out) {
   const std::string command = std::string("'") + GLIMMORA_HOST + "' render " +
-                              (package.empty() ? std::string() : "--package '" + package + "' ") + "--frames '" +
-                              recording + "/frames' --points '" + recording +
+                              (package.empty() ? std::string() : "--package '" + package + "' ") +
+                              "--frames '" + recording + "/frames' --points '" + recording +
                               "/point.txt' --size " + std::to_string(kOutputWidth) + "x" +
                               std::to_string(kOutputHeight) + " --out '" + out + "' --quiet >/dev/null 2>&1";
   const int status = std::system(command.c_str());
