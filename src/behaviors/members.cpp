@@ -74,6 +74,24 @@ void FloatMember(const value::ClassPtr& cls, const std::string& name, double low
            std::move(tag));
 }
 
+void FloatArrayMember(const value::ClassPtr& cls, const std::string& name, int dimension, value::Value set,
+                      value::Value tag) {
+  Register(cls, name, Types().FloatArrayType, {value::Int(dimension), value::Value(), std::move(set)},
+           std::move(tag));
+}
+
+void ImageButtonMember(const value::ClassPtr& cls, const std::string& name, const char* icon, double width,
+                       double height, const char* tip, bool sameLine, value::Value set, value::Value tag) {
+  value::TablePtr info = value::Table::Make();
+  info->rawset("icon", value::Value(icon));
+  info->rawset("width", value::Num(width));
+  info->rawset("height", value::Num(height));
+  info->rawset("tip", value::Value(tip));
+  info->rawset("sameLine", value::Bool(sameLine));
+  Register(cls, name, Types().ImageButtonType, {value::Value(info), value::Value(), std::move(set)},
+           std::move(tag));
+}
+
 value::Value NativeTypeNamed(std::string_view name) {
   value::NativeTypePtr type = runtime::Current().Get<value::ClassTable>().GetRttiShared(name);
   return type ? value::Value(type) : value::Value();

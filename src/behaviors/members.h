@@ -67,6 +67,15 @@ void IntMember(const value::ClassPtr& cls, const std::string& name, double low, 
 void FloatMember(const value::ClassPtr& cls, const std::string& name, double low, double high,
                  value::Value set = {}, value::Value tag = {});
 
+// A list member of real-number tuples of `dimension` components (stored flat).
+void FloatArrayMember(const value::ClassPtr& cls, const std::string& name, int dimension, value::Value set = {},
+                      value::Value tag = {});
+// An image-button member (a boolean the inspector shows as a picture): its record {icon, width,
+// height, tip, sameLine} (sameLine: on the line of the member before).
+void ImageButtonMember(const value::ClassPtr& cls, const std::string& name, const char* icon, double width,
+                       double height, const char* tip, bool sameLine, value::Value set = {},
+                       value::Value tag = {});
+
 // The native type record of an engine class ("IContent", "Node", "CameraComponent", ...).
 value::Value NativeTypeNamed(std::string_view name);
 

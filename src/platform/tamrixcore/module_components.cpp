@@ -1,5 +1,6 @@
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/face_liquify_component.h"
+#include "platform/tamrixcore/fluid_component.h"
 #include "platform/tamrixcore/head_track_component.h"
 #include "platform/tamrixcore/morpher_component.h"
 #include "runtime/runtime.h"
@@ -25,7 +26,22 @@ const value::NativeTypeRecord& FaceLiquifyComponent::Type() {
   return *record;
 }
 
+const value::NativeTypeRecord& FluidComponent::Type() {
+  static const value::NativeTypePtr record =
+      MakeEngineType("FluidComponent", &IComponent::Type(), ComponentFactory(CT_FLUID));
+  return *record;
+}
+
 namespace {
+
+// The fluid's stored fields.
+void BindFluid(value::ClassTable& classes) {
+  using C = FluidComponent;
+  value::ClassBuilder<C>(classes)
+      .Member("Path", &C::Path)
+      .Member("Viscosity", &C::Viscosity)
+      .Member("Dissipation", &C::Dissipation);
+}
 
 // The lens's stored fields.
 void BindFaceLiquify(value::ClassTable& classes) {
@@ -81,7 +97,11 @@ void InstallModuleComponents() {
   RegisterComponentType(CT_FACELIQUIFY, FaceLiquifyComponent::Type(), [](const std::shared_ptr<Node>& host) {
     return std::make_shared<FaceLiquifyComponent>(host);
   });
+  RegisterComponentType(CT_FLUID, FluidComponent::Type(), [](const std::shared_ptr<Node>& host) {
+    return std::make_shared<FluidComponent>(host);
+  });
   BindFaceLiquify(runtime::Current().Get<value::ClassTable>());
+  BindFluid(runtime::Current().Get<value::ClassTable>());
 }
 
 }  // namespace glimmora::tamrixcore
