@@ -102,7 +102,8 @@ void AnimationAutoPlay::Stop() {
 
 void AnimationAutoPlay::Play() {
   if (IsLive(animation_)) animation_->Play();
-  if (IsLive(player_)) player_->Play();
+  if (IsLive(player_))  // each sequence from where it stands, looping as stored
+    for (std::size_t i = 0; i < player_->Entities().size(); ++i) player_->Play(static_cast<std::int64_t>(i));
   if (IsLive(particle_)) particle_->Play();
 }
 

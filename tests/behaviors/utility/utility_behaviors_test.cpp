@@ -96,8 +96,13 @@ TEST_F(Behaviours, AutoPlayStopsTheComponentsEveryFrameUntilTheDelayHasPassedThe
   animation->AddAnimation("spin", 30, 30);
   auto particle =
       std::static_pointer_cast<tamrixcore::ParticleComponent>(node->CreateComponent(tamrixcore::CT_PARTICLE));
+  auto player = std::static_pointer_cast<tamrixcore::FrameAnimationComponent>(
+      node->CreateComponent(tamrixcore::CT_FRAME_PLAYER));
+  auto sequence = player->AddAnimationEntity(4, 10);
+  sequence->Clock().Loop = true;
   animation->Play();
   particle->Play();
+  player->Play(0);
   auto autoplay = On(node, utility::AnimationAutoPlay::Make());
   autoplay->SetDelay(2);  // before start: nothing collected yet, the next frame turns to STOP
   EXPECT_EQ(autoplay->GetState(), utility::AnimationAutoPlay::State::RESET);
@@ -113,6 +118,7 @@ TEST_F(Behaviours, AutoPlayStopsTheComponentsEveryFrameUntilTheDelayHasPassedThe
     const bool waiting = 0.25 * (frame - 1) <= 2.0;
     EXPECT_EQ(animation->GetAnimationStatus(), waiting ? tamrixcore::AS_STOP : tamrixcore::AS_PLAYING);
     EXPECT_EQ(particle->isPlaying(), !waiting);
+    EXPECT_EQ(sequence->GetAnimationStatus() == tamrixcore::AS_PLAYING, !waiting);
     if (frame > 2 && waiting) {
       EXPECT_EQ(calls.back(), "Stop") << "stopped again in every frame";
     }
