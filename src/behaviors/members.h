@@ -39,10 +39,11 @@ value::Value Setter(std::function<void(T&, const value::Value&)> set) {
 // A member getter as an operation (object) -> value; the object must be a T.
 template <class T>
 value::Value Getter(std::function<value::Value(const T&)> get) {
-  return value::Value(value::MakeFunction("get", [get = std::move(get)](const value::Values& a) -> value::Values {
-    auto self = std::dynamic_pointer_cast<T>(value::Arg(a, 0).asTable());
-    return {self ? get(*self) : value::Value()};
-  }));
+  return value::Value(
+      value::MakeFunction("get", [get = std::move(get)](const value::Values& a) -> value::Values {
+        auto self = std::dynamic_pointer_cast<T>(value::Arg(a, 0).asTable());
+        return {self ? get(*self) : value::Value()};
+      }));
 }
 
 // A plain value member.
@@ -68,8 +69,8 @@ void FloatMember(const value::ClassPtr& cls, const std::string& name, double low
                  value::Value set = {}, value::Value tag = {});
 
 // A list member of real-number tuples of `dimension` components (stored flat).
-void FloatArrayMember(const value::ClassPtr& cls, const std::string& name, int dimension, value::Value set = {},
-                      value::Value tag = {});
+void FloatArrayMember(const value::ClassPtr& cls, const std::string& name, int dimension,
+                      value::Value set = {}, value::Value tag = {});
 // An image-button member (a boolean the inspector shows as a picture): its record {icon, width,
 // height, tip, sameLine} (sameLine: on the line of the member before).
 void ImageButtonMember(const value::ClassPtr& cls, const std::string& name, const char* icon, double width,

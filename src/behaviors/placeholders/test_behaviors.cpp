@@ -18,7 +18,8 @@ namespace {
 template <class C>
 void RegisterFile(const char* path) {
   C::Class();
-  core::RegisterBehaviorFile(path, [] { return value::Value(std::static_pointer_cast<value::Table>(C::Class())); });
+  core::RegisterBehaviorFile(path,
+                             [] { return value::Value(std::static_pointer_cast<value::Table>(C::Class())); });
 }
 
 value::ClassPtr MakeTestFriction() {
@@ -57,7 +58,8 @@ value::ClassPtr MakeTestBehavior() {
   using T = TestBehavior;
   value::ClassPtr cls =
       core::DefineClass<T>(core::OrvelBehavior::Class(), "TestBehavior", &TestBehaviorDefaults);
-  for (const char* name : {"offset", "isactive", "path", "rotation", "float", "uv", "pos"}) PlainMember(cls, name);
+  for (const char* name : {"offset", "isactive", "path", "rotation", "float", "uv", "pos"})
+    PlainMember(cls, name);
   ComboMember(cls, "enum", value::Value(ChoiceList({{"Left", value::Int(0)}, {"Right", value::Int(1)}})),
               Setter<T>([](T& self, const value::Value& v) {
                 core::LOG("SetCombo");
@@ -65,8 +67,9 @@ value::ClassPtr MakeTestBehavior() {
               }));
   ReferenceMember(cls, "Component", NativeTypeNamed("Node"));
   FloatArrayMember(cls, "ArrayTest", 2);
-  FilePathMember(cls, "filePath",
-                 {"lua", "jpg", "png", "tga", "jpeg", "bmp", "JPG", "PNG", "TGA", "JPEG", "BMP", "FBX", "fbo"});
+  FilePathMember(
+      cls, "filePath",
+      {"lua", "jpg", "png", "tga", "jpeg", "bmp", "JPG", "PNG", "TGA", "JPEG", "BMP", "FBX", "fbo"});
   ImageButtonMember(cls, "horizontal", "comm:documents/icons/Horizon.png", 30, 30, "hori!!!!!!!!!", false);
   ImageButtonMember(cls, "vertical", "comm:documents/icons/Vertical.png", 30, 30, "verticcal!!!!!!!!!", true);
   value::ClassBuilder<T> builder(runtime::Current().Get<value::ClassTable>(), cls);

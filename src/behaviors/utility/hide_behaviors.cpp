@@ -12,8 +12,8 @@ namespace glimmora::behaviors::utility {
 
 const value::ClassPtr& HideOnAwake::Class() {
   static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key,
-                                                   [] { return core::DefineBehavior<HideOnAwake>("HideOnAwake"); });
+  return runtime::Current().Local<value::ClassPtr>(
+      &key, [] { return core::DefineBehavior<HideOnAwake>("HideOnAwake"); });
 }
 
 std::shared_ptr<HideOnAwake> HideOnAwake::Make() {

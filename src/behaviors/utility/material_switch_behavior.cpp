@@ -17,8 +17,9 @@ using T = MaterialSwitchBehavior;
 
 value::ClassPtr MakeClass() {
   value::ClassPtr cls = core::DefineBehavior<T>("MaterialSwitchBehavior");
-  FilePathMember(cls, "matpath", {"mat"}, Setter<T>([](T& self, const value::Value& v) { self.SetMatpath(v); }),
-                 {}, Getter<T>([](const T& self) { return value::Value(self.GetMatpath()); }));
+  FilePathMember(cls, "matpath", {"mat"},
+                 Setter<T>([](T& self, const value::Value& v) { self.SetMatpath(v); }), {},
+                 Getter<T>([](const T& self) { return value::Value(self.GetMatpath()); }));
   PlainMember(cls, "needRecursive");
   value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
       .Method("GetMatpath", [](const T& self) { return self.GetMatpath(); })

@@ -3,6 +3,8 @@
 #include "behaviors/recognition/camera_pixels.h"
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_system.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
 
@@ -38,20 +40,22 @@ void UvMoveBehavior::_OnAwake() {
     counting_ = false;
     return;
   }
+  slot_ = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
+      tamrixcore::UNIFORM, kElapsedTime);
   elapsed_ = 0;
-  render_->SetParameter(kElapsedTime, value::Value(maths::vector1{0.0f}));
+  render_->SetParameter(slot_, value::Value(maths::vector1{0.0f}));
   counting_ = true;
 }
 
 void UvMoveBehavior::_OnUpdate(double frameTime) {
   if (!counting_) return;
-  const auto node = recognition::LiveAs<tamrixcore::Node>(rawget("Node"));
-  if (!node || !node->GetComponent(tamrixcore::CT_RENDER) || !recognition::IsLive(render_)) {
+  // A render taken off its node (or the node released) is released with it.
+  if (render_->isReleased()) {
     core::LOG(kNoRender);
     return;
   }
   elapsed_ += frameTime;
-  render_->SetParameter(kElapsedTime, value::Value(maths::vector1{static_cast<float>(elapsed_)}));
+  render_->SetParameter(slot_, value::Value(maths::vector1{static_cast<float>(elapsed_)}));
 }
 
 }  // namespace glimmora::behaviors::utility

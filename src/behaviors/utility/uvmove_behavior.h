@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/behavior/orvel_behavior.h"
+#include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 
 namespace glimmora::behaviors::utility {
@@ -27,6 +28,7 @@ class UvMoveBehavior : public core::OrvelBehavior {
 
  private:
   std::shared_ptr<tamrixcore::RenderComponent> render_;
+  int slot_ = -1;  // "_ElapsedTime"'s parameter slot
   double elapsed_ = 0;
   bool counting_ = false;
 };

@@ -67,7 +67,8 @@ double ScrollError(const gpu::Image& out, const gpu::Image& picture, double offs
 }
 
 TEST(SceneUtilitiesExample, DelayedFlipBookScrolledPictureAndHiddenQuad) {
-  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the scene utilities example's pixels are");
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(),
+                            "the scene utilities example's pixels are");
   glimmora::testing::TempDir dir;
   RepeatRecording("face-walk", 4, dir / "recording");
   ASSERT_NO_FATAL_FAILURE(RenderPackage(kExamples + "/sceneutilities", dir / "recording", dir / "out"));
@@ -94,7 +95,8 @@ TEST(SceneUtilitiesExample, DelayedFlipBookScrolledPictureAndHiddenQuad) {
     }
     // The hidden quad.
     for (const double u : {0.25, 0.5, 0.75})
-      EXPECT_LE(Difference(At(o, kHidden.PixelX(u), kHidden.PixelY(0.5)), At(p, kHidden.PixelX(u), kHidden.PixelY(0.5))),
+      EXPECT_LE(Difference(At(o, kHidden.PixelX(u), kHidden.PixelY(0.5)),
+                           At(p, kHidden.PixelX(u), kHidden.PixelY(0.5))),
                 3)
           << "never drawn";
   }

@@ -91,8 +91,8 @@ class Behaviours : public ::testing::Test {
 
 TEST_F(Behaviours, AutoPlayStopsTheComponentsEveryFrameUntilTheDelayHasPassedThenPlaysThemOnce) {
   NodePtr node = Node(nullptr, "animated");
-  auto animation =
-      std::static_pointer_cast<tamrixcore::AnimationComponent>(node->CreateComponent(tamrixcore::CT_ANIMATION));
+  auto animation = std::static_pointer_cast<tamrixcore::AnimationComponent>(
+      node->CreateComponent(tamrixcore::CT_ANIMATION));
   animation->AddAnimation("spin", 30, 30);
   auto particle =
       std::static_pointer_cast<tamrixcore::ParticleComponent>(node->CreateComponent(tamrixcore::CT_PARTICLE));
@@ -227,7 +227,8 @@ TEST_F(Behaviours, MaterialSwitchReachesTheDescendantsPastANodeWithoutRender) {
   ASSERT_TRUE(sw->Material());
   for (const NodePtr& n : {top, grandchild, second}) {
     SCOPED_TRACE(n->GetName());
-    EXPECT_EQ(n->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)->GetMaterial(1), sw->Material())
+    EXPECT_EQ(n->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)->GetMaterial(1),
+              sw->Material())
         << "one shared material";
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "SWITCH NODE MAT " + n->GetName()));
   }
@@ -254,7 +255,8 @@ TEST_F(Behaviours, MaterialSwitchWithoutRecursionOrPathOrReadableMaterial) {
     NodePtr top = Node(nullptr, "top");
     NodePtr child = Node(top, "child");
     auto topRender = Render(top), childRender = Render(child);
-    const tamrixcore::MaterialPtr topBefore = topRender->GetMaterial(1), childBefore = childRender->GetMaterial(1);
+    const tamrixcore::MaterialPtr topBefore = topRender->GetMaterial(1),
+                                  childBefore = childRender->GetMaterial(1);
     auto sw = utility::MaterialSwitchBehavior::Make();
     sw->SetMatpath(value::Value(c.path));
     sw->rawset("needRecursive", value::Bool(c.recursive));
@@ -277,8 +279,8 @@ TEST_F(Behaviours, UvMoveFeedsTheRunningTime) {
   auto render = Render(node);
   auto uv = On(node, utility::UvMoveBehavior::Make());
   const auto elapsed = [&] {
-    const value::Value held = render->GetParameter(
-        Engine().GetMaterialSystem().GetParameterSlot(utility::kElapsedTime));
+    const value::Value held =
+        render->GetParameter(Engine().GetMaterialSystem().GetParameterSlot(utility::kElapsedTime));
     const maths::vector1* v = held.as<maths::vector1>();
     return v ? static_cast<double>(v->x) : -1.0;
   };
@@ -301,7 +303,8 @@ TEST_F(Behaviours, UvMoveWithoutRenderLogsOnceAtAwake) {
   log.Clear();
   node->DeleteComponent(tamrixcore::CT_RENDER);
   Frames(*losing, 2, 0.1);
-  EXPECT_EQ(log.Count("[UvMoveBehavior]: Can not find render component."), 2u) << "a render gone later, per frame";
+  EXPECT_EQ(log.Count("[UvMoveBehavior]: Can not find render component."), 2u)
+      << "a render gone later, per frame";
 }
 
 // ---------------------------------------------------------------- FluidParticleControl
@@ -385,8 +388,9 @@ TEST_F(Behaviours, SmartEnhancePlaceholderLogsItsLife) {
   auto placeholder = On(Node(nullptr, "enhance"), placeholders::SmartEnhanceBehavior::Make());
   placeholder->Update(0.5);
   placeholder->Destroy();
-  for (const char* line : {"[SmartEnhanceBehavior#new]", "[SmartEnhanceBehavior#_OnStart]",
-                           "[SmartEnhanceBehavior#_OnUpdate] timespan = 0.5", "[SmartEnhanceBehavior#_OnDestroy]"})
+  for (const char* line :
+       {"[SmartEnhanceBehavior#new]", "[SmartEnhanceBehavior#_OnStart]",
+        "[SmartEnhanceBehavior#_OnUpdate] timespan = 0.5", "[SmartEnhanceBehavior#_OnDestroy]"})
     EXPECT_EQ(log.Count(line), 1u) << line;
 }
 
@@ -396,8 +400,9 @@ TEST_F(Behaviours, TestBehaviorMembersInOrderWithTheirEditors) {
   editor::Inspector inspector;
   std::vector<std::string> names;
   for (const editor::InspectedMember& m : inspector.Inspect(object)) names.push_back(m.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"offset", "isactive", "path", "rotation", "float", "uv", "pos", "enum",
-                                             "Component", "ArrayTest", "filePath", "horizontal", "vertical"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"offset", "isactive", "path", "rotation", "float", "uv", "pos", "enum",
+                                      "Component", "ArrayTest", "filePath", "horizontal", "vertical"}));
   EXPECT_EQ(showcase->rawget("path"), value::Value("docs:tt.jpg"));
   EXPECT_EQ(showcase->rawget("enum"), value::Int(1));
   EXPECT_EQ(showcase->rawget("filePath"), value::Value("testfile"));
@@ -409,7 +414,8 @@ TEST_F(Behaviours, TestBehaviorMembersInOrderWithTheirEditors) {
   EXPECT_TRUE(log.Contains("SetCombo"));
   const value::Value choices = inspector.Choices(object, "enum");
   ASSERT_TRUE(choices.tablePointer());
-  EXPECT_EQ(choices.tablePointer()->rawget(value::Int(1)).tablePointer()->rawget("key"), value::Value("Left"));
+  EXPECT_EQ(choices.tablePointer()->rawget(value::Int(1)).tablePointer()->rawget("key"),
+            value::Value("Left"));
 }
 
 TEST_F(Behaviours, TestBehaviorReadBackFromABundleKeepsItsMembers) {
@@ -427,7 +433,8 @@ TEST_F(Behaviours, TestBehaviorReadBackFromABundleKeepsItsMembers) {
     showcase->rawset("pos", value::Value(maths::vector4(1, 2, 3, 4)));
     showcase->rawset("enum", value::Int(0));
     showcase->rawset("Component", value::Value(referenced));
-    if (withArray) showcase->rawset("ArrayTest", value::Value(value::Table::List({value::Num(1), value::Num(2)})));
+    if (withArray)
+      showcase->rawset("ArrayTest", value::Value(value::Table::List({value::Num(1), value::Num(2)})));
     showcase->rawset("filePath", value::Value("docs:a.png"));
     showcase->rawset("horizontal", value::Bool(true));
     showcase->rawset("vertical", value::Bool(true));
@@ -448,8 +455,8 @@ TEST_F(Behaviours, TestBehaviorReadBackFromABundleKeepsItsMembers) {
         read = std::dynamic_pointer_cast<placeholders::TestBehavior>(
             s->Instances()->rawget(placeholders::kTestBehaviorPath).asTable());
     ASSERT_TRUE(read) << "made from its file";
-    for (const char* name : {"offset", "isactive", "path", "rotation", "float", "uv", "pos", "enum", "filePath",
-                             "horizontal", "vertical"})
+    for (const char* name : {"offset", "isactive", "path", "rotation", "float", "uv", "pos", "enum",
+                             "filePath", "horizontal", "vertical"})
       EXPECT_EQ(read->rawget(name), showcase->rawget(name)) << name;
     auto component = read->rawget("Component").asHandleOf<tamrixcore::Node>();
     ASSERT_TRUE(component);
