@@ -23,6 +23,7 @@
 #include "platform/corelib/timer_system.h"
 #include "platform/editor/inspector.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/fluid_component.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
@@ -471,6 +472,74 @@ TEST_F(Behaviours, TestBehaviorReadBackFromABundleKeepsItsMembers) {
     node->DeleteComponent(tamrixcore::CT_SCRIPT);
     Engine().GetSceneManager().DeleteScene(loaded);
   }
+}
+
+// Utility behaviours and the fluid component written into a scene bundle and read back: the stored
+// Delay goes through SetDelay (clamped, and the reset state), references come back as references.
+TEST_F(Behaviours, UtilityMembersReadBackFromABundle) {
+  NodePtr node = Node(nullptr, "stored");
+  auto fluid =
+      std::static_pointer_cast<tamrixcore::FluidComponent>(node->CreateComponent(tamrixcore::CT_FLUID));
+  fluid->Path = "ress:fluid.json";
+  fluid->Viscosity = 0.25;
+  auto autoplay = utility::AnimationAutoPlay::Make();
+  autoplay->SetDelay(12.5);
+  auto mover = tressel3::FluidParticleControl::Make();
+  mover->SetTrans(value::Value(node->GetComponent(tamrixcore::CT_TRANSFORM)));
+  mover->SetFluid(value::Value(fluid));
+  mover->SetRotSpeed(0.1);
+  auto sw = utility::MaterialSwitchBehavior::Make();
+  sw->SetMatpath(value::Value(kFlat));
+  sw->rawset("needRecursive", value::Bool(true));
+  auto friction = placeholders::TestFriction::Make();
+  friction->rawset("verticalMove", value::Bool(true));
+  auto script =
+      std::static_pointer_cast<tamrixcore::ScriptComponent>(node->CreateComponent(tamrixcore::CT_SCRIPT));
+  const auto add = [&](const char* path, const auto& behaviour) {
+    script->AddInstance(path, value::Value(std::static_pointer_cast<value::Table>(behaviour)));
+  };
+  add(utility::kAnimationAutoPlayPath, autoplay);
+  add(tressel3::kFluidParticleControlPath, mover);
+  add(utility::kMaterialSwitchBehaviorPath, sw);
+  add(placeholders::kTestFrictionPath, friction);
+  value::TablePtr memory =
+      runtime::Current().Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(scene));
+  auto result = runtime::Current().Get<bundle_loading::BundleLoader>().DeserializeFromMemoryTable(
+      memory, core::bundle::DeserializeMode::Scene);
+  ASSERT_TRUE(result.ok());
+  auto loaded = result.scene.asHandleOf<tamrixcore::Scene>();
+  ASSERT_TRUE(loaded);
+  NodePtr read = loaded->GetRootNode()->GetNodeByName("stored");
+  ASSERT_TRUE(read);
+  auto readFluid = read->GetComponentAs<tamrixcore::FluidComponent>(tamrixcore::CT_FLUID);
+  ASSERT_TRUE(readFluid);
+  EXPECT_EQ(readFluid->Path, "ress:fluid.json");
+  EXPECT_EQ(readFluid->Viscosity, 0.25);
+  auto readScript = read->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT);
+  ASSERT_TRUE(readScript);
+  const auto instance = [&](const char* path) { return readScript->Instances()->rawget(path).asTable(); };
+  auto readAutoplay =
+      std::dynamic_pointer_cast<utility::AnimationAutoPlay>(instance(utility::kAnimationAutoPlayPath));
+  ASSERT_TRUE(readAutoplay);
+  EXPECT_EQ(readAutoplay->GetDelay(), 12.5);
+  EXPECT_EQ(readAutoplay->GetState(), utility::AnimationAutoPlay::State::RESET) << "read through SetDelay";
+  auto readMover = std::dynamic_pointer_cast<tressel3::FluidParticleControl>(
+      instance(tressel3::kFluidParticleControlPath));
+  ASSERT_TRUE(readMover);
+  EXPECT_EQ(readMover->GetRotSpeed(), 0.1);
+  EXPECT_EQ(readMover->GetTrans().asHandleOf<tamrixcore::TransformComponent>().get(), read->GetTransform());
+  EXPECT_EQ(readMover->GetFluid().asHandleOf<tamrixcore::FluidComponent>(), readFluid);
+  auto readSwitch = std::dynamic_pointer_cast<utility::MaterialSwitchBehavior>(
+      instance(utility::kMaterialSwitchBehaviorPath));
+  ASSERT_TRUE(readSwitch);
+  EXPECT_EQ(readSwitch->GetMatpath(), kFlat);
+  EXPECT_EQ(readSwitch->rawget("needRecursive"), value::Bool(true));
+  auto readFriction =
+      std::dynamic_pointer_cast<placeholders::TestFriction>(instance(placeholders::kTestFrictionPath));
+  ASSERT_TRUE(readFriction);
+  EXPECT_EQ(readFriction->rawget("verticalMove"), value::Bool(true));
+  EXPECT_EQ(readFriction->rawget("horizontalMove"), value::Bool(false));
+  Engine().GetSceneManager().DeleteScene(loaded);
 }
 
 }  // namespace
