@@ -46,14 +46,14 @@ value::Value Num2(const glm::dvec2& v) {
 }  // namespace
 
 value::ClassPtr MakeFaceEditorClass() {
-  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "FaceEditor", [](T&, const value::Values&) {
-    SharedSubject() = "cat";
-    core::LOG("Face Editor new is executed!");
-  });
-  FilePathMember(
-      cls, "Texture", {"png", "jpg", "jpeg", "tga", "bmp", "fbo"},
-      Setter<T>([](T& self, const value::Value& v) { self.SetTexture(v); }), {},
-      Getter<T>([](const T& self) { return value::Value(self.GetTexture()); }));
+  value::ClassPtr cls =
+      core::DefineClass<T>(core::OrvelBehavior::Class(), "FaceEditor", [](T&, const value::Values&) {
+        SharedSubject() = "cat";
+        core::LOG("Face Editor new is executed!");
+      });
+  FilePathMember(cls, "Texture", {"png", "jpg", "jpeg", "tga", "bmp", "fbo"},
+                 Setter<T>([](T& self, const value::Value& v) { self.SetTexture(v); }), {},
+                 Getter<T>([](const T& self) { return value::Value(self.GetTexture()); }));
   ComboMember(cls, "Subject",
               value::Value(ChoiceList({{"human", value::Value("human")}, {"cat", value::Value("cat")}})),
               Setter<T>([](T& self, const value::Value& v) { self.SetFaceType(v); }), {},
@@ -71,14 +71,15 @@ const std::string& LensParameterName(std::string_view prefix, int slot) {
   // The 72 names, made once.
   static const std::array<std::array<std::string, 2 * kMaxLens>, 6> names = [] {
     std::array<std::array<std::string, 2 * kMaxLens>, 6> all;
-    const char* prefixes[] = {"UNIFORM_RADIUS_RATIO", "UNIFORM_FACEDIR_X", "UNIFORM_POINT",
+    const char* prefixes[] = {"UNIFORM_RADIUS_RATIO", "UNIFORM_FACEDIR_X",   "UNIFORM_POINT",
                               "UNIFORM_SCALERATIOX",  "UNIFORM_SCALERATIOY", "UNIFORM_RADIUS"};
     for (std::size_t p = 0; p < 6; ++p)
-      for (int n = 0; n < 2 * kMaxLens; ++n) all[p][static_cast<std::size_t>(n)] = prefixes[p] + std::to_string(n);
+      for (int n = 0; n < 2 * kMaxLens; ++n)
+        all[p][static_cast<std::size_t>(n)] = prefixes[p] + std::to_string(n);
     return all;
   }();
   static const std::string none;
-  const std::string_view prefixes[] = {"UNIFORM_RADIUS_RATIO", "UNIFORM_FACEDIR_X", "UNIFORM_POINT",
+  const std::string_view prefixes[] = {"UNIFORM_RADIUS_RATIO", "UNIFORM_FACEDIR_X",   "UNIFORM_POINT",
                                        "UNIFORM_SCALERATIOX",  "UNIFORM_SCALERATIOY", "UNIFORM_RADIUS"};
   if (slot < 0 || slot >= 2 * kMaxLens) return none;
   for (std::size_t p = 0; p < 6; ++p)
@@ -153,8 +154,9 @@ void FaceEditor::SetFaceType(const value::Value& subjectValue) {
   const maths::vector2 yrange = human ? maths::vector2(-0.12f, 0.18f) : maths::vector2(-0.133f, 0.191f);
   const int rows = static_cast<int>(std::floor(50.0 * (human ? 1.5 : 1.28)));
   manager.TesslateGivenPart(50, rows, false, true, xrange, yrange);
-  manager.render->SetParameter("IMAGE_REMAP_PARAMS", value::Value(human ? maths::vector4(5.0f, 3.333f, 0.5f, 0.4f)
-                                                                        : maths::vector4(3.906f, 3.086f, 0.5f, 0.41f)));
+  manager.render->SetParameter("IMAGE_REMAP_PARAMS",
+                               value::Value(human ? maths::vector4(5.0f, 3.333f, 0.5f, 0.4f)
+                                                  : maths::vector4(3.906f, 3.086f, 0.5f, 0.41f)));
   auto picture = std::make_shared<tamrixcore::TextureEntity>();
   picture->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
       tamrixcore::TU_STATIC, tamrixcore::PF_AUTO, 1, false, tamrixcore::TW_CLAMP_TO_EDGE,
@@ -231,7 +233,8 @@ bool FaceEditor::Init() {
   render_ = node ? node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER) : nullptr;
   camera_ = node ? node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA) : nullptr;
   if (!render_) return false;
-  const maths::vector2 framework = runtime::Current().Get<tamrixcore::Engine>().GetFramework().GetResolution();
+  const maths::vector2 framework =
+      runtime::Current().Get<tamrixcore::Engine>().GetFramework().GetResolution();
   const double a = framework.x > 0 ? framework.y / framework.x : 1.0;
   if (auto grid = tamrixcore::TesslateGivenPart(60, static_cast<int>(std::floor(60.0 * a)), false, true,
                                                 {-0.25f, 0.25f}, {-0.25f, 0.25f})) {
@@ -259,8 +262,8 @@ LandmarkSet FaceEditor::GetHumanRecogResult(const vision::RecognitionComponent& 
   const value::Table* faces =
       all ? all->rawget(value::Int(vision::RecognitionComponent::cvFace)).tablePointer() : nullptr;
   if (!faces) return set;
-  const maths::vector2 scale =
-      recognition::CameraPixelScale(recognition, camera_ ? camera_->GetCameraResolution() : maths::vector2(0.0f));
+  const maths::vector2 scale = recognition::CameraPixelScale(
+      recognition, camera_ ? camera_->GetCameraResolution() : maths::vector2(0.0f));
   set.num_face = static_cast<int>(std::min<std::int64_t>(faces->length(), kMaxFaceId));
   for (int f = 1; f <= set.num_face; ++f) {
     const value::Table* face = faces->at(f).tablePointer();
@@ -276,7 +279,8 @@ LandmarkSet FaceEditor::GetCatRecogResult(const vision::CatFaceComponent& cat) c
   LandmarkSet set;
   const value::Value results = cat.GetResult();
   const value::Table* all = results.tablePointer();
-  const value::Table* faces = all ? all->rawget(value::Int(vision::CatFaceComponent::cvCatface)).tablePointer() : nullptr;
+  const value::Table* faces =
+      all ? all->rawget(value::Int(vision::CatFaceComponent::cvCatface)).tablePointer() : nullptr;
   if (!faces) return set;
   const maths::vector2 scale =
       recognition::CameraPixelScale(cat, camera_ ? camera_->GetCameraResolution() : maths::vector2(0.0f));
@@ -310,8 +314,9 @@ void FaceEditor::SetPoint(int slot, const glm::dvec2& point) {
 void FaceEditor::UpdateLenses() {
   const tamrixcore::NodePtr node = HostNode();
   if (!render_ || !node) return;
-  const maths::vector2 resolution = camera_ ? camera_->GetCameraResolution()
-                                            : runtime::Current().Get<tamrixcore::Engine>().GetFramework().GetResolution();
+  const maths::vector2 resolution =
+      camera_ ? camera_->GetCameraResolution()
+              : runtime::Current().Get<tamrixcore::Engine>().GetFramework().GetResolution();
   const double hw = resolution.x / 2.0, hh = resolution.y / 2.0;
   const double a = hw > 0 ? hh / hw : 1.0;
   std::optional<LandmarkSet> human, cat;
@@ -383,14 +388,16 @@ bool FaceEditor::FaceLens(const FaceLiquifyComponent& lens, const LiquifySubject
     return true;
   }
   const bool triangle = lens.CoorMode == "triangle";
-  const std::array<int, 3> ids = {static_cast<int>(lens.CurrentTriangle.x), static_cast<int>(lens.CurrentTriangle.y),
+  const std::array<int, 3> ids = {static_cast<int>(lens.CurrentTriangle.x),
+                                  static_cast<int>(lens.CurrentTriangle.y),
                                   static_cast<int>(lens.CurrentTriangle.z)};
   const std::array<double, 3> weights = {lens.BaryCoef.x, lens.BaryCoef.y, lens.BaryCoef.z};
   const glm::dvec2 plane(lens.PlaneCoef.x, lens.PlaneCoef.y);
   const std::optional<LensFrame> frame =
       GetFaceDirXAndRadiusRatio(subject, face, lens.CoefX, lens.CoefY, hw, *set);
-  const std::optional<glm::dvec2> centre = triangle ? GetBarycentricCoor(subject, face, set->all_lmks, ids, weights)
-                                                    : GetPlaneCoor(subject, face, set->all_lmks, plane);
+  const std::optional<glm::dvec2> centre =
+      triangle ? GetBarycentricCoor(subject, face, set->all_lmks, ids, weights)
+               : GetPlaneCoor(subject, face, set->all_lmks, plane);
   if (!frame || !centre || (!triangle && lens.CoorMode != "plane")) {
     // Eyes in one place, ids outside the template or a mode of no kind: the lens is off this frame.
     SetRadius(n, glm::dvec2(0.0));

@@ -24,8 +24,8 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/face_liquify_component.h"
 #include "platform/tamrixcore/node.h"
-#include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/tessellated_grid.h"
 #include "platform/vision/recognition_component.h"
 

@@ -37,7 +37,8 @@ struct LiquifySubject {
 
   // The mirror image of an id (an id outside the template maps to itself).
   int Mirror(int id) const {
-    return id >= 0 && id < static_cast<int>(point_mirror.size()) ? point_mirror[static_cast<std::size_t>(id)] : id;
+    return id >= 0 && id < static_cast<int>(point_mirror.size()) ? point_mirror[static_cast<std::size_t>(id)]
+                                                                 : id;
   }
 };
 

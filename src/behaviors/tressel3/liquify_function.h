@@ -36,8 +36,8 @@ struct LensFrame {
 };
 
 // Landmark k of face f, or nothing outside the list.
-std::optional<glm::dvec2> LandmarkOf(const LiquifySubject& subject, int face, const std::vector<glm::dvec2>& list,
-                                     int k);
+std::optional<glm::dvec2> LandmarkOf(const LiquifySubject& subject, int face,
+                                     const std::vector<glm::dvec2>& list, int k);
 std::optional<glm::dvec2> GetPlaneCoor(const LiquifySubject& subject, int face,
                                        const std::vector<glm::dvec2>& list, const glm::dvec2& w);
 std::optional<LensFrame> GetFaceDirXAndRadiusRatio(const LiquifySubject& subject, int face, double coefX,
@@ -45,7 +45,8 @@ std::optional<LensFrame> GetFaceDirXAndRadiusRatio(const LiquifySubject& subject
 glm::dvec2 GetScaleRatios(const LiquifySubject& subject, int face, double intensityX, double intensityY,
                           const LandmarkSet& set);
 std::optional<glm::dvec2> GetBarycentricCoor(const LiquifySubject& subject, int face,
-                                             const std::vector<glm::dvec2>& list, const std::array<int, 3>& triangle,
+                                             const std::vector<glm::dvec2>& list,
+                                             const std::array<int, 3>& triangle,
                                              const std::array<double, 3>& weights);
 
 }  // namespace glimmora::behaviors::tressel3

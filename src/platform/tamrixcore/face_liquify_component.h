@@ -21,18 +21,18 @@ class FaceLiquifyComponent : public IComponent {
  public:
   explicit FaceLiquifyComponent(const std::shared_ptr<Node>& host) : IComponent(CT_FACELIQUIFY, host) {}
 
-  std::int64_t FaceType = 0;            // 0 a human face, 1 a cat face
-  std::string CoorMode = "cartesian";   // "cartesian", "triangle" or "plane"
-  std::int64_t Index = 0;               // the lens slot, 0 to 5
-  bool IsMirror = false;                // also the mirror image, in slot Index + 6
-  std::int64_t FaceIndex = 0;           // the face followed, from 0
-  double CoefX = 1, CoefY = 1;          // radius factors along and across the direction
+  std::int64_t FaceType = 0;              // 0 a human face, 1 a cat face
+  std::string CoorMode = "cartesian";     // "cartesian", "triangle" or "plane"
+  std::int64_t Index = 0;                 // the lens slot, 0 to 5
+  bool IsMirror = false;                  // also the mirror image, in slot Index + 6
+  std::int64_t FaceIndex = 0;             // the face followed, from 0
+  double CoefX = 1, CoefY = 1;            // radius factors along and across the direction
   double IntensityX = 1, IntensityY = 1;  // stretch factors along and across it
-  double Radius = 1;                    // the radius of a face-bound lens
-  maths::vector2 CartesianCoor{0.0f};   // a cartesian lens's screen position (its centre is (x, -y))
-  maths::vector3 CurrentTriangle{0.0f};  // three landmark ids of the template triangle
-  maths::vector3 BaryCoef{0.0f};        // the weights in that triangle
-  maths::vector2 PlaneCoef{0.0f};       // face-plane coordinates
+  double Radius = 1;                      // the radius of a face-bound lens
+  maths::vector2 CartesianCoor{0.0f};     // a cartesian lens's screen position (its centre is (x, -y))
+  maths::vector3 CurrentTriangle{0.0f};   // three landmark ids of the template triangle
+  maths::vector3 BaryCoef{0.0f};          // the weights in that triangle
+  maths::vector2 PlaneCoef{0.0f};         // face-plane coordinates
 };
 
 }  // namespace glimmora::tamrixcore

@@ -11,8 +11,8 @@ std::optional<TessellatedGrid> TesslateGivenPart(int columns, int rows, bool fla
                                                  const maths::vector2& xrange, const maths::vector2& yrange) {
   const long long count = (static_cast<long long>(columns) + 1) * (static_cast<long long>(rows) + 1);
   if (columns < 1 || rows < 1 || count > 65536) {
-    corelib::LogError("TesslateGivenPart: a grid of " + std::to_string(columns) + " x " + std::to_string(rows) +
-                      " cells cannot be made");
+    corelib::LogError("TesslateGivenPart: a grid of " + std::to_string(columns) + " x " +
+                      std::to_string(rows) + " cells cannot be made");
     return std::nullopt;
   }
   const maths::vector2 p1(xrange.x, yrange.x), p2(xrange.y, yrange.x), p3(xrange.x, yrange.y),

@@ -73,8 +73,9 @@ TEST(LiquifyTemplates, LimitsCountsAndTheSettledValues) {
     std::vector<std::array<int, 3>> first;
     std::array<int, 3> last;
   };
-  for (const Rows& rows : {Rows{human, 139, 86, {{0, 33, 52}, {1, 0, 52}, {2, 1, 52}, {4, 2, 52}}, {37, 38, 43}},
-                           Rows{cat, 48, 32, {{0, 1, 17}, {1, 18, 17}, {1, 2, 18}, {1, 31, 2}}, {26, 27, 29}}}) {
+  for (const Rows& rows :
+       {Rows{human, 139, 86, {{0, 33, 52}, {1, 0, 52}, {2, 1, 52}, {4, 2, 52}}, {37, 38, 43}},
+        Rows{cat, 48, 32, {{0, 1, 17}, {1, 18, 17}, {1, 2, 18}, {1, 31, 2}}, {26, 27, 29}}}) {
     SCOPED_TRACE(std::string(rows.subject.name));
     ASSERT_EQ(rows.subject.triangles.size(), rows.count);
     for (std::size_t i = 0; i < rows.first.size(); ++i) EXPECT_EQ(rows.subject.triangles[i], rows.first[i]);
@@ -99,9 +100,9 @@ TEST(LiquifyTemplates, TheMirrorMapsAreTheirOwnInverses) {
   };
   const std::vector<Case> cases = {
       {HumanSubject(),
-       {{0, 32}, {5, 27}, {15, 17}, {33, 42}, {37, 38}, {47, 51}, {48, 50}, {52, 61}, {55, 58}, {56, 63}, {57, 62},
-        {64, 71}, {67, 68}, {72, 75}, {74, 77}, {78, 79}, {80, 81}, {82, 83}, {84, 90}, {86, 88}, {91, 95},
-        {92, 94}, {96, 100}, {97, 99}, {101, 103}, {104, 105}},
+       {{0, 32},  {5, 27},  {15, 17}, {33, 42}, {37, 38},  {47, 51}, {48, 50},   {52, 61},  {55, 58},
+        {56, 63}, {57, 62}, {64, 71}, {67, 68}, {72, 75},  {74, 77}, {78, 79},   {80, 81},  {82, 83},
+        {84, 90}, {86, 88}, {91, 95}, {92, 94}, {96, 100}, {97, 99}, {101, 103}, {104, 105}},
        {16, 43, 44, 45, 46, 49, 87, 93, 98, 102}},
       {CatSubject(),
        {{1, 11}, {5, 7}, {12, 19}, {13, 18}, {14, 17}, {15, 20}, {16, 21}, {22, 24}, {26, 28}, {30, 31}},
@@ -110,7 +111,8 @@ TEST(LiquifyTemplates, TheMirrorMapsAreTheirOwnInverses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.subject.name));
     ASSERT_EQ(c.subject.point_mirror.size(), static_cast<std::size_t>(c.subject.num_lmks));
-    for (int id = 0; id < c.subject.num_lmks; ++id) EXPECT_EQ(c.subject.Mirror(c.subject.Mirror(id)), id) << id;
+    for (int id = 0; id < c.subject.num_lmks; ++id)
+      EXPECT_EQ(c.subject.Mirror(c.subject.Mirror(id)), id) << id;
     for (const auto& [a, b] : c.pairs) {
       EXPECT_EQ(c.subject.Mirror(a), b);
       EXPECT_EQ(c.subject.Mirror(b), a);
@@ -131,7 +133,8 @@ LandmarkSet HumanFaces(std::vector<glm::dvec2> offsets, double scale = 0.5, std:
 }
 
 TEST(LiquifyGeometry, StretchFollowsTheRollOfAHumanFaceAndNotOfACat) {
-  const std::vector<std::pair<double, double>> rolls = {{0, 1.4}, {60, 1.2}, {90, 1.0}, {180, 0.6}, {-60, 1.2}};
+  const std::vector<std::pair<double, double>> rolls = {
+      {0, 1.4}, {60, 1.2}, {90, 1.0}, {180, 0.6}, {-60, 1.2}};
   for (const auto& [roll, want] : rolls) {
     const LandmarkSet set = HumanFaces({{0, 0}, {10, 10}}, 0.5, {0.0, roll});
     const glm::dvec2 s = GetScaleRatios(HumanSubject(), 1, 1.4, 0.8, set);
@@ -189,14 +192,17 @@ TEST(LiquifyGeometry, BarycentricPointsMirrorsAndTheSecondFace) {
   const LiquifySubject& h = HumanSubject();
   EXPECT_EQ(*GetBarycentricCoor(h, 0, L, {h.Mirror(74), h.Mirror(55), h.Mirror(52)}, {0, 0, 1}), L[61])
       << "the mirror image sits on the landmark's mirror";
-  EXPECT_EQ(*GetBarycentricCoor(h, 1, L, {52, 55, 74}, {1, 0, 0}), L[106 + 52]) << "face 2 starts at entry 106";
-  EXPECT_EQ(*GetBarycentricCoor(h, 0, L, {0, 1, 2}, {2, 2, 2}), 2.0 * (L[0] + L[1] + L[2])) << "not normalised";
+  EXPECT_EQ(*GetBarycentricCoor(h, 1, L, {52, 55, 74}, {1, 0, 0}), L[106 + 52])
+      << "face 2 starts at entry 106";
+  EXPECT_EQ(*GetBarycentricCoor(h, 0, L, {0, 1, 2}, {2, 2, 2}), 2.0 * (L[0] + L[1] + L[2]))
+      << "not normalised";
   EXPECT_FALSE(GetBarycentricCoor(h, 2, L, {0, 1, 2}, {1, 0, 0})) << "no third face";
   EXPECT_FALSE(GetBarycentricCoor(h, 0, L, {0, 1, 106}, {1, 0, 0})) << "an id outside the template";
   std::vector<glm::dvec2> cats;
   for (int f = 0; f < 2; ++f)
     for (const glm::dvec2& p : CatSubject().landmarks) cats.push_back(p + glm::dvec2(f * 1000.0));
-  EXPECT_EQ(*GetBarycentricCoor(CatSubject(), 1, cats, {3, 4, 5}, {1, 0, 0}), cats[32 + 3]) << "face 2 at entry 32";
+  EXPECT_EQ(*GetBarycentricCoor(CatSubject(), 1, cats, {3, 4, 5}, {1, 0, 0}), cats[32 + 3])
+      << "face 2 at entry 32";
 }
 
 TEST(LiquifyGrid, CellsVerticesIndicesAndTextureRanges) {
@@ -215,14 +221,16 @@ TEST(LiquifyGrid, CellsVerticesIndicesAndTextureRanges) {
   EXPECT_EQ(uv->data[0], 0.0f);
   EXPECT_EQ(uv->data[2 * 60], 1.0f) << "u spans 0 to 1";
   // The first cell's triangles (a, b, c), (a, c, d).
-  const std::vector<std::uint32_t> first(grid->indices->Indices().begin(), grid->indices->Indices().begin() + 6);
+  const std::vector<std::uint32_t> first(grid->indices->Indices().begin(),
+                                         grid->indices->Indices().begin() + 6);
   EXPECT_EQ(first, (std::vector<std::uint32_t>{0, 61, 62, 0, 62, 1}));
   // Positions (x, y, 0, 1), flat (x, 0, y, 1); v by flip.
   struct Case {
     bool flat, flip;
     maths::vector2 x, y;
   };
-  for (const Case& c : {Case{false, true, {-0.5f, 0.5f}, {-0.25f, 0.75f}}, Case{true, false, {0.0f, 0.2f}, {-0.1f, 0.3f}}}) {
+  for (const Case& c :
+       {Case{false, true, {-0.5f, 0.5f}, {-0.25f, 0.75f}}, Case{true, false, {0.0f, 0.2f}, {-0.1f, 0.3f}}}) {
     const auto g = tamrixcore::TesslateGivenPart(4, 2, c.flat, c.flip, c.x, c.y);
     ASSERT_TRUE(g);
     const auto& p = g->vertices->Find(tamrixcore::ATTRIBUTE_POSITION)->data;
@@ -239,7 +247,8 @@ TEST(LiquifyGrid, CellsVerticesIndicesAndTextureRanges) {
     EXPECT_EQ(t[2 * last], 1.0f);
   }
   EXPECT_FALSE(tamrixcore::TesslateGivenPart(0, 4, false, true, {0, 1}, {0, 1}));
-  EXPECT_FALSE(tamrixcore::TesslateGivenPart(300, 300, false, true, {0, 1}, {0, 1})) << "beyond 16-bit indices";
+  EXPECT_FALSE(tamrixcore::TesslateGivenPart(300, 300, false, true, {0, 1}, {0, 1}))
+      << "beyond 16-bit indices";
 }
 
 // ---------------------------------------------------------------- the behaviour
@@ -251,11 +260,13 @@ class FaceLiquify : public ::testing::Test {
     scene = engine.GetSceneManager().CreateScene("liquify");
     host = Child(scene->GetRootNode(), "host");
     host->CreateComponent(tamrixcore::CT_TRANSFORM);
-    render = std::static_pointer_cast<tamrixcore::RenderComponent>(host->CreateComponent(tamrixcore::CT_RENDER));
-    camera = std::static_pointer_cast<tamrixcore::CameraComponent>(host->CreateComponent(tamrixcore::CT_CAMERA));
+    render =
+        std::static_pointer_cast<tamrixcore::RenderComponent>(host->CreateComponent(tamrixcore::CT_RENDER));
+    camera =
+        std::static_pointer_cast<tamrixcore::CameraComponent>(host->CreateComponent(tamrixcore::CT_CAMERA));
     camera->FixedResolution({kW, kH});
-    recognition =
-        std::static_pointer_cast<vision::RecognitionComponent>(host->CreateComponent(vision::CT_CV_RECOGNITION));
+    recognition = std::static_pointer_cast<vision::RecognitionComponent>(
+        host->CreateComponent(vision::CT_CV_RECOGNITION));
     editor = FaceEditor::Make();
     editor->rawset("Node", value::Value(host));
     editor->Awake();
@@ -292,7 +303,8 @@ class FaceLiquify : public ::testing::Test {
       faces.push_back(value::Value(entry));
     }
     value::TablePtr results = value::Table::Make();
-    results->rawset(value::Int(vision::RecognitionComponent::cvFace), value::Value(value::Table::List(faces)));
+    results->rawset(value::Int(vision::RecognitionComponent::cvFace),
+                    value::Value(value::Table::List(faces)));
     recognition->SetResult(value::Value(results));
   }
   // The face's landmark k in the view's pixels, and in relative view coordinates.
@@ -354,15 +366,16 @@ TEST_F(FaceLiquify, TheFirstUpdateBuildsTheGridMaterialAndPictureAndWritesNoLens
   const value::Value zoom = render->GetParameter(materials.GetParameterSlot("UNIFORM_ZOOMSCALE"));
   ASSERT_TRUE(zoom.as<maths::Matrix33>());
   EXPECT_EQ(*zoom.as<maths::Matrix33>(), maths::Matrix33(4, 0, 0, 0, 4, 0, 0, 0, 0));
-  EXPECT_NEAR(*render->GetParameter(materials.GetParameterSlot("UNIFORM_ASPECTRATIO")).asNumber(), 1920.0 / 1080,
-              1e-6);
+  EXPECT_NEAR(*render->GetParameter(materials.GetParameterSlot("UNIFORM_ASPECTRATIO")).asNumber(),
+              1920.0 / 1080, 1e-6);
   log.Clear();
   Update();
   EXPECT_TRUE(log.Contains("on updating"));
   EXPECT_TRUE(log.Contains("HAVE HUMAN RECOG COM"));
   EXPECT_FALSE(log.Contains("HAVE CAT RECOG COM"));
   EXPECT_TRUE(log.Contains("LENS NUM: 1"));
-  EXPECT_NEAR(*render->GetParameter(materials.GetParameterSlot("UNIFORM_ASPECTRATIO")).asNumber(), kH / kW, 1e-6)
+  EXPECT_NEAR(*render->GetParameter(materials.GetParameterSlot("UNIFORM_ASPECTRATIO")).asNumber(), kH / kW,
+              1e-6)
       << "then the camera's";
 }
 
@@ -427,7 +440,8 @@ TEST_F(FaceLiquify, FaceLensesFollowTheFaceAndTheirMirrors) {
   const glm::dvec2 mt = 0.2 * Landmark(face, 77) + 0.3 * Landmark(face, 58) + 0.5 * Landmark(face, 61);
   ExpectNear(V2("UNIFORM_POINT", 1), Relative(t), 1e-5, "triangle lens");
   ExpectNear(V2("UNIFORM_POINT", 7), Relative(mt), 1e-5, "mirrored triangle");
-  ExpectNear(V2("UNIFORM_POINT", 2), Relative(Landmark(face, 16)), 1e-5, "weights (1, 0, 0): its first landmark");
+  ExpectNear(V2("UNIFORM_POINT", 2), Relative(Landmark(face, 16)), 1e-5,
+             "weights (1, 0, 0): its first landmark");
   ExpectNear(V2("UNIFORM_RADIUS", 8), {0, 0}, 0, "no mirror: slot m off");
   const glm::dvec2 direction = V2("UNIFORM_FACEDIR_X", 1);
   ExpectNear(direction, glm::normalize(glm::dvec2(dx.x, -dx.y)), 1e-5, "the eye axis, y negated");
@@ -470,9 +484,11 @@ TEST_F(FaceLiquify, WithoutTheSubjectsComponentFaceLensesGoOffAndLaterChildrenKe
   ExpectNear(V2("UNIFORM_POINT", 1), before, 0, "a later child keeps last frame's values");
   EXPECT_FALSE(log.Contains("HAVE HUMAN RECOG COM"));
   // Coincident eyes switch that lens off for the frame.
-  recognition = std::static_pointer_cast<vision::RecognitionComponent>(host->CreateComponent(vision::CT_CV_RECOGNITION));
+  recognition = std::static_pointer_cast<vision::RecognitionComponent>(
+      host->CreateComponent(vision::CT_CV_RECOGNITION));
   Faces({{0, 0}});
-  value::TablePtr face = recognition->GetResult().tablePointer()->rawget(value::Int(1)).asTable()->at(1).asTable();
+  value::TablePtr face =
+      recognition->GetResult().tablePointer()->rawget(value::Int(1)).asTable()->at(1).asTable();
   face->rawset(value::Int(2 * 77 + 1), face->at(2 * 74 + 1));
   face->rawset(value::Int(2 * 77 + 2), face->at(2 * 74 + 2));
   Update();
@@ -489,7 +505,8 @@ TEST_F(FaceLiquify, OneSubjectSharedByEveryFaceEditorAndTheEditorsSetter) {
   // A second behaviour whose first lens child has neither 0 nor 1 sees what the first left.
   NodePtr other = Child(scene->GetRootNode(), "other");
   other->CreateComponent(tamrixcore::CT_RENDER);
-  auto odd = std::static_pointer_cast<FaceLiquifyComponent>(Child(other, "odd")->CreateComponent(tamrixcore::CT_FACELIQUIFY));
+  auto odd = std::static_pointer_cast<FaceLiquifyComponent>(
+      Child(other, "odd")->CreateComponent(tamrixcore::CT_FACELIQUIFY));
   odd->FaceType = 5;
   auto second = FaceEditor::Make();
   EXPECT_EQ(FaceEditor::GetFaceType(), "cat") << "a construction sets \"cat\"";
@@ -502,16 +519,19 @@ TEST_F(FaceLiquify, OneSubjectSharedByEveryFaceEditorAndTheEditorsSetter) {
   second->Update(1.0 / 30);
   EXPECT_EQ(FaceEditor::GetFaceType(), "human") << "the other's first lens child left it";
   // Outside the editor the member's setter changes nothing.
-  core::SetScriptValue(value::Value(std::static_pointer_cast<value::Table>(editor)), "Subject", value::Value("cat"));
+  core::SetScriptValue(value::Value(std::static_pointer_cast<value::Table>(editor)), "Subject",
+                       value::Value("cat"));
   EXPECT_EQ(FaceEditor::GetFaceType(), "human");
   EXPECT_EQ(runtime::Current().Get<editor::FaceLiquifyManager>().subjectChanges, 0);
 
   // In the editor it feeds the panel.
   auto& manager = runtime::Current().Get<editor::FaceLiquifyManager>();
   NodePtr preview = Child(scene->GetRootNode(), "preview");
-  manager.render = std::static_pointer_cast<tamrixcore::RenderComponent>(preview->CreateComponent(tamrixcore::CT_RENDER));
+  manager.render =
+      std::static_pointer_cast<tamrixcore::RenderComponent>(preview->CreateComponent(tamrixcore::CT_RENDER));
   auto previewMaterial = std::make_shared<tamrixcore::MaterialEntity>();
-  previewMaterial->PushMetadata(std::make_shared<tamrixcore::PathMetadata>("comm:documents/material/imageblit_forward.material"));
+  previewMaterial->PushMetadata(
+      std::make_shared<tamrixcore::PathMetadata>("comm:documents/material/imageblit_forward.material"));
   previewMaterial->CreateResource();
   manager.render->ChangeMaterial(previewMaterial, 1);
   core::SetFlag(core::kEditorFlag, value::Bool(true));
@@ -585,7 +605,8 @@ TEST_F(FaceLiquify, ThePictureRule) {
     if (c.logged) {
       bool found = false;
       for (const auto& line : log.Lines())
-        found = found || (line.level == corelib::LogLevel::Error && line.text.find(c.logged) != std::string::npos);
+        found = found ||
+                (line.level == corelib::LogLevel::Error && line.text.find(c.logged) != std::string::npos);
       EXPECT_TRUE(found) << "logged with its path";
     }
     EXPECT_EQ(render->GetIndexStream()->GetIndicesCount(), 6u * 60u * 106u) << "the grid is still drawn";
@@ -610,7 +631,8 @@ TEST_F(FaceLiquify, TheLensComponentAndTheBehaviourInABundle) {
   lens->BaryCoef = {0.2f, 0.3f, 0.5f};
   lens->PlaneCoef = {-0.4f, 0.6f};
   editor->SetTexture(value::Value("PHOTO_UPLOAD1"));
-  auto script = std::static_pointer_cast<tamrixcore::ScriptComponent>(host->CreateComponent(tamrixcore::CT_SCRIPT));
+  auto script =
+      std::static_pointer_cast<tamrixcore::ScriptComponent>(host->CreateComponent(tamrixcore::CT_SCRIPT));
   script->AddInstance(kFaceEditorPath, value::Value(std::static_pointer_cast<value::Table>(editor)));
   value::TablePtr memory =
       runtime::Current().Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(scene));
