@@ -2,6 +2,8 @@
 
 #include "behaviors/placeholders/test_behaviors.h"
 #include "behaviors/recognition/recognition_classes.h"
+#include "behaviors/tracking/track_blendshape.h"
+#include "behaviors/tracking/tracking_behavior.h"
 #include "behaviors/transition/sticker_transition_classes.h"
 #include "behaviors/tressel3/face_editor_behavior.h"
 #include "behaviors/tressel3/fluid_particle_control.h"
@@ -10,12 +12,15 @@
 #include "behaviors/utility/hide_behaviors.h"
 #include "behaviors/utility/material_switch_behavior.h"
 #include "behaviors/utility/uvmove_behavior.h"
+#include "core/behavior/behavior_loader.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::behaviors {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("behaviors", {"core", "engine", "bundle_loading", "vision", "editor"})) return;
+  if (!runtime.BeginInstall("behaviors",
+                            {"core", "engine", "bundle_loading", "vision", "editor", "face", "avatarhub"}))
+    return;
   transition::RegisterStickerTransitionClasses();
   recognition::RegisterRecognitionBehaviors();
   tressel3::RegisterFaceEditor();
@@ -26,6 +31,14 @@ void Install(runtime::Runtime& runtime) {
   utility::RegisterMaterialSwitchBehavior();
   utility::RegisterUvMoveBehavior();
   placeholders::RegisterTestBehaviors();
+  using tracking::TrackBlendshape;
+  using tracking::TrackingBehavior;
+  core::RegisterBehaviorFile(tracking::kTrackingBehaviorPath, [] {
+    return value::Value(std::static_pointer_cast<value::Table>(TrackingBehavior::Class()));
+  });
+  core::RegisterBehaviorFile(tracking::kTrackBlendshapePath, [] {
+    return value::Value(std::static_pointer_cast<value::Table>(TrackBlendshape::Class()));
+  });
 }
 
 }  // namespace glimmora::behaviors

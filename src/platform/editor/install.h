@@ -1,5 +1,6 @@
 #pragma once
 // The effect editor's edit system in a runtime (what the runtime asks of it).
+#include "platform/editor/command_manager.h"
 #include "platform/editor/edit_system.h"
 #include "platform/editor/editor_services.h"
 #include "platform/editor/face_liquify_manager.h"
@@ -15,6 +16,7 @@ inline void Install(runtime::Runtime& runtime) {
   runtime.Provide<EditorServices>();
   runtime.Provide<Inspector>();
   runtime.Provide<FaceLiquifyManager>();
+  runtime.Provide<command_manager>();
 }
 
 }  // namespace glimmora::editor
