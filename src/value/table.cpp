@@ -267,7 +267,7 @@ bool Table::ListSet(std::int64_t i, Value& value) {
       Value moved = Cells::Load(c.p, c.tag);
       if (!moved.isAbsent()) MapSet(Cells::ProbeOf(Value::integer(j)), Value::integer(j), std::move(moved));
     }
-    array_.resize(static_cast<size_t>(i - 1));
+    array_.shrink(static_cast<size_t>(i - 1));
     return true;
   }
   if (i != n + 1 || value.isAbsent()) return false;
@@ -376,7 +376,7 @@ void Table::clear() {
     for (const auto& entry : OutsideEntries()) OutsideSet(entry.first, Value());
     return;
   }
-  std::vector<HeldCell> cells = std::move(array_);
+  Cells::CellArray cells = std::move(array_);
   MapBlock entries = std::move(map_);
   const size_t used = map_size_;
   array_.clear();

@@ -119,7 +119,13 @@ class Table : public std::enable_shared_from_this<Table> {
   // List part.
   std::int64_t length() const;
   void push(Value value);  // at length() + 1
-  Value at(std::int64_t index) const { return rawget(index); }
+  Value at(std::int64_t index) const {
+    if (!outside_ && index >= 1 && static_cast<std::uint64_t>(index) <= array_.size()) {
+      const HeldCell& c = array_[static_cast<size_t>(index - 1)];
+      return detail::TableCells::Load(c.p, c.tag);
+    }
+    return rawget(index);
+  }
   // Every entry, list and map parts (live ones only).
   size_t count() const;
   bool empty() const { return count() == 0; }
@@ -220,7 +226,7 @@ class Table : public std::enable_shared_from_this<Table> {
   std::uint32_t map_live_ = 0;    // entries not erased (weak ones may have died since)
   std::uint32_t tombstones_ = 0;  // erased entries still in the block
   ClassPtr class_;
-  std::vector<HeldCell> array_;
+  detail::TableCells::CellArray array_;
   MapBlock map_;
 };
 
