@@ -88,7 +88,7 @@ void FeedFaceSkinRender::_OnUpdate(double /*frameTime*/) {
   }
   render->SetParameter("_FgPivot", value::Value(rect->pivot));
   render->SetParameter("_VideoSize", value::Value(*detect));
-  render->SetParameter("_Roll", value::Value(maths::vector1(rect->roll)));
+  render->SetParameter("_Roll", value::Value(maths::vector1{rect->roll}));
 }
 
 void FeedFaceParseRender::_OnUpdate(double /*frameTime*/) {

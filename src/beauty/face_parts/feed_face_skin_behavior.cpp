@@ -109,7 +109,7 @@ void FeedFaceSkinBehavior::_OnUpdate(double /*frameTime*/) {
     for (std::size_t i = 0; i < anchors->size(); ++i)
       render->SetParameter("_BgAnchor" + std::to_string(i + 1), value::Value((*anchors)[i]));
   render->SetParameter("_BgSize", value::Value(*detect));
-  render->SetParameter("_AlphaAdjust", value::Value(maths::vector1(4.0f)));
+  render->SetParameter("_AlphaAdjust", value::Value(maths::vector1{4.0f}));
   render->SetRenderOrder(static_cast<int>(RenderOrder));
   ApplyLayerRule(*node, *skin);
 }

@@ -105,7 +105,7 @@ value::ClassPtr MakeClass() {
 }
 
 value::Value V1(float x) {
-  return value::Value(maths::vector1(x));
+  return value::Value(maths::vector1{x});
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ tamrixcore::NodePtr MakeupMark::CreateMaskCam(const tamrixcore::ScenePtr& scene)
   camera->LookAt({0, 0, 1}, {0, 0, 0}, {0, 1, 0});
   camera->Recalculate();
   camera->Activate();
-  camera->SetClearColor(maths::Color(0, 0, 0, 1));
+  camera->SetClearColor(maths::Color{0, 0, 0, 1});
   return node;
 }
 

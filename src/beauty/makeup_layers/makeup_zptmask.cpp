@@ -76,7 +76,7 @@ bool MakeupZptMask::IUpdateParameters() {
     if (position && size)
       SetFirstMaterialParameter("_MaskInfoZpt",
                                 value::Value(maths::vector4(position->x, position->y, size->x, size->y)));
-    SetFirstMaterialParameter("_UseZptMask", value::Value(maths::vector1(1.0f)));
+    SetFirstMaterialParameter("_UseZptMask", value::Value(maths::vector1{1.0f}));
     SetFirstMaterialParameter("_MaskMap", value::Value(segment->GetMask()));
   }
   if (recognition_ && !recognition_->isReleased())

@@ -16,7 +16,7 @@ namespace {
 namespace defines = voderiza_layer_defines;
 
 value::Value Scalar(double v) {
-  return value::Value(maths::vector1(static_cast<float>(v)));
+  return value::Value(maths::vector1{static_cast<float>(v)});
 }
 
 template <class Layer>

@@ -110,7 +110,7 @@ bool FromValue(const value::Value& from, maths::Color& to) {
     return true;
   }
   if (const maths::vector4* c = from.as<maths::vector4>()) {
-    to = maths::Color(c->x, c->y, c->z, c->w);
+    to = maths::Color{c->x, c->y, c->z, c->w};
     return true;
   }
   return false;
