@@ -1,6 +1,7 @@
 #include "facelift/facelift_behavior.h"
 
 #include <array>
+#include <cmath>
 
 #include "beauty/detection_feed.h"
 #include "core/json/orvel_json.h"
@@ -263,6 +264,25 @@ std::optional<FaceliftBehavior::Landmarks> FaceliftBehavior::ImageLandmarks(cons
                 " lacks value0 with feature_points and pitch_yaw_roll");
     return std::nullopt;
   }
+  // A face is 106 points of two finite numbers each, and three finite angles: a shorter list, or one
+  // of texts, is no face.
+  if (Length(*points) < 2 * static_cast<std::int64_t>(kFacePoints)) {
+    core::ERROR("FaceliftBehavior: the landmark file " + file + " holds " + std::to_string(Length(*points) / 2) +
+                " points, a face has " + std::to_string(kFacePoints));
+    return std::nullopt;
+  }
+  for (std::int64_t i = 1; i <= Length(*points); ++i)
+    if (const std::optional<double> n = points->rawget(i).asNumber(); !n || !std::isfinite(*n)) {
+      core::ERROR("FaceliftBehavior: the landmark file " + file + ": feature point number " + std::to_string(i) +
+                  " is not a finite number");
+      return std::nullopt;
+    }
+  for (std::int64_t i = 1; i <= 3; ++i)
+    if (const std::optional<double> n = angles->rawget(i).asNumber(); !n || !std::isfinite(*n)) {
+      core::ERROR("FaceliftBehavior: the landmark file " + file + ": angle " + std::to_string(i) +
+                  " of pitch_yaw_roll is not a finite number");
+      return std::nullopt;
+    }
   Landmarks landmarks;
   for (std::int64_t k = 1; 2 * k <= Length(*points); ++k) landmarks.points.push_back(PointAt(*points, k));
   landmarks.angles =

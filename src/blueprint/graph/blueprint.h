@@ -300,8 +300,9 @@ class BluePrint : public core::OrvelBehavior {
   // Why a pin's first link names no node or pin of this graph; absent for a pin without links and for
   // a link whose ends are there.
   std::optional<std::string> DanglingLink(const value::Table& pin) const;
-  // A link to what does not exist: logged, naming the node and the pin, and the compile fails.
-  bool RefuseDanglingLink(const BlueNode& node, const std::string& pin, const std::string& why);
+  // A link to what does not exist (a node the load left out, a hostile id) is refused: logged, naming
+  // the node and the pin, and compiled as no link.
+  void RefuseDanglingLink(const BlueNode& node, const std::string& pin, const std::string& why);
   // Whether resolving `node`'s inputs would pass kMaxDataDepth (logged, the compile fails).
   bool DataChainTooDeep(BlueNode& node);
   std::uint64_t compiledLinksVersion_ = 0;

@@ -85,7 +85,7 @@ bool BluePrint::ResolveLink(const BlueNodePtr& node, const value::Table& pin, co
   value::TablePtr output = end ? _Get(IntField(*end, "pinUid")).asTable() : nullptr;
   if (!producer || !output) {
     if (std::optional<std::string> dangling = DanglingLink(pin))
-      return RefuseDanglingLink(*node, "input " + Id(info.argId), *dangling);
+      RefuseDanglingLink(*node, "input " + Id(info.argId), *dangling);
     core::ERROR("[input] node " + PathOf(*node) + ", input " + Id(info.argId) + " is missing");
     return FailCheck(node, "argument " + Id(info.argId) + " has no inputs", false);
   }

@@ -145,12 +145,8 @@ std::optional<std::string> BluePrint::DanglingLink(const value::Table& pin) cons
   return std::nullopt;
 }
 
-bool BluePrint::RefuseDanglingLink(const BlueNode& node, const std::string& pin, const std::string& why) {
-  const std::string line = "node " + PathOf(node) + ", " + pin + " " + why + ": the link is refused";
-  core::ERROR(line);
-  compileFlag = false;
-  AppendErrorMessage(node.GetName() + " Link Error");
-  return false;
+void BluePrint::RefuseDanglingLink(const BlueNode& node, const std::string& pin, const std::string& why) {
+  core::ERROR("node " + PathOf(node) + ", " + pin + " " + why + ": the link is refused");
 }
 
 // The exec chains after `start`, followed with a stack of their own (a chain of any length compiles
@@ -199,7 +195,7 @@ bool BluePrint::_DoExecDependency(const BlueNodePtr& start, const std::string& t
     auto [next, input] = out ? FarEnd(*this, *out) : std::pair<BlueNodePtr, value::TablePtr>{};
     if (!next) {
       if (std::optional<std::string> dangling = out ? DanglingLink(*out) : std::nullopt) {
-        step.result = RefuseDanglingLink(node, "exec out " + std::to_string(i), *dangling);
+        RefuseDanglingLink(node, "exec out " + std::to_string(i), *dangling);
       } else if (IsEditorMode()) {
         core::LOG("[exec] node " + PathOf(node) + ", exec out " + std::to_string(i) + " is missing");
       }
@@ -277,7 +273,7 @@ bool BluePrint::_DoInputDependencyPhone(const BlueNodePtr& node) {
     auto [producer, output] = FarEnd(*this, *pin);
     if (!producer) {
       if (std::optional<std::string> dangling = DanglingLink(*pin))
-        result = RefuseDanglingLink(*node, "input " + std::to_string(info.argId), *dangling);
+        RefuseDanglingLink(*node, "input " + std::to_string(info.argId), *dangling);
       continue;
     }
     if (ClosesDataCycle(node, producer, info.argId)) continue;

@@ -57,10 +57,22 @@ value::Values SetMakeupForType(CameraEntry& entry, EntryParts& parts, const valu
   const value::Value& type = value::Arg(args, 0);
   const std::string path = value::Arg(args, 1).asString() ? *value::Arg(args, 1).asString() : std::string();
   core::LOG("SetMakeup Type:" + value::ToText(type) + " Path:" + path);
+  // The makeup config is its package's entry file: one that links out of its folder is refused before
+  // it is read (a missing one is left to the reader, which says so).
+  const std::string why = entry.Runtime().Get<corelib::IFileSystem>().WhyNoEntryFile(path);
+  if (why.find("leads out") != std::string::npos) {
+    core::ERROR("SetMakeupForType: the makeup config " + path + " is refused: " + why);
+    return feature::Answer(false);
+  }
   const value::Value document = core::LoadJsonFile(path);
   const value::TablePtr table = document.asTable();
   // An unreadable package (logged by the reader) loads nothing.
   if (!table) return feature::Answer(false);
+  // A config that is JSON but a list (or anything but an object of makeup keys) configures nothing.
+  if (table->length() > 0) {
+    core::ERROR("SetMakeupForType: the makeup config " + path + " is a JSON array, not an object of makeup keys");
+    return feature::Answer(false);
+  }
   if (table->has(value::Value("scene"))) {
     LoadEditorMakeup(entry, parts, type, path, document);
     return feature::Answer(true);

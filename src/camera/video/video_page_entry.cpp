@@ -201,7 +201,11 @@ void VideoPageEntry::BindEntries() {
   };
   entries_["StopApplyTouchMagic"] = [this](const value::Values& args) {
     touch_.StopApplyTouchMagic(WholeArg(args, 0, "StopApplyTouchMagic"));
-    SetTouchMagic(touch_.GetLastTouchMagicPath());
+    // The material is preloaded again for the next stroke, once there has been one.
+    if (touch_.GetLastTouchMagicPath().empty())
+      core::WARNING("StopApplyTouchMagic: no touch magic was set, so none is preloaded again");
+    else
+      SetTouchMagic(touch_.GetLastTouchMagicPath());
     return Yes();
   };
   entries_["RemoveLastTouchMagic"] = [this](const value::Values& args) {

@@ -157,12 +157,13 @@ value::Value FileSystemTable(runtime::Runtime& runtime) {
   AddFunction(table, "PathAssembly", [owner](const value::Values& args) {
     const std::string* path = TextArg(args, 0);
     if (!path) return One(value::Value());
-    std::optional<std::string> full = owner->Get<corelib::IFileSystem>().PathAssembly(*path);
+    // A script's queries answer for the package's and the runtime's folders only.
+    std::optional<std::string> full = owner->Get<corelib::IFileSystem>().PackagePathAssembly(*path);
     return One(full ? value::Value(*full) : value::Value());
   });
   AddFunction(table, "isFileExist", [owner](const value::Values& args) {
     const std::string* path = TextArg(args, 0);
-    return One(value::Bool(path && owner->Get<corelib::IFileSystem>().isFileExist(*path)));
+    return One(value::Bool(path && owner->Get<corelib::IFileSystem>().PackageFileExists(*path)));
   });
   return value::Value(table);
 }

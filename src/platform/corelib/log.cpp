@@ -120,6 +120,7 @@ struct LogCapture::State {
 };
 
 LogCapture::LogCapture() : state_(std::make_shared<State>()), log_(runtime::Current().Get<ILogSystem>()) {
+  log_.NextFrame();  // a capture sees a window of the log's bounds of its own
   auto state = state_;
   previous_ = log_.SetSink([state](LogLevel level, std::string_view text) {
     std::lock_guard lock(state->mutex);

@@ -53,8 +53,8 @@ std::string CheckBuffer(const TextureBuffer& buffer) {
   const PixelFormat format = buffer.format == PixelFormat::Auto ? PixelFormat::RGBA8 : buffer.format;
   if (BytesPerPixel(format) == 0) return "the pixel format cannot be uploaded";
   const size_t expected = static_cast<size_t>(buffer.width) * buffer.height * BytesPerPixel(format);
-  if (buffer.pixels.size() != expected)
-    return "it holds " + std::to_string(buffer.pixels.size()) + " bytes where " + std::to_string(expected) +
+  if (buffer.Bytes().size() != expected)
+    return "it holds " + std::to_string(buffer.Bytes().size()) + " bytes where " + std::to_string(expected) +
            " are needed";
   return "";
 }
@@ -68,10 +68,10 @@ void Upload(TextureRecord& record, const TextureBuffer& buffer, bool reallocate)
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   if (reallocate) {
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.internal), buffer.width, buffer.height, 0, gl.format,
-                 gl.type, buffer.pixels.data());
+                 gl.type, buffer.Bytes().data());
   } else {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, buffer.width, buffer.height, gl.format, gl.type,
-                    buffer.pixels.data());
+                    buffer.Bytes().data());
   }
   record.width = buffer.width;
   record.height = buffer.height;
@@ -263,9 +263,11 @@ TextureHandle GlesDevice::CreateTextureFromFile(std::string_view path, const Tex
     return {};
   }
   // Read through the file service, so a file of a package is opened inside its package folder.
-  auto bytes = runtime::Current().Get<corelib::IFileSystem>().ReadFileBytes(file);
+  std::string error;
+  auto bytes =
+      runtime::Current().Get<corelib::IFileSystem>().ReadPackageFileBytes(file, "texture", kMaxReadBytes, error);
   if (!bytes) {
-    log.Error("texture " + std::string(path) + " cannot be read");
+    log.Error("texture " + std::string(path) + " cannot be read: " + error);
     return {};
   }
   auto image = DecodeImage(*bytes, 4, path, runtime::Current().Get<corelib::ImageLimits>().Bounds());

@@ -68,6 +68,8 @@ class MaterialEntity : public IResourceEntity {
   void ReadDeclaredProperties(const std::string& materialText);
   std::map<int, MaterialProperty> properties_;
   std::vector<std::weak_ptr<TextureEntity>> madeTextures_;
+  // The file textures this material holds with other materials, by their descriptions.
+  std::vector<std::pair<std::string, std::weak_ptr<TextureEntity>>> sharedTextures_;
   std::string path_;
   std::string text_;
   std::string shaderPath_;

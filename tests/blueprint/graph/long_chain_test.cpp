@@ -145,10 +145,19 @@ TEST_F(LongChain, LinksToNodesOrPinsThatDoNotExistAreRefusedNamingTheLink) {
       links->rawset(1, Value(end));
       pin->rawset("links", Value(links));
       if (!c.exec) pin->rawset("useLiteral", value::Bool(false));
-      EXPECT_FALSE(bp->CompileCode());
+      // The link is compiled as none: the chain runs up to it (the editor's strict check fails an input
+      // without its producer).
+      const bool compiled = bp->CompileCode();
+      EXPECT_EQ(compiled, c.exec || !(editor && blueprint_defined::STRICT_MODE));
       EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, c.message));
       EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "the link is refused"));
-      EXPECT_EQ(bp->EventEntries.count("_OnBeginPlay"), 0u);
+      if (compiled) {
+        bp->Run();
+        bp->isFirstUpdate = false;
+        EXPECT_TRUE(bp->CallEntry("_OnBeginPlay", Value()));
+        EXPECT_EQ(node->runs, 1);
+        bp->Stop();
+      }
       log.Clear();
     }
   }
