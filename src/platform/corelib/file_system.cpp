@@ -81,6 +81,35 @@ bool StaysInside(const std::string& folder, const std::string& path) {
   return true;
 }
 
+// The path made absolute against the current folder, with "." and empty components dropped; ".."
+// components stay, so that a path that climbs out of a folder still reads as one below it (and is
+// refused there) rather than as one elsewhere. Empty for an empty path or when there is no current
+// folder.
+std::string AbsoluteForm(std::string_view path) {
+  if (path.empty()) return {};
+  std::string whole;
+  if (path.front() != '/') {
+    std::error_code ec;
+    whole = fs::current_path(ec).string();
+    if (ec || whole.empty()) return {};
+    whole += '/';
+  }
+  whole += path;
+  std::string form;
+  std::size_t start = 0;
+  while (start <= whole.size()) {
+    std::size_t end = whole.find('/', start);
+    if (end == std::string::npos) end = whole.size();
+    const std::string_view part = std::string_view(whole).substr(start, end - start);
+    if (!part.empty() && part != ".") {
+      form += '/';
+      form += part;
+    }
+    start = end + 1;
+  }
+  return form.empty() ? "/" : form;
+}
+
 std::string_view PrefixName(std::string_view prefix) {
   if (!prefix.empty() && prefix.back() == ':') prefix.remove_suffix(1);
   return prefix;
@@ -232,19 +261,23 @@ std::optional<ConfinedPath> IFileSystem::BelowPackageFolder(std::string_view pat
     std::lock_guard lock(mutex_);
     folders = packageFolders_;
     for (const std::string* root : {&roots_.ress, &roots_.gift})
-      if (!root->empty()) folders.push_back(StripTrailingSlashes(*root));
+      if (!root->empty()) folders.push_back(*root);
   }
-  const std::string* deepest = nullptr;
-  for (const std::string& folder : folders) {
-    const bool below = folder == "/"
-                           ? path.size() > 1 && path.front() == '/'
-                           : path.size() > folder.size() + 1 && path.substr(0, folder.size()) == folder &&
-                                 path[folder.size()] == '/';
-    if (below && (!deepest || folder.size() > deepest->size())) deepest = &folder;
+  // Folders and path compare in their absolute forms: a package given relative to the current folder
+  // confines a path given absolute, and the other way round.
+  const std::string full = AbsoluteForm(path);
+  std::string deepest;
+  for (const std::string& given : folders) {
+    const std::string folder = AbsoluteForm(given);
+    if (folder.empty()) continue;
+    const bool below = folder == "/" ? full.size() > 1
+                                     : full.size() > folder.size() + 1 && full.starts_with(folder) &&
+                                           full[folder.size()] == '/';
+    if (below && folder.size() > deepest.size()) deepest = folder;
   }
-  if (!deepest) return std::nullopt;
-  const size_t cut = *deepest == "/" ? 1 : deepest->size() + 1;
-  return ConfinedPath{*deepest, std::string(path.substr(cut))};
+  if (deepest.empty()) return std::nullopt;
+  const size_t cut = deepest == "/" ? 1 : deepest.size() + 1;
+  return ConfinedPath{deepest, full.substr(cut)};
 }
 
 std::optional<ConfinedPath> IFileSystem::Confine(std::string_view path) const {
@@ -271,9 +304,10 @@ std::optional<ConfinedPath> IFileSystem::Confine(std::string_view path) const {
 
 namespace {
 
-// The path made absolute (against the working folder) and lexically normal, as a string; empty when
-// it cannot be made absolute.
-std::string AbsoluteForm(std::string_view path) {
+// The path made absolute (against the working folder) and lexically normal (a ".." takes the part
+// before it away), as a string: where the path leads, for the package rule. Empty when it cannot be
+// made absolute.
+std::string NormalAbsoluteForm(std::string_view path) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(fs::path(path), ec);
   if (ec) return {};
@@ -293,7 +327,7 @@ std::optional<std::string> Below(const std::string& folder, const std::string& p
 }  // namespace
 
 std::optional<ConfinedPath> IFileSystem::InsideOwnFolders(std::string_view path) const {
-  const std::string absolute = AbsoluteForm(path);
+  const std::string absolute = NormalAbsoluteForm(path);
   if (absolute.empty()) return std::nullopt;
   std::vector<std::string> folders;
   {
@@ -306,7 +340,7 @@ std::optional<ConfinedPath> IFileSystem::InsideOwnFolders(std::string_view path)
   }
   std::optional<ConfinedPath> deepest;
   for (const std::string& given : folders) {
-    const std::string folder = StripTrailingSlashes(AbsoluteForm(given));
+    const std::string folder = StripTrailingSlashes(NormalAbsoluteForm(given));
     if (folder.empty()) continue;
     std::optional<std::string> below = Below(folder, absolute);
     if (below && (!deepest || folder.size() > deepest->folder.size())) deepest = ConfinedPath{folder, *below};
@@ -315,14 +349,14 @@ std::optional<ConfinedPath> IFileSystem::InsideOwnFolders(std::string_view path)
 }
 
 bool IFileSystem::NamedByHost(std::string_view path) const {
-  const std::string absolute = AbsoluteForm(path);
+  const std::string absolute = NormalAbsoluteForm(path);
   std::lock_guard lock(mutex_);
   return std::find(hostFiles_.begin(), hostFiles_.end(), absolute) != hostFiles_.end();
 }
 
 void IFileSystem::NameHostFile(std::string_view path) {
   if (path.empty() || !PathPrefixOf(path).empty()) return;  // prefixed paths are confined anyway
-  std::string absolute = AbsoluteForm(path);
+  std::string absolute = NormalAbsoluteForm(path);
   if (absolute.empty()) return;
   std::lock_guard lock(mutex_);
   std::erase(hostFiles_, absolute);
