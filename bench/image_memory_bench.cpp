@@ -42,7 +42,8 @@ std::size_t StatusKilobytes(const char* name) {
   std::size_t kb = 0;
   const std::size_t length = std::strlen(name);
   while (std::fgets(line, sizeof line, status))
-    if (std::strncmp(line, name, length) == 0 && line[length] == ':') kb = std::strtoull(line + length + 1, nullptr, 10);
+    if (std::strncmp(line, name, length) == 0 && line[length] == ':')
+      kb = std::strtoull(line + length + 1, nullptr, 10);
   std::fclose(status);
   return kb;
 }
@@ -78,7 +79,8 @@ std::optional<double> PeakRiseInChild(const std::function<void()>& body) {
 // The big picture, written once per run: a pattern, so that it is no trivially packed file.
 const std::string& BigPicture() {
   static const std::string path = [] {
-    const fs::path file = fs::temp_directory_path() / ("glimmora_memory_bench_" + std::to_string(getpid())) / "big.png";
+    const fs::path file =
+        fs::temp_directory_path() / ("glimmora_memory_bench_" + std::to_string(getpid())) / "big.png";
     fs::create_directories(file.parent_path());
     glimmora::gpu::Image image = glimmora::gpu::MakeImage(kSide, kSide, 4, 255);
     for (int y = 0; y < kSide; ++y)
@@ -177,7 +179,8 @@ void Report(benchmark::State& state, const std::function<void()>& reader, bool p
   std::optional<double> rise;
   for (auto _ : state) rise = PeakRiseInChild(reader);
   if (!rise) {
-    state.SkipWithError("the reader's child process failed (no headless device, or the reader refused the picture)");
+    state.SkipWithError(
+        "the reader's child process failed (no headless device, or the reader refused the picture)");
     return;
   }
   if (plain) PlainRise() = *rise;

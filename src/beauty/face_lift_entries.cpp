@@ -78,8 +78,9 @@ std::optional<double> LevelArg(const value::Values& args, std::size_t index, boo
   if (given.isAbsent() && optional) return 0.0;
   const std::optional<double> number = given.asNumber();
   if (!number) {
-    core::ERROR(where + (given.isAbsent() ? std::string("is missing")
-                                          : "is a " + std::string(value::KindName(given.kind()))) +
+    core::ERROR(where +
+                (given.isAbsent() ? std::string("is missing")
+                                  : "is a " + std::string(value::KindName(given.kind()))) +
                 ", a level is a number: refused");
     return std::nullopt;
   }
@@ -94,7 +95,8 @@ value::Values SetFaceliftLevel(feature::HostEntries& entry, FaceLiftParts& parts
   // Eye, face and chin levels always; nose and mouth for the new face lift.
   double levels[5] = {};
   for (std::size_t i = 0; i < 5; ++i) {
-    const std::optional<double> level = LevelArg(args, i, i >= 3, i == 4 ? -kMostLevel : 0.0, "SetFaceliftLevel");
+    const std::optional<double> level =
+        LevelArg(args, i, i >= 3, i == 4 ? -kMostLevel : 0.0, "SetFaceliftLevel");
     if (!level) return feature::Answer(false);
     levels[i] = *level;
   }

@@ -149,7 +149,8 @@ std::string MakeupPartFaults(const value::TablePtr& config) {
   std::string faults;
   const auto add = [&faults](const std::string& fault) { faults += (faults.empty() ? "" : "; ") + fault; };
   std::size_t index = 0;
-  for (const value::Value& part : sticker::ListEntries(sticker::KeyOf(config->rawget("faceMorph"), "makeups"))) {
+  for (const value::Value& part :
+       sticker::ListEntries(sticker::KeyOf(config->rawget("faceMorph"), "makeups"))) {
     const std::string name = "part " + std::to_string(++index);
     if (!part.isTable()) {
       add(name + " is " + KindText(part) + ", not a record");
@@ -185,8 +186,9 @@ bool glimmora_makeup::LoadMakeup(std::int64_t makeuptype, const std::string& pat
   if (const std::size_t parts =
           sticker::ListEntries(sticker::KeyOf(config->rawget("faceMorph"), "makeups")).size();
       parts > kMostParts) {
-    core::ERROR("glimmora_makeup: " + path + " holds " + std::to_string(parts) + " makeup parts, more than the " +
-                std::to_string(kMostParts) + " a makeup config takes: refused");
+    core::ERROR("glimmora_makeup: " + path + " holds " + std::to_string(parts) +
+                " makeup parts, more than the " + std::to_string(kMostParts) +
+                " a makeup config takes: refused");
     return false;
   }
   if (const std::string faults = MakeupPartFaults(config); !faults.empty()) {

@@ -192,8 +192,15 @@ struct Glimmora::Impl {
   }
 
   // A refusal at the boundary: to the runtime's log (its sink may take lines from any thread).
-  void Refuse(std::string_view entryName, const std::string& why) {
-    runtime.Get<corelib::ILogSystem>().Error(std::string(entryName) + ": " + why);
+  void Refuse(std::string_view entryName, const std::string& why) noexcept {
+    try {
+      const std::string line = std::string(entryName) + ": " + why;
+      if (corelib::ILogSystem* log = runtime.Find<corelib::ILogSystem>())
+        log->Error(line);
+      else
+        corelib::ILogSystem::StderrSink()(corelib::LogLevel::Error, line);
+    } catch (...) {  // nothing more can be said
+    }
   }
   // Runs one public call: on the thread that made the runtime, with no exception crossing the
   // boundary (an error is logged and the call answers `refused`).

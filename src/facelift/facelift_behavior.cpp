@@ -267,14 +267,14 @@ std::optional<FaceliftBehavior::Landmarks> FaceliftBehavior::ImageLandmarks(cons
   // A face is 106 points of two finite numbers each, and three finite angles: a shorter list, or one
   // of texts, is no face.
   if (Length(*points) < 2 * static_cast<std::int64_t>(kFacePoints)) {
-    core::ERROR("FaceliftBehavior: the landmark file " + file + " holds " + std::to_string(Length(*points) / 2) +
-                " points, a face has " + std::to_string(kFacePoints));
+    core::ERROR("FaceliftBehavior: the landmark file " + file + " holds " +
+                std::to_string(Length(*points) / 2) + " points, a face has " + std::to_string(kFacePoints));
     return std::nullopt;
   }
   for (std::int64_t i = 1; i <= Length(*points); ++i)
     if (const std::optional<double> n = points->rawget(i).asNumber(); !n || !std::isfinite(*n)) {
-      core::ERROR("FaceliftBehavior: the landmark file " + file + ": feature point number " + std::to_string(i) +
-                  " is not a finite number");
+      core::ERROR("FaceliftBehavior: the landmark file " + file + ": feature point number " +
+                  std::to_string(i) + " is not a finite number");
       return std::nullopt;
     }
   for (std::int64_t i = 1; i <= 3; ++i)

@@ -673,7 +673,8 @@ TEST_F(FaceliftBehaviorTest, ALandmarkFileThatIsNoFaceIsRefusedWithItsReason) {
   const Case cases[] = {
       {"eleven points", "{\"value0\": {\"feature_points\": [" + eleven + "], \"pitch_yaw_roll\": [1, 2, 3]}}",
        "holds 11 points, a face has 106"},
-      {"texts for points", "{\"value0\": {\"feature_points\": [" + texts + "], \"pitch_yaw_roll\": [1, 2, 3]}}",
+      {"texts for points",
+       "{\"value0\": {\"feature_points\": [" + texts + "], \"pitch_yaw_roll\": [1, 2, 3]}}",
        "feature point number 1 is not a finite number"},
       {"texts for angles",
        "{\"value0\": {\"feature_points\": [" + face + "], \"pitch_yaw_roll\": [\"a\", \"b\", \"c\"]}}",

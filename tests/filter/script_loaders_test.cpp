@@ -138,22 +138,25 @@ TEST_F(PostEffectFilterTest, ScriptFileQueriesAnswerForThePackageAndTheRuntimeOn
     LOG('pf ' .. what .. ' ' .. tostring(IFileSystem.isFileExist(path)) .. ' ' .. tostring(IFileSystem.PathAssembly(path) ~= nil))
   end
   say('prefixed', 'ress:data/inside.txt')
-  say('full', ')" + (package / "data/inside.txt") + R"(')
+  say('full', ')" + (package / "data/inside.txt") +
+                                            R"(')
   say('runtime', 'comm:documents/material/imageblit.material')
   say('system', '/etc/passwd')
   say('missing', '/nonexistent/file')
-  say('outside', ')" + (outside / "secret.txt") + R"(')
-  say('climb', ')" + (package / "../") + outside.path().filename().string() + R"(/secret.txt')
+  say('outside', ')" + (outside / "secret.txt") +
+                                            R"(')
+  say('climb', ')" + (package / "../") + outside.path().filename().string() +
+                                            R"(/secret.txt')
   say('prefixed climb', 'ress:../x')
   say('linked', 'ress:linked.txt')
   say('device', '/dev/zero')
 end
 )"));
   ASSERT_TRUE(Loader().LoadConfig(Config(R"({"posteffectfilter": {"script": "ress:pf.lua"}})")));
-  for (const char* line : {"pf prefixed true true", "pf full true true", "pf runtime true true",
-                           "pf system false false", "pf missing false false", "pf outside false false",
-                           "pf climb false false", "pf prefixed climb false false", "pf linked false false",
-                           "pf device false false"})
+  for (const char* line :
+       {"pf prefixed true true", "pf full true true", "pf runtime true true", "pf system false false",
+        "pf missing false false", "pf outside false false", "pf climb false false",
+        "pf prefixed climb false false", "pf linked false false", "pf device false false"})
     EXPECT_TRUE(log.Contains(line)) << line;
 }
 
@@ -167,7 +170,8 @@ end
 )"));
   ASSERT_TRUE(Loader().LoadConfig(Config(R"({"posteffectfilter": {"script": "ress:pf.lua"}})")));
   EXPECT_TRUE(log.Contains("pf went on")) << "the script ran to its end";
-  EXPECT_EQ(log.Count("pf the same refusal"), static_cast<std::size_t>(corelib::ILogSystem::kRepeatsPerFrame));
+  EXPECT_EQ(log.Count("pf the same refusal"),
+            static_cast<std::size_t>(corelib::ILogSystem::kRepeatsPerFrame));
   Runtime().Get<corelib::ILogSystem>().NextFrame();
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
                            "pf the same refusal ... repeated " +
@@ -180,15 +184,18 @@ TEST_F(PostEffectFilterTest, AConfigOfMoreEntriesThanTheBoundIsRefused) {
   Write("pf.lua", RecordingScript("pf"));
   const auto config = [](int entries) {
     std::string list;
-    for (int i = 0; i < entries; ++i) list += std::string(i ? ", " : "") + R"({"effect": "blur", "strength": 1})";
+    for (int i = 0; i < entries; ++i)
+      list += std::string(i ? ", " : "") + R"({"effect": "blur", "strength": 1})";
     return R"({"posteffectfilter": {"script": "ress:pf.lua", "config": [)" + list + "]}}";
   };
   EXPECT_TRUE(Loader().LoadConfig(Config(config(static_cast<int>(PostEffectFilterLoader::kMostEntries)))));
   EXPECT_TRUE(Loader().ReleaseResource());
   log.Clear();
-  EXPECT_FALSE(Loader().LoadConfig(Config(config(static_cast<int>(PostEffectFilterLoader::kMostEntries) + 1))));
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
-                           "posteffectfilter:LoadConfig: the config holds 65 entries, more than the 64 a filter takes"));
+  EXPECT_FALSE(
+      Loader().LoadConfig(Config(config(static_cast<int>(PostEffectFilterLoader::kMostEntries) + 1))));
+  EXPECT_TRUE(log.Contains(
+      corelib::LogLevel::Error,
+      "posteffectfilter:LoadConfig: the config holds 65 entries, more than the 64 a filter takes"));
   EXPECT_FALSE(log.Contains("pf Initialize")) << "the script is not run";
 }
 

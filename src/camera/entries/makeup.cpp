@@ -70,7 +70,8 @@ value::Values SetMakeupForType(CameraEntry& entry, EntryParts& parts, const valu
   if (!table) return feature::Answer(false);
   // A config that is JSON but a list (or anything but an object of makeup keys) configures nothing.
   if (table->length() > 0) {
-    core::ERROR("SetMakeupForType: the makeup config " + path + " is a JSON array, not an object of makeup keys");
+    core::ERROR("SetMakeupForType: the makeup config " + path +
+                " is a JSON array, not an object of makeup keys");
     return feature::Answer(false);
   }
   if (table->has(value::Value("scene"))) {

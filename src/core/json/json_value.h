@@ -29,7 +29,7 @@ using Json = nlohmann::basic_json<IndexedObject>;
 inline constexpr int kMaxJsonDepth = 1000;
 // The most values (objects, arrays, numbers, texts...) a JSON document read into values holds: the
 // tables they become take far more room than their text (docs/formats.md).
-inline constexpr std::size_t kMaxJsonValues = 500'000;
+inline constexpr std::size_t kMaxJsonValues = 2'000'000;
 
 // The value of a document; absent with `error` set when the document nests too deeply.
 Value JsonToValue(const Json& json, std::string* error = nullptr);

@@ -81,7 +81,8 @@ value::Value ScriptObjects::CameraObject(const std::shared_ptr<render::CameraNod
 }
 
 value::Value ScriptObjects::PostEffectObject(std::shared_ptr<render::PostEffect> effect) {
-  if (!effect) return {};
+  // A camera that refused one more effect (its bound, logged) gives the script nil.
+  if (!effect || !effect->GetPostEffect()) return {};
   value::TablePtr object = value::Table::Make();
   std::weak_ptr<value::Table> self = object;
   // The methods hold the wrapper: it lives while the script keeps the object.

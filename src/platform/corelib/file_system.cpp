@@ -372,18 +372,21 @@ void IFileSystem::AddRuntimeFolder(std::string_view folder) {
 }
 
 bool IFileSystem::PackageLoaded() const {
+  // The folders a load adds (AddPackageFolder) say that a package is loaded; ress: and gift: alone
+  // are set by many readers for their prefixed paths, and only count as folders a path may lie in.
   std::lock_guard lock(mutex_);
-  return !packageFolders_.empty() || !roots_.ress.empty() || !roots_.gift.empty();
+  return !packageFolders_.empty();
 }
 
-std::optional<ConfinedPath> IFileSystem::ConfinePackageFile(std::string_view path, std::string_view reader) const {
+std::optional<ConfinedPath> IFileSystem::ConfinePackageFile(std::string_view path,
+                                                            std::string_view reader) const {
   if (!PathPrefixOf(path).empty() || path.empty()) return Confine(path);
   if (std::optional<ConfinedPath> inside = InsideOwnFolders(path)) return inside;
   if (!PackageLoaded() || NamedByHost(path)) return ConfinedPath{{}, std::string(path)};
   std::string folder;
   {
     std::lock_guard lock(mutex_);
-    folder = !packageFolders_.empty() ? packageFolders_.front() : !roots_.ress.empty() ? roots_.ress : roots_.gift;
+    folder = packageFolders_.empty() ? std::string() : packageFolders_.front();
   }
   Refuse(std::string(reader) + ": " + std::string(path) + " lies outside the package " +
          StripTrailingSlashes(folder) + " and the runtime's folders: refused");
@@ -415,7 +418,8 @@ std::optional<std::string> IFileSystem::PackagePathAssembly(std::string_view pat
   const std::string_view prefix = PathPrefixOf(path);
   if (!prefix.empty()) {
     const std::string folder = GetRoot(prefix);
-    std::optional<std::string> inside = folder.empty() ? std::nullopt : NormalRelative(path.substr(prefix.size()));
+    std::optional<std::string> inside =
+        folder.empty() ? std::nullopt : NormalRelative(path.substr(prefix.size()));
     std::optional<std::string> full = inside ? JoinInside(folder, *inside) : std::nullopt;
     if (!full || (IsPackagePrefix(prefix) && !StaysInside(folder, *full))) return std::nullopt;
     return full;

@@ -25,8 +25,10 @@
 //
 // Paths read from a package's files: the paths a scene bundle, a package config, a material, a
 // particle description or a script names are opened through the package rule (ConfinePackageFile).
-// While a package is loaded (a package folder is set: ress:, gift: or one added), such a path
-// resolves inside a package folder or inside the folder of one of the runtime's own prefixes, or is
+// While a package is loaded (a package folder was added: the load chain adds the folder of the
+// package's config, a sticker the folders it names its files in), such a path resolves inside a
+// package folder (ress:, gift: and the added ones) or the folder of one of the runtime's own
+// prefixes, or is
 // a file the host named itself (NameHostFile); any other path is refused with one logged error that
 // names the reader and the path ("... lies outside the package ..."), whatever it names: a file of the
 // system, a climb out with "..", a device. Without a package loaded, a path is used as it stands.
@@ -104,8 +106,9 @@ class IFileSystem {
   std::optional<ConfinedPath> ConfinePackageFile(std::string_view path, std::string_view reader) const;
   // Every byte of a file read from a package's files, through the package rule: a regular file of at
   // most `limit` bytes. Absent with the reason in `error` (a refusal by the rule is logged as well).
-  std::optional<std::vector<std::uint8_t>> ReadPackageFileBytes(std::string_view path, std::string_view reader,
-                                                                std::uint64_t limit, std::string& error) const;
+  std::optional<std::vector<std::uint8_t>> ReadPackageFileBytes(std::string_view path,
+                                                                std::string_view reader, std::uint64_t limit,
+                                                                std::string& error) const;
   // Scripts' file queries: whether a path names a regular file inside a package folder or a prefix's
   // folder, and its full path there. False and nothing (not logged) for a path outside them, loaded
   // package or not.
@@ -115,7 +118,7 @@ class IFileSystem {
   // takes it where it lies. The most recent kHostFilesKept names are kept.
   static constexpr std::size_t kHostFilesKept = 64;
   void NameHostFile(std::string_view path);
-  // Whether a package folder is set (the package rule refuses paths outside).
+  // Whether a package folder was added (the package rule refuses paths outside).
   bool PackageLoaded() const;
   // A folder of the runtime's own files outside its prefixes (the system's default font): the package
   // rule takes paths below it as below a prefix's folder.

@@ -264,8 +264,8 @@ TextureHandle GlesDevice::CreateTextureFromFile(std::string_view path, const Tex
   }
   // Read through the file service, so a file of a package is opened inside its package folder.
   std::string error;
-  auto bytes =
-      runtime::Current().Get<corelib::IFileSystem>().ReadPackageFileBytes(file, "texture", kMaxReadBytes, error);
+  auto bytes = runtime::Current().Get<corelib::IFileSystem>().ReadPackageFileBytes(file, "texture",
+                                                                                   kMaxReadBytes, error);
   if (!bytes) {
     log.Error("texture " + std::string(path) + " cannot be read: " + error);
     return {};

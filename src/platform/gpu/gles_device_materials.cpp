@@ -18,8 +18,8 @@ MaterialHandle GlesDevice::CreateMaterialFromFile(std::string_view path) {
     return {};
   }
   std::string error;
-  auto bytes =
-      runtime::Current().Get<corelib::IFileSystem>().ReadPackageFileBytes(file, "material", kMaxReadBytes, error);
+  auto bytes = runtime::Current().Get<corelib::IFileSystem>().ReadPackageFileBytes(file, "material",
+                                                                                   kMaxReadBytes, error);
   if (!bytes) {
     corelib::LogError("material " + std::string(path) + " cannot be read: " + error);
     return {};

@@ -1,8 +1,8 @@
 #pragma once
 // Texture descriptions: pixel formats, wrap and filter modes, and what a texture is made from.
 #include <cstdint>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace glimmora::gpu {
@@ -57,7 +57,9 @@ struct TextureBuffer {
   PixelFormat format = PixelFormat::RGBA8;
   std::vector<uint8_t> pixels;
   std::span<const uint8_t> borrowed{};
-  std::span<const uint8_t> Bytes() const { return pixels.empty() ? borrowed : std::span<const uint8_t>(pixels); }
+  std::span<const uint8_t> Bytes() const {
+    return pixels.empty() ? borrowed : std::span<const uint8_t>(pixels);
+  }
 };
 
 struct TextureSize {

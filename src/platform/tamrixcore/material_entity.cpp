@@ -103,14 +103,15 @@ std::string SharedKeyOf(const MetadataPtr& description, bool keepSource) {
   const bool premultiplied = description->RTTI() == &TextureFilePremultiplyAlphaMetadata::Type();
   return file->Path + '\n' + std::to_string(file->WrapS) + ' ' + std::to_string(file->WrapT) + ' ' +
          std::to_string(file->MinFilter) + ' ' + std::to_string(file->MagFilter) + ' ' +
-         std::to_string(file->Mipmap) + ' ' + std::to_string(premultiplied) + ' ' + std::to_string(keepSource);
+         std::to_string(file->Mipmap) + ' ' + std::to_string(premultiplied) + ' ' +
+         std::to_string(keepSource);
 }
 
 }  // namespace
 
 void MaterialEntity::MakeTexture(int slot, const MetadataPtr& description) {
   IResourceSystem& resources = runtime::Current().Get<Engine>().GetResourceSystem();
-  const std::string key = SharedKeyOf(description, GetKeepSource());
+  const std::string key = shareFileTextures_ ? SharedKeyOf(description, GetKeepSource()) : std::string();
   if (!key.empty())
     if (TexturePtr shared = resources.AcquireFileTexture(key)) {
       textures_[slot] = shared;

@@ -7,7 +7,8 @@ namespace glimmora::tamrixcore {
 namespace {
 
 template <class T, class Decode>
-std::optional<T> ReadAndDecode(std::string_view path, std::string& error, Decode decode, std::string_view reader) {
+std::optional<T> ReadAndDecode(std::string_view path, std::string& error, Decode decode,
+                               std::string_view reader) {
   const auto& resources = runtime::Current().Get<Engine>().GetResourceSystem();
   const auto bytes = resources.ReadResource(path, meshfile::kMaxFileBytes, error, reader);
   if (!bytes) return std::nullopt;

@@ -48,8 +48,8 @@ bool PostEffectEntity::Build() {
   name_ = std::string(stem);
   auto& service = runtime::Current().Get<Engine>().GetPostEffectService();
   if (!service.HasRoom()) {
-    corelib::LogError("PostEffectEntity: " + scriptPath_ + " is refused: " +
-                      std::to_string(PostEffectService::kMostLiveEffects) +
+    corelib::LogError("PostEffectEntity: " + scriptPath_ +
+                      " is refused: " + std::to_string(PostEffectService::kMostLiveEffects) +
                       " post effects are live, the most a runtime holds");
     return false;
   }

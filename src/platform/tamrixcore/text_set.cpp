@@ -43,9 +43,8 @@ constexpr std::uint64_t kMaxGlyphTableBytes = std::uint64_t{4} << 20;
 // The glyph table's text, read inside its package or prefix folder.
 std::optional<std::string> ReadText(const std::string& path) {
   std::string error;
-  const auto bytes =
-      runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(path, kMaxGlyphTableBytes, error,
-                                                                        "glyph table");
+  const auto bytes = runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(
+      path, kMaxGlyphTableBytes, error, "glyph table");
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }

@@ -130,8 +130,8 @@ bool TextureEntity::LoadFile(const std::string& path, bool premultiply) {
   keptSource_ = GetKeepSource();
   size_ = maths::vector2(0.0f);
   if (auto decoded = std::exchange(decoded_, nullptr))
-    return TakeImage(path, decoded.use_count() == 1 ? std::move(*decoded) : DecodedImage(*decoded), /*resolved=*/true,
-                     pixels_, size_);
+    return TakeImage(path, decoded.use_count() == 1 ? std::move(*decoded) : DecodedImage(*decoded),
+                     /*resolved=*/true, pixels_, size_);
   return LoadImage(path, pixels_, size_, premultiply);
 }
 
@@ -198,7 +198,8 @@ bool TextureEntity::ChangeTextureBuffer(maths::vector2 size, std::vector<std::ui
 
 bool TextureEntity::ChangeTextureStream(const PixelStream& stream) {
   if (!IsWellFormed(stream)) {
-    Error("TextureEntity: a stream of " + std::to_string(stream.pixels.size()) + " bytes does not fill its size");
+    Error("TextureEntity: a stream of " + std::to_string(stream.pixels.size()) +
+          " bytes does not fill its size");
     return false;
   }
   ToRGBA8Into(stream, pixels_);

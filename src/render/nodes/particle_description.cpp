@@ -32,7 +32,8 @@ void ParticleNode::CreateResource(const std::string& path) {
   const std::optional<std::string> folder = DescriptionFolder(path);
   if (!folder) return Error("ParticleNode: \"" + path + "\" names no description file inside a folder");
   // A description is what a package names: read only where the file service's package rule admits it.
-  if (!runtime::Current().Get<corelib::IFileSystem>().ConfinePackageFile(path, "particle description")) return;
+  if (!runtime::Current().Get<corelib::IFileSystem>().ConfinePackageFile(path, "particle description"))
+    return;
   const value::TablePtr root = core::LoadJsonFile(path).asTable();
   if (!root) return Error("ParticleNode: no particle description at \"" + path + "\"");
   const std::optional<std::string> type = d::Text(root, "Type");

@@ -12,8 +12,10 @@ namespace {
 // absent.
 void WrongKind(std::string_view key, const value::Value& value, std::string_view wanted) {
   if (value.isAbsent()) return;
-  corelib::LogError("particle description: " + std::string(key) + " is a " + std::string(value::KindName(value.kind())) +
-                    ", not " + std::string(wanted) + "; it is left out");
+  const std::string_view kind = value::KindName(value.kind());
+  const bool vowel = !kind.empty() && std::string_view("aeiou").find(kind.front()) != std::string_view::npos;
+  corelib::LogError("particle description: " + std::string(key) + " is " + (vowel ? "an " : "a ") +
+                    std::string(kind) + ", not " + std::string(wanted) + "; it is left out");
 }
 
 }  // namespace

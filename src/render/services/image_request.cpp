@@ -8,7 +8,8 @@ namespace glimmora::render {
 using corelib::ServiceValue;
 
 std::optional<ImageRequest> MakeImageRequest(runtime::Runtime& runtime, std::string_view path) {
-  std::optional<corelib::ConfinedPath> file = runtime.Get<corelib::IFileSystem>().ConfinePackageFile(path, "image");
+  std::optional<corelib::ConfinedPath> file =
+      runtime.Get<corelib::IFileSystem>().ConfinePackageFile(path, "image");
   if (!file) return std::nullopt;
   return ImageRequest{std::move(*file), runtime.Get<corelib::ImageLimits>().Bounds()};
 }

@@ -38,7 +38,8 @@ ServiceValues TextureLoadService::CreateTexture(const ServiceValues& args) {
     image.error = e.what();  // out of memory and the like: the frame still gets its answer
   }
   // The loader's in-flight token (when given) goes on with the decoded picture until it is delivered.
-  auto texture = std::make_shared<const DecodedTexture>(*path, flags, std::move(image), ServiceArg(args, 8).asPayload());
+  auto texture =
+      std::make_shared<const DecodedTexture>(*path, flags, std::move(image), ServiceArg(args, 8).asPayload());
   agent->CallbackFunction(*index, {ServiceArg(args, 2), ServiceArg(args, 3), ServiceValue::payload(texture)});
   return {};
 }

@@ -62,13 +62,14 @@ void Send(Loader& loader, const Request& request) {
   runtime::Runtime& runtime = runtime::Current();
   const std::optional<corelib::ConfinedPath> file =
       runtime.Get<tamrixcore::Engine>().GetResourceSystem().ConfinePath(request.path, "texture");
-  const ImageRequest image{file.value_or(corelib::ConfinedPath{}), runtime.Get<corelib::ImageLimits>().Bounds()};
-  loader.service->Call(
-      "CreateTexture",
-      {ServiceValue::agent(request.agent), ServiceValue::integer(request.index), ServiceValue::integer(request.frame),
-       ServiceValue::integer(request.channel), ServiceValue::string(request.path),
-       ServiceValue::boolean(request.premultiplied), ServiceValue::boolean(request.keep), ToServiceValue(image),
-       ServiceValue::payload(std::make_shared<const InFlightToken>(loader.inFlight))});
+  const ImageRequest image{file.value_or(corelib::ConfinedPath{}),
+                           runtime.Get<corelib::ImageLimits>().Bounds()};
+  loader.service->Call("CreateTexture",
+                       {ServiceValue::agent(request.agent), ServiceValue::integer(request.index),
+                        ServiceValue::integer(request.frame), ServiceValue::integer(request.channel),
+                        ServiceValue::string(request.path), ServiceValue::boolean(request.premultiplied),
+                        ServiceValue::boolean(request.keep), ToServiceValue(image),
+                        ServiceValue::payload(std::make_shared<const InFlightToken>(loader.inFlight))});
 }
 
 bool HasRoom(const Loader& loader) {

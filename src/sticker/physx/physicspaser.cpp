@@ -90,7 +90,7 @@ void physicspaser::SetupPhysxToModel(const std::string& phyxConfigPath) {
   // A key of the wrong kind (a text where the list of bodies or joints goes) is said, not passed over.
   for (const char* key : {"rigidBody", "springJoint", "configJoint"})
     if (const value::Value given = config->rawget(key); !given.isAbsent() && !given.asTable())
-      Fail("the physics file " + phyxConfigPath + ": " + key + " is a " +
+      Fail("the physics file " + phyxConfigPath + ": " + key + " is of the kind " +
            std::string(value::KindName(given.kind())) + ", not a list: it is left out");
   value::TablePtr bodies = config->rawget("rigidBody").asTable();
   bodyNodes_.assign(1, nullptr);  // indexes count from 1

@@ -36,7 +36,9 @@ class HostileEntries : public StartedEntryTest {
     fs::create_directories(dir.path() / "makeup");
     ASSERT_TRUE(gpu::WritePng(dir / "makeup/dot.png", gpu::MakeImage(8, 8, 4, 200)));
   }
-  value::Value Makeup(const std::string& path) { return Call("SetMakeupForType", {value::Int(2), value::Value(path)}); }
+  value::Value Makeup(const std::string& path) {
+    return Call("SetMakeupForType", {value::Int(2), value::Value(path)});
+  }
   testing::TempDir dir;
 };
 
@@ -52,8 +54,8 @@ TEST_F(HostileEntries, EntryFilesThatLinkOutOfTheirFolderAreRefusedBeforeTheyAre
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
                            "GlimmoraLoadResource " + config + " not exist (it leads out of its folder)"));
   EXPECT_EQ(Makeup(dir / "makeup/linked.json"), value::Bool(false));
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
-                           "the makeup config " + (dir / "makeup/linked.json") + " is refused: it leads out"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "the makeup config " + (dir / "makeup/linked.json") +
+                                                         " is refused: it leads out"));
 
   // A link that stays inside its folder is followed.
   dir.Write("inside/real.json", R"({"version": 1})");
@@ -73,7 +75,8 @@ TEST_F(HostileEntries, MakeupConfigsOfTheWrongShapeOrTooManyPartsAreRefusedWithT
   };
   const Case cases[] = {
       {"a list", "[1, 2, 3]", "is a JSON array, not an object of makeup keys"},
-      {"parts that are numbers", R"({"faceMorph": {"makeups": [1, 2]}})", "part 1 is an integer, not a record"},
+      {"parts that are numbers", R"({"faceMorph": {"makeups": [1, 2]}})",
+       "part 1 is an integer, not a record"},
       {"a scale that is a text", MakeupConfig(1, R"(, "imageScale": "large")"),
        "part 1: imageScale is a string, not a number"},
       {"a position of texts", MakeupConfig(1, R"(, "position": ["left", 0])"),

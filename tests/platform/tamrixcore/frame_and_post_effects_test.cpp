@@ -152,7 +152,8 @@ TEST_F(FrameDrawing, PostEffectsAreBoundedPerCameraAndPerRuntime) {
   corelib::LogCapture log;
   CameraPtr camera = NewCamera(0);
   std::vector<PostEffectPtr> effects;
-  for (std::size_t i = 0; i < CameraComponent::kMostPostEffects; ++i) effects.push_back(camera->CreatePostEffect());
+  for (std::size_t i = 0; i < CameraComponent::kMostPostEffects; ++i)
+    effects.push_back(camera->CreatePostEffect());
   EXPECT_EQ(std::count(effects.begin(), effects.end(), nullptr), 0);
   EXPECT_EQ(camera->CreatePostEffect(), nullptr);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "a camera takes at most 64 post effects"));

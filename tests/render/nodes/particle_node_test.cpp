@@ -4,12 +4,12 @@
 
 #include <chrono>
 
-#include "platform/tamrixcore/particles/modifier_curve.h"
-#include "testing/bounded_run.h"
 #include "node_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/material_text/material_definition.h"
+#include "platform/tamrixcore/particles/modifier_curve.h"
 #include "render/nodes/particle_node.h"
+#include "testing/bounded_run.h"
 
 namespace glimmora::render {
 namespace {
@@ -184,6 +184,14 @@ TEST_F(ParticleNodeTest, CurvesAreBoundedInKeys) {
   tamrixcore::ModifierCurve points;
   for (std::size_t i = 0; i < tamrixcore::ModifierCurve::kMostPoints + 10; ++i) points.AddPoint({0.5f, 1.0f});
   EXPECT_EQ(points.GetPointsCount(), tamrixcore::ModifierCurve::kMostPoints);
+}
+
+// Values of the wrong kind in a description are said and left out; the description loads without them.
+TEST_F(ParticleNodeTest, ValuesOfTheWrongKindAreSaidAndLeftOut) {
+  corelib::LogCapture log;
+  auto node = Load(Description(R"("SpwanType": 3, "LifeType": "Loop")", R"("Passes": "none")"));
+  EXPECT_TRUE(node->HasEmitter());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "particle description: SpwanType is an integer, not a text"));
 }
 
 TEST_F(ParticleNodeTest, TheNameTableIsCaseSensitive) {
