@@ -5,9 +5,11 @@
 //
 //   build/release/bench/glimmora_memory_bench
 //
-// Counters: peak_MiB (the rise), x_decoded (the rise over the 256 MiB of decoded pixels; the goal is
-// at most 2: one decoded copy and the device's upload) and x_plain_decode (over the plain decode's
-// rise, measured in the same run).
+// Counters: peak_MiB (the rise), x_decoded (the rise over the 256 MiB of decoded pixels),
+// x_plain_decode (over the plain decode's rise, measured in the same run) and, for each reader,
+// x_decoded_over_runtime: the rise beyond the same run with a picture of 64 x 64 pixels (the
+// runtime's own context, shaders and package), over the 256 MiB: what the big picture itself costs,
+// whose goal is at most 2 (one decoded copy and the device's upload).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using glimmora::Glimmora;
 
-constexpr int kSide = 8192;
+constexpr int kSide = 8192, kSmallSide = 64;
 constexpr double kDecodedMiB = static_cast<double>(kSide) * kSide * 4 / (1 << 20);
 const std::string kExamples = GLIMMORA_EXAMPLES_DIR;
 const std::string kRecording = kExamples + "/recordings/face-walk";
@@ -76,24 +78,45 @@ std::optional<double> PeakRiseInChild(const std::function<void()>& body) {
   return rise;
 }
 
-// The big picture, written once per run: a pattern, so that it is no trivially packed file.
+// A picture of `side` pixels written once per run: a pattern, so that it is no trivially packed file.
+std::string WritePicture(int side) {
+  const fs::path file = fs::temp_directory_path() / ("glimmora_memory_bench_" + std::to_string(getpid())) /
+                        ("picture" + std::to_string(side) + ".png");
+  fs::create_directories(file.parent_path());
+  glimmora::gpu::Image image = glimmora::gpu::MakeImage(side, side, 4, 255);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      std::uint8_t* p = image.at(x, y);
+      p[0] = static_cast<std::uint8_t>(x * 256 / side);
+      p[1] = static_cast<std::uint8_t>(y * 256 / side);
+      p[2] = 128;
+    }
+  glimmora::gpu::WritePng(file.string(), image);
+  return file.string();
+}
+
+// The picture the readers are handed: the big one, or the small one of the runtime's own figure.
+bool& Small() {
+  static bool small = false;
+  return small;
+}
+
+// Written in the benchmark's own process, before any child: a child's rise holds only its reader.
+struct Pictures {
+  std::string big = WritePicture(kSide), small = WritePicture(kSmallSide);
+  ~Pictures() {
+    std::error_code ec;
+    fs::remove_all(fs::path(big).parent_path(), ec);
+  }
+};
+
 const std::string& BigPicture() {
-  static const std::string path = [] {
-    const fs::path file =
-        fs::temp_directory_path() / ("glimmora_memory_bench_" + std::to_string(getpid())) / "big.png";
-    fs::create_directories(file.parent_path());
-    glimmora::gpu::Image image = glimmora::gpu::MakeImage(kSide, kSide, 4, 255);
-    for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x) {
-        std::uint8_t* p = image.at(x, y);
-        p[0] = static_cast<std::uint8_t>(x >> 5);
-        p[1] = static_cast<std::uint8_t>(y >> 5);
-        p[2] = 128;
-      }
-    glimmora::gpu::WritePng(file.string(), image);
-    return file.string();
-  }();
-  return path;
+  static const Pictures pictures;
+  return Small() ? pictures.small : pictures.big;
+}
+
+int Side() {
+  return Small() ? kSmallSide : kSide;
 }
 
 fs::path Scratch(const std::string& name) {
@@ -156,13 +179,13 @@ void HairMask() {
   {
     const std::optional<glimmora::gpu::Image> image = glimmora::gpu::LoadImageFile(BigPicture());
     if (!image) std::_Exit(1);
-    mask.resize(static_cast<std::size_t>(kSide) * kSide);
+    mask.resize(static_cast<std::size_t>(Side()) * Side());
     for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = image->pixels[4 * i] > 64 ? 255 : 0;
   }
   for (int frame = 0; frame < 3; ++frame) {
     if (!effects.SetSegmentationMask({.kind = glimmora::SegmentationMask::Kind::Hair,
-                                      .width = kSide,
-                                      .height = kSide,
+                                      .width = Side(),
+                                      .height = Side(),
                                       .data = mask.data()}))
       std::_Exit(1);
     effects.Frame();
@@ -176,9 +199,17 @@ double& PlainRise() {
 }
 
 void Report(benchmark::State& state, const std::function<void()>& reader, bool plain = false) {
-  std::optional<double> rise;
-  for (auto _ : state) rise = PeakRiseInChild(reader);
-  if (!rise) {
+  BigPicture();  // both pictures exist before the children start
+  std::optional<double> rise, runtime;
+  for (auto _ : state) {
+    rise = PeakRiseInChild(reader);
+    if (!plain) {
+      Small() = true;  // the same run with a small picture: the runtime's own part of the rise
+      runtime = PeakRiseInChild(reader);
+      Small() = false;
+    }
+  }
+  if (!rise || (!plain && !runtime)) {
     state.SkipWithError(
         "the reader's child process failed (no headless device, or the reader refused the picture)");
     return;
@@ -187,6 +218,7 @@ void Report(benchmark::State& state, const std::function<void()>& reader, bool p
   state.counters["peak_MiB"] = *rise;
   state.counters["x_decoded"] = *rise / kDecodedMiB;
   if (PlainRise() > 0) state.counters["x_plain_decode"] = *rise / PlainRise();
+  if (runtime) state.counters["x_decoded_over_runtime"] = (*rise - *runtime) / kDecodedMiB;
 }
 
 void BM_PlainDecodeOf8192Square(benchmark::State& state) {
