@@ -23,8 +23,8 @@
 //
 // Entries whose feature this build does not hold answer as for an absent feature (false from a
 // setter that needs it, true from a release...) and log once that the feature is not built.
-// Arguments and answers cross as EntryValues: no value, booleans, whole numbers, reals, texts, and
-// (answers only) lists of numbers.
+// Arguments and answers cross as EntryValues: no value, booleans, whole numbers, reals, texts, lists
+// of numbers, and (arguments only) lists of any of these, nested.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,8 +39,16 @@
 
 namespace glimmora {
 
-using EntryValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<double>>;
+struct EntryList;
+using EntryValue =
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<double>, EntryList>;
 using EntryValues = std::vector<EntryValue>;
+// A list of any entry values, lists among them (an argument only: the lyric entries take lists of
+// colours, sizes and positions). It arrives as a table of its items from 1.
+struct EntryList {
+  std::vector<EntryValue> items;
+  friend bool operator==(const EntryList&, const EntryList&) = default;
+};
 
 enum class HostPlatform { Windows, MacOS, Android, IOS };
 
@@ -108,9 +116,24 @@ struct HostOptions {
   bool waitForLoads = false;
   DesktopDetection detection = DesktopDetection::None;
   Recording recording{};
+  // A folder whose sub-folders (the templates' mask/, customtexture/, liveportrait/) are laid into the
+  // desktop host's test: folder, beside the laid-out recording (or in a folder made for them alone);
+  // none: test: stays as the runtime has it.
+  std::string testData{};
   // Where the runtime's log lines go (possibly from worker threads, one line at a time); stderr when
   // none.
   std::function<void(LogLevel, std::string_view)> log{};
+  // The frame draws only the full-screen passes that change the picture (a layer that only carries
+  // the picture on, a package camera without effects, a copy of Original that no effect needs cost
+  // nothing). Off: every pass is drawn as the layers and effects hand it, to compare against.
+  bool passEconomy = true;
+};
+
+// What the GPU drew in one frame: its draws, and the draws that filled the whole target (each costs
+// a fill of the picture).
+struct FrameStats {
+  std::uint64_t draws = 0;
+  std::uint64_t fullScreenPasses = 0;
 };
 
 // A camera frame handed as pixels: RGBA (one plane, 4 bytes a pixel), I420 (Y, U, V planes, chroma at
@@ -220,6 +243,8 @@ class Glimmora {
   // The pixels of the attached render target; nothing while none is attached or the runtime draws
   // nothing.
   std::optional<Pixels> ReadPixels();
+  // What the last frame drew; nothing while the runtime draws nothing.
+  std::optional<FrameStats> LastFrameStats() const;
   // An effect package by the path of its config.json.
   bool LoadPackage(const std::string& configPath);
   bool UnloadPackage();

@@ -41,6 +41,7 @@
 #include "render/textures/textureloader.h"
 #include "runtime/runtime.h"
 #include "sticker/gesture/main_ges.h"
+#include "templates/keypoints/parse_services.h"
 #include "value/install.h"
 #include "value/table.h"
 
@@ -88,6 +89,12 @@ value::Value ToValue(const EntryValue& entry) {
       value::TablePtr table = value::Table::Make();
       std::int64_t index = 1;
       for (double number : list) table->rawset(index++, value::Num(number));
+      return value::Value(table);
+    }
+    value::Value operator()(const EntryList& list) const {
+      value::TablePtr table = value::Table::Make();
+      std::int64_t index = 1;
+      for (const EntryValue& item : list.items) table->rawset(index++, std::visit(*this, item));
       return value::Value(table);
     }
   };
@@ -170,6 +177,9 @@ struct Glimmora::Impl {
       file->WaitForLoads();
   }
   void LayOutRecording();
+  // The sub-folders of HostOptions::testData into test:'s folder (the recording's scratch folder, or
+  // one made for them alone).
+  void LayOutTestData();
   std::size_t Pump();
   void Construct();
   bool TakeRenderTarget(std::int64_t fbo, std::int64_t texture);
@@ -249,6 +259,37 @@ void Glimmora::Impl::LayOutRecording() {
   runtime.Get<corelib::IFileSystem>().SetRoot("test:", scratch->Path().string());
 }
 
+void Glimmora::Impl::LayOutTestData() {
+  if (options.testData.empty()) return;
+  corelib::IFileSystem& files = runtime.Get<corelib::IFileSystem>();
+  if (!scratch) {
+    scratch.emplace();
+    if (scratch->Path().empty()) {
+      corelib::LogError("the test data cannot be laid out: no scratch folder");
+      return;
+    }
+    files.SetRoot("test:", scratch->Path().string());
+  }
+  std::string error;
+  const std::optional<std::vector<std::string>> laid =
+      embedding::LayOutTestData(options.testData, scratch->Path(), error);
+  if (!laid) {
+    corelib::LogError(error);
+    return;
+  }
+  // Each folder as the runtime's file service finds it under test:.
+  for (const std::string& name : *laid) {
+    std::size_t found = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch->Path() / name, ec))
+      if (entry.is_regular_file(ec) &&
+          files.isFileExist("test:" +
+                            std::filesystem::relative(entry.path(), scratch->Path()).generic_string()))
+        ++found;
+    corelib::LogInfo("test data laid out: test:" + name + "/ (" + std::to_string(found) + " files)");
+  }
+}
+
 // The gesture page answers the engine's frame and touch callbacks under its agent, a table whose
 // Update and OnTouch call the page.
 void Glimmora::Impl::MakeGesturePage() {
@@ -283,6 +324,7 @@ std::size_t Glimmora::Impl::Pump() {
   if (options.waitForLoads) {
     WaitForRecording();
     render::AsyncTexture::Wait();
+    runtime.Get<templates::keypoints::KeypointParses>().Wait();  // keypoint files parsed to their end
   }
   const std::size_t delivered = runtime.Get<corelib::IServicesSystem>().DeliverAnswers();
   render::textureloader::Pump();  // delivered answers made room for texture requests that waited
@@ -319,11 +361,13 @@ void Glimmora::Impl::Construct() {
                                                 .bridge = given.bridge,
                                                 .device = device.get(),
                                                 .desktop = ToDesktop(given.detection, given.recording)});
+  if (renderDevice) renderDevice->SetPassEconomy(given.passEconomy);
   if (given.detection != DesktopDetection::None) {
     if (!Desktop())
       corelib::LogWarning("desktop detection is asked for on a phone platform: the device source serves");
     LayOutRecording();
   }
+  LayOutTestData();
   if (given.width <= project.maxSide && given.height <= project.maxSide &&
       !Framework().SetResolution({static_cast<float>(given.width), static_cast<float>(given.height)}))
     corelib::LogError("the host's render target has no size: " + std::to_string(given.width) + "x" +
@@ -384,6 +428,12 @@ Glimmora::~Glimmora() {
 
 bool Glimmora::Draws() const {
   return impl_->renderDevice != nullptr;
+}
+
+std::optional<FrameStats> Glimmora::LastFrameStats() const {
+  if (std::this_thread::get_id() != impl_->owner || !impl_->renderDevice) return std::nullopt;
+  const gpu::DeviceStats& stats = impl_->renderDevice->LastFrameStats();
+  return FrameStats{stats.draws, stats.full_screen_passes};
 }
 
 DesktopDetection Glimmora::ServingDetection() {
@@ -728,18 +778,25 @@ void Glimmora::OnTouch(Touch touch, float x, float y, std::int64_t index) {
 }
 
 void Glimmora::OnGesture(Gesture gesture, GesturePhase phase, double value, float x, float y) {
-  runtime::RuntimeScope scope(impl_->runtime);
-  using Sensors = tamrixcore::SensorsTrackingComponent;
-  const int kind =
-      gesture == Gesture::Scale ? Sensors::ORVEL_SENSOR_GESTURE_SCALE : Sensors::ORVEL_SENSOR_GESTURE_ROTATE;
-  const int step = phase == GesturePhase::Begin  ? Sensors::VALUE_GESTURE_BEGIN
-                   : phase == GesturePhase::Keep ? Sensors::VALUE_GESTURE_KEEP
-                                                 : Sensors::VALUE_GESTURE_END;
-  // The centre in the touches' relative screen coordinates: origin at the centre, y up.
-  const double width = impl_->options.width, height = impl_->options.height;
-  impl_->runtime.Get<tamrixcore::Engine>().GetActionSystem().PushSensorData(
-      kind, {static_cast<double>(step), value, x / width * 2.0 - 1.0, 1.0 - y / height * 2.0});
-  impl_->hostGaveGestures = true;
+  impl_->Guard("OnGesture", false, [&] {
+    runtime::RuntimeScope scope(impl_->runtime);
+    if (!std::isfinite(value) || !std::isfinite(x) || !std::isfinite(y)) {
+      impl_->Refuse("OnGesture", "a gesture of values that are not finite numbers");
+      return false;
+    }
+    using Sensors = tamrixcore::SensorsTrackingComponent;
+    const int kind =
+        gesture == Gesture::Scale ? Sensors::ORVEL_SENSOR_GESTURE_SCALE : Sensors::ORVEL_SENSOR_GESTURE_ROTATE;
+    const int step = phase == GesturePhase::Begin  ? Sensors::VALUE_GESTURE_BEGIN
+                     : phase == GesturePhase::Keep ? Sensors::VALUE_GESTURE_KEEP
+                                                   : Sensors::VALUE_GESTURE_END;
+    // The centre in the touches' relative screen coordinates: origin at the centre, y up.
+    const double width = impl_->options.width, height = impl_->options.height;
+    impl_->runtime.Get<tamrixcore::Engine>().GetActionSystem().PushSensorData(
+        kind, {static_cast<double>(step), value, x / width * 2.0 - 1.0, 1.0 - y / height * 2.0});
+    impl_->hostGaveGestures = true;
+    return true;
+  });
 }
 
 void Glimmora::PushResponse(std::int64_t requestType, std::int64_t requestId, const std::string& json) {

@@ -34,14 +34,23 @@ const char* const kRenderUsage =
     "  --out DIR            where the PNGs, render.log and host.log go (made when missing)\n"
     "  --size WxH           the render target's size (the first frame's unless given)\n"
     "  --debug-points       the faces' landmarks drawn as green points\n"
+    "  --all-passes         every pass drawn as the layers and effects hand it (the frame draws only\n"
+    "                       those that change the picture unless given), to compare\n"
     "  --exec CALL          a host entry in the Exec form, Name(literal, ...), called once after the\n"
     "                       package load, before frame 0 (repeatable, in order)\n"
     "  --host FILE          a camera host file: the touches, gestures, user calls, recording calls,\n"
-    "                       host entries and request answers of a phone host, by frame; host.log\n"
-    "                       lists every request, trigger, published image and error report with its\n"
-    "                       frame\n"
+    "                       host entries and request answers of a phone host, by frame, with its\n"
+    "                       template video's frame index, user pictures and mask video; host.log\n"
+    "                       lists every request, trigger, published image, error line and error\n"
+    "                       code with its frame\n"
     "  --platform P         the host platform the runtime runs as: windows, macos, android or ios\n"
-    "                       (android with --host or --video-page, windows otherwise)\n"
+    "                       (macos with --host, android with --video-page, windows otherwise); on\n"
+    "                       android and ios the frames are handed as a phone's camera frames, and\n"
+    "                       --points, --landmarks and --camera are the desktop's\n"
+    "  --test-data DIR      every sub-folder of DIR (the templates' mask/, customtexture/,\n"
+    "                       liveportrait/) laid into the desktop's test: folder, the folder that holds\n"
+    "                       the laid-out recording (or one made for the test data alone); without\n"
+    "                       --test-data test: stays as the runtime has it\n"
     "  --video-page FILE    the video-editing page playing the host calls of a video page file\n"
     "  --quiet              no progress line (there is none unless stderr is a terminal)\n"
     "  --help               this text\n"
@@ -76,8 +85,8 @@ bool TakeValue(int argc, char** argv, int& index, std::string& value) {
 
 // The options that take a value.
 constexpr std::string_view kValued[] = {
-    "--package", "--frames", "--points", "--landmarks", "--hair-masks", "--seg-masks", "--iris",
-    "--out",     "--size",   "--count",  "--exec",      "--host",       "--platform",  "--video-page"};
+    "--package", "--frames", "--points", "--landmarks", "--hair-masks", "--seg-masks",  "--iris",     "--out",
+    "--size",    "--count",  "--exec",   "--host",      "--platform",   "--video-page", "--test-data"};
 
 bool TakeOption(std::string_view name, std::string value, RenderOptions& options, std::string& error) {
   if (name == "--package") {
@@ -98,6 +107,8 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     options.exec.push_back(std::move(value));
   } else if (name == "--host") {
     options.hostFile = std::move(value);
+  } else if (name == "--test-data") {
+    options.testData = std::move(value);
   } else if (name == "--video-page") {
     options.videoPage = std::move(value);
   } else if (name == "--platform") {
@@ -168,8 +179,11 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
       options.help = true;
       return options;
     }
-    if (name == "--debug-points" || name == "--camera" || name == "--quiet") {
-      (name == "--camera" ? options.camera : name == "--quiet" ? options.quiet : options.debugPoints) = true;
+    if (name == "--debug-points" || name == "--camera" || name == "--quiet" || name == "--all-passes") {
+      (name == "--camera"       ? options.camera
+       : name == "--quiet"      ? options.quiet
+       : name == "--all-passes" ? options.allPasses
+                                : options.debugPoints) = true;
       continue;
     }
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {

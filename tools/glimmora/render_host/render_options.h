@@ -29,12 +29,14 @@ struct RenderOptions {
   std::string out;
   std::optional<FrameSize> size;  // the first frame's size unless given
   bool debugPoints = false;
+  bool allPasses = false;                // every pass drawn as handed (the pass economy off), to compare
   bool camera = false;                   // the first webcam instead of recorded frames
   int count = 30;                        // the webcam frames written
   std::vector<std::string> exec;         // host entries in the Exec form, in order, after the package load
   std::optional<std::string> videoPage;  // a video page file: the video-editing page instead
   std::optional<std::string> hostFile;   // a camera host file: the phone host's calls by frame
   std::optional<std::string> platform;   // windows, macos, android or ios
+  std::optional<std::string> testData;   // a folder whose sub-folders go into the desktop's test:
   bool quiet = false;                    // no progress line
   bool help = false;                     // --help: the usage, nothing rendered
 };
