@@ -785,8 +785,8 @@ void Glimmora::OnGesture(Gesture gesture, GesturePhase phase, double value, floa
       return false;
     }
     using Sensors = tamrixcore::SensorsTrackingComponent;
-    const int kind =
-        gesture == Gesture::Scale ? Sensors::ORVEL_SENSOR_GESTURE_SCALE : Sensors::ORVEL_SENSOR_GESTURE_ROTATE;
+    const int kind = gesture == Gesture::Scale ? Sensors::ORVEL_SENSOR_GESTURE_SCALE
+                                               : Sensors::ORVEL_SENSOR_GESTURE_ROTATE;
     const int step = phase == GesturePhase::Begin  ? Sensors::VALUE_GESTURE_BEGIN
                      : phase == GesturePhase::Keep ? Sensors::VALUE_GESTURE_KEEP
                                                    : Sensors::VALUE_GESTURE_END;

@@ -39,7 +39,8 @@ using Plain = std::remove_cvref_t<P>;
 // Whole numbers (and enumerations, through their underlying type), range-checked.
 template <class P>
 requires((std::is_integral_v<P> && !std::is_same_v<P, bool>) || std::is_enum_v<P>) struct Bound<P> {
-  using Whole = std::conditional_t<std::is_enum_v<P>, std::underlying_type<P>, std::type_identity<P>>::type;
+  using Whole =
+      typename std::conditional_t<std::is_enum_v<P>, std::underlying_type<P>, std::type_identity<P>>::type;
   static constexpr NativeType kKind = NativeType::DT_INT;
   static std::optional<P> From(const Value& v) {
     const std::optional<std::int64_t> i = v.asInteger();

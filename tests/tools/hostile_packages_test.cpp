@@ -265,8 +265,8 @@ TEST(HostilePackages, ABundlesLookUpTableOutsideThePackageIsRefusedAndThePackage
   const fs::path outside = dir.path() / "outside/green.png";
   WriteBytes(outside, gpu::EncodePng(green));
   const std::string json = dir / "scene.json";
-  ASSERT_EQ(std::system(("'" + std::string(GLIMMORA_HOST) + "' bundle dump '" + (package / "scene.bundle").string() +
-                         "' > '" + json + "'")
+  ASSERT_EQ(std::system(("'" + std::string(GLIMMORA_HOST) + "' bundle dump '" +
+                         (package / "scene.bundle").string() + "' > '" + json + "'")
                             .c_str()),
             0);
   std::string text = Read(json);

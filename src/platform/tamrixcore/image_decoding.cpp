@@ -70,7 +70,8 @@ bool DecodePng(std::span<const std::uint8_t> bytes, const corelib::ImageBounds& 
       png_read_update_info(png, info);
       image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
       rows.resize(static_cast<std::size_t>(height));
-      for (int y = 0; y < height; ++y) rows[y] = image.pixels.data() + static_cast<std::size_t>(y) * width * 4;
+      for (int y = 0; y < height; ++y)
+        rows[y] = image.pixels.data() + static_cast<std::size_t>(y) * width * 4;
       png_read_image(png, rows.data());
       image.width = width;
       image.height = height;

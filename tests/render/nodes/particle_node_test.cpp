@@ -191,7 +191,8 @@ TEST_F(ParticleNodeTest, ValuesOfTheWrongKindAreSaidAndLeftOut) {
   corelib::LogCapture log;
   auto node = Load(Description(R"("SpwanType": 3, "LifeType": "Loop")", R"("Passes": "none")"));
   EXPECT_TRUE(node->HasEmitter());
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "particle description: SpwanType is an integer, not a text"));
+  EXPECT_TRUE(
+      log.Contains(corelib::LogLevel::Error, "particle description: SpwanType is an integer, not a text"));
 }
 
 TEST_F(ParticleNodeTest, TheNameTableIsCaseSensitive) {
