@@ -5,6 +5,7 @@
 // material missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <variant>
@@ -542,6 +543,236 @@ TEST_F(AdaptiveBloom, AFieldOfTheWrongKindOrAFileMissingLeavesItDrawing) {
     }
     EXPECT_GE(log.Count(std::filesystem::path(missing).filename().string()), 1u);
     EXPECT_TRUE(glimmora::testing::ImagesMatch(Frame(), picture_, 1, "adaptive_bloom_missing"));
+    camera_->DeletePostEffect(effect);
+  }
+}
+
+// --- the graded bloom ---
+
+const std::string kZelk = ScriptPath("advancedbloom_upSample_zelk");
+
+class GradedBloom : public FloatBloom {
+ protected:
+  std::vector<RecordedEvent> RecordFrame(const tamrixcore::PostEffectPtr& effect) {
+    recorder_.Watch({"_SourceTex", "Params", "_SourceTexLowMip", "SourceTex_TexelSize", "_Bloom_Texture",
+                     "_InternalLut", "Bloom_Params", "Bloom_RGBM", "Lut_Params", "Vignette_Params1",
+                     "Vignette_Params2", "SourceSize", "EnableLinear2Gamma"});
+    recorder_.Start();
+    Frame();
+    recorder_.Stop();
+    std::set<std::uint32_t> own;
+    for (std::size_t i = 0; i < effect->GetMaterials().size(); ++i) own.insert(GpuMaterial(effect, i).id);
+    std::vector<RecordedEvent> draws = recorder_.Draws();
+    std::erase_if(draws, [&](const RecordedEvent& draw) { return !own.count(draw.material.id); });
+    return draws;
+  }
+  std::size_t LookUpWrites() const {
+    return static_cast<std::size_t>(
+        std::count_if(recorder_.Writes().begin(), recorder_.Writes().end(),
+                      [](const auto& write) { return write.second == "_InternalLut"; }));
+  }
+};
+
+void ExpectQuad(maths::vector4 seen, maths::vector4 expected) {
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(seen[i], expected[i], 1e-6f) << i;
+}
+
+TEST_F(GradedBloom, ItsFieldsTargetsAndStepsStandAsBuilt) {
+  tamrixcore::PostEffectPtr effect = OnView(kZelk, 720, 1280);
+  EXPECT_EQ(effect->Queue(), 310);
+  EXPECT_EQ(effect->RegisteredParameters(),
+            (std::vector<std::string>{"bloomSoftKnee", "bloomClamp", "bloomThreshold", "bloomUserIntensity",
+                                      "LutTexEntity", "bloomIntensity", "bloomColor", "bloomFastMode",
+                                      "lutParas", "vignetteColor", "vignetteIntensity", "vignetteCenter",
+                                      "vignetteEnable", "vignetteRoundness", "enablelinear2gamma"}));
+  for (const std::string& name : effect->RegisteredParameters())
+    EXPECT_TRUE(effect->GetParameterHint(name).isNil()) << name;
+  const tamrixcore::TexturePtr lut =
+      effect->GetParameter("LutTexEntity").asHandleOf<tamrixcore::TextureEntity>();
+  ASSERT_TRUE(lut);
+  EXPECT_EQ(lut->GetSize(), maths::vector2(256, 16));
+  EXPECT_TRUE(effect->GetParameter("LastLutTexEntity").isNil());
+  EXPECT_EQ(effect->GetParameter("iterations"), value::Num(4));
+  EXPECT_EQ(effect->GetParameter("factor"), value::Num(2));
+  ASSERT_TRUE(effect->GetParameter("blurParas").asTable());
+  EXPECT_EQ(effect->GetParameter("blurParas").asTable()->rawget(3),
+            Value(maths::vector2(0.02632f, 0.01266f)));
+
+  std::vector<RecordedEvent> draws = RecordFrame(effect);
+  ASSERT_EQ(draws.size(), 13u);
+  const std::array<gpu::TextureSize, 13> sizes = {{{720, 1280},
+                                                   {360, 640},
+                                                   {180, 320},
+                                                   {180, 320},
+                                                   {90, 160},
+                                                   {90, 160},
+                                                   {45, 80},
+                                                   {45, 80},
+                                                   {90, 160},
+                                                   {180, 320},
+                                                   {360, 640},
+                                                   {720, 1280},
+                                                   {720, 1280}}};
+  const gpu::PixelFormat floating =
+      SharedDevice().Features().float_targets ? gpu::PixelFormat::RG11B10F : gpu::PixelFormat::RGBA16F;
+  for (std::size_t i = 0; i < 12; ++i) {
+    EXPECT_EQ(SizeOf(draws[i]), sizes[i]) << i + 1;
+    EXPECT_EQ(SharedDevice().GetTargetFormat(draws[i].target), floating) << i + 1;
+  }
+  struct Step {
+    std::size_t pass;
+    maths::vector4 texel;
+  };
+  for (const Step& step : {Step{3, {0.00326f, 0.00156f, 360, 640}}, Step{4, {0.00654f, 0.00313f, 180, 320}},
+                           Step{5, {0.00654f, 0.00313f, 180, 320}}, Step{6, {0.01316f, 0.00629f, 90, 160}},
+                           Step{7, {0.01316f, 0.00629f, 90, 160}}, Step{8, {0.02632f, 0.01266f, 45, 80}}}) {
+    SCOPED_TRACE(step.pass);
+    ExpectQuad(As<maths::vector4>(draws[step.pass - 1].uniforms.at("SourceTex_TexelSize")), step.texel);
+  }
+  // The up chain: the two smallest blurred levels, the blurred quarter, then the unblurred half.
+  EXPECT_EQ(TargetOf(draws[8], "_SourceTex"), draws[5].target);
+  EXPECT_EQ(TargetOf(draws[8], "_SourceTexLowMip"), draws[7].target);
+  EXPECT_EQ(TargetOf(draws[9], "_SourceTex"), draws[3].target);
+  EXPECT_EQ(TargetOf(draws[9], "_SourceTexLowMip"), draws[8].target);
+  EXPECT_EQ(TargetOf(draws[10], "_SourceTex"), draws[1].target);
+  EXPECT_EQ(TargetOf(draws[10], "_SourceTexLowMip"), draws[9].target);
+  EXPECT_EQ(TargetOf(draws[11], "_SourceTex"), draws[0].target) << "the working image, not Scene";
+  EXPECT_EQ(TargetOf(draws[11], "_Bloom_Texture"), draws[10].target);
+  EXPECT_EQ(TargetOf(draws[12], "_SourceTex"), draws[11].target);
+  ExpectQuad(As<maths::vector4>(draws[1].uniforms.at("Params")), {0.5675f, 65472.0f, 0.69207f, 0.34604f});
+  ExpectQuad(As<maths::vector4>(draws[11].uniforms.at("Bloom_Params")), {1.0f, 1.09732f, 0.97371f, 0.97371f});
+  EXPECT_EQ(As<float>(draws[11].uniforms.at("Bloom_RGBM")), 0.0f);
+  ExpectQuad(As<maths::vector4>(draws[11].uniforms.at("Lut_Params")), {0.00391f, 0.0625f, 15.0f, 1.07177f});
+  ExpectQuad(As<maths::vector4>(draws[11].uniforms.at("Vignette_Params1")), {0, 0, 0, 0});
+  // The vignette's values go whether it is on or off.
+  ExpectQuad(As<maths::vector4>(draws[11].uniforms.at("Vignette_Params2")), {0.5f, 0.5f, 0.0f, 1.0f});
+  ExpectQuad(As<maths::vector4>(draws[12].uniforms.at("SourceSize")), {720, 1280, 0, 0});
+  EXPECT_EQ(As<float>(draws[12].uniforms.at("EnableLinear2Gamma")), 1.0f);
+
+  // Fields pass as set (a colour above 1 unclamped); a resize renews the sizes sent, not the steps.
+  effect->SetParameter("bloomColor", Value(maths::vector3(2.5f, 1.0f, 0.5f)));
+  effect->SetParameter("bloomFastMode", Value::boolean(true));
+  effect->SetParameter("vignetteEnable", Value::boolean(true));
+  effect->SetParameter("vignetteIntensity", Value(maths::vector1{0.4f}));
+  effect->SetParameter("enablelinear2gamma", Value::boolean(false));
+  effect->SetParameter("bloomThreshold", Value(maths::vector1{2.0f}));
+  Resize(1080, 1920);
+  draws = RecordFrame(effect);
+  ASSERT_EQ(draws.size(), 13u);
+  ExpectQuad(As<maths::vector4>(draws[2].uniforms.at("SourceTex_TexelSize")), {0.00326f, 0.00156f, 540, 960});
+  ExpectQuad(As<maths::vector4>(draws[7].uniforms.at("SourceTex_TexelSize")),
+             {0.02632f, 0.01266f, 67.5f, 120});
+  EXPECT_EQ(SizeOf(draws[1]), (gpu::TextureSize{540, 960})) << "the targets keep their scale";
+  EXPECT_EQ(As<maths::vector4>(draws[11].uniforms.at("Bloom_Params")),
+            maths::vector4(1.0f, 2.5f, 1.0f, 0.5f));
+  EXPECT_EQ(As<float>(draws[11].uniforms.at("Bloom_RGBM")), 1.0f);
+  ExpectQuad(As<maths::vector4>(draws[11].uniforms.at("Vignette_Params1")), {0, 0, 0, 0.4f});
+  EXPECT_EQ(As<maths::vector4>(draws[11].uniforms.at("Vignette_Params2")).z, 1.0f);
+  EXPECT_EQ(As<float>(draws[12].uniforms.at("EnableLinear2Gamma")), 0.0f);
+  EXPECT_EQ(As<maths::vector4>(draws[1].uniforms.at("Params")).z, 2.0f);
+  ExpectQuad(As<maths::vector4>(draws[12].uniforms.at("SourceSize")), {1080, 1920, 0, 0});
+}
+
+TEST_F(GradedBloom, TheLookUpTextureIsBoundOnlyWhenItChanges) {
+  tamrixcore::PostEffectPtr effect = OnView(kZelk, 256, 256);
+  const Value loaded = effect->GetParameter("LutTexEntity");
+  std::vector<RecordedEvent> draws = RecordFrame(effect);
+  EXPECT_EQ(LookUpWrites(), 1u) << "the first frame binds the loaded strip";
+  EXPECT_EQ(effect->GetParameter("LastLutTexEntity"), loaded);
+  const gpu::UniformValue first = draws[11].uniforms.at("_InternalLut");
+  effect->SetParameter("LutTexEntity", loaded);
+  RecordFrame(effect);
+  EXPECT_EQ(LookUpWrites(), 0u) << "the same one again binds nothing";
+  const tamrixcore::TexturePtr other = PixelTexture(glimmora::testing::Solid(256, 16, 200, 10, 10));
+  effect->SetParameter("LutTexEntity", Value(other));
+  draws = RecordFrame(effect);
+  EXPECT_EQ(LookUpWrites(), 1u);
+  EXPECT_NE(draws[11].uniforms.at("_InternalLut"), first);
+  EXPECT_EQ(effect->GetParameter("LutTexEntity"), Value(other));
+  EXPECT_EQ(effect->GetParameter("LastLutTexEntity"), Value(other));
+  const gpu::UniformValue second = draws[11].uniforms.at("_InternalLut");
+  effect->SetParameter("LutTexEntity", Value());
+  draws = RecordFrame(effect);
+  EXPECT_EQ(LookUpWrites(), 0u) << "absent binds nothing";
+  EXPECT_EQ(draws[11].uniforms.at("_InternalLut"), second) << "and the last stays";
+  // An image that cannot be read: logged with its path, the last stays bound.
+  corelib::LogCapture log;
+  effect->SetParameter("LutTexEntity",
+                       Value(std::string("comm:documents/texture/posteffect/no_such_lut.png")));
+  draws = RecordFrame(effect);
+  EXPECT_GE(log.Count("no_such_lut.png"), 1u);
+  EXPECT_EQ(LookUpWrites(), 0u);
+  EXPECT_EQ(draws[11].uniforms.at("_InternalLut"), second);
+  EXPECT_EQ(draws.size(), 13u);
+}
+
+TEST_F(GradedBloom, ABrightPatchGainsAHaloAndTheVignetteDarkensTheCorners) {
+  constexpr int kView = 256;
+  gpu::Image patch = glimmora::testing::Solid(kView, kView, 30, 30, 30);
+  for (int y = 124; y < 132; ++y)
+    for (int x = 124; x < 132; ++x) std::fill_n(patch.at(x, y), 3, 255);
+  Show(patch);
+  tamrixcore::PostEffectPtr effect = OnView(kZelk, kView, kView);
+  effect->SetParameter("bloomIntensity", Value(maths::vector1{8.0f}));
+  effect->SetParameter("lutParas", Value(maths::vector4(1.0f / 256, 1.0f / 16, 15, 0)));  // grade off
+  const gpu::Image out = ViewFrame();
+  effect->SetParameter("bloomIntensity", Value(maths::vector1{0.0f}));
+  const gpu::Image plain = ViewFrame();
+  // Without a bloom and a grade the way there and back keeps the scene: sqrt(c^2) = c.
+  for (auto [x, y] : {std::pair{8, 8}, std::pair{128, 128}, std::pair{60, 200}})
+    EXPECT_NEAR(plain.at(x, y)[0], patch.at(x, y)[0], 2) << x << "," << y;
+  int lit = 0;
+  for (int d = 4; d <= 14; d += 2) lit += out.at(132 + d, 128)[0] > plain.at(132 + d, 128)[0] + 1;
+  EXPECT_GE(lit, 4);
+  EXPECT_NEAR(out.at(8, 8)[0], 30, 1) << "far from the patch the grey stays";
+
+  // The vignette, black at intensity 1: in linear light the corner keeps 1 - (0.5^2 + 0.5^2) = 0.5 of
+  // the grey (30/255)^2, so sqrt(0.5) of it once back in gamma; the centre all of it.
+  Show(glimmora::testing::Solid(kView, kView, 30, 30, 30));
+  effect->SetParameter("vignetteEnable", Value::boolean(true));
+  effect->SetParameter("vignetteIntensity", Value(maths::vector1{1.0f}));
+  effect->SetParameter("vignetteColor", Value(maths::vector3(0, 0, 0)));
+  const gpu::Image vignetted = ViewFrame();
+  EXPECT_NEAR(vignetted.at(128, 128)[0], 30, 1);
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{255, 0}, std::pair{0, 255}, std::pair{255, 255}})
+    EXPECT_NEAR(vignetted.at(x, y)[0], 30.0 * std::sqrt(0.5), 2) << x << "," << y;
+  // Linear to gamma off: the linear image is written, (30/255)^2.
+  effect->SetParameter("vignetteEnable", Value::boolean(false));
+  effect->SetParameter("enablelinear2gamma", Value::boolean(false));
+  const gpu::Image linear = ViewFrame();
+  EXPECT_NEAR(linear.at(128, 128)[0], 255.0 * (30.0 / 255) * (30.0 / 255), 1.5);
+}
+
+TEST_F(GradedBloom, AFieldOfTheWrongKindOrAMaterialMissingLeavesItDrawing) {
+  {
+    tamrixcore::PostEffectPtr effect = OnView(kZelk, 256, 256);
+    corelib::LogCapture log;
+    effect->SetParameter("bloomColor", value::Num(3));
+    effect->SetParameter("vignetteEnable", Value(std::string("yes")));
+    for (int i = 0; i < 2; ++i) {
+      const std::vector<RecordedEvent> draws = RecordFrame(effect);
+      ASSERT_EQ(draws.size(), 13u);
+      ExpectQuad(As<maths::vector4>(draws[11].uniforms.at("Bloom_Params")),
+                 {1.0f, 1.09732f, 0.97371f, 0.97371f});
+      EXPECT_EQ(As<maths::vector4>(draws[11].uniforms.at("Vignette_Params2")).z, 0.0f);
+    }
+    EXPECT_EQ(effect->GetParameter("bloomColor"), value::Num(3));
+    EXPECT_EQ(log.Count("bloomColor"), 1u);
+    EXPECT_EQ(log.Count("vignetteEnable"), 1u);
+    view_->DeletePostEffect(effect);
+  }
+  Show(glimmora::testing::Solid(kSize, kSize, 30, 30, 30));
+  for (const char* missing :
+       {"documents/zelk_matetial/zelkPostEffect3-3.material", "documents/texture/posteffect/cel_lut.png"}) {
+    SCOPED_TRACE(missing);
+    corelib::LogCapture log;
+    tamrixcore::PostEffectPtr effect;
+    {
+      RootWithout without(runtime::Current().Get<corelib::IFileSystem>(), "comm:", folder_.path(), missing);
+      effect = Effect(kZelk);
+    }
+    EXPECT_GE(log.Count(std::filesystem::path(missing).filename().string()), 1u);
+    EXPECT_TRUE(glimmora::testing::ImagesMatch(Frame(), picture_, 2, "graded_bloom_missing"));
     camera_->DeletePostEffect(effect);
   }
 }

@@ -3,6 +3,7 @@
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/glow/adaptive_bloom.h"
 #include "posteffect/glow/chain_bloom.h"
+#include "posteffect/glow/graded_bloom.h"
 #include "posteffect/glow/pyramid_bloom.h"
 #include "posteffect/glow/screen_space_reflection.h"
 #include "posteffect/glow/shine.h"
@@ -21,6 +22,7 @@ void RegisterGlowEffects(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore:
   RegisterEffect<CustomBloom>(catalogue, materials, "custom_bloom");
   RegisterEffect<AdvancedBloom>(catalogue, materials, "advancedbloom");
   RegisterEffect<UpSampleBloom>(catalogue, materials, "advancedbloom_upSample");
+  RegisterEffect<GradedBloom>(catalogue, materials, "advancedbloom_upSample_zelk");
   RegisterEffect<AdvancedBloomV2>(catalogue, materials, "advancedbloom_v2");
   RegisterEffect<AdvancedBloomV2HQ>(catalogue, materials, "advancedbloom_v2_HQ");
   tamrixcore::IMaterialSystem* slots = &materials;
