@@ -741,6 +741,19 @@ TEST_F(GradedBloom, ABrightPatchGainsAHaloAndTheVignetteDarkensTheCorners) {
   effect->SetParameter("enablelinear2gamma", Value::boolean(false));
   const gpu::Image linear = ViewFrame();
   EXPECT_NEAR(linear.at(128, 128)[0], 255.0 * (30.0 / 255) * (30.0 / 255), 1.5);
+  view_->DeletePostEffect(effect);
+
+  // With its defaults over the patch, half floats draw what the packed format draws.
+  Show(patch);
+  const auto picture = [&] {
+    tamrixcore::PostEffectPtr bloom = OnView(kZelk, kView, kView);
+    const gpu::Image image = ViewFrame();
+    view_->DeletePostEffect(bloom);
+    return image;
+  };
+  const gpu::Image packed = picture();
+  SharedDevice().RestrictFeatures({false, true, true});
+  EXPECT_TRUE(glimmora::testing::ImagesMatch(picture(), packed, 2, "graded_bloom_half_float"));
 }
 
 TEST_F(GradedBloom, AFieldOfTheWrongKindOrAMaterialMissingLeavesItDrawing) {
