@@ -4,7 +4,7 @@
 // every count that falls short and gives no record until both detectors report INITSUCCESS.
 //
 //   HeadDetection detection(DetectionServices::Of(runtime));
-//   if (!detection._InitTolmiran()) ... "Failed to init tolmiran.", the head does not load
+//   if (!detection.Start()) ...      "Failed to init tolmiran." logged: the head does not load
 //   if (std::optional<EmojiData> record = detection.ReceiveInputDatas()) ... drive the head
 #include "avatar/emoji/expression_detection.h"
 
@@ -14,6 +14,9 @@ class HeadDetection : public ExpressionDetection {
  public:
   explicit HeadDetection(DetectionServices services)
       : ExpressionDetection(services, CountChecks::Logged, HeadTrackerFiles()) {}
+
+  // The tracker started at the end of the head's configuration; false, logged, when it cannot start.
+  bool Start();
 };
 
 }  // namespace glimmora::avatar::emoji

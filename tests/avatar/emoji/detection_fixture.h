@@ -106,7 +106,7 @@ class ExpressionDetectionTest : public ::testing::Test {
 
   std::unique_ptr<HeadDetection> MakeHead() {
     auto head = std::make_unique<HeadDetection>(DetectionServices::Of(runtime::Current()));
-    EXPECT_TRUE(head->_InitTolmiran());
+    EXPECT_TRUE(head->Start());
     return head;
   }
   ExpressionDetect& Module() {

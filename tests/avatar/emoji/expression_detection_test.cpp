@@ -290,7 +290,9 @@ TEST_F(ExpressionDetectionTest, WithoutTheTrackersModelsNeitherHolderStarts) {
   EXPECT_FALSE(detect.ReceiveInputDatas());
   EXPECT_EQ(feed->LiveServices(kIrisType), 0);
   HeadDetection head(DetectionServices::Of(runtime::Current()));
-  EXPECT_FALSE(head._InitTolmiran());
+  corelib::LogCapture headLog;
+  EXPECT_FALSE(head.Start());
+  EXPECT_TRUE(headLog.Contains(corelib::LogLevel::Error, "Failed to init tolmiran."));
   EXPECT_FALSE(head.tolmiranTracking);
 }
 

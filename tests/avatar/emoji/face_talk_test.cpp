@@ -126,7 +126,7 @@ TEST_F(FaceTalk, BothHoldersFollowTheRecordedMouthLidsGlanceAndTongue) {
   ExpressionDetect& module = rt.Get<ExpressionDetect>();
   ASSERT_TRUE(module.Initialize());
   HeadDetection head(DetectionServices::Of(rt));
-  ASSERT_TRUE(head._InitTolmiran());
+  ASSERT_TRUE(head.Start());
   for (int frame = 1; frame <= kFrames; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     Show(frame);
