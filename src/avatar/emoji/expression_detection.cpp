@@ -49,7 +49,7 @@ ExpressionDetection::ExpressionDetection(DetectionServices services, CountChecks
     : services_(services), checks_(checks), files_(std::move(files)) {
   const face::tolmi::FaceLibrarySettings settings = services_.trackerSettings;
   factory_ = [settings] { return std::make_unique<face::tolmi::FaceTracking>(settings); };
-  keyPoints_.reserve(kFaceLandmarks);
+  keyPoints_.emplace().reserve(kFaceLandmarks);
   landmarks_.reserve(2 * kFaceLandmarks);
 }
 
@@ -122,30 +122,30 @@ std::optional<EmojiData> ExpressionDetection::ReceiveInputDatas() {
     Complain("Not enough face points.");
     return std::nullopt;
   }
-  keyPoints_.assign(points->begin(), points->begin() + kFaceLandmarks);
+  mlservice::Points& keyPoints = *keyPoints_;
+  keyPoints.assign(points->begin(), points->begin() + kFaceLandmarks);
   landmarks_.clear();
-  for (const maths::vector2& p : keyPoints_) {
+  for (const maths::vector2& p : keyPoints) {
     landmarks_.push_back(p.x);
     landmarks_.push_back(p.y);
   }
-  const std::optional<mlservice::Points> keyPoints(keyPoints_);
 
-  const mlservice::RunAnswer eyes = cnnIris->Run(keyPoints, frame);
+  const mlservice::RunAnswer eyes = cnnIris->Run(keyPoints_, frame);
   if (!eyes.array || eyes.array->size() < kIrisPoints) {
     Complain("Not enough eyes points.");
     return std::nullopt;
   }
   maths::vector2 leftEye = (*eyes.array)[kLeftIris], rightEye = (*eyes.array)[kRightIris];
 
-  const mlservice::RunAnswer tongueOut = cnnTongue->Run(keyPoints, frame);
+  const mlservice::RunAnswer tongueOut = cnnTongue->Run(keyPoints_, frame);
   if (!tongueOut.array || tongueOut.array->empty()) {
     Complain("Not enough tongue points.");
     return std::nullopt;
   }
   const float tongueValue = tongueOut.array->front().x;
 
-  if (IsOrigin(leftEye)) leftEye = keyPoints_[kLeftFallback];
-  if (IsOrigin(rightEye)) rightEye = keyPoints_[kRightFallback];
+  if (IsOrigin(leftEye)) leftEye = keyPoints[kLeftFallback];
+  if (IsOrigin(rightEye)) rightEye = keyPoints[kRightFallback];
 
   // The face record's angles are (pitch, roll, yaw); the tracker takes (pitch, yaw, roll).
   const std::optional<maths::vector3>& angles = faces.front()->GetRotation();

@@ -86,7 +86,7 @@ class ExpressionDetection {
   face::tolmi::TrackerModelFiles files_;
   TrackerFactory factory_;
   // Per-frame arrays, kept to reuse their storage.
-  mlservice::Points keyPoints_;
+  std::optional<mlservice::Points> keyPoints_;
   std::vector<float> landmarks_;
 };
 
