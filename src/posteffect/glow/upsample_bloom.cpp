@@ -53,9 +53,10 @@ std::optional<int> UpSampleBloom::Initialize(EffectHost& host, maths::vector2 si
   SetField("iterations", value::Num(iterations_));
   SetField("factor", value::Num(factor_));
   MakeTargets(host, size);
-  SetField("intensity", value::Value(maths::vector1{intensity_}));
-  SetField("threshold", value::Value(maths::vector1{threshold_}));
-  SetField("softthreshold", value::Value(maths::vector1{softThreshold_}));
+  // The published fields keep what a caller stored before the first frame.
+  for (const auto& [field, value] : {std::pair{"intensity", intensity_}, std::pair{"threshold", threshold_},
+                                     std::pair{"softthreshold", softThreshold_}})
+    if (Field(field).isNil()) SetField(field, value::Value(maths::vector1{value}));
   for (const char* field : {"intensity", "threshold", "softthreshold"}) host.RegisterScriptParameter(field);
   return kQueue;
 }
