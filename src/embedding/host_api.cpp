@@ -27,6 +27,7 @@
 #include "embedding/picture_bounds.h"
 #include "embedding/recording_folder.h"
 #include "embedding/segmentation_masks.h"
+#include "embedding/tongue_value.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/image_limits.h"
 #include "platform/corelib/install.h"
@@ -655,6 +656,14 @@ bool Glimmora::SetIrisKeypoints(const IrisKeypoints& irises) {
     corelib::LogError("SetIrisKeypoints: " + error);
     return false;
   });
+}
+
+bool Glimmora::SetTongueValue(double value) {
+  runtime::RuntimeScope scope(impl_->runtime);
+  std::string error;
+  if (embedding::HandTongueValue(impl_->runtime, value, error)) return true;
+  corelib::LogError("SetTongueValue: " + error);
+  return false;
 }
 
 void Glimmora::Frame() {
