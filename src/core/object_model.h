@@ -40,7 +40,7 @@ ClassPtr DefineClass(const ClassPtr& base, std::optional<std::string_view> name,
   cls->setFactory([] { return std::make_shared<T>(); });
   cls->defDirect("new", [init](Args args, Results&) {
     if (!init || args.empty()) return;
-    if (auto self = std::dynamic_pointer_cast<T>(Arg(args, 0).asTable()))
+    if (auto self = std::dynamic_pointer_cast<T>(args.front().asTable()))
       init(*self, Values(args.begin() + 1, args.end()));
   });
   return cls;

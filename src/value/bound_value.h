@@ -118,6 +118,19 @@ struct Bound<Value> {
   static std::string Expected() { return "a value"; }
 };
 
+// Any value, by its truth (as a script condition reads it: nil and false are false, all else true).
+struct Truthy {
+  bool on = false;
+  explicit operator bool() const { return on; }
+};
+template <>
+struct Bound<Truthy> {
+  static constexpr NativeType kKind = NativeType::DT_BOOL;
+  static std::optional<Truthy> From(const Value& v) { return Truthy{v.truthy()}; }
+  static Value To(Truthy x) { return Bool(x.on); }
+  static std::string Expected() { return "a value"; }
+};
+
 template <>
 struct Bound<TablePtr> {
   static constexpr NativeType kKind = NativeType::DT_OBJECT;
@@ -160,6 +173,24 @@ struct Bound<std::shared_ptr<O>> {
     return x ? Value(std::const_pointer_cast<std::remove_const_t<O>>(x)) : Value();
   }
   static std::string Expected() { return "an engine object or nil"; }
+};
+
+// Tables of a C++ class (a script class's objects, class records): a table of that class, or nil
+// for none.
+template <class O>
+requires(std::derived_from<O, Table> && !std::is_same_v<O, Table>) struct Bound<std::shared_ptr<O>> {
+  static constexpr NativeType kKind = NativeType::DT_OBJECT;
+  static std::optional<std::shared_ptr<O>> From(const Value& v) {
+    if (v.isAbsent()) return std::shared_ptr<O>();
+    auto typed = std::dynamic_pointer_cast<O>(v.asTable());
+    if (!typed) return std::nullopt;
+    return typed;
+  }
+  static Value To(const std::shared_ptr<O>& x) {
+    return x ? Value(std::static_pointer_cast<Table>(std::const_pointer_cast<std::remove_const_t<O>>(x)))
+             : Value();
+  }
+  static std::string Expected() { return "a table of its class or nil"; }
 };
 
 // An optional parameter: absent is "none".
