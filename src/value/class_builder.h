@@ -28,6 +28,7 @@
 // component frame hooks); `.Reader(...)`, `.NodeAccess(...)`, `.OnUpdate(...)` and the others reach
 // them, and `.Hooks<Facet>(fill)` fills any facet directly.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,13 +81,23 @@ T* Receiver(Args args) {
   }
 }
 
+// The message of a refused argument, for a class whose refusals keep wording of their own: (the
+// operation "Type.Name", the argument's position, what was expected, the value given).
+using RefusalText = std::function<std::string(const std::string& operation, std::size_t position,
+                                              const std::string& expected, const Value& got)>;
+
 struct Where {
   const ClassTable* classes;
   std::string operation;  // "Type.Name"
+  RefusalText text = {};  // the builder's wording, when it has one
 };
 
 inline void RefuseArgument(const Where& where, std::size_t position, const std::string& expected,
                            const Value& got) {
+  if (where.text) {
+    where.classes->Refuse(where.text(where.operation, position, expected, got));
+    return;
+  }
   where.classes->Refuse(where.operation + ": argument " + std::to_string(position) +
                         " is refused: " + expected + " expected, got " +
                         (got.isString() ? "the text \"" + *got.asString() + "\"" : ToText(got)));
@@ -341,10 +352,17 @@ class ClassBuilder {
   }
 
   // An operation of T: a member function, or a callable taking the receiver first.
+  // The wording of the refusals of the operations bound from here on (the default says "argument N
+  // is refused: ... expected, got ...").
+  ClassBuilder& RefusalWording(binding::RefusalText text) {
+    refusalText_ = std::move(text);
+    return *this;
+  }
+
   template <class F>
   ClassBuilder& Method(std::string name, F f) {
     using Signature = binding::SignatureOf<F>;
-    binding::Where where{classes_, name_ + "." + name};
+    binding::Where where{classes_, name_ + "." + name, refusalText_};
     DirectBody body = binding::Bind<T, F, typename Signature::Result, typename Signature::Params>::Make(
         std::move(where), std::move(f));
     if constexpr (std::is_base_of_v<Table, T>)
@@ -359,7 +377,10 @@ class ClassBuilder {
   template <class F>
   ClassBuilder& Function(std::string name, F f) {
     static_assert(std::is_base_of_v<Table, T>, "functions are bound on script classes");
-    script_->defDirect(name, BindFunctionBody(*classes_, name_ + "." + name, std::move(f)));
+    using Signature = binding::FreeSignature<F>;
+    script_->defDirect(name,
+                       binding::BindFree<F, typename Signature::Result, typename Signature::Params>::Make(
+                           binding::Where{classes_, name_ + "." + name, refusalText_}, std::move(f)));
     return *this;
   }
 
@@ -435,6 +456,7 @@ class ClassBuilder {
   ClassTable* classes_;
   NativeClass* class_ = nullptr;   // a native class's record
   ClassRecord* script_ = nullptr;  // or a script class's
+  binding::RefusalText refusalText_;
   std::string name_;
 };
 

@@ -3,6 +3,7 @@
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "core/types/choice_types.h"
 #include "core/types/script_types.h"
 #include "platform/tamrixcore/node.h"
@@ -38,19 +39,20 @@ value::Value ChoiceMember(const value::Values& values, const value::Values& name
   value::ClassPtr choices = core::Extend(core::types::ScriptTypes().ComboType);
   core::types::SetComboData(choices, values, names);
   value::TablePtr descriptor = core::Construct(choices);
-  descriptor->rawset("get",
-                     value::Value(value::MakeFunction("get", [get](const value::Values& a) -> value::Values {
-                       auto self = std::dynamic_pointer_cast<FaceImageBehavior>(value::Arg(a, 0).asTable());
-                       return {self ? value::Int(((*self).*get)()) : value::Value()};
+  // The descriptor's protocol: a value the setter cannot take answers false (nothing is changed).
+  descriptor->rawset("get", value::Value(core::BindFunction("get", [get](const value::Value& object) {
+                       auto self = std::dynamic_pointer_cast<FaceImageBehavior>(object.asTable());
+                       return self ? value::Int(((*self).*get)()) : value::Value();
                      })));
-  descriptor->rawset("set",
-                     value::Value(value::MakeFunction("set", [set](const value::Values& a) -> value::Values {
-                       auto self = std::dynamic_pointer_cast<FaceImageBehavior>(value::Arg(a, 0).asTable());
-                       auto value = value::Arg(a, 1).asInteger();
-                       if (!self || !value) return {value::Bool(false)};
-                       ((*self).*set)(*value);
-                       return {};
-                     })));
+  descriptor->rawset(
+      "set", value::Value(core::BindFunction(
+                 "set", [set](const value::Value& object, const value::Value& given) -> value::Values {
+                   auto self = std::dynamic_pointer_cast<FaceImageBehavior>(object.asTable());
+                   auto value = given.asInteger();
+                   if (!self || !value) return {value::Bool(false)};
+                   ((*self).*set)(*value);
+                   return {};
+                 })));
   return value::Value(descriptor);
 }
 

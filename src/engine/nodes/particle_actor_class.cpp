@@ -15,7 +15,6 @@
 
 namespace glimmora::engine {
 
-using value::Arg;
 using value::Value;
 using value::Values;
 namespace tc = tamrixcore;
@@ -61,9 +60,9 @@ void EditingOperations(const value::ClassPtr& cls) {
 }
 
 value::ClassPtr MakeParticleNodeClass() {
-  value::ClassPtr cls = core::DefineClass<ParticleActor>(
-      core::ActorNode::Class(), "ParticleNode",
-      [](ParticleActor& self, const Values& args) { self.Initialize(Arg(args, 0).asHandleOf<tc::Scene>()); });
+  value::ClassPtr cls = core::DefineClass<ParticleActor>(core::ActorNode::Class(), "ParticleNode");
+  Operations(cls).Method(
+      "new", [](ParticleActor& self, const Value& scene) { self.Initialize(scene.asHandleOf<tc::Scene>()); });
   core::MemberRegister(cls, "node");
   RunningOperations(cls);
   EditingOperations(cls);
