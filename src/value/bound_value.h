@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -212,5 +213,28 @@ struct Bound<std::optional<P>> {
 template <class P>
 using BoundOf = Bound<
     std::conditional_t<std::is_same_v<detail::Plain<P>, std::string_view>, std::string, detail::Plain<P>>>;
+
+namespace detail {
+inline void UnpackOne(const Value& v, Value& out) {
+  out = v;
+}
+inline void UnpackOne(const Value& v, Truthy& out) {
+  out = Truthy{v.truthy()};
+}
+template <class P>
+void UnpackOne(const Value& v, std::optional<P>& out) {
+  out = Bound<P>::From(v);
+}
+}  // namespace detail
+
+// The arguments of a call, in order, into typed places (what a constructor's list of stored fields
+// takes): a Value takes its argument as it is, a std::optional<P> its argument converted as P
+// (nothing when it is absent or of another kind), a Truthy its argument's truth. Missing arguments
+// are absent.
+template <class... Out>
+void Unpack(std::span<const Value> args, Out&... out) {
+  std::size_t i = 0;
+  ((detail::UnpackOne(i < args.size() ? args[i] : Nil(), out), ++i), ...);
+}
 
 }  // namespace glimmora::value

@@ -305,6 +305,40 @@ FunctionPtr BindFunction(const ClassTable& classes, std::string where, std::stri
   return MakeDirectFunction(std::move(name), BindFunctionBody(classes, std::move(where), std::move(f)));
 }
 
+namespace binding {
+template <class R, class... Ps, class F>
+Values CallUnpacked(const F& f, Args args) {
+  std::tuple<std::remove_cvref_t<Ps>...> held;
+  std::apply([&](auto&... out) { Unpack(args, out...); }, held);
+  if constexpr (std::is_void_v<R>) {
+    std::apply(f, held);
+    return {};
+  } else if constexpr (std::is_same_v<std::remove_cvref_t<R>, Values>) {
+    return std::apply(f, held);
+  } else {
+    return {BoundOf<R>::To(std::apply(f, held))};
+  }
+}
+template <class F, class R, class Tuple>
+struct Unpacking;
+template <class F, class R, class... Ps>
+struct Unpacking<F, R, std::tuple<Ps...>> {
+  static Values Call(const F& f, Args args) { return CallUnpacked<R, Ps...>(f, args); }
+};
+}  // namespace binding
+
+// A list body from a callable whose parameters are filled as Unpack fills its places (a Value as
+// given, a std::optional<P> converted as P or nothing, a Truthy by truth): for argument lists whose
+// callers decide what a missing or ill-typed argument means (a host entry's own refusal and
+// answer). Its result is answered as an operation's is.
+template <class F>
+std::function<Values(const Values&)> Unpacked(F f) {
+  using Signature = binding::FreeSignature<F>;
+  return [f = std::move(f)](const Values& args) {
+    return binding::Unpacking<F, typename Signature::Result, typename Signature::Params>::Call(f, args);
+  };
+}
+
 // Script classes (value/class_record.h) take operations the same way: a ClassBuilder over a class
 // record defines each operation on the record, its receiver a table of the C++ class T.
 template <class T>

@@ -11,6 +11,7 @@
 #include "core/types/script_types.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 #include "value/text_form.h"
 
 namespace glimmora::blueprint {
@@ -29,10 +30,7 @@ void ForEachParam(const value::TablePtr& list, Each&& each) {
 }  // namespace
 
 void FuncInstanceNode::_OnConstruct(const value::Values& args) {
-  funcType = value::Arg(args, 0);
-  ftnUid = value::Arg(args, 1);
-  libUid = value::Arg(args, 2);
-  comp = value::Arg(args, 3);
+  value::Unpack(args, funcType, ftnUid, libUid, comp);
   core::LOG("FuncInstanceNode:new");
 }
 
