@@ -12,6 +12,7 @@
 #include "feature/host_entries.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -59,12 +60,12 @@ void SetWarpLevel(FaceLiftDriver& driver, const FaceLiftParts& parts, bool fiveC
 }
 
 value::Values SetFaceliftLevel(feature::HostEntries& entry, FaceLiftParts& parts, const value::Values& args) {
-  parts.eyecoef = feature::NumberArg(args, 0);
-  parts.facecoef = feature::NumberArg(args, 1);
-  parts.chincoef = feature::NumberArg(args, 2);
-  parts.nosecoef = feature::NumberArg(args, 3);
-  parts.mouthcoef = feature::NumberArg(args, 4);
-  const bool isNew = value::Arg(args, 5).truthy();
+  // (eye, face, chin, nose, mouth, isNew): a coefficient that is no number is 0.
+  parts.eyecoef = parts.facecoef = parts.chincoef = parts.nosecoef = parts.mouthcoef = 0;
+  value::Truthy newLift;
+  value::Unpack(args, parts.eyecoef, parts.facecoef, parts.chincoef, parts.nosecoef, parts.mouthcoef,
+                newLift);
+  const bool isNew = newLift.on;
   std::string line = "SetFaceliftLevel";
   for (double coef : {parts.eyecoef, parts.facecoef, parts.chincoef, parts.nosecoef, parts.mouthcoef})
     line += " " + SixDecimals(coef);
@@ -90,9 +91,10 @@ value::Values SetFaceliftLevel(feature::HostEntries& entry, FaceLiftParts& parts
 
 value::Values SetFaceliftLevelforType(feature::HostEntries& entry, FaceLiftParts& parts,
                                       const value::Values& args) {
-  const std::int64_t typeId = feature::IntegerArg(args, 0);
-  const double coef = feature::NumberArg(args, 1);
-  const std::int64_t version = feature::IntegerArg(args, 2);
+  feature::HostInteger type, givenVersion;  // (type, coefficient, version)
+  double coef = 0;
+  value::Unpack(args, type, coef, givenVersion);
+  const std::int64_t typeId = type.value, version = givenVersion.value;
   feature::EntryState& state = entry.State();
   if (version > 0) {
     entry.CallEntry("SetFaceReshapeStrengthWithType", {value::Int(typeId), value::Num(coef)});
@@ -118,7 +120,9 @@ void CloseOpenDriver(feature::HostEntries& entry, FaceLiftParts& parts, FaceLift
 
 value::Values InitFaceLift(feature::HostEntries& entry, FaceLiftParts& parts, const value::Values& args) {
   if (entry.State().facereshapeversion > 0) return feature::Answer(true);
-  const bool isNew = value::Arg(args, 0).truthy();
+  value::Truthy newLift;
+  value::Unpack(args, newLift);
+  const bool isNew = newLift.on;
   CloseOpenDriver(entry, parts, isNew ? FaceLiftKind::NewFaceLift : FaceLiftKind::FaceLift);
   FaceLiftDriver& driver =
       OpenDriver(entry, parts, isNew ? FaceLiftKind::NewFaceLift : FaceLiftKind::FaceLift);
@@ -153,8 +157,9 @@ value::Values SetParameterOfFaceLift(feature::HostEntries& entry, FaceLiftParts&
                                      const value::Values& args) {
   FaceLiftDriver* driver = OpenLift(entry, parts);
   if (!driver) return feature::Answer(false);
-  driver->setWarpLevel(
-      {feature::NumberArg(args, 0), feature::NumberArg(args, 1), feature::NumberArg(args, 2)});
+  double eye = 0, face = 0, chin = 0;
+  value::Unpack(args, eye, face, chin);
+  driver->setWarpLevel({eye, face, chin});
   return feature::Answer(true);
 }
 
@@ -162,16 +167,18 @@ using SingleSetter = void (FaceLiftDriver::*)(double);
 
 void BindSingleSetter(feature::HostEntries& entry, const PartsPtr& parts, std::string_view name,
                       SingleSetter setter) {
-  entry.Bind(name, [&entry, parts, setter](const value::Values& args) {
-    FaceLiftDriver* driver = OpenLift(entry, *parts);
-    if (!driver) return feature::Answer(false);
-    (driver->*setter)(feature::NumberArg(args, 0));
-    return feature::Answer(true);
-  });
+  entry.Bind(name, value::Unpacked([&entry, parts, setter](double coefficient) {
+               FaceLiftDriver* driver = OpenLift(entry, *parts);
+               if (!driver) return feature::Answer(false);
+               (driver->*setter)(coefficient);
+               return feature::Answer(true);
+             }));
 }
 
 value::Values SetShowFaceLift(feature::HostEntries& entry, FaceLiftParts& parts, const value::Values& args) {
-  const bool show = value::Arg(args, 0).truthy();
+  value::Truthy shown;
+  value::Unpack(args, shown);
+  const bool show = shown.on;
   if (entry.State().facereshapeversion > 0) entry.CallEntry("SetShowFaceReshape", {value::Bool(show)});
   FaceLiftDriver* driver = OpenLift(entry, parts);
   if (!driver) return feature::Answer(false);

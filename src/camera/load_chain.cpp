@@ -17,6 +17,7 @@
 #include "render/queue/render_queue.h"
 #include "render/textures/async_texture.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 
 namespace glimmora::camera {
 namespace {
@@ -71,9 +72,7 @@ bool ConfigIsARecord(const corelib::IFileSystem& files, const std::string& path)
   return false;
 }
 
-value::Values Load(CameraEntry& entry, const value::Values& args) {
-  const value::Value pathValue = value::Arg(args, 0);
-  const std::string* path = pathValue.asString();
+value::Values Load(CameraEntry& entry, const std::optional<std::string>& path) {
   if (!path || !entry.Runtime().Get<corelib::IFileSystem>().isFileExist(*path)) {
     core::ERROR("GlimmoraLoadResource " + (path ? *path : std::string()) + " not exist");
     return {value::Bool(false)};
@@ -121,7 +120,8 @@ bool ResetTimeline(CameraEntry& entry) {
 }  // namespace
 
 void BindLoadChainEntries(CameraEntry& entry) {
-  entry.Bind("GlimmoraLoadResource", [&entry](const value::Values& args) { return Load(entry, args); });
+  entry.Bind("GlimmoraLoadResource",
+             value::Unpacked([&entry](const std::optional<std::string>& path) { return Load(entry, path); }));
   entry.Bind("GlimmoraUnloadResource", [&entry](const value::Values&) {
     value::Values answer = Unload(entry);
     entry.AfterClosingHook([&entry] {

@@ -215,22 +215,18 @@ using BoundOf = Bound<
     std::conditional_t<std::is_same_v<detail::Plain<P>, std::string_view>, std::string, detail::Plain<P>>>;
 
 namespace detail {
-inline void UnpackOne(const Value& v, Value& out) {
-  out = v;
-}
-inline void UnpackOne(const Value& v, Truthy& out) {
-  out = Truthy{v.truthy()};
-}
 template <class P>
-void UnpackOne(const Value& v, std::optional<P>& out) {
-  out = Bound<P>::From(v);
+void UnpackOne(const Value& v, P& out) {
+  if (auto x = BoundOf<P>::From(v)) out = std::move(*x);
 }
 }  // namespace detail
 
 // The arguments of a call, in order, into typed places (what a constructor's list of stored fields
-// takes): a Value takes its argument as it is, a std::optional<P> its argument converted as P
-// (nothing when it is absent or of another kind), a Truthy its argument's truth. Missing arguments
-// are absent.
+// or a host entry's arguments take): each place takes its argument converted as its type converts
+// it (bound_value.h) and keeps what it held when the argument is of another kind. So a Value takes
+// its argument as it is, a Truthy its truth, a std::optional<P> the argument as P or nothing, and a
+// plain `double strength = 0` stays 0 for an argument that is no number. Missing arguments are
+// absent.
 template <class... Out>
 void Unpack(std::span<const Value> args, Out&... out) {
   std::size_t i = 0;

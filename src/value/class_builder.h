@@ -319,23 +319,43 @@ Values CallUnpacked(const F& f, Args args) {
     return {BoundOf<R>::To(std::apply(f, held))};
   }
 }
+template <class R, class... Ps, class F>
+void CallUnpackedInto(const F& f, Args args, Results& results) {
+  std::tuple<std::remove_cvref_t<Ps>...> held;
+  std::apply([&](auto&... out) { Unpack(args, out...); }, held);
+  if constexpr (std::is_void_v<R>)
+    std::apply(f, held);
+  else
+    Answer(std::apply(f, held), results);
+}
 template <class F, class R, class Tuple>
 struct Unpacking;
 template <class F, class R, class... Ps>
 struct Unpacking<F, R, std::tuple<Ps...>> {
   static Values Call(const F& f, Args args) { return CallUnpacked<R, Ps...>(f, args); }
+  static void Into(const F& f, Args args, Results& results) { CallUnpackedInto<R, Ps...>(f, args, results); }
 };
 }  // namespace binding
 
-// A list body from a callable whose parameters are filled as Unpack fills its places (a Value as
-// given, a std::optional<P> converted as P or nothing, a Truthy by truth): for argument lists whose
-// callers decide what a missing or ill-typed argument means (a host entry's own refusal and
+// A list body from a callable whose parameters are filled as Unpack fills its places (each starts
+// as its type's default and takes its argument converted, when it converts): for argument lists
+// whose callers decide what a missing or ill-typed argument means (a host entry's own refusal and
 // answer). Its result is answered as an operation's is.
 template <class F>
 std::function<Values(const Values&)> Unpacked(F f) {
   using Signature = binding::FreeSignature<F>;
   return [f = std::move(f)](const Values& args) {
     return binding::Unpacking<F, typename Signature::Result, typename Signature::Params>::Call(f, args);
+  };
+}
+
+// The same as a direct body (value/function.h): the arguments are read where they lie and the
+// results written into the call's buffer.
+template <class F>
+DirectBody UnpackedDirect(F f) {
+  using Signature = binding::FreeSignature<F>;
+  return [f = std::move(f)](Args args, Results& results) {
+    binding::Unpacking<F, typename Signature::Result, typename Signature::Params>::Into(f, args, results);
   };
 }
 

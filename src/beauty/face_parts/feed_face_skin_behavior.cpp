@@ -8,6 +8,7 @@
 #include "beauty/face_parts/skin_anchors.h"
 #include "core/behavior/behavior_loader.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::beauty {
@@ -31,14 +32,9 @@ value::ClassPtr MakeClass() {
   m::DefSetter(cls, "SetFaceID", &B::SetFaceID, m::Whole);
   m::DefSetter(cls, "SetFeathering", &B::SetFeathering, m::Real);
   m::DefSetter(cls, "SetMaskContourVal", &B::SetMaskContourVal, m::Real);
-  cls->def("GetSkin", [](const value::Values& a) -> value::Values {
-    auto self = m::Self<B>(a);
-    return {self ? self->rawget("skin") : value::Value()};
-  });
-  cls->def("SetSkin", [](const value::Values& a) -> value::Values {
-    if (auto self = m::Self<B>(a)) self->rawset("skin", value::Arg(a, 1));
-    return {};
-  });
+  core::Describe<B>(*cls)
+      .Method("GetSkin", [](const B& self) { return self.rawget("skin"); })
+      .Method("SetSkin", [](B& self, const value::Value& skin) { self.rawset("skin", skin); });
   return cls;
 }
 

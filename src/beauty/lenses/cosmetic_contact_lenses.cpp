@@ -5,6 +5,7 @@
 #include "beauty/lenses/lens_platform.h"
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
+#include "core/script_class.h"
 #include "detection/segment/facecnndetect.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
@@ -81,9 +82,9 @@ void CosmeticContactLenses::Construct() {
   rawset("Opacity", value::Num(0.63));
   rawset("RadiusScale", value::Num(1.0));
   rawset("BlendMode", value::Int(defines::Lighter));
-  judge_ = value::MakeFunction("CosmeticContactLenses:_NeedIrisDetect", [](const value::Values& args) {
-    const auto* self = dynamic_cast<const CosmeticContactLenses*>(value::Arg(args, 0).asTable().get());
-    return value::Values{value::Bool(self && self->_NeedIrisDetect())};
+  judge_ = core::BindFunction("CosmeticContactLenses:_NeedIrisDetect", [](const value::Value& object) {
+    const auto* self = dynamic_cast<const CosmeticContactLenses*>(object.tablePointer());
+    return self && self->_NeedIrisDetect();
   });
   if (const value::TablePtr self = weak_from_this().lock())
     registry.RegisterSegJudgeFunc(kIris, value::Value(self), judge_);

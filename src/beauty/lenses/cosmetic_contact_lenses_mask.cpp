@@ -5,6 +5,7 @@
 #include "beauty/lenses/lens_members.h"
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
+#include "core/script_class.h"
 #include "detection/segment/facecnndetect.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
@@ -52,9 +53,9 @@ void CosmeticContactLensesMask::Construct() {
     auto detector = std::make_shared<detection::facecnndetect>(runtime);
     detector->SetType(kFace);
     registry.RegisterSeg(kFace, detector);
-    judge_ = value::MakeFunction("CosmeticContactLensesMask:_NeedFaceDetect", [](const value::Values& args) {
-      const auto* self = dynamic_cast<const CosmeticContactLensesMask*>(value::Arg(args, 0).asTable().get());
-      return value::Values{value::Bool(self && self->_NeedFaceDetect())};
+    judge_ = core::BindFunction("CosmeticContactLensesMask:_NeedFaceDetect", [](const value::Value& object) {
+      const auto* self = dynamic_cast<const CosmeticContactLensesMask*>(object.tablePointer());
+      return self && self->_NeedFaceDetect();
     });
     if (const value::TablePtr self = weak_from_this().lock())
       registry.RegisterSegJudgeFunc(kFace, value::Value(self), judge_);
