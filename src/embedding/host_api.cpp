@@ -35,6 +35,7 @@
 #include "render/textures/async_texture.h"
 #include "runtime/runtime.h"
 #include "sticker/gesture/main_ges.h"
+#include "value/class_builder.h"
 #include "value/install.h"
 #include "value/table.h"
 
@@ -198,11 +199,11 @@ void Glimmora::Impl::MakeGesturePage() {
                          return value::Values{};
                        })));
   gestureAgent->rawset("OnTouch",
-                       value::Value(value::MakeFunction("OnTouch", [page](const value::Values& args) {
-                         if (auto touch = value::Arg(args, 1).asHandleOf<tamrixcore::TouchInfo>())
-                           page->OnTouch(*touch);
-                         return value::Values{};
-                       })));
+                       value::Value(value::MakeFunction(
+                           "OnTouch", value::Unpacked([page](const value::Value&, const value::Value& given) {
+                             if (auto touch = given.asHandleOf<tamrixcore::TouchInfo>())
+                               page->OnTouch(*touch);
+                           }))));
   gesture->SetAgent(value::Value(gestureAgent));
 }
 

@@ -15,6 +15,7 @@
 #include "posteffect/passes.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
+#include "value/class_builder.h"
 
 namespace glimmora::filter {
 namespace {
@@ -165,10 +166,9 @@ class ScriptEffect final : public posteffect::Effect {
       }
       return None();
     });
-    AddMethod(object, "ClearBuffer", [this](const value::Values& args) {
-      const std::optional<double> flags = NumberArg(args, 0);
-      if (context_) context_->ClearBuffer(static_cast<std::uint32_t>(flags.value_or(tamrixcore::CF_COLOR)));
-      return None();
+    // The buffers to clear: bits within 32; anything else clears the colour.
+    AddMethod(object, "ClearBuffer", [this](std::optional<std::uint32_t> flags) {
+      if (context_) context_->ClearBuffer(flags.value_or(static_cast<std::uint32_t>(tamrixcore::CF_COLOR)));
     });
     targetTables_[target.id] = object;
     return value::Value(object);
@@ -177,19 +177,17 @@ class ScriptEffect final : public posteffect::Effect {
   value::TablePtr ContextObject() {
     if (context_object_) return context_object_;
     context_object_ = value::Table::Make();
-    AddDirectMethod(context_object_, "BeginRenderPass", [this](value::Args args, value::Results& results) {
-      const std::optional<gpu::RenderTargetHandle> target = targets_.Of(value::Arg(args, 0));
-      const std::optional<double> flags = NumberArg(args, 1);
-      results.push(
-          value::Bool(context_ && target &&
-                      posteffect::BeginRenderPass(*context_, *target, static_cast<int>(flags.value_or(0)))));
+    // Clear flags are whole numbers within an int; anything else clears nothing.
+    AddDirectMethod(context_object_, "BeginRenderPass", [this](const value::Value& given, int flags) {
+      const std::optional<gpu::RenderTargetHandle> target = targets_.Of(given);
+      return context_ && target && posteffect::BeginRenderPass(*context_, *target, flags);
     });
-    AddDirectMethod(context_object_, "Draw", [this](value::Args args, value::Results& results) {
-      const std::optional<gpu::RenderObject> object = objects_.Of(value::Arg(args, 0));
-      const std::optional<gpu::MaterialHandle> material = materials_.Of(value::Arg(args, 1));
-      results.push(value::Bool(context_ && object &&
-                               context_->Draw(*object, material.value_or(gpu::MaterialHandle{}))));
-    });
+    AddDirectMethod(
+        context_object_, "Draw", [this](const value::Value& drawable, const value::Value& withMaterial) {
+          const std::optional<gpu::RenderObject> object = objects_.Of(drawable);
+          const std::optional<gpu::MaterialHandle> material = materials_.Of(withMaterial);
+          return context_ && object && context_->Draw(*object, material.value_or(gpu::MaterialHandle{}));
+        });
     AddDirectMethod(context_object_, "EndRenderPass", [this](value::Args, value::Results&) {
       if (context_ && context_->InPass()) context_->EndRenderPass();
     });
