@@ -1,6 +1,7 @@
 #include "composition/composition.h"
 
 #include "beauty/install.h"
+#include "behaviors/install.h"
 #include "behaviortree/install.h"
 #include "blueprint/install.h"
 #include "blueprint_events/install.h"
@@ -85,6 +86,7 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   beauty::Install(runtime);
   facelift::Install(runtime);
   filter::Install(runtime);
+  behaviors::Install(runtime);
   camera::Install(runtime);
   return device;
 }

@@ -18,7 +18,8 @@ const std::vector<std::string> kBuildOrder = {
     "value",    "corelib",      "core",       "tamrixcore",     "gpu_engine",        "mlservice", "vision",
     "host",     "videocapture", "editor",     "bundle_loading", "blueprint_events",  "detection", "engine",
     "render",   "blueprint",    "script",     "behaviortree",   "detection_sources", "feature",   "sticker",
-    "minigame", "scenefx",      "posteffect", "beauty",         "facelift",          "filter",    "camera"};
+    "minigame", "scenefx",      "posteffect", "beauty",         "facelift",          "filter",    "behaviors",
+    "camera"};
 
 TEST(Composition, InstallsEveryLibraryOnceInBuildOrder) {
   runtime::Runtime rt;

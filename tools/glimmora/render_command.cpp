@@ -214,7 +214,8 @@ HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& r
                    .height = size.height,
                    .clock = [tick = run.tick] { return static_cast<double>(*tick) / kFramesPerSecond; },
                    .waitForLoads = true,
-                   .log = log.Sink()};
+                   .log = log.Sink(),
+                   .passEconomy = !options.allPasses};
   if (options.camera) {
     host.detection = DesktopDetection::Webcam;
   } else {
@@ -419,8 +420,13 @@ int Render(const RenderOptions& options) {
   }
   if (const std::string unwritten = run.writer.Finish(); !unwritten.empty())
     throw Failure{unwritten, kRenderFrameFailed};
+  const std::optional<FrameStats> stats = run.effects->LastFrameStats();
   run.effects->Exit();
   std::printf("%zu frames written to %s (log: %s)\n", count, options.out.c_str(), logFile.c_str());
+  if (stats)
+    std::printf("the last frame drew %llu full-screen passes in %llu draws\n",
+                static_cast<unsigned long long>(stats->fullScreenPasses),
+                static_cast<unsigned long long>(stats->draws));
   if (run.bridge) {
     const fs::path hostLog = fs::path(options.out) / "host.log";
     if (!run.bridge->WriteLog(hostLog.string())) throw Failure{hostLog.string() + ": cannot be written"};

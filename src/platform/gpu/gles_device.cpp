@@ -209,6 +209,27 @@ void ApplySampling(GLuint texture, const Sampling& sampling) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+namespace {
+
+void ApplySamplerObject(GLuint sampler, const Sampling& sampling) {
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, static_cast<GLint>(GlWrap(sampling.wrap_s)));
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, static_cast<GLint>(GlWrap(sampling.wrap_t)));
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GlFilter(sampling.min_filter)));
+  const bool linear_mag = sampling.mag_filter == Filter::Linear ||
+                          sampling.mag_filter == Filter::LinearMipmapNearest ||
+                          sampling.mag_filter == Filter::LinearMipmapLinear;
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, linear_mag ? GL_LINEAR : GL_NEAREST);
+}
+
+void ForgetTexture(GlesDevice::State& state, uint32_t id) {
+  auto it = state.textures.find(id);
+  if (it == state.textures.end()) return;
+  if (it->second.sampler) glDeleteSamplers(1, &it->second.sampler);
+  state.textures.erase(it);
+}
+
+}  // namespace
+
 TargetStorage::~TargetStorage() {
   if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
   for (GLuint& id : color)
@@ -324,7 +345,11 @@ GlesDevice::~GlesDevice() {
   for (auto& [id, texture] : state_->textures)
     if (texture.owned && texture.id) glDeleteTextures(1, &texture.id);
   if (state_->transparent) glDeleteTextures(1, &state_->transparent);
-  for (auto& [id, program] : state_->programs) glDeleteProgram(program.gl.id);
+  for (auto& [id, program] : state_->programs) {
+    glDeleteProgram(program.gl.id);
+    for (const auto& [samplers, turned] : program.turned)
+      if (turned) glDeleteProgram(turned->id);
+  }
   for (auto& [id, mesh] : state_->meshes) {
     glDeleteVertexArrays(1, &mesh.vao);
     glDeleteBuffers(7, mesh.buffers);
@@ -445,6 +470,10 @@ bool GlesDevice::SetSampling(TextureHandle texture, const Sampling& sampling) {
     return false;
   }
   record->sampling = sampling;
+  if (record->sampler) {  // a view's own sampling
+    ApplySamplerObject(record->sampler, state_->Usable(sampling));
+    return true;
+  }
   ApplySampling(record->id, state_->Usable(sampling));
   if (UsesMipmaps(sampling.min_filter) && !record->attachment_of) {
     glBindTexture(GL_TEXTURE_2D, record->id);
@@ -484,7 +513,7 @@ void GlesDevice::DestroyTexture(TextureHandle texture) {
     return;
   }
   if (it->second.owned) glDeleteTextures(1, &it->second.id);
-  state_->textures.erase(it);
+  ForgetTexture(*state_, texture.id);
 }
 
 uint32_t GlesDevice::GetGlTextureId(TextureHandle texture) const {
@@ -612,6 +641,76 @@ TextureHandle GlesDevice::GetAttachment(RenderTargetHandle target, Attachment at
   return record->attachments[static_cast<int>(attachment)];
 }
 
+TargetFacts GlesDevice::DescribeTarget(RenderTargetHandle target) const {
+  if (!target) target = state_->output;
+  const RenderTargetRecord* record = state_->Target(target);
+  TargetFacts facts;
+  if (!record || record->view) return facts;
+  facts.known = true;
+  facts.width = record->width;
+  facts.height = record->height;
+  if (!record->storage) {
+    facts.host = true;
+    facts.storage = (uint64_t{1} << 32) | record->host_framebuffer;
+    return facts;
+  }
+  const TargetStorageKey& key = record->storage->key;
+  facts.transient = key.tag != SwapTag::Unique;
+  facts.storage = record->storage->framebuffer;
+  facts.colors = key.colors;
+  facts.format = key.format;
+  facts.depth_stencil = key.depth_stencil;
+  for (size_t i = 0; i < 3; ++i)
+    if (const TextureRecord* texture = state_->Texture(record->attachments[i]))
+      facts.attachments[i] = texture->id;
+  return facts;
+}
+
+TextureHandle GlesDevice::CreateTextureView(TextureHandle texture, bool turned,
+                                            std::optional<Sampling> sampling) {
+  const TextureRecord* source = state_->Texture(texture);
+  if (!source || source->id == 0) {
+    corelib::LogError("CreateTextureView: unknown texture");
+    return {};
+  }
+  TextureRecord view = *source;
+  view.owned = false;
+  view.attachment_of = {};
+  view.source.reset();
+  view.turned = turned != source->turned;
+  view.sampler = 0;
+  if (!sampling && source->sampler) sampling = source->sampling;
+  if (sampling) {
+    glGenSamplers(1, &view.sampler);
+    ApplySamplerObject(view.sampler, *sampling);
+    view.sampling = *sampling;
+  }
+  TextureHandle handle{state_->Next()};
+  state_->textures.emplace(handle.id, std::move(view));
+  return handle;
+}
+
+RenderTargetHandle GlesDevice::CreateTargetView(TextureHandle texture) {
+  const TextureRecord* colour = state_->Texture(texture);
+  if (!colour) {
+    corelib::LogError("CreateTargetView: unknown texture");
+    return {};
+  }
+  RenderTargetRecord record;
+  record.width = colour->width;
+  record.height = colour->height;
+  record.view = true;
+  record.attachments[0] = CreateTextureView(texture, false);
+  RenderTargetHandle handle{state_->Next()};
+  state_->targets.emplace(handle.id, std::move(record));
+  return handle;
+}
+
+uint64_t GlesDevice::StorageOf(TextureHandle texture) const {
+  const TextureRecord* record = state_->Texture(texture);
+  return record ? record->id : 0;
+}
+
 PixelFormat GlesDevice::GetTargetFormat(RenderTargetHandle target) const {
   const RenderTargetRecord* record = state_->Target(target);
   return record ? record->format : PixelFormat::Auto;
@@ -730,7 +829,7 @@ void GlesDevice::SetOutputTarget(RenderTargetHandle target) {
 void GlesDevice::DestroyRenderTarget(RenderTargetHandle target) {
   auto it = state_->targets.find(target.id);
   if (it == state_->targets.end()) return;
-  for (TextureHandle texture : it->second.attachments) state_->textures.erase(texture.id);
+  for (TextureHandle texture : it->second.attachments) ForgetTexture(*state_, texture.id);
   state_->targets.erase(it);
   if (state_->output == target) state_->output = {};
   std::erase_if(state_->shared_storage, [](const auto& entry) { return entry.second.expired(); });

@@ -102,6 +102,19 @@ class GlesDevice : public IDevice {
   bool ReadPixelsInto(RenderTargetHandle target, Image& into,
                       Attachment attachment = Attachment::Color0) override;
 
+  DeviceStats GetStats() const override;
+  void StartFrame() override;
+  TargetFacts DescribeTarget(RenderTargetHandle target) const override;
+  uint64_t StorageOf(TextureHandle texture) const override;
+  std::vector<TextureHandle> MaterialTextures(MaterialHandle material) const override;
+  bool CopiesDiffuse(MaterialHandle material) const override;
+  TextureHandle CreateTextureView(TextureHandle texture, bool turned,
+                                  std::optional<Sampling> sampling = std::nullopt) override;
+  RenderTargetHandle CreateTargetView(TextureHandle texture) override;
+  bool SamplesTurned(MaterialHandle material) const override;
+  std::optional<PictureMapping> MappingOf(MeshHandle mesh, const maths::Matrix44& mvp,
+                                          std::optional<DrawRange> range) const override;
+
   struct State;
 
  private:

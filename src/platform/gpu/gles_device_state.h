@@ -26,6 +26,8 @@ struct TextureRecord {
   int64_t file_size = -1;
   std::optional<std::vector<uint8_t>> source;
   RenderTargetHandle attachment_of;  // set for a render target's attachment
+  bool turned = false;               // a view sampled upside down (CreateTextureView)
+  GLuint sampler = 0;                // a view's sampling of its own (a GL sampler object), 0: the texture's
 };
 
 // GL storage of a render target. Lettered targets of the same key share one storage.
@@ -61,16 +63,22 @@ struct RenderTargetRecord {
   std::shared_ptr<TargetStorage> storage;  // none for a host frame buffer
   GLuint host_framebuffer = 0;
   TextureHandle attachments[3];  // colour 0, colour 1, depth-stencil
+  bool view = false;             // a texture seen as a target's colour: sampled, never drawn into
 };
 
 struct ProgramRecord {
   GlProgram gl;
+  ShaderSources sources;
+  std::vector<std::string> turnable;  // the samplers that can be sampled turned (sampler_orientation.h)
+  // Programs that sample these samplers turned, made when a draw first needs them (none: it failed).
+  mutable std::map<std::vector<std::string>, std::optional<GlProgram>> turned;
 };
 
 struct MaterialRecord {
   std::string path;
   std::string define;
   material_text::RenderState state;
+  bool copies_diffuse = false;  // its shader parts draw TEXTURE_DIFFUSE as it is
   ProgramHandle program;
   std::map<std::string, UniformValue, std::less<>> values;
 };
@@ -84,6 +92,7 @@ struct MeshRecord {
   PrimitiveMode mode = PrimitiveMode::Triangles;
   bool has_colors = false;
   bool has_normals = false;
+  MeshOutline outline;  // what the frame's planning and the draw counters read
 };
 
 struct GlesDevice::State {
@@ -106,8 +115,10 @@ struct GlesDevice::State {
   std::unordered_map<std::string, ProgramHandle> program_cache;  // by vertex and fragment source
 
   RenderTargetHandle output;
-  MeshHandle quad;          // the built-in quad
-  MeshHandle flipped_quad;  // the same with texture coordinates upside down
+  DeviceStats stats;
+  uint32_t pass_target = 0;  // the target the current pass draws into (0: none yet this frame)
+  MeshHandle quad;           // the built-in quad
+  MeshHandle flipped_quad;   // the same with texture coordinates upside down
 
   uint32_t Next() { return next_id++; }
 

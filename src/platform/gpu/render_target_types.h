@@ -1,5 +1,6 @@
 #pragma once
 // Render-target descriptions: attachments, swap tags and clear flags.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -37,6 +38,22 @@ struct RenderTargetDesc {
   // The fraction it keeps when it follows the view; none: its size over the view size.
   std::optional<ViewFraction> view_fraction;
   Sampling sampling;
+};
+
+// What the frame needs to know of a target to plan its passes.
+struct TargetFacts {
+  bool known = false;
+  bool host = false;       // a host's frame buffer: nothing of it can be sampled
+  bool transient = false;  // lettered: its content is relied on only within one pass sequence
+  uint64_t storage = 0;    // targets that answer the same number draw into the same pixels
+  int width = 0;
+  int height = 0;
+  int colors = 0;
+  PixelFormat format = PixelFormat::RGBA8;
+  bool depth_stencil = false;
+  // What sampling each attachment (colour 0, colour 1, depth-stencil) reads (IDevice::StorageOf of its
+  // texture), 0 where there is none.
+  std::array<uint64_t, 3> attachments{};
 };
 
 namespace clear {

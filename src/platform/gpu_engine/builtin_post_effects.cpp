@@ -25,6 +25,10 @@ class OnePassEffect : public gpu::IPostEffect {
     return queue_;
   }
   void Resizeview(maths::vector2 size) override { size_ = size; }
+  // Scene in, Output out: Original is never used.
+  gpu::EffectAccess Access() const override {
+    return {.reads_original = false, .writes_original = false, .reads_output = false};
+  }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override {
     gpu::IDevice& device = context.Device();
