@@ -1,5 +1,6 @@
 #include "behaviors/transition/sticker_behavior_btn.h"
 
+#include "core/script_class.h"
 #include "runtime/runtime.h"
 #include "value/function.h"
 
@@ -11,17 +12,13 @@ const value::ClassPtr& StickerBehaviorBtnClass() {
   static const char key = 0;
   return runtime::Current().Local<value::ClassPtr>(&key, [] {
     // The callback given to the class's constructor: an operation, called without arguments.
-    value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "StickerBehaviorBtn",
-                                               [](T& self, const value::Values& args) {
-                                                 const value::Value callback = value::Arg(args, 0);
-                                                 if (callback.isFunction())
-                                                   self.callback_ = [callback] { value::Call(callback, {}); };
-                                               });
-    cls->def("OnBtn", [](const value::Values& args) -> value::Values {
-      if (auto* self = dynamic_cast<T*>(const_cast<value::Table*>(value::Arg(args, 0).tablePointer())))
-        self->OnBtn();
-      return {};
-    });
+    value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "StickerBehaviorBtn");
+    core::Describe<T>(*cls)
+        .Method("new",
+                [](T& self, const value::Value& callback) {
+                  if (callback.isFunction()) self.callback_ = [callback] { value::Call(callback, {}); };
+                })
+        .Method("OnBtn", [](T& self) { self.OnBtn(); });
     return cls;
   });
 }
