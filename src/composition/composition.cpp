@@ -18,6 +18,7 @@
 #include "minigame/install.h"
 #include "platform/corelib/install.h"
 #include "platform/editor/install.h"
+#include "platform/face/install.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/gpu_engine/install.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
@@ -34,6 +35,7 @@
 #include "scenefx/install.h"
 #include "script/install.h"
 #include "sticker/install.h"
+#include "templates/install.h"
 #include "value/install.h"
 
 namespace glimmora::composition {
@@ -64,6 +66,7 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
                                                   &runtime.Get<gpu_engine::PostEffectCatalogue>());
   mlservice::Install(runtime);
   vision::Install(runtime);
+  face::Install(runtime);
   host::Install(runtime);
   if (composition.bridge) runtime.Get<host::BridgeModule>().Register(composition.bridge);
   videocapture::Install(runtime);
@@ -87,6 +90,7 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   facelift::Install(runtime);
   filter::Install(runtime);
   behaviors::Install(runtime);
+  templates::Install(runtime);
   camera::Install(runtime);
   return device;
 }

@@ -387,6 +387,10 @@ void BindCameras(value::ClassTable& classes) {
           SetConverted<CameraComponent>(
               ToColor, [](CameraComponent& c, const maths::Color& col) { c.SetClearColor(col); }))
       .Member(
+          "ColorAttachmentCount", NativeType::DT_INT,
+          [](const CameraComponent& c) { return value::Int(c.GetColorAttachmentCount()); },
+          SetWhole<CameraComponent>([](CameraComponent& c, int d) { c.SetColorAttachmentCount(d); }))
+      .Member(
           "ClearFlag", NativeType::DT_INT,
           [](const CameraComponent& c) { return value::Int(c.GetClearFlag()); },
           SetWhole<CameraComponent>([](CameraComponent& c, int d) { c.SetClearFlag(d); }))
