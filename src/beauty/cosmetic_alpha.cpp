@@ -7,6 +7,7 @@
 #include "core/script_class.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/function.h"
 
 namespace glimmora::beauty {
@@ -54,12 +55,17 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeCosmeticAlphaClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<CosmeticAlpha>(&MakeClass);
+}
+
 const value::ClassPtr& CosmeticAlpha::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<CosmeticAlpha>();
 }
 
 void RegisterCosmeticAlphaFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeCosmeticAlphaClass(classes);
   core::RegisterBehaviorFile(kCosmeticAlphaPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(CosmeticAlpha::Class()));
   });

@@ -98,12 +98,17 @@ constexpr std::int64_t Type(beauty_typeid type) {
 
 }  // namespace
 
+void DescribeFaceBeautyBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FaceBeautyBehavior>(&MakeClass);
+}
+
 const value::ClassPtr& FaceBeautyBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceBeautyBehavior>();
 }
 
 void RegisterFaceBeautyBehaviorFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeFaceBeautyBehaviorClass(classes);
   core::RegisterBehaviorFile(kFaceBeautyBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(FaceBeautyBehavior::Class()));
   });

@@ -9,6 +9,7 @@
 #include "core/script_class.h"
 #include "platform/corelib/static_id.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/error.h"
 #include "value/hash_code.h"
 #include "value/native_type_record.h"
@@ -100,9 +101,12 @@ value::ClassTable& ScriptClasses() {
   return runtime::Current().Get<value::ClassTable>();
 }
 
+void DescribeObjectClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<Object>(&MakeRoot);
+}
+
 const ClassPtr& ObjectClass() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key, MakeRoot);
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<Object>();
 }
 
 ClassPtr Extend(const ClassPtr& base, std::optional<std::string_view> name) {

@@ -13,11 +13,17 @@
 #include "value/table.h"
 #include "value/value.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::core {
 
 // The root record `Object` of the current runtime: no __name, no __typeid, no super; empty __members
 // and __typeinfos.
 const ClassPtr& ObjectClass();
+// Describes Object in the runtime's class table (the core library's install, first of its classes).
+void DescribeObjectClass(value::ClassTable& classes);
 
 // extend(name) on a class record; registers a named class with the RttiManager.
 ClassPtr Extend(const ClassPtr& base, std::optional<std::string_view> name = std::nullopt);

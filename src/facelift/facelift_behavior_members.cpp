@@ -131,20 +131,26 @@ value::ClassPtr MakeClass() {
   core::MemberRegister(cls, "Image", ImageMember());
   Combo(cls, "Video_Image", {{"Video", value::Int(1)}, {"Image", value::Int(2)}},
         [](B& self, const value::Value&) { self.SwitchVideo(); });
-  for (const editor::EditorKey& key : editor::EditorKeys())
-    core::LOG("KEYS id: " + std::to_string(key.index));
   return cls;
 }
 
 }  // namespace
 
+void DescribeFaceliftBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FaceliftBehavior>(&MakeClass);
+}
+
 const value::ClassPtr& FaceliftBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceliftBehavior>();
 }
 
 void RegisterFaceliftBehaviorFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeFaceliftBehaviorClass(classes);
   core::RegisterBehaviorFile(kFaceliftBehaviorPath, [] {
+    // Running the file lists its keys (the class itself was described when the library installed).
+    for (const editor::EditorKey& key : editor::EditorKeys())
+      core::LOG("KEYS id: " + std::to_string(key.index));
     return value::Value(std::static_pointer_cast<value::Table>(FaceliftBehavior::Class()));
   });
 }

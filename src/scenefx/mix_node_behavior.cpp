@@ -7,6 +7,7 @@
 #include "engine/nodes/node_lifecycle.h"
 #include "runtime/runtime.h"
 #include "scenefx/editor_objects.h"
+#include "value/class_table.h"
 
 namespace glimmora::scenefx {
 
@@ -47,12 +48,17 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeMixNodeBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<MixNodeBehavior>(&MakeClass);
+}
+
 const value::ClassPtr& MixNodeBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MixNodeBehavior>();
 }
 
 void RegisterMixNodeBehaviorFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeMixNodeBehaviorClass(classes);
   core::RegisterBehaviorFile(kMixNodeBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MixNodeBehavior::Class()));
   });

@@ -10,6 +10,7 @@
 #include "core/members/member_register.h"
 #include "core/script_class.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -53,12 +54,17 @@ std::optional<std::vector<maths::vector2>> Landmarks(const value::Value& list) {
 
 }  // namespace
 
+void DescribeFeedFaceSkinBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FeedFaceSkinBehavior>(&MakeClass);
+}
+
 const value::ClassPtr& FeedFaceSkinBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FeedFaceSkinBehavior>();
 }
 
 void RegisterFeedFaceSkinBehaviorFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeFeedFaceSkinBehaviorClass(classes);
   core::RegisterBehaviorFile(kFeedFaceSkinBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(FeedFaceSkinBehavior::Class()));
   });

@@ -14,6 +14,7 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/vision/face_tracking_utility.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -102,12 +103,17 @@ value::Value V1(float x) {
 
 }  // namespace
 
+void DescribeFeedFaceStickerBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FeedFaceStickerBehavior>(&MakeClass);
+}
+
 const value::ClassPtr& FeedFaceStickerBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FeedFaceStickerBehavior>();
 }
 
 void RegisterFeedFaceStickerBehaviorFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeFeedFaceStickerBehaviorClass(classes);
   core::RegisterBehaviorFile(kFeedFaceStickerBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(FeedFaceStickerBehavior::Class()));
   });

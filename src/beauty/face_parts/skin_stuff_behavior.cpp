@@ -9,6 +9,7 @@
 #include "core/members/member_register.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -102,12 +103,17 @@ std::optional<std::array<maths::vector4, 4>> ReferenceRects(const std::vector<ma
   return rects;
 }
 
+void DescribeSkinStuffBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<SkinStuffBehavior>(&MakeClass);
+}
+
 const value::ClassPtr& SkinStuffBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<SkinStuffBehavior>();
 }
 
 void RegisterSkinStuffBehaviorFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeSkinStuffBehaviorClass(classes);
   core::RegisterBehaviorFile(kSkinStuffBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(SkinStuffBehavior::Class()));
   });

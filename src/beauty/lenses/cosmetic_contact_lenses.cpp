@@ -12,6 +12,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -54,12 +55,17 @@ detection::faceseg& Registry() {
 
 }  // namespace
 
+void DescribeCosmeticContactLensesClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<CosmeticContactLenses>(&MakeClass);
+}
+
 const value::ClassPtr& CosmeticContactLenses::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<CosmeticContactLenses>();
 }
 
 void RegisterCosmeticContactLensesFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeCosmeticContactLensesClass(classes);
   core::RegisterBehaviorFile(kCosmeticContactLensesPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(CosmeticContactLenses::Class()));
   });

@@ -13,6 +13,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -32,12 +33,17 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeCosmeticContactLensesMaskClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<CosmeticContactLensesMask>(&MakeClass);
+}
+
 const value::ClassPtr& CosmeticContactLensesMask::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<CosmeticContactLensesMask>();
 }
 
 void RegisterCosmeticContactLensesMaskFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeCosmeticContactLensesMaskClass(classes);
   core::RegisterBehaviorFile(kCosmeticContactLensesMaskPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(CosmeticContactLensesMask::Class()));
   });

@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/vision/recognition_utility.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -35,12 +36,17 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeMakeupBaseClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<MakeupBase>(&MakeClass);
+}
+
 const value::ClassPtr& MakeupBase::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupBase>();
 }
 
 void RegisterMakeupBaseFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeMakeupBaseClass(classes);
   core::RegisterBehaviorFile(kMakeupBasePath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MakeupBase::Class()));
   });

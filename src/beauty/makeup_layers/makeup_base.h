@@ -38,6 +38,10 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/vision/recognition_component.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 // The behaviour file scene bundles name the layer by.
@@ -92,6 +96,9 @@ class MakeupBase : public core::OrvelBehavior {
   bool hasInit_ = false;
   std::optional<std::int64_t> faceMeshType_;
 };
+
+// Describes the script class of MakeupBase in the runtime's class table (when its library installs).
+void DescribeMakeupBaseClass(value::ClassTable& classes);
 
 // Registers the behaviour file (kMakeupBasePath).
 void RegisterMakeupBaseFile();

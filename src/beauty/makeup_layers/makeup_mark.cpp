@@ -15,6 +15,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -52,12 +53,18 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeMakeupMarkClass(value::ClassTable& classes) {
+  DescribeMakeupBaseClass(classes);  // the class it extends
+  classes.DescribeScriptClass<MakeupMark>(&MakeClass);
+}
+
 const value::ClassPtr& MakeupMark::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupMark>();
 }
 
 void RegisterMakeupMarkFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeMakeupMarkClass(classes);
   core::RegisterBehaviorFile(kMakeupMarkPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MakeupMark::Class()));
   });

@@ -31,6 +31,10 @@
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/render_target_entity.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 inline constexpr const char* kMakeupMarkPath = "comm:script/behavior/makeup/makeup_mark.lua";
@@ -82,6 +86,9 @@ class MakeupMark : public MakeupBase {
   tamrixcore::RenderTargetPtr maskRT_;
   bool editormode_ = false;
 };
+
+// Describes the script class of MakeupMark in the runtime's class table (when its library installs).
+void DescribeMakeupMarkClass(value::ClassTable& classes);
 
 void RegisterMakeupMarkFile();
 

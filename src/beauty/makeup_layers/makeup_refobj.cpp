@@ -2,6 +2,7 @@
 
 #include "core/script_class.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/function.h"
 
 namespace glimmora::beauty {
@@ -26,9 +27,12 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeMakeupRefObjClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<MakeupRefObj>(&MakeClass);
+}
+
 const value::ClassPtr& MakeupRefObj::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupRefObj>();
 }
 
 std::shared_ptr<MakeupRefObj> MakeupRefObj::Make(const tamrixcore::ScenePtr& scene,

@@ -9,6 +9,7 @@
 #include "core/types/script_types.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/function.h"
 
 namespace glimmora::beauty {
@@ -56,12 +57,18 @@ std::optional<maths::vector2> Pair(const value::Value& data, std::string_view ke
 
 }  // namespace
 
+void DescribeMakeupZptMaskClass(value::ClassTable& classes) {
+  DescribeMakeupBaseClass(classes);  // the class it extends
+  classes.DescribeScriptClass<MakeupZptMask>(&MakeClass);
+}
+
 const value::ClassPtr& MakeupZptMask::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupZptMask>();
 }
 
 void RegisterMakeupZptMaskFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeMakeupZptMaskClass(classes);
   core::RegisterBehaviorFile(kMakeupZptMaskPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MakeupZptMask::Class()));
   });

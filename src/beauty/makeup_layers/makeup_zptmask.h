@@ -16,6 +16,10 @@
 #include "beauty/makeup_layers/makeup_base.h"
 #include "platform/vision/segment_components.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 inline constexpr const char* kMakeupZptMaskPath = "comm:script/behavior/makeup/makeup_zptmask.lua";
@@ -38,6 +42,9 @@ class MakeupZptMask : public MakeupBase {
  private:
   std::shared_ptr<vision::SegmentComponent> segment_;
 };
+
+// Describes the script class of MakeupZptMask in the runtime's class table (when its library installs).
+void DescribeMakeupZptMaskClass(value::ClassTable& classes);
 
 void RegisterMakeupZptMaskFile();
 

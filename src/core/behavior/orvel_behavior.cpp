@@ -1,6 +1,7 @@
 #include "core/behavior/orvel_behavior.h"
 #include "core/script_class.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::core {
 namespace {
@@ -30,9 +31,12 @@ ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeOrvelBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<OrvelBehavior>(&MakeClass);
+}
+
 const ClassPtr& OrvelBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<OrvelBehavior>();
 }
 
 void OrvelBehavior::Awake() {

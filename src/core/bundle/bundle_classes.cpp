@@ -5,15 +5,21 @@
 #include "core/bundle/fserializer.h"
 #include "core/bundle/mencoder.h"
 #include "core/bundle/mserializer.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::core::bundle {
 
+void DefineBundleClasses(value::ClassTable& classes) {
+  DescribeFSerializerClass(classes);
+  DescribeFEncoderClass(classes);
+  DescribeFDecoderClass(classes);
+  DescribeMSerializerClass(classes);
+  DescribeMEncoderClass(classes);
+}
+
 void DefineBundleClasses() {
-  FSerializer::Class();
-  FEncoder::Class();
-  FDecoder::Class();
-  MSerializer::Class();
-  MEncoder::Class();
+  DefineBundleClasses(runtime::Current().Get<value::ClassTable>());
 }
 
 }  // namespace glimmora::core::bundle

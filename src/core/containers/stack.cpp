@@ -1,6 +1,7 @@
 #include "core/containers/stack.h"
 #include "core/script_class.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::core {
 namespace {
@@ -18,9 +19,12 @@ ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeStackClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<Stack>(&MakeClass);
+}
+
 const ClassPtr& Stack::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<Stack>();
 }
 
 TablePtr Stack::list() const {

@@ -5,6 +5,7 @@
 #include "core/logging.h"
 #include "core/script_class.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/error.h"
 #include "value/function.h"
 #include "value/table.h"
@@ -46,9 +47,12 @@ ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeFnClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<Fn>(&MakeClass);
+}
+
 const ClassPtr& Fn::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<Fn>();
 }
 
 FnPtr Fn::Of(Value value) {

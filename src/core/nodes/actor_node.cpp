@@ -4,6 +4,7 @@
 #include "core/script_class.h"
 #include "platform/corelib/actor.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/text_form.h"
 
 namespace glimmora::core {
@@ -40,9 +41,12 @@ ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeActorNodeClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<ActorNode>(&MakeClass);
+}
+
 const ClassPtr& ActorNode::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<ActorNode>();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::engine {
 namespace {
@@ -72,9 +73,12 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeFaceImageBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FaceImageBehavior>(&MakeClass);
+}
+
 const value::ClassPtr& FaceImageBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceImageBehavior>();
 }
 
 std::shared_ptr<FaceImageBehavior> FaceImageBehavior::Make(const NodePtr& node) {
@@ -93,6 +97,8 @@ void FaceImageBehavior::TakeMainCamera() {
 }
 
 void RegisterFaceImageBehaviorFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeFaceImageBehaviorClass(classes);
   core::RegisterBehaviorFile(kFaceImageBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(FaceImageBehavior::Class()));
   });

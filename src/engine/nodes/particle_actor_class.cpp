@@ -100,9 +100,12 @@ void FillStoredActor(const Value& object, const Value& attributes, const Value& 
 
 }  // namespace
 
+void DescribeParticleActorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<ParticleActor>(&MakeParticleNodeClass);
+}
+
 const value::ClassPtr& ParticleActor::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeParticleNodeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<ParticleActor>();
 }
 
 std::shared_ptr<ParticleActor> ParticleActor::Make(const tc::ScenePtr& scene) {
@@ -129,7 +132,7 @@ void FillStoredEmitter(const Value& object, const Value& attributes, const Value
 
 void InstallParticleActor() {
   RegisterParticleSlots();  // an engine reset forgets the slots; every load of the module registers them
-  ParticleActor::Class();
+  DescribeParticleActorClass(runtime::Current().Get<value::ClassTable>());
   // The bundle system keeps the hooks; it refuses a second hook for a type name.
   auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
   if (!system.FindMemberFiller("CPUEmitter")) system.OnDeserialize("CPUEmitter", FillStoredEmitter);

@@ -166,21 +166,28 @@ void AttachStoredChildNodes(core::ActorNode& actor, const Value& attributes) {
   }
 }
 
+void DescribeGenericNodeClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<GenericNode>(&MakeGenericNode);
+}
+
 const value::ClassPtr& GenericNode::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeGenericNode(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<GenericNode>();
+}
+
+void DescribeJointNodeClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<JointNode>(&MakeJointNode);
 }
 
 const value::ClassPtr& JointNode::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeJointNode(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<JointNode>();
 }
 
 void InstallScriptActors() {
   static const char installed = 0;
   if (!runtime::Current().Once(&installed)) return;
-  GenericNode::Class();
-  JointNode::Class();
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeGenericNodeClass(classes);
+  DescribeJointNodeClass(classes);
   auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
   system.OnDeserialize("GenericNode", FillActor);
   system.OnDeserialize("JointNode", FillActor);

@@ -192,13 +192,16 @@ void FillSpineNode(const Value& object, const Value& attributes, const Value&) {
 
 }  // namespace
 
+void DescribeSpineAnimationNodeClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<SpineAnimationNode>(&MakeClass);
+}
+
 const value::ClassPtr& SpineAnimationNode::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<SpineAnimationNode>();
 }
 
 void InstallSpineAnimationNode() {
-  SpineAnimationNode::Class();
+  DescribeSpineAnimationNodeClass(runtime::Current().Get<value::ClassTable>());
   // The hooks live as long as the bundle system that holds them: registered once for it.
   auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
   if (!system.FindMemberFiller("SpineAnimationNode"))

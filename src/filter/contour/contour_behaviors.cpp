@@ -6,6 +6,7 @@
 #include "core/types/script_types.h"
 #include "filter/contour/contour_members.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/function.h"
 #include "value/table.h"
 
@@ -77,15 +78,27 @@ value::ClassPtr MakeEmptyClass() {
 
 }  // namespace
 
+namespace {
+
+value::ClassPtr MakeContourBehaviorsRecord() {
+  MakeEmptyClass();
+  return MakeClass();
+}
+
+}  // namespace
+
+void DescribeContourBehaviorsClass(value::ClassTable& classes) {
+  DescribeContourBehaviorClass(classes);  // the elements' class
+  classes.DescribeScriptClass<ContourBehaviors>(&MakeContourBehaviorsRecord);
+}
+
 const value::ClassPtr& ContourBehaviors::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] {
-    MakeEmptyClass();
-    return MakeClass();
-  });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<ContourBehaviors>();
 }
 
 void RegisterContourBehaviorFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeContourBehaviorsClass(classes);
   core::RegisterBehaviorFile(kContourBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(ContourBehaviors::Class()));
   });

@@ -156,12 +156,17 @@ std::string Absolute(const std::string& path) {
 
 }  // namespace
 
+void DescribeBlingBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<BlingBehavior>(&MakeClass);
+}
+
 const value::ClassPtr& BlingBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<BlingBehavior>();
 }
 
 void RegisterBlingBehaviorFile() {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeBlingBehaviorClass(classes);
   core::RegisterBehaviorFile(kBlingBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(BlingBehavior::Class()));
   });

@@ -29,6 +29,10 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "render/nodes/render_node.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::filter {
 
 inline constexpr const char* kBlingBehaviorPath = "comm:script/behavior/bling_behavior.lua";
@@ -128,6 +132,9 @@ class BlingBehavior : public core::OrvelBehavior {
   std::optional<double> refusedMinScale_, refusedMaxScale_;
   int builds_ = 0;
 };
+
+// Describes the script class of BlingBehavior in the runtime's class table (when its library installs).
+void DescribeBlingBehaviorClass(value::ClassTable& classes);
 
 void RegisterBlingBehaviorFile();
 
