@@ -1,6 +1,7 @@
 #include "bundle_loading/engine_readers.h"
 
 #include <charconv>
+#include <limits>
 
 #include "bundle_loading/deserialization.h"
 #include "bundle_loading/loading_names.h"
@@ -16,6 +17,7 @@
 #include "platform/tamrixcore/particle_component.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 #include "value/class_table.h"
 #include "value/function.h"
 #include "value/text_form.h"
@@ -67,8 +69,7 @@ Value FillInPlace(const Value& owner, const RecordView& attributes, std::string_
 int StoredType(const Value& cls, const RecordView& attributes) {
   Value type = attributes.Get("Type").value();
   if (type.isAbsent()) type = MemberOf(cls, Value("Type"));
-  const auto number = type.asNumber();
-  return number ? static_cast<int>(*number) : tamrixcore::PDT_CONSTANT;
+  return value::Bound<int>::From(type).value_or(tamrixcore::PDT_CONSTANT);
 }
 
 // A key that is a whole number, or a text that reads as one.
@@ -193,7 +194,9 @@ Value ReadParticleComponent(const RecordView& attributes, const Values& args) {
     // A record without evolvers gets none.
     if (const RecordField evolvers = attributes.Get("ParticleEvolvers"); evolvers.isRecord()) {
       evolvers.record().ForEach([&](const Value& kind, const RecordField&) {
-        if (auto whole = WholeNumber(kind)) component->AddEvolver(static_cast<int>(*whole));
+        if (auto whole = WholeNumber(kind);
+            whole && *whole >= std::numeric_limits<int>::min() && *whole <= std::numeric_limits<int>::max())
+          component->AddEvolver(static_cast<int>(*whole));
       });
     }
     cls = Value(component);

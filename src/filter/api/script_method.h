@@ -2,12 +2,14 @@
 // Methods of the runtime objects scripts are handed: a script calls them with a colon
 // (object:Name(...)) or a dot (object.Name(...)); the receiver, when given, is dropped before the body
 // sees the arguments.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 
+#include "value/bound_value.h"
 #include "value/call_results.h"
 #include "value/class_builder.h"
 #include "value/function.h"
@@ -60,5 +62,11 @@ requires(!std::is_convertible_v<F, MethodBody>) void AddFunction(const value::Ta
 std::optional<double> NumberArg(const value::Values& args, std::size_t n);
 const std::string* TextArg(const value::Values& args, std::size_t n);
 std::optional<double> NumberArg(value::Args args, std::size_t n);
+// The n-th argument as an integer of type I: absent when it is no number, has no whole value or lies
+// beyond I's range (never narrowed).
+template <class I>
+std::optional<I> WholeArg(value::Args args, std::size_t n) {
+  return n < args.size() ? value::Bound<I>::From(args[n]) : std::nullopt;
+}
 
 }  // namespace glimmora::filter

@@ -5,6 +5,7 @@
 #include "filter/api/script_method.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/engine_constants.h"
+#include "value/bound_value.h"
 #include "value/error.h"
 #include "value/function.h"
 #include "value/table.h"
@@ -35,7 +36,7 @@ struct OnePassState {
       Invoke(host, "NewParameterSlot", {value::Int(tamrixcore::UNIFORM), value::Value(slot)});
     const value::Value slot =
         Invoke(host, "NewParameterSlot", {value::Int(tamrixcore::UNIFORM), value::Value("TEXTURE_DIFFUSE")});
-    diffuse = static_cast<int>(slot.asNumber().value_or(-1));
+    diffuse = value::Bound<int>::From(slot).value_or(-1);
     const std::string path = files->PathAssembly(look.material).value_or(look.material);
     if (!files->isFileExist(path)) return false;
     if (look.form == OnePassLook::Form::kPipeline) {
