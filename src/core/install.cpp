@@ -16,6 +16,7 @@
 #include "core/script_files.h"
 #include "core/services/callback_registry.h"
 #include "core/state/object_state_wrapper.h"
+#include "core/types/script_types.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 
@@ -39,6 +40,7 @@ void Install(runtime::Runtime& runtime) {
   DescribeStackClass(classes);
   DescribeFnClass(classes);
   DescribeObjectStateWrapperClass(classes);
+  types::ScriptTypes();  // the member descriptor and pin type classes, defined and registered now
   RegisterActorNodeAccess(classes);
   bundle::DefineBundleClasses(classes);  // the encoder names are known before any bundle is written or read
 }
