@@ -63,8 +63,7 @@ const value::ClassPtr& CosmeticAlpha::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<CosmeticAlpha>();
 }
 
-void RegisterCosmeticAlphaFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterCosmeticAlphaFile(value::ClassTable& classes) {
   DescribeCosmeticAlphaClass(classes);
   core::RegisterBehaviorFile(kCosmeticAlphaPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(CosmeticAlpha::Class()));

@@ -51,6 +51,6 @@ void DescribeCosmeticAlphaClass(value::ClassTable& classes);
 
 // Registers the behaviour file (kCosmeticAlphaPath): a script component stored with it makes the group
 // when its scene bundle is read.
-void RegisterCosmeticAlphaFile();
+void RegisterCosmeticAlphaFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -106,8 +106,7 @@ const value::ClassPtr& FaceBeautyBehavior::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceBeautyBehavior>();
 }
 
-void RegisterFaceBeautyBehaviorFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterFaceBeautyBehaviorFile(value::ClassTable& classes) {
   DescribeFaceBeautyBehaviorClass(classes);
   core::RegisterBehaviorFile(kFaceBeautyBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(FaceBeautyBehavior::Class()));

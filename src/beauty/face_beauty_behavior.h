@@ -88,6 +88,6 @@ void DescribeFaceBeautyBehaviorClass(value::ClassTable& classes);
 
 // Registers the behaviour file (kFaceBeautyBehaviorPath): a script component stored with it makes the
 // behaviour when its scene bundle is read.
-void RegisterFaceBeautyBehaviorFile();
+void RegisterFaceBeautyBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

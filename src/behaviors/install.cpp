@@ -2,12 +2,13 @@
 
 #include "behaviors/transition/sticker_transition_classes.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors {
 
 void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("behaviors", {"core", "engine", "bundle_loading", "vision", "editor"})) return;
-  transition::RegisterStickerTransitionClasses();
+  transition::RegisterStickerTransitionClasses(runtime.Get<value::ClassTable>());
 }
 
 }  // namespace glimmora::behaviors

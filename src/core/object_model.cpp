@@ -106,7 +106,7 @@ void DescribeObjectClass(value::ClassTable& classes) {
 }
 
 const ClassPtr& ObjectClass() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<Object>();
+  return ScriptClasses().ScriptClass<Object>();
 }
 
 ClassPtr Extend(const ClassPtr& base, std::optional<std::string_view> name) {

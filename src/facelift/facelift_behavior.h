@@ -114,6 +114,6 @@ class FaceliftBehavior : public core::OrvelBehavior {
 // Describes the script class of FaceliftBehavior in the runtime's class table (when its library installs).
 void DescribeFaceliftBehaviorClass(value::ClassTable& classes);
 
-void RegisterFaceliftBehaviorFile();
+void RegisterFaceliftBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::facelift

@@ -144,8 +144,7 @@ const value::ClassPtr& FaceliftBehavior::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceliftBehavior>();
 }
 
-void RegisterFaceliftBehaviorFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterFaceliftBehaviorFile(value::ClassTable& classes) {
   DescribeFaceliftBehaviorClass(classes);
   core::RegisterBehaviorFile(kFaceliftBehaviorPath, [] {
     // Running the file lists its keys (the class itself was described when the library installed).

@@ -168,8 +168,7 @@ maths::vector2 BackgroundBehavior::GetMaxRect() {
   return {w + left + right, h + bottom + top};
 }
 
-void RegisterBackgroundBehaviorFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterBackgroundBehaviorFile(value::ClassTable& classes) {
   DescribeBackgroundBehaviorClass(classes);
   core::RegisterBehaviorFile(kBackgroundBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(BackgroundBehavior::Class()));

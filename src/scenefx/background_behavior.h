@@ -75,6 +75,6 @@ class BackgroundBehavior : public core::OrvelBehavior, public RectSource {
 // Describes the script class of BackgroundBehavior in the runtime's class table (when its library installs).
 void DescribeBackgroundBehaviorClass(value::ClassTable& classes);
 
-void RegisterBackgroundBehaviorFile();
+void RegisterBackgroundBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::scenefx

@@ -154,8 +154,7 @@ void FixedBGPartBehavior::_OnUpdate(double) {
   lastSize_ = rect();
 }
 
-void RegisterBGPartBehaviorFiles() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterBGPartBehaviorFiles(value::ClassTable& classes) {
   DescribeBGPartBehaviorClass(classes);
   DescribeFixedBGPartBehaviorClass(classes);
   core::RegisterBehaviorFile(kBGPartBehaviorPath, [] {

@@ -102,6 +102,6 @@ void DescribeFixedBGPartBehaviorClass(value::ClassTable& classes);
 maths::vector2 StoredRect(const core::Object& behavior, std::string_view name);
 
 // Makes the two behaviour files yield their classes.
-void RegisterBGPartBehaviorFiles();
+void RegisterBGPartBehaviorFiles(value::ClassTable& classes);
 
 }  // namespace glimmora::scenefx

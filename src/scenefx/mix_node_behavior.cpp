@@ -56,8 +56,7 @@ const value::ClassPtr& MixNodeBehavior::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<MixNodeBehavior>();
 }
 
-void RegisterMixNodeBehaviorFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterMixNodeBehaviorFile(value::ClassTable& classes) {
   DescribeMixNodeBehaviorClass(classes);
   core::RegisterBehaviorFile(kMixNodeBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MixNodeBehavior::Class()));

@@ -75,6 +75,6 @@ class MixNodeBehavior : public core::OrvelBehavior {
 void DescribeMixNodeBehaviorClass(value::ClassTable& classes);
 
 // Makes "scrs:behavior/mix_node_behavior" yield the class.
-void RegisterMixNodeBehaviorFile();
+void RegisterMixNodeBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::scenefx

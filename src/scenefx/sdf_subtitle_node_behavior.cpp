@@ -78,8 +78,7 @@ const value::ClassPtr& SDFSubtitleNodeBehavior::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<SDFSubtitleNodeBehavior>();
 }
 
-void RegisterSDFSubtitleNodeBehaviorFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterSDFSubtitleNodeBehaviorFile(value::ClassTable& classes) {
   DescribeSDFSubtitleNodeBehaviorClass(classes);
   core::RegisterBehaviorFile(kSDFSubtitleNodeBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(SDFSubtitleNodeBehavior::Class()));

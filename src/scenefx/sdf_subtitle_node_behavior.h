@@ -163,6 +163,6 @@ class SDFSubtitleNodeBehavior : public core::OrvelBehavior, public blueprint_eve
 void DescribeSDFSubtitleNodeBehaviorClass(value::ClassTable& classes);
 
 // Makes "scrs:behavior/sdf_subtitle_node_behavior" yield the class.
-void RegisterSDFSubtitleNodeBehaviorFile();
+void RegisterSDFSubtitleNodeBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::scenefx

@@ -51,8 +51,7 @@ const value::ClassPtr& TouchCacheBehavior::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<TouchCacheBehavior>();
 }
 
-void RegisterTouchCacheBehaviorFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterTouchCacheBehaviorFile(value::ClassTable& classes) {
   DescribeTouchCacheBehaviorClass(classes);
   core::RegisterBehaviorFile(kTouchCacheBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(TouchCacheBehavior::Class()));

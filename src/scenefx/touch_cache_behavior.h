@@ -97,6 +97,6 @@ class TouchCacheBehavior : public core::OrvelBehavior {
 // Describes the script class of TouchCacheBehavior in the runtime's class table (when its library installs).
 void DescribeTouchCacheBehaviorClass(value::ClassTable& classes);
 
-void RegisterTouchCacheBehaviorFile();
+void RegisterTouchCacheBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::scenefx

@@ -24,8 +24,7 @@ const value::ClassPtr& TouchNodeBehavior::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<TouchNodeBehavior>();
 }
 
-void RegisterTouchNodeBehaviorFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterTouchNodeBehaviorFile(value::ClassTable& classes) {
   DescribeTouchNodeBehaviorClass(classes);
   core::RegisterBehaviorFile(kTouchNodeBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(TouchNodeBehavior::Class()));

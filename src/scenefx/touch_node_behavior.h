@@ -46,6 +46,6 @@ class TouchNodeBehavior : public core::OrvelBehavior {
 // Describes the script class of TouchNodeBehavior in the runtime's class table (when its library installs).
 void DescribeTouchNodeBehaviorClass(value::ClassTable& classes);
 
-void RegisterTouchNodeBehaviorFile();
+void RegisterTouchNodeBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::scenefx

@@ -76,8 +76,7 @@ const value::ClassPtr& FeedFaceParseRender::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<FeedFaceParseRender>();
 }
 
-void RegisterFeedFacePartRenderFiles() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterFeedFacePartRenderFiles(value::ClassTable& classes) {
   DescribeFeedFaceSkinRenderClass(classes);
   DescribeFeedFaceParseRenderClass(classes);
   core::RegisterBehaviorFile(kFeedFaceSkinRenderPath, [] {

@@ -53,6 +53,6 @@ class FeedFaceParseRender : public FeedFacePartRender {
 // Describes the script class of FeedFaceParseRender in the runtime's class table (when its library installs).
 void DescribeFeedFaceParseRenderClass(value::ClassTable& classes);
 
-void RegisterFeedFacePartRenderFiles();
+void RegisterFeedFacePartRenderFiles(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -62,8 +62,7 @@ const value::ClassPtr& FeedFaceSkinBehavior::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<FeedFaceSkinBehavior>();
 }
 
-void RegisterFeedFaceSkinBehaviorFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterFeedFaceSkinBehaviorFile(value::ClassTable& classes) {
   DescribeFeedFaceSkinBehaviorClass(classes);
   core::RegisterBehaviorFile(kFeedFaceSkinBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(FeedFaceSkinBehavior::Class()));

@@ -51,6 +51,6 @@ class FeedFaceSkinBehavior : public core::OrvelBehavior {
 // installs).
 void DescribeFeedFaceSkinBehaviorClass(value::ClassTable& classes);
 
-void RegisterFeedFaceSkinBehaviorFile();
+void RegisterFeedFaceSkinBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -111,8 +111,7 @@ const value::ClassPtr& FeedFaceStickerBehavior::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<FeedFaceStickerBehavior>();
 }
 
-void RegisterFeedFaceStickerBehaviorFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterFeedFaceStickerBehaviorFile(value::ClassTable& classes) {
   DescribeFeedFaceStickerBehaviorClass(classes);
   core::RegisterBehaviorFile(kFeedFaceStickerBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(FeedFaceStickerBehavior::Class()));

@@ -95,6 +95,6 @@ class FeedFaceStickerBehavior : public core::OrvelBehavior {
 void DescribeFeedFaceStickerBehaviorClass(value::ClassTable& classes);
 
 // Makes the behaviour file yield the class.
-void RegisterFeedFaceStickerBehaviorFile();
+void RegisterFeedFaceStickerBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -111,8 +111,7 @@ const value::ClassPtr& SkinStuffBehavior::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<SkinStuffBehavior>();
 }
 
-void RegisterSkinStuffBehaviorFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterSkinStuffBehaviorFile(value::ClassTable& classes) {
   DescribeSkinStuffBehaviorClass(classes);
   core::RegisterBehaviorFile(kSkinStuffBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(SkinStuffBehavior::Class()));

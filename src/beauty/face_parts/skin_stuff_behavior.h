@@ -70,6 +70,6 @@ class SkinStuffBehavior : public core::OrvelBehavior {
 // Describes the script class of SkinStuffBehavior in the runtime's class table (when its library installs).
 void DescribeSkinStuffBehaviorClass(value::ClassTable& classes);
 
-void RegisterSkinStuffBehaviorFile();
+void RegisterSkinStuffBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -126,8 +126,7 @@ const value::ClassPtr& HairColorBehavior::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<HairColorBehavior>();
 }
 
-void RegisterHairColorBehaviorFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterHairColorBehaviorFile(value::ClassTable& classes) {
   DescribeHairColorBehaviorClass(classes);
   core::RegisterBehaviorFile(kHairColorBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(HairColorBehavior::Class()));

@@ -147,6 +147,6 @@ void DescribeHairColorBehaviorClass(value::ClassTable& classes);
 
 // Registers the behaviour file (kHairColorBehaviorPath): a script component stored with it makes the
 // behaviour when its scene bundle is read.
-void RegisterHairColorBehaviorFile();
+void RegisterHairColorBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -63,8 +63,7 @@ const value::ClassPtr& CosmeticContactLenses::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<CosmeticContactLenses>();
 }
 
-void RegisterCosmeticContactLensesFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterCosmeticContactLensesFile(value::ClassTable& classes) {
   DescribeCosmeticContactLensesClass(classes);
   core::RegisterBehaviorFile(kCosmeticContactLensesPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(CosmeticContactLenses::Class()));

@@ -86,6 +86,6 @@ class CosmeticContactLenses : public core::OrvelBehavior {
 void DescribeCosmeticContactLensesClass(value::ClassTable& classes);
 
 // Registers the behaviour file (kCosmeticContactLensesPath).
-void RegisterCosmeticContactLensesFile();
+void RegisterCosmeticContactLensesFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -41,8 +41,7 @@ const value::ClassPtr& CosmeticContactLensesMask::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<CosmeticContactLensesMask>();
 }
 
-void RegisterCosmeticContactLensesMaskFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterCosmeticContactLensesMaskFile(value::ClassTable& classes) {
   DescribeCosmeticContactLensesMaskClass(classes);
   core::RegisterBehaviorFile(kCosmeticContactLensesMaskPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(CosmeticContactLensesMask::Class()));

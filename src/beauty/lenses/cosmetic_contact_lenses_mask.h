@@ -76,6 +76,6 @@ class CosmeticContactLensesMask : public core::OrvelBehavior {
 // installs).
 void DescribeCosmeticContactLensesMaskClass(value::ClassTable& classes);
 
-void RegisterCosmeticContactLensesMaskFile();
+void RegisterCosmeticContactLensesMaskFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -24,8 +24,7 @@ const value::ClassPtr& InputFrameQuadControl::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<InputFrameQuadControl>();
 }
 
-void RegisterInputFrameQuadControlFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterInputFrameQuadControlFile(value::ClassTable& classes) {
   DescribeInputFrameQuadControlClass(classes);
   core::RegisterBehaviorFile(kInputFrameQuadControlPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(InputFrameQuadControl::Class()));

@@ -29,6 +29,6 @@ class InputFrameQuadControl : public core::OrvelBehavior {
 // installs).
 void DescribeInputFrameQuadControlClass(value::ClassTable& classes);
 
-void RegisterInputFrameQuadControlFile();
+void RegisterInputFrameQuadControlFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -10,13 +10,12 @@
 
 namespace glimmora::beauty {
 
-void RegisterMakeupLayerFiles() {
-  DescribeMakeupRefObjClass(
-      runtime::Current().Get<value::ClassTable>());  // what the layers hold their nodes in
-  RegisterMakeupBaseFile();
-  RegisterMakeupZptMaskFile();
-  RegisterMakeupFaceSegFile();
-  RegisterMakeupMarkFile();
+void RegisterMakeupLayerFiles(value::ClassTable& classes) {
+  DescribeMakeupRefObjClass(classes);  // what the layers hold their nodes in
+  RegisterMakeupBaseFile(classes);
+  RegisterMakeupZptMaskFile(classes);
+  RegisterMakeupFaceSegFile(classes);
+  RegisterMakeupMarkFile(classes);
 }
 
 }  // namespace glimmora::beauty

@@ -44,8 +44,7 @@ const value::ClassPtr& MakeupBase::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupBase>();
 }
 
-void RegisterMakeupBaseFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterMakeupBaseFile(value::ClassTable& classes) {
   DescribeMakeupBaseClass(classes);
   core::RegisterBehaviorFile(kMakeupBasePath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MakeupBase::Class()));

@@ -101,6 +101,6 @@ class MakeupBase : public core::OrvelBehavior {
 void DescribeMakeupBaseClass(value::ClassTable& classes);
 
 // Registers the behaviour file (kMakeupBasePath).
-void RegisterMakeupBaseFile();
+void RegisterMakeupBaseFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -55,8 +55,7 @@ const value::ClassPtr& MakeupFaceSeg::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupFaceSeg>();
 }
 
-void RegisterMakeupFaceSegFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterMakeupFaceSegFile(value::ClassTable& classes) {
   DescribeMakeupFaceSegClass(classes);
   core::RegisterBehaviorFile(kMakeupFaceSegPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MakeupFaceSeg::Class()));

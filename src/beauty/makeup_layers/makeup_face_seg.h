@@ -82,6 +82,6 @@ class MakeupFaceSeg : public core::OrvelBehavior {
 // Describes the script class of MakeupFaceSeg in the runtime's class table (when its library installs).
 void DescribeMakeupFaceSegClass(value::ClassTable& classes);
 
-void RegisterMakeupFaceSegFile();
+void RegisterMakeupFaceSegFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -62,8 +62,7 @@ const value::ClassPtr& MakeupMark::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupMark>();
 }
 
-void RegisterMakeupMarkFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterMakeupMarkFile(value::ClassTable& classes) {
   DescribeMakeupMarkClass(classes);
   core::RegisterBehaviorFile(kMakeupMarkPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MakeupMark::Class()));

@@ -90,6 +90,6 @@ class MakeupMark : public MakeupBase {
 // Describes the script class of MakeupMark in the runtime's class table (when its library installs).
 void DescribeMakeupMarkClass(value::ClassTable& classes);
 
-void RegisterMakeupMarkFile();
+void RegisterMakeupMarkFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

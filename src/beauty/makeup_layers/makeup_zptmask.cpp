@@ -66,8 +66,7 @@ const value::ClassPtr& MakeupZptMask::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupZptMask>();
 }
 
-void RegisterMakeupZptMaskFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterMakeupZptMaskFile(value::ClassTable& classes) {
   DescribeMakeupZptMaskClass(classes);
   core::RegisterBehaviorFile(kMakeupZptMaskPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MakeupZptMask::Class()));

@@ -46,6 +46,6 @@ class MakeupZptMask : public MakeupBase {
 // Describes the script class of MakeupZptMask in the runtime's class table (when its library installs).
 void DescribeMakeupZptMaskClass(value::ClassTable& classes);
 
-void RegisterMakeupZptMaskFile();
+void RegisterMakeupZptMaskFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

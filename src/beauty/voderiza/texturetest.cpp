@@ -49,8 +49,7 @@ void TextureTest::_OnUpdate(double /*frameTime*/) {
   render->ChangeVertexBuffer(vertices);
 }
 
-void RegisterTextureTestFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterTextureTestFile(value::ClassTable& classes) {
   DescribeTextureTestClass(classes);
   core::RegisterBehaviorFile(kTextureTestPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(TextureTest::Class()));

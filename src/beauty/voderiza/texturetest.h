@@ -39,6 +39,6 @@ class TextureTest : public core::OrvelBehavior {
 // Describes the script class of TextureTest in the runtime's class table (when its library installs).
 void DescribeTextureTestClass(value::ClassTable& classes);
 
-void RegisterTextureTestFile();
+void RegisterTextureTestFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -51,8 +51,7 @@ const value::ClassPtr& VoderizaHighlightQuad::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<VoderizaHighlightQuad>();
 }
 
-void RegisterVoderizaHighlightQuadFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterVoderizaHighlightQuadFile(value::ClassTable& classes) {
   DescribeVoderizaHighlightQuadClass(classes);
   core::RegisterBehaviorFile(kVoderizaHighlightQuadPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(VoderizaHighlightQuad::Class()));

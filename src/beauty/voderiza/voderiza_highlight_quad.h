@@ -95,6 +95,6 @@ class VoderizaHighlightQuad : public core::OrvelBehavior {
 void DescribeVoderizaHighlightQuadClass(value::ClassTable& classes);
 
 // Registers the behaviour file (kVoderizaHighlightQuadPath).
-void RegisterVoderizaHighlightQuadFile();
+void RegisterVoderizaHighlightQuadFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

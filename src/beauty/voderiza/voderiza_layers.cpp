@@ -176,8 +176,7 @@ void VoderizaComputeHLLayer::_OnDestroy() {
   camera_ = nullptr;
 }
 
-void RegisterVoderizaLayerFiles() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterVoderizaLayerFiles(value::ClassTable& classes) {
   DescribeVoderizaShadingLayerClass(classes);
   DescribeVoderizaSelfHLLayerClass(classes);
   DescribeVoderizaComputeHLLayerClass(classes);

@@ -92,6 +92,6 @@ class VoderizaComputeHLLayer : public VoderizaLayer {
 void DescribeVoderizaComputeHLLayerClass(value::ClassTable& classes);
 
 // Registers the three layers' behaviour files.
-void RegisterVoderizaLayerFiles();
+void RegisterVoderizaLayerFiles(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -13,8 +13,7 @@
 
 namespace glimmora::behaviors::transition {
 
-void RegisterStickerTransitionClasses() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterStickerTransitionClasses(value::ClassTable& classes) {
   DescribeStickerBehaviorBtnClass(classes);
   DescribeStickerTriggerDescClass(classes);
   DescribeStickerActionDescClass(classes);

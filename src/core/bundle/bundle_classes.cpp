@@ -5,7 +5,6 @@
 #include "core/bundle/fserializer.h"
 #include "core/bundle/mencoder.h"
 #include "core/bundle/mserializer.h"
-#include "runtime/runtime.h"
 #include "value/class_table.h"
 
 namespace glimmora::core::bundle {
@@ -16,10 +15,6 @@ void DefineBundleClasses(value::ClassTable& classes) {
   DescribeFDecoderClass(classes);
   DescribeMSerializerClass(classes);
   DescribeMEncoderClass(classes);
-}
-
-void DefineBundleClasses() {
-  DefineBundleClasses(runtime::Current().Get<value::ClassTable>());
 }
 
 }  // namespace glimmora::core::bundle

@@ -11,7 +11,5 @@ class ClassTable;
 namespace glimmora::core::bundle {
 
 void DefineBundleClasses(value::ClassTable& classes);
-// The same in the current runtime's class table.
-void DefineBundleClasses();
 
 }  // namespace glimmora::core::bundle

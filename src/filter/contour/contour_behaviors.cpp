@@ -96,8 +96,7 @@ const value::ClassPtr& ContourBehaviors::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<ContourBehaviors>();
 }
 
-void RegisterContourBehaviorFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterContourBehaviorFile(value::ClassTable& classes) {
   DescribeContourBehaviorsClass(classes);
   core::RegisterBehaviorFile(kContourBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(ContourBehaviors::Class()));

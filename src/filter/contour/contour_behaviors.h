@@ -53,6 +53,6 @@ void DescribeContourBehaviorsClass(value::ClassTable& classes);
 
 // Registers the behaviour file that yields ContourBehaviors (and defines ContourBehavior and
 // ContourBehavior1 with it).
-void RegisterContourBehaviorFile();
+void RegisterContourBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::filter

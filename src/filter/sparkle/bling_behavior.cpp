@@ -164,8 +164,7 @@ const value::ClassPtr& BlingBehavior::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<BlingBehavior>();
 }
 
-void RegisterBlingBehaviorFile() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void RegisterBlingBehaviorFile(value::ClassTable& classes) {
   DescribeBlingBehaviorClass(classes);
   core::RegisterBehaviorFile(kBlingBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(BlingBehavior::Class()));

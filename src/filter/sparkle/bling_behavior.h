@@ -136,6 +136,6 @@ class BlingBehavior : public core::OrvelBehavior {
 // Describes the script class of BlingBehavior in the runtime's class table (when its library installs).
 void DescribeBlingBehaviorClass(value::ClassTable& classes);
 
-void RegisterBlingBehaviorFile();
+void RegisterBlingBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::filter
