@@ -1,14 +1,30 @@
 #include "behaviors/install.h"
 
+#include "behaviors/tracking/track_blendshape.h"
+#include "behaviors/tracking/tracking_behavior.h"
 #include "behaviors/transition/sticker_transition_classes.h"
+#include "core/behavior/behavior_loader.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 
 namespace glimmora::behaviors {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("behaviors", {"core", "engine", "bundle_loading", "vision", "editor"})) return;
-  transition::RegisterStickerTransitionClasses(runtime.Get<value::ClassTable>());
+  if (!runtime.BeginInstall("behaviors",
+                            {"core", "engine", "bundle_loading", "vision", "editor", "face", "avatarhub"}))
+    return;
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
+  transition::RegisterStickerTransitionClasses(classes);
+  using tracking::TrackBlendshape;
+  using tracking::TrackingBehavior;
+  tracking::DescribeTrackingBehaviorClass(classes);
+  tracking::DescribeTrackBlendshapeClass(classes);
+  core::RegisterBehaviorFile(tracking::kTrackingBehaviorPath, [] {
+    return value::Value(std::static_pointer_cast<value::Table>(TrackingBehavior::Class()));
+  });
+  core::RegisterBehaviorFile(tracking::kTrackBlendshapePath, [] {
+    return value::Value(std::static_pointer_cast<value::Table>(TrackBlendshape::Class()));
+  });
 }
 
 }  // namespace glimmora::behaviors
