@@ -16,6 +16,7 @@
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "value/value.h"
+#include "value/class_builder.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -131,12 +132,14 @@ value::Values SetFaceliftLevel(feature::HostEntries& entry, FaceLiftParts& parts
 
 value::Values SetFaceliftLevelforType(feature::HostEntries& entry, FaceLiftParts& parts,
                                       const value::Values& args) {
-  const std::int64_t typeId = feature::IntegerArg(args, 0);
+  feature::HostInteger type, givenVersion;  // (type, coefficient, version)
+  double givenLevel = 0;
+  value::Unpack(args, type, givenLevel, givenVersion);
+  const std::int64_t typeId = type.value, version = givenVersion.value;
   const std::optional<double> level =
       LevelArg(args, 1, false, -kMostTypeLevel, "SetFaceliftLevelforType", kMostTypeLevel);
   if (!level) return feature::Answer(false);
   const double coef = *level;
-  const std::int64_t version = feature::IntegerArg(args, 2);
   feature::EntryState& state = entry.State();
   if (version > 0) {
     entry.CallEntry("SetFaceReshapeStrengthWithType", {value::Int(typeId), value::Num(coef)});
@@ -162,7 +165,9 @@ void CloseOpenDriver(feature::HostEntries& entry, FaceLiftParts& parts, FaceLift
 
 value::Values InitFaceLift(feature::HostEntries& entry, FaceLiftParts& parts, const value::Values& args) {
   if (entry.State().facereshapeversion > 0) return feature::Answer(true);
-  const bool isNew = value::Arg(args, 0).truthy();
+  value::Truthy newLift;
+  value::Unpack(args, newLift);
+  const bool isNew = newLift.on;
   CloseOpenDriver(entry, parts, isNew ? FaceLiftKind::NewFaceLift : FaceLiftKind::FaceLift);
   FaceLiftDriver& driver =
       OpenDriver(entry, parts, isNew ? FaceLiftKind::NewFaceLift : FaceLiftKind::FaceLift);
@@ -197,8 +202,9 @@ value::Values SetParameterOfFaceLift(feature::HostEntries& entry, FaceLiftParts&
                                      const value::Values& args) {
   FaceLiftDriver* driver = OpenLift(entry, parts);
   if (!driver) return feature::Answer(false);
-  driver->setWarpLevel(
-      {feature::NumberArg(args, 0), feature::NumberArg(args, 1), feature::NumberArg(args, 2)});
+  double eye = 0, face = 0, chin = 0;
+  value::Unpack(args, eye, face, chin);
+  driver->setWarpLevel({eye, face, chin});
   return feature::Answer(true);
 }
 
@@ -206,16 +212,18 @@ using SingleSetter = void (FaceLiftDriver::*)(double);
 
 void BindSingleSetter(feature::HostEntries& entry, const PartsPtr& parts, std::string_view name,
                       SingleSetter setter) {
-  entry.Bind(name, [&entry, parts, setter](const value::Values& args) {
-    FaceLiftDriver* driver = OpenLift(entry, *parts);
-    if (!driver) return feature::Answer(false);
-    (driver->*setter)(feature::NumberArg(args, 0));
-    return feature::Answer(true);
-  });
+  entry.Bind(name, value::Unpacked([&entry, parts, setter](double coefficient) {
+               FaceLiftDriver* driver = OpenLift(entry, *parts);
+               if (!driver) return feature::Answer(false);
+               (driver->*setter)(coefficient);
+               return feature::Answer(true);
+             }));
 }
 
 value::Values SetShowFaceLift(feature::HostEntries& entry, FaceLiftParts& parts, const value::Values& args) {
-  const bool show = value::Arg(args, 0).truthy();
+  value::Truthy shown;
+  value::Unpack(args, shown);
+  const bool show = shown.on;
   if (entry.State().facereshapeversion > 0) entry.CallEntry("SetShowFaceReshape", {value::Bool(show)});
   FaceLiftDriver* driver = OpenLift(entry, parts);
   if (!driver) return feature::Answer(false);

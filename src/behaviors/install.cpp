@@ -14,6 +14,7 @@
 #include "behaviors/utility/uvmove_behavior.h"
 #include "core/behavior/behavior_loader.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors {
 
@@ -21,7 +22,8 @@ void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("behaviors",
                             {"core", "engine", "bundle_loading", "vision", "editor", "face", "avatarhub"}))
     return;
-  transition::RegisterStickerTransitionClasses();
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
+  transition::RegisterStickerTransitionClasses(classes);
   recognition::RegisterRecognitionBehaviors();
   tressel3::RegisterFaceEditor();
   tressel3::RegisterFluidParticleControl();
@@ -33,6 +35,8 @@ void Install(runtime::Runtime& runtime) {
   placeholders::RegisterTestBehaviors();
   using tracking::TrackBlendshape;
   using tracking::TrackingBehavior;
+  tracking::DescribeTrackingBehaviorClass(classes);
+  tracking::DescribeTrackBlendshapeClass(classes);
   core::RegisterBehaviorFile(tracking::kTrackingBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(TrackingBehavior::Class()));
   });

@@ -18,6 +18,7 @@
 #include "render/queue/render_queue.h"
 #include "render/textures/async_texture.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 
 namespace glimmora::camera {
 namespace {
@@ -74,16 +75,13 @@ bool ConfigIsARecord(const corelib::IFileSystem& files, const std::string& path)
 
 value::Values Unload(CameraEntry& entry);
 
-value::Values Load(CameraEntry& entry, const value::Values& args) {
-  const value::Value pathValue = value::Arg(args, 0);
-  const std::string* path = pathValue.asString();
+value::Values Load(CameraEntry& entry, const std::optional<std::string>& path) {
   const corelib::IFileSystem& files = entry.Runtime().Get<corelib::IFileSystem>();
   // The config is opened beneath its own folder, as the package's other files are: one that links out
   // of the package is refused before it is read.
   const std::string why = path ? files.WhyNoEntryFile(*path) : std::string("the path is no text");
   if (!why.empty()) {
-    core::ERROR("GlimmoraLoadResource " + (path ? *path : std::string()) + " not exist" +
-                (why.empty() ? std::string() : " (" + why + ")"));
+    core::ERROR("GlimmoraLoadResource " + (path ? *path : std::string()) + " not exist (" + why + ")");
     return {value::Bool(false)};
   }
   if (!ConfigIsARecord(entry.Runtime().Get<corelib::IFileSystem>(), *path)) return {value::Bool(false)};
@@ -137,7 +135,8 @@ bool ResetTimeline(CameraEntry& entry) {
 }  // namespace
 
 void BindLoadChainEntries(CameraEntry& entry) {
-  entry.Bind("GlimmoraLoadResource", [&entry](const value::Values& args) { return Load(entry, args); });
+  entry.Bind("GlimmoraLoadResource",
+             value::Unpacked([&entry](const std::optional<std::string>& path) { return Load(entry, path); }));
   entry.Bind("GlimmoraUnloadResource", [&entry](const value::Values&) {
     value::Values answer = Unload(entry);
     entry.AfterClosingHook([&entry] {

@@ -43,6 +43,7 @@
 #include "runtime/runtime.h"
 #include "sticker/gesture/main_ges.h"
 #include "templates/keypoints/parse_services.h"
+#include "value/class_builder.h"
 #include "value/install.h"
 #include "value/table.h"
 
@@ -302,11 +303,11 @@ void Glimmora::Impl::MakeGesturePage() {
                          return value::Values{};
                        })));
   gestureAgent->rawset("OnTouch",
-                       value::Value(value::MakeFunction("OnTouch", [page](const value::Values& args) {
-                         if (auto touch = value::Arg(args, 1).asHandleOf<tamrixcore::TouchInfo>())
-                           page->OnTouch(*touch);
-                         return value::Values{};
-                       })));
+                       value::Value(value::MakeFunction(
+                           "OnTouch", value::Unpacked([page](const value::Value&, const value::Value& given) {
+                             if (auto touch = given.asHandleOf<tamrixcore::TouchInfo>())
+                               page->OnTouch(*touch);
+                           }))));
   gesture->SetAgent(value::Value(gestureAgent));
 }
 

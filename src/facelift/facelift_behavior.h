@@ -31,6 +31,10 @@
 #include "facelift/landmarks.h"
 #include "platform/maths/maths.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::runtime {
 class Runtime;
 }
@@ -107,6 +111,9 @@ class FaceliftBehavior : public core::OrvelBehavior {
   std::shared_ptr<tamrixcore::TextureEntity> capture_;
 };
 
-void RegisterFaceliftBehaviorFile();
+// Describes the script class of FaceliftBehavior in the runtime's class table (when its library installs).
+void DescribeFaceliftBehaviorClass(value::ClassTable& classes);
+
+void RegisterFaceliftBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::facelift

@@ -19,6 +19,7 @@
 #include "scenefx/sdf_subtitle_node_behavior.h"
 #include "scenefx/touch_cache_behavior.h"
 #include "scenefx/touch_node_behavior.h"
+#include "value/class_table.h"
 
 namespace glimmora::scenefx {
 
@@ -36,12 +37,12 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<EditorMixEffectManager>();
   runtime.Provide<EditorTouchMagicManager>();
   runtime.Provide<EditorSDFSubtitleManager>();
-  RegisterMixNodeBehaviorFile();
-  RegisterTouchNodeBehaviorFile();
-  RegisterTouchCacheBehaviorFile();
-  RegisterSDFSubtitleNodeBehaviorFile();
-  RegisterBackgroundBehaviorFile();
-  RegisterBGPartBehaviorFiles();
+  RegisterMixNodeBehaviorFile(runtime.Get<value::ClassTable>());
+  RegisterTouchNodeBehaviorFile(runtime.Get<value::ClassTable>());
+  RegisterTouchCacheBehaviorFile(runtime.Get<value::ClassTable>());
+  RegisterSDFSubtitleNodeBehaviorFile(runtime.Get<value::ClassTable>());
+  RegisterBackgroundBehaviorFile(runtime.Get<value::ClassTable>());
+  RegisterBGPartBehaviorFiles(runtime.Get<value::ClassTable>());
   // Templates name the background classes in their bundles: the reader finds them by name.
   BackgroundBehavior::Class();
   BGPartBehavior::Class();

@@ -14,6 +14,7 @@
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 
@@ -117,12 +118,16 @@ double RollOf(const value::Value& result) {
 
 }  // namespace
 
-const value::ClassPtr& HairColorBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeHairColorBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<HairColorBehavior>(&MakeClass);
 }
 
-void RegisterHairColorBehaviorFile() {
+const value::ClassPtr& HairColorBehavior::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<HairColorBehavior>();
+}
+
+void RegisterHairColorBehaviorFile(value::ClassTable& classes) {
+  DescribeHairColorBehaviorClass(classes);
   core::RegisterBehaviorFile(kHairColorBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(HairColorBehavior::Class()));
   });

@@ -7,6 +7,7 @@
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/logging.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/text_form.h"
 
 namespace glimmora::core::bundle {
@@ -33,10 +34,20 @@ struct FEncoder::Key {
   flatbuffers::Offset<void> table;
 };
 
+namespace {
+
+ClassPtr MakeFEncoderRecord() {
+  return DefineClass<FEncoder>(ObjectClass(), "FEncoder");
+}
+
+}  // namespace
+
+void DescribeFEncoderClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FEncoder>(&MakeFEncoderRecord);
+}
+
 const ClassPtr& FEncoder::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key,
-                                            [] { return DefineClass<FEncoder>(ObjectClass(), "FEncoder"); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FEncoder>();
 }
 
 EncoderPtr FEncoder::GetChild() {

@@ -27,6 +27,7 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
 #include "value/text_form.h"
@@ -339,8 +340,8 @@ void FillOldMaterial(const Value& object, const Value& attributes) {
       for (const auto& [key, value] : *list) {
         if (const std::string* name = key.asString())
           material->SetParameter(*name, value);
-        else if (auto slot = key.asInteger())
-          material->SetParameter(static_cast<int>(*slot), value);
+        else if (const std::optional<int> slot = value::Bound<int>::From(key))
+          material->SetParameter(*slot, value);
       }
     }
   }

@@ -22,6 +22,10 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/vision/recognition_component.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::engine {
 
 // The tracker's files, passed on as they are named.
@@ -98,6 +102,9 @@ class FaceImageBehavior : public core::OrvelBehavior {
   std::shared_ptr<RenderComponent> render_;
   std::unique_ptr<detection::BilinearTracking> tracker_;
 };
+
+// Describes the script class of FaceImageBehavior in the runtime's class table (when its library installs).
+void DescribeFaceImageBehaviorClass(value::ClassTable& classes);
 
 // Registers the behaviour file (kFaceImageBehaviorPath): a script component stored with it makes the
 // behaviour when its scene bundle is read.
