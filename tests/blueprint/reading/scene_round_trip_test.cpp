@@ -29,6 +29,7 @@
 #include "core/logging.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/scene_extension.h"
+#include "nodes_support/graph_description.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
@@ -539,6 +540,49 @@ TEST_F(SceneRoundTrip, AStoredFunctionIsReadCompiledCalledAndStoredAlike) {
   std::shared_ptr<BluePrint> reread = GraphOf(Host(again));
   ASSERT_TRUE(reread);
   EXPECT_EQ(DescribedFunction(reread->GetBlueFtnById(function->GetFuncId())), DescribedFunction(function));
+}
+
+// A stored graph whose start chain calls the member function Sum (a + b) through a legacy
+// function-instance node and hands the node's output to a trace: the function's answer is the
+// node's output.
+TEST_F(SceneRoundTrip, ALegacyFunctionNodeHandsItsFunctionsOutputsOn) {
+  testing::RegisterTraceNode(*rt);
+  auto graph = BluePrint::Make();
+  tamrixcore::ScenePtr scene = SceneWith(graph);
+  std::shared_ptr<BlueFunction> function = graph->CreateFunction();
+  for (bool input : {true, true, false}) function->AddBlueFunctionInfo(input);
+  for (auto* list : {&*function->GetInputInfo(), &*function->GetOutputInfo()})
+    for (std::int64_t k = 1; k <= list->length(); ++k) ParamAt(*list, k)->_SetCombo("FloatType");
+  function->SetName("Sum");
+  BlueNodePtr input = function->NodeOf(function->startNodeUid),
+              output = function->NodeOf(function->endNodeUid);
+  BlueNodePtr add = function->AddBluePrintNode(Value("bluecore.math.add"), 0, 0);
+  Link(function, input->execOutputs, 1, output->execInputs, 1);
+  Link(function, input->outputs, 1, add->inputs, 1);
+  Link(function, input->outputs, 2, add->inputs, 2);
+  Link(function, add->outputs, 1, output->inputs, 1);
+  BlueNodePtr legacy = graph->AddBluePrintNode(
+      Value(kFuncInstNodePath), 0, 0,
+      {value::Int(blueprint_defined::FuncType::LOCAL), value::Int(function->GetFuncId()), value::Int(0),
+       Value(Host(scene)->GetComponent(tamrixcore::CT_BLUEPRINT))});
+  ASSERT_TRUE(legacy);
+  graph->SetInputPinLiteral(PinUid(legacy->inputs, 1), value::Num(2.0));
+  graph->SetInputPinLiteral(PinUid(legacy->inputs, 2), value::Num(3.5));
+  testing::BuildGraph(*graph,
+                      {.nodes = {{"start", "bluecore.bluenodes.event.start"},
+                                 {"seen", testing::kTracePath, {{1, Value("sum")}}}},
+                       .links = {testing::Exec("start", 1, "legacy"), testing::Exec("legacy", 1, "seen"),
+                                 testing::Data("legacy", 1, "seen", 2)}},
+                      {{"legacy", legacy}});
+
+  tamrixcore::ScenePtr loaded = RoundTrip(scene);
+  ASSERT_TRUE(loaded);
+  std::shared_ptr<BluePrint> read = GraphOf(Host(loaded));
+  ASSERT_TRUE(read);
+  ASSERT_TRUE(read->IsCompileSuccess()) << read->GetErrorMessage().value_or("");
+  testing::TakeTraceLines(log);
+  read->CallEntry("_OnBeginPlay");
+  EXPECT_EQ(testing::TakeTraceLines(log), (std::vector<std::string>{testing::TraceLine("sum", "5.5")}));
 }
 
 // Every reference kind and a legacy function-instance node, stored, read back, compiled and run; then
