@@ -14,6 +14,7 @@
 #include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/markers.h"
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/members/blue_ftn_lib.h"
 #include "blueprint/members/blue_function.h"
 #include "blueprint/members/blue_scene.h"
 #include "blueprint_defined/bluedefined.h"
@@ -166,6 +167,32 @@ void AStartThatPlacesTheMarkerThroughTwoCalls(const std::shared_ptr<blueprint::B
   ASSERT_TRUE(graph->LinkPinToPin(Uid(local->outputs, 1), Uid(move->inputs, 2)));
 }
 
+// The scene blueprint's library 1 "Broken" holds the global function 2 "Loose", which has no entry
+// node: it cannot compile.
+void ALibraryThatCannotCompile(const std::shared_ptr<blueprint::BluePrint>& graph) {
+  auto scene = std::dynamic_pointer_cast<blueprint::BlueScene>(graph);
+  ASSERT_TRUE(scene);
+  scene->SetClassID(value::Value("Blue_5ce4e5ce00000001"), value::Value("Scene"));
+  blueprint::BlueFtnLibPtr library = blueprint::BlueFtnLib::Make("Broken", 1);
+  library->AddFtnEd(2, blueprint::BlueFunction::Make(nullptr, "Loose", 2));
+  EXPECT_TRUE(scene->AppendLib("Broken", library));
+}
+
+// At its start, at every tick and at a touch the marker's blueprint moves the marker to x = 0.5.
+void StartAndTickMoveTheMarker(const std::shared_ptr<blueprint::BluePrint>& graph) {
+  for (const char* event :
+       {"bluecore.bluenodes.event.start", "bluecore.bluenodes.event.tick", "bluecore.event.on_touch"}) {
+    blueprint::BlueNodePtr entry = graph->AddBluePrintNode(value::Value(event), 0, 0);
+    blueprint::BlueNodePtr move =
+        graph->AddBluePrintNode(value::Value("bluecore.engine.set_position"), 200, 0);
+    ASSERT_TRUE(entry && move);
+    ASSERT_TRUE(graph->LinkPinToPin(Uid(entry->execOutputs, 1), Uid(move->execInputs, 1)));
+    graph->SetInputPinLiteral(Uid(move->inputs, 1),
+                              value::Value(runtime::Current().Get<blueprint::BlueMarkers>().BlueSelf()));
+    graph->SetInputPinLiteral(Uid(move->inputs, 2), value::Value(maths::vector3(0.5f, 0.0f, 0.0f)));
+  }
+}
+
 std::array<int, 3> At(const Pixels& pixels, int x, int y) {
   const std::uint8_t* p = &pixels.rgba[(static_cast<std::size_t>(y) * pixels.width + x) * 4];
   return {p[0], p[1], p[2]};
@@ -215,6 +242,12 @@ class ScenePackagePixels : public ::testing::Test {
     std::lock_guard lock(mutex);
     return std::find(lines.begin(), lines.end(), text) != lines.end();
   }
+  // Whether a logged line holds the text.
+  bool LoggedWithin(const std::string& text) {
+    std::lock_guard lock(mutex);
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  }
   void TearDown() override {
     view.reset();
     effects.reset();
@@ -258,6 +291,28 @@ TEST_F(ScenePackagePixels, AStartingBlueprintPlacesTheMarkerThroughAMemberAndALi
   const int centre = kSize / 2 + kSize / 4;
   ExpectNear(At(pixels, centre, kSize / 2), kRed, "the marker at its new place");
   ExpectNear(At(pixels, kSize / 2 - 2, kSize / 2), kPicture, "the picture where the marker was");
+}
+
+// A library that does not compile keeps every blueprint of the scene from running: the library's
+// error is logged in its own words, and the marker's start and tick never move it.
+TEST_F(ScenePackagePixels, ALibraryThatCannotCompileRunsNoBlueprintOfTheScene) {
+  Start(WriteScenePackage(dir / "package", ALibraryThatCannotCompile, {StartAndTickMoveTheMarker}));
+  EXPECT_TRUE(LoggedWithin("Broken Compile Error\n\t\t\tfunction Loose compile error! \n\t\t\t\tExecFlow"));
+  for (int i = 0; i < 3; ++i) {
+    if (i == 2) effects->OnTouch(Glimmora::Touch::Press, kSize / 2.0f, kSize / 2.0f);
+    Pixels pixels = Frames();
+    ASSERT_EQ(pixels.width, kSize);
+    ExpectNear(At(pixels, kSize / 2, kSize / 2), kRed, "the marker stays in the middle");
+    ExpectNear(At(pixels, kSize / 2 + kSize / 4, kSize / 2), kPicture, "nothing moved it right");
+  }
+}
+
+// The same marker blueprint beside a library that compiles moves the marker at its start.
+TEST_F(ScenePackagePixels, BesideALibraryThatCompilesTheMarkersStartMovesIt) {
+  Start(WriteScenePackage(dir / "package", ALibraryThatShifts, {StartAndTickMoveTheMarker}));
+  Pixels pixels = Frames();
+  ASSERT_EQ(pixels.width, kSize);
+  ExpectNear(At(pixels, kSize / 2 + kSize / 4, kSize / 2), kRed, "the marker at x = 0.5");
 }
 
 }  // namespace
