@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -313,6 +314,23 @@ TEST_F(ScenePackagePixels, BesideALibraryThatCompilesTheMarkersStartMovesIt) {
   Pixels pixels = Frames();
   ASSERT_EQ(pixels.width, kSize);
   ExpectNear(At(pixels, kSize / 2 + kSize / 4, kSize / 2), kRed, "the marker at x = 0.5");
+}
+
+// A package whose scene bundle cannot be read shows the camera picture, and the load says why.
+TEST_F(ScenePackagePixels, ASceneBundleThatCannotBeReadLeavesTheCameraPictureShowing) {
+  std::filesystem::create_directories(dir.path() / "package");
+  std::ofstream(dir / "package/scene.bundle") << "not a scene bundle";
+  std::ofstream(dir / "package/config.json") << R"({"scene": "ress:scene.bundle"})";
+  Start(dir / "package/config.json");
+  EXPECT_TRUE(LoggedWithin("the scene ress:scene.bundle of " + (dir / "package/config.json") +
+                           " cannot be read; the package shows no scene"));
+  Pixels pixels = Frames();
+  ASSERT_EQ(pixels.width, kSize);
+  for (const auto& [x, y] :
+       {std::pair{2, 2}, std::pair{kSize / 2, kSize / 2}, std::pair{kSize - 3, kSize - 3}})
+    ExpectNear(At(pixels, x, y), kPicture, "the camera picture");
+  EXPECT_TRUE(effects->UnloadPackage());
+  ExpectNear(At(Frames(), kSize / 2, kSize / 2), kPicture, "and after the unload");
 }
 
 }  // namespace
