@@ -194,6 +194,10 @@ void StartAndTickMoveTheMarker(const std::shared_ptr<blueprint::BluePrint>& grap
   }
 }
 
+EntryValue First(const std::optional<EntryValues>& answer) {
+  return answer && !answer->empty() ? answer->front() : EntryValue();
+}
+
 std::array<int, 3> At(const Pixels& pixels, int x, int y) {
   const std::uint8_t* p = &pixels.rgba[(static_cast<std::size_t>(y) * pixels.width + x) * 4];
   return {p[0], p[1], p[2]};
@@ -215,6 +219,12 @@ class ScenePackagePixels : public ::testing::Test {
   }
   // A runtime drawing the recorded picture with the package loaded.
   void Start(const std::string& config) {
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    ASSERT_TRUE(effects->LoadPackage(config));
+    effects->Settle();
+  }
+  // A runtime drawing the recorded picture.
+  void StartHost() {
     effects = std::make_unique<Glimmora>(HostOptions{.graphics = Graphics::Headless,
                                                      .width = kSize,
                                                      .height = kSize,
@@ -229,8 +239,6 @@ class ScenePackagePixels : public ::testing::Test {
     view = std::make_unique<testing::HostView>(kSize, kSize);
     ASSERT_TRUE(effects->Initialize());
     ASSERT_TRUE(effects->AttachRenderTarget(view->framebuffer, view->texture));
-    effects->Settle();
-    ASSERT_TRUE(effects->LoadPackage(config));
     effects->Settle();
   }
   Pixels Frames() {
@@ -331,6 +339,33 @@ TEST_F(ScenePackagePixels, ASceneBundleThatCannotBeReadLeavesTheCameraPictureSho
     ExpectNear(At(pixels, x, y), kPicture, "the camera picture");
   EXPECT_TRUE(effects->UnloadPackage());
   ExpectNear(At(Frames(), kSize / 2, kSize / 2), kPicture, "and after the unload");
+}
+
+// An editor-made stylish filter: shown, its scene's red marker lies over the picture; hidden, the
+// unfiltered picture shows everywhere; shown again, the marker is back.
+TEST_F(ScenePackagePixels, AHiddenStylishFilterShowsTheUnfilteredPicture) {
+  const std::string config = WriteScenePackage(dir / "stylish");
+  ASSERT_NO_FATAL_FAILURE(StartHost());
+  ASSERT_EQ(First(effects->Call("LoadStylishFilter", {config})), EntryValue(true));
+  effects->Settle();
+  struct Step {
+    bool show;
+    std::array<int, 3> middle;
+    const char* what;
+  };
+  const Step steps[] = {{true, kRed, "shown: the marker"},
+                        {false, kPicture, "hidden: the picture"},
+                        {true, kRed, "shown again: the marker"},
+                        {false, kPicture, "hidden again: the picture"}};
+  for (const Step& step : steps) {
+    ASSERT_EQ(First(effects->Call("SetShowStylishFilter", {step.show})), EntryValue(true));
+    Pixels pixels = Frames();
+    ASSERT_EQ(pixels.width, kSize);
+    ExpectNear(At(pixels, kSize / 2, kSize / 2), step.middle, step.what);
+    ExpectNear(At(pixels, 2, 2), kPicture, std::string(step.what) + ", around it");
+  }
+  ASSERT_EQ(First(effects->Call("UnloadStylishFilter")), EntryValue(true));
+  ExpectNear(At(Frames(), kSize / 2, kSize / 2), kPicture, "unloaded");
 }
 
 }  // namespace
