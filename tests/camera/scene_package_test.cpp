@@ -368,5 +368,25 @@ TEST_F(ScenePackagePixels, AHiddenStylishFilterShowsTheUnfilteredPicture) {
   ExpectNear(At(Frames(), kSize / 2, kSize / 2), kPicture, "unloaded");
 }
 
+// A touch runs the package's Trigger Unload: at the transaction centre's next update the package
+// scene goes, and the camera picture shows where the marker was, as after the host's own unload.
+TEST_F(ScenePackagePixels, AnEffectThatUnloadsItselfGivesTheCameraPictureBack) {
+  Start(WriteScenePackage(dir / "package", [](const std::shared_ptr<blueprint::BluePrint>& graph) {
+    blueprint::BlueNodePtr touch = graph->AddBluePrintNode(value::Value("bluecore.event.on_touch"), 0, 0);
+    blueprint::BlueNodePtr unload =
+        graph->AddBluePrintNode(value::Value("bluecore.bluenodes.user.trigger_unload"), 200, 0);
+    ASSERT_TRUE(touch && unload);
+    ASSERT_TRUE(graph->LinkPinToPin(Uid(touch->execOutputs, 1), Uid(unload->execInputs, 1)));
+  }));
+  ExpectNear(At(Frames(), kSize / 2, kSize / 2), kRed, "the marker");
+  effects->OnTouch(Glimmora::Touch::Press, kSize / 2.0f, kSize / 2.0f);
+  for (int i = 0; i < 2; ++i) {
+    Pixels pixels = Frames();
+    ASSERT_EQ(pixels.width, kSize);
+    ExpectNear(At(pixels, kSize / 2, kSize / 2), kPicture, "the camera picture where the marker was");
+    ExpectNear(At(pixels, 2, 2), kPicture, "the camera picture around it");
+  }
+}
+
 }  // namespace
 }  // namespace glimmora::camera
