@@ -1,5 +1,7 @@
 #include "scenefx/base_scene.h"
 
+#include <limits>
+
 #include "bundle_loading/bundle_loader.h"
 #include "core/logging.h"
 #include "engine/scene/scene_extension.h"
@@ -20,6 +22,8 @@ namespace {
 
 constexpr const char* kInternalNodeName = "Base internal node";
 constexpr const char* kDiffuseSlot = "TEXTURE_DIFFUSE";
+// First of its queue: the package's content, even of the same material and order, lies over it.
+constexpr int kInputQuadOrder = std::numeric_limits<int>::min();
 
 bool Gone(const std::shared_ptr<value::NativeObject>& object) {
   return !object || object->isReleased();
@@ -101,6 +105,10 @@ void BaseScene::_CreateInternalNode(const tamrixcore::ScenePtr& scene) {
   render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad(/*flip=*/true, /*flat=*/false));
   render->CreateResource();
   render->EraseRenderProperty(tamrixcore::RP_CULL);
+  // Laid on the screen, so every camera of the package shows the incoming picture full-screen,
+  // wherever it stands and whatever it projects.
+  render->SetScreenSpace(true);
+  render->SetRenderOrder(kInputQuadOrder);
   if (tamrixcore::TexturePtr input = queue_.GetTexture(insertLayer_))
     render->SetParameter(kDiffuseSlot, value::Value(input));
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "blueprint/core/blue_rtti.h"
@@ -25,6 +26,11 @@
 #include "host_view.h"
 #include "platform/corelib/file_system.h"
 #include "platform/gpu/image.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/transform_component.h"
 #include "render/queue/render_queue.h"
 #include "scene_package.h"
 #include "scenefx/scene_loader.h"
@@ -386,6 +392,129 @@ TEST_F(ScenePackagePixels, AnEffectThatUnloadsItselfGivesTheCameraPictureBack) {
     ExpectNear(At(pixels, kSize / 2, kSize / 2), kPicture, "the camera picture where the marker was");
     ExpectNear(At(pixels, 2, 2), kPicture, "the camera picture around it");
   }
+}
+
+// ---- the package camera's incoming picture ----
+
+// A picture of four coloured quarters, its top row first.
+constexpr std::array<int, 3> kTopLeft{200, 40, 40}, kTopRight{40, 200, 40}, kBottomLeft{40, 40, 200},
+    kBottomRight{200, 200, 40};
+
+gpu::Image QuarterPicture(int size) {
+  gpu::Image image = gpu::MakeImage(size, size, 4);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const std::array<int, 3>& c =
+          y < size / 2 ? (x < size / 2 ? kTopLeft : kTopRight) : (x < size / 2 ? kBottomLeft : kBottomRight);
+      std::uint8_t* p = image.at(x, y);
+      for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(c[k]);
+      p[3] = 255;
+    }
+  return image;
+}
+
+// Every activated package camera shows the incoming picture full-screen and upright, wherever it
+// stands and whatever its projection: the quarters land on the view's quarters, right to the edges.
+// The marker is moved out of every camera's sight.
+TEST_F(ScenePackagePixels, EveryPackageCameraShowsTheIncomingPictureFullScreenWhereverItStands) {
+  ASSERT_TRUE(gpu::WritePng(dir / "frames/a.png", QuarterPicture(kSize)));
+  struct Case {
+    const char* what;
+    maths::vector3 at;
+    bool perspective;
+  };
+  const Case cases[] = {{"orthographic at z = 1", {0, 0, 1}, false},
+                        {"orthographic at the origin", {0, 0, 0}, false},
+                        {"orthographic moved aside", {0.5f, 0.25f, 1}, false},
+                        {"perspective at z = 1", {0, 0, 1}, true},
+                        {"perspective far back", {0, 0, 6}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string config = scene_testing::WriteScenePackageWith(
+        dir / ("package " + std::string(c.what)), [&c](const scene_testing::SceneParts& parts) {
+          parts.camera->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM)
+              ->SetLocalPosition(c.at);
+          auto camera = parts.camera->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA);
+          if (c.perspective) camera->CreatePerspectiveProjection(60.0f, 1.0f, 0.1f, 20.0f);
+          parts.marker->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM)
+              ->SetLocalPosition({0, 0, 50});
+        });
+    Start(config);
+    Pixels pixels = Frames();
+    ASSERT_EQ(pixels.width, kSize);
+    const int low = 1, high = kSize - 2, a = kSize / 4, b = kSize * 3 / 4;
+    for (const auto& [x, y, colour] :
+         {std::tuple{low, low, kTopLeft}, std::tuple{a, a, kTopLeft}, std::tuple{high, low, kTopRight},
+          std::tuple{b, a, kTopRight}, std::tuple{low, high, kBottomLeft}, std::tuple{a, b, kBottomLeft},
+          std::tuple{high, high, kBottomRight}, std::tuple{b, b, kBottomRight}})
+      ExpectNear(At(pixels, x, y), colour, std::to_string(x) + "," + std::to_string(y));
+    view.reset();
+    effects.reset();
+  }
+}
+
+// The package's own content lies over the incoming picture, also content of the picture's own
+// material at the same render order: a square of "imageblit_forward" that has no picture to show
+// (an unbound picture samples black) over the middle of the view.
+TEST_F(ScenePackagePixels, ThePackagesContentLiesOverTheIncomingPicture) {
+  const std::string config =
+      scene_testing::WriteScenePackageWith(dir / "package", [](const scene_testing::SceneParts& parts) {
+        tamrixcore::NodePtr node = parts.scene->CreateNode(tamrixcore::CT_NODE);
+        node->SetName("content");
+        node->CreateComponent(tamrixcore::CT_TRANSFORM);
+        auto render = std::static_pointer_cast<tamrixcore::RenderComponent>(
+            node->CreateComponent(tamrixcore::CT_RENDER));
+        render->PushMetadata(
+            std::make_shared<tamrixcore::PathMetadata>("comm:documents/material/imageblit_forward.material"));
+        render->PushMetadata(std::make_shared<tamrixcore::MeshFileMetadata>("ress:marker.mesh"));
+        EXPECT_TRUE(render->CreateResource());
+        render->EraseRenderProperty(tamrixcore::RP_CULL);
+        parts.marker->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM)
+            ->SetLocalPosition({0, 0, 50});
+      });
+  Start(config);
+  Pixels pixels = Frames();
+  ASSERT_EQ(pixels.width, kSize);
+  ExpectNear(At(pixels, kSize / 2, kSize / 2), {0, 0, 0}, "the package's square");
+  ExpectNear(At(pixels, 2, 2), kPicture, "the incoming picture around it");
+}
+
+// A stored render that has its material but not yet its mesh becomes drawable once its blueprint
+// gives it one: SetTexQuad at its start puts a white 8 x 8 pixel square in the top-left corner.
+TEST_F(ScenePackagePixels, ARenderItsBlueprintFillsInLaterIsDrawnThen) {
+  const std::string config =
+      scene_testing::WriteScenePackageWith(dir / "package", [](const scene_testing::SceneParts& parts) {
+        tamrixcore::NodePtr node = parts.scene->CreateNode(tamrixcore::CT_NODE);
+        node->SetName("late");
+        node->CreateComponent(tamrixcore::CT_TRANSFORM);
+        auto render = std::static_pointer_cast<tamrixcore::RenderComponent>(
+            node->CreateComponent(tamrixcore::CT_RENDER));
+        render->PushMetadata(
+            std::make_shared<tamrixcore::PathMetadata>("comm:documents/material/flatcolor.material"));
+        render->EraseRenderProperty(tamrixcore::RP_CULL);
+        render->SetRenderOrder(2);
+        parts.marker->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM)
+            ->SetLocalPosition({0, 0, 50});
+        // Its own blueprint: SetTexQuad on its host's render at the start.
+        auto graph = blueprint::BluePrint::Make();
+        graph->rawset("Node", value::Value(node));
+        blueprint::BlueNodePtr start =
+            graph->AddBluePrintNode(value::Value("bluecore.bluenodes.event.start"), 0, 0);
+        blueprint::BlueNodePtr quad = graph->AddBluePrintNode(
+            value::Value("bluecore.bluenodes.tamrixengine.componet.render.settextquad"), 200, 0);
+        ASSERT_TRUE(start && quad);
+        ASSERT_TRUE(graph->LinkPinToPin(Uid(start->execOutputs, 1), Uid(quad->execInputs, 1)));
+        graph->SetInputPinLiteral(Uid(quad->inputs, 2), value::Value(maths::vector2(0.0f, 1.0f)));
+        graph->SetInputPinLiteral(Uid(quad->inputs, 3), value::Int(8));
+        graph->SetInputPinLiteral(Uid(quad->inputs, 4), value::Int(8));
+        std::static_pointer_cast<tamrixcore::ScriptComponent>(node->CreateComponent(tamrixcore::CT_BLUEPRINT))
+            ->AddInstance(blueprint_defined::BlueprintInstanceKey, value::Value(graph));
+      });
+  Start(config);
+  Pixels pixels = Frames();
+  ASSERT_EQ(pixels.width, kSize);
+  ExpectNear(At(pixels, 3, 3), {255, 255, 255}, "the square");
+  ExpectNear(At(pixels, 12, 12), kPicture, "the picture beside it");
 }
 
 }  // namespace

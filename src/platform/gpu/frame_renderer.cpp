@@ -84,7 +84,8 @@ void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& ca
     call.material = item.renderable->material;
     call.mesh = item.renderable->mesh;
     call.parameters = item.renderable->parameters;
-    call.mvp = camera.view_projection * item.renderable->world;
+    call.mvp =
+        item.renderable->screen ? maths::Matrix44(1.0f) : camera.view_projection * item.renderable->world;
     call.world = item.renderable->world;
     call.blend = item.renderable->blend;
     call.range = item.renderable->range;

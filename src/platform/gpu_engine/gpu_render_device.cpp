@@ -121,6 +121,7 @@ void GpuRenderDevice::DrawRender(const tamrixcore::CameraComponent& camera,
     renderable.parameters = resources_.Parameters(*material, &render);
     renderable.world = world;
     renderable.order = render.GetRenderOrder();
+    renderable.screen = render.IsScreenSpace();
     renderable.blend = ChosenBlend(renderable.parameters);
     if (const tamrixcore::SubMeshPtr part = render.GetSubMesh(0)) {
       const tamrixcore::SubMesh::DrawRange range = part->GetDrawRange();

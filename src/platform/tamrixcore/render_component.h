@@ -90,6 +90,10 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   void SetSequence(int sequence);
   int GetRenderOrder() const { return renderOrder_; }
   void SetRenderOrder(int order);
+  // A render laid on the screen: its positions are the view's own coordinates (x and y from -1 to 1)
+  // whatever camera draws it, so it covers the same part of every view. Not stored.
+  void SetScreenSpace(bool screen) { screenSpace_ = screen; }
+  bool IsScreenSpace() const { return screenSpace_; }
   int GetResourceType() const { return resourceType_; }
   void SetResourceType(int type);
 
@@ -122,6 +126,9 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   void BoxChanged() const;
   void VertexStreamChanged() override { BoxChanged(); }
   bool MakeResource();
+  // A render whose creation was asked for and failed is made as soon as it has a material and a mesh
+  // (a blueprint fills them in after the bundle was read).
+  void RetryResource();
   bool LoadMeshFile();
   void BindSharedBuffers(const RenderObjectMeshMetadata& mesh);
   void SetVertices(VertexStreamPtr stream);
@@ -150,6 +157,8 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   mutable std::uint64_t positionsBoxRevision_ = 0;
   mutable bool hasPositionsBox_ = false;
   bool ready_ = false;
+  bool screenSpace_ = false;
+  bool creationFailed_ = false;  // CreateResource was asked for and failed; RetryResource tries again
 };
 
 using RenderPtr = std::shared_ptr<RenderComponent>;
