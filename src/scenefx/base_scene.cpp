@@ -7,6 +7,7 @@
 #include "engine/scene/scene_extension.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/physics_world.h"
 #include "platform/tamrixcore/render_component.h"
 #include "render/defaults/defined.h"
 #include "render/queue/render_queue.h"
@@ -22,6 +23,11 @@ namespace {
 
 constexpr const char* kInternalNodeName = "Base internal node";
 constexpr const char* kDiffuseSlot = "TEXTURE_DIFFUSE";
+// The physics step of a package scene, an editor scene's.
+constexpr int kPhysicsSubSteps = 10;
+constexpr double kPhysicsStep = 1.0 / 300.0;
+constexpr double kKinematicsThreshold = 0.2;
+constexpr int kKinematicsIterations = 5;
 // First of its queue: the package's content, even of the same material and order, lies over it.
 constexpr int kInputQuadOrder = std::numeric_limits<int>::min();
 
@@ -139,8 +145,19 @@ void BaseScene::_EndUpdate(SceneManagerExtension::SceneOperation getOrCreateScen
 void BaseScene::Update(double frameTime) {
   if (queue_.Initialized()) _LinkToRenderQueue();
   if (!Loaded()) return;
+  StepPhysics(frameTime);
   SceneSwap swap(*this, frameTime);
   engine::Update(nativeScene_, frameTime);
+}
+
+void BaseScene::StepPhysics(double frameTime) {
+  // As an editor scene steps its world (at most 10 sub-steps of 1/300 s, then the joints' kinematic
+  // pass), with the world's own gravity and scale; before the scene's update, so the contacts of this
+  // frame's step reach this frame's components: a collision event runs on the frame bodies touch.
+  const std::shared_ptr<tamrixcore::PhysicsWorld> world = nativeScene_->GetPhysicWorld();
+  if (!world || !(frameTime >= 0.0)) return;
+  world->Update(frameTime, kPhysicsSubSteps, kPhysicsStep);
+  world->UpdateKinematics(kKinematicsThreshold, kKinematicsIterations);
 }
 
 void BaseScene::AfterRender(double frameTime) {
