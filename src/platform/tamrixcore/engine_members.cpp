@@ -575,7 +575,24 @@ void BindAnimations(value::ClassTable& classes) {
           [](const AnimationComponent& a) { return value::Int(a.Clock().Direction); },
           SetWhole<AnimationComponent>([](AnimationComponent& a, int d) {
             a.Clock().Direction = d == PT_BACKWARD ? PT_BACKWARD : PT_FORWARD;
-          }));
+          }))
+      // The key-frame files the component plays (each clip is named by its file), in the order given.
+      .add(
+          "AnimationFiles", NativeType::DT_OBJECT,
+          [](const AnimationComponent& a) {
+            value::TablePtr list = value::Table::Make();
+            for (const std::string& path : a.GetAnimationFiles()) list->push(Text(path));
+            return value::Value(list);
+          },
+          [](AnimationComponent& a, const value::Value& v) {
+            const value::Table* list = v.tablePointer();
+            if (!list) return false;
+            std::vector<std::string> paths;
+            for (std::int64_t i = 1; i <= list->length(); ++i)
+              if (const std::string* path = list->at(i).asString()) paths.push_back(*path);
+            a.SetAnimationFiles(paths);
+            return true;
+          });
   Binder<FrameAnimationEntity>(classes)
       .add(
           "autoShowHideRenders", NativeType::DT_BOOL,
