@@ -1,8 +1,9 @@
 #pragma once
 // Glimmora's host API: what a host app includes to embed the effect runtime (link glimmora_embedding).
+// It includes the standard library and glimmora/host_bridge.h alone: `-I include` is all a host needs.
 //
 // A host makes one Glimmora per camera page. It hands over, at creation, its platform, its modes, its
-// bridge (the host-app bridge `dovrapp`, platform/host/dovrapp.h: the AI object that takes requests
+// bridge (the host-app bridge `dovrapp`, glimmora/host_bridge.h: the AI object that takes requests
 // and the camera stream and hands detector results, and the Sound object that plays clips), the GL
 // context the runtime draws with and the size of its render target; then it calls the host entries of
 // the camera entry `main`, by name (Call, Exec) or through the typed forms below, always from the one
@@ -30,7 +31,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/host/dovrapp.h"
+#include "glimmora/host_bridge.h"
 
 namespace glimmora {
 
@@ -218,6 +219,13 @@ class Glimmora {
   // press, move or release.
   enum class Touch { Press, Move, Release };
   void OnTouch(Touch touch, float x, float y, std::int64_t index = 0);
+  // A two-finger gesture of the host's view, handed to the camera entry's gesture dispatch at the next
+  // frame: a pinch (Scale, `value` the ratio of the current to the last finger distance) or a twist
+  // (Rotate, `value` the rotation since the last in degrees, clockwise), in its phase, about the centre
+  // (x, y) in pixels of the render target. The gestures of one frame are dispatched in their order.
+  enum class Gesture { Scale, Rotate };
+  enum class GesturePhase { Begin, Keep, End };
+  void OnGesture(Gesture gesture, GesturePhase phase, double value, float x = 0, float y = 0);
   // The host's answer to a request it was handed through the bridge's OnRequest.
   void PushResponse(std::int64_t requestType, std::int64_t requestId, const std::string& json);
 

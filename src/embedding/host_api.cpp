@@ -139,6 +139,7 @@ struct Glimmora::Impl {
   gpu::RenderTargetHandle readback;
   std::uint32_t cameraTexture = 0;
   bool hostGaveCamera = false;
+  bool hostGaveGestures = false;  // the action system holds gestures the host handed for the next frame
 
   // The camera entry, or null (logged, naming what was asked) on the gesture and video pages.
   camera::CameraEntry* Entry(std::string_view what) {
@@ -213,6 +214,10 @@ std::size_t Glimmora::Impl::Pump() {
   hostGaveCamera = false;
   if (video) video->Update();
   Framework().Frame(0);
+  if (hostGaveGestures) {  // dispatched by this frame
+    runtime.Get<tamrixcore::Engine>().GetActionSystem().Clear();
+    hostGaveGestures = false;
+  }
   if (options.waitForLoads) {
     WaitForRecording();
     render::AsyncTexture::Wait();
@@ -534,6 +539,21 @@ void Glimmora::OnTouch(Touch touch, float x, float y, std::int64_t index) {
   info->AddPoint(type, index, {x / width * 2.0f - 1.0f, 1.0f - y / height * 2.0f});
   if (impl_->video) impl_->video->OnTouch(*info);
   impl_->Framework().DispatchTouch(info);
+}
+
+void Glimmora::OnGesture(Gesture gesture, GesturePhase phase, double value, float x, float y) {
+  runtime::RuntimeScope scope(impl_->runtime);
+  using Sensors = tamrixcore::SensorsTrackingComponent;
+  const int kind =
+      gesture == Gesture::Scale ? Sensors::ORVEL_SENSOR_GESTURE_SCALE : Sensors::ORVEL_SENSOR_GESTURE_ROTATE;
+  const int step = phase == GesturePhase::Begin  ? Sensors::VALUE_GESTURE_BEGIN
+                   : phase == GesturePhase::Keep ? Sensors::VALUE_GESTURE_KEEP
+                                                 : Sensors::VALUE_GESTURE_END;
+  // The centre in the touches' relative screen coordinates: origin at the centre, y up.
+  const double width = impl_->options.width, height = impl_->options.height;
+  impl_->runtime.Get<tamrixcore::Engine>().GetActionSystem().PushSensorData(
+      kind, {static_cast<double>(step), value, x / width * 2.0 - 1.0, 1.0 - y / height * 2.0});
+  impl_->hostGaveGestures = true;
 }
 
 void Glimmora::PushResponse(std::int64_t requestType, std::int64_t requestId, const std::string& json) {

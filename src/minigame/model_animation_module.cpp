@@ -51,13 +51,14 @@ std::optional<std::filesystem::path> Canonical(const std::string& folder) {
   return path;
 }
 
-// Whether the root folder a script names (prefixed or full) lies inside the running game's package,
-// links followed: the trees, models, particles and sounds below it are read from there.
+// Whether the root folder a script names (prefixed, full or relative to the current folder) lies
+// inside the running game's package, both resolved to absolute forms with their links followed: the
+// trees, models, particles and sounds below it are read from there.
 bool InsideGamePackage(runtime::Runtime& runtime, const std::string& rootdir) {
   const lightgame* host = runtime.Find<lightgame>();
   if (!host || host->PackageFolder().empty()) return false;
   const std::optional<std::string> full = runtime.Get<corelib::IFileSystem>().PathAssembly(rootdir);
-  if (!full || full->empty() || full->front() != '/') return false;
+  if (!full || full->empty()) return false;
   const std::optional<std::filesystem::path> package = Canonical(host->PackageFolder());
   const std::optional<std::filesystem::path> root = Canonical(*full);
   if (!package || !root) return false;

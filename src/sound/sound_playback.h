@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/sound.h"
+#include "platform/host/dovrapp.h"
 
 namespace glimmora::sound {
 

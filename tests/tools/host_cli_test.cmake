@@ -1,8 +1,19 @@
 # The desktop host's own answers, run as a user runs them:
 #   cmake -DGLIMMORA=<host executable> -DVERSION=<project version> -P host_cli_test.cmake
-# --version prints "glimmora <version>"; --help lists every command and exits 0; an unknown command
-# and `render` without its frames exit non-zero and say why on stderr.
+# --version prints "glimmora <version>"; --help lists every command, render --help every option and
+# the exit statuses (both exit 0); an unknown command or option is named, points at --help and exits 1,
+# as does `render` without its frames.
 include(${CMAKE_CURRENT_LIST_DIR}/cli_run.cmake)
+
+# expect_in(TEXT WHAT PARTS...): stops when TEXT lacks one of the parts.
+function(expect_in text what)
+  foreach(part IN LISTS ARGN)
+    string(FIND "${text}" "${part}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${what} does not hold '${part}':\n${text}")
+    endif()
+  endforeach()
+endfunction()
 
 run(0 --version)
 if(NOT out STREQUAL "glimmora ${VERSION}\n")
@@ -10,33 +21,30 @@ if(NOT out STREQUAL "glimmora ${VERSION}\n")
 endif()
 
 run(0 --help)
-foreach(command "--version" "--help" "render --package DIR" "[--landmarks FILE]" "render --camera" "render --video-page FILE" "bundle dump FILE" "bundle encode FILE.json OUT")
-  string(FIND "${out}" "${command}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "glimmora --help does not list '${command}':\n${out}")
-  endif()
+expect_in("${out}" "glimmora --help" "--version" "--help" "render --package DIR" "[--landmarks FILE]"
+          "[--hair-masks DIR|IMAGE]" "[--seg-masks DIR|IMAGE]" "[--iris FILE]" "[--exec CALL]" "[--host FILE]"
+          "[--platform P]" "[--quiet]" "render --camera" "render --video-page FILE" "render --help"
+          "bundle dump FILE" "bundle encode FILE.json OUT" "mesh import" "exit status")
+
+run(0 render --help)
+foreach(option --package --frames --points --landmarks --hair-masks --seg-masks --iris --camera --count
+               --out --size --debug-points --exec --host --platform --video-page --quiet --help)
+  expect_in("${out}" "glimmora render --help" "\n  ${option} ")
 endforeach()
+expect_in("${out}" "glimmora render --help" "exit status:" "  0  every frame written" "  1  bad arguments"
+          "  2  a frame failed to render" "  3  every frame written, but a call answered false")
 
-run(2 no-such-command)
-string(FIND "${err}" "unknown command 'no-such-command'" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "an unknown command is not named: ${err}")
-endif()
-run(2)
+run(1 no-such-command)
+expect_in("${err}" "an unknown command's refusal" "unknown command 'no-such-command'" "glimmora --help")
+run(1)
 
-run(2 render --package x --out z)
-string(FIND "${err}" "--frames (or --camera) and --out are needed" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "glimmora render without frames does not say what it needs: ${err}")
-endif()
+run(1 render --frames x --out z --no-such-option)
+expect_in("${err}" "an unknown option's refusal" "unknown option '--no-such-option'" "glimmora render --help")
 
-run(2 render --package x --out z --platform ios)
-string(FIND "${err}" "--platform goes with --video-page" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "--platform without --video-page is not refused: ${err}")
-endif()
-run(2 render --video-page x --out z --platform beos)
-string(FIND "${err}" "--platform takes windows, macos, android or ios" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "an unknown platform is not refused: ${err}")
-endif()
+run(1 render --package x --out z)
+expect_in("${err}" "render without frames" "--frames (or --camera) and --out are needed")
+
+run(1 render --frames x --out z --platform beos)
+expect_in("${err}" "an unknown platform's refusal" "--platform takes windows, macos, android or ios")
+run(1 render --video-page x --out z --host y)
+expect_in("${err}" "a host file beside the video page" "--video-page takes only")

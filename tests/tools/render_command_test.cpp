@@ -62,6 +62,18 @@ HostRun RunHost(const testing::TempDir& dir, const std::string& args) {
   return run;
 }
 
+// The host run from `folder` (a `cd` first), as the demo runs it with paths relative to the checkout.
+HostRun RunHostIn(const testing::TempDir& dir, const std::string& folder, const std::string& args) {
+  const std::string err = dir / "stderr.txt";
+  const std::string command =
+      "cd '" + folder + "' && '" + std::string(GLIMMORA_HOST) + "' render " + args + " 2>'" + err + "'";
+  HostRun run;
+  const int status = std::system(command.c_str());
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = Read(err);
+  return run;
+}
+
 // Three frames of their own colours and patterns.
 std::vector<gpu::Image> WriteFrames(const testing::TempDir& dir) {
   std::vector<gpu::Image> frames = {testing::Gradient(24, 40), testing::Solid(24, 40, 200, 40, 90),
@@ -159,7 +171,7 @@ TEST(RenderCommand, TheCameraModeSaysClearlyWhenNoWebcamIsPresent) {
   EXPECT_EQ(run.err, "glimmora render: no webcam is present: no V4L2 camera opens on this machine\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "out/camera0001.png"));
   const HostRun both = RunHost(dir, "--camera --frames x --out '" + (dir / "out") + "'");
-  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.status, 1);
   EXPECT_NE(both.err.find("--camera and --frames exclude each other"), std::string::npos) << both.err;
 }
 
@@ -338,7 +350,7 @@ TEST(RenderCommand, HairMasksThatDoNotGoWithTheFramesAreRefused) {
 
   const HostRun camera =
       RunHost(dir, "--camera --out '" + (dir / "out") + "' --hair-masks '" + (dir / "masks") + "'");
-  EXPECT_EQ(camera.status, 2);
+  EXPECT_EQ(camera.status, 1);
   EXPECT_NE(camera.err.find("--hair-masks goes with recorded --frames"), std::string::npos) << camera.err;
 
   dir.Write("broken/m0.png", "not an image");
@@ -362,10 +374,10 @@ TEST(RenderCommand, ALandmarkFileThatDoesNotGoWithTheFramesIsRefused) {
   const std::vector<Case> cases = {
       {"--frames '" + (dir / "frame.png") + "' --landmarks '" + (dir / "none.txt") + "'" + out, 1,
        "none.txt: no such landmark point file"},
-      {"--camera --landmarks '" + file + "'" + out, 2,
+      {"--camera --landmarks '" + file + "'" + out, 1,
        "--landmarks goes with recorded --frames, not with --camera"},
-      {"--video-page '" + file + "' --landmarks '" + file + "'" + out, 2,
-       "--video-page takes only --out, --size and --platform"},
+      {"--video-page '" + file + "' --landmarks '" + file + "'" + out, 1,
+       "--video-page takes only --out, --size, --platform and --quiet"},
   };
   ASSERT_TRUE(gpu::WritePng(dir / "frame.png", testing::Solid(8, 8, 10, 20, 30)));
   for (const Case& c : cases) {
@@ -501,15 +513,19 @@ std::optional<std::pair<Pixel, Pixel>> EarCentroids(const gpu::Image& image) {
 // across the image is to follow that equation within 3 pixels (the pose shown between two fixed
 // steps of 2 ms, and the raster centroid of a plate) and 12% (the equation's frame-held head beside
 // the solver's soft spring).
+// Run as the demo runs it, every path relative to the checkout: the game's root folder lies in its
+// package whichever form the package was given in.
 TEST(RenderCommand, TheExamplePhysicsEarsTrailTheHeadOnTheirSprings) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
   testing::TempDir dir;
   const std::string examples = GLIMMORA_EXAMPLES_DIR;
   const std::string recording = examples + "/recordings/face-walk";
-  const HostRun run =
-      RunHost(dir, "--package '" + examples + "/physics' --frames '" + recording + "/frames' --points '" +
-                       recording + "/point.txt' --out '" + (dir / "out") + "' --size 360x640");
+  const HostRun run = RunHostIn(dir, std::filesystem::path(examples).parent_path().string(),
+                                "--package examples/physics --frames examples/recordings/face-walk/frames "
+                                "--points examples/recordings/face-walk/point.txt --out '" +
+                                    (dir / "out") + "' --size 360x640");
   ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Read(dir / "out/render.log").find("lies outside"), std::string::npos);
   const auto eyes = EyeCorners(recording + "/point.txt");
   ASSERT_EQ(eyes.size(), 12u);
   std::vector<std::pair<Pixel, Pixel>> ears;
@@ -703,12 +719,16 @@ TEST(RenderCommand, ExecCallsHostEntriesAfterThePackageLoad) {
         ASSERT_NEAR(out->at(x, y)[c], band ? frameColour[c] : picture[c], 2) << x << "," << y;
     }
 
+  // A call that answers false (an unknown entry, a refusal) is said and the frames are written all
+  // the same; the run ends with status 3.
   const HostRun unknown = RunHost(dir, common + " --exec 'NoSuchEntry(1)'");
-  EXPECT_EQ(unknown.status, 1);
-  EXPECT_EQ(unknown.err, "glimmora render: --exec NoSuchEntry(1): Exec: no host entry NoSuchEntry\n");
+  EXPECT_EQ(unknown.status, 3);
+  EXPECT_EQ(unknown.err, "glimmora render: --exec: NoSuchEntry(1) answered false\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "out/frame.png"));
+  EXPECT_NE(Read(dir / "out/render.log").find("Exec: no host entry NoSuchEntry"), std::string::npos);
   const std::string none = dir.Write("none/config.json", R"({"other": 1})");
   const HostRun refused = RunHost(dir, common + " --exec \"SetBackground('" + none + "')\"");
-  EXPECT_EQ(refused.status, 0) << refused.err;
+  EXPECT_EQ(refused.status, 3) << refused.err;
   EXPECT_NE(refused.err.find("answered false"), std::string::npos) << refused.err;
   EXPECT_NE(Read(dir / "out/render.log").find("SetBackground failed: scene not found"), std::string::npos);
 }
@@ -1790,7 +1810,7 @@ TEST(RenderCommand, AnIrisFileThatDoesNotFitTheFramesIsRefused) {
     std::filesystem::remove_all(dir.path() / "out");
   }
   const HostRun camera = RunHost(dir, "--camera --iris '" + (dir / "iris.txt") + "'" + out);
-  EXPECT_EQ(camera.status, 2);
+  EXPECT_EQ(camera.status, 1);
   EXPECT_NE(camera.err.find("--iris goes with recorded --frames, not with --camera"), std::string::npos);
 }
 

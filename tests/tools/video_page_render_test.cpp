@@ -278,34 +278,40 @@ TEST_F(SubtitlePage, TheHostIsHandedTheInformationAndTheCacheClearsOfTheRollBack
             "SDFInfo:ClearSDFInfos\nTextureStreamRepo:Clear\nFontIndex:Clear\n");
 }
 
+// A line that is no statement refuses the file (status 1, nothing rendered); a call that answers
+// false, whatever the page logged before it, is said and the page plays on (status 3, every frame).
 TEST(VideoPageFile, AFileThatIsNotAPageFileIsRefusedWithItsLine) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the video page");
   testing::TempDir dir;
   const std::string video = std::string("video ") + GLIMMORA_EXAMPLES_DIR + "/videopage/video\nframes 5\n";
   struct Case {
     std::string text;
+    int status;
     const char* reason;
   } cases[] = {
-      {"frames 3\n", "no video line"},
-      {"video v\nwhat is this\n", ":2: not a statement"},
-      {"video v\n3: touch tap 1 2\n", ":2: a touch is"},
-      {"video v\nframes 0\n", ":2: frames takes"},
-      {"video v\n3: seek back\n", ":2: a seek is"},
-      {"video v\nsize 0x10\n", ":2: size takes"},
-      {"video v\n2: SetMixeffect(\n", "v: "},
-      {video + "4: NoSuchEntry()\n", "frame 4: NoSuchEntry(): the video page has no host entry NoSuchEntry"},
-      {video + "1: SetCurMixeffectRange('a', 2)\n", "argument 1 is not a whole number"},
+      {"frames 3\n", 1, "no video line"},
+      {"video v\nwhat is this\n", 1, ":2: not a statement"},
+      {"video v\n3: touch tap 1 2\n", 1, ":2: a touch is"},
+      {"video v\nframes 0\n", 1, ":2: frames takes"},
+      {"video v\n3: seek back\n", 1, ":2: a seek is"},
+      {"video v\nsize 0x10\n", 1, ":2: size takes"},
+      {"video v\n2: SetMixeffect(\n", 1, "v: "},
+      {video + "4: NoSuchEntry()\n", 3, "glimmora render: frame 4: NoSuchEntry() answered false\n"},
+      {video + "1: SetCurMixeffectRange('a', 2)\n", 3,
+       "glimmora render: frame 1: SetCurMixeffectRange('a', 2) answered false\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
+    std::filesystem::remove_all(dir / "out");
     std::ofstream(dir / "page.txt") << c.text;
     const HostRun run =
         RunHost(dir, "--video-page '" + (dir / "page.txt") + "' --out '" + (dir / "out") + "'");
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_EQ(std::filesystem::exists(dir / "out/frame0004.png"), c.status == 3);
   }
   const HostRun mixed = RunHost(dir, "--video-page x --frames y --out z");
-  EXPECT_EQ(mixed.status, 2);
+  EXPECT_EQ(mixed.status, 1);
   EXPECT_NE(mixed.err.find("--video-page takes only"), std::string::npos) << mixed.err;
 }
 

@@ -21,23 +21,29 @@ constexpr const char* kUsage =
     "  --version              print the runtime's version\n"
     "  --help                 print this text\n"
     "  render --package DIR --frames DIR|IMAGE [--points FILE] [--landmarks FILE] --out DIR\n"
-    "         [--size WxH] [--debug-points]\n"
+    "         [--hair-masks DIR|IMAGE] [--seg-masks DIR|IMAGE] [--iris FILE] [--size WxH]\n"
+    "         [--debug-points] [--exec CALL]... [--host FILE] [--platform P] [--quiet]\n"
     "                         drive the camera entry frame by frame headless over recorded frames\n"
     "                         (and their point file) and write one PNG per frame; without\n"
     "                         --package the frames pass through the layer chain unchanged;\n"
-    "                         --landmarks: a landmark point file whose faces, with their extra\n"
-    "                         landmarks, take the place of the point file's\n"
-    "  render --camera [--count N] --out DIR [--package DIR] [--size WxH] [--debug-points]\n"
+    "                         --host FILE plays a phone host's calls by frame and writes host.log\n"
+    "  render --camera [--count N] --out DIR [--package DIR] [--size WxH] [options]\n"
     "                         the same over the first webcam's live frames (N, 30 unless given)\n"
     "  render --video-page FILE --out DIR [--size WxH] [--platform windows|macos|android|ios]\n"
     "                         drive the video-editing page over the host calls of a page file\n"
     "                         (docs/formats.md) and write one PNG per frame\n"
+    "  render --help          every option of render and its exit statuses (0 done, 1 bad\n"
+    "                         arguments or nothing rendered, 2 a frame failed, 3 a call answered\n"
+    "                         false)\n"
     "  bundle dump FILE       print a scene bundle as JSON (memory-table form)\n"
     "  bundle encode FILE.json OUT\n"
     "                         write a scene bundle from that JSON form\n"
     "  mesh import FILE.gltf|FILE.glb OUTDIR\n"
     "                         convert a glTF 2.0 asset into mesh, skeleton and key-frame files\n"
-    "                         and a model folder config.json\n";
+    "                         and a model folder config.json\n"
+    "\n"
+    "exit status: 0 when done; an unknown command 1; render: 1 bad arguments or nothing rendered,\n"
+    "2 a frame failed, 3 a call answered false; bundle and mesh: 1 a failure, 2 bad arguments\n";
 
 }  // namespace
 
@@ -50,7 +56,7 @@ int main(int argc, char** argv) {
   glimmora::corelib::Install(*runtime);
   if (argc < 2) {
     std::fputs(kUsage, stderr);
-    return 2;
+    return 1;
   }
   const std::string_view command = argv[1];
   if (command == "--version" || command == "version") {
@@ -65,6 +71,6 @@ int main(int argc, char** argv) {
   if (command == "bundle") return glimmora::host::RunBundleCommand(argc - 2, argv + 2);
   if (command == "mesh") return glimmora::host::RunMeshCommand(argc - 2, argv + 2);
   if (command == "render") return glimmora::host::RunRenderCommand(argc - 2, argv + 2);
-  std::fprintf(stderr, "glimmora: unknown command '%s'\n\n%s", argv[1], kUsage);
-  return 2;
+  std::fprintf(stderr, "glimmora: unknown command '%s' (glimmora --help lists the commands)\n", argv[1]);
+  return 1;
 }

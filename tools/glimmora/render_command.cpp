@@ -1,5 +1,6 @@
 #include "render_command.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,12 +10,16 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "embedding/recording_folder.h"
 #include "glimmora/glimmora.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
+#include "render_host/camera_host_file.h"
+#include "render_host/host_file_bridge.h"
 #include "render_host/host_frame_buffer.h"
 #include "render_host/iris_file.h"
 #include "render_host/progress_bar.h"
@@ -26,29 +31,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "usage: glimmora render [--package DIR] --frames DIR|IMAGE [--points FILE] [--landmarks FILE]\n"
-    "                       --out DIR [--hair-masks DIR|IMAGE] [--seg-masks DIR|IMAGE] [--iris FILE]\n"
-    "                       [--size WxH] [--debug-points]\n"
-    "                       [--exec CALL]...\n"
-    "       glimmora render [--package DIR] --camera [--count N] --out DIR [--size WxH]\n"
-    "                       [--debug-points] [--exec CALL]...\n"
-    "       glimmora render --video-page FILE --out DIR [--size WxH] [--platform windows|macos|android|ios]\n"
-    "  --points FILE: the frames' action point file (faces and actions, docs/formats.md)\n"
-    "  --landmarks FILE: the frames' landmark point file: its faces, with their extra landmarks, take\n"
-    "    the place of the point file's (beside --points, which then gives the actions, or instead of it)\n"
-    "  --hair-masks, --seg-masks: the frames' hair or person masks (red channel), one image a frame in\n"
-    "    name order, as a host that segments the picture itself hands them\n"
-    "  --iris FILE: the frames' iris point file, one line a frame (docs/formats.md), as a host that finds\n"
-    "    the irises itself hands them\n"
-    "  --exec CALL: a host entry, Name(literal, ...), called after the package load (repeatable)\n"
-    "  --video-page FILE: the video-editing page playing the host calls of FILE (docs/formats.md)\n";
 constexpr FrameSize kCameraSize{720, 1280};
 constexpr double kFramesPerSecond = 30.0;
 
-// A failure: one line on stderr and the status 1.
+// A failure: one line on stderr and its status (nothing rendered unless it is a frame's).
 struct Failure {
   std::string reason;
+  int status = kRenderRefused;
 };
 
 // The runtime's log during a render: every line goes to a file beside the frames (the terminal keeps
@@ -57,6 +46,11 @@ struct Failure {
 class RenderLog {
  public:
   explicit RenderLog(const std::string& file) { state_->out.open(file, std::ios::trunc); }
+  // The runtime's error reports go to the host's bridge too (host.log), from now on.
+  void ReportErrorsTo(std::shared_ptr<HostFileBridge> bridge) {
+    std::lock_guard lock(state_->mutex);
+    state_->bridge = std::move(bridge);
+  }
   std::function<void(LogLevel, std::string_view)> Sink() const {
     return [state = state_](LogLevel level, std::string_view text) {
       std::lock_guard lock(state->mutex);
@@ -64,7 +58,10 @@ class RenderLog {
                      : level == LogLevel::Warning ? "warning"
                                                   : "info")
                  << ": " << text << '\n';
-      if (level == LogLevel::Error) state->lastError = std::string(text);
+      if (level == LogLevel::Error) {
+        state->lastError = std::string(text);
+        if (state->bridge) state->bridge->Note("error: " + std::string(text));
+      }
       if (level == LogLevel::Warning && text.find(" is not built: ") != std::string_view::npos)
         std::fprintf(stderr, "glimmora render: %.*s\n", static_cast<int>(text.size()), text.data());
     };
@@ -83,6 +80,7 @@ class RenderLog {
     mutable std::mutex mutex;
     std::ofstream out;
     std::string lastError;
+    std::shared_ptr<HostFileBridge> bridge;
   };
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
@@ -195,15 +193,29 @@ bool WritePng(const fs::path& file, Pixels pixels) {
   return gpu::WritePng(file.string(), image);
 }
 
-// The effects as the render runs them, the host's frame buffer attached and the package loaded.
+// The effects as the render runs them, the host's frame buffer attached and the package loaded, with
+// the host file's bridge when one drives them.
 struct Run {
   std::shared_ptr<std::int64_t> tick = std::make_shared<std::int64_t>(0);
   std::unique_ptr<Glimmora> effects;
   std::unique_ptr<HostFrameBuffer> output;
+  std::optional<CameraHostFile> hostFile;
+  std::shared_ptr<HostFileBridge> bridge;
+  int falseAnswers = 0;
 };
 
+HostPlatform PlatformOf(const RenderOptions& options) {
+  const std::string name = options.platform.value_or(options.hostFile ? "macos" : "windows");
+  if (name == "android") return HostPlatform::Android;
+  if (name == "macos") return HostPlatform::MacOS;
+  if (name == "ios") return HostPlatform::IOS;
+  return HostPlatform::Windows;
+}
+
 HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& run, const RenderLog& log) {
-  HostOptions host{.graphics = Graphics::Headless,
+  HostOptions host{.platform = PlatformOf(options),
+                   .bridge = run.bridge,
+                   .graphics = Graphics::Headless,
                    .width = size.width,
                    .height = size.height,
                    .clock = [tick = run.tick] { return static_cast<double>(*tick) / kFramesPerSecond; },
@@ -220,19 +232,71 @@ HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& r
   return host;
 }
 
-// One host entry in the Exec form. A command the entry refuses with an error (malformed, no such
-// entry) ends the run with that error; a plain false answer is said on the terminal and the run goes on.
-void Exec(Glimmora& effects, const std::string& command, RenderLog& log) {
-  log.ForgetErrors();
-  if (effects.Exec(command)) return;
-  const std::string why = log.LastError();
-  if (!why.empty()) throw Failure{"--exec " + command + ": " + why};
-  std::fprintf(stderr, "glimmora render: --exec %s answered false\n", command.c_str());
+// A call that answered false: said on the terminal (and in host.log), and the run goes on; the run
+// ends with kRenderFalseAnswer.
+void AnsweredFalse(Run& run, const std::string& where, const std::string& call) {
+  ++run.falseAnswers;
+  std::fprintf(stderr, "glimmora render: %s: %s answered false\n", where.c_str(), call.c_str());
+  if (run.bridge) run.bridge->Note(call + " answered false");
+}
+
+// The answers of the host file that fall due now, handed through PushResponse.
+void DeliverAnswers(Run& run) {
+  if (!run.bridge) return;
+  for (const HostFileBridge::Answer& answer : run.bridge->TakeDue())
+    run.effects->PushResponse(answer.requestType, answer.id, answer.json);
+}
+
+std::string FrameLabel(int frame) {
+  return "frame " + std::to_string(frame);
+}
+
+// One statement of the host file at its frame; false for a call that answered false.
+bool Apply(Run& run, const HostStep& step, FrameSize size) {
+  Glimmora& effects = *run.effects;
+  return std::visit(
+      [&](const auto& action) {
+        using Action = std::decay_t<decltype(action)>;
+        if constexpr (std::is_same_v<Action, TouchStep>) {
+          effects.OnTouch(action.touch, action.x, action.y, action.index);
+        } else if constexpr (std::is_same_v<Action, GestureStep>) {
+          const float x = action.atViewCentre ? static_cast<float>(size.width) / 2.0f : action.x;
+          const float y = action.atViewCentre ? static_cast<float>(size.height) / 2.0f : action.y;
+          effects.OnGesture(action.gesture, action.phase, action.value, x, y);
+        } else if constexpr (std::is_same_v<Action, UserStep>) {
+          return effects.UserCall(action.type, action.extra);
+        } else if constexpr (std::is_same_v<Action, RecordStep>) {
+          return action.start ? effects.OnRecordStart() : effects.OnRecordStop();
+        } else if constexpr (std::is_same_v<Action, RotateStep>) {
+          run.bridge->SetScreenRotation(action.degrees);
+        } else if constexpr (std::is_same_v<Action, UnloadStep>) {
+          return effects.UnloadPackage();
+        } else if constexpr (std::is_same_v<Action, LoadStep>) {
+          return effects.LoadPackage(action.config);
+        } else {
+          return effects.Exec(action.call);
+        }
+        return true;
+      },
+      step.action);
+}
+
+// The host file's statements of the frame that go before its update (or after it).
+void ApplySteps(Run& run, int frame, bool afterUpdate, FrameSize size) {
+  if (!run.hostFile) return;
+  for (const HostStep* step : run.hostFile->StepsAt(frame, afterUpdate)) {
+    if (!Apply(run, *step, size)) AnsweredFalse(run, FrameLabel(frame), step->text);
+    DeliverAnswers(run);
+  }
 }
 
 void Start(Run& run, const RenderOptions& options, FrameSize size, const std::optional<fs::path>& config,
            const std::vector<fs::path>& hairMasks, const std::vector<fs::path>& segMasks,
            const std::vector<IrisKeypoints>& irises, RenderLog& log) {
+  if (run.hostFile) {
+    run.bridge = std::make_shared<HostFileBridge>(*run.hostFile);
+    log.ReportErrorsTo(run.bridge);
+  }
   run.effects = std::make_unique<Glimmora>(OptionsOf(options, size, run, log));
   Glimmora& effects = *run.effects;
   if (!effects.Draws()) throw Failure{"no headless GPU device can be made on this machine"};
@@ -255,9 +319,14 @@ void Start(Run& run, const RenderOptions& options, FrameSize size, const std::op
       const std::string why = log.LastError();
       throw Failure{config->string() + ": the package does not load" + (why.empty() ? "" : ": " + why)};
     }
+    DeliverAnswers(run);
   }
-  for (const std::string& command : options.exec) Exec(effects, command, log);
+  for (const std::string& command : options.exec) {
+    if (!effects.Exec(command)) AnsweredFalse(run, "--exec", command);
+    DeliverAnswers(run);
+  }
   effects.Settle();
+  DeliverAnswers(run);
 }
 
 void WriteFrame(Glimmora& effects, const fs::path& file) {
@@ -271,43 +340,85 @@ std::string CameraFrameName(int index) {
   return name;
 }
 
+std::optional<CameraHostFile> HostFileOf(const RenderOptions& options, int frameCount) {
+  if (!options.hostFile) return std::nullopt;
+  std::string error;
+  std::optional<CameraHostFile> file = ReadCameraHostFile(*options.hostFile, error);
+  if (!file) throw Failure{error};
+  if (const std::string outside = file->CheckFrames(frameCount); !outside.empty()) throw Failure{outside};
+  return file;
+}
+
+// One output frame: the host file's statements and answers before the update, the masks and irises
+// of the frame, the host frames, the host file's calls after the update, and the PNG.
+void RenderFrame(Run& run, const RenderOptions& options, std::size_t index, FrameSize size,
+                 const std::vector<fs::path>& hairMasks, const std::vector<fs::path>& segMasks,
+                 const std::vector<IrisKeypoints>& irises, const fs::path& file) {
+  const int frame = static_cast<int>(index);
+  if (run.bridge) run.bridge->SetFrame(frame);
+  if (index > 0) ++*run.tick;  // the first output frame is the image the settling frames show
+  DeliverAnswers(run);
+  ApplySteps(run, frame, false, size);
+  if (!hairMasks.empty()) HandHairMask(*run.effects, hairMasks[index]);
+  if (!segMasks.empty()) HandMask(*run.effects, segMasks[index], SegmentationMask::Kind::Portrait);
+  HandIrises(*run.effects, irises, index);
+  run.effects->Frame();  // the source moves on to the next image and asks for it
+  DeliverAnswers(run);
+  if (!options.camera) {
+    run.effects->Frame();  // the recorded image has arrived and is shown
+    DeliverAnswers(run);
+  }
+  ApplySteps(run, frame, true, size);
+  WriteFrame(*run.effects, file);
+}
+
 // One headless run of the camera entry as a phone host drives it, through the host API: the runtime
 // draws on a GL context of its own, the camera picture comes from the desktop's recorded-frames source
 // (or the first webcam), the host attaches its own frame buffer as the output and loads the package.
 // Per recorded image it runs two host frames (one asks for the image, the next shows it), per webcam
 // frame one, and reads its frame buffer back. The frame clock moves 1/30 s per output frame. Hair
 // masks reach the runtime as a host that segments the picture itself hands them, before the frames
-// of their image; iris points likewise, as a host that finds the irises itself.
-void Render(const RenderOptions& options) {
+// of their image; iris points likewise, as a host that finds the irises itself; the host file's
+// statements at their frames, as a phone host's calls.
+int Render(const RenderOptions& options) {
   const std::optional<fs::path> config = ConfigOf(options);
   CheckInputs(options);
   const std::vector<fs::path> frames = options.camera ? std::vector<fs::path>{} : Frames(options);
   const std::vector<fs::path> hairMasks = HairMasks(options, frames.size());
   const std::vector<fs::path> segMasks = MaskFiles(options.segMasks, "person", frames.size());
   const std::vector<IrisKeypoints> irises = Irises(options, frames.size());
+  const std::size_t count = options.camera ? static_cast<std::size_t>(options.count) : frames.size();
+  Run run;
+  run.hostFile = HostFileOf(options, static_cast<int>(count));
   const FrameSize size = options.size     ? *options.size
                          : options.camera ? kCameraSize
                                           : SizeOf(options, frames.front());
   const fs::path logFile = fs::path(options.out) / "render.log";
   RenderLog log(logFile.string());
-  Run run;
   Start(run, options, size, config, hairMasks, segMasks, irises, log);
-  const std::size_t count = options.camera ? static_cast<std::size_t>(options.count) : frames.size();
-  ProgressBar progress(count);
-  for (std::size_t index = 0; index < count; ++index) {
-    if (index > 0) ++*run.tick;  // the first output frame is the image the settling frames show
-    if (!hairMasks.empty()) HandHairMask(*run.effects, hairMasks[index]);
-    if (!segMasks.empty()) HandMask(*run.effects, segMasks[index], SegmentationMask::Kind::Portrait);
-    HandIrises(*run.effects, irises, index);
-    run.effects->Frame();                       // the source moves on to the next image and asks for it
-    if (!options.camera) run.effects->Frame();  // the recorded image has arrived and is shown
-    const std::string name = options.camera ? CameraFrameName(static_cast<int>(index) + 1)
-                                            : frames[index].stem().string() + ".png";
-    WriteFrame(*run.effects, fs::path(options.out) / name);
-    progress.Show(index + 1);
+  {
+    ProgressBar progress(count, options.out, !options.quiet);
+    for (std::size_t index = 0; index < count; ++index) {
+      const std::string name = options.camera ? CameraFrameName(static_cast<int>(index) + 1)
+                                              : frames[index].stem().string() + ".png";
+      try {
+        RenderFrame(run, options, index, size, hairMasks, segMasks, irises, fs::path(options.out) / name);
+      } catch (Failure& failure) {
+        failure.reason = FrameLabel(static_cast<int>(index)) + ": " + failure.reason;
+        failure.status = kRenderFrameFailed;
+        throw;
+      }
+      progress.Show(index + 1);
+    }
   }
   run.effects->Exit();
   std::printf("%zu frames written to %s (log: %s)\n", count, options.out.c_str(), logFile.c_str());
+  if (run.bridge) {
+    const fs::path hostLog = fs::path(options.out) / "host.log";
+    if (!run.bridge->WriteLog(hostLog.string())) throw Failure{hostLog.string() + ": cannot be written"};
+    std::printf("host calls: %s\n", hostLog.c_str());
+  }
+  return run.falseAnswers > 0 ? kRenderFalseAnswer : kRenderDone;
 }
 
 }  // namespace
@@ -316,19 +427,23 @@ int RunRenderCommand(int argc, char** argv) {
   std::string error;
   const std::optional<RenderOptions> options = ParseRenderOptions(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "glimmora render: %s\n%s", error.c_str(), kUsage);
-    return 2;
+    std::fprintf(stderr, "glimmora render: %s (glimmora render --help lists the options)\n", error.c_str());
+    return kRenderRefused;
+  }
+  if (options->help) {
+    std::fputs(kRenderUsage, stdout);
+    return kRenderDone;
   }
   if (options->videoPage) return RenderVideoPage(*options);
   try {
-    Render(*options);
-    return 0;
+    return Render(*options);
   } catch (const Failure& failure) {
     std::fprintf(stderr, "glimmora render: %s\n", failure.reason.c_str());
+    return failure.status;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "glimmora render: %s\n", e.what());
   }
-  return 1;
+  return kRenderRefused;
 }
 
 }  // namespace glimmora::host

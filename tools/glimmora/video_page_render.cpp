@@ -14,6 +14,7 @@
 #include "platform/gpu/image.h"
 #include "platform/host/recording_dovrapp.h"
 #include "render_host/host_frame_buffer.h"
+#include "render_host/progress_bar.h"
 #include "render_host/video_page_file.h"
 #include "value/text_form.h"
 
@@ -22,8 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A failure: one line on stderr and its status (nothing rendered unless it is a frame's).
 struct Failure {
   std::string reason;
+  int status = kRenderRefused;
 };
 
 HostPlatform PlatformOf(const RenderOptions& options) {
@@ -50,11 +53,10 @@ std::vector<gpu::Image> VideoFrames(const VideoPageFile& file) {
   return frames;
 }
 
-// The runtime's log in a file beside the frames; the last error kept for the reason of a failure.
+// The runtime's log in a file beside the frames.
 struct PageLog {
   std::mutex mutex;
   std::ofstream out;
-  std::string lastError;
 };
 
 void Hand(Glimmora& page, const gpu::Image& image) {
@@ -65,24 +67,20 @@ void Hand(Glimmora& page, const gpu::Image& image) {
   if (!page.SetCameraFrame(frame)) throw Failure{"a video frame is refused"};
 }
 
-void Run(Glimmora& page, const VideoPageStep& step, PageLog& log) {
-  if (step.kind == VideoPageStep::Kind::Seek) return;  // taken before the frame's image
+// One statement of the page file at its frame; false for a call that answered false (said on stderr:
+// the run goes on).
+bool Run(Glimmora& page, const VideoPageStep& step) {
+  if (step.kind == VideoPageStep::Kind::Seek) return true;  // taken before the frame's image
   if (step.kind == VideoPageStep::Kind::Touch) {
     const auto touch = step.touch == VideoPageStep::Touch::Press  ? Glimmora::Touch::Press
                        : step.touch == VideoPageStep::Touch::Move ? Glimmora::Touch::Move
                                                                   : Glimmora::Touch::Release;
     page.OnTouch(touch, step.x, step.y);
-    return;
+    return true;
   }
-  {
-    std::lock_guard lock(log.mutex);
-    log.lastError.clear();
-  }
-  if (page.Exec(step.call)) return;
-  std::lock_guard lock(log.mutex);
-  if (!log.lastError.empty())
-    throw Failure{"frame " + std::to_string(step.frame) + ": " + step.call + ": " + log.lastError};
+  if (page.Exec(step.call)) return true;
   std::fprintf(stderr, "glimmora render: frame %d: %s answered false\n", step.frame, step.call.c_str());
+  return false;
 }
 
 void WritePng(Glimmora& page, const fs::path& file) {
@@ -109,7 +107,7 @@ void WriteHostLog(const RecordingDovrapp& bridge, const fs::path& file) {
   if (!out) throw Failure{file.string() + ": cannot be written"};
 }
 
-void Render(const RenderOptions& options) {
+int Render(const RenderOptions& options) {
   std::string error;
   const std::optional<VideoPageFile> file = ReadVideoPageFile(*options.videoPage, error);
   if (!file) throw Failure{error};
@@ -143,7 +141,6 @@ void Render(const RenderOptions& options) {
                                     : level == LogLevel::Warning ? "warning"
                                                                  : "info")
                                 << ": " << text << '\n';
-                       if (level == LogLevel::Error) log->lastError = std::string(text);
                      }});
   if (!page.Draws()) throw Failure{"no headless GPU device can be made on this machine"};
   HostFrameBuffer output(size.width, size.height);
@@ -151,6 +148,8 @@ void Render(const RenderOptions& options) {
   page.Initialize();
   page.AttachRenderTarget(output.Framebuffer(), output.Texture());
   int seekOffset = 0;  // the video frame shown minus the output frame
+  int falseAnswers = 0;
+  ProgressBar progress(static_cast<std::size_t>(count), options.out, !options.quiet);
   for (int frame = 0; frame < count; ++frame) {
     *tick = frame;
     for (const VideoPageStep& step : file->steps)
@@ -159,29 +158,36 @@ void Render(const RenderOptions& options) {
     Hand(page, video[static_cast<std::size_t>(shown) % video.size()]);
     page.Call("UpdateFrameIndexAndPts", {std::int64_t{shown}, static_cast<double>(shown) * 1000.0 / fps});
     for (const VideoPageStep& step : file->steps)
-      if (step.frame == frame) Run(page, step, *log);
+      if (step.frame == frame && !Run(page, step)) ++falseAnswers;
     page.Frame();
     char name[32];
     std::snprintf(name, sizeof name, "frame%04d.png", frame);
-    WritePng(page, fs::path(options.out) / name);
+    try {
+      WritePng(page, fs::path(options.out) / name);
+    } catch (Failure& failure) {
+      failure.status = kRenderFrameFailed;
+      throw;
+    }
+    progress.Show(static_cast<std::size_t>(frame) + 1);
   }
   page.Exit();
   WriteHostLog(*bridge, fs::path(options.out) / "host.log");
   std::printf("%d frames written to %s (log: %s)\n", count, options.out.c_str(), logFile.c_str());
+  return falseAnswers > 0 ? kRenderFalseAnswer : kRenderDone;
 }
 
 }  // namespace
 
 int RenderVideoPage(const RenderOptions& options) {
   try {
-    Render(options);
-    return 0;
+    return Render(options);
   } catch (const Failure& failure) {
     std::fprintf(stderr, "glimmora render: %s\n", failure.reason.c_str());
+    return failure.status;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "glimmora render: %s\n", e.what());
   }
-  return 1;
+  return kRenderRefused;
 }
 
 }  // namespace glimmora::host

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/host/upper_seg_service.h"
+#include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"

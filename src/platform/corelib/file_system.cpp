@@ -79,6 +79,35 @@ bool StaysInside(const std::string& folder, const std::string& path) {
   return true;
 }
 
+// The path made absolute against the current folder, with "." and empty components dropped; ".."
+// components stay, so that a path that climbs out of a folder still reads as one below it (and is
+// refused there) rather than as one elsewhere. Empty for an empty path or when there is no current
+// folder.
+std::string AbsoluteForm(std::string_view path) {
+  if (path.empty()) return {};
+  std::string whole;
+  if (path.front() != '/') {
+    std::error_code ec;
+    whole = fs::current_path(ec).string();
+    if (ec || whole.empty()) return {};
+    whole += '/';
+  }
+  whole += path;
+  std::string form;
+  std::size_t start = 0;
+  while (start <= whole.size()) {
+    std::size_t end = whole.find('/', start);
+    if (end == std::string::npos) end = whole.size();
+    const std::string_view part = std::string_view(whole).substr(start, end - start);
+    if (!part.empty() && part != ".") {
+      form += '/';
+      form += part;
+    }
+    start = end + 1;
+  }
+  return form.empty() ? "/" : form;
+}
+
 std::string_view PrefixName(std::string_view prefix) {
   if (!prefix.empty() && prefix.back() == ':') prefix.remove_suffix(1);
   return prefix;
@@ -230,19 +259,23 @@ std::optional<ConfinedPath> IFileSystem::BelowPackageFolder(std::string_view pat
     std::lock_guard lock(mutex_);
     folders = packageFolders_;
     for (const std::string* root : {&roots_.ress, &roots_.gift})
-      if (!root->empty()) folders.push_back(StripTrailingSlashes(*root));
+      if (!root->empty()) folders.push_back(*root);
   }
-  const std::string* deepest = nullptr;
-  for (const std::string& folder : folders) {
-    const bool below = folder == "/"
-                           ? path.size() > 1 && path.front() == '/'
-                           : path.size() > folder.size() + 1 && path.substr(0, folder.size()) == folder &&
-                                 path[folder.size()] == '/';
-    if (below && (!deepest || folder.size() > deepest->size())) deepest = &folder;
+  // Folders and path compare in their absolute forms: a package given relative to the current folder
+  // confines a path given absolute, and the other way round.
+  const std::string full = AbsoluteForm(path);
+  std::string deepest;
+  for (const std::string& given : folders) {
+    const std::string folder = AbsoluteForm(given);
+    if (folder.empty()) continue;
+    const bool below = folder == "/" ? full.size() > 1
+                                     : full.size() > folder.size() + 1 && full.starts_with(folder) &&
+                                           full[folder.size()] == '/';
+    if (below && folder.size() > deepest.size()) deepest = folder;
   }
-  if (!deepest) return std::nullopt;
-  const size_t cut = *deepest == "/" ? 1 : deepest->size() + 1;
-  return ConfinedPath{*deepest, std::string(path.substr(cut))};
+  if (deepest.empty()) return std::nullopt;
+  const size_t cut = deepest == "/" ? 1 : deepest.size() + 1;
+  return ConfinedPath{deepest, full.substr(cut)};
 }
 
 std::optional<ConfinedPath> IFileSystem::Confine(std::string_view path) const {

@@ -1,43 +1,21 @@
 #pragma once
-// dovrapp: the host bridge module as a host registers it, and the runtime's slot for it.
+// dovrapp: the runtime's slot for the host bridge module. The bridge a host implements (Dovrapp, its
+// AI and Sound objects and the types they take) is the public header glimmora/host_bridge.h; this
+// header adds the complete pixel-stream and value types the runtime's own code hands through it.
 //
-// A host implements Dovrapp (its AI object, its Sound and, off Windows, the UpperSegService class) and
-// registers it with the runtime's BridgeModule before anything asks for the bridge. A provider may be
-// registered instead (the editor's substitute): it runs when something first asks, and from then on
-// every request gets what it made. Without either, there is no bridge and callers go without.
+// A host implements Dovrapp and registers it with the runtime's BridgeModule before anything asks for
+// the bridge. A provider may be registered instead (the editor's substitute): it runs when something
+// first asks, and from then on every request gets what it made. Without either, there is no bridge
+// and callers go without.
 #include <functional>
 #include <memory>
 
-#include "platform/host/ai.h"
-#include "platform/host/sound.h"
-#include "platform/host/subtitle_caches.h"
-#include "platform/host/upper_seg_service.h"
+#include "glimmora/host_bridge.h"
+#include "platform/tamrixcore/pixel_stream.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::host {
-
-// The bridge's gift object: tells the host that a gift effect has finished and may be released.
-class GiftInvokerProxy {
- public:
-  virtual ~GiftInvokerProxy() = default;
-  virtual void CallGiftFinishFunction() = 0;
-};
-
-class Dovrapp {
- public:
-  virtual ~Dovrapp() = default;
-  // The module's AI object; null when the host offers none.
-  virtual AI* GetAI() = 0;
-  // The module's Sound object; null when the host offers none.
-  virtual Sound* GetSound() { return nullptr; }
-  // A new instance of UpperSegService; null when the host offers no such class.
-  virtual std::shared_ptr<UpperSegService> NewUpperSegService() { return nullptr; }
-  // The subtitle caches; null when the host offers them not.
-  virtual SDFInfo* GetSDFInfo() { return nullptr; }
-  virtual TextureStreamRepo* GetTextureStreamRepo() { return nullptr; }
-  virtual FontIndex* GetFontIndex() { return nullptr; }
-  // The gift object; null when the host offers none.
-  virtual GiftInvokerProxy* GetGiftInvokerProxy() { return nullptr; }
-};
 
 // The runtime's bridge module (a service of the runtime).
 class BridgeModule {

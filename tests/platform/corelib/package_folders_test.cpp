@@ -83,6 +83,57 @@ TEST_F(PackageFolders, TheDeepestPackageFolderConfinesAndForgettingFreesThem) {
   EXPECT_EQ(files.ReadFile(Below("frames/f_003.png")), "shared");
 }
 
+// The current folder moved for one test and put back.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
+  ~InFolder() { fs::current_path(before_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path before_;
+};
+
+// A package folder given relative to the current folder confines the paths below it given absolute,
+// and one given absolute confines relative paths: the two compare in their absolute forms.
+TEST_F(PackageFolders, RelativeAndAbsoluteFormsConfineAlike) {
+  struct Case {
+    bool folderRelative, ress, pathRelative;
+    const char* below;
+    std::optional<std::string> read;
+  };
+  const Case cases[] = {
+      {true, false, false, "frames/f_000.png", "inside"},
+      {true, false, false, "frames/f_001.png", std::nullopt},
+      {true, false, true, "./frames/f_002.png", std::nullopt},
+      {false, false, true, "frames/f_001.png", std::nullopt},
+      {false, false, true, "frames/f_003.png", "shared"},
+      {true, true, false, "frames/f_001.png", std::nullopt},
+      {true, true, false, "frames/f_004.png", "shared"},
+      {false, true, true, "frames/up/secret.png", std::nullopt},
+      {true, false, false, "frames/../../secret.png", std::nullopt},
+  };
+  const InFolder here(dir.path());
+  for (const Case& c : cases) {
+    IFileSystem confined;
+    const std::string folder = c.folderRelative ? "./package/" : package().string();
+    if (c.ress)
+      confined.SetResourcePath(folder);
+    else
+      confined.AddPackageFolder(folder);
+    const std::string path = c.pathRelative ? "package/" + std::string(c.below) : Below(c.below);
+    LogCapture log;
+    EXPECT_EQ(confined.ReadFile(path), c.read) << folder << " " << path;
+    const std::optional<ConfinedPath> opened = confined.Confine(path);
+    ASSERT_EQ(opened.has_value(), std::string_view(c.below).find("..") == std::string_view::npos) << path;
+    if (!opened) continue;
+    EXPECT_EQ(opened->folder, package().string()) << path;
+    std::string error;
+    EXPECT_EQ(ReadConfined(*opened, kDefaultReadLimit, error).has_value(), c.read.has_value()) << path;
+  }
+}
+
 TEST_F(PackageFolders, SpecialFilesBelowAPackageFolderAreRefusedWithoutWaiting) {
   ASSERT_EQ(mkfifo(Below("frames/f_005.png").c_str(), 0600), 0);  // no writer: opening it to read would wait
   LogCapture log;

@@ -3,16 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <string>
+#include <utility>
 
 namespace glimmora::host {
-namespace {
 
-constexpr std::size_t kWidth = 40;
-
-}  // namespace
-
-ProgressBar::ProgressBar(std::size_t total) : total_(total), terminal_(isatty(STDERR_FILENO) == 1) {}
+ProgressBar::ProgressBar(std::size_t total, std::string out, bool wanted)
+    : total_(total), out_(std::move(out)), terminal_(wanted && isatty(STDERR_FILENO) == 1) {}
 
 ProgressBar::~ProgressBar() {
   if (drawn_) std::fputc('\n', stderr);
@@ -20,9 +16,10 @@ ProgressBar::~ProgressBar() {
 
 void ProgressBar::Show(std::size_t done) {
   if (!terminal_ || total_ == 0) return;
-  const std::size_t filled = done * kWidth / total_;
-  const std::string bar = std::string(filled, '#') + std::string(kWidth - filled, '.');
-  std::fprintf(stderr, "\r[%s] %zu/%zu", bar.c_str(), done, total_);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  const double fps = seconds > 0.0 ? static_cast<double>(done) / seconds : 0.0;
+  // The line is cleared to its end: a shorter one does not leave the tail of the last.
+  std::fprintf(stderr, "\rframe %zu of %zu, %.1f fps, into %s\x1b[K", done, total_, fps, out_.c_str());
   std::fflush(stderr);
   drawn_ = true;
 }

@@ -1,12 +1,16 @@
 #pragma once
-// A progress bar on stderr, drawn only when stderr is a terminal (a pipe or a log file gets nothing).
+// The render's progress line on stderr: "frame n of N, F fps, into OUT", rewritten in place as the
+// frames come, and ended with a new line. Drawn only when stderr is a terminal and it is wanted (a
+// pipe or a log file gets nothing, nor does --quiet).
+#include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace glimmora::host {
 
 class ProgressBar {
  public:
-  explicit ProgressBar(std::size_t total);
+  ProgressBar(std::size_t total, std::string out, bool wanted);
   ~ProgressBar();
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
@@ -15,8 +19,10 @@ class ProgressBar {
 
  private:
   std::size_t total_;
+  std::string out_;
   bool terminal_;
   bool drawn_ = false;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace glimmora::host

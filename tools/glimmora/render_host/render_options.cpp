@@ -1,9 +1,60 @@
 #include "render_host/render_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace glimmora::host {
+
+const char* const kRenderUsage =
+    "usage: glimmora render --frames DIR|IMAGE --out DIR [options]     recorded frames\n"
+    "       glimmora render --camera [--count N] --out DIR [options]    the first webcam\n"
+    "       glimmora render --video-page FILE --out DIR [--size WxH] [--platform P] [--quiet]\n"
+    "\n"
+    "Drives the camera entry headless frame by frame, as a host app does, and writes one PNG per\n"
+    "frame into --out, beside render.log (the runtime's log). Paths are taken as given, relative to\n"
+    "the current folder or absolute. File formats: docs/formats.md.\n"
+    "\n"
+    "  --package DIR        the effect package (DIR/config.json); without it the frames pass through\n"
+    "                       the layer chain unchanged\n"
+    "  --frames DIR|IMAGE   the recorded frames, a folder of images (in name order) or one image\n"
+    "  --points FILE        the frames' action point file (faces and actions)\n"
+    "  --landmarks FILE     the frames' landmark point file: its faces, with their extra landmarks,\n"
+    "                       take the place of the point file's (which then gives the actions)\n"
+    "  --hair-masks DIR|IMAGE\n"
+    "  --seg-masks DIR|IMAGE\n"
+    "                       the frames' hair or person masks (red channel), one image a frame in\n"
+    "                       name order, as a host that segments the picture itself hands them\n"
+    "  --iris FILE          the frames' iris point file, one line a frame, as a host that finds the\n"
+    "                       irises itself hands them\n"
+    "  --camera             the first webcam's live frames instead of --frames\n"
+    "  --count N            the webcam frames written (30 unless given)\n"
+    "  --out DIR            where the PNGs, render.log and host.log go (made when missing)\n"
+    "  --size WxH           the render target's size (the first frame's unless given)\n"
+    "  --debug-points       the faces' landmarks drawn as green points\n"
+    "  --exec CALL          a host entry in the Exec form, Name(literal, ...), called once after the\n"
+    "                       package load, before frame 0 (repeatable, in order)\n"
+    "  --host FILE          a camera host file: the touches, gestures, user calls, recording calls,\n"
+    "                       host entries and request answers of a phone host, by frame; host.log\n"
+    "                       lists every request, trigger, published image and error report with its\n"
+    "                       frame\n"
+    "  --platform P         the host platform the runtime runs as: windows, macos, android or ios\n"
+    "                       (android with --host or --video-page, windows otherwise)\n"
+    "  --video-page FILE    the video-editing page playing the host calls of a video page file\n"
+    "  --quiet              no progress line (there is none unless stderr is a terminal)\n"
+    "  --help               this text\n"
+    "\n"
+    "A call that answers false is said on stderr (\"frame F: CALL answered false\") and the run goes on.\n"
+    "\n"
+    "exit status:\n"
+    "  0  every frame written, every call answered true\n"
+    "  1  bad arguments or inputs (an unknown option, a missing file, a bad host file line): nothing\n"
+    "     rendered\n"
+    "  2  a frame failed to render (the frames before it are written)\n"
+    "  3  every frame written, but a call answered false\n";
+
 namespace {
 
 constexpr int kLargestSide = 16384;
@@ -23,6 +74,11 @@ bool TakeValue(int argc, char** argv, int& index, std::string& value) {
   return true;
 }
 
+// The options that take a value.
+constexpr std::string_view kValued[] = {
+    "--package", "--frames", "--points", "--landmarks", "--hair-masks", "--seg-masks", "--iris",
+    "--out",     "--size",   "--count",  "--exec",      "--host",       "--platform",  "--video-page"};
+
 bool TakeOption(std::string_view name, std::string value, RenderOptions& options, std::string& error) {
   if (name == "--package") {
     options.package = std::move(value);
@@ -40,6 +96,8 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     options.segMasks = std::move(value);
   } else if (name == "--exec") {
     options.exec.push_back(std::move(value));
+  } else if (name == "--host") {
+    options.hostFile = std::move(value);
   } else if (name == "--video-page") {
     options.videoPage = std::move(value);
   } else if (name == "--platform") {
@@ -63,14 +121,31 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
 std::optional<RenderOptions> CheckVideoPageOptions(RenderOptions options, std::string& error) {
   if (options.package || !options.frames.empty() || options.points || options.landmarks ||
       options.hairMasks || options.segMasks || options.iris || options.camera || options.debugPoints ||
-      !options.exec.empty()) {
-    error = "--video-page takes only --out, --size and --platform";
+      !options.exec.empty() || options.hostFile) {
+    error = "--video-page takes only --out, --size, --platform and --quiet";
     return std::nullopt;
   }
   if (options.out.empty()) {
     error = "--video-page needs --out";
     return std::nullopt;
   }
+  return options;
+}
+
+// The recorded inputs that a webcam run has not.
+std::optional<RenderOptions> CheckCameraOptions(RenderOptions options, std::string& error) {
+  const std::pair<bool, const char*> recordedOnly[] = {
+      {!options.frames.empty(), "--camera and --frames exclude each other"},
+      {options.hairMasks.has_value(), "--hair-masks goes with recorded --frames, not with --camera"},
+      {options.segMasks.has_value(), "--seg-masks goes with recorded --frames, not with --camera"},
+      {options.iris.has_value(), "--iris goes with recorded --frames, not with --camera"},
+      {options.landmarks.has_value(), "--landmarks goes with recorded --frames, not with --camera"},
+  };
+  for (const auto& [given, why] : recordedOnly)
+    if (given) {
+      error = why;
+      return std::nullopt;
+    }
   return options;
 }
 
@@ -89,14 +164,15 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
   RenderOptions options;
   for (int index = 0; index < argc; ++index) {
     const std::string_view name = argv[index];
-    if (name == "--debug-points" || name == "--camera") {
-      (name == "--camera" ? options.camera : options.debugPoints) = true;
+    if (name == "--help" || name == "-h") {
+      options.help = true;
+      return options;
+    }
+    if (name == "--debug-points" || name == "--camera" || name == "--quiet") {
+      (name == "--camera" ? options.camera : name == "--quiet" ? options.quiet : options.debugPoints) = true;
       continue;
     }
-    if (name != "--package" && name != "--frames" && name != "--points" && name != "--landmarks" &&
-        name != "--hair-masks" && name != "--out" && name != "--size" && name != "--count" &&
-        name != "--exec" && name != "--video-page" && name != "--platform" && name != "--iris" &&
-        name != "--seg-masks") {
+    if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
       error = "unknown option '" + std::string(name) + "'";
       return std::nullopt;
     }
@@ -108,31 +184,8 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
     if (!TakeOption(name, std::move(value), options, error)) return std::nullopt;
   }
   if (options.videoPage) return CheckVideoPageOptions(std::move(options), error);
-  if (options.platform) {
-    error = "--platform goes with --video-page";
-    return std::nullopt;
-  }
-  if (options.camera && !options.frames.empty()) {
-    error = "--camera and --frames exclude each other";
-    return std::nullopt;
-  }
-  if (options.camera && options.hairMasks) {
-    error = "--hair-masks goes with recorded --frames, not with --camera";
-    return std::nullopt;
-  }
-  if (options.camera && options.segMasks) {
-    error = "--seg-masks goes with recorded --frames, not with --camera";
-    return std::nullopt;
-  }
-  if (options.camera && options.iris) {
-    error = "--iris goes with recorded --frames, not with --camera";
-    return std::nullopt;
-  }
-  if (options.camera && options.landmarks) {
-    error = "--landmarks goes with recorded --frames, not with --camera";
-    return std::nullopt;
-  }
-  if ((options.frames.empty() && !options.camera) || options.out.empty()) {
+  if (options.camera) return CheckCameraOptions(std::move(options), error);
+  if (options.frames.empty() || options.out.empty()) {
     error = "--frames (or --camera) and --out are needed";
     return std::nullopt;
   }

@@ -4,8 +4,9 @@
 // faces with their extra landmarks) and a folder of hair masks, one per frame (optional), or the
 // first webcam's live frames (with how many to write), the output folder, the frame size, whether
 // the faces' landmarks are drawn, and host entries to call after the package load (each in the Exec
-// form, `Name(literal, ...)`). Or a video page file (video_page_file.h) played through the
-// video-editing page, with the host platform it runs as.
+// form, `Name(literal, ...)`), a camera host file of the phone host's calls by frame
+// (camera_host_file.h) and the host platform it runs as. Or a video page file (video_page_file.h)
+// played through the video-editing page.
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,8 +33,22 @@ struct RenderOptions {
   int count = 30;                        // the webcam frames written
   std::vector<std::string> exec;         // host entries in the Exec form, in order, after the package load
   std::optional<std::string> videoPage;  // a video page file: the video-editing page instead
-  std::optional<std::string> platform;   // windows, macos, android or ios (the video page only)
+  std::optional<std::string> hostFile;   // a camera host file: the phone host's calls by frame
+  std::optional<std::string> platform;   // windows, macos, android or ios
+  bool quiet = false;                    // no progress line
+  bool help = false;                     // --help: the usage, nothing rendered
 };
+
+// The exit statuses of `glimmora render`.
+enum RenderStatus : int {
+  kRenderDone = 0,         // every frame written, every call answered true
+  kRenderRefused = 1,      // bad arguments or inputs: nothing rendered
+  kRenderFrameFailed = 2,  // a frame failed to render (the frames before it are written)
+  kRenderFalseAnswer = 3,  // every frame written, but some call answered false (said on stderr)
+};
+
+// `glimmora render --help`: every option and the exit statuses.
+extern const char* const kRenderUsage;
 
 // argv from the word after "render"; nothing, with the reason in `error`, for a malformed line.
 std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::string& error);

@@ -1,0 +1,108 @@
+#pragma once
+// The camera host file of `glimmora render --host FILE`: what a phone host does over a recording,
+// frame by frame (docs/formats.md "Camera host files"). One statement a line; blank lines and lines
+// starting with '#' are skipped; frames are numbered from 0, the first frame written:
+//
+//   F: touch press|move|release X Y [INDEX]   a touch of the view at output pixel (X, Y), finger INDEX
+//   F: gesture scale|rotate begin|keep|end VALUE [X Y]
+//                                             a two-finger gesture: a scale ratio, or a rotation in
+//                                             degrees clockwise, about output pixel (X, Y)
+//   F: user TYPE EXTRA                        UserCall(TYPE, EXTRA)
+//   F: record start|stop                      OnRecordStart or OnRecordStop
+//   F: rotate DEGREES                         the screen rotation the bridge reports from F on
+//   F: unload                                 the package unloaded
+//   F: load DIR                               the package of DIR loaded (DIR holds its config.json)
+//   F: CALL                                   a host entry, Name(literal, ...), after frame F's update
+//   answer TYPE [after N] JSON                every request of TYPE (a number, or PHOTO, NICK_NAME...)
+//                                             answered with JSON through PushResponse N frames later
+//
+// Every statement but CALL is handed before frame F's update. "$DIR" anywhere stands for the file's
+// folder; a path is relative to that folder and may not lead out of it.
+//
+// Statements are rows of one table (camera_host_file.cpp): a new one is a reader and a row.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "glimmora/glimmora.h"
+
+namespace glimmora::host {
+
+struct TouchStep {
+  Glimmora::Touch touch = Glimmora::Touch::Press;
+  float x = 0, y = 0;
+  std::int64_t index = 0;
+};
+
+struct GestureStep {
+  Glimmora::Gesture gesture = Glimmora::Gesture::Scale;
+  Glimmora::GesturePhase phase = Glimmora::GesturePhase::Begin;
+  double value = 0;
+  bool atViewCentre = true;  // no centre given: the view's
+  float x = 0, y = 0;
+};
+
+struct UserStep {
+  std::int64_t type = 0;
+  double extra = 0;
+};
+
+struct RecordStep {
+  bool start = true;
+};
+
+struct RotateStep {
+  std::int64_t degrees = 0;
+};
+
+struct UnloadStep {};
+
+struct LoadStep {
+  std::string config;  // the package's config.json, absolute
+};
+
+struct CallStep {
+  std::string call;  // the Exec form, "$DIR" replaced
+};
+
+using HostAction =
+    std::variant<TouchStep, GestureStep, UserStep, RecordStep, RotateStep, UnloadStep, LoadStep, CallStep>;
+
+struct HostStep {
+  int frame = 0;
+  int line = 0;              // in the file, from 1
+  std::string text;          // the statement after the frame number, for messages
+  bool afterUpdate = false;  // a call: after the frame's update, the rest before it
+  HostAction action;
+};
+
+// Every request of the type is answered with `json` `after` frames after the frame it came in.
+struct HostAnswer {
+  std::int64_t requestType = 0;
+  int after = 0;
+  std::string json;
+  int line = 0;
+};
+
+struct CameraHostFile {
+  std::string path;             // as given
+  std::string folder;           // absolute, what "$DIR" stands for
+  std::vector<HostStep> steps;  // in the file's order
+  std::vector<HostAnswer> answers;
+
+  // The answer for requests of the type, or null.
+  const HostAnswer* AnswerFor(std::int64_t requestType) const;
+  // The statements of a frame, those before its update or those after it, in the file's order.
+  std::vector<const HostStep*> StepsAt(int frame, bool afterUpdate) const;
+  // The reason (naming the line) when a statement's frame lies outside frames 0 to count - 1; empty
+  // when every one fits.
+  std::string CheckFrames(int count) const;
+};
+
+// Nothing, with the reason ("FILE:LINE: ...") in `error`, for a file that cannot be read or a line
+// that is not a statement above.
+std::optional<CameraHostFile> ReadCameraHostFile(const std::string& path, std::string& error);
+
+}  // namespace glimmora::host

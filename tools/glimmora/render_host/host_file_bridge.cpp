@@ -1,0 +1,87 @@
+#include "render_host/host_file_bridge.h"
+
+#include <fstream>
+
+namespace glimmora::host {
+
+bool HostFileBridge::HostAI::Offers(AIOperation operation) const {
+  return operation == AIOperation::OnRequest || operation == AIOperation::GetScreenRotation ||
+         operation == AIOperation::PublishImageCB || operation == AIOperation::OnTriggerCB;
+}
+
+void HostFileBridge::HostAI::OnRequest(const HostRequest& request) {
+  std::lock_guard lock(bridge_.mutex_);
+  Request kept{request, bridge_.frame_, std::nullopt, std::nullopt, bridge_.lines_.size()};
+  if (const HostAnswer* answer = bridge_.file_.AnswerFor(request.requestType))
+    kept.due = bridge_.frame_ + answer->after;
+  bridge_.requests_.push_back(std::move(kept));
+  bridge_.lines_.emplace_back();  // written with the request's fate
+}
+
+std::int64_t HostFileBridge::HostAI::GetScreenRotation() {
+  std::lock_guard lock(bridge_.mutex_);
+  return bridge_.rotation_;
+}
+
+void HostFileBridge::HostAI::PublishImageCB(std::int64_t width, std::int64_t height, std::int64_t textureId) {
+  bridge_.Note("published image " + std::to_string(width) + "x" + std::to_string(height) + ", texture " +
+               std::to_string(textureId));
+}
+
+void HostFileBridge::HostAI::OnTriggerCB(std::int64_t extra) {
+  bridge_.Note("trigger " + std::to_string(extra));
+}
+
+void HostFileBridge::SetFrame(int frame) {
+  std::lock_guard lock(mutex_);
+  frame_ = frame;
+}
+
+void HostFileBridge::SetScreenRotation(std::int64_t degrees) {
+  std::lock_guard lock(mutex_);
+  rotation_ = degrees;
+}
+
+std::vector<HostFileBridge::Answer> HostFileBridge::TakeDue() {
+  std::lock_guard lock(mutex_);
+  std::vector<Answer> due;
+  for (Request& request : requests_) {
+    if (!request.due || request.answeredAt || *request.due > frame_) continue;
+    request.answeredAt = frame_;
+    due.push_back({request.request.requestType, request.request.id,
+                   file_.AnswerFor(request.request.requestType)->json});
+  }
+  return due;
+}
+
+std::string HostFileBridge::Label() const {
+  return frame_ < 0 ? std::string("load") : "frame " + std::to_string(frame_);
+}
+
+void HostFileBridge::Note(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  lines_.push_back(Label() + ": " + text);
+}
+
+bool HostFileBridge::WriteLog(const std::string& file) const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> lines = lines_;
+  for (const Request& request : requests_) {
+    const auto at = [](int frame) {
+      return frame < 0 ? std::string("load") : "frame " + std::to_string(frame);
+    };
+    lines[request.line] =
+        at(request.frame) + ": request type " + std::to_string(request.request.requestType) + ", id " +
+        std::to_string(request.request.id) + ", time-out " +
+        std::to_string(static_cast<std::int64_t>(request.request.timeoutMs)) + " ms, body " +
+        (request.request.json.empty() ? std::string("(empty)") : request.request.json) + ": " +
+        (request.answeredAt ? "answered at " + at(*request.answeredAt)
+         : request.due      ? "its answer falls due after the last frame"
+                            : std::string("no answer"));
+  }
+  std::ofstream out(file, std::ios::trunc);
+  for (const std::string& line : lines) out << line << '\n';
+  return static_cast<bool>(out);
+}
+
+}  // namespace glimmora::host

@@ -1,0 +1,74 @@
+#pragma once
+// The host bridge of `glimmora render --host FILE`, as a phone host's would be, written against the
+// public bridge (glimmora/host_bridge.h) alone: it takes the effect's requests, triggers and published
+// images, reports the screen rotation the host file sets, and answers each request whose type the file
+// answers once its frame comes. Everything it was handed, and the runtime's error reports, go into
+// host.log, each line with its frame.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "glimmora/host_bridge.h"
+#include "render_host/camera_host_file.h"
+
+namespace glimmora::host {
+
+class HostFileBridge : public Dovrapp {
+ public:
+  explicit HostFileBridge(const CameraHostFile& file) : ai_(*this), file_(file) {}
+
+  AI* GetAI() override { return &ai_; }
+
+  // The frame the host is at; -1 while it loads, before frame 0.
+  void SetFrame(int frame);
+  void SetScreenRotation(std::int64_t degrees);
+
+  // A request the host answers now.
+  struct Answer {
+    std::int64_t requestType = 0, id = 0;
+    std::string json;
+  };
+  // The answers due by the current frame, in the order their requests came; each is given once.
+  std::vector<Answer> TakeDue();
+
+  // A line of the runtime or the host for host.log, at the current frame (from any thread).
+  void Note(const std::string& text);
+  // host.log: every line in order; false when it cannot be written.
+  bool WriteLog(const std::string& file) const;
+
+ private:
+  class HostAI : public AI {
+   public:
+    explicit HostAI(HostFileBridge& bridge) : bridge_(bridge) {}
+    bool Offers(AIOperation operation) const override;
+    void OnRequest(const HostRequest& request) override;
+    std::int64_t GetScreenRotation() override;
+    void PublishImageCB(std::int64_t width, std::int64_t height, std::int64_t textureId) override;
+    void OnTriggerCB(std::int64_t extra) override;
+
+   private:
+    HostFileBridge& bridge_;
+  };
+
+  struct Request {
+    HostRequest request;
+    int frame = 0;
+    std::optional<int> due;         // when the file answers its type
+    std::optional<int> answeredAt;  // once answered
+    std::size_t line = 0;           // its line among `lines_`
+  };
+
+  std::string Label() const;  // "frame F" or "load"; the mutex is held
+
+  HostAI ai_;
+  const CameraHostFile file_;  // a copy: the runtime may call the bridge after the run's file is gone
+  mutable std::mutex mutex_;
+  int frame_ = -1;
+  std::int64_t rotation_ = 0;
+  std::vector<Request> requests_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace glimmora::host
