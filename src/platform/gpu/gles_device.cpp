@@ -76,6 +76,7 @@ void Upload(TextureRecord& record, const TextureBuffer& buffer, bool reallocate)
   record.width = buffer.width;
   record.height = buffer.height;
   record.format = format;
+  ++record.revision;  // a bottom-up copy made before is out of date
   if (record.mipmaps || UsesMipmaps(record.sampling.min_filter)) glGenerateMipmap(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -224,8 +225,11 @@ std::unique_ptr<GlesDevice> GlesDevice::CreateEmbedded() {
 
 GlesDevice::~GlesDevice() {
   if (context_) context_->MakeCurrent();
-  for (auto& [id, texture] : state_->textures)
+  for (auto& [id, texture] : state_->textures) {
     if (texture.owned && texture.id) glDeleteTextures(1, &texture.id);
+    DropUprightCopy(texture);
+  }
+  DropUprightPass(*state_);
   for (auto& [id, program] : state_->programs) glDeleteProgram(program.gl.id);
   for (auto& [id, mesh] : state_->meshes) {
     glDeleteVertexArrays(1, &mesh.vao);
@@ -386,6 +390,7 @@ void GlesDevice::DestroyTexture(TextureHandle texture) {
     return;
   }
   if (it->second.owned) glDeleteTextures(1, &it->second.id);
+  DropUprightCopy(it->second);
   state_->textures.erase(it);
 }
 
