@@ -147,6 +147,11 @@ bool GpuRenderDevice::MaterialHasUniform(const tamrixcore::MaterialEntity& mater
   return handle && device_.HasUniform(handle, name);
 }
 
+std::uint32_t GpuRenderDevice::NativeTextureId(const tamrixcore::TextureEntity& texture) {
+  const gpu::TextureHandle handle = resources_.Texture(texture);
+  return handle ? device_.GetGlTextureId(handle) : 0;
+}
+
 tamrixcore::PixelStreamPtr GpuRenderDevice::ReadAttachment(const tamrixcore::RenderTargetEntity& target,
                                                            tamrixcore::TargetAttachment attachment) {
   const gpu::RenderTargetHandle handle = resources_.Target(target);
