@@ -27,6 +27,7 @@
 #include "core/bundle/attribute_map.h"
 #include "core/bundle/bundle_system.h"
 #include "core/logging.h"
+#include "core/object_model.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/scene_extension.h"
 #include "nodes_support/graph_description.h"
@@ -540,6 +541,47 @@ TEST_F(SceneRoundTrip, AStoredFunctionIsReadCompiledCalledAndStoredAlike) {
   std::shared_ptr<BluePrint> reread = GraphOf(Host(again));
   ASSERT_TRUE(reread);
   EXPECT_EQ(DescribedFunction(reread->GetBlueFtnById(function->GetFuncId())), DescribedFunction(function));
+}
+
+// A pure node that answers its own blueprint, an object of the object base (its output typed by the
+// base's root class).
+class OwnBlueprint : public BlueNode {
+ public:
+  value::Values _OnUpdate(const value::Values&) override { return {Value(GetGraph())}; }
+};
+
+// A stored graph whose start traces the object "==" of the blueprint with itself: its pins take the
+// object base's root type, so the links from an object output are taken and come back with the
+// graph, and the node answers true.
+TEST_F(SceneRoundTrip, TheObjectEqualityNodeTakesObjectsAndComesBackWithItsLinks) {
+  testing::RegisterTraceNode(*rt);
+  BlueNodeClassPtr own = BlueNodeClass::Define<OwnBlueprint>();
+  own->RegisterOutput(1, Value(std::static_pointer_cast<value::Table>(core::ObjectClass())), "graph", "");
+  rt->Get<BlueNodeClasses>().Register("tests.nodes.own_blueprint", own);
+  auto graph = BluePrint::Make();
+  tamrixcore::ScenePtr scene = SceneWith(graph);
+  const std::string equal = "bluecore.bluenodes.mathfunction.equation.object.equal";
+  testing::BuiltNodes nodes = testing::BuildGraph(
+      *graph, {.nodes = {{"start", "bluecore.bluenodes.event.start"},
+                         {"own", "tests.nodes.own_blueprint"},
+                         {"equal", equal},
+                         {"seen", testing::kTracePath, {{1, Value("same")}}}},
+               .links = {testing::Exec("start", 1, "seen"), testing::Data("own", 1, "equal", 1),
+                         testing::Data("own", 1, "equal", 2), testing::Data("equal", 1, "seen", 2)}});
+  ASSERT_TRUE(nodes.count("equal"));
+  const Value root(std::static_pointer_cast<value::Table>(core::ObjectClass()));
+  for (std::int64_t argId : {1, 2})
+    EXPECT_EQ(nodes["equal"]->PinInfos(blueprint_defined::PIN_DATA_INPUT).at(argId)->rtti, root) << argId;
+
+  tamrixcore::ScenePtr loaded = RoundTrip(scene);
+  ASSERT_TRUE(loaded);
+  std::shared_ptr<BluePrint> read = GraphOf(Host(loaded));
+  ASSERT_TRUE(read);
+  ASSERT_TRUE(read->IsCompileSuccess()) << read->GetErrorMessage().value_or("");
+  EXPECT_EQ(read->GetLinkList()->count(), 4u) << "the three data links and the exec link";
+  testing::TakeTraceLines(log);
+  read->CallEntry("_OnBeginPlay");
+  EXPECT_EQ(testing::TakeTraceLines(log), (std::vector<std::string>{testing::TraceLine("same", "true")}));
 }
 
 // A stored graph whose start chain calls the member function Sum (a + b) through a legacy
