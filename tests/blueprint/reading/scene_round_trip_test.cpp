@@ -4,6 +4,7 @@
 // from the bundle file and from its memory form.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <regex>
@@ -541,6 +542,34 @@ TEST_F(SceneRoundTrip, AStoredFunctionIsReadCompiledCalledAndStoredAlike) {
   std::shared_ptr<BluePrint> reread = GraphOf(Host(again));
   ASSERT_TRUE(reread);
   EXPECT_EQ(DescribedFunction(reread->GetBlueFtnById(function->GetFuncId())), DescribedFunction(function));
+}
+
+// A stored literal of -0.0 comes back with its sign (the zeros of both signs are equal numbers, and a
+// zero is what an absent field reads as).
+TEST_F(SceneRoundTrip, ANegativeZeroLiteralKeepsItsSign) {
+  testing::RegisterTraceNode(*rt);
+  auto graph = BluePrint::Make();
+  tamrixcore::ScenePtr scene = SceneWith(graph);
+  testing::BuiltNodes nodes = testing::BuildGraph(
+      *graph, {.nodes = {{"start", "bluecore.bluenodes.event.start"},
+                         {"negative", testing::kTracePath, {{1, Value("-")}, {2, value::Num(-0.0)}}},
+                         {"positive", testing::kTracePath, {{1, Value("+")}, {2, value::Num(0.0)}}}},
+               .links = {testing::Exec("start", 1, "negative"), testing::Exec("negative", 1, "positive")}});
+  ASSERT_EQ(nodes.size(), 3u);
+  tamrixcore::ScenePtr loaded = RoundTrip(scene);
+  ASSERT_TRUE(loaded);
+  std::shared_ptr<BluePrint> read = GraphOf(Host(loaded));
+  ASSERT_TRUE(read);
+  std::map<std::string, double> literals;
+  for (const auto& [uid, stored] : *read->bluePrintNodeList)
+    if (auto node = std::dynamic_pointer_cast<BlueNode>(stored.asTable()); node && node->inputs)
+      if (value::TablePtr tag = Pin(node->inputs, 1), given = Pin(node->inputs, 2); tag && given)
+        if (std::optional<double> number = given->rawget("literal").asNumber())
+          literals[value::ToText(tag->rawget("literal"))] = *number;
+  ASSERT_EQ(literals.size(), 2u);
+  EXPECT_EQ(literals["-"], 0.0);
+  EXPECT_TRUE(std::signbit(literals["-"])) << "-0.0 stays negative";
+  EXPECT_FALSE(std::signbit(literals["+"])) << "0.0 stays positive";
 }
 
 // A pure node that answers its own blueprint, an object of the object base (its output typed by the
