@@ -517,5 +517,56 @@ TEST_F(ScenePackagePixels, ARenderItsBlueprintFillsInLaterIsDrawnThen) {
   ExpectNear(At(pixels, 12, 12), kPicture, "the picture beside it");
 }
 
+// A package's own material names its shader parts by paths relative to the material's folder (as the
+// material format allows), one beside it and one in a sibling folder of the package: the square
+// drawn with it shows the parts' colour.
+TEST_F(ScenePackagePixels, APackageMaterialIncludesShaderPartsByRelativePaths) {
+  struct Case {
+    const char* material;  // as the render names it
+    const char* include;   // as the material names its part
+    const char* part;      // where the part lies in the package
+  };
+  const Case cases[] = {
+      {"ress:materials/green.material", "parts/green.shader", "materials/parts/green.shader"},
+      {"ress:materials/green.material", "../shaders/green.shader", "shaders/green.shader"},
+      {"ress:green.material", "./green.shader", "green.shader"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.include);
+    const std::string config = scene_testing::WriteScenePackageWith(
+        dir / ("package" + std::to_string(++n)), [&c](const scene_testing::SceneParts& parts) {
+          const std::filesystem::path folder(parts.folder);
+          const std::filesystem::path material = folder / std::string(c.material).substr(5);
+          std::filesystem::create_directories(material.parent_path());
+          std::filesystem::create_directories((folder / c.part).parent_path());
+          std::ofstream(folder / c.part)
+              << "#FRAGMENT\nvoid Green() {\n  FRAGMENT_COLOR = vec4(0.0, 1.0, 0.0, 1.0);\n}\n";
+          std::ofstream(material) << "#include \"comm:documents/material/shaders/transform.shader\"\n"
+                                  << "#include \"" << c.include << "\"\n"
+                                  << "#include \"comm:documents/material/shaders/outputs.shader\"\n"
+                                     "#MATERIAL_DEFINE Green\n"
+                                     "DRAW_MODE = { CULL_FACE_OFF, DEPTH_MASK_OFF, DEPTH_TEST_OFF }\n"
+                                     "VERTEX_SHADER = { \"TransformPosition\" }\n"
+                                     "FRAGMENT_SHADER = { \"Green\", \"OutputColor\" }\n"
+                                     "#END_DEFINE\n";
+          tamrixcore::NodePtr node = parts.scene->CreateNode(tamrixcore::CT_NODE);
+          node->SetName("green");
+          node->CreateComponent(tamrixcore::CT_TRANSFORM);
+          auto render = std::static_pointer_cast<tamrixcore::RenderComponent>(
+              node->CreateComponent(tamrixcore::CT_RENDER));
+          render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(c.material));
+          render->PushMetadata(std::make_shared<tamrixcore::MeshFileMetadata>("ress:marker.mesh"));
+          render->CreateResource();
+          render->EraseRenderProperty(tamrixcore::RP_CULL);
+          render->SetRenderOrder(5);
+        });
+    Start(config);
+    Pixels pixels = Frames();
+    ASSERT_EQ(pixels.width, kSize);
+    ExpectNear(At(pixels, kSize / 2, kSize / 2), {0, 255, 0}, "the package material's colour");
+    view.reset();
+    effects.reset();
+  }
+}
 }  // namespace
 }  // namespace glimmora::camera

@@ -640,9 +640,14 @@ void GlesDevice::DestroyRenderTarget(RenderTargetHandle target) {
 // others inside the naming file's folder.
 std::string ResolveBeside(const PathResolver& resolver, std::string_view path, std::string_view naming_file) {
   if (HasPrefix(path) || path.starts_with('/')) return resolver(path);
-  const size_t slash = naming_file.rfind('/');
-  if (slash == std::string_view::npos) return resolver(path);
-  return resolver(std::string(naming_file.substr(0, slash + 1)) + std::string(path));
+  // The naming file's folder: up to its last "/", or its prefix alone ("ress:" for a file at the
+  // top of its folder, "ress:green.material").
+  size_t end = naming_file.rfind('/');
+  if (end == std::string_view::npos && HasPrefix(naming_file)) end = naming_file.find(':');
+  if (end == std::string_view::npos) return resolver(path);
+  std::string_view relative = path;
+  while (relative.starts_with("./")) relative.remove_prefix(2);
+  return resolver(std::string(naming_file.substr(0, end + 1)) + std::string(relative));
 }
 
 }  // namespace glimmora::gpu
