@@ -568,5 +568,56 @@ TEST_F(ScenePackagePixels, APackageMaterialIncludesShaderPartsByRelativePaths) {
     effects.reset();
   }
 }
+
+// A package camera's post effects take texture fields from their stored image paths: blendlayer's
+// BlendTex and blend_normal's blendtex, stored as textures of a package image, lay that image over the
+// camera's picture (Normal: the layer itself) upright; a path that leaves the package loads nothing
+// and the effect keeps its own texture.
+TEST_F(ScenePackagePixels, APackageCamerasEffectsLoadTheirStoredImages) {
+  struct Case {
+    const char* effect;
+    const char* field;
+    const char* image;  // as stored
+    bool shown;
+  };
+  const Case cases[] = {{"blendlayer", "BlendTex", "ress:layer.png", true},
+                        {"blend_normal", "blendtex", "ress:layer.png", true},
+                        {"blend_normal", "blendtex", "ress:../outside.png", false}};
+  ASSERT_TRUE(gpu::WritePng(dir / "outside.png", QuarterPicture(kSize)));
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.effect) + " " + c.image);
+    const std::string config = scene_testing::WriteScenePackageWith(
+        dir / ("package" + std::to_string(++n)), [&c](const scene_testing::SceneParts& parts) {
+          ASSERT_TRUE(gpu::WritePng(parts.folder + "/layer.png", QuarterPicture(kSize)));
+          parts.marker->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM)
+              ->SetLocalPosition({0, 0, 50});
+          auto camera = parts.camera->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA);
+          tamrixcore::PostEffectPtr effect = camera->CreatePostEffect();
+          effect->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(
+              std::string("comm:script/tamrixengine/posteffect/") + c.effect));
+          effect->CreateResource();
+          auto texture = std::make_shared<tamrixcore::TextureEntity>();
+          texture->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(c.image));
+          texture->CreateResource();
+          effect->SetParameter(c.field, value::Value(texture));
+        });
+    Start(config);
+    Pixels pixels = Frames();
+    ASSERT_EQ(pixels.width, kSize);
+    const int a = kSize / 4, b = kSize * 3 / 4;
+    for (const auto& [x, y, colour] : {std::tuple{a, a, kTopLeft}, std::tuple{b, a, kTopRight},
+                                       std::tuple{a, b, kBottomLeft}, std::tuple{b, b, kBottomRight}})
+      if (c.shown) {
+        ExpectNear(At(pixels, x, y), colour, "the stored image");
+      }
+    if (!c.shown) {
+      EXPECT_TRUE(LoggedWithin("outside.png")) << "the refused path is named";
+    }
+    view.reset();
+    effects.reset();
+  }
+}
+
 }  // namespace
 }  // namespace glimmora::camera

@@ -688,7 +688,17 @@ void BindEntities(value::ClassTable& classes) {
       "Path", NativeType::DT_STRING, [](const PathMetadata& m) { return Text(m.Path); },
       SetText<PathMetadata>([](PathMetadata& m, const std::string& s) { m.Path = s; }));
   Binder<TextureEntity>(classes)
-      .add("Path", NativeType::DT_STRING, [](const TextureEntity& t) { return Text(t.GetPath()); })
+      // The image file a texture shows: a stored path describes a texture not yet created from it
+      // (static, clamped, linear), read when the bundle reader creates it; the path resolves through
+      // the resource system, so a package's image stays inside its package. "" leaves it as it is.
+      .add(
+          "Path", NativeType::DT_STRING, [](const TextureEntity& t) { return Text(t.GetPath()); },
+          SetPath<TextureEntity>([](TextureEntity& t, const std::string& path) {
+            if (!path.empty() && t.GetSource() == TextureEntity::Source::None)
+              t.PushMetadata(std::make_shared<TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false,
+                                                                   TW_CLAMP_TO_EDGE, TW_CLAMP_TO_EDGE,
+                                                                   TF_LINEAR, TF_LINEAR, path));
+          }))
       // The registered name a texture stands for (a layer's image, a device texture): a stored name
       // describes a texture not yet created by it; "" leaves the texture as it is.
       .add(
