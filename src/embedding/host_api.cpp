@@ -213,6 +213,12 @@ std::size_t Glimmora::Impl::Pump() {
     entry->SetVideoTexture(options.width, options.height, 0, 0);
   hostGaveCamera = false;
   if (video) video->Update();
+  // A host that waits for the frame's loads plays a recording frame by frame: each picture shows with
+  // its own point line.
+  if (options.detection != DesktopDetection::None)
+    if (auto* file = dynamic_cast<detection_sources::windowsvideodetect_file*>(
+            &runtime.Get<detection_sources::videodecet>().Source()))
+      file->PlayFrameByFrame(options.waitForLoads);
   Framework().Frame(0);
   if (hostGaveGestures) {  // dispatched by this frame
     runtime.Get<tamrixcore::Engine>().GetActionSystem().Clear();
