@@ -301,5 +301,50 @@ void BM_PatternFunctions_SideBySide(benchmark::State& state) {
 }
 BENCHMARK(BM_PatternFunctions_SideBySide);
 
+// A plain Lua loop (arithmetic, table reads and writes, local function calls, no crossing) run by a
+// package's script in its scope, beside the same loop in a bare Lua state: what the sandbox and the
+// call's deadline cost script code that runs on its own.
+constexpr const char* kPlainLoop = R"(
+  local function step(x) return x * 3 % 7 end
+  return function(n)
+    local t, s = {}, 0
+    for i = 1, n do
+      local k = i % 64 + 1
+      t[k] = (t[k] or 0) + step(i)
+      s = s + t[k] * 0.5
+    end
+    return s
+  end)";
+
+void BM_PlainLuaLoopInAPackage_SideBySide(benchmark::State& state) {
+  Fixture f;
+  ScriptScope scope = f.host.OpenScope("bench");
+  CompileResult compiled = f.host.CompileText("bench:loop.lua", kPlainLoop);
+  const value::Value loop = f.host.Run(compiled.chunk, &scope).value_or(value::Value());
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  luaL_loadstring(L, kPlainLoop);
+  lua_pcall(L, 0, 1, 0);
+  const int bareLoop = luaL_ref(L, LUA_REGISTRYINDEX);
+  constexpr int kIterations = 100'000;
+  const value::Values args{value::Int(kIterations)};
+  Turns ours, plain;
+  for (auto _ : state) {
+    ours.Time([&] { benchmark::DoNotOptimize(f.host.Invoke(loop, args)); }, 2, kIterations);
+    plain.Time(
+        [&] {
+          lua_rawgeti(L, LUA_REGISTRYINDEX, bareLoop);
+          lua_pushinteger(L, kIterations);
+          benchmark::DoNotOptimize(lua_pcall(L, 1, 1, 0));
+          lua_pop(L, 1);
+        },
+        2, kIterations);
+  }
+  lua_close(L);
+  if (!loop.isFunction()) state.SkipWithError("the package's loop did not load");
+  Report(state, ours, plain);
+}
+BENCHMARK(BM_PlainLuaLoopInAPackage_SideBySide);
+
 }  // namespace
 }  // namespace glimmora::script

@@ -27,6 +27,8 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+# PNG writing at a fast setting (frames written as they are drawn): libpng.
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 # Rigid bodies, joints and contacts of the engine's physics world (Debian's libbullet-dev).
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # The default font of text sets: DejaVu Sans of Debian's fonts-dejavu-core, read where it is installed.

@@ -39,7 +39,9 @@ function(glimmora_test name dir)
   target_compile_definitions(${name} PRIVATE GLIMMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                              GLIMMORA_RESOURCE_DIR="${GLIMMORA_RESOURCE_DIR}")
   glimmora_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Listed when ctest runs, not when the executable is built: a listing slowed by a loaded machine
+  # (the sanitizer GPU executables start a headless device) then cannot fail a build.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 PROPERTIES TIMEOUT 300)
 endfunction()
 
 function(glimmora_warnings target)

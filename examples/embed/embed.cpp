@@ -5,13 +5,15 @@
 //
 //   glimmora_embed_example --frames DIR --points FILE --out DIR --size WxH [--package DIR] [--debug-points]
 //
-// The PNGs are the ones `glimmora render` writes for the same arguments.
+// The PNGs are the ones `glimmora render` writes for the same arguments (libpng at zlib level 1 with
+// the "up" filter: a fast setting for frames written as they are drawn).
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
-#include <stb_image_write.h>
+#include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +26,31 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The view's pixels as an RGBA PNG; libpng reports a failure by a long jump back here.
+bool WritePng(const char* file, const glimmora::Pixels& pixels) {
+  std::FILE* out = std::fopen(file, "wb");
+  if (!out) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+    return false;
+  }
+  png_init_io(png, out);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width), static_cast<png_uint_32>(pixels.height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_write_info(png, info);
+  for (int y = 0; y < pixels.height; ++y)
+    png_write_row(png, pixels.rgba.data() + static_cast<std::size_t>(y) * pixels.width * 4);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(out) == 0;
+}
 
 struct Arguments {
   std::string frames, points, out, package;
@@ -176,8 +203,7 @@ int main(int argc, char** argv) {
     effects.Frame();  // the image has arrived and is shown
     const std::optional<glimmora::Pixels> pixels = effects.ReadPixels();
     const std::string file = (fs::path(args.out) / (frames[index].stem().string() + ".png")).string();
-    if (!pixels || !stbi_write_png(file.c_str(), pixels->width, pixels->height, 4, pixels->rgba.data(),
-                                   pixels->width * 4)) {
+    if (!pixels || !WritePng(file.c_str(), *pixels)) {
       std::fprintf(stderr, "%s: cannot be written\n", file.c_str());
       return 1;
     }

@@ -107,6 +107,17 @@ struct HostOptions {
   // Where the runtime's log lines go (possibly from worker threads, one line at a time); stderr when
   // none.
   std::function<void(LogLevel, std::string_view)> log{};
+  // The frame draws only the full-screen passes that change the picture (a layer that only carries
+  // the picture on, a package camera without effects, a copy of Original that no effect needs cost
+  // nothing). Off: every pass is drawn as the layers and effects hand it, to compare against.
+  bool passEconomy = true;
+};
+
+// What the GPU drew in one frame: its draws, and the draws that filled the whole target (each costs
+// a fill of the picture).
+struct FrameStats {
+  std::uint64_t draws = 0;
+  std::uint64_t fullScreenPasses = 0;
 };
 
 // A camera frame handed as pixels: RGBA (one plane, 4 bytes a pixel), I420 (Y, U, V planes, chroma at
@@ -208,6 +219,8 @@ class Glimmora {
   // The pixels of the attached render target; nothing while none is attached or the runtime draws
   // nothing.
   std::optional<Pixels> ReadPixels();
+  // What the last frame drew; nothing while the runtime draws nothing.
+  std::optional<FrameStats> LastFrameStats() const;
   // An effect package by the path of its config.json.
   bool LoadPackage(const std::string& configPath);
   bool UnloadPackage();

@@ -8,12 +8,13 @@
 // After a load outside the editor the loader compiles every graph (CompileCode) and starts them all
 // (Run) only when each one compiled.
 #include <array>
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "bundle_loading/loading_names.h"
 #include "core/bundle/bundle_system.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::bundle_loading {
 
@@ -23,20 +24,27 @@ inline constexpr std::array<std::string_view, 16> kBlueprintTypeNames = {
     "BlueAnyTypeNode", "BlueDynamicNode",  "BlueDynamicAnyTypePinsNode", "BlueDynamicNoDesNode",
     "IrisType",        "Face106Type",      "FaceAttributeType",          "Advance134Type"};
 
-// The blueprint runtime's readers by stored type name (a service of the runtime).
+// The blueprint runtime's readers by stored type name (a service of the runtime): each is a facet of
+// the type's hooks record in the class table, beside the loader's own reader of the name.
 class BlueprintReaderSlots {
  public:
+  explicit BlueprintReaderSlots(runtime::Runtime& runtime) : classes_(runtime.Get<value::ClassTable>()) {}
+
   // Installs (or replaces) the reader of a blueprint type name.
   void Install(std::string_view typeName, RecordReader reader) {
-    readers_[std::string(typeName)] = std::move(reader);
+    classes_.HooksOf(typeName).Use<Slot>().reader = std::move(reader);
   }
   const RecordReader* Find(std::string_view typeName) const {
-    auto found = readers_.find(typeName);
-    return found == readers_.end() ? nullptr : &found->second;
+    const value::ClassHooks* record = classes_.FindHooks(typeName);
+    const Slot* slot = record ? record->Find<Slot>() : nullptr;
+    return slot && slot->reader ? &slot->reader : nullptr;
   }
 
  private:
-  std::map<std::string, RecordReader, std::less<>> readers_;
+  struct Slot {
+    RecordReader reader;
+  };
+  value::ClassTable& classes_;
 };
 
 void RegisterBlueprintGraphReaders(BundleSystem& system);

@@ -6,10 +6,12 @@
 #include "core/helpers/shared_random.h"
 #include "core/helpers/unbuilt_features.h"
 #include "core/json/orvel_json.h"
+#include "core/nodes/native_node_access.h"
 #include "core/rtti_manager.h"
 #include "core/script_files.h"
 #include "core/services/callback_registry.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::core {
 
@@ -23,6 +25,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<CallbackRegistry>();
   runtime.Provide<UnbuiltFeatures>();
   runtime.Provide<ScriptFiles>();
+  RegisterActorNodeAccess(runtime.Get<value::ClassTable>());
   bundle::DefineBundleClasses();  // the encoder names are known before any bundle is written or read
 }
 

@@ -260,6 +260,7 @@ Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>(std::move
                                             .bridge = given.bridge,
                                             .device = impl_->device.get(),
                                             .desktop = ToDesktop(given.detection, given.recording)});
+  if (impl_->renderDevice) impl_->renderDevice->SetPassEconomy(given.passEconomy);
   if (given.detection != DesktopDetection::None) {
     if (!impl_->Desktop())
       corelib::LogWarning("desktop detection is asked for on a phone platform: the device source serves");
@@ -305,6 +306,12 @@ Glimmora::~Glimmora() {
 
 bool Glimmora::Draws() const {
   return impl_->renderDevice != nullptr;
+}
+
+std::optional<FrameStats> Glimmora::LastFrameStats() const {
+  if (!impl_->renderDevice) return std::nullopt;
+  const gpu::DeviceStats& stats = impl_->renderDevice->LastFrameStats();
+  return FrameStats{stats.draws, stats.full_screen_passes};
 }
 
 DesktopDetection Glimmora::ServingDetection() {

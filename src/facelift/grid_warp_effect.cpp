@@ -65,6 +65,10 @@ std::optional<int> GridWarpEffect::Initialize(posteffect::EffectHost& host, math
   return queue_;
 }
 
+void GridWarpEffect::SetGrid(int columns, int rows) {
+  if (material_) drawable_ = Host().CreateRenderObject(WarpGrid(columns, rows));
+}
+
 void GridWarpEffect::Write(std::size_t slot, const value::Value& value) {
   if (tamrixcore::MaterialPtr engineSide = Host().Entity().GetMaterial(shape_.material)) {
     engineSide->SetParameter(slots_[slot], value);

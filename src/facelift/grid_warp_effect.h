@@ -44,8 +44,12 @@ class GridWarpEffect : public posteffect::Effect {
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override { return posteffect::kSceneOnly; }
 
   float aspect_ratio() const { return aspect_ratio_; }
+  // Draws through a grid of its own from the next frame on (a finer one follows the warp more closely
+  // between the vertices; the effect's own grid is the coarsest within half a pixel of a fine one).
+  void SetGrid(int columns, int rows);
   tamrixcore::TextureWrap WrapS = tamrixcore::TW_CLAMP_TO_EDGE;
   tamrixcore::TextureWrap WrapT = tamrixcore::TW_CLAMP_TO_EDGE;
 

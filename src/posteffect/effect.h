@@ -21,6 +21,11 @@
 
 namespace glimmora::posteffect {
 
+// What an effect that reads Scene alone and fills Output in its last pass says of itself (each
+// library effect says what it does; one that says nothing keeps a copy of Original of its own).
+inline constexpr gpu::EffectAccess kSceneOnly{
+    .reads_original = false, .writes_original = false, .reads_output = false};
+
 // What every library effect is made with.
 struct EffectServices {
   tamrixcore::PostEffectEntity& entity;

@@ -34,6 +34,60 @@ gpu::RenderTargetHandle EffectHost::CreateRenderTarget(tamrixcore::SwapTag tag, 
   return gpu_.CreateRenderTarget(gpu_engine::SwapTagOf(tag), size, attachments);
 }
 
+namespace {
+
+gpu::HostTargetDesc Described(const tamrixcore::TextureRenderMetadata& colour) {
+  gpu::HostTargetDesc desc;
+  desc.tag = gpu_engine::SwapTagOf(colour.Swap);
+  desc.size = colour.Size;
+  desc.format = gpu_engine::PixelFormatOf(colour.Format);
+  desc.sampling =
+      gpu::Sampling{gpu_engine::WrapOf(colour.WrapS), gpu_engine::WrapOf(colour.WrapT),
+                    gpu_engine::FilterOf(colour.MinFilter), gpu_engine::FilterOf(colour.MagFilter)};
+  return desc;
+}
+
+std::optional<gpu::ViewFraction> FractionOf(const std::optional<maths::vector2>& scale) {
+  if (!scale) return std::nullopt;
+  return gpu::ViewFraction{scale->x, scale->y};
+}
+
+}  // namespace
+
+gpu::RenderTargetHandle EffectHost::CreateRenderTarget(tamrixcore::SwapTag,
+                                                       const tamrixcore::TextureRenderMetadata& colour) {
+  return gpu_.CreateRenderTarget(Described(colour));
+}
+
+gpu::RenderTargetHandle EffectHost::CreateRenderTarget(tamrixcore::SwapTag,
+                                                       const tamrixcore::TextureRenderMetadata& colour,
+                                                       maths::vector2 scale) {
+  gpu::HostTargetDesc desc = Described(colour);
+  desc.scale = FractionOf(scale);
+  return gpu_.CreateRenderTarget(desc);
+}
+
+gpu::RenderTargetHandle EffectHost::CreateRenderTarget(const tamrixcore::RenderTargetMetadata& target,
+                                                       const tamrixcore::TextureRenderMetadata& colour) {
+  gpu::HostTargetDesc desc = Described(colour);
+  desc.size = target.Size;
+  desc.scale = FractionOf(target.Scale);
+  return gpu_.CreateRenderTarget(desc);
+}
+
+gpu::RenderTargetHandle EffectHost::CreateRenderTarget(const tamrixcore::RenderTargetMetadata& target,
+                                                       const tamrixcore::TextureBufferMetadata& colour) {
+  gpu::HostTargetDesc desc;
+  desc.tag = gpu_engine::SwapTagOf(target.Swap);
+  desc.size = target.Size;
+  desc.format = gpu_engine::PixelFormatOf(colour.Format);
+  desc.sampling =
+      gpu::Sampling{gpu_engine::WrapOf(colour.WrapS), gpu_engine::WrapOf(colour.WrapT),
+                    gpu_engine::FilterOf(colour.MinFilter), gpu_engine::FilterOf(colour.MagFilter)};
+  desc.scale = FractionOf(target.Scale);
+  return gpu_.CreateRenderTarget(desc);
+}
+
 gpu::TextureHandle EffectHost::GetAttachment(gpu::RenderTargetHandle target,
                                              tamrixcore::TargetAttachment attachment) {
   return gpu_.Device().GetAttachment(target, AttachmentOf(attachment));

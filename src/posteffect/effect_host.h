@@ -12,6 +12,7 @@
 #include "platform/gpu_engine/engine_resources.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/material_system.h"
+#include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/post_effect_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "value/value.h"
@@ -56,6 +57,21 @@ class EffectHost {
   // other effects' targets of the same letter, ST_SWAP_UNIQUE keeps its content.
   gpu::RenderTargetHandle CreateRenderTarget(tamrixcore::SwapTag tag, maths::vector2 size,
                                              const gpu::TargetAttachments& attachments = {});
+  // The described forms: the colour attachment's description decides the target's size, pixel
+  // format, wraps and filters, and its swap tag (a target tagged otherwise than its attachment gets
+  // the attachment's rule); a scale is the fraction of the view the target keeps on a resize.
+  // Sizes round to the nearest pixel, never below 1 x 1.
+  gpu::RenderTargetHandle CreateRenderTarget(tamrixcore::SwapTag tag,
+                                             const tamrixcore::TextureRenderMetadata& colour);
+  gpu::RenderTargetHandle CreateRenderTarget(tamrixcore::SwapTag tag,
+                                             const tamrixcore::TextureRenderMetadata& colour,
+                                             maths::vector2 scale);
+  // A RenderTargetMetadata (RT_RENDER_TARGET_2D, tag, viewport, size[, scale]) gives the size and
+  // the scale; the colour attachment's description its tag, format, wraps and filters.
+  gpu::RenderTargetHandle CreateRenderTarget(const tamrixcore::RenderTargetMetadata& target,
+                                             const tamrixcore::TextureRenderMetadata& colour);
+  gpu::RenderTargetHandle CreateRenderTarget(const tamrixcore::RenderTargetMetadata& target,
+                                             const tamrixcore::TextureBufferMetadata& colour);
   void SetResizeviewFlag(gpu::RenderTargetHandle target, bool follow) {
     gpu_.SetResizeviewFlag(target, follow);
   }

@@ -1,8 +1,10 @@
 #include "posteffect/install.h"
 
+#include "platform/corelib/file_system.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
-#include "posteffect/antialias/mlaa.h"
+#include "platform/tamrixcore/shader_entity.h"
+#include "posteffect/antialias/antialias_effects.h"
 #include "posteffect/blend/blend_effects.h"
 #include "posteffect/blur/blur_effects.h"
 #include "posteffect/composite/composite_effects.h"
@@ -14,6 +16,7 @@
 #include "posteffect/glyph/glyph_effects.h"
 #include "posteffect/lut/lut_effects.h"
 #include "posteffect/skin/skin_effects.h"
+#include "posteffect/stylise/stylise_effects.h"
 #include "posteffect/tone/tone_effects.h"
 #include "runtime/runtime.h"
 
@@ -33,8 +36,9 @@ void Install(runtime::Runtime& runtime) {
   RegisterGlowEffects(catalogue, materials);
   RegisterEffect<Dither>(catalogue, materials, "dither");
   RegisterSkinEffects(catalogue, materials);
-  RegisterEffect<Mlaa>(catalogue, materials, "mlaa");
+  RegisterAntiAliasingEffects(catalogue, materials, runtime.Get<tamrixcore::ShaderEntity>());
   RegisterEffect<ContourExtract>(catalogue, materials, "contour_extract");
+  RegisterStyliseEffects(catalogue, materials, runtime.Get<corelib::IFileSystem>());
 }
 
 }  // namespace glimmora::posteffect

@@ -21,14 +21,7 @@ bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, gpu::MaterialHan
 }
 
 gpu::Wrap GpuWrap(tamrixcore::TextureWrap wrap) {
-  switch (wrap) {
-    case tamrixcore::TW_REPEAT:
-      return gpu::Wrap::Repeat;
-    case tamrixcore::TW_MIRRORED_REPEAT:
-      return gpu::Wrap::MirroredRepeat;
-    default:
-      return gpu::Wrap::ClampToEdge;
-  }
+  return gpu_engine::WrapOf(wrap);
 }
 
 }  // namespace glimmora::posteffect

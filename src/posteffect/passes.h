@@ -17,8 +17,8 @@ bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, gpu::MaterialHan
                  const gpu::RenderObject& object, int sceneSlot, gpu::RenderTargetHandle scene,
                  gpu::RenderTargetHandle output);
 
-// A texture wrap of the engine as the device's sampling takes it; OpenGL ES 3.0 has no border colour,
-// so a border wrap samples clamped.
+// A texture wrap of the engine as the device's sampling takes it (a border wrap samples transparent
+// black outside the texture).
 gpu::Wrap GpuWrap(tamrixcore::TextureWrap wrap);
 
 }  // namespace glimmora::posteffect

@@ -1,6 +1,8 @@
 #include "script/core_services.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/corelib/beneath_open.h"
 #include "platform/corelib/file_system.h"
@@ -23,6 +25,13 @@ value::ClassTable& Classes() {
 
 std::optional<std::string> ResolvePath(std::string_view path) {
   return Files().PathAssembly(path);
+}
+
+std::string FromWorkingFolder(std::string_view path) {
+  if (path.empty() || path.front() == '/' || !corelib::PathPrefixOf(path).empty()) return std::string(path);
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), error);
+  return error ? std::string(path) : full.lexically_normal().string();
 }
 
 std::optional<std::string> PathInside(std::string_view folder, std::string_view relative) {

@@ -12,6 +12,9 @@ namespace glimmora::script::services {
 
 // The full path of a prefixed or plain path; absent (logged by the file service) when it leaves its folder.
 std::optional<std::string> ResolvePath(std::string_view path);
+// A plain relative path taken from the working directory, as the file service opens it; prefixed and
+// full paths as they are.
+std::string FromWorkingFolder(std::string_view path);
 // `relative` below `folder`, refused (logged) when it is absolute or leads out, symbolic links followed.
 std::optional<std::string> PathInside(std::string_view folder, std::string_view relative);
 bool FileExists(std::string_view fullPath);

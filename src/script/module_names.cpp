@@ -21,7 +21,7 @@ std::string WithoutTrailingSlashes(std::string_view folder) {
 
 // A folder's full path, lexically normal and without a trailing '/'; absent when it does not resolve.
 std::optional<std::string> NormalFolder(std::string_view folder) {
-  std::optional<std::string> full = services::ResolvePath(folder);
+  std::optional<std::string> full = services::ResolvePath(services::FromWorkingFolder(folder));
   if (!full || full->empty() || full->front() != '/') return std::nullopt;
   return WithoutTrailingSlashes(std::filesystem::path(*full).lexically_normal().string());
 }
@@ -86,7 +86,8 @@ std::vector<SearchEntry> SearchEntries(std::string_view searchPath) {
 }
 
 std::string FolderPattern(std::string_view folder) {
-  return WithoutTrailingSlashes(folder) + "/?" + std::string(core::kScriptExtension);
+  return WithoutTrailingSlashes(services::FromWorkingFolder(folder)) + "/?" +
+         std::string(core::kScriptExtension);
 }
 
 std::optional<ModuleFile> FindModuleFile(std::string_view searchPath, std::string_view trustedPath,

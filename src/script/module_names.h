@@ -33,7 +33,8 @@ struct SearchEntry {
 // The usable entries of a search path; patterns without '?' or without a folder before it are skipped.
 std::vector<SearchEntry> SearchEntries(std::string_view searchPath);
 
-// The pattern that finds modules directly in `folder` ("<folder>/?.lua").
+// The pattern that finds modules directly in `folder` ("<folder>/?.lua"); a relative folder is taken
+// from the working directory now, so the pattern still finds it if the directory changes.
 std::string FolderPattern(std::string_view folder);
 
 struct ModuleFile {

@@ -83,7 +83,7 @@ std::optional<value::Value> ScriptHost::Run(const Chunk& chunk, ScriptScope* sco
     lua_call(L, 0, 1);
     result = lua::ToValue(*state_, L, -1);
   };
-  if (!state_->Run(run, data.name)) return std::nullopt;
+  if (!state_->Run(run, data.name, CallKind::Load)) return std::nullopt;
   if (scope) scope->Pin(result);
   return result;
 }

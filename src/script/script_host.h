@@ -5,8 +5,10 @@
 // One host per runtime (a service of the runtime context); it owns its Lua state. Scripts run
 // sandboxed: the base, string, table, math, utf8 and coroutine libraries, `os.time` and `os.clock`,
 // no io, debug, dofile, loadfile, string.dump, binary chunks or C modules. Files are read through the
-// core file service. Each call from the runtime may run a bounded number of instructions, and the
-// host's scripts together may hold a bounded amount of memory.
+// core file service. Each call from the runtime runs until the deadline of its kind (CPU time, kept by
+// the host's watchdog thread with no hook while scripts run) and may do a bounded amount of counted
+// work (pattern matching, collections); the host's scripts together may hold a bounded amount of
+// memory.
 //
 // Values cross as follows:
 //   - absent, booleans, integers, numbers and texts by value (integers stay integers, numbers stay

@@ -1,5 +1,7 @@
 #include "value/class_table.h"
 
+#include <iostream>
+
 #include "runtime/runtime.h"
 #include "value/hash_code.h"
 
@@ -23,6 +25,7 @@ NativeClass& ClassTable::Install(const NativeTypeRecord& type) {
   ids_.Record(static_cast<std::uint64_t>(type.id()), type.name());
   Entry entry{std::make_unique<NativeClass>(type), SharedRecord(type)};
   NativeClass& cls = *entry.cls;
+  cls.hooks_ = &HooksOf(type.name());
   classes_.emplace(&type, std::move(entry));
   names_.try_emplace(type.name(), &type);
   return cls;
@@ -114,6 +117,7 @@ std::optional<MemberType> ClassTable::TypeOf(const NativeObject& object, std::st
 
 void ClassTable::EngineOperation(const NativeTypeRecord& type, std::string name, FunctionPtr op) {
   Install(type).setOperation(std::move(name), NativeOperation{std::move(op), ""});
+  ++changes_;
 }
 
 bool ClassTable::InstallOperation(std::string_view extension, const NativeTypeRecord& type, std::string name,
@@ -123,6 +127,7 @@ bool ClassTable::InstallOperation(std::string_view extension, const NativeTypeRe
   FunctionPtr replacement = make(FindOperation(&type, name));
   cls.setOperation(std::move(name), NativeOperation{std::move(replacement), std::string(extension)});
   ++installs_;
+  ++changes_;
   return true;
 }
 
@@ -142,6 +147,42 @@ std::optional<std::string> ClassTable::OwnerOf(const NativeTypeRecord& type, std
   const NativeOperation* op = c ? c->operation(name) : nullptr;
   if (!op) return std::nullopt;
   return op->owner;
+}
+
+const FrameOperations& ClassTable::FrameOf(const NativeTypeRecord* type) const {
+  static const FrameOperations none;  // immutable: the answer for a type not installed here
+  auto it = classes_.find(type);
+  if (it == classes_.end()) return none;
+  NativeClass& cls = *it->second.cls;
+  if (cls.frameResolvedAt_ != changes_) {
+    cls.frame_ = {FindOperation(type, kStartOperation), FindOperation(type, kUpdateOperation),
+                  FindOperation(type, kLateUpdateOperation), FindOperation(type, kAfterRenderOperation)};
+    cls.frameResolvedAt_ = changes_;
+  }
+  return cls.frame_;
+}
+
+ClassHooks& ClassTable::HooksOf(std::string_view name) {
+  const TypeId id = ids_.Record(name);
+  auto& slot = hooks_[id];
+  if (!slot) slot = std::make_unique<ClassHooks>(id, std::string(name));
+  return *slot;
+}
+
+ClassHooks* ClassTable::FindHooks(std::string_view name) const {
+  return FindHooks(HashCode(name));
+}
+
+ClassHooks* ClassTable::FindHooks(TypeId id) const {
+  auto it = hooks_.find(id);
+  return it == hooks_.end() ? nullptr : it->second.get();
+}
+
+void ClassTable::Refuse(std::string_view message) const {
+  if (refusalLog_)
+    refusalLog_(message);
+  else
+    std::cerr << message << '\n';
 }
 
 }  // namespace glimmora::value

@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "value/class_hooks.h"
 #include "value/function.h"
 #include "value/native_class.h"
 #include "value/native_members.h"
@@ -96,6 +97,24 @@ class ClassTable {
   std::optional<std::string> OwnerOf(const NativeTypeRecord& type, std::string_view name) const;
   // Operations installed so far (every successful InstallOperation counts once).
   int InstallCount() const { return installs_; }
+  // Changes to the operations so far (every EngineOperation and successful InstallOperation): what
+  // resolved slots compare against.
+  int ChangeCount() const { return changes_; }
+
+  // The frame operations in force for a type, resolved once per change of the operations; null
+  // slots for a type not installed here.
+  const FrameOperations& FrameOf(const NativeTypeRecord* type) const;
+
+  // The hooks record of a class by name (its type id), made on first use; FindHooks answers null for
+  // a class that has none.
+  ClassHooks& HooksOf(std::string_view name);
+  ClassHooks* FindHooks(std::string_view name) const;
+  ClassHooks* FindHooks(TypeId id) const;
+
+  // Where refused members and calls are logged (the core library's log, set when it installs);
+  // stderr until one is set.
+  void SetRefusalLog(std::function<void(std::string_view)> log) { refusalLog_ = std::move(log); }
+  void Refuse(std::string_view message) const;
 
  private:
   struct Entry {
@@ -107,7 +126,32 @@ class ClassTable {
   TypeIds& ids_;
   std::unordered_map<const NativeTypeRecord*, Entry> classes_;
   std::map<std::string, const NativeTypeRecord*, std::less<>> names_;
+  std::unordered_map<TypeId, std::unique_ptr<ClassHooks>> hooks_;
+  std::function<void(std::string_view)> refusalLog_;
   int installs_ = 0;
+  int changes_ = 0;
+};
+
+// One operation of a type, resolved once and again only after the class table's operations changed
+// or when asked for another type: what a per-frame caller keeps instead of looking the name up on
+// every call. The name must outlive the slot (a constant).
+class OperationSlot {
+ public:
+  explicit OperationSlot(std::string_view name) : name_(name) {}
+  const FunctionPtr& Resolve(const ClassTable& classes, const NativeTypeRecord* type) {
+    if (type != type_ || version_ != classes.ChangeCount()) {
+      op_ = classes.FindOperation(type, name_);
+      type_ = type;
+      version_ = classes.ChangeCount();
+    }
+    return op_;
+  }
+
+ private:
+  std::string_view name_;
+  const NativeTypeRecord* type_ = nullptr;
+  int version_ = -1;
+  FunctionPtr op_;
 };
 
 }  // namespace glimmora::value

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "value/class_hooks.h"
 #include "value/function.h"
 #include "value/native_members.h"
 #include "value/native_type_record.h"
@@ -27,6 +28,18 @@ struct NativeOperation {
   std::string owner;  // "" for the engine's own operation
 };
 
+// The names of the operations a frame calls on engine objects, and the slots that hold them.
+inline constexpr char kStartOperation[] = "Start";
+inline constexpr char kUpdateOperation[] = "Update";
+inline constexpr char kLateUpdateOperation[] = "LateUpdate";
+inline constexpr char kAfterRenderOperation[] = "AfterRender";
+
+// The frame operations in force for one class (its own or its nearest base's; null when none),
+// resolved once and again only after the class table's operations changed (ClassTable::FrameOf).
+struct FrameOperations {
+  FunctionPtr start, update, lateUpdate, afterRender;
+};
+
 class NativeClass {
  public:
   explicit NativeClass(const NativeTypeRecord& type) : type_(&type) {}
@@ -35,6 +48,10 @@ class NativeClass {
 
   const NativeTypeRecord* type() const { return type_; }
   const std::string& name() const { return type_->name(); }
+
+  // What the libraries above attach to the class (bundle hooks, node access, component hooks): the
+  // record of its type id, shared with a script class of the same name.
+  ClassHooks& hooks() const { return *hooks_; }
 
   // Members of this class (not of its bases), in order.
   const std::vector<NativeMember>& members() const { return members_; }
@@ -54,7 +71,11 @@ class NativeClass {
   void setOperation(std::string name, NativeOperation op);
 
  private:
+  friend class ClassTable;
   const NativeTypeRecord* type_;
+  ClassHooks* hooks_ = nullptr;  // set by the class table that installs the class
+  FrameOperations frame_;
+  int frameResolvedAt_ = -1;  // the class table's change count the frame slots were resolved at
   std::vector<NativeMember> members_;
   // Each member's position in members_ by name: a lookup by name is made for every member a bundle
   // sets and every member a script reads.

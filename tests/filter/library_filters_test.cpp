@@ -104,9 +104,11 @@ TEST_F(LibraryFilters, PointFiltersFollowTheirFormulaPixelByPixel) {
     tamrixcore::PostEffectPtr effect = Filter(test.name);
     const gpu::Image out = Frame();
     ASSERT_EQ(out.width, kSize);
-    // Away from the edge, where a filter that reads neighbours sees a flat field.
-    for (int y = 0; y < kSize; y += 7)
-      for (int x : {2, 20, 44, 61}) {
+    // Away from the edge, where a filter that reads neighbours sees a flat field, and inside the
+    // outer half texel of addblendfilter's 8 x 8 mix texture, whose border clamp fades it to
+    // transparent black at the picture's sides.
+    for (int y = 4; y < kSize - 4; y += 7)
+      for (int x : {4, 20, 44, 59}) {
         const Rgb expected = test.predict(At(picture_, x, y));
         const Rgb got = At(out, x, y);
         for (int c = 0; c < 3; ++c)

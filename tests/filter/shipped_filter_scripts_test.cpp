@@ -67,7 +67,7 @@ TEST_F(ShippedFilterScripts, APackageNamingItGetsTheEffectWithItsAreaMapUntilExi
   const tamrixcore::PostEffectPtr effect = Effects().back();
   EXPECT_TRUE(effect->isEnabled());
   EXPECT_EQ(effect->Queue(), 310);
-  ASSERT_EQ(effect->GetMaterials().size(), 4u);
+  ASSERT_EQ(effect->GetMaterials().size(), 3u);
   const tamrixcore::MaterialPtr weights = BlendWeight(effect);
   ASSERT_TRUE(weights);
   const value::Value map = weights->GetParameter(Slot("TEXTURE_AREAMAP"));

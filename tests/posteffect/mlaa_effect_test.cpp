@@ -1,4 +1,4 @@
-// The anti-aliasing effect "mlaa": queue 310, its four materials, the area map on the blend-weight
+// The anti-aliasing effect "mlaa": queue 310, its three materials, the area map on the blend-weight
 // material, and what it does to a staircase edge: pixels along the steps take a mix of both sides,
 // pixels away from it keep their colour, and nothing leaves the range between the two colours.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "effect_fixture.h"
+#include "posteffect/antialias/mlaa.h"
 #include "posteffect/effect_catalogue.h"
 #include "testing/gpu_device.h"
 
@@ -36,16 +37,16 @@ class MlaaEffect : public testing::EffectTest {
   }
 };
 
-TEST_F(MlaaEffect, AnswersItsQueueWithFourMaterialsAndTheAreaMap) {
+TEST_F(MlaaEffect, AnswersItsQueueWithThreeMaterialsAndTheAreaMap) {
   tamrixcore::PostEffectPtr effect = Effect(ScriptPath("mlaa"));
   EXPECT_EQ(effect->Queue(), 310);
-  ASSERT_EQ(effect->GetMaterials().size(), 4u);
-  const gpu::MaterialHandle weights = GpuMaterial(effect, 2);
+  ASSERT_EQ(effect->GetMaterials().size(), 3u);
+  const gpu::MaterialHandle weights = GpuMaterial(effect, 1);
   const auto map = glimmora::testing::SharedDevice().GetParameter(weights, "TEXTURE_AREAMAP");
   ASSERT_TRUE(map && std::holds_alternative<gpu::TextureHandle>(*map));
   const gpu::TextureSize size = glimmora::testing::SharedDevice().GetSize(std::get<gpu::TextureHandle>(*map));
-  EXPECT_EQ(size.width, 16);
-  EXPECT_EQ(size.height, 16);
+  EXPECT_EQ(size.width, kMlaaAreaSide);
+  EXPECT_EQ(size.height, kMlaaAreaSide);
   const auto pixel = glimmora::testing::SharedDevice().GetParameter(weights, "PIXEL_SIZE");
   ASSERT_TRUE(pixel && std::holds_alternative<maths::vector2>(*pixel));
   EXPECT_EQ(std::get<maths::vector2>(*pixel), maths::vector2(1.0f / kSize, 1.0f / kSize));

@@ -75,6 +75,9 @@ class RecordingDevice final : public gpu::IDevice {
   gpu::TextureSize GetTargetSize(gpu::RenderTargetHandle target) const override {
     return inner_.GetTargetSize(target);
   }
+  gpu::PixelFormat GetTargetFormat(gpu::RenderTargetHandle target) const override {
+    return inner_.GetTargetFormat(target);
+  }
   bool ResizeRenderTarget(gpu::RenderTargetHandle target, int width, int height) override {
     return inner_.ResizeRenderTarget(target, width, height);
   }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -98,6 +99,24 @@ TEST(RenderCommand, FramesWithoutAPackageComeOutAsTheyWentIn) {
     ASSERT_TRUE(written) << "frame " << i;
     EXPECT_TRUE(testing::ImagesMatch(*written, frames[i], 2, "render_frame_" + std::to_string(i)));
   }
+}
+
+// Frames are written on threads of their own: one that cannot be written still ends the run as a
+// frame that failed, with its own frame and name, and the frames before it are there whole.
+TEST(RenderCommand, AFrameThatCannotBeWrittenEndsTheRunWithItsName) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the frames");
+  testing::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "frames");
+  const std::vector<gpu::Image> frames = WriteFrames(dir);
+  std::filesystem::create_directories(dir.path() / "out/f1.png");  // a folder where the frame goes
+  const HostRun run = RunHost(dir, "--frames '" + (dir / "frames") + "' --out '" + (dir / "out") + "'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("glimmora render: frame 1: " + (dir / "out/f1.png") + ": cannot be written"),
+            std::string::npos)
+      << run.err;
+  const auto first = gpu::LoadImageFile(dir / "out/f0.png");
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(testing::ImagesMatch(*first, frames[0], 2, "render_unwritten_first"));
 }
 
 // A point-file line with one person whose landmarks all lie at the frame's centre (the records are
@@ -258,12 +277,47 @@ TEST(RenderCommand, TheExampleSceneStickerFramesTheCameraPicture) {
   }
 }
 
-// The level a channel is posterised to by the comic effect: the nearest of 0, 85, 170 and 255; none
-// for a value within a few steps of the middle between two levels, where sampling may land either side.
-std::optional<int> ComicLevel(int value) {
-  for (double middle : {42.5, 127.5, 212.5})
-    if (std::abs(value - middle) < 4) return std::nullopt;
-  return static_cast<int>(std::floor(value / 255.0 * 3.0 + 0.5)) * 85;
+// sRGB (0..1) to Lab (D65, L 0..100) and back.
+std::array<double, 3> ToLab(std::array<double, 3> rgb) {
+  std::array<double, 3> linear{};
+  for (int i = 0; i < 3; ++i)
+    linear[i] = rgb[i] <= 0.04045 ? rgb[i] / 12.92 : std::pow((rgb[i] + 0.055) / 1.055, 2.4);
+  const double x = (0.4124564 * linear[0] + 0.3575761 * linear[1] + 0.1804375 * linear[2]) / 0.95047;
+  const double y = 0.2126729 * linear[0] + 0.7151522 * linear[1] + 0.0721750 * linear[2];
+  const double z = (0.0193339 * linear[0] + 0.1191920 * linear[1] + 0.9503041 * linear[2]) / 1.08883;
+  const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+std::array<double, 3> FromLab(std::array<double, 3> lab) {
+  const double fy = (lab[0] + 16) / 116, fx = fy + lab[1] / 500, fz = fy - lab[2] / 200;
+  const auto t = [](double f) { return f * f * f > 0.008856 ? f * f * f : (f - 16.0 / 116.0) / 7.787; };
+  const double x = t(fx) * 0.95047, y = t(fy), z = t(fz) * 1.08883;
+  const std::array<double, 3> linear = {3.2404542 * x - 1.5371385 * y - 0.4985314 * z,
+                                        -0.9692660 * x + 1.8760108 * y + 0.0415560 * z,
+                                        0.0556434 * x - 0.2040259 * y + 1.0572252 * z};
+  std::array<double, 3> rgb{};
+  for (int i = 0; i < 3; ++i) {
+    const double c = std::clamp(linear[i], 0.0, 1.0);
+    rgb[i] = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+  }
+  return rgb;
+}
+
+// The library comic's colour of a smooth area (no ink there): its Lab lightness rounded to one of
+// `levels` steps, back to sRGB, through the default ramp (the print look: each channel 1.2 times
+// as far from the colour's grey), on 0..255; none where the lightness lies within a tenth of a step
+// of the middle between two steps, where the smoothing may tip it either way.
+std::optional<std::array<double, 3>> ComicColour(const std::uint8_t* in, double levels) {
+  auto lab = ToLab({in[0] / 255.0, in[1] / 255.0, in[2] / 255.0});
+  const double steps = lab[0] / 100 * levels;
+  if (std::abs(steps - std::floor(steps) - 0.5) < 0.1) return std::nullopt;
+  lab[0] = std::round(steps) / levels * 100;
+  const auto rgb = FromLab(lab);
+  const double grey = 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2];
+  std::array<double, 3> out{};
+  for (int c = 0; c < 3; ++c) out[c] = 255 * std::clamp(grey + (rgb[c] - grey) * 1.2, 0.0, 1.0);
+  return out;
 }
 
 // The example comic sticker over face-walk: its countdown of 0.1 s on the render's clock (1/30 s per
@@ -271,8 +325,9 @@ std::optional<int> ComicLevel(int value) {
 // next frame of time (6), the desktop's loading time of 0.05 s passes at frame 7, which shows the
 // transition, and its 0.05 s at frame 9, which shows the end. Each stage draws its band (start: a
 // tenth of the view in (40, 110, 230); transition: three tenths in (245, 245, 245); end: a tenth in
-// (230, 40, 60)) over the picture: the camera picture in the first two, the comic picture of it in
-// the last, each channel at its nearest of four levels where the picture is smooth.
+// (230, 40, 60)) over the picture: the camera picture in the first two, the library comic's cartoon
+// of it in the last (its defaults: eight lightness levels, the default ramp), predicted where the
+// picture is smooth.
 TEST(RenderCommand, TheExampleComicShowsItsThreeStages) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
   testing::TempDir dir;
@@ -316,20 +371,22 @@ TEST(RenderCommand, TheExampleComicShowsItsThreeStages) {
         }
         if (!SmoothAround(*in, x / 2, y / 2)) continue;
         const std::uint8_t* picture = in->at(x / 2, y / 2);
-        bool counted = true;
-        for (int c = 0; c < 3; ++c) {
-          if (!stage.comic) {
-            ASSERT_NEAR(seen[c], picture[c], 4) << "picture at " << x << "," << y;
-            continue;
-          }
-          const std::optional<int> level = ComicLevel(picture[c]);
-          if (!level) {
-            counted = false;
-            continue;
-          }
-          ASSERT_NEAR(seen[c], *level, 2) << "comic picture at " << x << "," << y << " channel " << c;
+        if (!stage.comic) {
+          for (int c = 0; c < 3; ++c) ASSERT_NEAR(seen[c], picture[c], 4) << "picture at " << x << "," << y;
+          ++inside;
+          continue;
         }
-        if (counted) ++inside;
+        // Ink follows every edge within a few texels: only areas smooth over a wider square count.
+        bool wide = true;
+        for (int dy = -4; dy <= 4 && wide; dy += 2)
+          for (int dx = -4; dx <= 4 && wide; dx += 2)
+            wide = SmoothAround(*in, std::clamp(x / 2 + dx, 0, in->width - 1),
+                                std::clamp(y / 2 + dy, 0, in->height - 1));
+        const auto cartoon = wide ? ComicColour(picture, 8) : std::nullopt;
+        if (!cartoon) continue;
+        for (int c = 0; c < 3; ++c)
+          ASSERT_NEAR(seen[c], (*cartoon)[c], 8) << "comic picture at " << x << "," << y << " channel " << c;
+        ++inside;
       }
     EXPECT_GT(inside, stage.band == kTransition.band ? 300 : 1000) << "most of the inside is checked";
   }
@@ -2752,10 +2809,14 @@ TEST(RenderCommand, TheExampleStylishBlendBlendsItsSequenceOnlyInItsWindow) {
     const std::uint8_t* i = in->at(20, 20);
     const bool blended = std::abs(int{o[0]} - int{i[0]}) + std::abs(int{o[1]} - int{i[1]}) > 12;
     const int image = blended ? static_cast<int>(std::lround((250.0 - (2.0 * o[0] - i[0])) / 3.0)) : -1;
+    // The sequence's images are 8 x 8 and loaded with a border clamp: within half a texel of the
+    // picture's sides they fade towards the transparent border, so the blend is checked inside.
+    const int marginX = blended ? in->width / 16 + 1 : 0, marginY = blended ? in->height / 16 + 1 : 0;
     int checked = 0;
     for (int y = 2; y < in->height; y += 4)
       for (int x = 2; x < in->width; x += 4) {
         if (!SmoothAround(*in, x, y)) continue;
+        if (x < marginX || x >= in->width - marginX || y < marginY || y >= in->height - marginY) continue;
         ++checked;
         const std::uint8_t* p = in->at(x, y);
         for (int c = 0; c < 3; ++c) {
@@ -3195,6 +3256,248 @@ TEST(RenderCommand, TheExampleMaterialNodesColourTheSquareAndBrightenThePicture)
             << "picture at " << x << "," << y;
     }
   EXPECT_GT(picture, 500);
+}
+
+}  // namespace
+}  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// A frame split into two flat halves, `left` up to column `edge` - 1 and `right` from `edge`.
+gpu::Image SplitFrame(int width, int height, int edge, std::uint8_t left, std::uint8_t right) {
+  gpu::Image frame = testing::Solid(width, height, left, left, left);
+  for (int y = 0; y < height; ++y)
+    for (int x = edge; x < width; ++x)
+      for (int c = 0; c < 3; ++c) frame.at(x, y)[c] = right;
+  return frame;
+}
+
+// The camera page's sharpening: InitSharpen puts "laplacesharp" on the Sharpen layer and
+// SetParameterOfSharpen hands it the host's strength, of which the shader takes a fortieth. Across a
+// vertical step of a to b the two pixels beside the edge become a - s (b - a) and b + s (b - a), with
+// s the strength over 40 (the 4-neighbour Laplacian of a step is -(b - a) and b - a there); flat
+// areas keep their value.
+TEST(RenderCommand, TheCameraPageSharpensAStepByAFortiethOfTheHostsStrength) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the render");
+  struct Case {
+    int strength;
+    std::uint8_t left, right;
+    int dark, light;
+  };
+  const Case cases[] = {
+      {10, 64, 192, 32, 224}, {20, 96, 160, 64, 192}, {40, 112, 144, 80, 176}, {0, 64, 192, 64, 192}};
+  constexpr int kWidth = 40, kHeight = 24, kEdge = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strength);
+    testing::TempDir dir;
+    ASSERT_TRUE(gpu::WritePng(dir / "frame.png", SplitFrame(kWidth, kHeight, kEdge, c.left, c.right)));
+    const HostRun run = RunHost(dir, "--frames '" + (dir / "frame.png") + "' --out '" + (dir / "out") +
+                                         "' --exec 'InitSharpen()' --exec 'SetParameterOfSharpen(" +
+                                         std::to_string(c.strength) + ")'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+    ASSERT_TRUE(out);
+    for (int y = 2; y < kHeight - 2; ++y) {
+      ASSERT_NEAR(out->at(kEdge - 1, y)[0], c.dark, 2) << "row " << y;
+      ASSERT_NEAR(out->at(kEdge, y)[0], c.light, 2) << "row " << y;
+      for (int x : {3, kEdge - 4, kEdge + 3, kWidth - 4}) {
+        ASSERT_NEAR(out->at(x, y)[0], x < kEdge ? c.left : c.right, 1) << x << "," << y;
+      }
+    }
+  }
+}
+
+// The example skin brightening (tools/authoring/skinbright_package.py): "mopi" keeps flat areas as
+// they are, then "skinbright" lifts each channel c to c + 0.3 c (1 - c) through the package's table.
+TEST(RenderCommand, TheExampleSkinBrighteningLiftsFlatAreasByItsTable) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  constexpr int kWidth = 48, kHeight = 32;
+  const std::uint8_t patches[4][3] = {{200, 150, 120}, {40, 60, 90}, {128, 128, 128}, {240, 20, 180}};
+  gpu::Image frame = testing::Solid(kWidth, kHeight, 0, 0, 0);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      for (int c = 0; c < 3; ++c) frame.at(x, y)[c] = patches[(y >= kHeight / 2) * 2 + (x >= kWidth / 2)][c];
+  ASSERT_TRUE(gpu::WritePng(dir / "frame.png", frame));
+  const HostRun run =
+      RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/skinbright' --frames '" +
+                       (dir / "frame.png") + "' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  for (int y = 5; y < kHeight - 5; ++y)
+    for (int x = 5; x < kWidth - 5; ++x) {
+      if (std::abs(x - kWidth / 2) < 5 || std::abs(y - kHeight / 2) < 5) continue;
+      for (int c = 0; c < 3; ++c) {
+        const double v = frame.at(x, y)[c] / 255.0;
+        ASSERT_NEAR(out->at(x, y)[c], 255 * (v + 0.3 * v * (1 - v)), 3) << x << "," << y << " channel " << c;
+      }
+    }
+}
+
+}  // namespace
+}  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The example cartoon (tools/authoring/cartoon_package.py): the library's comic with four lightness
+// levels and saturation 0.6 over a grey frame of two flat areas (60 and 190) joined by a soft ramp,
+// then a hard step down to 100. A grey keeps its channels equal through the comic (its Lab a and b are
+// 0, the ramp table and the saturation leave greys alone), so every output grey is one of the five
+// lightnesses k / 4 (k = 0..4) back in sRGB, or ink: the flat areas come out flat, the ramp in at most
+// five bands, and a dark line runs along the hard step and nowhere in the flat areas.
+TEST(RenderCommand, TheExampleCartoonFlattensLevelsAndInksTheStrongEdge) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  constexpr int kWidth = 160, kHeight = 48, kStep = 120;
+  gpu::Image frame = testing::Solid(kWidth, kHeight, 0, 0, 0);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const double ramp = std::clamp((x - 40) / 40.0, 0.0, 1.0);
+      const auto v = static_cast<std::uint8_t>(x >= kStep ? 100 : std::lround(60 + 130 * ramp));
+      for (int c = 0; c < 3; ++c) frame.at(x, y)[c] = v;
+    }
+  ASSERT_TRUE(gpu::WritePng(dir / "frame.png", frame));
+  const HostRun run =
+      RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/cartoon' --frames '" +
+                       (dir / "frame.png") + "' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  // The sRGB grey of Lab lightness 100 k / 4.
+  std::vector<double> levels;
+  for (int k = 0; k <= 4; ++k) {
+    const double l = 25.0 * k, fy = (l + 16) / 116,
+                 y = fy * fy * fy > 0.008856 ? fy * fy * fy : (fy - 16.0 / 116) / 7.787;
+    levels.push_back(255 * (y <= 0.0031308 ? y * 12.92 : 1.055 * std::pow(y, 1 / 2.4) - 0.055));
+  }
+  auto nearestLevel = [&](int v) {
+    double best = 1e9;
+    for (double level : levels) best = std::min(best, std::abs(v - level));
+    return best;
+  };
+  for (int y = 6; y < kHeight - 6; ++y) {
+    SCOPED_TRACE("row " + std::to_string(y));
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t* p = out->at(x, y);
+      ASSERT_NEAR(p[0], p[1], 2) << x;
+      ASSERT_NEAR(p[1], p[2], 2) << x;
+    }
+    for (auto [x0, x1] : {std::pair{6, 34}, std::pair{86, 114}, std::pair{126, 154}})
+      for (int x = x0; x < x1; ++x) {
+        ASSERT_NEAR(out->at(x, y)[0], out->at(x0, y)[0], 2) << "flat at " << x;
+        ASSERT_LT(nearestLevel(out->at(x, y)[0]), 4) << "a level at " << x;
+        ASSERT_GT(out->at(x, y)[0], 40) << "no ink in the flat area at " << x;
+      }
+    std::set<int> bands;
+    for (int x = 36; x < 84; ++x) {
+      const int v = out->at(x, y)[0];
+      if (nearestLevel(v) < 4) bands.insert(static_cast<int>(std::lround(v / 8.0)));
+    }
+    EXPECT_LE(bands.size(), 5u) << "the ramp comes out in at most five bands";
+    int darkest = 255;
+    for (int x = kStep - 4; x < kStep + 4; ++x) darkest = std::min<int>(darkest, out->at(x, y)[0]);
+    EXPECT_LT(darkest, 40) << "ink along the step";
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The distance (in pixels) from the point to the segment a-b.
+double ToSegment(double px, double py, std::array<double, 2> a, std::array<double, 2> b) {
+  const double dx = b[0] - a[0], dy = b[1] - a[1];
+  const double t = std::clamp(((px - a[0]) * dx + (py - a[1]) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(px - (a[0] + t * dx), py - (a[1] + t * dy));
+}
+
+// An anti-aliased picture of hard edges: pixels three or more from every edge keep the frame's value
+// (or the drawn value inside a shape), and some along the edges take values between the two sides.
+void ExpectSoftenedAlongTheEdgesOnly(const gpu::Image& out, const std::function<double(int, int)>& fromEdge,
+                                     const std::function<int(int, int)>& expected, int low, int high) {
+  int between = 0;
+  for (int y = 1; y < out.height - 1; ++y)
+    for (int x = 1; x < out.width - 1; ++x) {
+      const int v = out.at(x, y)[0];
+      if (fromEdge(x, y) >= 3.0) {
+        ASSERT_NEAR(v, expected(x, y), 1) << x << "," << y;
+      } else if (v > low + (high - low) / 6 && v < high - (high - low) / 6) {
+        ++between;
+      }
+    }
+  EXPECT_GE(between, 10) << "intermediate values along the edges";
+}
+
+// The example anti-aliasing package (tools/authoring/antialias_package.py): a white card of half-size
+// 0.4 view units turned 17 degrees over the picture (the view two units across, y up), smoothed by
+// "fxaa". Over a flat grey frame of 60 the card's edges come out soft and everything else as drawn.
+TEST(RenderCommand, TheExampleAntiAliasingSoftensTheTurnedCardsEdges) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  constexpr int kWidth = 96, kHeight = 96;
+  ASSERT_TRUE(gpu::WritePng(dir / "frame.png", testing::Solid(kWidth, kHeight, 60, 60, 60)));
+  const HostRun run =
+      RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/antialias' --frames '" +
+                       (dir / "frame.png") + "' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  const double turn = 17.0 * M_PI / 180.0;
+  std::array<std::array<double, 2>, 4> corners{};
+  const double signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    const double u = 0.4 * signs[i][0], v = 0.4 * signs[i][1];
+    const double ru = u * std::cos(turn) - v * std::sin(turn), rv = u * std::sin(turn) + v * std::cos(turn);
+    corners[i] = {(ru + 1) / 2 * kWidth, (1 - rv) / 2 * kHeight};
+  }
+  auto fromEdge = [&](int x, int y) {
+    double best = 1e9;
+    for (int i = 0; i < 4; ++i)
+      best = std::min(best, ToSegment(x + 0.5, y + 0.5, corners[i], corners[(i + 1) % 4]));
+    return best;
+  };
+  auto inside = [&](int x, int y) {
+    // Rotate the pixel's centre back into the card's frame.
+    const double u = (x + 0.5) / kWidth * 2 - 1, v = 1 - (y + 0.5) / kHeight * 2;
+    const double cu = u * std::cos(turn) + v * std::sin(turn), cv = -u * std::sin(turn) + v * std::cos(turn);
+    return std::abs(cu) < 0.4 && std::abs(cv) < 0.4;
+  };
+  ExpectSoftenedAlongTheEdgesOnly(
+      *out, fromEdge, [&](int x, int y) { return inside(x, y) ? 255 : 60; }, 60, 255);
+}
+
+// The example filter package of "filter/mlaamain": "mlaa" on the filter's camera smooths the
+// camera's image. Over a frame with a hard edge between 0 and 255 at 30 degrees the edge comes out
+// soft and the rest unchanged.
+TEST(RenderCommand, TheExampleMlaaFilterSoftensASlantedEdge) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  constexpr int kWidth = 96, kHeight = 64;
+  const double slope = std::tan(M_PI / 6);
+  auto white = [&](double x, double y) { return (kHeight / 2.0 - y) > slope * (x - kWidth / 2.0); };
+  gpu::Image frame = testing::Solid(kWidth, kHeight, 0, 0, 0);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (white(x + 0.5, y + 0.5))
+        for (int c = 0; c < 3; ++c) frame.at(x, y)[c] = 255;
+  ASSERT_TRUE(gpu::WritePng(dir / "frame.png", frame));
+  const HostRun run =
+      RunHost(dir, "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/filters/mlaa' --frames '" +
+                       (dir / "frame.png") + "' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  auto fromEdge = [&](int x, int y) {
+    return std::abs((kHeight / 2.0 - (y + 0.5)) - slope * (x + 0.5 - kWidth / 2.0)) /
+           std::sqrt(1 + slope * slope);
+  };
+  ExpectSoftenedAlongTheEdgesOnly(
+      *out, fromEdge, [&](int x, int y) { return frame.at(x, y)[0]; }, 0, 255);
 }
 
 }  // namespace

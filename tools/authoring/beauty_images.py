@@ -5,13 +5,15 @@ the standard library.
         resources/docs/beauty/yuvdst.png   16 x 16 of white: the smoothing reaches the whole picture
         resources/docs/beauty/mask.png     64 x 64, a soft white oval on black: the region masks'
                                            falloff towards their quads' edges
+        resources/docs/beauty/lut.png      512 x 512, the skin brightening's square look-up table:
+                                           each channel c becomes c + 0.2 c (1 - c)
 `--check` after the folder compares instead of writing (exit 1 when a file differs).
 """
 import math
 import pathlib
 import sys
 
-from lut_images import png
+from lut_images import png, square_table
 
 
 def oval(x, y, size=64):
@@ -24,11 +26,17 @@ def oval(x, y, size=64):
     return (grey, grey, grey)
 
 
+def brighten(r, g, b):
+    """The skin brightening's gentle lift: mid-tones up by at most 0.05, black and white kept."""
+    return tuple(c + 0.2 * c * (1.0 - c) for c in (r, g, b))
+
+
 def images(root):
     base = pathlib.Path(root) / "docs" / "beauty"
     return {
         base / "yuvdst.png": png(16, 16, lambda x, y: (255, 255, 255)),
         base / "mask.png": png(64, 64, oval),
+        base / "lut.png": square_table(brighten),
     }
 
 

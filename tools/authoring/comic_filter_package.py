@@ -14,6 +14,11 @@ package folder, where the effect looks by default:
                                    saturation lifted by a fifth about the grey of each colour
 
     python3 tools/authoring/comic_filter_package.py examples/filters/comic [--check]
+
+The same two tables are the library comic's defaults ("comm:script/tamrixengine/posteffect/comic"),
+written beneath the resources tree as documents/texture/posteffect/lut_pre.png and lut_ramp.png:
+
+    python3 tools/authoring/comic_filter_package.py tables resources [--check]
 """
 import json
 import pathlib
@@ -94,5 +99,16 @@ def files(root):
     }
 
 
+def library_tables(root):
+    base = pathlib.Path(root) / "documents" / "texture" / "posteffect"
+    return {
+        base / "lut_pre.png": square_table(encoded_lab),
+        base / "lut_ramp.png": strip_table(print_look),
+    }
+
+
 if __name__ == "__main__":
+    if len(sys.argv) > 1 and sys.argv[1] == "tables":
+        del sys.argv[1]
+        write_command(library_tables, __doc__)
     write_command(files, __doc__)

@@ -9,7 +9,8 @@ folder:
   start clip sounds/start.wav and the clip sounds/jump.wav of the open mouth;
 - splitscreen: "filter/spiltscreenmain.lua" (panes stepping as the face leaves);
 - historicalrgb: "filter/historicalrgbmain.lua" (channels from past frames);
-- ripple: "filter/ripplemain.lua" with the clip sounds/drop.wav played for each ripple.
+- ripple: "filter/ripplemain.lua" with the clip sounds/drop.wav played for each ripple;
+- mlaa: "filter/mlaamain" (the anti-aliasing post effect "mlaa" on the filter's camera).
 
 The clips are short sine tones (16-bit mono WAV, 22050 Hz). Render them over
 examples/recordings/gesture-walk (open mouth, index finger, frames without anyone).
@@ -64,6 +65,7 @@ def packages():
         "historicalrgb/config.json": config({"mainscript": "filter/historicalrgbmain.lua"}),
         "ripple/config.json": config({"mainscript": "filter/ripplemain.lua", "Sound": "sounds/drop.wav"}),
         "ripple/sounds/drop.wav": tone(660.0, 0.25),
+        "mlaa/config.json": config({"mainscript": "filter/mlaamain"}),
     }
 
 

@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "  --help                 print this text\n"
     "  render --package DIR --frames DIR|IMAGE [--points FILE] [--landmarks FILE] --out DIR\n"
     "         [--hair-masks DIR|IMAGE] [--seg-masks DIR|IMAGE] [--iris FILE] [--size WxH]\n"
-    "         [--debug-points] [--exec CALL]... [--host FILE] [--platform P] [--quiet]\n"
+    "         [--debug-points] [--all-passes] [--exec CALL]... [--host FILE] [--platform P] [--quiet]\n"
     "                         drive the camera entry frame by frame headless over recorded frames\n"
     "                         (and their point file) and write one PNG per frame; without\n"
     "                         --package the frames pass through the layer chain unchanged;\n"

@@ -19,6 +19,7 @@
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
 #include "render_host/camera_host_file.h"
+#include "render_host/frame_writer.h"
 #include "render_host/host_file_bridge.h"
 #include "render_host/host_frame_buffer.h"
 #include "render_host/iris_file.h"
@@ -185,14 +186,6 @@ void HandIrises(Glimmora& effects, const std::vector<IrisKeypoints>& irises, std
     throw Failure{"the iris points of frame " + std::to_string(index + 1) + " are refused"};
 }
 
-bool WritePng(const fs::path& file, Pixels pixels) {
-  gpu::Image image;
-  image.width = pixels.width;
-  image.height = pixels.height;
-  image.pixels = std::move(pixels.rgba);
-  return gpu::WritePng(file.string(), image);
-}
-
 // The effects as the render runs them, the host's frame buffer attached and the package loaded, with
 // the host file's bridge when one drives them.
 struct Run {
@@ -202,6 +195,7 @@ struct Run {
   std::optional<CameraHostFile> hostFile;
   std::shared_ptr<HostFileBridge> bridge;
   int falseAnswers = 0;
+  FrameWriter writer;  // the frames' PNGs, encoded and written off the render thread
 };
 
 HostPlatform PlatformOf(const RenderOptions& options) {
@@ -220,7 +214,8 @@ HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& r
                    .height = size.height,
                    .clock = [tick = run.tick] { return static_cast<double>(*tick) / kFramesPerSecond; },
                    .waitForLoads = true,
-                   .log = log.Sink()};
+                   .log = log.Sink(),
+                   .passEconomy = !options.allPasses};
   if (options.camera) {
     host.detection = DesktopDetection::Webcam;
   } else {
@@ -329,9 +324,17 @@ void Start(Run& run, const RenderOptions& options, FrameSize size, const std::op
   DeliverAnswers(run);
 }
 
-void WriteFrame(Glimmora& effects, const fs::path& file) {
-  const std::optional<Pixels> pixels = effects.ReadPixels();
-  if (!pixels || !WritePng(file, std::move(*pixels))) throw Failure{file.string() + ": cannot be written"};
+// The frame read back on the render thread and handed to the writer's threads; answers what the first
+// frame that could not be written says ("" while every one could).
+std::string WriteFrame(Run& run, int frame, const fs::path& file) {
+  std::optional<Pixels> pixels = run.effects->ReadPixels();
+  if (!pixels) throw Failure{file.string() + ": cannot be written"};
+  gpu::Image image;
+  image.width = pixels->width;
+  image.height = pixels->height;
+  image.pixels = std::move(pixels->rgba);
+  return run.writer.Write(file.string(), std::move(image),
+                          FrameLabel(frame) + ": " + file.string() + ": cannot be written");
 }
 
 std::string CameraFrameName(int index) {
@@ -350,10 +353,11 @@ std::optional<CameraHostFile> HostFileOf(const RenderOptions& options, int frame
 }
 
 // One output frame: the host file's statements and answers before the update, the masks and irises
-// of the frame, the host frames, the host file's calls after the update, and the PNG.
-void RenderFrame(Run& run, const RenderOptions& options, std::size_t index, FrameSize size,
-                 const std::vector<fs::path>& hairMasks, const std::vector<fs::path>& segMasks,
-                 const std::vector<IrisKeypoints>& irises, const fs::path& file) {
+// of the frame, the host frames, the host file's calls after the update, and the PNG handed to the
+// writer (answers what a frame that could not be written says).
+std::string RenderFrame(Run& run, const RenderOptions& options, std::size_t index, FrameSize size,
+                        const std::vector<fs::path>& hairMasks, const std::vector<fs::path>& segMasks,
+                        const std::vector<IrisKeypoints>& irises, const fs::path& file) {
   const int frame = static_cast<int>(index);
   if (run.bridge) run.bridge->SetFrame(frame);
   if (index > 0) ++*run.tick;  // the first output frame is the image the settling frames show
@@ -369,7 +373,7 @@ void RenderFrame(Run& run, const RenderOptions& options, std::size_t index, Fram
     DeliverAnswers(run);
   }
   ApplySteps(run, frame, true, size);
-  WriteFrame(*run.effects, file);
+  return WriteFrame(run, frame, file);
 }
 
 // One headless run of the camera entry as a phone host drives it, through the host API: the runtime
@@ -401,18 +405,28 @@ int Render(const RenderOptions& options) {
     for (std::size_t index = 0; index < count; ++index) {
       const std::string name = options.camera ? CameraFrameName(static_cast<int>(index) + 1)
                                               : frames[index].stem().string() + ".png";
+      std::string unwritten;
       try {
-        RenderFrame(run, options, index, size, hairMasks, segMasks, irises, fs::path(options.out) / name);
+        unwritten =
+            RenderFrame(run, options, index, size, hairMasks, segMasks, irises, fs::path(options.out) / name);
       } catch (Failure& failure) {
         failure.reason = FrameLabel(static_cast<int>(index)) + ": " + failure.reason;
         failure.status = kRenderFrameFailed;
         throw;
       }
+      if (!unwritten.empty()) throw Failure{unwritten, kRenderFrameFailed};
       progress.Show(index + 1);
     }
   }
+  if (const std::string unwritten = run.writer.Finish(); !unwritten.empty())
+    throw Failure{unwritten, kRenderFrameFailed};
+  const std::optional<FrameStats> stats = run.effects->LastFrameStats();
   run.effects->Exit();
   std::printf("%zu frames written to %s (log: %s)\n", count, options.out.c_str(), logFile.c_str());
+  if (stats)
+    std::printf("the last frame drew %llu full-screen passes in %llu draws\n",
+                static_cast<unsigned long long>(stats->fullScreenPasses),
+                static_cast<unsigned long long>(stats->draws));
   if (run.bridge) {
     const fs::path hostLog = fs::path(options.out) / "host.log";
     if (!run.bridge->WriteLog(hostLog.string())) throw Failure{hostLog.string() + ": cannot be written"};

@@ -13,6 +13,7 @@
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
 #include "platform/host/recording_dovrapp.h"
+#include "render_host/frame_writer.h"
 #include "render_host/host_frame_buffer.h"
 #include "render_host/progress_bar.h"
 #include "render_host/video_page_file.h"
@@ -83,15 +84,18 @@ bool Run(Glimmora& page, const VideoPageStep& step) {
   return false;
 }
 
-void WritePng(Glimmora& page, const fs::path& file) {
+// The frame read back on the render thread and handed to the writer's threads; a frame that could not
+// be written (this one or an earlier one) ends the render.
+void WritePng(Glimmora& page, FrameWriter& writer, const fs::path& file) {
   std::optional<Pixels> pixels = page.ReadPixels();
+  if (!pixels) throw Failure{file.string() + ": cannot be written"};
   gpu::Image image;
-  if (pixels) {
-    image.width = pixels->width;
-    image.height = pixels->height;
-    image.pixels = std::move(pixels->rgba);
-  }
-  if (!pixels || !gpu::WritePng(file.string(), image)) throw Failure{file.string() + ": cannot be written"};
+  image.width = pixels->width;
+  image.height = pixels->height;
+  image.pixels = std::move(pixels->rgba);
+  const std::string unwritten =
+      writer.Write(file.string(), std::move(image), file.string() + ": cannot be written");
+  if (!unwritten.empty()) throw Failure{unwritten};
 }
 
 // What the page handed the host bridge: its requests and the calls of the subtitle caches in their
@@ -150,6 +154,7 @@ int Render(const RenderOptions& options) {
   int seekOffset = 0;  // the video frame shown minus the output frame
   int falseAnswers = 0;
   ProgressBar progress(static_cast<std::size_t>(count), options.out, !options.quiet);
+  FrameWriter writer;
   for (int frame = 0; frame < count; ++frame) {
     *tick = frame;
     for (const VideoPageStep& step : file->steps)
@@ -163,13 +168,15 @@ int Render(const RenderOptions& options) {
     char name[32];
     std::snprintf(name, sizeof name, "frame%04d.png", frame);
     try {
-      WritePng(page, fs::path(options.out) / name);
+      WritePng(page, writer, fs::path(options.out) / name);
     } catch (Failure& failure) {
       failure.status = kRenderFrameFailed;
       throw;
     }
     progress.Show(static_cast<std::size_t>(frame) + 1);
   }
+  if (const std::string unwritten = writer.Finish(); !unwritten.empty())
+    throw Failure{unwritten, kRenderFrameFailed};
   page.Exit();
   WriteHostLog(*bridge, fs::path(options.out) / "host.log");
   std::printf("%d frames written to %s (log: %s)\n", count, options.out.c_str(), logFile.c_str());

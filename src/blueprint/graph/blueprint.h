@@ -291,6 +291,17 @@ class BluePrint : public core::OrvelBehavior {
   // graph's own).
   virtual bool HostHoldsSources() const { return true; }
 
+  // The tick entry as the frame calls it: resolved on the first tick after a compile (the entries are
+  // rebuilt by a compile and dropped by a stop, which clear the slot) and checked against the
+  // function installed under "_OnTick" each frame, so anything installed in its place is honoured.
+  struct TickSlot {
+    value::FunctionPtr func;  // held: its address names it while the slot lives
+    EventEntry* entry = nullptr;
+  };
+  void Tick(double frameTime);
+  TickSlot tickSlot_;
+  const value::Value tickKey_{"_OnTick"};
+
   std::shared_ptr<BlueSelfNode> _selfNode;
   std::shared_ptr<BlueContext> context_;
   std::vector<const BlueNode*> resolving_;  // pure producers whose inputs are being resolved

@@ -43,6 +43,7 @@ bool BluePrint::CompileCode(bool prefabMode) {
   _PreCompileCode();
   if (!CompileMemberFunctions()) return false;
   EventEntries.clear();
+  tickSlot_ = {};
   chainPlans_.clear();
   std::vector<BlueNodePtr> events;
   for (const auto& [uid, node] : bluePrintEventGraph) events.push_back(node);

@@ -144,9 +144,25 @@ void BluePrint::_OnStart() {
 
 void BluePrint::_OnUpdate(double frameTime) {
   deltaTime = frameTime;
-  CallEntry("_OnTick", value::Num(frameTime));
+  Tick(frameTime);
   _RunDelayNodes();
   _TickOnNodes(frameTime);
+}
+
+void BluePrint::Tick(double frameTime) {
+  const value::Value installed = rawget(tickKey_);
+  if (!installed.isFunction()) return;
+  if (!tickSlot_.entry || tickSlot_.func.get() != installed.functionPointer()) {
+    tickSlot_ = {};
+    auto found = EventEntries.find(*tickKey_.asString());
+    if (found == EventEntries.end() || found->second.func.get() != installed.functionPointer()) {
+      CallEntry(*tickKey_.asString(), value::Num(frameTime));  // something else installed under the name
+      return;
+    }
+    tickSlot_ = {found->second.func, &found->second};
+  }
+  const value::TablePtr self = shared_from_this();  // as the call's receiver would hold it
+  RunEntry(*tickKey_.asString(), *tickSlot_.entry, value::Num(frameTime));
 }
 
 void BluePrint::_RunDelayNodes() {
@@ -184,6 +200,7 @@ void BluePrint::Stop() {
 void BluePrint::_ClearEventEntries() {
   for (const auto& [name, record] : EventEntries) rawset(name, value::Value());
   EventEntries.clear();
+  tickSlot_ = {};
 }
 
 void BluePrint::Reset() {

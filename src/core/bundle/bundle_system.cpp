@@ -52,6 +52,8 @@ Value KeyKind(const Value& key) {
 
 }  // namespace
 
+BundleSystem::BundleSystem(runtime::Runtime& runtime) : classes_(runtime.Get<value::ClassTable>()) {}
+
 const Reader* BundleSystem::GetDeserializationCallback(const Value& typeName) const {
   const std::string* name = typeName.asString();
   const ReaderHooks* hooks = FindReader(name ? std::optional<std::string_view>(*name) : std::nullopt);
@@ -60,18 +62,18 @@ const Reader* BundleSystem::GetDeserializationCallback(const Value& typeName) co
 
 const ReaderHooks* BundleSystem::FindReader(std::optional<std::string_view> typeName) const {
   if (typeName) {
-    if (const ReaderHooks* hooks = readers_.Find(*typeName)) return hooks;
+    if (const ReaderHooks* hooks = Find(*typeName, &BundleHooks::reader)) return hooks;
   }
-  return readers_.Find("Default");
+  return Find("Default", &BundleHooks::reader);
 }
 
 void BundleSystem::RegisterDeserialization(std::string_view typeName, RecordReader func) {
   if (!func) {
-    readers_.Register(typeName, {});  // refused as an empty reader
+    Register(typeName, &BundleHooks::reader, ReaderHooks{});  // refused as an empty reader
     return;
   }
   Reader onTable = [func](const Values& args) { return func(RecordView::Of(Arg(args, 0)), args); };
-  readers_.Register(typeName, ReaderHooks{std::move(onTable), std::move(func)});
+  Register(typeName, &BundleHooks::reader, ReaderHooks{std::move(onTable), std::move(func)});
 }
 
 void BundleSystem::Place(const TablePtr& container, const Value& key, TablePtr entry) const {
@@ -128,7 +130,7 @@ void BundleSystem::WriteNative(const NativePtr& original, const Value& key, cons
   if (handler) {
     if (NativePtr replaced = handler(Value(typeName), Value(object)).asHandle()) object = replaced;
   }
-  if (const TypeWriter* writer = typeWriters_.Find(typeName)) {
+  if (const TypeWriter* writer = FindTypeWriter(typeName)) {
     Place(container, key, (*writer)(Value(object), key).asTable());
     return;
   }

@@ -30,54 +30,28 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/bundle/bundle_hooks.h"
 #include "core/bundle/hook_registry.h"
 #include "core/bundle/member_list.h"
 #include "core/bundle/record_view.h"
 #include "core/bundle/scene_tree_access.h"
 #include "core/value_names.h"
+#include "value/class_table.h"
 #include "value/table.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
 
 namespace glimmora::core::bundle {
 
 enum class SerializeMode : int { Prefab = 1, Scene = 2 };
 using DeserializeMode = SerializeMode;
 
-// The type writer: (object, key) -> the info entry of the object.
-using TypeWriter = std::function<Value(const Value& object, const Value& key)>;
-// The field writer: value -> (stored type name, value to store).
-using FieldWriter = std::function<std::pair<Value, Value>(const Value& value)>;
-// The reader: (attributes, host, cls, key, nodes, referenceinfo, scene or owner, attachMode) -> object.
-using Reader = std::function<Value(const Values& args)>;
-// The reader of a record read where it is stored: (record, the reader's eight arguments) -> object.
-// The first argument holds the record's table only when the record is one (the memory form).
-using RecordReader = std::function<Value(const RecordView& record, const Values& args)>;
-// A registered reader: every reader answers the table form; a record reader also reads in place.
-struct ReaderHooks {
-  Reader onTable;
-  RecordReader onRecord;
-  explicit operator bool() const { return static_cast<bool>(onTable); }
-};
-// The member filler: (object, attributes, nodes).
-using MemberFiller = std::function<void(const Value& object, const Value& attributes, const Value& nodes)>;
-// Its list form: (object, the members a native reader collected, nodes), for the common objects that
-// a load makes by the thousand; it stores what the table form would.
-using MemberListFiller =
-    std::function<void(const Value& object, const MemberList& members, const Value& nodes)>;
-// A registered filler: every filler takes a table; some also take a member list.
-struct FillerHooks {
-  MemberFiller onTable;
-  MemberListFiller onList;
-  explicit operator bool() const { return static_cast<bool>(onTable); }
-};
-// The child creator: (host, typeName, key) -> a new child object.
-using ChildCreator = std::function<Value(const Value& host, const Value& typeName, const Value& key)>;
-// Start and finish hooks of components: (component, none).
-using ComponentHook = std::function<void(const Value& component, const Value& none)>;
-// The path handler: (kind or type name, key or value) -> the replacement.
-using PathHandler = std::function<Value(const Value& kind, const Value& value)>;
-
 class BundleSystem {
  public:
+  explicit BundleSystem(runtime::Runtime& runtime);
+
   static constexpr std::int64_t Version = 2;
   SerializeMode CurrentSerializeMode = SerializeMode::Scene;
   DeserializeMode CurrentDeserializeMode = DeserializeMode::Prefab;
@@ -87,64 +61,68 @@ class BundleSystem {
   bool SerializeByPrefab = true;
   bool isPreView = false;
 
-  // Registration; a name taken already fails as an assertion (value::Error).
+  // Registration; a name taken already fails as an assertion (value::Error). Every hook but the
+  // field writers (keyed by the member's name) is a field of the class's hooks record in the class
+  // table (BundleHooks), found by the type id of its name.
   void RegisterSerialization(std::string_view typeName, TypeWriter func) {
-    typeWriters_.Register(typeName, std::move(func));
+    Register(typeName, &BundleHooks::typeWriter, std::move(func));
   }
   void OnSerialize(std::string_view fieldName, FieldWriter func) {
     fieldWriters_.Register(fieldName, std::move(func));
   }
   void RegisterDeserialization(std::string_view typeName, Reader func) {
-    readers_.Register(typeName, ReaderHooks{std::move(func), {}});
+    Register(typeName, &BundleHooks::reader, ReaderHooks{std::move(func), {}});
   }
   void RegisterDeserialization(std::string_view typeName, RecordReader func);
   void OnDeserialize(std::string_view typeName, MemberFiller func) {
-    memberFillers_.Register(typeName, FillerHooks{std::move(func), {}});
+    Register(typeName, &BundleHooks::filler, FillerHooks{std::move(func), {}});
   }
   void OnDeserialize(std::string_view typeName, MemberFiller func, MemberListFiller list) {
-    memberFillers_.Register(typeName, FillerHooks{std::move(func), std::move(list)});
+    Register(typeName, &BundleHooks::filler, FillerHooks{std::move(func), std::move(list)});
   }
   void OnDeserializeInit(std::string_view hostTypeName, ChildCreator func) {
-    childCreators_.Register(hostTypeName, std::move(func));
+    Register(hostTypeName, &BundleHooks::childCreator, std::move(func));
   }
   void OnSerializeStarted(std::string_view typeName, ComponentHook func) {
-    startHooks_.Register(typeName, std::move(func));
+    Register(typeName, &BundleHooks::saveStarted, std::move(func));
   }
   void OnSerializeFinished(std::string_view typeName, ComponentHook func) {
-    finishHooks_.Register(typeName, std::move(func));
+    Register(typeName, &BundleHooks::saveFinished, std::move(func));
   }
   void OnDeserializeFinished(std::string_view typeName, ComponentHook func) {
-    loadFinishHooks_.Register(typeName, std::move(func));
+    Register(typeName, &BundleHooks::loadFinished, std::move(func));
   }
 
   // The reader of the type name, else the "Default" reader; null when neither is registered.
   const Reader* GetDeserializationCallback(const Value& typeName) const;
   // The same with both forms of the reader (none: no type name).
   const ReaderHooks* FindReader(std::optional<std::string_view> typeName) const;
-  const TypeWriter* FindTypeWriter(std::string_view typeName) const { return typeWriters_.Find(typeName); }
+  const TypeWriter* FindTypeWriter(std::string_view typeName) const {
+    return Find(typeName, &BundleHooks::typeWriter);
+  }
   const FieldWriter* FindFieldWriter(std::string_view fieldName) const {
     return fieldWriters_.Find(fieldName);
   }
   const MemberFiller* FindMemberFiller(std::string_view typeName) const {
-    const FillerHooks* hooks = memberFillers_.Find(typeName);
+    const FillerHooks* hooks = Find(typeName, &BundleHooks::filler);
     return hooks ? &hooks->onTable : nullptr;
   }
   // The list form of the type's filler; null when it has none.
   const MemberListFiller* FindMemberListFiller(std::string_view typeName) const {
-    const FillerHooks* hooks = memberFillers_.Find(typeName);
+    const FillerHooks* hooks = Find(typeName, &BundleHooks::filler);
     return hooks && hooks->onList ? &hooks->onList : nullptr;
   }
   const ChildCreator* FindChildCreator(std::string_view hostTypeName) const {
-    return childCreators_.Find(hostTypeName);
+    return Find(hostTypeName, &BundleHooks::childCreator);
   }
   const ComponentHook* FindSerializeStarted(std::string_view typeName) const {
-    return startHooks_.Find(typeName);
+    return Find(typeName, &BundleHooks::saveStarted);
   }
   const ComponentHook* FindSerializeFinished(std::string_view typeName) const {
-    return finishHooks_.Find(typeName);
+    return Find(typeName, &BundleHooks::saveFinished);
   }
   const ComponentHook* FindDeserializeFinished(std::string_view typeName) const {
-    return loadFinishHooks_.Find(typeName);
+    return Find(typeName, &BundleHooks::loadFinished);
   }
 
   // The engine layer's view of its scene trees.
@@ -167,6 +145,16 @@ class BundleSystem {
                               const TablePtr& container, const PathHandler& pathHandler = {});
 
  private:
+  template <class Hook>
+  void Register(std::string_view typeName, Hook BundleHooks::*slot, Hook hook) {
+    core::bundle::RegisterHook(classes_, typeName, slot, std::move(hook));
+  }
+  template <class Hook>
+  const Hook* Find(std::string_view typeName, Hook BundleHooks::*slot) const {
+    const value::ClassHooks* record = classes_.FindHooks(typeName);
+    const BundleHooks* hooks = record ? record->Find<BundleHooks>() : nullptr;
+    return hooks && (hooks->*slot) ? &(hooks->*slot) : nullptr;
+  }
   bool IsReferenceMember(const Value& owner, const Value& key) const;
   void Place(const TablePtr& container, const Value& key, TablePtr entry) const;
   void WriteReference(const Value& value, const Value& key, const TablePtr& container) const;
@@ -179,14 +167,9 @@ class BundleSystem {
   void WriteWithFieldWriter(const Value& value, const Value& key, const TablePtr& container) const;
   Value TreeRoot(const Value& root) const;
 
-  HookRegistry<TypeWriter> typeWriters_{"serialization delegate"};
+  value::ClassTable& classes_;
+  // Keyed by the member's name, whoever owns it: the one registry that is not a class's.
   HookRegistry<FieldWriter> fieldWriters_{"field serializer"};
-  HookRegistry<ReaderHooks> readers_{"deserialization delegate"};
-  HookRegistry<FillerHooks> memberFillers_{"member deserializer"};
-  HookRegistry<ChildCreator> childCreators_{"deserialize-init delegate"};
-  HookRegistry<ComponentHook> startHooks_{"serialize-started delegate"};
-  HookRegistry<ComponentHook> finishHooks_{"serialize-finished delegate"};
-  HookRegistry<ComponentHook> loadFinishHooks_{"deserialize-finished delegate"};
   SceneTreeAccess trees_;
   // Objects and containers on the path being written: a value that contains itself is cut there.
   std::unordered_set<const void*> onPath_;

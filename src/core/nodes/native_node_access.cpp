@@ -5,11 +5,10 @@
 
 #include "platform/corelib/actor.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::core {
 namespace {
-
-using AccessMap = std::unordered_map<const value::NativeTypeRecord*, NativeNodeAccess>;
 
 NativeNodeAccess ActorAccess() {
   using corelib::Actor;
@@ -35,11 +34,8 @@ struct ScriptLink {
   std::weak_ptr<Table> wrapper;
 };
 
-// The runtime's node accesses by type (the core library's Actor from the start) and the links of its
-// native nodes to their script wrappers.
+// The links of the runtime's native nodes to their script wrappers.
 struct NativeNodes {
-  NativeNodes() { accesses.emplace(&corelib::Actor::Type(), ActorAccess()); }
-  AccessMap accesses;
   std::unordered_map<const value::NativeObject*, ScriptLink> links;
   // Links of nodes that are gone are dropped whenever the map has doubled since the last sweep, so it
   // stays proportional to the live nodes at a constant cost per link.
@@ -53,14 +49,20 @@ NativeNodes& Nodes() {
 
 }  // namespace
 
+void RegisterActorNodeAccess(value::ClassTable& classes) {
+  value::ClassBuilder<corelib::Actor>(classes).NodeAccess(ActorAccess());
+}
+
 void RegisterNativeNodeAccess(const value::NativeTypeRecord& type, NativeNodeAccess access) {
-  Nodes().accesses[&type] = std::move(access);
+  runtime::Current().Get<value::ClassTable>().Install(type).hooks().Use<NativeNodeAccess>() =
+      std::move(access);
 }
 
 const NativeNodeAccess* FindNativeNodeAccess(const value::NativeObject& node) {
-  const auto& map = Nodes().accesses;
+  const value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
   for (const value::NativeTypeRecord* t = node.RTTI(); t; t = t->base())
-    if (auto it = map.find(t); it != map.end()) return &it->second;
+    if (const value::NativeClass* cls = classes.Find(t))
+      if (const NativeNodeAccess* access = cls->hooks().Find<NativeNodeAccess>()) return access;
   return nullptr;
 }
 

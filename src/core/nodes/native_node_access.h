@@ -1,15 +1,17 @@
 #pragma once
 // What the script node wrappers forward to on the native node they wrap. Native node classes come
-// from different modules (the core library's Actor, the engine's nodes), so each module registers
-// into the runtime, per native type, how its nodes answer; a type without an entry answers through its
-// nearest base that has one. The core library's Actor is registered here; the engine layer registers its
-// nodes when it installs.
+// from different modules (the core library's Actor, the engine's nodes), so each module binds, on its
+// class's hooks record in the class table, how its nodes answer (a class builder's `.NodeAccess(...)`);
+// a type without one answers through its nearest base that has one. The core library binds Actor's
+// when it installs; the engine layer binds its nodes' when it installs.
 //
 // A native node also links back to its script wrapper (the native field `_Script`). The link is held
 // weakly on both sides, so neither keeps the other alive.
 #include <functional>
 
 #include "core/value_names.h"
+#include "value/class_builder.h"
+#include "value/class_table.h"
 #include "value/native_type_record.h"
 #include "value/table.h"
 #include "value/value.h"
@@ -28,6 +30,8 @@ struct NativeNodeAccess {
   std::function<Value(const value::NativeObject&, const Value&)> component;
 };
 
+// Binds the core library's Actor access (core::Install does).
+void RegisterActorNodeAccess(value::ClassTable& classes);
 // Registers (or replaces) the access of a native node type.
 void RegisterNativeNodeAccess(const value::NativeTypeRecord& type, NativeNodeAccess access);
 // The access in force for the object's type or its nearest base; null when none (or released).
@@ -39,3 +43,14 @@ void SetNativeScript(const value::NativePtr& node, const TablePtr& wrapper);
 TablePtr GetNativeScript(const value::NativeObject& node);
 
 }  // namespace glimmora::core
+
+namespace glimmora::value {
+// `.NodeAccess(access)` on a class builder: the access of the class's nodes (replacing any).
+template <>
+struct HookSlot<hooks::NodeAccess> {
+  template <class T>
+  static void Set(ClassTable&, NativeClass& record, core::NativeNodeAccess access) {
+    record.hooks().Use<core::NativeNodeAccess>() = std::move(access);
+  }
+};
+}  // namespace glimmora::value

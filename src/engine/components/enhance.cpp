@@ -14,18 +14,21 @@
 
 namespace glimmora::engine::components {
 
+HookRegistry::HookRegistry(runtime::Runtime& runtime) : classes_(runtime.Get<value::ClassTable>()) {}
+
 void HookRegistry::Enhance(const value::NativeTypeRecord& nativeClass, const Hooks& hooks) {
   // The hooks of a class, by kind: a later enhancement of the class replaces the hook of a kind it
   // gives and keeps the others.
-  const bool first = !classHooks_.contains(&nativeClass);
-  ClassHooks& own = classHooks_[&nativeClass];
+  value::ClassHooks& record = classes_.Install(nativeClass).hooks();
+  const bool first = record.Find<ComponentFrameHooks>() == nullptr;
+  auto& own = record.Use<ComponentFrameHooks>().byKind;
   for (const auto& [kind, hook] : hooks)
     if ((kind == FT_UPDATE || kind == FT_LATEUPDATE) && hook) own[kind] = std::make_shared<const Hook>(hook);
   // Awake of that class alone, extended once (whoever extended it since): the Awake in force for the
   // class runs first, then the component is enrolled with the hooks its class has at that moment.
   if (!first) return;
   const value::NativeTypeRecord* type = &nativeClass;
-  runtime::Current().Get<value::ClassTable>().InstallOperation(
+  classes_.InstallOperation(
       kEnhanceExtension, nativeClass, std::string(kAwakeOperation), [type](Operation kept) {
         return value::MakeFunction(std::string(kAwakeOperation),
                                    [type, kept](const value::Values& args) -> value::Values {
@@ -35,6 +38,7 @@ void HookRegistry::Enhance(const value::NativeTypeRecord& nativeClass, const Hoo
                                        kept->body(args);
                                      else
                                        self->EngineAwake();
+                                     // Found when it runs: the registry may be torn down before the table.
                                      runtime::Current().Get<HookRegistry>().EnrolOnWake(*type, self);
                                      return {};
                                    });
@@ -46,9 +50,10 @@ void HookRegistry::EnrolOnWake(const value::NativeTypeRecord& nativeClass, const
   NodePtr node = component->GetHostNode();
   ScenePtr scene = node ? node->GetHostScene() : nullptr;
   if (!scene) return;
-  auto it = classHooks_.find(&nativeClass);
-  if (it == classHooks_.end()) return;
-  for (const auto& [kind, hook] : it->second) Enrol(scene, component, kind, hook);
+  const value::NativeClass* cls = classes_.Find(&nativeClass);
+  const ComponentFrameHooks* hooks = cls ? cls->hooks().Find<ComponentFrameHooks>() : nullptr;
+  if (!hooks) return;
+  for (const auto& [kind, hook] : hooks->byKind) Enrol(scene, component, kind, hook);
 }
 
 HookRegistry::SceneEntry* HookRegistry::Find(const Scene* scene) {

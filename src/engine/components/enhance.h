@@ -1,9 +1,11 @@
 #pragma once
 // The per-scene component hook registry. A component class enhanced with hooks enrols each of its
 // components, when it wakes, in its scene's map of each hook kind; the scene update runs the hooks of
-// its scene once per pass. The registry holds scenes and components weakly: it never keeps one alive,
-// a scene's entry goes with the scene, and a component whose native object was released is dropped
-// from its map in the next pass (with the warning "found isNil ").
+// its scene once per pass. A class's hooks are a facet of its record in the class table
+// (ComponentFrameHooks); a class builder binds them with `.OnUpdate(...)` and `.OnLateUpdate(...)`. The
+// registry holds scenes and components weakly: it never keeps one alive, a scene's entry goes with the scene,
+// and a component whose native object was released is dropped from its map in the next pass (with the warning
+// "found isNil ").
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -15,6 +17,8 @@
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
+#include "value/class_table.h"
 #include "value/native_type_record.h"
 
 namespace glimmora::engine::components {
@@ -31,8 +35,15 @@ using Hook = std::function<void(const ComponentPtr& component, double timespan)>
 // Hook kinds to hooks; either kind may be missing.
 using Hooks = std::map<int, Hook>;
 
+// The frame hooks of one component class, by kind (a facet of the class's hooks record).
+struct ComponentFrameHooks {
+  std::map<int, std::shared_ptr<const Hook>> byKind;
+};
+
 class HookRegistry {
  public:
+  explicit HookRegistry(runtime::Runtime& runtime);
+
   // Extends Awake of that class alone (the class table, extension kEnhanceExtension, installed once
   // per class): the Awake in force for the class until then runs first, then the component is
   // enrolled in its scene's map of each kind its class has a hook for (an earlier enrolment of the
@@ -62,7 +73,6 @@ class HookRegistry {
     HookMap* Of(int kind) { return kind == FT_UPDATE ? &update : kind == FT_LATEUPDATE ? &late : nullptr; }
   };
 
-  using ClassHooks = std::map<int, std::shared_ptr<const Hook>>;
   void EnrolOnWake(const value::NativeTypeRecord& nativeClass, const ComponentPtr& component);
   void Enrol(const ScenePtr& scene, const ComponentPtr& component, int kind,
              const std::shared_ptr<const Hook>& hook);
@@ -70,19 +80,51 @@ class HookRegistry {
   SceneEntry* Find(const Scene* scene);
   const SceneEntry* Find(const Scene* scene) const;
 
+  value::ClassTable& classes_;
   // Scenes: scene to per-scene entry, keyed by the scene's address and checked against its weak hold.
   std::unordered_map<const Scene*, SceneEntry> scenes_;
-  // Enhanced classes to their hooks.
-  std::unordered_map<const value::NativeTypeRecord*, ClassHooks> classHooks_;
 };
+
+// A hook of kind `kind` over the typed component C: a function of (C&) or (C&, double), or a member
+// function of C taking the time span or nothing.
+template <class C, class F>
+Hook TypedHook(F f) {
+  return [f](const ComponentPtr& component, double timespan) {
+    C* typed = dynamic_cast<C*>(component.get());
+    if (!typed) return;
+    if constexpr (std::is_member_function_pointer_v<F>) {
+      if constexpr (std::is_invocable_v<F, C&, double>)
+        (typed->*f)(timespan);
+      else
+        (typed->*f)();
+    } else if constexpr (std::is_invocable_v<F, C&, double>) {
+      f(*typed, timespan);
+    } else {
+      f(*typed);
+    }
+  };
+}
 
 // Enhances the component class C with an update hook that takes the typed component.
 template <class C>
 void EnhanceWithUpdate(void (*update)(C&)) {
-  runtime::Current().Get<HookRegistry>().Enhance(
-      C::Type(), {{FT_UPDATE, [update](const ComponentPtr& component, double) {
-                     if (auto typed = std::dynamic_pointer_cast<C>(component)) update(*typed);
-                   }}});
+  value::ClassBuilder<C>(runtime::Current().Get<value::ClassTable>()).OnUpdate(update);
 }
 
 }  // namespace glimmora::engine::components
+
+namespace glimmora::value {
+// `.OnUpdate(f)` and `.OnLateUpdate(f)` on a class builder: the component class's frame hooks.
+template <int Kind>
+struct ComponentHookSlot {
+  template <class T, class F>
+  static void Set(ClassTable&, NativeClass& record, F f) {
+    runtime::Current().Get<engine::components::HookRegistry>().Enhance(
+        *record.type(), {{Kind, engine::components::TypedHook<T>(std::move(f))}});
+  }
+};
+template <>
+struct HookSlot<hooks::OnUpdate> : ComponentHookSlot<engine::components::FT_UPDATE> {};
+template <>
+struct HookSlot<hooks::OnLateUpdate> : ComponentHookSlot<engine::components::FT_LATEUPDATE> {};
+}  // namespace glimmora::value

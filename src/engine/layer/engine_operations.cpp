@@ -11,143 +11,87 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/text_form.h"
 
 namespace glimmora::engine {
 
-using value::Arg;
+using value::ClassBuilder;
 using value::Value;
 using value::Values;
 
 namespace {
 
-template <class T>
-void Bind(const char* name, std::function<Values(T&, const Values&)> body) {
-  runtime::Current().Get<value::ClassTable>().EngineOperation(T::Type(), name,
-                                                              MakeOperation<T>(name, std::move(body)));
+// A frame's time span: nothing given is no time.
+using Seconds = std::optional<double>;
+
+void BindScene(value::ClassTable& classes) {
+  ClassBuilder<Scene>(classes)
+      .Method("OnStart", &Scene::OnStart)
+      .Method("OnUpdate", [](Scene& s, Seconds t) { s.OnUpdate(t.value_or(0.0)); })
+      .Method("OnAfterUpdate", [](Scene& s, Seconds t) { s.OnAfterUpdate(t.value_or(0.0)); })
+      .Method("OnLateUpdate", [](Scene& s, Seconds t) { s.OnLateUpdate(t.value_or(0.0)); })
+      .Method("OnPreRender", [](Scene& s, Seconds t) { s.OnPreRender(t.value_or(0.0)); })
+      .Method("OnAfterRender", [](Scene& s, Seconds t) { s.OnAfterRender(t.value_or(0.0)); })
+      .Method("GetUpdateTime", [](Scene& s, Seconds t) { return s.GetUpdateTime(t.value_or(0.0)); })
+      .Method("GetActivedScriptComponents",
+              [](Scene& s) {
+                auto list = value::Table::Make();
+                for (const auto& c : s.GetActivedScriptComponents()) list->push(Value(c));
+                return list;
+              })
+      .Method(
+          "CreateNode",
+          [](Scene& s, std::optional<ComponentType> type) { return s.CreateNode(type.value_or(CT_NODE)); })
+      // A node or its static id.
+      .Method("DeleteNode",
+              [](Scene& s, const Value& target) {
+                if (target.isString())
+                  s.DeleteNode(*target.asString());
+                else
+                  s.DeleteNode(target.asHandleOf<Node>());
+              })
+      .Method("GetNode", [](Scene& s, const std::string& staticId) { return s.GetNode(staticId); })
+      .Method("GetRootNode", [](Scene& s) { return s.GetRootNode(); })
+      .Method("GetName", [](Scene& s) { return s.GetName(); })
+      .Method("SetSequence", &Scene::SetSequence)
+      // The editor's view of a scene.
+      .Method("GetDefaultRenderTarget", [](Scene& s) { return s.GetDefaultRenderTarget(); })
+      .Method("SetPhyscisDebugMesh",
+              [](Scene& s, std::optional<bool> on) { s.SetPhyscisDebugMesh(on.value_or(false)); })
+      .Method("SetEditorCamera", &Scene::SetEditorCamera)
+      .Method("GetEditorCamera", [](Scene& s) { return s.GetEditorCamera(); });
 }
 
-double Seconds(const Values& args, size_t i) {
-  return Arg(args, i).asNumber().value_or(0.0);
-}
-
-void BindScene() {
-  Bind<Scene>("OnStart", [](Scene& s, const Values&) -> Values {
-    s.OnStart();
-    return {};
-  });
-  Bind<Scene>("OnUpdate", [](Scene& s, const Values& a) -> Values {
-    s.OnUpdate(Seconds(a, 1));
-    return {};
-  });
-  Bind<Scene>("OnAfterUpdate", [](Scene& s, const Values& a) -> Values {
-    s.OnAfterUpdate(Seconds(a, 1));
-    return {};
-  });
-  Bind<Scene>("OnLateUpdate", [](Scene& s, const Values& a) -> Values {
-    s.OnLateUpdate(Seconds(a, 1));
-    return {};
-  });
-  Bind<Scene>("OnPreRender", [](Scene& s, const Values& a) -> Values {
-    s.OnPreRender(Seconds(a, 1));
-    return {};
-  });
-  Bind<Scene>("OnAfterRender", [](Scene& s, const Values& a) -> Values {
-    s.OnAfterRender(Seconds(a, 1));
-    return {};
-  });
-  Bind<Scene>("GetUpdateTime", [](Scene& s, const Values& a) -> Values {
-    return {value::Num(s.GetUpdateTime(Seconds(a, 1)))};
-  });
-  Bind<Scene>("GetActivedScriptComponents", [](Scene& s, const Values&) -> Values {
-    auto list = value::Table::Make();
-    for (const auto& c : s.GetActivedScriptComponents()) list->push(Value(c));
-    return {Value(list)};
-  });
-  Bind<Scene>("CreateNode", [](Scene& s, const Values& a) -> Values {
-    return {Value(s.CreateNode(static_cast<ComponentType>(Arg(a, 1).asInteger().value_or(CT_NODE))))};
-  });
-  Bind<Scene>("DeleteNode", [](Scene& s, const Values& a) -> Values {
-    const Value& target = Arg(a, 1);
-    if (target.isString())
-      s.DeleteNode(*target.asString());
-    else
-      s.DeleteNode(target.asHandleOf<Node>());
-    return {};
-  });
-  Bind<Scene>("GetNode", [](Scene& s, const Values& a) -> Values {
-    return {Value(s.GetNode(value::ToText(Arg(a, 1))))};
-  });
-  Bind<Scene>("GetRootNode", [](Scene& s, const Values&) -> Values { return {Value(s.GetRootNode())}; });
-  Bind<Scene>("GetName", [](Scene& s, const Values&) -> Values { return {Value(s.GetName())}; });
-  Bind<Scene>("SetSequence", [](Scene& s, const Values& a) -> Values {
-    s.SetSequence(static_cast<int>(Arg(a, 1).asInteger().value_or(0)));
-    return {};
-  });
-  // The editor's view of a scene.
-  Bind<Scene>("GetDefaultRenderTarget",
-              [](Scene& s, const Values&) -> Values { return {Value(s.GetDefaultRenderTarget())}; });
-  Bind<Scene>("SetPhyscisDebugMesh", [](Scene& s, const Values& a) -> Values {
-    s.SetPhyscisDebugMesh(Arg(a, 1).truthy());
-    return {};
-  });
-  Bind<Scene>("SetEditorCamera", [](Scene& s, const Values& a) -> Values {
-    s.SetEditorCamera(Arg(a, 1).asHandleOf<CameraComponent>());
-    return {};
-  });
-  Bind<Scene>("GetEditorCamera",
-              [](Scene& s, const Values&) -> Values { return {Value(s.GetEditorCamera())}; });
-}
-
-void BindComponents() {
+void BindComponents(value::ClassTable& classes) {
   // Awake and Destroy are bound with the table itself (component_steps.h): the engine runs them
   // through it.
-  Bind<IComponent>("Start", [](IComponent& c, const Values&) -> Values {
-    c.Start();
-    return {};
-  });
-  Bind<IComponent>("Update", [](IComponent& c, const Values& a) -> Values {
-    c.Update(Seconds(a, 1));
-    return {};
-  });
-  Bind<IComponent>("LateUpdate", [](IComponent& c, const Values& a) -> Values {
-    c.LateUpdate(Seconds(a, 1));
-    return {};
-  });
-  Bind<IComponent>("GetContentPath",
-                   [](IComponent& c, const Values&) -> Values { return {Value(c.GetContentPath())}; });
-  Bind<IComponent>("GetHostNode",
-                   [](IComponent& c, const Values&) -> Values { return {Value(c.GetHostNode())}; });
+  ClassBuilder<IComponent>(classes)
+      .Method("Start", &IComponent::Start)
+      .Method("Update", [](IComponent& c, Seconds t) { c.Update(t.value_or(0.0)); })
+      .Method("LateUpdate", [](IComponent& c, Seconds t) { c.LateUpdate(t.value_or(0.0)); })
+      .Method("GetContentPath", [](IComponent& c) { return c.GetContentPath(); })
+      .Method("GetHostNode", [](IComponent& c) { return c.GetHostNode(); });
   // The resource files a blueprint component depends on.
-  Bind<tamrixcore::BlueprintComponent>("AppendSource",
-                                       [](tamrixcore::BlueprintComponent& c, const Values& a) -> Values {
-                                         if (const std::string* path = Arg(a, 1).asString())
-                                           c.AppendSource(*path);
-                                         return {};
-                                       });
-  Bind<tamrixcore::BlueprintComponent>("RemoveSource",
-                                       [](tamrixcore::BlueprintComponent& c, const Values& a) -> Values {
-                                         const std::string* path = Arg(a, 1).asString();
-                                         return {value::Bool(path && c.RemoveSource(*path))};
-                                       });
+  ClassBuilder<tamrixcore::BlueprintComponent>(classes)
+      .Method("AppendSource",
+              [](tamrixcore::BlueprintComponent& c, const std::string& path) { c.AppendSource(path); })
+      .Method("RemoveSource", [](tamrixcore::BlueprintComponent& c, const std::string& path) {
+        return c.RemoveSource(path);
+      });
 }
 
 // The post effect's own queue and parameter operations (the post-effect extension keeps SetQueue).
-void BindPostEffects() {
-  Bind<PostEffectEntity>("SetQueue", [](PostEffectEntity& e, const Values& a) -> Values {
-    const Value& queue = Arg(a, 1);
-    e.SetQueue(queue.asInteger().value_or(static_cast<std::int64_t>(queue.asNumber().value_or(0.0))));
-    return {};
-  });
-  Bind<PostEffectEntity>("SetParameter", [](PostEffectEntity& e, const Values& a) -> Values {
-    e.SetParameter(value::ToText(Arg(a, 1)), Arg(a, 2));
-    return {};
-  });
+void BindPostEffects(value::ClassTable& classes) {
+  ClassBuilder<PostEffectEntity>(classes)
+      .Method("SetQueue", &PostEffectEntity::SetQueue)
+      .Method("SetParameter",
+              [](PostEffectEntity& e, const std::string& name, const Value& v) { e.SetParameter(name, v); });
 }
 
 // How script node wrappers reach engine nodes (ActorNode and its subclasses forward through it).
-void BindNodeAccess() {
+void BindNodeAccess(value::ClassTable& classes) {
   core::NativeNodeAccess a;
   a.getName = [](const value::NativeObject& n) { return static_cast<const Node&>(n).GetName(); };
   a.setName = [](value::NativeObject& n, const std::string& s) { static_cast<Node&>(n).SetName(s); };
@@ -172,29 +116,42 @@ void BindNodeAccess() {
     auto t = type.asInteger();
     return t ? Value(static_cast<const Node&>(n).GetComponent(static_cast<ComponentType>(*t))) : Value();
   };
-  core::RegisterNativeNodeAccess(Node::Type(), std::move(a));
+  ClassBuilder<Node>(classes).NodeAccess(std::move(a));
 }
 
 // The framework's callbacks reach their agents' methods by name: a script object's through field
 // lookup, an engine object's through the operations of its class.
-void BindFrameworkCallbacks() {
-  runtime::Current().Get<Engine>().GetFramework().SetMethodCaller(
-      [](const Value& agent, const std::string& method, const Values& args) {
-        if (agent.isHandle())
-          CallOperation(agent, method, args);
-        else
-          core::CallMethod(agent, method, args);
-      });
+void BindFrameworkCallbacks(const value::ClassTable& classes) {
+  Framework& framework = runtime::Current().Get<Engine>().GetFramework();
+  framework.SetMethodCaller([](const Value& agent, const std::string& method, const Values& args) {
+    if (agent.isHandle())
+      CallOperation(agent, method, args);
+    else
+      core::CallMethod(agent, method, args);
+  });
+  // Each callback's method is found once, and again when an extension changed the class table.
+  framework.SetMethodResolver(
+      [&classes](const Value& agent, std::string_view method) -> Value {
+        if (value::NativePtr object = agent.asHandle()) {
+          if (object->isReleased()) return {};
+          value::FunctionPtr op = classes.FindOperation(*object, method);
+          return op ? Value(op) : Value();
+        }
+        const value::Table* table = agent.tablePointer();
+        return table ? table->get(method) : Value();
+      },
+      [&classes] { return classes.ChangeCount(); });
 }
 
 }  // namespace
 
 void BindEngineOperations() {
-  BindScene();
-  BindComponents();
-  BindPostEffects();
-  BindNodeAccess();
-  BindFrameworkCallbacks();
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  BindScene(classes);
+  BindComponents(classes);
+  BindPostEffects(classes);
+  BindNodeAccess(classes);
+  BindFrameworkCallbacks(classes);
 }
 
 }  // namespace glimmora::engine

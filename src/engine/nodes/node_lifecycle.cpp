@@ -15,6 +15,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/text_form.h"
 
@@ -23,16 +24,14 @@ namespace glimmora::engine {
 using bundle_loading::BundleLoader;
 using core::bundle::BundleSystem;
 using core::bundle::ComponentHook;
-using value::Arg;
 using value::Num;
 using value::Value;
 using value::Values;
 
 namespace {
 
-double Seconds(const Values& args, std::size_t i) {
-  return Arg(args, i).asNumber().value_or(0.0);
-}
+// A frame's time span: nothing given is no time.
+using Seconds = std::optional<double>;
 
 // A copy of the node's components: a pass may add or remove components.
 std::vector<ComponentPtr> ComponentsOf(const Node& node) {
@@ -77,41 +76,32 @@ std::map<const Node*, std::weak_ptr<Node>>& ActorFinished() {
   return runtime::Current().Local<ActorMarks>(&key, [] { return ActorMarks{}; });
 }
 
-template <class Body>
-void InstallOnNode(const char* name, Body body) {
-  runtime::Current().Get<value::ClassTable>().InstallOperation(
-      kNodeLifecycle, Node::Type(), name, [name, body](Operation kept) {
-        return MakeOperation<Node>(name, [body, kept](Node& node, const Values& args) -> Values {
-          return body(std::static_pointer_cast<Node>(node.shared_from_this()), args, kept);
-        });
-      });
+// Installs the lifecycle's operation `name` on Node: `make(kept)` answers its typed body over the live
+// node and its arguments (the binder converts them), given the operation it replaces.
+template <class Make>
+void InstallOnNode(const char* name, Make make) {
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  classes.InstallOperation(kNodeLifecycle, Node::Type(), name, [&classes, name, make](Operation kept) {
+    return value::BindOperation<Node>(classes, Node::Type().name(), name, make(std::move(kept)));
+  });
 }
 
 // The engine's own operations of Node that the lifecycle keeps and calls.
 void BindEngineNodeOperations() {
   auto& ext = runtime::Current().Get<value::ClassTable>();
-  auto bind = [&ext](const char* name, std::function<Values(Node&, const Values&)> body) {
+  // Bound once: an operation the class has already (an extension's) is kept.
+  auto bind = [&ext](const char* name, auto body) {
     if (!ext.OwnerOf(Node::Type(), name))
-      ext.EngineOperation(Node::Type(), name, MakeOperation<Node>(name, std::move(body)));
+      ext.EngineOperation(Node::Type(), name,
+                          value::BindOperation<Node>(ext, Node::Type().name(), name, body));
   };
-  bind(ops::kDeleteComponent, [](Node& n, const Values& a) -> Values {
-    return {
-        value::Bool(n.DeleteComponent(static_cast<ComponentType>(Arg(a, 1).asInteger().value_or(CT_NONE))))};
-  });
-  bind(ops::kSetPrefabPath, [](Node& n, const Values& a) -> Values {
-    n.SetPrefabPath(value::ToText(Arg(a, 1)));
-    return {};
-  });
-  bind(ops::kSetHostPrefabPath, [](Node& n, const Values& a) -> Values {
-    n.SetHostPrefabPath(value::ToText(Arg(a, 1)));
-    return {};
-  });
-  bind("GetName", [](Node& n, const Values&) -> Values { return {Value(n.GetName())}; });
-  bind("SetName", [](Node& n, const Values& a) -> Values {
-    n.SetName(value::ToText(Arg(a, 1)));
-    return {};
-  });
-  bind("GetHostScene", [](Node& n, const Values&) -> Values { return {Value(n.GetHostScene())}; });
+  bind(ops::kDeleteComponent,
+       [](Node& n, std::optional<ComponentType> type) { return n.DeleteComponent(type.value_or(CT_NONE)); });
+  bind(ops::kSetPrefabPath, [](Node& n, const std::string& path) { n.SetPrefabPath(path); });
+  bind(ops::kSetHostPrefabPath, [](Node& n, const std::string& path) { n.SetHostPrefabPath(path); });
+  bind("GetName", [](Node& n) { return n.GetName(); });
+  bind("SetName", [](Node& n, const std::string& name) { n.SetName(name); });
+  bind("GetHostScene", [](Node& n) { return n.GetHostScene(); });
 }
 
 value::TablePtr CloneNode(const NodePtr& node) {
@@ -199,59 +189,46 @@ void InstallNodeLifecycleOperations() {
                                       "the node lifecycle (Clone reads through the loader)");
   BindEngineNodeOperations();
 
-  InstallOnNode(ops::kStart, [](const NodePtr& n, const Values&, const Operation&) -> Values {
-    Pass(*n, ops::kStart, {});
-    return {};
+  auto without = [](auto body) { return [body](const Operation&) { return body; }; };
+  InstallOnNode(ops::kStart, without([](const NodePtr& n) { Pass(*n, ops::kStart, {}); }));
+  InstallOnNode(ops::kUpdate,
+                without([](const NodePtr& n, Seconds t) { Pass(*n, ops::kUpdate, {Num(t.value_or(0.0))}); }));
+  InstallOnNode(ops::kLateUpdate, without([](const NodePtr& n, Seconds t) {
+                  Pass(*n, ops::kLateUpdate, {Num(t.value_or(0.0))});
+                }));
+  InstallOnNode(ops::kAfterRender, without([](const NodePtr& n, Seconds t) {
+                  for (const ComponentPtr& c : ComponentsOf(*n))
+                    ForEachInstance(c, ops::kAfterRender, {Num(t.value_or(0.0))});
+                }));
+  InstallOnNode(ops::kOnDeserializeFinished, without([](const NodePtr& n) { FinishComponents(n, true); }));
+  InstallOnNode(ops::kOnSerializeStarted, without([](const NodePtr& n) {
+                  for (const ComponentPtr& c : ComponentsOf(*n))
+                    RunComponentHook(ComponentHookKind::SaveStarted, c);
+                }));
+  // The component's Destroy runs before the engine's own deletion (which answers whether it deleted).
+  InstallOnNode(ops::kDeleteComponent, [](const Operation& kept) {
+    return [kept](const NodePtr& n, std::optional<ComponentType> type) -> Values {
+      if (ComponentPtr c = type ? n->GetComponent(*type) : nullptr) CallComponent(c, ops::kDestroy);
+      return type ? CallKept(kept, {Value(n), value::Int(*type)}) : CallKept(kept, {Value(n)});
+    };
   });
-  InstallOnNode(ops::kUpdate, [](const NodePtr& n, const Values& a, const Operation&) -> Values {
-    Pass(*n, ops::kUpdate, {Num(Seconds(a, 1))});
-    return {};
-  });
-  InstallOnNode(ops::kLateUpdate, [](const NodePtr& n, const Values& a, const Operation&) -> Values {
-    Pass(*n, ops::kLateUpdate, {Num(Seconds(a, 1))});
-    return {};
-  });
-  InstallOnNode(ops::kAfterRender, [](const NodePtr& n, const Values& a, const Operation&) -> Values {
-    for (const ComponentPtr& c : ComponentsOf(*n))
-      ForEachInstance(c, ops::kAfterRender, {Num(Seconds(a, 1))});
-    return {};
-  });
-  InstallOnNode(ops::kOnDeserializeFinished, [](const NodePtr& n, const Values&, const Operation&) -> Values {
-    FinishComponents(n, true);
-    return {};
-  });
-  InstallOnNode(ops::kOnSerializeStarted, [](const NodePtr& n, const Values&, const Operation&) -> Values {
-    for (const ComponentPtr& c : ComponentsOf(*n)) RunComponentHook(ComponentHookKind::SaveStarted, c);
-    return {};
-  });
-  InstallOnNode(ops::kDeleteComponent,
-                [](const NodePtr& n, const Values& a, const Operation& kept) -> Values {
-                  const auto type = Arg(a, 1).asInteger();
-                  if (ComponentPtr c = type ? n->GetComponent(static_cast<ComponentType>(*type)) : nullptr)
-                    CallComponent(c, ops::kDestroy);
-                  return CallKept(kept, a);
-                });
-  InstallOnNode(ops::kSetHostPrefabPathInEdSc,
-                [](const NodePtr& n, const Values& a, const Operation&) -> Values {
-                  const Value path = Arg(a, 1);
+  InstallOnNode(ops::kSetHostPrefabPathInEdSc, without([](const NodePtr& n, const std::string& prefab) {
+                  const Value path(prefab);
                   CallOperation(Value(n), ops::kSetHostPrefabPath, {path});
                   CallOperation(Value(n), ops::kSetPrefabPath, {Value(std::string())});
                   const auto children = n->GetChildrens();
                   for (const NodePtr& child : children)
                     CallOperation(Value(child), ops::kSetHostPrefabPathInEdSc, {path});
-                  return {};
-                });
-  InstallOnNode(ops::kSetPrefabPathInEdSc, [](const NodePtr& n, const Values& a, const Operation&) -> Values {
-    const Value path = Arg(a, 1);
-    CallOperation(Value(n), ops::kSetPrefabPath, {path});
-    CallOperation(Value(n), ops::kSetHostPrefabPath, {path});
-    const auto children = n->GetChildrens();
-    for (const NodePtr& child : children) CallOperation(Value(child), ops::kSetHostPrefabPathInEdSc, {path});
-    return {};
-  });
-  InstallOnNode(ops::kClone, [](const NodePtr& n, const Values&, const Operation&) -> Values {
-    return {Value(CloneNode(n))};
-  });
+                }));
+  InstallOnNode(ops::kSetPrefabPathInEdSc, without([](const NodePtr& n, const std::string& prefab) {
+                  const Value path(prefab);
+                  CallOperation(Value(n), ops::kSetPrefabPath, {path});
+                  CallOperation(Value(n), ops::kSetHostPrefabPath, {path});
+                  const auto children = n->GetChildrens();
+                  for (const NodePtr& child : children)
+                    CallOperation(Value(child), ops::kSetHostPrefabPathInEdSc, {path});
+                }));
+  InstallOnNode(ops::kClone, without([](const NodePtr& n) { return CloneNode(n); }));
 
   // The loader finishes engine nodes through the operation.
   runtime::Current().Get<BundleLoader>().SetFinishNotifier([](const Value& object) {

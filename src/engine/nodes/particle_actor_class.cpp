@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/value_convert.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
 
@@ -21,78 +22,42 @@ namespace tc = tamrixcore;
 
 namespace {
 
-template <class F>
-void Op(const value::ClassPtr& cls, const char* name, F body) {
-  cls->def(name, [body](const Values& args) -> Values {
-    auto self = std::dynamic_pointer_cast<ParticleActor>(Arg(args, 0).asTable());
-    return self ? body(*self, args) : Values{};
-  });
-}
-
-int Code(const Values& args, std::size_t at) {
-  return static_cast<int>(Arg(args, at).asInteger().value_or(-1));
+value::ClassBuilder<ParticleActor> Operations(const value::ClassPtr& cls) {
+  return value::ClassBuilder<ParticleActor>(runtime::Current().Get<value::ClassTable>(), cls);
 }
 
 void RunningOperations(const value::ClassPtr& cls) {
-  Op(cls, "Update", [](ParticleActor& p, const Values& a) -> Values {
-    p.Update(Arg(a, 1).asNumber().value_or(0.0));
-    return {};
-  });
-  Op(cls, "Start", [](ParticleActor& p, const Values&) -> Values { return p.Start(), Values{}; });
-  Op(cls, "Stop", [](ParticleActor& p, const Values&) -> Values { return p.Stop(), Values{}; });
-  Op(cls, "Reset", [](ParticleActor& p, const Values&) -> Values { return p.Reset(), Values{}; });
-  Op(cls, "CreateResource",
-     [](ParticleActor& p, const Values&) -> Values { return {value::Bool(p.CreateResource())}; });
-  Op(cls, "GetNativeNode", [](ParticleActor& p, const Values&) -> Values { return {p.rawget("node")}; });
-  Op(cls, "GetBillboardRender", [](ParticleActor& p, const Values&) -> Values {
-    tc::RenderPtr r = p.GetBillboardRender();
-    return {r ? Value(r) : Value()};
-  });
-  Op(cls, "GetMeshRender", [](ParticleActor& p, const Values&) -> Values {
-    tc::RenderPtr r = p.GetMeshRender();
-    return {r ? Value(r) : Value()};
-  });
-  Op(cls, "GetMeshTemplateNode", [](ParticleActor& p, const Values&) -> Values {
-    tc::NodePtr n = p.GetMeshTemplateNode();
-    return {n ? Value(n) : Value()};
-  });
+  auto operations = Operations(cls);
+  operations.Method("Update", [](ParticleActor& p, std::optional<double> t) { p.Update(t.value_or(0.0)); })
+      .Method("Start", &ParticleActor::Start)
+      .Method("Stop", &ParticleActor::Stop)
+      .Method("Reset", &ParticleActor::Reset)
+      .Method("CreateResource", &ParticleActor::CreateResource)
+      .Method("GetNativeNode", [](ParticleActor& p) { return p.rawget("node"); })
+      .Method("GetBillboardRender", &ParticleActor::GetBillboardRender)
+      .Method("GetMeshRender", &ParticleActor::GetMeshRender)
+      .Method("GetMeshTemplateNode", &ParticleActor::GetMeshTemplateNode);
   for (const char* hook : {"OnSerializeStarted", "OnSerializeFinished", "OnDeserializeFinished"})
-    Op(cls, hook, [](ParticleActor&, const Values&) -> Values { return {}; });
+    operations.Method(hook, [](ParticleActor&) {});
 }
 
 void EditingOperations(const value::ClassPtr& cls) {
-  Op(cls, "EnableAffector",
-     [](ParticleActor& p, const Values& a) -> Values { return p.EnableAffector(Code(a, 1)), Values{}; });
-  Op(cls, "DisableAffector",
-     [](ParticleActor& p, const Values& a) -> Values { return p.DisableAffector(Code(a, 1)), Values{}; });
-  Op(cls, "GetCurveRange", [](ParticleActor& p, const Values& a) -> Values {
-    std::optional<maths::vector2> range = p.GetCurveRange(Code(a, 1));
-    return {range ? Value(*range) : Value()};
-  });
-  Op(cls, "AddCurve",
-     [](ParticleActor& p, const Values& a) -> Values { return p.AddCurve(Code(a, 1)), Values{}; });
-  Op(cls, "RemoveCurve",
-     [](ParticleActor& p, const Values& a) -> Values { return p.RemoveCurve(Code(a, 1)), Values{}; });
-  Op(cls, "AddCurvePoint", [](ParticleActor& p, const Values& a) -> Values {
-    const auto* point = Arg(a, 6).as<maths::vector2>();
-    if (point)
-      p.AddCurvePoint(Code(a, 1), Code(a, 2), Arg(a, 3).asNumber().value_or(0.0), Code(a, 4),
-                      Arg(a, 5).asNumber().value_or(0.0), *point);
-    return {};
-  });
-  Op(cls, "SetGravity", [](ParticleActor& p, const Values& a) -> Values {
-    if (const auto* g = Arg(a, 1).as<maths::vector3>()) p.SetGravity(*g);
-    return {};
-  });
-  Op(cls, "DeleteUserscript", [](ParticleActor& p, const Values& a) -> Values {
-    value::TablePtr scripts = p.rawget("ScriptComponents").asTable();
-    if (!scripts) return {};
-    std::vector<Value> keys;
-    for (const auto& [key, value] : *scripts)
-      if (value == Arg(a, 1)) keys.push_back(key);
-    for (const Value& key : keys) scripts->set(key, Value());
-    return {};
-  });
+  Operations(cls)
+      .Method("EnableAffector", &ParticleActor::EnableAffector)
+      .Method("DisableAffector", &ParticleActor::DisableAffector)
+      .Method("GetCurveRange", &ParticleActor::GetCurveRange)
+      .Method("AddCurve", &ParticleActor::AddCurve)
+      .Method("RemoveCurve", &ParticleActor::RemoveCurve)
+      .Method("AddCurvePoint", &ParticleActor::AddCurvePoint)
+      .Method("SetGravity", &ParticleActor::SetGravity)
+      .Method("DeleteUserscript", [](ParticleActor& p, const Value& script) {
+        value::TablePtr scripts = p.rawget("ScriptComponents").asTable();
+        if (!scripts) return;
+        std::vector<Value> keys;
+        for (const auto& [key, value] : *scripts)
+          if (value == script) keys.push_back(key);
+        for (const Value& key : keys) scripts->set(key, Value());
+      });
 }
 
 value::ClassPtr MakeParticleNodeClass() {

@@ -13,6 +13,8 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/tamrixcore/value_convert.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
+#include "value/class_table.h"
 #include "value/text_form.h"
 
 namespace glimmora::engine {
@@ -36,34 +38,27 @@ NodePtr MakeNode(const Value& sceneArg) {
 }
 
 template <class T>
-void Op(const value::ClassPtr& cls, const char* name, std::function<Values(T&, const Values&)> body) {
-  cls->def(name, [body](const Values& args) -> Values {
-    auto self = std::dynamic_pointer_cast<T>(Arg(args, 0).asTable());
-    return self ? body(*self, args) : Values{};
-  });
+value::ClassBuilder<T> Operations(const value::ClassPtr& cls) {
+  return value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls);
+}
+
+ComponentPtr ComponentOf(core::ActorNode& a, std::optional<ComponentType> type, bool create) {
+  NodePtr node = NativeOf(a);
+  if (!node || !type) return nullptr;
+  return create ? node->CreateComponent(*type) : node->GetComponent(*type);
 }
 
 void CommonOperations(const value::ClassPtr& cls) {
-  Op<core::ActorNode>(cls, "CreateComponent", [](core::ActorNode& a, const Values& args) -> Values {
-    NodePtr node = NativeOf(a);
-    const auto type = Arg(args, 1).asInteger();
-    if (!node || !type) return {Value()};
-    ComponentPtr c = node->CreateComponent(static_cast<ComponentType>(*type));
-    return {c ? Value(c) : Value()};
-  });
-  Op<core::ActorNode>(cls, "GetComponent", [](core::ActorNode& a, const Values& args) -> Values {
-    NodePtr node = NativeOf(a);
-    const auto type = Arg(args, 1).asInteger();
-    if (!node || !type) return {Value()};
-    ComponentPtr c = node->GetComponent(static_cast<ComponentType>(*type));
-    return {c ? Value(c) : Value()};
-  });
-  Op<core::ActorNode>(cls, "OnSerializeFinished", [](core::ActorNode& a, const Values&) -> Values {
-    if (NodePtr node = NativeOf(a))
-      for (const ComponentPtr& c : std::vector<ComponentPtr>(node->GetComponents()))
-        RunComponentHook(ComponentHookKind::SaveFinished, c);
-    return {};
-  });
+  Operations<core::ActorNode>(cls)
+      .Method("CreateComponent", [](core::ActorNode& a,
+                                    std::optional<ComponentType> type) { return ComponentOf(a, type, true); })
+      .Method("GetComponent", [](core::ActorNode& a,
+                                 std::optional<ComponentType> type) { return ComponentOf(a, type, false); })
+      .Method("OnSerializeFinished", [](core::ActorNode& a) {
+        if (NodePtr node = NativeOf(a))
+          for (const ComponentPtr& c : std::vector<ComponentPtr>(node->GetComponents()))
+            RunComponentHook(ComponentHookKind::SaveFinished, c);
+      });
 }
 
 // The filler of both actors.
@@ -99,38 +94,38 @@ value::ClassPtr MakeGenericNode() {
   core::MemberRegister(cls, "node");
   core::MemberRegister(cls, "_version");
   CommonOperations(cls);
-  Op<GenericNode>(cls, "SetLocalRotation", [](GenericNode& g, const Values& args) -> Values {
-    auto transform = g.rawget("_trans").asHandleOf<TransformComponent>();
-    auto q = ToQuaternion(Arg(args, 1));
-    if (transform && !transform->isReleased() && q) transform->SetLocalRotation(*q);
-    return {};
-  });
-  Op<GenericNode>(cls, "SetLayer", [](GenericNode& g, const Values& args) -> Values {
-    NodePtr node = NativeOf(g);
-    auto mask = ToLayerMask(Arg(args, 1));
-    if (node && mask) node->SetLayer(*mask);
-    return {};
-  });
-  Op<GenericNode>(cls, "Update", [](GenericNode& g, const Values& args) -> Values {
-    NodePtr node = NativeOf(g);
-    if (!node) return {};
-    const Value def = value::Num(Arg(args, 1).asNumber().value_or(0.0));
-    for (const ComponentPtr& c : std::vector<ComponentPtr>(node->GetComponents())) {
-      if (c->isReleased()) continue;
-      if (HasOperation(Value(c), "Update")) CallOperation(Value(c), "Update", {def});
-      if (value::TablePtr instances = InstancesOf(c)) {
-        std::vector<Value> list;
-        for (const auto& [key, instance] : *instances) list.push_back(instance);
-        for (const Value& instance : list) CallInstance(instance, "Update", {def});
-      }
-    }
-    return {};
-  });
-  Op<GenericNode>(cls, "OnDeserializeFinished", [](GenericNode& g, const Values&) -> Values {
-    NodePtr node = NativeOf(g);
-    if (!TakeListedBesideActor(node)) FinishComponents(node, true);
-    return {};
-  });
+  Operations<GenericNode>(cls)
+      .Method("SetLocalRotation",
+              [](GenericNode& g, const Value& rotation) {
+                auto transform = g.rawget("_trans").asHandleOf<TransformComponent>();
+                auto q = ToQuaternion(rotation);
+                if (transform && !transform->isReleased() && q) transform->SetLocalRotation(*q);
+              })
+      .Method("SetLayer",
+              [](GenericNode& g, const Value& layer) {
+                NodePtr node = NativeOf(g);
+                auto mask = ToLayerMask(layer);
+                if (node && mask) node->SetLayer(*mask);
+              })
+      .Method("Update",
+              [](GenericNode& g, std::optional<double> timespan) {
+                NodePtr node = NativeOf(g);
+                if (!node) return;
+                const Value def = value::Num(timespan.value_or(0.0));
+                for (const ComponentPtr& c : std::vector<ComponentPtr>(node->GetComponents())) {
+                  if (c->isReleased()) continue;
+                  if (HasOperation(Value(c), "Update")) CallOperation(Value(c), "Update", {def});
+                  if (value::TablePtr instances = InstancesOf(c)) {
+                    std::vector<Value> list;
+                    for (const auto& [key, instance] : *instances) list.push_back(instance);
+                    for (const Value& instance : list) CallInstance(instance, "Update", {def});
+                  }
+                }
+              })
+      .Method("OnDeserializeFinished", [](GenericNode& g) {
+        NodePtr node = NativeOf(g);
+        if (!TakeListedBesideActor(node)) FinishComponents(node, true);
+      });
   return cls;
 }
 
@@ -145,17 +140,17 @@ value::ClassPtr MakeJointNode() {
       });
   core::MemberRegister(cls, "node");
   CommonOperations(cls);
-  Op<JointNode>(cls, "OnSerializeStarted", [](JointNode& j, const Values&) -> Values {
-    if (NodePtr node = NativeOf(j))
-      for (const ComponentPtr& c : std::vector<ComponentPtr>(node->GetComponents()))
-        RunComponentHook(ComponentHookKind::SaveStarted, c);
-    return {};
-  });
-  Op<JointNode>(cls, "OnDeserializeFinished", [](JointNode& j, const Values&) -> Values {
-    NodePtr node = NativeOf(j);
-    if (!TakeListedBesideActor(node)) FinishComponents(node, false);
-    return {};
-  });
+  Operations<JointNode>(cls)
+      .Method("OnSerializeStarted",
+              [](JointNode& j) {
+                if (NodePtr node = NativeOf(j))
+                  for (const ComponentPtr& c : std::vector<ComponentPtr>(node->GetComponents()))
+                    RunComponentHook(ComponentHookKind::SaveStarted, c);
+              })
+      .Method("OnDeserializeFinished", [](JointNode& j) {
+        NodePtr node = NativeOf(j);
+        if (!TakeListedBesideActor(node)) FinishComponents(node, false);
+      });
   return cls;
 }
 

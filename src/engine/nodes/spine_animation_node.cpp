@@ -13,6 +13,8 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/tamrixcore/value_convert.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
+#include "value/class_table.h"
 #include "value/text_form.h"
 
 namespace glimmora::engine {
@@ -38,12 +40,8 @@ std::shared_ptr<TransformComponent> TransformOf(const core::ActorNode& actor) {
   return t && !t->isReleased() ? t : nullptr;
 }
 
-void Op(const value::ClassPtr& cls, const char* name,
-        std::function<Values(core::ActorNode&, const Values&)> body) {
-  cls->def(name, [body](const Values& args) -> Values {
-    auto self = std::dynamic_pointer_cast<core::ActorNode>(Arg(args, 0).asTable());
-    return self ? body(*self, args) : Values{};
-  });
+value::ClassBuilder<core::ActorNode> Operations(const value::ClassPtr& cls) {
+  return value::ClassBuilder<core::ActorNode>(runtime::Current().Get<value::ClassTable>(), cls);
 }
 
 void Construct(core::ActorNode& self, const Values& args) {
@@ -59,15 +57,17 @@ void Construct(core::ActorNode& self, const Values& args) {
   self.rawset("TransformComponent", Value(node->CreateComponent(CT_TRANSFORM)));
 }
 
-bool CreateResource(core::ActorNode& self, const Values& args) {
+// The skeleton, atlas and material paths.
+bool CreateResource(core::ActorNode& self, const std::string& skeleton, const std::string& atlas,
+                    const std::string& materialPath) {
   auto node = NativeOf(self);
   auto spine = SpineOf(self);
   auto render = RenderOf(self);
   if (!node || !spine || !render) return false;
-  spine->PushMetadata(std::make_shared<PathMetadata>(value::ToText(Arg(args, 1))));
-  spine->PushMetadata(std::make_shared<PathMetadata>(value::ToText(Arg(args, 2))));
+  spine->PushMetadata(std::make_shared<PathMetadata>(skeleton));
+  spine->PushMetadata(std::make_shared<PathMetadata>(atlas));
   auto material = std::make_shared<MaterialEntity>();
-  material->PushMetadata(std::make_shared<PathMetadata>(value::ToText(Arg(args, 3))));
+  material->PushMetadata(std::make_shared<PathMetadata>(materialPath));
   material->CreateResource();
   render->ChangeMaterial(material, 1);
   return node->CreateResource();
@@ -83,85 +83,83 @@ void SetShow(core::ActorNode& self, bool show) {
 }
 
 void AnimationOperations(const value::ClassPtr& cls) {
-  Op(cls, "CreateResource",
-     [](core::ActorNode& a, const Values& args) -> Values { return {value::Bool(CreateResource(a, args))}; });
-  Op(cls, "PushAnimation", [](core::ActorNode& a, const Values& args) -> Values {
-    if (auto s = SpineOf(a))
-      s->PushAnimation(value::ToText(Arg(args, 1)), Arg(args, 2).truthy(),
-                       static_cast<float>(Arg(args, 3).asNumber().value_or(0.0)));
-    return {};
-  });
-  Op(cls, "PushLastAnimation", [](core::ActorNode& a, const Values&) -> Values {
-    if (auto s = SpineOf(a))
-      s->PushAnimation(s->AnimationName, s->AnimationLoop, static_cast<float>(s->AnimationDelay));
-    return {};
-  });
-  Op(cls, "GetDefaultAnimation", [](core::ActorNode& a, const Values&) -> Values {
-    auto s = SpineOf(a);
-    const auto names = s ? s->GetAllAnimationNames() : std::vector<std::string>{};
-    return {names.empty() ? Value() : Value(names.front())};
-  });
-  Op(cls, "ClearAnimation", [](core::ActorNode& a, const Values&) -> Values {
-    if (auto s = SpineOf(a)) s->ClearAnimation();
-    return {};
-  });
-  Op(cls, "UpdateAnimation", [](core::ActorNode& a, const Values& args) -> Values {
-    auto node = NativeOf(a);
-    return {value::Bool(node && node->UpdateAnimation(Arg(args, 1).asNumber().value_or(0.0)))};
-  });
-  Op(cls, "Update", [](core::ActorNode& a, const Values& args) -> Values {
-    core::CallMethod(Value(std::static_pointer_cast<value::Table>(a.shared_from_this())), "UpdateAnimation",
-                     {Arg(args, 1)});
-    return {};
-  });
-  Op(cls, "SetSkin", [](core::ActorNode& a, const Values& args) -> Values {
-    auto s = SpineOf(a);
-    return {value::Bool(s && s->SetSkin(value::ToText(Arg(args, 1))))};
-  });
-  Op(cls, "SetLastSkin", [](core::ActorNode& a, const Values&) -> Values {
-    if (auto s = SpineOf(a); s && !s->SkinName.empty()) s->SetSkin(s->SkinName);
-    return {};
-  });
-  Op(cls, "FindBone", [](core::ActorNode& a, const Values& args) -> Values {
-    auto s = SpineOf(a);
-    auto bone = s ? s->FindBone(value::ToText(Arg(args, 1))) : nullptr;
-    return {bone ? Value(bone) : Value()};
-  });
-  Op(cls, "BindPose", [](core::ActorNode& a, const Values&) -> Values {
-    if (auto node = NativeOf(a)) node->BindPose();
-    return {};
-  });
+  Operations(cls)
+      .Method("CreateResource", &CreateResource)
+      // The animation's name, whether it loops (any true value), and its delay.
+      .Method("PushAnimation",
+              [](core::ActorNode& a, const std::string& name, const Value& loop, std::optional<float> delay) {
+                if (auto s = SpineOf(a)) s->PushAnimation(name, loop.truthy(), delay.value_or(0.0f));
+              })
+      .Method("PushLastAnimation",
+              [](core::ActorNode& a) {
+                if (auto s = SpineOf(a))
+                  s->PushAnimation(s->AnimationName, s->AnimationLoop, static_cast<float>(s->AnimationDelay));
+              })
+      .Method("GetDefaultAnimation",
+              [](core::ActorNode& a) {
+                auto s = SpineOf(a);
+                const auto names = s ? s->GetAllAnimationNames() : std::vector<std::string>{};
+                return names.empty() ? Value() : Value(names.front());
+              })
+      .Method("ClearAnimation",
+              [](core::ActorNode& a) {
+                if (auto s = SpineOf(a)) s->ClearAnimation();
+              })
+      .Method("UpdateAnimation",
+              [](core::ActorNode& a, std::optional<double> timespan) {
+                auto node = NativeOf(a);
+                return node && node->UpdateAnimation(timespan.value_or(0.0));
+              })
+      .Method("Update",
+              [](core::ActorNode& a, const Value& timespan) {
+                core::CallMethod(Value(std::static_pointer_cast<value::Table>(a.shared_from_this())),
+                                 "UpdateAnimation", {timespan});
+              })
+      .Method("SetSkin",
+              [](core::ActorNode& a, const std::string& skin) {
+                auto s = SpineOf(a);
+                return s && s->SetSkin(skin);
+              })
+      .Method("SetLastSkin",
+              [](core::ActorNode& a) {
+                if (auto s = SpineOf(a); s && !s->SkinName.empty()) s->SetSkin(s->SkinName);
+              })
+      .Method("FindBone",
+              [](core::ActorNode& a, const std::string& name) {
+                auto s = SpineOf(a);
+                return s ? s->FindBone(name) : nullptr;
+              })
+      .Method("BindPose", [](core::ActorNode& a) {
+        if (auto node = NativeOf(a)) node->BindPose();
+      });
 }
 
 void NodeOperations(const value::ClassPtr& cls) {
-  Op(cls, "SetShow", [](core::ActorNode& a, const Values& args) -> Values {
-    SetShow(a, Arg(args, 1).truthy());
-    return {};
-  });
-  Op(cls, "SetLayer", [](core::ActorNode& a, const Values& args) -> Values {
-    auto node = NativeOf(a);
-    auto mask = ToLayerMask(Arg(args, 1));
-    if (node && mask) node->SetLayer(*mask);
-    return {};
-  });
-  Op(cls, "GetNativeNode", [](core::ActorNode& a, const Values&) -> Values { return {a.rawget("node")}; });
-  Op(cls, "SetLocalPosition", [](core::ActorNode& a, const Values& args) -> Values {
-    auto t = TransformOf(a);
-    if (auto v = tamrixcore::ToVector3(Arg(args, 1)); t && v) t->SetLocalPosition(*v);
-    return {};
-  });
-  Op(cls, "SetLocalScale", [](core::ActorNode& a, const Values& args) -> Values {
-    auto t = TransformOf(a);
-    if (auto v = tamrixcore::ToVector3(Arg(args, 1)); t && v) t->SetLocalScale(*v);
-    return {};
-  });
-  Op(cls, "SetLocalRotation", [](core::ActorNode& a, const Values& args) -> Values {
-    auto t = TransformOf(a);
-    if (auto q = ToQuaternion(Arg(args, 1)); t && q) t->SetLocalRotation(*q);
-    return {};
-  });
+  auto operations = Operations(cls);
+  operations.Method("SetShow", [](core::ActorNode& a, const Value& show) { SetShow(a, show.truthy()); })
+      .Method("SetLayer",
+              [](core::ActorNode& a, const Value& layer) {
+                auto node = NativeOf(a);
+                auto mask = ToLayerMask(layer);
+                if (node && mask) node->SetLayer(*mask);
+              })
+      .Method("GetNativeNode", [](core::ActorNode& a) { return a.rawget("node"); })
+      .Method("SetLocalPosition",
+              [](core::ActorNode& a, const Value& position) {
+                auto t = TransformOf(a);
+                if (auto v = tamrixcore::ToVector3(position); t && v) t->SetLocalPosition(*v);
+              })
+      .Method("SetLocalScale",
+              [](core::ActorNode& a, const Value& scale) {
+                auto t = TransformOf(a);
+                if (auto v = tamrixcore::ToVector3(scale); t && v) t->SetLocalScale(*v);
+              })
+      .Method("SetLocalRotation", [](core::ActorNode& a, const Value& rotation) {
+        auto t = TransformOf(a);
+        if (auto q = ToQuaternion(rotation); t && q) t->SetLocalRotation(*q);
+      });
   for (const char* pass : {"OnSerializeStarted", "OnSerializeFinished", "OnDeserializeFinished"})
-    Op(cls, pass, [](core::ActorNode&, const Values&) -> Values { return {}; });
+    operations.Method(pass, [](core::ActorNode&) {});
 }
 
 value::ClassPtr MakeClass() {

@@ -18,12 +18,13 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
+#include "value/error.h"
 #include "value/text_form.h"
 
 namespace glimmora::engine {
 
-using value::Arg;
 using value::Num;
 using value::Value;
 using value::Values;
@@ -49,9 +50,6 @@ bool EditorAdvancedShading() {
 
 namespace {
 
-ScenePtr SceneOf(const Values& args) {
-  return Arg(args, 0).asHandleOf<Scene>();
-}
 double Seconds(const Value& v) {
   return v.asNumber().value_or(0.0);
 }
@@ -73,6 +71,15 @@ void ForEachScript(const Value& list, std::string_view name, const Values& args)
 
 Value First(const Values& results) {
   return results.empty() ? Value() : results[0];
+}
+
+// A resolved operation called the direct way (receiver first); one that is missing raises as a call by
+// name would.
+// The operation is held for the call: a call that changes the class table re-resolves the slot.
+void CallSlot(const Operation op, const char* name, std::initializer_list<Value> args,
+              value::Results& results) {
+  if (!op) throw value::Error(std::string("attempt to call a nil value (method '") + name + "')");
+  value::CallKept(*op, value::Args(args.begin(), args.size()), results);
 }
 
 // The kept operation called with its receiver; nothing when the engine had none.
@@ -201,12 +208,11 @@ NodePtr MakeEditorCamera(const ScenePtr& scene, const EditorCameraSpec& spec) {
 
 // ---- installation ----
 
-Operation Op(const char* name, std::function<Values(const ScenePtr&, const Values&)> body) {
-  return value::MakeFunction(name, [body](const Values& args) -> Values {
-    ScenePtr scene = SceneOf(args);
-    if (!scene || scene->isReleased()) return {};
-    return body(scene, args);
-  });
+// A scene operation from a typed body over the live scene (its receiver) and its arguments.
+template <class F>
+Operation Op(const char* name, F body) {
+  return value::BindOperation<Scene>(runtime::Current().Get<value::ClassTable>(), Scene::Type().name(), name,
+                                     std::move(body));
 }
 
 void InstallOn(const char* name, const std::function<Operation(Operation kept)>& make) {
@@ -219,12 +225,10 @@ using HookPass = std::function<void(const std::shared_ptr<Scene>&, double)> Comp
 // the scripts' operation of that name with t.
 void InstallFramePass(const char* name, HookPass pass, const char* scriptOperation) {
   InstallOn(name, [=](Operation kept) {
-    return Op(name, [=](const ScenePtr& scene, const Values& args) -> Values {
-      const Value t = Arg(args, 2);
+    return Op(name, [=](const ScenePtr& scene, const Value& scripts, const Value& t) {
       CallKept(kept, {Value(scene), t});
       if (const auto& run = SceneHookPasses().*pass) run(scene, Seconds(t));
-      ForEachScript(Arg(args, 1), scriptOperation, {t});
-      return {};
+      ForEachScript(scripts, scriptOperation, {t});
     });
   });
 }
@@ -245,7 +249,7 @@ EngineSceneOperations TakeEngineSceneOperations() {
 // The active scripts of a scene and their start.
 void InstallScriptOperations() {
   InstallOn(ops::kGetActivedScriptComponents, [](Operation kept) {
-    return Op(ops::kGetActivedScriptComponents, [kept](const ScenePtr& scene, const Values&) -> Values {
+    return Op(ops::kGetActivedScriptComponents, [kept](const ScenePtr& scene) -> Values {
       auto list = value::Table::Make();
       value::TablePtr components = First(CallKept(kept, {Value(scene)})).asTable();
       if (!components) return {Value(list)};
@@ -264,10 +268,9 @@ void InstallScriptOperations() {
     });
   });
   InstallOn(ops::kOnStart, [](Operation kept) {
-    return Op(ops::kOnStart, [kept](const ScenePtr& scene, const Values& args) -> Values {
+    return Op(ops::kOnStart, [kept](const ScenePtr& scene, const Value& scripts) {
       CallKept(kept, {Value(scene)});
-      ForEachScript(Arg(args, 1), ops::kStart, {});
-      return {};
+      ForEachScript(scripts, ops::kStart, {});
     });
   });
 }
@@ -281,26 +284,37 @@ void InstallFrameOperations(const EngineSceneOperations& engine) {
   const Operation engineUpdateTime = engine.updateTime;
   InstallFramePass(ops::kOnUpdate, &ComponentHookPasses::update, ops::kUpdate);
   InstallFramePass(ops::kOnLateUpdate, &ComponentHookPasses::late, ops::kLateUpdate);
+  // The scene's own operations that the frame calls are slots: each resolved once, and again only
+  // after an extension changed the class table, so a replacement installed later is still honoured.
+  struct FrameSlots {
+    value::OperationSlot scripts{ops::kGetActivedScriptComponents}, start{ops::kOnStart},
+        update{ops::kOnUpdate}, late{ops::kOnLateUpdate};
+  };
+  const value::ClassTable* classes = &runtime::Current().Get<value::ClassTable>();
+  auto slots = std::make_shared<FrameSlots>();
   InstallOn(ops::kUpdate, [=](Operation) {
-    return Op(ops::kUpdate, [=](const ScenePtr& scene, const Values& args) -> Values {
+    return Op(ops::kUpdate, [=](const ScenePtr& scene, const Value& timespan) {
       const Value self(scene);
-      const Value t = First(CallKept(engineUpdateTime, {self, Num(Seconds(Arg(args, 1)))}));
-      const Value scripts = First(CallOperation(self, ops::kGetActivedScriptComponents));
-      CallOperation(self, ops::kOnStart, {scripts});
-      CallOperation(self, ops::kOnUpdate, {scripts, t});
+      const value::NativeTypeRecord* type = scene->RTTI();
+      const Value t = First(CallKept(engineUpdateTime, {self, Num(Seconds(timespan))}));
+      value::Results results;
+      CallSlot(slots->scripts.Resolve(*classes, type), ops::kGetActivedScriptComponents, {self}, results);
+      const Value scripts = results.first();
+      CallSlot(slots->start.Resolve(*classes, type), ops::kOnStart, {self, scripts}, results);
+      CallSlot(slots->update.Resolve(*classes, type), ops::kOnUpdate, {self, scripts, t}, results);
       CallKept(engineAfterUpdate, {self, t});
-      CallOperation(self, ops::kOnLateUpdate, {scripts, t});
+      CallSlot(slots->late.Resolve(*classes, type), ops::kOnLateUpdate, {self, scripts, t}, results);
       CallKept(enginePreRender, {self, t});
-      return {};
     });
   });
   InstallOn(ops::kAfterRender, [=](Operation) {
-    return Op(ops::kAfterRender, [=](const ScenePtr& scene, const Values& args) -> Values {
+    return Op(ops::kAfterRender, [=](const ScenePtr& scene, const Value& timespan) {
       const Value self(scene);
-      CallKept(engineAfterRender, {self, Arg(args, 1)});
-      const Value scripts = First(CallOperation(self, ops::kGetActivedScriptComponents));
-      ForEachScript(scripts, ops::kAfterRender, {Arg(args, 1)});
-      return {};
+      CallKept(engineAfterRender, {self, timespan});
+      value::Results results;
+      CallSlot(slots->scripts.Resolve(*classes, scene->RTTI()), ops::kGetActivedScriptComponents, {self},
+               results);
+      ForEachScript(results.first(), ops::kAfterRender, {timespan});
     });
   });
 }
@@ -309,9 +323,9 @@ void InstallFrameOperations(const EngineSceneOperations& engine) {
 void InstallNodeDeletion(const EngineSceneOperations& engine) {
   const Operation engineGetNode = engine.getNode;
   InstallOn(ops::kDeleteNode, [=](Operation kept) {
-    return Op(ops::kDeleteNode, [=](const ScenePtr& scene, const Values& args) -> Values {
-      const Value& target = Arg(args, 1);
-      if (target.isNil()) return {};  // absent, or a node already deleted
+    // A node or its static id.
+    return Op(ops::kDeleteNode, [=](const ScenePtr& scene, const Value& target) {
+      if (target.isNil()) return;  // absent, or a node already deleted
       NodePtr node = target.isString()
                          ? First(CallKept(engineGetNode, {Value(scene), target})).asHandleOf<Node>()
                          : target.asHandleOf<Node>();
@@ -319,7 +333,6 @@ void InstallNodeDeletion(const EngineSceneOperations& engine) {
       // node, keeps its components (the engine refuses to delete those).
       if (node && node->GetHostScene() == scene && node != scene->GetRootNode()) DestroyComponents(node);
       CallKept(kept, {Value(scene), target});
-      return {};
     });
   });
 }
@@ -328,7 +341,7 @@ void InstallNodeDeletion(const EngineSceneOperations& engine) {
 void InstallTextNodeMakers(const EngineSceneOperations& engine) {
   const Operation engineCreateNode = engine.createNode;
   InstallOn(ops::kCreateGenericNode, [=](Operation) {
-    return Op(ops::kCreateGenericNode, [=](const ScenePtr& scene, const Values&) -> Values {
+    return Op(ops::kCreateGenericNode, [=](const ScenePtr& scene) -> Values {
       NodePtr node = EngineCreateNode(engineCreateNode, scene, CT_NODE);
       if (!node) return {};
       if (auto t = std::dynamic_pointer_cast<TransformComponent>(node->CreateComponent(CT_TRANSFORM)))
@@ -337,11 +350,11 @@ void InstallTextNodeMakers(const EngineSceneOperations& engine) {
     });
   });
   InstallOn(ops::kCreateTextNode, [=](Operation) {
-    return Op(ops::kCreateTextNode, [=](const ScenePtr& scene, const Values& args) -> Values {
+    return Op(ops::kCreateTextNode, [=](const ScenePtr& scene, const std::string& fontPath) -> Values {
       auto node =
           std::dynamic_pointer_cast<TextNode>(EngineCreateNode(engineCreateNode, scene, CT_TEXT_NODE));
       if (!node) return {};
-      auto font = std::make_shared<PathMetadata>(value::ToText(Arg(args, 1)));
+      auto font = std::make_shared<PathMetadata>(fontPath);
       font->SetSceneID(scene->GetStaticID());
       node->PushMetadata(font);
       node->CreateResource();
@@ -354,46 +367,44 @@ void InstallTextNodeMakers(const EngineSceneOperations& engine) {
     });
   });
   InstallOn(ops::kCreateSDFTextNode, [=](Operation) {
-    return Op(ops::kCreateSDFTextNode, [=](const ScenePtr& scene, const Values& args) -> Values {
-      auto node =
-          std::dynamic_pointer_cast<SDFTextNode>(EngineCreateNode(engineCreateNode, scene, CT_SDF_TEXT_NODE));
-      if (!node) return {};
-      const std::string png = value::ToText(Arg(args, 2));
-      node->FontPath = value::ToText(Arg(args, 1));
-      node->PicturePath = png;
-      node->Text = "Text";
-      if (SceneNodeClasses().readUVInfo) SceneNodeClasses().readUVInfo(node);
-      SetUpTextRender(node, "comm:documents/material/sdffont2d.mat");
-      BindSDFTextAtlas(node);
-      RenderTextOf(node);
-      return {Value(node)};
-    });
+    return Op(ops::kCreateSDFTextNode,
+              [=](const ScenePtr& scene, const std::string& fontPath, const std::string& png) -> Values {
+                auto node = std::dynamic_pointer_cast<SDFTextNode>(
+                    EngineCreateNode(engineCreateNode, scene, CT_SDF_TEXT_NODE));
+                if (!node) return {};
+                node->FontPath = fontPath;
+                node->PicturePath = png;
+                node->Text = "Text";
+                if (SceneNodeClasses().readUVInfo) SceneNodeClasses().readUVInfo(node);
+                SetUpTextRender(node, "comm:documents/material/sdffont2d.mat");
+                BindSDFTextAtlas(node);
+                RenderTextOf(node);
+                return {Value(node)};
+              });
   });
 }
 
 // Node makers supplied by other libraries, the editor's stand-ins and reading a bundle buffer.
 void InstallOtherNodeMakers() {
   InstallOn("CreateSpineNode", [](Operation) {
-    return Op("CreateSpineNode", [](const ScenePtr& scene, const Values&) -> Values {
+    return Op("CreateSpineNode", [](const ScenePtr& scene) -> Values {
       return {SceneNodeClasses().spine ? SceneNodeClasses().spine(scene) : Value()};
     });
   });
   InstallOn("CreateParticleNode", [](Operation) {
-    return Op("CreateParticleNode", [](const ScenePtr& scene, const Values&) -> Values {
+    return Op("CreateParticleNode", [](const ScenePtr& scene) -> Values {
       return {SceneNodeClasses().particle ? SceneNodeClasses().particle(scene) : Value()};
     });
   });
-  InstallOn("CreateJointNode", [](Operation) {
-    return Op("CreateJointNode", [](const ScenePtr&, const Values&) -> Values { return {}; });
-  });
-  InstallOn("EditorGizmo", [](Operation) {
-    return Op("EditorGizmo", [](const ScenePtr&, const Values&) -> Values { return {}; });
-  });
+  InstallOn("CreateJointNode", [](Operation) { return Op("CreateJointNode", [](const ScenePtr&) {}); });
+  InstallOn("EditorGizmo", [](Operation) { return Op("EditorGizmo", [](const ScenePtr&) {}); });
   InstallOn("Deserialize", [](Operation) {
-    return Op("Deserialize", [](const ScenePtr& scene, const Values& args) -> Values {
-      if (!SceneBundleReader()) return {Value(value::Table::Make())};
-      return {Value(SceneBundleReader()(value::ToText(Arg(args, 1)), scene, Arg(args, 2)))};
-    });
+    // A bundle buffer and the mode to read it in.
+    return Op("Deserialize",
+              [](const ScenePtr& scene, const std::string& buffer, const Value& mode) -> Values {
+                if (!SceneBundleReader()) return {Value(value::Table::Make())};
+                return {Value(SceneBundleReader()(buffer, scene, mode))};
+              });
   });
 }
 
@@ -401,15 +412,14 @@ void InstallOtherNodeMakers() {
 void InstallEditorSceneOperations(const EngineSceneOperations& engine) {
   const Operation engineSetSequence = engine.setSequence;
   InstallOn("Init", [=](Operation) {
-    return Op("Init", [=](const ScenePtr& scene, const Values&) -> Values {
+    return Op("Init", [=](const ScenePtr& scene) -> Values {
       CallKept(engineSetSequence, {Value(scene), value::Int(SceneSequence::HIGH)});
       scene->CreateDefaultRenderTarget(maths::vector2(128.0f, 128.0f));
       return {};
     });
   });
   InstallOn("CreateGrid", [](Operation) {
-    return Op("CreateGrid",
-              [](const ScenePtr& scene, const Values&) -> Values { return {Value(MakeGrid(scene))}; });
+    return Op("CreateGrid", [](const ScenePtr& scene) { return MakeGrid(scene); });
   });
   const EditorCameraSpec cameras[] = {
       {"EditorCamera", {128, 128}, {0, 1, 4}, false, true, false, std::nullopt},
@@ -420,9 +430,8 @@ void InstallEditorSceneOperations(const EngineSceneOperations& engine) {
   for (int i = 0; i < 3; ++i) {
     const EditorCameraSpec spec = cameras[i];
     InstallOn(names[i], [spec, name = names[i]](Operation) {
-      return Op(name, [spec](const ScenePtr& scene, const Values&) -> Values {
-        return {Value(MakeEditorCamera(scene, spec))};
-      });
+      return Op(name,
+                [spec](const ScenePtr& scene) -> Values { return {Value(MakeEditorCamera(scene, spec))}; });
     });
   }
 }
@@ -464,12 +473,27 @@ void BindSDFTextAtlas(const std::shared_ptr<SDFTextNode>& node) {
     render->SetParameter("TEXTURE_DIFFUSE", Value(texture));
 }
 
+// The frame's two calls on a scene go through its class's frame slots (value::FrameOperations).
 void Update(const ScenePtr& scene, double timespan) {
-  CallOperation(Value(scene), ops::kUpdate, {Num(timespan)});
+  if (!scene || scene->isReleased()) throw value::Error("attempt to index a nil value");
+  const auto& frame = runtime::Current().Get<value::ClassTable>().FrameOf(scene->RTTI());
+  if (!frame.update)
+    throw value::Error(std::string("attempt to call a nil value (method '") + ops::kUpdate + "')");
+  const Operation update = frame.update;  // held for the call, which may change the class table
+  const Value args[] = {Value(scene), Num(timespan)};
+  value::Results results;
+  value::CallKept(*update, value::Args(args), results);
 }
 
 void AfterRender(const ScenePtr& scene, double timespan) {
-  CallOperation(Value(scene), ops::kAfterRender, {Num(timespan)});
+  if (!scene || scene->isReleased()) throw value::Error("attempt to index a nil value");
+  const auto& frame = runtime::Current().Get<value::ClassTable>().FrameOf(scene->RTTI());
+  if (!frame.afterRender)
+    throw value::Error(std::string("attempt to call a nil value (method '") + ops::kAfterRender + "')");
+  const Operation afterRender = frame.afterRender;
+  const Value args[] = {Value(scene), Num(timespan)};
+  value::Results results;
+  value::CallKept(*afterRender, value::Args(args), results);
 }
 
 value::TablePtr GetActivedScriptComponents(const ScenePtr& scene) {

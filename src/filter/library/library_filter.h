@@ -52,6 +52,7 @@ class LibraryFilter final : public posteffect::Effect {
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override { return posteffect::kSceneOnly; }
 
  private:
   void SetUniforms(maths::vector2 size, bool resizing);

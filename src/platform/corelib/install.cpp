@@ -8,6 +8,7 @@
 #include "platform/corelib/static_id.h"
 #include "platform/corelib/timer_system.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::corelib {
 
@@ -20,6 +21,8 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<IServicesSystem>();
   runtime.Provide<StaticIds>();
   runtime.Provide<ITimerSystem>();
+  // Refused members and calls of bound classes are errors of this runtime's log.
+  runtime.Get<value::ClassTable>().SetRefusalLog([](std::string_view text) { LogError(text); });
 }
 
 }  // namespace glimmora::corelib

@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gpu/device_stats.h"
 #include "platform/gpu/draw_call.h"
 #include "platform/gpu/handles.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu/mesh_data.h"
+#include "platform/gpu/mesh_outline.h"
 #include "platform/gpu/path_resolver.h"
 #include "platform/gpu/render_target_types.h"
 #include "platform/gpu/texture_types.h"
@@ -58,6 +60,11 @@ class IDevice {
   virtual RenderTargetHandle WrapHostFramebuffer(uint32_t gl_framebuffer, int width, int height) = 0;
   virtual TextureHandle GetAttachment(RenderTargetHandle target, Attachment attachment) = 0;
   virtual TextureSize GetTargetSize(RenderTargetHandle target) const = 0;
+  // The colour format a target holds (after any fallback of the device); Auto when unknown.
+  virtual PixelFormat GetTargetFormat(RenderTargetHandle target) const {
+    (void)target;
+    return PixelFormat::RGBA8;
+  }
   virtual bool ResizeRenderTarget(RenderTargetHandle target, int width, int height) = 0;
   virtual void SetResizeWithView(RenderTargetHandle target, bool follow) = 0;
   // The view size; targets that follow the view take their fraction of it.
@@ -116,6 +123,42 @@ class IDevice {
   // be read).
   virtual bool ReadPixelsInto(RenderTargetHandle target, Image& into,
                               Attachment attachment = Attachment::Color0) = 0;
+
+  // --- What the frame plans its passes with (a device that cannot tell answers nothing, and the
+  // frame then draws every pass as it is handed) ---
+  // Counters of what the device drew since it was made.
+  virtual DeviceStats GetStats() const { return {}; }
+  // A frame starts: its first clear or draw starts a pass, whatever target it goes to.
+  virtual void StartFrame() {}
+  virtual TargetFacts DescribeTarget(RenderTargetHandle /*target*/) const { return {}; }
+  // The pixels a texture samples: textures of targets that share storage answer the same number;
+  // 0 when unknown.
+  virtual uint64_t StorageOf(TextureHandle /*texture*/) const { return 0; }
+  // The textures a material holds among its own values.
+  virtual std::vector<TextureHandle> MaterialTextures(MaterialHandle /*material*/) const { return {}; }
+  // A texture sampled as another one is, upside down when `turned` (through the samplers' switch,
+  // sampler_orientation.h); owned by nobody, destroyed like a texture (the texture itself stays).
+  // With a sampling of its own, the view samples the texture so (wraps and filters), whatever the
+  // texture's own.
+  virtual TextureHandle CreateTextureView(TextureHandle /*texture*/, bool /*turned*/,
+                                          std::optional<Sampling> /*sampling*/ = std::nullopt) {
+    return {};
+  }
+  // A target whose colour attachment 0 is the texture, to be sampled where a target is expected;
+  // nothing draws into it. Destroying it destroys the view it holds, not the texture behind.
+  virtual RenderTargetHandle CreateTargetView(TextureHandle /*texture*/) { return {}; }
+  // Whether every sampler of the material's shaders that may be handed a picture (it holds nothing, or
+  // a target's attachment) can be sampled turned.
+  virtual bool SamplesTurned(MaterialHandle /*material*/) const { return false; }
+  // Whether the material draws its TEXTURE_DIFFUSE over its geometry as it is: no blending, every
+  // channel written, no depth or stencil test.
+  virtual bool CopiesDiffuse(MaterialHandle /*material*/) const { return false; }
+  // How a mesh (none: the built-in quad) drawn whole (or in a range that covers it) with this matrix
+  // maps its texture over a whole target.
+  virtual std::optional<PictureMapping> MappingOf(MeshHandle /*mesh*/, const maths::Matrix44& /*mvp*/,
+                                                  std::optional<DrawRange> /*range*/) const {
+    return std::nullopt;
+  }
 };
 
 }  // namespace glimmora::gpu

@@ -2,13 +2,29 @@
 
 #include <algorithm>
 #include <set>
+#include <variant>
 
 #include "platform/corelib/log.h"
 
 namespace glimmora::gpu {
 namespace {
+
 constexpr const char* kBlitMaterial = "comm:documents/material/imageblit_forward.material";
+
+bool Whole(const Viewport& viewport) {
+  return viewport.width <= 0 || viewport.height <= 0;
 }
+
+// The texture a draw binds to a slot: the draw's own value (a later entry wins), else the material's.
+TextureHandle TextureIn(const ParameterList& parameters, std::string_view slot) {
+  TextureHandle found;
+  for (const auto& [name, value] : parameters)
+    if (name == slot)
+      if (const TextureHandle* texture = std::get_if<TextureHandle>(&value)) found = *texture;
+  return found;
+}
+
+}  // namespace
 
 FrameRenderer::FrameRenderer(IDevice& device) : device_(device), context_(device) {}
 
@@ -18,6 +34,8 @@ FrameRenderer::~FrameRenderer() {
 }
 
 bool FrameRenderer::RenderFrame(std::span<const SceneView> scenes) {
+  device_.StartFrame();
+  const DeviceStats before = device_.GetStats();
   struct Entry {
     const SceneView* scene;
     const CameraView* camera;
@@ -30,7 +48,21 @@ bool FrameRenderer::RenderFrame(std::span<const SceneView> scenes) {
                    [](const Entry& a, const Entry& b) { return a.camera->sequence < b.camera->sequence; });
   drawn_.clear();
   bool ok = true;
-  for (const Entry& entry : cameras) ok = DrawCamera(*entry.scene, *entry.camera) && ok;
+  std::vector<CameraPass> passes;
+  passes.reserve(cameras.size());
+  for (const Entry& entry : cameras) {
+    CameraPass pass;
+    const bool prepared = Prepare(*entry.scene, *entry.camera, pass);
+    ok = ok && prepared;
+    // A camera whose effects cannot run is listed as drawn, as it was reached; it draws nothing.
+    if (prepared || pass.failed) passes.push_back(std::move(pass));
+  }
+  if (economy_) Plan(passes);
+  for (size_t i = 0; i < passes.size(); ++i) {
+    if (passes[i].decision.culled) continue;
+    drawn_.push_back(passes[i].camera->name);
+    if (!passes[i].failed) DrawCamera(passes[i], FinalOf(passes, i), RenderingOf(passes, i));
+  }
 
   // Cameras that are gone (not merely inactive) give their scratch targets back.
   std::set<uint64_t> present;
@@ -46,20 +78,49 @@ bool FrameRenderer::RenderFrame(std::span<const SceneView> scenes) {
     it = scratch_.erase(it);
   }
   std::erase_if(render_sizes_, [&](const auto& entry) { return !present.contains(entry.first); });
+  for (RenderTargetHandle view : views_) device_.DestroyRenderTarget(view);
+  views_.clear();
+  stats_ = device_.GetStats() - before;
   return ok;
 }
 
-void FrameRenderer::ReleaseScratch(Scratch& scratch) {
-  for (RenderTargetHandle& t : scratch.scene) {
-    device_.DestroyRenderTarget(t);
-    t = {};
+bool FrameRenderer::Prepare(const SceneView& scene, const CameraView& camera, CameraPass& pass) {
+  pass.scene = &scene;
+  pass.camera = &camera;
+  pass.target = camera.targets.empty() ? device_.GetOutputTarget() : camera.targets.back();
+  pass.size = device_.GetTargetSize(pass.target);
+  if (pass.size.width == 0) {
+    corelib::LogError("camera " + camera.name + ": its render target is unknown");
+    return false;
   }
-  device_.DestroyRenderTarget(scratch.original);
-  scratch.original = {};
+  for (const auto& entity : camera.post_effects)
+    if (entity && entity->Active() && entity->IsInitialised()) pass.effects.push_back(entity.get());
+  std::stable_sort(
+      pass.effects.begin(), pass.effects.end(),
+      [](const PostEffectEntity* a, const PostEffectEntity* b) { return a->Queue() < b->Queue(); });
+
+  // Effects learn of a new render size before they next run.
+  const maths::vector2 size_vector(static_cast<float>(pass.size.width), static_cast<float>(pass.size.height));
+  auto known = render_sizes_.find(camera.id);
+  if (known != render_sizes_.end() && !(known->second == pass.size))
+    for (const auto& entity : camera.post_effects)
+      if (entity) entity->Resize(size_vector);
+  render_sizes_[camera.id] = pass.size;
+
+  pass.renderables = Visible(scene, camera);
+  if (pass.effects.empty()) return true;
+  pass.scratch = ScratchFor(camera, pass.size);
+  if (!blit_) blit_ = device_.CreateMaterialFromFile(kBlitMaterial);
+  if (!pass.scratch || !blit_) {
+    corelib::LogError("camera " + camera.name + ": post effects cannot run");
+    pass.failed = true;
+    return false;
+  }
+  return true;
 }
 
-void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& camera,
-                                    RenderTargetHandle target) {
+std::vector<const Renderable*> FrameRenderer::Visible(const SceneView& scene,
+                                                      const CameraView& camera) const {
   struct Item {
     const Renderable* renderable;
     material_text::RenderQueue queue;
@@ -79,104 +140,249 @@ void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& ca
     if (a.queueOffset != b.queueOffset) return a.queueOffset < b.queueOffset;
     return a.renderable->order < b.renderable->order;
   });
-  for (const Item& item : items) {
+  std::vector<const Renderable*> sorted;
+  sorted.reserve(items.size());
+  for (const Item& item : items) sorted.push_back(item.renderable);
+  return sorted;
+}
+
+PassNode FrameRenderer::NodeOf(const CameraPass& pass) const {
+  PassNode node;
+  if (pass.failed) return node;  // nothing known: nothing continues it, nothing is sent into it
+  const CameraView& camera = *pass.camera;
+  node.target = device_.DescribeTarget(pass.target);
+  node.has_effects = !pass.effects.empty();
+  if (node.has_effects) node.rendering = device_.DescribeTarget(pass.scratch->scene[0]);
+  node.whole = Whole(camera.viewport);
+  node.clears_colour = (camera.clear_flags & clear::kColor) != 0;
+  const auto read = [this, &node](TextureHandle texture) {
+    if (const uint64_t storage = device_.StorageOf(texture)) node.reads.push_back(storage);
+  };
+  for (size_t i = 0; i < pass.renderables.size(); ++i) {
+    const Renderable& r = *pass.renderables[i];
+    if (auto state = device_.GetRenderState(r.material);
+        state && (state->depth.test || state->stencil.enabled))
+      node.needs_depth = true;
+    const TextureHandle diffuse = TextureIn(r.parameters, "TEXTURE_DIFFUSE");
+    bool copy = false;
+    if (i == 0 && node.whole && diffuse && device_.CopiesDiffuse(r.material) &&
+        !(r.blend && r.blend->enabled) &&
+        device_.MappingOf(r.mesh, camera.view_projection * r.world, r.range) == PictureMapping::Identity) {
+      node.copies = device_.StorageOf(diffuse);
+      copy = node.copies != 0;
+    }
+    // The copy's own input is what the graph decides about; every other texture is a read.
+    for (const auto& [name, value] : r.parameters)
+      if (const TextureHandle* texture = std::get_if<TextureHandle>(&value))
+        if (!copy || name != "TEXTURE_DIFFUSE") read(*texture);
+    if (!copy)
+      for (TextureHandle texture : device_.MaterialTextures(r.material)) read(texture);
+  }
+  for (PostEffectEntity* effect : pass.effects)
+    for (MaterialHandle material : effect->Host().GetMaterials())
+      for (TextureHandle texture : device_.MaterialTextures(material)) read(texture);
+  return node;
+}
+
+void FrameRenderer::Plan(std::vector<CameraPass>& passes) {
+  std::vector<PassNode> nodes;
+  nodes.reserve(passes.size());
+  for (const CameraPass& pass : passes) nodes.push_back(NodeOf(pass));
+  const std::vector<PassDecision> decisions = PlanPasses(nodes);
+  for (size_t i = 0; i < passes.size(); ++i) passes[i].decision = decisions[i];
+  PlanPictures(passes);
+}
+
+std::optional<std::pair<TextureHandle, PictureMapping>> FrameRenderer::OnlyCopy(
+    const CameraPass& pass) const {
+  if (pass.renderables.size() != 1 || !Whole(pass.camera->viewport)) return std::nullopt;
+  const Renderable& r = *pass.renderables.front();
+  const TextureHandle texture = TextureIn(r.parameters, "TEXTURE_DIFFUSE");
+  if (!texture || !device_.CopiesDiffuse(r.material) || (r.blend && r.blend->enabled)) return std::nullopt;
+  const std::optional<PictureMapping> mapping =
+      device_.MappingOf(r.mesh, pass.camera->view_projection * r.world, r.range);
+  if (!mapping) return std::nullopt;
+  return std::pair{texture, *mapping};
+}
+
+void FrameRenderer::PlanPictures(std::vector<CameraPass>& passes) {
+  // What the frame draws into: a picture drawn by none of its passes is the same all frame long.
+  std::vector<uint64_t> drawn;
+  for (const CameraPass& pass : passes) {
+    for (uint64_t s : device_.DescribeTarget(pass.target).attachments) drawn.push_back(s);
+    if (pass.scratch)
+      for (uint64_t s : device_.DescribeTarget(pass.scratch->scene[0]).attachments) drawn.push_back(s);
+  }
+  for (size_t b = 0; b < passes.size(); ++b) {
+    CameraPass& consumer = passes[b];
+    if (consumer.effects.empty() || consumer.failed) continue;
+    // Back through the passes it continues, each holding only the copy it does not draw.
+    size_t first = b;
+    bool only_copies = true;
+    while (passes[first].decision.continues && first > 0) {
+      only_copies = only_copies && passes[first].renderables.size() == 1;
+      --first;
+    }
+    const auto copy = OnlyCopy(passes[first]);
+    if (!only_copies || !copy) continue;
+    const auto [texture, mapping] = *copy;
+    // Pixel for pixel only: a copy into a target of another size resamples the picture.
+    if (!(device_.GetSize(texture) == consumer.size)) continue;
+    const uint64_t storage = device_.StorageOf(texture);
+    if (storage == 0 || std::find(drawn.begin(), drawn.end(), storage) != drawn.end()) continue;
+    bool turnable = mapping == PictureMapping::Identity || device_.SamplesTurned(blit_);
+    // An effect that draws into Original, or says nothing of what it does, is handed real targets.
+    for (PostEffectEntity* effect : consumer.effects)
+      turnable = turnable && !effect->Access().writes_original;
+    for (PostEffectEntity* effect : consumer.effects)
+      for (MaterialHandle material : effect->Host().GetMaterials())
+        turnable = turnable && (mapping == PictureMapping::Identity || device_.SamplesTurned(material));
+    if (!turnable) continue;
+    // Seen as the camera's scratch picture is sampled (its target's sampling: clamped, linear).
+    const TextureHandle view =
+        device_.CreateTextureView(texture, mapping == PictureMapping::MirroredV, RenderTargetDesc{}.sampling);
+    consumer.picture = view ? device_.CreateTargetView(view) : RenderTargetHandle{};
+    if (view) device_.DestroyTexture(view);  // the target holds a view of its own
+    if (!consumer.picture) continue;
+    views_.push_back(consumer.picture);
+    for (size_t k = first; k < b; ++k) passes[k].decision.culled = true;
+  }
+}
+
+RenderTargetHandle FrameRenderer::RenderingOf(const std::vector<CameraPass>& passes, size_t i) const {
+  return passes[i].effects.empty() ? FinalOf(passes, i) : passes[i].scratch->scene[0];
+}
+
+RenderTargetHandle FrameRenderer::FinalOf(const std::vector<CameraPass>& passes, size_t i) const {
+  const int into = passes[i].decision.into;
+  return into < 0 ? passes[i].target : RenderingOf(passes, static_cast<size_t>(into));
+}
+
+void FrameRenderer::ReleaseScratch(Scratch& scratch) {
+  for (RenderTargetHandle& t : scratch.scene) {
+    device_.DestroyRenderTarget(t);
+    t = {};
+  }
+  device_.DestroyRenderTarget(scratch.original);
+  scratch.original = {};
+}
+
+void FrameRenderer::DrawRenderables(const CameraPass& pass, RenderTargetHandle target, size_t first) {
+  const CameraView& camera = *pass.camera;
+  for (size_t i = first; i < pass.renderables.size(); ++i) {
+    const Renderable& r = *pass.renderables[i];
     DrawCall call;
-    call.material = item.renderable->material;
-    call.mesh = item.renderable->mesh;
-    call.parameters = item.renderable->parameters;
-    call.mvp =
-        item.renderable->screen ? maths::Matrix44(1.0f) : camera.view_projection * item.renderable->world;
-    call.world = item.renderable->world;
-    call.blend = item.renderable->blend;
-    call.range = item.renderable->range;
+    call.material = r.material;
+    call.mesh = r.mesh;
+    call.parameters = r.parameters;
+    call.mvp = r.screen ? maths::Matrix44(1.0f) : camera.view_projection * r.world;
+    call.world = r.world;
+    call.blend = r.blend;
+    call.range = r.range;
     call.target = target;
     call.viewport = camera.viewport;
     device_.Draw(call);
   }
 }
 
+RenderTargetHandle FrameRenderer::ScratchTarget(Scratch& scratch, int which) {
+  RenderTargetHandle& target = which < 0 ? scratch.original : scratch.scene[which];
+  if (target) return target;
+  RenderTargetDesc desc;
+  desc.width = scratch.size.width;
+  desc.height = scratch.size.height;
+  desc.depth_stencil = which >= 0;
+  desc.resize_with_view = false;  // sized after the camera's target, frame by frame
+  target = device_.CreateRenderTarget(desc);
+  return target;
+}
+
 FrameRenderer::Scratch* FrameRenderer::ScratchFor(const CameraView& camera, TextureSize size) {
   Scratch& scratch = scratch_[camera.id];
-  if (scratch.size == size && scratch.original) return &scratch;
+  if (scratch.size == size && scratch.scene[0]) return &scratch;
   ReleaseScratch(scratch);
-  RenderTargetDesc desc;
-  desc.width = size.width;
-  desc.height = size.height;
-  desc.depth_stencil = true;
-  desc.resize_with_view = false;  // sized after the camera's target, frame by frame
-  for (RenderTargetHandle& t : scratch.scene) t = device_.CreateRenderTarget(desc);
-  desc.depth_stencil = false;
-  scratch.original = device_.CreateRenderTarget(desc);
   scratch.size = size;
-  if (!scratch.scene[0] || !scratch.scene[1] || !scratch.original) {
+  // The camera's rendering and the first ping-pong target; Original and a third target when asked.
+  if (!ScratchTarget(scratch, 0) || !ScratchTarget(scratch, 1)) {
+    ReleaseScratch(scratch);
     scratch_.erase(camera.id);
     return nullptr;
   }
   return &scratch;
 }
 
-bool FrameRenderer::DrawCamera(const SceneView& scene, const CameraView& camera) {
-  RenderTargetHandle final_target =
-      camera.targets.empty() ? device_.GetOutputTarget() : camera.targets.back();
-  const TextureSize size = device_.GetTargetSize(final_target);
-  if (size.width == 0) {
-    corelib::LogError("camera " + camera.name + ": its render target is unknown");
-    return false;
+bool FrameRenderer::Copy(TextureHandle from, RenderTargetHandle to) {
+  FullScreenPass copy;
+  copy.material = blit_;
+  copy.target = to;
+  copy.inputs = {{"TEXTURE_DIFFUSE", from}};
+  return from && to && device_.DrawFullScreen(copy);
+}
+
+void FrameRenderer::DrawCamera(const CameraPass& pass, RenderTargetHandle final_target,
+                               RenderTargetHandle rendering) {
+  const CameraView& camera = *pass.camera;
+  const bool continues = pass.decision.continues;
+  if (pass.picture) {  // its rendering is a picture drawn by no pass: the effects start from it
+    RunEffects(pass, pass.picture, final_target);
+    return;
   }
-  drawn_.push_back(camera.name);
-
-  std::vector<PostEffectEntity*> effects;
-  for (const auto& entity : camera.post_effects)
-    if (entity && entity->Active() && entity->IsInitialised()) effects.push_back(entity.get());
-  std::stable_sort(effects.begin(), effects.end(), [](const PostEffectEntity* a, const PostEffectEntity* b) {
-    return a->Queue() < b->Queue();
-  });
-
-  // Effects learn of a new render size before they next run.
-  const maths::vector2 size_vector(static_cast<float>(size.width), static_cast<float>(size.height));
-  auto known = render_sizes_.find(camera.id);
-  if (known != render_sizes_.end() && !(known->second == size))
-    for (const auto& entity : camera.post_effects)
-      if (entity) entity->Resize(size_vector);
-  render_sizes_[camera.id] = size;
-
-  if (effects.empty()) {
-    device_.ClearViewport(final_target, camera.viewport, camera.clear_flags, camera.clear_color);
-    DrawRenderables(scene, camera, final_target);
-    return true;
-  }
-
-  Scratch* scratch = ScratchFor(camera, size);
-  if (!blit_) blit_ = device_.CreateMaterialFromFile(kBlitMaterial);
-  if (!scratch || !blit_) {
-    corelib::LogError("camera " + camera.name + ": post effects cannot run");
-    return false;
+  if (pass.effects.empty()) {
+    // Continuing the pass before: its picture is here already; depth and stencil start afresh.
+    const uint32_t flags = continues ? camera.clear_flags & ~clear::kColor : camera.clear_flags;
+    device_.ClearViewport(final_target, camera.viewport, flags, camera.clear_color);
+    DrawRenderables(pass, final_target, continues ? 1 : 0);
+    return;
   }
   // The camera renders over what its target holds, as it would without effects (outside its
   // viewport the target's content passes through the effects).
-  FullScreenPass copy;
-  copy.material = blit_;
-  copy.target = scratch->scene[0];
-  const bool part = camera.viewport.width > 0 && camera.viewport.height > 0;
-  if ((camera.clear_flags & clear::kColor) == 0 || part) {
-    copy.inputs = {{"TEXTURE_DIFFUSE", device_.GetAttachment(final_target, Attachment::Color0)}};
-    if (copy.inputs[0].second) device_.DrawFullScreen(copy);
-  }
-  device_.ClearViewport(scratch->scene[0], camera.viewport, camera.clear_flags, camera.clear_color);
-  DrawRenderables(scene, camera, scratch->scene[0]);
-  copy.inputs = {{"TEXTURE_DIFFUSE", device_.GetAttachment(scratch->scene[0], Attachment::Color0)}};
-  copy.target = scratch->original;
-  device_.DrawFullScreen(copy);
+  const bool part = !Whole(camera.viewport);
+  if (!continues && ((camera.clear_flags & clear::kColor) == 0 || part))
+    Copy(device_.GetAttachment(final_target, Attachment::Color0), rendering);
+  device_.ClearViewport(rendering, camera.viewport,
+                        continues ? camera.clear_flags & ~clear::kColor : camera.clear_flags,
+                        camera.clear_color);
+  DrawRenderables(pass, rendering, continues ? 1 : 0);
+  RunEffects(pass, rendering, final_target);
+}
 
-  RenderTargetHandle current = scratch->scene[0];
-  for (size_t i = 0; i < effects.size(); ++i) {
-    const bool last = i + 1 == effects.size();
-    RenderTargetHandle output =
-        last ? final_target : (current == scratch->scene[0] ? scratch->scene[1] : scratch->scene[0]);
-    effects[i]->Process(context_, scratch->original, current, output);
-    current = output;
+void FrameRenderer::RunEffects(const CameraPass& pass, RenderTargetHandle rendering,
+                               RenderTargetHandle final_target) {
+  Scratch& scratch = *pass.scratch;
+  std::vector<EffectAccess> access;
+  access.reserve(pass.effects.size());
+  bool reads_original = false, writes_original = false;
+  for (PostEffectEntity* effect : pass.effects) {
+    access.push_back(economy_ ? effect->Access() : EffectAccess{});
+    reads_original = reads_original || access.back().reads_original;
+    writes_original = writes_original || access.back().writes_original;
   }
-  return true;
+  // Original: a copy of its own for effects that draw into it; the rendering itself, kept out of the
+  // ping-pong, for effects that only read it.
+  // A picture seen as a target is never drawn into.
+  RenderTargetHandle original = rendering;
+  std::vector<RenderTargetHandle> ping = {scratch.scene[1], pass.picture ? scratch.scene[0] : rendering};
+  if (writes_original) {
+    original = ScratchTarget(scratch, -1);
+    Copy(device_.GetAttachment(rendering, Attachment::Color0), original);
+  } else if (reads_original && !pass.picture) {
+    ping = {scratch.scene[1], ScratchTarget(scratch, 2)};
+  }
+  RenderTargetHandle current = rendering;
+  size_t next = 0;
+  for (size_t i = 0; i < pass.effects.size(); ++i) {
+    RenderTargetHandle output = ping[next % 2];
+    if (output == current) output = ping[++next % 2];
+    const bool last = i + 1 == pass.effects.size();
+    // An effect that reads its Output back cannot be handed a target it cannot sample.
+    const bool through_scratch =
+        last && access[i].reads_output && !device_.GetAttachment(final_target, Attachment::Color0);
+    if (last && !through_scratch) output = final_target;
+    pass.effects[i]->Process(context_, original, current, output);
+    if (through_scratch) Copy(device_.GetAttachment(output, Attachment::Color0), final_target);
+    current = output;
+    ++next;
+  }
 }
 
 }  // namespace glimmora::gpu

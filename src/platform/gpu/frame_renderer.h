@@ -6,11 +6,18 @@
 // Output is the next one's Scene, Original is the camera's rendering kept apart, and the last
 // effect's Output is the camera's target. A camera that no longer appears in the scenes gives its
 // scratch targets back.
+//
+// The frame draws only the passes that change the picture (frame_graph.h): a camera whose first draw
+// copies what the camera before it drew continues that camera's pass in its own target, a camera
+// whose picture nothing samples is not drawn, Original is copied apart only for an effect that draws
+// into it, and an effect that reads its Output back draws into a scratch target copied into a
+// camera target that cannot be sampled. With the economy off every pass is drawn as it is handed.
 #include <map>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/gpu/frame_graph.h"
 #include "platform/gpu/frame_types.h"
 
 namespace glimmora::gpu {
@@ -26,15 +33,51 @@ class FrameRenderer {
 
   // Names of the cameras drawn by the last frame, in drawing order.
   const std::vector<std::string>& LastFrameCameras() const { return drawn_; }
+  // What the device drew during the last frame.
+  const DeviceStats& LastFrameStats() const { return stats_; }
+
+  // On by default; off draws every camera, copy and effect pass as it is handed.
+  void SetPassEconomy(bool on) { economy_ = on; }
+  bool PassEconomy() const { return economy_; }
 
  private:
   struct Scratch {
-    RenderTargetHandle scene[2];
+    RenderTargetHandle scene[3];
     RenderTargetHandle original;
     TextureSize size;
   };
-  bool DrawCamera(const SceneView& scene, const CameraView& camera);
-  void DrawRenderables(const SceneView& scene, const CameraView& camera, RenderTargetHandle target);
+  struct CameraPass {
+    const SceneView* scene = nullptr;
+    const CameraView* camera = nullptr;
+    RenderTargetHandle target;
+    TextureSize size;
+    std::vector<const Renderable*> renderables;  // culled and sorted
+    std::vector<PostEffectEntity*> effects;      // active, in queue order
+    Scratch* scratch = nullptr;
+    bool failed = false;  // its effects cannot run
+    PassDecision decision;
+    // The picture its effects start from when its rendering (with the passes it continues) is only a
+    // copy of a texture no pass draws: that texture seen as a target (turned where the copy turned
+    // it), and nothing of the rendering drawn.
+    RenderTargetHandle picture;
+  };
+
+  bool Prepare(const SceneView& scene, const CameraView& camera, CameraPass& pass);
+  std::vector<const Renderable*> Visible(const SceneView& scene, const CameraView& camera) const;
+  PassNode NodeOf(const CameraPass& pass) const;
+  void Plan(std::vector<CameraPass>& passes);
+  // Effects that can start from the copied texture itself.
+  void PlanPictures(std::vector<CameraPass>& passes);
+  // The texture a pass's only renderable copies over its whole target, with how (none: not a copy).
+  std::optional<std::pair<TextureHandle, PictureMapping>> OnlyCopy(const CameraPass& pass) const;
+  // Where a pass's final picture lands, and where its renderables draw.
+  RenderTargetHandle FinalOf(const std::vector<CameraPass>& passes, size_t i) const;
+  RenderTargetHandle RenderingOf(const std::vector<CameraPass>& passes, size_t i) const;
+  void DrawCamera(const CameraPass& pass, RenderTargetHandle final_target, RenderTargetHandle rendering);
+  void DrawRenderables(const CameraPass& pass, RenderTargetHandle target, size_t first);
+  void RunEffects(const CameraPass& pass, RenderTargetHandle rendering, RenderTargetHandle final_target);
+  bool Copy(TextureHandle from, RenderTargetHandle to);
+  RenderTargetHandle ScratchTarget(Scratch& scratch, int which);
   Scratch* ScratchFor(const CameraView& camera, TextureSize size);
   void ReleaseScratch(Scratch& scratch);
 
@@ -44,6 +87,9 @@ class FrameRenderer {
   std::map<uint64_t, Scratch> scratch_;
   std::map<uint64_t, TextureSize> render_sizes_;
   std::vector<std::string> drawn_;
+  std::vector<RenderTargetHandle> views_;  // of this frame's pictures, destroyed when it ends
+  DeviceStats stats_;
+  bool economy_ = true;
 };
 
 }  // namespace glimmora::gpu

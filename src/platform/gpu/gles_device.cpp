@@ -1,6 +1,7 @@
 #include "platform/gpu/gles_device.h"
 
 #include <EGL/egl.h>
+#include <GLES3/gl32.h>
 
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,10 @@ GlFormat FormatOf(PixelFormat format) {
       return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
     case PixelFormat::Depth24Stencil8:
       return {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8};
+    case PixelFormat::RG11B10F:
+      return {GL_R11F_G11F_B10F, GL_RGB, GL_UNSIGNED_INT_10F_11F_11F_REV};
+    case PixelFormat::RGBA32F:
+      return {GL_RGBA32F, GL_RGBA, GL_FLOAT};
   }
   return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
 }
@@ -86,7 +91,79 @@ bool HasPrefix(std::string_view path) {
   return colon != std::string_view::npos && colon >= 2 && path.find('/') > colon;
 }
 
+// What the current context offers: its version and extensions.
+ContextFeatures DetectFeatures() {
+  ContextFeatures features;
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  const bool es32 = major > 3 || (major == 3 && minor >= 2);
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (!name) continue;
+    const std::string_view extension(name);
+    if (extension == "GL_EXT_color_buffer_float") features.float_targets = features.half_float_targets = true;
+    if (extension == "GL_EXT_color_buffer_half_float") features.half_float_targets = true;
+    if (extension == "GL_EXT_texture_border_clamp" || extension == "GL_OES_texture_border_clamp")
+      features.border_clamp = true;
+  }
+  if (es32) features.border_clamp = true;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return features;
+}
+
+std::string_view GlFormatName(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::RG11B10F:
+      return "R11F_G11F_B10F";
+    case PixelFormat::RGBA32F:
+      return "RGBA32F";
+    case PixelFormat::RGBA16F:
+      return "RGBA16F";
+    default:
+      return "RGBA8";
+  }
+}
+
 }  // namespace
+
+ContextFeatures GlesDevice::State::InUse() const {
+  return {detected.float_targets && allowed.float_targets,
+          detected.half_float_targets && allowed.half_float_targets,
+          detected.border_clamp && allowed.border_clamp};
+}
+
+PixelFormat GlesDevice::State::RenderableFormat(PixelFormat asked) {
+  const ContextFeatures features = InUse();
+  PixelFormat format = asked == PixelFormat::Auto ? PixelFormat::RGBA8 : asked;
+  auto fall = [&](PixelFormat to) {
+    if (reported_fallbacks.insert(std::string(GlFormatName(format))).second)
+      corelib::LogWarning("render target: " + std::string(GlFormatName(format)) +
+                          " colour is not renderable on this context; " + std::string(GlFormatName(to)) +
+                          " instead");
+    format = to;
+  };
+  if ((format == PixelFormat::RG11B10F || format == PixelFormat::RGBA32F) && !features.float_targets)
+    fall(PixelFormat::RGBA16F);
+  if (format == PixelFormat::RGBA16F && !features.half_float_targets) fall(PixelFormat::RGBA8);
+  return format;
+}
+
+Sampling GlesDevice::State::Usable(const Sampling& sampling) {
+  if (InUse().border_clamp ||
+      (sampling.wrap_s != Wrap::ClampToBorder && sampling.wrap_t != Wrap::ClampToBorder))
+    return sampling;
+  if (reported_fallbacks.insert("border").second)
+    corelib::LogWarning(
+        "texture sampling: this context has no border clamp; TW_CLAMP_TO_BORDER clamps to the edge");
+  Sampling usable = sampling;
+  if (usable.wrap_s == Wrap::ClampToBorder) usable.wrap_s = Wrap::ClampToEdge;
+  if (usable.wrap_t == Wrap::ClampToBorder) usable.wrap_t = Wrap::ClampToEdge;
+  return usable;
+}
 
 GLenum GlWrap(Wrap wrap) {
   switch (wrap) {
@@ -96,6 +173,8 @@ GLenum GlWrap(Wrap wrap) {
       return GL_REPEAT;
     case Wrap::MirroredRepeat:
       return GL_MIRRORED_REPEAT;
+    case Wrap::ClampToBorder:
+      return GL_CLAMP_TO_BORDER;  // the border colour stays GL's (0, 0, 0, 0)
   }
   return GL_CLAMP_TO_EDGE;
 }
@@ -130,6 +209,27 @@ void ApplySampling(GLuint texture, const Sampling& sampling) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear_mag ? GL_LINEAR : GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
+
+namespace {
+
+void ApplySamplerObject(GLuint sampler, const Sampling& sampling) {
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, static_cast<GLint>(GlWrap(sampling.wrap_s)));
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, static_cast<GLint>(GlWrap(sampling.wrap_t)));
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GlFilter(sampling.min_filter)));
+  const bool linear_mag = sampling.mag_filter == Filter::Linear ||
+                          sampling.mag_filter == Filter::LinearMipmapNearest ||
+                          sampling.mag_filter == Filter::LinearMipmapLinear;
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, linear_mag ? GL_LINEAR : GL_NEAREST);
+}
+
+void ForgetTexture(GlesDevice::State& state, uint32_t id) {
+  auto it = state.textures.find(id);
+  if (it == state.textures.end()) return;
+  if (it->second.sampler) glDeleteSamplers(1, &it->second.sampler);
+  state.textures.erase(it);
+}
+
+}  // namespace
 
 TargetStorage::~TargetStorage() {
   if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
@@ -187,8 +287,26 @@ GlesDevice::GlesDevice(std::unique_ptr<EglContext> context)
     : context_(std::move(context)), state_(std::make_unique<State>()) {
   state_->embedded = !context_;
   state_->resolver = DefaultPathResolver();
+  state_->detected = DetectFeatures();
   state_->quad = CreateMesh(QuadMesh(false));
   state_->flipped_quad = CreateMesh(QuadMesh(true));
+  // What a bound texture that holds nothing samples: one transparent black texel.
+  const uint8_t clear[4] = {0, 0, 0, 0};
+  glGenTextures(1, &state_->transparent);
+  glBindTexture(GL_TEXTURE_2D, state_->transparent);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  ApplySampling(state_->transparent,
+                Sampling{Wrap::ClampToEdge, Wrap::ClampToEdge, Filter::Nearest, Filter::Nearest});
+}
+
+ContextFeatures GlesDevice::Features() const {
+  return state_->InUse();
+}
+
+void GlesDevice::RestrictFeatures(const ContextFeatures& allowed) {
+  state_->allowed = allowed;
+  state_->reported_fallbacks.clear();  // a new setting: each fallback is said again, once
 }
 
 std::unique_ptr<GlesDevice> GlesDevice::CreateHeadless() {
@@ -230,7 +348,12 @@ GlesDevice::~GlesDevice() {
     DropUprightCopy(texture);
   }
   DropUprightPass(*state_);
-  for (auto& [id, program] : state_->programs) glDeleteProgram(program.gl.id);
+  if (state_->transparent) glDeleteTextures(1, &state_->transparent);
+  for (auto& [id, program] : state_->programs) {
+    glDeleteProgram(program.gl.id);
+    for (const auto& [samplers, turned] : program.turned)
+      if (turned) glDeleteProgram(turned->id);
+  }
   for (auto& [id, mesh] : state_->meshes) {
     glDeleteVertexArrays(1, &mesh.vao);
     glDeleteBuffers(7, mesh.buffers);
@@ -284,7 +407,7 @@ TextureHandle GlesDevice::CreateTextureFromFile(std::string_view path, const Tex
   record.sampling = options.sampling;
   record.mipmaps = options.mipmaps;
   record.file_size = static_cast<int64_t>(bytes->size());
-  ApplySampling(record.id, record.sampling);
+  ApplySampling(record.id, state_->Usable(record.sampling));
   Upload(record, buffer, true);
   if (options.keep_source) record.source = std::move(*bytes);
   TextureHandle handle{state_->Next()};
@@ -300,7 +423,7 @@ TextureHandle GlesDevice::CreateTextureFromBuffer(const TextureBuffer& buffer, c
   TextureRecord record;
   glGenTextures(1, &record.id);
   record.sampling = sampling;
-  ApplySampling(record.id, sampling);
+  ApplySampling(record.id, state_->Usable(sampling));
   Upload(record, buffer, true);
   TextureHandle handle{state_->Next()};
   state_->textures.emplace(handle.id, std::move(record));
@@ -351,7 +474,11 @@ bool GlesDevice::SetSampling(TextureHandle texture, const Sampling& sampling) {
     return false;
   }
   record->sampling = sampling;
-  ApplySampling(record->id, sampling);
+  if (record->sampler) {  // a view's own sampling
+    ApplySamplerObject(record->sampler, state_->Usable(sampling));
+    return true;
+  }
+  ApplySampling(record->id, state_->Usable(sampling));
   if (UsesMipmaps(sampling.min_filter) && !record->attachment_of) {
     glBindTexture(GL_TEXTURE_2D, record->id);
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -391,7 +518,7 @@ void GlesDevice::DestroyTexture(TextureHandle texture) {
   }
   if (it->second.owned) glDeleteTextures(1, &it->second.id);
   DropUprightCopy(it->second);
-  state_->textures.erase(it);
+  ForgetTexture(*state_, texture.id);
 }
 
 uint32_t GlesDevice::GetGlTextureId(TextureHandle texture) const {
@@ -406,13 +533,8 @@ namespace {
 // Gives the target storage of its current size, shared with the other lettered targets of the
 // same key, and points its attachment textures at it.
 bool BindStorage(GlesDevice::State& state, RenderTargetRecord& target) {
-  TargetStorageKey key{
-      target.desc.swap_tag,
-      target.width,
-      target.height,
-      target.desc.color_attachments,
-      target.desc.color_format == PixelFormat::Auto ? PixelFormat::RGBA8 : target.desc.color_format,
-      target.desc.depth_stencil};
+  TargetStorageKey key{target.desc.swap_tag,          target.width,  target.height,
+                       target.desc.color_attachments, target.format, target.desc.depth_stencil};
   std::shared_ptr<TargetStorage> storage;
   if (key.tag != SwapTag::Unique) {
     auto it = state.shared_storage.find(key);
@@ -422,7 +544,7 @@ bool BindStorage(GlesDevice::State& state, RenderTargetRecord& target) {
     storage = std::make_shared<TargetStorage>();
     storage->key = key;
     std::string error;
-    if (!AllocateStorage(*storage, target.desc.sampling, error)) {
+    if (!AllocateStorage(*storage, state.Usable(target.desc.sampling), error)) {
       corelib::LogError("render target " + std::to_string(key.width) + "x" + std::to_string(key.height) +
                         ": " + error);
       return false;
@@ -454,18 +576,24 @@ RenderTargetHandle GlesDevice::CreateRenderTarget(const RenderTargetDesc& desc) 
               " colour attachments (0 to 2 are possible)");
     return {};
   }
-  const PixelFormat format = desc.color_format == PixelFormat::Auto ? PixelFormat::RGBA8 : desc.color_format;
-  if (format != PixelFormat::RGBA8 && format != PixelFormat::RGBA16F) {
-    log.Error("render target: colour attachments are RGBA8 or RGBA16F");
+  const PixelFormat asked = desc.color_format == PixelFormat::Auto ? PixelFormat::RGBA8 : desc.color_format;
+  if (asked != PixelFormat::RGBA8 && asked != PixelFormat::RGBA16F && asked != PixelFormat::RG11B10F &&
+      asked != PixelFormat::RGBA32F) {
+    log.Error("render target: colour attachments are RGBA8, RGBA16F, R11F_G11F_B10F or RGBA32F");
     return {};
   }
+  const PixelFormat format = state_->RenderableFormat(asked);
   RenderTargetHandle handle{state_->Next()};
   RenderTargetRecord record;
   record.desc = desc;
+  record.format = format;
   record.width = desc.width;
   record.height = desc.height;
   record.follows_view = desc.resize_with_view;
-  if (state_->view_width > 0 && state_->view_height > 0) {
+  if (desc.view_fraction) {
+    record.scale_x = desc.view_fraction->x;
+    record.scale_y = desc.view_fraction->y;
+  } else if (state_->view_width > 0 && state_->view_height > 0) {
     record.scale_x = static_cast<float>(desc.width) / static_cast<float>(state_->view_width);
     record.scale_y = static_cast<float>(desc.height) / static_cast<float>(state_->view_height);
   } else {
@@ -518,6 +646,84 @@ TextureHandle GlesDevice::GetAttachment(RenderTargetHandle target, Attachment at
   return record->attachments[static_cast<int>(attachment)];
 }
 
+TargetFacts GlesDevice::DescribeTarget(RenderTargetHandle target) const {
+  if (!target) target = state_->output;
+  const RenderTargetRecord* record = state_->Target(target);
+  TargetFacts facts;
+  if (!record || record->view) return facts;
+  facts.known = true;
+  facts.width = record->width;
+  facts.height = record->height;
+  if (!record->storage) {
+    facts.host = true;
+    facts.storage = (uint64_t{1} << 32) | record->host_framebuffer;
+    return facts;
+  }
+  const TargetStorageKey& key = record->storage->key;
+  facts.transient = key.tag != SwapTag::Unique;
+  facts.storage = record->storage->framebuffer;
+  facts.colors = key.colors;
+  facts.format = key.format;
+  facts.depth_stencil = key.depth_stencil;
+  for (size_t i = 0; i < 3; ++i)
+    if (const TextureRecord* texture = state_->Texture(record->attachments[i]))
+      facts.attachments[i] = texture->id;
+  return facts;
+}
+
+TextureHandle GlesDevice::CreateTextureView(TextureHandle texture, bool turned,
+                                            std::optional<Sampling> sampling) {
+  const TextureRecord* source = state_->Texture(texture);
+  if (!source || source->id == 0) {
+    corelib::LogError("CreateTextureView: unknown texture");
+    return {};
+  }
+  TextureRecord view = *source;
+  view.owned = false;
+  view.attachment_of = {};
+  view.source.reset();
+  view.view = true;
+  view.upright = 0;  // the source's bottom-up copy stays the source's
+  view.upright_width = view.upright_height = 0;
+  view.turned = turned != source->turned;
+  view.sampler = 0;
+  if (!sampling && source->sampler) sampling = source->sampling;
+  if (sampling) {
+    glGenSamplers(1, &view.sampler);
+    ApplySamplerObject(view.sampler, *sampling);
+    view.sampling = *sampling;
+  }
+  TextureHandle handle{state_->Next()};
+  state_->textures.emplace(handle.id, std::move(view));
+  return handle;
+}
+
+RenderTargetHandle GlesDevice::CreateTargetView(TextureHandle texture) {
+  const TextureRecord* colour = state_->Texture(texture);
+  if (!colour) {
+    corelib::LogError("CreateTargetView: unknown texture");
+    return {};
+  }
+  RenderTargetRecord record;
+  record.width = colour->width;
+  record.height = colour->height;
+  record.view = true;
+  record.attachments[0] = CreateTextureView(texture, false);
+  RenderTargetHandle handle{state_->Next()};
+  state_->targets.emplace(handle.id, std::move(record));
+  return handle;
+}
+
+uint64_t GlesDevice::StorageOf(TextureHandle texture) const {
+  const TextureRecord* record = state_->Texture(texture);
+  return record ? record->id : 0;
+}
+
+PixelFormat GlesDevice::GetTargetFormat(RenderTargetHandle target) const {
+  const RenderTargetRecord* record = state_->Target(target);
+  return record ? record->format : PixelFormat::Auto;
+}
+
 TextureSize GlesDevice::GetTargetSize(RenderTargetHandle target) const {
   const RenderTargetRecord* record = state_->Target(target);
   return record ? TextureSize{record->width, record->height} : TextureSize{};
@@ -564,7 +770,8 @@ void GlesDevice::SetResizeWithView(RenderTargetHandle target, bool follow) {
   RenderTargetRecord* record = state_->Target(target);
   if (!record || !record->storage) return;
   record->follows_view = follow;
-  if (follow && state_->view_width > 0 && state_->view_height > 0) {
+  // A target given its fraction keeps it; any other takes the fraction it stands at now.
+  if (follow && !record->desc.view_fraction && state_->view_width > 0 && state_->view_height > 0) {
     record->scale_pending = false;
     record->scale_x = static_cast<float>(record->width) / static_cast<float>(state_->view_width);
     record->scale_y = static_cast<float>(record->height) / static_cast<float>(state_->view_height);
@@ -630,7 +837,7 @@ void GlesDevice::SetOutputTarget(RenderTargetHandle target) {
 void GlesDevice::DestroyRenderTarget(RenderTargetHandle target) {
   auto it = state_->targets.find(target.id);
   if (it == state_->targets.end()) return;
-  for (TextureHandle texture : it->second.attachments) state_->textures.erase(texture.id);
+  for (TextureHandle texture : it->second.attachments) ForgetTexture(*state_, texture.id);
   state_->targets.erase(it);
   if (state_->output == target) state_->output = {};
   std::erase_if(state_->shared_storage, [](const auto& entry) { return entry.second.expired(); });

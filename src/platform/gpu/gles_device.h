@@ -11,6 +11,14 @@ namespace glimmora::gpu {
 
 class EglContext;
 
+// What the context offers beyond OpenGL ES 3.0 that targets and sampling use.
+struct ContextFeatures {
+  bool float_targets = false;       // R11F_G11F_B10F and RGBA32F colour targets
+  bool half_float_targets = false;  // RGBA16F colour targets
+  bool border_clamp = false;        // GL_CLAMP_TO_BORDER (OpenGL ES 3.2, or its extension)
+  friend bool operator==(const ContextFeatures&, const ContextFeatures&) = default;
+};
+
 class GlesDevice : public IDevice {
  public:
   static std::unique_ptr<GlesDevice> CreateHeadless();
@@ -25,6 +33,12 @@ class GlesDevice : public IDevice {
   bool MakeCurrent();
   size_t CachedProgramCount() const;  // programs compiled so far (each source once)
   uint32_t GetGlFramebufferId(RenderTargetHandle target) const;  // 0 also for the default frame buffer
+  // The features in use: what the context offers, less what RestrictFeatures forced off.
+  ContextFeatures Features() const;
+  // A device setting: a feature set false here is treated as absent, so its fallback is taken from
+  // then on (targets made and samplings applied afterwards); all true: none forced. Each fallback is
+  // logged once per setting.
+  void RestrictFeatures(const ContextFeatures& allowed);
 
   bool IsUsingOpenGL() const override { return true; }
   void SetPathResolver(PathResolver resolver) override;
@@ -45,6 +59,7 @@ class GlesDevice : public IDevice {
   RenderTargetHandle WrapHostFramebuffer(uint32_t gl_framebuffer, int width, int height) override;
   TextureHandle GetAttachment(RenderTargetHandle target, Attachment attachment) override;
   TextureSize GetTargetSize(RenderTargetHandle target) const override;
+  PixelFormat GetTargetFormat(RenderTargetHandle target) const override;
   bool ResizeRenderTarget(RenderTargetHandle target, int width, int height) override;
   void SetResizeWithView(RenderTargetHandle target, bool follow) override;
   void SetViewSize(int width, int height) override;
@@ -86,6 +101,19 @@ class GlesDevice : public IDevice {
                                   Attachment attachment = Attachment::Color0) override;
   bool ReadPixelsInto(RenderTargetHandle target, Image& into,
                       Attachment attachment = Attachment::Color0) override;
+
+  DeviceStats GetStats() const override;
+  void StartFrame() override;
+  TargetFacts DescribeTarget(RenderTargetHandle target) const override;
+  uint64_t StorageOf(TextureHandle texture) const override;
+  std::vector<TextureHandle> MaterialTextures(MaterialHandle material) const override;
+  bool CopiesDiffuse(MaterialHandle material) const override;
+  TextureHandle CreateTextureView(TextureHandle texture, bool turned,
+                                  std::optional<Sampling> sampling = std::nullopt) override;
+  RenderTargetHandle CreateTargetView(TextureHandle texture) override;
+  bool SamplesTurned(MaterialHandle material) const override;
+  std::optional<PictureMapping> MappingOf(MeshHandle mesh, const maths::Matrix44& mvp,
+                                          std::optional<DrawRange> range) const override;
 
   struct State;
 

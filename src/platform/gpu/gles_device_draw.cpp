@@ -10,6 +10,7 @@
 #include "platform/gpu/gles_device.h"
 #include "platform/gpu/gles_device_state.h"
 #include "platform/gpu/material_source.h"
+#include "platform/gpu/sampler_orientation.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::gpu {
@@ -182,6 +183,7 @@ void FillMesh(MeshRecord& record, const MeshData& data) {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   record.count = static_cast<GLsizei>(record.indexed ? data.indices.size() : data.positions.size());
   record.mode = data.mode;
+  record.outline = OutlineOf(data);
 }
 
 }  // namespace
@@ -236,14 +238,55 @@ std::pair<GLsizei, GLsizei> ClampedRange(const std::optional<DrawRange>& range, 
   return {first, std::clamp<GLsizei>(range->count, 0, total - first)};
 }
 
+// The samplers of the program that the draw binds turned views to, in the program's order.
+template <class ValueOf>
+std::vector<std::string> TurnedSamplers(const GlesDevice::State& state, const ProgramRecord& program,
+                                        const ValueOf& value_of) {
+  std::vector<std::string> turned;
+  for (const auto& [name, info] : program.gl.uniforms) {
+    if (info.unit < 0) continue;
+    const UniformValue* value = value_of(name);
+    const TextureHandle* texture = value ? std::get_if<TextureHandle>(value) : nullptr;
+    const TextureRecord* record = texture ? state.Texture(*texture) : nullptr;
+    if (record && record->turned) turned.push_back(name);
+  }
+  return turned;
+}
+
+// The program's variant that samples these samplers turned, made at its first use; null when its
+// shaders cannot turn them.
+const GlProgram* TurnedProgram(const ProgramRecord& program, const std::vector<std::string>& samplers) {
+  auto it = program.turned.find(samplers);
+  if (it == program.turned.end()) {
+    std::optional<GlProgram> built;
+    const bool turnable = std::all_of(samplers.begin(), samplers.end(), [&](const std::string& s) {
+      return std::find(program.turnable.begin(), program.turnable.end(), s) != program.turnable.end();
+    });
+    if (turnable) {
+      const ShaderSources sources{TurnSamplers(program.sources.vertex, samplers),
+                                  TurnSamplers(program.sources.fragment, samplers)};
+      std::string error;
+      built = BuildGlProgram(sources, error);
+      if (!built) corelib::LogError("a program turned for its samplers: " + error);
+    }
+    it = program.turned.emplace(samplers, std::move(built)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
 // Binds the target's frame buffer and viewport; answers false (logged) for an unknown target.
 bool BindTarget(GlesDevice& device, GlesDevice::State& state, RenderTargetHandle& target,
                 const Viewport& viewport, const char* what) {
   if (!target) target = device.GetOutputTarget();
   const RenderTargetRecord* record = state.Target(target);
-  if (!record) {
-    corelib::LogError(std::string(what) + ": unknown render target");
+  if (!record || record->view) {
+    corelib::LogError(std::string(what) +
+                      (record ? ": a view of a texture is not drawn into" : ": unknown render target"));
     return false;
+  }
+  if (state.pass_target != target.id) {
+    state.pass_target = target.id;
+    ++state.stats.full_screen_passes;
   }
   glBindFramebuffer(GL_FRAMEBUFFER,
                     record->storage ? record->storage->framebuffer : record->host_framebuffer);
@@ -288,7 +331,10 @@ bool GlesDevice::ClearViewport(RenderTargetHandle target, const Viewport& viewpo
     glClearStencil(stencil);
     bits |= GL_STENCIL_BUFFER_BIT;
   }
-  if (bits) glClear(bits);
+  if (bits) {
+    glClear(bits);
+    ++state_->stats.clears;
+  }
   glDisable(GL_SCISSOR_TEST);
   return true;
 }
@@ -341,7 +387,8 @@ bool GlesDevice::Draw(const DrawCall& call) {
       const UniformValue* value = ValueOf(call, *material, name);
       if (!value || !std::holds_alternative<TextureHandle>(*value)) continue;
       TextureRecord* texture = state_->Texture(std::get<TextureHandle>(*value));
-      if (texture && !texture->attachment_of)
+      // A view stands for what a target would hold, already turned as the frame needs it.
+      if (texture && !texture->attachment_of && !texture->view)
         upright.emplace_back(&name, UprightTextureId(*state_, *texture));
     }
   }
@@ -349,10 +396,19 @@ bool GlesDevice::Draw(const DrawCall& call) {
   if (!BindTarget(*this, *state_, target, call.viewport, "Draw")) return false;
   const RenderTargetRecord* target_record = state_->Target(target);
 
-  glUseProgram(program->gl.id);
+  const auto value_of = [&](const std::string& name) { return ValueOf(call, *material, name); };
+  const GlProgram* gl = &program->gl;
+  if (const std::vector<std::string> turned = TurnedSamplers(*state_, *program, value_of); !turned.empty()) {
+    gl = TurnedProgram(*program, turned);
+    if (!gl) {
+      log.Error("Draw (" + material->path + "): its shaders cannot sample a picture turned");
+      return false;
+    }
+  }
+  glUseProgram(gl->id);
   int bound_units = 0;
-  for (const auto& [name, info] : program->gl.uniforms) {
-    const UniformValue* value = ValueOf(call, *material, name);
+  for (const auto& [name, info] : gl->uniforms) {
+    const UniformValue* value = value_of(name);
     if (name == "MATRIX_MVP" && !value) {
       glUniformMatrix4fv(info.location, 1, GL_FALSE, glm::value_ptr(call.mvp));
       continue;
@@ -363,10 +419,12 @@ bool GlesDevice::Draw(const DrawCall& call) {
     }
     if (info.unit >= 0) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(info.unit));
-      GLuint id = 0;
+      GLuint id = 0, sampler = 0;
       if (value && std::holds_alternative<TextureHandle>(*value)) {
+        // A binding that holds no texture (an empty texture entity) samples transparent black.
+        id = state_->transparent;
         const TextureRecord* texture = state_->Texture(std::get<TextureHandle>(*value));
-        if (texture) {
+        if (texture && texture->id != 0) {
           const TargetStorage* storage = target_record ? target_record->storage.get() : nullptr;
           if (storage && texture->id != 0 &&
               (texture->id == storage->color[0] || texture->id == storage->color[1] ||
@@ -376,11 +434,13 @@ bool GlesDevice::Draw(const DrawCall& call) {
             return false;
           }
           id = texture->id;
-          for (const auto& [sampler, copy] : upright)
-            if (*sampler == name) id = copy;
+          sampler = texture->sampler;
+          for (const auto& [named, copy] : upright)
+            if (*named == name) id = copy;
         }
       }
-      glBindTexture(GL_TEXTURE_2D, id);  // no texture: samples as black
+      glBindTexture(GL_TEXTURE_2D, id);  // nothing bound: samples as opaque black
+      glBindSampler(static_cast<GLuint>(info.unit), sampler);
       bound_units = std::max(bound_units, info.unit + 1);
       continue;
     }
@@ -403,6 +463,7 @@ bool GlesDevice::Draw(const DrawCall& call) {
   if (!mesh->has_colors) glVertexAttrib4f(kAttributeColor0, 1.0f, 1.0f, 1.0f, 1.0f);
   if (!mesh->has_normals) glVertexAttrib4f(kAttributeNormal, 0.0f, 0.0f, 1.0f, 0.0f);
   const auto [first, count] = ClampedRange(call.range, mesh->count);
+  if (count > 0) ++state_->stats.draws;
   if (count > 0 && mesh->indexed)
     glDrawElements(GlMode(mesh->mode), count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(GLuint)));
@@ -412,6 +473,7 @@ bool GlesDevice::Draw(const DrawCall& call) {
   for (int unit = 0; unit < bound_units; ++unit) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, 0);
+    glBindSampler(static_cast<GLuint>(unit), 0);
   }
   glActiveTexture(GL_TEXTURE0);
   glUseProgram(0);
@@ -426,6 +488,23 @@ bool GlesDevice::DrawFullScreen(const FullScreenPass& pass) {
   call.mesh = pass.flip ? state_->flipped_quad : state_->quad;
   call.target = pass.target;
   return Draw(call);
+}
+
+DeviceStats GlesDevice::GetStats() const {
+  return state_->stats;
+}
+
+void GlesDevice::StartFrame() {
+  state_->pass_target = 0;
+}
+
+std::optional<PictureMapping> GlesDevice::MappingOf(MeshHandle mesh, const maths::Matrix44& mvp,
+                                                    std::optional<DrawRange> range) const {
+  const auto it = state_->meshes.find(mesh ? mesh.id : state_->quad.id);
+  if (it == state_->meshes.end()) return std::nullopt;
+  if (ClampedRange(range, it->second.count) != std::pair<GLsizei, GLsizei>{0, it->second.count})
+    return std::nullopt;
+  return gpu::MappingOf(it->second.outline, mvp);
 }
 
 void GlesDevice::Finish() {

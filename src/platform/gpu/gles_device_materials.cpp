@@ -1,15 +1,32 @@
 // Materials of the GLES device: parsed, assembled, linked once per source, parameters by name.
+#include <algorithm>
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/gles_device.h"
 #include "platform/gpu/gles_device_state.h"
+
 #include "platform/gpu/material_source.h"
+#include "platform/gpu/sampler_orientation.h"
 #include "platform/material_text/material_definition.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::gpu {
 
 using corelib::ILogSystem;
+
+namespace {
+
+// The parts of the plain copy (imageblit_forward.material): place the vertex, sample the diffuse
+// texture, write it out; drawn without blending, depth or stencil, every channel written.
+bool CopiesAsItIs(const material_text::MaterialDefine& define) {
+  const material_text::RenderState& state = define.state;
+  return define.vertex_parts == std::vector<std::string>{"TransformPosition"} &&
+         define.fragment_parts == std::vector<std::string>{"SampleDiffuse", "OutputColor"} &&
+         !state.blend.enabled && !state.depth.test && !state.stencil.enabled && state.color_mask.r &&
+         state.color_mask.g && state.color_mask.b && state.color_mask.a;
+}
+
+}  // namespace
 
 MaterialHandle GlesDevice::CreateMaterialFromFile(std::string_view path) {
   const std::string file = state_->resolver(path);
@@ -57,7 +74,21 @@ MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::st
                   std::to_string(built->uniform_vectors) + " uniform vectors, more than the " +
                   std::to_string(kGuaranteedUniformVectors) + " that every OpenGL ES 3.0 device offers");
     program = ProgramHandle{state_->Next()};
-    state_->programs.emplace(program.id, ProgramRecord{std::move(*built)});
+    ProgramRecord record{std::move(*built), *sources, {}, {}};
+    const std::vector<std::string> fragment = TurnableSamplers(sources->fragment);
+    const std::vector<std::string> vertex = TurnableSamplers(sources->vertex);
+    const std::vector<std::string> in_fragment = DeclaredSamplers(sources->fragment);
+    const std::vector<std::string> in_vertex = DeclaredSamplers(sources->vertex);
+    const auto has = [](const std::vector<std::string>& names, const std::string& name) {
+      return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    // Turnable in every stage that declares it.
+    for (const auto& [uniform, info] : record.gl.uniforms)
+      if (info.unit >= 0 && (!has(in_fragment, uniform) || has(fragment, uniform)) &&
+          (!has(in_vertex, uniform) || has(vertex, uniform)) &&
+          (has(in_fragment, uniform) || has(in_vertex, uniform)))
+        record.turnable.push_back(uniform);
+    state_->programs.emplace(program.id, std::move(record));
     state_->program_cache.emplace(std::move(key), program);
   }
 
@@ -67,6 +98,7 @@ MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::st
   record.define = define.name;
   record.state = define.state;
   record.program = program;
+  record.copies_diffuse = CopiesAsItIs(define);
   state_->materials.emplace(handle.id, std::move(record));
   for (const auto& [uniform, value] : define.defaults)
     SetParameter(handle, uniform, std::visit([](const auto& held) { return UniformValue(held); }, value));
@@ -136,6 +168,37 @@ bool GlesDevice::SetRenderState(MaterialHandle material, const material_text::Re
   }
   record->state = state;
   return true;
+}
+
+bool GlesDevice::SamplesTurned(MaterialHandle material) const {
+  const MaterialRecord* record = state_->Material(material);
+  const ProgramRecord* program = record ? state_->Program(record->program) : nullptr;
+  if (!program) return false;
+  for (const auto& [uniform, info] : program->gl.uniforms) {
+    if (info.unit < 0 ||
+        std::find(program->turnable.begin(), program->turnable.end(), uniform) != program->turnable.end())
+      continue;
+    // A sampler that cannot turn must hold a texture of its own (an image, not a target's picture).
+    auto value = record->values.find(uniform);
+    const TextureHandle* texture =
+        value == record->values.end() ? nullptr : std::get_if<TextureHandle>(&value->second);
+    const TextureRecord* held = texture ? state_->Texture(*texture) : nullptr;
+    if (!held || held->attachment_of) return false;
+  }
+  return true;
+}
+
+bool GlesDevice::CopiesDiffuse(MaterialHandle material) const {
+  const MaterialRecord* record = state_->Material(material);
+  return record && record->copies_diffuse;
+}
+
+std::vector<TextureHandle> GlesDevice::MaterialTextures(MaterialHandle material) const {
+  std::vector<TextureHandle> textures;
+  if (const MaterialRecord* record = state_->Material(material))
+    for (const auto& [name, value] : record->values)
+      if (const TextureHandle* texture = std::get_if<TextureHandle>(&value)) textures.push_back(*texture);
+  return textures;
 }
 
 ProgramHandle GlesDevice::GetProgram(MaterialHandle material) const {

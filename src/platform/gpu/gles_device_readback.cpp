@@ -54,7 +54,7 @@ void FlipRows(uint8_t* pixels, size_t row, int height) {
                      pixels + static_cast<size_t>(bottom) * row);
 }
 
-// A half-float target reads as floats, turned into bytes while the rows are flipped.
+// A floating-point target reads as floats, turned into bytes while the rows are flipped.
 void ReadFloatRows(int width, int height, uint8_t* out) {
   const size_t row = static_cast<size_t>(width) * 4;
   auto values = std::make_unique_for_overwrite<float[]>(row * height);
@@ -83,7 +83,8 @@ bool GlesDevice::ReadPixelsInto(RenderTargetHandle target, Image& into, Attachme
   into.channels = 4;
   if (into.pixels.size() != row * height) into.pixels.resize(row * height);
   BindForReading(*record, attachment);
-  if (record->storage && record->storage->key.format == PixelFormat::RGBA16F) {
+  const PixelFormat format = record->storage ? record->storage->key.format : PixelFormat::RGBA8;
+  if (format == PixelFormat::RGBA16F || format == PixelFormat::RG11B10F || format == PixelFormat::RGBA32F) {
     ReadFloatRows(width, height, into.pixels.data());
   } else {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, into.pixels.data());

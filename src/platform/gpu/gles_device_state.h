@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,9 +26,12 @@ struct TextureRecord {
   int64_t file_size = -1;
   std::optional<std::vector<uint8_t>> source;
   RenderTargetHandle attachment_of;  // set for a render target's attachment
-  // Pictures (every texture but an attachment) are stored top-down; a full-screen pass samples them
-  // through a copy stored bottom-up, as targets are (UprightTextureId). The copy is made again when
-  // the pixels changed since (the revision), and for a host's texture at every use.
+  bool turned = false;               // a view sampled upside down (CreateTextureView)
+  GLuint sampler = 0;                // a view's sampling of its own (a GL sampler object), 0: the texture's
+  bool view = false;                 // made by CreateTextureView: it stands for what a target would hold
+  // Pictures (every texture but an attachment or a view) are stored top-down; a full-screen pass
+  // samples them through a copy stored bottom-up, as targets are (UprightTextureId). The copy is made
+  // again when the pixels changed since (the revision), and for a host's texture at every use.
   uint64_t revision = 0;
   GLuint upright = 0;
   uint64_t upright_revision = 0;
@@ -56,6 +60,7 @@ struct TargetStorage {
 
 struct RenderTargetRecord {
   RenderTargetDesc desc;
+  PixelFormat format = PixelFormat::RGBA8;  // the colour format in use (after any fallback)
   int width = 0;
   int height = 0;
   bool follows_view = false;
@@ -67,16 +72,22 @@ struct RenderTargetRecord {
   std::shared_ptr<TargetStorage> storage;  // none for a host frame buffer
   GLuint host_framebuffer = 0;
   TextureHandle attachments[3];  // colour 0, colour 1, depth-stencil
+  bool view = false;             // a texture seen as a target's colour: sampled, never drawn into
 };
 
 struct ProgramRecord {
   GlProgram gl;
+  ShaderSources sources;
+  std::vector<std::string> turnable;  // the samplers that can be sampled turned (sampler_orientation.h)
+  // Programs that sample these samplers turned, made when a draw first needs them (none: it failed).
+  mutable std::map<std::vector<std::string>, std::optional<GlProgram>> turned;
 };
 
 struct MaterialRecord {
   std::string path;
   std::string define;
   material_text::RenderState state;
+  bool copies_diffuse = false;  // its shader parts draw TEXTURE_DIFFUSE as it is
   ProgramHandle program;
   std::map<std::string, UniformValue, std::less<>> values;
 };
@@ -90,10 +101,15 @@ struct MeshRecord {
   PrimitiveMode mode = PrimitiveMode::Triangles;
   bool has_colors = false;
   bool has_normals = false;
+  MeshOutline outline;  // what the frame's planning and the draw counters read
 };
 
 struct GlesDevice::State {
   bool embedded = false;
+  ContextFeatures detected;
+  ContextFeatures allowed{true, true, true};
+  std::set<std::string, std::less<>> reported_fallbacks;  // each fallback is logged once
+  GLuint transparent = 0;                                 // what an empty texture binding samples
   PathResolver resolver;
   int view_width = 0;
   int view_height = 0;
@@ -108,6 +124,8 @@ struct GlesDevice::State {
   std::unordered_map<std::string, ProgramHandle> program_cache;  // by vertex and fragment source
 
   RenderTargetHandle output;
+  DeviceStats stats;
+  uint32_t pass_target = 0;  // the target the current pass draws into (0: none yet this frame)
   // Makes the bottom-up copies of pictures for full-screen passes (made on first use).
   GLuint upright_program = 0;
   GLuint upright_framebuffer = 0;
@@ -115,6 +133,14 @@ struct GlesDevice::State {
   MeshHandle flipped_quad;  // the same with texture coordinates upside down
 
   uint32_t Next() { return next_id++; }
+
+  // The features in use: detected, and not forced off.
+  ContextFeatures InUse() const;
+  // The colour format a target of the asked format gets: R11F_G11F_B10F and RGBA32F fall back to
+  // RGBA16F, RGBA16F to RGBA8, where the context cannot render them (each fallback logged once).
+  PixelFormat RenderableFormat(PixelFormat asked);
+  // The sampling given to GL: a border clamp becomes an edge clamp without the feature (logged once).
+  Sampling Usable(const Sampling& sampling);
 
   TextureRecord* Texture(TextureHandle h) { return Find(textures, h.id); }
   const TextureRecord* Texture(TextureHandle h) const { return Find(textures, h.id); }

@@ -1,10 +1,12 @@
 #include "platform/gpu/image.h"
 
+#include <png.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <climits>
+#include <csetjmp>
 #include <fstream>
 
 #include "platform/corelib/beneath_open.h"
@@ -91,16 +93,53 @@ bool Valid(const Image& image) {
   return !image.empty() && image.channels >= 1 && image.channels <= 4 &&
          image.pixels.size() == static_cast<size_t>(image.width) * image.height * image.channels;
 }
+
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+
+void FlushNothing(png_structp) {}
+
+// libpng reports a failure by a long jump back here: the frames between hold nothing to destroy.
+bool EncodeFastPng(const Image& image, std::vector<uint8_t>* out) {
+  static constexpr int kColourTypes[] = {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_COLOR_TYPE_RGB,
+                                         PNG_COLOR_TYPE_RGB_ALPHA};
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, out, &AppendPngBytes, &FlushNothing);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+               kColourTypes[image.channels - 1], PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_write_info(png, info);
+  const size_t stride = static_cast<size_t>(image.width) * image.channels;
+  for (int y = 0; y < image.height; ++y)
+    png_write_row(png, image.pixels.data() + stride * static_cast<size_t>(y));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const Image& image) {
+std::vector<uint8_t> EncodePng(const Image& image, PngEncoding encoding) {
   std::vector<uint8_t> out;
   if (!Valid(image)) {
     corelib::LogError("PNG encoding: the image is empty or its pixels do not match its size");
     return out;
   }
-  if (!stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, image.channels,
-                              image.pixels.data(), image.width * image.channels)) {
+  const bool encoded =
+      encoding == PngEncoding::Fast
+          ? EncodeFastPng(image, &out)
+          : stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, image.channels,
+                                   image.pixels.data(), image.width * image.channels) != 0;
+  if (!encoded) {
     corelib::LogError("PNG encoding failed");
     out.clear();
   }
@@ -121,8 +160,8 @@ std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
   return out;
 }
 
-bool WritePng(const std::string& path, const Image& image) {
-  std::vector<uint8_t> bytes = EncodePng(image);
+bool WritePng(const std::string& path, const Image& image, PngEncoding encoding) {
+  std::vector<uint8_t> bytes = EncodePng(image, encoding);
   if (bytes.empty()) return false;
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

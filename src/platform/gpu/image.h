@@ -45,8 +45,12 @@ std::optional<Image> LoadImageFile(const std::string& path, int channels = 4,
 // or its header claims a size the bounds refuse. Empty when it can. Only the header is decoded.
 std::string CheckImageFile(const std::string& path, const corelib::ImageBounds& bounds = {});
 
-bool WritePng(const std::string& path, const Image& image);
-std::vector<uint8_t> EncodePng(const Image& image);
+// How hard the PNG encoder works. Small: stb's encoder (its filter choice, zlib level 8), for images
+// kept or compared. Fast: libpng at zlib level 1 with the "up" filter, about ten times faster for a
+// camera frame and about twice the bytes, for frames written as they are drawn.
+enum class PngEncoding { Small, Fast };
+bool WritePng(const std::string& path, const Image& image, PngEncoding encoding = PngEncoding::Small);
+std::vector<uint8_t> EncodePng(const Image& image, PngEncoding encoding = PngEncoding::Small);
 // Baseline JPEG, quality 1 to 100 (alpha is dropped).
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality = 95);
 

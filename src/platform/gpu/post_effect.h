@@ -11,9 +11,24 @@
 
 namespace glimmora::gpu {
 
+// What an effect does with the targets of Process beyond reading Scene and filling Output, so the
+// frame draws only the passes that matter: Original is copied apart only for effects that draw into
+// it, kept (no copy) for effects that read it, and left alone otherwise; an effect that reads its
+// Output back (several passes into it) is given an Output it can sample, and the frame copies that
+// into the camera's target when the target cannot be sampled (a host's frame buffer). An effect that
+// says nothing is taken to read and draw into Original and to fill Output in one pass.
+struct EffectAccess {
+  bool reads_original = true;
+  bool writes_original = true;
+  bool reads_output = false;
+  friend bool operator==(const EffectAccess&, const EffectAccess&) = default;
+};
+
 class IPostEffect {
  public:
   virtual ~IPostEffect() = default;
+  // Asked before every Process: the answer may follow the effect's fields.
+  virtual EffectAccess Access() const { return {}; }
   // Creates the effect's resources; answers its default queue number, nothing when it fails.
   virtual std::optional<int> Initialize(PostEffectHost& host, maths::vector2 size) = 0;
   virtual void Resizeview(maths::vector2 /*size*/) {}
@@ -42,6 +57,7 @@ class PostEffectEntity {
 
   // Called by the frame: the render size changed; the next chain step.
   void Resize(maths::vector2 size);
+  EffectAccess Access() const { return initialised_ && effect_ ? effect_->Access() : EffectAccess{}; }
   void Process(RenderContext& context, RenderTargetHandle original, RenderTargetHandle scene,
                RenderTargetHandle output);
 

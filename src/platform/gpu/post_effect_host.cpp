@@ -2,10 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/corelib/log.h"
 
 namespace glimmora::gpu {
+
+namespace {
+
+// One spelling of a resolved path: "root//documents/x" (from "comm:/documents/x") and
+// "root/documents/x" name the same file.
+std::string Normal(std::string path) {
+  if (path.empty()) return path;
+  return std::filesystem::path(std::move(path)).lexically_normal().string();
+}
+
+}  // namespace
 
 PostEffectHost::PostEffectHost(IDevice& device) : device_(device), resolver_(DefaultPathResolver()) {}
 
@@ -19,7 +31,7 @@ MaterialHandle PostEffectHost::CreateMaterial(std::string_view path) {
   MaterialHandle material = device_.CreateMaterialFromFile(path);
   if (!material) return {};
   asked_.emplace_back(std::string(path), material);
-  std::string resolved = resolver_ ? resolver_(path) : std::string(path);
+  std::string resolved = Normal(resolver_ ? resolver_(path) : std::string(path));
   materials_.emplace_back(resolved.empty() ? std::string(path) : std::move(resolved), material);
   return material;
 }
@@ -43,12 +55,32 @@ RenderObject PostEffectHost::CreateRenderObject(std::string_view material_path) 
 
 RenderTargetHandle PostEffectHost::CreateRenderTarget(SwapTag tag, maths::vector2 size,
                                                       const TargetAttachments& attachments) {
+  HostTargetDesc desc;
+  desc.tag = tag;
+  desc.size = size;
+  desc.attachments = attachments;
+  return CreateRenderTarget(desc);
+}
+
+namespace {
+
+// A fractional size in pixels: the nearest whole number, never below 1 (a 1/64 of a small view).
+int Pixels(float size) {
+  return std::isfinite(size) ? std::max(1, static_cast<int>(std::lround(size))) : 1;
+}
+
+}  // namespace
+
+RenderTargetHandle PostEffectHost::CreateRenderTarget(const HostTargetDesc& host_desc) {
   RenderTargetDesc desc;
-  desc.color_attachments = std::clamp(attachments.colors, 1, 2);
-  desc.depth_stencil = attachments.depthStencil;
-  desc.width = static_cast<int>(std::lround(size.x));
-  desc.height = static_cast<int>(std::lround(size.y));
-  desc.swap_tag = tag;
+  desc.color_attachments = std::clamp(host_desc.attachments.colors, 1, 2);
+  desc.depth_stencil = host_desc.attachments.depthStencil;
+  desc.width = Pixels(host_desc.size.x);
+  desc.height = Pixels(host_desc.size.y);
+  desc.swap_tag = host_desc.tag;
+  desc.color_format = host_desc.format;
+  desc.sampling = host_desc.sampling;
+  desc.view_fraction = host_desc.scale;
   desc.resize_with_view = true;
   RenderTargetHandle target = device_.CreateRenderTarget(desc);
   if (target) targets_.push_back(target);
@@ -78,7 +110,7 @@ std::vector<MaterialHandle> PostEffectHost::GetMaterials() const {
 }
 
 MaterialHandle PostEffectHost::GetMaterial(std::string_view path) const {
-  std::string resolved = resolver_ ? resolver_(path) : std::string(path);
+  const std::string resolved = Normal(resolver_ ? resolver_(path) : std::string(path));
   for (const auto& [stored, material] : materials_)
     if (stored == path || (!resolved.empty() && stored == resolved)) return material;
   return {};

@@ -3,6 +3,7 @@
 // entity and is destroyed with it. Host-made targets follow the view size, keeping their fraction
 // of it, unless pinned (SetResizeviewFlag(false)).
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,18 @@ namespace glimmora::gpu {
 struct TargetAttachments {
   int colors = 1;
   bool depthStencil = false;
+};
+
+// A host-made target: its tag, its size in pixels (rounded to the nearest pixel, never below 1 x 1),
+// its attachments, the colour format and sampling of its colour, and the fraction of the view it
+// keeps when the view changes size (none: its size over the view size when it is made).
+struct HostTargetDesc {
+  SwapTag tag = SwapTag::Unique;
+  maths::vector2 size{1.0f, 1.0f};
+  TargetAttachments attachments;
+  PixelFormat format = PixelFormat::RGBA8;
+  Sampling sampling;
+  std::optional<ViewFraction> scale;
 };
 
 class PostEffectHost {
@@ -37,6 +50,7 @@ class PostEffectHost {
   // the view size, keeping its fraction of it, until pinned with SetResizeviewFlag(false).
   RenderTargetHandle CreateRenderTarget(SwapTag tag, maths::vector2 size,
                                         const TargetAttachments& attachments = {});
+  RenderTargetHandle CreateRenderTarget(const HostTargetDesc& desc);
   void SetResizeviewFlag(RenderTargetHandle target, bool follow);
   // Destroys a target this host made; the handle is stale afterwards. Any other handle is ignored.
   void DiscardRenderTarget(RenderTargetHandle target);

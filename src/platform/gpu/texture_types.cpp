@@ -12,6 +12,10 @@ int BytesPerPixel(PixelFormat format) {
       return 4;
     case PixelFormat::RGBA16F:
       return 8;
+    case PixelFormat::RG11B10F:
+      return 4;
+    case PixelFormat::RGBA32F:
+      return 16;
     case PixelFormat::Auto:
     case PixelFormat::Depth24Stencil8:
       return 0;
@@ -25,8 +29,11 @@ int ChannelCount(PixelFormat format) {
       return 1;
     case PixelFormat::RGB8:
       return 3;
+    case PixelFormat::RG11B10F:
+      return 3;
     case PixelFormat::RGBA8:
     case PixelFormat::RGBA16F:
+    case PixelFormat::RGBA32F:
       return 4;
     case PixelFormat::Auto:
     case PixelFormat::Depth24Stencil8:

@@ -13,12 +13,16 @@ enum class PixelFormat {
   RGBA8,
   RGBA16F,  // half-float colour, for HDR chains
   Depth24Stencil8,
+  RG11B10F,  // packed floating-point red, green and blue (no alpha: reads as 1)
+  RGBA32F,   // full-float colour
 };
 
 int BytesPerPixel(PixelFormat format);  // 0 for Auto and the depth format
 int ChannelCount(PixelFormat format);
 
-enum class Wrap { ClampToEdge, Repeat, MirroredRepeat };
+// ClampToBorder samples a transparent black border outside [0, 1] (clamped to the edge on a context
+// without a border clamp).
+enum class Wrap { ClampToEdge, Repeat, MirroredRepeat, ClampToBorder };
 
 enum class Filter {
   Nearest,

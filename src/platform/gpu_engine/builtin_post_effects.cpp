@@ -9,7 +9,6 @@ namespace glimmora::gpu_engine {
 namespace {
 
 constexpr int kBuiltinQueue = 100;
-constexpr int kComicQueue = 320;
 
 // One full-screen pass of a material over the scene, told the size of one texel.
 class OnePassEffect : public gpu::IPostEffect {
@@ -26,6 +25,10 @@ class OnePassEffect : public gpu::IPostEffect {
     return queue_;
   }
   void Resizeview(maths::vector2 size) override { size_ = size; }
+  // Scene in, Output out: Original is never used.
+  gpu::EffectAccess Access() const override {
+    return {.reads_original = false, .writes_original = false, .reads_output = false};
+  }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override {
     gpu::IDevice& device = context.Device();
@@ -55,38 +58,13 @@ class OnePassEffect : public gpu::IPostEffect {
   maths::vector2 size_{0.0f};
 };
 
-class LaplaceSharpen : public OnePassEffect {
- public:
-  explicit LaplaceSharpen(tamrixcore::PostEffectEntity& entity)
-      : OnePassEffect(entity, kLaplaceSharpMaterial, "SHARP_STEP") {}
-
- protected:
-  void SetValues(gpu::IDevice& device, gpu::MaterialHandle material) override {
-    device.SetParameter(material, "SHARP_STRENGTH", Strength());
-  }
-
- private:
-  float Strength() const {
-    const value::Value value = Entity().GetParameter("sharpStrength");
-    if (const auto* one = value.as<maths::vector1>()) return one->x;
-    return static_cast<float>(value.asNumber().value_or(0));
-  }
-};
-
 }  // namespace
 
 void RegisterBuiltinPostEffects(GpuPostEffectScriptHost& host) {
-  host.RegisterEffect(std::string(kLaplaceSharpScript),
-                      [](tamrixcore::PostEffectEntity& entity, EngineResources&) {
-                        return std::make_unique<LaplaceSharpen>(entity);
-                      });
   host.RegisterEffect(std::string(kDenoiseScript),
                       [](tamrixcore::PostEffectEntity& entity, EngineResources&) {
                         return std::make_unique<OnePassEffect>(entity, kDenoiseMaterial, "DENOISE_STEP");
                       });
-  host.RegisterEffect(std::string(kComicScript), [](tamrixcore::PostEffectEntity& entity, EngineResources&) {
-    return std::make_unique<OnePassEffect>(entity, kComicMaterial, "COMIC_STEP", kComicQueue);
-  });
 }
 
 }  // namespace glimmora::gpu_engine

@@ -10,11 +10,12 @@
 namespace glimmora::gpu_engine {
 namespace {
 
-gpu::Wrap WrapOf(tamrixcore::TextureWrap wrap) {
+gpu::Wrap WrapFor(tamrixcore::TextureWrap wrap) {
   switch (wrap) {
     case tamrixcore::TW_CLAMP_TO_EDGE:
-    case tamrixcore::TW_CLAMP_TO_BORDER:
       return gpu::Wrap::ClampToEdge;
+    case tamrixcore::TW_CLAMP_TO_BORDER:
+      return gpu::Wrap::ClampToBorder;
     case tamrixcore::TW_MIRRORED_REPEAT:
       return gpu::Wrap::MirroredRepeat;
     default:
@@ -22,7 +23,7 @@ gpu::Wrap WrapOf(tamrixcore::TextureWrap wrap) {
   }
 }
 
-gpu::Filter FilterOf(tamrixcore::TextureFilter filter, bool minifying) {
+gpu::Filter FilterFor(tamrixcore::TextureFilter filter, bool minifying) {
   switch (filter) {
     case tamrixcore::TF_NEAREST:
       return gpu::Filter::Nearest;
@@ -87,13 +88,32 @@ gpu::Sampling SamplingOf(const tamrixcore::TextureEntity& texture) {
   gpu::Sampling sampling;
   auto [s, t] = texture.GetWrap();
   auto [min, mag] = texture.GetFilter();
-  sampling.wrap_s = WrapOf(s);
-  sampling.wrap_t = WrapOf(t);
-  sampling.min_filter = FilterOf(min, true);
-  sampling.mag_filter = FilterOf(mag, false);
+  sampling.wrap_s = WrapFor(s);
+  sampling.wrap_t = WrapFor(t);
+  sampling.min_filter = FilterFor(min, true);
+  sampling.mag_filter = FilterFor(mag, false);
   if (texture.GetMipmap() && sampling.min_filter == gpu::Filter::Linear)
     sampling.min_filter = gpu::Filter::LinearMipmapLinear;
   return sampling;
+}
+
+gpu::PixelFormat PixelFormatOf(tamrixcore::PixelFormat format) {
+  switch (format) {
+    case tamrixcore::PF_R16G16B16A16F:
+      return gpu::PixelFormat::RGBA16F;
+    case tamrixcore::PF_RG11B10FLOAT:
+      return gpu::PixelFormat::RG11B10F;
+    default:
+      return gpu::PixelFormat::RGBA8;
+  }
+}
+
+gpu::Wrap WrapOf(tamrixcore::TextureWrap wrap) {
+  return WrapFor(wrap);
+}
+
+gpu::Filter FilterOf(tamrixcore::TextureFilter filter) {
+  return FilterFor(filter, false);
 }
 
 gpu::SwapTag SwapTagOf(tamrixcore::SwapTag tag) {
@@ -237,7 +257,7 @@ gpu::RenderTargetHandle EngineResources::Target(const tamrixcore::RenderTargetEn
   desc.resize_with_view = false;
   for (const auto& m : target.Metadata())
     if (auto* colour = dynamic_cast<const tamrixcore::ColorRenderBufferMetadata*>(m.get()))
-      if (colour->Format == tamrixcore::PF_R16G16B16A16F) desc.color_format = gpu::PixelFormat::RGBA16F;
+      desc.color_format = PixelFormatOf(colour->Format);
   gpu::RenderTargetHandle handle = device_.CreateRenderTarget(desc);
   if (handle) targets_[&target] = TargetCopy{target.weak_from_this(), handle};
   return handle;

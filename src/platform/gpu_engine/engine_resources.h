@@ -89,6 +89,11 @@ class EngineResources {
 // The engine's enumerations in the device's terms.
 gpu::Sampling SamplingOf(const tamrixcore::TextureEntity& texture);
 gpu::SwapTag SwapTagOf(tamrixcore::SwapTag tag);
+// The engine's pixel formats, wraps and filters as the device takes them (PF_AUTO and the byte
+// formats: RGBA8; TW_CLAMP_TO_BORDER: a transparent black border; a mipmap filter: its base filter).
+gpu::PixelFormat PixelFormatOf(tamrixcore::PixelFormat format);
+gpu::Wrap WrapOf(tamrixcore::TextureWrap wrap);
+gpu::Filter FilterOf(tamrixcore::TextureFilter filter);
 uint32_t ClearFlagsOf(int flags);
 // Gives the device the framework's resolution as its view size (targets that follow the view and
 // the headless output take it).

@@ -77,6 +77,10 @@ class GpuRenderDevice : public tamrixcore::IRenderDevice {
   // Whether the last frame drew without faults, and the names of its cameras in drawing order.
   bool LastFrameDrawn() const { return drawn_; }
   const std::vector<std::string>& LastFrameCameras() const { return frame_.LastFrameCameras(); }
+  // What the GPU drew during the last frame (draws, full-screen passes, clears).
+  const gpu::DeviceStats& LastFrameStats() const { return frame_.LastFrameStats(); }
+  // The frame's pass economy (on by default; off draws every pass as the cameras hand it).
+  void SetPassEconomy(bool on) { frame_.SetPassEconomy(on); }
 
  private:
   gpu::IDevice& device_;

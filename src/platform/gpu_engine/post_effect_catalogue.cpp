@@ -13,12 +13,34 @@ void PostEffectCatalogue::Register(std::string scriptPath, PostEffectFactory fac
   factories_.emplace_back(std::move(scriptPath), std::move(factory));
 }
 
+namespace {
+
+constexpr std::string_view kEffectFolder = "/posteffect/";
+
+// The file name of a path in a folder named "posteffect" ("comm:script/tamrixutility/posteffect/mlaa"
+// gives "mlaa"); empty for any other path.
+std::string_view EffectFileName(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos || slash + 1 >= path.size()) return {};
+  const std::string_view folder = path.substr(0, slash + 1);
+  if (!folder.ends_with(kEffectFolder) && folder != kEffectFolder.substr(1)) return {};
+  return path.substr(slash + 1);
+}
+
+}  // namespace
+
 const PostEffectFactory* PostEffectCatalogue::Find(const tamrixcore::PostEffectEntity& effect) const {
   const std::string_view wanted = tamrixcore::StripPathPrefix(effect.GetScriptPath());
   for (const auto& [path, factory] : factories_)
     if (tamrixcore::StripPathPrefix(path) == wanted) return &factory;
   for (const auto& [path, factory] : factories_)
     if (path == effect.GetName()) return &factory;
+  // A script of another effect folder ("tamrixutility/posteffect") names a library effect by its
+  // file name.
+  const std::string_view name = EffectFileName(wanted);
+  if (name.empty()) return nullptr;
+  for (const auto& [path, factory] : factories_)
+    if (EffectFileName(tamrixcore::StripPathPrefix(path)) == name) return &factory;
   return nullptr;
 }
 

@@ -2,8 +2,9 @@
 // The post effects a runtime knows by script path: what makes the effect object of one engine entity.
 // The post-effect library fills it as it installs; every GPU post-effect host of the runtime finds
 // effects here before its own registrations, so a library effect replaces a built-in one of the
-// same path. A path matches with or without its prefix, and an effect is also found by its
-// script's file name.
+// same path. A path matches with or without its prefix; an effect is also found by its entity's
+// name, and a script in another folder named "posteffect" ("comm:script/tamrixutility/posteffect/mlaa")
+// by its file name, after every exact match.
 #include <functional>
 #include <memory>
 #include <string>

@@ -74,6 +74,7 @@ const std::map<std::string, PixelFormat> kFormats = {{"PF_AUTO", PF_AUTO},
                                                      {"PF_R8G8B8", PF_R8G8B8},
                                                      {"PF_L8", PF_L8},
                                                      {"PF_R16G16B16A16F", PF_R16G16B16A16F},
+                                                     {"PF_RG11B10FLOAT", PF_RG11B10FLOAT},
                                                      {"PF_DEPTH24_STENCIL8", PF_DEPTH24_STENCIL8}};
 const std::map<std::string, TextureWrap> kWraps = {{"TW_REPEAT", TW_REPEAT},
                                                    {"TW_CLAMP_TO_EDGE", TW_CLAMP_TO_EDGE},

@@ -95,6 +95,7 @@ enum TextureType : int {
 };
 enum TextureUsage : int { TU_STATIC = 0, TU_DYNAMIC, TU_READ, TU_WRITE };
 // PF_YUV420P: the planar camera frame some hosts hand over (a stream format; no texture holds it).
+// PF_RG11B10FLOAT: packed floating-point red, green and blue (GL R11F_G11F_B10F), for targets.
 enum PixelFormat : int {
   PF_AUTO = 0,
   PF_R8G8B8A8,
@@ -102,9 +103,11 @@ enum PixelFormat : int {
   PF_L8,
   PF_R16G16B16A16F,
   PF_DEPTH24_STENCIL8,
-  PF_YUV420P
+  PF_YUV420P,
+  PF_RG11B10FLOAT
 };
-// TW_CLAMP_TO_BORDER is drawn as TW_CLAMP_TO_EDGE: OpenGL ES 3.0 has no border colour.
+// TW_CLAMP_TO_BORDER samples transparent black outside [0, 1] (a context without a border clamp
+// clamps to the edge instead).
 enum TextureWrap : int { TW_REPEAT = 0, TW_CLAMP_TO_EDGE, TW_MIRRORED_REPEAT, TW_CLAMP_TO_BORDER };
 enum TextureFilter : int { TF_NEAREST = 0, TF_LINEAR, TF_LINEAR_MIPMAP_LINEAR };
 

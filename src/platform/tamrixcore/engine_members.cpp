@@ -33,6 +33,7 @@
 #include "platform/tamrixcore/value_convert.h"
 #include "platform/tamrixcore/vr_camera_component.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
 #include "value/text_form.h"
@@ -43,34 +44,6 @@ namespace {
 using value::MemberType;
 using value::NativeType;
 using value::Value;
-
-template <class T>
-class Binder {
- public:
-  explicit Binder(value::ClassTable& classes) : binding_(classes.Install(T::Type())) {}
-
-  // A member with a getter and an optional setter that answers whether it took the value.
-  Binder& add(std::string name, NativeType kind, std::function<Value(const T&)> get,
-              std::function<bool(T&, const Value&)> set = {}, MemberType mt = MemberType::MT_VALUE) {
-    value::NativeMember m;
-    m.name = std::move(name);
-    m.kind = kind;
-    m.memberType = mt;
-    m.get = [get](const value::NativeObject& o) { return get(static_cast<const T&>(o)); };
-    if (set) {
-      m.set = [set, member = m.name](value::NativeObject& o, const Value& v) {
-        if (set(static_cast<T&>(o), v)) return true;
-        corelib::LogError(o.GetTypeName() + "." + member + ": the value " + value::ToText(v) + " is refused");
-        return false;
-      };
-    }
-    binding_.add(std::move(m));
-    return *this;
-  }
-
- private:
-  value::NativeClass& binding_;
-};
 
 // A setter that converts the value (an optional: nothing for the wrong kind) and hands it to `f`;
 // it answers whether the value was taken.
@@ -149,22 +122,22 @@ Value MetadataValue(const MetadataPtr& m) {
 }
 
 void BindNode(value::ClassTable& classes) {
-  Binder<Node>(classes)
-      .add(
+  value::ClassBuilder<Node>(classes)
+      .Member(
           "Name", NativeType::DT_STRING, [](const Node& n) { return Text(n.GetName()); },
           SetText<Node>([](Node& n, const std::string& s) { n.SetName(s); }))
-      .add(
+      .Member(
           "Active", NativeType::DT_BOOL, [](const Node& n) { return value::Bool(n.Active()); },
           SetBool<Node>([](Node& n, bool b) { n.SetActive(b); }))
-      .add(
+      .Member(
           "Layer", NativeType::DT_STRING, [](const Node& n) { return LayerValue(n.Layer()); },
           SetMask<Node>([](Node& n, LayerMask m) { n.SetLayer(m); }))
-      .add(
+      .Member(
           "PrefabPath", NativeType::DT_STRING, [](const Node& n) { return Text(n.GetPrefabPath()); },
           SetText<Node>([](Node& n, const std::string& s) { n.SetPrefabPath(s); }))
       // The node's components by component type number; assigning a map takes the node's own
       // components as they are (the bundle reader has filled them in place).
-      .add(
+      .Member(
           "Components", NativeType::DT_OBJECT, [](const Node& n) { return n.Components(); },
           [](Node& n, const Value& v) {
             auto map = v.asTable();
@@ -176,38 +149,34 @@ void BindNode(value::ClassTable& classes) {
             return true;
           })
       // The children in order; assigning nodes attaches them under this node.
-      .add(
+      .Member(
           "ChildNodes", NativeType::DT_OBJECT, [](const Node& n) { return n.ChildNodes(); },
           [](Node& n, const Value& v) { return n.AttachChildNodes(v.asTable()); })
       // The layout of a stored node; the readers choose by it.
-      .add("Version", NativeType::DT_INT, [](const Node&) { return value::Int(Node::kVersion); });
-  Binder<Scene>(classes)
-      .add(
+      .Member("Version", NativeType::DT_INT, [](const Node&) { return value::Int(Node::kVersion); });
+  value::ClassBuilder<Scene>(classes)
+      .Member(
           "Name", NativeType::DT_STRING, [](const Scene& s) { return Text(s.GetName()); },
           SetText<Scene>([](Scene& s, const std::string& name) { s.SetName(name); }))
       // Read-only: the readers rebuild the root node in place.
-      .add("RootNode", NativeType::DT_OBJECT, [](const Scene& s) { return Value(s.GetRootNode()); })
-      .add(
+      .Member("RootNode", NativeType::DT_OBJECT, [](const Scene& s) { return Value(s.GetRootNode()); })
+      .Member(
           "Sequence", NativeType::DT_INT, [](const Scene& s) { return value::Int(s.GetSequence()); },
           SetWhole<Scene>([](Scene& s, int d) { s.SetSequence(d); }));
-  Binder<TextNode>(classes)
-      .add(
-          "Text", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.Text); },
-          SetText<TextNode>([](TextNode& n, const std::string& s) { n.Text = s; }))
-      .add(
-          "FontSize", NativeType::DT_INT, [](const TextNode& n) { return value::Int(n.FontSize); },
-          SetWhole<TextNode>([](TextNode& n, int d) { n.FontSize = d; }))
-      .add(
+  value::ClassBuilder<TextNode>(classes)
+      .Member("Text", &TextNode::Text)
+      .Member("FontSize", &TextNode::FontSize)
+      .Member(
           "Size", NativeType::DT_VECTOR, [](const TextNode& n) { return Value(n.Size); },
           SetConverted<TextNode>(ToVector2, [](TextNode& n, const maths::vector2& s) { n.Size = s; }))
-      .add(
+      .Member(
           "FontPath", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.FontPath); },
           SetPath<TextNode>([](TextNode& n, const std::string& s) { n.FontPath = s; }));
-  Binder<SDFTextNode>(classes)
-      .add(
+  value::ClassBuilder<SDFTextNode>(classes)
+      .Member(
           "PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
           SetPath<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }))
-      .add(
+      .Member(
           "Italic", NativeType::DT_BOOL, [](const SDFTextNode& n) { return value::Bool(n.Italic); },
           SetBool<SDFTextNode>([](SDFTextNode& n, bool b) { n.Italic = b; }));
 }
@@ -239,98 +208,72 @@ std::function<bool(ColorDistribution&, const Value&)> SetColor(maths::vector4 Co
 }
 
 void BindParticleParts(value::ClassTable& classes) {
-  Binder<ParticleCurve>(classes)
-      .add(
-          "Mode", NativeType::DT_INT, [](const ParticleCurve& c) { return value::Int(c.Mode); },
-          SetInt(&ParticleCurve::Mode))
-      .add(
-          "Scale", NativeType::DT_FLOAT, [](const ParticleCurve& c) { return value::Num(c.Scale); },
-          SetDouble(&ParticleCurve::Scale));
-  Binder<ColorGradient>(classes).add(
-      "Mode", NativeType::DT_INT, [](const ColorGradient& g) { return value::Int(g.Mode); },
-      SetInt(&ColorGradient::Mode));
-  Binder<ParticleColor> color(classes);
+  value::ClassBuilder<ParticleCurve>(classes)
+      .Member("Mode", &ParticleCurve::Mode)
+      .Member("Scale", &ParticleCurve::Scale);
+  value::ClassBuilder<ColorGradient>(classes).Member("Mode", &ColorGradient::Mode);
+  value::ClassBuilder<ParticleColor> color(classes);
   const char* channels[] = {"r", "g", "b", "a"};
   for (int i = 0; i < 4; ++i) {
-    color.add(
+    color.Member(
         channels[i], NativeType::DT_FLOAT, [i](const ParticleColor& c) { return value::Num(c.Rgba[i]); },
         SetNumber<ParticleColor>([i](ParticleColor& c, double d) { c.Rgba[i] = static_cast<float>(d); }));
   }
-  Binder<ParticleDistribution>(classes)
-      .add(
-          "Type", NativeType::DT_INT,
-          [](const ParticleDistribution& d) { return value::Int(d.DistributionType); },
-          SetInt(&ParticleDistribution::DistributionType))
-      .add(
-          "MinValue", NativeType::DT_FLOAT,
-          [](const ParticleDistribution& d) { return value::Num(d.MinValue); },
-          SetDouble(&ParticleDistribution::MinValue))
-      .add(
-          "MaxValue", NativeType::DT_FLOAT,
-          [](const ParticleDistribution& d) { return value::Num(d.MaxValue); },
-          SetDouble(&ParticleDistribution::MaxValue))
-      .add(
-          "ConstMinValue", NativeType::DT_FLOAT,
-          [](const ParticleDistribution& d) { return value::Num(d.ConstMinValue); },
-          SetDouble(&ParticleDistribution::ConstMinValue))
-      .add(
-          "ConstMaxValue", NativeType::DT_FLOAT,
-          [](const ParticleDistribution& d) { return value::Num(d.ConstMaxValue); },
-          SetDouble(&ParticleDistribution::ConstMaxValue))
-      .add("MinCurve", NativeType::DT_OBJECT, [](const ParticleDistribution& d) { return Value(d.MinCurve); })
-      .add("MaxCurve", NativeType::DT_OBJECT,
-           [](const ParticleDistribution& d) { return Value(d.MaxCurve); });
-  Binder<ColorDistribution>(classes)
-      .add(
-          "Type", NativeType::DT_INT,
-          [](const ColorDistribution& d) { return value::Int(d.DistributionType); },
-          SetInt(&ColorDistribution::DistributionType))
-      .add(
+  value::ClassBuilder<ParticleDistribution>(classes)
+      .Member("Type", &ParticleDistribution::DistributionType)
+      .Member("MinValue", &ParticleDistribution::MinValue)
+      .Member("MaxValue", &ParticleDistribution::MaxValue)
+      .Member("ConstMinValue", &ParticleDistribution::ConstMinValue)
+      .Member("ConstMaxValue", &ParticleDistribution::ConstMaxValue)
+      .Member("MinCurve", NativeType::DT_OBJECT,
+              [](const ParticleDistribution& d) { return Value(d.MinCurve); })
+      .Member("MaxCurve", NativeType::DT_OBJECT,
+              [](const ParticleDistribution& d) { return Value(d.MaxCurve); });
+  value::ClassBuilder<ColorDistribution>(classes)
+      .Member("Type", &ColorDistribution::DistributionType)
+      .Member(
           "ConstMinValue", NativeType::DT_OBJECT,
           [](const ColorDistribution& d) { return ColorCopy(d.ConstMinValue); },
           SetColor(&ColorDistribution::ConstMinValue))
-      .add(
+      .Member(
           "ConstMaxValue", NativeType::DT_OBJECT,
           [](const ColorDistribution& d) { return ColorCopy(d.ConstMaxValue); },
           SetColor(&ColorDistribution::ConstMaxValue))
-      .add("MinGradient", NativeType::DT_OBJECT,
-           [](const ColorDistribution& d) { return Value(d.MinGradient); })
-      .add("MaxGradient", NativeType::DT_OBJECT,
-           [](const ColorDistribution& d) { return Value(d.MaxGradient); })
-      .add("MinAlphaCurve", NativeType::DT_OBJECT,
-           [](const ColorDistribution& d) { return Value(d.MinAlphaCurve); })
-      .add("MaxAlphaCurve", NativeType::DT_OBJECT,
-           [](const ColorDistribution& d) { return Value(d.MaxAlphaCurve); });
+      .Member("MinGradient", NativeType::DT_OBJECT,
+              [](const ColorDistribution& d) { return Value(d.MinGradient); })
+      .Member("MaxGradient", NativeType::DT_OBJECT,
+              [](const ColorDistribution& d) { return Value(d.MaxGradient); })
+      .Member("MinAlphaCurve", NativeType::DT_OBJECT,
+              [](const ColorDistribution& d) { return Value(d.MinAlphaCurve); })
+      .Member("MaxAlphaCurve", NativeType::DT_OBJECT,
+              [](const ColorDistribution& d) { return Value(d.MaxAlphaCurve); });
   // The radius comes before the shape: a record read in member order alone would lose it.
-  Binder<ParticleEmitter>(classes)
-      .add(
+  value::ClassBuilder<ParticleEmitter>(classes)
+      .Member(
           "Radius", NativeType::DT_FLOAT, [](const ParticleEmitter& e) { return value::Num(e.Radius); },
           [](ParticleEmitter& e, const Value& v) {
             auto n = ToNumber(v);
             return n && e.SetRadius(*n);
           })
-      .add(
-          "EmitterShapeType", NativeType::DT_INT,
-          [](const ParticleEmitter& e) { return value::Int(e.EmitterShapeType); },
-          SetInt(&ParticleEmitter::EmitterShapeType))
-      .add(
-          "Rate", NativeType::DT_FLOAT, [](const ParticleEmitter& e) { return value::Num(e.Rate); },
-          SetDouble(&ParticleEmitter::Rate))
-      .add("StartSize", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartSize); })
-      .add("StartColor", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartColor); })
-      .add("StartLifetime", NativeType::DT_OBJECT,
-           [](const ParticleEmitter& e) { return Value(e.StartLifetime); })
-      .add("StartSpeed", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartSpeed); })
-      .add("EmissionRateOverTime", NativeType::DT_OBJECT,
-           [](const ParticleEmitter& e) { return Value(e.EmissionRateOverTime); })
-      .add("EmissionRateOverDistance", NativeType::DT_OBJECT,
-           [](const ParticleEmitter& e) { return Value(e.EmissionRateOverDistance); });
+      .Member("EmitterShapeType", &ParticleEmitter::EmitterShapeType)
+      .Member("Rate", &ParticleEmitter::Rate)
+      .Member("StartSize", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartSize); })
+      .Member("StartColor", NativeType::DT_OBJECT,
+              [](const ParticleEmitter& e) { return Value(e.StartColor); })
+      .Member("StartLifetime", NativeType::DT_OBJECT,
+              [](const ParticleEmitter& e) { return Value(e.StartLifetime); })
+      .Member("StartSpeed", NativeType::DT_OBJECT,
+              [](const ParticleEmitter& e) { return Value(e.StartSpeed); })
+      .Member("EmissionRateOverTime", NativeType::DT_OBJECT,
+              [](const ParticleEmitter& e) { return Value(e.EmissionRateOverTime); })
+      .Member("EmissionRateOverDistance", NativeType::DT_OBJECT,
+              [](const ParticleEmitter& e) { return Value(e.EmissionRateOverDistance); });
 }
 
 // The script instances of a script or blueprint component, by the key they were stored under.
 template <class T>
 void BindInstances(value::ClassTable& classes) {
-  Binder<T>(classes).add(
+  value::ClassBuilder<T>(classes).Member(
       "Instances", NativeType::DT_OBJECT, [](const T& s) { return Value(s.Instances()); },
       [](T& s, const Value& v) {
         if (!v.isTable()) return false;
@@ -341,21 +284,21 @@ void BindInstances(value::ClassTable& classes) {
 
 // Every component's activity, and the transform.
 void BindTransforms(value::ClassTable& classes) {
-  Binder<IComponent>(classes).add(
+  value::ClassBuilder<IComponent>(classes).Member(
       "Active", NativeType::DT_BOOL, [](const IComponent& c) { return value::Bool(c.Active()); },
       SetBool<IComponent>([](IComponent& c, bool b) { c.SetActive(b); }));
-  Binder<TransformComponent>(classes)
-      .add(
+  value::ClassBuilder<TransformComponent>(classes)
+      .Member(
           "LocalPosition", NativeType::DT_VECTOR,
           [](const TransformComponent& t) { return Value(t.GetLocalPosition()); },
           SetVector3<TransformComponent>(
               [](TransformComponent& t, const maths::vector3& p) { t.SetLocalPosition(p); }))
-      .add(
+      .Member(
           "LocalRotation", NativeType::DT_VECTOR,
           [](const TransformComponent& t) { return Value(t.GetLocalRotation()); },
           SetConverted<TransformComponent>(
               ToQuaternion, [](TransformComponent& t, const maths::Quaternion& q) { t.SetLocalRotation(q); }))
-      .add(
+      .Member(
           "LocalScale", NativeType::DT_VECTOR,
           [](const TransformComponent& t) { return Value(t.GetLocalScale()); },
           SetVector3<TransformComponent>(
@@ -364,32 +307,32 @@ void BindTransforms(value::ClassTable& classes) {
 
 // The render component.
 void BindRenders(value::ClassTable& classes) {
-  Binder<RenderComponent>(classes)
-      .add(
+  value::ClassBuilder<RenderComponent>(classes)
+      .Member(
           "Sequence", NativeType::DT_INT,
           [](const RenderComponent& r) { return value::Int(r.GetSequence()); },
           SetWhole<RenderComponent>([](RenderComponent& r, int d) { r.SetSequence(d); }))
-      .add(
+      .Member(
           "RenderOrder", NativeType::DT_INT,
           [](const RenderComponent& r) { return value::Int(r.GetRenderOrder()); },
           SetWhole<RenderComponent>([](RenderComponent& r, int d) { r.SetRenderOrder(d); }))
-      .add(
+      .Member(
           "RenderMode", NativeType::DT_INT,
           [](const RenderComponent& r) { return value::Int(r.GetRenderMode()); },
           SetNumber<RenderComponent>(
               [](RenderComponent& r, double d) { r.SetRenderMode(static_cast<RenderMode>(d)); }))
-      .add(
+      .Member(
           "RenderProperty", NativeType::DT_INT,
           [](const RenderComponent& r) { return value::Int(r.RenderProperties()); },
           SetWhole<RenderComponent>([](RenderComponent& r, int d) {
             r.EraseRenderProperty(~0);
             r.SetRenderProperty(d);
           }))
-      .add(
+      .Member(
           "ResourceType", NativeType::DT_INT,
           [](const RenderComponent& r) { return value::Int(r.GetResourceType()); },
           SetWhole<RenderComponent>([](RenderComponent& r, int d) { r.SetResourceType(d); }))
-      .add(
+      .Member(
           "MaterialEntities", NativeType::DT_OBJECT,
           [](const RenderComponent& r) {
             auto list = value::Table::Make();
@@ -407,16 +350,16 @@ void BindRenders(value::ClassTable& classes) {
             return true;
           })
       // The mesh file the render draws (none for meshes given as streams); setting it pushes the file.
-      .add(
+      .Member(
           "MeshPath", NativeType::DT_STRING, [](const RenderComponent& r) { return Text(r.GetMeshPath()); },
           SetText<RenderComponent>([](RenderComponent& r, const std::string& path) {
             r.PushMetadata(std::make_shared<MeshFileMetadata>(path));
           }))
-      .add(
+      .Member(
           "BindBox", NativeType::DT_OBJECT, [](const RenderComponent& r) { return BoxValue(r.GetBindBox()); },
           SetConverted<RenderComponent>(ToBox,
                                         [](RenderComponent& r, const BoundingBox& b) { r.SetBindBox(b); }))
-      .add(
+      .Member(
           "OriginalBindBox", NativeType::DT_OBJECT,
           [](const RenderComponent& r) { return BoxValue(r.GetOriginalBindBox()); },
           SetConverted<RenderComponent>(
@@ -425,66 +368,66 @@ void BindRenders(value::ClassTable& classes) {
 
 // The camera component.
 void BindCameras(value::ClassTable& classes) {
-  Binder<CameraComponent>(classes)
-      .add(
+  value::ClassBuilder<CameraComponent>(classes)
+      .Member(
           "Sequence", NativeType::DT_INT,
           [](const CameraComponent& c) { return value::Int(c.GetSequence()); },
           SetWhole<CameraComponent>([](CameraComponent& c, int d) { c.SetSequence(d); }))
-      .add(
+      .Member(
           "SequenceCulling", NativeType::DT_BOOL,
           [](const CameraComponent& c) { return value::Bool(c.GetSequenceCulling()); },
           SetBool<CameraComponent>([](CameraComponent& c, bool b) { c.SetSequenceCulling(b); }))
-      .add(
+      .Member(
           "LayerMask", NativeType::DT_STRING,
           [](const CameraComponent& c) { return LayerValue(c.GetLayerMask()); },
           SetMask<CameraComponent>([](CameraComponent& c, LayerMask m) { c.SetLayerMask(m); }))
-      .add(
+      .Member(
           "ClearColor", NativeType::DT_VECTOR,
           [](const CameraComponent& c) { return Value(c.GetClearColor()); },
           SetConverted<CameraComponent>(
               ToColor, [](CameraComponent& c, const maths::Color& col) { c.SetClearColor(col); }))
-      .add(
+      .Member(
           "ClearFlag", NativeType::DT_INT,
           [](const CameraComponent& c) { return value::Int(c.GetClearFlag()); },
           SetWhole<CameraComponent>([](CameraComponent& c, int d) { c.SetClearFlag(d); }))
       // The projection, so that a stored camera sees as it was authored.
-      .add(
+      .Member(
           "ProjectionType", NativeType::DT_INT,
           [](const CameraComponent& c) { return value::Int(c.GetProjectionType()); },
           SetWhole<CameraComponent>([](CameraComponent& c, int d) {
             if (d >= PJ_NONE && d <= PJ_REAL_CAMERA) c.SetProjectionType(static_cast<ProjectionType>(d));
           }))
-      .add(
+      .Member(
           "Fov", NativeType::DT_FLOAT, [](const CameraComponent& c) { return value::Num(c.GetFov()); },
           SetNumber<CameraComponent>([](CameraComponent& c, double d) { c.SetFov(static_cast<float>(d)); }))
-      .add(
+      .Member(
           "Aspect", NativeType::DT_FLOAT, [](const CameraComponent& c) { return value::Num(c.GetAspect()); },
           SetNumber<CameraComponent>(
               [](CameraComponent& c, double d) { c.SetAspect(static_cast<float>(d)); }))
-      .add(
+      .Member(
           "OrthographicWidth", NativeType::DT_FLOAT,
           [](const CameraComponent& c) { return value::Num(c.GetOrthographicWidth()); },
           SetNumber<CameraComponent>(
               [](CameraComponent& c, double d) { c.SetOrthographicWidth(static_cast<float>(d)); }))
-      .add(
+      .Member(
           "OrthographicHeight", NativeType::DT_FLOAT,
           [](const CameraComponent& c) { return value::Num(c.GetOrthographicHeight()); },
           SetNumber<CameraComponent>(
               [](CameraComponent& c, double d) { c.SetOrthographicHeight(static_cast<float>(d)); }))
-      .add(
+      .Member(
           "Near", NativeType::DT_FLOAT, [](const CameraComponent& c) { return value::Num(c.GetNear()); },
           SetNumber<CameraComponent>([](CameraComponent& c, double d) { c.SetNear(static_cast<float>(d)); }))
-      .add(
+      .Member(
           "Far", NativeType::DT_FLOAT, [](const CameraComponent& c) { return value::Num(c.GetFar()); },
           SetNumber<CameraComponent>([](CameraComponent& c, double d) { c.SetFar(static_cast<float>(d)); }))
-      .add(
+      .Member(
           "Activated", NativeType::DT_BOOL,
           [](const CameraComponent& c) { return value::Bool(c.isActivated()); },
           SetBool<CameraComponent>([](CameraComponent& c, bool b) { b ? c.Activate() : c.Deactivate(); }))
       // The camera's post effects as entries of PostEffect (the entity) and Status (attached: true for
       // every effect the camera holds; whether it runs is the effect's own Active); assigning a list
       // attaches the effects of the entries whose Status is true.
-      .add(
+      .Member(
           "PosteffctList", NativeType::DT_OBJECT,
           [](const CameraComponent& c) {
             auto list = value::Table::Make();
@@ -511,12 +454,12 @@ void BindCameras(value::ClassTable& classes) {
 
 // The camera's past frames and its post effects as a plain list.
 void BindCameraFrames(value::ClassTable& classes) {
-  Binder<CameraComponent>(classes)
-      .add(
+  value::ClassBuilder<CameraComponent>(classes)
+      .Member(
           "IsReserveFrames", NativeType::DT_BOOL,
           [](const CameraComponent& c) { return value::Bool(c.IsReserveFrames()); },
           SetBool<CameraComponent>([](CameraComponent& c, bool b) { c.SetReserveFrames(b); }))
-      .add("PosteffectEntities", NativeType::DT_OBJECT, [](const CameraComponent& c) {
+      .Member("PosteffectEntities", NativeType::DT_OBJECT, [](const CameraComponent& c) {
         auto list = value::Table::Make();
         for (const auto& e : c.PostEffects()) list->push(Value(e));
         return Value(list);
@@ -525,28 +468,25 @@ void BindCameraFrames(value::ClassTable& classes) {
 
 // The light component.
 void BindLights(value::ClassTable& classes) {
-  Binder<LightComponent>(classes)
-      .add(
+  value::ClassBuilder<LightComponent>(classes)
+      .Member(
           "LightType", NativeType::DT_INT,
           [](const LightComponent& l) { return value::Int(l.GetLightType()); },
           SetNumber<LightComponent>(
               [](LightComponent& l, double d) { l.SetLightType(static_cast<LightType>(d)); }))
-      .add(
-          "IsOverrideShadowSetting", NativeType::DT_BOOL,
-          [](const LightComponent& l) { return value::Bool(l.IsOverrideShadowSetting); },
-          SetFlag(&LightComponent::IsOverrideShadowSetting))
-      .add(
+      .Member("IsOverrideShadowSetting", &LightComponent::IsOverrideShadowSetting)
+      .Member(
           "Color", NativeType::DT_VECTOR, [](const LightComponent& l) { return Value(l.GetColor()); },
           SetVector3<LightComponent>([](LightComponent& l, const maths::vector3& c) { l.SetColor(c); }))
-      .add(
+      .Member(
           "Intensity", NativeType::DT_FLOAT,
           [](const LightComponent& l) { return value::Num(l.GetIntensity()); },
           SetNumber<LightComponent>(
               [](LightComponent& l, double d) { l.SetIntensity(static_cast<float>(d)); }))
-      .add(
+      .Member(
           "Range", NativeType::DT_FLOAT, [](const LightComponent& l) { return value::Num(l.GetRange()); },
           SetNumber<LightComponent>([](LightComponent& l, double d) { l.SetRange(static_cast<float>(d)); }))
-      .add(
+      .Member(
           "LightAngle", NativeType::DT_FLOAT,
           [](const LightComponent& l) { return value::Num(l.GetLightAngle()); },
           SetNumber<LightComponent>(
@@ -557,27 +497,24 @@ void BindLights(value::ClassTable& classes) {
 
 // Key-frame and frame animations.
 void BindAnimations(value::ClassTable& classes) {
-  Binder<AnimationComponent>(classes)
-      .add(
-          "AutoPlay", NativeType::DT_BOOL,
-          [](const AnimationComponent& a) { return value::Bool(a.AutoPlay); },
-          SetFlag(&AnimationComponent::AutoPlay))
-      .add(
+  value::ClassBuilder<AnimationComponent>(classes)
+      .Member("AutoPlay", &AnimationComponent::AutoPlay)
+      .Member(
           "Loop", NativeType::DT_BOOL,
           [](const AnimationComponent& a) { return value::Bool(a.Clock().Loop); },
           SetBool<AnimationComponent>([](AnimationComponent& a, bool b) { a.Clock().Loop = b; }))
-      .add(
+      .Member(
           "Speed", NativeType::DT_FLOAT,
           [](const AnimationComponent& a) { return value::Num(a.Clock().Speed); },
           SetNumber<AnimationComponent>([](AnimationComponent& a, double d) { a.Clock().Speed = d; }))
-      .add(
+      .Member(
           "PlayType", NativeType::DT_INT,
           [](const AnimationComponent& a) { return value::Int(a.Clock().Direction); },
           SetWhole<AnimationComponent>([](AnimationComponent& a, int d) {
             a.Clock().Direction = d == PT_BACKWARD ? PT_BACKWARD : PT_FORWARD;
           }))
       // The key-frame files the component plays (each clip is named by its file), in the order given.
-      .add(
+      .Member(
           "AnimationFiles", NativeType::DT_OBJECT,
           [](const AnimationComponent& a) {
             value::TablePtr list = value::Table::Make();
@@ -593,28 +530,25 @@ void BindAnimations(value::ClassTable& classes) {
             a.SetAnimationFiles(paths);
             return true;
           });
-  Binder<FrameAnimationEntity>(classes)
-      .add(
-          "autoShowHideRenders", NativeType::DT_BOOL,
-          [](const FrameAnimationEntity& e) { return value::Bool(e.autoShowHideRenders); },
-          SetFlag(&FrameAnimationEntity::autoShowHideRenders))
-      .add(
+  value::ClassBuilder<FrameAnimationEntity>(classes)
+      .Member("autoShowHideRenders", &FrameAnimationEntity::autoShowHideRenders)
+      .Member(
           "Loop", NativeType::DT_BOOL,
           [](const FrameAnimationEntity& e) { return value::Bool(e.Clock().Loop); },
           SetBool<FrameAnimationEntity>([](FrameAnimationEntity& e, bool b) { e.Clock().Loop = b; }));
-  Binder<FrameAnimationComponent>(classes).add(
+  value::ClassBuilder<FrameAnimationComponent>(classes).Member(
       "aniEntityArray", NativeType::DT_OBJECT,
       [](const FrameAnimationComponent& f) { return f.aniEntityArray(); });
 }
 
 // Rigid bodies, particles, morphers, head tracking and audio.
 void BindBodiesAndEffects(value::ClassTable& classes) {
-  Binder<RigidBodyComponent>(classes)
-      .add(
+  value::ClassBuilder<RigidBodyComponent>(classes)
+      .Member(
           "Shape", NativeType::DT_INT, [](const RigidBodyComponent& r) { return value::Int(r.Shape); },
           SetNumber<RigidBodyComponent>(
               [](RigidBodyComponent& r, double d) { r.Shape = static_cast<CollisionShapeType>(d); }))
-      .add(
+      .Member(
           "Mass", NativeType::DT_FLOAT, [](const RigidBodyComponent& r) { return value::Num(r.Mass); },
           [](RigidBodyComponent& r, const Value& v) {
             auto n = ToNumber(v);
@@ -622,55 +556,36 @@ void BindBodiesAndEffects(value::ClassTable& classes) {
             r.Mass = *n;
             return true;
           })
-      .add(
-          "UseGravity", NativeType::DT_BOOL,
-          [](const RigidBodyComponent& r) { return value::Bool(r.UseGravity); },
-          SetFlag(&RigidBodyComponent::UseGravity))
-      .add(
-          "IsKinematic", NativeType::DT_BOOL,
-          [](const RigidBodyComponent& r) { return value::Bool(r.IsKinematic); },
-          SetFlag(&RigidBodyComponent::IsKinematic));
-  Binder<ParticleComponent>(classes)
-      .add(
-          "AutoPlay", NativeType::DT_BOOL, [](const ParticleComponent& p) { return value::Bool(p.AutoPlay); },
-          SetFlag(&ParticleComponent::AutoPlay))
-      .add(
+      .Member("UseGravity", &RigidBodyComponent::UseGravity)
+      .Member("IsKinematic", &RigidBodyComponent::IsKinematic);
+  value::ClassBuilder<ParticleComponent>(classes)
+      .Member("AutoPlay", &ParticleComponent::AutoPlay)
+      .Member(
           "Path", NativeType::DT_STRING, [](const ParticleComponent& p) { return Text(p.Path); },
           SetText<ParticleComponent>([](ParticleComponent& p, const std::string& s) { p.Path = s; }))
-      .add(
-          "PaticleVersion", NativeType::DT_INT,
-          [](const ParticleComponent& p) { return value::Int(p.PaticleVersion); },
-          SetInt(&ParticleComponent::PaticleVersion))
-      .add("Emitter", NativeType::DT_OBJECT, [](const ParticleComponent& p) { return Value(p.Emitter()); });
+      .Member("PaticleVersion", &ParticleComponent::PaticleVersion)
+      .Member("Emitter", NativeType::DT_OBJECT,
+              [](const ParticleComponent& p) { return Value(p.Emitter()); });
   BindParticleParts(classes);
-  Binder<MorpherComponent>(classes)
-      .add(
+  value::ClassBuilder<MorpherComponent>(classes)
+      .Member(
           "Weight", NativeType::DT_FLOAT, [](const MorpherComponent& m) { return value::Num(m.Weight()); },
           SetNumber<MorpherComponent>([](MorpherComponent& m, double d) { m.SetWeight(d); }))
-      .add(
-          "Version", NativeType::DT_INT, [](const MorpherComponent& m) { return value::Int(m.Version); },
-          SetInt(&MorpherComponent::Version));
-  Binder<HeadTrackComponent>(classes)
-      .add(
-          "FaceIndex", NativeType::DT_INT,
-          [](const HeadTrackComponent& h) { return value::Int(h.FaceIndex); },
-          SetInt(&HeadTrackComponent::FaceIndex))
-      .add(
+      .Member("Version", &MorpherComponent::Version);
+  value::ClassBuilder<HeadTrackComponent>(classes)
+      .Member("FaceIndex", &HeadTrackComponent::FaceIndex)
+      .Member(
           "HeadID", NativeType::DT_INT, [](const HeadTrackComponent& h) { return value::Int(h.HeadID()); },
           SetInt(&HeadTrackComponent::FaceIndex))
-      .add(
+      .Member(
           "Camera", NativeType::DT_OBJECT, [](const HeadTrackComponent& h) { return h.Camera(); },
           [](HeadTrackComponent& h, const Value& v) { return h.SetCamera(v); }, MemberType::MT_REFRENCE);
-  Binder<AudioComponent>(classes)
-      .add(
+  value::ClassBuilder<AudioComponent>(classes)
+      .Member(
           "Path", NativeType::DT_STRING, [](const AudioComponent& a) { return Text(a.Path); },
           SetText<AudioComponent>([](AudioComponent& a, const std::string& s) { a.Path = s; }))
-      .add(
-          "Loop", NativeType::DT_BOOL, [](const AudioComponent& a) { return value::Bool(a.Loop); },
-          SetFlag(&AudioComponent::Loop))
-      .add(
-          "Volume", NativeType::DT_FLOAT, [](const AudioComponent& a) { return value::Num(a.Volume); },
-          SetDouble(&AudioComponent::Volume));
+      .Member("Loop", &AudioComponent::Loop)
+      .Member("Volume", &AudioComponent::Volume);
 }
 
 void BindComponents(value::ClassTable& classes) {
@@ -684,14 +599,14 @@ void BindComponents(value::ClassTable& classes) {
 }
 
 void BindEntities(value::ClassTable& classes) {
-  Binder<PathMetadata>(classes).add(
+  value::ClassBuilder<PathMetadata>(classes).Member(
       "Path", NativeType::DT_STRING, [](const PathMetadata& m) { return Text(m.Path); },
       SetText<PathMetadata>([](PathMetadata& m, const std::string& s) { m.Path = s; }));
-  Binder<TextureEntity>(classes)
+  value::ClassBuilder<TextureEntity>(classes)
       // The image file a texture shows: a stored path describes a texture not yet created from it
       // (static, clamped, linear), read when the bundle reader creates it; the path resolves through
       // the resource system, so a package's image stays inside its package. "" leaves it as it is.
-      .add(
+      .Member(
           "Path", NativeType::DT_STRING, [](const TextureEntity& t) { return Text(t.GetPath()); },
           SetPath<TextureEntity>([](TextureEntity& t, const std::string& path) {
             if (!path.empty() && t.GetSource() == TextureEntity::Source::None)
@@ -701,30 +616,30 @@ void BindEntities(value::ClassTable& classes) {
           }))
       // The registered name a texture stands for (a layer's image, a device texture): a stored name
       // describes a texture not yet created by it; "" leaves the texture as it is.
-      .add(
+      .Member(
           "ReferenceName", NativeType::DT_STRING,
           [](const TextureEntity& t) { return Text(t.GetReferenceName()); },
           SetText<TextureEntity>([](TextureEntity& t, const std::string& name) {
             if (!name.empty() && t.GetSource() == TextureEntity::Source::None)
               t.PushMetadata(std::make_shared<TextureReferenceMetadata>(name));
           }))
-      .add("Size", NativeType::DT_VECTOR, [](const TextureEntity& t) { return Value(t.GetSize()); });
-  Binder<RenderTargetEntity>(classes)
-      .add("Size", NativeType::DT_VECTOR, [](const RenderTargetEntity& t) { return Value(t.GetSize()); })
-      .add(
+      .Member("Size", NativeType::DT_VECTOR, [](const TextureEntity& t) { return Value(t.GetSize()); });
+  value::ClassBuilder<RenderTargetEntity>(classes)
+      .Member("Size", NativeType::DT_VECTOR, [](const RenderTargetEntity& t) { return Value(t.GetSize()); })
+      .Member(
           "ResizeviewFlag", NativeType::DT_BOOL,
           [](const RenderTargetEntity& t) { return value::Bool(t.GetResizeviewFlag()); },
           SetBool<RenderTargetEntity>([](RenderTargetEntity& t, bool b) { t.SetResizeviewFlag(b); }));
-  Binder<MaterialEntity>(classes)
-      .add("Path", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetPath()); })
-      .add("Version", NativeType::DT_INT,
-           [](const MaterialEntity&) { return value::Int(MaterialEntity::kVersion); })
-      .add(
+  value::ClassBuilder<MaterialEntity>(classes)
+      .Member("Path", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetPath()); })
+      .Member("Version", NativeType::DT_INT,
+              [](const MaterialEntity&) { return value::Int(MaterialEntity::kVersion); })
+      .Member(
           "ShaderPath", NativeType::DT_STRING,
           [](const MaterialEntity& m) { return Text(m.GetShaderPath()); },
           SetPath<MaterialEntity>([](MaterialEntity& m, const std::string& p) { m.ChangeShaderPath(p); }))
       // The material's descriptions; assigning a list pushes each of them.
-      .add(
+      .Member(
           "SourceMetadata", NativeType::DT_OBJECT,
           [](const MaterialEntity& m) {
             auto list = value::Table::Make();
@@ -741,15 +656,15 @@ void BindEntities(value::ClassTable& classes) {
             }
             return all;
           });
-  Binder<PostEffectEntity>(classes)
-      .add(
+  value::ClassBuilder<PostEffectEntity>(classes)
+      .Member(
           "Queue", NativeType::DT_INT, [](const PostEffectEntity& p) { return value::Int(p.Queue()); },
           SetConverted<PostEffectEntity>(ToInteger,
                                          [](PostEffectEntity& p, std::int64_t d) { p.SetQueue(d); }))
-      .add(
+      .Member(
           "Active", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return value::Bool(p.isEnabled()); },
           SetBool<PostEffectEntity>([](PostEffectEntity& p, bool b) { b ? p.Enable() : p.Disable(); }))
-      .add(
+      .Member(
           "Parameters", NativeType::DT_OBJECT,
           [](const PostEffectEntity& p) { return Value(p.Parameters()); },
           [](PostEffectEntity& p, const Value& v) {
@@ -758,7 +673,7 @@ void BindEntities(value::ClassTable& classes) {
             return true;
           })
       // The script as a list of one path description.
-      .add("ScriptPath", NativeType::DT_OBJECT, [](const PostEffectEntity& p) {
+      .Member("ScriptPath", NativeType::DT_OBJECT, [](const PostEffectEntity& p) {
         auto list = value::Table::Make();
         if (!p.GetScriptPath().empty()) list->push(Value(std::make_shared<PathMetadata>(p.GetScriptPath())));
         return Value(list);

@@ -6,6 +6,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/frame_drawer.h"
 #include "runtime/runtime.h"
+#include "value/function.h"
 #include "value/table.h"
 
 namespace glimmora::tamrixcore {
@@ -36,8 +37,8 @@ bool Framework::AddCallback(CallbackKind kind, const value::Value& agent, std::s
     return false;
   }
   for (const auto& c : callbacks_)
-    if (c.kind == kind && c.method == method && c.Agent() == agent) return true;
-  Callback c{kind, {}, {}, false, std::move(method)};
+    if (!c.removed && c.kind == kind && c.method == method && c.Agent() == agent) return true;
+  Callback c{kind, {}, {}, false, std::move(method), false, {}, -1};
   if (agent.isTable()) {
     c.weak = true;
     c.weakAgent = agent.asTable();
@@ -49,39 +50,66 @@ bool Framework::AddCallback(CallbackKind kind, const value::Value& agent, std::s
 }
 
 bool Framework::RemoveCallback(CallbackKind kind, const value::Value& agent, std::string_view method) {
-  const auto before = callbacks_.size();
-  std::erase_if(callbacks_, [&](const Callback& c) {
-    return c.kind == kind && c.method == method && c.Agent() == agent;
-  });
-  return callbacks_.size() != before;
+  bool removed = false;
+  for (Callback& c : callbacks_)
+    if (!c.removed && c.kind == kind && c.method == method && c.Agent() == agent) c.removed = removed = true;
+  EraseGone();
+  return removed;
+}
+
+void Framework::EraseGone() {
+  if (dispatching_ == 0) std::erase_if(callbacks_, [this](const Callback& c) { return !Live(c); });
 }
 
 std::size_t Framework::CallbackCount(CallbackKind kind) const {
   return static_cast<std::size_t>(
       std::count_if(callbacks_.begin(), callbacks_.end(),
-                    [kind](const Callback& c) { return c.kind == kind && !c.Agent().isNil(); }));
+                    [this, kind](const Callback& c) { return c.kind == kind && Live(c); }));
 }
 
 void Framework::Dispatch(CallbackKind kind, const value::Values& args) {
-  std::erase_if(callbacks_, [](const Callback& c) { return c.Agent().isNil(); });
-  if (!caller_) {
+  EraseGone();
+  if (!caller_ && !resolver_) {
     for (const Callback& c : callbacks_)
       if (c.kind == kind)
         corelib::LogError("Framework: no method caller is installed; callback " + c.method +
                           " is not called");
     return;
   }
-  const std::vector<Callback> list = callbacks_;  // callbacks may register and remove others
-  for (const Callback& c : list) {
-    if (c.kind != kind) continue;
-    value::Value agent = c.Agent();
+  // The callbacks present at the start are called, those removed meanwhile too (a callback may
+  // register and remove others); the list is walked by position and only grows while any dispatch
+  // runs, so nothing is copied.
+  ++dispatching_;
+  const int version = resolver_ && resolverVersion_ ? resolverVersion_() : 0;
+  value::Values call;
+  const std::size_t count = callbacks_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (callbacks_[i].kind != kind) continue;
+    value::Value agent = callbacks_[i].Agent();
     if (agent.isNil()) continue;
+    value::Value function;
+    if (resolver_) {
+      Callback& c = callbacks_[i];
+      if (c.resolvedAt != version || c.function.isAbsent()) {
+        c.function = resolver_(agent, c.method);
+        c.resolvedAt = version;
+      }
+      function = c.function;
+    }
     try {
-      caller_(agent, c.method, args);
+      if (function.isFunction()) {
+        call.assign(1, agent);
+        call.insert(call.end(), args.begin(), args.end());
+        value::Call(function, call);
+      } else if (caller_) {
+        caller_(agent, callbacks_[i].method, args);
+      }
     } catch (const std::exception& e) {  // script errors and native ones alike: the others still run
-      corelib::LogError("Framework: callback " + c.method + ": " + e.what());
+      corelib::LogError("Framework: callback " + callbacks_[i].method + ": " + e.what());
     }
   }
+  --dispatching_;
+  EraseGone();
 }
 
 void Framework::DispatchTouch(const std::shared_ptr<TouchInfo>& touches) {

@@ -62,6 +62,16 @@ class Framework {
       std::function<void(const value::Value& agent, const std::string& method, const value::Values& args)>;
   void SetMethodCaller(MethodCaller caller) { caller_ = std::move(caller); }
   bool HasMethodCaller() const { return static_cast<bool>(caller_); }
+  // How an agent's method is found once (the engine layer installs one): the function, or absent
+  // when the agent has none (the method caller then raises as a call by name would). A callback's
+  // function is resolved on its first dispatch and again only when `version()` has changed since
+  // (the class table's count of changed operations), so replacing an engine class's operation
+  // is honoured on the next dispatch.
+  using MethodResolver = std::function<value::Value(const value::Value& agent, std::string_view method)>;
+  void SetMethodResolver(MethodResolver resolve, std::function<int()> version) {
+    resolver_ = std::move(resolve);
+    resolverVersion_ = std::move(version);
+  }
 
   // Calls every live callback of the kind with its agent first, then the arguments, in
   // registration order. An error raised by one callback is logged and the others still run.
@@ -102,13 +112,21 @@ class Framework {
     std::weak_ptr<value::Table> weakAgent;
     bool weak = false;
     std::string method;
+    bool removed = false;   // removed while a dispatch runs: erased when it ends
+    value::Value function;  // the resolved method, at resolvedAt
+    int resolvedAt = -1;
     value::Value Agent() const;
   };
+  bool Live(const Callback& c) const { return !c.removed && !c.Agent().isNil(); }
+  void EraseGone();
 
   maths::vector2 resolution_{720.0f, 1280.0f};
   maths::vector4 viewport_{0.0f, 0.0f, 720.0f, 1280.0f};
   std::vector<Callback> callbacks_;
+  int dispatching_ = 0;  // dispatches running: while any does, the list only grows
   MethodCaller caller_;
+  MethodResolver resolver_;
+  std::function<int()> resolverVersion_;
   std::shared_ptr<IRenderDevice> device_;
   bool editorAdvancedShading_ = false;
   bool currentAdvancedShading_ = false;

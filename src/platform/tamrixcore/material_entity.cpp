@@ -1,6 +1,8 @@
 #include "platform/tamrixcore/material_entity.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
@@ -31,14 +33,35 @@ std::string_view StripPathPrefix(std::string_view path) {
   return path.substr(colon + 1);
 }
 
-bool MaterialEntity::MatchesPath(std::string_view path) const {
-  if (path_.empty()) return false;
-  if (path_ == path || StripPathPrefix(path_) == StripPathPrefix(path)) return true;
-  // A full path, as the file service assembles it from this material's prefixed path.
-  if (StripPathPrefix(path) != path || StripPathPrefix(path_) == path_) return false;
+namespace {
+
+// A prefixed path without its prefix and the slashes after the colon ("comm:/documents/x" and
+// "comm:documents/x" are one path).
+std::string_view Unprefixed(std::string_view path) {
+  std::string_view rest = StripPathPrefix(path);
+  if (rest.size() == path.size()) return path;
+  while (rest.starts_with('/')) rest.remove_prefix(1);
+  return rest;
+}
+
+// The file a path names, in one spelling (empty when the file service cannot assemble it).
+std::string FileOf(std::string_view path) {
   const std::optional<std::string> assembled =
-      runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path_);
-  return assembled && *assembled == path;
+      runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path);
+  if (!assembled) return {};
+  return std::filesystem::path(*assembled).lexically_normal().string();
+}
+
+}  // namespace
+
+bool MaterialEntity::MatchesPath(std::string_view path) const {
+  if (path_.empty() || path.empty()) return false;
+  if (path_ == path || Unprefixed(path_) == Unprefixed(path)) return true;
+  // A full path, as the file service assembles it from a prefixed one, either way round.
+  const bool ownPrefixed = StripPathPrefix(path_) != path_, askedPrefixed = StripPathPrefix(path) != path;
+  if (ownPrefixed == askedPrefixed) return false;
+  const std::string own = FileOf(path_), asked = FileOf(path);
+  return !own.empty() && own == asked;
 }
 
 bool MaterialEntity::Accepts(const IMetadata& m) const {

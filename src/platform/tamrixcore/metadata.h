@@ -3,6 +3,7 @@
 // small immutable record; they are engine objects so that scripts can hand them around.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,14 +131,37 @@ class TextureBufferMetadata : public IMetadata {
   TextureFilter MinFilter = TF_LINEAR, MagFilter = TF_LINEAR;
 };
 
-// An attachment of a render target.
+// An attachment of a render target: the texture that shows it, or (the describing forms, which a
+// post-effect host's CreateRenderTarget takes) how the colour attachment of a new target is made:
+// its swap tag, size, pixel format, wraps and filters. The trailing 0 of the filter forms is kept
+// as given.
 class TextureRenderMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
  public:
   TextureRenderMetadata(std::weak_ptr<RenderTargetEntity> target, TargetAttachment attachment)
       : Target(std::move(target)), Attachment(attachment) {}
+  TextureRenderMetadata(SwapTag swap, maths::vector2 size, PixelFormat format = PF_AUTO)
+      : Swap(swap), Size(size), Format(format) {}
+  TextureRenderMetadata(SwapTag swap, maths::vector2 size, TextureFilter minFilter, TextureFilter magFilter,
+                        int flags)
+      : Swap(swap), Size(size), MinFilter(minFilter), MagFilter(magFilter), Flags(flags) {}
+  TextureRenderMetadata(SwapTag swap, maths::vector2 size, TextureWrap wrapS, TextureWrap wrapT,
+                        TextureFilter minFilter, TextureFilter magFilter, int flags)
+      : Swap(swap),
+        Size(size),
+        WrapS(wrapS),
+        WrapT(wrapT),
+        MinFilter(minFilter),
+        MagFilter(magFilter),
+        Flags(flags) {}
   std::weak_ptr<RenderTargetEntity> Target;
-  TargetAttachment Attachment;
+  TargetAttachment Attachment = TA_COLOR_0;
+  SwapTag Swap = ST_SWAP_UNIQUE;
+  maths::vector2 Size{0.0f, 0.0f};
+  PixelFormat Format = PF_AUTO;
+  TextureWrap WrapS = TW_CLAMP_TO_EDGE, WrapT = TW_CLAMP_TO_EDGE;
+  TextureFilter MinFilter = TF_LINEAR, MagFilter = TF_LINEAR;
+  int Flags = 0;
 };
 
 // A texture description file ("<image>.meta"): how the image beside it is loaded.
@@ -171,10 +195,15 @@ class RenderTargetMetadata : public IMetadata {
  public:
   RenderTargetMetadata(RenderTargetType type, SwapTag swap, maths::vector4 viewport, maths::vector2 size)
       : TargetType(type), Swap(swap), Viewport(viewport), Size(size) {}
+  // With the fraction of the view the target keeps when the view changes size.
+  RenderTargetMetadata(RenderTargetType type, SwapTag swap, maths::vector4 viewport, maths::vector2 size,
+                       maths::vector2 scale)
+      : TargetType(type), Swap(swap), Viewport(viewport), Size(size), Scale(scale) {}
   RenderTargetType TargetType;
   SwapTag Swap;
   maths::vector4 Viewport;
   maths::vector2 Size;
+  std::optional<maths::vector2> Scale;
 };
 
 // A render target the host made: its frame buffer (an id of the host's context), type, size and

@@ -63,6 +63,15 @@ void FastBlur::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu
     _BlitPass(context, scene, output);
 }
 
+gpu::EffectAccess FastBlur::Access() const {
+  float blurriness = blurriness_;
+  if (auto field = ScalarOf(Field("Blurriness"))) blurriness = *field;
+  const bool pairs = Switch("Horizontal") && Switch("Vertical");
+  return {.reads_original = false,
+          .writes_original = false,
+          .reads_output = pairs && _GetCount(blurriness * BLURRINESS_SCALER) > 1.0f};
+}
+
 void FastBlur::_UpdateStepsize(float scaled, int pass) {
   steps_->Push(Host(), BlurPassStep(scaled, pass));
 }

@@ -23,6 +23,8 @@ class FastBlur : public Effect {
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  // With both switches on and more than one pass, each pass after the first reads Output.
+  gpu::EffectAccess Access() const override;
 
  protected:
   // The alpha switch of all three materials.

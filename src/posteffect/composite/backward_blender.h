@@ -18,6 +18,9 @@ class BackwardBlender : public Effect {
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override {
+    return {.reads_original = true, .writes_original = writeBack_, .reads_output = writeBack_};
+  }
 
  private:
   void InitializeParameters();

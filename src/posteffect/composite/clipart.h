@@ -27,6 +27,7 @@ class Clipart : public Effect {
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   // The scale CLIPART_TRANSFORM applies for a transform name, a picture and a view size.
   static maths::vector2 ScaleOf(std::string_view transform, maths::vector2 picture, maths::vector2 view);

@@ -12,6 +12,9 @@ class Exchanger : public Effect {
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override {
+    return {.reads_original = true, .writes_original = true, .reads_output = false};
+  }
 
  private:
   gpu::MaterialHandle identity_;

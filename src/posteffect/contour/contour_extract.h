@@ -24,6 +24,7 @@ class ContourExtract : public Effect {
   void Resizeview(maths::vector2 size) override { size_ = size; }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   float Number(std::string_view name, float fallback) const;

@@ -9,8 +9,8 @@ namespace {
 
 constexpr int kQueue = 320;
 
-// OpenGL ES 3.0 has no border colour: the material makes the border itself, so a border axis
-// samples clamped (GpuWrap of passes.h).
+// A border axis samples the picture with the device's border clamp (GpuWrap of passes.h), and the
+// material makes the border itself as well, for a context that clamps to the edge instead.
 
 }  // namespace
 

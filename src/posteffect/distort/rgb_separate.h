@@ -19,6 +19,7 @@ class RgbSeparate : public Effect {
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   // Each writes the two components of its field.
   void SetScaleR(float x, float y) { SetChannelField(0, x, y); }

@@ -24,6 +24,7 @@ class Dither : public Effect {
   void Resizeview(maths::vector2 size) override { renderSize_ = size; }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   // The size of the noise in pixels; the last known one when the field holds no loaded texture.

@@ -25,6 +25,7 @@ class Glyph : public Effect {
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   // The matrix of GLYPH_TRANSFORM.
   static maths::Matrix44 ScreenToClip();

@@ -24,6 +24,7 @@ class StripLookUpTable : public Effect {
   using Effect::Effect;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  protected:
   // Creates the material and the quad, loads and binds the default strip into `LutTexEntity`.

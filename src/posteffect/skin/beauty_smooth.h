@@ -23,6 +23,7 @@ class BeautySmooth : public Effect {
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   static constexpr maths::vector2 Stepsize1{5.0f, 5.0f};
 

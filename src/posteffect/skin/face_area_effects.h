@@ -57,6 +57,7 @@ class BlackCircles : public FaceAreaEffect {
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   static constexpr maths::vector2 Stepsize1{3.0f, 3.0f}, Stepsize2{7.0f, 7.0f};
 
@@ -73,6 +74,7 @@ class BrightEyes : public FaceAreaEffect {
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   static constexpr maths::vector2 Stepsize1{5.0f, 5.0f}, Stepsize2{5.0f, 5.0f};
   static constexpr float brightscale = 8.0f;
@@ -91,6 +93,7 @@ class Nasolabial : public FaceAreaEffect {
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   static constexpr maths::vector2 Stepsize1{5.0f, 5.0f};
   static constexpr float brightscale = 8.0f;

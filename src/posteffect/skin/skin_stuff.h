@@ -31,6 +31,7 @@ class SkinStuff : public Effect {
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   struct Part {

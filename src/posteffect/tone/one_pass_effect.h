@@ -28,6 +28,7 @@ class OnePassEffect : public Effect {
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) final;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) final;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  protected:
   // After the material and the quad exist: obtain slots, set the defaults of the fields, write what

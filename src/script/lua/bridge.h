@@ -55,12 +55,14 @@ void PushCrossing(HostState& host, lua_State* L, int id);
 int NewLockedMetatable(lua_State* L, const luaL_Reg* functions);
 
 // The sandbox (sandbox.cpp, bit_library.cpp, require.cpp, string_patterns.cpp, finalisers.cpp,
-// scope_libraries.cpp).
+// coroutines.cpp, scope_libraries.cpp).
 void OpenSandbox(HostState& host, lua_State* L);
 void OpenBitLibrary(lua_State* L);
 int LoadText(lua_State* L);
 int SetMetatable(lua_State* L);
 void MakeFinaliserTables(HostState& host, lua_State* L);
+// Puts the tracked resume, wrap and close into the coroutine table at the index (coroutines.cpp).
+void TrackCoroutines(HostState& host, lua_State* L, int coroutineTable);
 // Puts the budgeted find, match, gmatch and gsub into the string table at the index.
 void ReplacePatternFunctions(lua_State* L, int stringTable);
 // Pushes a package table over the module cache at `loaded`.

@@ -165,8 +165,14 @@ bool HostState::KeepResults(lua_State* L, int first, value::Results& results, st
   return FailedCall(L, status, what);
 }
 
+CallKind KindOfOperation(std::string_view name) {
+  if (name == "Update") return CallKind::Update;
+  if (name == "Initialize") return CallKind::Initialize;
+  return CallKind::Host;
+}
+
 HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value::Args args,
-                                       value::Results& results, std::string_view what) {
+                                       value::Results& results, std::string_view what, CallKind kind) {
   for (const value::Value& arg : args)
     if (!PushesFreely(arg)) return Fast::NotFast;
   lua_State* L = current();
@@ -191,15 +197,14 @@ HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value:
   if (method) lua_rotate(L, base + 2, 1);  // the function below its receiver
   for (const value::Value& arg : args) Push(*this, L, arg);
   const bool outermost = depth_ == 0;
-  if (outermost) {
-    instructions_ = 0;
-    overBudget_ = overMemory_ = false;
-  }
+  if (outermost) BeginOutermost(kind);
+  const bool wasInRuntime = watchdog_->SetInRuntime(false);
   ++depth_;
   const int status = lua_pcall(L, count + (method ? 1 : 0), LUA_MULTRET, base + 1);
   if (status == LUA_ERRMEM) overMemory_ = true;
   if (outermost) FinishOutermost(L, base + 1);
   --depth_;
+  watchdog_->SetInRuntime(wasInRuntime);
   const bool ok = status == LUA_OK ? KeepResults(L, base + 2, results, what) : FailedCall(L, status, what);
   lua_settop(L, base);
   return ok ? Fast::Done : Fast::Failed;
@@ -223,7 +228,7 @@ void HostState::Unref(int ref) {
 
 bool HostState::CallCrossed(int id, value::Args args, value::Results& results, int valueRef) {
   results.clear();
-  switch (TryFastCall(id, valueRef, LUA_NOREF, args, results, "a script function")) {
+  switch (TryFastCall(id, valueRef, LUA_NOREF, args, results, "a script function", CallKind::Host)) {
     case Fast::Done:
       return true;
     case Fast::Failed:
@@ -247,8 +252,9 @@ bool HostState::CallMethodOf(int id, std::string_view name, int nameRef, value::
                              value::Results& results, int valueRef) {
   results.clear();
   if (nameRef == LUA_NOREF) nameRef = NameRef(name);
+  const CallKind kind = KindOfOperation(name);
   if (nameRef != LUA_NOREF) {
-    switch (TryFastCall(id, valueRef, nameRef, args, results, name)) {
+    switch (TryFastCall(id, valueRef, nameRef, args, results, name, kind)) {
       case Fast::Done:
         return true;
       case Fast::Failed:
@@ -266,7 +272,7 @@ bool HostState::CallMethodOf(int id, std::string_view name, int nameRef, value::
     lua_call(L, static_cast<int>(args.size()) + 1, LUA_MULTRET);
     ResultsInto(*this, L, 1, results);
   };
-  if (Run(call, name)) return true;
+  if (Run(call, name, kind)) return true;
   results.clear();
   return false;
 }

@@ -1,5 +1,5 @@
-// Finalisers of script tables. A `__gc` metamethod runs inside the collector with the count hook
-// off, so a finaliser that loops would stall every collection and the host's close. Scripts'
+// Finalisers of script tables. A `__gc` metamethod runs inside the collector with hooks off (no stop
+// reaches it), so a finaliser that loops would stall every collection and the host's close. Scripts'
 // tables are therefore never marked for Lua's own finalisation: the sandbox's setmetatable sets a
 // metatable with `__gc` without letting the collector see it, and gives the table a guard of the
 // host's (an ephemeron entry keyed by the table) whose own finaliser, in C, only queues the table

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "script/core_services.h"
 #include "script/lua/bridge.h"
@@ -11,20 +12,20 @@
 namespace glimmora::script::lua {
 namespace {
 
-// The count hook runs every this many instructions.
-constexpr int kHookStep = 1000;
-
-void CountHook(lua_State* L, lua_Debug*) {
+// The stop hook: set (count 1) on a running thread when its call passed its deadline or its memory
+// neared the cap, never while a script runs within bounds. It raises the budget error where the
+// script is; when there is nothing to stop it takes itself away, so that a thread it was left on
+// (a coroutine resumed again in a later call) runs at full speed after one instruction.
+void StopHook(lua_State* L, lua_Debug*) {
   HostState& host = HostOf(L);
-  host.CountInstructions(kHookStep);
-  // Near the memory cap, a collection first; what it cannot free stops the script here, where the
-  // error still carries its place (a refused allocation itself raises without one).
-  const std::size_t soft = host.limits().memory - host.limits().memory / 8;
-  if (host.memoryInUse() > soft) {
-    lua_gc(L, LUA_GCCOLLECT);
-    if (host.memoryInUse() > soft) host.MarkOutOfMemory();
-  }
+  host.CheckMemoryNearCap(L);
   if (host.exhausted()) RaiseBudgetError(host, L);
+  lua_sethook(L, nullptr, 0, 0);
+  // The watchdog may have set its stop between the check and the removal.
+  if (host.exhausted()) {
+    lua_sethook(L, &StopHook, LUA_MASKCOUNT, 1);
+    RaiseBudgetError(host, L);
+  }
 }
 
 void Warn(void* ud, const char* message, int toContinue) {
@@ -51,10 +52,21 @@ void NewWeakTable(lua_State* L, const char* mode) {
 }  // namespace
 
 void RaiseBudgetError(HostState& host, lua_State* L) {
-  if (host.outOfMemory()) luaL_error(L, "not enough memory");
-  luaL_error(L, "script ran past its instruction budget of %I instructions",
-             static_cast<LUAI_UACINT>(host.limits().instructions));
-  std::abort();  // luaL_error does not return
+  // The place is the running function's when it is script code (the stop hook runs between its
+  // instructions), else its caller's (a C function that counts its own work).
+  lua_Debug running;
+  const bool inScript =
+      lua_getstack(L, 0, &running) && lua_getinfo(L, "l", &running) && running.currentline > 0;
+  luaL_where(L, inScript ? 0 : 1);
+  if (host.outOfMemory()) {
+    lua_pushliteral(L, "not enough memory");
+  } else {
+    lua_pushfstring(L, "script ran past its instruction budget of %I instructions",
+                    static_cast<LUAI_UACINT>(host.limits().instructions));
+  }
+  lua_concat(L, 2);
+  lua_error(L);
+  std::abort();  // lua_error does not return
 }
 
 ChunkData::~ChunkData() {
@@ -65,14 +77,17 @@ ChunkData::~ChunkData() {
   }
 }
 
-HostState::HostState(ScriptLimits limits) : limits_(limits) {
+HostState::HostState(ScriptLimits limits) : limits_(limits), softMemory_(limits.memory - limits.memory / 8) {
   main_ = lua_newstate(&HostState::Allocate, this);
   if (!main_) throw std::bad_alloc();
   *static_cast<HostState**>(lua_getextraspace(main_)) = this;
+  watchdog_ =
+      std::make_unique<Watchdog>(limits_.deadlines, [this](std::uint64_t call) { StopFromWatchdog(call); });
 }
 
 HostState::~HostState() {
   closing_ = true;
+  watchdog_.reset();  // no stop reaches the state once it closes
   if (main_) lua_close(main_);
 }
 
@@ -89,7 +104,6 @@ void HostState::Open() {
     OpenSandbox(*this, L);
   };
   if (!Run(open)) throw std::runtime_error("the script sandbox could not be opened");
-  lua_sethook(main_, &CountHook, LUA_MASKCOUNT, kHookStep);
   lua_setwarnf(main_, &Warn, &warning_);
 }
 
@@ -97,14 +111,63 @@ void* HostState::Allocate(void* ud, void* block, size_t oldSize, size_t newSize)
   auto* host = static_cast<HostState*>(ud);
   const size_t held = block ? oldSize : 0;
   if (newSize == 0) {
+    // A coroutine or a call record the watchdog may be reaching right now is freed after it is done.
+    while (host->stopping_.load(std::memory_order_seq_cst)) std::this_thread::yield();
     host->memoryUsed_ -= held;
     std::free(block);
     return nullptr;
   }
-  if (newSize > held && host->memoryUsed_ - held + newSize > host->limits_.memory) return nullptr;
+  const std::size_t before = host->memoryUsed_;
+  if (newSize > held && before - held + newSize > host->limits_.memory) return nullptr;
   void* moved = std::realloc(block, newSize);
-  if (moved) host->memoryUsed_ = host->memoryUsed_ - held + newSize;
+  if (!moved) return nullptr;
+  host->memoryUsed_ = before - held + newSize;
+  // Crossing into the last eighth of the cap: the stop hook collects at the next instruction, and
+  // stops the script there (where the error carries its place) if that frees too little.
+  if (before <= host->softMemory_ && host->memoryUsed_ > host->softMemory_ && !host->closing_) {
+    host->nearMemoryCap_ = true;
+    host->SetStopHooks();
+  }
   return moved;
+}
+
+void HostState::CheckMemoryNearCap(lua_State* L) {
+  if (!nearMemoryCap_) return;
+  nearMemoryCap_ = false;
+  if (memoryUsed_ <= softMemory_) return;
+  lua_gc(L, LUA_GCCOLLECT);
+  if (memoryUsed_ > softMemory_) overMemory_ = true;
+}
+
+void HostState::SetStopHooks() {
+  lua_sethook(main_, &StopHook, LUA_MASKCOUNT, 1);
+  const int depth = resumedDepth_.load(std::memory_order_seq_cst);
+  for (int i = 0; i < depth; ++i)
+    if (lua_State* co = resumed_[i].load(std::memory_order_relaxed))
+      lua_sethook(co, &StopHook, LUA_MASKCOUNT, 1);
+}
+
+void HostState::StopFromWatchdog(std::uint64_t call) {
+  stopping_.store(true, std::memory_order_seq_cst);
+  if (watchdog_->ArmedCall() == call) {
+    expiredCall_.store(call, std::memory_order_seq_cst);
+    SetStopHooks();
+  }
+  stopping_.store(false, std::memory_order_seq_cst);
+}
+
+HostState::Resumed::Resumed(HostState& host, lua_State* co) : host_(host) {
+  const int depth = host.resumedDepth_.load(std::memory_order_relaxed);
+  tracked_ = depth < kMostResumed;
+  if (!tracked_) return;
+  host.resumed_[depth].store(co, std::memory_order_relaxed);
+  host.resumedDepth_.store(depth + 1, std::memory_order_release);
+}
+
+HostState::Resumed::~Resumed() {
+  // Once the depth is down, the watchdog reaches the coroutine no more; a later free of it waits for
+  // a stop that read the depth before.
+  if (tracked_) host_.resumedDepth_.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 void HostState::CountInstructions(std::int64_t n) {
@@ -112,14 +175,21 @@ void HostState::CountInstructions(std::int64_t n) {
   if (instructions_ > limits_.instructions) overBudget_ = true;
 }
 
+void HostState::BeginOutermost(CallKind kind) {
+  instructions_ = 0;
+  overBudget_ = overMemory_ = false;
+  call_ = watchdog_->Arm(kind);
+  // Scripts that still hold most of the cap are checked at the call's first instruction.
+  nearMemoryCap_ = memoryUsed_ > softMemory_;
+  if (nearMemoryCap_) SetStopHooks();
+}
+
 std::optional<std::string> HostState::Protected(const Job& job) {
   lua_State* L = current();
   if (!lua_checkstack(L, 4)) return std::string("script stack overflow");
   const int base = lua_gettop(L);
-  if (depth_ == 0) {
-    instructions_ = 0;
-    overBudget_ = overMemory_ = false;
-  }
+  if (depth_ == 0) BeginOutermost(job.kind);
+  const bool wasInRuntime = watchdog_->SetInRuntime(false);
   lua_pushcfunction(L, &MessageHandler);
   lua_pushcfunction(L, [](lua_State* T) {
     const Job* work = static_cast<const Job*>(lua_touserdata(T, 1));
@@ -134,6 +204,7 @@ std::optional<std::string> HostState::Protected(const Job& job) {
   if (status == LUA_ERRMEM) overMemory_ = true;
   if (outermost) FinishOutermost(L, base + 1);
   --depth_;
+  watchdog_->SetInRuntime(wasInRuntime);
   std::optional<std::string> error;
   if (status != LUA_OK) {
     size_t n = 0;
@@ -149,6 +220,10 @@ std::optional<std::string> HostState::Protected(const Job& job) {
 void HostState::FinishOutermost(lua_State* L, int handler) {
   if (!exhausted()) RunPendingFinalisers(L, handler);
   lastCallExhausted_ = exhausted();
+  watchdog_->Disarm();
+  call_ = 0;
+  nearMemoryCap_ = false;
+  if (lua_gethook(main_)) lua_sethook(main_, nullptr, 0, 0);
 }
 
 bool HostState::ProtectedOrLog(const Job& job) {

@@ -5,6 +5,8 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script/lua/watchdog.h"
 #include "script/script_host.h"
 #include "script/script_limits.h"
 #include "value/call_results.h"
@@ -27,12 +30,16 @@ namespace glimmora::script::lua {
 struct Job {
   void* self;
   void (*run)(void* self, lua_State* L);
-  std::string_view what;  // what it runs, for errors that carry no place of their own
+  std::string_view what;           // what it runs, for errors that carry no place of their own
+  CallKind kind = CallKind::Host;  // whose deadline it runs under when it is a call from the runtime
   template <class F>
-  static Job Of(F& body, std::string_view what = {}) {
-    return {&body, [](void* s, lua_State* L) { (*static_cast<F*>(s))(L); }, what};
+  static Job Of(F& body, std::string_view what = {}, CallKind kind = CallKind::Host) {
+    return {&body, [](void* s, lua_State* L) { (*static_cast<F*>(s))(L); }, what, kind};
   }
 };
+
+// The kind of call an operation the runtime calls by name is.
+CallKind KindOfOperation(std::string_view name);
 
 // A script table or function handed to the runtime: its wrapper and whether the Lua side pins it.
 struct Crossing {
@@ -62,24 +69,45 @@ class HostState : public std::enable_shared_from_this<HostState> {
   lua_State* current() const { return current_ ? current_ : main_; }
 
   // Runs the job protected on the current thread. The first entry from the runtime starts a fresh
-  // instruction budget. Answers the error text (message and traceback) when it failed.
+  // instruction budget and arms the watchdog with the deadline of the job's kind. Answers the error
+  // text (message and traceback) when it failed.
   std::optional<std::string> Protected(const Job& job);
   // As Protected, and logs a failure as a script error.
   bool ProtectedOrLog(const Job& job);
   template <class F>
-  bool Run(F&& body, std::string_view what = {}) {
-    return ProtectedOrLog(Job::Of(body, what));
+  bool Run(F&& body, std::string_view what = {}, CallKind kind = CallKind::Host) {
+    return ProtectedOrLog(Job::Of(body, what, kind));
   }
 
-  // Budget and memory.
+  // Budget, deadline and memory.
   const ScriptLimits& limits() const { return limits_; }
   std::size_t memoryInUse() const { return memoryUsed_; }
-  bool exhausted() const { return overBudget_ || overMemory_; }
+  bool exhausted() const {
+    return overBudget_ || overMemory_ ||
+           (call_ != 0 && expiredCall_.load(std::memory_order_relaxed) == call_);
+  }
   bool outOfMemory() const { return overMemory_; }
   void MarkOutOfMemory() { overMemory_ = true; }
   void CountInstructions(std::int64_t n);
-  // Whether the last call from the runtime ended past its instruction or memory budget.
+  // Whether the last call from the runtime ended past its instruction or memory budget or its deadline.
   bool lastCallExhausted() const { return lastCallExhausted_; }
+  // Near the memory cap (the stop hook asks): a collection, and the script stopped when it frees too
+  // little.
+  void CheckMemoryNearCap(lua_State* L);
+
+  // Coroutines a script resumes (or closes) are tracked for as long as they run, so that a stop
+  // reaches them: a stop set on the main thread alone would miss a loop inside a coroutine.
+  class Resumed {
+   public:
+    Resumed(HostState& host, lua_State* co);
+    ~Resumed();
+    Resumed(const Resumed&) = delete;
+    Resumed& operator=(const Resumed&) = delete;
+
+   private:
+    HostState& host_;
+    bool tracked_;
+  };
 
   // Finalisers of script tables (`__gc`) never run inside a collection, where no budget holds: the
   // collection queues them and they run after the call from the runtime that collected, under that
@@ -101,8 +129,9 @@ class HostState : public std::enable_shared_from_this<HostState> {
     int finaliserGuards = LUA_NOREF;    // weak keys: script table -> its finaliser's guard
     int pendingFinalisers = LUA_NOREF;  // finaliser, table, finaliser, table, ... queued by collections
     int guardMeta = LUA_NOREF;
-    int packageMeta = LUA_NOREF;  // the metatable of package tables (package.path)
-    int load = LUA_NOREF;         // Lua's own load, under the sandbox's
+    int packageMeta = LUA_NOREF;        // the metatable of package tables (package.path)
+    int load = LUA_NOREF;               // Lua's own load, under the sandbox's
+    int stoppedCoroutines = LUA_NOREF;  // weak keys: coroutine a stop ended -> the stop's error
   };
   Refs refs;
   // Metatable identities, for telling the bridge's userdata apart quickly.
@@ -162,21 +191,35 @@ class HostState : public std::enable_shared_from_this<HostState> {
   std::string searchPath;
   HandleOperations handleOperations;
 
-  // Sets the running thread for the life of a C function called by Lua.
+  // Sets the running thread for the life of a C function called by Lua (a runtime function, whose
+  // time the watchdog charges at its runtime share).
   class Entered {
    public:
-    Entered(HostState& host, lua_State* L) : host_(host), previous_(host.current_) { host.current_ = L; }
-    ~Entered() { host_.current_ = previous_; }
+    Entered(HostState& host, lua_State* L)
+        : host_(host), previous_(host.current_), wasInRuntime_(host.watchdog_->SetInRuntime(true)) {
+      host.current_ = L;
+    }
+    ~Entered() {
+      host_.current_ = previous_;
+      host_.watchdog_->SetInRuntime(wasInRuntime_);
+    }
     Entered(const Entered&) = delete;
     Entered& operator=(const Entered&) = delete;
 
    private:
     HostState& host_;
     lua_State* previous_;
+    bool wasInRuntime_;
   };
 
  private:
   static void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize);
+  // The start and the end of a call from the runtime (not of the calls it makes back into scripts).
+  void BeginOutermost(CallKind kind);
+  // On the watchdog's thread: stops the call if it is still the one armed.
+  void StopFromWatchdog(std::uint64_t call);
+  // Sets the stop hook on the main thread and every coroutine running now.
+  void SetStopHooks();
   template <class W, class Make>
   std::shared_ptr<W> Cross(lua_State* L, int index, Make&& make);
   void Repin(lua_State* L, int id, int index);
@@ -192,6 +235,17 @@ class HostState : public std::enable_shared_from_this<HostState> {
   std::int64_t instructions_ = 0;
   bool overBudget_ = false;
   bool overMemory_ = false;
+  bool nearMemoryCap_ = false;  // the allocator crossed into the last eighth of the cap
+  std::size_t softMemory_ = 0;  // where that eighth starts
+  std::uint64_t call_ = 0;      // the number of the call from the runtime now running, 0 between calls
+  std::atomic<std::uint64_t> expiredCall_{0};  // the last call the watchdog stopped
+  // While the watchdog sets stop hooks, nothing is freed: a thread or call record it reaches stays.
+  std::atomic<bool> stopping_{false};
+  // The coroutines running now, outermost first (at most Lua's nesting of C calls deep).
+  static constexpr int kMostResumed = 256;
+  std::array<std::atomic<lua_State*>, kMostResumed> resumed_{};
+  std::atomic<int> resumedDepth_{0};
+  std::unique_ptr<Watchdog> watchdog_;
   bool lastCallExhausted_ = false;
   bool closing_ = false;
   bool finalisersQueued_ = false;  // the pending queue may hold work: calls with none skip it
@@ -200,7 +254,7 @@ class HostState : public std::enable_shared_from_this<HostState> {
 
   enum class Fast { Done, Failed, NotFast };
   Fast TryFastCall(int id, int valueRef, int nameRef, value::Args args, value::Results& results,
-                   std::string_view what);
+                   std::string_view what, CallKind kind);
   bool KeepResults(lua_State* L, int first, value::Results& results, std::string_view what);
   bool FailedCall(lua_State* L, int status, std::string_view what);
 

@@ -35,9 +35,23 @@ int ProtectedCall(lua_State* L) {
   return FinishProtectedCall(L, status, 0);
 }
 
+// The script's message handler, run for every error but a stop: a stop is raised inside the stop
+// hook, where no hook runs, so a handler that looped there could never be stopped (and the stop is
+// re-raised whatever it answers). Upvalue: the script's handler.
+int ScriptMessageHandler(lua_State* L) {
+  if (HostOf(L).exhausted()) return 1;
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
 int ProtectedCallWithHandler(lua_State* L) {
   const int n = lua_gettop(L);
   luaL_checktype(L, 2, LUA_TFUNCTION);
+  lua_pushvalue(L, 2);
+  lua_pushcclosure(L, &ScriptMessageHandler, 1);
+  lua_replace(L, 2);
   lua_pushboolean(L, 1);
   lua_pushvalue(L, 1);
   lua_rotate(L, 3, 2);
@@ -47,8 +61,31 @@ int ProtectedCallWithHandler(lua_State* L) {
 
 }  // namespace
 
-// load(chunk [, chunkname [, mode [, env]]]) with the mode always "t". Upvalues: Lua's load, and the
-// scope's globals, which a chunk loaded without an env of its own runs in (none for the shared load).
+namespace {
+
+constexpr const char* kBinaryRefused = "attempt to load a binary chunk (binary chunks are not accepted)";
+
+// The reader of a chunk loaded in a mode without 't': the script's reader (upvalue 1), with its
+// first piece refused when it starts a binary chunk (upvalue 2: whether a piece has been read).
+int TextOnlyReader(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_call(L, 0, 1);
+  if (lua_toboolean(L, lua_upvalueindex(2)) || lua_type(L, -1) != LUA_TSTRING) return 1;
+  std::size_t length = 0;
+  const char* piece = lua_tolstring(L, -1, &length);
+  if (length == 0) return 1;
+  lua_pushboolean(L, 1);
+  lua_replace(L, lua_upvalueindex(2));
+  if (piece[0] == LUA_SIGNATURE[0]) return luaL_error(L, kBinaryRefused);
+  return 1;
+}
+
+}  // namespace
+
+// load(chunk [, chunkname [, mode [, env]]]) for text chunks only. A mode with 't' loads as "t"
+// (Lua refuses a binary chunk itself); a mode without it refuses text as Lua does ("attempt to load
+// a text chunk (mode is 'b')"), and refuses a binary chunk too. Upvalues: Lua's load, and the scope's
+// globals, which a chunk loaded without an env of its own runs in (none for the shared load).
 int LoadText(lua_State* L) {
   const bool ownEnv = lua_gettop(L) >= 4;
   lua_settop(L, 4);
@@ -57,9 +94,23 @@ int LoadText(lua_State* L) {
     lua_replace(L, 4);
   }
   const int args = ownEnv || !lua_isnil(L, 4) ? 4 : 3;
+  const char* mode = luaL_optstring(L, 3, "bt");
+  if (std::strchr(mode, 't')) {
+    lua_pushliteral(L, "t");
+    lua_replace(L, 3);
+  } else if (lua_type(L, 1) == LUA_TSTRING) {
+    if (lua_tostring(L, 1)[0] == LUA_SIGNATURE[0]) {
+      luaL_pushfail(L);
+      lua_pushstring(L, kBinaryRefused);
+      return 2;
+    }
+  } else if (lua_type(L, 1) == LUA_TFUNCTION) {
+    lua_pushvalue(L, 1);
+    lua_pushboolean(L, 0);
+    lua_pushcclosure(L, &TextOnlyReader, 2);
+    lua_replace(L, 1);
+  }
   lua_settop(L, args);
-  lua_pushliteral(L, "t");
-  lua_replace(L, 3);
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
   lua_call(L, args, LUA_MULTRET);
@@ -268,6 +319,9 @@ void OpenSandbox(HostState& host, lua_State* L) {
   OpenLibraries(L);
   OpenReducedOs(L);
   ReplaceBaseFunctions(host, L);
+  lua_getglobal(L, LUA_COLIBNAME);
+  TrackCoroutines(host, L, -1);
+  lua_pop(L, 1);
   CloseStringLibrary(L);
   OpenBitLibrary(L);
   lua_pushvalue(L, -1);

@@ -1,5 +1,5 @@
 // The string library's pattern functions (find, match, gmatch, gsub) with the script's instruction
-// budget counted while they match. Lua's own matcher runs in C, where the count hook never fires, so
+// budget counted while they match. Lua's own matcher runs in C, where no stop hook ever fires, so
 // a backtracking pattern could hold the host for as long as it likes; this matcher follows the same
 // pattern language and charges its steps to the call's budget, raising the budget error where the
 // script called it.
@@ -20,7 +20,7 @@ constexpr int kMaxCaptures = 32;
 constexpr int kMaxDepth = 200;
 constexpr std::ptrdiff_t kUnfinished = -1;
 constexpr std::ptrdiff_t kPosition = -2;
-// Steps are handed to the budget in chunks, as the count hook hands over instructions.
+// Steps are handed to the budget in chunks; each chunk also looks whether the call passed its deadline.
 constexpr std::int64_t kStepChunk = 1000;
 
 struct Capture {
@@ -101,6 +101,9 @@ bool MatchClass(int c, int cl) {
       break;
     case 'x':
       result = std::isxdigit(c);
+      break;
+    case 'z':  // the zero byte (an older class Lua 5.4 still takes)
+      result = c == 0;
       break;
     default:
       return cl == c;
@@ -213,6 +216,7 @@ int CheckCapture(MatchState& ms, int l) {
 
 const char* MatchCapture(MatchState& ms, const char* s, int l) {
   l = CheckCapture(ms, l);
+  if (ms.capture[l].length == kPosition) return nullptr;  // a position holds no text to match again
   const std::size_t length = static_cast<std::size_t>(ms.capture[l].length);
   ChargeSteps(ms, static_cast<std::int64_t>(length / 64));
   if (static_cast<std::size_t>(ms.sourceEnd - s) >= length && std::memcmp(ms.capture[l].init, s, length) == 0)
@@ -495,28 +499,28 @@ void AddReplacementText(MatchState& ms, luaL_Buffer& b, const char* s, const cha
   }
 }
 
-void AddReplacement(MatchState& ms, luaL_Buffer& b, const char* s, const char* e, int kind) {
+// Pushes what a function or a table gives for the match; false (nothing pushed) when it keeps the
+// match (false or nil).
+bool PushReplacementValue(MatchState& ms, const char* s, const char* e, int kind) {
   lua_State* L = ms.L;
   if (kind == LUA_TFUNCTION) {
     lua_pushvalue(L, 3);
     const int n = PushCaptures(ms, s, e);
     lua_call(L, n, 1);
-  } else if (kind == LUA_TTABLE) {
+  } else {
     PushOneCapture(ms, 0, s, e);
     lua_gettable(L, 3);
-  } else {
-    AddReplacementText(ms, b, s, e);
-    return;
   }
   if (!lua_toboolean(L, -1)) {
     lua_pop(L, 1);
-    luaL_addlstring(&b, s, static_cast<std::size_t>(e - s));
-    return;
+    return false;
   }
   if (!lua_isstring(L, -1)) luaL_error(L, "invalid replacement value (a %s)", luaL_typename(L, -1));
-  luaL_addvalue(&b);
+  return true;
 }
 
+// The subject is copied into the result only from its first replaced match on: a gsub that replaces
+// nothing answers the subject itself and copies nothing.
 int Gsub(lua_State* L) {
   std::size_t ls = 0, lp = 0;
   const char* s = luaL_checklstring(L, 1, &ls);
@@ -531,29 +535,54 @@ int Gsub(lua_State* L) {
     ++p;
     --lp;
   }
+  lua_settop(L, 4);
+  lua_pushnil(L);  // holds a replacement value while the text before it goes into the buffer
+  const int held = lua_gettop(L);
   luaL_Buffer b;
   luaL_buffinit(L, &b);
   MatchState ms = Prepare(L, s, ls, p, lp);
   const char* source = s;
+  const char* copied = s;  // the subject before this is in the buffer
   const char* lastMatch = nullptr;
   lua_Integer count = 0;
+  bool changed = false;
+  auto copyUpTo = [&](const char* upto) {
+    luaL_addlstring(&b, copied, static_cast<std::size_t>(upto - copied));
+    copied = upto;
+  };
   while (count < most) {
     Reset(ms);
     const char* end = Match(ms, source, p);
     if (end && end != lastMatch) {
       ++count;
-      AddReplacement(ms, b, source, end, kind);
+      if (kind == LUA_TNUMBER || kind == LUA_TSTRING) {
+        copyUpTo(source);
+        AddReplacementText(ms, b, source, end);
+        copied = end;
+        changed = true;
+      } else if (PushReplacementValue(ms, source, end, kind)) {
+        lua_replace(L, held);
+        copyUpTo(source);
+        lua_pushvalue(L, held);
+        luaL_addvalue(&b);
+        copied = end;
+        changed = true;
+      }
       source = lastMatch = end;
     } else if (source < ms.sourceEnd) {
-      luaL_addchar(&b, *source++);
+      ++source;
     } else {
       break;
     }
     if (anchor) break;
   }
   Settle(ms);
-  luaL_addlstring(&b, source, static_cast<std::size_t>(ms.sourceEnd - source));
-  luaL_pushresult(&b);
+  if (changed) {
+    copyUpTo(ms.sourceEnd);
+    luaL_pushresult(&b);
+  } else {
+    lua_pushvalue(L, 1);
+  }
   lua_pushinteger(L, count);
   return 2;
 }

@@ -88,7 +88,11 @@ void LiftPixels::TearDown() {
 void LiftPixels::ShowMarks(const std::vector<Point>& marks) {
   std::vector<Point> pixels;
   for (const Point& p : marks) pixels.push_back(LiftPixel(p));
-  image_ = MarkedPicture(kLiftWidth, kLiftHeight, pixels);
+  ShowPicture(MarkedPicture(kLiftWidth, kLiftHeight, pixels));
+}
+
+void LiftPixels::ShowPicture(const gpu::Image& picture) {
+  image_ = picture;
   picture_ = std::make_unique<render::QuadNode>();
   picture_->SetSequence(5);
   picture_->SetLocalPosition(0, 0, -1);

@@ -68,6 +68,8 @@ class LiftPixels : public ::testing::Test {
 
   // The camera's picture: marks at these points (relative), shown unchanged by an identity grid.
   void ShowMarks(const std::vector<Point>& marks);
+  // The camera's picture: this one, of the target's size.
+  void ShowPicture(const gpu::Image& picture);
   void ShowMarksOf(const std::vector<LandmarkList>& faces, const std::vector<std::size_t>& ids);
   int Slot(std::string_view name);
   // One frame with these faces (fresh records), drawn and read back.

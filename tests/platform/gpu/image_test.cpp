@@ -28,6 +28,31 @@ TEST(GpuImage, PngWrittenToDiskReadsBackExactly) {
   }
 }
 
+TEST(GpuImage, BothPngEncodingsKeepEveryPixel) {
+  const std::string path = testing::TempFolder("png") + "/fast.png";
+  struct Case {
+    int width, height, channels;
+  } cases[] = {{1, 1, 4}, {7, 3, 1}, {5, 9, 2}, {33, 17, 3}, {64, 48, 4}};
+  for (const Case& c : cases) {
+    for (PngEncoding encoding : {PngEncoding::Small, PngEncoding::Fast}) {
+      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
+                   std::to_string(c.channels) + (encoding == PngEncoding::Fast ? " fast" : " small"));
+      Image image = MakeImage(c.width, c.height, c.channels);
+      // Rows that repeat, rows that change and noise: what the filters and the deflater see apart.
+      for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<uint8_t>((i * 2654435761u >> 7) ^ (i / (c.width * c.channels)));
+      const std::vector<uint8_t> png = EncodePng(image, encoding);
+      auto decoded = DecodeImage(png, c.channels, "encoded");
+      ASSERT_TRUE(decoded);
+      EXPECT_TRUE(testing::ImagesMatch(*decoded, image, 0, "png_encodings"));
+      ASSERT_TRUE(WritePng(path, image, encoding));
+      auto back = LoadImageFile(path, c.channels);
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->pixels, image.pixels);
+    }
+  }
+}
+
 TEST(GpuImage, BadImagesAndPathsAreRefusedWithALoggedError) {
   corelib::LogCapture log;
   const uint8_t garbage[] = {1, 2, 3, 4, 5};

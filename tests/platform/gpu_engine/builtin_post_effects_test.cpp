@@ -1,8 +1,5 @@
-// The post effects the runtime draws itself, on the GPU device: the sharpen effect that the camera
-// entry's InitSharpen makes lifts the bright side of an edge and darkens the dark side by its
-// strength, and leaves the picture as it was at strength 0; the denoise effect of EnablePostEffect
-// spreads a one-pixel line over its neighbours; the comic effect posterises each channel to four
-// levels and inks the edges black.
+// The post effect the runtime draws itself, on the GPU device (a runtime without the post-effect
+// library): the denoise effect of EnablePostEffect spreads a one-pixel line over its neighbours.
 #include <gtest/gtest.h>
 
 #include "platform/gpu_engine/builtin_post_effects.h"
@@ -65,40 +62,6 @@ class BuiltinPostEffects : public ::testing::Test {
   tamrixcore::ScenePtr scene_;
 };
 
-TEST_F(BuiltinPostEffects, SharpenAddsItsStrengthTimesTheLaplacianAcrossAnEdge) {
-  tamrixcore::RenderTargetPtr target = testing::EngineTarget(16, 16);
-  tamrixcore::CameraPtr camera = testing::OrthoCamera(scene_, "camera", 0, false, target);
-  camera->SetClearColor({0.25f, 0.25f, 0.25f, 1});
-  // The left half at 0.75 over a background of 0.25.
-  tamrixcore::RenderPtr quad = testing::QuadRender(scene_, testing::kFlat);
-  auto transform =
-      quad->GetHostNode()->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM);
-  transform->SetLocalPosition({-0.5f, 0.0f, 0.0f});
-  transform->SetLocalScale({0.5f, 1.0f, 1.0f});
-  ASSERT_TRUE(quad->CreateResource());
-  quad->SetParameter("FLAT_COLOR", value::Value(maths::vector4(0.75f, 0.75f, 0.75f, 1)));
-
-  tamrixcore::PostEffectPtr sharpen = camera->CreatePostEffect();
-  sharpen->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(std::string(kLaplaceSharpScript)));
-  ASSERT_TRUE(sharpen->CreateResource());
-  std::vector<int> row = Row(target);
-  ASSERT_EQ(row.size(), 16u);
-  EXPECT_NEAR(row[7], 191, 1) << "strength 0 leaves the picture";
-  EXPECT_NEAR(row[8], 64, 1);
-
-  // 0.75 + 0.25 * (4 * 0.75 - 3 * 0.75 - 0.25) on the bright side, 0.25 - 0.25 * 0.5 on the dark.
-  sharpen->SetParameter("sharpStrength", value::Value(maths::vector1{0.25f}));
-  row = Row(target);
-  EXPECT_NEAR(row[7], 223, 1);
-  EXPECT_NEAR(row[8], 32, 1);
-  EXPECT_NEAR(row[3], 191, 1) << "flat parts keep their colour";
-  EXPECT_NEAR(row[12], 64, 1);
-
-  sharpen->Disable();
-  row = Row(target);
-  EXPECT_NEAR(row[7], 191, 1);
-}
-
 TEST_F(BuiltinPostEffects, DenoiseSpreadsALineOverItsNeighboursByOneTwoOne) {
   tamrixcore::RenderTargetPtr target = testing::EngineTarget(16, 16);
   tamrixcore::CameraPtr camera = testing::OrthoCamera(scene_, "camera", 0, false, target);
@@ -114,37 +77,6 @@ TEST_F(BuiltinPostEffects, DenoiseSpreadsALineOverItsNeighboursByOneTwoOne) {
   EXPECT_NEAR(row[6], 64, 1);   // 1/4 on each side
   EXPECT_NEAR(row[8], 64, 1);
   EXPECT_EQ(row[5], 0);
-}
-
-TEST_F(BuiltinPostEffects, TheComicPosterisesEachChannelToFourLevelsAndInksTheEdges) {
-  tamrixcore::RenderTargetPtr target = testing::EngineTarget(16, 16);
-  tamrixcore::CameraPtr camera = testing::OrthoCamera(scene_, "camera", 0, false, target);
-  camera->SetClearColor({0.25f, 0.25f, 0.25f, 1});
-  FlatStripe(-1.0f, 0.0f, 0.75f);  // the left half at 0.75 over 0.25
-  tamrixcore::PostEffectPtr comic = Effect(camera, kComicScript);
-  EXPECT_EQ(comic->Queue(), 320);
-  std::vector<int> row = Row(target);
-  ASSERT_EQ(row.size(), 16u);
-  // 0.75 is nearest 2/3, 0.25 nearest 1/3; the luminance steps by 0.5 between columns 7 and 8, a
-  // Sobel gradient of 2 there.
-  EXPECT_NEAR(row[3], 170, 1);
-  EXPECT_NEAR(row[6], 170, 1) << "flat on both sides: no ink";
-  EXPECT_EQ(row[7], 0);
-  EXPECT_EQ(row[8], 0);
-  EXPECT_NEAR(row[9], 85, 1);
-  EXPECT_NEAR(row[13], 85, 1);
-
-  // Channel by channel: 0.9 to 1, 0.45 to 1/3, 0.1 to 0.
-  tamrixcore::RenderTargetPtr flat = testing::EngineTarget(16, 16);
-  tamrixcore::CameraPtr plain = testing::OrthoCamera(scene_, "plain", 1, true, flat);
-  plain->SetClearColor({0.9f, 0.45f, 0.1f, 1});
-  Effect(plain, kComicScript);
-  engine_.GetFramework().Draw();
-  auto image = testing::SharedDevice().ReadPixels(gpu_->TargetOf(*flat));
-  ASSERT_TRUE(image);
-  EXPECT_NEAR(image->at(4, 4)[0], 255, 1);
-  EXPECT_NEAR(image->at(4, 4)[1], 85, 1);
-  EXPECT_NEAR(image->at(4, 4)[2], 0, 1);
 }
 
 }  // namespace

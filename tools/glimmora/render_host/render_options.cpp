@@ -34,6 +34,8 @@ const char* const kRenderUsage =
     "  --out DIR            where the PNGs, render.log and host.log go (made when missing)\n"
     "  --size WxH           the render target's size (the first frame's unless given)\n"
     "  --debug-points       the faces' landmarks drawn as green points\n"
+    "  --all-passes         every pass drawn as the layers and effects hand it (the frame draws only\n"
+    "                       those that change the picture unless given), to compare\n"
     "  --exec CALL          a host entry in the Exec form, Name(literal, ...), called once after the\n"
     "                       package load, before frame 0 (repeatable, in order)\n"
     "  --host FILE          a camera host file: the touches, gestures, user calls, recording calls,\n"
@@ -168,8 +170,11 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
       options.help = true;
       return options;
     }
-    if (name == "--debug-points" || name == "--camera" || name == "--quiet") {
-      (name == "--camera" ? options.camera : name == "--quiet" ? options.quiet : options.debugPoints) = true;
+    if (name == "--debug-points" || name == "--camera" || name == "--quiet" || name == "--all-passes") {
+      (name == "--camera"       ? options.camera
+       : name == "--quiet"      ? options.quiet
+       : name == "--all-passes" ? options.allPasses
+                                : options.debugPoints) = true;
       continue;
     }
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {

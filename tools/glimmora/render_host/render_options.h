@@ -29,6 +29,7 @@ struct RenderOptions {
   std::string out;
   std::optional<FrameSize> size;  // the first frame's size unless given
   bool debugPoints = false;
+  bool allPasses = false;                // every pass drawn as handed (the pass economy off), to compare
   bool camera = false;                   // the first webcam instead of recorded frames
   int count = 30;                        // the webcam frames written
   std::vector<std::string> exec;         // host entries in the Exec form, in order, after the package load

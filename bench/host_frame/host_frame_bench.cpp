@@ -1,0 +1,586 @@
+// Host frames at 720x1280 through the host API beside raw EGL/GLES 3 programs that draw the same kind
+// of picture with the fewest passes they can. The raw side is written here from the formulas alone
+// (its own shaders, no code or pass list of the engine): a face lift as one warp of the camera
+// picture, skin smoothing in seven passes (face mask, two selective blurs at half size, the skin
+// detail, two box blurs at a quarter, the blend), a chain of four colour effects in four passes, one
+// look-up table in one pass, hair colour in one pass. A host frame is the runtime's Frame and the
+// read-back of the host's target (the raw side: its passes and the same read-back). The camera picture
+// is the first frame of the examples' recordings at the host's size, with its faces; the figures are
+// process CPU per host frame. Run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=N
+// to interleave.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+// The raw side decodes its own images (static: nothing clashes with the runtime's decoder).
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#define STB_IMAGE_RESIZE_STATIC
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#include <stb/stb_image_resize.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "glimmora/glimmora.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 720, kHeight = 1280;
+const fs::path kExamples = GLIMMORA_EXAMPLES_DIR;
+
+// The recording's first frame at the host's size (as a camera hands its frames), written once.
+fs::path CameraPicture(const std::string& recording) {
+  const fs::path picture = fs::temp_directory_path() / ("glimmora_host_frame_" + recording + ".png");
+  if (fs::exists(picture)) return picture;
+  int w = 0, h = 0, n = 0;
+  unsigned char* small =
+      stbi_load((kExamples / "recordings" / recording / "frames/frame01.png").c_str(), &w, &h, &n, 4);
+  if (!small) return {};
+  std::vector<unsigned char> large(static_cast<size_t>(kWidth) * kHeight * 4);
+  stbir_resize_uint8(small, w, h, 0, large.data(), kWidth, kHeight, 0, 4);
+  stbi_image_free(small);
+  stbi_write_png(picture.c_str(), kWidth, kHeight, 4, large.data(), kWidth * 4);
+  return picture;
+}
+
+// --- The engine through the host API ---
+
+struct Feature {
+  std::string recording;           // under examples/recordings
+  std::string package;             // under examples, or none
+  std::vector<std::string> calls;  // host entries in the Exec form
+  bool hairMask = false;
+};
+
+// A recording of one frame: the recording's first image and the first line of its point file.
+fs::path OneFramePoints(const std::string& recording) {
+  const fs::path points = fs::temp_directory_path() / ("glimmora_host_frame_" + recording + ".txt");
+  std::ifstream in(kExamples / "recordings" / recording / "point.txt");
+  std::string line;
+  std::getline(in, line);
+  std::ofstream(points) << line << "\n";
+  return points;
+}
+
+struct HostFrames {
+  explicit HostFrames(const Feature& feature) {
+    const fs::path recording = kExamples / "recordings" / feature.recording;
+    points = OneFramePoints(feature.recording);
+    effects = std::make_unique<glimmora::Glimmora>(glimmora::HostOptions{
+        .graphics = glimmora::Graphics::Headless,
+        .width = kWidth,
+        .height = kHeight,
+        .waitForLoads = true,
+        .detection = glimmora::DesktopDetection::Recorded,
+        .recording = {.frames = CameraPicture(feature.recording).string(), .points = points.string()},
+        .log = [](glimmora::LogLevel, std::string_view) {}});
+    if (!effects->Draws()) return;
+    // The host's view, in the runtime's context (current after the runtime was made).
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!effects->Initialize() || !effects->AttachRenderTarget(framebuffer, texture)) return;
+    effects->Call("SetDebugPointShow", {false});
+    if (!feature.package.empty() &&
+        !effects->LoadPackage((kExamples / feature.package / "config.json").string()))
+      return;
+    for (const std::string& call : feature.calls)
+      if (!effects->Exec(call)) return;
+    if (feature.hairMask) {
+      int w = 0, h = 0, n = 0;
+      unsigned char* mask = stbi_load(
+          (recording.parent_path() / feature.recording / "masks/mask01.png").c_str(), &w, &h, &n, 1);
+      if (!mask) return;
+      effects->SetSegmentationMask(
+          {.kind = glimmora::SegmentationMask::Kind::Hair, .width = w, .height = h, .data = mask});
+      stbi_image_free(mask);
+    }
+    effects->Settle();
+    ready = true;
+  }
+  ~HostFrames() { fs::remove(points); }
+  void Frame() {
+    effects->Frame();
+    benchmark::DoNotOptimize(effects->ReadPixels());
+  }
+
+  fs::path points;
+  std::unique_ptr<glimmora::Glimmora> effects;
+  GLuint texture = 0, framebuffer = 0;
+  bool ready = false;
+};
+
+void RunEngine(benchmark::State& state, const Feature& feature) {
+  HostFrames frames(feature);
+  if (!frames.ready) {
+    state.SkipWithError("the runtime cannot draw the feature");
+    return;
+  }
+  for (int i = 0; i < 3; ++i) frames.Frame();
+  for (auto _ : state) frames.Frame();
+  if (auto stats = frames.effects->LastFrameStats())
+    state.counters["passes"] = double(stats->fullScreenPasses);
+}
+
+// --- The raw programs ---
+
+class RawContext {
+ public:
+  RawContext() {
+    auto platformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!platformDisplay) return;
+    display_ = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr) ||
+        !eglBindAPI(EGL_OPENGL_ES_API))
+      return;
+    const EGLint config_attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                        EGL_OPENGL_ES3_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display_, config_attributes, &config, 1, &count) || count < 1) return;
+    const EGLint context_attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
+    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, context_attributes);
+    ready_ = context_ != EGL_NO_CONTEXT && eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+  }
+  ~RawContext() {
+    if (context_ == EGL_NO_CONTEXT) return;
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_, context_);
+  }
+  RawContext(const RawContext&) = delete;
+  RawContext& operator=(const RawContext&) = delete;
+  bool ready() const { return ready_; }
+
+ private:
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+  EGLContext context_ = EGL_NO_CONTEXT;
+  bool ready_ = false;
+};
+
+// Every pass draws a strip over the view; `uv` runs from the bottom left, `picture` samples an image
+// stored top-down upright.
+constexpr const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 position;
+out vec2 uv;
+out vec2 picture;
+void main() {
+  uv = position * 0.5 + 0.5;
+  picture = vec2(uv.x, 1.0 - uv.y);
+  gl_Position = vec4(position, 0.0, 1.0);
+})";
+
+GLuint Compile(GLenum kind, const std::string& source) {
+  const GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    std::fprintf(stderr, "raw shader: %s\n", log);
+  }
+  return ok ? shader : 0;
+}
+
+GLuint Program(const std::string& fragment_body) {
+  const std::string fragment =
+      "#version 300 es\nprecision highp float;\nin vec2 uv;\nin vec2 picture;\n"
+      "out vec4 colour;\n" +
+      fragment_body;
+  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+  if (!vs || !fs) return 0;
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  return ok ? program : 0;
+}
+
+GLuint Texture(int width, int height, const void* pixels, GLenum format = GL_RGBA) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RGBA ? GL_RGBA8 : GL_R8, width, height, 0, format,
+               GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+GLuint ImageTexture(const fs::path& file, int channels = 4) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, channels);
+  if (!pixels) return 0;
+  const GLuint texture = Texture(w, h, pixels, channels == 4 ? GL_RGBA : GL_RED);
+  stbi_image_free(pixels);
+  return texture;
+}
+
+struct Target {
+  GLuint framebuffer = 0, colour = 0;
+  int width = 0, height = 0;
+};
+
+Target MakeTarget(int width, int height) {
+  Target t{0, Texture(width, height, nullptr), width, height};
+  glGenFramebuffers(1, &t.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+  return t;
+}
+
+// One pass of a program into a target with textures on units 0, 1, ... named in order.
+struct Input {
+  const char* name;
+  GLuint texture;
+};
+
+class RawFrames {
+ public:
+  RawFrames() {
+    if (!context_.ready()) return;
+    const float strip[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof strip, strip, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    output_ = MakeTarget(kWidth, kHeight);
+    pixels_.resize(static_cast<size_t>(kWidth) * kHeight * 4);
+  }
+  bool ready() const { return context_.ready(); }
+
+  void Pass(const Target& target, GLuint program, std::initializer_list<Input> inputs) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glUseProgram(program);
+    int unit = 0;
+    for (const Input& input : inputs) {
+      glActiveTexture(GL_TEXTURE0 + unit);
+      glBindTexture(GL_TEXTURE_2D, input.texture);
+      glUniform1i(glGetUniformLocation(program, input.name), unit++);
+    }
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
+  void ReadBack() {
+    glBindFramebuffer(GL_FRAMEBUFFER, output_.framebuffer);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    benchmark::DoNotOptimize(pixels_.data());
+  }
+  const Target& Output() const { return output_; }
+
+ private:
+  RawContext context_;  // first: current while the rest is made
+  GLuint vao_ = 0, vbo_ = 0;
+  Target output_;
+  std::vector<unsigned char> pixels_;
+};
+
+// The look-up of a square table of n x n slices (docs/formats.md: blue picks the slice row by row,
+// red runs right, green down), blending the two nearest slices.
+constexpr const char* kLookUp = R"(
+uniform sampler2D table;
+vec3 LookUp(vec3 c) {
+  const float n = 8.0, levels = 64.0;
+  float b = c.b * (levels - 1.0);
+  float s0 = floor(b), s1 = min(s0 + 1.0, levels - 1.0);
+  vec2 inner = (c.rg * (levels - 1.0) + 0.5) / (levels * n);
+  vec2 a = vec2(mod(s0, n), floor(s0 / n)) / n + inner;
+  vec2 d = vec2(mod(s1, n), floor(s1 / n)) / n + inner;
+  return mix(texture(table, a).rgb, texture(table, d).rgb, b - s0);
+})";
+
+void RawLookUp(benchmark::State& state) {
+  RawFrames raw;
+  const GLuint camera = ImageTexture(CameraPicture("face-walk"));
+  const GLuint table = ImageTexture(kExamples / "lutgrade/warm.png");
+  const GLuint program = Program(std::string(kLookUp) + R"(
+uniform sampler2D camera;
+void main() { colour = vec4(LookUp(texture(camera, picture).rgb), 1.0); })");
+  if (!raw.ready() || !camera || !table || !program) {
+    state.SkipWithError("no raw context or program");
+    return;
+  }
+  for (auto _ : state) {
+    raw.Pass(raw.Output(), program, {{"camera", camera}, {"table", table}});
+    raw.ReadBack();
+  }
+}
+
+void RawChainOfFour(benchmark::State& state) {
+  RawFrames raw;
+  const GLuint camera = ImageTexture(CameraPicture("face-walk"));
+  const GLuint levels = Program(R"(
+uniform sampler2D scene;
+void main() {
+  vec3 c = texture(scene, picture).rgb;
+  c = pow(clamp((c - 0.05) / 0.9, 0.0, 1.0), vec3(1.0 / 1.1));
+  colour = vec4(mix(vec3(0.02), vec3(0.98), c), 1.0);
+})");
+  const GLuint hsl = Program(R"(
+uniform sampler2D scene;
+vec3 Hue(float h) { return clamp(vec3(abs(h * 6.0 - 3.0) - 1.0, 2.0 - abs(h * 6.0 - 2.0), 2.0 - abs(h * 6.0 - 4.0)), 0.0, 1.0); }
+void main() {
+  vec3 c = texture(scene, uv).rgb;
+  float hi = max(c.r, max(c.g, c.b)), lo = min(c.r, min(c.g, c.b)), l = (hi + lo) * 0.5, d = hi - lo;
+  float s = d == 0.0 ? 0.0 : d / (1.0 - abs(2.0 * l - 1.0));
+  float h = d == 0.0 ? 0.0 : hi == c.r ? mod((c.g - c.b) / d, 6.0) / 6.0 : hi == c.g ? ((c.b - c.r) / d + 2.0) / 6.0 : ((c.r - c.g) / d + 4.0) / 6.0;
+  h = fract(h + 0.02); s = clamp(s * 1.1, 0.0, 1.0); l = clamp(l * 1.02, 0.0, 1.0);
+  colour = vec4((Hue(h) - 0.5) * (1.0 - abs(2.0 * l - 1.0)) * s + l, 1.0);
+})");
+  const GLuint tunes = Program(R"(
+uniform sampler2D scene;
+void main() {
+  vec3 c = texture(scene, uv).rgb;
+  float y = dot(c, vec3(0.299, 0.587, 0.114));
+  vec3 toned = y < 0.5 ? mix(vec3(0.1, 0.05, 0.2), vec3(0.6, 0.5, 0.4), y * 2.0) : mix(vec3(0.6, 0.5, 0.4), vec3(1.0, 0.95, 0.85), y * 2.0 - 1.0);
+  colour = vec4(mix(c, toned, 0.3), 1.0);
+})");
+  const GLuint dither = Program(R"(
+uniform sampler2D scene;
+float Noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+void main() {
+  vec3 c = texture(scene, uv).rgb;
+  colour = vec4(c + (Noise(floor(uv * vec2(720.0, 1280.0)) + 0.8) - 0.5) / 255.0, 1.0);
+})");
+  if (!raw.ready() || !camera || !levels || !hsl || !tunes || !dither) {
+    state.SkipWithError("no raw context or program");
+    return;
+  }
+  const Target a = MakeTarget(kWidth, kHeight), b = MakeTarget(kWidth, kHeight);
+  for (auto _ : state) {
+    raw.Pass(a, levels, {{"scene", camera}});
+    raw.Pass(b, hsl, {{"scene", a.colour}});
+    raw.Pass(a, tunes, {{"scene", b.colour}});
+    raw.Pass(raw.Output(), dither, {{"scene", a.colour}});
+    raw.ReadBack();
+  }
+}
+
+// The warp of a face lift in the fragment stage: four pulls of the picture towards points inside the
+// face, each a smooth falloff over its radius.
+void RawFaceLift(benchmark::State& state) {
+  RawFrames raw;
+  const GLuint camera = ImageTexture(CameraPicture("face-walk"));
+  const GLuint program = Program(R"(
+uniform sampler2D camera;
+const vec4 pulls[4] = vec4[4](vec4(0.16, 0.55, 0.2, 0.04), vec4(0.48, 0.55, -0.2, 0.04),
+                              vec4(0.25, 0.62, 0.0, 0.05), vec4(0.40, 0.62, 0.0, 0.05));
+void main() {
+  vec2 p = picture;
+  vec2 aspect = vec2(1.0, 1280.0 / 720.0);
+  for (int i = 0; i < 4; ++i) {
+    vec2 d = (p - pulls[i].xy) * aspect;
+    float r = 0.15;
+    float w = max(1.0 - dot(d, d) / (r * r), 0.0);
+    p -= w * w * vec2(pulls[i].z, pulls[i].w) * 0.1;
+  }
+  colour = texture(camera, p);
+})");
+  if (!raw.ready() || !camera || !program) {
+    state.SkipWithError("no raw context or program");
+    return;
+  }
+  for (auto _ : state) {
+    raw.Pass(raw.Output(), program, {{"camera", camera}});
+    raw.ReadBack();
+  }
+}
+
+void RawSkinSmoothing(benchmark::State& state) {
+  RawFrames raw;
+  const GLuint camera = ImageTexture(CameraPicture("face-walk"));
+  const GLuint mask = Program(R"(
+void main() { vec2 d = (uv - vec2(0.45, 0.45)) / vec2(0.3, 0.2); colour = vec4(vec3(1.0 - smoothstep(0.8, 1.0, length(d))), 1.0); })");
+  const std::string blur9 = R"(
+uniform sampler2D source;
+uniform sampler2D facemask;
+uniform vec2 stride;
+void main() {
+  vec4 centre = texture(source, SAMPLE);
+  vec4 sum = centre; float weight = 1.0;
+  for (int i = 1; i <= 4; ++i) {
+    for (int s = -1; s <= 1; s += 2) {
+      vec4 c = texture(source, SAMPLE + stride * float(i * s));
+      float w = max(0.0, 1.0 - distance(c.rgb, centre.rgb) * 4.0);
+      sum += c * w; weight += w;
+    }
+  }
+  colour = mix(centre, sum / weight, texture(facemask, uv).r);
+})";
+  auto sample = [&blur9](const char* at) {
+    std::string text = blur9;
+    for (size_t p = text.find("SAMPLE"); p != std::string::npos; p = text.find("SAMPLE"))
+      text.replace(p, 6, at);
+    return text;
+  };
+  const GLuint vertical = Program(sample("picture")), horizontal = Program(sample("uv"));
+  const GLuint detail = Program(R"(
+uniform sampler2D camera;
+uniform sampler2D blurred;
+void main() { vec3 d = texture(camera, picture).rgb - texture(blurred, uv).rgb; colour = vec4(vec3(clamp(dot(d, d) * 20.0, 0.0, 1.0)), 1.0); })");
+  const GLuint box = Program(R"(
+uniform sampler2D source;
+uniform vec2 stride;
+void main() { vec4 s = vec4(0.0); for (int i = -4; i <= 4; ++i) s += texture(source, uv + stride * float(i)); colour = s / 9.0; })");
+  const GLuint blend = Program(R"(
+uniform sampler2D camera;
+uniform sampler2D blurred;
+uniform sampler2D variance;
+uniform sampler2D facemask;
+void main() {
+  vec4 c = texture(camera, picture);
+  float k = (1.0 - texture(variance, uv).r) * texture(facemask, uv).r * 0.8;
+  colour = vec4(mix(c.rgb, texture(blurred, uv).rgb, k), 1.0);
+})");
+  if (!raw.ready() || !camera || !mask || !vertical || !horizontal || !detail || !box || !blend) {
+    state.SkipWithError("no raw context or program");
+    return;
+  }
+  const Target facemask = MakeTarget(kWidth / 4, kHeight / 4);
+  const Target half1 = MakeTarget(kWidth / 2, kHeight / 2), half2 = MakeTarget(kWidth / 2, kHeight / 2);
+  const Target quarter1 = MakeTarget(kWidth / 4, kHeight / 4), quarter2 = MakeTarget(kWidth / 4, kHeight / 4),
+               quarter3 = MakeTarget(kWidth / 4, kHeight / 4);
+  auto stride = [](GLuint program, float x, float y) {
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "stride"), x, y);
+  };
+  for (auto _ : state) {
+    raw.Pass(facemask, mask, {});
+    stride(vertical, 0, 2.0f / (kHeight / 2));
+    raw.Pass(half1, vertical, {{"source", camera}, {"facemask", facemask.colour}});
+    stride(horizontal, 2.0f / (kWidth / 2), 0);
+    raw.Pass(half2, horizontal, {{"source", half1.colour}, {"facemask", facemask.colour}});
+    raw.Pass(quarter1, detail, {{"camera", camera}, {"blurred", half2.colour}});
+    stride(box, 0, 1.0f / (kHeight / 4));
+    raw.Pass(quarter2, box, {{"source", quarter1.colour}});
+    stride(box, 1.0f / (kWidth / 4), 0);
+    raw.Pass(quarter3, box, {{"source", quarter2.colour}});
+    raw.Pass(raw.Output(), blend,
+             {{"camera", camera},
+              {"blurred", half2.colour},
+              {"variance", quarter3.colour},
+              {"facemask", facemask.colour}});
+    raw.ReadBack();
+  }
+}
+
+void RawHairColour(benchmark::State& state) {
+  RawFrames raw;
+  const GLuint camera = ImageTexture(CameraPicture("hair-walk"));
+  const GLuint hair = ImageTexture(kExamples / "recordings/hair-walk/masks/mask01.png", 1);
+  const GLuint table = ImageTexture(kExamples / "haircolor/lut.png");
+  const GLuint program = Program(std::string(kLookUp) + R"(
+uniform sampler2D camera;
+uniform sampler2D hair;
+void main() {
+  vec4 c = texture(camera, picture);
+  colour = vec4(mix(c.rgb, LookUp(c.rgb), texture(hair, picture).r), 1.0);
+})");
+  if (!raw.ready() || !camera || !hair || !table || !program) {
+    state.SkipWithError("no raw context or program");
+    return;
+  }
+  for (auto _ : state) {
+    raw.Pass(raw.Output(), program, {{"camera", camera}, {"hair", hair}, {"table", table}});
+    raw.ReadBack();
+  }
+}
+
+// The camera picture alone: one copy into the host's target.
+void RawBarePicture(benchmark::State& state) {
+  RawFrames raw;
+  const GLuint camera = ImageTexture(CameraPicture("face-walk"));
+  const GLuint program = Program(R"(
+uniform sampler2D camera;
+void main() { colour = texture(camera, picture); })");
+  if (!raw.ready() || !camera || !program) {
+    state.SkipWithError("no raw context or program");
+    return;
+  }
+  for (auto _ : state) {
+    raw.Pass(raw.Output(), program, {{"camera", camera}});
+    raw.ReadBack();
+  }
+}
+
+void BM_BarePicture_Engine(benchmark::State& state) {
+  RunEngine(state, {"face-walk", "", {}});
+}
+void BM_BarePicture_Raw(benchmark::State& state) {
+  RawBarePicture(state);
+}
+void BM_FaceLift_Engine(benchmark::State& state) {
+  RunEngine(state, {"face-walk", "", {"SetFaceliftLevel(80, 100, 100, 0, 0, false)"}});
+}
+void BM_FaceLift_Raw(benchmark::State& state) {
+  RawFaceLift(state);
+}
+void BM_SkinSmoothing_Engine(benchmark::State& state) {
+  RunEngine(state, {"face-walk", "", {"SetStrengthForSkinSmooth(0.8)"}});
+}
+void BM_SkinSmoothing_Raw(benchmark::State& state) {
+  RawSkinSmoothing(state);
+}
+void BM_ChainOfFour_Engine(benchmark::State& state) {
+  RunEngine(state, {"face-walk", "filmlook", {}});
+}
+void BM_ChainOfFour_Raw(benchmark::State& state) {
+  RawChainOfFour(state);
+}
+void BM_LookUpTable_Engine(benchmark::State& state) {
+  RunEngine(state, {"face-walk", "lutgrade", {}});
+}
+void BM_LookUpTable_Raw(benchmark::State& state) {
+  RawLookUp(state);
+}
+void BM_HairColour_Engine(benchmark::State& state) {
+  RunEngine(state, {"hair-walk", "haircolor", {}, true});
+}
+void BM_HairColour_Raw(benchmark::State& state) {
+  RawHairColour(state);
+}
+
+#define HOST_FRAME_BENCHMARK(name) \
+  BENCHMARK(name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(1.0)
+
+HOST_FRAME_BENCHMARK(BM_BarePicture_Engine);
+HOST_FRAME_BENCHMARK(BM_BarePicture_Raw);
+HOST_FRAME_BENCHMARK(BM_FaceLift_Engine);
+HOST_FRAME_BENCHMARK(BM_FaceLift_Raw);
+HOST_FRAME_BENCHMARK(BM_SkinSmoothing_Engine);
+HOST_FRAME_BENCHMARK(BM_SkinSmoothing_Raw);
+HOST_FRAME_BENCHMARK(BM_ChainOfFour_Engine);
+HOST_FRAME_BENCHMARK(BM_ChainOfFour_Raw);
+HOST_FRAME_BENCHMARK(BM_LookUpTable_Engine);
+HOST_FRAME_BENCHMARK(BM_LookUpTable_Raw);
+HOST_FRAME_BENCHMARK(BM_HairColour_Engine);
+HOST_FRAME_BENCHMARK(BM_HairColour_Raw);
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "posteffect/stylise/mopi.h"
+
+#include <string>
+
+#include "posteffect/passes.h"
+#include "posteffect/stylise/stylise_paths.h"
+#include "posteffect/tone/one_pass_effect.h"
+
+namespace glimmora::posteffect {
+
+std::optional<int> Mopi::Initialize(EffectHost& host, maths::vector2 size) {
+  SetField("Queue", value::Int(kQueue));
+  diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+  resolutionSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "iResolution");
+  sigmaSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "BSIGMA");
+  const std::optional<std::string> path = files_.PathAssembly(kMopiMaterial);
+  material_ = host.CreateMaterial(path ? *path : std::string(kMopiMaterial));
+  if (!material_) return std::nullopt;
+  quad_ = host.CreateRenderObject();
+  host.SetParameter(material_, resolutionSlot_, gpu::UniformValue(size));
+  SetField("sigma_r", value::Value(maths::vector1{sigma_}));
+  host.SetParameter(material_, sigmaSlot_, gpu::UniformValue(sigma_));
+  host.RegisterScriptParameter("sigma_r");
+  return kQueue;
+}
+
+void Mopi::Resizeview(maths::vector2 size) {
+  if (material_) Host().SetParameter(material_, resolutionSlot_, gpu::UniformValue(size));
+}
+
+void Mopi::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
+                   gpu::RenderTargetHandle output) {
+  if (!material_) return;
+  EffectHost& host = Host();
+  host.SetParameter(material_, sigmaSlot_, gpu::UniformValue(Kept(Field("sigma_r"), sigma_, ScalarOf)));
+  DrawOnePass(context, host, material_, quad_, diffuseSlot_, scene, output);
+}
+
+}  // namespace glimmora::posteffect
