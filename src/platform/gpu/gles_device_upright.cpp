@@ -91,7 +91,10 @@ GLuint UprightTextureId(GlesDevice::State& state, TextureRecord& texture) {
     return texture.id;
   const bool fresh = texture.upright && texture.owned && texture.upright_revision == texture.revision &&
                      texture.upright_width == texture.width && texture.upright_height == texture.height;
-  if (fresh) return texture.upright;
+  if (fresh) {
+    ApplySampling(texture.upright, state.Usable(texture.sampling));  // as the picture samples now
+    return texture.upright;
+  }
   if (!MakePass(state) || !PrepareCopy(texture)) return texture.id;
   glBindFramebuffer(GL_FRAMEBUFFER, state.upright_framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.upright, 0);
@@ -117,10 +120,12 @@ GLuint UprightTextureId(GlesDevice::State& state, TextureRecord& texture) {
       glDrawArrays(GL_TRIANGLES, 0, quad->count);
     glBindVertexArray(0);
   }
-  glBindTexture(GL_TEXTURE_2D, texture.upright);
-  ApplySampling(texture.upright, texture.sampling);
-  if (texture.mipmaps || UsesMipmaps(texture.sampling.min_filter)) glGenerateMipmap(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  ApplySampling(texture.upright, state.Usable(texture.sampling));
+  if (texture.mipmaps || UsesMipmaps(texture.sampling.min_filter)) {
+    glBindTexture(GL_TEXTURE_2D, texture.upright);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
   glUseProgram(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   texture.upright_revision = texture.revision;
