@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "camera/camera_entry.h"
@@ -184,7 +185,16 @@ void Glimmora::Impl::LayOutRecording() {
                       (error.empty() ? std::string("no scratch folder") : error));
     return;
   }
-  runtime.Get<corelib::IFileSystem>().SetRoot("test:", scratch->Path().string());
+  auto& files = runtime.Get<corelib::IFileSystem>();
+  files.SetRoot("test:", scratch->Path().string());
+  // Beside the recording, the desktop test data the library reads under test: (the placeholder hair
+  // mask), shipped under comm:testdata.
+  std::error_code ec;
+  if (const auto shipped = files.PathAssembly("comm:testdata"); shipped && std::filesystem::is_directory(*shipped))
+    std::filesystem::copy(*shipped, scratch->Path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
+                          ec);
+  if (ec) corelib::LogError("the desktop test data cannot be laid out: " + ec.message());
 }
 
 // The gesture page answers the engine's frame and touch callbacks under its agent, a table whose

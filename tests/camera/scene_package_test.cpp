@@ -517,6 +517,45 @@ TEST_F(ScenePackagePixels, ARenderItsBlueprintFillsInLaterIsDrawnThen) {
   ExpectNear(At(pixels, 12, 12), kPicture, "the picture beside it");
 }
 
+// Stored renders still being assembled (one with its material but no mesh, one with its mesh but no
+// material) load without a complaint and draw nothing: the picture shows everywhere.
+TEST_F(ScenePackagePixels, StoredRendersWaitingForTheirMeshOrMaterialLoadWithoutAnError) {
+  const std::string config =
+      scene_testing::WriteScenePackageWith(dir / "package", [](const scene_testing::SceneParts& parts) {
+        for (const bool withMaterial : {true, false}) {
+          tamrixcore::NodePtr node = parts.scene->CreateNode(tamrixcore::CT_NODE);
+          node->SetName(withMaterial ? "material only" : "mesh only");
+          node->CreateComponent(tamrixcore::CT_TRANSFORM);
+          auto render = std::static_pointer_cast<tamrixcore::RenderComponent>(
+              node->CreateComponent(tamrixcore::CT_RENDER));
+          if (withMaterial)
+            render->PushMetadata(
+                std::make_shared<tamrixcore::PathMetadata>("comm:documents/material/flatcolor.material"));
+          else
+            render->PushMetadata(std::make_shared<tamrixcore::MeshFileMetadata>("ress:marker.mesh"));
+          render->EraseRenderProperty(tamrixcore::RP_CULL);
+        }
+        parts.marker->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM)
+            ->SetLocalPosition({0, 0, 50});
+      });
+  Start(config);
+  Pixels pixels = Frames();
+  ASSERT_EQ(pixels.width, kSize);
+  for (const auto& [x, y] : {std::pair{kSize / 2, kSize / 2}, std::pair{2, 2}})
+    ExpectNear(At(pixels, x, y), kPicture, std::to_string(x) + "," + std::to_string(y));
+  EXPECT_FALSE(LoggedWithin("CreateResource without"));
+}
+
+// The desktop host lays out the test data the library reads under test: beside the recording: the
+// hair colour example's behaviour finds its placeholder mask there.
+TEST_F(ScenePackagePixels, TheHairColourSceneFindsItsPlaceholderMaskInTheDesktopTestData) {
+  const std::filesystem::path root = std::filesystem::path(GLIMMORA_TEST_DATA).parent_path().parent_path();
+  Start((root / "examples/haircolor-scene/config.json").string());
+  Pixels pixels = Frames();
+  ASSERT_EQ(pixels.width, kSize);
+  EXPECT_FALSE(LoggedWithin("standardface_hair.png"));
+}
+
 // A package's own material names its shader parts by paths relative to the material's folder (as the
 // material format allows), one beside it and one in a sibling folder of the package: the square
 // drawn with it shows the parts' colour.

@@ -85,6 +85,16 @@ bool RenderComponent::CreateResource() {
   return made;
 }
 
+bool RenderComponent::CreateResourceWhenComplete() {
+  if (!isReleased() && (materials_.empty() || (!vertices_ && meshPath_.empty()))) {
+    ready_ = false;
+    creationFailed_ = true;
+    KeysChanged();
+    return false;
+  }
+  return CreateResource();
+}
+
 void RenderComponent::RetryResource() {
   if (!creationFailed_ || ready_ || isReleased() || materials_.empty()) return;
   if (!vertices_ && meshPath_.empty()) return;

@@ -40,6 +40,10 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   // indices and render mode become the render's, its bind box the original bind box. A file that is
   // missing, foreign, damaged or too large is refused with a logged message.
   bool CreateResource();
+  // CreateResource for a render that is still being assembled (a stored render read from a bundle):
+  // one that has no material or no mesh yet answers false without a message and is created as soon
+  // as it is given them, as after a failed CreateResource.
+  bool CreateResourceWhenComplete();
   // The mesh file as read (the undeformed vertices that skins and blend shapes start from); null for
   // a render without a mesh file.
   std::shared_ptr<const meshfile::Mesh> GetMeshSource() const { return meshSource_; }
