@@ -20,6 +20,7 @@
 #include "facelift/utils.h"
 #include "runtime/runtime.h"
 #include "support/face_walk.h"
+#include "support/lens_rules.h"
 #include "support/marked_picture.h"
 #include "testing/gpu_device.h"
 #include "testing/temp_dir.h"
@@ -52,31 +53,10 @@ std::string Frame(int n) {
 // the strength times the face's first factor.
 std::vector<Point> FaceSlimmingDisplacement(const std::vector<Point>& p, float a, float c,
                                             const LandmarkTables& table) {
-  // The face direction: from the right eye's centre (77) to the left's (74), y times the aspect.
-  Point v = p[74] - p[77];
-  v.y *= a;
-  const Point f = v / std::sqrt(v.x * v.x + v.y * v.y);
-  constexpr float kReferenceAspect = 1.765f, kGuard = 0.0001f, kEps = 0.00001f;
+  const Point f = testing::FaceDirection(p, a);
   // The push lens from `src` towards `dst` with push (px, py) and radius factor rf, at its source.
   const auto lens = [&](std::size_t src, std::size_t dst, float px, float py, float rf) {
-    const float dx = px * c, dy = py * c;
-    const float deltaFactor = std::sqrt(dx * dx + dy * dy * a * a);
-    const float deltax = -dx / (deltaFactor + kGuard), deltay = -dy / (deltaFactor + kGuard);
-    Point dir(p[dst].x - p[src].x, (p[dst].y - p[src].y) * a);
-    dir.y /= kReferenceAspect;
-    const float dirLen = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-    const float delta = deltaFactor * dirLen, radius = rf * dirLen;
-    dir /= dirLen;
-    const float along = dir.x * f.x + dir.y * f.y;
-    const Point dirFaceX = along * f, dirFaceY = dir - dirFaceX;
-    // At the source itself r = 0.
-    const float r = 0.0f;
-    if (r > radius || std::abs(radius) < kEps) return Point(0.0f, 0.0f);
-    const float dist = radius * radius - r * r, t = r - delta;
-    const float alpha = std::pow(dist / (dist + t * t), 2.0f);
-    const float wx = alpha * delta * deltax, wy = alpha * delta * deltay;
-    return Point(wx * dirFaceX.x + wy * dirFaceY.x,
-                 (wx * dirFaceX.y + wy * dirFaceY.y) / a * kReferenceAspect);
+    return testing::PushLensAtSource(p[src], p[dst], f, px, py, rf, c, a);
   };
   std::vector<Point> contour(33, Point(0.0f, 0.0f));
   const auto keys = table.FaceKeyScript();
