@@ -154,6 +154,40 @@ TEST(FaceliftDovraPixels, FaceSlimmingMovesTheJawEdgeByTheContourMove) {
   EXPECT_GE(checked, 12);
 }
 
+// Face slimming at level 140 over a marked picture of the recorded face, at its size and enlarged
+// (yaw 0: strength 1): the mouth's marks land within 1 pixel of their landmarks as the face-slimming
+// rules move them: the corners (84, 90) by 0.3 of the contour's move at 8 and 24, the lower lip's
+// middle (93) by half the chin's, the upper lip's middle (87) not at all; so lip makeup drawn on the
+// moved landmarks lands on the drawn lips.
+TEST(FaceliftDovraPixels, FaceSlimmingMovesTheMouthAsItsLandmarks) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
+  const float aspect = static_cast<float>(kWalkHeight) / kWalkWidth;
+  constexpr int kMarked[] = {84, 87, 90, 93};
+  std::vector<Point> recorded;
+  for (const Point& q : testing::RecordedFaceFrame(1).landmarks) recorded.push_back(testing::ToPointPixels(q));
+  const std::vector<Point> faces[] = {recorded, testing::EnlargedRecordedFace()};
+  for (const std::vector<Point>& pixels : faces) {
+    SCOPED_TRACE(&pixels == &faces[0] ? "the recorded face" : "the enlarged face");
+    std::vector<Point> p;
+    for (const Point& q : pixels) p.push_back(testing::ToRelative(q));
+    const std::vector<Point> moves = FaceSlimmingDisplacement(p, aspect, 1.0f, defined_dovra());
+    glimmora::testing::TempDir dir;
+    const std::vector<Point> marks = testing::WriteMarkedFace(dir.path(), pixels, kMarked);
+    testing::RenderFrames(dir / "frames", dir / "point.txt", dir / "out", Level(2, 140));
+    const gpu::Image out = LoadFrame(dir / "out/frame01.png");
+    for (std::size_t i = 0; i < std::size(kMarked); ++i) {
+      const auto id = static_cast<std::size_t>(kMarked[i]);
+      SCOPED_TRACE(kMarked[i]);
+      const Point expected = ToOutput(p[id] - moves[id]);
+      const auto found = testing::FindMark(out, expected, 6);
+      ASSERT_TRUE(found);
+      EXPECT_LT(glm::length(*found - expected), 1.0f)
+          << "found " << found->x << ", " << found->y << "; expected " << expected.x << ", " << expected.y
+          << "; unmoved " << marks[i].x << ", " << marks[i].y;
+    }
+  }
+}
+
 TEST(FaceliftDovraPixels, RoundEyesOpenTheEyesWider) {
   GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
   glimmora::testing::TempDir dir;
