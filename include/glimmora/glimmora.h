@@ -20,8 +20,8 @@
 //
 // Entries whose feature this build does not hold answer as for an absent feature (false from a
 // setter that needs it, true from a release...) and log once that the feature is not built.
-// Arguments and answers cross as EntryValues: no value, booleans, whole numbers, reals, texts, and
-// (answers only) lists of numbers.
+// Arguments and answers cross as EntryValues: no value, booleans, whole numbers, reals, texts, lists
+// of numbers, and (arguments only) lists of any of these, nested.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,8 +35,16 @@
 
 namespace glimmora {
 
-using EntryValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<double>>;
+struct EntryList;
+using EntryValue =
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<double>, EntryList>;
 using EntryValues = std::vector<EntryValue>;
+// A list of any entry values, lists among them (an argument only: the lyric entries take lists of
+// colours, sizes and positions). It arrives as a table of its items from 1.
+struct EntryList {
+  std::vector<EntryValue> items;
+  friend bool operator==(const EntryList&, const EntryList&) = default;
+};
 
 enum class HostPlatform { Windows, MacOS, Android, IOS };
 
@@ -104,6 +112,10 @@ struct HostOptions {
   bool waitForLoads = false;
   DesktopDetection detection = DesktopDetection::None;
   Recording recording{};
+  // A folder whose sub-folders (the templates' mask/, customtexture/, liveportrait/) are laid into the
+  // desktop host's test: folder, beside the laid-out recording (or in a folder made for them alone);
+  // none: test: stays as the runtime has it.
+  std::string testData{};
   // Where the runtime's log lines go (possibly from worker threads, one line at a time); stderr when
   // none.
   std::function<void(LogLevel, std::string_view)> log{};

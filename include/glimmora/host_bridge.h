@@ -17,6 +17,12 @@
 //     void OnRequest(const glimmora::host::HostRequest& request) override { pending.push_back(request); }
 //     std::vector<glimmora::host::HostRequest> pending;  // answered later through PushResponse
 //   };
+//
+// The template features (video and photo-to-video templates) ask the AI for the frame index of the
+// template video the host plays, the user pictures by id (as pixels or as the host's own GL textures,
+// with whether one changed) and the number of user photos, and report template faults as bare codes
+// (OnErrorReport, called without asking Offers). The avatar behaviours ask for the platform's own face
+// tracking (the GetARKit... operations). None of these is called in editor mode.
 //   class MyBridge : public glimmora::host::Dovrapp {
 //    public:
 //     glimmora::host::AI* GetAI() override { return &ai; }
@@ -95,6 +101,18 @@ enum class AIOperation {
   GetImageCB,                   // a picture the host hands over, with where it sits on the screen
   PublishImageCB,               // a texture the effect hands the host (its size and native id)
   OnTriggerCB,                  // a notification of the effect, with an extra value
+  GetFrameIndex,                // the index of the template-video frame shown, from 0
+  GetCustomTexture,             // a user picture by id (from 1), as pixels
+  IsCustomTextureChanged,       // whether that picture changed since it was last read
+  CustomTextureIsGLResource,    // whether that picture is a GL texture of the host's
+  GetCustomTextureGLResource,   // that texture: its id, width and height
+  GetPhotoNumOfPhotoVideo,      // the number of user photos of the photo-to-video template
+  OnErrorReport,                // a template fault as a code (called without asking Offers)
+  GetARKitFlag,                 // whether the platform's own face tracking drives the avatar
+  GetARKitFaceNum,              // the number of faces the platform tracks
+  GetARKitParams,               // its 52 expression weights
+  GetARKitLeftEyeTransform,     // 16 numbers of the left eye's transform
+  GetARKitRightEyeTransform,    // and of the right eye's
 };
 
 // What GetImageCB answers: the picture's place (normalised x, y) and size in pixels, and its pixels
@@ -109,6 +127,21 @@ struct HostImage {
 struct FreezeFrame {
   bool timeOver = false;    // the time given to StartTransition has passed
   bool hasPicture = false;  // the host has made the picture; it comes as the camera texture
+};
+
+// A GL texture of the host's (GetCustomTextureGLResource): usable only when its id is above 0.
+struct HostTexture {
+  std::int64_t textureId = 0;
+  std::int64_t width = 0, height = 0;
+};
+
+// The template faults a host is told of (OnErrorReport); no text goes with a code.
+enum TemplateError : std::int64_t {
+  HALVINE_FILE_NO_EXIT = 1,               // a keypoint-rectangle file the template names does not exist
+  HALVINE_FRAME_IDX_NIL = 2,              // the host gave no index for the template video's frame
+  HALVINE_KEY_POINT_FILE_NAME_ERROR = 3,  // a keypoint file's name is not width_height_id
+  HALVINE_MASK_ID_NIL = 4,                // a mask sequence has no picture id to ask the host for
+  JUST_FOR_DEBUG_TEST = 5,                // reserved; never reported
 };
 
 // A request the effect sends the host: its type (RequestType of the blueprint vocabulary), the
@@ -156,6 +189,28 @@ class AI {
   virtual HostImage GetImageCB() { return {}; }
   virtual void PublishImageCB(std::int64_t /*width*/, std::int64_t /*height*/, std::int64_t /*textureId*/) {}
   virtual void OnTriggerCB(std::int64_t /*extra*/) {}
+
+  // The template features. Absent: the host has no frame index (the template video shows none).
+  virtual std::optional<std::int64_t> GetFrameIndex() { return std::nullopt; }
+  // The user picture `id` (from 1) as pixels; null when the host has none.
+  virtual PixelStreamPtr GetCustomTexture(std::int64_t /*id*/) { return nullptr; }
+  // True when the picture changed since it was last read; only true counts.
+  virtual bool IsCustomTextureChanged(std::int64_t /*id*/) { return false; }
+  // True when the picture is a GL texture of the host's (of the context the runtime draws with).
+  virtual bool CustomTextureIsGLResource(std::int64_t /*id*/) { return false; }
+  virtual std::optional<HostTexture> GetCustomTextureGLResource(std::int64_t /*id*/) { return std::nullopt; }
+  virtual std::optional<std::int64_t> GetPhotoNumOfPhotoVideo() { return std::nullopt; }
+  // One TemplateError code; called whether or not Offers names it, with no answer expected.
+  virtual void OnErrorReport(std::int64_t /*code*/) {}
+
+  // The platform's own face tracking (ARKit on iOS).
+  virtual bool GetARKitFlag() { return false; }
+  virtual std::optional<std::int64_t> GetARKitFaceNum() { return std::nullopt; }
+  // 52 weights in the order of the platform's blendshape names (browDown_L, browDown_R, ...).
+  virtual std::optional<Numbers> GetARKitParams() { return std::nullopt; }
+  // 16 numbers of an eye's transform; a shorter list counts as the identity.
+  virtual std::optional<Numbers> GetARKitLeftEyeTransform() { return std::nullopt; }
+  virtual std::optional<Numbers> GetARKitRightEyeTransform() { return std::nullopt; }
 };
 
 // A clip player plays one clip.

@@ -140,14 +140,23 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-// A list "[literal, ...]" after its '['; lists do not nest.
-std::optional<value::Value> ReadList(Reader& reader) {
+std::optional<value::Value> ReadList(Reader& reader, int depth);
+
+// A literal, or a list after its '[' while lists may still nest.
+std::optional<value::Value> ReadElement(Reader& reader, int depth) {
+  if (!reader.Take('[')) return reader.Literal();
+  if (depth >= kMaxListDepth) return std::nullopt;
+  return ReadList(reader, depth + 1);
+}
+
+// A list "[element, ...]" after its '[', at its depth (1 for an argument).
+std::optional<value::Value> ReadList(Reader& reader, int depth) {
   value::TablePtr list = value::Table::Make();
   reader.SkipBlanks();
   if (reader.Take(']')) return value::Value(list);
   for (std::int64_t index = 1;; ++index) {
     reader.SkipBlanks();
-    std::optional<value::Value> literal = reader.Literal();
+    std::optional<value::Value> literal = ReadElement(reader, depth);
     if (!literal) return std::nullopt;
     list->rawset(index, std::move(*literal));
     reader.SkipBlanks();
@@ -161,7 +170,7 @@ bool ReadArguments(Reader& reader, value::Values& args) {
   if (reader.Take(')')) return true;
   while (true) {
     reader.SkipBlanks();
-    std::optional<value::Value> literal = reader.Take('[') ? ReadList(reader) : reader.Literal();
+    std::optional<value::Value> literal = ReadElement(reader, 0);
     if (!literal) return false;
     args.push_back(std::move(*literal));
     reader.SkipBlanks();

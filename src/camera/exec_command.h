@@ -12,10 +12,12 @@
 //     \n \t \r \0; any other escape, a line break or a missing closing quote makes the command
 //     malformed;
 //   - the words true and false;
-//   - as an argument, a list of such literals in square brackets, [literal { , literal }] or [],
-//     which arrives as a table of them from 1 (a position, a colour, a list of font paths).
-// Anything else (nil, identifiers, calls, tables in braces, nested lists, operators, trailing text) is
-// malformed, and so is a command longer than kMaxCommandLength bytes. A malformed command parses to nothing.
+//   - as an argument, a list of such literals or of lists in square brackets, [element { , element }]
+//     or [], which arrives as a table of them from 1 (a position, a colour, a list of font paths, a
+//     list of colours); lists nest at most kMaxListDepth deep.
+// Anything else (nil, identifiers, calls, tables in braces, lists nested deeper, operators, trailing
+// text) is malformed, and so is a command longer than kMaxCommandLength bytes. A malformed command
+// parses to nothing.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -26,6 +28,7 @@
 namespace glimmora::camera {
 
 inline constexpr std::size_t kMaxCommandLength = 64 * 1024;
+inline constexpr int kMaxListDepth = 8;
 
 struct ParsedCommand {
   std::string name;

@@ -1,6 +1,7 @@
 #include "composition/composition.h"
 
 #include "beauty/install.h"
+#include "behaviors/install.h"
 #include "behaviortree/install.h"
 #include "blueprint/install.h"
 #include "blueprint_events/install.h"
@@ -17,6 +18,7 @@
 #include "minigame/install.h"
 #include "platform/corelib/install.h"
 #include "platform/editor/install.h"
+#include "platform/face/install.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/gpu_engine/install.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
@@ -33,6 +35,7 @@
 #include "scenefx/install.h"
 #include "script/install.h"
 #include "sticker/install.h"
+#include "templates/install.h"
 #include "value/install.h"
 
 namespace glimmora::composition {
@@ -63,6 +66,7 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
                                                   &runtime.Get<gpu_engine::PostEffectCatalogue>());
   mlservice::Install(runtime);
   vision::Install(runtime);
+  face::Install(runtime);
   host::Install(runtime);
   if (composition.bridge) runtime.Get<host::BridgeModule>().Register(composition.bridge);
   videocapture::Install(runtime);
@@ -85,6 +89,8 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   beauty::Install(runtime);
   facelift::Install(runtime);
   filter::Install(runtime);
+  behaviors::Install(runtime);
+  templates::Install(runtime);
   camera::Install(runtime);
   return device;
 }

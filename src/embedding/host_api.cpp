@@ -36,6 +36,7 @@
 #include "render/textures/async_texture.h"
 #include "runtime/runtime.h"
 #include "sticker/gesture/main_ges.h"
+#include "templates/keypoints/parse_services.h"
 #include "value/install.h"
 #include "value/table.h"
 
@@ -83,6 +84,12 @@ value::Value ToValue(const EntryValue& entry) {
       value::TablePtr table = value::Table::Make();
       std::int64_t index = 1;
       for (double number : list) table->rawset(index++, value::Num(number));
+      return value::Value(table);
+    }
+    value::Value operator()(const EntryList& list) const {
+      value::TablePtr table = value::Table::Make();
+      std::int64_t index = 1;
+      for (const EntryValue& item : list.items) table->rawset(index++, std::visit(*this, item));
       return value::Value(table);
     }
   };
@@ -163,6 +170,9 @@ struct Glimmora::Impl {
       file->WaitForLoads();
   }
   void LayOutRecording();
+  // The sub-folders of HostOptions::testData into test:'s folder (the recording's scratch folder, or
+  // one made for them alone).
+  void LayOutTestData();
   std::size_t Pump();
 };
 
@@ -195,6 +205,37 @@ void Glimmora::Impl::LayOutRecording() {
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
                           ec);
   if (ec) corelib::LogError("the desktop test data cannot be laid out: " + ec.message());
+}
+
+void Glimmora::Impl::LayOutTestData() {
+  if (options.testData.empty()) return;
+  corelib::IFileSystem& files = runtime.Get<corelib::IFileSystem>();
+  if (!scratch) {
+    scratch.emplace();
+    if (scratch->Path().empty()) {
+      corelib::LogError("the test data cannot be laid out: no scratch folder");
+      return;
+    }
+    files.SetRoot("test:", scratch->Path().string());
+  }
+  std::string error;
+  const std::optional<std::vector<std::string>> laid =
+      embedding::LayOutTestData(options.testData, scratch->Path(), error);
+  if (!laid) {
+    corelib::LogError(error);
+    return;
+  }
+  // Each folder as the runtime's file service finds it under test:.
+  for (const std::string& name : *laid) {
+    std::size_t found = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch->Path() / name, ec))
+      if (entry.is_regular_file(ec) &&
+          files.isFileExist("test:" +
+                            std::filesystem::relative(entry.path(), scratch->Path()).generic_string()))
+        ++found;
+    corelib::LogInfo("test data laid out: test:" + name + "/ (" + std::to_string(found) + " files)");
+  }
 }
 
 // The gesture page answers the engine's frame and touch callbacks under its agent, a table whose
@@ -237,6 +278,7 @@ std::size_t Glimmora::Impl::Pump() {
   if (options.waitForLoads) {
     WaitForRecording();
     render::AsyncTexture::Wait();
+    runtime.Get<templates::keypoints::KeypointParses>().Wait();  // keypoint files parsed to their end
   }
   return runtime.Get<corelib::IServicesSystem>().DeliverAnswers();
 }
@@ -276,6 +318,7 @@ Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>(std::move
       corelib::LogWarning("desktop detection is asked for on a phone platform: the device source serves");
     impl_->LayOutRecording();
   }
+  impl_->LayOutTestData();
   if (!impl_->Framework().SetResolution({static_cast<float>(given.width), static_cast<float>(given.height)}))
     corelib::LogError("the host's render target has no size: " + std::to_string(given.width) + "x" +
                       std::to_string(given.height));

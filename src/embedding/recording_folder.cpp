@@ -51,6 +51,30 @@ std::optional<std::vector<fs::path>> ListFrames(const std::string& frames, std::
   return images;
 }
 
+std::optional<std::vector<std::string>> LayOutTestData(const std::string& testData, const fs::path& folder,
+                                                       std::string& error) {
+  std::error_code ec;
+  std::vector<fs::path> folders;
+  for (const fs::directory_entry& entry : fs::directory_iterator(testData, ec))
+    if (entry.is_directory(ec)) folders.push_back(entry.path());
+  if (ec) {
+    error = testData + ": the test data folder cannot be read: " + ec.message();
+    return std::nullopt;
+  }
+  std::sort(folders.begin(), folders.end());
+  std::vector<std::string> names;
+  for (const fs::path& from : folders) {
+    fs::copy(from, folder / from.filename(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      error = from.string() + ": the test data cannot be laid out: " + ec.message();
+      return std::nullopt;
+    }
+    names.push_back(from.filename().string());
+  }
+  return names;
+}
+
 bool LayOutRecording(const std::vector<fs::path>& frames, const std::optional<std::string>& points,
                      const std::optional<std::string>& landmarks, const fs::path& folder,
                      std::string& error) {

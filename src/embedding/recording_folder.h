@@ -20,6 +20,12 @@ bool LayOutRecording(const std::vector<std::filesystem::path>& frames,
                      const std::optional<std::string>& points, const std::optional<std::string>& landmarks,
                      const std::filesystem::path& folder, std::string& error);
 
+// Copies every sub-folder of `testData` (with all it holds) into `folder`; answers their names in
+// name order, or nothing, with the reason, when `testData` cannot be read or a copy fails.
+std::optional<std::vector<std::string>> LayOutTestData(const std::string& testData,
+                                                       const std::filesystem::path& folder,
+                                                       std::string& error);
+
 // A folder of its own under the system's temporary folder, removed with the object; empty when none
 // could be made.
 class ScratchFolder {

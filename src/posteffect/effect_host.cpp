@@ -90,7 +90,7 @@ gpu::RenderTargetHandle EffectHost::CreateRenderTarget(const tamrixcore::RenderT
 
 gpu::TextureHandle EffectHost::GetAttachment(gpu::RenderTargetHandle target,
                                              tamrixcore::TargetAttachment attachment) {
-  return gpu_.Device().GetAttachment(target, AttachmentOf(attachment));
+  return gpu_.GetAttachment(target, AttachmentOf(attachment));
 }
 
 void EffectHost::RegisterScriptParameter(std::string_view name, const value::Value& hint) {

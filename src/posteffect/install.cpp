@@ -12,6 +12,7 @@
 #include "posteffect/distort/distort_effects.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
+#include "posteffect/enhance/enhance_effects.h"
 #include "posteffect/glow/glow_effects.h"
 #include "posteffect/glyph/glyph_effects.h"
 #include "posteffect/lut/lut_effects.h"
@@ -33,7 +34,8 @@ void Install(runtime::Runtime& runtime) {
   RegisterGlyphEffect(catalogue, materials);
   RegisterBlurEffects(catalogue, materials);
   RegisterDistortionEffects(catalogue, materials);
-  RegisterGlowEffects(catalogue, materials);
+  RegisterGlowEffects(catalogue, materials, runtime.Get<corelib::IFileSystem>());
+  RegisterEnhanceEffects(catalogue, materials, runtime.Get<corelib::IFileSystem>());
   RegisterEffect<Dither>(catalogue, materials, "dither");
   RegisterSkinEffects(catalogue, materials);
   RegisterAntiAliasingEffects(catalogue, materials, runtime.Get<tamrixcore::ShaderEntity>());

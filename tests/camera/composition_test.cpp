@@ -14,11 +14,37 @@
 namespace glimmora::composition {
 namespace {
 
-const std::vector<std::string> kBuildOrder = {
-    "value",    "corelib",      "core",       "tamrixcore",     "gpu_engine",        "mlservice", "vision",
-    "host",     "videocapture", "editor",     "bundle_loading", "blueprint_events",  "detection", "engine",
-    "render",   "blueprint",    "script",     "behaviortree",   "detection_sources", "feature",   "sticker",
-    "minigame", "scenefx",      "posteffect", "beauty",         "facelift",          "filter",    "camera"};
+const std::vector<std::string> kBuildOrder = {"value",
+                                              "corelib",
+                                              "core",
+                                              "tamrixcore",
+                                              "gpu_engine",
+                                              "mlservice",
+                                              "vision",
+                                              "face",
+                                              "host",
+                                              "videocapture",
+                                              "editor",
+                                              "bundle_loading",
+                                              "blueprint_events",
+                                              "detection",
+                                              "engine",
+                                              "render",
+                                              "blueprint",
+                                              "script",
+                                              "behaviortree",
+                                              "detection_sources",
+                                              "feature",
+                                              "sticker",
+                                              "minigame",
+                                              "scenefx",
+                                              "posteffect",
+                                              "beauty",
+                                              "facelift",
+                                              "filter",
+                                              "behaviors",
+                                              "templates",
+                                              "camera"};
 
 TEST(Composition, InstallsEveryLibraryOnceInBuildOrder) {
   runtime::Runtime rt;

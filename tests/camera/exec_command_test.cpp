@@ -97,7 +97,37 @@ TEST(ExecCommand, ReadsListsOfLiteralsAsTables) {
   EXPECT_EQ(call->args[2].asTable()->rawget(1), value::Value("a"));
   EXPECT_EQ(call->args[2].asTable()->rawget(2), value::Bool(true));
   EXPECT_EQ(call->args[3], value::Int(3));
-  for (const char* text : {"F([1, [2]])", "F([1,])", "F([,1])", "F([1)", "F(1])", "F([x])", "F([1] 2)"}) {
+  for (const char* text : {"F([1,])", "F([,1])", "F([1)", "F(1])", "F([x])", "F([1] 2)"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(ParseCommand(text));
+  }
+}
+
+// A list of colours, of sizes, of positions: the lyric entries take lists of lists.
+TEST(ExecCommand, ReadsNestedListsWholeUpToTheirDepth) {
+  const auto call =
+      ParseCommand("SetLyric([1, 2], [[255, 255, 255, 100], [0, 0, 0, 50]], [3.5], [[]], [true])");
+  ASSERT_TRUE(call);
+  ASSERT_EQ(call->args.size(), 5u);
+  const value::TablePtr colours = call->args[1].asTable();
+  ASSERT_TRUE(colours);
+  ASSERT_EQ(colours->length(), 2);
+  const value::TablePtr second = colours->rawget(2).asTable();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->length(), 4);
+  EXPECT_EQ(second->rawget(4), value::Int(50));
+  EXPECT_EQ(colours->rawget(1).asTable()->rawget(1), value::Int(255));
+  const value::TablePtr empty = call->args[3].asTable()->rawget(1).asTable();
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->length(), 0);
+
+  std::string deepest = "F(";
+  for (int i = 0; i < kMaxListDepth; ++i) deepest += "[";
+  deepest += "1";
+  for (int i = 0; i < kMaxListDepth; ++i) deepest += "]";
+  EXPECT_TRUE(ParseCommand(deepest + ")"));
+  EXPECT_FALSE(ParseCommand("F([" + deepest.substr(2) + "])")) << "one level deeper";
+  for (const char* text : {"F([[1], )", "F([[1]]])", "F([[1]", "F([[1],,[2]])", "F([[1] [2]])"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(ParseCommand(text));
   }

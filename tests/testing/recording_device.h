@@ -4,6 +4,7 @@
 // the uniforms (by the names the test watches) in force at each draw.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gpu/device.h"
@@ -28,10 +29,13 @@ class RecordingDevice final : public gpu::IDevice {
   void Watch(std::vector<std::string> names) { watched_ = std::move(names); }
   void Start() {
     events_.clear();
+    writes_.clear();
     recording_ = true;
   }
   void Stop() { recording_ = false; }
   const std::vector<RecordedEvent>& Events() const { return events_; }
+  // The uniforms written while recording: the material and the name, in order.
+  const std::vector<std::pair<gpu::MaterialHandle, std::string>>& Writes() const { return writes_; }
   std::vector<RecordedEvent> Draws() const;
   // The target whose colour attachment 0 is the texture (null when none was handed out as such).
   gpu::RenderTargetHandle TargetOfColour(gpu::TextureHandle texture) const;
@@ -98,6 +102,7 @@ class RecordingDevice final : public gpu::IDevice {
   }
   bool SetParameter(gpu::MaterialHandle material, std::string_view name,
                     const gpu::UniformValue& value) override {
+    if (recording_) writes_.emplace_back(material, std::string(name));
     return inner_.SetParameter(material, name, value);
   }
   std::optional<gpu::UniformValue> GetParameter(gpu::MaterialHandle material,
@@ -153,6 +158,7 @@ class RecordingDevice final : public gpu::IDevice {
   gpu::IDevice& inner_;
   std::vector<std::string> watched_;
   std::vector<RecordedEvent> events_;
+  std::vector<std::pair<gpu::MaterialHandle, std::string>> writes_;
   bool recording_ = false;
 };
 

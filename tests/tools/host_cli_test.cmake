@@ -23,12 +23,12 @@ endif()
 run(0 --help)
 expect_in("${out}" "glimmora --help" "--version" "--help" "render --package DIR" "[--landmarks FILE]"
           "[--hair-masks DIR|IMAGE]" "[--seg-masks DIR|IMAGE]" "[--iris FILE]" "[--exec CALL]" "[--host FILE]"
-          "[--platform P]" "[--quiet]" "render --camera" "render --video-page FILE" "render --help"
+          "[--platform P]" "[--test-data DIR]" "[--quiet]" "render --camera" "render --video-page FILE" "render --help"
           "bundle dump FILE" "bundle encode FILE.json OUT" "mesh import" "exit status")
 
 run(0 render --help)
 foreach(option --package --frames --points --landmarks --hair-masks --seg-masks --iris --camera --count
-               --out --size --debug-points --exec --host --platform --video-page --quiet --help)
+               --out --size --debug-points --exec --host --platform --test-data --video-page --quiet --help)
   expect_in("${out}" "glimmora render --help" "\n  ${option} ")
 endforeach()
 expect_in("${out}" "glimmora render --help" "exit status:" "  0  every frame written" "  1  bad arguments"

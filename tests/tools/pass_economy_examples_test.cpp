@@ -95,7 +95,9 @@ std::vector<Example> DemoExamples() {
       example.args.push_back("--hair-masks");
       example.args.push_back((recording / "masks").string());
     }
-    for (size_t i = 4; i < words.size(); ++i) example.args.push_back(words[i]);
+    // The demo runs from the checkout: its relative paths (a host file) name files there.
+    for (size_t i = 4; i < words.size(); ++i)
+      example.args.push_back(words[i].rfind("examples/", 0) == 0 ? (kProject / words[i]).string() : words[i]);
     examples.push_back(std::move(example));
   }
   return examples;

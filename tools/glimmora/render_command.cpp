@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "render_host/frame_writer.h"
 #include "render_host/host_file_bridge.h"
 #include "render_host/host_frame_buffer.h"
+#include "render_host/host_textures.h"
 #include "render_host/iris_file.h"
 #include "render_host/progress_bar.h"
 #include "render_host/render_options.h"
@@ -109,6 +111,8 @@ void CheckInputs(const RenderOptions& options) {
     throw Failure{*options.points + ": no such point file"};
   if (options.landmarks && !fs::is_regular_file(*options.landmarks, ec))
     throw Failure{*options.landmarks + ": no such landmark point file"};
+  if (options.testData && !fs::is_directory(*options.testData, ec))
+    throw Failure{*options.testData + ": no such test data folder"};
   fs::create_directories(options.out, ec);
   if (!fs::is_directory(options.out, ec)) throw Failure{options.out + ": the output folder cannot be made"};
 }
@@ -192,8 +196,13 @@ struct Run {
   std::shared_ptr<std::int64_t> tick = std::make_shared<std::int64_t>(0);
   std::unique_ptr<Glimmora> effects;
   std::unique_ptr<HostFrameBuffer> output;
+  // The host's own textures (pictures, $TEX images, the mask video), in the runtime's context.
+  std::unique_ptr<HostTextures> textures;
+  std::map<std::string, GLuint> textureIds;  // by image, for $TEX(...)
+  GLuint maskTexture = 0;
   std::optional<CameraHostFile> hostFile;
   std::shared_ptr<HostFileBridge> bridge;
+  bool phone = false;  // frames handed through SetCameraFrame, as a phone host hands its camera's
   int falseAnswers = 0;
   FrameWriter writer;  // the frames' PNGs, encoded and written off the render thread
 };
@@ -206,6 +215,22 @@ HostPlatform PlatformOf(const RenderOptions& options) {
   return HostPlatform::Windows;
 }
 
+bool IsPhone(const RenderOptions& options) {
+  const HostPlatform platform = PlatformOf(options);
+  return platform == HostPlatform::Android || platform == HostPlatform::IOS;
+}
+
+// A phone host hands its faces through the bridge: the recorded faces and the webcam are the
+// desktop's.
+void CheckPhoneOptions(const RenderOptions& options) {
+  if (!IsPhone(options)) return;
+  const char* platform = PlatformOf(options) == HostPlatform::Android ? "android" : "ios";
+  if (options.camera) throw Failure{std::string("--camera goes with a desktop platform, not ") + platform};
+  if (options.points || options.landmarks)
+    throw Failure{std::string("--points and --landmarks go with a desktop platform: on ") + platform +
+                  " the host hands its faces through its bridge"};
+}
+
 HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& run, const RenderLog& log) {
   HostOptions host{.platform = PlatformOf(options),
                    .bridge = run.bridge,
@@ -216,7 +241,10 @@ HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& r
                    .waitForLoads = true,
                    .log = log.Sink(),
                    .passEconomy = !options.allPasses};
-  if (options.camera) {
+  host.testData = options.testData.value_or("");
+  if (run.phone) {
+    host.detection = DesktopDetection::None;  // the device source takes the frames the host hands
+  } else if (options.camera) {
     host.detection = DesktopDetection::Webcam;
   } else {
     host.detection = DesktopDetection::Recorded;
@@ -246,6 +274,61 @@ std::string FrameLabel(int frame) {
   return "frame " + std::to_string(frame);
 }
 
+// The call with each $TEX(image) replaced by the id of the host's texture of that image.
+std::string WithTextureIds(const Run& run, std::string call) {
+  constexpr std::string_view kTexture = "$TEX(";
+  for (std::size_t at = call.find(kTexture); at != std::string::npos; at = call.find(kTexture, at)) {
+    const std::size_t close = call.find(')', at);
+    const std::string image = call.substr(at + kTexture.size(), close - at - kTexture.size());
+    const std::string id = std::to_string(run.textureIds.at(image));
+    call.replace(at, close + 1 - at, id);
+    at += id.size();
+  }
+  return call;
+}
+
+// The host's pictures, its $TEX images and its mask texture, made before the package loads: an image
+// that cannot be read ends the run with its path.
+void MakeHostTextures(Run& run) {
+  if (!run.hostFile) return;
+  run.textures = std::make_unique<HostTextures>();
+  std::string error;
+  for (const auto& [id, picture] : run.hostFile->pictures) {
+    std::optional<gpu::Image> image = ReadHostImage(picture.image, error);
+    if (!image) throw Failure{error};
+    if (picture.gl) {
+      run.bridge->SetGlPicture(id, {run.textures->Make(*image), image->width, image->height});
+    } else {
+      const int width = image->width, height = image->height;
+      run.bridge->SetPicture(id, MakePixelStream(width, height, PixelLayout::RGBA, std::move(image->pixels)));
+    }
+  }
+  for (const std::string& file : run.hostFile->textures) {
+    const std::optional<gpu::Image> image = ReadHostImage(file, error);
+    if (!image) throw Failure{error};
+    run.textureIds[file] = run.textures->Make(*image);
+  }
+  for (const std::string& file : run.hostFile->masks)
+    if (const std::string why = gpu::CheckImageFile(file); !why.empty()) throw Failure{file + ": " + why};
+}
+
+// Before frame F: mask image F modulo their number into the host's mask texture, handed through
+// SetMaskVideoTexture(id, [width, height]).
+void HandMaskVideo(Run& run, int frame) {
+  if (!run.hostFile || run.hostFile->masks.empty()) return;
+  const std::string& file = run.hostFile->masks[static_cast<std::size_t>(frame) % run.hostFile->masks.size()];
+  std::string error;
+  const std::optional<gpu::Image> image = ReadHostImage(file, error);
+  if (!image) throw Failure{error};
+  if (run.maskTexture == 0)
+    run.maskTexture = run.textures->Make(*image);
+  else
+    run.textures->Upload(run.maskTexture, *image);
+  run.effects->Call("SetMaskVideoTexture", {static_cast<std::int64_t>(run.maskTexture),
+                                            std::vector<double>{static_cast<double>(image->width),
+                                                                static_cast<double>(image->height)}});
+}
+
 // One statement of the host file at its frame; false for a call that answered false.
 bool Apply(Run& run, const HostStep& step, FrameSize size) {
   Glimmora& effects = *run.effects;
@@ -268,8 +351,12 @@ bool Apply(Run& run, const HostStep& step, FrameSize size) {
           return effects.UnloadPackage();
         } else if constexpr (std::is_same_v<Action, LoadStep>) {
           return effects.LoadPackage(action.config);
+        } else if constexpr (std::is_same_v<Action, ChangedStep>) {
+          run.bridge->MarkChanged(action.id);
+        } else if constexpr (std::is_same_v<Action, FrameIndexStep>) {
+          // The bridge answers the index from the file's statements.
         } else {
-          return effects.Exec(action.call);
+          return effects.Exec(WithTextureIds(run, action.call));
         }
         return true;
       },
@@ -285,9 +372,21 @@ void ApplySteps(Run& run, int frame, bool afterUpdate, FrameSize size) {
   }
 }
 
+// A recorded image handed as a phone host hands its camera frame.
+void HandCameraFrame(Glimmora& effects, const fs::path& file) {
+  std::string error;
+  const std::optional<gpu::Image> image = ReadHostImage(file.string(), error);
+  if (!image) throw Failure{error};
+  CameraFrame frame;
+  frame.width = image->width;
+  frame.height = image->height;
+  frame.planes = {{image->pixels.data(), 0}};
+  if (!effects.SetCameraFrame(frame)) throw Failure{file.string() + ": the camera frame is refused"};
+}
+
 void Start(Run& run, const RenderOptions& options, FrameSize size, const std::optional<fs::path>& config,
-           const std::vector<fs::path>& hairMasks, const std::vector<fs::path>& segMasks,
-           const std::vector<IrisKeypoints>& irises, RenderLog& log) {
+           const std::vector<fs::path>& frames, const std::vector<fs::path>& hairMasks,
+           const std::vector<fs::path>& segMasks, const std::vector<IrisKeypoints>& irises, RenderLog& log) {
   if (run.hostFile) {
     run.bridge = std::make_shared<HostFileBridge>(*run.hostFile);
     log.ReportErrorsTo(run.bridge);
@@ -299,13 +398,15 @@ void Start(Run& run, const RenderOptions& options, FrameSize size, const std::op
   if (!run.output->Complete())
     throw Failure{"the host frame buffer of " + std::to_string(size.width) + "x" +
                   std::to_string(size.height) + " cannot be made"};
+  MakeHostTextures(run);
   log.ForgetErrors();
   effects.Initialize();
   if (options.camera && effects.ServingDetection() != DesktopDetection::Webcam)
     throw Failure{"no webcam is present: no V4L2 camera opens on this machine"};
   effects.Call("SetDebugPointShow", {options.debugPoints});
   effects.AttachRenderTarget(run.output->Framebuffer(), run.output->Texture());
-  if (!hairMasks.empty()) HandHairMask(effects, hairMasks.front());  // what the settling frames see
+  if (run.phone) HandCameraFrame(effects, frames.front());  // what the settling frames see
+  if (!hairMasks.empty()) HandHairMask(effects, hairMasks.front());
   if (!segMasks.empty()) HandMask(effects, segMasks.front(), SegmentationMask::Kind::Portrait);
   HandIrises(effects, irises, 0);
   if (config) {
@@ -356,16 +457,25 @@ std::optional<CameraHostFile> HostFileOf(const RenderOptions& options, int frame
 // of the frame, the host frames, the host file's calls after the update, and the PNG handed to the
 // writer (answers what a frame that could not be written says).
 std::string RenderFrame(Run& run, const RenderOptions& options, std::size_t index, FrameSize size,
-                        const std::vector<fs::path>& hairMasks, const std::vector<fs::path>& segMasks,
-                        const std::vector<IrisKeypoints>& irises, const fs::path& file) {
+                        const std::vector<fs::path>& frames, const std::vector<fs::path>& hairMasks,
+                        const std::vector<fs::path>& segMasks, const std::vector<IrisKeypoints>& irises,
+                        const fs::path& file) {
   const int frame = static_cast<int>(index);
   if (run.bridge) run.bridge->SetFrame(frame);
   if (index > 0) ++*run.tick;  // the first output frame is the image the settling frames show
   DeliverAnswers(run);
+  HandMaskVideo(run, frame);
   ApplySteps(run, frame, false, size);
   if (!hairMasks.empty()) HandHairMask(*run.effects, hairMasks[index]);
   if (!segMasks.empty()) HandMask(*run.effects, segMasks[index], SegmentationMask::Kind::Portrait);
   HandIrises(*run.effects, irises, index);
+  if (run.phone) {  // the host's camera frame, shown in this host frame
+    HandCameraFrame(*run.effects, frames[index]);
+    run.effects->Frame();
+    DeliverAnswers(run);
+    ApplySteps(run, frame, true, size);
+    return WriteFrame(run, frame, file);
+  }
   run.effects->Frame();  // the source moves on to the next image and asks for it
   DeliverAnswers(run);
   if (!options.camera) {
@@ -386,6 +496,7 @@ std::string RenderFrame(Run& run, const RenderOptions& options, std::size_t inde
 // statements at their frames, as a phone host's calls.
 int Render(const RenderOptions& options) {
   const std::optional<fs::path> config = ConfigOf(options);
+  CheckPhoneOptions(options);
   CheckInputs(options);
   const std::vector<fs::path> frames = options.camera ? std::vector<fs::path>{} : Frames(options);
   const std::vector<fs::path> hairMasks = HairMasks(options, frames.size());
@@ -393,13 +504,14 @@ int Render(const RenderOptions& options) {
   const std::vector<IrisKeypoints> irises = Irises(options, frames.size());
   const std::size_t count = options.camera ? static_cast<std::size_t>(options.count) : frames.size();
   Run run;
+  run.phone = IsPhone(options);
   run.hostFile = HostFileOf(options, static_cast<int>(count));
   const FrameSize size = options.size     ? *options.size
                          : options.camera ? kCameraSize
                                           : SizeOf(options, frames.front());
   const fs::path logFile = fs::path(options.out) / "render.log";
   RenderLog log(logFile.string());
-  Start(run, options, size, config, hairMasks, segMasks, irises, log);
+  Start(run, options, size, config, frames, hairMasks, segMasks, irises, log);
   {
     ProgressBar progress(count, options.out, !options.quiet);
     for (std::size_t index = 0; index < count; ++index) {
@@ -407,8 +519,8 @@ int Render(const RenderOptions& options) {
                                               : frames[index].stem().string() + ".png";
       std::string unwritten;
       try {
-        unwritten =
-            RenderFrame(run, options, index, size, hairMasks, segMasks, irises, fs::path(options.out) / name);
+        unwritten = RenderFrame(run, options, index, size, frames, hairMasks, segMasks, irises,
+                                fs::path(options.out) / name);
       } catch (Failure& failure) {
         failure.reason = FrameLabel(static_cast<int>(index)) + ": " + failure.reason;
         failure.status = kRenderFrameFailed;

@@ -1,9 +1,11 @@
 #include "core/state/object_state_wrapper.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/logging.h"
+#include "core/state/boolean_properties.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
 #include "value/function.h"
@@ -11,34 +13,59 @@
 #include "value/table.h"
 
 namespace glimmora::core {
-namespace {
 
-struct TrackingRecord {
+// C++ providers (BooleanProperties) are called directly; every other object by name.
+struct ObjectStateWrapper::TrackingRecord {
   Value obj;
+  BooleanProperties* native = nullptr;
   int ref = 0;
-  TablePtr prevs = Table::Make();
-  TablePtr currs = Table::Make();
-  TablePtr nexts = Table::Make();
+  // One entry per name ever listed, in the order first seen; a name the provider no longer lists
+  // keeps its entry. Positions never change, so a wrapper may keep the position of its last name.
+  struct Entry {
+    Value name;
+    Value prev, curr, next;
+  };
+  std::vector<Entry> entries;
 
-  TablePtr Part(std::string_view name) const {
-    if (name == "prevs") return prevs;
-    if (name == "currs") return currs;
-    return nexts;
+  // The position of a name's entry, or npos. `hint` is tried first.
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  std::size_t Find(const Value& name, std::size_t hint = npos) const {
+    if (hint < entries.size() && SameName(entries[hint].name, name)) return hint;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (SameName(entries[i].name, name)) return i;
+    return npos;
+  }
+  Entry& At(const Value& name, std::size_t hint = npos) {
+    const std::size_t found = Find(name, hint);
+    if (found != npos) return entries[found];
+    entries.push_back({name, {}, {}, {}});
+    return entries.back();
+  }
+  static bool SameName(const Value& a, const Value& b) {
+    const std::string* x = a.asString();
+    const std::string* y = b.asString();
+    if (x && y) return x == y || *x == *y;
+    return a == b;
   }
 };
 
-std::map<std::string, TrackingRecord>& Records() {
+namespace {
+
+using TrackingRecord = ObjectStateWrapper::TrackingRecord;
+using RecordPtr = std::shared_ptr<TrackingRecord>;
+using RecordMap = std::map<std::string, RecordPtr>;
+
+RecordMap& Records() {
   static const char key = 0;
-  return runtime::Current().Local<std::map<std::string, TrackingRecord>>(
-      &key, [] { return std::map<std::string, TrackingRecord>{}; });
+  return runtime::Current().Local<RecordMap>(&key, [] { return RecordMap{}; });
 }
 
-TrackingRecord* Find(const Value& id) {
+RecordPtr Find(const Value& id) {
   const std::string* text = id.asString();
   if (!text) return nullptr;
   auto& records = Records();
   auto it = records.find(*text);
-  return it == records.end() ? nullptr : &it->second;
+  return it == records.end() ? nullptr : it->second;
 }
 
 ObjectStateWrapper::HandleCaller& HandleCalls() {
@@ -61,29 +88,65 @@ bool IsReleasedHandle(const Value& object) {
 }
 
 // The object's boolean properties, in its list order.
-Values BooleanProperties(const Value& object) {
+Values BooleanPropertyNames(const TrackingRecord& record) {
+  if (record.native) return record.native->PropertyNames();
   Values names;
-  Values answer = CallOn(object, "GetProperties", {Value("boolean")});
+  Values answer = CallOn(record.obj, "GetProperties", {Value("boolean")});
   TablePtr list = answer.empty() ? nullptr : answer.front().asTable();
   if (!list) return names;
   for (std::int64_t i = 1, n = list->length(); i <= n; ++i) names.push_back(list->at(i));
   return names;
 }
 
-Value PresentValue(const Value& object, const Value& prop) {
-  Values answer = CallOn(object, "GetScriptPropValue", {prop});
+Value PresentValue(const TrackingRecord& record, const Value& prop) {
+  if (record.native) return record.native->PropertyValue(prop);
+  Values answer = CallOn(record.obj, "GetScriptPropValue", {prop});
   return answer.empty() ? Value() : std::move(answer.front());
 }
 
-void FillCurrent(const TrackingRecord& record) {
-  for (const Value& prop : BooleanProperties(record.obj))
-    if (!prop.isAbsent()) record.currs->rawset(prop, PresentValue(record.obj, prop));
+void WriteValue(const TrackingRecord& record, const Value& prop, const Value& value) {
+  if (record.native) {
+    record.native->SetPropertyValue(prop, value);
+    return;
+  }
+  CallOn(record.obj, "SetScriptPropValue", {prop, value});
 }
 
-std::vector<std::string> RecordIds() {
-  std::vector<std::string> ids;
-  for (const auto& [id, record] : Records()) ids.push_back(id);
-  return ids;
+void FillCurrent(TrackingRecord& record) {
+  for (const Value& prop : BooleanPropertyNames(record))
+    if (!prop.isAbsent()) record.At(prop).curr = PresentValue(record, prop);
+}
+
+// One record's frame step: for each name of the present list, the previous value takes the current
+// one, the current one the present value, and a waiting next value is made current and written.
+void AdvanceNames(TrackingRecord& record, const Values& names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const Value& prop = names[i];
+    if (prop.isAbsent()) continue;
+    // The provider's list usually keeps its order: its i-th name is tried at entry i first.
+    TrackingRecord::Entry& entry = record.At(prop, i);
+    entry.prev = std::move(entry.curr);
+    entry.curr = PresentValue(record, prop);
+    if (entry.next.isAbsent()) continue;
+    Value next = std::move(entry.next);
+    entry.next = Value();
+    entry.curr = next;
+    WriteValue(record, prop, next);
+  }
+}
+
+void Advance(TrackingRecord& record) {
+  // A C++ provider's list is walked where it stands; it may not change while it is written to.
+  if (record.native) return AdvanceNames(record, record.native->PropertyNames());
+  AdvanceNames(record, BooleanPropertyNames(record));
+}
+
+// The records present now: an object's own operations may add or drop records while they are visited.
+std::vector<RecordPtr> PresentRecords() {
+  std::vector<RecordPtr> records;
+  records.reserve(Records().size());
+  for (const auto& [id, record] : Records()) records.push_back(record);
+  return records;
 }
 
 Value Self(const Values& args) {
@@ -153,76 +216,87 @@ void ObjectStateWrapper::Join(const Value& object) {
     ERROR("ObjectStateWrapper: the object has no identity, nothing is tracked");
     return;
   }
-  if (TrackingRecord* record = Find(id)) {
+  if (RecordPtr record = Find(id)) {
     ++record->ref;
+    record_ = std::move(record);
   } else {
-    TrackingRecord made;
-    made.obj = object;
-    made.ref = 1;
-    FillCurrent(made);
-    Records().emplace(*id.asString(), std::move(made));
+    auto made = std::make_shared<TrackingRecord>();
+    made->obj = object;
+    made->native = AsBooleanProperties(object);
+    made->ref = 1;
+    FillCurrent(*made);
+    Records().emplace(*id.asString(), made);
+    record_ = std::move(made);
   }
   id_ = id;
 }
 
 void ObjectStateWrapper::Unref() {
-  if (TrackingRecord* record = Find(id_)) {
-    if (--record->ref <= 0) Records().erase(*id_.asString());
-  }
+  // The record under the id may be another one by now (this one dropped, the object tracked anew).
+  if (record_ && Find(id_) == record_ && --record_->ref <= 0) Records().erase(*id_.asString());
+  record_ = nullptr;
   id_ = Value();
 }
 
-Value ObjectStateWrapper::Lookup(const char* part, const Value& prop) const {
-  const TrackingRecord* record = Find(id_);
-  if (!record || prop.isAbsent()) return {};
-  return record->Part(part)->rawget(prop);
+namespace {
+
+const TrackingRecord::Entry* EntryOf(const TrackingRecord* record, const Value& prop, std::size_t& last) {
+  if (!record || prop.isAbsent()) return nullptr;
+  last = record->Find(prop, last);
+  return last == TrackingRecord::npos ? nullptr : &record->entries[last];
 }
 
+}  // namespace
+
 Value ObjectStateWrapper::GetPrevProp(const Value& prop) const {
-  return Lookup("prevs", prop);
+  const TrackingRecord::Entry* entry = EntryOf(record_.get(), prop, lastEntry_);
+  return entry ? entry->prev : Value();
 }
 Value ObjectStateWrapper::GetCurrProp(const Value& prop) const {
-  return Lookup("currs", prop);
+  const TrackingRecord::Entry* entry = EntryOf(record_.get(), prop, lastEntry_);
+  return entry ? entry->curr : Value();
 }
 Value ObjectStateWrapper::GetNextProp(const Value& prop) const {
-  return Lookup("nexts", prop);
+  const TrackingRecord::Entry* entry = EntryOf(record_.get(), prop, lastEntry_);
+  return entry ? entry->next : Value();
 }
 
 void ObjectStateWrapper::SetNextProp(const Value& prop, Value value) {
-  TrackingRecord* record = Find(id_);
-  if (record && !prop.isAbsent()) record->nexts->rawset(prop, std::move(value));
+  if (!record_ || prop.isAbsent()) return;
+  // A name not listed (yet) gets its entry: the request waits until the provider lists it.
+  TrackingRecord::Entry& entry = record_->At(prop, lastEntry_);
+  entry.next = std::move(value);
+  lastEntry_ = record_->Find(prop, lastEntry_);
+}
+
+bool ObjectStateWrapper::Offers(const Value& object) {
+  if (isNil(object)) return false;
+  if (AsBooleanProperties(object)) return true;
+  if (const Table* table = object.tablePointer()) return table->get("GetProperties").isFunction();
+  // Engine content answers through the layer's caller, which offers the protocol on every content.
+  return object.asHandle() && static_cast<bool>(HandleCalls());
+}
+
+Values ObjectStateWrapper::CallProvider(const Value& object, std::string_view name, Values args) {
+  return CallOn(object, name, std::move(args));
+}
+
+int ObjectStateWrapper::RefCount(const std::string& id) {
+  RecordPtr record = Find(Value(id));
+  return record ? record->ref : 0;
 }
 
 void ObjectStateWrapper::Update() {
-  // The object's own operations may add or drop records meanwhile: walk the ids present at the
-  // start and hold each record's parts while it is updated.
-  for (const std::string& id : RecordIds()) {
-    const TrackingRecord* found = Find(Value(id));
-    if (!found) continue;
-    const TrackingRecord record = *found;
-    if (IsReleasedHandle(record.obj)) continue;
-    for (const Value& prop : BooleanProperties(record.obj)) {
-      if (prop.isAbsent()) continue;
-      record.prevs->rawset(prop, record.currs->rawget(prop));
-      record.currs->rawset(prop, PresentValue(record.obj, prop));
-      Value next = record.nexts->rawget(prop);
-      if (next.isAbsent()) continue;
-      record.currs->rawset(prop, next);
-      record.nexts->rawset(prop, Value());
-      CallOn(record.obj, "SetScriptPropValue", {prop, next});
-    }
+  for (const RecordPtr& record : PresentRecords()) {
+    if (IsReleasedHandle(record->obj)) continue;
+    Advance(*record);
   }
 }
 
 void ObjectStateWrapper::Reset() {
-  for (const std::string& id : RecordIds()) {
-    const TrackingRecord* found = Find(Value(id));
-    if (!found) continue;
-    const TrackingRecord record = *found;
-    record.prevs->clear();
-    record.currs->clear();
-    record.nexts->clear();
-    if (!IsReleasedHandle(record.obj)) FillCurrent(record);
+  for (const RecordPtr& record : PresentRecords()) {
+    record->entries.clear();
+    if (!IsReleasedHandle(record->obj)) FillCurrent(*record);
   }
 }
 

@@ -53,6 +53,16 @@ class ObjectStateWrapper : public Object {
   // For every record: prevs, currs and nexts cleared, currs filled again with the present values.
   static void Reset();
 
+  // Whether a wrapper made on the object would track it: a C++ provider, a script object with
+  // GetProperties, or engine content while the layer's caller is set. Absent and released objects
+  // offer nothing.
+  static bool Offers(const Value& object);
+  // Calls one of the protocol's operations on a provider as the tracker does: script objects by
+  // field lookup, engine objects through the layer's caller.
+  static Values CallProvider(const Value& object, std::string_view name, Values args);
+  // The number of wrappers sharing the record of that identity (0: not tracked).
+  static int RefCount(const std::string& id);
+
   // Calls an operation by name on an engine object (receiver first, as a method call).
   using HandleCaller = std::function<Values(const Value& self, std::string_view name, Values args)>;
   static void SetHandleCalls(HandleCaller caller);
@@ -63,11 +73,16 @@ class ObjectStateWrapper : public Object {
 
   bool GetBound(std::string_view name, Value& out) const override;
 
+  // The shared record of one tracked object (opaque outside the tracker).
+  struct TrackingRecord;
+
  private:
   void Join(const Value& object);
-  Value Lookup(const char* part, const Value& prop) const;
 
   Value id_;
+  std::shared_ptr<TrackingRecord> record_;
+  // The position of the entry of the name asked last (a wrapper usually asks for one name).
+  mutable std::size_t lastEntry_ = static_cast<std::size_t>(-1);
 };
 
 using ObjectStateWrapperPtr = std::shared_ptr<ObjectStateWrapper>;

@@ -20,6 +20,11 @@ bool BilinearTracking::SetIntrinsicsOfFieldOfView(int width, int height, double 
   return solver_.SetIntrinsic(fy, fy, width / 2.0, height / 2.0);
 }
 
+bool BilinearTracking::Init(int width, int height, bool perspective, const std::string& configuration,
+                            const std::string& model, const std::string& global) {
+  return Init(width, height, perspective, configuration, model, global, "");
+}
+
 bool BilinearTracking::Init(int width, int height, bool /*perspective*/, const std::string& configuration,
                             const std::string& model, const std::string& global,
                             const std::string& rigidPrior) {
@@ -69,13 +74,13 @@ std::optional<maths::vector3> BilinearTracking::GetTranslation() const {
   return maths::vector3(static_cast<float>(t.x()), static_cast<float>(t.y()), static_cast<float>(t.z()));
 }
 
-std::optional<maths::Matrix33> BilinearTracking::GetRotation() const {
+std::optional<TrackedRotation> BilinearTracking::GetRotation() const {
   if (!pose_) return std::nullopt;
   const Eigen::Matrix3d r = pose_->rotation.toRotationMatrix();
-  maths::Matrix33 m(1.0f);
+  TrackedRotation rotation;
   for (int column = 0; column < 3; ++column)
-    for (int row = 0; row < 3; ++row) m[column][row] = static_cast<float>(r(row, column));
-  return m;
+    for (int row = 0; row < 3; ++row) rotation.matrix[column][row] = static_cast<float>(r(row, column));
+  return rotation;
 }
 
 std::vector<float> BilinearTracking::GetTrackingVertices() const {

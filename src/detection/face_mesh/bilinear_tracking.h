@@ -24,11 +24,20 @@ struct BilinearFiles {
   std::string configuration, model, global, rigidPrior;
 };
 
+// The head's rotation as the tracker answers it.
+struct TrackedRotation {
+  maths::Matrix33 matrix{1.0f};
+  maths::Quaternion ToQuaternion() const { return glm::quat_cast(matrix); }
+};
+
 class BilinearTracking {
  public:
   BilinearTracking();
 
-  // True for a positive view size; the file names are kept unresolved.
+  // True for a positive view size; the file names (model configuration, model, global configuration)
+  // are kept unresolved. The face image behaviour names a rigid prior as well.
+  bool Init(int width, int height, bool perspective, const std::string& configuration,
+            const std::string& model, const std::string& global);
   bool Init(int width, int height, bool perspective, const std::string& configuration,
             const std::string& model, const std::string& global, const std::string& rigidPrior);
   bool isInited() const { return inited_; }
@@ -51,7 +60,7 @@ class BilinearTracking {
 
   // The head's position and rotation in camera space; absent without a tracked face.
   std::optional<maths::vector3> GetTranslation() const;
-  std::optional<maths::Matrix33> GetRotation() const;
+  std::optional<TrackedRotation> GetRotation() const;
   // The mesh is in metres of the head model, the user's head is taken to be of that size: 1.
   float GetScale() const { return 1.0f; }
   // x, y, z of every mesh vertex in the head's frame.

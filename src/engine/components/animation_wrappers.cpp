@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "blueprint_defined/bluedefined.h"
 #include "engine/components/animation_properties.h"
@@ -12,6 +13,7 @@
 #include "engine/content/property_paths.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
@@ -118,9 +120,16 @@ void FrameAnimationUpdate(FrameAnimationComponent& component) {
       }
     }
     if (!entity.autoShowHideRenders) continue;
-    for (std::size_t i = 0; i < entity.GetBindRenderComponentNum(); ++i) {
-      auto render = entity.GetBindRenderComponent(static_cast<std::int64_t>(i));
-      if (!render) continue;
+    // The bound renders, or with none bound the render of the component's own node.
+    std::vector<std::shared_ptr<tamrixcore::RenderComponent>> renders;
+    for (std::size_t i = 0; i < entity.GetBindRenderComponentNum(); ++i)
+      if (auto render = entity.GetBindRenderComponent(static_cast<std::int64_t>(i)))
+        renders.push_back(render);
+    if (entity.GetBindRenderComponentNum() == 0)
+      if (auto node = component.GetHostNode())
+        if (auto render = node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER))
+          renders.push_back(render);
+    for (const auto& render : renders) {
       if (state == AS_PLAYING && !render->Active())
         render->SetActive(true);
       else if ((state == AS_DONE || state == AS_STOP) && render->Active())

@@ -225,7 +225,7 @@ bool FaceImageBehavior::Positioning() {
   if (NodePtr node = GetNode()) {
     if (auto transform = node->GetComponentAs<TransformComponent>(tamrixcore::CT_TRANSFORM)) {
       transform->SetLocalPosition(*translation);
-      transform->SetLocalRotation(glm::quat_cast(*rotation));
+      transform->SetLocalRotation(rotation->ToQuaternion());
     }
   }
   return true;

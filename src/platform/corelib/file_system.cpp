@@ -161,10 +161,13 @@ bool IFileSystem::SetRoot(std::string_view prefix, std::string folder) {
     const auto below = [&base](const char* sub) { return base.empty() ? base : base + "/" + sub; };
     if (!roots_.docs_own) roots_.docs = below("docs");
     if (!roots_.scrs_own) roots_.scrs = below("scrs");
+    if (!roots_.test_own) roots_.test = below("test");
   } else if (name == "docs") {
     roots_.docs_own = !roots_.docs.empty();
   } else if (name == "scrs") {
     roots_.scrs_own = !roots_.scrs.empty();
+  } else if (name == "test") {
+    roots_.test_own = !roots_.test.empty();
   }
   return true;
 }

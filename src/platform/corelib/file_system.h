@@ -7,7 +7,8 @@
 //   scrs:  feature scripts                (comm's "scrs" folder unless set on its own)
 //   ress:  the package being loaded       (the resource path, set while a package loads)
 //   proj:  the editor project             gift:  the gift package
-//   root:  detection models               test:  desktop test data
+//   root:  detection models               test:  desktop test data (comm's "test" folder unless set
+//                                                on its own)
 // The folders are settings of the runtime (SetRoot, SetResourcePath, SetGiftResourcePath); a prefix
 // without a folder resolves to nothing. A path without one of these prefixes is an operating-system
 // path and is used as it stands.
@@ -107,7 +108,7 @@ class IFileSystem {
 
   struct Roots {
     std::string comm, docs, scrs, ress, proj, gift, root, test;
-    bool docs_own = false, scrs_own = false;
+    bool docs_own = false, scrs_own = false, test_own = false;
   };
   static std::string* Slot(Roots& roots, std::string_view name);
   static const std::string* Slot(const Roots& roots, std::string_view name);

@@ -2,6 +2,7 @@
 // The effect editor's edit system in a runtime (what the runtime asks of it).
 #include "platform/editor/edit_system.h"
 #include "platform/editor/editor_services.h"
+#include "platform/editor/inspector.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::editor {
@@ -11,6 +12,7 @@ inline void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("editor")) return;
   runtime.Provide<EditSystem>();
   runtime.Provide<EditorServices>();
+  runtime.Provide<Inspector>();
 }
 
 }  // namespace glimmora::editor

@@ -109,7 +109,9 @@ bool FrameRenderer::Prepare(const SceneView& scene, const CameraView& camera, Ca
 
   pass.renderables = Visible(scene, camera);
   if (pass.effects.empty()) return true;
-  pass.scratch = ScratchFor(camera, pass.size);
+  const int colours =
+      camera.colour_attachments > 1 || device_.GetAttachment(pass.target, Attachment::Color1) ? 2 : 1;
+  pass.scratch = ScratchFor(camera, pass.size, colours);
   if (!blit_) blit_ = device_.CreateMaterialFromFile(kBlitMaterial);
   if (!pass.scratch || !blit_) {
     corelib::LogError("camera " + camera.name + ": post effects cannot run");
@@ -293,15 +295,17 @@ RenderTargetHandle FrameRenderer::ScratchTarget(Scratch& scratch, int which) {
   desc.height = scratch.size.height;
   desc.depth_stencil = which >= 0;
   desc.resize_with_view = false;  // sized after the camera's target, frame by frame
+  if (which == 0) desc.color_attachments = scratch.colours;
   target = device_.CreateRenderTarget(desc);
   return target;
 }
 
-FrameRenderer::Scratch* FrameRenderer::ScratchFor(const CameraView& camera, TextureSize size) {
+FrameRenderer::Scratch* FrameRenderer::ScratchFor(const CameraView& camera, TextureSize size, int colours) {
   Scratch& scratch = scratch_[camera.id];
-  if (scratch.size == size && scratch.scene[0]) return &scratch;
+  if (scratch.size == size && scratch.colours == colours && scratch.scene[0]) return &scratch;
   ReleaseScratch(scratch);
   scratch.size = size;
+  scratch.colours = colours;
   // The camera's rendering and the first ping-pong target; Original and a third target when asked.
   if (!ScratchTarget(scratch, 0) || !ScratchTarget(scratch, 1)) {
     ReleaseScratch(scratch);
@@ -368,6 +372,12 @@ void FrameRenderer::RunEffects(const CameraPass& pass, RenderTargetHandle render
   } else if (reads_original && !pass.picture) {
     ping = {scratch.scene[1], ScratchTarget(scratch, 2)};
   }
+  // A rendering of two attachments keeps its second for the whole chain: never an Output.
+  if (scratch.colours > 1 && !pass.picture) ping = {scratch.scene[1], ScratchTarget(scratch, 2)};
+  // The camera's second attachment, lent to every Scene of the chain.
+  const TextureHandle colour1 = scratch.colours > 1 && !pass.picture
+                                    ? device_.GetAttachment(rendering, Attachment::Color1)
+                                    : TextureHandle{};
   RenderTargetHandle current = rendering;
   size_t next = 0;
   for (size_t i = 0; i < pass.effects.size(); ++i) {
@@ -378,6 +388,7 @@ void FrameRenderer::RunEffects(const CameraPass& pass, RenderTargetHandle render
     const bool through_scratch =
         last && access[i].reads_output && !device_.GetAttachment(final_target, Attachment::Color0);
     if (last && !through_scratch) output = final_target;
+    pass.effects[i]->Host().LendSceneColour1(current, colour1);
     pass.effects[i]->Process(context_, original, current, output);
     if (through_scratch) Copy(device_.GetAttachment(output, Attachment::Color0), final_target);
     current = output;

@@ -4,7 +4,9 @@
 // renderables of its scene that pass its culling, by render queue and order. Then its active post
 // effects run in ascending queue order: the first reads the camera's rendering as Scene, each
 // Output is the next one's Scene, Original is the camera's rendering kept apart, and the last
-// effect's Output is the camera's target. A camera that no longer appears in the scenes gives its
+// effect's Output is the camera's target. A camera that renders two colour attachments (asked for,
+// or its target has two) renders both; every Scene of its chain then carries the second (TA_COLOR_1),
+// the rendering kept out of the ping-pong. A camera that no longer appears in the scenes gives its
 // scratch targets back.
 //
 // The frame draws only the passes that change the picture (frame_graph.h): a camera whose first draw
@@ -45,6 +47,7 @@ class FrameRenderer {
     RenderTargetHandle scene[3];
     RenderTargetHandle original;
     TextureSize size;
+    int colours = 1;  // of scene[0], the camera's rendering
   };
   struct CameraPass {
     const SceneView* scene = nullptr;
@@ -78,7 +81,7 @@ class FrameRenderer {
   void RunEffects(const CameraPass& pass, RenderTargetHandle rendering, RenderTargetHandle final_target);
   bool Copy(TextureHandle from, RenderTargetHandle to);
   RenderTargetHandle ScratchTarget(Scratch& scratch, int which);
-  Scratch* ScratchFor(const CameraView& camera, TextureSize size);
+  Scratch* ScratchFor(const CameraView& camera, TextureSize size, int colours);
   void ReleaseScratch(Scratch& scratch);
 
   IDevice& device_;

@@ -43,6 +43,9 @@ struct CameraView {
   // the bottom-left corner); width 0: the whole target. Post effects still read and write the whole
   // target.
   Viewport viewport;
+  // The colour attachments the camera renders when its post effects run (1 or 2; a target of two
+  // makes it 2 as well).
+  int colour_attachments = 1;
   maths::Matrix44 view_projection = maths::Matrix44(1.0f);
   std::vector<std::shared_ptr<PostEffectEntity>> post_effects;
 };

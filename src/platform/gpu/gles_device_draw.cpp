@@ -335,6 +335,12 @@ bool GlesDevice::ClearViewport(RenderTargetHandle target, const Viewport& viewpo
     glClear(bits);
     ++state_->stats.clears;
   }
+  // A second colour attachment holds data beside the picture (docs/formats.md): it clears to
+  // transparent black whatever the clear colour.
+  if ((flags & clear::kColor) && GetAttachment(target, Attachment::Color1)) {
+    const GLfloat none[4] = {0, 0, 0, 0};
+    glClearBufferfv(GL_COLOR, 1, none);
+  }
   glDisable(GL_SCISSOR_TEST);
   return true;
 }

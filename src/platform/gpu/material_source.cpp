@@ -69,8 +69,11 @@ Sections SplitShaderFile(std::string_view text, std::string_view name) {
   return out;
 }
 
-std::string Main(const std::vector<std::string>& parts) {
+std::string Main(const std::vector<std::string>& parts, bool fragment) {
   std::string main = "void main() {\n";
+  // Colour attachment 1 is transparent black unless a part writes it, so a second attachment holds
+  // only what materials meant to put there.
+  if (fragment) main += "  OUTPUT_COLOR1 = vec4(0.0);\n";
   for (const auto& part : parts) main += "  " + part + "();\n";
   return main + "}\n";
 }
@@ -103,8 +106,8 @@ std::optional<ShaderSources> AssembleShaderSources(const material_text::Material
     out.vertex += sections.vertex;
     out.fragment += sections.fragment;
   }
-  out.vertex += Main(define.vertex_parts);
-  out.fragment += Main(define.fragment_parts);
+  out.vertex += Main(define.vertex_parts, false);
+  out.fragment += Main(define.fragment_parts, true);
   return out;
 }
 

@@ -10,7 +10,8 @@
 // VARYING_TEXCOORD0 and VARYING_COLOR0, the fragment outputs OUTPUT_COLOR0 and
 // OUTPUT_COLOR1 (colour attachments 0 and 1), and the fragment global
 // FRAGMENT_COLOR through which fragment parts hand the colour on. Then the sections of the includes
-// in order, then a main() that calls the stage's parts in order.
+// in order, then a main() that calls the stage's parts in order (the fragment's main first sets
+// OUTPUT_COLOR1 to transparent black).
 #include <optional>
 #include <string>
 

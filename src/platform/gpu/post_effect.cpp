@@ -3,9 +3,17 @@
 #include "platform/corelib/log.h"
 
 namespace glimmora::gpu {
+namespace {
+constexpr const char* kCopyMaterial = "comm:documents/material/imageblit_forward.material";
+}
 
 PostEffectEntity::PostEffectEntity(IDevice& device, std::string name, std::unique_ptr<IPostEffect> effect)
     : name_(std::move(name)), host_(device), effect_(std::move(effect)) {}
+
+PostEffectEntity::~PostEffectEntity() {
+  effect_.reset();
+  if (copy_) host_.Device().DestroyMaterial(copy_);
+}
 
 bool PostEffectEntity::CreateResource(maths::vector2 size) {
   if (!effect_) {
@@ -30,8 +38,28 @@ void PostEffectEntity::Resize(maths::vector2 size) {
 void PostEffectEntity::Process(RenderContext& context, RenderTargetHandle original, RenderTargetHandle scene,
                                RenderTargetHandle output) {
   if (!initialised_) return;
+  context.WatchTarget(output);
   effect_->Process(context, original, scene, output);
   context.EndRenderPass();
+  const bool drawn = context.WatchedTargetBegun();
+  context.WatchTarget({});
+  if (!drawn && scene != output) PassSceneThrough(scene, output);
+}
+
+void PostEffectEntity::PassSceneThrough(RenderTargetHandle scene, RenderTargetHandle output) {
+  IDevice& device = host_.Device();
+  if (!toldPassThrough_) {
+    corelib::LogWarning("post effect " + name_ + " drew nothing into its output; the scene passes through");
+    toldPassThrough_ = true;
+  }
+  if (!copy_) copy_ = device.CreateMaterialFromFile(kCopyMaterial);
+  const TextureHandle colour = device.GetAttachment(scene, Attachment::Color0);
+  if (!copy_ || !colour) return;
+  FullScreenPass copy;
+  copy.material = copy_;
+  copy.target = output;
+  copy.inputs = {{"TEXTURE_DIFFUSE", colour}};
+  device.DrawFullScreen(copy);
 }
 
 }  // namespace glimmora::gpu

@@ -1,7 +1,9 @@
 #pragma once
 // A post effect and the entity that runs it on a camera. The effect is what a script module yields
 // (the engine adapts script objects to this interface); the entity owns the effect, its host and
-// everything made through the host, its queue number and its active flag.
+// everything made through the host, its queue number and its active flag. A frame in which the
+// effect begins no pass into its Output shows Scene there (copied, and said once in the log), so an
+// undrawn Output never shows black or an old frame.
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +42,9 @@ class IPostEffect {
 class PostEffectEntity {
  public:
   PostEffectEntity(IDevice& device, std::string name, std::unique_ptr<IPostEffect> effect);
+  ~PostEffectEntity();
+  PostEffectEntity(const PostEffectEntity&) = delete;
+  PostEffectEntity& operator=(const PostEffectEntity&) = delete;
 
   // Runs Initialize with the camera's render size; true once the effect is initialised.
   bool CreateResource(maths::vector2 size);
@@ -62,12 +67,16 @@ class PostEffectEntity {
                RenderTargetHandle output);
 
  private:
+  void PassSceneThrough(RenderTargetHandle scene, RenderTargetHandle output);
+
   std::string name_;
   PostEffectHost host_;  // destroyed after the effect, so the effect never outlives its resources
   std::unique_ptr<IPostEffect> effect_;
   bool initialised_ = false;
   bool active_ = true;
   int queue_ = 0;
+  MaterialHandle copy_;  // made on the first frame that passes Scene through
+  bool toldPassThrough_ = false;
 };
 
 }  // namespace glimmora::gpu

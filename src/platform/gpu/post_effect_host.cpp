@@ -87,6 +87,11 @@ RenderTargetHandle PostEffectHost::CreateRenderTarget(const HostTargetDesc& host
   return target;
 }
 
+TextureHandle PostEffectHost::GetAttachment(RenderTargetHandle target, Attachment attachment) {
+  if (attachment == Attachment::Color1 && lentScene_ && target == lentScene_) return lentColour1_;
+  return device_.GetAttachment(target, attachment);
+}
+
 void PostEffectHost::SetResizeviewFlag(RenderTargetHandle target, bool follow) {
   device_.SetResizeWithView(target, follow);
 }

@@ -68,6 +68,14 @@ class PostEffectHost {
 
   void SetPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
 
+  // An attachment of a target as the effect sees it: the frame lends the Scene of the chain the
+  // camera's second colour attachment (the camera renders it; the chain's later targets carry it).
+  TextureHandle GetAttachment(RenderTargetHandle target, Attachment attachment);
+  void LendSceneColour1(RenderTargetHandle scene, TextureHandle colour1) {
+    lentScene_ = scene;
+    lentColour1_ = colour1;
+  }
+
  private:
   IDevice& device_;
   PathResolver resolver_;
@@ -76,6 +84,8 @@ class PostEffectHost {
   std::vector<MeshHandle> meshes_;
   std::vector<RenderTargetHandle> targets_;
   std::vector<std::string> parameters_;
+  RenderTargetHandle lentScene_;
+  TextureHandle lentColour1_;
 };
 
 }  // namespace glimmora::gpu

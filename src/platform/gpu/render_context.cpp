@@ -12,6 +12,7 @@ bool RenderContext::BeginRenderPass(RenderTargetHandle target, uint32_t clear_fl
     return false;
   }
   target_ = target;
+  if (target == watched_) watched_begun_ = true;
   if (clear_flags) device_.Clear(target, clear_flags, color);
   return true;
 }

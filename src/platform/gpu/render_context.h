@@ -26,12 +26,20 @@ class RenderContext {
   bool ClearBuffer(uint32_t clear_flags, const maths::vector4& color = {0, 0, 0, 0});
 
   bool InPass() const { return static_cast<bool>(target_); }
+  // Watches one target: whether a pass into it was begun since.
+  void WatchTarget(RenderTargetHandle target) {
+    watched_ = target;
+    watched_begun_ = false;
+  }
+  bool WatchedTargetBegun() const { return watched_begun_; }
   RenderTargetHandle CurrentTarget() const { return target_; }
   IDevice& Device() { return device_; }
 
  private:
   IDevice& device_;
   RenderTargetHandle target_;
+  RenderTargetHandle watched_;
+  bool watched_begun_ = false;
 };
 
 }  // namespace glimmora::gpu

@@ -81,6 +81,7 @@ void GpuRenderDevice::BeginCamera(const tamrixcore::CameraComponent& camera,
   view.clear_flags = ClearFlagsOf(camera.GetClearFlag());
   const maths::Color colour = camera.GetClearColor();
   view.clear_color = maths::vector4(colour.r, colour.g, colour.b, colour.a);
+  view.colour_attachments = camera.GetColorAttachmentCount();
   if (target) {
     gpu::RenderTargetHandle handle = resources_.Target(*target);
     if (!handle) {

@@ -27,10 +27,16 @@ std::string_view EffectFileName(std::string_view path) {
   return path.substr(slash + 1);
 }
 
+// A script path without its file extension (".lua"): callers may name a script by its file.
+std::string_view WithoutExtension(std::string_view path) {
+  constexpr std::string_view kExtension = ".lua";
+  return path.ends_with(kExtension) ? path.substr(0, path.size() - kExtension.size()) : path;
+}
+
 }  // namespace
 
 const PostEffectFactory* PostEffectCatalogue::Find(const tamrixcore::PostEffectEntity& effect) const {
-  const std::string_view wanted = tamrixcore::StripPathPrefix(effect.GetScriptPath());
+  const std::string_view wanted = WithoutExtension(tamrixcore::StripPathPrefix(effect.GetScriptPath()));
   for (const auto& [path, factory] : factories_)
     if (tamrixcore::StripPathPrefix(path) == wanted) return &factory;
   for (const auto& [path, factory] : factories_)
@@ -46,7 +52,8 @@ const PostEffectFactory* PostEffectCatalogue::Find(const tamrixcore::PostEffectE
 
 bool PostEffectCatalogue::Knows(std::string_view scriptPath) const {
   for (const auto& [path, factory] : factories_)
-    if (tamrixcore::StripPathPrefix(path) == tamrixcore::StripPathPrefix(scriptPath)) return true;
+    if (tamrixcore::StripPathPrefix(path) == WithoutExtension(tamrixcore::StripPathPrefix(scriptPath)))
+      return true;
   return false;
 }
 

@@ -3,15 +3,36 @@
 namespace glimmora::host {
 
 RecordingAI::RecordingAI()
-    : offered_{AIOperation::RefreshedRawarray,   AIOperation::GetRawarray,
-               AIOperation::GetExtraFacePoints,  AIOperation::GetMotionResult,
-               AIOperation::GetFaceVisibility,   AIOperation::ActiveActions,
-               AIOperation::PushNewFaceLandMark, AIOperation::PushNewFaceAdavanceLandmark,
-               AIOperation::OnUpdateStream,      AIOperation::ActiveCnnseg,
-               AIOperation::OnRequest,           AIOperation::GetScreenRotation,
-               AIOperation::StartTransition,     AIOperation::EnterFreezeFrame,
-               AIOperation::GetMakeUpLevel,      AIOperation::GetImageCB,
-               AIOperation::PublishImageCB,      AIOperation::OnTriggerCB} {}
+    : offered_{AIOperation::RefreshedRawarray,
+               AIOperation::GetRawarray,
+               AIOperation::GetExtraFacePoints,
+               AIOperation::GetMotionResult,
+               AIOperation::GetFaceVisibility,
+               AIOperation::ActiveActions,
+               AIOperation::PushNewFaceLandMark,
+               AIOperation::PushNewFaceAdavanceLandmark,
+               AIOperation::OnUpdateStream,
+               AIOperation::ActiveCnnseg,
+               AIOperation::OnRequest,
+               AIOperation::GetScreenRotation,
+               AIOperation::StartTransition,
+               AIOperation::EnterFreezeFrame,
+               AIOperation::GetMakeUpLevel,
+               AIOperation::GetImageCB,
+               AIOperation::PublishImageCB,
+               AIOperation::OnTriggerCB,
+               AIOperation::GetFrameIndex,
+               AIOperation::GetCustomTexture,
+               AIOperation::IsCustomTextureChanged,
+               AIOperation::CustomTextureIsGLResource,
+               AIOperation::GetCustomTextureGLResource,
+               AIOperation::GetPhotoNumOfPhotoVideo,
+               AIOperation::OnErrorReport,
+               AIOperation::GetARKitFlag,
+               AIOperation::GetARKitFaceNum,
+               AIOperation::GetARKitParams,
+               AIOperation::GetARKitLeftEyeTransform,
+               AIOperation::GetARKitRightEyeTransform} {}
 
 bool RecordingAI::RefreshedRawarray() {
   Count(AIOperation::RefreshedRawarray);
@@ -174,6 +195,69 @@ void RecordingAI::PublishImageCB(std::int64_t width, std::int64_t height, std::i
 void RecordingAI::OnTriggerCB(std::int64_t extra) {
   Count(AIOperation::OnTriggerCB);
   triggers.push_back(extra);
+}
+
+std::optional<std::int64_t> RecordingAI::GetFrameIndex() {
+  Count(AIOperation::GetFrameIndex);
+  return frameIndex;
+}
+
+tamrixcore::PixelStreamPtr RecordingAI::GetCustomTexture(std::int64_t id) {
+  Count(AIOperation::GetCustomTexture);
+  const auto found = pictures.find(id);
+  return found == pictures.end() ? nullptr : found->second;
+}
+
+bool RecordingAI::IsCustomTextureChanged(std::int64_t id) {
+  Count(AIOperation::IsCustomTextureChanged);
+  return changedPictures.count(id) > 0;
+}
+
+bool RecordingAI::CustomTextureIsGLResource(std::int64_t id) {
+  Count(AIOperation::CustomTextureIsGLResource);
+  return glPictures.count(id) > 0;
+}
+
+std::optional<HostTexture> RecordingAI::GetCustomTextureGLResource(std::int64_t id) {
+  Count(AIOperation::GetCustomTextureGLResource);
+  const auto found = glPictures.find(id);
+  if (found == glPictures.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::int64_t> RecordingAI::GetPhotoNumOfPhotoVideo() {
+  Count(AIOperation::GetPhotoNumOfPhotoVideo);
+  return photoCount;
+}
+
+void RecordingAI::OnErrorReport(std::int64_t code) {
+  Count(AIOperation::OnErrorReport);
+  errorReports.push_back(code);
+}
+
+bool RecordingAI::GetARKitFlag() {
+  Count(AIOperation::GetARKitFlag);
+  return arkitFlag;
+}
+
+std::optional<std::int64_t> RecordingAI::GetARKitFaceNum() {
+  Count(AIOperation::GetARKitFaceNum);
+  return arkitFaceNum;
+}
+
+std::optional<Numbers> RecordingAI::GetARKitParams() {
+  Count(AIOperation::GetARKitParams);
+  return arkitParams;
+}
+
+std::optional<Numbers> RecordingAI::GetARKitLeftEyeTransform() {
+  Count(AIOperation::GetARKitLeftEyeTransform);
+  return arkitLeftEye;
+}
+
+std::optional<Numbers> RecordingAI::GetARKitRightEyeTransform() {
+  Count(AIOperation::GetARKitRightEyeTransform);
+  return arkitRightEye;
 }
 
 }  // namespace glimmora::host

@@ -47,6 +47,18 @@ class RecordingAI : public AI {
   HostImage GetImageCB() override;
   void PublishImageCB(std::int64_t width, std::int64_t height, std::int64_t textureId) override;
   void OnTriggerCB(std::int64_t extra) override;
+  std::optional<std::int64_t> GetFrameIndex() override;
+  tamrixcore::PixelStreamPtr GetCustomTexture(std::int64_t id) override;
+  bool IsCustomTextureChanged(std::int64_t id) override;
+  bool CustomTextureIsGLResource(std::int64_t id) override;
+  std::optional<HostTexture> GetCustomTextureGLResource(std::int64_t id) override;
+  std::optional<std::int64_t> GetPhotoNumOfPhotoVideo() override;
+  void OnErrorReport(std::int64_t code) override;
+  bool GetARKitFlag() override;
+  std::optional<std::int64_t> GetARKitFaceNum() override;
+  std::optional<Numbers> GetARKitParams() override;
+  std::optional<Numbers> GetARKitLeftEyeTransform() override;
+  std::optional<Numbers> GetARKitRightEyeTransform() override;
 
   // How many times an operation was called (offered or not: callers must ask first).
   int Calls(AIOperation operation) const;
@@ -75,6 +87,20 @@ class RecordingAI : public AI {
   };
   std::vector<Published> published;    // each PublishImageCB
   std::vector<std::int64_t> triggers;  // the extra value of each OnTriggerCB
+
+  // The template features' answers: the frame index; the pictures by id, as pixels or as host GL
+  // textures (an id in `glPictures` is a GL resource); the ids whose picture changed (each answers true
+  // until a test takes it out); the photo count.
+  std::optional<std::int64_t> frameIndex;
+  std::map<std::int64_t, tamrixcore::PixelStreamPtr> pictures;
+  std::map<std::int64_t, HostTexture> glPictures;
+  std::set<std::int64_t> changedPictures;
+  std::optional<std::int64_t> photoCount;
+  std::vector<std::int64_t> errorReports;  // each OnErrorReport code, in order
+  // The platform's face tracking.
+  bool arkitFlag = false;
+  std::optional<std::int64_t> arkitFaceNum;
+  std::optional<Numbers> arkitParams, arkitLeftEye, arkitRightEye;
 
  private:
   void Count(AIOperation operation) { ++calls_[operation]; }

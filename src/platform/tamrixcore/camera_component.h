@@ -125,6 +125,11 @@ class CameraComponent : public IComponent {
   void AttachRenderTarget(const RenderTargetPtr& target) { target_ = target; }
   void DetachRenderTarget() { target_ = nullptr; }
   RenderTargetPtr GetAttachedRenderTarget() const;
+  // How many colour attachments the camera renders (1 or 2): with 2 its materials' second output
+  // (data beside the picture, docs/formats.md) reaches its post effects as TA_COLOR_1 of Scene. A
+  // target of two colour attachments makes it 2 as well.
+  void SetColorAttachmentCount(int count) { colours_ = count >= 2 ? 2 : 1; }
+  int GetColorAttachmentCount() const { return colours_; }
 
   // Past frames. While IsReserveFrames the camera keeps kReservedFrames render targets of its
   // resolution (each with a colour attachment), newest first; the drawer takes the oldest with
@@ -186,6 +191,7 @@ class CameraComponent : public IComponent {
   bool fixed_ = false;
   maths::vector2 resolution_{0.0f};
   RenderTargetPtr target_;
+  int colours_ = 1;
   std::vector<PostEffectPtr> postEffects_;
   bool reserveFrames_ = false;
   std::vector<RenderTargetPtr> reserved_;

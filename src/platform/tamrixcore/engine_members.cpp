@@ -387,6 +387,10 @@ void BindCameras(value::ClassTable& classes) {
           SetConverted<CameraComponent>(
               ToColor, [](CameraComponent& c, const maths::Color& col) { c.SetClearColor(col); }))
       .Member(
+          "ColorAttachmentCount", NativeType::DT_INT,
+          [](const CameraComponent& c) { return value::Int(c.GetColorAttachmentCount()); },
+          SetWhole<CameraComponent>([](CameraComponent& c, int d) { c.SetColorAttachmentCount(d); }))
+      .Member(
           "ClearFlag", NativeType::DT_INT,
           [](const CameraComponent& c) { return value::Int(c.GetClearFlag()); },
           SetWhole<CameraComponent>([](CameraComponent& c, int d) { c.SetClearFlag(d); }))
@@ -535,10 +539,31 @@ void BindAnimations(value::ClassTable& classes) {
       .Member(
           "Loop", NativeType::DT_BOOL,
           [](const FrameAnimationEntity& e) { return value::Bool(e.Clock().Loop); },
-          SetBool<FrameAnimationEntity>([](FrameAnimationEntity& e, bool b) { e.Clock().Loop = b; }));
+          SetBool<FrameAnimationEntity>([](FrameAnimationEntity& e, bool b) { e.Clock().Loop = b; }))
+      .Member(
+          "Frames", NativeType::DT_INT,
+          [](const FrameAnimationEntity& e) { return value::Int(e.Clock().Frames()); },
+          SetWhole<FrameAnimationEntity>(
+              [](FrameAnimationEntity& e, int n) { e.Clock().SetFrames(n, e.Clock().FrameRate()); }))
+      .Member(
+          "FrameRate", NativeType::DT_FLOAT,
+          [](const FrameAnimationEntity& e) { return value::Num(e.Clock().FrameRate()); },
+          SetNumber<FrameAnimationEntity>(
+              [](FrameAnimationEntity& e, double r) { e.Clock().SetFrames(e.Clock().Frames(), r); }))
+      .Member(
+          "AutoPlay", NativeType::DT_BOOL,
+          [](const FrameAnimationEntity& e) { return value::Bool(e.AutoPlay); },
+          SetBool<FrameAnimationEntity>([](FrameAnimationEntity& e, bool b) {
+            e.AutoPlay = b;
+            if (b && e.Clock().Frames() > 0) e.Clock().Play();
+          }));
   value::ClassBuilder<FrameAnimationComponent>(classes).Member(
       "aniEntityArray", NativeType::DT_OBJECT,
-      [](const FrameAnimationComponent& f) { return f.aniEntityArray(); });
+      [](const FrameAnimationComponent& f) { return f.aniEntityArray(); },
+      [](FrameAnimationComponent& f, const Value& v) {
+        f.SetAniEntityArray(v);
+        return true;
+      });
 }
 
 // Rigid bodies, particles, morphers, head tracking and audio.

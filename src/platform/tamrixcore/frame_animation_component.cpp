@@ -8,7 +8,11 @@
 namespace glimmora::tamrixcore {
 
 const value::NativeTypeRecord& FrameAnimationEntity::Type() {
-  static const value::NativeTypePtr record = MakeEngineType("FrameAnimationEntity", &IContent::Type());
+  // Made by name too: a scene bundle stores the entities of a frame sequence.
+  static const value::NativeTypePtr record = MakeEngineType(
+      "FrameAnimationEntity", &IContent::Type(), [](const value::NativePtr&, bool) -> value::NativePtr {
+        return std::make_shared<FrameAnimationEntity>();
+      });
   return *record;
 }
 
@@ -30,6 +34,15 @@ std::shared_ptr<FrameAnimationEntity> FrameAnimationComponent::AddAnimationEntit
   entity->Clock().SetFrames(frames, frameRate);
   entities_.push_back(entity);
   return entity;
+}
+
+void FrameAnimationComponent::SetAniEntityArray(const value::Value& list) {
+  const value::Table* table = list.tablePointer();
+  if (!table) return;
+  std::vector<std::shared_ptr<FrameAnimationEntity>> entities;
+  for (std::int64_t i = 1, n = table->length(); i <= n; ++i)
+    if (auto entity = table->at(i).asHandleOf<FrameAnimationEntity>()) entities.push_back(entity);
+  entities_ = std::move(entities);
 }
 
 value::Value FrameAnimationComponent::aniEntityArray() const {

@@ -36,7 +36,11 @@ class FrameAnimationEntity : public IContent {
   AnimationState GetAnimationStatus() const { return clock_.State(); }
   std::int64_t GetCurrentFrameID() const { return clock_.CurrentFrame(); }
 
+  // Shows the bound renders while the entity plays and hides them otherwise (the engine layer's
+  // update does); with none bound, the render of the component's own node.
   bool autoShowHideRenders = false;
+  // Stored: the entity plays as soon as it is read from a bundle (once it has frames).
+  bool AutoPlay = false;
   void BindRenderComponent(const std::shared_ptr<RenderComponent>& render) { renders_.push_back(render); }
   std::size_t GetBindRenderComponentNum() const { return renders_.size(); }
   // The bound render at an index from 0, or null (out of range, or released).
@@ -68,8 +72,10 @@ class FrameAnimationComponent : public IComponent {
 
   std::shared_ptr<FrameAnimationEntity> AddAnimationEntity(std::int64_t frames, double frameRate);
   const std::vector<std::shared_ptr<FrameAnimationEntity>>& Entities() const { return entities_; }
-  // The member aniEntityArray: a list of the entities, from 1.
+  // The member aniEntityArray: a list of the entities, from 1. Setting it (a bundle's stored list)
+  // makes the entities of the list the component's, in order; other values in it are passed over.
   value::Value aniEntityArray() const;
+  void SetAniEntityArray(const value::Value& list);
 
   // Index from 0; false for one that names no entity.
   bool Play(std::int64_t index);

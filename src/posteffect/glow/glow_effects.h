@@ -1,10 +1,13 @@
 #pragma once
-// Registers the glow effects: shine.
+// Registers the glow and light effects: shine, shinelight, shinelight_alpha, screen_space_reflection,
+// the blooms TEbloom, bloom, custom_bloom, advancedbloom and the avatar's halvine_blur.
+#include "platform/corelib/file_system.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/material_system.h"
 
 namespace glimmora::posteffect {
 
-void RegisterGlowEffects(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore::IMaterialSystem& materials);
+void RegisterGlowEffects(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore::IMaterialSystem& materials,
+                         const corelib::IFileSystem& files);
 
 }  // namespace glimmora::posteffect

@@ -167,6 +167,27 @@ TEST_F(OutputEntries, TheTemplateCallsReachTheirManagers) {
   EXPECT_EQ(Call("SetElapsedTime", {value::Num(1.5)}), value::Bool(true));
 }
 
+// The host's lyric call written as text, lists of lists among its arguments, reaches the manager whole.
+TEST_F(OutputEntries, ALyricCallWithNestedListsReachesTheManagerWhole) {
+  CameraEntry& main = Make({.platform = Platform::Android});
+  Journal journal;
+  auto& photos = InstallModule<entry_testing::RecordingPhotoTemplates>(main, Feature::QuillMere, journal);
+  main.Initialize();
+  EXPECT_EQ(main.Exec("SetLyric([201, 202], [[255, 255, 255, 100], [0, 128, 0, 50]], [2.5, 3], [[64, 32], "
+                      "[10, 20]], [[0.5, -0.5], [0, 0]], [true, false])"),
+            value::Values{value::Bool(true)});
+  ASSERT_EQ(photos.lyrics.size(), 2u);
+  const feature::TemplateTextElement& second = photos.lyrics[1];
+  EXPECT_EQ(second.textureId, value::Int(202));
+  ASSERT_TRUE(second.colour.asTable());
+  EXPECT_EQ(second.colour.asTable()->length(), 4);
+  EXPECT_EQ(second.colour.asTable()->rawget(2), value::Int(128));
+  EXPECT_EQ(second.size.asTable()->rawget(1), value::Int(10));
+  EXPECT_EQ(second.position.asTable()->rawget(2), value::Int(0));
+  EXPECT_EQ(second.duration, value::Int(3));
+  EXPECT_EQ(second.isNew, value::Bool(false));
+}
+
 TEST_F(OutputEntries, ResetsAndCollectionsAreLogged) {
   Start();
   auto& garbage = runtime::Current().Get<feature::ScriptGarbage>();

@@ -108,7 +108,9 @@ class RecordingPhotoTemplates : public feature::FeatureModule, public feature::P
   void SetLyricElement(int set, std::int64_t index, const feature::TemplateTextElement& element) override {
     journal_.push_back("SetLyricElement " + std::to_string(set) + " " + std::to_string(index) + " " +
                        value::ToText(element.textureId));
+    lyrics.push_back(element);
   }
+  std::vector<feature::TemplateTextElement> lyrics;  // each lyric element, in order
   void SetQuotationElement(std::int64_t index, const feature::TemplateTextElement& element) override {
     journal_.push_back("SetQuotationElement " + std::to_string(index) + " " +
                        value::ToText(element.textureId));

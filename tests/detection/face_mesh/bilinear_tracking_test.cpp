@@ -34,7 +34,7 @@ bool Track(BilinearTracking& tracker, const std::vector<float>& landmarks) {
 class Tracking : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(tracker.Init(kWidth, kHeight, true, "c.json", "m.bin", "g.json", "r.json"));
+    ASSERT_TRUE(tracker.Init(kWidth, kHeight, true, "c.json", "m.bin", "g.json"));
     projection = glm::perspective(glm::radians(45.0f), float(kWidth) / kHeight, 0.1f, 100.0f);
     ASSERT_TRUE(tracker.SetProjMat(kWidth, kHeight, projection));
     intrinsics = {projection[0][0] * kWidth / 2.0, projection[1][1] * kHeight / 2.0, kWidth / 2.0,
@@ -61,7 +61,7 @@ TEST_F(Tracking, TheFittedPoseIsThePoseTheLandmarksWereSeenUnder) {
     EXPECT_NEAR(t.x, c.x, 1e-3);
     EXPECT_NEAR(t.y, c.y, 1e-3);
     EXPECT_NEAR(t.z, c.z, 5e-3);
-    const glm::quat q = glm::quat_cast(*tracker.GetRotation());
+    const glm::quat q = tracker.GetRotation()->ToQuaternion();
     const Eigen::Quaterniond got(q.w, q.x, q.y, q.z);
     EXPECT_LT(got.angularDistance(pose.rotation), 0.01);
   }
@@ -87,7 +87,10 @@ TEST_F(Tracking, ResetForgetsTheFaceAndBadInputIsRefused) {
 
   BilinearTracking fresh;
   EXPECT_FALSE(Track(fresh, Landmarks(intrinsics, pose))) << "nothing is tracked before Init";
-  EXPECT_FALSE(fresh.Init(0, 0, true, "", "", "", ""));
+  EXPECT_FALSE(fresh.Init(0, 0, true, "", "", ""));
+  EXPECT_TRUE(fresh.Init(kWidth, kHeight, true, "c.json", "m.bin", "g.json", "r.json"));
+  EXPECT_EQ(fresh.Files().rigidPrior, "r.json") << "the face image behaviour's rigid prior is kept";
+  EXPECT_EQ(tracker.Files().global, "g.json");
 }
 
 }  // namespace

@@ -141,8 +141,8 @@ TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
 
   EXPECT_EQ(Texts(GetProperties(content, "boolean")),
             (std::vector<std::string>{"aniEntityArray=>1=>autoShowHideRenders", "aniEntityArray=>1=>Loop",
-                                      "aniEntityArray=>2=>autoShowHideRenders", "aniEntityArray=>2=>Loop",
-                                      "Active"}));
+                                      "aniEntityArray=>1=>AutoPlay", "aniEntityArray=>2=>autoShowHideRenders",
+                                      "aniEntityArray=>2=>Loop", "aniEntityArray=>2=>AutoPlay", "Active"}));
   EXPECT_EQ(GetScriptPropValue(content, "aniEntityArray=>2=>Loop"), Bool(second->Clock().Loop));
   SetScriptPropValue(content, "aniEntityArray=>2=>autoShowHideRenders", Bool(true));
   EXPECT_TRUE(second->autoShowHideRenders);
@@ -155,11 +155,13 @@ TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
   EXPECT_EQ(GetProperties(Value(std::static_pointer_cast<value::NativeObject>(texture)), "boolean")->length(),
             0);
 
+  // A property that is only read (a particle component's emitter) is refused by name.
   corelib::LogCapture log;
-  SetScriptPropValue(content, "aniEntityArray", Value(value::Table::Make()));
-  EXPECT_TRUE(
-      log.Contains(corelib::LogLevel::Error,
-                   "SetScriptPropValue: FrameAnimationComponent has no writable property aniEntityArray"));
+  auto particles = scene->CreateNode(CT_NODE)->CreateComponent(CT_PARTICLE);
+  SetScriptPropValue(Value(std::static_pointer_cast<value::NativeObject>(particles)), "Emitter",
+                     Value(value::Table::Make()));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
+                           "SetScriptPropValue: ParticleComponent has no writable property Emitter"));
 
   node->DeleteComponent(CT_FRAME_PLAYER);
   EXPECT_EQ(Raised([&] { GetScriptPropValue(content, "Active"); }),

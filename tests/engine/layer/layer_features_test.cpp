@@ -176,7 +176,7 @@ TEST_F(LayerFeatures, PlayPathsComeWithTheContentPaths) {
     paths.push_back(*listed.asTable()->rawget(i).asString());
   EXPECT_EQ(paths,
             (std::vector<std::string>{"aniEntityArray=>1=>autoShowHideRenders", "aniEntityArray=>1=>Loop",
-                                      "Active", "aniEntityArray=>1=>Play"}));
+                                      "aniEntityArray=>1=>AutoPlay", "Active", "aniEntityArray=>1=>Play"}));
 
   auto wrapper = core::ObjectStateWrapper::Make(content);
   const Value play("aniEntityArray=>1=>Play");

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "blueprint_defined/bluedefined.h"
+#include "embedding/recording_folder.h"
 
 namespace glimmora::host {
 namespace {
@@ -62,11 +63,12 @@ class Words {
   std::string_view text_;
 };
 
-// What one line gives: a step's action or an answer.
+// What one line gives: a step's action, or (a statement without a frame) what it writes into the file.
 struct Line {
   const std::string& folder;
+  CameraHostFile& file;
+  int number = 0;
   HostAction action;
-  std::optional<HostAnswer> answer;
 };
 
 using Reason = std::optional<std::string>;  // why a statement is refused; none when it is read
@@ -188,6 +190,19 @@ bool Within(const fs::path& folder, const fs::path& path) {
   return true;
 }
 
+// A path of a statement: "$DIR" replaced, relative to the host file's folder, inside it; `what` names
+// it in messages.
+Reason InsideFolder(const std::string& folder, std::string_view word, std::string_view what, fs::path& into) {
+  const std::string given = Replaced(std::string(word), folder);
+  const fs::path path = fs::path(given).is_absolute() ? fs::path(given) : fs::path(folder) / given;
+  if (!Within(folder, path))
+    return "the " + std::string(what) + " " + given + " leads out of the host file's folder";
+  std::error_code ec;
+  into = fs::weakly_canonical(path, ec);
+  if (ec) return "the " + std::string(what) + " " + given + " cannot be resolved";
+  return std::nullopt;
+}
+
 Reason ReadLoad(Words& words, Line& line) {
   const std::optional<std::string_view> word = words.Next();
   if (!word) return "load needs the package's folder";
@@ -203,12 +218,103 @@ Reason ReadLoad(Words& words, Line& line) {
   return std::nullopt;
 }
 
+constexpr std::string_view kTexture = "$TEX(";
+
+// Each $TEX(PATH) of a call, its path made absolute (and listed among the file's textures).
+Reason ReadTextures(std::string& call, Line& line) {
+  for (std::size_t at = call.find(kTexture); at != std::string::npos; at = call.find(kTexture, at + 1)) {
+    const std::size_t open = at + kTexture.size();
+    const std::size_t close = call.find(')', open);
+    if (close == std::string::npos) return "$TEX( without its closing ')'";
+    fs::path image;
+    if (Reason why = InsideFolder(line.folder, Trim(std::string_view(call).substr(open, close - open)),
+                                  "texture image", image))
+      return why;
+    const std::string absolute = image.string();
+    if (std::find(line.file.textures.begin(), line.file.textures.end(), absolute) == line.file.textures.end())
+      line.file.textures.push_back(absolute);
+    call.replace(open, close - open, absolute);
+  }
+  return std::nullopt;
+}
+
 Reason ReadCall(Words& words, Line& line) {
-  const std::string call = Replaced(std::string(words.Rest()), line.folder);
+  std::string call = Replaced(std::string(words.Rest()), line.folder);
   if (call.find('(') == std::string::npos || call.back() != ')')
     return "'" + call + "' is no statement, nor a call Name(literal, ...)";
+  if (Reason why = ReadTextures(call, line)) return why;
   line.action = CallStep{call};
   return std::nullopt;
+}
+
+Reason ReadChanged(Words& words, Line& line) {
+  ChangedStep changed;
+  Reason why = Take(words, "picture id", changed.id);
+  if (!why) why = NothingMore(words);
+  line.action = changed;
+  return why;
+}
+
+Reason ReadFrameIndex(Words& words, Line& line) {
+  FrameIndexStep step;
+  Words rest = words;
+  if (rest.Next() == "none") {
+    words = rest;
+  } else {
+    std::int64_t index = 0;
+    if (Reason why = Take(words, "frame index", index)) return why;
+    if (index < 0) return "the frame index is 0 or more, or none";
+    step.index = index;
+  }
+  line.action = step;
+  return NothingMore(words);
+}
+
+Reason ReadMask(Words& words, Line& line) {
+  const std::optional<std::string_view> word = words.Next();
+  if (!word) return "mask needs the folder of the mask video's images";
+  if (Reason why = NothingMore(words)) return why;
+  if (!line.file.masks.empty()) return "the mask video is given twice";
+  fs::path folder;
+  if (Reason why = InsideFolder(line.folder, *word, "mask folder", folder)) return why;
+  std::string error;
+  const std::optional<std::vector<fs::path>> images = embedding::ListFrames(folder.string(), error);
+  if (!images) return error;
+  for (const fs::path& image : *images) line.file.masks.push_back(image.string());
+  return std::nullopt;
+}
+
+Reason ReadPicture(Words& words, Line& line, bool gl) {
+  std::int64_t id = 0;
+  if (Reason why = Take(words, "picture id", id)) return why;
+  if (id < 1) return "picture ids count from 1";
+  const std::optional<std::string_view> word = words.Next();
+  if (!word) return "the picture's image is missing";
+  if (Reason why = NothingMore(words)) return why;
+  if (const auto earlier = line.file.pictures.find(id); earlier != line.file.pictures.end())
+    return "picture " + std::to_string(id) + " is given on line " + std::to_string(earlier->second.line) +
+           " already";
+  fs::path image;
+  if (Reason why = InsideFolder(line.folder, *word, "picture", image)) return why;
+  line.file.pictures[id] = {image.string(), gl, line.number};
+  return std::nullopt;
+}
+
+Reason ReadPixelPicture(Words& words, Line& line) {
+  return ReadPicture(words, line, false);
+}
+
+Reason ReadGlPicture(Words& words, Line& line) {
+  return ReadPicture(words, line, true);
+}
+
+Reason ReadPhotos(Words& words, Line& line) {
+  std::int64_t count = 0;
+  if (Reason why = Take(words, "photo count", count)) return why;
+  if (count < 0) return "the photo count is 0 or more";
+  if (line.file.photos) return "the photo count is given twice";
+  line.file.photos = count;
+  return NothingMore(words);
 }
 
 std::optional<std::int64_t> RequestTypeOf(std::string_view word) {
@@ -237,7 +343,12 @@ Reason ReadAnswer(Words& words, Line& line) {
   }
   answer.json = Replaced(std::string(words.Rest()), line.folder);
   if (answer.json.empty()) return "the answer's JSON text is missing";
-  line.answer = answer;
+  for (const HostAnswer& earlier : line.file.answers)
+    if (earlier.requestType == answer.requestType)
+      return "requests of type " + std::to_string(earlier.requestType) + " are answered on line " +
+             std::to_string(earlier.line) + " already";
+  answer.line = line.number;
+  line.file.answers.push_back(answer);
   return std::nullopt;
 }
 
@@ -259,7 +370,13 @@ constexpr Statement kStatements[] = {
     {"rotate", true, false, "F: rotate DEGREES", ReadRotate},
     {"unload", true, false, "F: unload", ReadUnload},
     {"load", true, false, "F: load DIR", ReadLoad},
+    {"changed", true, false, "F: changed ID", ReadChanged},
+    {"frame-index", true, false, "F: frame-index K|none", ReadFrameIndex},
     {"answer", false, false, "answer TYPE [after N] JSON", ReadAnswer},
+    {"mask", false, false, "mask DIR", ReadMask},
+    {"picture", false, false, "picture ID PATH", ReadPixelPicture},
+    {"picture-gl", false, false, "picture-gl ID PATH", ReadGlPicture},
+    {"photos", false, false, "photos N", ReadPhotos},
     {"", true, true, "F: Name(literal, ...)", ReadCall},
 };
 
@@ -282,7 +399,7 @@ std::optional<std::string_view> FramePart(std::string_view line) {
 // One line; the reason when it is not a statement.
 Reason ReadLine(std::string_view text, int number, CameraHostFile& file) {
   if (text.empty() || text.front() == '#') return std::nullopt;
-  Line line{file.folder, {}, {}};
+  Line line{file.folder, file, number, {}};
   if (const std::optional<std::string_view> framePart = FramePart(text)) {
     const std::optional<int> frame = NumberOf<int>(*framePart);
     if (!frame || *frame < 0 || *frame >= kMostFrames)
@@ -309,12 +426,6 @@ Reason ReadLine(std::string_view text, int number, CameraHostFile& file) {
     return "not a statement: " + std::string(text);
   }
   if (Reason why = statement.read(words, line)) return *why + " (" + std::string(statement.form) + ")";
-  for (const HostAnswer& earlier : file.answers)
-    if (earlier.requestType == line.answer->requestType)
-      return "requests of type " + std::to_string(earlier.requestType) + " are answered on line " +
-             std::to_string(earlier.line) + " already";
-  line.answer->line = number;
-  file.answers.push_back(*line.answer);
   return std::nullopt;
 }
 
@@ -331,6 +442,25 @@ std::vector<const HostStep*> CameraHostFile::StepsAt(int frame, bool afterUpdate
   for (const HostStep& step : steps)
     if (step.frame == frame && step.afterUpdate == afterUpdate) at.push_back(&step);
   return at;
+}
+
+std::optional<std::int64_t> CameraHostFile::FrameIndexAt(int frame) const {
+  const HostStep* set = nullptr;
+  for (const HostStep& step : steps)
+    if (std::holds_alternative<FrameIndexStep>(step.action) && step.frame <= frame &&
+        (!set || step.frame >= set->frame))
+      set = &step;
+  if (!set) return frame;
+  const std::optional<std::int64_t> index = std::get<FrameIndexStep>(set->action).index;
+  if (!index) return std::nullopt;
+  return *index + (frame - set->frame);
+}
+
+std::vector<std::string> CameraHostFile::Images() const {
+  std::vector<std::string> images = masks;
+  for (const auto& [id, picture] : pictures) images.push_back(picture.image);
+  images.insert(images.end(), textures.begin(), textures.end());
+  return images;
 }
 
 std::string CameraHostFile::CheckFrames(int count) const {

@@ -12,15 +12,29 @@
 //   F: rotate DEGREES                         the screen rotation the bridge reports from F on
 //   F: unload                                 the package unloaded
 //   F: load DIR                               the package of DIR loaded (DIR holds its config.json)
-//   F: CALL                                   a host entry, Name(literal, ...), after frame F's update
+//   F: CALL                                   a host entry, Name(literal, ...), after frame F's update;
+//                                             lists may nest; $TEX(PATH) is the id of a GL texture the
+//                                             host made of that image
+//   F: changed ID                             the host's picture ID changed: IsCustomTextureChanged(ID)
+//                                             answers true once, at frame F
+//   F: frame-index K|none                     the template video is at index K at frame F and plays on
+//                                             one index a frame (none: the host has no index from F on);
+//                                             unless set, frame F's index is F
 //   answer TYPE [after N] JSON                every request of TYPE (a number, or PHOTO, NICK_NAME...)
 //                                             answered with JSON through PushResponse N frames later
+//   mask DIR                                  the host's mask video: before frame F it uploads image
+//                                             F modulo their number (in name order) into a texture of
+//                                             its own and calls SetMaskVideoTexture(id, [w, h])
+//   picture ID PATH                           what GetCustomTexture(ID) answers: the image's pixels
+//   picture-gl ID PATH                        picture ID as a GL texture of the host's
+//   photos N                                  what GetPhotoNumOfPhotoVideo answers
 //
 // Every statement but CALL is handed before frame F's update. "$DIR" anywhere stands for the file's
 // folder; a path is relative to that folder and may not lead out of it.
 //
 // Statements are rows of one table (camera_host_file.cpp): a new one is a reader and a row.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -64,11 +78,19 @@ struct LoadStep {
 };
 
 struct CallStep {
-  std::string call;  // the Exec form, "$DIR" replaced
+  std::string call;  // the Exec form, "$DIR" replaced, each $TEX(...) holding its image's absolute path
 };
 
-using HostAction =
-    std::variant<TouchStep, GestureStep, UserStep, RecordStep, RotateStep, UnloadStep, LoadStep, CallStep>;
+struct ChangedStep {
+  std::int64_t id = 0;
+};
+
+struct FrameIndexStep {
+  std::optional<std::int64_t> index;  // none: the host has no frame index
+};
+
+using HostAction = std::variant<TouchStep, GestureStep, UserStep, RecordStep, RotateStep, UnloadStep,
+                                LoadStep, CallStep, ChangedStep, FrameIndexStep>;
 
 struct HostStep {
   int frame = 0;
@@ -86,11 +108,27 @@ struct HostAnswer {
   int line = 0;
 };
 
+// A user picture the host hands over: its image and whether it is a GL texture of the host's.
+struct HostPicture {
+  std::string image;  // absolute
+  bool gl = false;
+  int line = 0;
+};
+
 struct CameraHostFile {
   std::string path;             // as given
   std::string folder;           // absolute, what "$DIR" stands for
   std::vector<HostStep> steps;  // in the file's order
   std::vector<HostAnswer> answers;
+  std::vector<std::string> masks;                // the mask video's images, absolute, in name order
+  std::map<std::int64_t, HostPicture> pictures;  // by id
+  std::optional<std::int64_t> photos;
+  std::vector<std::string> textures;  // the images of every $TEX(...), absolute, each once
+
+  // The index of the template-video frame at `frame` (frame-index statements), or none.
+  std::optional<std::int64_t> FrameIndexAt(int frame) const;
+  // Every image the file names (masks, pictures, textures), for the check before the run.
+  std::vector<std::string> Images() const;
 
   // The answer for requests of the type, or null.
   const HostAnswer* AnswerFor(std::int64_t requestType) const;

@@ -1,12 +1,79 @@
 #include "render_host/host_file_bridge.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace glimmora::host {
 
 bool HostFileBridge::HostAI::Offers(AIOperation operation) const {
-  return operation == AIOperation::OnRequest || operation == AIOperation::GetScreenRotation ||
-         operation == AIOperation::PublishImageCB || operation == AIOperation::OnTriggerCB;
+  switch (operation) {
+    case AIOperation::OnRequest:
+    case AIOperation::GetScreenRotation:
+    case AIOperation::PublishImageCB:
+    case AIOperation::OnTriggerCB:
+    case AIOperation::GetFrameIndex:
+    case AIOperation::GetCustomTexture:
+    case AIOperation::IsCustomTextureChanged:
+    case AIOperation::CustomTextureIsGLResource:
+    case AIOperation::GetCustomTextureGLResource:
+    case AIOperation::OnErrorReport:
+      return true;
+    case AIOperation::GetPhotoNumOfPhotoVideo:
+      return bridge_.file_.photos.has_value();
+    default:
+      return false;
+  }
+}
+
+std::optional<std::int64_t> HostFileBridge::HostAI::GetFrameIndex() {
+  std::lock_guard lock(bridge_.mutex_);
+  return bridge_.file_.FrameIndexAt(std::max(bridge_.frame_, 0));
+}
+
+PixelStreamPtr HostFileBridge::HostAI::GetCustomTexture(std::int64_t id) {
+  std::lock_guard lock(bridge_.mutex_);
+  const auto found = bridge_.pictures_.find(id);
+  return found == bridge_.pictures_.end() ? nullptr : found->second;
+}
+
+bool HostFileBridge::HostAI::IsCustomTextureChanged(std::int64_t id) {
+  std::lock_guard lock(bridge_.mutex_);
+  return bridge_.changed_.erase(id) > 0;
+}
+
+bool HostFileBridge::HostAI::CustomTextureIsGLResource(std::int64_t id) {
+  std::lock_guard lock(bridge_.mutex_);
+  return bridge_.glPictures_.count(id) > 0;
+}
+
+std::optional<HostTexture> HostFileBridge::HostAI::GetCustomTextureGLResource(std::int64_t id) {
+  std::lock_guard lock(bridge_.mutex_);
+  const auto found = bridge_.glPictures_.find(id);
+  if (found == bridge_.glPictures_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::int64_t> HostFileBridge::HostAI::GetPhotoNumOfPhotoVideo() {
+  return bridge_.file_.photos;
+}
+
+void HostFileBridge::HostAI::OnErrorReport(std::int64_t code) {
+  bridge_.Note("error report " + std::to_string(code));
+}
+
+void HostFileBridge::SetPicture(std::int64_t id, PixelStreamPtr pixels) {
+  std::lock_guard lock(mutex_);
+  pictures_[id] = std::move(pixels);
+}
+
+void HostFileBridge::SetGlPicture(std::int64_t id, HostTexture texture) {
+  std::lock_guard lock(mutex_);
+  glPictures_[id] = texture;
+}
+
+void HostFileBridge::MarkChanged(std::int64_t id) {
+  std::lock_guard lock(mutex_);
+  changed_.insert(id);
 }
 
 void HostFileBridge::HostAI::OnRequest(const HostRequest& request) {
@@ -35,6 +102,7 @@ void HostFileBridge::HostAI::OnTriggerCB(std::int64_t extra) {
 void HostFileBridge::SetFrame(int frame) {
   std::lock_guard lock(mutex_);
   frame_ = frame;
+  changed_.clear();  // a change flag holds in its own frame only
 }
 
 void HostFileBridge::SetScreenRotation(std::int64_t degrees) {

@@ -2,11 +2,15 @@
 // The host bridge of `glimmora render --host FILE`, as a phone host's would be, written against the
 // public bridge (glimmora/host_bridge.h) alone: it takes the effect's requests, triggers and published
 // images, reports the screen rotation the host file sets, and answers each request whose type the file
-// answers once its frame comes. Everything it was handed, and the runtime's error reports, go into
-// host.log, each line with its frame.
+// answers once its frame comes. For the template features it answers the frame index of the template
+// video, the user pictures (pixels or GL textures the host made), their change flags and the photo
+// count, and takes the template error codes. Everything it was handed, and the runtime's error lines
+// and codes, go into host.log, each line with its frame.
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,11 @@ class HostFileBridge : public Dovrapp {
   // The frame the host is at; -1 while it loads, before frame 0.
   void SetFrame(int frame);
   void SetScreenRotation(std::int64_t degrees);
+  // The user pictures the host hands over: as pixels, or as GL textures of its own.
+  void SetPicture(std::int64_t id, PixelStreamPtr pixels);
+  void SetGlPicture(std::int64_t id, HostTexture texture);
+  // The picture changed: IsCustomTextureChanged answers true once, in this frame.
+  void MarkChanged(std::int64_t id);
 
   // A request the host answers now.
   struct Answer {
@@ -47,6 +56,13 @@ class HostFileBridge : public Dovrapp {
     std::int64_t GetScreenRotation() override;
     void PublishImageCB(std::int64_t width, std::int64_t height, std::int64_t textureId) override;
     void OnTriggerCB(std::int64_t extra) override;
+    std::optional<std::int64_t> GetFrameIndex() override;
+    PixelStreamPtr GetCustomTexture(std::int64_t id) override;
+    bool IsCustomTextureChanged(std::int64_t id) override;
+    bool CustomTextureIsGLResource(std::int64_t id) override;
+    std::optional<HostTexture> GetCustomTextureGLResource(std::int64_t id) override;
+    std::optional<std::int64_t> GetPhotoNumOfPhotoVideo() override;
+    void OnErrorReport(std::int64_t code) override;
 
    private:
     HostFileBridge& bridge_;
@@ -67,6 +83,9 @@ class HostFileBridge : public Dovrapp {
   mutable std::mutex mutex_;
   int frame_ = -1;
   std::int64_t rotation_ = 0;
+  std::map<std::int64_t, PixelStreamPtr> pictures_;
+  std::map<std::int64_t, HostTexture> glPictures_;
+  std::set<std::int64_t> changed_;  // the pictures changed this frame, not yet read
   std::vector<Request> requests_;
   std::vector<std::string> lines_;
 };

@@ -39,11 +39,18 @@ const char* const kRenderUsage =
     "  --exec CALL          a host entry in the Exec form, Name(literal, ...), called once after the\n"
     "                       package load, before frame 0 (repeatable, in order)\n"
     "  --host FILE          a camera host file: the touches, gestures, user calls, recording calls,\n"
-    "                       host entries and request answers of a phone host, by frame; host.log\n"
-    "                       lists every request, trigger, published image and error report with its\n"
-    "                       frame\n"
+    "                       host entries and request answers of a phone host, by frame, with its\n"
+    "                       template video's frame index, user pictures and mask video; host.log\n"
+    "                       lists every request, trigger, published image, error line and error\n"
+    "                       code with its frame\n"
     "  --platform P         the host platform the runtime runs as: windows, macos, android or ios\n"
-    "                       (android with --host or --video-page, windows otherwise)\n"
+    "                       (macos with --host, android with --video-page, windows otherwise); on\n"
+    "                       android and ios the frames are handed as a phone's camera frames, and\n"
+    "                       --points, --landmarks and --camera are the desktop's\n"
+    "  --test-data DIR      every sub-folder of DIR (the templates' mask/, customtexture/,\n"
+    "                       liveportrait/) laid into the desktop's test: folder, the folder that holds\n"
+    "                       the laid-out recording (or one made for the test data alone); without\n"
+    "                       --test-data test: stays as the runtime has it\n"
     "  --video-page FILE    the video-editing page playing the host calls of a video page file\n"
     "  --quiet              no progress line (there is none unless stderr is a terminal)\n"
     "  --help               this text\n"
@@ -78,8 +85,8 @@ bool TakeValue(int argc, char** argv, int& index, std::string& value) {
 
 // The options that take a value.
 constexpr std::string_view kValued[] = {
-    "--package", "--frames", "--points", "--landmarks", "--hair-masks", "--seg-masks", "--iris",
-    "--out",     "--size",   "--count",  "--exec",      "--host",       "--platform",  "--video-page"};
+    "--package", "--frames", "--points", "--landmarks", "--hair-masks", "--seg-masks",  "--iris",     "--out",
+    "--size",    "--count",  "--exec",   "--host",      "--platform",   "--video-page", "--test-data"};
 
 bool TakeOption(std::string_view name, std::string value, RenderOptions& options, std::string& error) {
   if (name == "--package") {
@@ -100,6 +107,8 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     options.exec.push_back(std::move(value));
   } else if (name == "--host") {
     options.hostFile = std::move(value);
+  } else if (name == "--test-data") {
+    options.testData = std::move(value);
   } else if (name == "--video-page") {
     options.videoPage = std::move(value);
   } else if (name == "--platform") {

@@ -36,6 +36,7 @@ struct RenderOptions {
   std::optional<std::string> videoPage;  // a video page file: the video-editing page instead
   std::optional<std::string> hostFile;   // a camera host file: the phone host's calls by frame
   std::optional<std::string> platform;   // windows, macos, android or ios
+  std::optional<std::string> testData;   // a folder whose sub-folders go into the desktop's test:
   bool quiet = false;                    // no progress line
   bool help = false;                     // --help: the usage, nothing rendered
 };

@@ -1,0 +1,75 @@
+#include "behaviors/transition/sticker_mutex_group.h"
+
+#include "behaviors/members.h"
+#include "behaviors/transition/categories.h"
+#include "behaviors/transition/editor_rules.h"
+#include "behaviors/transition/sticker_behavior_desc.h"
+#include "behaviors/transition/sticker_mutex_group_item.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::behaviors::transition {
+namespace {
+
+using T = StickerMutexGroup;
+using Item = StickerMutexGroupItem;
+
+value::ClassPtr MakeClass() {
+  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "StickerMutexGroup");
+  ArrayMember(
+      cls, "group", [](const value::Value&) { return value::Value(Item::Make()); }, {},
+      ItemTag(ShallShowByCategoryRule()));
+  return cls;
+}
+
+}  // namespace
+
+const value::ClassPtr& StickerMutexGroup::Class() {
+  static const char key = 0;
+  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+}
+
+std::shared_ptr<StickerMutexGroup> StickerMutexGroup::Make() {
+  return core::ConstructAs<T>(Class());
+}
+
+void StickerMutexGroup::Process() {
+  const std::int64_t n = group_->length();
+  Item* winner = nullptr;
+  for (std::int64_t i = 1; i <= n && !winner; ++i) {
+    Item* item = ElementAs<Item>(*group_, i);
+    core::ObjectStateWrapper* target = item ? item->GetTarget() : nullptr;
+    if (target && IsOn(target->GetNextProp(item->property()))) winner = item;
+  }
+  if (!winner) return;
+  // Every other item takes part, those after the winner too (their handles made now): each is
+  // requested off, the winner's own provider and property included when another item names them.
+  for (std::int64_t i = 1; i <= n; ++i) {
+    Item* item = ElementAs<Item>(*group_, i);
+    if (!item || item == winner) continue;
+    if (core::ObjectStateWrapper* target = item->GetTarget())
+      target->SetNextProp(item->property(), value::Bool(false));
+  }
+}
+
+void StickerMutexGroup::Release() {
+  for (std::int64_t i = 1, n = group_->length(); i <= n; ++i)
+    if (Item* item = ElementAs<Item>(*group_, i)) item->Release();
+}
+
+void StickerMutexGroup::Append(const std::shared_ptr<StickerMutexGroupItem>& item) {
+  group_->push(value::Value(std::static_pointer_cast<value::Table>(item)));
+}
+
+bool StickerMutexGroup::GetBound(std::string_view name, value::Value& out) const {
+  if (name != "group") return false;
+  out = value::Value(group_);
+  return true;
+}
+
+bool StickerMutexGroup::SetBound(std::string_view name, const value::Value& value) {
+  if (name != "group") return false;
+  group_ = value.isTable() ? value.asTable() : value::Table::Make();
+  return true;
+}
+
+}  // namespace glimmora::behaviors::transition

@@ -1,0 +1,36 @@
+#pragma once
+// StickerMutexGroup: a set of boolean properties of which at most one is switched on. Each frame,
+// after the transitions, the first item whose requested value is on wins and every other item is
+// requested off; a group reacts only to requests made this frame.
+//
+// Stored member: group (a list of StickerMutexGroupItem; the inspector shows each item's members by
+// the visibility rule).
+#include <memory>
+
+#include "core/behavior/orvel_behavior.h"
+#include "value/table.h"
+
+namespace glimmora::behaviors::transition {
+
+class StickerMutexGroupItem;
+
+class StickerMutexGroup : public core::OrvelBehavior {
+ public:
+  // Registered as "StickerMutexGroup" (base OrvelBehavior).
+  static const value::ClassPtr& Class();
+  static std::shared_ptr<StickerMutexGroup> Make();
+
+  void Process();
+  void Release();
+  void Append(const std::shared_ptr<StickerMutexGroupItem>& item);
+
+  const value::TablePtr& group() const { return group_; }
+
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
+
+ private:
+  value::TablePtr group_ = value::Table::Make();
+};
+
+}  // namespace glimmora::behaviors::transition

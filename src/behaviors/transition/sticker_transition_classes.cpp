@@ -1,0 +1,27 @@
+#include "behaviors/transition/sticker_transition_classes.h"
+
+#include "behaviors/transition/sticker_action_desc.h"
+#include "behaviors/transition/sticker_behavior_btn.h"
+#include "behaviors/transition/sticker_behavior_desc.h"
+#include "behaviors/transition/sticker_mutex_group.h"
+#include "behaviors/transition/sticker_mutex_group_item.h"
+#include "behaviors/transition/sticker_transition_desc.h"
+#include "behaviors/transition/sticker_trigger_desc.h"
+#include "core/behavior/behavior_loader.h"
+
+namespace glimmora::behaviors::transition {
+
+void RegisterStickerTransitionClasses() {
+  StickerBehaviorBtn::Class();
+  StickerTriggerDesc::Class();
+  StickerActionDesc::Class();
+  StickerTransitionDesc::Class();
+  StickerMutexGroupItem::Class();
+  StickerMutexGroup::Class();
+  StickerBehaviorDesc::Class();
+  core::RegisterBehaviorFile(kStickerTransitionPath, [] {
+    return value::Value(std::static_pointer_cast<value::Table>(StickerBehaviorDesc::Class()));
+  });
+}
+
+}  // namespace glimmora::behaviors::transition

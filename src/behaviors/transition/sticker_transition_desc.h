@@ -1,0 +1,42 @@
+#pragma once
+// StickerTransitionDesc: one rule of a sticker state machine, a trigger and an action. Processing
+// tests the trigger and, when it holds, takes the action.
+//
+// Stored members, in order: id ("transition"; not read at run time), trigger, action (both made by
+// the constructor with the owning machine and read back into those objects; the inspector shows
+// their members by the visibility rule).
+#include <memory>
+
+#include "core/behavior/orvel_behavior.h"
+
+namespace glimmora::behaviors::transition {
+
+class StickerActionDesc;
+class StickerBehaviorDesc;
+class StickerTriggerDesc;
+
+class StickerTransitionDesc : public core::OrvelBehavior {
+ public:
+  // Registered as "StickerTransitionDesc" (base OrvelBehavior); made with the owning machine.
+  static const value::ClassPtr& Class();
+  static std::shared_ptr<StickerTransitionDesc> Make(const std::shared_ptr<StickerBehaviorDesc>& owner);
+
+  void OnStart();
+  void OnStop();
+  void Process();
+  void Release();
+
+  const std::shared_ptr<StickerTriggerDesc>& trigger() const { return trigger_; }
+  const std::shared_ptr<StickerActionDesc>& action() const { return action_; }
+
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
+
+ private:
+  friend void InitTransition(StickerTransitionDesc&, const value::Values&);
+  value::Value id_{"transition"};
+  std::shared_ptr<StickerTriggerDesc> trigger_;
+  std::shared_ptr<StickerActionDesc> action_;
+};
+
+}  // namespace glimmora::behaviors::transition

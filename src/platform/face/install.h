@@ -1,0 +1,12 @@
+#pragma once
+// The face library in a runtime: the tracker component's type (CT_TRACK).
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::face {
+
+// Installs the library into the runtime once, after the libraries it builds on (tamrixcore, vision).
+void Install(runtime::Runtime& runtime);
+
+}  // namespace glimmora::face

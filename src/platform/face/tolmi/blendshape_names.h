@@ -1,0 +1,30 @@
+#pragma once
+// The expression weights the face library's tracker reports, in its order: the 52 names of the
+// platform's blendshape set (the order in which a host bridge passes the platform's own weights,
+// GetARKitParams), then "jawOpenMouthClose". Index i here is index i of GetBlendshapeName.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace glimmora::face::tolmi {
+
+inline constexpr std::size_t kPlatformBlendshapeCount = 52;
+inline constexpr std::size_t kBlendshapeCount = kPlatformBlendshapeCount + 1;
+
+extern const std::array<std::string_view, kBlendshapeCount> kBlendshapeNames;
+
+// The index of a name, or nothing.
+std::optional<std::size_t> BlendshapeIndex(std::string_view name);
+
+// Indices of the weights the tracker measures (the others stay 0).
+namespace blendshape {
+inline constexpr std::size_t eyeBlink_L = 8;
+inline constexpr std::size_t eyeBlink_R = 9;
+inline constexpr std::size_t jawOpen = 24;
+inline constexpr std::size_t mouthSmile_L = 43;
+inline constexpr std::size_t mouthSmile_R = 44;
+inline constexpr std::size_t jawOpenMouthClose = 52;
+}  // namespace blendshape
+
+}  // namespace glimmora::face::tolmi

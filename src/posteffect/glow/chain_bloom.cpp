@@ -1,0 +1,181 @@
+#include "posteffect/glow/chain_bloom.h"
+
+#include "platform/corelib/log.h"
+#include "posteffect/passes.h"
+#include "posteffect/ui_hints.h"
+
+namespace glimmora::posteffect {
+namespace {
+
+constexpr const char* kOriColour = "comm:documents/material/luminance_oricolor.material";
+constexpr const char* kLuminance = "comm:documents/material/luminance.material";
+constexpr const char* kGaussBloom = "comm:documents/material/gaussbloom.material";
+constexpr const char* kGaussianBlur = "comm:documents/material/gaussianblur.material";
+constexpr const char* kCombinePath = "comm:documents/material/combine.material";
+
+constexpr std::array<tamrixcore::SwapTag, 4> kTags = {tamrixcore::ST_SWAP_A, tamrixcore::ST_SWAP_B,
+                                                      tamrixcore::ST_SWAP_C, tamrixcore::ST_SWAP_D};
+constexpr std::array<float, 4> kScales = {0.25f, 0.25f, 0.125f, 0.125f};
+
+}  // namespace
+
+void ChainBloom::SetDefault(std::string_view field, const value::Value& value) {
+  if (Field(field).isNil()) SetField(field, value);
+}
+
+std::optional<int> ChainBloom::Initialize(EffectHost& host, maths::vector2 size) {
+  const bool te = member_ == BloomMember::kTEbloom;
+  const int queue = member_ == BloomMember::kBloom ? 501 : 500;
+  SetField("Queue", value::Int(queue));
+  if (!te) step_ = maths::vector2(2.0f, 2.0f);
+  if (member_ == BloomMember::kBloom) threshold_ = 1.0f;
+  quarter_ = size / 4.0f;
+  SetField("targetsize", value::Value(quarter_));
+  SetField("targetsize2", value::Value(size / 8.0f));
+  diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+  glossinessSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_GLOSSINESS");
+  if (te) {
+    modeSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "BLOOM_MODE");
+    colourSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "BLOOM_COLOR");
+    mainTexSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_MainTex");
+  }
+  weightSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "COMBINE_WEIRHT");
+  stepSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "GAUSSIAN_STEP");
+  if (te) thresholdSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "LUMINANCE_THRESHOLD");
+  host.NewParameterSlot(tamrixcore::INTERNAL, "GAUSSUAN_COORDNATE");
+  if (te) sigmaSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "SIGMA");
+  if (member_ == BloomMember::kBloom)
+    thresholdSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "LUMINACE_THRESHOLD");
+
+  const char* blur = te ? kGaussBloom : kGaussianBlur;
+  const std::array<const char*, 4> paths = {te ? kOriColour : kLuminance, blur, blur, kCombinePath};
+  const gpu::RenderObject shared = host.CreateRenderObject();
+  ready_ = true;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (i == kBright && member_ == BloomMember::kCustom) continue;
+    materials_[i] = host.CreateMaterial(paths[i]);
+    quads_[i] = member_ == BloomMember::kCustom ? shared : host.CreateRenderObject();
+    ready_ = ready_ && materials_[i];
+  }
+  for (std::size_t i = 0; i < kTags.size(); ++i) {
+    const maths::vector2 at = size * kScales[i];
+    targets_[i] =
+        host.CreateRenderTarget(tamrixcore::RenderTargetMetadata(tamrixcore::RT_RENDER_TARGET_2D, kTags[i],
+                                                                 maths::vector4(at.x, at.y, 0, 0), at,
+                                                                 maths::vector2(kScales[i], kScales[i])),
+                                tamrixcore::TextureRenderMetadata(kTags[i], at));
+  }
+  switch (member_) {
+    case BloomMember::kTEbloom:
+      SetDefault("bloomMode", value::Value(maths::vector1{mode_}));
+      SetDefault("bloomcolor", value::Value(colour_));
+      SetDefault("luminance", value::Value(maths::vector1{threshold_}));
+      SetDefault("intensity", value::Value(maths::vector1{intensity_}));
+      SetDefault("radius", value::Value(maths::vector1{radius_}));
+      SetDefault("step", value::Value(step_));
+      host.RegisterScriptParameter("bloomMode", ComboHint({{"OriColor", 1}, {"SelectColor", 2}}));
+      host.RegisterScriptParameter("bloomcolor", ColorSelectorHint());
+      host.RegisterScriptParameter("luminance", DragFloatMinMaxHint(0, 1));
+      host.RegisterScriptParameter("intensity");
+      host.RegisterScriptParameter("radius");
+      break;
+    case BloomMember::kBloom:
+      SetDefault("step", value::Value(step_));
+      SetDefault("luminace", value::Value(maths::vector1{threshold_}));
+      SetDefault("combineweight", value::Value(weights_));
+      for (const char* field : {"step", "luminace", "combineweight"}) host.RegisterScriptParameter(field);
+      break;
+    case BloomMember::kCustom:
+      empty_ = std::make_shared<tamrixcore::TextureEntity>();
+      SetDefault("bloomtex", value::Value(empty_));
+      SetDefault("step", value::Value(step_));
+      SetDefault("combineweight", value::Value(weights_));
+      for (const char* field : {"bloomtex", "step", "combineweight"}) host.RegisterScriptParameter(field);
+      break;
+  }
+  return queue;
+}
+
+void ChainBloom::UpdateParameters() {
+  EffectHost& host = Host();
+  const maths::vector2 step = fields_.Vector2(host, "step", step_);
+  const float qw = quarter_.x > 0.0f ? quarter_.x : 1.0f, qh = quarter_.y > 0.0f ? quarter_.y : 1.0f;
+  host.SetParameter(materials_[kAcross], stepSlot_, gpu::UniformValue(maths::vector2(step.x / qw, 0.0f)));
+  host.SetParameter(materials_[kDown], stepSlot_, gpu::UniformValue(maths::vector2(0.0f, step.y / qh)));
+  if (member_ == BloomMember::kTEbloom) {
+    const float sigma = fields_.Scalar(host, "radius", radius_);
+    for (Material blur : {kAcross, kDown})
+      host.SetParameter(materials_[blur], sigmaSlot_, gpu::UniformValue(sigma));
+    host.SetParameter(materials_[kBright], modeSlot_,
+                      gpu::UniformValue(fields_.Scalar(host, "bloomMode", mode_)));
+    const maths::vector4 colour = fields_.Vector4(host, "bloomcolor", colour_);
+    host.SetParameter(materials_[kBright], colourSlot_, gpu::UniformValue(maths::vector3(colour)));
+    host.SetParameter(materials_[kBright], thresholdSlot_,
+                      gpu::UniformValue(fields_.Scalar(host, "luminance", threshold_)));
+    host.SetParameter(materials_[kCombine], weightSlot_,
+                      gpu::UniformValue(maths::vector2(1.0f, fields_.Scalar(host, "intensity", intensity_))));
+    return;
+  }
+  if (member_ == BloomMember::kBloom)
+    host.SetParameter(materials_[kBright], thresholdSlot_,
+                      gpu::UniformValue(fields_.Scalar(host, "luminace", threshold_)));
+  host.SetParameter(materials_[kCombine], weightSlot_,
+                    gpu::UniformValue(fields_.Vector2(host, "combineweight", weights_)));
+}
+
+void ChainBloom::Bind(Material material, int slot, gpu::RenderTargetHandle colourOf) {
+  Host().SetParameter(materials_[material], slot,
+                      gpu::UniformValue(Host().GetAttachment(colourOf, tamrixcore::TA_COLOR_0)));
+}
+
+void ChainBloom::BindGlowSource() {
+  EffectHost& host = Host();
+  const value::Value field = Field("bloomtex");
+  if (auto texture = field.asHandleOf<tamrixcore::TextureEntity>()) {
+    toldBloomtex_ = false;
+    host.SetParameter(materials_[kAcross], diffuseSlot_, field);
+    return;
+  }
+  if (!toldBloomtex_) {
+    corelib::LogWarning("post effect " + host.Entity().GetName() +
+                        ": bloomtex holds no texture; the glow is drawn from none");
+    toldBloomtex_ = true;
+  }
+  host.SetParameter(materials_[kAcross], diffuseSlot_, value::Value(empty_));
+}
+
+void ChainBloom::Draw(gpu::RenderContext& context, Material material, gpu::RenderTargetHandle target) {
+  if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR)) return;
+  context.Draw(quads_[material], materials_[material]);
+  context.EndRenderPass();
+}
+
+void ChainBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
+                         gpu::RenderTargetHandle output) {
+  if (!ready_) return;
+  UpdateParameters();
+  const auto [rt1, rt2, rt3, rt4] = targets_;
+  if (member_ == BloomMember::kCustom) {
+    BindGlowSource();
+  } else {
+    Bind(kBright, member_ == BloomMember::kTEbloom ? mainTexSlot_ : diffuseSlot_, scene);
+    Draw(context, kBright, rt1);
+    Bind(kAcross, diffuseSlot_, rt1);
+  }
+  Draw(context, kAcross, rt2);
+  Bind(kDown, diffuseSlot_, rt2);
+  Draw(context, kDown, rt1);
+  Bind(kAcross, diffuseSlot_, rt1);
+  Draw(context, kAcross, rt2);
+  Bind(kDown, diffuseSlot_, rt2);
+  Draw(context, kDown, rt1);
+  Bind(kAcross, diffuseSlot_, rt1);
+  Draw(context, kAcross, rt3);
+  Bind(kDown, diffuseSlot_, rt3);
+  Draw(context, kDown, rt4);
+  Bind(kCombine, diffuseSlot_, scene);
+  Bind(kCombine, glossinessSlot_, rt4);
+  Draw(context, kCombine, output);
+}
+
+}  // namespace glimmora::posteffect

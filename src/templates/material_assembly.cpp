@@ -1,0 +1,40 @@
+#include "templates/material_assembly.h"
+
+namespace glimmora::templates {
+namespace {
+
+std::string Programs(std::string_view program) {
+  return program.empty() ? std::string("{ }") : "{ \"" + std::string(program) + "\" }";
+}
+
+}  // namespace
+
+std::string MaterialHead(std::string_view shaderFile, std::string_view materialName) {
+  const std::string name(materialName);
+  return "#include \"" + std::string(shaderFile) + "\"\n" + "#LIGHTING_AMBIENT_FORWARD_SINGLE " + name +
+         "\n" + "#LIGHTING_DIRECTION_FORWARD_SINGLE " + name + "\n" + "#LIGHTING_POINT_FORWARD_SINGLE " +
+         name + "\n" + "#LIGHTING_SPOT_FORWARD_SINGLE " + name + "\n" + "#MATERIAL_DEFINE " + name + "\n" +
+         "RENDER_QUEUE = " + std::string(kMaterialBlank) + "\n" + "COLOR_MASK = COLOR_RGBA\n" +
+         "ALPAH_MODE = " + std::string(kMaterialBlank) + "\n" +
+         "DRAW_MODE = { CULL_FACE_OFF, DEPTH_MASK_OFF, DEPTH_TEST_ON, DEPTH_FUNCTION_LESS }\n" +
+         "STENCIL_MODE = { STENCIL_OFF }\n";
+}
+
+std::string AssembleMaterial(std::string_view head, std::string_view queue, std::string_view alphaMode,
+                             std::string_view section, std::string_view end) {
+  std::string text(head);
+  std::size_t at = 0;
+  for (std::string_view fill : {queue, alphaMode}) {
+    at = text.find(kMaterialBlank, at);
+    if (at == std::string::npos) break;
+    text.replace(at, kMaterialBlank.size(), fill);
+    at += fill.size();
+  }
+  return text + std::string(section) + std::string(end);
+}
+
+std::string ShaderSection(std::string_view vertex, std::string_view fragment) {
+  return "VERTEX_SHADER = " + Programs(vertex) + "\nFRAGMENT_SHADER = " + Programs(fragment) + "\n";
+}
+
+}  // namespace glimmora::templates

@@ -1,0 +1,25 @@
+#pragma once
+// The material texts of the template features: a head (an include of the shader file, the four
+// forward single-light lighting passes bound to the material, and the material definition whose render
+// queue and alpha mode are two blanks, filled in order), a shader section and the end marker, in the
+// engine's material language (docs/formats.md "Materials"). The video template's mask renders and
+// base-video slices and the photo template's renders assemble theirs this way.
+#include <string>
+#include <string_view>
+
+namespace glimmora::templates {
+
+// The blank of a head, filled in order by AssembleMaterial.
+inline constexpr std::string_view kMaterialBlank = "%s";
+inline constexpr std::string_view kMaterialEnd = "#END_DEFINE\n";
+
+// A head for the shader file and the material name.
+std::string MaterialHead(std::string_view shaderFile, std::string_view materialName);
+// The head with its first blank filled by the render queue ("OPAQUE", "OPAQUE + 3") and its second by
+// the alpha mode, then the shader section and the end marker.
+std::string AssembleMaterial(std::string_view head, std::string_view queue, std::string_view alphaMode,
+                             std::string_view section, std::string_view end = kMaterialEnd);
+// A shader section naming one vertex and one fragment program (either may be empty).
+std::string ShaderSection(std::string_view vertex, std::string_view fragment);
+
+}  // namespace glimmora::templates

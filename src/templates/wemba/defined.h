@@ -1,0 +1,47 @@
+#pragma once
+// defined (of `wemba`): the video template's fixed vocabulary, read only: its camera sequence, the
+// material heads and end, the alpha-mode, blend-mode and shader-section tables, and the desktop test
+// data's paths.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace glimmora::templates::wemba::defined {
+
+inline constexpr std::int64_t quillmere_base_blend_camera_sequence = -2900;
+
+// The heads (material_assembly.h): "docs:wemba/material/shaders/base_video.shader" bound to
+// BaseVideoMaterial, "docs:wemba/material/shaders/mask_video.shader" bound to PravoMaterial.
+const std::string& base_material_begin();
+const std::string& material_begin();
+std::string_view material_end();
+
+inline constexpr std::string_view kBaseVideoShader = "docs:wemba/material/shaders/base_video.shader";
+inline constexpr std::string_view kMaskVideoShader = "docs:wemba/material/shaders/mask_video.shader";
+
+// AlphaMode: Blend (colour source alpha / one minus source alpha, alpha one / one) and Add (colour
+// source alpha / one, alpha source alpha / one), as material-language values; nothing for another name.
+std::optional<std::string_view> AlphaMode(std::string_view name);
+// Blending off, for what takes no alpha mode.
+inline constexpr std::string_view kAlphaOff = "{ ALPAH_OFF }";
+// BlendMode: Overlay, Screen, SoftLight, Normal, Add to their blend post-effect scripts.
+std::optional<std::string_view> BlendMode(std::string_view name);
+// Shaders: Simple, SimpleV2, GaussBlur (empty), BaseVideo, as shader sections.
+std::optional<std::string> Shaders(std::string_view name);
+
+inline constexpr std::string_view windows_mask_sequence_path = "test:mask/";
+inline constexpr std::string_view windows_mask_sequence_name = "%04d.jpg";
+inline constexpr std::string_view windows_custom_texture_path = "test:customtexture/";
+inline constexpr std::string_view windows_custom_texture_name = "2.png";
+
+struct FaceMorphPicture {
+  std::string_view image, landmark;
+};
+inline constexpr std::array<FaceMorphPicture, 2> FaceMorphTemplate = {
+    {{"docs:facemorph/resource/man.png", "docs:facemorph/resource/man.txt"},
+     {"docs:facemorph/resource/women.png", "docs:facemorph/resource/women.txt"}}};
+inline constexpr std::string_view LivePortraitConfigPath = "test:liveportrait/config.json";
+
+}  // namespace glimmora::templates::wemba::defined
