@@ -200,10 +200,11 @@ void Glimmora::Impl::LayOutRecording() {
   // Beside the recording, the desktop test data the library reads under test: (the placeholder hair
   // mask), shipped under comm:testdata.
   std::error_code ec;
-  if (const auto shipped = files.PathAssembly("comm:testdata"); shipped && std::filesystem::is_directory(*shipped))
-    std::filesystem::copy(*shipped, scratch->Path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
-                          ec);
+  if (const auto shipped = files.PathAssembly("comm:testdata");
+      shipped && std::filesystem::is_directory(*shipped))
+    std::filesystem::copy(
+        *shipped, scratch->Path(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, ec);
   if (ec) corelib::LogError("the desktop test data cannot be laid out: " + ec.message());
 }
 

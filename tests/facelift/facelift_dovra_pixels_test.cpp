@@ -164,7 +164,8 @@ TEST(FaceliftDovraPixels, FaceSlimmingMovesTheMouthAsItsLandmarks) {
   const float aspect = static_cast<float>(kWalkHeight) / kWalkWidth;
   constexpr int kMarked[] = {84, 87, 90, 93};
   std::vector<Point> recorded;
-  for (const Point& q : testing::RecordedFaceFrame(1).landmarks) recorded.push_back(testing::ToPointPixels(q));
+  for (const Point& q : testing::RecordedFaceFrame(1).landmarks)
+    recorded.push_back(testing::ToPointPixels(q));
   const std::vector<Point> faces[] = {recorded, testing::EnlargedRecordedFace()};
   for (const std::vector<Point>& pixels : faces) {
     SCOPED_TRACE(&pixels == &faces[0] ? "the recorded face" : "the enlarged face");

@@ -216,10 +216,11 @@ TEST(NewFaceLiftPixels, TheNoseAndMouthMarksLandOnTheMovedLandmarks) {
     std::size_t source, target;
     std::int64_t entry;
   };
-  for (const NoseLens& lens : {NoseLens{78, 79, 1}, NoseLens{79, 78, 1}, NoseLens{82, 83, 2}, NoseLens{83, 82, 2}})
-    displacement[lens.source] += testing::PushLensAtSource(p[lens.source], p[lens.target], f,
-                                                           number("noseparam", lens.entry, 1), 0.0f,
-                                                           number("noseparam", lens.entry, 2), nose, a);
+  for (const NoseLens& lens :
+       {NoseLens{78, 79, 1}, NoseLens{79, 78, 1}, NoseLens{82, 83, 2}, NoseLens{83, 82, 2}})
+    displacement[lens.source] +=
+        testing::PushLensAtSource(p[lens.source], p[lens.target], f, number("noseparam", lens.entry, 1), 0.0f,
+                                  number("noseparam", lens.entry, 2), nose, a);
   // Mouth: strength (50 / 50) x 0.6 over the ids 84 to 103.
   const float mouth = 1.0f * 0.6f;
   const float dyAdd = glm::length(p[87] - p[98]) * number("LipParam", 2) * mouth;
