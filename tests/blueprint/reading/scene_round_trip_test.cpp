@@ -611,6 +611,8 @@ TEST_F(SceneRoundTrip, TheObjectEqualityNodeTakesObjectsAndComesBackWithItsLinks
   testing::TakeTraceLines(log);
   read->CallEntry("_OnBeginPlay");
   EXPECT_EQ(testing::TakeTraceLines(log), (std::vector<std::string>{testing::TraceLine("same", "true")}));
+  // The node's answer (the graph itself) stays among its outputs until the graph is reset.
+  read->Reset();
 }
 
 // A stored graph whose start chain calls the member function Sum (a + b) through a legacy
