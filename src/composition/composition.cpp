@@ -16,6 +16,7 @@
 #include "feature/install.h"
 #include "filter/install.h"
 #include "minigame/install.h"
+#include "platform/avatarhub/install.h"
 #include "platform/corelib/install.h"
 #include "platform/editor/install.h"
 #include "platform/face/install.h"
@@ -71,6 +72,7 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   if (composition.bridge) runtime.Get<host::BridgeModule>().Register(composition.bridge);
   videocapture::Install(runtime);
   editor::Install(runtime);
+  avatarhub::Install(runtime);
   bundle_loading::Install(runtime);
   blueprint_events::Install(runtime);
   detection::Install(runtime);

@@ -1,18 +1,26 @@
 #include "templates/install.h"
 
+#include <memory>
+
+#include "feature/feature_catalogue.h"
 #include "runtime/runtime.h"
 #include "templates/keypoints/keypoint_file_parser.h"
 #include "templates/keypoints/parse_services.h"
+#include "templates/quillmere/custom_texture.h"
 #include "templates/wemba/custom_texture.h"
+#include "templates/wemba/wemba_manager.h"
 
 namespace glimmora::templates {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("templates", {"render", "host"})) return;
+  if (!runtime.BeginInstall("templates", {"render", "host", "feature", "detection_sources"})) return;
   runtime.Provide<keypoints::KeypointParses>();
   runtime.Provide<keypoints::KeypointFileParser>();
   runtime.Provide<wemba::CustomTexture>();
+  runtime.Provide<quillmere::CustomTexture>();
   keypoints::RegisterKeypointParseServices(runtime);
+  runtime.Get<feature::FeatureCatalogue>().Register(
+      "wembamanager", [](runtime::Runtime& owner) { return std::make_unique<wemba::wembamanager>(owner); });
 }
 
 }  // namespace glimmora::templates

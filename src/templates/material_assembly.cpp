@@ -10,10 +10,16 @@ std::string Programs(std::string_view program) {
 }  // namespace
 
 std::string MaterialHead(std::string_view shaderFile, std::string_view materialName) {
+  return MaterialHead(std::span<const std::string_view>(&shaderFile, 1), materialName);
+}
+
+std::string MaterialHead(std::span<const std::string_view> shaderFiles, std::string_view materialName) {
   const std::string name(materialName);
-  return "#include \"" + std::string(shaderFile) + "\"\n" + "#LIGHTING_AMBIENT_FORWARD_SINGLE " + name +
-         "\n" + "#LIGHTING_DIRECTION_FORWARD_SINGLE " + name + "\n" + "#LIGHTING_POINT_FORWARD_SINGLE " +
-         name + "\n" + "#LIGHTING_SPOT_FORWARD_SINGLE " + name + "\n" + "#MATERIAL_DEFINE " + name + "\n" +
+  std::string includes;
+  for (std::string_view file : shaderFiles) includes += "#include \"" + std::string(file) + "\"\n";
+  return includes + "#LIGHTING_AMBIENT_FORWARD_SINGLE " + name + "\n" +
+         "#LIGHTING_DIRECTION_FORWARD_SINGLE " + name + "\n" + "#LIGHTING_POINT_FORWARD_SINGLE " + name +
+         "\n" + "#LIGHTING_SPOT_FORWARD_SINGLE " + name + "\n" + "#MATERIAL_DEFINE " + name + "\n" +
          "RENDER_QUEUE = " + std::string(kMaterialBlank) + "\n" + "COLOR_MASK = COLOR_RGBA\n" +
          "ALPAH_MODE = " + std::string(kMaterialBlank) + "\n" +
          "DRAW_MODE = { CULL_FACE_OFF, DEPTH_MASK_OFF, DEPTH_TEST_ON, DEPTH_FUNCTION_LESS }\n" +

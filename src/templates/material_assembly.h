@@ -1,9 +1,10 @@
 #pragma once
-// The material texts of the template features: a head (an include of the shader file, the four
+// The material texts of the template features: a head (an include of each shader file, the four
 // forward single-light lighting passes bound to the material, and the material definition whose render
 // queue and alpha mode are two blanks, filled in order), a shader section and the end marker, in the
 // engine's material language (docs/formats.md "Materials"). The video template's mask renders and
 // base-video slices and the photo template's renders assemble theirs this way.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ inline constexpr std::string_view kMaterialEnd = "#END_DEFINE\n";
 
 // A head for the shader file and the material name.
 std::string MaterialHead(std::string_view shaderFile, std::string_view materialName);
+// A head including every shader file, in order.
+std::string MaterialHead(std::span<const std::string_view> shaderFiles, std::string_view materialName);
 // The head with its first blank filled by the render queue ("OPAQUE", "OPAQUE + 3") and its second by
 // the alpha mode, then the shader section and the end marker.
 std::string AssembleMaterial(std::string_view head, std::string_view queue, std::string_view alphaMode,

@@ -29,16 +29,15 @@ class UnbuiltFeatures : public EntryTest {
 
 TEST_F(UnbuiltFeatures, EveryKeyOfAnUnbuiltFeatureIsSaidOncePerLoad) {
   StartPhone();
-  const std::string config = R"({"QuillMere": {}, "cout_out": {}, "blendshape": {}})";
+  const std::string config = R"({"QuillMere": {}, "blendshape": {}})";
   // The chain answers true for absent features.
   EXPECT_TRUE(Load(config));
   for (const char* line :
-       {"quillmeremanager is not built: QuillMere ignored", "wembamanager is not built: cout_out ignored",
-        "emoji is not built: blendshape ignored"}) {
+       {"quillmeremanager is not built: QuillMere ignored", "emoji is not built: blendshape ignored"}) {
     EXPECT_EQ(log.Count(line), 1u) << line;
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, line)) << line;
   }
-  EXPECT_EQ(log.Count("is not built"), 3u);
+  EXPECT_EQ(log.Count("is not built"), 2u);
   entry->CallEntry("GlimmoraUnloadResource");
   EXPECT_TRUE(Load(config));
   EXPECT_EQ(log.Count("quillmeremanager is not built: QuillMere ignored"), 2u)

@@ -331,7 +331,7 @@ TEST(MaskSequenceSelector, GivesTheDesktopClassOnWindowsThePhonesOnPhonesAndNone
   testing::RunAs(Platform::MacOS);
   corelib::LogCapture log;
   EXPECT_FALSE(MakeMaskSequence(rt, {}));
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "no mask sequence on this platform"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "no mask sequence on macOS"));
 }
 
 // The desktop's test data under test:: the mask sequence and the pictures by id.

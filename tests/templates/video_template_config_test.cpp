@@ -32,7 +32,6 @@ TEST_F(VideoConfig, APackageWithoutTheSectionIsNothingToDo) {
   const VideoTemplateRead read = Read(R"({"version": 2, "sticker": {}})");
   EXPECT_TRUE(read.loads);
   EXPECT_FALSE(read.config);
-  EXPECT_FALSE(log.Contains("halvine")) << "the version lines come only with cout_out";
 }
 
 TEST_F(VideoConfig, EveryKeyHasItsDefault) {
@@ -48,7 +47,6 @@ TEST_F(VideoConfig, EveryKeyHasItsDefault) {
   EXPECT_EQ(config.canvasWidth, 0);
   EXPECT_EQ(config.canvasHeight, 0);
   EXPECT_FALSE(config.baseVideo);
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Old version halvine! The texture will not be cut"));
   ASSERT_TRUE(config.keyPointFiles);
   ASSERT_EQ(config.keyPointFiles->size(), 1u);
   const KeyPointEntry& entry = config.keyPointFiles->front();
@@ -189,7 +187,6 @@ TEST_F(VideoConfig, TheBaseVideoIsReadWithItsSlicesInOrder) {
   EXPECT_EQ(base.slices[1].col, 2);
   EXPECT_EQ(base.slices[1].blendMode, "Screen");
   EXPECT_FALSE(base.slices[2].blendMode);
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "New version halvine! The texture will be cut"));
   EXPECT_FALSE(read.config->keyPointFiles) << "no KeyPointFiles: none";
 }
 
@@ -249,6 +246,33 @@ TEST(VideoTemplateMaterials, AreTheHeadTheSectionAndTheEnd) {
   EXPECT_FALSE(defined::Shaders("Fancy"));
   EXPECT_EQ(*defined::BlendMode("SoftLight"), "comm:script/tamrixengine/posteffect/blend_softlight");
   EXPECT_EQ(defined::quillmere_base_blend_camera_sequence, -2900);
+}
+
+}  // namespace
+}  // namespace glimmora::templates::wemba
+
+namespace glimmora::templates::wemba {
+namespace {
+
+// Where each fault stands, so that the manager fails the load from there on: the entries and the
+// BaseVideo section say whether their own checks held, and the read keeps the first fault's line.
+TEST_F(VideoConfig, EachEntryAndTheBaseVideoSayWhetherTheirChecksHeld) {
+  const VideoTemplateRead read = Read(R"({"cout_out": {"KeyPointFiles": [{"Path": "a/720_1280_1.txt"},
+      {"Path": "a/720_1280_2.txt", "Location": [1, 2]}, {"Material": {"Name": "Nothing"}}],
+      "BaseVideo": {"Slices": []}}})");
+  EXPECT_FALSE(read.loads);
+  ASSERT_TRUE(read.config && read.config->keyPointFiles);
+  const std::vector<KeyPointEntry>& entries = *read.config->keyPointFiles;
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_TRUE(entries[0].holds);
+  EXPECT_FALSE(entries[1].holds);
+  EXPECT_FALSE(entries[2].holds) << "no Path and no such shader section";
+  ASSERT_TRUE(read.config->baseVideo);
+  EXPECT_FALSE(read.config->baseVideo->holds) << "no Split";
+  EXPECT_EQ(read.fault, "Split location config error: the col out of range") << "the first fault";
+  const VideoTemplateRead good = Read(R"({"cout_out": {"KeyPointFiles": [{"Path": "a/720_1280_1.txt"}]}})");
+  EXPECT_TRUE(good.loads);
+  EXPECT_EQ(good.fault, "");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Authors the demo's recorded camera frames and their point files (examples/recordings/face-walk,
-examples/recordings/hair-walk, examples/recordings/face-grain, the walking face with skin grain, and
-examples/recordings/sparkle-walk, the walk under bright specks with a moving hand).
+examples/recordings/hair-walk, examples/recordings/face-grain, the walking face with skin grain,
+examples/recordings/sparkle-walk, the walk under bright specks with a moving hand, and
+examples/recordings/face-talk, the still face talking, blinking and glancing aside).
 
 A drawn face (skin ellipse, brows, eyes, nose and mouth) walks across a graded backdrop, tilting as
 it goes; beside the numbered frames, point.txt holds each frame's person as the desktop's recorded
@@ -35,6 +36,16 @@ as an open mouth (trigger code 4, the face action) in frames MOUTH_FRAMES, an in
 code 1048576, a hand rectangle and centre, no hand drawn) in frames FINGER_FRAMES, and no person at
 all in frames AWAY_FRAMES, whose pictures show the backdrop alone.
 
+face-talk is face-walk's face held still (centre TALK_CENTRE, no roll) over TALK_FRAMES frames, for the
+avatar examples: its mouth opens and closes (talk_mouth: the lower lip landmarks 91-95 and 101-103 move
+down by up to TALK_LIP_DROP record pixels, the drawn opening with them, and the point file carries the
+open-mouth trigger code 4 in those frames), its eyes close and open again (talk_lids: both lids of each
+eye, landmarks 53, 54, 72 and 56, 57, 73 and their right-eye fellows, move towards the eye's middle line
+and the drawn eye white narrows with them; shut, each upper lid point meets its lower one, closed
+lids of skin), and its pupils look to the
+image's right and back (talk_glance: landmarks 104 and 105 and the drawn irises move by up to
+TALK_GLANCE record pixels). Its iris.txt follows the pupils (none seen while the eyes are closed).
+
     python3 tools/authoring/example_recording.py            # rewrite the recordings
     python3 tools/authoring/example_recording.py --check    # fail when the committed files differ
 
@@ -66,6 +77,13 @@ SPECK = 5  # side of sparkle-walk's specks, frame pixels
 SPECKS = [(15, 20), (50, 35), (90, 15), (140, 30), (165, 60), (25, 75), (120, 70), (70, 95), (155, 110),
           (10, 130), (100, 125), (45, 150)]  # top-left corners, frame pixels, on the patch grid
 HAND_SKIN = (226, 180, 146)
+TALK_FRAMES = 40
+TALK_CENTRE = (360.0, 640.0)  # record pixels
+TALK_MOUTH = (6, 18)  # face-talk, counted from 1: the mouth opens after the first and is shut at the second
+TALK_LIP_DROP = 36.0  # record pixels: the lower lip's drop at the widest opening
+TALK_BLINK = {22: 0.5, 23: 1.0, 24: 1.0, 25: 0.5}  # frame (from 1) -> lid closure, 1 shut
+TALK_GLANCE_FRAMES = (29, 37)  # the pupils leave the middle after the first and are back at the second
+TALK_GLANCE = 10.0  # record pixels to the image's right at the farthest
 
 
 def pose(i):
@@ -358,15 +376,112 @@ def build_gestures():
     return files
 
 
+def talk_mouth(frame):
+    """face-talk's mouth opening in a frame (from 1): 0 shut to 1 widest."""
+    first, last = TALK_MOUTH
+    if not first < frame < last:
+        return 0.0
+    return math.sin(math.pi * (frame - first) / (last - first))
+
+
+def talk_lids(frame):
+    """face-talk's lid closure in a frame: 0 open, 1 shut."""
+    return TALK_BLINK.get(frame, 0.0)
+
+
+def talk_glance(frame):
+    """face-talk's pupil shift to the image's right in a frame, record pixels."""
+    first, last = TALK_GLANCE_FRAMES
+    if not first < frame < last:
+        return 0.0
+    return TALK_GLANCE * math.sin(math.pi * (frame - first) / (last - first))
+
+
+LOWER_LIP = (91, 92, 93, 94, 95, 101, 102, 103)
+# per eye: (upper lid, lower lid) landmark pairs, the lid gaps the tracker measures
+LIDS = (((53, 57), (72, 73), (54, 56)), ((59, 63), (75, 76), (60, 62)))
+
+
+def talk_landmarks(frame):
+    """face-talk's landmarks in a frame: the still face with the frame's mouth, lids and pupils."""
+    points = [list(p) for p in landmarks(TALK_CENTRE, 0.0)]
+    drop = TALK_LIP_DROP * talk_mouth(frame)
+    for k in LOWER_LIP:
+        points[k][1] += drop
+    closure = talk_lids(frame)
+    for eye in LIDS:
+        for upper, lower in eye:
+            for axis in (0, 1):  # both towards the pair's midpoint: shut, they meet
+                middle = (points[upper][axis] + points[lower][axis]) / 2
+                points[upper][axis] += closure * (middle - points[upper][axis])
+                points[lower][axis] += closure * (middle - points[lower][axis])
+    for pupil in (104, 105):
+        points[pupil][0] += talk_glance(frame)
+    return [tuple(p) for p in points]
+
+
+def draw_talk_frame(points, frame):
+    """face-talk's picture: face-walk's face with the frame's mouth opening, lids and pupils."""
+    w, h = RECORD_W // SCALE, RECORD_H // SCALE
+    canvas = Canvas(w, h)
+    for y in range(h):
+        shade = (40 + 60 * y // h, 70 + 50 * y // h, 110 + 40 * y // h)
+        canvas.rows[y][:] = bytes(shade) * w
+    rest = [(x / SCALE, y / SCALE) for x, y in landmarks(TALK_CENTRE, 0.0)]
+    p = [(x / SCALE, y / SCALE) for x, y in points]
+    left, top, right, bottom = bounds(rest[0:43])
+    face_centre = ((left + right) / 2, (top + bottom) / 2)
+    rx, ry = (right - left) / 2 + 2, (bottom - top) / 2 + 3
+    canvas.ellipse(face_centre, rx, ry, 0, (236, 196, 160))
+    for brow in (range(33, 38), range(38, 43)):
+        canvas.ellipse(mean(rest, list(brow)), 8, 2, 0, (90, 60, 40))
+    closure = talk_lids(frame)
+    for eye in ((52, 55), (58, 61)):
+        canvas.ellipse(mean(rest, list(eye)), 6, 3, 0, (196, 150, 118))  # the lids
+        if closure < 1.0:
+            canvas.ellipse(mean(rest, list(eye)), 6, 3 * (1 - closure), 0, (250, 250, 250))
+    if closure < 1.0:
+        for pupil in (104, 105):
+            canvas.ellipse(p[pupil], IRIS_RADIUS, IRIS_RADIUS * (1 - closure), 0, IRIS_COLOUR)
+            canvas.ellipse(p[pupil], 2.2, 2.2 * (1 - closure), 0, (40, 30, 30))
+    canvas.ellipse(rest[46], 3, 5, 0, (214, 170, 136))
+    mouth = mean(rest, [84, 90, 98, 102])
+    opening = talk_mouth(frame) * TALK_LIP_DROP / SCALE
+    canvas.ellipse((mouth[0], mouth[1] + opening / 2), 9, 3.5 + opening / 2, 0, (180, 60, 70))
+    if opening > 0:
+        canvas.ellipse((mouth[0], mouth[1] + opening / 2), 7, 1.5 + opening / 2, 0, (70, 20, 30))
+    return canvas.png()
+
+
+def build_talk():
+    """Every file of face-talk: name to bytes."""
+    files, lines, iris_lines = {}, [], []
+    for i in range(TALK_FRAMES):
+        frame = i + 1
+        points = talk_landmarks(frame)
+        files["frames/frame%02d.png" % frame] = draw_talk_frame(points, frame)
+        lines.append(person_line(points, 0.0, OPEN_MOUTH if talk_mouth(frame) > 0 else 0))
+        iris_lines.append(iris_line(points, talk_lids(frame) >= 1.0))
+    files["point.txt"] = ("\n".join(lines) + "\n").encode()
+    files["iris.txt"] = ("\n".join(iris_lines) + "\n").encode()
+    return files
+
+
 def main():
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     for name, hair, grainy, landmark_file, specks in (("face-walk", False, False, True, False),
                                                       ("hair-walk", True, False, False, False),
                                                       ("face-grain", False, True, False, False),
                                                       ("gesture-walk", None, None, None, None),
-                                                      ("sparkle-walk", False, False, False, True)):
+                                                      ("sparkle-walk", False, False, False, True),
+                                                      ("face-talk", None, None, None, None)):
         folder = os.path.join(root, "examples", "recordings", name)
-        files = build_gestures() if name == "gesture-walk" else build(hair, grainy, landmark_file, specks)
+        if name == "gesture-walk":
+            files = build_gestures()
+        elif name == "face-talk":
+            files = build_talk()
+        else:
+            files = build(hair, grainy, landmark_file, specks)
         if name == "face-walk":
             files.update(person_masks())
         if "--check" in sys.argv:

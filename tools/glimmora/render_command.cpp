@@ -413,6 +413,8 @@ void Start(Run& run, const RenderOptions& options, FrameSize size, const std::op
     log.ForgetErrors();
     if (!effects.LoadPackage(config->string())) {
       const std::string why = log.LastError();
+      // What the host saw up to the failure (the reports of the load among it).
+      if (run.bridge) run.bridge->WriteLog((fs::path(options.out) / "host.log").string());
       throw Failure{config->string() + ": the package does not load" + (why.empty() ? "" : ": " + why)};
     }
     DeliverAnswers(run);

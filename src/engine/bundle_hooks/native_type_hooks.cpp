@@ -510,6 +510,8 @@ void InstallNativeTypeHooks() {
   s.OnSerializeStarted("AnimationComponent", SerializeStarted);
   s.OnSerializeFinished("AnimationComponent", SerializeFinished);
 
+  // A stored blend-shape component reads its target files once its members are in.
+  s.OnDeserialize("BlendShapeComponent", FillAllThenCreate<Value>, FillAllThenCreate<MemberList>);
   s.OnDeserialize("MorpherComponent", FillAllButFalseThenCreate<Value>,
                   FillAllButFalseThenCreate<MemberList>);
   s.OnDeserializeFinished("MorpherComponent", DeserializeFinished);

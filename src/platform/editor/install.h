@@ -1,5 +1,6 @@
 #pragma once
 // The effect editor's edit system in a runtime (what the runtime asks of it).
+#include "platform/editor/command_manager.h"
 #include "platform/editor/edit_system.h"
 #include "platform/editor/editor_services.h"
 #include "platform/editor/inspector.h"
@@ -13,6 +14,7 @@ inline void Install(runtime::Runtime& runtime) {
   runtime.Provide<EditSystem>();
   runtime.Provide<EditorServices>();
   runtime.Provide<Inspector>();
+  runtime.Provide<command_manager>();
 }
 
 }  // namespace glimmora::editor

@@ -15,6 +15,7 @@
 #include "platform/tamrixcore/frame_animation_component.h"
 #include "platform/tamrixcore/head_track_component.h"
 #include "platform/tamrixcore/light_component.h"
+#include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/morpher_component.h"
 #include "platform/tamrixcore/particle_component.h"
@@ -596,7 +597,40 @@ void BindBodiesAndEffects(value::ClassTable& classes) {
       .Member(
           "Weight", NativeType::DT_FLOAT, [](const MorpherComponent& m) { return value::Num(m.Weight()); },
           SetNumber<MorpherComponent>([](MorpherComponent& m, double d) { m.SetWeight(d); }))
-      .Member("Version", &MorpherComponent::Version);
+      .Member("Version", &MorpherComponent::Version)
+      .Method("GetNumberOfGroup", &MorpherComponent::GetNumberOfGroup)
+      .Method("GetGroupName", &MorpherComponent::GetGroupName)
+      .Method("GetGroupIndexByName", &MorpherComponent::GetGroupIndexByName)
+      .Method("GetNumberOfChannel", &MorpherComponent::GetNumberOfChannel)
+      .Method("GetChannelName", &MorpherComponent::GetChannelName)
+      .Method("SetChannelPercents", &MorpherComponent::SetChannelPercents)
+      .Method("GetChannelPercents", &MorpherComponent::GetChannelPercents)
+      .Method("Update", [](MorpherComponent&, double) {})
+      .Method("GetContentPath", [](const MorpherComponent& m) { return m.GetContentPath(); });
+  // The target files, a list in target order; a stored list replaces the targets (made at the
+  // bundle's CreateResource).
+  value::ClassBuilder<BlendShapeComponent>(classes)
+      .Method("CreateResource", &BlendShapeComponent::CreateResource)
+      .Member(
+          "Targets", NativeType::DT_OBJECT,
+          [](const BlendShapeComponent& b) {
+            auto list = value::Table::Make();
+            for (const std::string& path : b.GetTargets()) list->push(Value(path));
+            return Value(list);
+          },
+          [](BlendShapeComponent& b, const Value& v) {
+            const value::Table* list = v.tablePointer();
+            if (!list) return false;
+            std::vector<std::string> paths;
+            for (std::int64_t i = 1; i <= list->length(); ++i) {
+              const auto path = list->at(i).asString();
+              if (!path) return false;
+              paths.emplace_back(*path);
+            }
+            b.ClearTargets();
+            for (std::string& path : paths) b.AddTarget(std::move(path));
+            return true;
+          });
   value::ClassBuilder<HeadTrackComponent>(classes)
       .Member("FaceIndex", &HeadTrackComponent::FaceIndex)
       .Member(

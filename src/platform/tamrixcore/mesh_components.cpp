@@ -95,6 +95,19 @@ std::vector<std::shared_ptr<SkeletonComponent>> SkeletonComponent::GetRetargets(
   return out;
 }
 
+void BlendShapeComponent::AddTarget(std::string path, std::string name) {
+  if (name.empty()) {
+    const std::size_t slash = path.find_last_of("/:\\");
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    constexpr std::string_view kMesh = ".mesh";
+    if (name.size() > kMesh.size() && name.compare(name.size() - kMesh.size(), kMesh.size(), kMesh) == 0)
+      name.resize(name.size() - kMesh.size());
+  }
+  targets_.push_back(std::move(path));
+  names_.push_back(std::move(name));
+  weights_.push_back(0.0);
+}
+
 void BlendShapeComponent::SetBlendShapeWeights(const std::vector<double>& weights) {
   for (std::size_t i = 0; i < weights_.size(); ++i) weights_[i] = i < weights.size() ? weights[i] : 0.0;
 }

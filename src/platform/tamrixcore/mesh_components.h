@@ -5,6 +5,7 @@
 // The deformed vertices themselves are computed by mesh_deformation.h each frame.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,10 +82,21 @@ class BlendShapeComponent : public IComponent {
  public:
   explicit BlendShapeComponent(const std::shared_ptr<Node>& host) : IComponent(CT_BLENDSHAPE, host) {}
 
-  // Appends a target (its vertex file); targets count from 1, a path given twice is two targets.
-  void AddTarget(std::string path) {
-    targets_.push_back(std::move(path));
-    weights_.push_back(0.0);
+  // Appends a target (its vertex file) under a name, by default the file's name without its folder
+  // and its ".mesh" (what `glimmora mesh import` writes is <mesh>_<target>.mesh); targets count from
+  // 1, a path given twice is two targets.
+  void AddTarget(std::string path, std::string name = {});
+  void ClearTargets() {
+    targets_.clear();
+    names_.clear();
+    weights_.clear();
+    meshes_.clear();
+  }
+  // The targets' names, in target order: the morph component's channels (morpher_component.h).
+  const std::vector<std::string>& GetTargetNames() const { return names_; }
+  // The weight of target `index` (from 0); an index past the targets does nothing.
+  void SetWeight(std::size_t index, double weight) {
+    if (index < weights_.size()) weights_[index] = weight;
   }
   // A target's vertex file (FileVertexMetadata) appended; false with a message for anything else.
   bool PushMetadata(const MetadataPtr& metadata);
@@ -97,9 +109,11 @@ class BlendShapeComponent : public IComponent {
   // One weight per target, the first for target 1; missing weights are 0, extra ones are dropped.
   void SetBlendShapeWeights(const std::vector<double>& weights);
   const std::vector<double>& GetBlendShapeWeights() const { return weights_; }
+  // The weights to write in place, one per target.
+  std::span<double> MutableBlendShapeWeights() { return weights_; }
 
  private:
-  std::vector<std::string> targets_;
+  std::vector<std::string> targets_, names_;
   std::vector<double> weights_;
   std::vector<std::shared_ptr<const meshfile::Mesh>> meshes_;
 };

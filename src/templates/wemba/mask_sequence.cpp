@@ -13,6 +13,7 @@
 #include "templates/wemba/custom_texture.h"
 #include "templates/wemba/defined.h"
 #include "templates/wemba/host_textures.h"
+#include "templates/wemba/sequence_variant.h"
 
 namespace glimmora::templates::wemba {
 
@@ -195,11 +196,12 @@ void WindowsMaskSequence::Update(double frameTime) {
 std::unique_ptr<MaskSequenceBase> MakeMaskSequence(runtime::Runtime& runtime,
                                                    MaskSequenceParameters parameters) {
   runtime::RuntimeScope scope(runtime);
-  if (core::IsFlagSet("_PLATFORM_WINDOWS"))
+  const std::optional<SequenceVariant> variant = SelectSequenceVariant();
+  if (variant == SequenceVariant::Windows)
     return std::make_unique<WindowsMaskSequence>(runtime, std::move(parameters));
-  if (core::IsFlagSet("_PLATFORM_ANDROID") || core::IsFlagSet("_PLATFORM_IOS"))
+  if (variant == SequenceVariant::Phone)
     return std::make_unique<MobileMaskSequence>(runtime, std::move(parameters));
-  core::ERROR("wemba.mask_sequence: no mask sequence on this platform");
+  core::ERROR("wemba.mask_sequence: no mask sequence on " + PlatformName());
   return nullptr;
 }
 

@@ -9,7 +9,11 @@
 //   WindowsMaskSequence (wemba.mask_sequence_windows)      the desktop's: test data from test:
 //   MakeMaskSequence (wemba.mask_sequence)                 the selector: _PLATFORM_WINDOWS first, then
 //                                                          _PLATFORM_ANDROID or _PLATFORM_IOS; none
-//                                                          elsewhere
+//                                                          elsewhere (sequence_variant.h)
+//
+// What a kind offers beyond drawing its rectangle is told by Offers(), and the manager visits only the
+// sequences that offer an operation: DoMorph (the morph sequences), the portrait `livePortrait` and
+// UpdateTessalyMaterial (the live-portrait sequences), Clear (every kind built here).
 //
 // UpdateFrame (the base's Update, frame number from 1): nothing without frames; a number below 1 or
 // beyond the frames received is clamped, with the error "Frame index error! TheFrameIndex is: " and the
@@ -52,6 +56,16 @@ struct MaskSequenceParameters {
 std::optional<std::string> AssemblyMaterial(const std::string& materialName, const std::string& alphaMode,
                                             int renderOrder);
 
+// What a sequence offers the manager.
+struct SequenceOffers {
+  bool doMorph = false;                // a morph sequence
+  bool livePortrait = false;           // holds a portrait: a live-portrait sequence
+  bool updateTessalyMaterial = false;  // builds its portrait on the host's call
+  bool clear = true;
+  // Morph and live-portrait sequences play on the host's elapsed time once it is set.
+  bool PlaysOnHostTime() const { return doMorph || livePortrait; }
+};
+
 class MaskSequenceBase {
  public:
   MaskSequenceBase(runtime::Runtime& runtime, MaskSequenceParameters parameters);
@@ -71,7 +85,16 @@ class MaskSequenceBase {
   // The base's Update: shows frame f (from 1).
   void UpdateFrame(std::int64_t f);
   void TextUpdate(const keypoints::squareinfo& frame);
-  void Clear();
+  virtual SequenceOffers Offers() const { return {}; }
+  // Offered by the morph sequences: starts the morph of the host's pictures (three lists).
+  virtual bool DoMorph(const value::Value& indices, const value::Value& showTimes,
+                       const value::Value& transitionTimes) {
+    (void)indices, (void)showTimes, (void)transitionTimes;
+    return true;
+  }
+  // Offered by the live-portrait sequences: builds the portrait.
+  virtual bool UpdateTessalyMaterial() { return true; }
+  virtual void Clear();
 
   std::optional<std::int64_t> customID;
   std::optional<std::string> maskChannel;

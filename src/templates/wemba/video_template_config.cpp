@@ -17,9 +17,15 @@ using value::Value;
 // What reading one section finds wrong: each fault an error line, the load failing at the end.
 struct Faults {
   bool any = false;
+  std::string first;
   void Error(const std::string& line) {
     core::ERROR(line);
+    if (!any) first = line;
     any = true;
+  }
+  void Take(const Faults& part) {
+    if (!any) first = part.first;
+    any = any || part.any;
   }
 };
 
@@ -85,7 +91,8 @@ void ReadMaterial(const Value& material, std::int64_t version, KeyPointEntry& en
 }
 
 KeyPointEntry ReadEntry(runtime::Runtime& runtime, const Value& stored, int position,
-                        const VideoTemplateConfig& config, Faults& faults) {
+                        const VideoTemplateConfig& config, Faults& section) {
+  Faults faults;
   KeyPointEntry entry;
   entry.position = position;
   const value::Table* table = stored.tablePointer();
@@ -115,12 +122,15 @@ KeyPointEntry ReadEntry(runtime::Runtime& runtime, const Value& stored, int posi
   entry.kind = entry.morph          ? SequenceKind::Morph
                : entry.livePortrait ? SequenceKind::LivePortrait
                                     : SequenceKind::Mask;
+  entry.holds = !faults.any;
+  section.Take(faults);
   return entry;
 }
 
-std::optional<BaseVideoConfig> ReadBaseVideo(const Value& stored, Faults& faults) {
+std::optional<BaseVideoConfig> ReadBaseVideo(const Value& stored, Faults& section) {
   const value::Table* table = stored.tablePointer();
   if (!table) return std::nullopt;
+  Faults faults;
   BaseVideoConfig base;
   const value::Table* split = table->rawget("Split").tablePointer();
   const std::optional<std::int64_t> rows = split ? Whole(split->rawget(1)) : std::nullopt;
@@ -144,6 +154,8 @@ std::optional<BaseVideoConfig> ReadBaseVideo(const Value& stored, Faults& faults
     }
     base.slices.push_back({*row, *col, slice ? Text(slice->rawget("BlendMode")) : std::nullopt});
   }
+  base.holds = !faults.any;
+  section.Take(faults);
   return base;
 }
 
@@ -185,9 +197,8 @@ VideoTemplateRead ReadVideoTemplateConfig(runtime::Runtime& runtime, const std::
           ReadEntry(runtime, entries->rawget(i), static_cast<int>(i), config, faults));
   }
   config.baseVideo = ReadBaseVideo(section->rawget("BaseVideo"), faults);
-  core::ERROR(config.baseVideo ? "New version halvine! The texture will be cut"
-                               : "Old version halvine! The texture will not be cut");
   read.loads = !faults.any;
+  read.fault = faults.first;
   read.config = std::move(config);
   return read;
 }

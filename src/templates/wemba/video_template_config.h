@@ -3,7 +3,9 @@
 // checked (docs/formats.md "Video template configuration"): the top-level `version` and `cout_out`
 // (spelt so) with `IsChangeRange`, `SplitConfig`, `Canvas`, `KeyPointFiles` and `BaseVideo`.
 //
-// Every fault is an error line; the whole section is read and then the load fails. A `Location`
+// Every fault is an error line; the whole section is read and then the load fails. Each entry and the
+// BaseVideo section say whether their own checks held, so that the manager fails the load where the
+// fault stands. The version lines ("New version halvine! ...") are the manager's. A `Location`
 // coordinate that is refused reads 1. The configuration folder is the path up to its last "/" when the
 // path ends in a file name with an extension (else the path itself); an entry's path is joined to it
 // and resolved through the file service's PathAssembly, and a path that leaves the package folder is
@@ -52,6 +54,7 @@ struct KeyPointEntry {
   SequenceKind kind = SequenceKind::Mask;
   std::optional<MorphConfig> morph;
   std::optional<LivePortraitConfig> livePortrait;
+  bool holds = true;  // false: a check of this entry failed (logged)
 };
 
 struct BaseSlice {
@@ -61,7 +64,8 @@ struct BaseSlice {
 
 struct BaseVideoConfig {
   std::int64_t rows = 1, cols = 1;
-  std::vector<BaseSlice> slices;
+  std::vector<BaseSlice> slices;  // those with a Location
+  bool holds = true;              // false: a check of the section failed (logged)
 };
 
 struct VideoTemplateConfig {
@@ -76,6 +80,7 @@ struct VideoTemplateConfig {
 
 struct VideoTemplateRead {
   bool loads = true;                          // false: a fault was found (logged)
+  std::string fault;                          // the first fault's line
   std::optional<VideoTemplateConfig> config;  // none: no cout_out, nothing to do
 };
 

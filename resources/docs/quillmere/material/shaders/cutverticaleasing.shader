@@ -1,0 +1,3 @@
+// The "CutVertical" tween of the photo-to-video template's text lines. It holds no program yet: the
+// programs come with the line sequences, which name them in their own shader sections (the mask
+// renders, which include this file too, use none of it).

@@ -1,0 +1,172 @@
+#include "behaviors/tracking/tracking_behavior.h"
+
+#include "behaviors/members.h"
+#include "core/logging.h"
+#include "runtime/runtime.h"
+#include "value/class_builder.h"
+
+namespace glimmora::behaviors::tracking {
+namespace {
+
+using T = TrackingBehavior;
+using vision::RecognitionComponent;
+
+constexpr std::size_t kFaceNumbers = 212, kAllNumbers = 480, kVisibilities = 106;
+
+// The first person's number list of a result kind, or null.
+const value::Table* FirstPerson(const value::Table& result, std::int64_t kind) {
+  const value::Table* persons = result.rawget(value::Int(kind)).tablePointer();
+  return persons ? persons->at(1).tablePointer() : nullptr;
+}
+
+// Position p (from 0) of a number list, or nothing.
+std::optional<float> At(const value::Table* list, std::size_t p) {
+  const auto n = list ? list->at(static_cast<std::int64_t>(p) + 1).asNumber() : std::nullopt;
+  return n ? std::optional<float>(static_cast<float>(*n)) : std::nullopt;
+}
+
+float At0(const value::Table* list, std::size_t p) {
+  return At(list, p).value_or(0.0f);
+}
+
+template <class C>
+value::Value Handle(const std::shared_ptr<C>& c) {
+  return c ? value::Value(c) : value::Value();
+}
+
+value::ClassPtr MakeClass() {
+  value::ClassPtr cls = core::DefineBehavior<T>("TrackingBehavior");
+  ReferenceMember(cls, "camera", NativeTypeNamed("CameraComponent"),
+                  Setter<T>([](T& self, const value::Value& v) {
+                    self.SetCamera(v.asHandleOf<tamrixcore::CameraComponent>());
+                  }));
+  ReferenceMember(cls, "recognition", NativeTypeNamed("RecognitionComponent"),
+                  Setter<T>([](T& self, const value::Value& v) {
+                    self.SetRecongnition(v.asHandleOf<RecognitionComponent>());
+                  }));
+  ReferenceMember(cls, "tracking", NativeTypeNamed("TrackingComponent"),
+                  Setter<T>([](T& self, const value::Value& v) {
+                    self.SetTracking(v.asHandleOf<face::tolmi::TrackingComponent>());
+                  }));
+  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+      .Method("GetCamera", [](const T& self) { return Handle(self.GetCamera()); })
+      .Method("GetRecongnition", [](const T& self) { return Handle(self.GetRecongnition()); })
+      .Method("GetTracking", [](const T& self) { return Handle(self.GetTracking()); })
+      .Method("SetCamera", [](T& self, std::shared_ptr<tamrixcore::CameraComponent> c) { self.SetCamera(c); })
+      .Method("SetRecongnition",
+              [](T& self, std::shared_ptr<RecognitionComponent> r) { self.SetRecongnition(r); })
+      .Method("SetTracking",
+              [](T& self, std::shared_ptr<face::tolmi::TrackingComponent> t) { self.SetTracking(t); })
+      .Method("GetResolution", [](const T& self) { return self.GetResolution(); })
+      .Method("_Play", [](T&) {});
+  return cls;
+}
+
+}  // namespace
+
+const value::ClassPtr& TrackingBehavior::Class() {
+  static const char key = 0;
+  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+}
+
+std::shared_ptr<TrackingBehavior> TrackingBehavior::Make() {
+  return core::ConstructAs<T>(Class());
+}
+
+void TrackingBehavior::SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera) {
+  camera_ = std::move(camera);
+  core::LOG("[Bilinear]: SET CAMERA");
+}
+
+void TrackingBehavior::SetRecongnition(std::shared_ptr<vision::RecognitionComponent> recognition) {
+  recognition_ = std::move(recognition);
+  core::LOG("[Bilinear]: SET REC");
+}
+
+void TrackingBehavior::SetTracking(std::shared_ptr<face::tolmi::TrackingComponent> tracking) {
+  tracking_ = std::move(tracking);
+  core::LOG("[Bilinear]: SET TRACKING");
+}
+
+bool TrackingBehavior::GetBound(std::string_view name, value::Value& out) const {
+  if (name == "camera")
+    out = Handle(camera_);
+  else if (name == "recognition")
+    out = Handle(recognition_);
+  else if (name == "tracking")
+    out = Handle(tracking_);
+  else
+    return false;
+  return true;
+}
+
+bool TrackingBehavior::SetBound(std::string_view name, const value::Value& value) {
+  if (name == "camera")
+    camera_ = value.asHandleOf<tamrixcore::CameraComponent>();
+  else if (name == "recognition")
+    recognition_ = value.asHandleOf<RecognitionComponent>();
+  else if (name == "tracking")
+    tracking_ = value.asHandleOf<face::tolmi::TrackingComponent>();
+  else
+    return false;
+  return true;
+}
+
+std::optional<maths::vector2> TrackingBehavior::GetResolution() const {
+  auto camera = GetCamera();
+  if (!camera) return std::nullopt;
+  return camera->GetCameraResolution();
+}
+
+std::optional<FaceData> TrackingBehavior::GetFaceData() const {
+  auto recognition = GetRecongnition();
+  if (!recognition) {
+    core::LOG("[Bilinear]: NO REC");
+    return std::nullopt;
+  }
+  const value::Value results = recognition->GetResult();
+  const value::Table* result = results.tablePointer();
+  if (!result || result->rawget(value::Int(RecognitionComponent::cvFace)).isAbsent()) {
+    core::LOG("[Bilinear]: NO RESULT");
+    return std::nullopt;
+  }
+  const value::Table* face = FirstPerson(*result, RecognitionComponent::cvFace);
+  if (!face) return std::nullopt;
+  FaceData data;
+  data.landmarks.assign(kAllNumbers, -1.0f);
+  for (std::size_t p = 0; p < kFaceNumbers; ++p) data.landmarks[p] = At0(face, p);
+  const value::Table* advanced = FirstPerson(*result, RecognitionComponent::cvAdvancedLandmark);
+  if (const auto first = At(advanced, kFaceNumbers); first && *first >= 0.0f) {
+    for (std::size_t p = kFaceNumbers; p < kAllNumbers; ++p) data.landmarks[p] = At0(advanced, p);
+    data.useAdv = true;
+  }
+  data.visibility.reserve(kVisibilities);
+  for (std::size_t k = 0; k < kVisibilities; ++k) data.visibility.push_back(At0(face, 222 + 2 * k));
+  data.euler = {At0(face, 216), At0(face, 218), At0(face, 220)};
+  data.tongue = At0(FirstPerson(*result, RecognitionComponent::cvTongueDetection), 0);
+  if (const value::Table* iris = FirstPerson(*result, RecognitionComponent::cvIrisDetection)) {
+    data.leftEye = {At0(iris, 38), At0(iris, 39)};
+    data.rightEye = {At0(iris, 78), At0(iris, 79)};
+  }
+  if (data.leftEye == maths::vector2(0.0f)) data.leftEye = {At0(face, 208), At0(face, 209)};
+  if (data.rightEye == maths::vector2(0.0f)) data.rightEye = {At0(face, 210), At0(face, 211)};
+  return data;
+}
+
+void TrackingBehavior::_OnUpdate(double /*timespan*/) {
+  auto tracker = GetTracking();
+  auto camera = GetCamera();
+  if (!tracker || !camera) return;
+  const maths::vector2 resolution = camera->GetCameraResolution();
+  tracker->SetCameraData(static_cast<int>(resolution.x), static_cast<int>(resolution.y), camera->GetProject(),
+                         static_cast<std::int64_t>(camera->GetProjectionType()));
+  const std::optional<FaceData> data = GetFaceData();
+  if (!data) {
+    core::ERROR("[Bilinear]: fail to get face data.");
+    return;
+  }
+  tracker->SetFaceData(data->useAdv, data->euler, data->landmarks, data->visibility, data->leftEye,
+                       data->rightEye, data->tongue);
+}
+
+}  // namespace glimmora::behaviors::tracking

@@ -1,0 +1,73 @@
+#pragma once
+// TrackingBehavior: feeds the face library's tracker component (TrackingComponent, CT_TRACK) of an
+// avatar scene once a frame with the first face of a recognition component, and with the camera's
+// resolution and projection. The blendshape, eye, head and mesh-switch behaviours read that tracker.
+//
+// Registered as "TrackingBehavior" (base OrvelBehavior) behind the behaviour file
+// "scrs:behavior/tracking_behavior", with three reference members in stored order: camera
+// (CameraComponent), recognition (RecognitionComponent), tracking (TrackingComponent). The setters log
+// "[Bilinear]: SET CAMERA", "[Bilinear]: SET REC", "[Bilinear]: SET TRACKING"; a bundle restore
+// assigns the fields directly and logs nothing.
+//
+// Each frame (_OnUpdate): nothing without a tracker or a camera; SetCameraData (the resolution's x and
+// y, the camera's projection and projection type) when both matrix and resolution exist; then the face
+// data (GetFaceData) go to SetFaceData, or the error "[Bilinear]: fail to get face data." is logged
+// after the information line of its cause ("[Bilinear]: NO REC", "[Bilinear]: NO RESULT"; none when
+// only the first person is missing).
+//
+// The face data of the first person of each result kind (positions from 0): landmarks 0..211 from
+// cvFace, 212..479 from cvAdvancedLandmark when its number 212 is 0 or more (the advanced flag), else
+// -1; pitch, yaw, roll from cvFace 216, 218, 220; visibilities from cvFace 222, 224, ... 432; the
+// pupils from cvIrisDetection 38, 39 (left) and 78, 79 (right), each face landmark 104 (105) when
+// missing or exactly (0, 0); the tongue from cvTongueDetection 0, else 0.
+#include <memory>
+#include <optional>
+
+#include "core/behavior/orvel_behavior.h"
+#include "engine/face/face_image_behavior.h"
+#include "platform/face/tolmi/tracking_component.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/vision/recognition_component.h"
+
+namespace glimmora::behaviors::tracking {
+
+inline constexpr const char* kTrackingBehaviorPath = "scrs:behavior/tracking_behavior";
+
+using FaceData = engine::FaceData;
+
+class TrackingBehavior : public core::OrvelBehavior {
+ public:
+  static const value::ClassPtr& Class();
+  static std::shared_ptr<TrackingBehavior> Make();
+
+  std::shared_ptr<tamrixcore::CameraComponent> GetCamera() const { return Live(camera_); }
+  std::shared_ptr<vision::RecognitionComponent> GetRecongnition() const { return Live(recognition_); }
+  std::shared_ptr<face::tolmi::TrackingComponent> GetTracking() const { return Live(tracking_); }
+  void SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera);
+  void SetRecongnition(std::shared_ptr<vision::RecognitionComponent> recognition);
+  void SetTracking(std::shared_ptr<face::tolmi::TrackingComponent> tracking);
+
+  // The camera's resolution, or nothing without a camera.
+  std::optional<maths::vector2> GetResolution() const;
+  std::optional<FaceData> GetFaceData() const;
+
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
+
+ protected:
+  void _OnAwake() override {}
+  void _OnStart() override {}
+  void _OnUpdate(double timespan) override;
+
+ private:
+  template <class C>
+  static std::shared_ptr<C> Live(const std::shared_ptr<C>& c) {
+    return c && !c->isReleased() ? c : nullptr;
+  }
+
+  std::shared_ptr<tamrixcore::CameraComponent> camera_;
+  std::shared_ptr<vision::RecognitionComponent> recognition_;
+  std::shared_ptr<face::tolmi::TrackingComponent> tracking_;
+};
+
+}  // namespace glimmora::behaviors::tracking

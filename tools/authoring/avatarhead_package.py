@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Writes the example package examples/avatarhead: an avatar head whose eyes and mouth follow the
+recorded face through the face tracker and the blendshape tracking behaviour.
+
+The scene holds one camera (at (0, 0, 1) looking down -z, an orthographic view two units wide and
+high, over the package scene's input quad), a node "tracker" with a recognition component finding
+faces (Type 1, cvFace), the face library's tracker component and a script component holding
+TrackingBehavior (its camera, recognition and tracking members naming them), and a node "avatar"
+with a script component holding TrackBlendshape (its Tracking member naming the tracker, its
+BsCorrectConfig the package's correct.json). The avatar's child "head" draws the head mesh (flat
+colours) with a blend-shape component over its three targets and a morph component, whose channels
+"head_eyeBlink_L", "head_eyeBlink_R" and "head_jawOpen" take the tracked weights of those names.
+
+The head, in view units (x right, y up), lies in the lower right of the view:
+  face    a square of FACE_HALF about HEAD_CENTRE;
+  eyes    white rectangles EYE_W x EYE_H, their centres EYE_DX left and right of the head's middle at
+          EYE_Y (the first eye on the image's left);
+  lids    rectangles of the eye's size in LID_COLOUR just above each eye; a blink target moves its
+          lid down by EYE_H, so at weight w the lid covers the top w x EYE_H of its eye;
+  mouth   a dark rectangle MOUTH_W wide whose top edge lies at MOUTH_TOP, MOUTH_REST high at rest;
+          the jawOpen target moves its bottom edge down by MOUTH_DROP, so at weight w the mouth is
+          MOUTH_REST + w x MOUTH_DROP high.
+correct.json maps jawOpen's tracked range JAW_RANGE onto 0..1.
+
+    python3 tools/authoring/avatarhead_package.py gltf /tmp/avatarhead
+    build/ci/tools/glimmora/glimmora mesh import /tmp/avatarhead/head.gltf examples/avatarhead/head
+    python3 tools/authoring/avatarhead_package.py scene /tmp/avatarhead.json
+    build/ci/tools/glimmora/glimmora bundle encode /tmp/avatarhead.json examples/avatarhead/scene.bundle
+    python3 tools/authoring/avatarhead_package.py package examples/avatarhead
+"""
+import base64
+import json
+import pathlib
+import struct
+
+import scene_json
+
+HEAD_CENTRE = (0.55, -0.55)
+FACE_HALF = 0.35
+EYE_W, EYE_H, EYE_DX, EYE_Y = 0.16, 0.08, 0.15, -0.45
+MOUTH_W, MOUTH_TOP, MOUTH_REST, MOUTH_DROP = 0.24, -0.68, 0.02, 0.16
+FACE_COLOUR, EYE_COLOUR, LID_COLOUR, MOUTH_COLOUR = (250, 210, 170), (255, 255, 255), (120, 80, 60), (60, 20, 30)
+JAW_RANGE = (0.1, 0.6)
+TARGETS = ("eyeBlink_L", "eyeBlink_R", "jawOpen")
+
+TRACKING_BEHAVIOR = "scrs:behavior/tracking_behavior"
+TRACK_BLENDSHAPE = "scrs:behavior/tracking_behavior/track_blendshape_behavior"
+SCENE = scene_json.Scene("a7a7ad000000000000000000%08x")
+CAMERA, RECOGNITION, TRACKER = 5, 12, 13
+
+
+def reference(n):
+    return {"__typename": "reference", "refid": SCENE.static_id(n)}
+
+
+def head_shapes():
+    """The head's quads: (corners, colour, z, moved), moved mapping a target to the corners it moves
+    (indices into the four corners: top-left, bottom-left, top-right, bottom-right) and by how much."""
+    cx, cy = HEAD_CENTRE
+    def quad(left, bottom, right, top):
+        return [(left, top), (left, bottom), (right, top), (right, bottom)]
+    shapes = [(quad(cx - FACE_HALF, cy - FACE_HALF, cx + FACE_HALF, cy + FACE_HALF), FACE_COLOUR, 0.0, {})]
+    for side, target in ((-1, "eyeBlink_L"), (1, "eyeBlink_R")):
+        ex = cx + side * EYE_DX
+        eye = quad(ex - EYE_W / 2, EYE_Y - EYE_H / 2, ex + EYE_W / 2, EYE_Y + EYE_H / 2)
+        lid = quad(ex - EYE_W / 2 - 0.01, EYE_Y + EYE_H / 2, ex + EYE_W / 2 + 0.01, EYE_Y + 1.5 * EYE_H)
+        shapes.append((eye, EYE_COLOUR, 0.01, {}))
+        shapes.append((lid, LID_COLOUR, 0.02, {target: ((0, 1, 2, 3), -EYE_H)}))
+    mouth = quad(cx - MOUTH_W / 2, MOUTH_TOP - MOUTH_REST, cx + MOUTH_W / 2, MOUTH_TOP)
+    shapes.append((mouth, MOUTH_COLOUR, 0.01, {"jawOpen": ((1, 3), -MOUTH_DROP)}))
+    return shapes
+
+
+def gltf(folder):
+    positions, colours, indices = [], [], []
+    deltas = {t: [] for t in TARGETS}
+    for corners, colour, z, moved in head_shapes():
+        base = len(positions)
+        for k, (x, y) in enumerate(corners):
+            positions.append((x, y, z))
+            colours.append(tuple(c / 255.0 for c in colour) + (1.0,))
+            for t in TARGETS:
+                moves = moved.get(t)
+                deltas[t].append((0.0, moves[1], 0.0) if moves and k in moves[0] else (0.0, 0.0, 0.0))
+        indices += [base, base + 1, base + 2, base + 2, base + 1, base + 3]
+    count = len(positions)
+    data = b"".join(struct.pack("<3f", *p) for p in positions)
+    data += b"".join(struct.pack("<4f", *c) for c in colours)
+    data += b"".join(struct.pack("<H", i) for i in indices)
+    for t in TARGETS:
+        data += b"".join(struct.pack("<3f", *d) for d in deltas[t])
+    sizes = [12 * count, 16 * count, 2 * len(indices)] + [12 * count] * len(TARGETS)
+    views, offset = [], 0
+    for size in sizes:
+        views.append({"buffer": 0, "byteOffset": offset, "byteLength": size})
+        offset += size
+    def box(points):
+        return ([min(p[i] for p in points) for i in range(3)], [max(p[i] for p in points) for i in range(3)])
+    lo, hi = box(positions)
+    accessors = [{"bufferView": 0, "componentType": 5126, "count": count, "type": "VEC3", "min": lo, "max": hi},
+                 {"bufferView": 1, "componentType": 5126, "count": count, "type": "VEC4"},
+                 {"bufferView": 2, "componentType": 5123, "count": len(indices), "type": "SCALAR"}]
+    for k, t in enumerate(TARGETS):
+        tlo, thi = box(deltas[t])
+        accessors.append({"bufferView": 3 + k, "componentType": 5126, "count": count, "type": "VEC3",
+                          "min": tlo, "max": thi})
+    asset = {
+        "asset": {"version": "2.0"},
+        "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0, "name": "head"}],
+        "meshes": [{"name": "head", "extras": {"targetNames": list(TARGETS)},
+                    "primitives": [{"attributes": {"POSITION": 0, "COLOR_0": 1}, "indices": 2,
+                                    "targets": [{"POSITION": 3 + k} for k in range(len(TARGETS))]}]}],
+        "buffers": [{"byteLength": len(data),
+                     "uri": "data:application/octet-stream;base64," + base64.b64encode(data).decode()}],
+        "bufferViews": views, "accessors": accessors,
+    }
+    pathlib.Path(folder).mkdir(parents=True, exist_ok=True)
+    (pathlib.Path(folder) / "head.gltf").write_text(json.dumps(asset))
+
+
+def scene(out):
+    root = SCENE.node(2, "Root", {})
+    recognition = {"__typename": "RecognitionComponent", "__reference_uuid": SCENE.static_id(RECOGNITION),
+                   "Enable": True, "Mode": 1.0, "Type": 1.0, "ShareCV": True, "Active": True}
+    tracker = {"__typename": "TrackingComponent", "__reference_uuid": SCENE.static_id(TRACKER), "Active": True}
+    feeder = {"__typename": "ScriptComponent", "__reference_uuid": SCENE.static_id(14), "Active": True,
+              "Instances": scene_json.table(**{TRACKING_BEHAVIOR: {
+                  "__typename": "TrackingBehavior", "camera": reference(CAMERA),
+                  "recognition": reference(RECOGNITION), "tracking": reference(TRACKER)}})}
+    blendshapes = {"__typename": "ScriptComponent", "__reference_uuid": SCENE.static_id(22), "Active": True,
+                   "Instances": scene_json.table(**{TRACK_BLENDSHAPE: {
+                       "__typename": "TrackBlendshape", "Tracking": reference(TRACKER),
+                       "BsCorrectConfig": "ress:correct.json", "Sending": False, "Receiving": False}})}
+    targets = {"#%d" % (k + 1): "ress:head/head_%s.mesh" % t for k, t in enumerate(TARGETS)}
+    head = SCENE.node(30, "head", {
+        "#100": SCENE.transform(31, (0, 0, 0)),
+        "#101": SCENE.mesh_render(32, "ress:head/head.mesh"),
+        "#102": {"__typename": "BlendShapeComponent", "__reference_uuid": SCENE.static_id(33), "Active": True,
+                 "Targets": scene_json.table(**targets)},
+        "#103": {"__typename": "MorpherComponent", "__reference_uuid": SCENE.static_id(34), "Active": True,
+                 "Version": 2.0}})
+    avatar = SCENE.node(20, "avatar", {"#100": SCENE.transform(21, (0, 0, 0)), "#101": blendshapes})
+    avatar["ChildNodes"] = scene_json.table(head=head)
+    root["ChildNodes"] = scene_json.table(
+        camera=SCENE.node(3, "camera", {"#100": SCENE.transform(4, (0, 0, 1)), "#102": SCENE.camera(CAMERA)}),
+        tracker=SCENE.node(10, "tracker", {"#100": SCENE.transform(11, (0, 0, 0)), "#101": recognition,
+                                           "#102": tracker, "#103": feeder}),
+        avatar=avatar)
+    SCENE.write(out, "avatarhead", root)
+
+
+def package(folder):
+    scene_json.write_scene_config(folder)
+    correct = {"jawOpen": {"min_weight": JAW_RANGE[0], "max_weight": JAW_RANGE[1]}}
+    (pathlib.Path(folder) / "correct.json").write_text(json.dumps(correct, indent=2) + "\n")
+
+
+if __name__ == "__main__":
+    scene_json.run_commands(__doc__, gltf=gltf, scene=scene, package=package)
