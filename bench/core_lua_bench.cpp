@@ -14,6 +14,8 @@
 #include <malloc.h>
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,58 @@ void BM_ListAppend_Lua(benchmark::State& state) {
 }
 BENCHMARK(BM_ListAppend_Lua);
 
+// ---- a long list: 1,000,000 appends, then the sum of its elements read back by position, beside
+// the same with Lua's C API, in turns within one run (the load of a shared machine falls on both)
+
+constexpr int kLongList = 1'000'000;
+
+std::int64_t GlimmoraAppendsAndSum() {
+  TablePtr t = Table::Make();
+  for (int i = 0; i < kLongList; ++i) t->push(Int(i));
+  std::int64_t sum = 0;
+  const std::int64_t n = t->length();
+  for (std::int64_t i = 1; i <= n; ++i) sum += t->at(i).asInteger().value_or(0);
+  return sum;
+}
+
+std::int64_t LuaAppendsAndSum(lua_State* L) {
+  lua_createtable(L, 0, 0);
+  for (int i = 0; i < kLongList; ++i) {
+    lua_pushinteger(L, i);
+    lua_rawseti(L, -2, i + 1);
+  }
+  std::int64_t sum = 0;
+  const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, -1));
+  for (lua_Integer i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, i);
+    sum += lua_tointeger(L, -1);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return sum;
+}
+
+void BM_LongListAppendsAndSum_SideBySide(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
+  LuaState lua;
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    const std::int64_t a = GlimmoraAppendsAndSum();
+    auto middle = std::chrono::steady_clock::now();
+    const std::int64_t b = LuaAppendsAndSum(lua.L);
+    auto end = std::chrono::steady_clock::now();
+    if (a != b) state.SkipWithError("the two sums differ");
+    ours += std::chrono::duration<double, std::milli>(middle - start).count();
+    theirs += std::chrono::duration<double, std::milli>(end - middle).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["glimmora_ms"] = ours / n;
+  state.counters["lua_ms"] = theirs / n;
+  state.counters["glimmora_over_lua"] = ours / theirs;
+}
+BENCHMARK(BM_LongListAppendsAndSum_SideBySide)->Unit(benchmark::kMillisecond);
+
 // ---- a method found three classes up, and object creation
 
 // Object <- A (Method, new) <- B <- C <- D; objects are made of D.
@@ -243,6 +297,55 @@ void BM_MethodThreeUp_Lua(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MethodThreeUp_Lua);
+
+// The three calls above in turns within one run: the span form, the list form and Lua's.
+void BM_MethodThreeUp_SideBySide(benchmark::State& state) {
+  Classes classes;
+  const Value object(Construct(classes.leaf));
+  const Value arg = Int(1);
+  Results results;
+  LuaState lua;
+  lua_State* L = lua.L;
+  LuaClasses(L);
+  lua_createtable(L, 0, 0);
+  lua_pushvalue(L, -2);
+  lua_setmetatable(L, -2);
+  const int luaObject = lua_gettop(L);
+  constexpr int kCalls = 1000;
+  double span = 0, list = 0, theirs = 0;
+  using Clock = std::chrono::steady_clock;
+  auto since = [](Clock::time_point start) {
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  };
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < kCalls; ++i) {
+      CallMethod(object, "Method", Args(&arg, 1), results);
+      benchmark::DoNotOptimize(results.first());
+    }
+    span += since(start);
+    start = Clock::now();
+    for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(CallMethod(object, "Method", {Int(1)}));
+    list += since(start);
+    start = Clock::now();
+    for (int i = 0; i < kCalls; ++i) {
+      lua_getfield(L, luaObject, "Method");
+      lua_pushvalue(L, luaObject);
+      lua_pushinteger(L, 1);
+      lua_call(L, 2, 1);
+      benchmark::DoNotOptimize(lua_tointeger(L, -1));
+      lua_pop(L, 1);
+    }
+    theirs += since(start);
+  }
+  const double calls = static_cast<double>(state.iterations()) * kCalls;
+  state.counters["span_ns"] = span / calls;
+  state.counters["list_ns"] = list / calls;
+  state.counters["lua_ns"] = theirs / calls;
+  state.counters["span_over_lua"] = span / theirs;
+  state.counters["list_over_lua"] = list / theirs;
+}
+BENCHMARK(BM_MethodThreeUp_SideBySide);
 
 void BM_ObjectCreation_Glimmora(benchmark::State& state) {
   Classes classes;

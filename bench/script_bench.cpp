@@ -37,6 +37,9 @@ struct Fixture {
       calls += *value::Arg(args, 1).asInteger();
       return {};
     });
+    // The same operation with a direct body, as the class binder makes the engine's operations.
+    cls->defDirect("DirectMethod",
+                   [this](value::Args args, value::Results&) { calls += *value::Arg(args, 1).asInteger(); });
     object = value::Table::Make();
     object->setClassLink(cls);
     object->rawset("value", value::Int(1));
@@ -260,6 +263,23 @@ void BM_ScriptCallsRuntimeMethod_SideBySide(benchmark::State& state) {
   Report(state, ours, plain);
 }
 BENCHMARK(BM_ScriptCallsRuntimeMethod_SideBySide);
+
+// The same with an operation that has a direct body (arguments as a span), as bound classes have.
+void BM_ScriptCallsRuntimeDirectMethod_SideBySide(benchmark::State& state) {
+  Fixture f;
+  BareLua bare;
+  value::Value loop = f.Function(
+      "local o = require('rt').object return function(n) for i = 1, n do o:DirectMethod(i) end end");
+  const value::Values args{value::Int(kOps)};
+  Turns ours, plain;
+  for (auto _ : state) {
+    ours.Time([&] { benchmark::DoNotOptimize(f.host.Invoke(loop, args)); }, 2, kOps);
+    plain.Time([&] { bare.CallLoop(kOps); }, 2, kOps);
+  }
+  if (f.calls != bare.calls()) state.SkipWithError("the two loops made different calls");
+  Report(state, ours, plain);
+}
+BENCHMARK(BM_ScriptCallsRuntimeDirectMethod_SideBySide);
 
 // The pattern functions as effect scripts use them (a key parsed, a name split, a text rewritten),
 // in a sandboxed script, which counts each matching step against its budget, beside bare Lua's.

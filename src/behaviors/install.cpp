@@ -1,8 +1,17 @@
 #include "behaviors/install.h"
 
+#include "behaviors/placeholders/test_behaviors.h"
+#include "behaviors/recognition/recognition_classes.h"
 #include "behaviors/tracking/track_blendshape.h"
 #include "behaviors/tracking/tracking_behavior.h"
 #include "behaviors/transition/sticker_transition_classes.h"
+#include "behaviors/tressel3/face_editor_behavior.h"
+#include "behaviors/tressel3/fluid_particle_control.h"
+#include "behaviors/utility/animation_autoplay.h"
+#include "behaviors/utility/clone_behavior.h"
+#include "behaviors/utility/hide_behaviors.h"
+#include "behaviors/utility/material_switch_behavior.h"
+#include "behaviors/utility/uvmove_behavior.h"
 #include "core/behavior/behavior_loader.h"
 #include "runtime/runtime.h"
 
@@ -13,6 +22,15 @@ void Install(runtime::Runtime& runtime) {
                             {"core", "engine", "bundle_loading", "vision", "editor", "face", "avatarhub"}))
     return;
   transition::RegisterStickerTransitionClasses();
+  recognition::RegisterRecognitionBehaviors();
+  tressel3::RegisterFaceEditor();
+  tressel3::RegisterFluidParticleControl();
+  utility::RegisterAnimationAutoPlay();
+  utility::RegisterCloneBehavior();
+  utility::RegisterHideBehaviors();
+  utility::RegisterMaterialSwitchBehavior();
+  utility::RegisterUvMoveBehavior();
+  placeholders::RegisterTestBehaviors();
   using tracking::TrackBlendshape;
   using tracking::TrackingBehavior;
   core::RegisterBehaviorFile(tracking::kTrackingBehaviorPath, [] {

@@ -33,8 +33,8 @@ void PlainMember(const value::ClassPtr& cls, const std::string& name, value::Val
 }
 
 void ComboMember(const value::ClassPtr& cls, const std::string& name, value::Value source, value::Value set,
-                 value::Value tag) {
-  Register(cls, name, Types().ComboType, {std::move(source), value::Value(), std::move(set)}, std::move(tag));
+                 value::Value tag, value::Value get) {
+  Register(cls, name, Types().ComboType, {std::move(source), std::move(get), std::move(set)}, std::move(tag));
 }
 
 void ReferenceMember(const value::ClassPtr& cls, const std::string& name, value::Value type, value::Value set,
@@ -54,11 +54,12 @@ void ArrayMember(const value::ClassPtr& cls, const std::string& name,
 }
 
 void FilePathMember(const value::ClassPtr& cls, const std::string& name,
-                    std::initializer_list<const char*> extensions, value::Value set, value::Value tag) {
+                    std::initializer_list<const char*> extensions, value::Value set, value::Value tag,
+                    value::Value get) {
   value::Values list;
   for (const char* e : extensions) list.push_back(value::Value(e));
   Register(cls, name, Types().FilePathType,
-           {value::Value(value::Table::List(list)), value::Value(), std::move(set)}, std::move(tag));
+           {value::Value(value::Table::List(list)), std::move(get), std::move(set)}, std::move(tag));
 }
 
 void IntMember(const value::ClassPtr& cls, const std::string& name, double low, double high, value::Value set,
@@ -70,6 +71,24 @@ void IntMember(const value::ClassPtr& cls, const std::string& name, double low, 
 void FloatMember(const value::ClassPtr& cls, const std::string& name, double low, double high,
                  value::Value set, value::Value tag) {
   Register(cls, name, Types().FloatType, {value::Num(low), value::Num(high), value::Value(), std::move(set)},
+           std::move(tag));
+}
+
+void FloatArrayMember(const value::ClassPtr& cls, const std::string& name, int dimension, value::Value set,
+                      value::Value tag) {
+  Register(cls, name, Types().FloatArrayType, {value::Int(dimension), value::Value(), std::move(set)},
+           std::move(tag));
+}
+
+void ImageButtonMember(const value::ClassPtr& cls, const std::string& name, const char* icon, double width,
+                       double height, const char* tip, bool sameLine, value::Value set, value::Value tag) {
+  value::TablePtr info = value::Table::Make();
+  info->rawset("icon", value::Value(icon));
+  info->rawset("width", value::Num(width));
+  info->rawset("height", value::Num(height));
+  info->rawset("tip", value::Value(tip));
+  info->rawset("sameLine", value::Bool(sameLine));
+  Register(cls, name, Types().ImageButtonType, {value::Value(info), value::Value(), std::move(set)},
            std::move(tag));
 }
 

@@ -36,11 +36,21 @@ value::Value Setter(std::function<void(T&, const value::Value&)> set) {
       }));
 }
 
+// A member getter as an operation (object) -> value; the object must be a T.
+template <class T>
+value::Value Getter(std::function<value::Value(const T&)> get) {
+  return value::Value(
+      value::MakeFunction("get", [get = std::move(get)](const value::Values& a) -> value::Values {
+        auto self = std::dynamic_pointer_cast<T>(value::Arg(a, 0).asTable());
+        return {self ? get(*self) : value::Value()};
+      }));
+}
+
 // A plain value member.
 void PlainMember(const value::ClassPtr& cls, const std::string& name, value::Value tag = {});
 // A choice member over a fixed list or an operation (object) -> list.
 void ComboMember(const value::ClassPtr& cls, const std::string& name, value::Value source,
-                 value::Value set = {}, value::Value tag = {});
+                 value::Value set = {}, value::Value tag = {}, value::Value get = {});
 // A reference member to objects of `type` (a native type record or a script class).
 void ReferenceMember(const value::ClassPtr& cls, const std::string& name, value::Value type,
                      value::Value set = {}, value::Value tag = {});
@@ -51,12 +61,21 @@ void ArrayMember(const value::ClassPtr& cls, const std::string& name,
 // A file-path member whose dialog filters by the extensions.
 void FilePathMember(const value::ClassPtr& cls, const std::string& name,
                     std::initializer_list<const char*> extensions, value::Value set = {},
-                    value::Value tag = {});
+                    value::Value tag = {}, value::Value get = {});
 // Whole and real number members (the bounds only limit the inspector).
 void IntMember(const value::ClassPtr& cls, const std::string& name, double low, double high,
                value::Value set = {}, value::Value tag = {});
 void FloatMember(const value::ClassPtr& cls, const std::string& name, double low, double high,
                  value::Value set = {}, value::Value tag = {});
+
+// A list member of real-number tuples of `dimension` components (stored flat).
+void FloatArrayMember(const value::ClassPtr& cls, const std::string& name, int dimension,
+                      value::Value set = {}, value::Value tag = {});
+// An image-button member (a boolean the inspector shows as a picture): its record {icon, width,
+// height, tip, sameLine} (sameLine: on the line of the member before).
+void ImageButtonMember(const value::ClassPtr& cls, const std::string& name, const char* icon, double width,
+                       double height, const char* tip, bool sameLine, value::Value set = {},
+                       value::Value tag = {});
 
 // The native type record of an engine class ("IContent", "Node", "CameraComponent", ...).
 value::Value NativeTypeNamed(std::string_view name);

@@ -19,6 +19,7 @@ ScriptCall::ScriptCall(ScriptHost& host, value::Value object, std::string_view n
   if (crossing_) {
     nameRef_ = host.state_->NameRef(name_);
     valueRef_ = host.state_->RefCrossing(crossing_);
+    kind_ = lua::KindOfOperation(name_);
   }
 }
 
@@ -41,6 +42,7 @@ ScriptCall::ScriptCall(ScriptCall&& other) noexcept
       nameRef_(other.nameRef_),
       crossing_(std::exchange(other.crossing_, 0)),
       valueRef_(std::exchange(other.valueRef_, LUA_NOREF)),
+      kind_(other.kind_),
       results_(std::move(other.results_)) {}
 
 ScriptCall& ScriptCall::operator=(ScriptCall&& other) noexcept {
@@ -53,6 +55,7 @@ ScriptCall& ScriptCall::operator=(ScriptCall&& other) noexcept {
   std::swap(nameRef_, moved.nameRef_);
   std::swap(crossing_, moved.crossing_);
   std::swap(valueRef_, moved.valueRef_);
+  std::swap(kind_, moved.kind_);
   std::swap(results_, moved.results_);
   return *this;
 }
@@ -66,7 +69,7 @@ bool ScriptCall::operator()(value::Args args) {
   if (!method_)
     return crossing_ ? state_->CallCrossed(crossing_, args, results_, valueRef_)
                      : state_->InvokeValue(callee_, args, results_);
-  if (crossing_) return state_->CallMethodOf(crossing_, name_, nameRef_, args, results_, valueRef_);
+  if (crossing_) return state_->CallMethodOf(crossing_, name_, nameRef_, kind_, args, results_, valueRef_);
   return state_->CallOperation(callee_, name_, nameRef_, args, results_);
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "script/script_limits.h"
 #include "value/call_results.h"
 #include "value/function.h"
 #include "value/value.h"
@@ -62,6 +63,7 @@ class ScriptCall {
   int nameRef_ = -2;   // the name's Lua string in the host (-2, Lua's "no reference", when none)
   int crossing_ = 0;   // the crossing of a script table or function callee, 0 for the runtime's own
   int valueRef_ = -2;  // the crossing's script value, held in the host while the call site holds it
+  CallKind kind_ = CallKind::Host;  // whose deadline the call runs under
   value::Results results_;
 };
 

@@ -4,6 +4,10 @@
 
 namespace glimmora::value {
 
+void Table::CountChange() {
+  ++static_cast<ClassRecord*>(this)->changes_;
+}
+
 void ClassRecord::def(std::string_view name, std::function<Values(const Values&)> body) {
   rawset(name, Value(MakeFunction(std::string(name), std::move(body))));
 }

@@ -14,6 +14,7 @@
 // Typed C++ classes of the system derive from Object (the C++ base below) and give their class record
 // a factory, so that construction makes the C++ instance before the initialiser runs. The operations
 // over class records (extension, construction, type tests) are the object model (core/object_model.h).
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -28,6 +29,12 @@ class ClassRecord : public Table {
   // Makes the instance of a typed C++ class (without running the initialiser).
   using Factory = std::function<TablePtr()>;
 
+  ClassRecord() { CountTextChanges(); }
+
+  // How many times the record's text-keyed entries or its base link changed: a lookup through the
+  // class chain holds while every record on the way has the count it had then.
+  std::uint64_t changes() const { return changes_; }
+
   bool isClassRecord() const override { return true; }
   const ClassPtr& base() const { return classLink(); }
 
@@ -40,7 +47,9 @@ class ClassRecord : public Table {
   void defDirect(std::string_view name, DirectBody body);
 
  private:
+  friend class Table;
   Factory factory_;
+  std::uint64_t changes_ = 0;
 };
 
 // The C++ base of typed objects: a table whose class link is set by construction.

@@ -148,6 +148,18 @@ Value Table::get(std::string_view key) const {
   return GetText(key, TextHash(key));
 }
 
+Value Table::get(std::string_view key, bool& fromClass) const {
+  const KeyProbe probe = Cells::TextProbe(key, TextHash(key));
+  Value found;
+  fromClass = false;
+  if (RawGetInto(probe, found)) return found;
+  fromClass = true;
+  for (const Table* t = class_.get(); t; t = t->class_.get())
+    if (t->RawGetInto(probe, found)) return found;
+  fromClass = false;
+  return Value();
+}
+
 // ---- writes
 
 void Table::rawset(std::string_view key, Value value) {
@@ -156,6 +168,7 @@ void Table::rawset(std::string_view key, Value value) {
 
 void Table::SetTextKey(const TextPtr* box, std::string_view text, Value value) {
   if (SetBound(text, value)) return;
+  NoteTextChange();
   if (outside_) return OutsideSet(box ? Value(*box) : Value(text), std::move(value));
   const size_t hash = box ? (*box)->hash() : TextHash(text);
   const KeyProbe probe = Cells::TextProbe(text, hash);
@@ -181,8 +194,11 @@ void Table::rawset(const Value& key, Value value) {
 void Table::SlotWrite(FieldSlot& slot, const Value& value) {
   if (slot.position_ < map_size_ && !value.isAbsent()) {
     const size_t pos = slot.position_;
-    if (KeyTagAt(pos) == static_cast<Cells::Tag>(Kind::String) && EntryAt(pos).key.s == slot.key_.p_.s.get())
+    if (KeyTagAt(pos) == static_cast<Cells::Tag>(Kind::String) &&
+        EntryAt(pos).key.s == slot.key_.p_.s.get()) {
+      NoteTextChange();
       return Cells::Put(EntryAt(pos).value, ValueTagAt(pos), value, weakValues());
+    }
   }
   rawset(slot.key_, value);
   slot.position_ = value.isAbsent() ? Cells::npos : SlotPosition(slot);
@@ -251,7 +267,7 @@ bool Table::ListSet(std::int64_t i, Value& value) {
       Value moved = Cells::Load(c.p, c.tag);
       if (!moved.isAbsent()) MapSet(Cells::ProbeOf(Value::integer(j)), Value::integer(j), std::move(moved));
     }
-    array_.resize(static_cast<size_t>(i - 1));
+    array_.shrink(static_cast<size_t>(i - 1));
     return true;
   }
   if (i != n + 1 || value.isAbsent()) return false;
@@ -355,11 +371,12 @@ size_t Table::count() const {
 }
 
 void Table::clear() {
+  NoteTextChange();
   if (outside_) {
     for (const auto& entry : OutsideEntries()) OutsideSet(entry.first, Value());
     return;
   }
-  std::vector<HeldCell> cells = std::move(array_);
+  Cells::CellArray cells = std::move(array_);
   MapBlock entries = std::move(map_);
   const size_t used = map_size_;
   array_.clear();

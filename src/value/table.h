@@ -101,6 +101,13 @@ class Table : public std::enable_shared_from_this<Table> {
   // Field lookup: own field, else the class chain.
   Value get(const Value& key) const;
   Value get(std::string_view key) const;
+  // The same lookup by text, telling whether the field came from the class chain (an operation
+  // the receiver's class holds) rather than from the receiver's own fields.
+  Value get(std::string_view key, bool& fromClass) const;
+  // An own field by text whose TextHash the caller has taken already.
+  Value rawget(std::string_view key, std::size_t hash) const {
+    return outside_ ? rawget(key) : RawGetText(key, hash);
+  }
   // Writing writes the receiver's own field.
   void set(const Value& key, Value value) { rawset(key, std::move(value)); }
   void set(std::string_view key, Value value) { rawset(key, std::move(value)); }
@@ -112,7 +119,13 @@ class Table : public std::enable_shared_from_this<Table> {
   // List part.
   std::int64_t length() const;
   void push(Value value);  // at length() + 1
-  Value at(std::int64_t index) const { return rawget(index); }
+  Value at(std::int64_t index) const {
+    if (!outside_ && index >= 1 && static_cast<std::uint64_t>(index) <= array_.size()) {
+      const HeldCell& c = array_[static_cast<size_t>(index - 1)];
+      return detail::TableCells::Load(c.p, c.tag);
+    }
+    return rawget(index);
+  }
   // Every entry, list and map parts (live ones only).
   size_t count() const;
   bool empty() const { return count() == 0; }
@@ -122,7 +135,10 @@ class Table : public std::enable_shared_from_this<Table> {
 
   // The class link: for an object its class record, for a class record its base.
   const ClassPtr& classLink() const { return class_; }
-  void setClassLink(ClassPtr cls) { class_ = std::move(cls); }
+  void setClassLink(ClassPtr cls) {
+    class_ = std::move(cls);
+    NoteTextChange();
+  }
   virtual bool isClassRecord() const { return false; }
 
   // Iteration over live entries: list part first, then map part in insertion order.
@@ -155,6 +171,9 @@ class Table : public std::enable_shared_from_this<Table> {
   virtual bool SetBound(std::string_view /*name*/, const Value& /*value*/) { return false; }
 
  protected:
+  // Tables that count the changes of their text-keyed entries and of their class link (class
+  // records, whose lookups callers may keep): each such change calls CountChange.
+  void CountTextChanges() { countsChanges_ = true; }
   // For tables whose entries live outside the core; called only once KeepEntriesOutside was said.
   void KeepEntriesOutside() { outside_ = true; }
   virtual Value OutsideGet(const Value& /*key*/) const { return {}; }
@@ -163,6 +182,10 @@ class Table : public std::enable_shared_from_this<Table> {
   virtual std::vector<std::pair<Value, Value>> OutsideEntries() const { return {}; }
 
  private:
+  void NoteTextChange() {
+    if (countsChanges_) CountChange();
+  }
+  void CountChange();  // class_record.cpp
   bool weakKeys() const { return mode_ == WeakMode::Keys || mode_ == WeakMode::Both; }
   bool weakValues() const { return mode_ == WeakMode::Values || mode_ == WeakMode::Both; }
   using HeldEntry = detail::TableCells::Entry;
@@ -198,11 +221,12 @@ class Table : public std::enable_shared_from_this<Table> {
 
   WeakMode mode_;
   bool outside_ = false;
+  bool countsChanges_ = false;
   std::uint32_t map_size_ = 0;    // entries used in the map block, erased ones included
   std::uint32_t map_live_ = 0;    // entries not erased (weak ones may have died since)
   std::uint32_t tombstones_ = 0;  // erased entries still in the block
   ClassPtr class_;
-  std::vector<HeldCell> array_;
+  detail::TableCells::CellArray array_;
   MapBlock map_;
 };
 

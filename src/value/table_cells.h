@@ -4,8 +4,11 @@
 // and its index, the one-word keys, and the probe a key is looked for with. Only tables use them.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string_view>
+#include <utility>
 
 #include "value/value.h"
 
@@ -26,6 +29,48 @@ struct TableCells {
     Cell(Cell&& o) noexcept;
     Cell& operator=(Cell&&) = delete;
     ~Cell();
+  };
+
+  // The list part's cells: a vector of cells that grows by moving the cells' bytes (a cell's content is
+  // shared and weak pointers and inline values, none of which points into itself), so that a long
+  // list grows without a move and a destruction per element at each doubling.
+  class CellArray {
+   public:
+    CellArray() noexcept = default;
+    CellArray(CellArray&& o) noexcept
+        : data_(std::exchange(o.data_, nullptr)),
+          size_(std::exchange(o.size_, 0)),
+          capacity_(std::exchange(o.capacity_, 0)) {}
+    CellArray& operator=(CellArray&&) = delete;
+    CellArray(const CellArray&) = delete;
+    ~CellArray() {
+      clear();
+      std::free(data_);
+    }
+
+    size_t size() const noexcept { return size_; }
+    size_t capacity() const noexcept { return capacity_; }
+    bool empty() const noexcept { return size_ == 0; }
+    Cell& operator[](size_t i) noexcept { return data_[i]; }
+    const Cell& operator[](size_t i) const noexcept { return data_[i]; }
+    const Cell* begin() const noexcept { return data_; }
+    const Cell* end() const noexcept { return data_ + size_; }
+
+    void reserve(size_t capacity);
+    Cell& emplace_back() {
+      if (size_ == capacity_) reserve(capacity_ < 4 ? 4 : capacity_ * 2);
+      return *new (&data_[size_++]) Cell();
+    }
+    // Drops the cells from `size` on (never grows).
+    void shrink(size_t size) noexcept {
+      while (size_ > size) data_[--size_].~Cell();
+    }
+    void clear() noexcept { shrink(0); }
+
+   private:
+    Cell* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
   };
 
   // A key that is not a word of its own (a table, function or handle, held strongly or weakly, or a

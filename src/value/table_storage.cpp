@@ -2,7 +2,11 @@
 // and the open-addressed index of the map part.
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "value/class_record.h"
@@ -136,6 +140,17 @@ TableCells::Cell::Cell(Cell&& o) noexcept {
 
 TableCells::Cell::~Cell() {
   Drop(p, tag);
+}
+
+void TableCells::CellArray::reserve(size_t capacity) {
+  if (capacity <= capacity_) return;
+  if (capacity > std::numeric_limits<size_t>::max() / sizeof(Cell))
+    throw std::length_error("table list too long");
+  // The cells move as bytes: realloc keeps them (or moves them, mapping large blocks anew).
+  void* grown = std::realloc(static_cast<void*>(data_), capacity * sizeof(Cell));
+  if (!grown) throw std::bad_alloc();
+  data_ = static_cast<Cell*>(grown);
+  capacity_ = capacity;
 }
 
 // ---- keys

@@ -136,8 +136,7 @@ std::optional<bool> Value::asBoolean() const noexcept {
   return std::nullopt;
 }
 
-std::optional<std::int64_t> Value::asInteger() const noexcept {
-  if (isInteger()) return p_.i;
+std::optional<std::int64_t> Value::NumberAsInteger() const noexcept {
   if (isNumber()) {
     double d = p_.d;
     if (std::floor(d) == d && d >= -9.2233720368547758e18 && d < 9.2233720368547758e18)

@@ -181,8 +181,12 @@ class Value {
   bool isClass() const noexcept;
 
   std::optional<bool> asBoolean() const noexcept;
-  std::optional<std::int64_t> asInteger() const noexcept;  // integers, and numbers with an integral value
-  std::optional<double> asNumber() const noexcept;         // integers and numbers as double
+  // Integers, and numbers with an integral value.
+  std::optional<std::int64_t> asInteger() const noexcept {
+    if (kind_ == Kind::Integer) return p_.i;
+    return NumberAsInteger();
+  }
+  std::optional<double> asNumber() const noexcept;  // integers and numbers as double
   const std::string* asString() const noexcept { return isString() ? &p_.s->text() : nullptr; }
   // Whether this is the text `text` (no value is made to compare with).
   bool isText(std::string_view text) const noexcept {
@@ -217,6 +221,7 @@ class Value {
   const void* address() const noexcept;
 
  private:
+  std::optional<std::int64_t> NumberAsInteger() const noexcept;
   // The value's content, by kind. Reference kinds (and matrices, boxed) are shared pointers; a table
   // keeps some of its cells as weak pointers (`w`, never in a Value).
   union Payload {

@@ -1,6 +1,9 @@
 // How values cross between scripts and the runtime.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "core/object_model.h"
 #include "script/script_table.h"
 #include "script_fixture.h"
@@ -191,6 +194,101 @@ TEST_F(Bridge, TheRuntimeCallsScriptFunctionsAndTheyCallBack) {
   ASSERT_TRUE(out);
   EXPECT_EQ(seen, 10);
   EXPECT_EQ(*out, (value::Values{value::Int(10), value::Value("done")}));
+}
+
+// A runtime object's operations read by a script: a function bound to the operation, the same one
+// each time it is read, called with the receiver the script gives; and what the class, its bases
+// and the object's own fields say at the time of each read, however often it was read before.
+TEST_F(Bridge, OperationsReadFromAnObjectFollowTheClassChainAsItIsAtEachRead) {
+  value::ClassPtr base = core::Extend(core::ObjectClass(), "BridgeBase");
+  value::ClassPtr middle = core::Extend(base, "BridgeMiddle");
+  value::ClassPtr leaf = core::Extend(middle, "BridgeLeaf");
+  auto answering = [](const char* name, std::int64_t answer) {
+    return value::Value(value::MakeDirectFunction(name, [answer](value::Args args, value::Results& out) {
+      const std::int64_t extra = value::Arg(args, 1).asInteger().value_or(0);
+      const value::TablePtr self = value::Arg(args, 0).asTable();
+      out.push(value::Int(answer + extra + (self ? self->rawget("bonus").asInteger().value_or(0) : 0)));
+    }));
+  };
+  base->rawset("Answer", answering("Answer", 100));
+  value::TablePtr object = value::Table::Make();
+  object->setClassLink(leaf);
+  value::TablePtr other = value::Table::Make();
+  other->setClassLink(leaf);
+  other->rawset("bonus", value::Int(5));
+  runtime->rawset("object", value::Value(object));
+  runtime->rawset("other", value::Value(other));
+  std::optional<value::Value> read = RunText(R"(
+    local rt = require("runtime")
+    return function(which, extra)
+      local o = rt[which]
+      return o:Answer(extra)
+    end)");
+  ASSERT_TRUE(read);
+  auto answer = [&](const char* which) {
+    std::optional<value::Values> results = host.Invoke(*read, {value::Value(which), value::Int(1)});
+    return results && !results->empty() ? results->at(0) : value::Value("no answer");
+  };
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    const char* which;
+    std::int64_t expected;
+  };
+  const std::vector<Step> steps = {
+      {"the base's operation", [] {}, "object", 101},
+      {"read again", [] {}, "object", 101},
+      {"another object of the class", [] {}, "other", 106},
+      {"the base replaces it", [&] { base->rawset("Answer", answering("Answer", 200)); }, "object", 201},
+      {"the middle class overrides it", [&] { middle->rawset("Answer", answering("Answer", 300)); }, "object",
+       301},
+      {"the leaf overrides it", [&] { leaf->rawset("Answer", answering("Answer", 400)); }, "object", 401},
+      {"the leaf's override goes", [&] { leaf->rawset("Answer", value::Value()); }, "object", 301},
+      {"the object's own field shadows it", [&] { object->rawset("Answer", answering("Own", 500)); },
+       "object", 501},
+      {"the other object still has the class's", [] {}, "other", 306},
+      {"the own field goes", [&] { object->rawset("Answer", value::Value()); }, "object", 301},
+      {"the middle class takes another base",
+       [&] {
+         value::ClassPtr replacement = core::Extend(core::ObjectClass(), "BridgeReplacement");
+         replacement->rawset("Answer", answering("Answer", 600));
+         middle->rawset("Answer", value::Value());
+         middle->setClassLink(replacement);
+       },
+       "object", 601},
+      {"the middle class is emptied",
+       [&] {
+         middle->clear();
+         middle->setClassLink(base);
+       },
+       "object", 201},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    EXPECT_EQ(answer(step.which), value::Int(step.expected));
+  }
+
+  // The bound function is a function, the same each time it is read, callable with any receiver,
+  // and handed to the runtime it is the operation itself.
+  base->rawset("Answer", answering("Answer", 100));
+  std::optional<value::Values> all = host.Invoke(
+      *RunText("local rt = require('runtime') local o = rt.object local f = o.Answer "
+               "return function() return type(f), rawequal(f, o.Answer), f(rt.other, 2), rt.echo(f) == f, "
+               "o:Answer() end"),
+      {});
+  ASSERT_TRUE(all);
+  ASSERT_EQ(all->size(), 5u);
+  EXPECT_EQ(all->at(0), value::Value("function"));
+  EXPECT_EQ(all->at(1), value::Bool(true));
+  EXPECT_EQ(all->at(2), value::Int(107));
+  EXPECT_EQ(all->at(3), value::Bool(true));
+  EXPECT_EQ(all->at(4), value::Int(100));
+  EXPECT_EQ(
+      host.Invoke(*RunText("local rt = require('runtime') return function() return rt.object.Answer end"), {})
+          ->at(0)
+          .asFunction(),
+      base->rawget("Answer").asFunction());
 }
 
 }  // namespace

@@ -227,6 +227,43 @@ TEST(TableStorage, PresizedTablesBehaveAsOthers) {
   EXPECT_TRUE(Table::Make(0, 0)->empty());
 }
 
+// The list part grows by moving its cells' bytes: every kind it holds, strong and weak, keeps its
+// value and its owners through many growths, a cut and a clear.
+TEST(TableStorage, ListCellsKeepEveryKindThroughGrowthCutAndClear) {
+  constexpr int kElements = 5000;
+  std::vector<TablePtr> held;
+  for (int i = 0; i < 8; ++i) held.push_back(Table::Make());
+  const auto element = [&](int i) {
+    switch (i % 4) {
+      case 0:
+        return Int(i);
+      case 1:
+        return Num(i + 0.5);
+      case 2:
+        return Value(Name(i) + std::string(40, 'x'));  // a text too long to sit inline
+      default:
+        return Value(held[static_cast<size_t>(i) % held.size()]);
+    }
+  };
+  for (WeakMode mode : {WeakMode::None, WeakMode::Values}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    auto t = Table::Make(mode);
+    for (int i = 0; i < kElements; ++i) t->push(element(i));
+    ASSERT_EQ(t->length(), kElements);
+    for (int i = 0; i < kElements; ++i) ASSERT_EQ(t->at(i + 1), element(i)) << i;
+    const long owners = mode == WeakMode::None ? 1 + kElements / 8 : 1;  // i = 3 (mod 8)
+    EXPECT_EQ(held[3].use_count(), owners);
+    t->rawset(Int(kElements / 2), Value());  // the cells above move to the map part
+    EXPECT_EQ(t->length(), kElements / 2 - 1);
+    EXPECT_EQ(t->rawget(Int(kElements)), element(kElements - 1));
+    t->clear();
+    EXPECT_TRUE(t->empty());
+    EXPECT_EQ(held[3].use_count(), 1);
+    for (int i = 0; i < 100; ++i) t->push(element(i));  // the cleared list grows again
+    EXPECT_EQ(t->at(100), element(99));
+  }
+}
+
 TEST(ValueStorage, CopiesShareTextsAndAssignmentsSurviveAliasing) {
   const Value a("shared");
   Value b = a;

@@ -122,9 +122,14 @@ void FillStoredEmitter(const Value& object, const Value& attributes, const Value
       continue;
     }
     const std::string* text = value.asString();
-    std::optional<std::uint64_t> layer = text ? corelib::ConvertStringToUInt64(*text) : std::nullopt;
-    if (!layer && value.asInteger()) layer = static_cast<std::uint64_t>(*value.asInteger());
-    if (layer) emitter->SetLayer(*layer);
+    if (text) {
+      if (const std::optional<std::uint64_t> layer = corelib::ConvertStringToUInt64(*text)) {
+        emitter->SetLayer(*layer);
+        continue;
+      }
+    }
+    if (const std::optional<std::int64_t> layer = value.asInteger())
+      emitter->SetLayer(static_cast<std::uint64_t>(*layer));
   }
 }
 

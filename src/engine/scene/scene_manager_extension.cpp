@@ -1,5 +1,7 @@
 #include "engine/scene/scene_manager_extension.h"
 
+#include <vector>
+
 #include "bundle_loading/bundle_loader.h"
 #include "core/object_model.h"
 #include "engine/defaults/defined.h"
@@ -192,12 +194,25 @@ ScenePtr SceneManagerExtension::LoaderRecords::CreateScene(const std::string& na
 }
 
 value::TablePtr SceneManagerExtension::LoaderRecords::GetReference(const std::string& sceneStaticId) {
+  manager_.DropRecordsOfGoneScenes();
   return manager_.GetReference(sceneStaticId).asTable();
 }
 
 void SceneManagerExtension::LoaderRecords::SetReference(const std::string& sceneStaticId,
                                                         value::TablePtr record) {
+  manager_.DropRecordsOfGoneScenes();
   manager_.SetReference(sceneStaticId, record ? Value(record) : Value());
+}
+
+// A scene deleted through the engine's own manager takes its load record (and the objects the
+// record holds) with it at the loader's next look at the records, as a scene deleted here does at
+// once; so a later load does not pay for letting the earlier scene's objects go.
+void SceneManagerExtension::DropRecordsOfGoneScenes() {
+  if (!references_ || references_->empty()) return;
+  std::vector<Value> gone;
+  for (const auto& [id, record] : *references_)
+    if (id.isString() && !Manager().GetSceneById(*id.asString())) gone.push_back(id);
+  for (const Value& id : gone) references_->rawset(id, Value());
 }
 
 void SceneManagerExtension::UpdateMakeupMask(double timespan) {

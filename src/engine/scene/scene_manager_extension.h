@@ -112,6 +112,7 @@ class SceneManagerExtension {
     SceneManagerExtension& manager_;
   };
   void FileWithLoader(bool filed);
+  void DropRecordsOfGoneScenes();
 
   ScenePtr EngineCreateScene(const std::string& name) const;
   ScenePtr SceneById(const std::optional<std::string>& id) const;

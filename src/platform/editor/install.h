@@ -3,6 +3,7 @@
 #include "platform/editor/command_manager.h"
 #include "platform/editor/edit_system.h"
 #include "platform/editor/editor_services.h"
+#include "platform/editor/face_liquify_manager.h"
 #include "platform/editor/inspector.h"
 #include "runtime/runtime.h"
 
@@ -14,6 +15,7 @@ inline void Install(runtime::Runtime& runtime) {
   runtime.Provide<EditSystem>();
   runtime.Provide<EditorServices>();
   runtime.Provide<Inspector>();
+  runtime.Provide<FaceLiquifyManager>();
   runtime.Provide<command_manager>();
 }
 

@@ -43,6 +43,9 @@ enum ComponentType : int {
   CT_SDF_COM = 130,
 };
 
+// How the editor's hierarchy view shows a node (Node::EditorUIType): listed, or left out.
+enum EditorUIType : int { VISUAL = 0, UNVISUAL = 1 };
+
 // Render properties (SetRenderProperty, EraseRenderProperty, IsRenderProperty): bits of one mask.
 enum RenderProperty : int {
   RP_SHOW = 1 << 0,

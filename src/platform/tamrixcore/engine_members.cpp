@@ -154,7 +154,10 @@ void BindNode(value::ClassTable& classes) {
           "ChildNodes", NativeType::DT_OBJECT, [](const Node& n) { return n.ChildNodes(); },
           [](Node& n, const Value& v) { return n.AttachChildNodes(v.asTable()); })
       // The layout of a stored node; the readers choose by it.
-      .Member("Version", NativeType::DT_INT, [](const Node&) { return value::Int(Node::kVersion); });
+      .Member("Version", NativeType::DT_INT, [](const Node&) { return value::Int(Node::kVersion); })
+      .Method("GetEditorUIType", [](const Node& n) { return static_cast<std::int64_t>(n.GetEditorUIType()); })
+      .Method("SetEditorUIType",
+              [](Node& n, std::int64_t type) { n.SetEditorUIType(type == UNVISUAL ? UNVISUAL : VISUAL); });
   value::ClassBuilder<Scene>(classes)
       .Member(
           "Name", NativeType::DT_STRING, [](const Scene& s) { return Text(s.GetName()); },

@@ -96,6 +96,9 @@ class Node : public value::NativeObject {
   // The prefab file of the prefab (or prefab instance) the node belongs to, on every node of it.
   const std::string& GetHostPrefabPath() const { return hostPrefabPath_; }
   void SetHostPrefabPath(std::string path) { hostPrefabPath_ = std::move(path); }
+  // How the editor's hierarchy view shows the node (VISUAL or UNVISUAL); not stored with the node.
+  tamrixcore::EditorUIType GetEditorUIType() const { return editorUIType_; }
+  void SetEditorUIType(tamrixcore::EditorUIType type) { editorUIType_ = type; }
   bool Active() const { return active_; }
   // Activating a node wakes the components that now lie in an active hierarchy.
   void SetActive(bool active);
@@ -136,6 +139,7 @@ class Node : public value::NativeObject {
 
   ComponentType nodeType_;
   std::weak_ptr<Scene> scene_;
+  tamrixcore::EditorUIType editorUIType_ = VISUAL;
   std::weak_ptr<Node> parent_;
   std::vector<NodePtr> children_;
   std::vector<ComponentPtr> components_;

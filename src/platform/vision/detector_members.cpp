@@ -4,6 +4,7 @@
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
 
@@ -40,6 +41,23 @@ value::NativeMember CatFaceTypes() {
   return member;
 }
 
+// GetResultById for scripts: a list of records {ActionName = name, Rect = {x, y, width, height}},
+// or nil.
+value::Value ResultsById(const ClassifyComponent& classify, std::int64_t person) {
+  const auto results = classify.GetResultById(person);
+  if (!results) return value::Value();
+  value::TablePtr list = value::Table::Make();
+  for (const ClassifyResult& result : *results) {
+    value::TablePtr record = value::Table::Make();
+    record->rawset("ActionName", value::Value(result.ActionName));
+    value::TablePtr rect = value::Table::Make();
+    for (double n : result.Rect) rect->push(value::Num(n));
+    record->rawset("Rect", value::Value(rect));
+    list->push(value::Value(record));
+  }
+  return value::Value(list);
+}
+
 }  // namespace
 
 void BindDetectorMembers() {
@@ -48,6 +66,7 @@ void BindDetectorMembers() {
   classify.add(Flag<ClassifyComponent>("Enable", &ClassifyComponent::Enable));
   classify.add(Flag<ClassifyComponent>("FaceExpression", &ClassifyComponent::FaceExpression));
   classify.add(Flag<ClassifyComponent>("HandClassify", &ClassifyComponent::HandClassify));
+  value::ClassBuilder<ClassifyComponent>(classes).Method("GetResultById", &ResultsById);
   auto& cat = classes.Install(CatFaceComponent::Type());
   cat.add(Flag<CatFaceComponent>("Enable", &CatFaceComponent::Enable));
   cat.add(CatFaceTypes());

@@ -22,6 +22,16 @@ value::Value ToValue(HostState& host, lua_State* L, int index);
 void PushProxy(HostState& host, lua_State* L, const value::Value& value, const void* address);
 // Pushes the proxy of the object at the address if it has one; false (nothing pushed) otherwise.
 bool PushKnownProxy(HostState& host, lua_State* L, const void* address);
+// Operations read from a runtime object's class (or an engine object's) cross as C functions bound
+// to the operation, one per operation (kept in a weak-valued table by address), called directly.
+void PushBoundOperation(HostState& host, lua_State* L, const value::Value& operation);
+// The same with the table of bound operations at the index `table`.
+void PushBoundOperation(HostState& host, lua_State* L, const value::Value& operation, int table);
+// Pushes the bound C function of the operation at the address if it has one; false otherwise.
+bool PushKnownBoundOperation(HostState& host, lua_State* L, const void* address);
+bool PushKnownBoundOperation(HostState& host, lua_State* L, const void* address, int table);
+// The operation behind a bound C function at the index, or absent for any other function.
+value::Value FromBoundOperation(lua_State* L, int index);
 // The runtime value behind one of the bridge's userdata, or absent for anything else.
 value::Value FromUserdata(HostState& host, lua_State* L, int index);
 void MakeProxyMetatables(HostState& host, lua_State* L);

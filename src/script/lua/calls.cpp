@@ -250,9 +250,13 @@ bool HostState::CallCrossed(int id, value::Args args, value::Results& results, i
 
 bool HostState::CallMethodOf(int id, std::string_view name, int nameRef, value::Args args,
                              value::Results& results, int valueRef) {
+  return CallMethodOf(id, name, nameRef, KindOfOperation(name), args, results, valueRef);
+}
+
+bool HostState::CallMethodOf(int id, std::string_view name, int nameRef, CallKind kind, value::Args args,
+                             value::Results& results, int valueRef) {
   results.clear();
   if (nameRef == LUA_NOREF) nameRef = NameRef(name);
-  const CallKind kind = KindOfOperation(name);
   if (nameRef != LUA_NOREF) {
     switch (TryFastCall(id, valueRef, nameRef, args, results, name, kind)) {
       case Fast::Done:

@@ -94,6 +94,7 @@ HostState::~HostState() {
 void HostState::Open() {
   auto open = [this](lua_State* L) {
     refs.proxies = NewRef(L, [](lua_State* s) { NewWeakTable(s, "v"); });
+    refs.boundOperations = NewRef(L, [](lua_State* s) { NewWeakTable(s, "v"); });
     refs.crossingOwners = NewRef(L, [](lua_State* s) { NewWeakTable(s, "k"); });
     refs.crossingValues = NewRef(L, [](lua_State* s) { NewWeakTable(s, "v"); });
     refs.crossingPins = NewRef(L, [](lua_State* s) { lua_newtable(s); });

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script/lua/operation_cache.h"
 #include "script/lua/watchdog.h"
 #include "script/script_host.h"
 #include "script/script_limits.h"
@@ -117,15 +118,16 @@ class HostState : public std::enable_shared_from_this<HostState> {
 
   // Registry slots (Lua tables and metatables the bridge keeps).
   struct Refs {
-    int proxies = LUA_NOREF;         // weak values: object address -> proxy
-    int crossingOwners = LUA_NOREF;  // weak keys: script value -> owner box (holds the wrapper)
-    int crossingValues = LUA_NOREF;  // weak values: crossing id -> script value
-    int crossingPins = LUA_NOREF;    // crossing id -> script value, while pinned
-    int loaded = LUA_NOREF;          // the shared module cache
+    int proxies = LUA_NOREF;          // weak values: object address -> proxy
+    int boundOperations = LUA_NOREF;  // weak values: operation address -> its bound C function
+    int crossingOwners = LUA_NOREF;   // weak keys: script value -> owner box (holds the wrapper)
+    int crossingValues = LUA_NOREF;   // weak values: crossing id -> script value
+    int crossingPins = LUA_NOREF;     // crossing id -> script value, while pinned
+    int loaded = LUA_NOREF;           // the shared module cache
     int globals = LUA_NOREF;
     int scopeMeta = LUA_NOREF;
     int tableMeta = LUA_NOREF, functionMeta = LUA_NOREF, handleMeta = LUA_NOREF, mathsMeta = LUA_NOREF;
-    int ownerMeta = LUA_NOREF, entriesMeta = LUA_NOREF;
+    int ownerMeta = LUA_NOREF, entriesMeta = LUA_NOREF, boundMeta = LUA_NOREF;
     int finaliserGuards = LUA_NOREF;    // weak keys: script table -> its finaliser's guard
     int pendingFinalisers = LUA_NOREF;  // finaliser, table, finaliser, table, ... queued by collections
     int guardMeta = LUA_NOREF;
@@ -142,6 +144,27 @@ class HostState : public std::enable_shared_from_this<HostState> {
 
   // Proxies.
   std::size_t liveProxies = 0;
+  // The box of the object a script indexed last (cleared when that proxy is collected): the receiver
+  // of the operation it read, in the usual `object:Operation(...)`.
+  const void* lastIndexed = nullptr;
+  // The operations scripts read lately, by class and name.
+  OperationCache operations;
+  // Where the bound C function of an operation read lately sits in the table of bound operations.
+  struct BoundSlot {
+    const void* operation = nullptr;
+    lua_Integer number = 0;
+  };
+  BoundSlot& BoundSlotOf(const void* operation) {
+    return boundSlots_[(reinterpret_cast<std::uintptr_t>(operation) >> 4) % boundSlots_.size()];
+  }
+  // A number for a bound function (numbers cycle through a window, so the list stays short): no
+  // cached place names it any more.
+  lua_Integer NewBoundNumber() {
+    nextBound_ = nextBound_ % kBoundNumbers + 1;
+    for (BoundSlot& slot : boundSlots_)
+      if (slot.number == nextBound_) slot = BoundSlot{};
+    return nextBound_;
+  }
 
   // Crossings (crossings.cpp).
   value::TablePtr CrossTable(lua_State* L, int index);
@@ -164,6 +187,9 @@ class HostState : public std::enable_shared_from_this<HostState> {
   // reference (NameRef), or LUA_NOREF to have it looked up.
   bool CallMethodOf(int id, std::string_view name, int nameRef, value::Args args, value::Results& results,
                     int valueRef = LUA_NOREF);
+  // The same with the kind of call known (a call site keeps it).
+  bool CallMethodOf(int id, std::string_view name, int nameRef, CallKind kind, value::Args args,
+                    value::Results& results, int valueRef);
   // A registry reference to a crossing's script value (LUA_NOREF when it is gone), and its release.
   int RefCrossing(int id);
   void Unref(int ref);
@@ -258,6 +284,9 @@ class HostState : public std::enable_shared_from_this<HostState> {
   bool KeepResults(lua_State* L, int first, value::Results& results, std::string_view what);
   bool FailedCall(lua_State* L, int status, std::string_view what);
 
+  static constexpr lua_Integer kBoundNumbers = 256;
+  std::array<BoundSlot, 64> boundSlots_{};
+  lua_Integer nextBound_ = 0;
   std::unordered_map<std::string, int> nameRefs_;
   int indexNameRef_ = LUA_NOREF;
   std::vector<std::unique_ptr<value::Values>> argumentLists_;

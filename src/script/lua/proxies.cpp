@@ -4,7 +4,9 @@
 #include <lauxlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "script/core_services.h"
 #include "script/lua/bridge.h"
 #include "value/function.h"
+#include "value/shared_text.h"
 #include "value/table.h"
 
 namespace glimmora::script::lua {
@@ -58,6 +61,13 @@ class ArgumentList {
     const int top = lua_gettop(L);
     for (int i = first; i <= top; ++i) lease_.list.push_back(ToValue(host, L, i));
   }
+  // The receiver given, the others from the stack.
+  ArgumentList(HostState& host, lua_State* L, const value::Value& receiver, int first)
+      : lease_{host, host.TakeArgumentList()} {
+    lease_.list.push_back(receiver);
+    const int top = lua_gettop(L);
+    for (int i = first; i <= top; ++i) lease_.list.push_back(ToValue(host, L, i));
+  }
   ArgumentList(const ArgumentList&) = delete;
   ArgumentList& operator=(const ArgumentList&) = delete;
 
@@ -89,7 +99,9 @@ int PushResults(HostState& host, lua_State* L, const value::Results& results) {
 }
 
 int DestroyProxy(lua_State* L) {
-  --HostOf(L).liveProxies;
+  HostState& host = HostOf(L);
+  --host.liveProxies;
+  if (lua_touserdata(L, 1) == host.lastIndexed) host.lastIndexed = nullptr;
   return DestroyBox<ValueBox>(L);
 }
 
@@ -104,12 +116,43 @@ int ProxyText(lua_State* L) {
   return 1;
 }
 
+// A field read by name: an operation the object's class holds crosses as the class's bound C
+// function (one per operation, called directly; the class's operations read lately are kept by
+// class and name); everything else as Push gives it.
 int TableIndex(lua_State* L) {
   return Guarded(L, [L](HostState& host) {
-    const value::Table& table = TableAt(L, 1);
-    std::string_view text;
-    value::Value key = KeyAt(host, L, 2, text);
-    Push(host, L, key.isAbsent() ? table.get(text) : table.get(key));
+    ValueBox* box = static_cast<ValueBox*>(lua_touserdata(L, 1));
+    const value::Table& table = *box->value.tablePointer();
+    host.lastIndexed = box;
+    if (lua_type(L, 2) != LUA_TSTRING) {
+      Push(host, L, table.get(ToValue(host, L, 2)));
+      return 1;
+    }
+    size_t n = 0;
+    const char* text = lua_tolstring(L, 2, &n);
+    const std::string_view name(text, n);
+    const std::size_t hash = value::TextHash(name);
+    const value::Value own = table.rawget(name, hash);
+    const value::ClassPtr& cls = table.classLink();
+    if (!own.isAbsent() || !cls) {
+      Push(host, L, own);
+      return 1;
+    }
+    const int bound = lua_upvalueindex(1);
+    if (const value::FunctionObject* kept = host.operations.Find(cls, name, hash))
+      if (PushKnownBoundOperation(host, L, kept, bound)) return 1;
+    std::size_t depth = 0;
+    value::Value found;
+    for (const value::Table* level = cls.get(); level && found.isAbsent(); level = level->classLink().get()) {
+      ++depth;
+      found = level->rawget(name, hash);
+    }
+    if (!found.isFunction()) {
+      Push(host, L, found);
+      return 1;
+    }
+    host.operations.Keep(cls, name, hash, depth, found.functionPointer());
+    PushBoundOperation(host, L, found, bound);
     return 1;
   });
 }
@@ -169,15 +212,82 @@ int TableCall(lua_State* L) {
   });
 }
 
+int CallWith(HostState& host, lua_State* L, const value::FunctionObject& function, const ArgumentList& args);
+
 // A function with a direct body takes its arguments as a span and answers into a buffer; one with a
-// list body gets the depth's list. The proxy at 1 holds the function for the length of the call.
+// list body gets the depth's list.
+int CallFunction(HostState& host, lua_State* L, const value::FunctionObject& function, int first) {
+  ArgumentList args(host, L, first);
+  return CallWith(host, L, function, args);
+}
+
+int CallWith(HostState& host, lua_State* L, const value::FunctionObject& function, const ArgumentList& args) {
+  if (!function.direct) return PushResults(host, L, function.body(args.values()));
+  value::Results results;
+  function.direct(value::Args(args.values()), results);
+  return PushResults(host, L, results);
+}
+
+// The proxy at 1 holds the function for the length of the call.
 int FunctionCall(lua_State* L) {
+  return Guarded(
+      L, [L](HostState& host) { return CallFunction(host, L, *BoxAt(L, 1).value.functionPointer(), 2); });
+}
+
+// The arguments of a bound operation's call, in place for the usual few (no list is taken).
+class InlineArguments {
+ public:
+  static constexpr int kMost = 8;
+  InlineArguments() = default;
+  InlineArguments(const InlineArguments&) = delete;
+  InlineArguments& operator=(const InlineArguments&) = delete;
+  ~InlineArguments() {
+    for (int i = borrowed_; i < count_; ++i)
+      std::launder(reinterpret_cast<value::Value*>(&slots_[i]))->~Value();
+  }
+  void Add(value::Value value) { new (&slots_[count_++]) value::Value(std::move(value)); }
+  // The first argument as the bytes of a value that outlives the call (a receiver its proxy holds on
+  // the stack): no reference is taken or given back, and whoever keeps a copy takes its own.
+  void Borrow(const value::Value& value) {
+    std::memcpy(&slots_[count_++], static_cast<const void*>(&value), sizeof(value::Value));
+    borrowed_ = 1;
+  }
+  value::Args span() const {
+    return value::Args(std::launder(reinterpret_cast<const value::Value*>(&slots_[0])),
+                       static_cast<size_t>(count_));
+  }
+
+ private:
+  struct alignas(value::Value) Slot {
+    unsigned char bytes[sizeof(value::Value)];
+  };
+  Slot slots_[kMost];
+  int count_ = 0;
+  int borrowed_ = 0;
+};
+
+// A class's operation bound as a C function: its box (the upvalue) holds the operation, and the
+// called closure stays on the stack for the length of the call. A direct operation with few
+// arguments gets them in place; the usual receiver is the object just indexed for the operation
+// (`object:Operation(...)`), known without asking for its metatable.
+int BoundOperationCall(lua_State* L) {
   return Guarded(L, [L](HostState& host) {
-    const value::FunctionObject& function = *BoxAt(L, 1).value.functionPointer();
-    ArgumentList args(host, L, 2);
-    if (!function.direct) return PushResults(host, L, function.body(args.values()));
+    const auto* box = static_cast<const ValueBox*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const value::FunctionObject& function = *box->value.functionPointer();
+    const int top = lua_gettop(L);
+    const void* receiver = top >= 1 ? lua_touserdata(L, 1) : nullptr;
+    const value::Value* known =
+        receiver && receiver == host.lastIndexed ? &static_cast<const ValueBox*>(receiver)->value : nullptr;
+    if (!function.direct || top > InlineArguments::kMost) {
+      if (!known) return CallFunction(host, L, function, 1);
+      ArgumentList list(host, L, *known, 2);
+      return CallWith(host, L, function, list);
+    }
+    InlineArguments args;
+    if (known) args.Borrow(*known);
+    for (int i = known ? 2 : 1; i <= top; ++i) args.Add(ToValue(host, L, i));
     value::Results results;
-    function.direct(value::Args(args.values()), results);
+    function.direct(args.span(), results);
     return PushResults(host, L, results);
   });
 }
@@ -192,7 +302,10 @@ int HandleIndex(lua_State* L) {
     if (host.handleOperations) {
       value::Value operation = host.handleOperations(handle, name);
       if (!operation.isAbsent()) {
-        Push(host, L, operation);
+        if (operation.isFunction())
+          PushBoundOperation(host, L, operation);
+        else
+          Push(host, L, operation);
         return 1;
       }
     }
@@ -243,6 +356,59 @@ int NewLockedMetatable(lua_State* L, const luaL_Reg* functions) {
   lua_pushliteral(L, "locked");
   lua_setfield(L, -2, "__metatable");
   return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+// The bound function of each operation sits at a number of its own in the weak table (a read of
+// its list part); the number is found through a small cache of the operations read last.
+bool PushKnownBoundOperation(HostState& host, lua_State* L, const void* address, int table) {
+  HostState::BoundSlot& cached = host.BoundSlotOf(address);
+  if (cached.operation == address) {
+    if (lua_rawgeti(L, table, cached.number) == LUA_TFUNCTION) return true;
+    lua_pop(L, 1);
+  }
+  if (lua_rawgetp(L, table, address) != LUA_TFUNCTION) {
+    lua_pop(L, 1);
+    return false;
+  }
+  lua_pushvalue(L, -1);
+  cached = {address, host.NewBoundNumber()};
+  lua_rawseti(L, table, cached.number);
+  return true;
+}
+
+void PushBoundOperation(HostState& host, lua_State* L, const value::Value& operation, int table) {
+  const void* address = operation.address();
+  if (PushKnownBoundOperation(host, L, address, table)) return;
+  NewBox<ValueBox>(L, host.refs.boundMeta, operation);
+  ++host.liveProxies;
+  lua_pushcclosure(L, &BoundOperationCall, 1);
+  lua_pushvalue(L, -1);
+  lua_rawsetp(L, table, address);
+  lua_pushvalue(L, -1);
+  HostState::BoundSlot& cached = host.BoundSlotOf(address);
+  cached = {address, host.NewBoundNumber()};
+  lua_rawseti(L, table, cached.number);
+}
+
+void PushBoundOperation(HostState& host, lua_State* L, const value::Value& operation) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.boundOperations);
+  PushBoundOperation(host, L, operation, lua_gettop(L));
+  lua_remove(L, -2);
+}
+
+bool PushKnownBoundOperation(HostState& host, lua_State* L, const void* address) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.boundOperations);
+  const bool known = PushKnownBoundOperation(host, L, address, lua_gettop(L));
+  lua_remove(L, known ? -2 : -1);
+  return known;
+}
+
+value::Value FromBoundOperation(lua_State* L, int index) {
+  if (lua_tocfunction(L, index) != &BoundOperationCall) return value::Value();
+  lua_getupvalue(L, index, 1);
+  value::Value operation = static_cast<const ValueBox*>(lua_touserdata(L, -1))->value;
+  lua_pop(L, 1);
+  return operation;
 }
 
 bool PushKnownProxy(HostState& host, lua_State* L, const void* address) {
@@ -301,7 +467,15 @@ void MakeProxyMetatables(HostState& host, lua_State* L) {
                               {"__gc", &DestroyProxy},
                               {nullptr, nullptr}};
   const luaL_Reg entries[] = {{"__gc", &DestroyBox<EntriesBox>}, {nullptr, nullptr}};
+  const luaL_Reg bound[] = {{"__gc", &DestroyProxy}, {nullptr, nullptr}};
+  host.refs.boundMeta = NewLockedMetatable(L, bound);
   host.tableMetaId = MakeMetatable(L, tables, host.refs.tableMeta);
+  // Reading a field finds the bound operations in their table without a registry read.
+  lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.tableMeta);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.boundOperations);
+  lua_pushcclosure(L, &TableIndex, 1);
+  lua_setfield(L, -2, "__index");
+  lua_pop(L, 1);
   host.functionMetaId = MakeMetatable(L, functions, host.refs.functionMeta);
   host.handleMetaId = MakeMetatable(L, handles, host.refs.handleMeta);
   host.refs.entriesMeta = NewLockedMetatable(L, entries);

@@ -30,6 +30,7 @@ void Push(HostState& host, lua_State* L, const value::Value& value) {
       // A value that has a proxy is no crossing (a crossing's wrapper never gets one), so the
       // proxy is looked for first: runtime objects and their operations are the usual case.
       if (PushKnownProxy(host, L, value.address()) || host.PushCrossed(L, value.address())) return;
+      if (value.isFunction() && PushKnownBoundOperation(host, L, value.address())) return;
       PushProxy(host, L, value, value.address());
       return;
     case value::Kind::Handle:
@@ -58,6 +59,8 @@ value::Value ToValue(HostState& host, lua_State* L, int index) {
     case LUA_TTABLE:
       return value::Value(host.CrossTable(L, index));
     case LUA_TFUNCTION:
+      if (lua_iscfunction(L, index))
+        if (value::Value operation = FromBoundOperation(L, index); !operation.isAbsent()) return operation;
       return value::Value(host.CrossFunction(L, index));
     default:  // nil, threads and light userdata have no runtime form
       return value::Value();

@@ -35,13 +35,26 @@ void RepeatRecording(const std::string& name, int times, const std::string& fold
   }
 }
 
-void RenderPackage(const std::string& package, const std::string& recording, const std::string& out) {
-  const std::string command = std::string("'") + GLIMMORA_HOST + "' render --package '" + package +
-                              "' --frames '" + recording + "/frames' --points '" + recording +
+namespace {
+
+void Render(const std::string& package, const std::string& recording, const std::string& out) {
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' render " +
+                              (package.empty() ? std::string() : "--package '" + package + "' ") +
+                              "--frames '" + recording + "/frames' --points '" + recording +
                               "/point.txt' --size " + std::to_string(kOutputWidth) + "x" +
                               std::to_string(kOutputHeight) + " --out '" + out + "' --quiet >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+}
+
+}  // namespace
+
+void RenderPackage(const std::string& package, const std::string& recording, const std::string& out) {
+  Render(package, recording, out);
+}
+
+void RenderRecording(const std::string& recording, const std::string& out) {
+  Render("", recording, out);
 }
 
 std::vector<gpu::Image> RenderedFrames(const std::string& out) {

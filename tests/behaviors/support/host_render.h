@@ -20,6 +20,8 @@ void RepeatRecording(const std::string& name, int times, const std::string& fold
 // Renders the package over the recording folder (frames/ and point.txt) into `out`; fails the test
 // when the host does.
 void RenderPackage(const std::string& package, const std::string& recording, const std::string& out);
+// Renders the recording folder without a package: the camera picture as the host draws it.
+void RenderRecording(const std::string& recording, const std::string& out);
 // The rendered frames, in order.
 std::vector<gpu::Image> RenderedFrames(const std::string& out);
 

@@ -105,6 +105,31 @@ TEST_F(SceneManagerLayer, LoadSceneReadsTheFileAndFilesItsLoadRecordWithTheManag
   EXPECT_EQ(manager().LoadScene(dir / "missing.bundle"), nullptr);
 }
 
+// A loaded scene deleted through the engine's own manager (not through this one) takes its load
+// record, and the nodes the record holds, with it when the loader next looks at the records; a scene
+// still there keeps its record.
+TEST_F(SceneManagerLayer, AScenesLoadRecordGoesWhenTheEngineDeletesTheScene) {
+  manager().Install(false);
+  testing::TempDir dir;
+  ScenePtr kept = manager().LoadScene(StoredScene(dir, "Kept"));
+  ScenePtr loaded = manager().LoadScene(StoredScene(dir, "Gone"));
+  ASSERT_TRUE(kept && loaded);
+  ASSERT_NE(kept->GetStaticID(), loaded->GetStaticID());
+  const std::string keptId = kept->GetStaticID(), goneId = loaded->GetStaticID();
+  value::TablePtr record = manager().GetReference(goneId).asTable();
+  ASSERT_TRUE(record);
+  std::weak_ptr<value::Table> heldRecord = record;
+  record.reset();
+
+  engine().DeleteSceneById(goneId);
+  loaded.reset();
+  EXPECT_FALSE(heldRecord.expired()) << "nothing has looked at the records yet";
+  auto& records = runtime::Current().Get<bundle_loading::BundleLoader>().Records();
+  EXPECT_EQ(records.GetReference(goneId), nullptr);
+  EXPECT_TRUE(heldRecord.expired()) << "the record of the deleted scene is let go";
+  EXPECT_NE(records.GetReference(keptId), nullptr) << "the scene still there keeps its record";
+}
+
 TEST_F(SceneManagerLayer, InTheEditorClearingTheEditSceneDropsTheLoadRecords) {
   for (const bool clear : {true, false}) {
     manager().Reset();

@@ -111,11 +111,39 @@ vec2 EyeLens(vec2 p, vec2 c, float R, float k, float aspect) {
   return c + (1.0 + k * t * t) * (p - c);
 }
 
+// A box round everything the lenses of face f reach (their points grown by the largest radius, the
+// y side by the aspect as distances take it): outside it no lens of the face moves a point, so the
+// face's move there is nothing at all and need not be summed.
+vec4 LiftReach(int f, float aspect) {
+  vec2 lo = min(UNIFORM_LEFT_EYE[f], UNIFORM_RIGHT_EYE[f]), hi = max(UNIFORM_LEFT_EYE[f], UNIFORM_RIGHT_EYE[f]);
+  for (int k = 0; k < 33; ++k) {
+    vec2 c = ContourPoint(f, k);
+    lo = min(lo, c);
+    hi = max(hi, c);
+  }
+  for (int k = 1; k <= 4; ++k) {
+    vec2 c = UNIFORM_NOSE[f * 7 + k];
+    lo = min(lo, c);
+    hi = max(hi, c);
+  }
+  vec2 radius = UNIFORM_RADIUS[f];
+  float reach = max(max(radius.x, radius.y), max(0.396, 0.72 * length(UNIFORM_NOSE[f * 7 + 3] - UNIFORM_NOSE[f * 7 + 4])));
+  for (int j = 0; j < 9; ++j) reach = max(reach, FACEONEPARA[j].x);
+  for (int j = 0; j < 7; ++j) reach = max(reach, FACETWOPARA[j].x);
+  vec2 margin = vec2(reach, reach / aspect) * 1.001 + 0.0001;
+  return vec4(lo - margin, hi + margin);
+}
+
+bool Outside(vec2 p, vec4 box) {
+  return p.x < box.x || p.y < box.y || p.x > box.z || p.y > box.w;
+}
+
 // Where the lift moves p to: the eye lenses, then the face lenses of every face.
-vec2 LiftForward(vec2 p, float aspect) {
+vec2 LiftForward(vec2 p, float aspect, vec4 reach[3]) {
   vec2 q = p;
   for (int f = 0; f < 3; ++f) {
     if (float(f) >= UNIFORM_FACESNUM - 0.5) break;
+    if (Outside(p, reach[f])) continue;
     vec2 radius = UNIFORM_RADIUS[f];
     vec2 eyes = EyeLens(EyeLens(p, UNIFORM_LEFT_EYE[f], radius.x, UNIFORM_SCALERATIO, aspect), UNIFORM_RIGHT_EYE[f],
                         radius.y, UNIFORM_SCALERATIO, aspect);
@@ -130,7 +158,10 @@ void BiggerEyesVertex() {
   float aspect = UNIFORM_RATIOASPECT > 0.0 ? UNIFORM_RATIOASPECT : 1.0;
   vec2 s = q;
   if (UNIFORM_FACESNUM > 0.5) {
-    for (int i = 0; i < LIFT_STEPS; ++i) s = q - (LiftForward(s, aspect) - s);
+    vec4 reach[3];
+    for (int f = 0; f < 3; ++f)
+      reach[f] = float(f) < UNIFORM_FACESNUM - 0.5 ? LiftReach(f, aspect) : vec4(0.0);
+    for (int i = 0; i < LIFT_STEPS; ++i) s = q - (LiftForward(s, aspect, reach) - s);
   }
   VARYING_TEXCOORD0 = s * 0.5 + 0.5;
   VARYING_COLOR0 = vec4(1.0);

@@ -1,0 +1,113 @@
+#include "behaviors/recognition/hand_estimates.h"
+
+#include "behaviors/members.h"
+#include "behaviors/recognition/camera_pixels.h"
+#include "core/behavior/behavior_loader.h"
+#include "core/logging.h"
+#include "platform/tamrixcore/node.h"
+#include "runtime/runtime.h"
+#include "value/class_builder.h"
+
+namespace glimmora::behaviors::recognition {
+namespace {
+
+using T = HandEstimates;
+
+value::Value GestureChoices() {
+  value::TablePtr list = value::Table::Make();
+  for (std::string_view name : kGestureNames) {
+    value::TablePtr entry = value::Table::Make();
+    entry->rawset("key", value::Value(name));
+    entry->rawset("value", value::Value(name));
+    list->push(value::Value(entry));
+  }
+  return value::Value(list);
+}
+
+value::ClassPtr MakeClass() {
+  value::ClassPtr cls = core::DefineBehavior<T>("HandEstimates");
+  ReferenceMember(cls, "camera", NativeTypeNamed("CameraComponent"));
+  ReferenceMember(cls, "classify", NativeTypeNamed("ClassifyComponent"));
+  ComboMember(cls, "trackid",
+              value::Value(ChoiceList({{"1", value::Int(1)}, {"2", value::Int(2)}, {"3", value::Int(3)}})));
+  ComboMember(cls, "action", GestureChoices());
+  core::DefBooleanPropertyOperations(*cls);
+  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+      .Method("GetTrackid", &T::GetTrackid)
+      .Method("SetTrackid", &T::SetTrackid);
+  return cls;
+}
+
+}  // namespace
+
+const value::ClassPtr& HandEstimates::Class() {
+  static const char key = 0;
+  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+}
+
+std::shared_ptr<HandEstimates> HandEstimates::Make() {
+  return core::ConstructAs<T>(Class());
+}
+
+void RegisterHandEstimates() {
+  HandEstimates::Class();
+  core::RegisterBehaviorFile(kHandEstimatesPath, [] {
+    return value::Value(std::static_pointer_cast<value::Table>(HandEstimates::Class()));
+  });
+}
+
+bool HandEstimates::GetBound(std::string_view name, value::Value& out) const {
+  if (name == "camera") {
+    out = camera_ ? value::Value(camera_) : value::Value();
+  } else if (name == "classify") {
+    out = classify_ ? value::Value(classify_) : value::Value();
+  } else if (name == "trackid") {
+    out = value::Int(trackid_);
+  } else if (name == "action") {
+    out = action_;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool HandEstimates::SetBound(std::string_view name, const value::Value& v) {
+  if (name == "camera") {
+    camera_ = v.asHandleOf<tamrixcore::CameraComponent>();
+  } else if (name == "classify") {
+    classify_ = v.asHandleOf<vision::ClassifyComponent>();
+  } else if (name == "trackid") {
+    if (const auto id = v.asInteger()) trackid_ = *id;
+  } else if (name == "action") {
+    action_ = v;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void HandEstimates::_OnAwake() {
+  const auto node = LiveAs<tamrixcore::Node>(rawget("Node"));
+  if (!transform_ && node)
+    transform_ = node->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM);
+  if (!transform_) core::LOG("WE HAVE NO TRANSFORM COMPOENENT!");
+}
+
+void HandEstimates::_OnUpdate(double /*frameTime*/) {
+  properties_.AllOff();
+  if (!IsLive(classify_) || !IsLive(camera_) || !IsLive(transform_)) return;
+  if (!classify_->GetResultById(trackid_, results_)) return;
+  const std::string* action = action_.asString();
+  if (!action) return;
+  const maths::vector2 resolution = camera_->GetCameraResolution();
+  const maths::vector2 scale = CameraPixelScale(*classify_, resolution);
+  for (const vision::ClassifyResult& result : results_) {
+    if (result.ActionName != *action) continue;
+    properties_.SetOn("face");
+    const std::array<double, 4> box = {result.Rect[0] * scale.x, result.Rect[1] * scale.y,
+                                       result.Rect[2] * scale.x, result.Rect[3] * scale.y};
+    if (auto position = GesturePosition(*camera_, resolution, box)) transform_->SetLocalPosition(*position);
+  }
+}
+
+}  // namespace glimmora::behaviors::recognition

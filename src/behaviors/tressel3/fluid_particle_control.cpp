@@ -1,0 +1,97 @@
+#include "behaviors/tressel3/fluid_particle_control.h"
+
+#include "behaviors/members.h"
+#include "behaviors/recognition/camera_pixels.h"
+#include "core/behavior/behavior_loader.h"
+#include "runtime/runtime.h"
+#include "value/class_builder.h"
+
+namespace glimmora::behaviors::tressel3 {
+namespace {
+
+using T = FluidParticleControl;
+
+value::ClassPtr MakeClass() {
+  value::ClassPtr cls = core::DefineBehavior<T>("FluidParticleControl");
+  ReferenceMember(cls, "trans", NativeTypeNamed("TransformComponent"));
+  ReferenceMember(cls, "fluid", NativeTypeNamed("FluidComponent"));
+  FloatMember(cls, "rotSpeed", -0.2, 0.2);
+  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+      .Method("GetTrans", [](const T& self) { return self.GetTrans(); })
+      .Method("SetTrans", [](T& self, const value::Value& v) { self.SetTrans(v); })
+      .Method("GetFluid", [](const T& self) { return self.GetFluid(); })
+      .Method("SetFluid", [](T& self, const value::Value& v) { self.SetFluid(v); })
+      .Method("GetRotSpeed", &T::GetRotSpeed)
+      .Method("SetRotSpeed", &T::SetRotSpeed);
+  return cls;
+}
+
+}  // namespace
+
+const value::ClassPtr& FluidParticleControl::Class() {
+  static const char key = 0;
+  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+}
+
+std::shared_ptr<FluidParticleControl> FluidParticleControl::Make() {
+  return core::ConstructAs<T>(Class());
+}
+
+void RegisterFluidParticleControl() {
+  FluidParticleControl::Class();
+  core::RegisterBehaviorFile(kFluidParticleControlPath, [] {
+    return value::Value(std::static_pointer_cast<value::Table>(FluidParticleControl::Class()));
+  });
+}
+
+value::Value FluidParticleControl::GetTrans() const {
+  return trans_ ? value::Value(trans_) : value::Value();
+}
+
+void FluidParticleControl::SetTrans(const value::Value& transform) {
+  trans_ = transform.asHandleOf<tamrixcore::TransformComponent>();
+}
+
+value::Value FluidParticleControl::GetFluid() const {
+  return fluid_ ? value::Value(fluid_) : value::Value();
+}
+
+void FluidParticleControl::SetFluid(const value::Value& fluid) {
+  fluid_ = fluid.asHandleOf<tamrixcore::FluidComponent>();
+}
+
+bool FluidParticleControl::GetBound(std::string_view name, value::Value& out) const {
+  if (name == "trans") {
+    out = GetTrans();
+  } else if (name == "fluid") {
+    out = GetFluid();
+  } else if (name == "rotSpeed") {
+    out = value::Num(rotSpeed_);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool FluidParticleControl::SetBound(std::string_view name, const value::Value& v) {
+  if (name == "trans") {
+    SetTrans(v);
+  } else if (name == "fluid") {
+    SetFluid(v);
+  } else if (name == "rotSpeed") {
+    rotSpeed_ = NumberOr(v, rotSpeed_);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void FluidParticleControl::_OnUpdate(double /*frameTime*/) {
+  if (!recognition::IsLive(trans_)) return;
+  maths::vector3 position = trans_->GetLocalPosition();
+  position.x += static_cast<float>(direction_ * 0.01);
+  if (position.x > 0.45f || position.x < -0.45f) direction_ = -direction_;
+  trans_->SetLocalPosition(position);
+}
+
+}  // namespace glimmora::behaviors::tressel3

@@ -1,0 +1,44 @@
+#pragma once
+// FluidParticleControl ("comm:script/tressel3/fluid_particle_control"): moves the transform `trans`
+// along x by 0.01 a frame (not scaled by time), starting towards -x and turning in the frame in which
+// x has passed beyond ±0.45. Stored members, in order: trans (a transform), fluid (a fluid
+// component), rotSpeed (-0.01, editor range -0.2 to 0.2); fluid and rotSpeed have no effect. A
+// missing or released `trans` moves nothing.
+#include <memory>
+
+#include "core/behavior/orvel_behavior.h"
+#include "platform/tamrixcore/fluid_component.h"
+#include "platform/tamrixcore/transform_component.h"
+
+namespace glimmora::behaviors::tressel3 {
+
+inline constexpr const char* kFluidParticleControlPath = "comm:script/tressel3/fluid_particle_control";
+
+class FluidParticleControl : public core::OrvelBehavior {
+ public:
+  static const value::ClassPtr& Class();
+  static std::shared_ptr<FluidParticleControl> Make();
+
+  value::Value GetTrans() const;
+  void SetTrans(const value::Value& transform);
+  value::Value GetFluid() const;
+  void SetFluid(const value::Value& fluid);
+  double GetRotSpeed() const { return rotSpeed_; }
+  void SetRotSpeed(double speed) { rotSpeed_ = speed; }
+
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
+
+ protected:
+  void _OnUpdate(double frameTime) override;
+
+ private:
+  std::shared_ptr<tamrixcore::TransformComponent> trans_;
+  std::shared_ptr<tamrixcore::FluidComponent> fluid_;
+  double rotSpeed_ = -0.01;
+  double direction_ = -1;
+};
+
+void RegisterFluidParticleControl();
+
+}  // namespace glimmora::behaviors::tressel3

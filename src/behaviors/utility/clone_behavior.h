@@ -1,0 +1,38 @@
+#pragma once
+// CloneBehavior ("scrs:behavior/clone_behavior"): per-person clone settings of its node. Stored
+// members, in order: trackPersonIDList (person numbers 1 to 3; an element the inspector adds is 1),
+// applyMale (on), applyFemale (on). At start it runs one in-memory serialisation pass over its node's
+// subtree (every object of it is told that serialisation starts and finishes) and drops the result;
+// it makes no clone.
+#include <memory>
+
+#include "core/behavior/orvel_behavior.h"
+#include "value/table.h"
+
+namespace glimmora::behaviors::utility {
+
+inline constexpr const char* kCloneBehaviorPath = "scrs:behavior/clone_behavior";
+
+class CloneBehavior : public core::OrvelBehavior {
+ public:
+  static const value::ClassPtr& Class();
+  static std::shared_ptr<CloneBehavior> Make();
+
+  // How many serialisation passes ran (one per start).
+  int Passes() const { return passes_; }
+
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
+
+ protected:
+  void _OnStart() override;
+
+ private:
+  value::Value trackPersonIDList_{value::Table::Make()};  // empty until the editor adds persons
+  bool applyMale_ = true, applyFemale_ = true;
+  int passes_ = 0;
+};
+
+void RegisterCloneBehavior();
+
+}  // namespace glimmora::behaviors::utility

@@ -1,0 +1,113 @@
+#include "behaviors/utility/material_switch_behavior.h"
+
+#include "behaviors/members.h"
+#include "behaviors/recognition/camera_pixels.h"
+#include "core/behavior/behavior_loader.h"
+#include "core/logging.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
+#include "value/class_builder.h"
+
+namespace glimmora::behaviors::utility {
+namespace {
+
+using T = MaterialSwitchBehavior;
+
+value::ClassPtr MakeClass() {
+  value::ClassPtr cls = core::DefineBehavior<T>("MaterialSwitchBehavior");
+  FilePathMember(cls, "matpath", {"mat"},
+                 Setter<T>([](T& self, const value::Value& v) { self.SetMatpath(v); }), {},
+                 Getter<T>([](const T& self) { return value::Value(self.GetMatpath()); }));
+  PlainMember(cls, "needRecursive");
+  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+      .Method("GetMatpath", [](const T& self) { return self.GetMatpath(); })
+      .Method("SetMatpath", [](T& self, const value::Value& v) { self.SetMatpath(v); })
+      .Method("SwitchMat", [](T& self, const value::Value& node, bool recursive) {
+        self.SwitchMat(recognition::LiveAs<tamrixcore::Node>(node), recursive);
+      });
+  return cls;
+}
+
+}  // namespace
+
+const value::ClassPtr& MaterialSwitchBehavior::Class() {
+  static const char key = 0;
+  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+}
+
+std::shared_ptr<MaterialSwitchBehavior> MaterialSwitchBehavior::Make() {
+  return core::ConstructAs<T>(Class());
+}
+
+void RegisterMaterialSwitchBehavior() {
+  MaterialSwitchBehavior::Class();
+  core::RegisterBehaviorFile(kMaterialSwitchBehaviorPath, [] {
+    return value::Value(std::static_pointer_cast<value::Table>(MaterialSwitchBehavior::Class()));
+  });
+}
+
+void MaterialSwitchBehavior::SetMatpath(const value::Value& path) {
+  const std::string* text = path.asString();
+  matpath_ = text ? *text : std::string();
+}
+
+bool MaterialSwitchBehavior::GetBound(std::string_view name, value::Value& out) const {
+  if (name == "matpath") {
+    out = value::Value(matpath_);
+  } else if (name == "needRecursive") {
+    out = value::Bool(needRecursive_);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool MaterialSwitchBehavior::SetBound(std::string_view name, const value::Value& v) {
+  if (name == "matpath") {
+    SetMatpath(v);
+  } else if (name == "needRecursive") {
+    needRecursive_ = NumberOr(v, needRecursive_ ? 1 : 0) != 0;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void MaterialSwitchBehavior::_OnStart() {
+  SwitchMat(recognition::LiveAs<tamrixcore::Node>(rawget("Node")), needRecursive_);
+}
+
+const tamrixcore::MaterialPtr& MaterialSwitchBehavior::MaterialFor(const tamrixcore::Node& first) {
+  if (material_ || failed_) return material_;
+  auto description = std::make_shared<tamrixcore::PathMetadata>(matpath_);
+  if (const auto scene = first.GetHostScene()) description->SetSceneID(scene->GetStaticID());
+  auto made = std::make_shared<tamrixcore::MaterialEntity>();
+  made->PushMetadata(description);
+  if (made->CreateResource()) {
+    material_ = made;
+  } else {
+    failed_ = true;
+    core::ERROR("[MaterialSwitchBehavior] no material from " + matpath_);
+  }
+  return material_;
+}
+
+void MaterialSwitchBehavior::SwitchMat(const tamrixcore::NodePtr& node, bool recursive) {
+  if (!node) return;
+  if (!matpath_.empty()) {
+    auto render = node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER);
+    if (!render) {
+      core::LOG("WE HAVE NO render COMPOENENT!");
+    } else {
+      core::WARNING("SWITCH NODE MAT " + node->GetName());
+      if (const tamrixcore::MaterialPtr& material = MaterialFor(*node)) render->ChangeMaterial(material, 1);
+    }
+  }
+  if (!recursive) return;
+  const std::vector<tamrixcore::NodePtr> children = node->GetChildrens();
+  for (const tamrixcore::NodePtr& child : children) SwitchMat(child, true);
+}
+
+}  // namespace glimmora::behaviors::utility

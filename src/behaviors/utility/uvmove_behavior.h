@@ -1,0 +1,38 @@
+#pragma once
+// UvMoveBehavior ("scrs:behavior/uvmove_behavior"): feeds its node's render the running time as the
+// uniform "_ElapsedTime" (a vector1), which a material's shader uses to scroll its texture
+// (comm:documents/material/uvscroll.material). At awake it finds the render and sets 0; each frame it
+// adds the frame time. Without a render: "[UvMoveBehavior]: Can not find render component." at
+// awake and nothing afterwards; a render gone later logs that line in its frame.
+#include <memory>
+
+#include "core/behavior/orvel_behavior.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_component.h"
+
+namespace glimmora::behaviors::utility {
+
+inline constexpr const char* kUvMoveBehaviorPath = "scrs:behavior/uvmove_behavior";
+inline constexpr const char* kElapsedTime = "_ElapsedTime";
+
+class UvMoveBehavior : public core::OrvelBehavior {
+ public:
+  static const value::ClassPtr& Class();
+  static std::shared_ptr<UvMoveBehavior> Make();
+
+  double ElapsedTime() const { return elapsed_; }
+
+ protected:
+  void _OnAwake() override;
+  void _OnUpdate(double frameTime) override;
+
+ private:
+  std::shared_ptr<tamrixcore::RenderComponent> render_;
+  int slot_ = -1;  // "_ElapsedTime"'s parameter slot
+  double elapsed_ = 0;
+  bool counting_ = false;
+};
+
+void RegisterUvMoveBehavior();
+
+}  // namespace glimmora::behaviors::utility
