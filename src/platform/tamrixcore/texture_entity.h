@@ -30,6 +30,8 @@ class TextureEntity : public IResourceEntity {
   const std::string& GetReferenceName() const;
   bool isNamed() const { return !GetReferenceName().empty(); }
   std::uint32_t GetHostID() const { return hostId_; }
+  // The host texture id the texture wraps (its GetHostID; 0 for a texture of another source).
+  std::int64_t GetInternelID() const { return hostId_; }
   std::shared_ptr<RenderTargetEntity> GetRenderTarget() const { return target_.lock(); }
   TargetAttachment GetAttachmentKind() const { return attachment_; }
 
