@@ -1,8 +1,8 @@
 # glimmora_library(NAME DIR [DEPS ...])
-#   One library per subsystem: static, or shared with GLIMMORA_SHARED_LIBRARIES (the sanitizer build,
-#   so that each test executable does not carry its own instrumented copy of every subsystem). Sources are every .cpp below DIR, so adding a file to a
-#   subsystem needs no edit here. Headers are included by their path below src/
-#   (#include "value/value.h").
+#   One library per folder: static, or shared with GLIMMORA_SHARED_LIBRARIES (the sanitizer build,
+#   so that each test executable does not carry its own instrumented copy of every library).
+#   Sources are every .cpp below DIR, so adding a file to a library needs no edit here. Headers are
+#   included by their path below src/ (#include "value/value.h").
 #   EXCLUDE names sub-folders of DIR that are libraries of their own. A folder of headers alone makes
 #   an interface library.
 function(glimmora_library name dir)

@@ -108,6 +108,7 @@ value::Values Unload(CameraEntry& entry) {
   if (entry.MainCamera()) entry.MainCamera()->Activate();
   feature::EntryState& state = entry.State();
   state.isloaded = false;
+  state.stickerSceneHeld = false;
   state.recordStartCnt = state.recordStopCnt = 0;
   render::AsyncTexture::Wait();
   Source(entry).resetDetectFlag();

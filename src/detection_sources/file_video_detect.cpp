@@ -132,6 +132,10 @@ void windowsvideodetect_file::StartParse(const corelib::ServiceProxyPtr& service
 bool windowsvideodetect_file::Update(double frameTime) {
   if (!playback.animation) return false;
   playback.Advance(frameTime);
+  if (frameByFrame_ && !playback.ShowsItsFrame()) {
+    WaitForLoads();
+    playback.Advance(0.0);  // the image has arrived: it is shown from now on
+  }
   const bool changed = playback.Frame() != frameindex;
   if (changed) {
     const std::int64_t frame = playback.Frame();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <new>
 #include <thread>
@@ -258,7 +259,17 @@ void Glimmora::Impl::LayOutRecording() {
                       (error.empty() ? std::string("no scratch folder") : error));
     return;
   }
-  runtime.Get<corelib::IFileSystem>().SetRoot("test:", scratch->Path().string());
+  auto& files = runtime.Get<corelib::IFileSystem>();
+  files.SetRoot("test:", scratch->Path().string());
+  // Beside the recording, the desktop test data the library reads under test: (the placeholder hair
+  // mask), shipped under comm:testdata.
+  std::error_code ec;
+  if (const auto shipped = files.PathAssembly("comm:testdata");
+      shipped && std::filesystem::is_directory(*shipped))
+    std::filesystem::copy(
+        *shipped, scratch->Path(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, ec);
+  if (ec) corelib::LogError("the desktop test data cannot be laid out: " + ec.message());
 }
 
 void Glimmora::Impl::LayOutTestData() {
@@ -318,6 +329,12 @@ std::size_t Glimmora::Impl::Pump() {
     entry->SetVideoTexture(options.width, options.height, 0, 0);
   hostGaveCamera = false;
   if (video) video->Update();
+  // A host that waits for the frame's loads plays a recording frame by frame: each picture shows with
+  // its own point line.
+  if (options.detection != DesktopDetection::None)
+    if (auto* file = dynamic_cast<detection_sources::windowsvideodetect_file*>(
+            &runtime.Get<detection_sources::videodecet>().Source()))
+      file->PlayFrameByFrame(options.waitForLoads);
   Framework().Frame(0);
   if (hostGaveGestures) {  // dispatched by this frame
     runtime.Get<tamrixcore::Engine>().GetActionSystem().Clear();

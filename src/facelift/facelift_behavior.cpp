@@ -120,10 +120,9 @@ void FaceliftBehavior::ChangeValue(int key_index, const std::string& attribute, 
 }
 
 void FaceliftBehavior::OnEnableFaceLift(double value) {
-  if (inited_)
-    Driver().UpdateCoeff(value);
-  else
-    chosenEnable_ = value;
+  // Before Init (a saved scene's value, or a choice made before the camera and the recognition were
+  // set) the driver is left alone: the preview changes only when the author opens it.
+  if (inited_) Driver().UpdateCoeff(value);
 }
 
 void FaceliftBehavior::OnLibrarySwitch(std::string_view lib, bool on) {
@@ -174,10 +173,6 @@ void FaceliftBehavior::Init() {
     // The quad's set-up restarts every temporary strength at 1: the members' values count.
     driver._SetTempCoef(lib.name, Number(std::string(lib.name) + "_coef", 1.0));
   }
-  // A choice made before (a saved scene's, or the user's before the camera and recognition were set)
-  // counts now, so the preview follows the member; it is shown, not saved again.
-  if (chosenEnable_) driver.SetEveryCoeff(*chosenEnable_);
-  chosenEnable_.reset();
   const std::shared_ptr<tamrixcore::Node> host = HostNode();
   if (host && quad_ && quad_->GetNode()) {
     quad_->GetNode()->SetLayer(host->Layer());

@@ -104,7 +104,6 @@ class FaceliftBehavior : public core::OrvelBehavior {
 
   runtime::Runtime* runtime_ = nullptr;
   bool inited_ = false;
-  std::optional<double> chosenEnable_;  // EnableFaceLift chosen before Init
   std::shared_ptr<tamrixcore::Node> bg_node;
   std::shared_ptr<tamrixcore::RenderComponent> bg_render;
   std::shared_ptr<render::QuadNode> quad_;

@@ -453,31 +453,27 @@ TEST_F(FaceliftBehaviorTest, SwitchesAndOpenWaitForInit) {
   for (WarpModule* module : Modules()) EXPECT_EQ(module->coef, 0.0);
 }
 
-// A saved scene's "Open" arrives before Init: Init applies it after switching every library off,
-// without saving the parameters again.
-TEST_F(FaceliftBehaviorTest, AnOpenChosenBeforeInitIsAppliedByInit) {
+// A saved scene's "Open" arrives before Init: it changes nothing in the driver, and Init leaves every
+// library off, so the preview stays unlifted until the author opens it; opening it then lifts.
+TEST_F(FaceliftBehaviorTest, AnOpenChosenBeforeInitChangesNothingUntilTheAuthorOpensIt) {
   auto b = Load();
   ASSERT_TRUE(b);
   ASSERT_TRUE(core::SetScriptValue(Self(b), "EnableFaceLift", value::Int(1)));
   b->Awake();
   for (WarpModule* module : Modules()) EXPECT_EQ(module->coef, 0.0);
-  EXPECT_FALSE(std::filesystem::exists(dir / "temp_params.json"));
   Connect(b);
   b->Update(0.03);
+  ASSERT_TRUE(b->inited());
+  for (WarpModule* module : Modules()) EXPECT_EQ(module->coef, 0.0);
+  EXPECT_EQ(runtime::Current().Get<EyeAngDis>().coef_dis, 0.0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "temp_params.json"));
+  ASSERT_TRUE(core::SetScriptValue(Self(b), "EnableFaceLift", value::Int(1)));
   for (WarpModule* module : Modules()) {
     if (module != &runtime::Current().Get<EyeAngDis>()) {
       EXPECT_EQ(module->coef, 1.0);
     }
   }
-  EXPECT_EQ(runtime::Current().Get<EyeAngDis>().coef_dis, 1.0);
-  EXPECT_FALSE(std::filesystem::exists(dir / "temp_params.json")) << "shown, not saved again";
-  // Without a choice, Init leaves every library off.
-  auto fresh = Load();
-  ASSERT_TRUE(fresh);
-  ASSERT_TRUE(core::SetScriptValue(Self(fresh), "Camera", value::Value(camera)));
-  ASSERT_TRUE(core::SetScriptValue(Self(fresh), "Recognition", value::Value(recognition)));
-  fresh->Update(0.03);
-  for (WarpModule* module : Modules()) EXPECT_EQ(module->coef, 0.0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "temp_params.json")) << "opened by the author: saved";
 }
 
 TEST_F(FaceliftBehaviorTest, ACoefficientSetBeforeInitCountsAfterIt) {

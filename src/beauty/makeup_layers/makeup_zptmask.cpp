@@ -85,6 +85,8 @@ bool MakeupZptMask::IUpdateParameters() {
   const std::shared_ptr<vision::SegmentComponent> segment = GetSegmentComponent();
   const tamrixcore::RenderPtr render = BGetRender();
   if (segment && render) {
+    // The component masks the layer's person (as makeup_face_seg's FaceID setter hands it on).
+    segment->FaceID = BGetFaceID();
     segment->EdgeFeatherRadius = EdgeFeatherRadius;
     const std::optional<maths::vector2> position = Pair(segment->GetData("mlRectPosition"), "mlRectPosition");
     const std::optional<maths::vector2> size = Pair(segment->GetData("mlRectSize"), "mlRectSize");

@@ -281,7 +281,7 @@ void FillRender(const Value& object, const Value& attributes, const Value&) {
   const std::string hostType = host ? host->GetTypeName() : std::string();
   if (hostType == "SpineNode") return;
   if (hostType == "TextNode" || hostType == "SDFTextNode") PushTextMesh(*render);
-  render->CreateResource();
+  render->CreateResourceWhenComplete();  // a render stored without its mesh or material waits for them
 }
 
 // The fillers below take a table, or the members a reader collected (their list forms).

@@ -81,6 +81,7 @@ void Upload(TextureRecord& record, const TextureBuffer& buffer, bool reallocate)
   record.width = buffer.width;
   record.height = buffer.height;
   record.format = format;
+  ++record.revision;  // a bottom-up copy made before is out of date
   if (record.mipmaps || UsesMipmaps(record.sampling.min_filter)) glGenerateMipmap(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -342,8 +343,11 @@ std::unique_ptr<GlesDevice> GlesDevice::CreateEmbedded() {
 
 GlesDevice::~GlesDevice() {
   if (context_) context_->MakeCurrent();
-  for (auto& [id, texture] : state_->textures)
+  for (auto& [id, texture] : state_->textures) {
     if (texture.owned && texture.id) glDeleteTextures(1, &texture.id);
+    DropUprightCopy(texture);
+  }
+  DropUprightPass(*state_);
   if (state_->transparent) glDeleteTextures(1, &state_->transparent);
   for (auto& [id, program] : state_->programs) {
     glDeleteProgram(program.gl.id);
@@ -515,6 +519,7 @@ void GlesDevice::DestroyTexture(TextureHandle texture) {
     return;
   }
   if (it->second.owned) glDeleteTextures(1, &it->second.id);
+  DropUprightCopy(it->second);
   ForgetTexture(*state_, texture.id);
 }
 
@@ -679,6 +684,9 @@ TextureHandle GlesDevice::CreateTextureView(TextureHandle texture, bool turned,
   view.owned = false;
   view.attachment_of = {};
   view.source.reset();
+  view.view = true;
+  view.upright = 0;  // the source's bottom-up copy stays the source's
+  view.upright_width = view.upright_height = 0;
   view.turned = turned != source->turned;
   view.sampler = 0;
   if (!sampling && source->sampler) sampling = source->sampling;
@@ -841,9 +849,14 @@ void GlesDevice::DestroyRenderTarget(RenderTargetHandle target) {
 // others inside the naming file's folder.
 std::string ResolveBeside(const PathResolver& resolver, std::string_view path, std::string_view naming_file) {
   if (HasPrefix(path) || path.starts_with('/')) return resolver(path);
-  const size_t slash = naming_file.rfind('/');
-  if (slash == std::string_view::npos) return resolver(path);
-  return resolver(std::string(naming_file.substr(0, slash + 1)) + std::string(path));
+  // The naming file's folder: up to its last "/", or its prefix alone ("ress:" for a file at the
+  // top of its folder, "ress:green.material").
+  size_t end = naming_file.rfind('/');
+  if (end == std::string_view::npos && HasPrefix(naming_file)) end = naming_file.find(':');
+  if (end == std::string_view::npos) return resolver(path);
+  std::string_view relative = path;
+  while (relative.starts_with("./")) relative.remove_prefix(2);
+  return resolver(std::string(naming_file.substr(0, end + 1)) + std::string(relative));
 }
 
 }  // namespace glimmora::gpu

@@ -1,6 +1,6 @@
 // The contour settings and operations of SegmentComponent as scripts reach them: the members
 // ColorNum, Density, DilateFactor, EnableInContour and EnableRandomColor, and InitContour() and
-// GetContour(id).
+// GetContour(id); and its occlusion mode (OcclusionMode).
 #include <cmath>
 
 #include "platform/tamrixcore/value_convert.h"
@@ -57,6 +57,9 @@ void BindSegmentContourMembers() {
   segment.add(SettingMember("DilateFactor", &SegmentComponent::DilateFactor));
   segment.add(SettingMember("EnableInContour", &SegmentComponent::EnableInContour));
   segment.add(SettingMember("EnableRandomColor", &SegmentComponent::EnableRandomColor));
+  // The occlusion mode the component runs in (0 none, 1 landmarks, 2 segmentation): stored, so that a
+  // layer of a bundle (makeup_face_seg) finds the mode its author chose.
+  segment.add(SettingMember("OcclusionMode", &SegmentComponent::OcclusionMode));
   value::ClassBuilder<SegmentComponent>(classes)
       .Method("InitContour", [](SegmentComponent& self) { return value::Int(self.InitContour()); })
       // A contour id is a number (a fraction is cut); another value, or one beyond the integers,

@@ -80,6 +80,7 @@ AsyncTexture::Frame AsyncTexture::FrameOf(std::int64_t order, std::int64_t shown
   if (it != textures_.end()) {
     frame.color = it->second.color;
     frame.alpha = it->second.alpha;
+    frame.shown = shownOrder;
   }
   return frame;
 }
