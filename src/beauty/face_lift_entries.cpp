@@ -15,8 +15,8 @@
 #include "feature/host_entries.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
-#include "value/value.h"
 #include "value/class_builder.h"
+#include "value/value.h"
 
 namespace glimmora::beauty {
 namespace {

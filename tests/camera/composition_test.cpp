@@ -45,6 +45,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "filter",
                                               "behaviors",
                                               "templates",
+                                              "avatar_emoji",
                                               "camera"};
 
 TEST(Composition, InstallsEveryLibraryOnceInBuildOrder) {

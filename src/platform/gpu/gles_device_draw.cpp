@@ -352,8 +352,8 @@ namespace {
 // read their texture as it is stored in every draw.
 bool ReadsATable(std::string_view sampler) {
   static constexpr std::string_view kTables[] = {
-      "LOOKUPTABLE",       "TEXTURE_uLut",      "TEXTURE_AREAMAP",  "HISTORICAL_FRAME1",
-      "HISTORICAL_FRAME2", "HISTORICAL_FRAME3", "HISTORICAL_FRAME4"};
+      "LOOKUPTABLE",       "TEXTURE_uLut",      "TEXTURE_AREAMAP",   "_InternalLut",
+      "HISTORICAL_FRAME1", "HISTORICAL_FRAME2", "HISTORICAL_FRAME3", "HISTORICAL_FRAME4"};
   for (std::string_view table : kTables)
     if (sampler == table) return true;
   return false;

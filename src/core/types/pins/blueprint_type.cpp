@@ -97,8 +97,12 @@ ClassPtr DefineBlueprintType(const ClassPtr& baseType) {
         return t.tablePointer() == self_record || isType(self, t);
       });
 
+  // The invalid type is given its id and name directly: InitClassInfo's warning is for the classes a
+  // graph defines, and the invalid one is made whenever a runtime describes its classes.
   const std::string invalid = std::string(defined::SIGNATURE) + "0";
-  ClassPtr deleted = MakeBlueprintClassType(cls, invalid, invalid);
+  ClassPtr deleted = Extend(cls);
+  deleted->rawset("_ClassId", Value(invalid));
+  deleted->rawset("_ClassName", Value(invalid));
   cls->rawset("INVALID_BLUEPRINT_TYPE", Value(deleted));
   cls->rawset("INVALID_CLASS_ID", Value(invalid));
   cls->rawset("INVALID_CLASS_NAME", Value(invalid));
