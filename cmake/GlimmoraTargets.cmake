@@ -1,11 +1,12 @@
 # glimmora_library(NAME DIR [DEPS ...] [PRIVATE_DEPS ...])
-#   One library per subsystem: static, or shared with GLIMMORA_SHARED_LIBRARIES (the sanitizer build,
-#   so that each test executable does not carry its own instrumented copy of every subsystem). Sources are every .cpp below DIR, so adding a file to a
-#   subsystem needs no edit here. Headers are included by their path below src/
-#   (#include "value/value.h"), through the library's include root: a folder of the build tree that
-#   holds a link to the library's folder alone, at that path. A library, and what links it, sees its
-#   own headers and those of the libraries it links, nothing else of src/ (scripts/check_includes
-#   holds the sources to the same graph). A folder of headers alone makes an interface library.
+#   One library per folder: static, or shared with GLIMMORA_SHARED_LIBRARIES (the sanitizer build,
+#   so that each test executable does not carry its own instrumented copy of every library).
+#   Sources are every .cpp below DIR, so adding a file to a library needs no edit here. Headers are
+#   included by their path below src/ (#include "value/value.h"), through the library's include
+#   root: a folder of the build tree that holds a link to the library's folder alone, at that path.
+#   A library, and what links it, sees its own headers and those of the libraries it links, nothing
+#   else of src/ (scripts/check_includes holds the sources to the same graph). A folder of headers
+#   alone makes an interface library.
 function(glimmora_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)

@@ -14,11 +14,13 @@
 #include "behaviors/utility/uvmove_behavior.h"
 #include "core/behavior/behavior_loader.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors {
 
-void Install(runtime::Runtime&) {
-  transition::RegisterStickerTransitionClasses();
+void Install(runtime::Runtime& runtime) {
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
+  transition::RegisterStickerTransitionClasses(classes);
   recognition::RegisterRecognitionBehaviors();
   tressel3::RegisterFaceEditor();
   tressel3::RegisterFluidParticleControl();
@@ -30,6 +32,8 @@ void Install(runtime::Runtime&) {
   placeholders::RegisterTestBehaviors();
   using tracking::TrackBlendshape;
   using tracking::TrackingBehavior;
+  tracking::DescribeTrackingBehaviorClass(classes);
+  tracking::DescribeTrackBlendshapeClass(classes);
   core::RegisterBehaviorFile(tracking::kTrackingBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(TrackingBehavior::Class()));
   });

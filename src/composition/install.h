@@ -2,6 +2,7 @@
 // The composition root's graph: the leaves of the library graph, and through them every library.
 // A host composes its runtime through composition::Install (composition.h), which applies its choices
 // as the graph installs; installing kLibrary alone installs the same libraries without them.
+#include "avatar/emoji/install.h"
 #include "beauty/install.h"
 #include "behaviors/install.h"
 #include "blueprint_nodes/install.h"
@@ -20,7 +21,7 @@ namespace glimmora::composition {
 inline constexpr runtime::Library kLibrary{
     "composition",
     {&beauty::kLibrary, &posteffect::kLibrary, &facelift::kLibrary, &filter::kLibrary, &behaviors::kLibrary,
-     &templates::kLibrary, &face::kLibrary, &gpu_engine::kLibrary, &editor::kLibrary,
+     &templates::kLibrary, &avatar::emoji::kLibrary, &face::kLibrary, &gpu_engine::kLibrary, &editor::kLibrary,
      &blueprint_nodes::kLibrary, &camera::kLibrary},
     nullptr};
 

@@ -31,6 +31,7 @@
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::facelift {
 
@@ -54,7 +55,7 @@ void Install(runtime::Runtime& runtime) {
   // The fifteen-type driver, one per runtime (the face-lift editor drives it).
   runtime.Provide<kolv::FaceliftOptimize>();
   // The effect editor's behaviour that tunes it.
-  RegisterFaceliftBehaviorFile();
+  RegisterFaceliftBehaviorFile(runtime.Get<value::ClassTable>());
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));

@@ -3,12 +3,14 @@
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "core/types/choice_types.h"
 #include "core/types/script_types.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::scenefx {
 namespace {
@@ -38,19 +40,20 @@ value::Value ChoiceMember(const value::Values& values, const value::Values& name
   value::ClassPtr choices = core::Extend(core::types::ScriptTypes().ComboType);
   core::types::SetComboData(choices, values, names);
   value::TablePtr descriptor = core::Construct(choices);
-  descriptor->rawset("get",
-                     value::Value(value::MakeFunction("get", [get](const value::Values& a) -> value::Values {
-                       auto self = std::dynamic_pointer_cast<FaceImageBehavior>(value::Arg(a, 0).asTable());
-                       return {self ? value::Int(((*self).*get)()) : value::Value()};
+  // The descriptor's protocol: a value the setter cannot take answers false (nothing is changed).
+  descriptor->rawset("get", value::Value(core::BindFunction("get", [get](const value::Value& object) {
+                       auto self = std::dynamic_pointer_cast<FaceImageBehavior>(object.asTable());
+                       return self ? value::Int(((*self).*get)()) : value::Value();
                      })));
-  descriptor->rawset("set",
-                     value::Value(value::MakeFunction("set", [set](const value::Values& a) -> value::Values {
-                       auto self = std::dynamic_pointer_cast<FaceImageBehavior>(value::Arg(a, 0).asTable());
-                       auto value = value::Arg(a, 1).asInteger();
-                       if (!self || !value) return {value::Bool(false)};
-                       ((*self).*set)(*value);
-                       return {};
-                     })));
+  descriptor->rawset(
+      "set", value::Value(core::BindFunction(
+                 "set", [set](const value::Value& object, const value::Value& given) -> value::Values {
+                   auto self = std::dynamic_pointer_cast<FaceImageBehavior>(object.asTable());
+                   auto value = given.asInteger();
+                   if (!self || !value) return {value::Bool(false)};
+                   ((*self).*set)(*value);
+                   return {};
+                 })));
   return value::Value(descriptor);
 }
 
@@ -70,9 +73,12 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeFaceImageBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FaceImageBehavior>(&MakeClass);
+}
+
 const value::ClassPtr& FaceImageBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceImageBehavior>();
 }
 
 std::shared_ptr<FaceImageBehavior> FaceImageBehavior::Make(const tamrixcore::NodePtr& node) {
@@ -90,7 +96,8 @@ void FaceImageBehavior::TakeMainCamera() {
   camera_ = scene ? scene->GetMainCamera() : nullptr;
 }
 
-void RegisterFaceImageBehaviorFile() {
+void RegisterFaceImageBehaviorFile(value::ClassTable& classes) {
+  DescribeFaceImageBehaviorClass(classes);
   core::RegisterBehaviorFile(kFaceImageBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(FaceImageBehavior::Class()));
   });

@@ -23,6 +23,10 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/vision/recognition_component.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::scenefx {
 
 // The tracker's files, passed on as they are named.
@@ -93,8 +97,11 @@ class FaceImageBehavior : public core::OrvelBehavior {
   std::unique_ptr<detection::BilinearTracking> tracker_;
 };
 
+// Describes the script class of FaceImageBehavior in the runtime's class table (when its library installs).
+void DescribeFaceImageBehaviorClass(value::ClassTable& classes);
+
 // Registers the behaviour file (kFaceImageBehaviorPath): a script component stored with it makes the
 // behaviour when its scene bundle is read.
-void RegisterFaceImageBehaviorFile();
+void RegisterFaceImageBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::scenefx

@@ -20,6 +20,7 @@
 #include "scenefx/sdf_subtitle_node_behavior.h"
 #include "scenefx/touch_cache_behavior.h"
 #include "scenefx/touch_node_behavior.h"
+#include "value/class_table.h"
 
 namespace glimmora::scenefx {
 
@@ -35,14 +36,15 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<EditorMixEffectManager>();
   runtime.Provide<EditorTouchMagicManager>();
   runtime.Provide<EditorSDFSubtitleManager>();
-  RegisterMixNodeBehaviorFile();
-  RegisterTouchNodeBehaviorFile();
-  RegisterTouchCacheBehaviorFile();
-  RegisterSDFSubtitleNodeBehaviorFile();
-  RegisterBackgroundBehaviorFile();
-  RegisterBGPartBehaviorFiles();
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
+  RegisterMixNodeBehaviorFile(classes);
+  RegisterTouchNodeBehaviorFile(classes);
+  RegisterTouchCacheBehaviorFile(classes);
+  RegisterSDFSubtitleNodeBehaviorFile(classes);
+  RegisterBackgroundBehaviorFile(classes);
+  RegisterBGPartBehaviorFiles(classes);
   // The picture pinned to a point of the face, made by its behaviour file when a scene bundle holds one.
-  RegisterFaceImageBehaviorFile();
+  RegisterFaceImageBehaviorFile(classes);
   // Templates name the background classes in their bundles: the reader finds them by name.
   BackgroundBehavior::Class();
   BGPartBehavior::Class();

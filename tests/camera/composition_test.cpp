@@ -36,7 +36,7 @@ const std::vector<std::string> kBuildOrder = {"value",        "corelib",
                                               "facelift",     "script",
                                               "blingeffect",  "lineeffect",
                                               "filter",       "avatarhub",
-                                              "behaviors",    "templates",
+                                              "behaviors",    "templates",           "avatar_emoji",
                                               "blueprint",    "blueprint_nodes",
                                               "minigame",     "scenefx",
                                               "camera",       "composition"};

@@ -33,6 +33,10 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 inline constexpr const char* kVoderizaHighlightQuadPath =
@@ -86,7 +90,11 @@ class VoderizaHighlightQuad : public core::OrvelBehavior {
   Call lastCall_;
 };
 
+// Describes the script class of VoderizaHighlightQuad in the runtime's class table (when its library
+// installs).
+void DescribeVoderizaHighlightQuadClass(value::ClassTable& classes);
+
 // Registers the behaviour file (kVoderizaHighlightQuadPath).
-void RegisterVoderizaHighlightQuadFile();
+void RegisterVoderizaHighlightQuadFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -14,6 +14,7 @@
 #include "detection_defined/effect_inputs.h"
 #include "maths/yaw_pitch_roll.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 
 namespace glimmora::behaviortree::effect {
 
@@ -86,8 +87,8 @@ Status ModelScope::tick(Tick& tick) {
 ParticleScope::ParticleScope(const NodeArgs& args) : Decorator(args) {
   name = "ParticleScope";
   position_ = VectorProperty(properties, "position", position_);
-  if (auto count = properties ? properties->rawget("preloopcount").asNumber() : std::nullopt)
-    preloopCount_ = static_cast<int>(*count);
+  if (auto count = properties ? value::Bound<int>::From(properties->rawget("preloopcount")) : std::nullopt)
+    preloopCount_ = *count;
   else if (const std::string* text = TextProperty(properties, "preloopcount"))
     preloopCount_ = std::atoi(text->c_str());
   files_ = ParticleFiles(properties);

@@ -7,6 +7,7 @@
 #include "blueprint_nodes/controlflow/numeric_inputs.h"
 #include "core/global_flags.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "core/types/script_types.h"
 #include "value/function.h"
 
@@ -39,20 +40,21 @@ ExtensiblePins CaseOutputs(std::function<value::TablePtr(BlueNode&)> add,
 
 // The `startVal` descriptor: an IntType whose writer renames the case outputs.
 value::Value StartValDescriptor() {
-  auto self = [](const value::Values& a) {
-    return std::dynamic_pointer_cast<SwitchOnInt>(value::Arg(a, 0).asTable());
+  auto self = [](const value::Value& object) {
+    return std::dynamic_pointer_cast<SwitchOnInt>(object.asTable());
   };
-  value::Value get(value::MakeFunction("get", [self](const value::Values& a) -> value::Values {
-    const auto node = self(a);
-    return {node ? value::Int(node->startVal) : value::Value()};
+  value::Value get(core::BindFunction("get", [self](const value::Value& object) {
+    const auto node = self(object);
+    return node ? value::Int(node->startVal) : value::Value();
   }));
-  value::Value set(value::MakeFunction("set", [self](const value::Values& a) -> value::Values {
-    const auto node = self(a);
-    const value::Value& given = value::Arg(a, 1);
-    if (!node || !given.asNumber()) return {value::Bool(false)};
-    node->SetStartVal(IntegerOrZero(given));
-    return {};
-  }));
+  // The descriptor's protocol: a value it cannot take answers false.
+  value::Value set(core::BindFunction(
+      "set", [self](const value::Value& object, const value::Value& given) -> value::Values {
+        const auto node = self(object);
+        if (!node || !given.asNumber()) return {value::Bool(false)};
+        node->SetStartVal(IntegerOrZero(given));
+        return {};
+      }));
   return value::Value(
       core::Construct(core::types::ScriptTypes().IntType, {value::Value(), value::Value(), get, set}));
 }

@@ -6,7 +6,6 @@
 #include "blueprint/core/builtin_types.h"
 #include "blueprint_nodes/mathfunction/maths_values.h"
 #include "core/object_model.h"
-#include "core/rtti_manager.h"
 #include "core/types/script_types.h"
 
 namespace glimmora::blueprint {
@@ -166,8 +165,9 @@ NodeFolder MathEquationVectorNodes() {
   return {"mathfunction.equation.vector", {equal}};
 }
 
-NodeFolder MathEquationObjectNodes(runtime::Runtime& rt) {
-  const Value object = rt.Get<core::RttiManager>().GetRttiByName(Value("Object"));
+NodeFolder MathEquationObjectNodes(runtime::Runtime&) {
+  // The object base's root class: it has no name, so no registry answers it by one.
+  const Value object(std::static_pointer_cast<value::Table>(core::ObjectClass()));
   auto mustLink = [] { return Value(core::Construct(Types().NotNullType)); };
   NodeDeclaration equal = PureNode("equal", "==", [](BlueNode&, const Values& a, Values& out) {
     const Value &first = InputAt(a, 1), &second = InputAt(a, 2);

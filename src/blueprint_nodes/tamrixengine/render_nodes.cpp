@@ -1,7 +1,10 @@
 #include "blueprint_nodes/tamrixengine/render_nodes.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "blueprint/core/builtin_types.h"
 #include "blueprint/core/markers.h"
@@ -106,20 +109,40 @@ std::array<maths::vector2, 4> PixelQuadCorners(const maths::vector2& position, c
           maths::vector2(right, top)};
 }
 
+// The first `components` of (x, y, z, w): what an attribute declared with that many takes.
+std::vector<float> Leading(const std::array<float, 4>& value, int components) {
+  return {value.begin(), value.begin() + std::clamp(components, 0, 4)};
+}
+
 void SetPixelQuad(RenderComponent& render, const std::array<maths::vector2, 4>& corners) {
   render.ChangeIndexBuffer(Indices({2, 1, 0, 1, 2, 3}));
   tamrixcore::VertexStreamPtr stream = render.GetVertexStream();
   if (!stream) stream = std::make_shared<VertexStream>();  // a render without a mesh yet
   Declare(*stream, ATTRIBUTE_POSITION, 4);
   Declare(*stream, ATTRIBUTE_COORDNATE0, 2);
+  // The stream's other attributes (colours, normals of a mesh) keep their first vertex's value on
+  // every corner, so the render keeps its look; one without a vertex takes zeros.
+  std::vector<std::pair<tamrixcore::VertexAttribute, std::vector<float>>> kept;
+  for (const VertexStream::Attribute& a : stream->Attributes()) {
+    if (a.attribute == ATTRIBUTE_POSITION || a.attribute == ATTRIBUTE_COORDNATE0) continue;
+    std::vector<float> first(static_cast<std::size_t>(a.components), 0.0f);
+    if (a.data.size() >= first.size()) std::copy_n(a.data.begin(), first.size(), first.begin());
+    kept.emplace_back(a.attribute, std::move(first));
+  }
+  const int positions = stream->Find(ATTRIBUTE_POSITION)->components;
+  const int coordinates = stream->Find(ATTRIBUTE_COORDNATE0)->components;
   stream->Clear();
   stream->ReserveBuffer(kQuadVertices);
-  // Bottom-left, top-left, bottom-right, top-right; v grows downward.
-  for (const maths::vector2& uv :
-       {maths::vector2(0, 1), maths::vector2(0, 0), maths::vector2(1, 1), maths::vector2(1, 0)})
-    stream->PushVertexData(ATTRIBUTE_COORDNATE0, Value(uv));
+  // Bottom-left, top-left, bottom-right, top-right; v grows downward. Positions and coordinates
+  // take as many components as the stream declares for them (a mesh's positions have three).
+  const std::array<maths::vector2, 4> uvs = {maths::vector2(0, 1), maths::vector2(0, 0), maths::vector2(1, 1),
+                                             maths::vector2(1, 0)};
+  for (const maths::vector2& uv : uvs)
+    stream->PushVertexData(ATTRIBUTE_COORDNATE0, Leading({uv.x, uv.y, 0.0f, 0.0f}, coordinates));
   for (const maths::vector2& corner : corners)
-    stream->PushVertexData(ATTRIBUTE_POSITION, Value(maths::vector4(corner, 0.0f, 1.0f)));
+    stream->PushVertexData(ATTRIBUTE_POSITION, Leading({corner.x, corner.y, 0.0f, 1.0f}, positions));
+  for (const auto& [attribute, value] : kept)
+    for (std::int64_t i = 0; i < kQuadVertices; ++i) stream->PushVertexData(attribute, value);
   render.ChangeVertexBuffer(stream);
 }
 

@@ -68,7 +68,7 @@ class GetScriptMember : public OfKind<GetScriptValue, Kind> {
     if (!Registered(*this, instance, name)) return {};
     Value read = core::GetScriptValue(instance, name);
     if (Kind == MemberKind::Vector1 && read.isNumeric())
-      read = Value(maths::vector1(static_cast<float>(*read.asNumber())));
+      read = Value(maths::vector1{static_cast<float>(*read.asNumber())});
     return {read};
   }
 };
@@ -132,11 +132,11 @@ NodeFolder ScriptMemberNodes(runtime::Runtime& /*rt*/) {
        member("get_script_vector3", "GetScriptVector3", &MemberClass<GetScriptMember<K::Vector3>>)
            .Out("Vector3", vector3),
        set("set_script_color", "SetScriptColor", &MemberClass<SetScriptMember<K::Color>>, color,
-           Value(maths::Color(1.0f, 0.0f, 0.0f, 0.0f))),
+           Value(maths::Color{1.0f, 0.0f, 0.0f, 0.0f})),
        set("set_script_filepath", "SetScriptFilePath", &MemberClass<SetScriptMember<K::FilePath>>,
            Value(c.FilePathType), Value("comm:documents/texture/material/blank.jpg")),
        set("set_script_vector1", "SetScriptVector1", &MemberClass<SetScriptMember<K::Vector1>>, vector1,
-           Value(maths::vector1(1.0f))),
+           Value(maths::vector1{1.0f})),
        set("set_script_vector3", "SetScriptVector3", &MemberClass<SetScriptMember<K::Vector3>>, vector3,
            Value(maths::vector3(1.0f)))}};
 }

@@ -8,6 +8,8 @@
 #include "platform/corelib/file_system.h"
 #include "platform/editor/editor_services.h"
 #include "platform/host/dovrapp.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/render_device.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "value/text_form.h"
 
@@ -145,8 +147,10 @@ void BridgeBodies::PublishImage(const value::Values& args, value::Values& output
     const maths::vector2 size = texture->GetSize();
     width = static_cast<std::int64_t>(size.x);
     height = static_cast<std::int64_t>(size.y);
-    const auto shown = texture->Resolve();
-    id = shown ? shown->GetHostID() : 0;
+    // The native id of the texture that shows it: a named texture (the camera frame's
+    // "DEVICE_CAPTURE") gives the one bound to its name, and the device the id it draws it by.
+    if (const auto shown = texture->Resolve())
+      id = rt.Get<tx::Engine>().GetFramework().GetDevice().NativeTextureId(*shown);
   }
   if (!OnDesktop()) {
     if (host::AI* ai = BridgeAI(rt, host::AIOperation::PublishImageCB, "PublishImage", "PublishImageCB"))

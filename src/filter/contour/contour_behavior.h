@@ -30,6 +30,10 @@
 #include "platform/vision/segment_components.h"
 #include "render/nodes/quad_node.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::filter {
 
 class ContourBehavior : public core::OrvelBehavior {
@@ -142,6 +146,9 @@ class ContourBehavior : public core::OrvelBehavior {
   int textureLoads_ = 0;
   bool reported_ = false;
 };
+
+// Describes the script class of ContourBehavior in the runtime's class table (when its library installs).
+void DescribeContourBehaviorClass(value::ClassTable& classes);
 
 // The contour quad: four clip-space corners with their texture coordinates, kept as half floats,
 // and the indices 0, 1, 2, 2, 1, 3.

@@ -1,5 +1,6 @@
 #pragma once
-// The face library in a runtime: the tracker component's type (CT_TRACK).
+// The face library in a runtime: the tracker component's type (CT_TRACK) and the library's settings
+// (tolmi::FaceLibrarySettings).
 #include "platform/tamrixcore/install.h"
 #include "platform/vision/install.h"
 #include "runtime/library.h"

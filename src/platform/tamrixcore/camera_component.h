@@ -144,7 +144,9 @@ class CameraComponent : public IComponent {
   // The oldest past frame, moved to the front; null while frames are not kept.
   RenderTargetPtr NextReserveFrame();
 
-  // Post effects.
+  // Post effects: at most kMostPostEffects on one camera (docs/formats.md); past them CreatePostEffect
+  // answers null and AttachPostEffect false, with a logged error.
+  static constexpr std::size_t kMostPostEffects = 64;
   PostEffectPtr CreatePostEffect();
   // False when the effect is not this camera's.
   bool DeletePostEffect(const PostEffectPtr& effect);
