@@ -32,12 +32,13 @@ TEST_F(UnbuiltFeatures, EveryKeyOfAnUnbuiltFeatureIsSaidOncePerLoad) {
   const std::string config = R"({"QuillMere": {}, "blendshape": {}})";
   // The chain answers true for absent features.
   EXPECT_TRUE(Load(config));
-  for (const char* line :
-       {"quillmeremanager is not built: QuillMere ignored", "emoji is not built: blendshape ignored"}) {
+  for (const char* line : {"quillmeremanager is not built: QuillMere ignored"}) {
     EXPECT_EQ(log.Count(line), 1u) << line;
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, line)) << line;
   }
-  EXPECT_EQ(log.Count("is not built"), 2u);
+  // The expression avatar is built: its block loads without a word of the kind.
+  EXPECT_EQ(log.Count("emoji is not built"), 0u);
+  EXPECT_EQ(log.Count("is not built"), 1u);
   entry->CallEntry("GlimmoraUnloadResource");
   EXPECT_TRUE(Load(config));
   EXPECT_EQ(log.Count("quillmeremanager is not built: QuillMere ignored"), 2u)
