@@ -20,21 +20,16 @@ std::optional<std::string> PackageFolderOf(const std::string& configPath) {
   return configPath.substr(0, slash);
 }
 
-emoji::emoji(runtime::Runtime& runtime)
-    : feature::FeatureModule("blendshape"),
-      runtime_(runtime),
-      posture_(runtime.Get<detection::transposture>()),
-      source_(runtime.Get<detection_sources::videodecet>()),
-      avatar_(runtime.Get<feature::ExpressionAvatar>()) {}
+emoji::emoji(runtime::Runtime& runtime) : feature::FeatureModule("blendshape"), runtime_(runtime) {}
 
 void emoji::Mirror() {
   // The other features only ask whether a head is held: a marker record stands for it.
   if (emoji3d) {
     value::TablePtr marker = value::Table::Make();
     marker->rawset("class", value::Value("orvelemoji"));
-    avatar_.emoji3d = value::Value(marker);
+    runtime_.Get<feature::ExpressionAvatar>().emoji3d = value::Value(marker);
   } else {
-    avatar_.emoji3d = value::Value();
+    runtime_.Get<feature::ExpressionAvatar>().emoji3d = value::Value();
   }
 }
 
@@ -61,9 +56,12 @@ bool emoji::LoadEmojiConfig(const value::Value& block) {
 }
 
 std::optional<detection::Posture> emoji::GetPosition(const detection::CameraView* camera) {
-  const detection::FaceList& faces = source_.Source().GetFaces();
-  posture_.Update(faces, camera);
-  const detection::PostureList& postures = posture_.GetPostures();
+  // The detection source and the estimator are taken when first used: the source is chosen when it
+  // is first asked for, after the host has set the entry up.
+  const detection::FaceList& faces = runtime_.Get<detection_sources::videodecet>().Source().GetFaces();
+  auto& posture = runtime_.Get<detection::transposture>();
+  posture.Update(faces, camera);
+  const detection::PostureList& postures = posture.GetPostures();
   if (postures.empty()) return std::nullopt;
   return postures.front();
 }

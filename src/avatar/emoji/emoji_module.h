@@ -17,17 +17,7 @@
 #include "feature/feature_module.h"
 
 namespace glimmora::detection {
-class transposture;
-struct CameraView;
-}  // namespace glimmora::detection
-namespace glimmora::detection_sources {
-class videodecet;
-}
-namespace glimmora::core {
-class OrvelJson;
-}
-namespace glimmora::feature {
-class ExpressionAvatar;
+class CameraView;
 }
 
 namespace glimmora::avatar::emoji {
@@ -61,9 +51,6 @@ class emoji : public feature::FeatureModule {
   void Mirror();
 
   runtime::Runtime& runtime_;
-  detection::transposture& posture_;
-  detection_sources::videodecet& source_;
-  feature::ExpressionAvatar& avatar_;
 };
 
 // The package folder of a config path (the part before the last "/" that precedes a file name with
