@@ -186,6 +186,7 @@ def package(folder):
                             hide=[{"blendshape": "jawOpen", "value": [0.3, 1.0]}])],
     }
     (folder / "config.json").write_text(json.dumps({"blendshape": block}, indent=2) + "\n")
+    (folder / "host.txt").write_text("# The desktop bridge of a host file: every landmark seen (no host calls).\n")
 
 
 if __name__ == "__main__":
