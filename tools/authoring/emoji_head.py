@@ -4,13 +4,13 @@ first face, in head space (metres; x to the image's right, y up, z out of the fa
 
   face        a 16 x 20 cm skin-coloured quad 2 cm in front of the eye corners, with markers drawn
               from one palette texture: the mouth marker (dark, MOUTH_SIZE, below the centre) moved
-              by the target "jawOpen" by JAW_OFFSET, the smile marker (red) moved by "mouthSmile" by
-              SMILE_OFFSET, and the lids (brown) moved down over the eyes by "eyeBlink_L" and
+              by the target "jawOpen" by JAW_OFFSET, the smile marker (red, right of the mouth) moved
+              by "mouthSmile" by SMILE_OFFSET, and the lids (brown) moved down over the eyes by "eyeBlink_L" and
               "eyeBlink_R" by BLINK_OFFSET; the package corrects "jawOpen" by JAW_CORRECT;
   eyelash     a thin dark bar above each eye whose targets follow the two blink weights (`attach`);
   eyes        two white quads, each with a dark pupil marker, turned by the gaze (`dir_scale`);
-  lower teeth a white bar under the mouth, following the jaw;
-  tongue      a red quad following the jaw;
+  lower teeth a white bar near the chin, following the jaw;
+  tongue      a red quad above it, following the jaw;
   stationary  a yellow bar above the head that hides while the jaw is open (`hide`);
   lights      a directional and an ambient light; the sky box six one-colour faces.
 
@@ -34,8 +34,9 @@ SKIN, DARK, RED, BROWN, WHITE, YELLOW = range(6)
 FACE_HALF = (0.08, 0.10)
 FACE_Z = 0.02
 MOUTH_CENTRE, MOUTH_SIZE, JAW_OFFSET = (0.0, -0.05), (0.04, 0.01), (0.0, -0.03, 0.0)
-SMILE_CENTRE, SMILE_SIZE, SMILE_OFFSET = (0.0, -0.07), (0.02, 0.006), (0.0, 0.01, 0.0)
+SMILE_CENTRE, SMILE_SIZE, SMILE_OFFSET = (0.045, -0.05), (0.012, 0.006), (0.0, 0.01, 0.0)
 EYE_CENTRES, EYE_SIZE = ((-0.035, 0.02), (0.035, 0.02)), (0.024, 0.014)
+PUPIL_DEPTH = 0.008  # the pupil in front of the white, so that a turn of the eye moves it visibly
 BLINK_OFFSET = (0.0, -0.014, 0.0)
 JAW_CORRECT = 1.5
 TARGETS = ("jawOpen", "mouthSmile", "eyeBlink_L", "eyeBlink_R")
@@ -122,7 +123,7 @@ def assets():
     lash = [quad((x, y + 1.6 * EYE_SIZE[1]), (EYE_SIZE[0] / 2, 0.002), FACE_Z + 0.003, DARK) for x, y in EYE_CENTRES]
     lash_moves = {"lashL": [(0, BLINK_OFFSET)], "lashR": [(1, BLINK_OFFSET)]}
     eye = [quad((0.0, 0.0), (EYE_SIZE[0] / 2, EYE_SIZE[1] / 2), 0.0, WHITE),
-           quad((0.0, 0.0), (0.003, 0.003), 0.004, DARK)]
+           quad((0.0, 0.0), (0.003, 0.003), PUPIL_DEPTH, DARK)]
     return {
         "face": mesh_gltf("face", face, TARGETS, face_moves),
         "eyelash": mesh_gltf("eyelash", lash, ("lashL", "lashR"), lash_moves),
@@ -178,10 +179,10 @@ def package(folder):
                                                    "correct": {"jawOpen": JAW_CORRECT}}),
         "eyelash": part("eyelash/eyelash.mesh", blendshape={"path": "eyelash/eyelash_", "models": ["lashL", "lashR"]},
                         attach=["eyeBlink_L", "eyeBlink_R"]),
-        "eyes": {side: part("eye/eye.mesh", pos=[x, y, FACE_Z + 0.001], dir_scale=[0.5, 0.5])
+        "eyes": {side: part("eye/eye.mesh", pos=[x, y, FACE_Z + 0.001], dir_scale=[1.0, 0.3])
                  for side, (x, y) in zip(("left", "right"), EYE_CENTRES)},
-        "lower_teeth": part("teeth/teeth.mesh", pos=[0.0, -0.06, FACE_Z + 0.002], **jaw),
-        "tongue": part("tongue/tongue.mesh", pos=[0.0, -0.055, FACE_Z + 0.0015], **jaw),
+        "lower_teeth": part("teeth/teeth.mesh", pos=[0.0, -0.094, FACE_Z + 0.002], **jaw),
+        "tongue": part("tongue/tongue.mesh", pos=[0.0, -0.09, FACE_Z + 0.0015], **jaw),
         "stationary": [part("prop/prop.mesh", pos=[0.0, 0.12, FACE_Z],
                             hide=[{"blendshape": "jawOpen", "value": [0.3, 1.0]}])],
     }
