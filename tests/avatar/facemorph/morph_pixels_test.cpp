@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "avatar/facemorph/defined.h"
+#include "avatar/facemorph/face_morph.h"
 #include "avatar/facemorph/morph_renderer_v2.h"
 #include "avatar/facemorph/morph_timeline.h"
 #include "morph_fixture.h"
@@ -174,6 +175,71 @@ TEST_F(MorphPixels, TheWarpMovesALandmarkDotWhereTheHomographyPutsIt) {
     EXPECT_NEAR(sx / weight, expected.x + 0.5, 1.5);
     EXPECT_NEAR(sy / weight, expected.y + 0.5, 1.5);
   }
+}
+
+// The module as the video templates drive it: InitRenderer, SetFboSize, DoMorph, Update every frame,
+// the output texture taken once.
+TEST_F(MorphPixels, ThroughTheModuleAShowIsItsPictureAndDotsMeetAtTheEasedWarp) {
+  // Face 2 is face 1 under an affine map A; the dot of each picture sits at its nose tip (46).
+  maths::Matrix33 a(1.0f);
+  a[0][0] = 1.08f, a[1][0] = 0.02f, a[2][0] = -6.0f;
+  a[0][1] = -0.03f, a[1][1] = 1.04f, a[2][1] = 5.0f;
+  const std::vector<float> first = TemplateLandmarks(kWidth, kHeight);
+  std::vector<float> second;
+  for (std::size_t i = 0; i < first.size(); i += 2) {
+    const maths::vector3 q = a * maths::vector3(first[i], first[i + 1], 1.0f);
+    second.insert(second.end(), {q.x, q.y});
+  }
+  constexpr int kNose = 46;
+  const maths::vector2 dot1(first[2 * kNose], first[2 * kNose + 1]),
+      dot2(second[2 * kNose], second[2 * kNose + 1]);
+  const tamrixcore::PixelStreamPtr picture1 =
+      MarkedPicture(kWidth, kHeight, {0, 0, 0, 255}, {255, 255, 255, 255}, {dot1}, 1);
+  Give(1, picture1, first);
+  Give(2, MarkedPicture(kWidth, kHeight, {0, 0, 0, 255}, {255, 255, 255, 255}, {dot2}, 1), second);
+
+  FaceMorph& morph = runtime::Current().Get<FaceMorph>();
+  morph.InitRenderer(3000, 1000);
+  morph.SetFboSize({kWidth, kHeight});
+  ASSERT_TRUE(morph.DoMorph(Indices{1, 2}, Times{1000, 1000}, Times{3000}));
+  const tamrixcore::TexturePtr output = morph.GetMorphTex();
+  ASSERT_TRUE(output);
+  const auto frame = [&](double t) {
+    morph.Update(t);
+    return Draw(morph.renderer->Morph().rt);
+  };
+  frame(0);
+  const gpu::Image shown = frame(500);
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      for (int c = 0; c < 4; ++c)
+        differing += std::abs(shown.at(x, y)[c] -
+                              picture1->pixels[(static_cast<std::size_t>(y) * kWidth + x) * 4 + c]) > 3;
+  EXPECT_EQ(differing, 0) << "inside picture 1's show the output is picture 1";
+
+  // The transition's first frame, then the middle held for a few frames (the morph pass reads what
+  // the warp drew the frame before).
+  frame(1000);
+  gpu::Image middle;
+  for (int i = 0; i < 3; ++i) middle = frame(2500);
+  EXPECT_EQ(morph.GetMorphTex(), output);
+  // Progress 0.5 eases to 0.5: both warped noses at S(0.5) = 0.5 I + 0.5 A applied to face 1's nose.
+  const maths::vector3 q = (0.5f * maths::Matrix33(1.0f) + 0.5f * a) * maths::vector3(dot1.x, dot1.y, 1.0f);
+  double sx = 0, sy = 0, weight = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const double v = middle.at(x, y)[0];
+      if (v < 20) continue;
+      sx += v * (x + 0.5);
+      sy += v * (y + 0.5);
+      weight += v;
+    }
+  }
+  ASSERT_GT(weight, 0);
+  EXPECT_NEAR(sx / weight, q.x + 0.5, 1.5);
+  EXPECT_NEAR(sy / weight, q.y + 0.5, 1.5);
+  morph.ReleaseResource();
 }
 
 }  // namespace
