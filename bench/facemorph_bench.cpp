@@ -1,6 +1,6 @@
-// One face-morph transition frame at 720 x 1280 (two pictures of that size whose faces differ by a
-// homography): the renderer MorphRendererV2 updating the face library's warp, the two warp filters
-// and the morph pass, drawn by the engine through the GPU render device, beside a raw EGL/GLES
+// The face morph's benchmarks. One face-morph transition frame at 720 x 1280 (two pictures of that size whose
+// faces differ by a homography): the renderer MorphRendererV2 updating the face library's warp, the two warp
+// filters and the morph pass, drawn by the engine through the GPU render device, beside a raw EGL/GLES
 // program compiling the same materials and drawing the same meshes into three targets of the same
 // size (the warp of each picture, then the morph mesh, its 169 vertices rebuilt on the CPU and
 // uploaded every frame). Each iteration waits for the GPU (glFinish); compare real time, engine
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "avatar/facemorph/defined.h"
+#include "avatar/facemorph/face_morph.h"
 #include "avatar/facemorph/morph_renderer_v2.h"
 #include "avatar/facemorph/morph_timeline.h"
 #include "bench_device.h"
@@ -266,6 +267,58 @@ void BM_FaceMorphTransitionFrame_Engine(benchmark::State& state) {
 void BM_FaceMorphTransitionFrame_RawGles(benchmark::State& state) {
   RunRawFrames<RawFaceMorph>(state);
 }
+
+// --- A timeline through the module beside the same calls on the renderer ---
+// A three-picture DoMorph and 100 Update calls across its shows and transitions (no draw), through
+// FaceMorph and straight on MorphRendererV2.
+
+struct TimelineRuntime {
+  TimelineRuntime() {
+    Composed(rt);
+    render::SetDefaultSceneName("glimmoraScene");
+    bridge = std::make_shared<host::RecordingDovrapp>();
+    rt->Get<host::BridgeModule>().Register(bridge);
+    const std::vector<float> face = SourceFace();
+    for (int picture : {1, 2, 3}) {
+      auto stream = std::make_shared<tamrixcore::PixelStream>();
+      stream->size = maths::vector2(64, 64);
+      stream->pixels.assign(64 * 64 * 4, static_cast<std::uint8_t>(40 * picture));
+      bridge->ai.morphPictures[picture] = stream;
+      bridge->ai.morphLandmarks[picture] = host::Numbers(face.begin(), face.end());
+    }
+  }
+  runtime::OwnedRuntime rt;
+  std::shared_ptr<host::RecordingDovrapp> bridge;
+};
+
+const std::vector<std::int64_t> kPictures = {1, 2, 3};
+const std::vector<double> kShows = {1000, 1000, 1000}, kTransitions = {3000, 3000};
+
+void BM_FaceMorphTimeline_Module(benchmark::State& state) {
+  TimelineRuntime timeline;
+  fm::FaceMorph& morph = timeline.rt->Get<fm::FaceMorph>();
+  morph.InitRenderer(3000, 1000);
+  morph.SetFboSize({64, 64});
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(morph.DoMorph(kPictures, kShows, kTransitions));
+    for (int i = 0; i < 100; ++i) morph.Update(i * 100.0);
+  }
+  morph.ReleaseResource();
+}
+
+void BM_FaceMorphTimeline_Renderer(benchmark::State& state) {
+  TimelineRuntime timeline;
+  fm::MorphRendererV2 renderer(timeline.rt->Get<host::BridgeModule>(), 3000, 1000);
+  renderer.SetFboSize({64, 64});
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(renderer.InitMorph(kPictures, kShows, kTransitions));
+    for (int i = 0; i < 100; ++i) renderer.Update(i * 100.0);
+  }
+  renderer.ReleaseResource();
+}
+
+BENCHMARK(BM_FaceMorphTimeline_Module)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FaceMorphTimeline_Renderer)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_FaceMorphTransitionFrame_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FaceMorphTransitionFrame_RawGles)->Unit(benchmark::kMillisecond)->UseRealTime();
