@@ -18,6 +18,8 @@
 namespace glimmora::composition {
 namespace {
 
+// One library a line, so that a library added is a line added.
+// clang-format off
 const std::vector<std::string> kBuildOrder = {"value",
                                               "corelib",
                                               "core",
@@ -64,6 +66,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "scenefx",
                                               "camera",
                                               "composition"};
+// clang-format on
 
 // Each library of the graph below `library`, once, the library after what it builds on.
 void ExpectEachAfterWhatItBuildsOn(const runtime::Library& library,
