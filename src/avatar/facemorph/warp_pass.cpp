@@ -34,6 +34,11 @@ void WarpPass::Reset() {
   const auto source = texs.find(defined::SOURCE);
   const maths::vector2 size =
       source != texs.end() && source->second ? source->second->GetSize() : maths::vector2(0);
+  if (size.x < 1 || size.y < 1) {
+    // No SOURCE picture (its slot has no geometry): nothing to warp in this transition.
+    SetShow(false);
+    return;
+  }
   SetFboSize2(size);
   std::vector<float> target = points[defined::TARGET];
   if (const auto picture = texs.find(defined::TARGET); picture != texs.end() && picture->second) {

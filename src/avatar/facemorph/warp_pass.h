@@ -32,7 +32,8 @@ class WarpPass : public RenderPassBase {
   // -2999 and -2998), making each slot's filter the first time.
   void SetFboSize2(maths::vector2 size);
   // Starts the warp for the two slots: outputs of the SOURCE picture's size, the face library reset
-  // with both lists, each filter given its picture and the identity, both filters shown.
+  // with both lists, each filter given its picture and the identity, both filters shown. Without a
+  // SOURCE picture the filters are hidden instead.
   void Reset();
   // The face library at progress alpha (not eased); the SOURCE filter takes its inter homography, the
   // TARGET filter the inverse one.

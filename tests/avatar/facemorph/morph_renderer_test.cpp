@@ -197,6 +197,16 @@ TEST_F(MorphRendererTest, APictureTheHostLacksLeavesItsSlotWithoutGeometry) {
   EXPECT_TRUE(renderer.Morph().points.at(defined::SOURCE).empty());
 }
 
+TEST_F(MorphRendererTest, ATransitionFromAPictureWithoutImageWarpsNothing) {
+  ai().morphPictures.erase(1);
+  corelib::LogCapture log;
+  ASSERT_TRUE(renderer.InitMorph(Indices{1, 2}, Times{100, 100}, Times{1000}));
+  for (double t : {0.0, 100.0, 200.0, 600.0}) renderer.Update(t);
+  EXPECT_FALSE(log.Contains("could not be made"));
+  EXPECT_TRUE(renderer.Warp().seqCams.empty());
+  EXPECT_EQ(Slots(), (std::pair<std::int64_t, std::int64_t>{1, 2}));
+}
+
 TEST_F(MorphRendererTest, ATransitionBetweenTheSamePictureIsAShow) {
   ASSERT_TRUE(renderer.InitMorph(Indices{1, 1}, Times{100, 100}, Times{1000}));
   renderer.Update(50);
