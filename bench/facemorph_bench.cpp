@@ -113,6 +113,10 @@ void FaceMorphEngine(benchmark::State& state) {
     std::int64_t n = 0;
     for (auto _ : state) frame(Moment(n++));
     if (!gpu->LastFrameDrawn()) state.SkipWithError("the frame did not draw");
+    const gpu::DeviceStats& stats = gpu->LastFrameStats();
+    state.counters["draws"] = static_cast<double>(stats.draws);
+    state.counters["passes"] = static_cast<double>(stats.full_screen_passes);
+    state.counters["clears"] = static_cast<double>(stats.clears);
     renderer.ReleaseResource();
   }
   gpu_engine::GpuRenderDevice::Uninstall();
