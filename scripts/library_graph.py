@@ -74,7 +74,7 @@ class Graph:
             if os.path.exists(path):
                 match = RECORD.search(read(path))
                 if match:
-                    below = re.findall(r"&\s*(\w+)::kLibrary", match.group(2))
+                    below = re.findall(r"&\s*(?:\w+::)*(\w+)::kLibrary", match.group(2))
                     library.record = (match.group(1), below, (match.group(3) or "nullptr").strip())
 
     def install_header(self, library):
