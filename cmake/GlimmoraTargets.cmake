@@ -61,7 +61,10 @@ function(glimmora_test_runtime name libraries composed out)
     set(body "  composition::Install(runtime, {});\n")
   endif()
   foreach(folder IN LISTS libraries)
-    get_filename_component(namespace ${folder} NAME)
+    # The folder's namespace: its path below src/ (avatar/emoji: avatar::emoji), the platform
+    # stand-ins' namespaces without "platform" (platform/face: face).
+    string(REGEX REPLACE "^platform/" "" namespace ${folder})
+    string(REPLACE "/" "::" namespace ${namespace})
     string(APPEND includes "#include \"${folder}/install.h\"\n")
     string(APPEND body "  runtime.Install(${namespace}::kLibrary);\n")
   endforeach()

@@ -12,9 +12,10 @@ namespace glimmora::avatar::emoji {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{"emoji",
-                                           {&detection_sources::kLibrary, &detection::kLibrary, &mlservice::kLibrary,
-                                            &host::kLibrary, &face::kLibrary, &core::kLibrary},
-                                           &Install};
+inline constexpr runtime::Library kLibrary{
+    "emoji",
+    {&detection_sources::kLibrary, &detection::kLibrary, &mlservice::kLibrary, &host::kLibrary,
+     &face::kLibrary, &core::kLibrary},
+    &Install};
 
 }  // namespace glimmora::avatar::emoji

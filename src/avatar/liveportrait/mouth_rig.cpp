@@ -100,7 +100,8 @@ void mouthrig::Update(const maths::vector3& up, const maths::vector3& low,
   for (const auto& [key, model] : mesh) {
     if (!model) continue;
     const bool upper = key == kUpperTeeth;
-    const maths::Matrix44& modelview = upper ? mouth_model->GetUpperModelview() : mouth_model->GetLowerModelview();
+    const maths::Matrix44& modelview =
+        upper ? mouth_model->GetUpperModelview() : mouth_model->GetLowerModelview();
     const maths::Matrix44& inverse =
         upper ? mouth_model->GetTransInvUpperModelview() : mouth_model->GetTransInvLowerModelview();
     for (const auto& [path, node] : model->nodes) {

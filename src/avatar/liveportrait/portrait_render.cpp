@@ -13,11 +13,22 @@
 namespace glimmora::avatar::liveportrait {
 namespace {
 
-constexpr std::array<std::string_view, 16> kSlots = {
-    "TEXTURE_DIFFUSE",     "PROJECTION",          "MODELVIEW",           "ORIGIN_FOREHEAD_CENTER",
-    "CUR_FOREHEAD_CENTER", "ORIGIN_LMOUTH_CORNER", "CUR_LMOUTH_CORNER",  "ORIGIN_RMOUTH_CORNER",
-    "CUR_RMOUTH_CORNER",   "ENABLE_WRINKLE",       "FOREHEAD_FACTOR",    "DECREE_FACTOR",
-    "TEXTURE_WRINKLE",     "TEXTURE_FOREHEAD_MASK", "TEXTURE_LDECREE_MASK", "TEXTURE_RDECREE_MASK"};
+constexpr std::array<std::string_view, 16> kSlots = {"TEXTURE_DIFFUSE",
+                                                     "PROJECTION",
+                                                     "MODELVIEW",
+                                                     "ORIGIN_FOREHEAD_CENTER",
+                                                     "CUR_FOREHEAD_CENTER",
+                                                     "ORIGIN_LMOUTH_CORNER",
+                                                     "CUR_LMOUTH_CORNER",
+                                                     "ORIGIN_RMOUTH_CORNER",
+                                                     "CUR_RMOUTH_CORNER",
+                                                     "ENABLE_WRINKLE",
+                                                     "FOREHEAD_FACTOR",
+                                                     "DECREE_FACTOR",
+                                                     "TEXTURE_WRINKLE",
+                                                     "TEXTURE_FOREHEAD_MASK",
+                                                     "TEXTURE_LDECREE_MASK",
+                                                     "TEXTURE_RDECREE_MASK"};
 
 value::Value Pair(const maths::vector3& a, const maths::vector3& b) {
   maths::vector3array pair;
@@ -41,24 +52,27 @@ void portraitRender::EnableWrinkle(bool enable, std::vector<maths::vector2> coor
                                    const tamrixcore::TexturePtr& wrinkleTex,
                                    const tamrixcore::TexturePtr& foreheadMask,
                                    const tamrixcore::TexturePtr& ldecreeMask,
-                                   const tamrixcore::TexturePtr& rdecreeMask, double forehead, double decree) {
+                                   const tamrixcore::TexturePtr& rdecreeMask, double forehead,
+                                   double decree) {
   enableWrinkle = enable;
   foreheadFactor = forehead;
   decreeFactor = decree;
   if (!enable || wrinkle) return;
-  wrinkle = std::make_shared<WrinkleRenderer>(runtime_, std::move(coords),
-                                              WrinkleTextures{wrinkleTex, foreheadMask, ldecreeMask, rdecreeMask});
+  wrinkle = std::make_shared<WrinkleRenderer>(
+      runtime_, std::move(coords), WrinkleTextures{wrinkleTex, foreheadMask, ldecreeMask, rdecreeMask});
   wrinkle->SetRenderSequence(defined::SEQUENCE);
 }
 
-bool portraitRender::SetParams(const tamrixcore::PixelStreamPtr& photo, std::vector<maths::vector3> meshPoints,
+bool portraitRender::SetParams(const tamrixcore::PixelStreamPtr& photo,
+                               std::vector<maths::vector3> meshPoints,
                                std::vector<maths::vector2> meshTexCoords, std::vector<float> flags,
                                const PortraitAnchors& anchors, std::span<const std::uint32_t> triangles) {
   if (meshPoints.size() > kMostPortraitVertices || meshPoints.size() != meshTexCoords.size() ||
       meshPoints.size() != flags.size()) {
     core::ERROR("liveportrait: a portrait mesh of " + std::to_string(meshPoints.size()) + " points, " +
                 std::to_string(meshTexCoords.size()) + " texture coordinates and " +
-                std::to_string(flags.size()) + " flags cannot be drawn (at most 65536 vertices, one of each)");
+                std::to_string(flags.size()) +
+                " flags cannot be drawn (at most 65536 vertices, one of each)");
     return false;
   }
   runtime::RuntimeScope scope(runtime_);

@@ -71,15 +71,16 @@ class portraitRender {
 
   // Keeps the switch and the factors; the first call that switches wrinkles on makes the wrinkle
   // renderer (at sequence defined::SEQUENCE); a later call never replaces it.
-  void EnableWrinkle(bool enable, std::vector<maths::vector2> coords, const tamrixcore::TexturePtr& wrinkleTex,
-                     const tamrixcore::TexturePtr& foreheadMask, const tamrixcore::TexturePtr& ldecreeMask,
-                     const tamrixcore::TexturePtr& rdecreeMask, double foreheadFactor, double decreeFactor);
+  void EnableWrinkle(bool enable, std::vector<maths::vector2> coords,
+                     const tamrixcore::TexturePtr& wrinkleTex, const tamrixcore::TexturePtr& foreheadMask,
+                     const tamrixcore::TexturePtr& ldecreeMask, const tamrixcore::TexturePtr& rdecreeMask,
+                     double foreheadFactor, double decreeFactor);
   // The portrait texture from the photo, its size, the mesh data and anchors, then the render
   // contexts: the mesh's node made anew (hidden, sequence defined::SEQUENCE). A mesh of more than
   // 65,536 vertices, or of points, coordinates and flags of different counts, is refused (logged).
   bool SetParams(const tamrixcore::PixelStreamPtr& photo, std::vector<maths::vector3> points,
-                 std::vector<maths::vector2> texCoords, std::vector<float> flags, const PortraitAnchors& anchors,
-                 std::span<const std::uint32_t> triangles);
+                 std::vector<maths::vector2> texCoords, std::vector<float> flags,
+                 const PortraitAnchors& anchors, std::span<const std::uint32_t> triangles);
   // With a wrinkle renderer: warps its maps for the photo size and the landmarks (212 and 46 numbers)
   // and binds its textures 1 to 4; nothing otherwise.
   void UpdateWrinkleTexture(std::span<const float> faceLandmarks, std::span<const float> foreheadLandmarks);

@@ -42,8 +42,8 @@ RenderTarget CreateRenderTarget(maths::vector2 size, bool enabledepth, bool acti
   if (target->CreateResource())
     made.texture = target->GetAttachment(tamrixcore::TA_COLOR_0);
   else
-    core::ERROR("liveportrait: a render target of " + std::to_string(size.x) + " x " + std::to_string(size.y) +
-                " could not be made");
+    core::ERROR("liveportrait: a render target of " + std::to_string(size.x) + " x " +
+                std::to_string(size.y) + " could not be made");
   made.camera = std::make_shared<render::CameraNode>(size);
   made.camera->AttachRenderTarget(target);
   if (activate) made.camera->Activate();

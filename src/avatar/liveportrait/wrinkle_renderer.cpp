@@ -89,7 +89,8 @@ void WrinkleRenderer::WarpImage(maths::vector2 size, std::span<const float> face
     render_cams.push_back(made.camera);
     warped_wrinkle_texs.push_back(made.texture);
     if (!positions.empty())
-      utility::UpdateVertexStream(*wrinkle_nodes[i], vtx_streams[i], tamrixcore::ATTRIBUTE_POSITION, positions);
+      utility::UpdateVertexStream(*wrinkle_nodes[i], vtx_streams[i], tamrixcore::ATTRIBUTE_POSITION,
+                                  positions);
     wrinkle_nodes[i]->SetShow(true);
   }
 }

@@ -1,7 +1,7 @@
 #include "platform/face/tolmi/zpt_loader.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
