@@ -27,9 +27,9 @@ bool WriteBoxModel(const std::string& folder, const Box& box) {
   auto number = [](float v) { return std::to_string(v); };
   std::ofstream config(folder + "/config.json");
   config << R"({"meshes": [{"name": "box.mesh", "material": {"pbrmetallicroughness": {"basecolortexture": )"
-         << R"("white.png"}}, "boundingbox": {"min": [)" << number(box.min.x) << ", " << number(box.min.y)
-         << ", " << number(box.min.z) << R"(], "max": [)" << number(box.max.x) << ", " << number(box.max.y)
-         << ", " << number(box.max.z) << "]}}]}";
+         << R"({"path": "white.png"}}}, "boundingbox": {"min": [)" << number(box.min.x) << ", "
+         << number(box.min.y) << ", " << number(box.min.z) << R"(], "max": [)" << number(box.max.x) << ", "
+         << number(box.max.y) << ", " << number(box.max.z) << "]}}]}";
   return static_cast<bool>(config);
 }
 
