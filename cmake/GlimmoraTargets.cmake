@@ -61,8 +61,7 @@ function(glimmora_test_runtime name libraries composed out)
     set(body "  composition::Install(runtime, {});\n")
   endif()
   foreach(folder IN LISTS libraries)
-    # The folder's namespace: its path below src/ (avatar/emoji: avatar::emoji), the platform
-    # stand-ins' namespaces without "platform" (platform/face: face).
+    # avatar/emoji installs avatar::emoji::kLibrary; the platform folders stand for namespaces of their own.
     string(REGEX REPLACE "^platform/" "" namespace ${folder})
     string(REPLACE "/" "::" namespace ${namespace})
     string(APPEND includes "#include \"${folder}/install.h\"\n")

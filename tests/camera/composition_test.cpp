@@ -37,7 +37,7 @@ const std::vector<std::string> kBuildOrder = {"value",        "corelib",
                                               "blingeffect",  "lineeffect",
                                               "filter",       "avatarhub",
                                               "behaviors",    "templates",
-                                              "emoji",        "liveportrait",
+                                              "avatar_emoji", "avatar_liveportrait",
                                               "blueprint",    "blueprint_nodes",
                                               "minigame",     "scenefx",
                                               "camera",       "composition"};

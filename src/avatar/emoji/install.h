@@ -13,7 +13,7 @@ namespace glimmora::avatar::emoji {
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
-    "emoji",
+    "avatar_emoji",
     {&detection_sources::kLibrary, &detection::kLibrary, &mlservice::kLibrary, &host::kLibrary,
      &face::kLibrary, &core::kLibrary},
     &Install};

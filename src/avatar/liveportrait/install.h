@@ -12,6 +12,6 @@ namespace glimmora::avatar::liveportrait {
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
-    "liveportrait", {&render::kLibrary, &face::kLibrary, &core::kLibrary}, &Install};
+    "avatar_liveportrait", {&render::kLibrary, &face::kLibrary, &core::kLibrary}, &Install};
 
 }  // namespace glimmora::avatar::liveportrait
