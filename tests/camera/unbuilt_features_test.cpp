@@ -38,8 +38,7 @@ TEST_F(UnbuiltFeatures, EveryKeyOfAnUnbuiltFeatureIsSaidOncePerLoad) {
   EXPECT_EQ(log.Count("is not built"), 1u);
   entry->CallEntry("GlimmoraUnloadResource");
   EXPECT_TRUE(Load(config));
-  EXPECT_EQ(log.Count("emoji is not built: blendshape ignored"), 2u)
-      << "said again at the next load";
+  EXPECT_EQ(log.Count("emoji is not built: blendshape ignored"), 2u) << "said again at the next load";
 }
 
 TEST_F(UnbuiltFeatures, APackageOfBuiltFeaturesAloneSaysNothingOfTheKind) {

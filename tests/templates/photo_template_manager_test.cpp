@@ -179,7 +179,8 @@ TEST_F(PhotoManager, AMissingKeypointFileFailsTheLoadLeavesNothingAndIsReportedO
     testing::RunAs(c.platform);
     bridge_->ai.errorReports.clear();
     const Held before = Count();
-    EXPECT_FALSE(Load(std::string(kCanvas) + R"(, "BaseVideo": {"Split": [1, 2], "Slices": [{"Location": [0, 0]},
+    EXPECT_FALSE(
+        Load(std::string(kCanvas) + R"(, "BaseVideo": {"Split": [1, 2], "Slices": [{"Location": [0, 0]},
         {"Location": [0, 1], "BlendMode": "Screen"}]}, "MainCameraEffects": {"Materials": [{"Name": "hsladj",
         "Parameters": []}], "Tracks": [{"MaterialIndex": 1, "Track": [0, 10]}]},
         "KeyPointFiles": [{"Path": "rects/720_1280_9.txt", "Channel": "R", "Materials": [{"Name": "invert",
@@ -261,7 +262,8 @@ TEST_F(PhotoSlices, EachKindTakesItsQueueItsAlphaRowAndItsCapture) {
   } cases[] = {
       {0, 0, "Overlay", "OPAQUE\n", "{ ALPAH_OFF }", nullptr},
       {1, 0, "Add", "OPAQUE + 10\n", "{ ALPAH_BLEND, ONE, ONE, ONE, ONE }", nullptr},
-      {1, 1, std::nullopt, "OPAQUE + 10\n", "{ ALPAH_BLEND, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE }", nullptr},
+      {1, 1, std::nullopt, "OPAQUE + 10\n", "{ ALPAH_BLEND, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE }",
+       nullptr},
       {1, 1, "Blend", "OPAQUE + 10\n", "{ ALPAH_BLEND, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE }", nullptr},
       {0, 1, "Screen", "OPAQUE\n", "{ ALPAH_OFF }", "blend_screen"},
       {0, 1, "Overlay", "OPAQUE\n", "{ ALPAH_OFF }", "blend_overlay"},

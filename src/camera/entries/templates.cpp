@@ -65,9 +65,8 @@ void BindVideoEntries(CameraEntry& entry) {
 
 void BindTemplateEntries(CameraEntry& entry) {
   BindVideoEntries(entry);
-  BindPhotoEntry(entry, "SetLyric", [](feature::PhotoTemplateOperations& p, const value::Values& a) {
-    p.SetLyric(ListsOf(a));
-  });
+  BindPhotoEntry(entry, "SetLyric",
+                 [](feature::PhotoTemplateOperations& p, const value::Values& a) { p.SetLyric(ListsOf(a)); });
   BindPhotoEntry(entry, "SetQuotation", [](feature::PhotoTemplateOperations& p, const value::Values& a) {
     p.SetQuotation(ListsOf(a));
   });

@@ -29,8 +29,8 @@ void BaseSequence::MakeQuad(std::string_view queue, std::string_view alphaMode) 
   const std::string material =
       AssembleMaterial(defined::base_material_begin(), queue, alphaMode,
                        defined::Shaders("BaseVideo").value_or(""), defined::material_end());
-  quadnode = MakeBaseVideoQuad("QuillMere BaseSequence " + std::to_string(static_cast<int>(location.x)) + " " +
-                                   std::to_string(static_cast<int>(location.y)),
+  quadnode = MakeBaseVideoQuad("QuillMere BaseSequence " + std::to_string(static_cast<int>(location.x)) +
+                                   " " + std::to_string(static_cast<int>(location.y)),
                                material);
 }
 

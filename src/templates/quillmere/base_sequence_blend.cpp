@@ -16,7 +16,8 @@ bool IsBlendFlag(const std::optional<std::string>& mode) {
 BaseSequenceBlend::BaseSequenceBlend(runtime::Runtime& runtime, maths::vector2 split, maths::vector2 location,
                                      std::optional<std::string> blendMode,
                                      const std::shared_ptr<render::CameraNode>& /*camera*/)
-    : BaseSequence(runtime, split, location, std::move(blendMode), Unmade{}), isblend(IsBlendFlag(blendmode)) {
+    : BaseSequence(runtime, split, location, std::move(blendMode), Unmade{}),
+      isblend(IsBlendFlag(blendmode)) {
   runtime::RuntimeScope scope(runtime);
   if (!isblend) {
     MakeQuad("OPAQUE + " + std::to_string(kBlendedSliceQueueOffset),
@@ -25,10 +26,9 @@ BaseSequenceBlend::BaseSequenceBlend(runtime::Runtime& runtime, maths::vector2 s
   }
   const std::shared_ptr<render::CameraNode> output = runtime.Get<render::RenderQueue>().GetCamera("Output");
   if (output) {
-    BlendCapture capture = MakeBlendCapture(
-        runtime, *output, *defined::BlendMode(*blendmode),
-        static_cast<int>(defined::quillmere_base_blend_camera_sequence), "QuillMere Blend Camera",
-        "BaseSequenceBlend: ");
+    BlendCapture capture = MakeBlendCapture(runtime, *output, *defined::BlendMode(*blendmode),
+                                            static_cast<int>(defined::quillmere_base_blend_camera_sequence),
+                                            "QuillMere Blend Camera", "BaseSequenceBlend: ");
     blend_camera = std::move(capture.camera);
     blend_rt = std::move(capture.target);
     blend_texture = std::move(capture.texture);

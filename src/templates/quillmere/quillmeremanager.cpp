@@ -70,7 +70,8 @@ void quillmeremanager::LoadBaseVideo(const PhotoTemplateConfig& config) {
   for (const PhotoSlice& slice : config.baseVideo->slices) {
     std::unique_ptr<BaseSequence> made;
     if (slice.IsBase())
-      made = std::make_unique<BaseSequence>(runtime_, config.baseVideo->split, slice.location, slice.blendMode);
+      made =
+          std::make_unique<BaseSequence>(runtime_, config.baseVideo->split, slice.location, slice.blendMode);
     else
       made = std::make_unique<BaseSequenceBlend>(runtime_, config.baseVideo->split, slice.location,
                                                  slice.blendMode, maincamera);
@@ -88,17 +89,16 @@ bool quillmeremanager::LoadKeyPointFiles(const PhotoTemplateConfig& config) {
   bool loads = true;
   std::vector<keypoints::KeypointFileParser::Entry> parses;
   for (const PictureRectangle& entry : config.keyPointFiles) {
-    MaskSequenceParameters parameters{
-        .customID = entry.customID,
-        .channel = entry.channel,
-        .materialName = config.version == 2 ? "SimpleV2" : "Simple",
-        .materials = entry.effects ? entry.effects->Materials : value::Value(),
-        .tracks = entry.effects ? entry.effects->Tracks : value::Value(),
-        .mainCamera = maincamera,
-        .videoWidth = config.canvas.x,
-        .videoHeight = config.canvas.y,
-        .renderOrder = entry.number,
-        .fixedResolution = config.fixedResolution};
+    MaskSequenceParameters parameters{.customID = entry.customID,
+                                      .channel = entry.channel,
+                                      .materialName = config.version == 2 ? "SimpleV2" : "Simple",
+                                      .materials = entry.effects ? entry.effects->Materials : value::Value(),
+                                      .tracks = entry.effects ? entry.effects->Tracks : value::Value(),
+                                      .mainCamera = maincamera,
+                                      .videoWidth = config.canvas.x,
+                                      .videoHeight = config.canvas.y,
+                                      .renderOrder = entry.number,
+                                      .fixedResolution = config.fixedResolution};
     std::shared_ptr<MaskSequenceBase> sequence = MakeMaskSequence(runtime_, std::move(parameters));
     if (!sequence) {
       loads = false;
@@ -118,8 +118,9 @@ bool quillmeremanager::LoadKeyPointFiles(const PhotoTemplateConfig& config) {
   return loads;
 }
 
-std::shared_ptr<LyricSequenceBase> quillmeremanager::ParseLyric(const defined::LineConfig& config, float width,
-                                                                float height, const std::string& name) {
+std::shared_ptr<LyricSequenceBase> quillmeremanager::ParseLyric(const defined::LineConfig& config,
+                                                                float width, float height,
+                                                                const std::string& name) {
   if (!config.InEffect || !config.OutEffect) return nullptr;
   std::shared_ptr<LyricSequenceBase> line = MakeLyricSequence(runtime_, config, width, height, name);
   if (line) line->After();
@@ -192,7 +193,9 @@ void quillmeremanager::SetLyric(const feature::TemplateTextLists& lists) {
   const std::int64_t count = lists.Count();
   const std::optional<int> set = LyricSetFor(count);
   if (!set) return;
-  const std::vector<std::shared_ptr<LyricSequenceBase>>& lines = *set == 1 ? lyric1 : *set == 2 ? lyric2 : lyric3;
+  const std::vector<std::shared_ptr<LyricSequenceBase>>& lines = *set == 1   ? lyric1
+                                                                 : *set == 2 ? lyric2
+                                                                             : lyric3;
   for (std::int64_t i = 1; i <= count && i <= static_cast<std::int64_t>(lines.size()); ++i)
     SetLine(*lines[static_cast<std::size_t>(i - 1)], lists.Element(i));
 }

@@ -103,9 +103,9 @@ BlendBase::BlendBase(runtime::Runtime& runtime, const SliceParameters& parameter
 }
 
 void BlendBase::MakeCapture(render::CameraNode& output, std::string_view blendScript) {
-  BlendCapture capture =
-      MakeBlendCapture(runtime_, output, blendScript, static_cast<int>(defined::quillmere_base_blend_camera_sequence),
-                       "BaseVideo Blend Camera", "halvine: ");
+  BlendCapture capture = MakeBlendCapture(runtime_, output, blendScript,
+                                          static_cast<int>(defined::quillmere_base_blend_camera_sequence),
+                                          "BaseVideo Blend Camera", "halvine: ");
   historical_camera = std::move(capture.camera);
   rt = std::move(capture.target);
   tex = std::move(capture.texture);

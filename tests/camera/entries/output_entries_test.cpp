@@ -160,8 +160,8 @@ TEST_F(OutputEntries, TheTemplateCallsReachTheirManagers) {
   EXPECT_EQ(Call("ShowLyric", {value::Bool(true)}), value::Bool(true));
   EXPECT_EQ(Call("ClearQuotation"), value::Bool(true));
   EXPECT_EQ(Call("SetMaskVideoTexture", {value::Int(9), value::Value()}), value::Bool(true));
-  EXPECT_EQ(journal, (Journal{"SetQuotation 201 202", "ShowLyric true",
-                              "ClearQuotation", "SetMaskVideoTexture 9"}));
+  EXPECT_EQ(journal,
+            (Journal{"SetQuotation 201 202", "ShowLyric true", "ClearQuotation", "SetMaskVideoTexture 9"}));
   // Without a video-template manager the morph answers as an empty one.
   EXPECT_EQ(Call("DoMorph", {value::Value(), value::Value(), value::Value()}), value::Bool(true));
   EXPECT_EQ(Call("SetElapsedTime", {value::Num(1.5)}), value::Bool(true));
