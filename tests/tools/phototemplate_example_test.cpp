@@ -147,8 +147,9 @@ class PhotoTemplateExample : public ::testing::Test {
 
 TEST_F(PhotoTemplateExample, EachFrameIsThePredictedCompositionOfItsInputs) {
   const fs::path out = Rendered();
-  // Before the line; half faded in; rectangle 1 inverted with the line in full; after the inversion.
-  for (int frame : {0, 9, 15, 21}) {
+  // Before the line; half faded in; the first, a middle and the last frame of rectangle 1's inversion
+  // (the line in full from frame 13); after it.
+  for (int frame : {0, 9, 10, 15, 20, 21}) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     char name[32];
     std::snprintf(name, sizeof name, "frame%04d.png", frame);
