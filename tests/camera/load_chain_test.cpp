@@ -25,7 +25,7 @@ class LoadChainTest : public EntryTest {
   void SetUp() override {
     folder = temp.path();
     config = (folder / "config.json").string();
-    std::ofstream(config) << R"({"QuillMere": {}})";
+    std::ofstream(config) << R"({"blendshape": {}})";
   }
   // Every loader of the chain recorded, the scripted video effects answering `vfx`.
   CameraEntry& MakeChain(Feature failing = Feature::Count, bool vfx = false) {

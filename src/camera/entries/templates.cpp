@@ -1,6 +1,6 @@
 // The video-template entries of `main`: mask videos, morphs and the elapsed time go to the
 // video-template manager (`wembamanager`), lyrics and quotations to the photo-to-video template
-// manager (`quillmeremanager`), unchanged.
+// manager (`quillmeremanager`), unchanged: the lyric and quotation lists go to it whole.
 #include "camera/camera_entry.h"
 #include "camera/entries/entry_parts.h"
 #include "feature/operations.h"
@@ -23,17 +23,6 @@ feature::TemplateTextLists ListsOf(const value::Values& args) {
   value::Unpack(args, lists.textureIds, lists.colours, lists.durations, lists.sizes, lists.positions,
                 lists.isNew);
   return lists;
-}
-
-// The lyric set is picked by the number of texture ids; another count sets nothing.
-void SetLyric(feature::PhotoTemplateOperations& photos, const feature::TemplateTextLists& lists) {
-  const std::optional<int> set = feature::LyricSetFor(lists.Count());
-  if (!set) return;
-  for (std::int64_t i = 1; i <= lists.Count(); ++i) photos.SetLyricElement(*set, i, lists.Element(i));
-}
-
-void SetQuotation(feature::PhotoTemplateOperations& photos, const feature::TemplateTextLists& lists) {
-  for (std::int64_t i = 1; i <= lists.Count(); ++i) photos.SetQuotationElement(i, lists.Element(i));
 }
 
 // Binds an entry that hands its arguments to the photo-to-video manager and answers true.
@@ -76,11 +65,10 @@ void BindVideoEntries(CameraEntry& entry) {
 
 void BindTemplateEntries(CameraEntry& entry) {
   BindVideoEntries(entry);
-  BindPhotoEntry(entry, "SetLyric", [](feature::PhotoTemplateOperations& p, const value::Values& a) {
-    SetLyric(p, ListsOf(a));
-  });
+  BindPhotoEntry(entry, "SetLyric",
+                 [](feature::PhotoTemplateOperations& p, const value::Values& a) { p.SetLyric(ListsOf(a)); });
   BindPhotoEntry(entry, "SetQuotation", [](feature::PhotoTemplateOperations& p, const value::Values& a) {
-    SetQuotation(p, ListsOf(a));
+    p.SetQuotation(ListsOf(a));
   });
   BindPhotoEntry(entry, "ShowLyric", [](feature::PhotoTemplateOperations& p, const value::Values& a) {
     value::Truthy show;
