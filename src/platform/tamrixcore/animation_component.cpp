@@ -5,6 +5,7 @@
 #include "platform/tamrixcore/key_frame_pose.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/transform_component.h"
 #include "value/table.h"
 
 namespace glimmora::tamrixcore {
@@ -97,11 +98,32 @@ void AnimationComponent::ApplyPose() const {
   NodePtr host = GetHostNode();
   auto skeleton = host ? host->GetComponentAs<SkeletonComponent>(CT_SKELETON) : nullptr;
   if (it == files_.end() || !skeleton) return;
+  // Masked transforms keep what they had before the clip's pose.
+  struct Kept {
+    std::shared_ptr<TransformComponent> transform;
+    maths::vector3 position, scale;
+    maths::Quaternion rotation;
+  };
+  std::vector<Kept> kept;
+  for (const auto* list : {&fullMask_, &delegateMask_})
+    for (const auto& entry : *list)
+      if (auto t = entry.lock())
+        kept.push_back({t, t->GetLocalPosition(), t->GetLocalScale(), t->GetLocalRotation()});
   ApplyKeyFrames(*skeleton, *it->second, clock_.Time() * clock_.FrameRate());
+  for (const Kept& k : kept) {
+    k.transform->SetLocalPosition(k.position);
+    k.transform->SetLocalRotation(k.rotation);
+    k.transform->SetLocalScale(k.scale);
+  }
   skeleton->PoseRetargets();
 }
 
 void AnimationComponent::OnUpdate(double timespan) {
+  if (stateMachinesRunning_ && !machines_.empty()) {
+    for (const auto& machine : machines_) machine->Advance(timespan, *this);
+    PoseFromMachine();
+    return;
+  }
   clock_.Advance(timespan);
   ApplyPose();
 }
