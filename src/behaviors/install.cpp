@@ -1,5 +1,6 @@
 #include "behaviors/install.h"
 
+#include "behaviors/animation/animation_switch.h"
 #include "behaviors/placeholders/test_behaviors.h"
 #include "behaviors/recognition/recognition_classes.h"
 #include "behaviors/tracking/track_blendshape.h"
@@ -25,6 +26,7 @@ void Install(runtime::Runtime& runtime) {
   recognition::RegisterRecognitionBehaviors();
   tressel3::RegisterFaceEditor();
   tressel3::RegisterFluidParticleControl();
+  animation::RegisterAnimationSwitch();
   utility::RegisterAnimationAutoPlay();
   utility::RegisterCloneBehavior();
   utility::RegisterHideBehaviors();
