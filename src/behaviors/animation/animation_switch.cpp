@@ -40,17 +40,21 @@ value::ClassPtr MakeClass() {
       .Method("Stop", &T::Stop)
       .Method("IsRunning", &T::IsRunning)
       .Method("Play", [](T& self, const value::Value& k) { self.Play(IndexOf(k).value_or(0)); })
-      .Method("Pause", [](T& self, const value::Value& k,
-                          const value::Value& paused) { self.Pause(IndexOf(k).value_or(0), paused.truthy()); })
+      .Method("Pause",
+              [](T& self, const value::Value& k, const value::Value& paused) {
+                self.Pause(IndexOf(k).value_or(0), paused.truthy());
+              })
       .Method("Reset",
               [](T& self, const value::Value& k, const value::Value& frame) {
                 self.Reset(IndexOf(k).value_or(0), frame.asNumber().value_or(0.0));
               })
       .Method("SwitchAnimationByIdx",
               [](T& self, const value::Value& k) { self.SwitchAnimationByIdx(IndexOf(k).value_or(0)); })
-      .Method("SwitchAnimationByName", [](T& self, const value::Value& name) { self.SwitchAnimationByName(TextOf(name)); })
+      .Method("SwitchAnimationByName",
+              [](T& self, const value::Value& name) { self.SwitchAnimationByName(TextOf(name)); })
       .Method("IsCurStatePlayFinish", &T::IsCurStatePlayFinish)
-      .Method("IsAniAndFrameValid", [](const T& self, const value::Value& k) { return self.IsAniAndFrameValid(IndexOf(k)); })
+      .Method("IsAniAndFrameValid",
+              [](const T& self, const value::Value& k) { return self.IsAniAndFrameValid(IndexOf(k)); })
       .Method("LoadAnimationInfo", &T::LoadAnimationInfo);
   return cls;
 }
@@ -158,7 +162,8 @@ void AnimationSwitch::Reset(std::int64_t clip, double frame) {
 }
 
 bool AnimationSwitch::IsAniAndFrameValid(std::optional<std::int64_t> clip) const {
-  return clip && Component() && info_.isTable() && info_.asTable()->rawget("name").isTable() && ClipName(*clip);
+  return clip && Component() && info_.isTable() && info_.asTable()->rawget("name").isTable() &&
+         ClipName(*clip);
 }
 
 void AnimationSwitch::SwitchAnimationByIdx(std::int64_t clip) {

@@ -501,11 +501,11 @@ void BindLights(value::ClassTable& classes) {
               [](LightComponent& l, double d) { l.SetLightAngle(static_cast<float>(d)); }));
   BindInstances<ScriptComponent>(classes);
   BindInstances<BlueprintComponent>(classes);
-  value::ClassBuilder<ScriptComponent>(classes).Method(
-      "GetScript", [](const ScriptComponent& s, const Value& path) {
-        const std::string* text = path.asString();
-        return text ? s.GetScript(*text) : Value();
-      });
+  value::ClassBuilder<ScriptComponent>(classes).Method("GetScript",
+                                                       [](const ScriptComponent& s, const Value& path) {
+                                                         const std::string* text = path.asString();
+                                                         return text ? s.GetScript(*text) : Value();
+                                                       });
 }
 
 // Key-frame and frame animations.
