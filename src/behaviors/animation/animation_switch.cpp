@@ -108,7 +108,8 @@ void AnimationSwitch::LoadAnimationInfo() {
   names_.clear();
   const value::Table* record = info_.asTable().get();
   const value::Value list = record ? record->rawget("name") : value::Value();
-  if (!list.isTable()) return;
+  hasNameList_ = list.isTable();
+  if (!hasNameList_) return;
   const auto& entries = *list.asTable();
   for (std::int64_t i = 1, n = entries.length(); i <= n; ++i) names_.push_back(TextOf(entries.rawget(i)));
 }
@@ -192,7 +193,7 @@ void AnimationSwitch::SwitchAnimationByName(const std::string& clip) {
     return;
   }
   for (const auto& transition : machine->Transitions) {
-    if (transition->SrcId != current_->GetStaticID() || transition->DstId != found->GetStaticID()) continue;
+    if (transition->Source() != current_ || transition->Destination() != found) continue;
     if (transition->Conditions.empty()) continue;
     const auto index = transition->Conditions.front()->ParamIndex;
     if (index < 0 || index >= static_cast<std::int64_t>(machine->Parameters.size())) continue;

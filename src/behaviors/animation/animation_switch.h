@@ -79,6 +79,7 @@ class AnimationSwitch : public core::OrvelBehavior {
   std::string infoPath_;
   value::Value info_;
   std::vector<std::string> names_;
+  bool hasNameList_ = false;
   std::shared_ptr<tamrixcore::MachineState> current_;
   std::shared_ptr<tamrixcore::MachineParameter> raised_;
 };

@@ -7,8 +7,10 @@ namespace glimmora::tamrixcore {
 namespace {
 
 template <class T>
-bool Owns(const std::vector<std::shared_ptr<T>>& list, const T* item) {
-  return std::any_of(list.begin(), list.end(), [item](const auto& entry) { return entry.get() == item; });
+std::shared_ptr<T> Owned(const std::vector<std::shared_ptr<T>>& list, const T* item) {
+  for (const auto& entry : list)
+    if (entry.get() == item) return entry;
+  return nullptr;
 }
 
 template <class T>
@@ -29,8 +31,11 @@ std::shared_ptr<MachineState> AnimationStateMachine::CreateState() {
 
 std::shared_ptr<MachineTransition> AnimationStateMachine::CreateTransition(const MachineState& from,
                                                                            const MachineState& to) {
-  if (!Owns(States, &from) || !Owns(States, &to)) return nullptr;
+  auto source = Owned(States, &from), destination = Owned(States, &to);
+  if (!source || !destination) return nullptr;
   auto transition = std::make_shared<MachineTransition>();
+  transition->source_ = std::move(source);
+  transition->destination_ = std::move(destination);
   transition->SrcId = from.GetStaticID();
   transition->DstId = to.GetStaticID();
   auto condition = std::make_shared<MachineCondition>();
@@ -62,7 +67,7 @@ bool AnimationStateMachine::SetParameterToCondition(const std::string& transitio
 }
 
 bool AnimationStateMachine::SetDefaultState(const std::shared_ptr<MachineState>& state) {
-  if (!state || !Owns(States, state.get())) return false;
+  if (!state || !Owned(States, state.get())) return false;
   default_ = state;
   return true;
 }
@@ -97,12 +102,8 @@ void AnimationStateMachine::Enter(std::shared_ptr<MachineState> state) {
   finished_ = false;
 }
 
-std::shared_ptr<MachineState> AnimationStateMachine::StateById(const std::string& id) const {
-  return ById(States, id);
-}
-
 std::shared_ptr<MachineState> AnimationStateMachine::TransitionTarget() const {
-  return active_ ? StateById(active_->DstId) : nullptr;
+  return active_ ? active_->Destination() : nullptr;
 }
 
 double AnimationStateMachine::TransitionWeight() const {
@@ -144,7 +145,7 @@ void AnimationStateMachine::Advance(double seconds, const ClipPlayer& player) {
   if (active_) {
     // The source keeps its own clock while the destination's clip plays in stateTime_.
     transitionTime_ += seconds;
-    const auto target = StateById(active_->DstId);
+    const auto target = active_->Destination();
     const auto source = current_;
     current_ = target;
     PlayClip(seconds, player);
@@ -158,8 +159,7 @@ void AnimationStateMachine::Advance(double seconds, const ClipPlayer& player) {
     return;
   }
   for (const auto& transition : Transitions) {
-    if (transition->SrcId != current_->GetStaticID() || !Holds(*transition)) continue;
-    if (!StateById(transition->DstId)) continue;
+    if (transition->Source() != current_ || !Holds(*transition)) continue;
     active_ = transition;
     transitionTime_ = 0.0;
     sourceTime_ = stateTime_;

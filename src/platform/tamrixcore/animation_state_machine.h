@@ -44,13 +44,18 @@ class MachineTransition {
  public:
   double Duration = 0.0;  // seconds
   std::vector<std::shared_ptr<MachineCondition>> Conditions;
-  // Static ids of the source and destination states.
+  // Static ids of the source and destination states, as they were at creation.
   std::string SrcId, DstId;
   void SetStaticID(std::string id) { staticId_ = std::move(id); }
   const std::string& GetStaticID() const { return staticId_; }
+  // The states themselves.
+  const std::shared_ptr<MachineState>& Source() const { return source_; }
+  const std::shared_ptr<MachineState>& Destination() const { return destination_; }
 
  private:
+  friend class AnimationStateMachine;
   std::string staticId_;
+  std::shared_ptr<MachineState> source_, destination_;
 };
 
 class MachineParameter {
@@ -117,7 +122,6 @@ class AnimationStateMachine {
   bool IsPlayFinish() const { return finished_; }
 
  private:
-  std::shared_ptr<MachineState> StateById(const std::string& id) const;
   bool Holds(const MachineTransition& transition) const;
   void Enter(std::shared_ptr<MachineState> state);
   void PlayClip(double seconds, const ClipPlayer& player);
