@@ -222,6 +222,10 @@ class Glimmora {
   // next run on, until others are handed. False (logged) for points that are not 40 a person, flags
   // that do not match them, or a frame without a size.
   bool SetIrisKeypoints(const IrisKeypoints& irises);
+  // The host's own tongue detection: the runtime's tongue detector answers one point (value, 0) from
+  // its next run on, until another value is handed (0: the tongue in; the expression head compares the
+  // value with its package's thresholds). False (logged) for a value that is not a finite number.
+  bool SetTongueValue(double value);
   // One host frame: the worker services' answers delivered, the synchronous update, then the drawing
   // into the host's render target.
   void Frame();

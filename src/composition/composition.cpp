@@ -1,5 +1,6 @@
 #include "composition/composition.h"
 
+#include "avatar/emoji/install.h"
 #include "beauty/install.h"
 #include "behaviors/install.h"
 #include "behaviortree/install.h"
@@ -93,6 +94,7 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   filter::Install(runtime);
   behaviors::Install(runtime);
   templates::Install(runtime);
+  avatar::emoji::Install(runtime);
   camera::Install(runtime);
   return device;
 }

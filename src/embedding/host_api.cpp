@@ -22,6 +22,7 @@
 #include "embedding/iris_keypoints.h"
 #include "embedding/recording_folder.h"
 #include "embedding/segmentation_masks.h"
+#include "embedding/tongue_value.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/image_limits.h"
 #include "platform/corelib/install.h"
@@ -497,6 +498,14 @@ bool Glimmora::SetIrisKeypoints(const IrisKeypoints& irises) {
   std::string error;
   if (embedding::HandIrisKeypoints(impl_->runtime, irises, error)) return true;
   corelib::LogError("SetIrisKeypoints: " + error);
+  return false;
+}
+
+bool Glimmora::SetTongueValue(double value) {
+  runtime::RuntimeScope scope(impl_->runtime);
+  std::string error;
+  if (embedding::HandTongueValue(impl_->runtime, value, error)) return true;
+  corelib::LogError("SetTongueValue: " + error);
   return false;
 }
 

@@ -52,6 +52,15 @@ TEST(HostFileTemplates, TheFrameIndexIsTheFrameUnlessSetAndPlaysOnFromWhereItIsS
   }
 }
 
+// The desktop host has no visibility detector: every landmark of the first face counts as seen.
+TEST(HostFileTemplates, TheBridgeAnswersEveryLandmarkSeen) {
+  testing::TempDir dir;
+  HostFileBridge bridge(ReadFile(dir, ""));
+  AI& ai = *bridge.GetAI();
+  ASSERT_TRUE(ai.Offers(AIOperation::GetFaceVisibility));
+  EXPECT_EQ(ai.GetFaceVisibility(), Numbers(106, 1.0));
+}
+
 TEST(HostFileTemplates, AChangedPictureAnswersTrueOnceInItsFrameOnly) {
   testing::TempDir dir;
   const CameraHostFile file = ReadFile(dir, "2: changed 1\n");

@@ -1871,6 +1871,53 @@ TEST(RenderCommand, AnIrisFileThatDoesNotFitTheFramesIsRefused) {
   EXPECT_NE(camera.err.find("--iris goes with recorded --frames, not with --camera"), std::string::npos);
 }
 
+// A tongue file that cannot be read, holds a line that is not one number or has fewer lines than
+// frames is refused with its reason before anything is drawn; with the webcam it is refused outright;
+// face-talk's tongue file plays beside its frames.
+TEST(RenderCommand, ATongueFileThatDoesNotFitTheFramesIsRefused) {
+  testing::TempDir dir;
+  const std::string out = " --out '" + (dir / "out") + "'";
+  std::filesystem::create_directories(dir.path() / "frames");
+  ASSERT_TRUE(gpu::WritePng(dir / "frames/a.png", testing::Solid(8, 8, 10, 20, 30)));
+  ASSERT_TRUE(gpu::WritePng(dir / "frames/b.png", testing::Solid(8, 8, 10, 20, 30)));
+  struct Case {
+    std::string file;  // the tongue file's text; empty: no file
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"", "none.txt: no such tongue file"},
+      {"0.5 0.5\n0\n", "tongue.txt:1: a tongue line holds one number"},
+      {"# two frames\n\n0.5\nout\n", "tongue.txt:4: a tongue line holds one number"},
+      {"nan\n0\n", "tongue.txt:1: a tongue line holds one number"},
+      {"0.8\n", "tongue.txt: 1 tongue lines for 2 frames"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const std::string file = c.file.empty() ? dir / "none.txt" : dir.Write("tongue.txt", c.file);
+    const HostRun run = RunHost(dir, "--frames '" + (dir / "frames") + "' --tongue '" + file + "'" + out);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/a.png"));
+    std::filesystem::remove_all(dir.path() / "out");
+  }
+  const HostRun camera = RunHost(dir, "--camera --tongue '" + (dir / "tongue.txt") + "'" + out);
+  EXPECT_EQ(camera.status, 1);
+  EXPECT_NE(camera.err.find("--tongue goes with recorded --frames, not with --camera"), std::string::npos);
+}
+
+TEST(RenderCommand, TheRecordedTonguePlaysBesideItsFrames) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the frames");
+  testing::TempDir dir;
+  const std::string recording = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-talk";
+  const HostRun run = RunHost(dir, "--frames '" + recording + "/frames/frame12.png' --tongue '" + recording +
+                                       "/tongue.txt' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame12.png");
+  const auto in = gpu::LoadImageFile(recording + "/frames/frame12.png");
+  ASSERT_TRUE(out && in);
+  EXPECT_TRUE(testing::ImagesMatch(*out, *in, 2, "render_with_tongue"));
+}
+
 // face-walk's iris file plays beside its frames: without a package reading the irises the frames come
 // out as they went in.
 TEST(RenderCommand, TheRecordedIrisesPlayBesideTheirFrames) {

@@ -44,7 +44,10 @@ eye, landmarks 53, 54, 72 and 56, 57, 73 and their right-eye fellows, move towar
 and the drawn eye white narrows with them; shut, each upper lid point meets its lower one, closed
 lids of skin), and its pupils look to the
 image's right and back (talk_glance: landmarks 104 and 105 and the drawn irises move by up to
-TALK_GLANCE record pixels). Its iris.txt follows the pupils (none seen while the eyes are closed).
+TALK_GLANCE record pixels). Its iris.txt follows the pupils (none seen while the eyes are closed); its
+tongue.txt holds each frame's tongue value as a host's tongue detector would give it (docs/formats.md,
+"Tongue file"): TALK_TONGUE in the open-mouth frames TALK_TONGUE_FRAMES, 0 elsewhere (the tongue is
+not drawn; `glimmora render --tongue`).
 
     python3 tools/authoring/example_recording.py            # rewrite the recordings
     python3 tools/authoring/example_recording.py --check    # fail when the committed files differ
@@ -84,6 +87,8 @@ TALK_LIP_DROP = 36.0  # record pixels: the lower lip's drop at the widest openin
 TALK_BLINK = {22: 0.5, 23: 1.0, 24: 1.0, 25: 0.5}  # frame (from 1) -> lid closure, 1 shut
 TALK_GLANCE_FRAMES = (29, 37)  # the pupils leave the middle after the first and are back at the second
 TALK_GLANCE = 10.0  # record pixels to the image's right at the farthest
+TALK_TONGUE_FRAMES = (10, 11, 12, 13, 14)  # face-talk, from 1: the tongue out, in the widest openings
+TALK_TONGUE = 0.8  # the tongue detector's value then ("tongue in", 0, elsewhere)
 
 
 def pose(i):
@@ -455,15 +460,17 @@ def draw_talk_frame(points, frame):
 
 def build_talk():
     """Every file of face-talk: name to bytes."""
-    files, lines, iris_lines = {}, [], []
+    files, lines, iris_lines, tongue_lines = {}, [], [], []
     for i in range(TALK_FRAMES):
         frame = i + 1
         points = talk_landmarks(frame)
         files["frames/frame%02d.png" % frame] = draw_talk_frame(points, frame)
         lines.append(person_line(points, 0.0, OPEN_MOUTH if talk_mouth(frame) > 0 else 0))
         iris_lines.append(iris_line(points, talk_lids(frame) >= 1.0))
+        tongue_lines.append("%g" % (TALK_TONGUE if frame in TALK_TONGUE_FRAMES else 0))
     files["point.txt"] = ("\n".join(lines) + "\n").encode()
     files["iris.txt"] = ("\n".join(iris_lines) + "\n").encode()
+    files["tongue.txt"] = ("\n".join(tongue_lines) + "\n").encode()
     return files
 
 

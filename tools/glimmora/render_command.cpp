@@ -27,6 +27,7 @@
 #include "render_host/iris_file.h"
 #include "render_host/progress_bar.h"
 #include "render_host/render_options.h"
+#include "render_host/tongue_file.h"
 #include "video_page_render.h"
 
 namespace glimmora::host {
@@ -190,6 +191,24 @@ void HandIrises(Glimmora& effects, const std::vector<IrisKeypoints>& irises, std
     throw Failure{"the iris points of frame " + std::to_string(index + 1) + " are refused"};
 }
 
+// The tongue values, one line per frame; a file with fewer lines than the frames is refused.
+std::vector<double> Tongues(const RenderOptions& options, std::size_t frameCount) {
+  if (!options.tongue) return {};
+  std::string error;
+  std::optional<std::vector<double>> tongues = ReadTongueFile(*options.tongue, error);
+  if (!tongues) throw Failure{error};
+  if (tongues->size() < frameCount)
+    throw Failure{*options.tongue + ": " + std::to_string(tongues->size()) + " tongue lines for " +
+                  std::to_string(frameCount) + " frames"};
+  return *tongues;
+}
+
+// The tongue detector's value of a frame: the file's, or 0 (the tongue in) without one.
+void HandTongue(Glimmora& effects, const std::vector<double>& tongues, std::size_t index) {
+  if (!effects.SetTongueValue(index < tongues.size() ? tongues[index] : 0.0))
+    throw Failure{"the tongue value of frame " + std::to_string(index + 1) + " is refused"};
+}
+
 // The effects as the render runs them, the host's frame buffer attached and the package loaded, with
 // the host file's bridge when one drives them.
 struct Run {
@@ -202,7 +221,8 @@ struct Run {
   GLuint maskTexture = 0;
   std::optional<CameraHostFile> hostFile;
   std::shared_ptr<HostFileBridge> bridge;
-  bool phone = false;  // frames handed through SetCameraFrame, as a phone host hands its camera's
+  std::vector<double> tongues;  // the tongue file's values, frame by frame (none: 0)
+  bool phone = false;           // frames handed through SetCameraFrame, as a phone host hands its camera's
   int falseAnswers = 0;
   FrameWriter writer;  // the frames' PNGs, encoded and written off the render thread
 };
@@ -409,6 +429,7 @@ void Start(Run& run, const RenderOptions& options, FrameSize size, const std::op
   if (!hairMasks.empty()) HandHairMask(effects, hairMasks.front());
   if (!segMasks.empty()) HandMask(effects, segMasks.front(), SegmentationMask::Kind::Portrait);
   HandIrises(effects, irises, 0);
+  HandTongue(effects, run.tongues, 0);
   if (config) {
     log.ForgetErrors();
     if (!effects.LoadPackage(config->string())) {
@@ -471,6 +492,7 @@ std::string RenderFrame(Run& run, const RenderOptions& options, std::size_t inde
   if (!hairMasks.empty()) HandHairMask(*run.effects, hairMasks[index]);
   if (!segMasks.empty()) HandMask(*run.effects, segMasks[index], SegmentationMask::Kind::Portrait);
   HandIrises(*run.effects, irises, index);
+  HandTongue(*run.effects, run.tongues, index);
   if (run.phone) {  // the host's camera frame, shown in this host frame
     HandCameraFrame(*run.effects, frames[index]);
     run.effects->Frame();
@@ -506,6 +528,7 @@ int Render(const RenderOptions& options) {
   const std::vector<IrisKeypoints> irises = Irises(options, frames.size());
   const std::size_t count = options.camera ? static_cast<std::size_t>(options.count) : frames.size();
   Run run;
+  run.tongues = Tongues(options, frames.size());
   run.phone = IsPhone(options);
   run.hostFile = HostFileOf(options, static_cast<int>(count));
   const FrameSize size = options.size     ? *options.size

@@ -1,5 +1,6 @@
 #include "platform/face/install.h"
 
+#include "platform/face/tolmi/face_tracking.h"
 #include "platform/face/tolmi/tracking_component.h"
 #include "runtime/runtime.h"
 
@@ -7,6 +8,7 @@ namespace glimmora::face {
 
 void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("face", {"tamrixcore", "vision"})) return;
+  runtime.Provide<tolmi::FaceLibrarySettings>();
   tolmi::RegisterTrackingComponent();
 }
 

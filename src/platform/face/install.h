@@ -1,5 +1,6 @@
 #pragma once
-// The face library in a runtime: the tracker component's type (CT_TRACK).
+// The face library in a runtime: the tracker component's type (CT_TRACK) and the library's settings
+// (tolmi::FaceLibrarySettings).
 namespace glimmora::runtime {
 class Runtime;
 }

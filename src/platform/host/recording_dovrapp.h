@@ -65,7 +65,9 @@ class RecordingAI : public AI {
 
   // What the host answers.
   bool refreshed = true;
-  std::optional<Numbers> rawarray, extraFacePoints, motionResult, faceVisibility;
+  std::optional<Numbers> rawarray, extraFacePoints, motionResult;
+  // The first face's landmark visibilities: 106 ones (every landmark seen) unless a test sets others.
+  std::optional<Numbers> faceVisibility = Numbers(106, 1.0);
   // What it was handed, call by call.
   std::vector<std::vector<std::int64_t>> activeActions;
   std::vector<Numbers> pushedLandmarks, pushedAdvanceLandmarks;

@@ -6,6 +6,7 @@ namespace glimmora::mlservice {
 
 namespace {
 constexpr std::int64_t kUninit = 0;    // MLInitStatus::UNINIT
+constexpr std::int64_t kIniting = 1;   // MLInitStatus::INITING
 constexpr std::int64_t kInitFail = 3;  // MLInitStatus::INITFAIL
 const TypeFeed kNothingFed;
 }  // namespace
@@ -33,12 +34,19 @@ std::int64_t MachinelearningService::Init(int width, int height) {
   record_->initSize = maths::vector2(static_cast<float>(width), static_cast<float>(height));
   const std::int64_t status = width > 0 && height > 0 ? Feed()->initStatus : 2;  // PARAMS_ERROR
   initialised_ = status == 0;
+  statusPolls_ = 0;
   return status;
 }
 
 std::int64_t MachinelearningService::GetInitStatus() const {
   if (!record_->initSize) return kUninit;
-  return initialised_ ? Feed()->loadingState : kInitFail;
+  if (!initialised_) return kInitFail;
+  const TypeFeed* fed = Feed();
+  if (statusPolls_ < fed->startPolls) {
+    ++statusPolls_;
+    return kIniting;
+  }
+  return fed->loadingState;
 }
 
 RunAnswer MachinelearningService::Run(const std::optional<Points>& landmarks,

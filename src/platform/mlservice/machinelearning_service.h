@@ -23,6 +23,7 @@ class MachinelearningService {
   void SetModelAndParamsWin(std::int64_t modelType, std::string modelRoot);
   // Answers at once, 0 for success; the models may go on loading (GetInitStatus, MLInitStatus).
   std::int64_t Init(int width, int height);
+  // INITING while the feed's start delay lasts (each call counts one poll), then the fed state.
   std::int64_t GetInitStatus() const;
 
   // Runs on the frame (the landmarks in frame pixels, 106 per face, or none). Without a frame, or
@@ -47,6 +48,7 @@ class MachinelearningService {
   std::shared_ptr<ServiceFeed::State> feed_;
   std::shared_ptr<ServiceRecord> record_;
   bool initialised_ = false;
+  mutable int statusPolls_ = 0;  // GetInitStatus calls since the last Init
   tamrixcore::PixelStreamPtr lastMask_;
   std::vector<FaceData> lastFaces_;
 };

@@ -41,7 +41,11 @@ using FaceData = std::map<std::int64_t, std::vector<double>>;
 struct TypeFeed {
   std::int64_t initStatus = 0;    // Init's answer (0: success)
   std::int64_t loadingState = 2;  // GetInitStatus's answer (MLInitStatus; 2: INITSUCCESS)
-  RunAnswer run;                  // each Run's answer
+  // A slow start: after a successful Init, the first `startPolls` GetInitStatus calls of a service
+  // answer INITING (1) before it answers `loadingState` (a caller polling once a frame waits that
+  // many frames).
+  int startPolls = 0;
+  RunAnswer run;  // each Run's answer
   tamrixcore::PixelStreamPtr mask;
   std::vector<FaceData> faces;
 };

@@ -17,6 +17,7 @@ bool HostFileBridge::HostAI::Offers(AIOperation operation) const {
     case AIOperation::CustomTextureIsGLResource:
     case AIOperation::GetCustomTextureGLResource:
     case AIOperation::OnErrorReport:
+    case AIOperation::GetFaceVisibility:
       return true;
     case AIOperation::GetPhotoNumOfPhotoVideo:
       return bridge_.file_.photos.has_value();
@@ -83,6 +84,12 @@ void HostFileBridge::HostAI::OnRequest(const HostRequest& request) {
     kept.due = bridge_.frame_ + answer->after;
   bridge_.requests_.push_back(std::move(kept));
   bridge_.lines_.emplace_back();  // written with the request's fate
+}
+
+std::optional<Numbers> HostFileBridge::HostAI::GetFaceVisibility() {
+  // The desktop host has no visibility detector: every landmark of the first face counts as seen
+  // (asked only for a frame with a face).
+  return Numbers(106, 1.0);
 }
 
 std::int64_t HostFileBridge::HostAI::GetScreenRotation() {

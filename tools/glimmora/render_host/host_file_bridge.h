@@ -4,8 +4,8 @@
 // images, reports the screen rotation the host file sets, and answers each request whose type the file
 // answers once its frame comes. For the template features it answers the frame index of the template
 // video, the user pictures (pixels or GL textures the host made), their change flags and the photo
-// count, and takes the template error codes. Everything it was handed, and the runtime's error lines
-// and codes, go into host.log, each line with its frame.
+// count, and takes the template error codes. It answers 106 ones as the first face's visibilities. Everything
+// it was handed, and the runtime's error lines and codes, go into host.log, each line with its frame.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -53,6 +53,7 @@ class HostFileBridge : public Dovrapp {
     explicit HostAI(HostFileBridge& bridge) : bridge_(bridge) {}
     bool Offers(AIOperation operation) const override;
     void OnRequest(const HostRequest& request) override;
+    std::optional<Numbers> GetFaceVisibility() override;
     std::int64_t GetScreenRotation() override;
     void PublishImageCB(std::int64_t width, std::int64_t height, std::int64_t textureId) override;
     void OnTriggerCB(std::int64_t extra) override;

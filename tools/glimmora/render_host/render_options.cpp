@@ -29,6 +29,8 @@ const char* const kRenderUsage =
     "                       name order, as a host that segments the picture itself hands them\n"
     "  --iris FILE          the frames' iris point file, one line a frame, as a host that finds the\n"
     "                       irises itself hands them\n"
+    "  --tongue FILE        the frames' tongue file, one value a frame, as a host that detects the\n"
+    "                       tongue itself hands it (0, the tongue in, without one)\n"
     "  --camera             the first webcam's live frames instead of --frames\n"
     "  --count N            the webcam frames written (30 unless given)\n"
     "  --out DIR            where the PNGs, render.log and host.log go (made when missing)\n"
@@ -84,9 +86,10 @@ bool TakeValue(int argc, char** argv, int& index, std::string& value) {
 }
 
 // The options that take a value.
-constexpr std::string_view kValued[] = {
-    "--package", "--frames", "--points", "--landmarks", "--hair-masks", "--seg-masks",  "--iris",     "--out",
-    "--size",    "--count",  "--exec",   "--host",      "--platform",   "--video-page", "--test-data"};
+constexpr std::string_view kValued[] = {"--package",    "--frames",    "--points",     "--landmarks",
+                                        "--hair-masks", "--seg-masks", "--iris",       "--tongue",
+                                        "--out",        "--size",      "--count",      "--exec",
+                                        "--host",       "--platform",  "--video-page", "--test-data"};
 
 bool TakeOption(std::string_view name, std::string value, RenderOptions& options, std::string& error) {
   if (name == "--package") {
@@ -101,6 +104,8 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     options.hairMasks = std::move(value);
   } else if (name == "--iris") {
     options.iris = std::move(value);
+  } else if (name == "--tongue") {
+    options.tongue = std::move(value);
   } else if (name == "--seg-masks") {
     options.segMasks = std::move(value);
   } else if (name == "--exec") {
@@ -131,8 +136,8 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
 // The video page takes its frames from its file: the camera's options do not go with it.
 std::optional<RenderOptions> CheckVideoPageOptions(RenderOptions options, std::string& error) {
   if (options.package || !options.frames.empty() || options.points || options.landmarks ||
-      options.hairMasks || options.segMasks || options.iris || options.camera || options.debugPoints ||
-      !options.exec.empty() || options.hostFile) {
+      options.hairMasks || options.segMasks || options.iris || options.tongue || options.camera ||
+      options.debugPoints || !options.exec.empty() || options.hostFile) {
     error = "--video-page takes only --out, --size, --platform and --quiet";
     return std::nullopt;
   }
@@ -150,6 +155,7 @@ std::optional<RenderOptions> CheckCameraOptions(RenderOptions options, std::stri
       {options.hairMasks.has_value(), "--hair-masks goes with recorded --frames, not with --camera"},
       {options.segMasks.has_value(), "--seg-masks goes with recorded --frames, not with --camera"},
       {options.iris.has_value(), "--iris goes with recorded --frames, not with --camera"},
+      {options.tongue.has_value(), "--tongue goes with recorded --frames, not with --camera"},
       {options.landmarks.has_value(), "--landmarks goes with recorded --frames, not with --camera"},
   };
   for (const auto& [given, why] : recordedOnly)
