@@ -11,10 +11,10 @@ runtime::Runtime& Composed(runtime::OwnedRuntime& owned);
 runtime::Runtime& CoreOnly(runtime::OwnedRuntime& owned);
 // The value model, the core library and the engine stand-in.
 runtime::Runtime& EngineStandIn(runtime::OwnedRuntime& owned);
-// The core, the engine stand-in, scene-bundle loading and the engine layer with what it builds on.
+// The engine layer, with what it builds on (the core, the engine stand-in, scene-bundle loading).
 runtime::Runtime& EngineLayer(runtime::OwnedRuntime& owned);
 
-// The engine layer and the blueprint runtime.
+// The blueprint runtime and its node library, with what they build on.
 runtime::Runtime& Blueprints(runtime::OwnedRuntime& owned);
 // The core and the behaviour-tree runtime.
 runtime::Runtime& BehaviourTrees(runtime::OwnedRuntime& owned);

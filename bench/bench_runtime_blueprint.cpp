@@ -1,12 +1,11 @@
 // The benchmark runtime of the blueprint runtime.
 #include "bench_runtime.h"
-#include "blueprint/install.h"
+#include "blueprint_nodes/install.h"
 
 namespace glimmora::bench {
 
 runtime::Runtime& Blueprints(runtime::OwnedRuntime& owned) {
-  EngineLayer(owned);
-  blueprint::Install(*owned);
+  owned->Install(blueprint_nodes::kLibrary);
   return *owned;
 }
 

@@ -5,8 +5,7 @@
 namespace glimmora::bench {
 
 runtime::Runtime& Scripts(runtime::OwnedRuntime& owned) {
-  CoreOnly(owned);
-  script::Install(*owned);
+  owned->Install(script::kLibrary);
   return *owned;
 }
 

@@ -5,8 +5,7 @@
 namespace glimmora::bench {
 
 runtime::Runtime& BehaviourTrees(runtime::OwnedRuntime& owned) {
-  CoreOnly(owned);
-  behaviortree::Install(*owned);
+  owned->Install(behaviortree::kLibrary);
   return *owned;
 }
 

@@ -14,8 +14,8 @@
 #include "bench_runtime.h"
 #include "blueprint/graph/blueprint.h"
 #include "lua_tick.h"
+#include "maths/maths.h"
 #include "platform/corelib/log.h"
-#include "platform/maths/maths.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::blueprint {

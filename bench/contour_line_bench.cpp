@@ -78,8 +78,8 @@ class EngineContourLine {
     element_->featherRange = kFeather;
     element_->lightRange = kLight;
     element_->GlowIntense = kGlow;
-    element_->BlendColor = maths::Color(0.1f, 1.0f, 0.9f, 1.0f);
-    element_->LightColor = maths::Color(0.2f, 0.5f, 1.0f, 1.0f);
+    element_->BlendColor = maths::Color{0.1f, 1.0f, 0.9f, 1.0f};
+    element_->LightColor = maths::Color{0.2f, 0.5f, 1.0f, 1.0f};
     element_->Initialize(host_);
     ready_ = element_->Initialized();
   }

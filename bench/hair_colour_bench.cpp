@@ -26,12 +26,12 @@
 
 #include "bench_device.h"
 #include "bench_runtime.h"
+#include "maths/view_camera.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu/material_source.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/material_text/material_definition.h"
-#include "platform/maths/view_camera.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "raw_gles.h"

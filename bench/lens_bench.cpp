@@ -28,6 +28,8 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "render/nodes/default_scene.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -96,7 +98,7 @@ void BM_LensFrame_InPlace(benchmark::State& state) {
   runtime::OwnedRuntime owned;
   runtime::Runtime& runtime = bench::Composed(owned);
   LensScene scene(runtime);
-  RegisterCosmeticContactLensesFile();
+  RegisterCosmeticContactLensesFile(runtime.Get<value::ClassTable>());
   auto lens =
       std::dynamic_pointer_cast<CosmeticContactLenses>(core::LoadBehavior(kCosmeticContactLensesPath));
   lens->rawset("Node", value::Value(scene.node));

@@ -117,6 +117,7 @@ void BM_SequenceDecodeAndUploadThroughTheService(benchmark::State& state) {
     while (textures.size() < static_cast<std::size_t>(kFrames)) {
       services.Inbox()->WaitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10));
       services.DeliverAnswers();
+      textureloader::Pump();  // delivered answers make room for the frames that waited
     }
     device->Finish();
     textures.clear();

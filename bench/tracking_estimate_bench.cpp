@@ -17,14 +17,13 @@
 #include <vector>
 
 #include "bench_runtime.h"
+#include "maths/yaw_pitch_roll.h"
 #include "platform/face/install.h"
 #include "platform/face/tolmi/tracking_component.h"
-#include "platform/maths/yaw_pitch_roll.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/scene_manager.h"
-#include "platform/vision/install.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::face::tolmi {
@@ -44,8 +43,7 @@ std::vector<float> Face(int frame) {
 void BM_TrackingEstimate_Component(benchmark::State& state) {
   runtime::OwnedRuntime owned;
   bench::EngineStandIn(owned);
-  vision::Install(*owned);
-  face::Install(*owned);
+  owned->Install(face::kLibrary);
   tamrixcore::ScenePtr scene = owned->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("bench");
   tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
   auto tracker = std::static_pointer_cast<TrackingComponent>(node->CreateComponent(CT_TRACK));

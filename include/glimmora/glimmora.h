@@ -7,7 +7,10 @@
 // and the camera stream and hands detector results, and the Sound object that plays clips), the GL
 // context the runtime draws with and the size of its render target; then it calls the host entries of
 // the camera entry `main`, by name (Call, Exec) or through the typed forms below, always from the one
-// thread it made the Glimmora on.
+// thread it made the Glimmora on: a Glimmora remembers that thread, and a call from any other is
+// refused with a logged error (false, or nothing) without touching the runtime or its GL context.
+// No exception crosses this header: an error inside a call (a memory shortage among them) is logged
+// and the call answers false (or nothing).
 //
 //   auto bridge = std::make_shared<MyBridge>();           // implements glimmora::host::Dovrapp
 //   glimmora::Glimmora runtime({.platform = glimmora::HostPlatform::Android, .bridge = bridge,
@@ -22,6 +25,7 @@
 // setter that needs it, true from a release...) and log once that the feature is not built.
 // Arguments and answers cross as EntryValues: no value, booleans, whole numbers, reals, texts, lists
 // of numbers, and (arguments only) lists of any of these, nested.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -143,6 +147,7 @@ struct CameraFrame {
   struct Plane {
     const std::uint8_t* data = nullptr;
     int stride = 0;
+    std::size_t size = 0;  // the bytes at data, when the host knows them (0: not given)
   };
   std::vector<Plane> planes;
   bool videoRange = false;
@@ -158,6 +163,7 @@ struct SegmentationMask {
   int width = 0, height = 0;
   const std::uint8_t* data = nullptr;
   int stride = 0;
+  std::size_t size = 0;  // the bytes at data, when the host knows them (0: not given)
 };
 
 // Iris keypoints of the camera frame, for a host that finds the irises itself: per person in
@@ -203,24 +209,30 @@ class Glimmora {
   bool Initialize();
   bool Exit();
   // The host's output frame buffer and its colour texture (a GL frame buffer and texture of the
-  // context the runtime draws with).
+  // context the runtime draws with; 0 is the context's own frame buffer). False (logged) for a name
+  // that is not a frame buffer of the current context, or a render target (HostOptions' size) past the
+  // device's largest texture.
   bool AttachRenderTarget(std::int64_t fbo, std::int64_t texture);
-  // The camera frame of this host frame: its size, texture id and pixel format.
+  // The camera frame of this host frame: its size, texture id and pixel format. False (logged) for a
+  // size below 1 or past the device's largest texture and the image limits, or a negative texture id.
   bool SetVideoTexture(std::int64_t width, std::int64_t height, std::int64_t textureId,
                        std::int64_t pixelFormat);
   // The camera frame of this host frame as pixels: uploaded into a texture of the runtime's and handed
-  // on as SetVideoTexture does. False (logged) for planes that do not fit the format and size, or
-  // while the runtime draws nothing.
+  // on as SetVideoTexture does. False (logged), before anything is allocated, for a size below 1 or
+  // past the device's largest texture and the image limits, planes that do not fit the format and size
+  // (a negative stride, a stride shorter than the row, a plane whose given size is shorter than
+  // stride x rows), or while the runtime draws nothing.
   bool SetCameraFrame(const CameraFrame& frame);
   // The host's own segmentation of the camera frame, for a host that segments the picture itself (an
   // effect asks it to through the bridge's ActiveCnnseg): the runtime's detector of that kind answers
   // this mask from its next run on, the hair with one box around the pixels of 128 or more (none when
-  // no pixel reaches it), until another mask is handed. False (logged) for a mask without pixels or
-  // whose stride is shorter than its width.
+  // no pixel reaches it), until another mask is handed. False (logged) for a mask of an unknown kind,
+  // without pixels, past the image limits, whose stride is negative or shorter than its width, or whose
+  // given size is shorter than stride x height.
   bool SetSegmentationMask(const SegmentationMask& mask);
   // The host's own iris keypoints (IrisKeypoints): the runtime's iris detector answers them from its
-  // next run on, until others are handed. False (logged) for points that are not 40 a person, flags
-  // that do not match them, or a frame without a size.
+  // next run on, until others are handed. False (logged) for points that are not 40 a person, are not
+  // finite numbers, flags that do not match them, or a frame without a size.
   bool SetIrisKeypoints(const IrisKeypoints& irises);
   // The host's own tongue detection: the runtime's tongue detector answers one point (value, 0) from
   // its next run on, until another value is handed (0: the tongue in; the expression head compares the

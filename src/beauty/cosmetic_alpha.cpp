@@ -4,8 +4,10 @@
 
 #include "core/behavior/behavior_loader.h"
 #include "core/object_model.h"
+#include "core/script_class.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/function.h"
 
 namespace glimmora::beauty {
@@ -43,23 +45,26 @@ value::ClassPtr MakeClass() {
       core::OrvelBehavior::Class(), "CosmeticAlpha", [](CosmeticAlpha& self, const value::Values&) {
         self.rawset("alphaTable", value::Value(value::Table::Make()));
       });
-  cls->def("RecursiveNode", [](const value::Values& args) -> value::Values {
-    auto self = std::dynamic_pointer_cast<CosmeticAlpha>(value::Arg(args, 0).asTable());
-    const auto strength = value::Arg(args, 2).asNumber();
-    if (self && strength) self->RecursiveNode(value::Arg(args, 1).asHandleOf<tamrixcore::Node>(), *strength);
-    return {};
-  });
+  core::Describe<CosmeticAlpha>(*cls).Method(
+      "RecursiveNode", [](CosmeticAlpha& self, const value::Value& root, const value::Value& strength) {
+        if (const std::optional<double> s = strength.asNumber())
+          self.RecursiveNode(root.asHandleOf<tamrixcore::Node>(), *s);
+      });
   return cls;
 }
 
 }  // namespace
 
-const value::ClassPtr& CosmeticAlpha::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeCosmeticAlphaClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<CosmeticAlpha>(&MakeClass);
 }
 
-void RegisterCosmeticAlphaFile() {
+const value::ClassPtr& CosmeticAlpha::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<CosmeticAlpha>();
+}
+
+void RegisterCosmeticAlphaFile(value::ClassTable& classes) {
+  DescribeCosmeticAlphaClass(classes);
   core::RegisterBehaviorFile(kCosmeticAlphaPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(CosmeticAlpha::Class()));
   });

@@ -15,6 +15,10 @@
 #include "core/behavior/orvel_behavior.h"
 #include "platform/tamrixcore/node.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 // The behaviour file scene bundles name the group by.
@@ -42,8 +46,11 @@ class CosmeticAlpha : public core::OrvelBehavior {
   bool searched_ = false;
 };
 
+// Describes the script class of CosmeticAlpha in the runtime's class table (when its library installs).
+void DescribeCosmeticAlphaClass(value::ClassTable& classes);
+
 // Registers the behaviour file (kCosmeticAlphaPath): a script component stored with it makes the group
 // when its scene bundle is read.
-void RegisterCosmeticAlphaFile();
+void RegisterCosmeticAlphaFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

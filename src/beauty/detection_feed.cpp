@@ -67,6 +67,8 @@ maths::vector3 CheekSkinColour(const tamrixcore::PixelStream* frame,
   for (std::size_t contour : {5u, 27u}) {
     const double mx = (landmarks[contour].x + landmarks[46].x) / 2.0,
                  my = (landmarks[contour].y + landmarks[46].y) / 2.0;
+    // A landmark off the frame (or not a number) samples nothing, before it is made a pixel index.
+    if (!(mx > -3.0 && mx < width + 3.0 && my > -3.0 && my < height + 3.0)) continue;
     for (int dy = -2; dy <= 2; ++dy)
       for (int dx = -2; dx <= 2; ++dx) {
         const int x = static_cast<int>(mx) + dx, y = static_cast<int>(my) + dy;

@@ -18,7 +18,7 @@
 
 #include "detection/records/face_info.h"
 #include "detection/records/frame_size.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/vision/recognition_component.h"

@@ -19,7 +19,7 @@ constexpr std::int64_t kClear = static_cast<std::int64_t>(beauty_typeid::CLEAR);
 constexpr std::int64_t kWhiten = static_cast<std::int64_t>(beauty_typeid::WHITEN);
 
 value::Value Scalar(double v) {
-  return value::Value(maths::vector1(static_cast<float>(v)));
+  return value::Value(maths::vector1{static_cast<float>(v)});
 }
 value::Value Image(const tamrixcore::TexturePtr& texture) {
   return value::Value(texture);

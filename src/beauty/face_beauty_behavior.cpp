@@ -4,6 +4,7 @@
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "core/types/script_types.h"
 #include "engine/resources/device_resource.h"
 #include "platform/tamrixcore/metadata.h"
@@ -15,12 +16,15 @@
 namespace glimmora::beauty {
 namespace {
 
-std::shared_ptr<FaceBeautyBehavior> Self(const value::Values& args) {
-  return std::dynamic_pointer_cast<FaceBeautyBehavior>(value::Arg(args, 0).asTable());
+std::shared_ptr<FaceBeautyBehavior> Self(const value::Value& object) {
+  return std::dynamic_pointer_cast<FaceBeautyBehavior>(object.asTable());
 }
 
-value::Value Function(std::string name, std::function<value::Values(const value::Values&)> body) {
-  return value::Value(value::MakeFunction(std::move(name), std::move(body)));
+// The descriptor's accessors: get (object) -> value; set (object, value) answers false when it
+// cannot take the value.
+template <class F>
+value::Value Function(std::string name, F body) {
+  return value::Value(core::BindFunction(std::move(name), std::move(body)));
 }
 
 // The texture type, which the editor offers the files of.
@@ -35,39 +39,39 @@ using RealGet = double (FaceBeautyBehavior::*)() const;
 using RealSet = void (FaceBeautyBehavior::*)(double);
 
 value::Value PathMember(PathGet get, PathSet set) {
-  return value::Value(core::Construct(core::types::ScriptTypes().FilePathType,
-                                      {TextureFilter(),
-                                       Function("get",
-                                                [get](const value::Values& a) -> value::Values {
-                                                  auto self = Self(a);
-                                                  return {self ? value::Value(((*self).*get)())
-                                                               : value::Value()};
-                                                }),
-                                       Function("set", [set](const value::Values& a) -> value::Values {
-                                         auto self = Self(a);
-                                         const std::string* text = value::Arg(a, 1).asString();
-                                         if (!self || !text) return {value::Bool(false)};
-                                         ((*self).*set)(*text);
-                                         return {};
-                                       })}));
+  return value::Value(core::Construct(
+      core::types::ScriptTypes().FilePathType,
+      {TextureFilter(),
+       Function("get",
+                [get](const value::Value& object) {
+                  auto self = Self(object);
+                  return self ? value::Value(((*self).*get)()) : value::Value();
+                }),
+       Function("set", [set](const value::Value& object, const value::Value& given) -> value::Values {
+         auto self = Self(object);
+         const std::string* text = given.asString();
+         if (!self || !text) return {value::Bool(false)};
+         ((*self).*set)(*text);
+         return {};
+       })}));
 }
 
 value::Value RealMember(RealGet get, RealSet set) {
-  return value::Value(core::Construct(core::types::ScriptTypes().FloatType,
-                                      {value::Num(0.0), value::Num(1.0),
-                                       Function("get",
-                                                [get](const value::Values& a) -> value::Values {
-                                                  auto self = Self(a);
-                                                  return {self ? value::Num(((*self).*get)())
-                                                               : value::Value()};
-                                                }),
-                                       Function("set", [set](const value::Values& a) -> value::Values {
-                                         auto self = Self(a);
-                                         const std::optional<double> number = value::Arg(a, 1).asNumber();
-                                         if (!self || !number) return {value::Bool(false)};
-                                         ((*self).*set)(*number);
-                                         return {};
-                                       })}));
+  return value::Value(core::Construct(
+      core::types::ScriptTypes().FloatType,
+      {value::Num(0.0), value::Num(1.0),
+       Function("get",
+                [get](const value::Value& object) {
+                  auto self = Self(object);
+                  return self ? value::Num(((*self).*get)()) : value::Value();
+                }),
+       Function("set", [set](const value::Value& object, const value::Value& given) -> value::Values {
+         auto self = Self(object);
+         const std::optional<double> number = given.asNumber();
+         if (!self || !number) return {value::Bool(false)};
+         ((*self).*set)(*number);
+         return {};
+       })}));
 }
 
 value::ClassPtr MakeClass() {
@@ -94,12 +98,16 @@ constexpr std::int64_t Type(beauty_typeid type) {
 
 }  // namespace
 
-const value::ClassPtr& FaceBeautyBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeFaceBeautyBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FaceBeautyBehavior>(&MakeClass);
 }
 
-void RegisterFaceBeautyBehaviorFile() {
+const value::ClassPtr& FaceBeautyBehavior::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceBeautyBehavior>();
+}
+
+void RegisterFaceBeautyBehaviorFile(value::ClassTable& classes) {
+  DescribeFaceBeautyBehaviorClass(classes);
   core::RegisterBehaviorFile(kFaceBeautyBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(FaceBeautyBehavior::Class()));
   });

@@ -27,6 +27,10 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/texture_entity.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 class FaceBeauty;
@@ -79,8 +83,11 @@ class FaceBeautyBehavior : public core::OrvelBehavior {
   std::optional<std::string> mask_, teeth_, eye_;
 };
 
+// Describes the script class of FaceBeautyBehavior in the runtime's class table (when its library installs).
+void DescribeFaceBeautyBehaviorClass(value::ClassTable& classes);
+
 // Registers the behaviour file (kFaceBeautyBehaviorPath): a script component stored with it makes the
 // behaviour when its scene bundle is read.
-void RegisterFaceBeautyBehaviorFile();
+void RegisterFaceBeautyBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -9,6 +9,7 @@
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -63,8 +64,10 @@ void FaceBeautyFrame::BindEntries(feature::HostEntries& entry) {
   feature::BindLoadEntries(entry, FaceBeautyLoad(), "LoadFaceBeauty", "UnLoadFaceBeauty");
   feature::BindStrengthEntry(entry, "SetStrengthForFaceBeauty", "LoadFaceBeauty",
                              [](feature::HostEntries& main, const value::Values& args) {
-                               return Driver(main).SetBeautyStrength(feature::IntegerArg(args, 0),
-                                                                     feature::NumberArg(args, 1));
+                               feature::HostInteger type;  // (type, strength)
+                               double strength = 0;
+                               value::Unpack(args, type, strength);
+                               return Driver(main).SetBeautyStrength(type.value, strength);
                              });
   feature::BindShowEntry(entry, "SetShowFaceBeauty", &feature::EntryState::facebeautyloaded,
                          [](feature::HostEntries& main, bool show) { Driver(main).SetShow(show); });

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/function.h"
 
 namespace glimmora::render {

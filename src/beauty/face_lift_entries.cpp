@@ -1,7 +1,10 @@
 // The face-lift entries of `main`: the face lift opens with one of three drivers on the "FaceLift"
 // layer and runs from the detection input's new-frame callback; while SetFaceliftLevelforType has
 // given a version above 0, the face reshape serves the face-lift entries instead.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "beauty/beauty_features.h"
 #include "beauty/face_lift_driver.h"
@@ -12,6 +15,8 @@
 #include "feature/host_entries.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
+#include "value/value.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -58,12 +63,49 @@ void SetWarpLevel(FaceLiftDriver& driver, const FaceLiftParts& parts, bool fiveC
     driver.setWarpLevel({parts.eyecoef, parts.facecoef, parts.chincoef});
 }
 
+// The host's levels run from 0 to 100 (the mouth's from -100 to 100): a level past them is taken at
+// the nearest end, so that no coefficient made from it leaves its range.
+constexpr double kMostLevel = 100.0;
+// The per-type levels are divided by each type's own scale (up to a few hundred): they are taken at
+// +-1000 only, where no type's coefficient reaches.
+constexpr double kMostTypeLevel = 1000.0;
+
+// The level at `index`: absent (logged, naming the entry and the argument) when it is given but is no
+// number, or is not finite; 0 when it is not given and `optional`.
+std::optional<double> LevelArg(const value::Values& args, std::size_t index, bool optional, double lowest,
+                               std::string_view entryName, double highest = kMostLevel) {
+  const value::Value& given = value::Arg(args, index);
+  const std::string where = std::string(entryName) + ": argument " + std::to_string(index + 1) + " ";
+  if (given.isAbsent() && optional) return 0.0;
+  const std::optional<double> number = given.asNumber();
+  if (!number) {
+    core::ERROR(where +
+                (given.isAbsent() ? std::string("is missing")
+                                  : "is a " + std::string(value::KindName(given.kind()))) +
+                ", a level is a number: refused");
+    return std::nullopt;
+  }
+  if (!std::isfinite(*number)) {
+    core::ERROR(where + "is not a finite number: refused");
+    return std::nullopt;
+  }
+  return std::clamp(*number, lowest, highest);
+}
+
 value::Values SetFaceliftLevel(feature::HostEntries& entry, FaceLiftParts& parts, const value::Values& args) {
-  parts.eyecoef = feature::NumberArg(args, 0);
-  parts.facecoef = feature::NumberArg(args, 1);
-  parts.chincoef = feature::NumberArg(args, 2);
-  parts.nosecoef = feature::NumberArg(args, 3);
-  parts.mouthcoef = feature::NumberArg(args, 4);
+  // Eye, face and chin levels always; nose and mouth for the new face lift.
+  double levels[5] = {};
+  for (std::size_t i = 0; i < 5; ++i) {
+    const std::optional<double> level =
+        LevelArg(args, i, i >= 3, i == 4 ? -kMostLevel : 0.0, "SetFaceliftLevel");
+    if (!level) return feature::Answer(false);
+    levels[i] = *level;
+  }
+  parts.eyecoef = levels[0];
+  parts.facecoef = levels[1];
+  parts.chincoef = levels[2];
+  parts.nosecoef = levels[3];
+  parts.mouthcoef = levels[4];
   const bool isNew = value::Arg(args, 5).truthy();
   std::string line = "SetFaceliftLevel";
   for (double coef : {parts.eyecoef, parts.facecoef, parts.chincoef, parts.nosecoef, parts.mouthcoef})
@@ -90,9 +132,14 @@ value::Values SetFaceliftLevel(feature::HostEntries& entry, FaceLiftParts& parts
 
 value::Values SetFaceliftLevelforType(feature::HostEntries& entry, FaceLiftParts& parts,
                                       const value::Values& args) {
-  const std::int64_t typeId = feature::IntegerArg(args, 0);
-  const double coef = feature::NumberArg(args, 1);
-  const std::int64_t version = feature::IntegerArg(args, 2);
+  feature::HostInteger type, givenVersion;  // (type, coefficient, version)
+  double givenLevel = 0;
+  value::Unpack(args, type, givenLevel, givenVersion);
+  const std::int64_t typeId = type.value, version = givenVersion.value;
+  const std::optional<double> level =
+      LevelArg(args, 1, false, -kMostTypeLevel, "SetFaceliftLevelforType", kMostTypeLevel);
+  if (!level) return feature::Answer(false);
+  const double coef = *level;
   feature::EntryState& state = entry.State();
   if (version > 0) {
     entry.CallEntry("SetFaceReshapeStrengthWithType", {value::Int(typeId), value::Num(coef)});
@@ -118,7 +165,9 @@ void CloseOpenDriver(feature::HostEntries& entry, FaceLiftParts& parts, FaceLift
 
 value::Values InitFaceLift(feature::HostEntries& entry, FaceLiftParts& parts, const value::Values& args) {
   if (entry.State().facereshapeversion > 0) return feature::Answer(true);
-  const bool isNew = value::Arg(args, 0).truthy();
+  value::Truthy newLift;
+  value::Unpack(args, newLift);
+  const bool isNew = newLift.on;
   CloseOpenDriver(entry, parts, isNew ? FaceLiftKind::NewFaceLift : FaceLiftKind::FaceLift);
   FaceLiftDriver& driver =
       OpenDriver(entry, parts, isNew ? FaceLiftKind::NewFaceLift : FaceLiftKind::FaceLift);
@@ -153,8 +202,9 @@ value::Values SetParameterOfFaceLift(feature::HostEntries& entry, FaceLiftParts&
                                      const value::Values& args) {
   FaceLiftDriver* driver = OpenLift(entry, parts);
   if (!driver) return feature::Answer(false);
-  driver->setWarpLevel(
-      {feature::NumberArg(args, 0), feature::NumberArg(args, 1), feature::NumberArg(args, 2)});
+  double eye = 0, face = 0, chin = 0;
+  value::Unpack(args, eye, face, chin);
+  driver->setWarpLevel({eye, face, chin});
   return feature::Answer(true);
 }
 
@@ -162,16 +212,18 @@ using SingleSetter = void (FaceLiftDriver::*)(double);
 
 void BindSingleSetter(feature::HostEntries& entry, const PartsPtr& parts, std::string_view name,
                       SingleSetter setter) {
-  entry.Bind(name, [&entry, parts, setter](const value::Values& args) {
-    FaceLiftDriver* driver = OpenLift(entry, *parts);
-    if (!driver) return feature::Answer(false);
-    (driver->*setter)(feature::NumberArg(args, 0));
-    return feature::Answer(true);
-  });
+  entry.Bind(name, value::Unpacked([&entry, parts, setter](double coefficient) {
+               FaceLiftDriver* driver = OpenLift(entry, *parts);
+               if (!driver) return feature::Answer(false);
+               (driver->*setter)(coefficient);
+               return feature::Answer(true);
+             }));
 }
 
 value::Values SetShowFaceLift(feature::HostEntries& entry, FaceLiftParts& parts, const value::Values& args) {
-  const bool show = value::Arg(args, 0).truthy();
+  value::Truthy shown;
+  value::Unpack(args, shown);
+  const bool show = shown.on;
   if (entry.State().facereshapeversion > 0) entry.CallEntry("SetShowFaceReshape", {value::Bool(show)});
   FaceLiftDriver* driver = OpenLift(entry, parts);
   if (!driver) return feature::Answer(false);

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/table.h"
 #include "value/value.h"
 

@@ -10,6 +10,7 @@
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -67,8 +68,10 @@ void FaceReshapeFrame::BindEntries(feature::HostEntries& entry) {
   });
   feature::BindStrengthEntry(entry, "SetFaceReshapeStrengthWithType", "LoadFaceReshape",
                              [](feature::HostEntries& main, const value::Values& args) {
-                               return Driver(main).SetFaceReshapeStrengthWithType(
-                                   feature::IntegerArg(args, 0), feature::NumberArg(args, 1));
+                               feature::HostInteger type;  // (type, strength)
+                               double strength = 0;
+                               value::Unpack(args, type, strength);
+                               return Driver(main).SetFaceReshapeStrengthWithType(type.value, strength);
                              });
   feature::BindShowEntry(entry, "SetShowFaceReshape", &feature::EntryState::facereshapeloaded,
                          [](feature::HostEntries& main, bool show) { Driver(main).SetShow(show); });

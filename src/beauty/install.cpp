@@ -15,11 +15,11 @@
 #include "beauty/voderiza/install_voderiza.h"
 #include "feature/feature_catalogue.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("beauty", {"feature", "detection_sources", "sticker"})) return;
   runtime.Provide<SkinSmooth>();
   runtime.Provide<FaceBeauty>();
   runtime.Provide<FaceReshapeDrivers>();
@@ -33,18 +33,18 @@ void Install(runtime::Runtime& runtime) {
   catalogue.Register("glimmora_makeup",
                      [](runtime::Runtime& owner) { return std::make_unique<glimmora_makeup>(owner); });
   // The makeup scenes' opacity group, made by its behaviour file when a bundle holds one.
-  RegisterCosmeticAlphaFile();
+  RegisterCosmeticAlphaFile(runtime.Get<value::ClassTable>());
   // The face beauty of editor scenes, made by its behaviour file when a bundle holds one.
-  RegisterFaceBeautyBehaviorFile();
+  RegisterFaceBeautyBehaviorFile(runtime.Get<value::ClassTable>());
   // The layers of editor-made makeup scenes, made by their behaviour files.
-  RegisterMakeupLayerFiles();
+  RegisterMakeupLayerFiles(runtime.Get<value::ClassTable>());
   // The contact lenses of makeup scenes, their eye mask and input-frame quad.
-  RegisterLensFiles();
+  RegisterLensFiles(runtime.Get<value::ClassTable>());
   // The lipstick scenes' highlight quad and layers, made by their behaviour files.
-  RegisterVoderizaFiles();
-  RegisterHairColorBehaviorFile();
+  RegisterVoderizaFiles(runtime.Get<value::ClassTable>());
+  RegisterHairColorBehaviorFile(runtime.Get<value::ClassTable>());
   // The face-part stickers, skin patches and parse renders of editor scenes, made by their files.
-  RegisterFacePartFiles();
+  RegisterFacePartFiles(runtime.Get<value::ClassTable>());
 }
 
 }  // namespace glimmora::beauty

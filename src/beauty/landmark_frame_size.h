@@ -6,7 +6,7 @@
 // divide by.
 #include <optional>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::beauty {

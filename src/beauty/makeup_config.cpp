@@ -1,5 +1,6 @@
 #include "beauty/makeup_config.h"
 
+#include <cmath>
 #include <unordered_set>
 #include <vector>
 
@@ -26,7 +27,9 @@ std::vector<value::TablePtr> TablesOf(const value::TablePtr& config) {
 
 std::optional<std::int64_t> CodeOf(const value::Value& value) {
   if (const std::optional<std::int64_t> whole = value.asInteger()) return whole;
-  if (const std::optional<double> number = value.asNumber()) return static_cast<std::int64_t>(*number);
+  // A number's whole part, when 64 bits hold it (not for infinities, not-a-number or beyond 2^63).
+  if (const std::optional<double> number = value.asNumber(); number && std::fabs(*number) < 9.2e18)
+    return static_cast<std::int64_t>(*number);
   return std::nullopt;
 }
 

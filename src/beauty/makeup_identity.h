@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "detection/records/face_info.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::beauty {
 

@@ -135,6 +135,43 @@ void glimmora_makeup::RaiseRenderOrder(std::int64_t makeuptype, double by) {
   }
 }
 
+namespace {
+
+std::string KindText(const value::Value& value) {
+  const std::string_view kind = value::KindName(value.kind());
+  const bool vowel = !kind.empty() && std::string_view("aeiou").find(kind.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + std::string(kind);
+}
+
+// What is wrong with the kinds of a makeup config's parts: each part a record, its numbers numbers
+// and its lists of numbers lists of numbers; empty when nothing is.
+std::string MakeupPartFaults(const value::TablePtr& config) {
+  std::string faults;
+  const auto add = [&faults](const std::string& fault) { faults += (faults.empty() ? "" : "; ") + fault; };
+  std::size_t index = 0;
+  for (const value::Value& part :
+       sticker::ListEntries(sticker::KeyOf(config->rawget("faceMorph"), "makeups"))) {
+    const std::string name = "part " + std::to_string(++index);
+    if (!part.isTable()) {
+      add(name + " is " + KindText(part) + ", not a record");
+      continue;
+    }
+    for (const char* key : {"imageScale", "zPosition", "alpha", "blendMode"})
+      if (const value::Value given = sticker::KeyOf(part, key); !given.isAbsent() && !given.asNumber())
+        add(name + ": " + key + " is " + KindText(given) + ", not a number");
+    for (const char* key : {"position", "original_image_size"}) {
+      const value::Value given = sticker::KeyOf(part, key);
+      if (given.isAbsent()) continue;
+      bool numbers = given.isTable();
+      for (const value::Value& n : sticker::ListEntries(given)) numbers = numbers && n.asNumber().has_value();
+      if (!numbers) add(name + ": " + key + " is not a list of numbers");
+    }
+  }
+  return faults;
+}
+
+}  // namespace
+
 bool glimmora_makeup::LoadMakeup(std::int64_t makeuptype, const std::string& path,
                                  const value::TablePtr& config,
                                  const std::shared_ptr<render::CameraNode>& camera) {
@@ -144,6 +181,18 @@ bool glimmora_makeup::LoadMakeup(std::int64_t makeuptype, const std::string& pat
   }
   if (!config) {
     core::ERROR("glimmora_makeup: " + path + " holds no makeup config");
+    return false;
+  }
+  if (const std::size_t parts =
+          sticker::ListEntries(sticker::KeyOf(config->rawget("faceMorph"), "makeups")).size();
+      parts > kMostParts) {
+    core::ERROR("glimmora_makeup: " + path + " holds " + std::to_string(parts) +
+                " makeup parts, more than the " + std::to_string(kMostParts) +
+                " a makeup config takes: refused");
+    return false;
+  }
+  if (const std::string faults = MakeupPartFaults(config); !faults.empty()) {
+    core::ERROR("glimmora_makeup: " + path + " does not load: " + faults);
     return false;
   }
   if (std::find(makeupList.begin(), makeupList.end(), makeuptype) != makeupList.end())

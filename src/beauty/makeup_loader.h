@@ -52,6 +52,8 @@ class glimmora_makeup : public feature::FeatureModule, public feature::MakeupOpe
   static constexpr std::int64_t kFirstType = 1, kLastType = 7;
   static constexpr std::int64_t kBlush = 2, kLipstick = 3, kContour = 4;
   static constexpr double kInitialStrength = 0.8, kReleasedStrength = 1.0;
+  // The most parts (faceMorph's makeups) one makeup config holds (docs/formats.md).
+  static constexpr std::size_t kMostParts = 256;
 
   explicit glimmora_makeup(runtime::Runtime& runtime);
   ~glimmora_makeup() override;

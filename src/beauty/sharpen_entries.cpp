@@ -7,6 +7,7 @@
 #include "render/nodes/camera_node.h"
 #include "render/nodes/post_effect.h"
 #include "render/queue/render_queue.h"
+#include "value/class_builder.h"
 #include "value/function.h"
 
 namespace glimmora::beauty {
@@ -51,17 +52,17 @@ void BindSharpenEntries(feature::HostEntries& entry, const PartsPtr& parts) {
   entry.Bind("InitSharpen", [&entry, parts](const value::Values&) { return InitSharpen(entry, *parts); });
   entry.Bind("ReleaseSharpen",
              [&entry, parts](const value::Values&) { return ReleaseSharpen(entry, *parts); });
-  entry.Bind("SetParameterOfSharpen", [parts](const value::Values& args) {
-    if (!parts->sharpen) return feature::Answer(false);
-    parts->sharpen->Set(kStrength,
-                        value::Value(maths::vector1{static_cast<float>(feature::NumberArg(args, 0))}));
-    return feature::Answer(true);
-  });
-  entry.Bind("SetShowSharpen", [parts](const value::Values& args) {
-    if (!parts->sharpen) return feature::Answer(false);
-    value::Arg(args, 0).truthy() ? parts->sharpen->Enable() : parts->sharpen->Disable();
-    return feature::Answer(true);
-  });
+  // A strength that is no number within a float's range is 0.
+  entry.Bind("SetParameterOfSharpen", value::Unpacked([parts](float strength) {
+               if (!parts->sharpen) return feature::Answer(false);
+               parts->sharpen->Set(kStrength, value::Value(maths::vector1{strength}));
+               return feature::Answer(true);
+             }));
+  entry.Bind("SetShowSharpen", value::Unpacked([parts](value::Truthy show) {
+               if (!parts->sharpen) return feature::Answer(false);
+               show.on ? parts->sharpen->Enable() : parts->sharpen->Disable();
+               return feature::Answer(true);
+             }));
 }
 
 class SharpenFeature : public feature::FeatureModule, public feature::EntryServing {

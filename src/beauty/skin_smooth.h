@@ -31,7 +31,7 @@
 #include <string>
 
 #include "beauty/passes/face_beauty_quad_render.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/vision/recognition_component.h"

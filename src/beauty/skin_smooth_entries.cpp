@@ -9,6 +9,8 @@
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
+#include "value/class_builder.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -66,12 +68,14 @@ void SkinSmoothFrame::BindEntries(feature::HostEntries& entry) {
   feature::BindLoadEntries(entry, SkinSmoothLoad(), "LoadSkinSmooth", "UnLoadSkinSmooth");
   feature::BindStrengthEntry(entry, "SetStrengthForSkinSmooth", "LoadSkinSmooth",
                              [](feature::HostEntries& main, const value::Values& args) {
-                               return Driver(main).SetSkinSmoothStrength(feature::NumberArg(args, 0));
+                               double strength = 0;
+                               value::Unpack(args, strength);
+                               return Driver(main).SetSkinSmoothStrength(strength);
                              });
-  entry.Bind("SetMeanSkinRGBForSkinSmooth", [&entry](const value::Values& args) {
-    return feature::Answer(Driver(entry).SetMeanSkinRGBColor(
-        feature::NumberArg(args, 0), feature::NumberArg(args, 1), feature::NumberArg(args, 2)));
-  });
+  // Components that are no numbers are 0.
+  entry.Bind("SetMeanSkinRGBForSkinSmooth", value::Unpacked([&entry](double r, double g, double b) {
+               return feature::Answer(Driver(entry).SetMeanSkinRGBColor(r, g, b));
+             }));
   feature::BindShowEntry(entry, "SetShowSkinSmooth", &feature::EntryState::skinsmoothloaded,
                          [](feature::HostEntries& main, bool show) { Driver(main).SetShow(show); });
 }

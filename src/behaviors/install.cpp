@@ -16,14 +16,13 @@
 #include "behaviors/utility/uvmove_behavior.h"
 #include "core/behavior/behavior_loader.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("behaviors",
-                            {"core", "engine", "bundle_loading", "vision", "editor", "face", "avatarhub"}))
-    return;
-  transition::RegisterStickerTransitionClasses();
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
+  transition::RegisterStickerTransitionClasses(classes);
   recognition::RegisterRecognitionBehaviors();
   tressel3::RegisterFaceEditor();
   tressel3::RegisterFluidParticleControl();
@@ -37,6 +36,8 @@ void Install(runtime::Runtime& runtime) {
   placeholders::RegisterTestBehaviors();
   using tracking::TrackBlendshape;
   using tracking::TrackingBehavior;
+  tracking::DescribeTrackingBehaviorClass(classes);
+  tracking::DescribeTrackBlendshapeClass(classes);
   core::RegisterBehaviorFile(tracking::kTrackingBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(TrackingBehavior::Class()));
   });

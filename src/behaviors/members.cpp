@@ -1,5 +1,6 @@
 #include "behaviors/members.h"
 
+#include "core/script_class.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 
@@ -46,10 +47,9 @@ void ReferenceMember(const value::ClassPtr& cls, const std::string& name, value:
 void ArrayMember(const value::ClassPtr& cls, const std::string& name,
                  std::function<value::Value(const value::Value& owner)> makeItem, value::Value set,
                  value::Value tag) {
-  value::Value maker(value::MakeFunction(
-      "createDefaultItem", [makeItem = std::move(makeItem)](const value::Values& a) -> value::Values {
-        return {makeItem(value::Arg(a, 0))};
-      }));
+  value::Value maker(core::BindFunction(
+      "createDefaultItem",
+      [makeItem = std::move(makeItem)](const value::Value& owner) { return makeItem(owner); }));
   Register(cls, name, Types().ArrayType, {std::move(maker), value::Value(), std::move(set)}, std::move(tag));
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/members/member_register.h"
 #include "core/object_model.h"
+#include "core/script_class.h"
 #include "core/types/script_types.h"
 #include "value/function.h"
 #include "value/table.h"
@@ -27,11 +28,11 @@ value::TablePtr ChoiceList(std::initializer_list<Choice> choices);
 // A member setter as an operation (object, value) -> nothing; the object must be a T.
 template <class T>
 value::Value Setter(std::function<void(T&, const value::Value&)> set) {
-  return value::Value(
-      value::MakeFunction("set", [set = std::move(set)](const value::Values& a) -> value::Values {
-        auto self = std::dynamic_pointer_cast<T>(value::Arg(a, 0).asTable());
+  return value::Value(core::BindFunction(
+      "set", [set = std::move(set)](const value::Value& object, const value::Value& given) -> value::Values {
+        auto self = std::dynamic_pointer_cast<T>(object.asTable());
         if (!self) return {value::Bool(false)};
-        set(*self, value::Arg(a, 1));
+        set(*self, given);
         return {};
       }));
 }

@@ -1,12 +1,15 @@
 #pragma once
-// The behaviour-tree runtime in a runtime: the inputs the effect node library reads.
-namespace glimmora::runtime {
-class Runtime;
-}
+// The behaviour-tree runtime in a runtime: its root (Tressel3); the inputs the effect node
+// library reads are the detection vocabulary's (detection_defined::EffectInputs).
+#include "core/install.h"
+#include "detection_defined/install.h"
+#include "runtime/library.h"
 
 namespace glimmora::behaviortree {
 
-// Installs the library into the runtime once, after the libraries it builds on (core).
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{
+    "behaviortree", {&core::kLibrary, &detection_defined::kLibrary}, &Install};
 
 }  // namespace glimmora::behaviortree

@@ -13,7 +13,6 @@
 namespace glimmora::blueprint {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("blueprint", {"engine", "blueprint_events", "vision"})) return;
   runtime.Provide<BlueRtti>();
   runtime.Provide<BlueSingle>();
   runtime.Provide<EditSystemState>();

@@ -2,14 +2,16 @@
 // The blueprint runtime in a runtime: its type registry, singletons, markers, node classes and editor
 // state, and its bundle readers on the loader (the blueprint modules themselves are set up lazily, at
 // the first blueprint record a load reads).
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "blueprint_events/install.h"
+#include "engine/install.h"
+#include "platform/vision/install.h"
+#include "runtime/library.h"
 
 namespace glimmora::blueprint {
 
-// Installs the library into the runtime once, after the libraries it builds on (engine,
-// blueprint_events, vision).
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{
+    "blueprint", {&blueprint_events::kLibrary, &engine::kLibrary, &vision::kLibrary}, &Install};
 
 }  // namespace glimmora::blueprint

@@ -8,7 +8,6 @@
 namespace glimmora::blueprint_events {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("blueprint_events", {"core"})) return;
   runtime.Provide<EventDispatcher>();
   runtime.Provide<TransactionCenter>();
   runtime.Provide<StickerRelease>();

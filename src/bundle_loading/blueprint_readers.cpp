@@ -2,6 +2,7 @@
 
 #include "bundle_loading/deserialization.h"
 #include "bundle_loading/loading_names.h"
+#include "core/bundle/reader_args.h"
 #include "core/object_model.h"
 #include "runtime/runtime.h"
 #include "value/function.h"
@@ -10,13 +11,14 @@ namespace glimmora::bundle_loading {
 namespace {
 
 Value ReadGraph(const RecordView& attributes, const Values& args) {
+  const ReaderArgs given(args);
   if (!attributes) return {};
   const Value typeName = attributes.TypeName();
-  const Value& host = Arg(args, kHost);
-  const Value& nodes = Arg(args, kNodes);
-  const Value& referenceinfo = Arg(args, kReferenceInfo);
-  Value graph = Arg(args, kCls);
-  if (graph.isAbsent()) graph = _InstantiationCls(typeName, host, Arg(args, kKey));
+  const Value& host = given.host();
+  const Value& nodes = given.nodes();
+  const Value& referenceinfo = given.referenceinfo();
+  Value graph = given.cls();
+  if (graph.isAbsent()) graph = _InstantiationCls(typeName, host, given.key());
   if (graph.isAbsent()) return {};
   TablePtr record = referenceinfo.asTable();
   const Value previous = record ? record->rawget("blueprint") : Value();

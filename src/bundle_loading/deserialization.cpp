@@ -13,12 +13,14 @@
 #include "bundle_loading/need_pause.h"
 #include "bundle_loading/scene_records.h"
 #include "core/bundle/maths_entry.h"
+#include "core/bundle/reader_args.h"
 #include "core/global_flags.h"
 #include "core/helpers/table_ops.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "core/object_model.h"
 #include "core/rtti_manager.h"
+#include "core/script_class.h"
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
@@ -119,14 +121,15 @@ void CollectNode(const Value& node, const RecordView& attributes, MemberList& ou
 // Node reader, Version 2 (textNode: the TextNode / SDFTextNode variant, created with the key and
 // without attach mode, passing none to its children).
 Value ReadNodeVersion2(const RecordView& attributes, const Values& args, bool textNode) {
-  const Value& host = Arg(args, kHost);
-  const Value& key = Arg(args, kKey);
-  const Value& nodes = Arg(args, kNodes);
-  const Value& referenceinfo = Arg(args, kReferenceInfo);
-  const Value attachMode = textNode ? Value() : Arg(args, kAttachMode);
+  const ReaderArgs given(args);
+  const Value& host = given.host();
+  const Value& key = given.key();
+  const Value& nodes = given.nodes();
+  const Value& referenceinfo = given.referenceinfo();
+  const Value attachMode = textNode ? Value() : given.attachMode();
   const Value typeName = attributes.TypeName();
 
-  Value node = Arg(args, kCls);
+  Value node = given.cls();
   if (node.isAbsent())
     node =
         textNode ? _InstantiationCls(typeName, host, key) : _InstantiationCls(typeName, host, {}, attachMode);
@@ -157,10 +160,11 @@ Value ReadTextNode(const RecordView& attributes, const Values& args) {
 
 // Scene reader: the existing scene arrives in the place of parentCls; a given cls is not used.
 Value ReadScene(const RecordView& attributes, const Values& args) {
+  const ReaderArgs given(args);
   if (!attributes) return {};
-  const Value& nodes = Arg(args, kNodes);
-  const Value& referenceinfo = Arg(args, kReferenceInfo);
-  auto scene = Arg(args, kParentCls).asHandleOf<tamrixcore::Scene>();
+  const Value& nodes = given.nodes();
+  const Value& referenceinfo = given.referenceinfo();
+  auto scene = given.parentCls().asHandleOf<tamrixcore::Scene>();
   if (scene && scene->isReleased()) scene = nullptr;
   const bool created = scene == nullptr;
   if (created) scene = ActiveSceneRecords().CreateScene("Scene", {});
@@ -188,31 +192,30 @@ Value ReadScene(const RecordView& attributes, const Values& args) {
 
 // "reference": defers the reference until the whole tree is read.
 Value ReadReference(const RecordView& attributes, const Values& args) {
-  const Value& referenceinfo = Arg(args, kReferenceInfo);
+  const ReaderArgs given(args);
+  const Value& referenceinfo = given.referenceinfo();
   if (!attributes || !referenceinfo.isTable()) return {};
   const Value fieldName = attributes.Get("fieldName").value();
   const Value fieldCount = attributes.Get("fieldCount").value();
   const Value parentName = attributes.Get("parentName").value();
-  const Value host = Arg(args, kHost);
-  const Value parent = Arg(args, kParentCls);
-  auto action = MakeFunction(
-      "reference", [host, parent, fieldName, fieldCount, parentName](const Values& in) -> Values {
-        const Value& target = Arg(in, 0);
-        if (isNil(host)) return {};
+  const Value host = given.host();
+  const Value parent = given.parentCls();
+  auto action =
+      BindFunction("reference", [host, parent, fieldName, fieldCount, parentName](const Value& target) {
+        if (isNil(host)) return;
         if (TablePtr owner = parent.asTable()) {
           owner->set(fieldName, target);
           // A list of references goes to its owner again once every entry is filled.
           const auto count = fieldCount.asInteger();
           if (count && getlength(parent) == *count) SetMember(host, parentName, parent);
-          return {};
+          return;
         }
         // An engine object's member may hold an operation too (a reader's hook, as head tracking sets).
         if (const Value operation = MemberOf(host, fieldName); operation.isFunction()) {
           Call(operation, {target});
-          return {};
+          return;
         }
         SetMember(host, fieldName, target);
-        return {};
       });
   AddPendingReference(referenceinfo, attributes.Get("refid").value(), Value(action));
   return {};
@@ -386,18 +389,19 @@ Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nod
 }
 
 Value ReadDefault(const Values& args) {
-  return ReadDefaultRecord(RecordView::Of(Arg(args, kAttributes)), args);
+  return ReadDefaultRecord(RecordView::Of(ReaderArgs(args).attributes()), args);
 }
 
 Value ReadDefaultRecord(const RecordView& attributes, const Values& args) {
+  const ReaderArgs given(args);
   if (!attributes) return {};
   const Value typeName = attributes.TypeName();
-  const Value& host = Arg(args, kHost);
-  Value cls = Arg(args, kCls);
-  if (cls.isAbsent()) cls = _InstantiationCls(typeName, host, Arg(args, kKey));
+  const Value& host = given.host();
+  Value cls = given.cls();
+  if (cls.isAbsent()) cls = _InstantiationCls(typeName, host, given.key());
   if (cls.isAbsent()) return {};
-  const Value& nodes = Arg(args, kNodes);
-  const Value& referenceinfo = Arg(args, kReferenceInfo);
+  const Value& nodes = given.nodes();
+  const Value& referenceinfo = given.referenceinfo();
   if (NativePtr native = cls.asHandle(); native && attributes.entry() && !typeName.isText("table")) {
     // An engine object read in place: its members go to the filler as a list (one the filler takes
     // as a list, or as the table _CollectAttributes would have made).
@@ -411,15 +415,16 @@ Value ReadDefaultRecord(const RecordView& attributes, const Values& args) {
 }
 
 Value ReadNode(const Values& args) {
-  return ReadNodeRecord(RecordView::Of(Arg(args, kAttributes)), args);
+  return ReadNodeRecord(RecordView::Of(ReaderArgs(args).attributes()), args);
 }
 
 Value ReadNodeRecord(const RecordView& attributes, const Values& args) {
+  const ReaderArgs given(args);
   if (!attributes) return {};
   if (std::optional<Value> read = ReadNodeInPlace(attributes, args)) return std::move(*read);
   if (!IsVersion2(attributes)) {
-    return ReadDefaultRecord(attributes, {Arg(args, kAttributes), Arg(args, kHost), Arg(args, kCls),
-                                          Arg(args, kKey), Arg(args, kNodes), Arg(args, kReferenceInfo)});
+    return ReadDefaultRecord(attributes, {given.attributes(), given.host(), given.cls(), given.key(),
+                                          given.nodes(), given.referenceinfo()});
   }
   return ReadNodeVersion2(attributes, args, false);
 }

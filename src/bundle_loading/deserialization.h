@@ -2,10 +2,11 @@
 // Deserialization: the building blocks of every bundle reader and the readers of the built-in type
 // names, registered on BundleSystem once (RegisterCoreReaders).
 //
-// A reader takes (attributes, host, cls, key, nodes, referenceinfo, parentCls, attachMode) and gives
-// the object read, or nothing; the caller stores the result under key. The pattern of "Default":
-// create the object when none is given (_InstantiationCls), read its nested records now that their
-// owner exists (_CollectAttributes), apply the values (_Attributes).
+// A reader takes (attributes, host, cls, key, nodes, referenceinfo, parentCls, attachMode), read by
+// name through ReaderArgs (core/bundle/reader_args.h), and gives the object read, or nothing; the caller
+// stores the result under key. The pattern of "Default": create the object when none is given
+// (_InstantiationCls), read its nested records now that their owner exists (_CollectAttributes), apply the
+// values (_Attributes).
 //
 // Registered here: "Default", "Scene", "Node", "reference", "RenderObjectMeshMetadate", the maths
 // type names ("vector3", "Quaternion", "Color"...: the value back from its components, or nothing
@@ -17,18 +18,6 @@
 #include "value/table.h"
 
 namespace glimmora::bundle_loading {
-
-// Argument positions of a reader.
-enum ReaderArg : std::size_t {
-  kAttributes,
-  kHost,
-  kCls,
-  kKey,
-  kNodes,
-  kReferenceInfo,
-  kParentCls,
-  kAttachMode
-};
 
 // Calls the reader that the record's "__typename" names (or "Default") with the eight arguments.
 Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key,

@@ -1,12 +1,15 @@
 #include "bundle_loading/engine_readers.h"
 
 #include <charconv>
+#include <limits>
 
 #include "bundle_loading/deserialization.h"
 #include "bundle_loading/loading_names.h"
 #include "bundle_loading/prefab_reader.h"
+#include "core/bundle/reader_args.h"
 #include "core/logging.h"
 #include "core/prefab/prefab_tool.h"
+#include "core/script_class.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/material_entity.h"
@@ -14,6 +17,7 @@
 #include "platform/tamrixcore/particle_component.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 #include "value/class_table.h"
 #include "value/function.h"
 #include "value/text_form.h"
@@ -23,8 +27,8 @@ namespace {
 
 // Reader arguments without parent and attach mode: (attributes, host, cls, key, nodes, referenceinfo).
 Values DefaultArgs(const Values& args, const Value& cls) {
-  return {Arg(args, kAttributes), Arg(args, kHost),  cls,
-          Arg(args, kKey),        Arg(args, kNodes), Arg(args, kReferenceInfo)};
+  const ReaderArgs given(args);
+  return {given.attributes(), given.host(), cls, given.key(), given.nodes(), given.referenceinfo()};
 }
 
 bool HasVersion(const RecordView& attributes) {
@@ -36,8 +40,9 @@ bool IsOlderRecord(const RecordView& attributes) {
 }
 
 Value CreateIfAbsent(const Values& args, const RecordView& attributes) {
-  Value cls = Arg(args, kCls);
-  if (cls.isAbsent()) cls = _InstantiationCls(attributes.TypeName(), Arg(args, kHost), Arg(args, kKey));
+  const ReaderArgs given(args);
+  Value cls = given.cls();
+  if (cls.isAbsent()) cls = _InstantiationCls(attributes.TypeName(), given.host(), given.key());
   return cls;
 }
 
@@ -55,16 +60,16 @@ Value FillInPlace(const Value& owner, const RecordView& attributes, std::string_
   const Value existing = MemberOf(owner, Value(key));
   if (!field.isRecord() || existing.isAbsent()) return {};
   const RecordView& stored = field.record();
-  TablePtr collected = _CollectAttributes(stored, stored.TypeName(), existing, owner, Arg(args, kNodes),
-                                          Arg(args, kReferenceInfo));
-  return _Attributes(existing, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
+  const ReaderArgs given(args);
+  TablePtr collected =
+      _CollectAttributes(stored, stored.TypeName(), existing, owner, given.nodes(), given.referenceinfo());
+  return _Attributes(existing, collected, given.nodes(), given.referenceinfo());
 }
 
 int StoredType(const Value& cls, const RecordView& attributes) {
   Value type = attributes.Get("Type").value();
   if (type.isAbsent()) type = MemberOf(cls, Value("Type"));
-  const auto number = type.asNumber();
-  return number ? static_cast<int>(*number) : tamrixcore::PDT_CONSTANT;
+  return value::Bound<int>::From(type).value_or(tamrixcore::PDT_CONSTANT);
 }
 
 // A key that is a whole number, or a text that reads as one.
@@ -94,9 +99,10 @@ tamrixcore::ScenePtr SceneOfHost(const Value& host) {
 RecordReader MadeByScene(tamrixcore::ComponentType nodeType) {
   return [nodeType](const RecordView& attributes, const Values& args) -> Value {
     if (!attributes) return {};
-    Value cls = Arg(args, kCls);
+    const ReaderArgs given(args);
+    Value cls = given.cls();
     if (cls.isAbsent()) {
-      tamrixcore::ScenePtr scene = SceneOfHost(Arg(args, kHost));
+      tamrixcore::ScenePtr scene = SceneOfHost(given.host());
       if (!scene) {
         ERROR("BundleSystem: no scene to make the stored " + ToText(attributes.TypeName()) + " in");
         return {};
@@ -109,12 +115,13 @@ RecordReader MadeByScene(tamrixcore::ComponentType nodeType) {
 
 // The older material forms: every stored key, whether or not the class still registers it.
 Value ReadEveryKey(const RecordView& attributes, const Values& args, bool material) {
+  const ReaderArgs given(args);
   if (!attributes) return {};
-  if (!IsOlderRecord(attributes)) return ReadDefaultRecord(attributes, DefaultArgs(args, Arg(args, kCls)));
+  if (!IsOlderRecord(attributes)) return ReadDefaultRecord(attributes, DefaultArgs(args, given.cls()));
   Value cls = CreateIfAbsent(args, attributes);
   if (cls.isAbsent()) return {};
   TablePtr collected = Table::Make();
-  CollectEveryKey(attributes, cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
+  CollectEveryKey(attributes, cls, collected, given.nodes(), given.referenceinfo());
   // The shader of an older material is the one its first source description names; it wins over a
   // plain stored ShaderPath.
   if (material) {
@@ -124,19 +131,20 @@ Value ReadEveryKey(const RecordView& attributes, const Values& args, bool materi
       if (first.isRecord()) collected->rawset("ShaderPath", first.record().Get("ShaderPath").value());
     }
   }
-  return _Attributes(cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
+  return _Attributes(cls, collected, given.nodes(), given.referenceinfo());
 }
 
 }  // namespace
 
 Value ReadMorpher(const RecordView& attributes, const Values& args) {
+  const ReaderArgs given(args);
   if (!attributes) return {};
   Value cls = CreateIfAbsent(args, attributes);
   if (cls.isAbsent()) return {};
   AssignStored(cls, attributes, "Version");
-  TablePtr collected = _CollectAttributes(attributes, attributes.TypeName(), cls, Arg(args, kHost),
-                                          Arg(args, kNodes), Arg(args, kReferenceInfo));
-  return _Attributes(cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
+  TablePtr collected = _CollectAttributes(attributes, attributes.TypeName(), cls, given.host(), given.nodes(),
+                                          given.referenceinfo());
+  return _Attributes(cls, collected, given.nodes(), given.referenceinfo());
 }
 
 Value ReadMaterialMetadata(const RecordView& attributes, const Values& args) {
@@ -147,6 +155,7 @@ Value ReadMaterialEntity(const RecordView& attributes, const Values& args) {
 }
 
 Value ReadHeadTrack(const RecordView& attributes, const Values& args) {
+  const ReaderArgs given(args);
   if (!attributes) return {};
   Value cls = CreateIfAbsent(args, attributes);
   if (cls.isAbsent()) return {};
@@ -155,8 +164,7 @@ Value ReadHeadTrack(const RecordView& attributes, const Values& args) {
   std::weak_ptr<tamrixcore::Scene> loading = current ? current : SceneOfHost(cls);
   std::weak_ptr<value::NativeObject> component = cls.asHandle();
   SetMember(cls, Value("Camera"),
-            Value(MakeFunction("SetMainCamera", [loading, component](const Values& in) -> Values {
-              const Value& target = Arg(in, 0);
+            Value(BindFunction("SetMainCamera", [loading, component](const Value& target) {
               auto camera = target.asHandleOf<tamrixcore::CameraComponent>();
               if (auto node = target.asHandleOf<tamrixcore::Node>(); !camera && node && !node->isReleased())
                 camera = node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA);
@@ -164,18 +172,18 @@ Value ReadHeadTrack(const RecordView& attributes, const Values& args) {
                 scene->SetMainCamera(camera);
               if (auto self = component.lock(); self && !self->isReleased())
                 SetMember(Value(self), Value("Camera"), Value());
-              return {};
             })));
   TablePtr collected = Table::Make();
-  CollectEveryKey(attributes, cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
-  return _Attributes(cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
+  CollectEveryKey(attributes, cls, collected, given.nodes(), given.referenceinfo());
+  return _Attributes(cls, collected, given.nodes(), given.referenceinfo());
 }
 
 Value ReadParticleComponent(const RecordView& attributes, const Values& args) {
+  const ReaderArgs given(args);
   if (!attributes) return {};
-  Value cls = Arg(args, kCls);
+  Value cls = given.cls();
   if (cls.isAbsent()) {
-    auto node = Arg(args, kHost).asHandleOf<tamrixcore::Node>();
+    auto node = given.host().asHandleOf<tamrixcore::Node>();
     if (!node || node->isReleased()) {
       ERROR("BundleSystem: a stored ParticleComponent needs a node as its host");
       return {};
@@ -186,7 +194,9 @@ Value ReadParticleComponent(const RecordView& attributes, const Values& args) {
     // A record without evolvers gets none.
     if (const RecordField evolvers = attributes.Get("ParticleEvolvers"); evolvers.isRecord()) {
       evolvers.record().ForEach([&](const Value& kind, const RecordField&) {
-        if (auto whole = WholeNumber(kind)) component->AddEvolver(static_cast<int>(*whole));
+        if (auto whole = WholeNumber(kind);
+            whole && *whole >= std::numeric_limits<int>::min() && *whole <= std::numeric_limits<int>::max())
+          component->AddEvolver(static_cast<int>(*whole));
       });
     }
     cls = Value(component);
@@ -199,17 +209,18 @@ Value ReadParticleComponent(const RecordView& attributes, const Values& args) {
 }
 
 Value ReadParticleEmitter(const RecordView& attributes, const Values& args) {
-  const Value& cls = Arg(args, kCls);
+  const ReaderArgs given(args);
+  const Value& cls = given.cls();
   if (!attributes || cls.isAbsent()) return {};
   AssignStored(cls, attributes, "EmitterShapeType");
-  TablePtr collected = _CollectAttributes(attributes, attributes.TypeName(), cls, Arg(args, kHost),
-                                          Arg(args, kNodes), Arg(args, kReferenceInfo));
-  return _Attributes(cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
+  TablePtr collected = _CollectAttributes(attributes, attributes.TypeName(), cls, given.host(), given.nodes(),
+                                          given.referenceinfo());
+  return _Attributes(cls, collected, given.nodes(), given.referenceinfo());
 }
 
 Value ReadParticleDistribution(const RecordView& attributes, const Values& args) {
   if (!attributes) return {};
-  if (HasVersion(attributes)) return ReadDefaultRecord(attributes, DefaultArgs(args, Arg(args, kCls)));
+  if (HasVersion(attributes)) return ReadDefaultRecord(attributes, DefaultArgs(args, ReaderArgs(args).cls()));
   Value cls = CreateIfAbsent(args, attributes);
   if (cls.isAbsent()) return {};
   for (const char* key : {"Type", "MinValue", "MaxValue"}) AssignStored(cls, attributes, key);
@@ -233,7 +244,7 @@ Value ReadParticleDistribution(const RecordView& attributes, const Values& args)
 
 Value ReadColorDistribution(const RecordView& attributes, const Values& args) {
   if (!attributes) return {};
-  if (HasVersion(attributes)) return ReadDefaultRecord(attributes, DefaultArgs(args, Arg(args, kCls)));
+  if (HasVersion(attributes)) return ReadDefaultRecord(attributes, DefaultArgs(args, ReaderArgs(args).cls()));
   Value cls = CreateIfAbsent(args, attributes);
   if (cls.isAbsent()) return {};
   AssignStored(cls, attributes, "Type");

@@ -9,6 +9,7 @@
 #include "bundle_loading/loaded_nodes.h"
 #include "bundle_loading/member_collect.h"
 #include "bundle_loading/need_pause.h"
+#include "core/bundle/reader_args.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
 #include "core/rtti_manager.h"
@@ -121,10 +122,10 @@ class NodeSubtree {
 };
 
 NodeSubtree::NodeSubtree(const Values& args)
-    : host_(Arg(args, kHost)),
-      nodes_(Arg(args, kNodes)),
-      referenceinfo_(Arg(args, kReferenceInfo)),
-      attachMode_(Arg(args, kAttachMode)),
+    : host_(ReaderArgs(args).host()),
+      nodes_(ReaderArgs(args).nodes()),
+      referenceinfo_(ReaderArgs(args).referenceinfo()),
+      attachMode_(ReaderArgs(args).attachMode()),
       system_(runtime::Current().Get<BundleSystem>()),
       flags_(GlobalFlags()) {
   if (const Table* list = nodes_.tablePointer())
@@ -373,7 +374,7 @@ std::optional<Value> ReadNodeInPlace(const RecordView& record, const Values& arg
   if (!subtree.usable()) return std::nullopt;
   Positions at;
   if (!subtree.Find(*record.entry(), at)) return std::nullopt;
-  return subtree.Read(record, at, Arg(args, kCls));
+  return subtree.Read(record, at, ReaderArgs(args).cls());
 }
 
 }  // namespace glimmora::bundle_loading

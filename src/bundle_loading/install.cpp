@@ -13,7 +13,6 @@
 namespace glimmora::bundle_loading {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("bundle_loading", {"core", "tamrixcore"})) return;
   runtime.Provide<BundleLoader>();
   runtime.Provide<BlueprintReaderSlots>();
   runtime.Provide<EditorBundle>();

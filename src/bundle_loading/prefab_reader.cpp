@@ -5,6 +5,7 @@
 #include "bundle_loading/deserialization.h"
 #include "bundle_loading/load_record.h"
 #include "bundle_loading/loading_names.h"
+#include "core/bundle/reader_args.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/logging.h"
 #include "core/prefab/prefab_tool.h"
@@ -65,6 +66,7 @@ int ResolveInstanceReferences(const Value& referenceinfo, const TablePtr& change
 }
 
 Value ReadPrefabInstance(const RecordView& attributes, const Values& args) {
+  const ReaderArgs given(args);
   if (!attributes) return {};
   const Value difference = PrefabTool::UnserializeTable(attributes.Get(kPrefabDiffKey).value());
   TablePtr prefab = PrefabTool::ReadPrefabInfo(attributes.Get(kPrefabPathKey).value());
@@ -84,10 +86,9 @@ Value ReadPrefabInstance(const RecordView& attributes, const Values& args) {
       });
   if (!record) return {};
   system.CurrentDeserializeMode = DeserializeMode::Prefab;
-  Value made =
-      ReadRecord(Value(record), Arg(args, kHost), Arg(args, kCls), Arg(args, kKey), Arg(args, kNodes),
-                 Arg(args, kReferenceInfo), Arg(args, kParentCls), Arg(args, kAttachMode));
-  ResolveInstanceReferences(Arg(args, kReferenceInfo), changed);
+  Value made = ReadRecord(Value(record), given.host(), given.cls(), given.key(), given.nodes(),
+                          given.referenceinfo(), given.parentCls(), given.attachMode());
+  ResolveInstanceReferences(given.referenceinfo(), changed);
   changed->clear();
   return made;
 }

@@ -1,5 +1,6 @@
 // The detection entries of `main` over the detection input (videodecet) and the detector registry.
-#include <limits>
+#include <cstdint>
+#include <optional>
 
 #include "camera/camera_entry.h"
 #include "camera/entries/entry_parts.h"
@@ -10,6 +11,7 @@
 #include "engine/resources/device_resource.h"
 #include "platform/host/dovrapp.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 
 namespace glimmora::camera {
 namespace {
@@ -18,9 +20,9 @@ detection_sources::basevideodetect& Source(CameraEntry& entry) {
   return entry.Runtime().Get<detection_sources::videodecet>().Source();
 }
 
-value::Values SetDebugPointShow(CameraEntry& entry, const value::Values& args) {
+value::Values SetDebugPointShow(CameraEntry& entry, value::Truthy show) {
   if (entry.Settings().Desktop())
-    Source(entry).SetDebugPointShow(value::Arg(args, 0).truthy());
+    Source(entry).SetDebugPointShow(show.on);
   else
     core::WARNING("only windows support SetDebugPointShow ");
   return {};
@@ -46,14 +48,13 @@ std::optional<detection::FrameSize> SizeOf(const value::Value& value) {
 
 // The camera texture goes to the detection input, is published as the capture device texture
 // before the host is handed the frame's stream, so a host reading DEVICE_CAPTURE there sees it.
-value::Values SetVideoTexture(CameraEntry& entry, const value::Values& args) {
-  const std::optional<std::int64_t> id = value::Arg(args, 1).asInteger();
-  std::optional<std::uint32_t> texid;
-  if (id && *id >= 0 && *id <= std::numeric_limits<std::uint32_t>::max())
-    texid = static_cast<std::uint32_t>(*id);
-  const auto format = static_cast<tamrixcore::PixelFormat>(value::Arg(args, 2).asInteger().value_or(0));
+// (size, texture id, pixel format): a texture id that is no 32-bit id is none; a format that is no
+// format's number reads as the first.
+value::Values SetVideoTexture(CameraEntry& entry, const value::Value& size,
+                              std::optional<std::uint32_t> texid,
+                              std::optional<tamrixcore::PixelFormat> format) {
   detection_sources::basevideodetect& source = Source(entry);
-  source.SetTexture(SizeOf(value::Arg(args, 0)), texid, format);
+  source.SetTexture(SizeOf(size), texid, format.value_or(tamrixcore::PixelFormat{}));
   if (tamrixcore::TexturePtr texture = source.GetVideoTexture())
     engine::DeviceResource::PushDeviceResource(engine::DeviceResource::DEVICE_CAPTURE, value::Value(texture));
   host::AI* ai = entry.Runtime().Get<host::BridgeModule>().RequireAI();
@@ -73,12 +74,16 @@ value::Values ResetFaceDetector(CameraEntry& entry) {
 
 void BindDetectionEntries(CameraEntry& entry) {
   entry.Bind("SetDebugPointShow",
-             [&entry](const value::Values& args) { return SetDebugPointShow(entry, args); });
+             value::Unpacked([&entry](value::Truthy show) { return SetDebugPointShow(entry, show); }));
   entry.Bind("GetNewFaceLandMark", [&entry](const value::Values&) { return GetNewFaceLandMark(entry); });
   entry.Bind("GetTriggerFlags", [&entry](const value::Values&) {
     return value::Values{value::Int(Source(entry).GetTriggerFlags())};
   });
-  entry.Bind("SetVideoTexture", [&entry](const value::Values& args) { return SetVideoTexture(entry, args); });
+  entry.Bind("SetVideoTexture",
+             value::Unpacked([&entry](const value::Value& size, std::optional<std::uint32_t> texid,
+                                      std::optional<tamrixcore::PixelFormat> format) {
+               return SetVideoTexture(entry, size, texid, format);
+             }));
   entry.Bind("ResetFaceDetector", [&entry](const value::Values&) { return ResetFaceDetector(entry); });
 }
 

@@ -127,7 +127,16 @@ namespace {
 // The steps of the frame body, in order.
 value::Values RunFrameSteps(CameraEntry& entry) {
   runtime::Runtime& runtime = entry.Runtime();
-  if (HoldsStickerScene(entry) && entry.MainCamera()) entry.MainCamera()->Deactivate();
+  const bool held = HoldsStickerScene(entry);
+  if (entry.MainCamera()) {
+    if (held)
+      entry.MainCamera()->Deactivate();
+    else if (entry.State().stickerSceneHeld)
+      // The package scene went while the package stays (an effect that unloaded itself): the main
+      // camera draws the final image again, as after the host's unload.
+      entry.MainCamera()->Activate();
+  }
+  entry.State().stickerSceneHeld = held;
   FoldRecording(entry);
   entry.Profiler().Step("main:_DispatchScreenRotation", [&entry] { PushScreenRotation(entry); });
   PushGestures(entry);

@@ -23,6 +23,7 @@
 #include "render/queue/render_queue.h"
 #include "render/textures/emptyimage.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 
 namespace glimmora::camera {
 namespace {
@@ -145,15 +146,14 @@ value::Values SyncUpdate(CameraEntry& entry) {
   return RunFrameBody(entry);
 }
 
-value::Values OnTouch(CameraEntry& entry, const value::Values& args) {
-  const value::Value touch = value::Arg(args, 0);
+value::Values OnTouch(CameraEntry& entry, const value::Value& touch) {
   if (auto info = std::dynamic_pointer_cast<tamrixcore::TouchInfo>(touch.asHandle()))
     PushTouches(entry, *info);
   return {};
 }
 
-value::Values OnKeyboard(CameraEntry& entry, const value::Values& args) {
-  entry.Runtime().Get<engine::KeyboardDelegate>().OnKeyboard(value::Arg(args, 0), value::Arg(args, 1));
+value::Values OnKeyboard(CameraEntry& entry, const value::Value& key, const value::Value& action) {
+  entry.Runtime().Get<engine::KeyboardDelegate>().OnKeyboard(key, action);
   return {value::Bool(true)};
 }
 
@@ -166,8 +166,11 @@ void BindFrameEntries(CameraEntry& entry) {
   entry.Bind("SyncUpdate", [&entry](const value::Values&) { return SyncUpdate(entry); });
   entry.Bind("Update", [&entry](const value::Values&) { return RunFrameBody(entry); });
   entry.Bind("Ontime", [&entry](const value::Values&) { return RunFrameBody(entry); });
-  entry.Bind("OnTouch", [&entry](const value::Values& args) { return OnTouch(entry, args); });
-  entry.Bind("OnKeyboard", [&entry](const value::Values& args) { return OnKeyboard(entry, args); });
+  entry.Bind("OnTouch",
+             value::Unpacked([&entry](const value::Value& touch) { return OnTouch(entry, touch); }));
+  entry.Bind("OnKeyboard", value::Unpacked([&entry](const value::Value& key, const value::Value& action) {
+               return OnKeyboard(entry, key, action);
+             }));
 }
 
 }  // namespace glimmora::camera

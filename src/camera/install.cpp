@@ -15,9 +15,6 @@
 namespace glimmora::camera {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("camera", {"detection_sources", "sticker", "minigame", "scenefx", "blueprint",
-                                       "script", "engine", "render", "host", "feature"}))
-    return;
   runtime.Provide<RecordRelay>();
   // The sticker system, its pupil stickers, the mini-game host, the scene loader, the editor-scene
   // manager, the comic sticker and the background, editor stylish and editor makeup managers take

@@ -2,6 +2,7 @@
 // loader in a fixed order, stopping at the first that fails, always tries the scripted video
 // effects, and marks the package loaded so that the frame loop updates it; GlimmoraUnloadResource
 // releases every package feature. The package queries answer from the features that hold them.
+#include <new>
 #include <nlohmann/json.hpp>
 
 #include "camera/camera_entry.h"
@@ -17,6 +18,7 @@
 #include "render/queue/render_queue.h"
 #include "render/textures/async_texture.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 
 namespace glimmora::camera {
 namespace {
@@ -62,7 +64,7 @@ void ConfineToPackage(corelib::IFileSystem& files, const std::string& configPath
 // A config that is JSON but no object (an array, a number, ...) configures nothing: the load is
 // refused with the reason. A config that is not JSON at all is left to the loaders, which say why.
 bool ConfigIsARecord(const corelib::IFileSystem& files, const std::string& path) {
-  const std::optional<std::string> text = files.ReadFile(path);
+  const std::optional<std::string> text = files.ReadEntryFile(path);
   if (!text) return false;
   const nlohmann::json json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded() || json.is_object()) return true;
@@ -71,20 +73,32 @@ bool ConfigIsARecord(const corelib::IFileSystem& files, const std::string& path)
   return false;
 }
 
-value::Values Load(CameraEntry& entry, const value::Values& args) {
-  const value::Value pathValue = value::Arg(args, 0);
-  const std::string* path = pathValue.asString();
-  if (!path || !entry.Runtime().Get<corelib::IFileSystem>().isFileExist(*path)) {
-    core::ERROR("GlimmoraLoadResource " + (path ? *path : std::string()) + " not exist");
+value::Values Unload(CameraEntry& entry);
+
+value::Values Load(CameraEntry& entry, const std::optional<std::string>& path) {
+  const corelib::IFileSystem& files = entry.Runtime().Get<corelib::IFileSystem>();
+  // The config is opened beneath its own folder, as the package's other files are: one that links out
+  // of the package is refused before it is read.
+  const std::string why = path ? files.WhyNoEntryFile(*path) : std::string("the path is no text");
+  if (!why.empty()) {
+    core::ERROR("GlimmoraLoadResource " + (path ? *path : std::string()) + " not exist (" + why + ")");
     return {value::Bool(false)};
   }
   if (!ConfigIsARecord(entry.Runtime().Get<corelib::IFileSystem>(), *path)) return {value::Bool(false)};
   ConfineToPackage(entry.Runtime().Get<corelib::IFileSystem>(), *path);
   entry.Runtime().Get<core::UnbuiltFeatures>().BeginLoad();
   Source(entry).resetDetectFlag();
-  const bool chain = RunChain(entry, *path);
-  const bool vfx = entry.Features()[Feature::OmbreaVfx].LoadConfig(*path);
-  const bool loaded = vfx || chain;
+  bool loaded = false;
+  try {
+    const bool chain = RunChain(entry, *path);
+    const bool vfx = entry.Features()[Feature::OmbreaVfx].LoadConfig(*path);
+    loaded = vfx || chain;
+  } catch (const std::bad_alloc&) {
+    // A package that asks for more memory than there is is refused, and what it loaded is let go.
+    core::ERROR("GlimmoraLoadResource " + *path + ": the memory ran short while the package loaded: refused");
+    Unload(entry);
+    return {value::Bool(false)};
+  }
   AfterLoad(entry, loaded);
   return {value::Bool(loaded)};
 }
@@ -94,6 +108,7 @@ value::Values Unload(CameraEntry& entry) {
   if (entry.MainCamera()) entry.MainCamera()->Activate();
   feature::EntryState& state = entry.State();
   state.isloaded = false;
+  state.stickerSceneHeld = false;
   state.recordStartCnt = state.recordStopCnt = 0;
   render::AsyncTexture::Wait();
   Source(entry).resetDetectFlag();
@@ -121,7 +136,8 @@ bool ResetTimeline(CameraEntry& entry) {
 }  // namespace
 
 void BindLoadChainEntries(CameraEntry& entry) {
-  entry.Bind("GlimmoraLoadResource", [&entry](const value::Values& args) { return Load(entry, args); });
+  entry.Bind("GlimmoraLoadResource",
+             value::Unpacked([&entry](const std::optional<std::string>& path) { return Load(entry, path); }));
   entry.Bind("GlimmoraUnloadResource", [&entry](const value::Values&) {
     value::Values answer = Unload(entry);
     entry.AfterClosingHook([&entry] {

@@ -7,6 +7,7 @@
 #include "core/logging.h"
 #include "feature/capabilities.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/text_form.h"
 
 namespace glimmora::camera {
@@ -27,10 +28,8 @@ value::Values RecordStop(CameraEntry& entry) {
   return {value::Bool(true)};
 }
 
-value::Values PushResponse(CameraEntry& entry, const value::Values& args) {
-  const value::Value& type = value::Arg(args, 0);
-  const value::Value& id = value::Arg(args, 1);
-  const value::Value& json = value::Arg(args, 2);
+value::Values PushResponse(CameraEntry& entry, const value::Value& type, const value::Value& id,
+                           const value::Value& json) {
   core::WARNING("[PushResponse] " + value::ToText(type) + "," + value::ToText(id) + "," +
                 value::ToText(json));
   const std::optional<std::int64_t> requestType = type.asInteger();
@@ -49,11 +48,14 @@ value::Values PushResponse(CameraEntry& entry, const value::Values& args) {
 void BindRecordEntries(CameraEntry& entry) {
   entry.Bind("OnRecordStart", [&entry](const value::Values&) { return RecordStart(entry); });
   entry.Bind("OnRecordStop", [&entry](const value::Values&) { return RecordStop(entry); });
-  entry.Bind("UserCall", [](const value::Values& args) {
-    UserCallEvent::Call(value::Arg(args, 0), value::Arg(args, 1));
-    return value::Values{value::Bool(true)};
-  });
-  entry.Bind("PushResponse", [&entry](const value::Values& args) { return PushResponse(entry, args); });
+  entry.Bind("UserCall", value::Unpacked([](const value::Value& eventType, const value::Value& extraInfo) {
+               UserCallEvent::Call(eventType, extraInfo);
+               return true;
+             }));
+  entry.Bind("PushResponse", value::Unpacked([&entry](const value::Value& type, const value::Value& id,
+                                                      const value::Value& json) {
+               return PushResponse(entry, type, id, json);
+             }));
 }
 
 }  // namespace glimmora::camera

@@ -7,6 +7,7 @@
 #include "core/logging.h"
 #include "core/services/callback_registry.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 
 namespace glimmora::camera {
 namespace {
@@ -18,8 +19,8 @@ std::string Excerpt(std::string_view command) {
   return std::string(command.substr(0, kShown)) + "...";
 }
 
-value::Values RegisterCallback(CameraEntry& entry, const value::Values& args) {
-  const value::FunctionPtr function = value::Arg(args, 0).asFunction();
+value::Values RegisterCallback(CameraEntry& entry, const value::Value& callback) {
+  const value::FunctionPtr function = callback.asFunction();
   if (!function) {
     core::ERROR("RegisterCallback: the callback is not a function; nothing is registered");
     return {};
@@ -28,8 +29,10 @@ value::Values RegisterCallback(CameraEntry& entry, const value::Values& args) {
   return {entry.Agent(), value::Int(registration.index)};
 }
 
+// (index, the callback's arguments...)
 value::Values CallbackFunction(CameraEntry& entry, const value::Values& args) {
-  const std::optional<std::int64_t> index = value::Arg(args, 0).asInteger();
+  std::optional<std::int64_t> index;
+  value::Unpack(args, index);
   if (!index) {
     core::ERROR("CallbackFunction: the index is not a whole number");
     return {value::Bool(true)};
@@ -38,8 +41,7 @@ value::Values CallbackFunction(CameraEntry& entry, const value::Values& args) {
   return entry.Runtime().Get<core::CallbackRegistry>().CallbackFunction(*index, rest);
 }
 
-value::Values ExecCommand(CameraEntry& entry, const value::Values& args) {
-  const std::string* command = value::Arg(args, 0).asString();
+value::Values ExecCommand(CameraEntry& entry, const std::optional<std::string>& command) {
   if (!command) {
     core::ERROR("Exec: the command is not a text");
     return {value::Bool(false)};
@@ -69,11 +71,14 @@ value::Values CameraEntry::Exec(std::string_view command) {
 
 void BindRegistryEntries(CameraEntry& entry) {
   if (entry.Settings().editor) return;
-  entry.Bind("RegisterCallback",
-             [&entry](const value::Values& args) { return RegisterCallback(entry, args); });
+  entry.Bind("RegisterCallback", value::Unpacked([&entry](const value::Value& callback) {
+               return RegisterCallback(entry, callback);
+             }));
   entry.Bind("CallbackFunction",
              [&entry](const value::Values& args) { return CallbackFunction(entry, args); });
-  entry.Bind("Exec", [&entry](const value::Values& args) { return ExecCommand(entry, args); });
+  entry.Bind("Exec", value::Unpacked([&entry](const std::optional<std::string>& command) {
+               return ExecCommand(entry, command);
+             }));
 }
 
 }  // namespace glimmora::camera

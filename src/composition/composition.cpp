@@ -1,44 +1,16 @@
 #include "composition/composition.h"
 
-#include "avatar/emoji/install.h"
-#include "beauty/install.h"
-#include "behaviors/install.h"
-#include "behaviortree/install.h"
-#include "blueprint/install.h"
-#include "blueprint_events/install.h"
-#include "bundle_loading/install.h"
-#include "camera/install.h"
+#include "composition/install.h"
 #include "core/install.h"
-#include "detection/install.h"
 #include "detection_sources/desktop_sources.h"
 #include "detection_sources/install.h"
-#include "engine/layer/tamrixengine.h"
-#include "facelift/install.h"
-#include "feature/install.h"
-#include "filter/install.h"
-#include "minigame/install.h"
-#include "platform/avatarhub/install.h"
-#include "platform/corelib/install.h"
-#include "platform/editor/install.h"
-#include "platform/face/install.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/gpu_engine/install.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/host/dovrapp.h"
 #include "platform/host/install.h"
-#include "platform/mlservice/install.h"
 #include "platform/tamrixcore/engine.h"
-#include "platform/tamrixcore/install.h"
-#include "platform/videocapture/install.h"
-#include "platform/vision/install.h"
-#include "posteffect/install.h"
-#include "render/install.h"
 #include "runtime/runtime.h"
-#include "scenefx/install.h"
-#include "script/install.h"
-#include "sticker/install.h"
-#include "templates/install.h"
-#include "value/install.h"
 
 namespace glimmora::composition {
 namespace {
@@ -56,46 +28,22 @@ void ChooseDesktopSources(runtime::Runtime& runtime, DesktopDetection desktop) {
 std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
                                                      const Composition& composition) {
   runtime::RuntimeScope scope(runtime);
-  value::Install(runtime);
-  corelib::Install(runtime);
-  core::Install(runtime);
-  composition.settings.Apply();  // the engine layer and the features read the host's flags as they install
-  tamrixcore::Install(runtime);
-  gpu_engine::Install(runtime);
+  // The host's choices apply while the graph installs, each once the library it goes to stands: the
+  // flags once the core runtime holds them (the engine layer and the features read them as they
+  // install), the device once the engine's GPU bridge does, the bridge once its module does, the
+  // desktop sources once their selector does. Then the leaves, and with them every other library.
+  runtime.Install(core::kLibrary);
+  composition.settings.Apply();
+  runtime.Install(gpu_engine::kLibrary);
   std::shared_ptr<gpu_engine::GpuRenderDevice> device;
   if (composition.device)
     device = gpu_engine::GpuRenderDevice::Install(runtime.Get<tamrixcore::Engine>(), *composition.device,
                                                   &runtime.Get<gpu_engine::PostEffectCatalogue>());
-  mlservice::Install(runtime);
-  vision::Install(runtime);
-  face::Install(runtime);
-  host::Install(runtime);
+  runtime.Install(host::kLibrary);
   if (composition.bridge) runtime.Get<host::BridgeModule>().Register(composition.bridge);
-  videocapture::Install(runtime);
-  editor::Install(runtime);
-  avatarhub::Install(runtime);
-  bundle_loading::Install(runtime);
-  blueprint_events::Install(runtime);
-  detection::Install(runtime);
-  engine::Install(runtime);
-  render::Install(runtime);
-  blueprint::Install(runtime);
-  script::Install(runtime);
-  behaviortree::Install(runtime);
-  detection_sources::Install(runtime);
+  runtime.Install(detection_sources::kLibrary);
   ChooseDesktopSources(runtime, composition.desktop);
-  feature::Install(runtime);
-  sticker::Install(runtime);
-  minigame::Install(runtime);
-  scenefx::Install(runtime);
-  posteffect::Install(runtime);
-  beauty::Install(runtime);
-  facelift::Install(runtime);
-  filter::Install(runtime);
-  behaviors::Install(runtime);
-  templates::Install(runtime);
-  avatar::emoji::Install(runtime);
-  camera::Install(runtime);
+  runtime.Install(kLibrary);
   return device;
 }
 

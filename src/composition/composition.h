@@ -1,11 +1,10 @@
 #pragma once
-// The composition root: the one place that installs every library into a runtime, in build order:
-// the value model, the core library, the core runtime, the engine stand-in, the GPU device (or the
-// null device), the platform modules, scene-bundle loading, the event bus, detection, the engine
-// layer, render, the blueprint runtime, the script host, behaviour trees, the detection sources, the
-// features and the camera entry's library. The embedding API, the desktop host and the camera tests
-// compose their runtimes through it; the tests of one library install that library's share
-// themselves, each library through its own Install.
+// The composition root: the one place that composes a whole runtime. It installs the leaves of the
+// library graph (kLibrary, composition/install.h), and with them every library, each after the
+// libraries it builds on; the host's choices (its flags, GPU device, bridge and desktop detection
+// sources) apply as the graph installs. The embedding API, the desktop host and the tests of the
+// features compose their runtimes through it; the tests of one library install that library, and
+// with it what it builds on.
 #include <memory>
 
 #include "camera/host_settings.h"

@@ -6,8 +6,10 @@
 
 #include "core/members/member_register.h"
 #include "core/rtti_manager.h"
+#include "core/script_class.h"
 #include "platform/corelib/static_id.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/error.h"
 #include "value/hash_code.h"
 #include "value/native_type_record.h"
@@ -18,74 +20,53 @@ namespace {
 
 constexpr std::string_view kStaticId = "_staticID";
 
-TablePtr Self(const Values& args) {
-  return Arg(args, 0).asTable();
-}
-
 ClassPtr MakeRoot() {
   auto root = std::make_shared<ClassRecord>();
   root->rawset("__members", Value(Table::Make()));
   root->rawset("__typeinfos", Value(Table::Make()));
 
-  root->defDirect("new", [](Args args, Results&) {
-    if (auto self = Arg(args, 0).asTable()) SetStaticID(*self, Value(corelib::GenerateStaticID()));
-  });
-  root->def("GetStaticID", [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {self ? GetStaticID(*self) : Value()};
-  });
-  root->def("SetStaticID", [](const Values& args) -> Values {
-    if (auto self = Self(args)) SetStaticID(*self, Arg(args, 1));
-    return {};
-  });
-  root->def("extend", [](const Values& args) -> Values {
-    ClassPtr base = Arg(args, 0).asClass();
-    if (!base) throw Error("extend needs a class record");
-    const Value& name = Arg(args, 1);
-    if (name.isAbsent()) return {Value(Extend(base))};
-    return {Value(Extend(base, ToText(name)))};
-  });
-  root->def("implement", [](const Values& args) -> Values {
-    ClassPtr receiver = Arg(args, 0).asClass();
-    if (!receiver) return {};
-    std::vector<ClassPtr> sources;
-    for (size_t i = 1; i < args.size(); ++i)
-      if (auto c = args[i].asClass()) sources.push_back(c);
-    Implement(receiver, sources);
-    return {};
-  });
-  root->def("is", [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {Value::boolean(self && Is(*self, Arg(args, 1).asClass()))};
-  });
-  root->def("isType", [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {Value::boolean(self && IsType(*self, Arg(args, 1).asClass()))};
-  });
-  root->def("isTypeOrDriverType", [](const Values& args) -> Values {
-    return {Value::boolean(IsTypeOrDriverType(Arg(args, 0), Arg(args, 1)))};
-  });
-  auto rtti = [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {self ? Value(self->classLink()) : Value()};
-  };
-  root->def("RTTI", rtti);
-  root->def("GetMetatable", rtti);
-  root->def("GetTypeName", [](const Values& args) -> Values { return {GetTypeName(Arg(args, 0))}; });
-  root->def("GetTypeID", [](const Values& args) -> Values { return {GetTypeID(Arg(args, 0))}; });
-  root->def("isArray", [](const Values&) -> Values { return {Value::boolean(false)}; });
-  root->def("GetObjectID",
-            [](const Values& args) -> Values { return {Value(GetObjectID(Arg(args, 0).address()))}; });
-  root->def("OnString", [](const Values& args) -> Values {
-    auto self = Self(args);
-    Value name = self ? self->get("name") : Value();
-    return {Value("Object " + (name.isAbsent() ? std::string("n/a") : ToText(name)))};
-  });
-  root->def("cast", [](const Values& args) -> Values {
-    ClassPtr cls = Arg(args, 0).asClass();
-    return {Value(cls ? Cast(cls, Arg(args, 1).asTable()) : TablePtr())};
-  });
-  root->def("clone", [](const Values& args) -> Values { return {Value(Clone(Self(args)))}; });
+  auto rtti = [](const Table& self) { return Value(self.classLink()); };
+  Describe(*root)
+      .Method("new", [](Table& self) { SetStaticID(self, Value(corelib::GenerateStaticID())); })
+      .Method("GetStaticID", [](const Table& self) { return GetStaticID(self); })
+      .Method("SetStaticID", [](Table& self, const Value& id) { SetStaticID(self, id); })
+      .Function("extend",
+                [](const Value& receiver, const Value& name) {
+                  ClassPtr base = receiver.asClass();
+                  if (!base) throw Error("extend needs a class record");
+                  if (name.isAbsent()) return Value(Extend(base));
+                  return Value(Extend(base, ToText(name)));
+                })
+      .Function("implement",
+                [](const Value& receiver, Args rest) {
+                  ClassPtr cls = receiver.asClass();
+                  if (!cls) return;
+                  std::vector<ClassPtr> sources;
+                  for (const Value& source : rest)
+                    if (auto c = source.asClass()) sources.push_back(c);
+                  Implement(cls, sources);
+                })
+      .Method("is", [](const Table& self, const Value& type) { return Is(self, type.asClass()); })
+      .Method("isType", [](const Table& self, const Value& type) { return IsType(self, type.asClass()); })
+      .Function("isTypeOrDriverType",
+                [](const Value& self, const Value& other) { return IsTypeOrDriverType(self, other); })
+      .Method("RTTI", rtti)
+      .Method("GetMetatable", rtti)
+      .Function("GetTypeName", [](const Value& self) { return GetTypeName(self); })
+      .Function("GetTypeID", [](const Value& self) { return GetTypeID(self); })
+      .Function("isArray", []() { return false; })
+      .Function("GetObjectID", [](const Value& self) { return GetObjectID(self.address()); })
+      .Method("OnString",
+              [](const Table& self) {
+                Value name = self.get("name");
+                return "Object " + (name.isAbsent() ? std::string("n/a") : ToText(name));
+              })
+      .Function("cast",
+                [](const Value& cls, const Value& record) {
+                  ClassPtr c = cls.asClass();
+                  return c ? Cast(c, record.asTable()) : TablePtr();
+                })
+      .Function("clone", [](const Value& self) { return Clone(self.asTable()); });
   DefineMemberOperations(*root);
   return root;
 }
@@ -116,9 +97,16 @@ TablePtr DeepCopy(const TablePtr& src, std::unordered_map<const Table*, TablePtr
 
 }  // namespace
 
+value::ClassTable& ScriptClasses() {
+  return runtime::Current().Get<value::ClassTable>();
+}
+
+void DescribeObjectClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<Object>(&MakeRoot);
+}
+
 const ClassPtr& ObjectClass() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key, MakeRoot);
+  return ScriptClasses().ScriptClass<Object>();
 }
 
 ClassPtr Extend(const ClassPtr& base, std::optional<std::string_view> name) {

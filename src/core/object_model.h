@@ -13,11 +13,17 @@
 #include "value/table.h"
 #include "value/value.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::core {
 
 // The root record `Object` of the current runtime: no __name, no __typeid, no super; empty __members
 // and __typeinfos.
 const ClassPtr& ObjectClass();
+// Describes Object in the runtime's class table (the core library's install, first of its classes).
+void DescribeObjectClass(value::ClassTable& classes);
 
 // extend(name) on a class record; registers a named class with the RttiManager.
 ClassPtr Extend(const ClassPtr& base, std::optional<std::string_view> name = std::nullopt);
@@ -40,7 +46,7 @@ ClassPtr DefineClass(const ClassPtr& base, std::optional<std::string_view> name,
   cls->setFactory([] { return std::make_shared<T>(); });
   cls->defDirect("new", [init](Args args, Results&) {
     if (!init || args.empty()) return;
-    if (auto self = std::dynamic_pointer_cast<T>(Arg(args, 0).asTable()))
+    if (auto self = std::dynamic_pointer_cast<T>(args.front().asTable()))
       init(*self, Values(args.begin() + 1, args.end()));
   });
   return cls;

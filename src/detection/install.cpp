@@ -11,7 +11,6 @@
 namespace glimmora::detection {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("detection", {"core", "tamrixcore", "mlservice", "host"})) return;
   runtime.Provide<FaceFrameSize>();
   runtime.Provide<transposture>();
   // The head pose reads the render view's size from the framework's resolution, whatever it is at

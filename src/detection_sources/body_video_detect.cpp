@@ -8,6 +8,7 @@
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/services/services_system.h"
 #include "render/nodes/point_stream.h"
+#include "value/class_builder.h"
 #include "value/table.h"
 
 namespace glimmora::detection_sources {
@@ -49,10 +50,10 @@ void windowsvideodetect_body::Initialize(const std::string& imagedoc, const std:
   lines.clear();
   frameindex = 0;
   insertfunction_ =
-      value::MakeFunction("windowsvideodetect_body.insert", [this](const value::Values& answer) {
-        TakeLine(value::Arg(answer, 0));
-        return value::Values{value::Bool(true)};
-      });
+      value::MakeFunction("windowsvideodetect_body.insert", value::Unpacked([this](const value::Value& line) {
+                            TakeLine(line);
+                            return true;
+                          }));
   const auto registration = core::g_callbackhandle().RegisterCallback(insertfunction_);
   const std::optional<std::string> fullpath =
       runtime_.Get<corelib::IFileSystem>().PathAssembly(imagedoc + pointfile);

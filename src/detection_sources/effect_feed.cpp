@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "behaviortree/effect/action_record.h"
-#include "behaviortree/effect/effect_inputs.h"
 #include "detection/pose/trans_posture.h"
+#include "detection_defined/action_record.h"
+#include "detection_defined/effect_inputs.h"
 #include "detection_sources/detection_names.h"
 #include "detection_sources/videodecet.h"
 #include "runtime/runtime.h"
@@ -13,16 +13,14 @@
 namespace glimmora::detection_sources {
 namespace {
 
-namespace effect = behaviortree::effect;
-
 value::Value ActionListOf(const ActionList& actions) {
   value::TablePtr list = value::Table::Make();
   std::int64_t slot = 1;
   for (const auto& action : actions) {
     if (!action) continue;
-    auto record = std::make_shared<effect::ActionRecord>(action->GetActionID(),
-                                                         action->GetRect().value_or(maths::vector4(0.0f)),
-                                                         action->GetCenter().value_or(maths::vector2(0.0f)));
+    auto record = std::make_shared<detection_defined::ActionRecord>(
+        action->GetActionID(), action->GetRect().value_or(maths::vector4(0.0f)),
+        action->GetCenter().value_or(maths::vector2(0.0f)));
     list->rawset(value::Int(slot++), value::Value(record));
   }
   return value::Value(list);
@@ -38,13 +36,13 @@ FaceList RecordsOf(const std::vector<value::Value>& faces) {
 }
 
 // One posture per face, in face order; a face the estimator could not place keeps the default.
-effect::EffectInputs::PoseSolver PoseSolverOf(runtime::Runtime& runtime) {
+detection_defined::EffectInputs::PoseSolver PoseSolverOf(runtime::Runtime& runtime) {
   return [&runtime](const std::vector<value::Value>& faces, const value::Value&) {
     transposture& pose = runtime.Get<transposture>();
     pose.Update(RecordsOf(faces));
-    std::vector<effect::Posture> postures;
+    std::vector<detection_defined::Posture> postures;
     for (const auto& placed : pose.GetPostures()) {
-      effect::Posture posture;
+      detection_defined::Posture posture;
       if (placed) posture = {placed->position, placed->rotation};
       postures.push_back(posture);
     }
@@ -60,7 +58,7 @@ const value::NativeTypeRecord& EffectFace::Type() {
 }
 
 void FeedEffectInputs(runtime::Runtime& runtime) {
-  effect::EffectInputs& inputs = runtime.Get<effect::EffectInputs>();
+  detection_defined::EffectInputs& inputs = runtime.Get<detection_defined::EffectInputs>();
   basevideodetect& source = runtime.Get<videodecet>().Source();
   inputs.faces.reset();
   if (source.Offers(SourceOperation::GetFaces)) {
@@ -74,7 +72,7 @@ void FeedEffectInputs(runtime::Runtime& runtime) {
 }
 
 void HandOverEffectRequests(runtime::Runtime& runtime) {
-  effect::EffectInputs& inputs = runtime.Get<effect::EffectInputs>();
+  detection_defined::EffectInputs& inputs = runtime.Get<detection_defined::EffectInputs>();
   if (inputs.requestedActions.empty()) return;
   runtime.Get<videodecet>().Source().ActiveActions(inputs.requestedActions);
   inputs.requestedActions.clear();

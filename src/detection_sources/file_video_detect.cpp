@@ -11,6 +11,7 @@
 #include "platform/corelib/services/services_system.h"
 #include "render/nodes/point_stream.h"
 #include "render/queue/render_queue.h"
+#include "value/class_builder.h"
 
 namespace glimmora::detection_sources {
 namespace {
@@ -105,18 +106,20 @@ void windowsvideodetect_file::StartLandmarkParse(corelib::IServicesSystem& servi
 void windowsvideodetect_file::StartParse(const corelib::ServiceProxyPtr& service, const std::string& fullpath,
                                          pointfile::RecordedLines& store, value::FunctionPtr& handler,
                                          corelib::ServiceReply& reply) {
-  handler = value::MakeFunction("windowsvideodetect_file.insert", [&store](const value::Values& answer) {
-    const auto line = value::Arg(answer, 0).asHandleOf<pointfile::PointLineRecords>();
-    if (line) {
-      store.Append(line->faces, line->actions);
-    } else {
-      // A line that did not come as records still takes its place, so that later lines keep their images.
-      core::ERROR(std::string(kLog) + "point line " + std::to_string(store.Count() + 1) +
-                  " came without records");
-      store.Append({}, {});
-    }
-    return value::Values{value::Bool(true)};
-  });
+  handler = value::MakeFunction("windowsvideodetect_file.insert",
+                                value::Unpacked([&store](const value::Value& given) {
+                                  const auto line = given.asHandleOf<pointfile::PointLineRecords>();
+                                  if (line) {
+                                    store.Append(line->faces, line->actions);
+                                  } else {
+                                    // A line that did not come as records still takes its place, so that
+                                    // later lines keep their images.
+                                    core::ERROR(std::string(kLog) + "point line " +
+                                                std::to_string(store.Count() + 1) + " came without records");
+                                    store.Append({}, {});
+                                  }
+                                  return true;
+                                }));
   const auto registration = core::g_callbackhandle().RegisterCallback(handler);
   using corelib::ServiceValue;
   const ServiceValue frame =
@@ -129,6 +132,10 @@ void windowsvideodetect_file::StartParse(const corelib::ServiceProxyPtr& service
 bool windowsvideodetect_file::Update(double frameTime) {
   if (!playback.animation) return false;
   playback.Advance(frameTime);
+  if (frameByFrame_ && !playback.ShowsItsFrame()) {
+    WaitForLoads();
+    playback.Advance(0.0);  // the image has arrived: it is shown from now on
+  }
   const bool changed = playback.Frame() != frameindex;
   if (changed) {
     const std::int64_t frame = playback.Frame();

@@ -94,6 +94,10 @@ class windowsvideodetect_file : public basevideodetect {
   // Waits (up to the services' time-out) until the point file is parsed and the player's requested
   // frames are decoded, then delivers their answers: for hosts that render offline, and tests.
   bool WaitForLoads();
+  // For hosts that play the recording frame by frame (offline renders): each update waits for the
+  // image its clock has reached before the frame draws, so that the picture is the one of the point
+  // line the frame pairs with it (without it, the image before stays while the next one loads).
+  void PlayFrameByFrame(bool on) { frameByFrame_ = on; }
   // Lines of the point file, and of the landmark point file, that have arrived.
   std::size_t LineCount() const { return lines.Count(); }
   std::size_t LandmarkLineCount() const { return landmarklines.Count(); }
@@ -102,6 +106,7 @@ class windowsvideodetect_file : public basevideodetect {
 
   // The state, for readers that check it.
   bool isShowDebugPoint = true;
+  bool frameByFrame_ = false;
   NewframeCallbacks newframecallback;
   RecordedPlayback playback;  // the sequence player (`animation`) and its image number
   corelib::ServiceProxyPtr paserservice;

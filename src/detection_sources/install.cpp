@@ -8,9 +8,6 @@
 namespace glimmora::detection_sources {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("detection_sources",
-                            {"detection", "render", "host", "videocapture", "editor", "behaviortree"}))
-    return;
   runtime.Provide<DesktopSources>();
   runtime.Provide<HostCameraFrames>();
   runtime.Provide<videodecet>();

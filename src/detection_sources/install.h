@@ -1,14 +1,20 @@
 #pragma once
 // The detection sources in a runtime: the selector of the current platform's source and the desktop
 // sources it may choose from (none until a desktop host installs them).
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "detection/install.h"
+#include "platform/editor/install.h"
+#include "platform/host/install.h"
+#include "platform/videocapture/install.h"
+#include "render/install.h"
+#include "runtime/library.h"
 
 namespace glimmora::detection_sources {
 
-// Installs the library into the runtime once, after the libraries it builds on (detection, render, host,
-// videocapture, editor, behaviortree).
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{
+    "detection_sources",
+    {&detection::kLibrary, &render::kLibrary, &host::kLibrary, &editor::kLibrary, &videocapture::kLibrary},
+    &Install};
 
 }  // namespace glimmora::detection_sources

@@ -57,7 +57,9 @@ void RecordedPlayback::Start(render::RenderQueue& queue, PlaybackPlace place, co
 
 bool RecordedPlayback::Advance(double frameTime) {
   if (!animation) return false;
-  const std::int64_t frame = animation->Update(frameTime).frame;
+  const render::SequencePlayer::Played played = animation->Update(frameTime);
+  const std::int64_t frame = played.frame;
+  shown_ = played.shown;
   const bool changed = !started_ || frame != frame_;
   started_ = true;
   frame_ = frame;

@@ -33,7 +33,10 @@ class RecordedPlayback {
   // Advances by `frameTime`; true when the image number differs from the last one (the first call after
   // Start always counts as new).
   bool Advance(double frameTime);
+  // The number of the image the clock has reached: what the point lines are paired by.
   std::int64_t Frame() const { return frame_; }
+  // Whether that image is the one on the screen (while it loads, the one before stays).
+  bool ShowsItsFrame() const { return shown_ == frame_; }
   tamrixcore::TexturePtr Texture() const;
   // The current texture's kept pixels (RGBA8), made again only when the texture changes.
   tamrixcore::PixelStreamPtr FrameStream();
@@ -42,6 +45,7 @@ class RecordedPlayback {
 
  private:
   std::int64_t frame_ = 0;
+  std::int64_t shown_ = -1;
   bool started_ = false;
   tamrixcore::TexturePtr streamTexture_;
   tamrixcore::PixelStreamPtr stream_;

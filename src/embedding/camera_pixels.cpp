@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "embedding/picture_bounds.h"
+
 namespace glimmora::embedding {
 namespace {
 
@@ -28,38 +30,68 @@ int Stride(const CameraFrame::Plane& plane, int packed) {
   return plane.stride > 0 ? plane.stride : packed;
 }
 
-bool PlanesFit(const CameraFrame& frame, std::size_t count, std::string& error) {
-  if (frame.planes.size() != count) {
-    error = "the frame has " + std::to_string(frame.planes.size()) + " planes, its format takes " +
-            std::to_string(count);
-    return false;
+std::size_t PlaneCount(CameraFrame::Format format) {
+  switch (format) {
+    case CameraFrame::Format::RGBA:
+      return 1;
+    case CameraFrame::Format::I420:
+      return 3;
+    case CameraFrame::Format::NV12:
+    case CameraFrame::Format::NV21:
+      return 2;
   }
-  for (const CameraFrame::Plane& plane : frame.planes)
-    if (!plane.data) {
-      error = "a plane of the frame has no pixels";
-      return false;
-    }
-  return true;
+  return 0;
 }
+
+// The rows of each plane of the frame's format.
+std::vector<PlaneShape> ShapesOf(const CameraFrame& frame) {
+  const std::int64_t width = frame.width, height = frame.height;
+  const std::int64_t chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+  switch (frame.format) {
+    case CameraFrame::Format::RGBA:
+      return {{width * 4, height}};
+    case CameraFrame::Format::I420:
+      return {{width, height}, {chromaWidth, chromaHeight}, {chromaWidth, chromaHeight}};
+    case CameraFrame::Format::NV12:
+    case CameraFrame::Format::NV21:
+      return {{width, height}, {chromaWidth * 2, chromaHeight}};
+  }
+  return {};
+}
+
+const char* const kPlaneNames[] = {"the first plane", "the second plane", "the third plane"};
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> CameraFrameToRgba(const CameraFrame& frame, std::string& error) {
-  const int width = frame.width, height = frame.height;
-  if (width < 1 || height < 1) {
-    error = "the frame has no size";
-    return std::nullopt;
+std::string CameraFrameRefusal(const CameraFrame& frame, const corelib::ImageBounds& bounds) {
+  const std::size_t count = PlaneCount(frame.format);
+  if (count == 0) return "the frame's format is none the runtime takes";
+  if (std::string why = PictureSizeRefusal(bounds, frame.width, frame.height, 4); !why.empty()) return why;
+  if (frame.planes.size() != count)
+    return "the frame has " + std::to_string(frame.planes.size()) + " planes, its format takes " +
+           std::to_string(count);
+  const std::vector<PlaneShape> shapes = ShapesOf(frame);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!frame.planes[i].data) return "a plane of the frame has no pixels";
+    PlaneShape shape = shapes[i];
+    shape.stride = frame.planes[i].stride;
+    shape.length = frame.planes[i].size;
+    if (std::string why = PlaneRefusal(shape, kPlaneNames[i]); !why.empty()) return why;
   }
+  return {};
+}
+
+std::optional<std::vector<std::uint8_t>> CameraFrameToRgba(const CameraFrame& frame,
+                                                           const corelib::ImageBounds& bounds,
+                                                           std::string& error) {
+  error = CameraFrameRefusal(frame, bounds);
+  if (!error.empty()) return std::nullopt;
+  const int width = frame.width, height = frame.height;
   const int chromaWidth = (width + 1) / 2;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
   switch (frame.format) {
     case CameraFrame::Format::RGBA: {
-      if (!PlanesFit(frame, 1, error)) return std::nullopt;
       const int stride = Stride(frame.planes[0], width * 4);
-      if (stride < width * 4) {
-        error = "the frame's row is shorter than its width";
-        return std::nullopt;
-      }
       for (int row = 0; row < height; ++row)
         std::memcpy(&rgba[static_cast<std::size_t>(row) * width * 4],
                     frame.planes[0].data + static_cast<std::size_t>(row) * stride,
@@ -67,13 +99,8 @@ std::optional<std::vector<std::uint8_t>> CameraFrameToRgba(const CameraFrame& fr
       return rgba;
     }
     case CameraFrame::Format::I420: {
-      if (!PlanesFit(frame, 3, error)) return std::nullopt;
       const int ys = Stride(frame.planes[0], width), us = Stride(frame.planes[1], chromaWidth),
                 vs = Stride(frame.planes[2], chromaWidth);
-      if (ys < width || us < chromaWidth || vs < chromaWidth) {
-        error = "a plane's row is shorter than its width";
-        return std::nullopt;
-      }
       for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column) {
           const std::size_t chroma = static_cast<std::size_t>(row / 2);
@@ -86,12 +113,7 @@ std::optional<std::vector<std::uint8_t>> CameraFrameToRgba(const CameraFrame& fr
     }
     case CameraFrame::Format::NV12:
     case CameraFrame::Format::NV21: {
-      if (!PlanesFit(frame, 2, error)) return std::nullopt;
       const int ys = Stride(frame.planes[0], width), cs = Stride(frame.planes[1], chromaWidth * 2);
-      if (ys < width || cs < chromaWidth * 2) {
-        error = "a plane's row is shorter than its width";
-        return std::nullopt;
-      }
       const int first = frame.format == CameraFrame::Format::NV12 ? 0 : 1;  // U first, or V first
       for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column) {

@@ -7,12 +7,19 @@
 #include <vector>
 
 #include "glimmora/glimmora.h"
+#include "platform/corelib/image_limits.h"
 
 namespace glimmora::embedding {
 
+// Why the frame is refused: a size below 1 or past the bounds, planes that do not fit the format and
+// size (a missing plane, a negative stride, a stride shorter than the row, a buffer shorter than its
+// rows when the host gives its length); empty when it is taken.
+std::string CameraFrameRefusal(const CameraFrame& frame, const corelib::ImageBounds& bounds);
 // The frame's pixels as RGBA, 4 bytes a pixel, the top row first; nothing, with the reason, for a
-// size below 1 or planes that do not fit the format and size.
-std::optional<std::vector<std::uint8_t>> CameraFrameToRgba(const CameraFrame& frame, std::string& error);
+// frame CameraFrameRefusal refuses (checked before anything is allocated).
+std::optional<std::vector<std::uint8_t>> CameraFrameToRgba(const CameraFrame& frame,
+                                                           const corelib::ImageBounds& bounds,
+                                                           std::string& error);
 
 // Whether the frame is handed as YUV (I420, NV12 or NV21).
 bool IsYuv(const CameraFrame& frame);

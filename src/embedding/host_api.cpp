@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <new>
 #include <thread>
 
 #include "camera/camera_entry.h"
+#include "camera/exec_command.h"
 #include "camera/video/video_page_entry.h"
 #include "composition/composition.h"
 #include "core/object_model.h"
@@ -20,6 +25,7 @@
 #include "embedding/camera_pixels.h"
 #include "embedding/host_context.h"
 #include "embedding/iris_keypoints.h"
+#include "embedding/picture_bounds.h"
 #include "embedding/recording_folder.h"
 #include "embedding/segmentation_masks.h"
 #include "embedding/tongue_value.h"
@@ -34,10 +40,11 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
 #include "render/textures/async_texture.h"
+#include "render/textures/textureloader.h"
 #include "runtime/runtime.h"
 #include "sticker/gesture/main_ges.h"
 #include "templates/keypoints/parse_services.h"
-#include "value/install.h"
+#include "value/class_builder.h"
 #include "value/table.h"
 
 namespace glimmora {
@@ -135,6 +142,8 @@ std::unique_ptr<gpu::GlesDevice> MakeDevice(Graphics graphics) {
 struct Glimmora::Impl {
   explicit Impl(HostOptions hostOptions) : options(std::move(hostOptions)) {}
   HostOptions options;
+  const std::thread::id owner = std::this_thread::get_id();  // the one thread the host calls from
+  bool broken = false;  // making the runtime failed: every call is refused
   runtime::Runtime runtime;
   std::unique_ptr<gpu::GlesDevice> device;
   std::shared_ptr<gpu_engine::GpuRenderDevice> renderDevice;
@@ -174,6 +183,60 @@ struct Glimmora::Impl {
   // one made for them alone).
   void LayOutTestData();
   std::size_t Pump();
+  void Construct();
+  bool TakeRenderTarget(std::int64_t fbo, std::int64_t texture);
+  bool TakeVideoTexture(std::int64_t width, std::int64_t height, std::int64_t textureId,
+                        std::int64_t pixelFormat);
+  bool TakeCameraFrame(const CameraFrame& frame);
+  // The device's and the project's bounds of a picture the host hands.
+  corelib::ImageBounds PictureBounds() { return runtime.Get<corelib::ImageLimits>().Bounds(); }
+
+  // The texts among a host call's arguments may be paths of the host's own files: the file service's
+  // package rule takes them where they lie (what a package names stays inside it).
+  void NameHostFiles(const value::Values& args) {
+    auto& files = runtime.Get<corelib::IFileSystem>();
+    for (const value::Value& arg : args) {
+      if (const std::string* text = arg.asString()) files.NameHostFile(*text);
+      if (const value::TablePtr list = arg.asTable())
+        for (std::int64_t i = 1; i <= list->length(); ++i)
+          if (const std::string* text = list->rawget(i).asString()) files.NameHostFile(*text);
+    }
+  }
+
+  // A refusal at the boundary: to the runtime's log (its sink may take lines from any thread).
+  void Refuse(std::string_view entryName, const std::string& why) noexcept {
+    try {
+      const std::string line = std::string(entryName) + ": " + why;
+      if (corelib::ILogSystem* log = runtime.Find<corelib::ILogSystem>())
+        log->Error(line);
+      else
+        corelib::ILogSystem::StderrSink()(corelib::LogLevel::Error, line);
+    } catch (...) {  // nothing more can be said
+    }
+  }
+  // Runs one public call: on the thread that made the runtime, with no exception crossing the
+  // boundary (an error is logged and the call answers `refused`).
+  template <class Answer, class Body>
+  Answer Guard(std::string_view entryName, Answer refused, Body&& body) noexcept {
+    try {
+      if (std::this_thread::get_id() != owner) {
+        Refuse(entryName, "called from a thread other than the one that made this Glimmora: refused");
+        return refused;
+      }
+      if (broken) {
+        Refuse(entryName, "the runtime could not be made: refused");
+        return refused;
+      }
+      return body();
+    } catch (const std::bad_alloc&) {
+      Refuse(entryName, "out of memory: refused");
+    } catch (const std::exception& e) {
+      Refuse(entryName, std::string("refused: ") + e.what());
+    } catch (...) {
+      Refuse(entryName, "refused: an unknown error");
+    }
+    return refused;
+  }
 };
 
 void Glimmora::Impl::LayOutRecording() {
@@ -195,7 +258,17 @@ void Glimmora::Impl::LayOutRecording() {
                       (error.empty() ? std::string("no scratch folder") : error));
     return;
   }
-  runtime.Get<corelib::IFileSystem>().SetRoot("test:", scratch->Path().string());
+  auto& files = runtime.Get<corelib::IFileSystem>();
+  files.SetRoot("test:", scratch->Path().string());
+  // Beside the recording, the desktop test data the library reads under test: (the placeholder hair
+  // mask), shipped under comm:testdata.
+  std::error_code ec;
+  if (const auto shipped = files.PathAssembly("comm:testdata");
+      shipped && std::filesystem::is_directory(*shipped))
+    std::filesystem::copy(
+        *shipped, scratch->Path(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, ec);
+  if (ec) corelib::LogError("the desktop test data cannot be laid out: " + ec.message());
 }
 
 void Glimmora::Impl::LayOutTestData() {
@@ -240,11 +313,11 @@ void Glimmora::Impl::MakeGesturePage() {
                          return value::Values{};
                        })));
   gestureAgent->rawset("OnTouch",
-                       value::Value(value::MakeFunction("OnTouch", [page](const value::Values& args) {
-                         if (auto touch = value::Arg(args, 1).asHandleOf<tamrixcore::TouchInfo>())
-                           page->OnTouch(*touch);
-                         return value::Values{};
-                       })));
+                       value::Value(value::MakeFunction(
+                           "OnTouch", value::Unpacked([page](const value::Value&, const value::Value& given) {
+                             if (auto touch = given.asHandleOf<tamrixcore::TouchInfo>())
+                               page->OnTouch(*touch);
+                           }))));
   gesture->SetAgent(value::Value(gestureAgent));
 }
 
@@ -255,6 +328,12 @@ std::size_t Glimmora::Impl::Pump() {
     entry->SetVideoTexture(options.width, options.height, 0, 0);
   hostGaveCamera = false;
   if (video) video->Update();
+  // A host that waits for the frame's loads plays a recording frame by frame: each picture shows with
+  // its own point line.
+  if (options.detection != DesktopDetection::None)
+    if (auto* file = dynamic_cast<detection_sources::windowsvideodetect_file*>(
+            &runtime.Get<detection_sources::videodecet>().Source()))
+      file->PlayFrameByFrame(options.waitForLoads);
   Framework().Frame(0);
   if (hostGaveGestures) {  // dispatched by this frame
     runtime.Get<tamrixcore::Engine>().GetActionSystem().Clear();
@@ -265,81 +344,103 @@ std::size_t Glimmora::Impl::Pump() {
     render::AsyncTexture::Wait();
     runtime.Get<templates::keypoints::KeypointParses>().Wait();  // keypoint files parsed to their end
   }
-  return runtime.Get<corelib::IServicesSystem>().DeliverAnswers();
+  const std::size_t delivered = runtime.Get<corelib::IServicesSystem>().DeliverAnswers();
+  render::textureloader::Pump();  // delivered answers made room for texture requests that waited
+  return delivered;
 }
 
-Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  const HostOptions& given = impl_->options;
+void Glimmora::Impl::Construct() {
+  const HostOptions& given = options;
   camera::HostSettings settings;
   settings.editor = given.editor;
   settings.platform = ToPlatform(given.platform);
   settings.appQam = given.appQam;
   settings.profiler = given.profiler;
   // The device logs through the runtime: the log is installed before it is made.
-  value::Install(impl_->runtime);
-  corelib::Install(impl_->runtime);
+  runtime.Install(corelib::kLibrary);
   if (given.log)
-    impl_->runtime.Get<corelib::ILogSystem>().SetSink(
+    runtime.Get<corelib::ILogSystem>().SetSink(
         [sink = given.log](corelib::LogLevel level, std::string_view text) {
           sink(level == corelib::LogLevel::Error     ? LogLevel::Error
                : level == corelib::LogLevel::Warning ? LogLevel::Warning
                                                      : LogLevel::Info,
                text);
         });
-  impl_->device = MakeDevice(given.graphics);
+  const corelib::ImageBounds project;
+  if (given.width > project.maxSide || given.height > project.maxSide)
+    corelib::LogError("the host's render target of " + std::to_string(given.width) + "x" +
+                      std::to_string(given.height) + " is larger than the largest side of " +
+                      std::to_string(project.maxSide) + ": nothing is drawn into it");
+  device = MakeDevice(given.graphics);
   // No image larger than the device can hold as a texture is decoded.
-  if (impl_->device)
-    impl_->runtime.Get<corelib::ImageLimits>().SetDeviceLimit(impl_->device->MaxTextureSide());
-  impl_->renderDevice =
-      composition::Install(impl_->runtime, {.settings = settings,
-                                            .bridge = given.bridge,
-                                            .device = impl_->device.get(),
-                                            .desktop = ToDesktop(given.detection, given.recording)});
-  if (impl_->renderDevice) impl_->renderDevice->SetPassEconomy(given.passEconomy);
+  if (device) runtime.Get<corelib::ImageLimits>().SetDeviceLimit(device->MaxTextureSide());
+  renderDevice = composition::Install(runtime, {.settings = settings,
+                                                .bridge = given.bridge,
+                                                .device = device.get(),
+                                                .desktop = ToDesktop(given.detection, given.recording)});
+  if (renderDevice) renderDevice->SetPassEconomy(given.passEconomy);
   if (given.detection != DesktopDetection::None) {
-    if (!impl_->Desktop())
+    if (!Desktop())
       corelib::LogWarning("desktop detection is asked for on a phone platform: the device source serves");
-    impl_->LayOutRecording();
+    LayOutRecording();
   }
-  impl_->LayOutTestData();
-  if (!impl_->Framework().SetResolution({static_cast<float>(given.width), static_cast<float>(given.height)}))
+  LayOutTestData();
+  if (given.width <= project.maxSide && given.height <= project.maxSide &&
+      !Framework().SetResolution({static_cast<float>(given.width), static_cast<float>(given.height)}))
     corelib::LogError("the host's render target has no size: " + std::to_string(given.width) + "x" +
                       std::to_string(given.height));
   // The host's clock drives the core timer on either page (the page's own time reads it as well).
-  if (given.clock) impl_->runtime.Get<corelib::ITimerSystem>().SetClock(given.clock);
+  if (given.clock) runtime.Get<corelib::ITimerSystem>().SetClock(given.clock);
   if (given.page == Page::Gesture) {
     settings.Apply();  // the page reads the platform from the host's flags
-    impl_->MakeGesturePage();
+    MakeGesturePage();
     return;
   }
   if (given.page == Page::VideoEdit) {
     settings.Apply();
-    impl_->video = std::make_unique<camera::VideoPageEntry>(
-        impl_->runtime, given.platform == HostPlatform::Windows, given.clock);
+    video = std::make_unique<camera::VideoPageEntry>(runtime, given.platform == HostPlatform::Windows,
+                                                     given.clock);
     return;
   }
-  impl_->entry = std::make_unique<camera::CameraEntry>(impl_->runtime, settings);
+  entry = std::make_unique<camera::CameraEntry>(runtime, settings);
   // The engine addresses main through `_Agent`, which a host sets before Initialize (in editor mode
   // main is its own agent already).
-  if (impl_->entry->Agent().isNil()) impl_->entry->SetAgent(value::Value(impl_->entry->Object()));
-  if (given.clock) impl_->entry->SetClock(given.clock);
+  if (entry->Agent().isNil()) entry->SetAgent(value::Value(entry->Object()));
+  if (given.clock) entry->SetClock(given.clock);
+}
+
+Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
+  try {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    impl_->Construct();
+  } catch (const std::exception& e) {
+    impl_->broken = true;
+    corelib::ILogSystem::StderrSink()(corelib::LogLevel::Error,
+                                      std::string("Glimmora: the runtime could not be made: ") + e.what());
+  }
 }
 
 Glimmora::~Glimmora() {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  if (impl_->device) impl_->device->MakeCurrent();
-  impl_->entry.reset();
-  impl_->gesture.reset();
-  impl_->video.reset();
-  if (impl_->readback && impl_->device) impl_->device->DestroyRenderTarget(impl_->readback);
-  if (impl_->cameraTexture) glDeleteTextures(1, &impl_->cameraTexture);
-  composition::Uninstall(impl_->runtime);
-  impl_->renderDevice.reset();
-  impl_->runtime.Shutdown();
-  impl_->device.reset();
+  if (std::this_thread::get_id() != impl_->owner)
+    impl_->Refuse("~Glimmora", "destroyed on a thread other than the one that made it");
+  try {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    if (impl_->device) impl_->device->MakeCurrent();
+    impl_->entry.reset();
+    impl_->gesture.reset();
+    impl_->video.reset();
+    if (impl_->readback && impl_->device) impl_->device->DestroyRenderTarget(impl_->readback);
+    if (impl_->cameraTexture) glDeleteTextures(1, &impl_->cameraTexture);
+    composition::Uninstall(impl_->runtime);
+    impl_->renderDevice.reset();
+    impl_->runtime.Shutdown();
+    impl_->device.reset();
+  } catch (const std::exception& e) {
+    corelib::ILogSystem::StderrSink()(corelib::LogLevel::Error,
+                                      std::string("~Glimmora: the runtime did not end cleanly: ") + e.what());
+  }
 }
 
 bool Glimmora::Draws() const {
@@ -347,122 +448,182 @@ bool Glimmora::Draws() const {
 }
 
 std::optional<FrameStats> Glimmora::LastFrameStats() const {
-  if (!impl_->renderDevice) return std::nullopt;
+  if (std::this_thread::get_id() != impl_->owner || !impl_->renderDevice) return std::nullopt;
   const gpu::DeviceStats& stats = impl_->renderDevice->LastFrameStats();
   return FrameStats{stats.draws, stats.full_screen_passes};
 }
 
 DesktopDetection Glimmora::ServingDetection() {
-  runtime::RuntimeScope scope(impl_->runtime);
-  if (impl_->options.detection == DesktopDetection::None || !impl_->Desktop()) return DesktopDetection::None;
-  detection_sources::basevideodetect& source = impl_->runtime.Get<detection_sources::videodecet>().Source();
-  if (dynamic_cast<detection_sources::windowsvideodetect_camera*>(&source)) return DesktopDetection::Webcam;
-  if (dynamic_cast<detection_sources::windowsvideodetect_file*>(&source)) return DesktopDetection::Recorded;
-  return DesktopDetection::None;
+  return impl_->Guard("ServingDetection", DesktopDetection::None, [&] {
+    runtime::RuntimeScope scope(impl_->runtime);
+    if (impl_->options.detection == DesktopDetection::None || !impl_->Desktop())
+      return DesktopDetection::None;
+    detection_sources::basevideodetect& source = impl_->runtime.Get<detection_sources::videodecet>().Source();
+    if (dynamic_cast<detection_sources::windowsvideodetect_camera*>(&source)) return DesktopDetection::Webcam;
+    if (dynamic_cast<detection_sources::windowsvideodetect_file*>(&source)) return DesktopDetection::Recorded;
+    return DesktopDetection::None;
+  });
 }
 
 bool Glimmora::HasEntry(std::string_view name) const {
-  if (impl_->video) return impl_->video->HasEntry(name);
-  return impl_->entry && impl_->entry->HasEntry(name);
+  return impl_->Guard("HasEntry", false, [&] {
+    if (impl_->video) return impl_->video->HasEntry(name);
+    return impl_->entry && impl_->entry->HasEntry(name);
+  });
 }
 
 std::optional<EntryValues> Glimmora::Call(std::string_view name, const EntryValues& args) {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  value::Values values;
-  for (const EntryValue& arg : args) values.push_back(ToValue(arg));
-  camera::CameraEntry* entry = impl_->video ? nullptr : impl_->Entry(name);
-  if (!entry && !impl_->video) return std::nullopt;
-  std::optional<value::Values> answer =
-      impl_->video ? impl_->video->CallEntry(name, values) : entry->CallEntry(name, values);
-  if (!answer) return std::nullopt;
-  EntryValues out;
-  for (const value::Value& each : *answer) out.push_back(FromValue(each));
-  return out;
+  return impl_->Guard(name, std::optional<EntryValues>(), [&]() -> std::optional<EntryValues> {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    value::Values values;
+    for (const EntryValue& arg : args) values.push_back(ToValue(arg));
+    impl_->NameHostFiles(values);
+    camera::CameraEntry* entry = impl_->video ? nullptr : impl_->Entry(name);
+    if (!entry && !impl_->video) return std::nullopt;
+    std::optional<value::Values> answer =
+        impl_->video ? impl_->video->CallEntry(name, values) : entry->CallEntry(name, values);
+    if (!answer) return std::nullopt;
+    EntryValues out;
+    for (const value::Value& each : *answer) out.push_back(FromValue(each));
+    return out;
+  });
 }
 
 bool Glimmora::Exec(std::string_view command) {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  camera::CameraEntry* entry = impl_->video ? nullptr : impl_->Entry("Exec");
-  if (!entry && !impl_->video) return false;
-  const value::Values answer = impl_->video ? impl_->video->Exec(command) : entry->Exec(command);
-  return !answer.empty() && answer.front().truthy();
+  return impl_->Guard("Exec", false, [&] {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    camera::CameraEntry* entry = impl_->video ? nullptr : impl_->Entry("Exec");
+    if (!entry && !impl_->video) return false;
+    if (const std::optional<camera::ParsedCommand> parsed = camera::ParseCommand(command))
+      impl_->NameHostFiles(parsed->args);
+    const value::Values answer = impl_->video ? impl_->video->Exec(command) : entry->Exec(command);
+    return !answer.empty() && answer.front().truthy();
+  });
 }
 
 void Glimmora::SetNeedPause(std::function<void()> needPause) {
-  if (camera::CameraEntry* entry = impl_->Entry("_NeedPause")) entry->SetNeedPause(std::move(needPause));
+  impl_->Guard("SetNeedPause", false, [&] {
+    runtime::RuntimeScope scope(impl_->runtime);
+    if (camera::CameraEntry* entry = impl_->Entry("_NeedPause")) entry->SetNeedPause(std::move(needPause));
+    return true;
+  });
 }
 
 bool Glimmora::Initialize() {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  if (impl_->gesture)  // the page draws into the host's target attached before
-    return impl_->gesture->Initialize(std::max<std::int64_t>(impl_->fbo, 0), impl_->fboTexture);
-  if (impl_->video) return impl_->video->Initialize();
-  const bool done = impl_->entry->Initialize();
-  impl_->WaitForRecording();  // the point file's lines are there before the first image shows
-  impl_->entry->CallEntry("OnResizeView", {value::Int(0), value::Int(0), value::Int(impl_->options.width),
-                                           value::Int(impl_->options.height)});
-  return done;
+  return impl_->Guard("Initialize", false, [&] {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    if (impl_->gesture)  // the page draws into the host's target attached before
+      return impl_->gesture->Initialize(std::max<std::int64_t>(impl_->fbo, 0), impl_->fboTexture);
+    if (impl_->video) return impl_->video->Initialize();
+    const bool done = impl_->entry->Initialize();
+    impl_->WaitForRecording();  // the point file's lines are there before the first image shows
+    impl_->entry->CallEntry("OnResizeView", {value::Int(0), value::Int(0), value::Int(impl_->options.width),
+                                             value::Int(impl_->options.height)});
+    return done;
+  });
 }
 
 bool Glimmora::Exit() {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  if (impl_->video) impl_->video->Exit();
-  if (impl_->gesture || impl_->video) return true;
-  return impl_->entry->Exit();
+  return impl_->Guard("Exit", false, [&] {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    if (impl_->video) impl_->video->Exit();
+    if (impl_->gesture || impl_->video) return true;
+    return impl_->entry->Exit();
+  });
+}
+
+bool Glimmora::Impl::TakeRenderTarget(std::int64_t fboName, std::int64_t texture) {
+  const corelib::ImageBounds bounds = PictureBounds();
+  if (options.width > bounds.maxSide || options.height > bounds.maxSide) {
+    Refuse("AttachRenderTarget", "a render target of " + std::to_string(options.width) + "x" +
+                                     std::to_string(options.height) + " is larger than the largest side of " +
+                                     std::to_string(bounds.maxSide));
+    return false;
+  }
+  if (fboName < 0 || fboName > std::numeric_limits<GLuint>::max() || texture < 0 ||
+      texture > std::numeric_limits<GLuint>::max()) {
+    Refuse("AttachRenderTarget", "frame buffer " + std::to_string(fboName) + " and texture " +
+                                     std::to_string(texture) + " are no names of GL objects");
+    return false;
+  }
+  // Frame buffer 0 is the context's own; any other name must be a frame buffer of the context drawn on.
+  if (device && fboName != 0 && !glIsFramebuffer(static_cast<GLuint>(fboName))) {
+    Refuse("AttachRenderTarget",
+           "frame buffer " + std::to_string(fboName) + " is not a frame buffer of the current context");
+    return false;
+  }
+  if (readback && device && fboName != fbo) {
+    device->DestroyRenderTarget(readback);
+    readback = {};
+  }
+  fbo = fboName;
+  fboTexture = texture;
+  if (gesture) return true;  // taken at Initialize
+  if (video) return video->AttachRenderTarget(fboName, texture);
+  return entry->AttachRenderTarget(fboName, texture);
 }
 
 bool Glimmora::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  if (impl_->readback && impl_->device && fbo != impl_->fbo) {
-    impl_->device->DestroyRenderTarget(impl_->readback);
-    impl_->readback = {};
+  return impl_->Guard("AttachRenderTarget", false, [&] {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    return impl_->TakeRenderTarget(fbo, texture);
+  });
+}
+
+bool Glimmora::Impl::TakeVideoTexture(std::int64_t width, std::int64_t height, std::int64_t textureId,
+                                      std::int64_t pixelFormat) {
+  camera::CameraEntry* camera = Entry("SetVideoTexture");
+  if (!camera) return false;
+  if (const std::string why = embedding::PictureSizeRefusal(PictureBounds(), width, height, 4);
+      !why.empty()) {
+    Refuse("SetVideoTexture", why);
+    return false;
   }
-  impl_->fbo = fbo;
-  impl_->fboTexture = texture;
-  if (impl_->gesture) return true;  // taken at Initialize
-  if (impl_->video) return impl_->video->AttachRenderTarget(fbo, texture);
-  return impl_->entry->AttachRenderTarget(fbo, texture);
+  if (textureId < 0 || textureId > std::numeric_limits<GLuint>::max()) {
+    Refuse("SetVideoTexture", "texture " + std::to_string(textureId) + " is no name of a GL texture");
+    return false;
+  }
+  hostGaveCamera = true;
+  return camera->SetVideoTexture(width, height, textureId, pixelFormat);
 }
 
 bool Glimmora::SetVideoTexture(std::int64_t width, std::int64_t height, std::int64_t textureId,
                                std::int64_t pixelFormat) {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  camera::CameraEntry* entry = impl_->Entry("SetVideoTexture");
-  if (!entry) return false;
-  impl_->hostGaveCamera = true;
-  return entry->SetVideoTexture(width, height, textureId, pixelFormat);
+  return impl_->Guard("SetVideoTexture", false, [&] {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    return impl_->TakeVideoTexture(width, height, textureId, pixelFormat);
+  });
 }
 
-bool Glimmora::SetCameraFrame(const CameraFrame& frame) {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  if (impl_->video) {  // the decoded video frame
+bool Glimmora::Impl::TakeCameraFrame(const CameraFrame& frame) {
+  if (video) {  // the decoded video frame
     std::string error;
-    std::optional<std::vector<std::uint8_t>> rgba = embedding::CameraFrameToRgba(frame, error);
-    if (!rgba) corelib::LogError("SetCameraFrame: " + error);
-    return rgba && impl_->video->SetVideoFrame(frame.width, frame.height, std::move(*rgba));
+    std::optional<std::vector<std::uint8_t>> rgba =
+        embedding::CameraFrameToRgba(frame, PictureBounds(), error);
+    if (!rgba) Refuse("SetCameraFrame", error);
+    return rgba && video->SetVideoFrame(frame.width, frame.height, std::move(*rgba));
   }
-  if (!impl_->Entry("SetCameraFrame")) return false;
-  if (!impl_->renderDevice) {
-    corelib::LogError("SetCameraFrame: the runtime draws nothing, so it takes no camera pixels");
+  if (!Entry("SetCameraFrame")) return false;
+  if (!renderDevice) {
+    Refuse("SetCameraFrame", "the runtime draws nothing, so it takes no camera pixels");
     return false;
   }
   std::string error;
-  std::optional<std::vector<std::uint8_t>> rgba = embedding::CameraFrameToRgba(frame, error);
+  std::optional<std::vector<std::uint8_t>> rgba = embedding::CameraFrameToRgba(frame, PictureBounds(), error);
   if (!rgba) {
-    corelib::LogError("SetCameraFrame: " + error);
+    Refuse("SetCameraFrame", error);
     return false;
   }
-  if (!impl_->cameraTexture) glGenTextures(1, &impl_->cameraTexture);
+  if (!cameraTexture) glGenTextures(1, &cameraTexture);
   GLint bound = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  glBindTexture(GL_TEXTURE_2D, impl_->cameraTexture);
+  glBindTexture(GL_TEXTURE_2D, cameraTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frame.width, frame.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                rgba->data());
@@ -480,25 +641,37 @@ bool Glimmora::SetCameraFrame(const CameraFrame& frame) {
     handed.yuv = std::make_shared<tamrixcore::PixelStream>(
         tamrixcore::PixelStream{size, tamrixcore::PF_YUV420P, embedding::CameraFrameToI420(frame)});
   const tamrixcore::PixelFormat format = handed.yuv ? tamrixcore::PF_YUV420P : tamrixcore::PF_R8G8B8A8;
-  impl_->runtime.Get<detection_sources::HostCameraFrames>().Hand(impl_->cameraTexture, std::move(handed));
-  impl_->hostGaveCamera = true;
-  return impl_->entry->SetVideoTexture(frame.width, frame.height, impl_->cameraTexture, format);
+  runtime.Get<detection_sources::HostCameraFrames>().Hand(cameraTexture, std::move(handed));
+  hostGaveCamera = true;
+  return entry->SetVideoTexture(frame.width, frame.height, cameraTexture, format);
+}
+
+bool Glimmora::SetCameraFrame(const CameraFrame& frame) {
+  return impl_->Guard("SetCameraFrame", false, [&] {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    return impl_->TakeCameraFrame(frame);
+  });
 }
 
 bool Glimmora::SetSegmentationMask(const SegmentationMask& mask) {
-  runtime::RuntimeScope scope(impl_->runtime);
-  std::string error;
-  if (embedding::HandSegmentationMask(impl_->runtime, mask, error)) return true;
-  corelib::LogError("SetSegmentationMask: " + error);
-  return false;
+  return impl_->Guard("SetSegmentationMask", false, [&] {
+    runtime::RuntimeScope scope(impl_->runtime);
+    std::string error;
+    if (embedding::HandSegmentationMask(impl_->runtime, mask, error)) return true;
+    corelib::LogError("SetSegmentationMask: " + error);
+    return false;
+  });
 }
 
 bool Glimmora::SetIrisKeypoints(const IrisKeypoints& irises) {
-  runtime::RuntimeScope scope(impl_->runtime);
-  std::string error;
-  if (embedding::HandIrisKeypoints(impl_->runtime, irises, error)) return true;
-  corelib::LogError("SetIrisKeypoints: " + error);
-  return false;
+  return impl_->Guard("SetIrisKeypoints", false, [&] {
+    runtime::RuntimeScope scope(impl_->runtime);
+    std::string error;
+    if (embedding::HandIrisKeypoints(impl_->runtime, irises, error)) return true;
+    corelib::LogError("SetIrisKeypoints: " + error);
+    return false;
+  });
 }
 
 bool Glimmora::SetTongueValue(double value) {
@@ -510,120 +683,159 @@ bool Glimmora::SetTongueValue(double value) {
 }
 
 void Glimmora::Frame() {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  impl_->Pump();
+  impl_->Guard("Frame", false, [&] {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    impl_->Pump();
+    return true;
+  });
 }
 
 void Glimmora::Settle(int mostFrames) {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  auto& services = impl_->runtime.Get<corelib::IServicesSystem>();
-  int quiet = 0;
-  for (int frame = 0; frame < mostFrames && quiet < kQuietFramesToSettle; ++frame) {
-    const bool waitFor = impl_->options.waitForLoads;
-    impl_->options.waitForLoads = true;
-    const std::size_t answers = impl_->Pump();
-    impl_->options.waitForLoads = waitFor;
-    if (answers == 0 && services.PendingAnswers() == 0) {
-      ++quiet;
-      std::this_thread::sleep_for(kSettlingPause);  // a worker may still be on its way
-    } else {
-      quiet = 0;
+  impl_->Guard("Settle", false, [&] {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    auto& services = impl_->runtime.Get<corelib::IServicesSystem>();
+    int quiet = 0;
+    for (int frame = 0; frame < mostFrames && quiet < kQuietFramesToSettle; ++frame) {
+      const bool waitFor = impl_->options.waitForLoads;
+      impl_->options.waitForLoads = true;
+      const std::size_t answers = impl_->Pump();
+      impl_->options.waitForLoads = waitFor;
+      if (answers == 0 && services.PendingAnswers() == 0) {
+        ++quiet;
+        std::this_thread::sleep_for(kSettlingPause);  // a worker may still be on its way
+      } else {
+        quiet = 0;
+      }
     }
-  }
+    return true;
+  });
 }
 
 std::optional<Pixels> Glimmora::ReadPixels() {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  if (!impl_->device || impl_->fbo < 0) return std::nullopt;
-  if (!impl_->readback)
-    impl_->readback = impl_->device->WrapHostFramebuffer(static_cast<std::uint32_t>(impl_->fbo),
-                                                         impl_->options.width, impl_->options.height);
-  if (!impl_->readback) return std::nullopt;
-  std::optional<gpu::Image> image = impl_->device->ReadPixels(impl_->readback);
-  if (!image) return std::nullopt;
-  return Pixels{image->width, image->height, std::move(image->pixels)};
+  return impl_->Guard("ReadPixels", std::optional<Pixels>(), [&]() -> std::optional<Pixels> {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    if (!impl_->device || impl_->fbo < 0) return std::nullopt;
+    if (!impl_->readback)
+      impl_->readback = impl_->device->WrapHostFramebuffer(static_cast<std::uint32_t>(impl_->fbo),
+                                                           impl_->options.width, impl_->options.height);
+    if (!impl_->readback) return std::nullopt;
+    std::optional<gpu::Image> image = impl_->device->ReadPixels(impl_->readback);
+    if (!image) return std::nullopt;
+    return Pixels{image->width, image->height, std::move(image->pixels)};
+  });
 }
 
 bool Glimmora::LoadPackage(const std::string& configPath) {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  camera::CameraEntry* entry = impl_->Entry("GlimmoraLoadResource");
-  return entry && entry->GlimmoraLoadResource(configPath);
+  return impl_->Guard("LoadPackage", false, [&] {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    camera::CameraEntry* entry = impl_->Entry("GlimmoraLoadResource");
+    impl_->runtime.Get<corelib::IFileSystem>().NameHostFile(configPath);
+    return entry && entry->GlimmoraLoadResource(configPath);
+  });
 }
 
 bool Glimmora::UnloadPackage() {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  camera::CameraEntry* entry = impl_->Entry("GlimmoraUnloadResource");
-  return entry && entry->GlimmoraUnloadResource();
+  return impl_->Guard("UnloadPackage", false, [&] {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    camera::CameraEntry* entry = impl_->Entry("GlimmoraUnloadResource");
+    return entry && entry->GlimmoraUnloadResource();
+  });
 }
 
 bool Glimmora::SetStrengthForFilter(double strength) {
-  runtime::RuntimeScope scope(impl_->runtime);
-  camera::CameraEntry* entry = impl_->Entry("SetStrengthForFilter");
-  return entry && entry->SetStrengthForFilter(strength);
+  return impl_->Guard("SetStrengthForFilter", false, [&] {
+    runtime::RuntimeScope scope(impl_->runtime);
+    camera::CameraEntry* entry = impl_->Entry("SetStrengthForFilter");
+    return entry && entry->SetStrengthForFilter(strength);
+  });
 }
 
 bool Glimmora::OnRecordStart() {
-  runtime::RuntimeScope scope(impl_->runtime);
-  camera::CameraEntry* entry = impl_->Entry("OnRecordStart");
-  return entry && entry->OnRecordStart();
+  return impl_->Guard("OnRecordStart", false, [&] {
+    runtime::RuntimeScope scope(impl_->runtime);
+    camera::CameraEntry* entry = impl_->Entry("OnRecordStart");
+    return entry && entry->OnRecordStart();
+  });
 }
 
 bool Glimmora::OnRecordStop() {
-  runtime::RuntimeScope scope(impl_->runtime);
-  camera::CameraEntry* entry = impl_->Entry("OnRecordStop");
-  return entry && entry->OnRecordStop();
+  return impl_->Guard("OnRecordStop", false, [&] {
+    runtime::RuntimeScope scope(impl_->runtime);
+    camera::CameraEntry* entry = impl_->Entry("OnRecordStop");
+    return entry && entry->OnRecordStop();
+  });
 }
 
 bool Glimmora::UserCall(std::int64_t eventType, double extraInfo) {
-  runtime::RuntimeScope scope(impl_->runtime);
-  camera::CameraEntry* entry = impl_->Entry("UserCall");
-  return entry && entry->UserCall(value::Int(eventType), value::Num(extraInfo));
+  return impl_->Guard("UserCall", false, [&] {
+    runtime::RuntimeScope scope(impl_->runtime);
+    camera::CameraEntry* entry = impl_->Entry("UserCall");
+    return entry && entry->UserCall(value::Int(eventType), value::Num(extraInfo));
+  });
 }
 
 void Glimmora::OnTouch(Touch touch, float x, float y, std::int64_t index) {
-  embedding::HostContextScope context(impl_->options.egl);
-  runtime::RuntimeScope scope(impl_->runtime);
-  const auto type = touch == Touch::Press  ? tamrixcore::TouchInfo::TT_PRESS
-                    : touch == Touch::Move ? tamrixcore::TouchInfo::TT_MOVE
-                                           : tamrixcore::TouchInfo::TT_RELEASE;
-  // Relative screen coordinates: origin at the centre, y up.
-  const float width = static_cast<float>(impl_->options.width),
-              height = static_cast<float>(impl_->options.height);
-  auto info = std::make_shared<tamrixcore::TouchInfo>();
-  info->AddPoint(type, index, {x / width * 2.0f - 1.0f, 1.0f - y / height * 2.0f});
-  if (impl_->video) impl_->video->OnTouch(*info);
-  impl_->Framework().DispatchTouch(info);
+  impl_->Guard("OnTouch", false, [&] {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+      impl_->Refuse("OnTouch", "a touch at (" + std::to_string(x) + ", " + std::to_string(y) +
+                                   ") is not at a finite place");
+      return false;
+    }
+    const auto type = touch == Touch::Press  ? tamrixcore::TouchInfo::TT_PRESS
+                      : touch == Touch::Move ? tamrixcore::TouchInfo::TT_MOVE
+                                             : tamrixcore::TouchInfo::TT_RELEASE;
+    // Relative screen coordinates: origin at the centre, y up.
+    const float width = static_cast<float>(impl_->options.width),
+                height = static_cast<float>(impl_->options.height);
+    auto info = std::make_shared<tamrixcore::TouchInfo>();
+    info->AddPoint(type, index, {x / width * 2.0f - 1.0f, 1.0f - y / height * 2.0f});
+    if (impl_->video) impl_->video->OnTouch(*info);
+    impl_->Framework().DispatchTouch(info);
+    return true;
+  });
 }
 
 void Glimmora::OnGesture(Gesture gesture, GesturePhase phase, double value, float x, float y) {
-  runtime::RuntimeScope scope(impl_->runtime);
-  using Sensors = tamrixcore::SensorsTrackingComponent;
-  const int kind =
-      gesture == Gesture::Scale ? Sensors::ORVEL_SENSOR_GESTURE_SCALE : Sensors::ORVEL_SENSOR_GESTURE_ROTATE;
-  const int step = phase == GesturePhase::Begin  ? Sensors::VALUE_GESTURE_BEGIN
-                   : phase == GesturePhase::Keep ? Sensors::VALUE_GESTURE_KEEP
-                                                 : Sensors::VALUE_GESTURE_END;
-  // The centre in the touches' relative screen coordinates: origin at the centre, y up.
-  const double width = impl_->options.width, height = impl_->options.height;
-  impl_->runtime.Get<tamrixcore::Engine>().GetActionSystem().PushSensorData(
-      kind, {static_cast<double>(step), value, x / width * 2.0 - 1.0, 1.0 - y / height * 2.0});
-  impl_->hostGaveGestures = true;
+  impl_->Guard("OnGesture", false, [&] {
+    runtime::RuntimeScope scope(impl_->runtime);
+    if (!std::isfinite(value) || !std::isfinite(x) || !std::isfinite(y)) {
+      impl_->Refuse("OnGesture", "a gesture of values that are not finite numbers");
+      return false;
+    }
+    using Sensors = tamrixcore::SensorsTrackingComponent;
+    const int kind = gesture == Gesture::Scale ? Sensors::ORVEL_SENSOR_GESTURE_SCALE
+                                               : Sensors::ORVEL_SENSOR_GESTURE_ROTATE;
+    const int step = phase == GesturePhase::Begin  ? Sensors::VALUE_GESTURE_BEGIN
+                     : phase == GesturePhase::Keep ? Sensors::VALUE_GESTURE_KEEP
+                                                   : Sensors::VALUE_GESTURE_END;
+    // The centre in the touches' relative screen coordinates: origin at the centre, y up.
+    const double width = impl_->options.width, height = impl_->options.height;
+    impl_->runtime.Get<tamrixcore::Engine>().GetActionSystem().PushSensorData(
+        kind, {static_cast<double>(step), value, x / width * 2.0 - 1.0, 1.0 - y / height * 2.0});
+    impl_->hostGaveGestures = true;
+    return true;
+  });
 }
 
 void Glimmora::PushResponse(std::int64_t requestType, std::int64_t requestId, const std::string& json) {
-  runtime::RuntimeScope scope(impl_->runtime);
-  if (impl_->video) {
-    impl_->video->CallEntry("PushResponse",
-                            {value::Int(requestType), value::Int(requestId), value::Value(json)});
-    return;
-  }
-  if (camera::CameraEntry* entry = impl_->Entry("PushResponse"))
-    entry->PushResponse(requestType, requestId, json);
+  impl_->Guard("PushResponse", false, [&] {
+    runtime::RuntimeScope scope(impl_->runtime);
+    if (impl_->video) {
+      impl_->video->CallEntry("PushResponse",
+                              {value::Int(requestType), value::Int(requestId), value::Value(json)});
+      return true;
+    }
+    if (camera::CameraEntry* entry = impl_->Entry("PushResponse"))
+      entry->PushResponse(requestType, requestId, json);
+    return true;
+  });
 }
 
 }  // namespace glimmora

@@ -1,5 +1,7 @@
 #include "embedding/iris_keypoints.h"
 
+#include <cmath>
+
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
 #include "platform/mlservice/service_feed.h"
@@ -26,6 +28,11 @@ bool HandIrisKeypoints(runtime::Runtime& runtime, const IrisKeypoints& irises, s
     error = std::to_string(irises.seen.size()) + " seen flags for " + std::to_string(points) + " iris points";
     return false;
   }
+  for (std::size_t i = 0; i < irises.xy.size(); ++i)
+    if (!std::isfinite(irises.xy[i])) {
+      error = "iris point " + std::to_string(i / 2 + 1) + " is not a finite number";
+      return false;
+    }
   const auto [w, h] = runtime.Get<detection::faceseg>().GetTexSize();
   const float sx = w && *w > 0 ? static_cast<float>(*w) / static_cast<float>(irises.width) : 1.0f;
   const float sy = h && *h > 0 ? static_cast<float>(*h) / static_cast<float>(irises.height) : 1.0f;

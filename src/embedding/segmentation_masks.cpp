@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "detection_defined/defined.h"
+#include "embedding/picture_bounds.h"
+#include "platform/corelib/image_limits.h"
 #include "platform/mlservice/mask_boxes.h"
 #include "platform/mlservice/service_feed.h"
 #include "platform/tamrixcore/pixel_stream.h"
@@ -22,9 +24,17 @@ std::int64_t NativeType(SegmentationMask::Kind kind) {
 }  // namespace
 
 bool HandSegmentationMask(runtime::Runtime& runtime, const SegmentationMask& mask, std::string& error) {
+  if (mask.kind != SegmentationMask::Kind::Hair && mask.kind != SegmentationMask::Kind::Portrait) {
+    error = "a mask of kind " + std::to_string(static_cast<int>(mask.kind)) + " is neither hair nor portrait";
+    return false;
+  }
   const int stride = mask.stride == 0 ? mask.width : mask.stride;
   if (mask.width < 1 || mask.height < 1 || !mask.data) {
     error = "a mask of " + std::to_string(mask.width) + "x" + std::to_string(mask.height) + " has no pixels";
+    return false;
+  }
+  if (mask.stride < 0) {
+    error = "a mask row has a negative stride of " + std::to_string(mask.stride);
     return false;
   }
   if (stride < mask.width) {
@@ -32,6 +42,9 @@ bool HandSegmentationMask(runtime::Runtime& runtime, const SegmentationMask& mas
             std::to_string(mask.width);
     return false;
   }
+  error = PictureSizeRefusal(runtime.Get<corelib::ImageLimits>().Bounds(), mask.width, mask.height, 1);
+  if (error.empty()) error = PlaneRefusal({mask.width, mask.height, mask.stride, mask.size}, "the mask");
+  if (!error.empty()) return false;
   auto stream = std::make_shared<tamrixcore::PixelStream>();
   stream->size = maths::vector2(static_cast<float>(mask.width), static_cast<float>(mask.height));
   stream->format = tamrixcore::PF_L8;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "facelift/module_args.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/value.h"
 
 namespace glimmora::facelift {

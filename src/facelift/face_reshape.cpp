@@ -1,5 +1,6 @@
 #include "facelift/face_reshape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "beauty/detection_feed.h"
@@ -111,13 +112,18 @@ bool FaceReshape::SetFaceReshapeStrengthWithType(std::int64_t type, double stren
     core::ERROR("[FaceReshape] a strength must be a finite number");
     return false;
   }
+  // A strength past its type's range is taken at the range's end before it moves any landmark (the
+  // stretch types run from -100 to 100; the reshaper's own types are taken within +-1000, past any
+  // of their ranges, before they become whole numbers).
+  constexpr double kMostStretch = 100.0, kMostReshape = 1000.0;
   const std::optional<std::string_view> name = StretchName(type);
   if (!name) {
     if (reshaper_)
-      reshaper_->SetFaceReshapeStrengthWithType(static_cast<std::int64_t>(std::ceil(strength)), type);
+      reshaper_->SetFaceReshapeStrengthWithType(
+          static_cast<std::int64_t>(std::ceil(std::clamp(strength, -kMostReshape, kMostReshape))), type);
     return true;
   }
-  stretchCoefs_[std::string(*name)] = strength / 100.0;
+  stretchCoefs_[std::string(*name)] = std::clamp(strength, -kMostStretch, kMostStretch) / 100.0;
   StretchParams params = ComputeStretch(stretchCoefs_, config_);
   handleIds_ = std::move(params.handleIds);
   deformIds_ = std::move(params.deformIds);

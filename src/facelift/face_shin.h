@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "facelift/warp_module.h"
-#include "platform/maths/vector_arrays.h"
+#include "maths/vector_arrays.h"
 
 namespace glimmora::facelift {
 

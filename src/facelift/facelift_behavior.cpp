@@ -1,6 +1,7 @@
 #include "facelift/facelift_behavior.h"
 
 #include <array>
+#include <cmath>
 
 #include "beauty/detection_feed.h"
 #include "core/json/orvel_json.h"
@@ -119,10 +120,9 @@ void FaceliftBehavior::ChangeValue(int key_index, const std::string& attribute, 
 }
 
 void FaceliftBehavior::OnEnableFaceLift(double value) {
-  if (inited_)
-    Driver().UpdateCoeff(value);
-  else
-    chosenEnable_ = value;
+  // Before Init (a saved scene's value, or a choice made before the camera and the recognition were
+  // set) the driver is left alone: the preview changes only when the author opens it.
+  if (inited_) Driver().UpdateCoeff(value);
 }
 
 void FaceliftBehavior::OnLibrarySwitch(std::string_view lib, bool on) {
@@ -173,10 +173,6 @@ void FaceliftBehavior::Init() {
     // The quad's set-up restarts every temporary strength at 1: the members' values count.
     driver._SetTempCoef(lib.name, Number(std::string(lib.name) + "_coef", 1.0));
   }
-  // A choice made before (a saved scene's, or the user's before the camera and recognition were set)
-  // counts now, so the preview follows the member; it is shown, not saved again.
-  if (chosenEnable_) driver.SetEveryCoeff(*chosenEnable_);
-  chosenEnable_.reset();
   const std::shared_ptr<tamrixcore::Node> host = HostNode();
   if (host && quad_ && quad_->GetNode()) {
     quad_->GetNode()->SetLayer(host->Layer());
@@ -263,6 +259,25 @@ std::optional<FaceliftBehavior::Landmarks> FaceliftBehavior::ImageLandmarks(cons
                 " lacks value0 with feature_points and pitch_yaw_roll");
     return std::nullopt;
   }
+  // A face is 106 points of two finite numbers each, and three finite angles: a shorter list, or one
+  // of texts, is no face.
+  if (Length(*points) < 2 * static_cast<std::int64_t>(kFacePoints)) {
+    core::ERROR("FaceliftBehavior: the landmark file " + file + " holds " +
+                std::to_string(Length(*points) / 2) + " points, a face has " + std::to_string(kFacePoints));
+    return std::nullopt;
+  }
+  for (std::int64_t i = 1; i <= Length(*points); ++i)
+    if (const std::optional<double> n = points->rawget(i).asNumber(); !n || !std::isfinite(*n)) {
+      core::ERROR("FaceliftBehavior: the landmark file " + file + ": feature point number " +
+                  std::to_string(i) + " is not a finite number");
+      return std::nullopt;
+    }
+  for (std::int64_t i = 1; i <= 3; ++i)
+    if (const std::optional<double> n = angles->rawget(i).asNumber(); !n || !std::isfinite(*n)) {
+      core::ERROR("FaceliftBehavior: the landmark file " + file + ": angle " + std::to_string(i) +
+                  " of pitch_yaw_roll is not a finite number");
+      return std::nullopt;
+    }
   Landmarks landmarks;
   for (std::int64_t k = 1; 2 * k <= Length(*points); ++k) landmarks.points.push_back(PointAt(*points, k));
   landmarks.angles =

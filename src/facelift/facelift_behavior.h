@@ -29,7 +29,11 @@
 
 #include "core/behavior/orvel_behavior.h"
 #include "facelift/landmarks.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
+
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
 
 namespace glimmora::runtime {
 class Runtime;
@@ -100,13 +104,15 @@ class FaceliftBehavior : public core::OrvelBehavior {
 
   runtime::Runtime* runtime_ = nullptr;
   bool inited_ = false;
-  std::optional<double> chosenEnable_;  // EnableFaceLift chosen before Init
   std::shared_ptr<tamrixcore::Node> bg_node;
   std::shared_ptr<tamrixcore::RenderComponent> bg_render;
   std::shared_ptr<render::QuadNode> quad_;
   std::shared_ptr<tamrixcore::TextureEntity> capture_;
 };
 
-void RegisterFaceliftBehaviorFile();
+// Describes the script class of FaceliftBehavior in the runtime's class table (when its library installs).
+void DescribeFaceliftBehaviorClass(value::ClassTable& classes);
+
+void RegisterFaceliftBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::facelift

@@ -7,6 +7,7 @@
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "core/types/script_types.h"
 #include "facelift/editor_keys.h"
 #include "facelift/facelift_behavior.h"
@@ -24,15 +25,16 @@ using Act = std::function<void(B&, const value::Value&)>;
 
 // A setter: the field of the member's name first (the editor reads the member from it), then `act`.
 value::Value Setter(std::string name, Act act) {
-  return value::Value(value::MakeFunction(
-      "set", [name = std::move(name), act = std::move(act)](const value::Values& a) -> value::Values {
-        auto self = std::dynamic_pointer_cast<B>(value::Arg(a, 0).asTable());
-        if (!self) return {value::Bool(false)};
-        const value::Value& given = value::Arg(a, 1);
-        self->rawset(name, given);
-        if (act) act(*self, given);
-        return {};
-      }));
+  return value::Value(
+      core::BindFunction("set",
+                         [name = std::move(name), act = std::move(act)](
+                             const value::Value& object, const value::Value& given) -> value::Values {
+                           auto self = std::dynamic_pointer_cast<B>(object.asTable());
+                           if (!self) return {value::Bool(false)};
+                           self->rawset(name, given);
+                           if (act) act(*self, given);
+                           return {};
+                         }));
 }
 
 double NumberOf(const value::Value& v) {
@@ -129,20 +131,25 @@ value::ClassPtr MakeClass() {
   core::MemberRegister(cls, "Image", ImageMember());
   Combo(cls, "Video_Image", {{"Video", value::Int(1)}, {"Image", value::Int(2)}},
         [](B& self, const value::Value&) { self.SwitchVideo(); });
-  for (const editor::EditorKey& key : editor::EditorKeys())
-    core::LOG("KEYS id: " + std::to_string(key.index));
   return cls;
 }
 
 }  // namespace
 
-const value::ClassPtr& FaceliftBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeFaceliftBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FaceliftBehavior>(&MakeClass);
 }
 
-void RegisterFaceliftBehaviorFile() {
+const value::ClassPtr& FaceliftBehavior::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceliftBehavior>();
+}
+
+void RegisterFaceliftBehaviorFile(value::ClassTable& classes) {
+  DescribeFaceliftBehaviorClass(classes);
   core::RegisterBehaviorFile(kFaceliftBehaviorPath, [] {
+    // Running the file lists its keys (the class itself was described when the library installed).
+    for (const editor::EditorKey& key : editor::EditorKeys())
+      core::LOG("KEYS id: " + std::to_string(key.index));
     return value::Value(std::static_pointer_cast<value::Table>(FaceliftBehavior::Class()));
   });
 }

@@ -31,11 +31,11 @@
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::facelift {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("facelift", {"render", "posteffect", "beauty"})) return;
   // The shared warp modules: every driver sees one strength per module.
   runtime.Provide<NoseShin>();
   runtime.Provide<MouthScale>();
@@ -55,7 +55,7 @@ void Install(runtime::Runtime& runtime) {
   // The fifteen-type driver, one per runtime (the face-lift editor drives it).
   runtime.Provide<kolv::FaceliftOptimize>();
   // The effect editor's behaviour that tunes it.
-  RegisterFaceliftBehaviorFile();
+  RegisterFaceliftBehaviorFile(runtime.Get<value::ClassTable>());
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));

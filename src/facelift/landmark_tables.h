@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "facelift/landmarks.h"
-#include "platform/maths/vector_arrays.h"
+#include "maths/vector_arrays.h"
 
 namespace glimmora::facelift {
 

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "facelift/warp_module.h"
-#include "platform/maths/vector_arrays.h"
+#include "maths/vector_arrays.h"
 
 namespace glimmora::facelift {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "facelift/landmarks.h"
-#include "platform/maths/maths.h"
-#include "platform/maths/vector_arrays.h"
+#include "maths/maths.h"
+#include "maths/vector_arrays.h"
 #include "value/value.h"
 
 namespace glimmora::facelift::micro_shaping {

@@ -4,8 +4,8 @@
 
 #include "facelift/face_direction.h"
 #include "facelift/utils.h"
+#include "maths/vector_arrays.h"
 #include "platform/corelib/log.h"
-#include "platform/maths/vector_arrays.h"
 #include "render/nodes/quad_node.h"
 #include "value/table.h"
 

@@ -22,7 +22,7 @@
 #include "facelift/face_chain.h"
 #include "facelift/newfacelift_levels.h"
 #include "facelift/shader_params.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "value/value.h"

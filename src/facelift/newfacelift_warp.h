@@ -11,8 +11,8 @@
 
 #include "facelift/landmarks.h"
 #include "facelift/warp_module.h"
-#include "platform/maths/maths.h"
-#include "platform/maths/vector_arrays.h"
+#include "maths/maths.h"
+#include "maths/vector_arrays.h"
 #include "value/value.h"
 
 namespace glimmora::facelift {

@@ -1,6 +1,6 @@
 #include "facelift/pfacelifting.h"
 
-#include "platform/maths/vector_arrays.h"
+#include "maths/vector_arrays.h"
 
 namespace glimmora::facelift {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/maths/vector_arrays.h"
+#include "maths/vector_arrays.h"
 
 namespace glimmora::facelift {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/logging.h"
 #include "facelift/pfacelifting_micro_shaping.h"
 #include "facelift/single_pass_lift.h"
-#include "platform/maths/vector_arrays.h"
+#include "maths/vector_arrays.h"
 #include "value/function.h"
 
 namespace glimmora::facelift {

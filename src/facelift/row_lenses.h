@@ -11,7 +11,7 @@
 #include "facelift/landmark_tables.h"
 #include "facelift/len.h"
 #include "facelift/module_args.h"
-#include "platform/maths/vector_arrays.h"
+#include "maths/vector_arrays.h"
 
 namespace glimmora::facelift {
 

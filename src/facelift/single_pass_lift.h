@@ -11,8 +11,8 @@
 #include <span>
 
 #include "facelift/landmarks.h"
-#include "platform/maths/maths.h"
-#include "platform/maths/vector_arrays.h"
+#include "maths/maths.h"
+#include "maths/vector_arrays.h"
 
 namespace glimmora::facelift::single_pass {
 

@@ -12,7 +12,7 @@
 #include <span>
 
 #include "facelift/landmarks.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/value.h"
 
 namespace glimmora::facelift::utils {

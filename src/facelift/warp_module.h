@@ -34,7 +34,7 @@
 #include "facelift/len.h"
 #include "facelift/module_args.h"
 #include "facelift/shader_params.h"
-#include "platform/maths/vector_arrays.h"
+#include "maths/vector_arrays.h"
 #include "value/value.h"
 
 namespace glimmora::runtime {

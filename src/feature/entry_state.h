@@ -24,6 +24,8 @@ struct EntryState {
   bool facebeautyloaded = false, facebeautyloading = false;
   bool facereshapeloaded = false, facereshapeloading = false;
   std::int64_t facereshapeversion = 0;  // above 0 while the face reshape serves the face lift
+  // The last frame found a package scene held as the sticker (so it switched the main camera off).
+  bool stickerSceneHeld = false;
 };
 
 }  // namespace glimmora::feature

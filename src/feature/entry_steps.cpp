@@ -35,14 +35,4 @@ bool AnsweredTrue(const std::optional<value::Values>& answer) {
   return answer && !answer->empty() && answer->front().truthy();
 }
 
-double NumberArg(const value::Values& args, std::size_t index) {
-  return value::Arg(args, index).asNumber().value_or(0);
-}
-
-std::int64_t IntegerArg(const value::Values& args, std::size_t index) {
-  const value::Value& given = value::Arg(args, index);
-  if (std::optional<std::int64_t> integer = given.asInteger()) return *integer;
-  return static_cast<std::int64_t>(given.asNumber().value_or(0));
-}
-
 }  // namespace glimmora::feature

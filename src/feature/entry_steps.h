@@ -1,12 +1,16 @@
 #pragma once
 // The steps the entries of `main` and the features serving them share: the render queue and its
 // layers, the effect scene, full garbage collections, and reading arguments and answers.
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "feature/host_entries.h"
 #include "platform/tamrixcore/scene.h"
+#include "value/bound_value.h"
 #include "value/value.h"
 
 namespace glimmora::render {
@@ -31,8 +35,12 @@ inline value::Values Answer(bool answer) {
 }
 // Whether an entry's answer is true.
 bool AnsweredTrue(const std::optional<value::Values>& answer);
-double NumberArg(const value::Values& args, std::size_t index);
-std::int64_t IntegerArg(const value::Values& args, std::size_t index);
+
+// A host's integer argument (value::Unpack, value::Unpacked): an integer, or a number cut towards
+// zero; anything else, and a number beyond the integers, leaves it 0.
+struct HostInteger {
+  std::int64_t value = 0;
+};
 
 // Clears a flag on every way out of the scope.
 struct FlagReset {
@@ -41,3 +49,20 @@ struct FlagReset {
 };
 
 }  // namespace glimmora::feature
+
+namespace glimmora::value {
+template <>
+struct Bound<feature::HostInteger> {
+  static constexpr NativeType kKind = NativeType::DT_INT;
+  static std::optional<feature::HostInteger> From(const Value& v) {
+    if (const std::optional<std::int64_t> whole = v.asInteger()) return feature::HostInteger{*whole};
+    const std::optional<double> number = v.asNumber();
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (!number || !std::isfinite(*number) || std::trunc(*number) >= kLimit || std::trunc(*number) < -kLimit)
+      return std::nullopt;
+    return feature::HostInteger{static_cast<std::int64_t>(*number)};
+  }
+  static Value To(feature::HostInteger x) { return Int(x.value); }
+  static std::string Expected() { return "a number"; }
+};
+}  // namespace glimmora::value

@@ -9,7 +9,6 @@
 namespace glimmora::feature {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("feature", {"render"})) return;
   runtime.Provide<FeatureCatalogue>();
   runtime.Provide<ScriptGarbage>();
   runtime.Provide<ExpressionAvatar>();

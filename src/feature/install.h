@@ -1,13 +1,16 @@
 #pragma once
 // The feature-module contract in a runtime: the catalogue the feature libraries register their
 // modules in, and the script collector the entries ask for when they let features go.
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "core/install.h"
+#include "engine/install.h"
+#include "render/install.h"
+#include "runtime/library.h"
 
 namespace glimmora::feature {
 
-// Installs the library into the runtime once, after the libraries it builds on (render).
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{
+    "feature", {&render::kLibrary, &engine::kLibrary, &core::kLibrary}, &Install};
 
 }  // namespace glimmora::feature

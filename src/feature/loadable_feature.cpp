@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "feature/entry_steps.h"
 #include "render/queue/render_queue.h"
+#include "value/class_builder.h"
 #include "value/function.h"
 
 namespace glimmora::feature {
@@ -50,11 +51,11 @@ void BindLoadEntries(HostEntries& entry, const LoadableFeature& feature, std::st
 
 void BindShowEntry(HostEntries& entry, std::string_view name, bool EntryState::*loaded,
                    std::function<void(HostEntries&, bool)> show) {
-  entry.Bind(name, [&entry, loaded, show](const value::Values& args) {
-    if (!(entry.State().*loaded)) return Answer(false);
-    show(entry, value::Arg(args, 0).truthy());
-    return Answer(true);
-  });
+  entry.Bind(name, value::Unpacked([&entry, loaded, show](value::Truthy on) {
+               if (!(entry.State().*loaded)) return Answer(false);
+               show(entry, on.on);
+               return Answer(true);
+             }));
 }
 
 void BindStrengthEntry(HostEntries& entry, std::string_view name, std::string_view loadName,

@@ -27,12 +27,11 @@
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::filter {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("filter", {"feature", "script", "render", "detection_sources", "posteffect"}))
-    return;
   runtime.Provide<BuiltinScripts>();
   runtime.Provide<ScriptObjects>();
   RegisterVideoEffectScripts(runtime.Get<BuiltinScripts>());
@@ -43,8 +42,8 @@ void Install(runtime::Runtime& runtime) {
   RegisterBeautyDriverModules(runtime, runtime.Get<ScriptObjects>());
   RegisterRenderNodeObjects(runtime);
   InstallScriptEffects(runtime);
-  RegisterBlingBehaviorFile();
-  RegisterContourBehaviorFile();
+  RegisterBlingBehaviorFile(runtime.Get<value::ClassTable>());
+  RegisterContourBehaviorFile(runtime.Get<value::ClassTable>());
   RegisterLibraryFilters(runtime.Get<gpu_engine::PostEffectCatalogue>(),
                          runtime.Get<tamrixcore::Engine>().GetMaterialSystem());
   RegisterComicEffect(runtime.Get<gpu_engine::PostEffectCatalogue>(),

@@ -35,6 +35,12 @@ bool PostEffectFilterLoader::LoadConfig(const std::string& configPath) {
   if (!key) return false;
   const std::string* script = key->rawget("script").asString();
   if (!script) return false;
+  if (const value::TablePtr entries = key->rawget("config").asTable();
+      entries && entries->count() > kMostEntries) {
+    core::ERROR("posteffectfilter:LoadConfig: the config holds " + std::to_string(entries->count()) +
+                " entries, more than the " + std::to_string(kMostEntries) + " a filter takes: refused");
+    return false;
+  }
   script_ = *script;
   config_ = key->rawget("config");
   auto& files = runtime_.Get<corelib::IFileSystem>();

@@ -24,6 +24,9 @@ class PostEffectFilterLoader : public feature::FeatureModule,
                                public feature::Showing,
                                public feature::FilterStrengthOperations {
  public:
+  // The most entries the config of a package's posteffectfilter holds (docs/formats.md).
+  static constexpr std::size_t kMostEntries = 64;
+
   explicit PostEffectFilterLoader(runtime::Runtime& runtime);
 
   void Initialize(const feature::FeatureSetup& setup) override;

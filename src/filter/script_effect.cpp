@@ -15,6 +15,7 @@
 #include "posteffect/passes.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
+#include "value/class_builder.h"
 
 namespace glimmora::filter {
 namespace {
@@ -38,8 +39,7 @@ class ScriptEffect final : public posteffect::Effect {
       core::ERROR(script_.name() + ": Initialize failed; the effect does not start");
       return std::nullopt;
     }
-    const std::optional<double> queue = answer->empty() ? std::nullopt : answer->front().asNumber();
-    return queue ? static_cast<int>(*queue) : 0;
+    return answer->empty() ? 0 : value::Bound<int>::From(answer->front()).value_or(0);
   }
 
   void Resizeview(maths::vector2 size) override { script_.CallIfPresent("Resizeview", {value::Value(size)}); }
@@ -61,10 +61,10 @@ class ScriptEffect final : public posteffect::Effect {
     if (host_) return host_;
     host_ = value::Table::Make();
     AddMethod(host_, "NewParameterSlot", [this](const value::Values& args) {
-      const std::optional<double> kind = NumberArg(args, 0);
+      const std::optional<int> kind = WholeArg<int>(args, 0);
       const std::string* name = TextArg(args, 1);
       if (!name) return One(value::Value());
-      const auto slotKind = static_cast<tamrixcore::ParameterSlotKind>(kind ? static_cast<int>(*kind) : 0);
+      const auto slotKind = static_cast<tamrixcore::ParameterSlotKind>(kind.value_or(0));
       return One(value::Int(Host().NewParameterSlot(slotKind, *name)));
     });
     AddMethod(host_, "CreateMaterial", [this](const value::Values& args) {
@@ -79,22 +79,21 @@ class ScriptEffect final : public posteffect::Effect {
       return One(value::Value(objects_.Add(Host().CreateRenderObject())));
     });
     AddMethod(host_, "CreateRenderTarget", [this](const value::Values& args) {
-      const std::optional<double> tag = NumberArg(args, 0);
+      const std::optional<int> tag = WholeArg<int>(args, 0);
       const std::optional<maths::vector2> size =
           args.size() > 1 ? posteffect::Vector2Of(args[1]) : std::nullopt;
       if (!tag || !size) {
         core::ERROR(script_.name() + ": CreateRenderTarget takes a swap tag and a size");
         return One(value::Value());
       }
-      const auto swap = static_cast<tamrixcore::SwapTag>(static_cast<int>(*tag));
+      const auto swap = static_cast<tamrixcore::SwapTag>(*tag);
       return One(TargetObject(Host().CreateRenderTarget(swap, *size)));
     });
     AddMethod(host_, "GetAttachment", [this](const value::Values& args) {
       const std::optional<gpu::RenderTargetHandle> target =
           targets_.Of(args.empty() ? value::Value() : args[0]);
-      const std::optional<double> attachment = NumberArg(args, 1);
       if (!target) return One(value::Value());
-      return One(AttachmentOf(*target, attachment ? static_cast<int>(*attachment) : 0));
+      return One(AttachmentOf(*target, WholeArg<int>(args, 1).value_or(0)));
     });
     return host_;
   }
@@ -120,14 +119,13 @@ class ScriptEffect final : public posteffect::Effect {
     if (const std::optional<gpu::RenderTargetHandle> target = targets_.Of(given))
       texture = Host().GetAttachment(*target, tamrixcore::TA_COLOR_0);
     const std::string* name = slot.asString();
-    const std::optional<double> number = slot.asNumber();
+    const std::optional<int> number = value::Bound<int>::From(slot);
     if (texture) {
-      const int index =
-          name ? Host().NewParameterSlot(tamrixcore::UNIFORM, *name) : static_cast<int>(number.value_or(-1));
+      const int index = name ? Host().NewParameterSlot(tamrixcore::UNIFORM, *name) : number.value_or(-1);
       return Host().SetParameter(material, index, gpu::UniformValue(*texture));
     }
     if (name) return Host().SetParameter(material, std::string_view(*name), given);
-    if (number) return Host().SetParameter(material, static_cast<int>(*number), given);
+    if (number) return Host().SetParameter(material, *number, given);
     return false;
   }
 
@@ -155,8 +153,7 @@ class ScriptEffect final : public posteffect::Effect {
       return value::Value(found->second);
     value::TablePtr object = targets_.Add(target);
     AddDirectMethod(object, "GetAttachment", [this, target](value::Args args, value::Results& results) {
-      const std::optional<double> attachment = NumberArg(args, 0);
-      results.push(AttachmentOf(target, attachment ? static_cast<int>(*attachment) : 0));
+      results.push(AttachmentOf(target, WholeArg<int>(args, 0).value_or(0)));
     });
     AddMethod(object, "PushRenderTarget", [this, target](const value::Values&) {
       if (context_) {
@@ -165,10 +162,9 @@ class ScriptEffect final : public posteffect::Effect {
       }
       return None();
     });
-    AddMethod(object, "ClearBuffer", [this](const value::Values& args) {
-      const std::optional<double> flags = NumberArg(args, 0);
-      if (context_) context_->ClearBuffer(static_cast<std::uint32_t>(flags.value_or(tamrixcore::CF_COLOR)));
-      return None();
+    // The buffers to clear: bits within 32; anything else clears the colour.
+    AddMethod(object, "ClearBuffer", [this](std::optional<std::uint32_t> flags) {
+      if (context_) context_->ClearBuffer(flags.value_or(static_cast<std::uint32_t>(tamrixcore::CF_COLOR)));
     });
     targetTables_[target.id] = object;
     return value::Value(object);
@@ -177,19 +173,17 @@ class ScriptEffect final : public posteffect::Effect {
   value::TablePtr ContextObject() {
     if (context_object_) return context_object_;
     context_object_ = value::Table::Make();
-    AddDirectMethod(context_object_, "BeginRenderPass", [this](value::Args args, value::Results& results) {
-      const std::optional<gpu::RenderTargetHandle> target = targets_.Of(value::Arg(args, 0));
-      const std::optional<double> flags = NumberArg(args, 1);
-      results.push(
-          value::Bool(context_ && target &&
-                      posteffect::BeginRenderPass(*context_, *target, static_cast<int>(flags.value_or(0)))));
+    // Clear flags are whole numbers within an int; anything else clears nothing.
+    AddDirectMethod(context_object_, "BeginRenderPass", [this](const value::Value& given, int flags) {
+      const std::optional<gpu::RenderTargetHandle> target = targets_.Of(given);
+      return context_ && target && posteffect::BeginRenderPass(*context_, *target, flags);
     });
-    AddDirectMethod(context_object_, "Draw", [this](value::Args args, value::Results& results) {
-      const std::optional<gpu::RenderObject> object = objects_.Of(value::Arg(args, 0));
-      const std::optional<gpu::MaterialHandle> material = materials_.Of(value::Arg(args, 1));
-      results.push(value::Bool(context_ && object &&
-                               context_->Draw(*object, material.value_or(gpu::MaterialHandle{}))));
-    });
+    AddDirectMethod(
+        context_object_, "Draw", [this](const value::Value& drawable, const value::Value& withMaterial) {
+          const std::optional<gpu::RenderObject> object = objects_.Of(drawable);
+          const std::optional<gpu::MaterialHandle> material = materials_.Of(withMaterial);
+          return context_ && object && context_->Draw(*object, material.value_or(gpu::MaterialHandle{}));
+        });
     AddDirectMethod(context_object_, "EndRenderPass", [this](value::Args, value::Results&) {
       if (context_ && context_->InPass()) context_->EndRenderPass();
     });

@@ -6,7 +6,6 @@
 namespace glimmora::minigame {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("minigame", {"behaviortree", "detection_sources", "render", "script"})) return;
   runtime.Provide<lightgame>();
 }
 

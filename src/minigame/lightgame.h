@@ -20,7 +20,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "script/package_search_path.h"
 #include "script/script_scope.h"
 #include "value/value.h"

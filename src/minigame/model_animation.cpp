@@ -1,10 +1,10 @@
 #include "minigame/model_animation.h"
 
-#include "behaviortree/effect/effect_inputs.h"
 #include "behaviortree/effect/tamrixbehavior.h"
 #include "core/helpers/text.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
+#include "detection_defined/effect_inputs.h"
 #include "detection_sources/effect_feed.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
@@ -90,7 +90,7 @@ void modelanimation::Update(double frameTime) {
   if (!loaded_) return;
   runtime::Runtime& runtime = runtime::Current();
   detection_sources::FeedEffectInputs(runtime);
-  sound::FeedEffectVolume(runtime.Get<behaviortree::effect::EffectInputs>());
+  sound::FeedEffectVolume(runtime.Get<detection_defined::EffectInputs>());
   blackboard_.set("timespan", value::Num(frameTime));
   blackboard_.set("camera", camera_);
   try {

@@ -1,5 +1,6 @@
 // "lightgame.modelanimation" as game scripts require it: a module whose `new` builds a
 // modelanimation and answers a script-facing object over it.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
+#include "value/bound_value.h"
 #include "value/function.h"
 #include "value/table.h"
 
@@ -33,8 +35,9 @@ value::Value ObjectOver(const std::shared_ptr<modelanimation>& animation) {
   value::TablePtr object = value::Table::Make();
   object->rawset("native", value::Value(animation));
   AddMethod(*object, "Update", animation, [](modelanimation& self, const value::Values& args) {
-    const auto def = value::Arg(args, 0).asNumber();
-    self.Update(def ? *def : 0.0);
+    double def = 0;  // a time that is no number is 0
+    value::Unpack(args, def);
+    self.Update(def);
   });
   AddMethod(*object, "OnRecordStart", animation,
             [](modelanimation& self, const value::Values&) { self.OnRecordStart(); });
@@ -70,9 +73,10 @@ bool InsideGamePackage(runtime::Runtime& runtime, const std::string& rootdir) {
 
 // new(camera, rootdir, treepath, lightgameconfig), called as modelanimation.new(...) or with a colon.
 value::Values New(runtime::Runtime& runtime, const value::Values& args, const value::TablePtr& module) {
-  std::size_t first = !args.empty() && args.front().asTable() == module ? 1 : 0;
-  const std::string* rootdir = value::Arg(args, first + 1).asString();
-  const std::string* treepath = value::Arg(args, first + 2).asString();
+  const std::size_t first = !args.empty() && args.front().asTable() == module ? 1 : 0;
+  value::Value camera, config;
+  std::optional<std::string> rootdir, treepath;
+  value::Unpack(value::Args(args).subspan(std::min(first, args.size())), camera, rootdir, treepath, config);
   if (!rootdir || !treepath) {
     core::ERROR("modelanimation.new: the root folder and the tree path must be texts");
     return {value::Value()};
@@ -81,8 +85,7 @@ value::Values New(runtime::Runtime& runtime, const value::Values& args, const va
     core::ERROR("modelanimation.new: the root folder " + *rootdir + " lies outside the game's package");
     return {value::Value()};
   }
-  auto animation =
-      modelanimation::Make(value::Arg(args, first), *rootdir, *treepath, value::Arg(args, first + 3));
+  auto animation = modelanimation::Make(camera, *rootdir, *treepath, config);
   return {ObjectOver(animation)};
 }
 

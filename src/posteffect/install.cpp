@@ -24,7 +24,6 @@
 namespace glimmora::posteffect {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("posteffect", {"gpu_engine", "tamrixcore"})) return;
   auto& catalogue = runtime.Get<gpu_engine::PostEffectCatalogue>();
   tamrixcore::IMaterialSystem& materials = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
   RegisterLookUpTableEffects(catalogue, materials);

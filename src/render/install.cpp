@@ -11,7 +11,6 @@
 namespace glimmora::render {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("render", {"engine"})) return;
   runtime.Provide<RenderQueue>();
   runtime.Provide<FilterQueue>();
   runtime.Provide<historicalframe>();

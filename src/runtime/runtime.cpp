@@ -86,11 +86,32 @@ void Runtime::Replace(const void* key, std::shared_ptr<void> value, void* object
   if (Recent& recent = recent_[RecentSlot(key)]; recent.key == key) recent = {};
 }
 
-bool Runtime::BeginInstall(std::string_view library, std::initializer_list<std::string_view> buildsOn) {
-  if (IsInstalled(library)) return false;
-  for (std::string_view below : buildsOn) RequireInstalled(below, library);
-  installed_.emplace_back(library);
-  return true;
+void Runtime::Install(const Library& library) {
+  if (IsInstalled(library.name)) return;
+  for (std::size_t i = 0; i < installing_.size(); ++i) {
+    if (installing_[i].library->name != library.name) continue;
+    std::string cycle;
+    for (std::size_t j = i; j < installing_.size(); ++j)
+      cycle += std::string(installing_[j].library->name) + " -> ";
+    throw std::logic_error("the library graph has a cycle: " + cycle + std::string(library.name));
+  }
+  installing_.push_back({&library});
+  struct Done {
+    std::vector<Installing>& installing;
+    ~Done() { installing.pop_back(); }
+  } done{installing_};
+  for (const Library* below : library.buildsOn) Install(*below);
+  if (library.install) library.install(*this);
+  if (!installing_.back().stopped) installed_.emplace_back(library.name);
+}
+
+void Runtime::StopInstall(std::string_view library) {
+  for (Installing& each : installing_)
+    if (each.library->name == library) {
+      each.stopped = true;
+      return;
+    }
+  throw std::logic_error("the library " + std::string(library) + " is not being installed");
 }
 
 bool Runtime::IsInstalled(std::string_view library) const {

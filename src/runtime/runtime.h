@@ -3,10 +3,10 @@
 // registries, class records, the engine, the render queue, the event bus, file roots, log sink...).
 //
 // A host (the embedding API, the desktop host, each test) creates its own Runtime, makes it current on
-// its script thread with a RuntimeScope and installs the libraries it needs into it, in build order,
-// each through its own Install(runtime::Runtime&) (the composition root installs all of them).
-// Installing a library declares its services (Provide<T>) and runs its registration steps once; a
-// library names the libraries it builds on, and installing it before them is refused. Nothing else in
+// its script thread with a RuntimeScope and installs into it the libraries it needs: installing a
+// library (Install with its kLibrary, library.h) installs first the libraries it builds on, then runs
+// its own step once (the composition root installs the leaves of the graph, and with them everything).
+// A library's step declares its services (Provide<T>) and runs its registrations. Nothing else in
 // the system is process-wide: what would be a singleton is a service of the runtime, made on first
 // Get from its declaration and destroyed with the runtime, in reverse order of creation, so a service
 // may use the ones made before it while it is torn down. Asking for a service that no installed library
@@ -14,7 +14,7 @@
 //
 //   runtime::Runtime rt;
 //   runtime::RuntimeScope scope(rt);           // rt is current on this thread until scope ends
-//   render::Install(rt);                       // after the libraries render builds on
+//   rt.Install(render::kLibrary);              // and, before it, every library render builds on
 //   auto& queue = rt.Get<render::RenderQueue>();
 //
 // Services are plain classes constructible from `Runtime&` or by default. Per-runtime private state of
@@ -36,6 +36,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "runtime/library.h"
 
 namespace glimmora::runtime {
 
@@ -106,10 +108,15 @@ class Runtime {
   // once per runtime (a warning logged once).
   bool Once(const void* key);
 
-  // Begins the installation of one library: false when it is installed already (nothing to do);
-  // throws std::logic_error when a library it builds on is not installed yet. The library counts as
-  // installed from here on.
-  bool BeginInstall(std::string_view library, std::initializer_list<std::string_view> buildsOn = {});
+  // Installs the library: first each library it builds on that is not installed yet (in the order it
+  // names them, each after what it builds on), then its own step. A library installed already is
+  // left as it is, so installing again changes nothing. A cycle in the declared graph throws
+  // std::logic_error naming the libraries on it ("a -> b -> a"), before any of them runs its step.
+  void Install(const Library& library);
+  // Called by a library's own step that cannot finish (a module it needs is missing): the library
+  // does not count as installed when its step returns, and installing it again runs the step again.
+  // Throws std::logic_error when the library is not being installed.
+  void StopInstall(std::string_view library);
   bool IsInstalled(std::string_view library) const;
   // Throws std::logic_error, saying who asked, when the library is not installed.
   void RequireInstalled(std::string_view library, std::string_view askedBy) const;
@@ -169,6 +176,12 @@ class Runtime {
   std::vector<const void*> order_;  // creation order, for teardown in reverse
   std::unordered_map<const void*, Maker> declared_;
   std::vector<std::string> installed_;
+  // The libraries being installed, outermost first (a library meets itself here through a cycle).
+  struct Installing {
+    const Library* library;
+    bool stopped = false;
+  };
+  std::vector<Installing> installing_;
   std::uint64_t id_;
   bool shuttingDown_ = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 #include "scenefx/editor_objects.h"
+#include "value/class_table.h"
 
 namespace glimmora::scenefx {
 
@@ -25,13 +26,22 @@ const std::array<const char*, BackgroundBehavior::PartCount>& BackgroundBehavior
   return names;
 }
 
+namespace {
+
+value::ClassPtr MakeBackgroundBehaviorRecord() {
+  value::ClassPtr cls = core::DefineBehavior<BackgroundBehavior>("BackgroundBehavior");
+  for (const char* name : BackgroundBehavior::RectNames()) core::MemberRegister(cls, name);
+  return cls;
+}
+
+}  // namespace
+
+void DescribeBackgroundBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<BackgroundBehavior>(&MakeBackgroundBehaviorRecord);
+}
+
 const value::ClassPtr& BackgroundBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] {
-    value::ClassPtr cls = core::DefineBehavior<BackgroundBehavior>("BackgroundBehavior");
-    for (const char* name : RectNames()) core::MemberRegister(cls, name);
-    return cls;
-  });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<BackgroundBehavior>();
 }
 
 std::shared_ptr<BGPartBehavior> BackgroundBehavior::GetPartBehavior(const tamrixcore::NodePtr& node) {
@@ -158,7 +168,8 @@ maths::vector2 BackgroundBehavior::GetMaxRect() {
   return {w + left + right, h + bottom + top};
 }
 
-void RegisterBackgroundBehaviorFile() {
+void RegisterBackgroundBehaviorFile(value::ClassTable& classes) {
+  DescribeBackgroundBehaviorClass(classes);
   core::RegisterBehaviorFile(kBackgroundBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(BackgroundBehavior::Class()));
   });

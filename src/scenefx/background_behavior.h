@@ -22,6 +22,10 @@
 #include "scenefx/bg_part_behavior.h"
 #include "scenefx/rect_source.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::scenefx {
 
 inline constexpr const char* kBackgroundBehaviorPath = "scrs:behavior/sdf_text_behavior/background_behavior";
@@ -68,6 +72,9 @@ class BackgroundBehavior : public core::OrvelBehavior, public RectSource {
   maths::vector2 lastSize_{0.0f};
 };
 
-void RegisterBackgroundBehaviorFile();
+// Describes the script class of BackgroundBehavior in the runtime's class table (when its library installs).
+void DescribeBackgroundBehaviorClass(value::ClassTable& classes);
+
+void RegisterBackgroundBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::scenefx

@@ -1,10 +1,13 @@
 #include "scenefx/base_scene.h"
 
+#include <limits>
+
 #include "bundle_loading/bundle_loader.h"
 #include "core/logging.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/physics_world.h"
 #include "platform/tamrixcore/render_component.h"
 #include "render/defaults/defined.h"
 #include "render/queue/render_queue.h"
@@ -20,6 +23,13 @@ namespace {
 
 constexpr const char* kInternalNodeName = "Base internal node";
 constexpr const char* kDiffuseSlot = "TEXTURE_DIFFUSE";
+// The physics step of a package scene, an editor scene's.
+constexpr int kPhysicsSubSteps = 10;
+constexpr double kPhysicsStep = 1.0 / 300.0;
+constexpr double kKinematicsThreshold = 0.2;
+constexpr int kKinematicsIterations = 5;
+// First of its queue: the package's content, even of the same material and order, lies over it.
+constexpr int kInputQuadOrder = std::numeric_limits<int>::min();
 
 bool Gone(const std::shared_ptr<value::NativeObject>& object) {
   return !object || object->isReleased();
@@ -101,6 +111,10 @@ void BaseScene::_CreateInternalNode(const tamrixcore::ScenePtr& scene) {
   render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad(/*flip=*/true, /*flat=*/false));
   render->CreateResource();
   render->EraseRenderProperty(tamrixcore::RP_CULL);
+  // Laid on the screen, so every camera of the package shows the incoming picture full-screen,
+  // wherever it stands and whatever it projects.
+  render->SetScreenSpace(true);
+  render->SetRenderOrder(kInputQuadOrder);
   if (tamrixcore::TexturePtr input = queue_.GetTexture(insertLayer_))
     render->SetParameter(kDiffuseSlot, value::Value(input));
 }
@@ -131,8 +145,19 @@ void BaseScene::_EndUpdate(SceneManagerExtension::SceneOperation getOrCreateScen
 void BaseScene::Update(double frameTime) {
   if (queue_.Initialized()) _LinkToRenderQueue();
   if (!Loaded()) return;
+  StepPhysics(frameTime);
   SceneSwap swap(*this, frameTime);
   engine::Update(nativeScene_, frameTime);
+}
+
+void BaseScene::StepPhysics(double frameTime) {
+  // As an editor scene steps its world (at most 10 sub-steps of 1/300 s, then the joints' kinematic
+  // pass), with the world's own gravity and scale; before the scene's update, so the contacts of this
+  // frame's step reach this frame's components: a collision event runs on the frame bodies touch.
+  const std::shared_ptr<tamrixcore::PhysicsWorld> world = nativeScene_->GetPhysicWorld();
+  if (!world || !(frameTime >= 0.0)) return;
+  world->Update(frameTime, kPhysicsSubSteps, kPhysicsStep);
+  world->UpdateKinematics(kKinematicsThreshold, kKinematicsIterations);
 }
 
 void BaseScene::AfterRender(double frameTime) {

@@ -88,6 +88,8 @@ class BaseScene {
   class SceneSwap;
   bool Loaded() const;
   void TearDown();
+  // One step of the scene's physics world for the frame.
+  void StepPhysics(double frameTime);
 
   corelib::IFileSystem& files_;
   bundle_loading::BundleLoader& loader_;

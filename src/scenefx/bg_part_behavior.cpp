@@ -8,6 +8,7 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 #include "scenefx/editor_objects.h"
+#include "value/class_table.h"
 
 namespace glimmora::scenefx {
 namespace {
@@ -66,10 +67,20 @@ void PartQuad::Write(const maths::vector2 (&positions)[4], const maths::vector2 
   if (!render_->isReady() && !render_->MaterialEntities().empty()) render_->CreateResource();
 }
 
+namespace {
+
+value::ClassPtr MakeBGPartBehaviorRecord() {
+  return core::DefineBehavior<BGPartBehavior>("BGPartBehavior");
+}
+
+}  // namespace
+
+void DescribeBGPartBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<BGPartBehavior>(&MakeBGPartBehaviorRecord);
+}
+
 const value::ClassPtr& BGPartBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(
-      &key, [] { return core::DefineBehavior<BGPartBehavior>("BGPartBehavior"); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<BGPartBehavior>();
 }
 
 void BGPartBehavior::_OnAwake() {
@@ -100,13 +111,22 @@ void BGPartBehavior::SetLocalPosition(const maths::vector3& position) {
   if (tamrixcore::TransformComponent* transform = quad_.trans()) transform->SetLocalPosition(position);
 }
 
+namespace {
+
+value::ClassPtr MakeFixedBGPartBehaviorRecord() {
+  value::ClassPtr cls = core::DefineBehavior<FixedBGPartBehavior>("FixedBGPartBehavior");
+  core::MemberRegister(cls, "rect");
+  return cls;
+}
+
+}  // namespace
+
+void DescribeFixedBGPartBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FixedBGPartBehavior>(&MakeFixedBGPartBehaviorRecord);
+}
+
 const value::ClassPtr& FixedBGPartBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] {
-    value::ClassPtr cls = core::DefineBehavior<FixedBGPartBehavior>("FixedBGPartBehavior");
-    core::MemberRegister(cls, "rect");
-    return cls;
-  });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FixedBGPartBehavior>();
 }
 
 maths::vector2 FixedBGPartBehavior::rect() const {
@@ -134,7 +154,9 @@ void FixedBGPartBehavior::_OnUpdate(double) {
   lastSize_ = rect();
 }
 
-void RegisterBGPartBehaviorFiles() {
+void RegisterBGPartBehaviorFiles(value::ClassTable& classes) {
+  DescribeBGPartBehaviorClass(classes);
+  DescribeFixedBGPartBehaviorClass(classes);
   core::RegisterBehaviorFile(kBGPartBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(BGPartBehavior::Class()));
   });

@@ -8,11 +8,15 @@
 #include <memory>
 
 #include "core/behavior/orvel_behavior.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "scenefx/rect_source.h"
+
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
 
 namespace glimmora::scenefx {
 
@@ -67,6 +71,9 @@ class BGPartBehavior : public core::OrvelBehavior {
   PartQuad quad_;
 };
 
+// Describes the script class of BGPartBehavior in the runtime's class table (when its library installs).
+void DescribeBGPartBehaviorClass(value::ClassTable& classes);
+
 class FixedBGPartBehavior : public core::OrvelBehavior, public RectSource {
  public:
   // Registered as "FixedBGPartBehavior" (base OrvelBehavior), with the stored member `rect`.
@@ -88,10 +95,13 @@ class FixedBGPartBehavior : public core::OrvelBehavior, public RectSource {
   PartQuad quad_;
 };
 
+// Describes the script class of FixedBGPartBehavior in the runtime's class table (when its library installs).
+void DescribeFixedBGPartBehaviorClass(value::ClassTable& classes);
+
 // A two-component member of a behaviour, (0, 0) when it holds none.
 maths::vector2 StoredRect(const core::Object& behavior, std::string_view name);
 
 // Makes the two behaviour files yield their classes.
-void RegisterBGPartBehaviorFiles();
+void RegisterBGPartBehaviorFiles(value::ClassTable& classes);
 
 }  // namespace glimmora::scenefx

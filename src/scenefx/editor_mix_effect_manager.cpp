@@ -1,5 +1,7 @@
 #include "scenefx/editor_mix_effect_manager.h"
 
+#include <algorithm>
+
 #include "core/logging.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
@@ -88,8 +90,11 @@ bool EditorMixEffectManager::UnloadLastMixEffect(const tamrixcore::ScenePtr& sce
 }
 
 bool EditorMixEffectManager::RemoveLastMixeffect(std::int64_t effectNum, const tamrixcore::ScenePtr& scene) {
+  // Past the items there are, one more removal answers (and logs) that nothing is left; the rest
+  // would change nothing, so a count far beyond the items ends at once.
+  const std::int64_t times = std::min(effectNum, static_cast<std::int64_t>(items_.size()) + 1);
   bool removed = false;
-  for (std::int64_t i = 0; i < effectNum; ++i) removed = UnloadLastMixEffect(scene);
+  for (std::int64_t i = 0; i < times; ++i) removed = UnloadLastMixEffect(scene);
   return removed;
 }
 

@@ -205,6 +205,7 @@ void EditorScene::InsertGroup(const std::vector<render::InsertedCamera>& group, 
   auto getOutput = [self, srgb]() -> tamrixcore::TexturePtr {
     auto scene = self.lock();
     if (!scene) return nullptr;
+    if (scene->passThrough_) return scene->inputtex_;
     return srgb ? scene->srgbOutputTex_ : scene->outputtex_;
   };
   index_ = queue_.InsertCameras(insertLayer_, group, setInput, getOutput, onSequence);
@@ -394,6 +395,12 @@ void EditorScene::OnRecordStart() {
   if (auto emitter = std::dynamic_pointer_cast<tamrixcore::CPUEmitter>(cpuEmitter_);
       emitter && !IsGone(emitter))
     emitter->Reset();
+}
+
+void EditorScene::SetPassThrough(bool passThrough) {
+  if (passThrough_ == passThrough) return;
+  passThrough_ = passThrough;
+  if (index_) queue_.RelinkCameras(index_);
 }
 
 void EditorScene::RemoveCurrentSceneCameras() {

@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"
@@ -104,6 +104,10 @@ class EditorScene : public std::enable_shared_from_this<EditorScene> {
   void OnRecordStart();
   void SetInputTexChangeDelegate(TextureDelegate delegate) { DelegateOnInputTexChange = std::move(delegate); }
   void RemoveCurrentSceneCameras();
+  // While passing through, the layers after the scene's group read the group's input picture instead
+  // of its output (a hidden scene shows the picture it would have drawn over).
+  void SetPassThrough(bool passThrough);
+  bool passThrough() const { return passThrough_; }
   void ReleaseResource();
   // The linear-to-gamma pass over the output (each part made once); the quad takes the output anew.
   void SetupSrgbCamAndRT(const maths::Color& clearColor, int sequence);
@@ -176,6 +180,7 @@ class EditorScene : public std::enable_shared_from_this<EditorScene> {
   tamrixcore::TexturePtr outputtex_, inputtex_;
   std::shared_ptr<render::QuadNode> firstquadnode_;
   render::InsertedCameraQueuePtr index_;
+  bool passThrough_ = false;
   bool enable_ = true;
   std::shared_ptr<render::CameraNode> srgb2normal_camera_;
   tamrixcore::RenderTargetPtr srgb2normal_rt_;

@@ -70,6 +70,8 @@ void EditorStyishManager::OnRecordStart() {
 
 void EditorStyishManager::SetShow(bool show) {
   ShowObjects(baseObjects_, show);
+  // Hidden, the filter's cameras draw nothing: the layers after it take the unfiltered picture.
+  if (scene_ && baseObjects_) scene_->SetPassThrough(!show);
 }
 
 }  // namespace glimmora::scenefx

@@ -235,8 +235,11 @@ bool EditorTouchMagicManager::UnloadLast(const tamrixcore::ScenePtr& scene, bool
 
 bool EditorTouchMagicManager::RemoveLastTouchMagic(std::int64_t magicNum, const tamrixcore::ScenePtr& scene,
                                                    bool removeAbsolutely, bool removePreNode) {
+  // Past the items there are, one more removal answers (and logs) that nothing is left; the rest
+  // would change nothing, so a count far beyond the items ends at once.
+  const std::int64_t times = std::min(magicNum, static_cast<std::int64_t>(items_.size()) + 1);
   bool removed = false;
-  for (std::int64_t i = 0; i < magicNum; ++i) removed = UnloadLast(scene, removeAbsolutely, removePreNode);
+  for (std::int64_t i = 0; i < times; ++i) removed = UnloadLast(scene, removeAbsolutely, removePreNode);
   return removed;
 }
 

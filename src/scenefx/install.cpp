@@ -13,18 +13,18 @@
 #include "scenefx/editor_sdf_subtitle_manager.h"
 #include "scenefx/editor_stylish_manager.h"
 #include "scenefx/editor_touch_magic_manager.h"
+#include "scenefx/face_image_behavior.h"
 #include "scenefx/face_mesh_makeup_manager.h"
 #include "scenefx/mix_node_behavior.h"
 #include "scenefx/scene_loader.h"
 #include "scenefx/sdf_subtitle_node_behavior.h"
 #include "scenefx/touch_cache_behavior.h"
 #include "scenefx/touch_node_behavior.h"
+#include "value/class_table.h"
 
 namespace glimmora::scenefx {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("scenefx", {"render", "engine", "bundle_loading", "detection_sources", "host"}))
-    return;
   runtime.Provide<SceneLoader>();
   runtime.Provide<EditorSceneManager>();
   runtime.Provide<DetectMagic>();
@@ -36,12 +36,15 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<EditorMixEffectManager>();
   runtime.Provide<EditorTouchMagicManager>();
   runtime.Provide<EditorSDFSubtitleManager>();
-  RegisterMixNodeBehaviorFile();
-  RegisterTouchNodeBehaviorFile();
-  RegisterTouchCacheBehaviorFile();
-  RegisterSDFSubtitleNodeBehaviorFile();
-  RegisterBackgroundBehaviorFile();
-  RegisterBGPartBehaviorFiles();
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
+  RegisterMixNodeBehaviorFile(classes);
+  RegisterTouchNodeBehaviorFile(classes);
+  RegisterTouchCacheBehaviorFile(classes);
+  RegisterSDFSubtitleNodeBehaviorFile(classes);
+  RegisterBackgroundBehaviorFile(classes);
+  RegisterBGPartBehaviorFiles(classes);
+  // The picture pinned to a point of the face, made by its behaviour file when a scene bundle holds one.
+  RegisterFaceImageBehaviorFile(classes);
   // Templates name the background classes in their bundles: the reader finds them by name.
   BackgroundBehavior::Class();
   BGPartBehavior::Class();

@@ -7,6 +7,7 @@
 #include "engine/nodes/node_lifecycle.h"
 #include "runtime/runtime.h"
 #include "scenefx/editor_objects.h"
+#include "value/class_table.h"
 
 namespace glimmora::scenefx {
 
@@ -47,12 +48,16 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
-const value::ClassPtr& MixNodeBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeMixNodeBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<MixNodeBehavior>(&MakeClass);
 }
 
-void RegisterMixNodeBehaviorFile() {
+const value::ClassPtr& MixNodeBehavior::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MixNodeBehavior>();
+}
+
+void RegisterMixNodeBehaviorFile(value::ClassTable& classes) {
+  DescribeMixNodeBehaviorClass(classes);
   core::RegisterBehaviorFile(kMixNodeBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MixNodeBehavior::Class()));
   });

@@ -14,6 +14,10 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "value/table.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::scenefx {
 
 // The behaviour file item nodes name the behaviour by.
@@ -67,7 +71,10 @@ class MixNodeBehavior : public core::OrvelBehavior {
   double lastpts_ = 0.0;
 };
 
+// Describes the script class of MixNodeBehavior in the runtime's class table (when its library installs).
+void DescribeMixNodeBehaviorClass(value::ClassTable& classes);
+
 // Makes "scrs:behavior/mix_node_behavior" yield the class.
-void RegisterMixNodeBehaviorFile();
+void RegisterMixNodeBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::scenefx

@@ -22,7 +22,7 @@
 
 #include "detection/records/face_info.h"
 #include "detection/records/frame_size.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/scene.h"
 #include "value/value.h"
 

@@ -2,7 +2,7 @@
 // RectSource: a behaviour under a subtitle's text that covers a rectangle of its own (a text
 // background, a decoration), in the text's layout units. A subtitle is as large as the largest of
 // these and its text.
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::scenefx {
 

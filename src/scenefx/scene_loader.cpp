@@ -74,7 +74,14 @@ bool SceneLoader::LoadAsSticker(const std::string& path) {
   auto scene =
       std::make_shared<StickerScene>(runtime_, kStickerKind.sequence, std::string(kStickerKind.layer));
   scene->SetAdvancedShading(advanced);
-  scene->LoadConfig(package->scenePath);  // kept whatever it answers: the chain goes on
+  if (!scene->LoadConfig(package->scenePath)) {
+    // A scene that cannot be read holds nothing: the main camera stays on and the camera picture
+    // keeps showing. The load chain goes on as after a package without a scene.
+    core::ERROR("[LoadAsSticker] the scene " + package->scenePath + " of " + path +
+                " cannot be read; the package shows no scene");
+    if (advanced) engine_.GetFramework().SetEditorAdvancedShading(false);
+    return true;
+  }
   sceneList_[std::string(kStickerKind.layer)] = std::move(scene);
   loadSticker_ = true;
   return true;

@@ -16,6 +16,7 @@
 #include "scenefx/editor_objects.h"
 #include "scenefx/mix_node_behavior.h"
 #include "scenefx/rect_source.h"
+#include "value/class_table.h"
 #include "value/text_form.h"
 
 namespace glimmora::scenefx {
@@ -61,13 +62,24 @@ float LengthPow(const maths::vector2& v) {
 
 }  // namespace
 
-const value::ClassPtr& SDFSubtitleNodeBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(
-      &key, [] { return core::DefineBehavior<SDFSubtitleNodeBehavior>("SDFSubtitleNodeBehavior"); });
+namespace {
+
+value::ClassPtr MakeSDFSubtitleNodeBehaviorRecord() {
+  return core::DefineBehavior<SDFSubtitleNodeBehavior>("SDFSubtitleNodeBehavior");
 }
 
-void RegisterSDFSubtitleNodeBehaviorFile() {
+}  // namespace
+
+void DescribeSDFSubtitleNodeBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<SDFSubtitleNodeBehavior>(&MakeSDFSubtitleNodeBehaviorRecord);
+}
+
+const value::ClassPtr& SDFSubtitleNodeBehavior::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<SDFSubtitleNodeBehavior>();
+}
+
+void RegisterSDFSubtitleNodeBehaviorFile(value::ClassTable& classes) {
+  DescribeSDFSubtitleNodeBehaviorClass(classes);
   core::RegisterBehaviorFile(kSDFSubtitleNodeBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(SDFSubtitleNodeBehavior::Class()));
   });

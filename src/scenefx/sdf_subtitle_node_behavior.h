@@ -30,6 +30,10 @@
 #include "scenefx/sdf_subtitle_cache_info.h"
 #include "value/table.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::runtime {
 class Runtime;
 }
@@ -154,7 +158,11 @@ class SDFSubtitleNodeBehavior : public core::OrvelBehavior, public blueprint_eve
   std::shared_ptr<blueprint_events::TransactionWaiter> refreshFrameFunction_;
 };
 
+// Describes the script class of SDFSubtitleNodeBehavior in the runtime's class table (when its library
+// installs).
+void DescribeSDFSubtitleNodeBehaviorClass(value::ClassTable& classes);
+
 // Makes "scrs:behavior/sdf_subtitle_node_behavior" yield the class.
-void RegisterSDFSubtitleNodeBehaviorFile();
+void RegisterSDFSubtitleNodeBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::scenefx

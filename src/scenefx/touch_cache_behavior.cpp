@@ -2,12 +2,13 @@
 
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
-#include "platform/maths/plane.h"
+#include "maths/plane.h"
 #include "platform/tamrixcore/memory_key_frames.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 #include "scenefx/editor_objects.h"
+#include "value/class_table.h"
 #include "value/text_form.h"
 
 namespace glimmora::scenefx {
@@ -34,13 +35,24 @@ void PoseInStroke(const tamrixcore::MemoryKeyFrames& keys, double sinceStart) {
 
 }  // namespace
 
-const value::ClassPtr& TouchCacheBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(
-      &key, [] { return core::DefineBehavior<TouchCacheBehavior>("TouchCacheBehavior"); });
+namespace {
+
+value::ClassPtr MakeTouchCacheBehaviorRecord() {
+  return core::DefineBehavior<TouchCacheBehavior>("TouchCacheBehavior");
 }
 
-void RegisterTouchCacheBehaviorFile() {
+}  // namespace
+
+void DescribeTouchCacheBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<TouchCacheBehavior>(&MakeTouchCacheBehaviorRecord);
+}
+
+const value::ClassPtr& TouchCacheBehavior::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<TouchCacheBehavior>();
+}
+
+void RegisterTouchCacheBehaviorFile(value::ClassTable& classes) {
+  DescribeTouchCacheBehaviorClass(classes);
   core::RegisterBehaviorFile(kTouchCacheBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(TouchCacheBehavior::Class()));
   });

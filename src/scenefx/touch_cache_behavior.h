@@ -20,6 +20,10 @@
 #include "platform/tamrixcore/particle_component.h"
 #include "platform/tamrixcore/render_buffer_component.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::scenefx {
 
 inline constexpr const char* kTouchCacheBehaviorPath = "scrs:behavior/touch_cache_behavior";
@@ -90,6 +94,9 @@ class TouchCacheBehavior : public core::OrvelBehavior {
   std::optional<double> startTs_;
 };
 
-void RegisterTouchCacheBehaviorFile();
+// Describes the script class of TouchCacheBehavior in the runtime's class table (when its library installs).
+void DescribeTouchCacheBehaviorClass(value::ClassTable& classes);
+
+void RegisterTouchCacheBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::scenefx

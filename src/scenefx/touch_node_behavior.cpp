@@ -4,16 +4,28 @@
 #include "core/logging.h"
 #include "runtime/runtime.h"
 #include "scenefx/editor_objects.h"
+#include "value/class_table.h"
 
 namespace glimmora::scenefx {
 
-const value::ClassPtr& TouchNodeBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(
-      &key, [] { return core::DefineBehavior<TouchNodeBehavior>("TouchNodeBehavior"); });
+namespace {
+
+value::ClassPtr MakeTouchNodeBehaviorRecord() {
+  return core::DefineBehavior<TouchNodeBehavior>("TouchNodeBehavior");
 }
 
-void RegisterTouchNodeBehaviorFile() {
+}  // namespace
+
+void DescribeTouchNodeBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<TouchNodeBehavior>(&MakeTouchNodeBehaviorRecord);
+}
+
+const value::ClassPtr& TouchNodeBehavior::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<TouchNodeBehavior>();
+}
+
+void RegisterTouchNodeBehaviorFile(value::ClassTable& classes) {
+  DescribeTouchNodeBehaviorClass(classes);
   core::RegisterBehaviorFile(kTouchNodeBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(TouchNodeBehavior::Class()));
   });

@@ -9,6 +9,10 @@
 #include "core/behavior/orvel_behavior.h"
 #include "scenefx/mix_node_behavior.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::scenefx {
 
 inline constexpr const char* kTouchNodeBehaviorPath = "scrs:behavior/touch_node_behavior";
@@ -39,6 +43,9 @@ class TouchNodeBehavior : public core::OrvelBehavior {
   bool lastptsInited_ = false;
 };
 
-void RegisterTouchNodeBehaviorFile();
+// Describes the script class of TouchNodeBehavior in the runtime's class table (when its library installs).
+void DescribeTouchNodeBehaviorClass(value::ClassTable& classes);
+
+void RegisterTouchNodeBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::scenefx

@@ -7,7 +7,6 @@
 namespace glimmora::script {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("script", {"core"})) return;
   runtime.Provide<ScriptHost>();
   // The layers below run script files (user scripts of the editor's actors) through the host.
   runtime.Get<core::ScriptFiles>().SetRunner(

@@ -1,12 +1,12 @@
 #pragma once
 // The script host of package scripts (Lua 5.4) in a runtime.
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "core/install.h"
+#include "runtime/library.h"
 
 namespace glimmora::script {
 
-// Installs the library into the runtime once, after the libraries it builds on (core).
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{"script", {&core::kLibrary}, &Install};
 
 }  // namespace glimmora::script

@@ -3,11 +3,13 @@
 #include <lauxlib.h>
 
 #include "core/object_model.h"
+#include "runtime/runtime.h"
 #include "script/core_services.h"
 #include "script/lua/bridge.h"
 #include "script/lua/host_state.h"
 #include "script/module_names.h"
 #include "script/script_table.h"
+#include "value/class_table.h"
 #include "value/function.h"
 
 namespace glimmora::script {
@@ -28,7 +30,16 @@ ScriptHost::ScriptHost(ScriptLimits limits) : state_(std::make_shared<lua::HostS
   state_->Open();
 }
 
-ScriptHost::ScriptHost(runtime::Runtime&) : ScriptHost(ScriptLimits{}) {}
+// A runtime's script host calls an engine object's operations as the runtime's class table binds
+// them (the engine's own and the layer's replacements, found along the object's class chain).
+ScriptHost::ScriptHost(runtime::Runtime& runtime) : ScriptHost(ScriptLimits{}) {
+  runtime::Runtime* owner = &runtime;
+  SetHandleOperations([owner](const value::NativePtr& object, std::string_view name) -> value::Value {
+    const value::ClassTable* classes = owner->Find<value::ClassTable>();
+    value::FunctionPtr operation = classes && object ? classes->FindOperation(*object, name) : nullptr;
+    return operation ? value::Value(operation) : value::Value();
+  });
+}
 
 ScriptHost::~ScriptHost() = default;
 

@@ -52,7 +52,8 @@ namespace lua {
 class HostState;
 }
 
-// Finds the operation `name` of an engine object (the engine layer installs one); absent when none.
+// Finds the operation `name` of an engine object; absent when none. A runtime's host finds them in the
+// runtime's class table.
 using HandleOperations = std::function<value::Value(const value::NativePtr& object, std::string_view name)>;
 
 class ScriptHost {

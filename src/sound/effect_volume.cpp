@@ -4,7 +4,7 @@
 
 namespace glimmora::sound {
 
-void FeedEffectVolume(behaviortree::effect::EffectInputs& inputs) {
+void FeedEffectVolume(detection_defined::EffectInputs& inputs) {
   inputs.volume = soundplayer::GetVolume();
   inputs.cachedVolume = soundplayer::GetCachedVolume();
   inputs.refreshVolume = [] {

@@ -1,6 +1,11 @@
 #include "sound/sound_playback.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/helpers/shared_random.h"
+#include "platform/corelib/beneath_open.h"
+#include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/host/dovrapp.h"
 #include "runtime/runtime.h"
@@ -36,6 +41,20 @@ SoundPlayback::SoundPlayback(const SoundModule& module) : desktop_(module.isDesk
 }
 
 bool SoundPlayback::LoadSound(const std::string& path) {
+  // The host opens the clip itself: it is handed only a regular file the package rule admits.
+  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  const std::optional<corelib::ConfinedPath> clip = files.ConfinePackageFile(path, "sound");
+  if (!clip) return false;
+  std::string error;
+  const std::optional<corelib::UniqueFd> fd = corelib::OpenConfined(*clip, corelib::OpenFor::Query, error);
+  // A clip that is not there is the host's to report; one that is no regular file, or that only a
+  // link out of its folder reaches, is never handed on.
+  const bool missing = !fd && error == std::strerror(ENOENT);
+  if (!missing && (!fd || !corelib::IsRegularFile(*fd))) {
+    corelib::LogError("soundplayer: the clip " + path + " is refused: " +
+                      (fd ? "it is " + corelib::KindOfFile(*fd) + ", not a regular file" : error));
+    return false;
+  }
   if (desktop_) {
     corelib::LogInfo("load sound " + path);
     return true;

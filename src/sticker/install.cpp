@@ -10,7 +10,6 @@
 namespace glimmora::sticker {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("sticker", {"render", "detection_sources", "behaviortree"})) return;
   runtime.Provide<glimmora>();
   runtime.Provide<cutebehavior>();
   runtime.Provide<ElementManagers>();

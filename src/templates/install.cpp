@@ -13,7 +13,6 @@
 namespace glimmora::templates {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("templates", {"render", "host", "feature", "detection_sources"})) return;
   runtime.Provide<keypoints::KeypointParses>();
   runtime.Provide<keypoints::KeypointFileParser>();
   runtime.Provide<wemba::CustomTexture>();

@@ -2,14 +2,23 @@
 // The template features' library in a runtime: the keypoint parse services, the classes of the
 // video and photo-to-video templates, and the video template's manager in the feature catalogue
 // (slot "wembamanager").
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "core/install.h"
+#include "detection_sources/install.h"
+#include "engine/install.h"
+#include "feature/install.h"
+#include "platform/host/install.h"
+#include "platform/tamrixcore/install.h"
+#include "render/install.h"
+#include "runtime/library.h"
 
 namespace glimmora::templates {
 
-// Installs the library into the runtime once, after the libraries it builds on (render, host, feature,
-// detection_sources).
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{
+    "templates",
+    {&render::kLibrary, &engine::kLibrary, &core::kLibrary, &host::kLibrary, &tamrixcore::kLibrary,
+     &feature::kLibrary, &detection_sources::kLibrary},
+    &Install};
 
 }  // namespace glimmora::templates

@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -39,7 +40,8 @@ using Plain = std::remove_cvref_t<P>;
 // Whole numbers (and enumerations, through their underlying type), range-checked.
 template <class P>
 requires((std::is_integral_v<P> && !std::is_same_v<P, bool>) || std::is_enum_v<P>) struct Bound<P> {
-  using Whole = std::conditional_t<std::is_enum_v<P>, std::underlying_type<P>, std::type_identity<P>>::type;
+  using Whole =
+      typename std::conditional_t<std::is_enum_v<P>, std::underlying_type<P>, std::type_identity<P>>::type;
   static constexpr NativeType kKind = NativeType::DT_INT;
   static std::optional<P> From(const Value& v) {
     const std::optional<std::int64_t> i = v.asInteger();
@@ -118,6 +120,19 @@ struct Bound<Value> {
   static std::string Expected() { return "a value"; }
 };
 
+// Any value, by its truth (as a script condition reads it: nil and false are false, all else true).
+struct Truthy {
+  bool on = false;
+  explicit operator bool() const { return on; }
+};
+template <>
+struct Bound<Truthy> {
+  static constexpr NativeType kKind = NativeType::DT_BOOL;
+  static std::optional<Truthy> From(const Value& v) { return Truthy{v.truthy()}; }
+  static Value To(Truthy x) { return Bool(x.on); }
+  static std::string Expected() { return "a value"; }
+};
+
 template <>
 struct Bound<TablePtr> {
   static constexpr NativeType kKind = NativeType::DT_OBJECT;
@@ -162,6 +177,24 @@ struct Bound<std::shared_ptr<O>> {
   static std::string Expected() { return "an engine object or nil"; }
 };
 
+// Tables of a C++ class (a script class's objects, class records): a table of that class, or nil
+// for none.
+template <class O>
+requires(std::derived_from<O, Table> && !std::is_same_v<O, Table>) struct Bound<std::shared_ptr<O>> {
+  static constexpr NativeType kKind = NativeType::DT_OBJECT;
+  static std::optional<std::shared_ptr<O>> From(const Value& v) {
+    if (v.isAbsent()) return std::shared_ptr<O>();
+    auto typed = std::dynamic_pointer_cast<O>(v.asTable());
+    if (!typed) return std::nullopt;
+    return typed;
+  }
+  static Value To(const std::shared_ptr<O>& x) {
+    return x ? Value(std::static_pointer_cast<Table>(std::const_pointer_cast<std::remove_const_t<O>>(x)))
+             : Value();
+  }
+  static std::string Expected() { return "a table of its class or nil"; }
+};
+
 // An optional parameter: absent is "none".
 template <class P>
 struct Bound<std::optional<P>> {
@@ -181,5 +214,24 @@ struct Bound<std::optional<P>> {
 template <class P>
 using BoundOf = Bound<
     std::conditional_t<std::is_same_v<detail::Plain<P>, std::string_view>, std::string, detail::Plain<P>>>;
+
+namespace detail {
+template <class P>
+void UnpackOne(const Value& v, P& out) {
+  if (auto x = BoundOf<P>::From(v)) out = std::move(*x);
+}
+}  // namespace detail
+
+// The arguments of a call, in order, into typed places (what a constructor's list of stored fields
+// or a host entry's arguments take): each place takes its argument converted as its type converts
+// it (bound_value.h) and keeps what it held when the argument is of another kind. So a Value takes
+// its argument as it is, a Truthy its truth, a std::optional<P> the argument as P or nothing, and a
+// plain `double strength = 0` stays 0 for an argument that is no number. Missing arguments are
+// absent.
+template <class... Out>
+void Unpack(std::span<const Value> args, Out&... out) {
+  std::size_t i = 0;
+  ((detail::UnpackOne(i < args.size() ? args[i] : Nil(), out), ++i), ...);
+}
 
 }  // namespace glimmora::value

@@ -28,6 +28,7 @@
 // component frame hooks); `.Reader(...)`, `.NodeAccess(...)`, `.OnUpdate(...)` and the others reach
 // them, and `.Hooks<Facet>(fill)` fills any facet directly.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,34 +81,65 @@ T* Receiver(Args args) {
   }
 }
 
-template <class P>
-using Held = std::optional<typename std::remove_cvref_t<decltype(BoundOf<P>::From(Value()))>::value_type>;
+// The message of a refused argument, for a class whose refusals keep wording of their own: (the
+// operation "Type.Name", the argument's position, what was expected, the value given).
+using RefusalText = std::function<std::string(const std::string& operation, std::size_t position,
+                                              const std::string& expected, const Value& got)>;
 
 struct Where {
   const ClassTable* classes;
   std::string operation;  // "Type.Name"
+  RefusalText text = {};  // the builder's wording, when it has one
 };
 
 inline void RefuseArgument(const Where& where, std::size_t position, const std::string& expected,
                            const Value& got) {
+  if (where.text) {
+    where.classes->Refuse(where.text(where.operation, position, expected, got));
+    return;
+  }
   where.classes->Refuse(where.operation + ": argument " + std::to_string(position) +
                         " is refused: " + expected + " expected, got " +
                         (got.isString() ? "the text \"" + *got.asString() + "\"" : ToText(got)));
 }
 
+// A parameter of type Args takes the arguments from its place on (none past the end), unconverted.
 template <class P>
-bool ConvertOne(const Where& where, Args args, std::size_t position, Held<P>& out) {
-  const Value& v = Arg(args, position);
-  out = BoundOf<P>::From(v);
-  if (out) return true;
-  RefuseArgument(where, position, BoundOf<P>::Expected(), v);
-  return false;
+inline constexpr bool kIsRest = std::is_same_v<std::remove_cvref_t<P>, Args>;
+
+template <class P>
+struct HeldOf {
+  using type = std::optional<typename std::remove_cvref_t<decltype(BoundOf<P>::From(Value()))>::value_type>;
+};
+template <class P>
+requires kIsRest<P>
+struct HeldOf<P> {
+  using type = std::optional<Args>;
+};
+
+// The argument at `index` of the call, reported as argument `position` (1 for the first after the
+// receiver of an operation, or the first of a function).
+template <class P>
+bool ConvertOne(const Where& where, Args args, std::size_t index, std::size_t position,
+                typename HeldOf<P>::type& out) {
+  if constexpr (kIsRest<P>) {
+    out = index < args.size() ? args.subspan(index) : Args();
+    return true;
+  } else {
+    const Value& v = Arg(args, index);
+    out = BoundOf<P>::From(v);
+    if (out) return true;
+    RefuseArgument(where, position, BoundOf<P>::Expected(), v);
+    return false;
+  }
 }
 
+// Converts the arguments from `first` on (1 after a receiver, 0 for a function).
 template <class... Ps, std::size_t... I>
 bool ConvertAll([[maybe_unused]] const Where& where, [[maybe_unused]] Args args,
-                [[maybe_unused]] std::tuple<Held<Ps>...>& out, std::index_sequence<I...>) {
-  return (ConvertOne<Ps>(where, args, I + 1, std::get<I>(out)) && ...);
+                [[maybe_unused]] std::size_t first,
+                [[maybe_unused]] std::tuple<typename HeldOf<Ps>::type...>& out, std::index_sequence<I...>) {
+  return (ConvertOne<Ps>(where, args, first + I, I + 1, std::get<I>(out)) && ...);
 }
 
 template <class R>
@@ -123,9 +155,21 @@ void Answer(R&& result, Results& results) {
 // Calls `call(self, converted arguments...)` and answers its result.
 template <class T, class R, class... Ps, class Call>
 void Invoke(const Where& where, Args args, Results& results, T& self, const Call& call) {
-  std::tuple<Held<Ps>...> held;
-  if (!ConvertAll<Ps...>(where, args, held, std::index_sequence_for<Ps...>{})) return;
+  std::tuple<typename HeldOf<Ps>::type...> held;
+  if (!ConvertAll<Ps...>(where, args, 1, held, std::index_sequence_for<Ps...>{})) return;
   auto run = [&](auto&... x) -> decltype(auto) { return call(self, *x...); };
+  if constexpr (std::is_void_v<R>)
+    std::apply(run, held);
+  else
+    Answer(std::apply(run, held), results);
+}
+
+// Calls `call(converted arguments...)`, the arguments from the first on, and answers its result.
+template <class R, class... Ps, class Call>
+void InvokeFree(const Where& where, Args args, Results& results, const Call& call) {
+  std::tuple<typename HeldOf<Ps>::type...> held;
+  if (!ConvertAll<Ps...>(where, args, 0, held, std::index_sequence_for<Ps...>{})) return;
+  auto run = [&](auto&... x) -> decltype(auto) { return call(*x...); };
   if constexpr (std::is_void_v<R>)
     std::apply(run, held);
   else
@@ -187,6 +231,34 @@ struct Bind<T, F, R, std::tuple<Ps...>> {
   }
 };
 
+// The signature of a callable taking no receiver.
+template <class F>
+struct FreeSignature : FreeSignature<decltype(&F::operator())> {};
+template <class L, class R, class... A>
+struct FreeSignature<R (L::*)(A...) const> {
+  using Result = R;
+  using Params = std::tuple<A...>;
+};
+template <class L, class R, class... A>
+struct FreeSignature<R (L::*)(A...)> : FreeSignature<R (L::*)(A...) const> {};
+template <class R, class... A>
+struct FreeSignature<R (*)(A...)> {
+  using Result = R;
+  using Params = std::tuple<A...>;
+};
+
+template <class F, class R, class Tuple>
+struct BindFree;
+template <class F, class R, class... Ps>
+struct BindFree<F, R, std::tuple<Ps...>> {
+  static DirectBody Make(Where where, F f) {
+    return [where = std::move(where), f = std::move(f)](Args args, Results& results) {
+      InvokeFree<R, Ps...>(where, args, results,
+                           [&f](auto&&... x) -> R { return f(std::forward<decltype(x)>(x)...); });
+    };
+  }
+};
+
 template <class F>
 using SignatureOf =
     std::conditional_t<std::is_member_function_pointer_v<F>, MemberSignature<F>, CallableSignature<F>>;
@@ -219,6 +291,74 @@ FunctionPtr BindOperation(const ClassTable& classes, std::string_view type, std:
                                 std::move(where), std::move(f)));
 }
 
+// A function of no receiver (a module's function, a class-level operation called on anything): each
+// argument, from the first, converted by its parameter type, refusals logged as "where: argument N"
+// with N counted from 1. A last parameter of type Args takes the rest of the arguments as they are.
+template <class F>
+DirectBody BindFunctionBody(const ClassTable& classes, std::string where, F f) {
+  using Signature = binding::FreeSignature<F>;
+  return binding::BindFree<F, typename Signature::Result, typename Signature::Params>::Make(
+      binding::Where{&classes, std::move(where)}, std::move(f));
+}
+template <class F>
+FunctionPtr BindFunction(const ClassTable& classes, std::string where, std::string name, F f) {
+  return MakeDirectFunction(std::move(name), BindFunctionBody(classes, std::move(where), std::move(f)));
+}
+
+namespace binding {
+template <class R, class... Ps, class F>
+Values CallUnpacked(const F& f, Args args) {
+  std::tuple<std::remove_cvref_t<Ps>...> held;
+  std::apply([&](auto&... out) { Unpack(args, out...); }, held);
+  if constexpr (std::is_void_v<R>) {
+    std::apply(f, held);
+    return {};
+  } else if constexpr (std::is_same_v<std::remove_cvref_t<R>, Values>) {
+    return std::apply(f, held);
+  } else {
+    return {BoundOf<R>::To(std::apply(f, held))};
+  }
+}
+template <class R, class... Ps, class F>
+void CallUnpackedInto(const F& f, Args args, Results& results) {
+  std::tuple<std::remove_cvref_t<Ps>...> held;
+  std::apply([&](auto&... out) { Unpack(args, out...); }, held);
+  if constexpr (std::is_void_v<R>)
+    std::apply(f, held);
+  else
+    Answer(std::apply(f, held), results);
+}
+template <class F, class R, class Tuple>
+struct Unpacking;
+template <class F, class R, class... Ps>
+struct Unpacking<F, R, std::tuple<Ps...>> {
+  static Values Call(const F& f, Args args) { return CallUnpacked<R, Ps...>(f, args); }
+  static void Into(const F& f, Args args, Results& results) { CallUnpackedInto<R, Ps...>(f, args, results); }
+};
+}  // namespace binding
+
+// A list body from a callable whose parameters are filled as Unpack fills its places (each starts
+// as its type's default and takes its argument converted, when it converts): for argument lists
+// whose callers decide what a missing or ill-typed argument means (a host entry's own refusal and
+// answer). Its result is answered as an operation's is.
+template <class F>
+std::function<Values(const Values&)> Unpacked(F f) {
+  using Signature = binding::FreeSignature<F>;
+  return [f = std::move(f)](const Values& args) {
+    return binding::Unpacking<F, typename Signature::Result, typename Signature::Params>::Call(f, args);
+  };
+}
+
+// The same as a direct body (value/function.h): the arguments are read where they lie and the
+// results written into the call's buffer.
+template <class F>
+DirectBody UnpackedDirect(F f) {
+  using Signature = binding::FreeSignature<F>;
+  return [f = std::move(f)](Args args, Results& results) {
+    binding::Unpacking<F, typename Signature::Result, typename Signature::Params>::Into(f, args, results);
+  };
+}
+
 // Script classes (value/class_record.h) take operations the same way: a ClassBuilder over a class
 // record defines each operation on the record, its receiver a table of the C++ class T.
 template <class T>
@@ -226,8 +366,10 @@ class ClassBuilder {
  public:
   explicit ClassBuilder(ClassTable& classes) requires std::is_base_of_v<NativeObject, T>
       : classes_(&classes), class_(&classes.Install(T::Type())), name_(class_->name()) {}
+  ClassBuilder(ClassTable& classes, ClassRecord& record) requires std::is_base_of_v<Table, T>
+      : classes_(&classes), script_(&record), name_(ToText(record.rawget("__name"))) {}
   ClassBuilder(ClassTable& classes, const ClassPtr& record) requires std::is_base_of_v<Table, T>
-      : classes_(&classes), script_(record), name_(ToText(record->rawget("__name"))) {}
+      : ClassBuilder(classes, *record) {}
 
   ClassTable& classes() const { return *classes_; }
   NativeClass& record() const { return *class_; }
@@ -264,16 +406,35 @@ class ClassBuilder {
   }
 
   // An operation of T: a member function, or a callable taking the receiver first.
+  // The wording of the refusals of the operations bound from here on (the default says "argument N
+  // is refused: ... expected, got ...").
+  ClassBuilder& RefusalWording(binding::RefusalText text) {
+    refusalText_ = std::move(text);
+    return *this;
+  }
+
   template <class F>
   ClassBuilder& Method(std::string name, F f) {
     using Signature = binding::SignatureOf<F>;
-    binding::Where where{classes_, name_ + "." + name};
+    binding::Where where{classes_, name_ + "." + name, refusalText_};
     DirectBody body = binding::Bind<T, F, typename Signature::Result, typename Signature::Params>::Make(
         std::move(where), std::move(f));
     if constexpr (std::is_base_of_v<Table, T>)
       script_->defDirect(name, std::move(body));
     else
       classes_->EngineOperation(*class_->type(), name, MakeDirectFunction(name, std::move(body)));
+    return *this;
+  }
+
+  // An operation of a script class that takes no receiver of T: every argument, the first (the
+  // receiver a script passes) included, converted by the signature.
+  template <class F>
+  ClassBuilder& Function(std::string name, F f) {
+    static_assert(std::is_base_of_v<Table, T>, "functions are bound on script classes");
+    using Signature = binding::FreeSignature<F>;
+    script_->defDirect(name,
+                       binding::BindFree<F, typename Signature::Result, typename Signature::Params>::Make(
+                           binding::Where{classes_, name_ + "." + name, refusalText_}, std::move(f)));
     return *this;
   }
 
@@ -325,7 +486,7 @@ class ClassBuilder {
     const ClassTable* classes = classes_;
     return [classes, member = std::move(member), set = std::move(set)](NativeObject& o, const Value& v) {
       T& self = static_cast<T&>(o);
-      binding::Held<Param> x = BoundOf<Param>::From(v);
+      typename binding::HeldOf<Param>::type x = BoundOf<Param>::From(v);
       bool taken = x.has_value();
       if (taken) {
         if constexpr (std::is_member_function_pointer_v<Set>) {
@@ -347,8 +508,9 @@ class ClassBuilder {
   }
 
   ClassTable* classes_;
-  NativeClass* class_ = nullptr;  // a native class's record
-  ClassPtr script_;               // or a script class's
+  NativeClass* class_ = nullptr;   // a native class's record
+  ClassRecord* script_ = nullptr;  // or a script class's
+  binding::RefusalText refusalText_;
   std::string name_;
 };
 

@@ -1,6 +1,8 @@
 #include "value/class_table.h"
 
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 #include "runtime/runtime.h"
 #include "value/hash_code.h"
@@ -18,6 +20,11 @@ NativeTypePtr SharedRecord(const NativeTypeRecord& type) {
 }  // namespace
 
 ClassTable::ClassTable(runtime::Runtime& runtime) : ids_(runtime.Get<TypeIds>()) {}
+
+void ClassTable::MissingScriptClass(const char* type) {
+  throw std::logic_error(std::string("the script class of ") + type +
+                         " is not described in this runtime: the library that describes it is not installed");
+}
 
 NativeClass& ClassTable::Install(const NativeTypeRecord& type) {
   if (auto it = classes_.find(&type); it != classes_.end()) return *it->second.cls;

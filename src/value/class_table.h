@@ -23,10 +23,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "value/class_hooks.h"
+#include "value/class_record.h"
 #include "value/function.h"
 #include "value/native_class.h"
 #include "value/native_members.h"
@@ -111,6 +114,24 @@ class ClassTable {
   ClassHooks* FindHooks(std::string_view name) const;
   ClassHooks* FindHooks(TypeId id) const;
 
+  // The script classes (value/class_record.h) the libraries describe when they install, each kept by
+  // the C++ class it is described for: DescribeScriptClass makes the record with `make` the first
+  // time (a class described again keeps its first record), ScriptClass answers it and throws
+  // std::logic_error naming the class when no installed library described it.
+  template <class Described, class Make>
+  const ClassPtr& DescribeScriptClass(Make&& make) {
+    const std::type_index key(typeid(Described));
+    if (auto found = scriptClasses_.find(key); found != scriptClasses_.end()) return found->second;
+    ClassPtr made = make();  // may describe the classes it builds on first
+    return scriptClasses_.emplace(key, std::move(made)).first->second;
+  }
+  template <class Described>
+  const ClassPtr& ScriptClass() const {
+    if (auto found = scriptClasses_.find(std::type_index(typeid(Described))); found != scriptClasses_.end())
+      return found->second;
+    MissingScriptClass(typeid(Described).name());
+  }
+
   // Where refused members and calls are logged (the core library's log, set when it installs);
   // stderr until one is set.
   void SetRefusalLog(std::function<void(std::string_view)> log) { refusalLog_ = std::move(log); }
@@ -122,11 +143,13 @@ class ClassTable {
     NativeTypePtr shared;  // the record as a value, when a shared pointer holds it
   };
   const Entry* Named(std::string_view name) const;
+  [[noreturn]] static void MissingScriptClass(const char* type);
 
   TypeIds& ids_;
   std::unordered_map<const NativeTypeRecord*, Entry> classes_;
   std::map<std::string, const NativeTypeRecord*, std::less<>> names_;
   std::unordered_map<TypeId, std::unique_ptr<ClassHooks>> hooks_;
+  std::unordered_map<std::type_index, ClassPtr> scriptClasses_;
   std::function<void(std::string_view)> refusalLog_;
   int installs_ = 0;
   int changes_ = 0;

@@ -8,7 +8,6 @@
 namespace glimmora::value {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("value", {})) return;
   runtime.Provide<TypeIds>();
   runtime.Provide<ClassTable>();
   runtime.Provide<TextKeys>();

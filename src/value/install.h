@@ -1,13 +1,12 @@
 #pragma once
 // The value model in a runtime: the class table of its native types, the type ids it records and the
 // shared texts of its table keys.
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/library.h"
 
 namespace glimmora::value {
 
-// Installs the library into the runtime once, after the libraries it builds on (none).
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{"value", {}, &Install};
 
 }  // namespace glimmora::value

@@ -19,8 +19,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/maths/maths.h"
-#include "platform/maths/vector_arrays.h"
+#include "maths/maths.h"
+#include "maths/vector_arrays.h"
 #include "value/native_object.h"
 #include "value/shared_text.h"
 

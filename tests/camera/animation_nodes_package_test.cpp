@@ -3,14 +3,17 @@
 // "Reset All Content New").
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "blueprint/graph/blueprint.h"
 #include "blueprint_package.h"
 #include "entry_fixture.h"
+#include "platform/meshfile/mesh_file.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/scene_manager.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
@@ -105,6 +108,52 @@ TEST_F(AnimationNodesPackage, AHostCallResetsTheHostsContent) {
   EXPECT_EQ(animation->GetCurrentFrameID(), 0);
   Frames(main, 2);
   EXPECT_EQ(animation->GetCurrentFrameID(), 0) << "stopped";
+}
+
+// A package whose host stores an animation component naming its key-frame file: the file is read at
+// the load (one clip, named by its path), and the graph plays it, hears its frame 2 and its end.
+TEST_F(AnimationNodesPackage, AStoredKeyFrameFileIsPlayedTriggeredAndEnded) {
+  const std::string folder = dir / "package";
+  std::filesystem::create_directories(folder);
+  meshfile::KeyFrames frames;
+  frames.name = "walk";
+  frames.frameRate = 16.0f;
+  frames.frameCount = 4;
+  std::string error;
+  ASSERT_TRUE(meshfile::WriteFileBytes(folder + "/walk.key", meshfile::EncodeKeyFrames(frames), error))
+      << error;
+  GraphDescription d;
+  d.nodes = {{"start", "bluecore.bluenodes.event.start"},
+             {"play", "bluecore.bluenodes.tamrixengine.componet.animation.play"},
+             {"trigger", "bluecore.bluenodes.event.animationcomponent.onanitrigger", {{3, value::Int(2)}}},
+             {"frame", kTracePath, {{1, Value("frame 2")}}},
+             {"end", "bluecore.bluenodes.event.animationcomponent.onaniend"},
+             {"ended", kTracePath, {{1, Value("ended")}}}};
+  d.links = {Exec("start", 1, "play"), Exec("trigger", 1, "frame"), Exec("end", 1, "ended")};
+  auto withAnimation = [d](const std::shared_ptr<blueprint::BluePrint>& graph) {
+    scene_testing::FromDescription(d)(graph);
+    auto host = graph->rawget("Node").asHandleOf<tamrixcore::Node>();
+    ASSERT_TRUE(host);
+    auto component = std::static_pointer_cast<tamrixcore::AnimationComponent>(
+        host->CreateComponent(tamrixcore::CT_ANIMATION));
+    ASSERT_TRUE(
+        component->PushMetadata(std::make_shared<tamrixcore::KeyFrameFileMetaData>(1, 1, "ress:walk.key")));
+  };
+  const std::string config = scene_testing::WriteBlueprintPackage(folder, {withAnimation});
+  CameraEntry& main = Make();
+  main.SetClock([this] { return now; });
+  ASSERT_TRUE(main.Initialize());
+  ASSERT_TRUE(main.GlimmoraLoadResource(config));
+  EXPECT_FALSE(log.Contains("---blue compile fail---"));
+  animation = HostAnimation();
+  ASSERT_TRUE(animation);
+  EXPECT_EQ(animation->GetAnimationFiles(), (std::vector<std::string>{"ress:walk.key"}));
+  EXPECT_EQ(animation->GetAnimationNames(), (std::vector<std::string>{"ress:walk.key"}));
+  EXPECT_EQ(animation->GetCurrentAnimationName(), "ress:walk.key");
+  Frames(main, 8);
+  EXPECT_EQ(TraceCount("frame 2"), 1u) << "the trigger of frame 2, once";
+  EXPECT_EQ(TraceCount("ended"), 1u) << "the end, once";
+  EXPECT_EQ(animation->GetAnimationStatus(), tamrixcore::AS_DONE);
 }
 
 }  // namespace

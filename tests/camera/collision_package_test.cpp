@@ -3,6 +3,7 @@
 // from the frame loop, "SetColor" on the floor's light and "CleanMotion" on the body that touched it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "blueprint/graph/blueprint.h"
@@ -38,6 +39,69 @@ class CollisionPackage : public EntryTest {
   testing::TempDir dir;
   double now = 4.0;
 };
+
+// The floor (the marker, a static box) and the ball "ball2" (a sphere of mass 1) at kBallStart.
+void AddFloorAndBall(const std::shared_ptr<blueprint::BluePrint>& graph) {
+  auto floor = graph->rawget("Node").asHandleOf<tamrixcore::Node>();
+  ASSERT_TRUE(floor);
+  auto floorBody = std::static_pointer_cast<tamrixcore::RigidBodyComponent>(
+      floor->CreateComponent(tamrixcore::CT_RIGID_BODY));
+  floorBody->Shape = tamrixcore::CST_BOX;
+  floorBody->Mass = 0.0;  // static
+  tamrixcore::NodePtr ball = floor->GetHostScene()->CreateNode(tamrixcore::CT_NODE);
+  ball->SetName("ball2");
+  std::static_pointer_cast<tamrixcore::TransformComponent>(ball->CreateComponent(tamrixcore::CT_TRANSFORM))
+      ->SetLocalPosition({0.0f, kBallStart, 0.0f});
+  auto ballBody = std::static_pointer_cast<tamrixcore::RigidBodyComponent>(
+      ball->CreateComponent(tamrixcore::CT_RIGID_BODY));
+  ballBody->Shape = tamrixcore::CST_SPHERE;
+  ballBody->Mass = 1.0;
+}
+
+// Through the frame loop alone: the ball falls by g t^2 / 2 (g = 9.8 in the world's default
+// gravity), frame after frame, and the floor's "Begin Overlay" runs on the frame the world first
+// finds the two touching, with the ball's bottom on the floor's top.
+TEST_F(CollisionPackage, ABallFallsByHalfGTSquaredAndItsOverlapRunsOnTheFrameItTouches) {
+  GraphDescription d;
+  d.nodes = {
+      {"begin", "bluecore.bluenodes.event.rigidbodycomponent.begin_overlay_regex", {{2, Value("^ball")}}},
+      {"hit", blueprint::testing::kTracePath, {{1, Value("hit")}}}};
+  d.links = {Exec("begin", 1, "hit"), Data("begin", 1, "hit", 2)};
+  const std::string config =
+      WriteBlueprintPackage(dir / "package", {[d](const std::shared_ptr<blueprint::BluePrint>& graph) {
+                              FromDescription(d)(graph);
+                              AddFloorAndBall(graph);
+                            }});
+  CameraEntry& main = Make();
+  constexpr double kFrame = 1.0 / 30.0, kGravity = 9.8;
+  main.SetClock([this] { return now; });
+  ASSERT_TRUE(main.Initialize());
+  ASSERT_TRUE(main.GlimmoraLoadResource(config));
+  tamrixcore::NodePtr ball = scene_testing::LoadedNode("ball2");
+  ASSERT_TRUE(ball);
+  auto ballBody = ball->GetComponentAs<tamrixcore::RigidBodyComponent>(tamrixcore::CT_RIGID_BODY);
+  ASSERT_TRUE(ballBody);
+  // The first frame measures no time (the clock starts with it).
+  main.SyncUpdate();
+  int touchedAt = -1, hitAt = -1;
+  for (int n = 1; n <= 40 && hitAt < 0; ++n) {
+    now += kFrame;
+    main.SyncUpdate();
+    const double y = ball->GetTransform()->GetWorldPosition().y;
+    if (touchedAt < 0 && !ballBody->GetCollisionInfo().empty()) touchedAt = n;
+    if (log.Contains("[trace] hit")) hitAt = n;
+    if (touchedAt < 0) {
+      const double t = n * kFrame;
+      EXPECT_NEAR(y, kBallStart - kGravity * t * t / 2, 0.02) << "frame " << n;
+    }
+  }
+  ASSERT_GT(touchedAt, 0) << "the ball never touched the floor";
+  EXPECT_EQ(hitAt, touchedAt) << "the overlap runs on the frame the bodies touch";
+  // The ball's bottom falls 3 - 0.5 - 0.5 = 2: it reaches the floor at sqrt(2 x 2 / 9.8) = 0.64 s.
+  EXPECT_NEAR(touchedAt * kFrame, std::sqrt(2.0 * (kBallStart - kFloorTop - kBallRadius) / kGravity), kFrame);
+  EXPECT_NEAR(ball->GetTransform()->GetWorldPosition().y, kFloorTop + kBallRadius, 0.2)
+      << "it is on the floor";
+}
 
 TEST_F(CollisionPackage, ABallLandingOnTheFloorColoursItsLightAndIsStopped) {
   GraphDescription d;
@@ -82,13 +146,10 @@ TEST_F(CollisionPackage, ABallLandingOnTheFloorColoursItsLightAndIsStopped) {
   ASSERT_TRUE(light && ballBody);
   ASSERT_EQ(light->GetColor(), maths::vector3(1.0f));
 
-  // The package scene's loader steps no physics world: the test steps the scene's world after each
-  // frame, as a host's physics step would, and the contacts it finds reach the next frame's update.
-  const std::shared_ptr<tamrixcore::PhysicsWorld> world = ball->GetHostScene()->GetPhysicWorld();
+  // The package scene steps its physics world in the frame loop.
   auto frame = [&] {
     now += 1.0 / 30.0;
     main.SyncUpdate();
-    world->Update(1.0 / 30.0, 10, 1.0 / 300.0);
   };
   // The ball's bottom falls 3 - 0.5 - 0.5 = 2 to the floor: sqrt(2 x 2 / 9.8) = 0.64 s, 19 frames.
   int framesUntilHit = -1;

@@ -1,11 +1,15 @@
-// The composition root: every library installed once, in build order, into the runtime it is given;
+// The composition root: every library installed once, each after what it builds on, into the runtime
+// it is given;
 // two runtimes composed by it share nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "composition/composition.h"
+#include "composition/install.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
@@ -14,42 +18,47 @@
 namespace glimmora::composition {
 namespace {
 
-const std::vector<std::string> kBuildOrder = {"value",
-                                              "corelib",
-                                              "core",
-                                              "tamrixcore",
-                                              "gpu_engine",
-                                              "mlservice",
-                                              "vision",
-                                              "face",
-                                              "host",
-                                              "videocapture",
-                                              "editor",
-                                              "bundle_loading",
-                                              "blueprint_events",
-                                              "detection",
-                                              "engine",
-                                              "render",
-                                              "blueprint",
-                                              "script",
-                                              "behaviortree",
-                                              "detection_sources",
-                                              "feature",
-                                              "sticker",
-                                              "minigame",
-                                              "scenefx",
-                                              "posteffect",
-                                              "beauty",
-                                              "facelift",
-                                              "filter",
-                                              "behaviors",
-                                              "templates",
-                                              "camera"};
+const std::vector<std::string> kBuildOrder = {"value",        "corelib",
+                                              "core",         "material_text",
+                                              "text",         "spine",
+                                              "tamrixcore",   "gpu",
+                                              "gpu_engine",   "host",
+                                              "mlservice",    "detection_defined",
+                                              "detection",    "bundle_loading",
+                                              "vision",       "blueprint_events",
+                                              "engine",       "videoprocess",
+                                              "render",       "editor",
+                                              "videocapture", "detection_sources",
+                                              "feature",      "face",
+                                              "behaviortree", "sound",
+                                              "sticker",      "imageutility",
+                                              "beauty",       "posteffect",
+                                              "facelift",     "script",
+                                              "blingeffect",  "lineeffect",
+                                              "filter",       "avatarhub",
+                                              "behaviors",    "templates",           "avatar_emoji",
+                                              "blueprint",    "blueprint_nodes",
+                                              "minigame",     "scenefx",
+                                              "camera",       "composition"};
+
+// Each library of the graph below `library`, once, the library after what it builds on.
+void ExpectEachAfterWhatItBuildsOn(const runtime::Library& library,
+                                   const std::vector<std::string>& installed) {
+  const auto at = [&installed](std::string_view name) {
+    return std::find(installed.begin(), installed.end(), name) - installed.begin();
+  };
+  EXPECT_EQ(std::count(installed.begin(), installed.end(), library.name), 1) << library.name;
+  for (const runtime::Library* below : library.buildsOn) {
+    EXPECT_LT(at(below->name), at(library.name)) << below->name << " before " << library.name;
+    ExpectEachAfterWhatItBuildsOn(*below, installed);
+  }
+}
 
 TEST(Composition, InstallsEveryLibraryOnceInBuildOrder) {
   runtime::Runtime rt;
   Install(rt, {});
   EXPECT_EQ(rt.Installed(), kBuildOrder);
+  ExpectEachAfterWhatItBuildsOn(kLibrary, rt.Installed());
   Install(rt, {});
   EXPECT_EQ(rt.Installed(), kBuildOrder) << "a second composition installs nothing again";
   runtime::RuntimeScope scope(rt);

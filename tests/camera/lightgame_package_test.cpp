@@ -343,5 +343,31 @@ TEST_F(LightGamePackageTest, APackageLoadsOnlyWithAGameThatCompilesInsideItsFold
   }
 }
 
+// A game script calls the operations of the engine objects it is handed, as the runtime's class
+// table binds them, with no set-up of the host's own: the camera texture's identity and its
+// property paths (operations of every engine content).
+TEST_F(LightGamePackageTest, TheGameScriptCallsTheOperationsOfTheCameraTexture) {
+  CameraEntry& main = StartPhone();
+  folder.Write("main.lua", R"(
+local detect = require "tamrixutility.videodecet"
+local game = {}
+function game:Initialize(camera, config, rootdir, rootconfig)
+  local texture = detect.GetVideoTexture()
+  LOG("camera texture " .. texture:GetObjectID())
+  LOG("its paths are " .. (texture:GetProperties() and "listed" or "missing"))
+end
+function game:Update(def) end
+function game:Exit() end
+return game
+)");
+  const std::string config =
+      folder.Write("config.json", R"({"version": 1, "lightgame": {"mainscript": "main.lua"}})");
+  HostFrame(main, {}, {});
+  EXPECT_TRUE(main.GlimmoraLoadResource(config));
+  EXPECT_TRUE(log.Contains("camera texture userdata: 0x"));
+  EXPECT_TRUE(log.Contains("its paths are listed"));
+  EXPECT_FALSE(log.Contains("has no operation"));
+}
+
 }  // namespace
 }  // namespace glimmora::camera

@@ -50,6 +50,9 @@ void AddBlueprint(const tamrixcore::NodePtr& host, const BlueprintMaker& bluepri
       ->AddInstance(blueprint_defined::BlueprintInstanceKey, value::Value(graph));
 }
 
+std::string WriteScene(const std::string& folder, const SceneBlueprintMaker& sceneBlueprint,
+                       const std::vector<BlueprintMaker>& blueprints, const SceneContentMaker& content);
+
 }  // namespace
 
 std::string WriteScenePackage(const std::string& folder, const BlueprintMaker& blueprint) {
@@ -64,6 +67,18 @@ std::string WriteScenePackage(const std::string& folder, const std::vector<Bluep
 
 std::string WriteScenePackage(const std::string& folder, const SceneBlueprintMaker& sceneBlueprint,
                               const std::vector<BlueprintMaker>& blueprints) {
+  return WriteScene(folder, sceneBlueprint, blueprints, SceneContentMaker());
+}
+
+std::string WriteScenePackageWith(const std::string& folder, const SceneContentMaker& content,
+                                  const std::vector<BlueprintMaker>& blueprints) {
+  return WriteScene(folder, SceneBlueprintMaker(), blueprints, content);
+}
+
+namespace {
+
+std::string WriteScene(const std::string& folder, const SceneBlueprintMaker& sceneBlueprint,
+                       const std::vector<BlueprintMaker>& blueprints, const SceneContentMaker& content) {
   runtime::Runtime& rt = runtime::Current();
   std::filesystem::create_directories(folder);
   std::string error;
@@ -75,8 +90,9 @@ std::string WriteScenePackage(const std::string& folder, const SceneBlueprintMak
   files.SetResourcePath(folder + "/");
 
   tamrixcore::ScenePtr scene = rt.Get<tamrixcore::Engine>().GetSceneManager().CreateScene("package");
+  const tamrixcore::NodePtr cameraNode = AddNode(scene, "camera", {0, 0, 1});
   auto camera = std::static_pointer_cast<tamrixcore::CameraComponent>(
-      AddNode(scene, "camera", {0, 0, 1})->CreateComponent(tamrixcore::CT_CAMERA));
+      cameraNode->CreateComponent(tamrixcore::CT_CAMERA));
   camera->CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
   camera->SetClearColor({0, 0, 0, 1});
   camera->Activate();
@@ -107,6 +123,7 @@ std::string WriteScenePackage(const std::string& folder, const SceneBlueprintMak
     const std::string name = "blueprint " + std::to_string(i + 1);
     AddBlueprint(i == 0 ? marker : AddNode(scene, name.c_str(), {0, 0, 0}), blueprints[i]);
   }
+  if (content) content({scene, cameraNode, marker, folder});
   const value::Value bytes = rt.Get<core::bundle::BundleSystem>().Serialize(value::Value(scene));
   EXPECT_TRUE(bytes.isString());
   std::ofstream(folder + "/scene.bundle", std::ios::binary) << (bytes.isString() ? *bytes.asString() : "");
@@ -116,4 +133,5 @@ std::string WriteScenePackage(const std::string& folder, const SceneBlueprintMak
   return folder + "/config.json";
 }
 
+}  // namespace
 }  // namespace glimmora::camera::scene_testing

@@ -24,6 +24,17 @@ using BlueprintMaker = std::function<void(const std::shared_ptr<blueprint::BlueP
 // Fills the scene blueprint on the scene's root node (its host is the root; made before the others).
 using SceneBlueprintMaker = std::function<void(const std::shared_ptr<blueprint::BluePrint>& sceneBlueprint)>;
 
+// What a test finds of the package scene before it is stored: the scene, its camera's and its marker's
+// nodes and the package folder (the resource path meanwhile, so "ress:" names files written there).
+struct SceneParts {
+  tamrixcore::ScenePtr scene;
+  tamrixcore::NodePtr camera;
+  tamrixcore::NodePtr marker;
+  std::string folder;
+};
+// Adds to (or changes) the package scene before it is stored.
+using SceneContentMaker = std::function<void(const SceneParts& parts)>;
+
 // Writes the package into `folder` (made when missing) and answers the path of its config.json.
 std::string WriteScenePackage(const std::string& folder, const BlueprintMaker& blueprint = {});
 // The same with several blueprints: the first on the marker, each further one on a node of its own
@@ -32,5 +43,8 @@ std::string WriteScenePackage(const std::string& folder, const std::vector<Bluep
 // The same with a scene blueprint on the root node.
 std::string WriteScenePackage(const std::string& folder, const SceneBlueprintMaker& sceneBlueprint,
                               const std::vector<BlueprintMaker>& blueprints);
+// The same with content of the test's own, added after the blueprints.
+std::string WriteScenePackageWith(const std::string& folder, const SceneContentMaker& content,
+                                  const std::vector<BlueprintMaker>& blueprints = {});
 
 }  // namespace glimmora::camera::scene_testing

@@ -11,11 +11,14 @@
 
 #include "blueprint/graph/blueprint.h"
 #include "nodes_support/graph_description.h"
+#include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/vertex_stream.h"
 #include "runtime/runtime.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
@@ -99,6 +102,47 @@ TEST_F(TextQuadPixels, TheQuadCoversThePixelsItsPositionAndSizeName) {
       if (!inside && pixel != blue) ++stray;
     }
   EXPECT_EQ(covered, 18 * 32) << "every pixel of the quad";
+  EXPECT_EQ(stray, 0) << "and none outside it";
+}
+
+// A render whose mesh has three-component positions and a vertex colour (as a mesh file gives them):
+// the quad takes the positions' three components and keeps the mesh's colour on every corner.
+TEST_F(TextQuadPixels, TheQuadFitsAMeshOfThreeComponentPositionsAndKeepsItsColour) {
+  auto vertices = std::make_shared<tamrixcore::VertexStream>();
+  ASSERT_TRUE(
+      vertices->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 3));
+  ASSERT_TRUE(
+      vertices->SetVertexType(tamrixcore::ATTRIBUTE_COLOR0, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 4));
+  for (const maths::vector2& corner :
+       {maths::vector2(-1, -1), maths::vector2(1, -1), maths::vector2(-1, 1)}) {
+    vertices->PushVertexData(tamrixcore::ATTRIBUTE_POSITION, Value(maths::vector3(corner, 0.0f)));
+    vertices->PushVertexData(tamrixcore::ATTRIBUTE_COLOR0, Value(maths::vector4(0, 1, 0, 1)));
+  }
+  tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
+  node->CreateComponent(tamrixcore::CT_TRANSFORM);
+  auto render =
+      std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(::glimmora::testing::kFlat));
+  render->PushMetadata(std::make_shared<tamrixcore::RenderObjectMeshMetadata>(
+      tamrixcore::RM_TRIANGLES, tamrixcore::ReferenceVertexMetadata(tamrixcore::MU_DYNAMIC, vertices)));
+  ASSERT_TRUE(render->CreateResource());
+
+  corelib::LogCapture log;
+  const gpu::Image image =
+      RunAndDraw(render, "settextquad",
+                 {{2, Value(maths::vector2(0.1f, 0.9f))}, {3, value::Int(18)}, {4, value::Int(32)}});
+  ASSERT_EQ(image.width, kWidth);
+  EXPECT_FALSE(log.Contains(corelib::LogLevel::Error, "")) << "no error";
+  const std::string green = "(0, 255, 0, 255)", blue = "(0, 0, 255, 255)";
+  int covered = 0, stray = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool inside = x >= 18 && x <= 35 && y >= 32 && y <= 63;
+      const std::string pixel = ::glimmora::testing::PixelText(image, x, y);
+      if (inside && pixel == green) ++covered;
+      if (!inside && pixel != blue) ++stray;
+    }
+  EXPECT_EQ(covered, 18 * 32) << "every pixel of the quad, in the mesh's colour";
   EXPECT_EQ(stray, 0) << "and none outside it";
 }
 

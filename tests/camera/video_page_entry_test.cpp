@@ -98,6 +98,21 @@ TEST(VideoPageEntry, AStrokeIsAppliedFromTheHostsTimeAndTheMaterialPreloadedAgai
   EXPECT_EQ(host->Call("NoSuchEntry"), std::nullopt);
 }
 
+// Ending a stroke before any material was set says so, instead of loading a config of no path; and
+// removal counts far beyond the items there are end at once.
+TEST(VideoPageEntry, HostCallsOutOfOrderOrOfHugeCountsSayWhatTheyDid) {
+  VideoPageHost host;
+  EXPECT_TRUE(host.Yes("StopApplyTouchMagic", {std::int64_t{1}}));
+  EXPECT_TRUE(host.Said("StopApplyTouchMagic: no touch magic was set, so none is preloaded again"));
+  EXPECT_FALSE(host.Said("json file: not exist"));
+  ASSERT_TRUE(host.Yes("SetTouchMagic", {kSparkle}));
+  ASSERT_TRUE(host.Yes("SetMixeffect", {kTint}));
+  EXPECT_TRUE(host.Yes("RemoveLastTouchMagic", {std::int64_t{1} << 62}));
+  EXPECT_TRUE(host.Yes("RemoveLastMixeffect", {std::int64_t{1} << 62}));
+  EXPECT_LE(host.Count("UnloadLastMixEffect id 0"), 1);
+  host.Frame();
+}
+
 TEST(VideoPageEntry, AMixEffectPlaysOnTheFramesOfItsRange) {
   VideoPageHost host;
   ASSERT_TRUE(host.Yes("SetMixeffect", {kTint}));

@@ -9,6 +9,7 @@
 #include "detection/support/ml_fixture.h"
 #include "detection_defined/defined.h"
 #include "platform/corelib/file_system.h"
+#include "platform/corelib/log.h"
 #include "platform/mlservice/mask_boxes.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
@@ -189,6 +190,21 @@ TEST_F(MlShellTest, NativeAndModelTypesOnWindows) {
   Mask<mlseg>(seg::CNNSEG_FULL_HAIR);
   EXPECT_EQ(feed.LastOfType(kPortrait)->modelType, 100);
   EXPECT_EQ(feed.LastOfType(kHair)->modelType, 8);
+  files.SetRoot("root:", previousRoot);
+}
+
+TEST_F(MlShellTest, OnWindowsWithoutAModelFolderTheServiceGetsAnEmptyRootAndNothingIsReported) {
+  auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  const std::string previousRoot = files.GetRoot("root:");
+  files.SetRoot("root:", "");
+  testing::FlagScope windows("_PLATFORM_WINDOWS");
+  corelib::LogCapture log;
+  Keypoints(dt::IrisDetection);
+  auto made = feed.LastOfType(kIris);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->modelType, kIris);
+  EXPECT_EQ(made->modelRoot, "");
+  for (const auto& line : log.Lines()) EXPECT_NE(line.level, corelib::LogLevel::Error) << line.text;
   files.SetRoot("root:", previousRoot);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/maths/yaw_pitch_roll.h"
+#include "maths/yaw_pitch_roll.h"
 
 #include <gtest/gtest.h>
 

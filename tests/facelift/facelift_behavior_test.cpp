@@ -453,31 +453,27 @@ TEST_F(FaceliftBehaviorTest, SwitchesAndOpenWaitForInit) {
   for (WarpModule* module : Modules()) EXPECT_EQ(module->coef, 0.0);
 }
 
-// A saved scene's "Open" arrives before Init: Init applies it after switching every library off,
-// without saving the parameters again.
-TEST_F(FaceliftBehaviorTest, AnOpenChosenBeforeInitIsAppliedByInit) {
+// A saved scene's "Open" arrives before Init: it changes nothing in the driver, and Init leaves every
+// library off, so the preview stays unlifted until the author opens it; opening it then lifts.
+TEST_F(FaceliftBehaviorTest, AnOpenChosenBeforeInitChangesNothingUntilTheAuthorOpensIt) {
   auto b = Load();
   ASSERT_TRUE(b);
   ASSERT_TRUE(core::SetScriptValue(Self(b), "EnableFaceLift", value::Int(1)));
   b->Awake();
   for (WarpModule* module : Modules()) EXPECT_EQ(module->coef, 0.0);
-  EXPECT_FALSE(std::filesystem::exists(dir / "temp_params.json"));
   Connect(b);
   b->Update(0.03);
+  ASSERT_TRUE(b->inited());
+  for (WarpModule* module : Modules()) EXPECT_EQ(module->coef, 0.0);
+  EXPECT_EQ(runtime::Current().Get<EyeAngDis>().coef_dis, 0.0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "temp_params.json"));
+  ASSERT_TRUE(core::SetScriptValue(Self(b), "EnableFaceLift", value::Int(1)));
   for (WarpModule* module : Modules()) {
     if (module != &runtime::Current().Get<EyeAngDis>()) {
       EXPECT_EQ(module->coef, 1.0);
     }
   }
-  EXPECT_EQ(runtime::Current().Get<EyeAngDis>().coef_dis, 1.0);
-  EXPECT_FALSE(std::filesystem::exists(dir / "temp_params.json")) << "shown, not saved again";
-  // Without a choice, Init leaves every library off.
-  auto fresh = Load();
-  ASSERT_TRUE(fresh);
-  ASSERT_TRUE(core::SetScriptValue(Self(fresh), "Camera", value::Value(camera)));
-  ASSERT_TRUE(core::SetScriptValue(Self(fresh), "Recognition", value::Value(recognition)));
-  fresh->Update(0.03);
-  for (WarpModule* module : Modules()) EXPECT_EQ(module->coef, 0.0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "temp_params.json")) << "opened by the author: saved";
 }
 
 TEST_F(FaceliftBehaviorTest, ACoefficientSetBeforeInitCountsAfterIt) {
@@ -658,4 +654,45 @@ TEST_F(FaceliftBehaviorTest, AnImageWithoutItsLandmarksLeavesTheQuadHidden) {
 }
 
 }  // namespace
+// A landmark file that is no face (too few points, texts where numbers go) is refused with its reason,
+// before any of it reaches the driver.
+TEST_F(FaceliftBehaviorTest, ALandmarkFileThatIsNoFaceIsRefusedWithItsReason) {
+  std::string eleven, face, texts = "\"x\"";
+  for (int i = 0; i < 22; ++i) eleven += (i ? ", " : "") + std::to_string(10 + i);
+  for (int i = 0; i < 212; ++i) face += (i ? ", " : "") + std::to_string(10 + i % 50);
+  for (int i = 1; i < 212; ++i) texts += ", \"y\"";
+  struct Case {
+    const char* name;
+    std::string json;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"eleven points", "{\"value0\": {\"feature_points\": [" + eleven + "], \"pitch_yaw_roll\": [1, 2, 3]}}",
+       "holds 11 points, a face has 106"},
+      {"texts for points",
+       "{\"value0\": {\"feature_points\": [" + texts + "], \"pitch_yaw_roll\": [1, 2, 3]}}",
+       "feature point number 1 is not a finite number"},
+      {"texts for angles",
+       "{\"value0\": {\"feature_points\": [" + face + "], \"pitch_yaw_roll\": [\"a\", \"b\", \"c\"]}}",
+       "angle 1 of pitch_yaw_roll is not a finite number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string image = (dir / (std::string(c.name) + ".png")).string();
+    gpu::WritePng(image, gpu::MakeImage(8, 8, 4, 0));
+    std::ofstream(dir / (std::string(c.name) + ".json")) << c.json;
+    auto b = Load();
+    ASSERT_TRUE(b);
+    b->Awake();
+    Connect(b);
+    b->Update(0.03);
+    ASSERT_TRUE(b->Quad());
+    log.Clear();
+    ASSERT_TRUE(core::SetScriptValue(Self(b), "Image", value::Value(image)));
+    ASSERT_TRUE(core::SetScriptValue(Self(b), "Video_Image", value::Int(2)));
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, c.logged));
+    EXPECT_FALSE(b->Quad()->isshow);
+  }
+}
+
 }  // namespace glimmora::facelift

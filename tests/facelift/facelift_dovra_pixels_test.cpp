@@ -20,6 +20,7 @@
 #include "facelift/utils.h"
 #include "runtime/runtime.h"
 #include "support/face_walk.h"
+#include "support/lens_rules.h"
 #include "support/marked_picture.h"
 #include "testing/gpu_device.h"
 #include "testing/temp_dir.h"
@@ -44,6 +45,55 @@ std::string Frame(int n) {
   return name;
 }
 
+// Face slimming's landmark side as the lens, face-direction, gap-filling and face-slimming rules
+// give it, over the edition's landmark table (its constants are data): per contour lens (source,
+// direction point, push pair times its scale, radius factor) the push lens's displacement at its
+// source; the contour between lens points filled linearly; each contour landmark and each follower
+// (weight times its contour entry) displaced. `p` in relative coordinates, `a` the aspect ratio, `c`
+// the strength times the face's first factor.
+std::vector<Point> FaceSlimmingDisplacement(const std::vector<Point>& p, float a, float c,
+                                            const LandmarkTables& table) {
+  const Point f = testing::FaceDirection(p, a);
+  // The push lens from `src` towards `dst` with push (px, py) and radius factor rf, at its source.
+  const auto lens = [&](std::size_t src, std::size_t dst, float px, float py, float rf) {
+    return testing::PushLensAtSource(p[src], p[dst], f, px, py, rf, c, a);
+  };
+  std::vector<Point> contour(33, Point(0.0f, 0.0f));
+  const auto keys = table.FaceKeyScript();
+  const auto dirs = table.FaceDirScript();
+  const auto pushes = table.FaceParamScript();
+  const auto scales = table.FaceScaleScript();
+  const auto radii = table.FaceParamRadiusScript();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const float px = pushes[i].x * scales[i], py = pushes[i].y * scales[i];
+    const auto first = static_cast<std::size_t>(keys[i].first.value);
+    const auto second = static_cast<std::size_t>(keys[i].second.value);
+    contour[first] = lens(first, static_cast<std::size_t>(dirs[i].second.value), px, py, radii[i]);
+    if (i + 1 < keys.size())  // the last row is one lens
+      contour[second] = lens(second, static_cast<std::size_t>(dirs[i].first.value), px, py, radii[i]);
+  }
+  // Gap filling over contour positions 1 to 33: the first entry and every non-zero one are anchors.
+  std::size_t anchor = 0;
+  for (std::size_t i = 1; i < contour.size(); ++i) {
+    if (contour[i].x == 0.0f && contour[i].y == 0.0f) continue;
+    for (std::size_t g = anchor + 1; g < i; ++g) {
+      const float span = static_cast<float>(i - anchor);
+      contour[g] = contour[anchor] * (static_cast<float>(i - g) / span) +
+                   contour[i] * (static_cast<float>(g - anchor) / span);
+    }
+    anchor = i;
+  }
+  std::vector<Point> displacement(p.size(), Point(0.0f, 0.0f));
+  for (std::size_t n = 0; n < contour.size(); ++n) displacement[n] += contour[n];
+  const auto followers = table.FaceWarpMap();
+  const auto weights = table.FaceWarpCoef();
+  for (std::size_t i = 0; i < followers.size(); ++i)
+    if (static_cast<std::size_t>(followers[i].follower.value) < p.size())
+      displacement[static_cast<std::size_t>(followers[i].follower.value)] +=
+          weights[i] * contour[static_cast<std::size_t>(followers[i].source.value)];
+  return displacement;
+}
+
 TEST(FaceliftDovraPixels, AllLevelsZeroLeaveTheFrames) {
   GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
   glimmora::testing::TempDir dir;
@@ -62,28 +112,20 @@ TEST(FaceliftDovraPixels, AllLevelsZeroLeaveTheFrames) {
 
 // Face slimming at level 140 (strength 1, faded by the frame's yaw over 40 degrees): where a row
 // crosses the jaw's edge at a side landmark (3 to 8, 24 to 29; those within 4 pixels of the edge),
-// the edge moves across by the landmark's move on the processor side (the landmark minus its
-// displacement), less the edge's slope times its y.
+// the edge moves across by the landmark's move as the face-slimming rules predict it from the recorded
+// landmarks (the landmark minus its displacement), less the edge's slope times its y.
 TEST(FaceliftDovraPixels, FaceSlimmingMovesTheJawEdgeByTheContourMove) {
   GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
   glimmora::testing::TempDir dir;
   RenderFaceWalk(dir / "plain", "");
   RenderFaceWalk(dir / "face", Level(2, 140));
-  runtime::Runtime& rt = runtime::Current();
-  const value::Value config = LoadNewFaceLiftParams(rt.Get<core::OrvelJson>());
-  FaceShin shin{rt};
-  shin._InitParams(defined_dovra());
-  ShaderParams record;
-  shin.SetParams(config, record);
-  shin.SetCoef(1.0);
   const float aspect = static_cast<float>(kWalkHeight) / kWalkWidth;
   int checked = 0;
   for (int n : {1, 4, 6, 9, 12}) {
     const testing::RecordedFrame recorded = testing::RecordedFaceFrame(n);
     const std::vector<Point>& p = recorded.landmarks;
     const float rate = std::max(0.0f, 1.0f - std::abs(recorded.yaw) / 40.0f);
-    DisplacementList list(p.size());
-    shin._getWarpedKeyPointsDisplacement(FaceArgs{p, aspect, config, Rates{rate, {rate, rate}}}, list);
+    const std::vector<Point> list = FaceSlimmingDisplacement(p, aspect, rate, defined_dovra());
     const gpu::Image plain = LoadFrame(dir / ("plain/" + Frame(n)));
     const gpu::Image face = LoadFrame(dir / ("face/" + Frame(n)));
     for (std::size_t id : {3u, 4u, 5u, 6u, 7u, 8u, 24u, 25u, 26u, 27u, 28u, 29u}) {
@@ -110,6 +152,41 @@ TEST(FaceliftDovraPixels, FaceSlimmingMovesTheJawEdgeByTheContourMove) {
     }
   }
   EXPECT_GE(checked, 12);
+}
+
+// Face slimming at level 140 over a marked picture of the recorded face, at its size and enlarged
+// (yaw 0: strength 1): the mouth's marks land within 1 pixel of their landmarks as the face-slimming
+// rules move them: the corners (84, 90) by 0.3 of the contour's move at 8 and 24, the lower lip's
+// middle (93) by half the chin's, the upper lip's middle (87) not at all; so lip makeup drawn on the
+// moved landmarks lands on the drawn lips.
+TEST(FaceliftDovraPixels, FaceSlimmingMovesTheMouthAsItsLandmarks) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
+  const float aspect = static_cast<float>(kWalkHeight) / kWalkWidth;
+  constexpr int kMarked[] = {84, 87, 90, 93};
+  std::vector<Point> recorded;
+  for (const Point& q : testing::RecordedFaceFrame(1).landmarks)
+    recorded.push_back(testing::ToPointPixels(q));
+  const std::vector<Point> faces[] = {recorded, testing::EnlargedRecordedFace()};
+  for (const std::vector<Point>& pixels : faces) {
+    SCOPED_TRACE(&pixels == &faces[0] ? "the recorded face" : "the enlarged face");
+    std::vector<Point> p;
+    for (const Point& q : pixels) p.push_back(testing::ToRelative(q));
+    const std::vector<Point> moves = FaceSlimmingDisplacement(p, aspect, 1.0f, defined_dovra());
+    glimmora::testing::TempDir dir;
+    const std::vector<Point> marks = testing::WriteMarkedFace(dir.path(), pixels, kMarked);
+    testing::RenderFrames(dir / "frames", dir / "point.txt", dir / "out", Level(2, 140));
+    const gpu::Image out = LoadFrame(dir / "out/frame01.png");
+    for (std::size_t i = 0; i < std::size(kMarked); ++i) {
+      const auto id = static_cast<std::size_t>(kMarked[i]);
+      SCOPED_TRACE(kMarked[i]);
+      const Point expected = ToOutput(p[id] - moves[id]);
+      const auto found = testing::FindMark(out, expected, 6);
+      ASSERT_TRUE(found);
+      EXPECT_LT(glm::length(*found - expected), 1.0f)
+          << "found " << found->x << ", " << found->y << "; expected " << expected.x << ", " << expected.y
+          << "; unmoved " << marks[i].x << ", " << marks[i].y;
+    }
+  }
 }
 
 TEST(FaceliftDovraPixels, RoundEyesOpenTheEyesWider) {

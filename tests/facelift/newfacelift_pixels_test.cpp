@@ -1,8 +1,8 @@
 // The five-coefficient face lift on pixels, through `glimmora render --exec SetFaceliftLevel(...)`
 // at 360 x 640: over the recorded face (examples/recordings/face-walk) the jaw's skin edge moves in
 // by the contour landmarks' shift, the eyes open wider, and all levels 0 leave the frames as they
-// were; over a marked picture of a face the nose and mouth marks land where the landmark warp moves
-// their landmarks.
+// were; over a marked picture of a face the nose and mouth marks land where the lens rules move their
+// landmarks.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,17 +17,15 @@
 #include <vector>
 
 #include "core/json/orvel_json.h"
-#include "facelift/defined_dovra.h"
-#include "facelift/mouth_scale.h"
 #include "facelift/newfacelift_params.h"
-#include "facelift/newfacelift_warp.h"
-#include "facelift/nose_shin.h"
 #include "platform/gpu/image.h"
 #include "runtime/runtime.h"
 #include "support/face_walk.h"
+#include "support/lens_rules.h"
 #include "support/marked_picture.h"
 #include "testing/gpu_device.h"
 #include "testing/temp_dir.h"
+#include "value/table.h"
 
 namespace glimmora::facelift {
 namespace {
@@ -183,7 +181,14 @@ TEST(NewFaceLiftPixels, TheEyeLevelOpensTheEyesWider) {
 }
 
 // A marked picture of the recorded face, twice its size round the frame's centre, with the nose
-// and mouth levels: each mark lands within 2 pixels of its landmark as the landmark warp moves it.
+// level 100 and the mouth level 50: each mark lands within 2 pixels of its landmark as the lens rules
+// move it. At these levels the eye, contour, chin and nose-wing steps move nothing (eye coefficient
+// 1, face and chin coefficients 0), so the landmarks move by the nose and mouth modules' displacements
+// alone: the nose's four push lenses (78 towards 79 and back, 82 towards 83 and back; push x and
+// radius factor R of the parameter file's `noseparam` pairs, strength 100 / 100) and the mouth's
+// elliptic lens over 87, 93, 84 and 90 (`MouthRadius`, `MouthScale`, strength 50 / 50 x 0.6, the lip
+// height grown by |P87 - P98| x LipParam[2] x strength on both lips). The marked face is level (yaw
+// 0), so the side-face rate is 1. The chin tip (16) and the nose bridge's 46 stay where they are.
 TEST(NewFaceLiftPixels, TheNoseAndMouthMarksLandOnTheMovedLandmarks) {
   GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the face lift's pixels are");
   const std::vector<Point> points = testing::EnlargedRecordedFace();  // point pixels
@@ -193,30 +198,47 @@ TEST(NewFaceLiftPixels, TheNoseAndMouthMarksLandOnTheMovedLandmarks) {
   testing::RenderFrames(dir / "frames", dir / "point.txt", dir / "out", Levels(0, 0, 0, 100, 50));
   const gpu::Image out = Load(dir / "out/frame01.png");
 
-  // The landmark warp of the same levels.
-  runtime::Runtime& rt = runtime::Current();
-  NoseShin nose(rt);
-  MouthScale mouth(rt);
-  const value::Value config = LoadNewFaceLiftParams(rt.Get<core::OrvelJson>());
-  ShaderParams record;
-  for (WarpModule* module : {static_cast<WarpModule*>(&nose), static_cast<WarpModule*>(&mouth)}) {
-    module->_InitParams(defined_dovra());
-    module->SetParams(config, record);
-  }
-  nose.SetCoef(1.0);   // nose level 100
-  mouth.SetCoef(1.0);  // mouth level 50
-  NewFaceLiftCoefficients coefficients;
-  coefficients.SetLevels(0, 0, 0, 100, 50);
-  LandmarkList moved;
-  for (const Point& q : points) moved.push_back(ToRelative(q));
-  WarpModule* const modules[] = {&nose, &mouth};
-  _getWarpedKeyPoints(moved, {coefficients, static_cast<float>(kHeight) / kWidth, config, 1.0f}, modules);
+  // The parameter file's values (the implementer's data) that the modules read.
+  const value::Value config = LoadNewFaceLiftParams(runtime::Current().Get<core::OrvelJson>());
+  const auto number = [&config](const char* key, std::int64_t i, std::int64_t j = 0) {
+    value::Value entry = config.asTable()->get(key).asTable()->get(value::Value::integer(i));
+    if (j > 0) entry = entry.asTable()->get(value::Value::integer(j));
+    return static_cast<float>(entry.asNumber().value_or(0.0));
+  };
+  std::vector<Point> p;
+  for (const Point& q : points) p.push_back(ToRelative(q));
+  const float a = static_cast<float>(kHeight) / kWidth;
+  const Point f = testing::FaceDirection(p, a);
+  std::vector<Point> displacement(p.size(), Point(0.0f, 0.0f));
+  // Nose: strength 1, lens pairs {78, 79} (noseparam entry 1) and {82, 83} (entry 2), paramY 0.
+  const float nose = 1.0f;
+  struct NoseLens {
+    std::size_t source, target;
+    std::int64_t entry;
+  };
+  for (const NoseLens& lens :
+       {NoseLens{78, 79, 1}, NoseLens{79, 78, 1}, NoseLens{82, 83, 2}, NoseLens{83, 82, 2}})
+    displacement[lens.source] +=
+        testing::PushLensAtSource(p[lens.source], p[lens.target], f, number("noseparam", lens.entry, 1), 0.0f,
+                                  number("noseparam", lens.entry, 2), nose, a);
+  // Mouth: strength (50 / 50) x 0.6 over the ids 84 to 103.
+  const float mouth = 1.0f * 0.6f;
+  const float dyAdd = glm::length(p[87] - p[98]) * number("LipParam", 2) * mouth;
+  const testing::MouthLens lens{p[87],
+                                p[93],
+                                p[84],
+                                p[90],
+                                number("MouthRadius", 1),
+                                number("MouthRadius", 2),
+                                number("MouthScale", 1),
+                                number("MouthScale", 2)};
+  for (std::size_t id = 84; id <= 103; ++id) displacement[id] += lens.Displacement(p[id], f, mouth, dyAdd, a);
 
   int farMoves = 0;
   for (std::size_t i = 0; i < std::size(kMarked); ++i) {
     const auto id = static_cast<std::size_t>(kMarked[i]);
     SCOPED_TRACE(kMarked[i]);
-    const Point expected = ToOutput(moved[id]);
+    const Point expected = ToOutput(p[id] - displacement[id]);
     const auto found = testing::FindMark(out, expected, 6);
     ASSERT_TRUE(found);
     EXPECT_LT(glm::length(*found - expected), 2.0f)

@@ -56,15 +56,37 @@ class SinglePassPixels : public testing::LiftPixels {
   std::unique_ptr<SinglePassFaceLift> driver_;
 };
 
+// The face level's contour as the single-pass lens rule gives it from the recorded landmarks: each
+// contour landmark is its own lens source, so it moves straight towards landmark 43 by
+// (R² / (R² + δ²))² δ, with the table's radius R and δ = the table's delta × face factor × 1.2, the
+// face factor at level L being √(L × 0.05 × 0.2) × 0.48. Landmarks 0 to 8 take table rows 1 to 9,
+// landmarks 32 down to 24 the same rows.
+LandmarkList FaceLevelContour(const LandmarkList& face, double level) {
+  constexpr double kRadius = 0.3744;
+  constexpr double kDeltas[9] = {0.018, 0.0216, 0.0252, 0.0216, 0.0216, 0.0216, 0.0216, 0.0216, 0.0216};
+  const double factor = std::sqrt(level * 0.05 * 0.2) * 0.48;
+  LandmarkList moved = face;
+  const Point target = face[43];
+  for (std::size_t j = 0; j < 9; ++j)
+    for (const std::size_t id : {j, 32 - j}) {
+      const double delta = kDeltas[j] * factor * 1.2;
+      const double a = std::pow(kRadius * kRadius / (kRadius * kRadius + delta * delta), 2.0);
+      const Point away = face[id] - target;
+      const Point u = away / std::hypot(away.x, away.y);
+      moved[id] = face[id] - static_cast<float>(a * delta) * u;
+    }
+  return moved;
+}
+
 TEST_F(SinglePassPixels, FaceLevelMovesTheJawEdgeByTheMovedLandmarksShift) {
   ShowMarksOf({face_}, Contour());
   Start({0, 100, 0});
   const gpu::Image image = Frame({face_});
-  const float largest = ExpectMarksFollow(
-      image, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 24, 25, 26, 27, 28, 29, 30, 31, 32}, 1.5f, face_);
+  const float largest = ExpectMarksAt(image, {0, 1, 2, 3, 4, 5, 6, 7, 8, 24, 25, 26, 27, 28, 29, 30, 31, 32},
+                                      FaceLevelContour(face_, 100), 1.5f, face_);
   EXPECT_GT(largest, 1.5f) << "the contour moves by more than the tolerance";
-  // The chin stays at level 0.
-  ExpectMarksFollow(image, 0, {12, 16, 20}, 1.0f, face_);
+  // The chin stays at level 0: its marks stay on the recorded landmarks.
+  ExpectMarksAt(image, {12, 16, 20}, face_, 1.0f, face_);
   EXPECT_EQ(Moved(0)[16], face_[16]);
 }
 

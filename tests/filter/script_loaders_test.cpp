@@ -1,10 +1,17 @@
 // The scripted post-effect filter loader and the scripted video-effect loader: what a package's key
 // must hold, what reaches the script (the layer name and the key's config only), the forwarded calls,
 // releases, and the refusals with their texts.
+#include <chrono>
+#include <filesystem>
+
 #include "filter/builtin_scripts.h"
 #include "filter/ombrea_vfx_loader.h"
 #include "filter/post_effect_filter_loader.h"
 #include "loader_fixture.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "render/nodes/camera_node.h"
+#include "render/queue/render_queue.h"
+#include "testing/bounded_run.h"
 #include "value/function.h"
 #include "value/table.h"
 
@@ -116,6 +123,106 @@ end
       log.Contains(corelib::LogLevel::Error, "/etc/passwd is no sound of the package or the runtime"));
   EXPECT_TRUE(log.Contains("pf quad true"));
   EXPECT_TRUE(log.Contains("pf random 1 3"));
+}
+
+// A package's script asks the file service about files: it is answered for the package's and the
+// runtime's folders, and told nothing of what lies elsewhere (an existing system file and a missing
+// one answer alike).
+TEST_F(PostEffectFilterTest, ScriptFileQueriesAnswerForThePackageAndTheRuntimeOnly) {
+  testing::TempDir outside;
+  outside.Write("secret.txt", "secret");
+  Write("data/inside.txt", "inside");
+  std::filesystem::create_symlink(outside / "secret.txt", package / "linked.txt");
+  Write("pf.lua", RecordingScript("pf", R"(function o:Initialize()
+  local function say(what, path)
+    LOG('pf ' .. what .. ' ' .. tostring(IFileSystem.isFileExist(path)) .. ' ' .. tostring(IFileSystem.PathAssembly(path) ~= nil))
+  end
+  say('prefixed', 'ress:data/inside.txt')
+  say('full', ')" + (package / "data/inside.txt") +
+                                            R"(')
+  say('runtime', 'comm:documents/material/imageblit.material')
+  say('system', '/etc/passwd')
+  say('missing', '/nonexistent/file')
+  say('outside', ')" + (outside / "secret.txt") +
+                                            R"(')
+  say('climb', ')" + (package / "../") + outside.path().filename().string() +
+                                            R"(/secret.txt')
+  say('prefixed climb', 'ress:../x')
+  say('linked', 'ress:linked.txt')
+  say('device', '/dev/zero')
+end
+)"));
+  ASSERT_TRUE(Loader().LoadConfig(Config(R"({"posteffectfilter": {"script": "ress:pf.lua"}})")));
+  for (const char* line :
+       {"pf prefixed true true", "pf full true true", "pf runtime true true", "pf system false false",
+        "pf missing false false", "pf outside false false", "pf climb false false",
+        "pf prefixed climb false false", "pf linked false false", "pf device false false"})
+    EXPECT_TRUE(log.Contains(line)) << line;
+}
+
+// A script inside its budget that provokes one error a million times writes a few lines: the log
+// writes the message a bounded number of times in the frame and then says how often it came.
+TEST_F(PostEffectFilterTest, AScriptRepeatingAnErrorAMillionTimesWritesABoundedLog) {
+  Write("pf.lua", RecordingScript("pf", R"(function o:Initialize()
+  for i = 1, 1000000 do ERROR('pf the same refusal') end
+  LOG('pf went on')
+end
+)"));
+  ASSERT_TRUE(Loader().LoadConfig(Config(R"({"posteffectfilter": {"script": "ress:pf.lua"}})")));
+  EXPECT_TRUE(log.Contains("pf went on")) << "the script ran to its end";
+  EXPECT_EQ(log.Count("pf the same refusal"),
+            static_cast<std::size_t>(corelib::ILogSystem::kRepeatsPerFrame));
+  Runtime().Get<corelib::ILogSystem>().NextFrame();
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
+                           "pf the same refusal ... repeated " +
+                               std::to_string(1000000 - corelib::ILogSystem::kRepeatsPerFrame) + " times"));
+  EXPECT_LT(log.Lines().size(), 200u);
+}
+
+// A package's posteffectfilter config of 64 entries loads, one of 65 is refused with its bound.
+TEST_F(PostEffectFilterTest, AConfigOfMoreEntriesThanTheBoundIsRefused) {
+  Write("pf.lua", RecordingScript("pf"));
+  const auto config = [](int entries) {
+    std::string list;
+    for (int i = 0; i < entries; ++i)
+      list += std::string(i ? ", " : "") + R"({"effect": "blur", "strength": 1})";
+    return R"({"posteffectfilter": {"script": "ress:pf.lua", "config": [)" + list + "]}}";
+  };
+  EXPECT_TRUE(Loader().LoadConfig(Config(config(static_cast<int>(PostEffectFilterLoader::kMostEntries)))));
+  EXPECT_TRUE(Loader().ReleaseResource());
+  log.Clear();
+  EXPECT_FALSE(
+      Loader().LoadConfig(Config(config(static_cast<int>(PostEffectFilterLoader::kMostEntries) + 1))));
+  EXPECT_TRUE(log.Contains(
+      corelib::LogLevel::Error,
+      "posteffectfilter:LoadConfig: the config holds 65 entries, more than the 64 a filter takes"));
+  EXPECT_FALSE(log.Contains("pf Initialize")) << "the script is not run";
+}
+
+// A script that asks one camera for 100,000 post effects is given the camera's bound and goes on at
+// once; the camera holds no more than the bound.
+TEST_F(PostEffectFilterTest, AScriptAskingForAHundredThousandPostEffectsGetsTheBound) {
+  auto main = std::make_shared<render::CameraNode>();
+  main->CreateRealCameraProjection(0.01f, 20.0f);
+  auto& queue = Runtime().Get<render::RenderQueue>();
+  queue.Initialize(main);
+  ASSERT_TRUE(queue.Activate("Output"));
+  Write("pf.lua", RecordingScript("pf", R"(function o:Initialize(layer)
+  local camera = require('tamrixutility.renderqueue').GetCamera(layer)
+  for i = 1, 100000 do camera:CreatePostEffect() end
+  LOG('pf went on')
+end
+)"));
+  auto loader = std::make_unique<PostEffectFilterLoader>(Runtime());
+  loader->Initialize(Layer("Output"));
+  glimmora::testing::FinishWithin(std::chrono::seconds(120), [&] {
+    ASSERT_TRUE(loader->LoadConfig(Config(R"({"posteffectfilter": {"script": "ress:pf.lua"}})")));
+  });
+  EXPECT_TRUE(log.Contains("pf went on"));
+  EXPECT_EQ(queue.GetCamera(render::LayerId("Output"))->camera->PostEffects().size(),
+            tamrixcore::CameraComponent::kMostPostEffects);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "a camera takes at most 64 post effects"));
+  loader.reset();
 }
 
 class OmbreaVfxTest : public LoaderTest {

@@ -9,22 +9,16 @@
 
 #include "behaviortree/behavior_tree.h"
 #include "behaviortree/install.h"
-#include "core/install.h"
-#include "platform/corelib/install.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
-#include "value/install.h"
 
 namespace glimmora::fuzz {
 
 // Answers whether the bytes loaded as a tree.
 inline bool LoadAndRunTree(const std::uint8_t* data, std::size_t size) {
   runtime::OwnedRuntime rt;
-  value::Install(*rt);
-  corelib::Install(*rt);
-  core::Install(*rt);
-  behaviortree::Install(*rt);
+  rt->Install(behaviortree::kLibrary);
   corelib::LogCapture quiet;
   const std::string text(reinterpret_cast<const char*>(data), size);
   behaviortree::BehaviorTree tree;

@@ -12,10 +12,8 @@
 #include "core/bundle/fserializer.h"
 #include "core/bundle/json_form.h"
 #include "core/install.h"
-#include "platform/corelib/install.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
-#include "value/install.h"
 
 namespace glimmora::fuzz {
 
@@ -37,9 +35,7 @@ inline void ReadEveryWay(const core::bundle::FDecoder& decoder, int depth) {
 // Answers whether the bytes read as a bundle.
 inline bool ReadBundle(const std::uint8_t* data, std::size_t size) {
   runtime::OwnedRuntime rt;
-  value::Install(*rt);
-  corelib::Install(*rt);
-  core::Install(*rt);
+  rt->Install(core::kLibrary);
   corelib::LogCapture quiet;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   auto serializer = core::bundle::FSerializer::Make();

@@ -10,18 +10,14 @@
 #include "core/install.h"
 #include "core/json/json_reader.h"
 #include "core/json/json_value.h"
-#include "platform/corelib/install.h"
 #include "runtime/runtime.h"
-#include "value/install.h"
 
 namespace glimmora::fuzz {
 
 // Answers whether the bytes read as JSON.
 inline bool ReadJson(const std::uint8_t* data, std::size_t size) {
   runtime::OwnedRuntime rt;
-  value::Install(*rt);
-  corelib::Install(*rt);
-  core::Install(*rt);
+  rt->Install(core::kLibrary);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string error;
   std::optional<value::Value> value = core::ReadJsonText(text, error);

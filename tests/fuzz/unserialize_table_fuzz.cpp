@@ -9,10 +9,8 @@
 
 #include "core/install.h"
 #include "core/prefab/prefab_tool.h"
-#include "platform/corelib/install.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
-#include "value/install.h"
 
 using glimmora::core::PrefabTool;
 using glimmora::value::Error;
@@ -20,9 +18,7 @@ using glimmora::value::Value;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   glimmora::runtime::OwnedRuntime rt;
-  glimmora::value::Install(*rt);
-  glimmora::corelib::Install(*rt);
-  glimmora::core::Install(*rt);
+  rt->Install(glimmora::core::kLibrary);
   const std::string text(reinterpret_cast<const char*>(data), size);
   const Value read = PrefabTool::UnserializeTable(Value(text));
   if (read.isAbsent()) return 0;

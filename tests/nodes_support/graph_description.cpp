@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "blueprint/graph/node_classes.h"
-#include "blueprint/nodes/node_declaration.h"
+#include "blueprint_nodes/node_declaration.h"
 #include "core/logging.h"
 #include "core/types/script_types.h"
 #include "value/text_form.h"

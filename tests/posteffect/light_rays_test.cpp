@@ -106,16 +106,12 @@ TEST_F(LightRays, ShineKeepsItsCallersValuesReadsOnlyItsCallersFramesAndEachInst
   ASSERT_TRUE(first.Set("SAMPLES", Value(maths::vector1{12.0f})));
   ASSERT_TRUE(first.Set("STEP", Value(maths::vector1{0.02f})));
   ASSERT_TRUE(first.Set("UNIFORM_LIGHT_COLOR", Value(maths::vector3(0.2f, 0.4f, 0.6f))));
-  // An earlier effect inverting Scene does not show: the output is the caller's frame (a texture
-  // from pixels holds its first row at v 0, so it comes out upside down).
+  // An earlier effect inverting Scene does not show: the output is the caller's frame, upright (a
+  // picture lands upright whatever its source).
   tamrixcore::PostEffectPtr invert = Effect(ScriptPath("invert"));
   invert->SetQueue(10);
   invert->SetParameter("blendFactor", Value(maths::vector1{100.0f}));
-  gpu::Image flipped = frame;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) std::copy_n(frame.at(x, kSize - 1 - y), 4, flipped.at(x, y));
-  for (int i = 0; i < 3; ++i)
-    EXPECT_TRUE(glimmora::testing::ImagesMatch(Frame(), flipped, 2, "shine_caller"));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(glimmora::testing::ImagesMatch(Frame(), frame, 2, "shine_caller"));
   // The caller's values stay as the caller set them.
   EXPECT_EQ(As<float>(Uniform(first.post, 3, "SAMPLES")), 12.0f);
   EXPECT_EQ(As<float>(Uniform(first.post, 3, "STEP")), 0.02f);

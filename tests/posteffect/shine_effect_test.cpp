@@ -74,12 +74,8 @@ TEST_F(ShineEffect, TheSameFrameTwiceDrawsThatFrame) {
   const tamrixcore::TexturePtr texture = PixelTexture(picture);
   for (const char* name : {"CUR_FRAME_TEXTURE", "PRE_FRAME_TEXTURE", "FRAME_TEXTURE"})
     ASSERT_TRUE(shine.Set(name, value::Value(texture)));
-  // A texture made from pixels holds its first row at v 0, where a render target's texture (what the
-  // effect's users hand it) holds its bottom row: drawn the same way, the picture comes out upside down.
-  gpu::Image flipped = picture;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) std::copy_n(picture.at(x, kSize - 1 - y), 4, flipped.at(x, y));
-  EXPECT_TRUE(glimmora::testing::ImagesMatch(Frame(), flipped, 2, "shine_same_frame"));
+  // A picture comes out upright, as a render target's picture (what the effect's users hand it) does.
+  EXPECT_TRUE(glimmora::testing::ImagesMatch(Frame(), picture, 2, "shine_same_frame"));
   camera_->DeletePostEffect(shine.post);
 }
 

@@ -181,15 +181,12 @@ TEST(Runtime, AServiceTheHostMadeIsFiledAsItIs) {
   EXPECT_EQ(rt.Get<Counter>().value, 0);
 }
 
-// A library installs once, after the libraries it builds on.
-TEST(Runtime, LibrariesInstallOnceAfterWhatTheyBuildOn) {
+// A runtime that is asked for a library it lacks says who asked; a runtime torn down forgets what it
+// installed.
+TEST(Runtime, RequireInstalledNamesWhoAskedAndShutdownForgetsTheLibraries) {
   Runtime rt;
-  EXPECT_THROW(rt.BeginInstall("upper", {"lower"}), std::logic_error);
-  EXPECT_FALSE(rt.IsInstalled("upper"));
-  EXPECT_TRUE(rt.BeginInstall("lower"));
-  EXPECT_FALSE(rt.BeginInstall("lower")) << "installed already";
-  EXPECT_TRUE(rt.BeginInstall("upper", {"lower"}));
-  EXPECT_EQ(rt.Installed(), (std::vector<std::string>{"lower", "upper"}));
+  static constexpr Library lower{"lower", {}, nullptr};
+  rt.Install(lower);
   EXPECT_NO_THROW(rt.RequireInstalled("lower", "a test"));
   try {
     rt.RequireInstalled("missing", "a test");
@@ -199,6 +196,7 @@ TEST(Runtime, LibrariesInstallOnceAfterWhatTheyBuildOn) {
   }
   rt.Shutdown();
   EXPECT_TRUE(rt.Installed().empty());
+  EXPECT_FALSE(rt.IsInstalled("lower"));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "core/behavior/behavior_loader.h"
 #include "editor_fixture.h"
 #include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::scenefx {
 namespace {
@@ -13,7 +15,7 @@ namespace {
 class OpacityGroup : public testing::EditorSceneTest {
  protected:
   OpacityGroup() {
-    beauty::RegisterCosmeticAlphaFile();
+    beauty::RegisterCosmeticAlphaFile(runtime::Current().Get<value::ClassTable>());
     group = std::dynamic_pointer_cast<beauty::CosmeticAlpha>(core::LoadBehavior(beauty::kCosmeticAlphaPath));
     holder = Node("group");
     group->rawset("Node", value::Value(holder));

@@ -150,6 +150,21 @@ TEST_F(MixEffects, RemovalsTakeTheNewestAndNamesComeAgainButTypesDoNot) {
   EXPECT_EQ(Named(page, "a camera 0"), nullptr);
 }
 
+TEST_F(MixEffects, ACountFarBeyondTheItemsRemovesThemAllAndEndsAtOnce) {
+  const std::string a = WriteEffect("a", {0});
+  for (const std::int64_t count : {std::int64_t{1} << 62, std::int64_t{2}}) {
+    SCOPED_TRACE(count);
+    ASSERT_TRUE(Load(a));
+    log.Clear();
+    EXPECT_FALSE(mix.RemoveLastMixeffect(count, page)) << "the last removal found nothing";
+    EXPECT_FALSE(mix.IsExistMixeffect());
+    EXPECT_EQ(log.Count("UnloadLastMixEffect id "), 2u) << "the item, then one that found none";
+  }
+  log.Clear();
+  EXPECT_FALSE(mix.RemoveLastMixeffect(std::int64_t{1} << 62, nullptr));
+  EXPECT_EQ(log.Count("UnloadLastMixEffect Error: scene is nil!"), 1u);
+}
+
 TEST_F(MixEffects, CamerasAreNumberedOnTheRunningBase) {
   ASSERT_TRUE(Load(WriteEffect("first", {0, 2})));
   EXPECT_EQ(CameraOf("first", 0)->GetSequence(), kBase);

@@ -65,15 +65,20 @@ TEST_F(Loader, AStickerLoadReadsThePackageIntoTheStickerSceneAfterTheStickerLaye
   EXPECT_EQ(ResourcePath(), dir / "package/");
 }
 
-TEST_F(Loader, ABundleThatYieldsNoSceneIsStillHeldAndChangesNothing) {
+// A scene that cannot be read holds nothing (so the camera entry keeps its main camera on and the
+// camera picture shows); the load answers true, so the load chain goes on.
+TEST_F(Loader, ABundleThatYieldsNoSceneHoldsNothingAndChangesNothing) {
   StartQueue();
   dir.Write("package/scene.bundle", "no bundle");
-  const std::string config = WriteConfig(R"({"scene": "ress:scene.bundle"})");
+  const std::string config = WriteConfig(R"({"scene": "ress:scene.bundle", "AdvancedShading": true})");
   const std::size_t scenes = SceneCount();
   EXPECT_TRUE(loader.LoadAsSticker(config));
-  EXPECT_TRUE(loader.loadSticker()) << "the load chain needs it";
-  ASSERT_TRUE(Held("Sticker"));
-  EXPECT_FALSE(StickerScene());
+  EXPECT_FALSE(loader.loadSticker());
+  EXPECT_FALSE(Held("Sticker"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "[LoadAsSticker] the scene ress:scene.bundle of " + config +
+                                                " cannot be read; the package shows no scene"));
+  EXPECT_FALSE(rt.Get<tamrixcore::Engine>().GetFramework().IsEditorAdvancedShading())
+      << "the shading of a scene that is not there is switched off again";
   loader.UpdateSticker(0.1);
   loader.EnableScenes(false);
   EXPECT_FALSE(log.Contains(LogLevel::Warning, "BaseScene, EnableScene"));

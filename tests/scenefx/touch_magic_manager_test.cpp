@@ -194,6 +194,21 @@ TEST_F(TouchMagic, HostRemovalsSkipThePreload) {
   EXPECT_TRUE(log.Contains("_UnloadLastTouchMagic id 0"));
 }
 
+TEST_F(TouchMagic, ACountFarBeyondTheItemsRemovesThemAllAndEndsAtOnce) {
+  const std::string a = Material("a");
+  ASSERT_TRUE(Load(a));
+  Apply(a);  // [A applied, P preload]
+  log.Clear();
+  EXPECT_FALSE(magic.RemoveLastTouchMagic(std::int64_t{1} << 62, page)) << "only a skipped preload is left";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Touch_2"})) << "A gone, P kept";
+  EXPECT_LE(log.Count("_UnloadLastTouchMagic id "), 3u);
+  log.Clear();
+  EXPECT_FALSE(magic.RemoveLastTouchMagic(std::int64_t{1} << 62, nullptr));
+  EXPECT_LE(log.Count("_UnloadLastTouchMagic Error: scene is nil!"), 2u);
+  magic.ClearTouchMagic(page);
+  EXPECT_TRUE(magic.items().empty());
+}
+
 TEST_F(TouchMagic, TheSecondMaterialGetsTheNextTypeAndName) {
   const std::string a = Material("a"), b = Material("b");
   ASSERT_TRUE(SetTouchMagic(a));

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -70,6 +71,42 @@ std::size_t PeakResidentBytes() {
 
 std::size_t PeakChildResidentBytes() {
   return PeakOf(RUSAGE_CHILDREN);
+}
+
+namespace {
+
+// A "Name:   123 kB" line of /proc/self/status, in bytes.
+std::size_t StatusBytes(const char* name) {
+  if (!kMemoryMeasured) return 0;
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  std::size_t bytes = 0;
+  const std::size_t length = std::strlen(name);
+  while (std::fgets(line, sizeof line, status))
+    if (std::strncmp(line, name, length) == 0 && line[length] == ':') {
+      bytes = static_cast<std::size_t>(std::strtoull(line + length + 1, nullptr, 10)) * 1024;
+      break;
+    }
+  std::fclose(status);
+  return bytes;
+}
+
+}  // namespace
+
+void ResetPeakResident() {
+  if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", refs);  // the kernel's high-water mark of the resident size starts again from now
+    std::fclose(refs);
+  }
+}
+
+std::size_t PeakResidentSinceReset() {
+  return StatusBytes("VmHWM");
+}
+
+std::size_t ResidentBytes() {
+  return StatusBytes("VmRSS");
 }
 
 }  // namespace glimmora::testing

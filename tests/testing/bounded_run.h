@@ -24,4 +24,11 @@ std::size_t PeakResidentBytes();
 // The largest resident size of the child processes waited for so far, measured as above.
 std::size_t PeakChildResidentBytes();
 
+// The largest resident size since the last ResetPeakResident (or the start), measured as above: for
+// a bound on what one piece of work held, in a process whose earlier tests held more.
+void ResetPeakResident();
+std::size_t PeakResidentSinceReset();
+// The resident size now, measured as above.
+std::size_t ResidentBytes();
+
 }  // namespace glimmora::testing

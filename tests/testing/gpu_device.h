@@ -9,7 +9,7 @@ namespace glimmora::testing {
 
 gpu::GlesDevice& SharedDevice();
 // The same device, or null where no headless device can be made on this machine (no EGL device):
-// for tests of other subsystems that skip their pixel checks there, with a message.
+// for tests of other libraries that skip their pixel checks there, with a message.
 gpu::GlesDevice* SharedDeviceIfAny();
 
 // Whether this run must have its headless device (GLIMMORA_REQUIRE_GPU=1, as CI sets): then a test

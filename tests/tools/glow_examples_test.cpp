@@ -5,7 +5,8 @@
 // card in the floor below it, and nothing else; examples/enhance (tools/authoring/enhance_package.py)
 // enhances the left half of a low-contrast frame (its spread grows) and leaves the right half as it is
 // but for the clarity pass, which keeps a smooth frame; examples/bloom (tools/authoring/bloom_package.py)
-// gives a bright patch a gold halo and leaves a dark frame as it is.
+// gives a bright patch a gold halo and leaves a dark frame as it is; examples/hdrbloom
+// (tools/authoring/hdrbloom_package.py) gives a bright patch a halo and darkens the corners.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -158,6 +159,35 @@ TEST(GlowExamples, TheBloomsGiveABrightPatchAGoldHaloAndLeaveADarkFrame) {
   EXPECT_GT(halo[0], 40 + 10);
   EXPECT_GT(halo[0], halo[2]) << "gold: red over blue";
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(out->at(10, 10)[c], 40, 1);
+}
+
+TEST(GlowExamples, TheFloatingPointBloomsGiveABrightPatchAHaloAndDarkenTheCorners) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  constexpr int kSide = 256;
+  {
+    // A flat frame: the vignette (intensity 0.4) keeps 1 - 2 (0.5 * 0.4)^2 = 0.92 of the light in a
+    // corner, 1 - (0.45 * 0.4)^2 = 0.97 of it midway along the top edge, all of it in the centre.
+    testing::TempDir dir;
+    const HostRun run = RunHost(dir, "hdrbloom", testing::Solid(kSide, kSide, 200, 200, 200));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+    ASSERT_TRUE(out);
+    const int centre = out->at(kSide / 2, kSide / 2)[1], edge = out->at(kSide / 2, 12)[1];
+    for (auto [x, y] :
+         {std::pair{1, 1}, std::pair{kSide - 2, 1}, std::pair{1, kSide - 2}, std::pair{kSide - 2, kSide - 2}})
+      EXPECT_LT(out->at(x, y)[1] + 3, edge) << x << "," << y;
+    EXPECT_LE(edge, centre);
+  }
+  testing::TempDir dir;
+  gpu::Image frame = testing::Solid(kSide, kSide, 40, 40, 40);
+  for (int y = 116; y < 140; ++y)
+    for (int x = 116; x < 140; ++x) std::fill_n(frame.at(x, y), 3, 255);
+  const HostRun run = RunHost(dir, "hdrbloom", frame);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  EXPECT_GT(out->at(140 + 8, 128)[1], out->at(200, 128)[1] + 5) << "the halo";
+  EXPECT_NEAR(out->at(200, 128)[1], out->at(56, 128)[1], 1) << "the same on either side far away";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -246,6 +247,47 @@ TEST(HostilePackages, TheGreenFramesAreDrawnWhenThePackageHoldsThem) {
   const HostRun run = RunHost(dir, OverTheRecording(package));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_GT(GreenPixelsOf(dir), 1000);
+}
+
+// A scene bundle whose look-up table names a picture outside the package by its full path: the
+// table is refused with the path named ("lies outside the package"), the rest of the package renders,
+// and the outside picture (a table that would turn every pixel green) never shows.
+TEST(HostilePackages, ABundlesLookUpTableOutsideThePackageIsRefusedAndThePackageRendersOn) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the drawing");
+  testing::TempDir dir;
+  const fs::path package = dir.path() / "package";
+  fs::copy(kExamples + "/lutgrade", package, fs::copy_options::recursive);
+  const std::optional<gpu::Image> table = gpu::LoadImageFile((package / "warm.png").string());
+  ASSERT_TRUE(table);
+  gpu::Image green = gpu::MakeImage(table->width, table->height, 4, 255);
+  for (int y = 0; y < green.height; ++y)
+    for (int x = 0; x < green.width; ++x) green.at(x, y)[0] = green.at(x, y)[2] = 0;
+  const fs::path outside = dir.path() / "outside/green.png";
+  WriteBytes(outside, gpu::EncodePng(green));
+  const std::string json = dir / "scene.json";
+  ASSERT_EQ(std::system(("'" + std::string(GLIMMORA_HOST) + "' bundle dump '" +
+                         (package / "scene.bundle").string() + "' > '" + json + "'")
+                            .c_str()),
+            0);
+  std::string text = Read(json);
+  const std::string own = "\"ress:warm.png\"";
+  ASSERT_NE(text.find(own), std::string::npos);
+  text.replace(text.find(own), own.size(), "\"" + outside.string() + "\"");
+  std::ofstream(json) << text;
+  ASSERT_EQ(std::system(("'" + std::string(GLIMMORA_HOST) + "' bundle encode '" + json + "' '" +
+                         (package / "scene.bundle").string() + "' > /dev/null")
+                            .c_str()),
+            0);
+  const HostRun run = RunHost(dir, OverTheRecording(package));
+  ASSERT_NE(run.status, kTimedOut);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.log.find(outside.string() + " lies outside the package"), std::string::npos) << run.log;
+  for (int n = 1; n <= kFrameCount; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "out/frame%02d.png", n);
+    EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+  }
+  EXPECT_EQ(GreenPixelsOf(dir), 0) << "the outside table was read";
 }
 
 }  // namespace

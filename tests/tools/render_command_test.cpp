@@ -2773,10 +2773,12 @@ TEST(RenderCommand, TheExampleHistoricalRgbTakesEachChannelFromItsFrame) {
   GestureFrames frames;
   ASSERT_NO_FATAL_FAILURE(RenderGestureWalk(frames, "historicalrgb"));
   // The host settles before the first recorded frame and draws two engine frames per recorded frame,
-  // the first still showing the frame before: by the third recorded frame the ring is full (the
-  // frames before it are the unit tests' business).
-  // Red of the current picture (4 pixels to the right), green of the picture two engine frames back,
-  // blue of the one one engine frame back (4 pixels to the left): both the recorded frame before.
+  // both showing that frame (a host playing frame by frame shows each picture with its own point
+  // line): by the third recorded frame the ring is full (the frames before it are the unit tests'
+  // business).
+  // Red of the current picture (4 pixels to the right), green of the picture two engine frames back
+  // (the recorded frame before), blue of the one one engine frame back (4 pixels to the left: the
+  // current recorded frame, drawn once already).
   for (int n = 3; n <= 9; ++n) {
     SCOPED_TRACE("frame " + std::to_string(n));
     const gpu::Image now = frames.Plain(n), before = frames.Plain(n - 1), out = frames.Out(n);
@@ -2784,7 +2786,7 @@ TEST(RenderCommand, TheExampleHistoricalRgbTakesEachChannelFromItsFrame) {
     for (int y = 200; y < 400; y += 10)
       for (int x = 100; x < 330; x += 10) {
         const Colour want = {Bilinear(now, x + 4.5, y + 0.5)[0], Bilinear(before, x + 0.5, y + 0.5)[1],
-                             Bilinear(before, x - 3.5, y + 0.5)[2]};
+                             Bilinear(now, x - 3.5, y + 0.5)[2]};
         EXPECT_TRUE(Shows(out, x, y, want, 4));
         if (std::abs(want[1] - now.at(x, y)[1]) > 20) ++differs;
       }

@@ -6,12 +6,15 @@
 // information and cache clears; a page file that is not one is refused.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -19,6 +22,7 @@
 #include <string>
 
 #include "platform/gpu/image.h"
+#include "testing/bounded_run.h"
 #include "testing/gpu_device.h"
 #include "testing/temp_dir.h"
 
@@ -292,6 +296,9 @@ TEST(VideoPageFile, AFileThatIsNotAPageFileIsRefusedWithItsLine) {
       {"frames 3\n", 1, "no video line"},
       {"video v\nwhat is this\n", 1, ":2: not a statement"},
       {"video v\n3: touch tap 1 2\n", 1, ":2: a touch is"},
+      {"video v\n3: touch press nan 2\n", 1,
+       ":2: a touch is 'touch press|move|release X Y' with X and Y finite numbers"},
+      {"video v\n3: touch move 1 inf\n", 1, ":2: a touch is"},
       {"video v\nframes 0\n", 1, ":2: frames takes"},
       {"video v\n3: seek back\n", 1, ":2: a seek is"},
       {"video v\nsize 0x10\n", 1, ":2: size takes"},
@@ -313,6 +320,37 @@ TEST(VideoPageFile, AFileThatIsNotAPageFileIsRefusedWithItsLine) {
   const HostRun mixed = RunHost(dir, "--video-page x --frames y --out z");
   EXPECT_EQ(mixed.status, 1);
   EXPECT_NE(mixed.err.find("--video-page takes only"), std::string::npos) << mixed.err;
+}
+
+// A page file or an iris file that is a FIFO (no writer: a plain open would wait for ever), a folder
+// or a device is refused at once, before the run starts, naming the file.
+TEST(VideoPageFile, AFifoAFolderOrADeviceIsRefusedWithoutWaiting) {
+  testing::TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "page.fifo").c_str(), 0600), 0);
+  std::filesystem::create_directories(dir.path() / "folder");
+  struct Case {
+    std::string args, reason;
+  } cases[] = {
+      {"--video-page '" + (dir / "page.fifo") + "'",
+       "page.fifo: the video page file cannot be read: it is not a regular file"},
+      {"--video-page '" + (dir / "folder") + "'",
+       "folder: the video page file cannot be read: it is a folder"},
+      {"--video-page /dev/zero", "/dev/zero: the video page file cannot be read: it is not a regular file"},
+      {std::string("--frames '") + GLIMMORA_EXAMPLES_DIR + "/recordings/face-walk/frames' --host '" +
+           (dir / "page.fifo") + "'",
+       "page.fifo: no such host file (it is not a regular file)"},
+      {std::string("--frames '") + GLIMMORA_EXAMPLES_DIR + "/recordings/face-walk/frames' --iris '" +
+           (dir / "page.fifo") + "'",
+       "page.fifo: no such iris point file (it is not a regular file)"},
+  };
+  testing::FinishWithin(std::chrono::seconds(120), [&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.args);
+      const HostRun run = RunHost(dir, c.args + " --out '" + (dir / "out") + "'");
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+  });
 }
 
 }  // namespace

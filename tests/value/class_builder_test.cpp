@@ -12,7 +12,6 @@
 #include "value/class_record.h"
 #include "value/class_table.h"
 #include "value/function.h"
-#include "value/install.h"
 
 namespace glimmora::value {
 namespace {
@@ -295,8 +294,7 @@ TEST(ClassBuilder, TwoRuntimesShareNothing) {
   mine.HooksOf("BuilderWidget").Use<Note>().n = 1;
   {
     runtime::OwnedRuntime other;  // current on this thread while it lives
-    Install(*other);
-    corelib::Install(*other);
+    other->Install(corelib::kLibrary);
     ClassTable& theirs = other->Get<ClassTable>();
     ASSERT_NE(&theirs, &mine);
     EXPECT_FALSE(theirs.Find(&Widget::Type()));

@@ -6,10 +6,17 @@
   gentle S that darkens the shadows and lifts the highlights and keeps black, mid grey and white.
 
     python3 tools/authoring/bloom_images.py curve resources/docs/halvine3d/dollmaterial/Curvetex.png
+
+- `cel_lut OUT` ("comm:documents/texture/posteffect/cel_lut.png"): the graded bloom's look-up strip,
+  256 x 16 RGB in the strip layout (16 slices of 16 x 16 side by side, blue picks the slice, red runs
+  across and green down), each channel 0.6 c + 0.4 round(4 c) / 4: a soft cel look in five bands.
+
+    python3 tools/authoring/bloom_images.py cel_lut resources/documents/texture/posteffect/cel_lut.png
 """
 import math
 import pathlib
 
+import lut_images
 import scene_json
 
 
@@ -23,5 +30,14 @@ def curve(out):
     pathlib.Path(out).write_bytes(scene_json.png(256, 1, [row]))
 
 
+def cel(r, g, b):
+    return tuple(0.6 * c + 0.4 * round(4 * c) / 4 for c in (r, g, b))
+
+
+def cel_lut(out):
+    pathlib.Path(out).parent.mkdir(parents=True, exist_ok=True)
+    pathlib.Path(out).write_bytes(lut_images.strip_table(cel))
+
+
 if __name__ == "__main__":
-    scene_json.run_commands(__doc__, curve=curve)
+    scene_json.run_commands(__doc__, curve=curve, cel_lut=cel_lut)

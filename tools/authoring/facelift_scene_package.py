@@ -5,9 +5,11 @@ node "facelift" carries the face-lift editor behaviour "FaceliftBehavior" over t
 The scene holds one camera (seeing the default layer, drawing over the package scene's input quad as
 the scene-sticker example's does) and the node "facelift" with a face recognition (faces and their
 foreheads, Type 33) and the behaviour, whose members name that camera and that recognition, keep
-"Video" (Video_Image 1) and "Open" (EnableFaceLift 1): once the behaviour has built its face quad,
-every one of the fifteen warp libraries is at full strength on the face the recognition finds. Its
-child "bg", the background that shows a test image in the image mode, stays hidden in the video mode.
+"Video" (Video_Image 1) and "Open" (EnableFaceLift 1), which the behaviour takes as the author's choice only once it has built
+its face quad: the saved scene's preview shows the face unlifted until the author opens the lift,
+then every one of the fifteen warp libraries is at full strength on the face the recognition finds.
+Its child "bg", the background that shows a test image in the image mode, stays hidden in the video
+mode.
 
     python3 tools/authoring/facelift_scene_package.py scene /tmp/faceliftscene.json
     build/dev/tools/glimmora/glimmora bundle encode /tmp/faceliftscene.json examples/faceliftscene/scene.bundle

@@ -13,6 +13,15 @@ images are made of flat 8 x 8 blocks, so the JPEGs are exact baseline files of o
 block and component (standard library only).
 
     python3 tools/authoring/template_test_data.py examples/templatetest
+
+With --documents it writes the photo template's desktop inputs, which the desktop mask and line
+sequences read from comm:documents/ (the resources tree):
+
+    mask/0001.jpg ... mask/0004.jpg   the first four frames of the mask video above
+    customtexture/0374.png            the desktop rectangles' photo (256 x 256, four quadrants)
+    customtexture/output3.png         the desktop line's text picture (as above)
+
+    python3 tools/authoring/template_test_data.py --documents resources/documents
 """
 import pathlib
 import struct
@@ -30,6 +39,8 @@ QUADRANTS = {  # top-left, top-right, bottom-left, bottom-right
     "output1.jpg": [(250, 250, 250), (40, 40, 40), (200, 100, 0), (0, 160, 200)],
     "output3.png": [(120, 0, 160), (0, 200, 160), (250, 140, 180), (90, 90, 90)],
 }
+DOCUMENT_MASK_FRAMES = 4
+PHOTO_QUADRANTS = [(240, 200, 40), (40, 120, 230), (30, 190, 90), (220, 60, 140)]
 
 
 def png(width, height, colour):
@@ -117,15 +128,27 @@ def files():
     return out
 
 
-def write(folder):
+def document_files():
+    out = {"mask/%04d.jpg" % (n + 1): mask_frame(n) for n in range(DOCUMENT_MASK_FRAMES)}
+    out["customtexture/0374.png"] = png(PICTURE_SIZE, PICTURE_SIZE,
+                                        lambda x, y: quadrant(PHOTO_QUADRANTS, x, y, PICTURE_SIZE))
+    out["customtexture/output3.png"] = png(PICTURE_SIZE, PICTURE_SIZE,
+                                           lambda x, y: quadrant(QUADRANTS["output3.png"], x, y, PICTURE_SIZE))
+    return out
+
+
+def write(folder, made=files):
     folder = pathlib.Path(folder)
-    for name, data in files().items():
+    for name, data in made().items():
         path = folder / name
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(data)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: template_test_data.py OUT_FOLDER")
-    write(sys.argv[1])
+    if len(sys.argv) == 3 and sys.argv[1] == "--documents":
+        write(sys.argv[2], document_files)
+    elif len(sys.argv) == 2:
+        write(sys.argv[1])
+    else:
+        sys.exit("usage: template_test_data.py [--documents] OUT_FOLDER")

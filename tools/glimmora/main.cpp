@@ -10,7 +10,6 @@
 #include "platform/corelib/install.h"
 #include "render_command.h"
 #include "runtime/runtime.h"
-#include "value/install.h"
 
 namespace {
 
@@ -53,8 +52,7 @@ int main(int argc, char** argv) {
   glimmora::runtime::OwnedRuntime runtime;
   // The log and the file service serve every command (the render command composes the rest itself,
   // with its device); the bundle and mesh commands work on files and need the core runtime besides.
-  glimmora::value::Install(*runtime);
-  glimmora::corelib::Install(*runtime);
+  runtime->Install(glimmora::corelib::kLibrary);
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 1;
@@ -68,7 +66,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (command == "bundle" || command == "mesh") glimmora::core::Install(*runtime);
+  if (command == "bundle" || command == "mesh") runtime->Install(glimmora::core::kLibrary);
   if (command == "bundle") return glimmora::host::RunBundleCommand(argc - 2, argv + 2);
   if (command == "mesh") return glimmora::host::RunMeshCommand(argc - 2, argv + 2);
   if (command == "render") return glimmora::host::RunRenderCommand(argc - 2, argv + 2);

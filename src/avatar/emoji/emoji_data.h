@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::avatar::emoji {
 

@@ -6,7 +6,6 @@
 namespace glimmora::avatar::emoji {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("avatar_emoji", {"detection_sources", "mlservice", "host", "face"})) return;
   runtime.Provide<ExpressionDetect>();
 }
 

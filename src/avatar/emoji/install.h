@@ -1,13 +1,16 @@
 #pragma once
 // The expression record's library in a runtime: the module `expressiondetect` (ExpressionDetect).
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "detection_sources/install.h"
+#include "platform/face/install.h"
+#include "platform/host/install.h"
+#include "platform/mlservice/install.h"
+#include "runtime/library.h"
 
 namespace glimmora::avatar::emoji {
 
-// Installs the library once, after the detection sources, the ML service, the host bridge and the
-// face library.
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{
+    "avatar_emoji", {&detection_sources::kLibrary, &mlservice::kLibrary, &host::kLibrary, &face::kLibrary}, &Install};
 
 }  // namespace glimmora::avatar::emoji

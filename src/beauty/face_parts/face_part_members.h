@@ -2,12 +2,14 @@
 // Member descriptors of the face-part behaviours over a behaviour T's accessors: whole numbers
 // without bounds, reals 0 to 1, check boxes, choices, image buttons, lists of real pairs and node
 // references (the last read and write their field directly).
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/object_model.h"
+#include "core/script_class.h"
 #include "core/types/choice_types.h"
 #include "core/types/script_types.h"
 #include "value/function.h"
@@ -16,8 +18,8 @@
 namespace glimmora::beauty::face_part_members {
 
 template <class T>
-std::shared_ptr<T> Self(const value::Values& a) {
-  return std::dynamic_pointer_cast<T>(value::Arg(a, 0).asTable());
+std::shared_ptr<T> Self(const value::Value& object) {
+  return std::dynamic_pointer_cast<T>(object.asTable());
 }
 
 inline value::Value ToValue(std::int64_t n) {
@@ -35,48 +37,53 @@ inline value::Value ToValue(value::Value v) {
 
 template <class T, class Get>
 value::Value Getter(Get get) {
-  return value::Value(value::MakeFunction("get", [get](const value::Values& a) -> value::Values {
-    auto self = Self<T>(a);
-    return {self ? ToValue(((*self).*get)()) : value::Value()};
+  return value::Value(core::BindFunction("get", [get](const value::Value& object) {
+    auto self = Self<T>(object);
+    return self ? ToValue(((*self).*get)()) : value::Value();
   }));
+}
+
+// What a setter answers: nothing when it took the value, false when it could not.
+template <class T, class Set, class Convert>
+value::Values SetConverted(const value::Value& object, const value::Value& given, Set set,
+                           const Convert& convert) {
+  auto self = Self<T>(object);
+  auto converted = convert(given);
+  if (!self || !converted) return {value::Bool(false)};
+  ((*self).*set)(*converted);
+  return {};
 }
 
 // Makes a setter callable by name on the class's objects; a value it cannot take answers false.
 template <class T, class V, class Convert>
 void DefSetter(const value::ClassPtr& cls, std::string_view name, void (T::*set)(V), Convert convert) {
-  cls->def(name, [set, convert](const value::Values& a) -> value::Values {
-    auto self = Self<T>(a);
-    auto converted = convert(value::Arg(a, 1));
-    if (!self || !converted) return {value::Bool(false)};
-    ((*self).*set)(*converted);
-    return {};
-  });
+  core::Describe(*cls).Function(std::string(name),
+                                [set, convert](const value::Value& object, const value::Value& given) {
+                                  return SetConverted<T>(object, given, set, convert);
+                                });
 }
 
 // Makes a getter callable by name on the class's objects.
 template <class T, class R>
 void DefGetter(const value::ClassPtr& cls, std::string_view name, R (T::*get)() const) {
-  cls->def(name, [get](const value::Values& a) -> value::Values {
-    auto self = Self<T>(a);
-    return {self ? ToValue(((*self).*get)()) : value::Value()};
-  });
+  core::Describe<T>(*cls).Method(std::string(name), [get](const T& self) { return ToValue((self.*get)()); });
 }
 
 // A setter taking what `convert` makes of the value (absent: refused).
 template <class T, class Set, class Convert>
 value::Value Setter(Set set, Convert convert) {
-  return value::Value(value::MakeFunction("set", [set, convert](const value::Values& a) -> value::Values {
-    auto self = Self<T>(a);
-    auto converted = convert(value::Arg(a, 1));
-    if (!self || !converted) return {value::Bool(false)};
-    ((*self).*set)(*converted);
-    return {};
-  }));
+  return value::Value(
+      core::BindFunction("set", [set, convert](const value::Value& object, const value::Value& given) {
+        return SetConverted<T>(object, given, set, convert);
+      }));
 }
 
+// A whole number, or a number cut towards zero; nothing for a number beyond the integers.
 inline std::optional<std::int64_t> Whole(const value::Value& v) {
   if (auto i = v.asInteger()) return i;
-  if (auto n = v.asNumber()) return static_cast<std::int64_t>(*n);
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (auto n = v.asNumber(); n && std::isfinite(*n) && std::trunc(*n) < kLimit && std::trunc(*n) >= -kLimit)
+    return static_cast<std::int64_t>(*n);
   return std::nullopt;
 }
 inline std::optional<double> Real(const value::Value& v) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/behavior/orvel_behavior.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/vision/segment_components.h"

@@ -7,6 +7,7 @@
 #include "core/behavior/behavior_loader.h"
 #include "core/members/member_register.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -43,19 +44,41 @@ void FeedFacePartRender::SetRenderComponent(const tamrixcore::RenderPtr& render)
          render ? value::Value(std::static_pointer_cast<value::NativeObject>(render)) : value::Value());
 }
 
+namespace {
+
+value::ClassPtr MakeFeedFaceSkinRenderRecord() {
+  return MakeClass<FeedFaceSkinRender>("FeedFaceSkinRender");
+}
+
+}  // namespace
+
+void DescribeFeedFaceSkinRenderClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FeedFaceSkinRender>(&MakeFeedFaceSkinRenderRecord);
+}
+
 const value::ClassPtr& FeedFaceSkinRender::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(
-      &key, [] { return MakeClass<FeedFaceSkinRender>("FeedFaceSkinRender"); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FeedFaceSkinRender>();
+}
+
+namespace {
+
+value::ClassPtr MakeFeedFaceParseRenderRecord() {
+  return MakeClass<FeedFaceParseRender>("FeedFaceParseRender");
+}
+
+}  // namespace
+
+void DescribeFeedFaceParseRenderClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FeedFaceParseRender>(&MakeFeedFaceParseRenderRecord);
 }
 
 const value::ClassPtr& FeedFaceParseRender::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(
-      &key, [] { return MakeClass<FeedFaceParseRender>("FeedFaceParseRender"); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FeedFaceParseRender>();
 }
 
-void RegisterFeedFacePartRenderFiles() {
+void RegisterFeedFacePartRenderFiles(value::ClassTable& classes) {
+  DescribeFeedFaceSkinRenderClass(classes);
+  DescribeFeedFaceParseRenderClass(classes);
   core::RegisterBehaviorFile(kFeedFaceSkinRenderPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(FeedFaceSkinRender::Class()));
   });
@@ -88,7 +111,7 @@ void FeedFaceSkinRender::_OnUpdate(double /*frameTime*/) {
   }
   render->SetParameter("_FgPivot", value::Value(rect->pivot));
   render->SetParameter("_VideoSize", value::Value(*detect));
-  render->SetParameter("_Roll", value::Value(maths::vector1(rect->roll)));
+  render->SetParameter("_Roll", value::Value(maths::vector1{rect->roll}));
 }
 
 void FeedFaceParseRender::_OnUpdate(double /*frameTime*/) {

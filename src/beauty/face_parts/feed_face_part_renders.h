@@ -13,6 +13,10 @@
 #include "core/behavior/orvel_behavior.h"
 #include "platform/tamrixcore/render_component.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 inline constexpr const char* kFeedFaceSkinRenderPath = "comm:script/behavior/feed_face_skin_render.lua";
@@ -34,6 +38,9 @@ class FeedFaceSkinRender : public FeedFacePartRender {
   void _OnUpdate(double frameTime) override;
 };
 
+// Describes the script class of FeedFaceSkinRender in the runtime's class table (when its library installs).
+void DescribeFeedFaceSkinRenderClass(value::ClassTable& classes);
+
 class FeedFaceParseRender : public FeedFacePartRender {
  public:
   // Registered as "FeedFaceParseRender" (base OrvelBehavior).
@@ -43,6 +50,9 @@ class FeedFaceParseRender : public FeedFacePartRender {
   void _OnUpdate(double frameTime) override;
 };
 
-void RegisterFeedFacePartRenderFiles();
+// Describes the script class of FeedFaceParseRender in the runtime's class table (when its library installs).
+void DescribeFeedFaceParseRenderClass(value::ClassTable& classes);
+
+void RegisterFeedFacePartRenderFiles(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

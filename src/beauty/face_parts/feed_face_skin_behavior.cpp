@@ -8,7 +8,9 @@
 #include "beauty/face_parts/skin_anchors.h"
 #include "core/behavior/behavior_loader.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -31,14 +33,9 @@ value::ClassPtr MakeClass() {
   m::DefSetter(cls, "SetFaceID", &B::SetFaceID, m::Whole);
   m::DefSetter(cls, "SetFeathering", &B::SetFeathering, m::Real);
   m::DefSetter(cls, "SetMaskContourVal", &B::SetMaskContourVal, m::Real);
-  cls->def("GetSkin", [](const value::Values& a) -> value::Values {
-    auto self = m::Self<B>(a);
-    return {self ? self->rawget("skin") : value::Value()};
-  });
-  cls->def("SetSkin", [](const value::Values& a) -> value::Values {
-    if (auto self = m::Self<B>(a)) self->rawset("skin", value::Arg(a, 1));
-    return {};
-  });
+  core::Describe<B>(*cls)
+      .Method("GetSkin", [](const B& self) { return self.rawget("skin"); })
+      .Method("SetSkin", [](B& self, const value::Value& skin) { self.rawset("skin", skin); });
   return cls;
 }
 
@@ -57,12 +54,16 @@ std::optional<std::vector<maths::vector2>> Landmarks(const value::Value& list) {
 
 }  // namespace
 
-const value::ClassPtr& FeedFaceSkinBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeFeedFaceSkinBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FeedFaceSkinBehavior>(&MakeClass);
 }
 
-void RegisterFeedFaceSkinBehaviorFile() {
+const value::ClassPtr& FeedFaceSkinBehavior::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FeedFaceSkinBehavior>();
+}
+
+void RegisterFeedFaceSkinBehaviorFile(value::ClassTable& classes) {
+  DescribeFeedFaceSkinBehaviorClass(classes);
   core::RegisterBehaviorFile(kFeedFaceSkinBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(FeedFaceSkinBehavior::Class()));
   });
@@ -109,7 +110,7 @@ void FeedFaceSkinBehavior::_OnUpdate(double /*frameTime*/) {
     for (std::size_t i = 0; i < anchors->size(); ++i)
       render->SetParameter("_BgAnchor" + std::to_string(i + 1), value::Value((*anchors)[i]));
   render->SetParameter("_BgSize", value::Value(*detect));
-  render->SetParameter("_AlphaAdjust", value::Value(maths::vector1(4.0f)));
+  render->SetParameter("_AlphaAdjust", value::Value(maths::vector1{4.0f}));
   render->SetRenderOrder(static_cast<int>(RenderOrder));
   ApplyLayerRule(*node, *skin);
 }

@@ -14,6 +14,10 @@
 #include "core/behavior/orvel_behavior.h"
 #include "platform/tamrixcore/node.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 inline constexpr const char* kFeedFaceSkinBehaviorPath = "comm:script/behavior/feed_face_skin_behavior.lua";
@@ -43,6 +47,10 @@ class FeedFaceSkinBehavior : public core::OrvelBehavior {
   void _OnUpdate(double frameTime) override;
 };
 
-void RegisterFeedFaceSkinBehaviorFile();
+// Describes the script class of FeedFaceSkinBehavior in the runtime's class table (when its library
+// installs).
+void DescribeFeedFaceSkinBehaviorClass(value::ClassTable& classes);
+
+void RegisterFeedFaceSkinBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

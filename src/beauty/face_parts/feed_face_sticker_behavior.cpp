@@ -7,12 +7,14 @@
 #include "beauty/face_parts/face_part_rect.h"
 #include "core/behavior/behavior_loader.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/head_track_component.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/vision/face_tracking_utility.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -22,13 +24,13 @@ namespace m = face_part_members;
 
 value::Value BlendModeChoice() {
   // The choice asks the instance for the names each time it is shown.
-  auto choices = value::MakeFunction("funcGetComboData", [](const value::Values& a) -> value::Values {
+  auto choices = core::BindFunction("funcGetComboData", [](const value::Value& instance) {
     value::TablePtr map = value::Table::Make();
-    const value::Values names = core::CallMethod(value::Arg(a, 0), "GetBlendModes");
+    const value::Values names = core::CallMethod(instance, "GetBlendModes");
     const value::TablePtr list = names.empty() ? nullptr : names.front().asTable();
     for (std::int64_t i = 1, n = list ? list->length() : 0; i <= n; ++i)
       map->rawset(value::Int(i - 1), list->at(i));
-    return {value::Value(map)};
+    return map;
   });
   return value::Value(core::Construct(
       core::types::ScriptTypes().ComboType,
@@ -36,18 +38,10 @@ value::Value BlendModeChoice() {
 }
 
 void DefAccessors(const value::ClassPtr& cls) {
-  cls->def("GetBlendModes", [](const value::Values& a) -> value::Values {
-    auto self = m::Self<B>(a);
-    return {self ? self->GetBlendModes() : value::Value()};
-  });
-  cls->def("GetRender", [](const value::Values& a) -> value::Values {
-    auto self = m::Self<B>(a);
-    return {self ? self->rawget("sticker") : value::Value()};
-  });
-  cls->def("SetRender", [](const value::Values& a) -> value::Values {
-    if (auto self = m::Self<B>(a)) self->rawset("sticker", value::Arg(a, 1));
-    return {};
-  });
+  core::Describe<B>(*cls)
+      .Method("GetBlendModes", [](B& self) { return self.GetBlendModes(); })
+      .Method("GetRender", [](const B& self) { return self.rawget("sticker"); })
+      .Method("SetRender", [](B& self, const value::Value& render) { self.rawset("sticker", render); });
   m::DefGetter(cls, "GetOpacity", &B::GetOpacity);
   m::DefGetter(cls, "GetRenderOrder", &B::GetRenderOrder);
   m::DefGetter(cls, "GetFaceID", &B::GetFaceID);
@@ -69,15 +63,14 @@ void DefAccessors(const value::ClassPtr& cls) {
   m::DefSetter(cls, "SetMaskContourVal", &B::SetMaskContourVal, m::Real);
   m::DefSetter(cls, "SetAutoZ", &B::SetAutoZ, m::Flag);
   m::DefSetter(cls, "SetTracking3D", &B::SetTracking3D, m::Flag);
-  cls->def("SetUV2D", [](const value::Values& a) -> value::Values {
-    if (auto self = m::Self<B>(a)) self->SetUV2D(value::Arg(a, 1));
-    return {};
-  });
-  cls->def("LoadTexture", [](const value::Values& a) -> value::Values {
-    const std::string* path = value::Arg(a, 1).asString();
-    tamrixcore::TexturePtr texture = path ? B::LoadTexture(*path) : nullptr;
-    return {texture ? value::Value(std::static_pointer_cast<value::NativeObject>(texture)) : value::Value()};
-  });
+  core::Describe<B>(*cls)
+      .Method("SetUV2D", [](B& self, const value::Value& uv) { self.SetUV2D(uv); })
+      .Function("LoadTexture", [](const value::Value&, const value::Value& given) -> value::Values {
+        const std::string* path = given.asString();
+        tamrixcore::TexturePtr texture = path ? B::LoadTexture(*path) : nullptr;
+        return {texture ? value::Value(std::static_pointer_cast<value::NativeObject>(texture))
+                        : value::Value()};
+      });
 }
 
 value::ClassPtr MakeClass() {
@@ -105,17 +98,21 @@ value::ClassPtr MakeClass() {
 }
 
 value::Value V1(float x) {
-  return value::Value(maths::vector1(x));
+  return value::Value(maths::vector1{x});
 }
 
 }  // namespace
 
-const value::ClassPtr& FeedFaceStickerBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeFeedFaceStickerBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FeedFaceStickerBehavior>(&MakeClass);
 }
 
-void RegisterFeedFaceStickerBehaviorFile() {
+const value::ClassPtr& FeedFaceStickerBehavior::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FeedFaceStickerBehavior>();
+}
+
+void RegisterFeedFaceStickerBehaviorFile(value::ClassTable& classes) {
+  DescribeFeedFaceStickerBehaviorClass(classes);
   core::RegisterBehaviorFile(kFeedFaceStickerBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(FeedFaceStickerBehavior::Class()));
   });

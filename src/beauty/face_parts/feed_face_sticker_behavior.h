@@ -19,9 +19,13 @@
 #include <cstdint>
 
 #include "core/behavior/orvel_behavior.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/texture_entity.h"
+
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
 
 namespace glimmora::beauty {
 
@@ -86,7 +90,11 @@ class FeedFaceStickerBehavior : public core::OrvelBehavior {
   void _OnUpdate(double frameTime) override;
 };
 
+// Describes the script class of FeedFaceStickerBehavior in the runtime's class table (when its library
+// installs).
+void DescribeFeedFaceStickerBehaviorClass(value::ClassTable& classes);
+
 // Makes the behaviour file yield the class.
-void RegisterFeedFaceStickerBehaviorFile();
+void RegisterFeedFaceStickerBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

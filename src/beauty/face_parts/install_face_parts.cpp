@@ -7,11 +7,11 @@
 
 namespace glimmora::beauty {
 
-void RegisterFacePartFiles() {
-  RegisterFeedFaceStickerBehaviorFile();
-  RegisterFeedFaceSkinBehaviorFile();
-  RegisterFeedFacePartRenderFiles();
-  RegisterSkinStuffBehaviorFile();
+void RegisterFacePartFiles(value::ClassTable& classes) {
+  RegisterFeedFaceStickerBehaviorFile(classes);
+  RegisterFeedFaceSkinBehaviorFile(classes);
+  RegisterFeedFacePartRenderFiles(classes);
+  RegisterSkinStuffBehaviorFile(classes);
 }
 
 }  // namespace glimmora::beauty

@@ -7,7 +7,7 @@
 // roll) land, turned about the pivot by the roll, on the image with its origin at the bottom-left
 // corner, y up and the image's size 1.
 #include "beauty/face_parts/face_part_rect.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::beauty {
 

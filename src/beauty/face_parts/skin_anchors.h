@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::beauty {
 

@@ -9,6 +9,7 @@
 #include "core/members/member_register.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -102,12 +103,16 @@ std::optional<std::array<maths::vector4, 4>> ReferenceRects(const std::vector<ma
   return rects;
 }
 
-const value::ClassPtr& SkinStuffBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeSkinStuffBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<SkinStuffBehavior>(&MakeClass);
 }
 
-void RegisterSkinStuffBehaviorFile() {
+const value::ClassPtr& SkinStuffBehavior::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<SkinStuffBehavior>();
+}
+
+void RegisterSkinStuffBehaviorFile(value::ClassTable& classes) {
+  DescribeSkinStuffBehaviorClass(classes);
   core::RegisterBehaviorFile(kSkinStuffBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(SkinStuffBehavior::Class()));
   });

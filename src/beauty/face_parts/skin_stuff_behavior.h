@@ -20,6 +20,10 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/post_effect_entity.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 inline constexpr const char* kSkinStuffBehaviorPath = "comm:script/behavior/skin_stuff_behavior.lua";
@@ -63,6 +67,9 @@ class SkinStuffBehavior : public core::OrvelBehavior {
   void _OnUpdate(double frameTime) override;
 };
 
-void RegisterSkinStuffBehaviorFile();
+// Describes the script class of SkinStuffBehavior in the runtime's class table (when its library installs).
+void DescribeSkinStuffBehaviorClass(value::ClassTable& classes);
+
+void RegisterSkinStuffBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -6,7 +6,7 @@
 // -1 at the left to 1 at the right and from 1 at the top to -1 at the bottom.
 #include <array>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::beauty::haircolor {
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "detection/ml/results.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/vision/segment_components.h"
 
 namespace glimmora::detection {

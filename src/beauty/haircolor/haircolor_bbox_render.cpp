@@ -77,7 +77,7 @@ void HairColorBboxRender::MakeCamera(int render_sequence, tamrixcore::LayerMask 
   camera->AddLayerMask(layer);
   camera->Activate();
   camera->SetSequence(render_sequence);
-  camera->SetClearColor(maths::Color(0, 0, 0, 0));
+  camera->SetClearColor(maths::Color{0, 0, 0, 0});
   camera->FixedResolution({static_cast<float>(frame_width), static_cast<float>(frame_height)});
   camera->AttachRenderTarget(render_target);
 }

@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "maths/maths.h"
 #include "platform/corelib/file_system.h"
-#include "platform/maths/maths.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/render_component.h"

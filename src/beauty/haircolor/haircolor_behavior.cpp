@@ -14,6 +14,7 @@
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 
@@ -41,7 +42,7 @@ bool Alive(const std::shared_ptr<C>& c) {
 }
 
 value::Value Scalar(double v) {
-  return value::Value(maths::vector1(static_cast<float>(v)));
+  return value::Value(maths::vector1{static_cast<float>(v)});
 }
 
 value::Value Texture(const tamrixcore::TexturePtr& texture) {
@@ -62,7 +63,7 @@ value::ClassPtr MakeClass() {
   // The default-descriptor members live in the object's fields; their defaults in the class.
   cls->rawset("Default_mode", value::Bool(true));
   cls->rawset("offset", value::Num(0));
-  cls->rawset("ClearColor", value::Value(maths::Color(1, 0, 0, 0)));
+  cls->rawset("ClearColor", value::Value(maths::Color{1, 0, 0, 0}));
   core::MemberRegister(cls, "Default_mode");
   core::MemberRegister(cls, "offset");
   core::MemberRegister(cls, "ClearColor");
@@ -117,12 +118,16 @@ double RollOf(const value::Value& result) {
 
 }  // namespace
 
-const value::ClassPtr& HairColorBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeHairColorBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<HairColorBehavior>(&MakeClass);
 }
 
-void RegisterHairColorBehaviorFile() {
+const value::ClassPtr& HairColorBehavior::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<HairColorBehavior>();
+}
+
+void RegisterHairColorBehaviorFile(value::ClassTable& classes) {
+  DescribeHairColorBehaviorClass(classes);
   core::RegisterBehaviorFile(kHairColorBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(HairColorBehavior::Class()));
   });
@@ -141,8 +146,8 @@ double HairColorBehavior::Offset() const {
 maths::Color HairColorBehavior::ClearColor() const {
   const value::Value v = get("ClearColor");
   if (const maths::Color* c = v.as<maths::Color>()) return *c;
-  if (const maths::vector4* c = v.as<maths::vector4>()) return maths::Color(c->x, c->y, c->z, c->w);
-  return maths::Color(1, 0, 0, 0);
+  if (const maths::vector4* c = v.as<maths::vector4>()) return maths::Color{c->x, c->y, c->z, c->w};
+  return maths::Color{1, 0, 0, 0};
 }
 
 tamrixcore::NodePtr HairColorBehavior::Node() const {

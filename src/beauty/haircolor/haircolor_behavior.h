@@ -41,6 +41,10 @@
 #include "platform/vision/recognition_component.h"
 #include "platform/vision/segment_components.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 // The behaviour file scene bundles name the behaviour by.
@@ -138,8 +142,11 @@ class HairColorBehavior : public core::OrvelBehavior {
   void SetBaseParameters(HairColorRender& render, std::optional<double> isEditor);
 };
 
+// Describes the script class of HairColorBehavior in the runtime's class table (when its library installs).
+void DescribeHairColorBehaviorClass(value::ClassTable& classes);
+
 // Registers the behaviour file (kHairColorBehaviorPath): a script component stored with it makes the
 // behaviour when its scene bundle is read.
-void RegisterHairColorBehaviorFile();
+void RegisterHairColorBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

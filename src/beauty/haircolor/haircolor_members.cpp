@@ -5,6 +5,7 @@
 
 #include "beauty/haircolor/haircolor_behavior.h"
 #include "core/object_model.h"
+#include "core/script_class.h"
 #include "core/types/choice_types.h"
 #include "core/types/script_types.h"
 #include "runtime/runtime.h"
@@ -14,25 +15,28 @@
 namespace glimmora::beauty::haircolor_members {
 namespace {
 
-std::shared_ptr<HairColorBehavior> Self(const value::Values& args) {
-  return std::dynamic_pointer_cast<HairColorBehavior>(value::Arg(args, 0).asTable());
+std::shared_ptr<HairColorBehavior> Self(const value::Value& object) {
+  return std::dynamic_pointer_cast<HairColorBehavior>(object.asTable());
 }
 
-value::Value Function(std::string name, std::function<value::Values(const value::Values&)> body) {
-  return value::Value(value::MakeFunction(std::move(name), std::move(body)));
+// The descriptor's accessors: get (object) -> value; set (object, value) answers false when it
+// cannot take the value.
+template <class F>
+value::Value Function(std::string name, F body) {
+  return value::Value(core::BindFunction(std::move(name), std::move(body)));
 }
 
 value::Value RealGetter(RealGet get) {
-  return Function("get", [get](const value::Values& a) -> value::Values {
-    auto self = Self(a);
-    return {self ? value::Num(((*self).*get)()) : value::Value()};
+  return Function("get", [get](const value::Value& object) {
+    auto self = Self(object);
+    return self ? value::Num(((*self).*get)()) : value::Value();
   });
 }
 
 value::Value RealSetter(RealSet set) {
-  return Function("set", [set](const value::Values& a) -> value::Values {
-    auto self = Self(a);
-    const std::optional<double> number = value::Arg(a, 1).asNumber();
+  return Function("set", [set](const value::Value& object, const value::Value& given) -> value::Values {
+    auto self = Self(object);
+    const std::optional<double> number = given.asNumber();
     if (!self || !number) return {value::Bool(false)};
     ((*self).*set)(*number);
     return {};
@@ -53,17 +57,18 @@ value::Value Real(double low, double high, RealGet get, RealSet set) {
 }
 
 value::Value TexturePath() {
-  value::Value get = Function("get", [](const value::Values& a) -> value::Values {
-    auto self = Self(a);
-    return {self ? value::Value(self->GetTexturePath()) : value::Value()};
+  value::Value get = Function("get", [](const value::Value& object) {
+    auto self = Self(object);
+    return self ? value::Value(self->GetTexturePath()) : value::Value();
   });
-  value::Value set = Function("set", [](const value::Values& a) -> value::Values {
-    auto self = Self(a);
-    const std::string* text = value::Arg(a, 1).asString();
-    if (!self || !text) return {value::Bool(false)};
-    self->SetTexturePath(*text);
-    return {};
-  });
+  value::Value set =
+      Function("set", [](const value::Value& object, const value::Value& given) -> value::Values {
+        auto self = Self(object);
+        const std::string* text = given.asString();
+        if (!self || !text) return {value::Bool(false)};
+        self->SetTexturePath(*text);
+        return {};
+      });
   return value::Value(
       core::Construct(core::types::ScriptTypes().FilePathType, {NativeType("TextureEntity"), get, set}));
 }
@@ -74,19 +79,19 @@ value::Value Choice(const std::vector<std::pair<std::string_view, double>>& choi
 }
 
 value::Value SegmentReference() {
-  value::Value get = Function("get", [](const value::Values& a) -> value::Values {
-    auto self = Self(a);
-    return {self && self->GetSegment() ? value::Value(self->GetSegment()) : value::Value()};
+  value::Value get = Function("get", [](const value::Value& object) {
+    auto self = Self(object);
+    return self && self->GetSegment() ? value::Value(self->GetSegment()) : value::Value();
   });
-  value::Value set = Function("set", [](const value::Values& a) -> value::Values {
-    auto self = Self(a);
-    if (!self) return {value::Bool(false)};
-    const value::Value& given = value::Arg(a, 1);
-    auto segment = given.asHandleOf<vision::SegmentComponent>();
-    if (!given.isNil() && !segment) return {value::Bool(false)};
-    self->SetSegment(std::move(segment));
-    return {};
-  });
+  value::Value set =
+      Function("set", [](const value::Value& object, const value::Value& given) -> value::Values {
+        auto self = Self(object);
+        if (!self) return {value::Bool(false)};
+        auto segment = given.asHandleOf<vision::SegmentComponent>();
+        if (!given.isNil() && !segment) return {value::Bool(false)};
+        self->SetSegment(std::move(segment));
+        return {};
+      });
   return value::Value(
       core::Construct(core::types::ScriptTypes().ReferenceType, {NativeType("SegmentComponent"), get, set}));
 }

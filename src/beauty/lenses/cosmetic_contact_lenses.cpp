@@ -5,12 +5,14 @@
 #include "beauty/lenses/lens_platform.h"
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
+#include "core/script_class.h"
 #include "detection/segment/facecnndetect.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -53,12 +55,16 @@ detection::faceseg& Registry() {
 
 }  // namespace
 
-const value::ClassPtr& CosmeticContactLenses::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeCosmeticContactLensesClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<CosmeticContactLenses>(&MakeClass);
 }
 
-void RegisterCosmeticContactLensesFile() {
+const value::ClassPtr& CosmeticContactLenses::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<CosmeticContactLenses>();
+}
+
+void RegisterCosmeticContactLensesFile(value::ClassTable& classes) {
+  DescribeCosmeticContactLensesClass(classes);
   core::RegisterBehaviorFile(kCosmeticContactLensesPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(CosmeticContactLenses::Class()));
   });
@@ -81,9 +87,9 @@ void CosmeticContactLenses::Construct() {
   rawset("Opacity", value::Num(0.63));
   rawset("RadiusScale", value::Num(1.0));
   rawset("BlendMode", value::Int(defines::Lighter));
-  judge_ = value::MakeFunction("CosmeticContactLenses:_NeedIrisDetect", [](const value::Values& args) {
-    const auto* self = dynamic_cast<const CosmeticContactLenses*>(value::Arg(args, 0).asTable().get());
-    return value::Values{value::Bool(self && self->_NeedIrisDetect())};
+  judge_ = core::BindFunction("CosmeticContactLenses:_NeedIrisDetect", [](const value::Value& object) {
+    const auto* self = dynamic_cast<const CosmeticContactLenses*>(object.tablePointer());
+    return self && self->_NeedIrisDetect();
   });
   if (const value::TablePtr self = weak_from_this().lock())
     registry.RegisterSegJudgeFunc(kIris, value::Value(self), judge_);

@@ -32,6 +32,10 @@
 #include "platform/tamrixcore/vertex_stream.h"
 #include "value/function.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 inline constexpr const char* kCosmeticContactLensesPath =
@@ -77,7 +81,11 @@ class CosmeticContactLenses : public core::OrvelBehavior {
   int blendModeSlot_ = 0, blendOpacitySlot_ = 0;
 };
 
+// Describes the script class of CosmeticContactLenses in the runtime's class table (when its library
+// installs).
+void DescribeCosmeticContactLensesClass(value::ClassTable& classes);
+
 // Registers the behaviour file (kCosmeticContactLensesPath).
-void RegisterCosmeticContactLensesFile();
+void RegisterCosmeticContactLensesFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -5,6 +5,7 @@
 #include "beauty/lenses/lens_members.h"
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
+#include "core/script_class.h"
 #include "detection/segment/facecnndetect.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
@@ -12,6 +13,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -31,12 +33,16 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
-const value::ClassPtr& CosmeticContactLensesMask::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeCosmeticContactLensesMaskClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<CosmeticContactLensesMask>(&MakeClass);
 }
 
-void RegisterCosmeticContactLensesMaskFile() {
+const value::ClassPtr& CosmeticContactLensesMask::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<CosmeticContactLensesMask>();
+}
+
+void RegisterCosmeticContactLensesMaskFile(value::ClassTable& classes) {
+  DescribeCosmeticContactLensesMaskClass(classes);
   core::RegisterBehaviorFile(kCosmeticContactLensesMaskPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(CosmeticContactLensesMask::Class()));
   });
@@ -52,9 +58,9 @@ void CosmeticContactLensesMask::Construct() {
     auto detector = std::make_shared<detection::facecnndetect>(runtime);
     detector->SetType(kFace);
     registry.RegisterSeg(kFace, detector);
-    judge_ = value::MakeFunction("CosmeticContactLensesMask:_NeedFaceDetect", [](const value::Values& args) {
-      const auto* self = dynamic_cast<const CosmeticContactLensesMask*>(value::Arg(args, 0).asTable().get());
-      return value::Values{value::Bool(self && self->_NeedFaceDetect())};
+    judge_ = core::BindFunction("CosmeticContactLensesMask:_NeedFaceDetect", [](const value::Value& object) {
+      const auto* self = dynamic_cast<const CosmeticContactLensesMask*>(object.tablePointer());
+      return self && self->_NeedFaceDetect();
     });
     if (const value::TablePtr self = weak_from_this().lock())
       registry.RegisterSegJudgeFunc(kFace, value::Value(self), judge_);

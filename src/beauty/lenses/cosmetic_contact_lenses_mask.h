@@ -31,6 +31,10 @@
 #include "platform/tamrixcore/render_component.h"
 #include "value/function.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 class LensMaskTarget;
@@ -68,6 +72,10 @@ class CosmeticContactLensesMask : public core::OrvelBehavior {
   std::shared_ptr<LensMaskTarget> target_;
 };
 
-void RegisterCosmeticContactLensesMaskFile();
+// Describes the script class of CosmeticContactLensesMask in the runtime's class table (when its library
+// installs).
+void DescribeCosmeticContactLensesMaskClass(value::ClassTable& classes);
+
+void RegisterCosmeticContactLensesMaskFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

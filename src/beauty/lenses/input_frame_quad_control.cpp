@@ -4,16 +4,28 @@
 #include "beauty/lenses/lens_platform.h"
 #include "core/behavior/behavior_loader.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 
-const value::ClassPtr& InputFrameQuadControl::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(
-      &key, [] { return core::DefineBehavior<InputFrameQuadControl>("InputFrameQuadControl"); });
+namespace {
+
+value::ClassPtr MakeInputFrameQuadControlRecord() {
+  return core::DefineBehavior<InputFrameQuadControl>("InputFrameQuadControl");
 }
 
-void RegisterInputFrameQuadControlFile() {
+}  // namespace
+
+void DescribeInputFrameQuadControlClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<InputFrameQuadControl>(&MakeInputFrameQuadControlRecord);
+}
+
+const value::ClassPtr& InputFrameQuadControl::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<InputFrameQuadControl>();
+}
+
+void RegisterInputFrameQuadControlFile(value::ClassTable& classes) {
+  DescribeInputFrameQuadControlClass(classes);
   core::RegisterBehaviorFile(kInputFrameQuadControlPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(InputFrameQuadControl::Class()));
   });

@@ -5,6 +5,10 @@
 // without members; a node without a render component is left alone.
 #include "core/behavior/orvel_behavior.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 inline constexpr const char* kInputFrameQuadControlPath =
@@ -21,6 +25,10 @@ class InputFrameQuadControl : public core::OrvelBehavior {
   void _OnUpdate(double def) override;
 };
 
-void RegisterInputFrameQuadControlFile();
+// Describes the script class of InputFrameQuadControl in the runtime's class table (when its library
+// installs).
+void DescribeInputFrameQuadControlClass(value::ClassTable& classes);
+
+void RegisterInputFrameQuadControlFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

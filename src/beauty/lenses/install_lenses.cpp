@@ -6,10 +6,10 @@
 
 namespace glimmora::beauty {
 
-void RegisterLensFiles() {
-  RegisterCosmeticContactLensesFile();
-  RegisterCosmeticContactLensesMaskFile();
-  RegisterInputFrameQuadControlFile();
+void RegisterLensFiles(value::ClassTable& classes) {
+  RegisterCosmeticContactLensesFile(classes);
+  RegisterCosmeticContactLensesMaskFile(classes);
+  RegisterInputFrameQuadControlFile(classes);
 }
 
 }  // namespace glimmora::beauty

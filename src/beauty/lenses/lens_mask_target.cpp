@@ -60,7 +60,7 @@ bool LensMaskTarget::Make(runtime::Runtime& runtime, const tamrixcore::ScenePtr&
   camera->CreatePerspectiveProjection(0.1f, 100.0f);
   camera->LookAt({0, 0, 1}, {0, 0, 0}, {0, 1, 0});
   camera->Recalculate();
-  camera->SetClearColor(maths::Color(0, 0, 0, 1));
+  camera->SetClearColor(maths::Color{0, 0, 0, 1});
   camera->AttachRenderTarget(target_);
   camera->Activate();
   engine::DeviceResource::PushDeviceResource(kLensMaskTextureName, value::Value(colour));

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "value/table.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "beauty/lenses/lens_platform.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::beauty {
 

@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/vision/recognition_utility.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -35,12 +36,16 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
-const value::ClassPtr& MakeupBase::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeMakeupBaseClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<MakeupBase>(&MakeClass);
 }
 
-void RegisterMakeupBaseFile() {
+const value::ClassPtr& MakeupBase::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupBase>();
+}
+
+void RegisterMakeupBaseFile(value::ClassTable& classes) {
+  DescribeMakeupBaseClass(classes);
   core::RegisterBehaviorFile(kMakeupBasePath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MakeupBase::Class()));
   });

@@ -38,6 +38,10 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/vision/recognition_component.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 // The behaviour file scene bundles name the layer by.
@@ -93,7 +97,10 @@ class MakeupBase : public core::OrvelBehavior {
   std::optional<std::int64_t> faceMeshType_;
 };
 
+// Describes the script class of MakeupBase in the runtime's class table (when its library installs).
+void DescribeMakeupBaseClass(value::ClassTable& classes);
+
 // Registers the behaviour file (kMakeupBasePath).
-void RegisterMakeupBaseFile();
+void RegisterMakeupBaseFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

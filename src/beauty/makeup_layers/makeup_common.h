@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/table.h"
 
 namespace glimmora::beauty::makeup_common {

@@ -4,7 +4,7 @@
 // description file and the mask camera's sequence.
 #include <cstdint>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::beauty::makeup_defined {
 

@@ -10,6 +10,7 @@
 #include "core/members/member_register.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -46,12 +47,16 @@ std::optional<std::array<float, 8>> Corners(const value::Value& data) {
 
 }  // namespace
 
-const value::ClassPtr& MakeupFaceSeg::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeMakeupFaceSegClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<MakeupFaceSeg>(&MakeClass);
 }
 
-void RegisterMakeupFaceSegFile() {
+const value::ClassPtr& MakeupFaceSeg::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupFaceSeg>();
+}
+
+void RegisterMakeupFaceSegFile(value::ClassTable& classes) {
+  DescribeMakeupFaceSegClass(classes);
   core::RegisterBehaviorFile(kMakeupFaceSegPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MakeupFaceSeg::Class()));
   });

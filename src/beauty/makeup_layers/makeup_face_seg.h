@@ -28,6 +28,10 @@
 #include "platform/vision/recognition_component.h"
 #include "platform/vision/segment_components.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 inline constexpr const char* kMakeupFaceSegPath = "comm:script/behavior/makeup/makeup_face_seg.lua";
@@ -75,6 +79,9 @@ class MakeupFaceSeg : public core::OrvelBehavior {
   tamrixcore::IndicesStreamPtr indices_;
 };
 
-void RegisterMakeupFaceSegFile();
+// Describes the script class of MakeupFaceSeg in the runtime's class table (when its library installs).
+void DescribeMakeupFaceSegClass(value::ClassTable& classes);
+
+void RegisterMakeupFaceSegFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

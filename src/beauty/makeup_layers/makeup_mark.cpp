@@ -15,6 +15,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -52,12 +53,17 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
-const value::ClassPtr& MakeupMark::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeMakeupMarkClass(value::ClassTable& classes) {
+  DescribeMakeupBaseClass(classes);  // the class it extends
+  classes.DescribeScriptClass<MakeupMark>(&MakeClass);
 }
 
-void RegisterMakeupMarkFile() {
+const value::ClassPtr& MakeupMark::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupMark>();
+}
+
+void RegisterMakeupMarkFile(value::ClassTable& classes) {
+  DescribeMakeupMarkClass(classes);
   core::RegisterBehaviorFile(kMakeupMarkPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MakeupMark::Class()));
   });
@@ -190,7 +196,7 @@ tamrixcore::NodePtr MakeupMark::CreateMaskCam(const tamrixcore::ScenePtr& scene)
   camera->LookAt({0, 0, 1}, {0, 0, 0}, {0, 1, 0});
   camera->Recalculate();
   camera->Activate();
-  camera->SetClearColor(maths::Color(0, 0, 0, 1));
+  camera->SetClearColor(maths::Color{0, 0, 0, 1});
   return node;
 }
 

@@ -31,6 +31,10 @@
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/render_target_entity.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 inline constexpr const char* kMakeupMarkPath = "comm:script/behavior/makeup/makeup_mark.lua";
@@ -83,6 +87,9 @@ class MakeupMark : public MakeupBase {
   bool editormode_ = false;
 };
 
-void RegisterMakeupMarkFile();
+// Describes the script class of MakeupMark in the runtime's class table (when its library installs).
+void DescribeMakeupMarkClass(value::ClassTable& classes);
+
+void RegisterMakeupMarkFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -1,40 +1,38 @@
 #include "beauty/makeup_layers/makeup_refobj.h"
 
+#include "core/script_class.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/function.h"
 
 namespace glimmora::beauty {
 namespace {
 
-std::shared_ptr<MakeupRefObj> Self(const value::Values& args) {
-  return std::dynamic_pointer_cast<MakeupRefObj>(value::Arg(args, 0).asTable());
-}
-
 value::ClassPtr MakeClass() {
   value::ClassPtr cls = core::DefineClass<MakeupRefObj>(core::ObjectClass(), "makeup_refobj");
-  cls->def("GetReference", [](const value::Values& args) -> value::Values {
-    auto self = Self(args);
-    const auto count = self ? self->GetReference() : std::nullopt;
-    return {count ? value::Int(*count) : value::Value()};
-  });
-  cls->def("ReleaseReference", [](const value::Values& args) -> value::Values {
-    auto self = Self(args);
-    const auto released = self ? self->ReleaseReference() : std::nullopt;
-    return {released ? value::Bool(*released) : value::Value()};
-  });
-  cls->def("GetRefObj", [](const value::Values& args) -> value::Values {
-    auto self = Self(args);
-    const tamrixcore::NodePtr node = self ? self->GetRefObj() : nullptr;
-    return {node ? value::Value(node) : value::Value()};
-  });
+  core::Describe<MakeupRefObj>(*cls)
+      .Method("GetReference",
+              [](MakeupRefObj& self) {
+                const auto count = self.GetReference();
+                return count ? value::Int(*count) : value::Value();
+              })
+      .Method("ReleaseReference",
+              [](MakeupRefObj& self) {
+                const auto released = self.ReleaseReference();
+                return released ? value::Bool(*released) : value::Value();
+              })
+      .Method("GetRefObj", [](MakeupRefObj& self) { return self.GetRefObj(); });
   return cls;
 }
 
 }  // namespace
 
+void DescribeMakeupRefObjClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<MakeupRefObj>(&MakeClass);
+}
+
 const value::ClassPtr& MakeupRefObj::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupRefObj>();
 }
 
 std::shared_ptr<MakeupRefObj> MakeupRefObj::Make(const tamrixcore::ScenePtr& scene,

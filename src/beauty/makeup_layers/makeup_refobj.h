@@ -16,6 +16,10 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 class MakeupRefObj : public value::Object {
@@ -31,6 +35,9 @@ class MakeupRefObj : public value::Object {
   tamrixcore::ScenePtr scene() const;
   std::int64_t refcnt() const;
 };
+
+// Describes the script class of MakeupRefObj in the runtime's class table (when its library installs).
+void DescribeMakeupRefObjClass(value::ClassTable& classes);
 
 using MakeupRefObjPtr = std::shared_ptr<MakeupRefObj>;
 

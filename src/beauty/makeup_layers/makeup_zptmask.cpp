@@ -1,28 +1,38 @@
 #include "beauty/makeup_layers/makeup_zptmask.h"
 
+#include <cmath>
+
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "core/types/script_types.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/function.h"
 
 namespace glimmora::beauty {
 namespace {
 
 value::Value IntegerMember() {
-  auto get = value::MakeFunction("get", [](const value::Values& a) -> value::Values {
-    auto self = std::dynamic_pointer_cast<MakeupZptMask>(value::Arg(a, 0).asTable());
-    return {self ? value::Int(self->GetEdgeFeatherRadius()) : value::Value()};
+  auto get = core::BindFunction("get", [](const value::Value& object) {
+    auto self = std::dynamic_pointer_cast<MakeupZptMask>(object.asTable());
+    return self ? value::Int(self->GetEdgeFeatherRadius()) : value::Value();
   });
-  auto set = value::MakeFunction("set", [](const value::Values& a) -> value::Values {
-    auto self = std::dynamic_pointer_cast<MakeupZptMask>(value::Arg(a, 0).asTable());
-    const auto number = value::Arg(a, 1).asNumber();
-    if (!self || !number) return {value::Bool(false)};
-    self->SetEdgeFeatherRadius(static_cast<std::int64_t>(*number));
-    return {};
-  });
+  // A radius is a whole number (a fraction is cut); anything else, or a number beyond the integers,
+  // is refused with false.
+  auto set =
+      core::BindFunction("set", [](const value::Value& object, const value::Value& given) -> value::Values {
+        auto self = std::dynamic_pointer_cast<MakeupZptMask>(object.asTable());
+        const std::optional<double> number = given.asNumber();
+        constexpr double kLimit = 9223372036854775808.0;  // 2^63
+        if (!self || !number || !std::isfinite(*number) || std::trunc(*number) >= kLimit ||
+            std::trunc(*number) < -kLimit)
+          return {value::Bool(false)};
+        self->SetEdgeFeatherRadius(static_cast<std::int64_t>(*number));
+        return {};
+      });
   return value::Value(
       core::Construct(core::types::ScriptTypes().IntType,
                       {value::Value(), value::Value(), value::Value(get), value::Value(set)}));
@@ -47,12 +57,17 @@ std::optional<maths::vector2> Pair(const value::Value& data, std::string_view ke
 
 }  // namespace
 
-const value::ClassPtr& MakeupZptMask::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeMakeupZptMaskClass(value::ClassTable& classes) {
+  DescribeMakeupBaseClass(classes);  // the class it extends
+  classes.DescribeScriptClass<MakeupZptMask>(&MakeClass);
 }
 
-void RegisterMakeupZptMaskFile() {
+const value::ClassPtr& MakeupZptMask::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupZptMask>();
+}
+
+void RegisterMakeupZptMaskFile(value::ClassTable& classes) {
+  DescribeMakeupZptMaskClass(classes);
   core::RegisterBehaviorFile(kMakeupZptMaskPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MakeupZptMask::Class()));
   });
@@ -70,13 +85,15 @@ bool MakeupZptMask::IUpdateParameters() {
   const std::shared_ptr<vision::SegmentComponent> segment = GetSegmentComponent();
   const tamrixcore::RenderPtr render = BGetRender();
   if (segment && render) {
+    // The component masks the layer's person (as makeup_face_seg's FaceID setter hands it on).
+    segment->FaceID = BGetFaceID();
     segment->EdgeFeatherRadius = EdgeFeatherRadius;
     const std::optional<maths::vector2> position = Pair(segment->GetData("mlRectPosition"), "mlRectPosition");
     const std::optional<maths::vector2> size = Pair(segment->GetData("mlRectSize"), "mlRectSize");
     if (position && size)
       SetFirstMaterialParameter("_MaskInfoZpt",
                                 value::Value(maths::vector4(position->x, position->y, size->x, size->y)));
-    SetFirstMaterialParameter("_UseZptMask", value::Value(maths::vector1(1.0f)));
+    SetFirstMaterialParameter("_UseZptMask", value::Value(maths::vector1{1.0f}));
     SetFirstMaterialParameter("_MaskMap", value::Value(segment->GetMask()));
   }
   if (recognition_ && !recognition_->isReleased())

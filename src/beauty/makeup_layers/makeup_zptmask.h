@@ -16,6 +16,10 @@
 #include "beauty/makeup_layers/makeup_base.h"
 #include "platform/vision/segment_components.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 inline constexpr const char* kMakeupZptMaskPath = "comm:script/behavior/makeup/makeup_zptmask.lua";
@@ -39,6 +43,9 @@ class MakeupZptMask : public MakeupBase {
   std::shared_ptr<vision::SegmentComponent> segment_;
 };
 
-void RegisterMakeupZptMaskFile();
+// Describes the script class of MakeupZptMask in the runtime's class table (when its library installs).
+void DescribeMakeupZptMaskClass(value::ClassTable& classes);
+
+void RegisterMakeupZptMaskFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

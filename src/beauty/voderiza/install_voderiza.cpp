@@ -6,10 +6,10 @@
 
 namespace glimmora::beauty {
 
-void RegisterVoderizaFiles() {
-  RegisterVoderizaHighlightQuadFile();
-  RegisterVoderizaLayerFiles();
-  RegisterTextureTestFile();
+void RegisterVoderizaFiles(value::ClassTable& classes) {
+  RegisterVoderizaHighlightQuadFile(classes);
+  RegisterVoderizaLayerFiles(classes);
+  RegisterTextureTestFile(classes);
 }
 
 }  // namespace glimmora::beauty

@@ -4,13 +4,24 @@
 #include "core/behavior/behavior_loader.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 
+namespace {
+
+value::ClassPtr MakeTextureTestRecord() {
+  return core::DefineBehavior<TextureTest>("texturetest");
+}
+
+}  // namespace
+
+void DescribeTextureTestClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<TextureTest>(&MakeTextureTestRecord);
+}
+
 const value::ClassPtr& TextureTest::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(
-      &key, [] { return core::DefineBehavior<TextureTest>("texturetest"); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<TextureTest>();
 }
 
 TextureTest::TextureTest() : mesh_(voderiza::DesktopMouthMesh(1)) {
@@ -38,7 +49,8 @@ void TextureTest::_OnUpdate(double /*frameTime*/) {
   render->ChangeVertexBuffer(vertices);
 }
 
-void RegisterTextureTestFile() {
+void RegisterTextureTestFile(value::ClassTable& classes) {
+  DescribeTextureTestClass(classes);
   core::RegisterBehaviorFile(kTextureTestPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(TextureTest::Class()));
   });

@@ -11,6 +11,10 @@
 #include "beauty/voderiza/voderiza_mouth_mesh.h"
 #include "core/behavior/orvel_behavior.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 inline constexpr const char* kTextureTestPath = "comm:script/behavior/voderiza_layer/texturetest.lua";
@@ -32,6 +36,9 @@ class TextureTest : public core::OrvelBehavior {
   bool updated_ = false;
 };
 
-void RegisterTextureTestFile();
+// Describes the script class of TextureTest in the runtime's class table (when its library installs).
+void DescribeTextureTestClass(value::ClassTable& classes);
+
+void RegisterTextureTestFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -26,7 +26,7 @@ tamrixcore::NodePtr MakeHighlightCamera(const tamrixcore::ScenePtr& scene,
   camera->CreatePerspectiveProjection(0.1f, 100.0f);
   camera->LookAt({0, 0, 1}, {0, 0, 0}, {0, 1, 0});
   camera->Recalculate();
-  camera->SetClearColor(maths::Color(0, 0, 0, 1));
+  camera->SetClearColor(maths::Color{0, 0, 0, 1});
   RetargetHighlightCamera(node, target);
   camera->Activate();
   return node;

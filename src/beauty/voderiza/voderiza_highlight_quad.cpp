@@ -11,6 +11,8 @@
 #include "detection_sources/videodecet.h"
 #include "platform/imageutility/image_utility.h"
 #include "platform/tamrixcore/metadata.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -41,12 +43,16 @@ tamrixcore::TexturePtr MaskTextureOf(const tamrixcore::PixelStream& stream) {
 
 }  // namespace
 
-const value::ClassPtr& VoderizaHighlightQuad::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeVoderizaHighlightQuadClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<VoderizaHighlightQuad>(&MakeClass);
 }
 
-void RegisterVoderizaHighlightQuadFile() {
+const value::ClassPtr& VoderizaHighlightQuad::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<VoderizaHighlightQuad>();
+}
+
+void RegisterVoderizaHighlightQuadFile(value::ClassTable& classes) {
+  DescribeVoderizaHighlightQuadClass(classes);
   core::RegisterBehaviorFile(kVoderizaHighlightQuadPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(VoderizaHighlightQuad::Class()));
   });

@@ -27,11 +27,15 @@
 #include <vector>
 
 #include "core/behavior/orvel_behavior.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
+
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
 
 namespace glimmora::beauty {
 
@@ -86,7 +90,11 @@ class VoderizaHighlightQuad : public core::OrvelBehavior {
   Call lastCall_;
 };
 
+// Describes the script class of VoderizaHighlightQuad in the runtime's class table (when its library
+// installs).
+void DescribeVoderizaHighlightQuadClass(value::ClassTable& classes);
+
 // Registers the behaviour file (kVoderizaHighlightQuadPath).
-void RegisterVoderizaHighlightQuadFile();
+void RegisterVoderizaHighlightQuadFile(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -9,6 +9,8 @@
 #include "engine/resources/device_resource.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/metadata.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -16,7 +18,7 @@ namespace {
 namespace defines = voderiza_layer_defines;
 
 value::Value Scalar(double v) {
-  return value::Value(maths::vector1(static_cast<float>(v)));
+  return value::Value(maths::vector1{static_cast<float>(v)});
 }
 
 template <class Layer>
@@ -36,14 +38,23 @@ void RegisterFile(const char* path) {
 
 }  // namespace
 
-const value::ClassPtr& VoderizaShadingLayer::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] {
-    return LayerClass<VoderizaShadingLayer>("Voderiza_ShadingLayer", [](const value::ClassPtr& cls) {
-      core::MemberRegister(cls, "ShaderStyle", voderiza::ChoiceMember(defines::kShaderStyles));
-      core::MemberRegister(cls, "BlendFirst", voderiza::ChoiceMember(defines::kBlendFirsts));
-    });
+namespace {
+
+value::ClassPtr MakeVoderizaShadingLayerRecord() {
+  return LayerClass<VoderizaShadingLayer>("Voderiza_ShadingLayer", [](const value::ClassPtr& cls) {
+    core::MemberRegister(cls, "ShaderStyle", voderiza::ChoiceMember(defines::kShaderStyles));
+    core::MemberRegister(cls, "BlendFirst", voderiza::ChoiceMember(defines::kBlendFirsts));
   });
+}
+
+}  // namespace
+
+void DescribeVoderizaShadingLayerClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<VoderizaShadingLayer>(&MakeVoderizaShadingLayerRecord);
+}
+
+const value::ClassPtr& VoderizaShadingLayer::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<VoderizaShadingLayer>();
 }
 
 VoderizaShadingLayer::VoderizaShadingLayer() {
@@ -74,13 +85,22 @@ void VoderizaShadingLayer::SetOnceTextures(const tamrixcore::RenderPtr& render) 
   voderiza::SetFirstMaterialParameter(render, "_MainTex", value::Value(capture_));
 }
 
-const value::ClassPtr& VoderizaSelfHLLayer::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] {
-    return LayerClass<VoderizaSelfHLLayer>("Voderiza_SelfHLLayer", [](const value::ClassPtr& cls) {
-      core::MemberRegister(cls, "BlendSecond", voderiza::ChoiceMember(defines::kBlendSeconds));
-    });
+namespace {
+
+value::ClassPtr MakeVoderizaSelfHLLayerRecord() {
+  return LayerClass<VoderizaSelfHLLayer>("Voderiza_SelfHLLayer", [](const value::ClassPtr& cls) {
+    core::MemberRegister(cls, "BlendSecond", voderiza::ChoiceMember(defines::kBlendSeconds));
   });
+}
+
+}  // namespace
+
+void DescribeVoderizaSelfHLLayerClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<VoderizaSelfHLLayer>(&MakeVoderizaSelfHLLayerRecord);
+}
+
+const value::ClassPtr& VoderizaSelfHLLayer::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<VoderizaSelfHLLayer>();
 }
 
 VoderizaSelfHLLayer::VoderizaSelfHLLayer() {
@@ -103,10 +123,20 @@ VoderizaComputeHLLayer::VoderizaComputeHLLayer() {
   packageFolder_ = std::move(folder);
 }
 
+namespace {
+
+value::ClassPtr MakeVoderizaComputeHLLayerRecord() {
+  return LayerClass<VoderizaComputeHLLayer>("Voderiza_ComputeHLLayer", nullptr);
+}
+
+}  // namespace
+
+void DescribeVoderizaComputeHLLayerClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<VoderizaComputeHLLayer>(&MakeVoderizaComputeHLLayerRecord);
+}
+
 const value::ClassPtr& VoderizaComputeHLLayer::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(
-      &key, [] { return LayerClass<VoderizaComputeHLLayer>("Voderiza_ComputeHLLayer", nullptr); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<VoderizaComputeHLLayer>();
 }
 
 bool VoderizaComputeHLLayer::UpdateParameters() {
@@ -146,7 +176,10 @@ void VoderizaComputeHLLayer::_OnDestroy() {
   camera_ = nullptr;
 }
 
-void RegisterVoderizaLayerFiles() {
+void RegisterVoderizaLayerFiles(value::ClassTable& classes) {
+  DescribeVoderizaShadingLayerClass(classes);
+  DescribeVoderizaSelfHLLayerClass(classes);
+  DescribeVoderizaComputeHLLayerClass(classes);
   RegisterFile<VoderizaShadingLayer>(kVoderizaShadingLayerPath);
   RegisterFile<VoderizaSelfHLLayer>(kVoderizaSelfHLLayerPath);
   RegisterFile<VoderizaComputeHLLayer>(kVoderizaComputeHLLayerPath);

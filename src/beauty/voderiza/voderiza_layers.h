@@ -23,6 +23,10 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::beauty {
 
 inline constexpr const char* kVoderizaShadingLayerPath =
@@ -49,12 +53,19 @@ class VoderizaShadingLayer : public VoderizaLayer {
   tamrixcore::TexturePtr capture_;
 };
 
+// Describes the script class of VoderizaShadingLayer in the runtime's class table (when its library
+// installs).
+void DescribeVoderizaShadingLayerClass(value::ClassTable& classes);
+
 class VoderizaSelfHLLayer : public VoderizaLayer {
  public:
   static const value::ClassPtr& Class();
   VoderizaSelfHLLayer();
   bool UpdateParameters() override;
 };
+
+// Describes the script class of VoderizaSelfHLLayer in the runtime's class table (when its library installs).
+void DescribeVoderizaSelfHLLayerClass(value::ClassTable& classes);
 
 class VoderizaComputeHLLayer : public VoderizaLayer {
  public:
@@ -76,7 +87,11 @@ class VoderizaComputeHLLayer : public VoderizaLayer {
   tamrixcore::NodePtr camera_;
 };
 
+// Describes the script class of VoderizaComputeHLLayer in the runtime's class table (when its library
+// installs).
+void DescribeVoderizaComputeHLLayerClass(value::ClassTable& classes);
+
 // Registers the three layers' behaviour files.
-void RegisterVoderizaLayerFiles();
+void RegisterVoderizaLayerFiles(value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

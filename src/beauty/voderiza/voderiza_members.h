@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/object_model.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/render_component.h"
 #include "value/value.h"
 

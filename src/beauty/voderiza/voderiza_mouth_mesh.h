@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::beauty::voderiza {
 

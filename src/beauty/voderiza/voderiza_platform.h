@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "beauty/landmark_frame_size.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "runtime/runtime.h"
 #include "value/function.h"
 #include "value/table.h"

@@ -6,7 +6,7 @@
 #include "behaviors/recognition/camera_pixels.h"
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"

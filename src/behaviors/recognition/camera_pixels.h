@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/vision/vision_component.h"
 #include "value/value.h"

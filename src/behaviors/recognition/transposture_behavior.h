@@ -21,7 +21,7 @@
 #include "behaviors/recognition/recognition_names.h"
 #include "core/behavior/orvel_behavior.h"
 #include "core/state/boolean_properties.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/pnp/translation_shell.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"

@@ -15,6 +15,7 @@
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
 #include "value/class_builder.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::tracking {
 
@@ -88,9 +89,12 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeTrackBlendshapeClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<TrackBlendshape>(&MakeClass);
+}
+
 const value::ClassPtr& TrackBlendshape::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<TrackBlendshape>();
 }
 
 std::shared_ptr<TrackBlendshape> TrackBlendshape::Make() {

@@ -41,6 +41,10 @@
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/morpher_component.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::tracking {
 
 inline constexpr const char* kTrackBlendshapePath =
@@ -150,5 +154,8 @@ class TrackBlendshape : public core::OrvelBehavior {
   std::vector<std::size_t> trackerSlots_;
   std::vector<const BsRange*> trackerRanges_;
 };
+
+// Describes the script class of TrackBlendshape in the runtime's class table (when its library installs).
+void DescribeTrackBlendshapeClass(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::tracking

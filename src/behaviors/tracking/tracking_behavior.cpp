@@ -4,6 +4,7 @@
 #include "core/logging.h"
 #include "runtime/runtime.h"
 #include "value/class_builder.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::tracking {
 namespace {
@@ -64,9 +65,12 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeTrackingBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<TrackingBehavior>(&MakeClass);
+}
+
 const value::ClassPtr& TrackingBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<TrackingBehavior>();
 }
 
 std::shared_ptr<TrackingBehavior> TrackingBehavior::Make() {

@@ -24,16 +24,20 @@
 #include <optional>
 
 #include "core/behavior/orvel_behavior.h"
-#include "engine/face/face_image_behavior.h"
+#include "engine/components/tracker_face_data.h"
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/vision/recognition_component.h"
+
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
 
 namespace glimmora::behaviors::tracking {
 
 inline constexpr const char* kTrackingBehaviorPath = "scrs:behavior/tracking_behavior";
 
-using FaceData = engine::FaceData;
+using FaceData = engine::components::FaceData;
 
 class TrackingBehavior : public core::OrvelBehavior {
  public:
@@ -69,5 +73,8 @@ class TrackingBehavior : public core::OrvelBehavior {
   std::shared_ptr<vision::RecognitionComponent> recognition_;
   std::shared_ptr<face::tolmi::TrackingComponent> tracking_;
 };
+
+// Describes the script class of TrackingBehavior in the runtime's class table (when its library installs).
+void DescribeTrackingBehaviorClass(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::tracking

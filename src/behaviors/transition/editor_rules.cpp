@@ -6,6 +6,8 @@
 #include "behaviors/transition/sticker_behavior_desc.h"
 #include "behaviors/transition/sticker_mutex_group_item.h"
 #include "behaviors/transition/sticker_trigger_desc.h"
+#include "core/script_class.h"
+#include "value/bound_value.h"
 #include "value/function.h"
 #include "value/table.h"
 
@@ -38,28 +40,29 @@ bool ShallShowByCategory(const value::Value& object, const value::Value& name) {
 }
 
 value::Value ShallShowByCategoryRule() {
-  return value::Value(value::MakeFunction("ShallShowByCategory", [](const value::Values& a) -> value::Values {
-    return {value::Bool(ShallShowByCategory(value::Arg(a, 0), value::Arg(a, 1)))};
-  }));
+  return value::Value(
+      core::BindFunction("ShallShowByCategory", [](const value::Value& object, const value::Value& name) {
+        return ShallShowByCategory(object, name);
+      }));
 }
 
 value::Value LeafPropertyChoices() {
-  return value::Value(value::MakeFunction("GetPropertyChoices", [](const value::Values& a) -> value::Values {
-    const ProviderRefs* refs = RefsOf(value::Arg(a, 0));
-    return {value::Value(PropertyChoices(refs ? refs->ChoiceProvider() : value::Value()))};
+  return value::Value(core::BindFunction("GetPropertyChoices", [](const value::Value& object) {
+    const ProviderRefs* refs = RefsOf(object);
+    return value::Value(PropertyChoices(refs ? refs->ChoiceProvider() : value::Value()));
   }));
 }
 
 value::Value ItemPropertyChoices() {
-  return value::Value(value::MakeFunction("GetPropertyChoices", [](const value::Values& a) -> value::Values {
-    const value::Value& object = value::Arg(a, 0);
+  return value::Value(core::BindFunction("GetPropertyChoices", [](const value::Value& object) {
     const ProviderRefs* refs = RefsOf(object);
-    return {value::Value(PropertyChoices(refs ? refs->ProviderOf(CategoryOf(object)) : value::Value()))};
+    return value::Value(PropertyChoices(refs ? refs->ProviderOf(CategoryOf(object)) : value::Value()));
   }));
 }
 
 value::Value OwnerArgument(const value::Values& args) {
-  const value::Value& first = value::Arg(args, 0);
+  value::Value first;
+  value::Unpack(args, first);
   return dynamic_cast<const StickerBehaviorDesc*>(first.tablePointer()) ? first : value::Value();
 }
 

@@ -6,6 +6,7 @@
 #include "behaviors/transition/sticker_behavior_desc.h"
 #include "core/helpers/shared_random.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::transition {
 
@@ -52,9 +53,12 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeStickerActionDescClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<StickerActionDesc>(&MakeClass);
+}
+
 const value::ClassPtr& StickerActionDesc::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerActionDesc>();
 }
 
 std::shared_ptr<StickerActionDesc> StickerActionDesc::Make(

@@ -15,6 +15,10 @@
 #include "behaviors/transition/provider_refs.h"
 #include "core/behavior/orvel_behavior.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::transition {
 
 class StickerBehaviorDesc;
@@ -62,5 +66,8 @@ class StickerActionDesc : public core::OrvelBehavior {
   std::shared_ptr<StickerBehaviorBtn> toMutexGroup_;
   std::int64_t seqentialCounter_ = 1;
 };
+
+// Describes the script class of StickerActionDesc in the runtime's class table (when its library installs).
+void DescribeStickerActionDescClass(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::transition

@@ -6,6 +6,10 @@
 
 #include "core/behavior/orvel_behavior.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::transition {
 
 class StickerBehaviorBtn : public core::OrvelBehavior {
@@ -19,8 +23,13 @@ class StickerBehaviorBtn : public core::OrvelBehavior {
   }
 
  private:
-  friend const value::ClassPtr& StickerBehaviorBtnClass();
+  friend value::ClassPtr MakeStickerBehaviorBtnClassRecord();
   std::function<void()> callback_;
 };
+
+value::ClassPtr MakeStickerBehaviorBtnClassRecord();
+// Describes the script class of StickerBehaviorBtn in the runtime's class table (when its library
+// installs).
+void DescribeStickerBehaviorBtnClass(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::transition

@@ -8,6 +8,7 @@
 #include "behaviors/transition/sticker_transition_desc.h"
 #include "core/logging.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/text_form.h"
 
 namespace glimmora::behaviors::transition {
@@ -39,9 +40,12 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeStickerBehaviorDescClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<StickerBehaviorDesc>(&MakeClass);
+}
+
 const value::ClassPtr& StickerBehaviorDesc::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerBehaviorDesc>();
 }
 
 std::shared_ptr<StickerBehaviorDesc> StickerBehaviorDesc::Make() {

@@ -17,6 +17,10 @@
 #include "core/behavior/orvel_behavior.h"
 #include "value/table.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::transition {
 
 inline constexpr const char* kStickerTransitionPath = "scrs:behavior/orvel_sticker_transition_attachment";
@@ -63,6 +67,9 @@ class StickerBehaviorDesc : public core::OrvelBehavior {
   bool started_ = false;
   std::unordered_set<const void*> reported_;
 };
+
+// Describes the script class of StickerBehaviorDesc in the runtime's class table (when its library installs).
+void DescribeStickerBehaviorDescClass(value::ClassTable& classes);
 
 // The element of a list at a position (from 1) when it is a T; null otherwise.
 template <class T>

@@ -6,6 +6,7 @@
 #include "behaviors/transition/sticker_behavior_desc.h"
 #include "behaviors/transition/sticker_mutex_group_item.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::transition {
 namespace {
@@ -23,9 +24,12 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeStickerMutexGroupClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<StickerMutexGroup>(&MakeClass);
+}
+
 const value::ClassPtr& StickerMutexGroup::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerMutexGroup>();
 }
 
 std::shared_ptr<StickerMutexGroup> StickerMutexGroup::Make() {

@@ -10,6 +10,10 @@
 #include "core/behavior/orvel_behavior.h"
 #include "value/table.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::transition {
 
 class StickerMutexGroupItem;
@@ -32,5 +36,8 @@ class StickerMutexGroup : public core::OrvelBehavior {
  private:
   value::TablePtr group_ = value::Table::Make();
 };
+
+// Describes the script class of StickerMutexGroup in the runtime's class table (when its library installs).
+void DescribeStickerMutexGroupClass(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::transition

@@ -3,6 +3,7 @@
 #include "behaviors/members.h"
 #include "behaviors/transition/editor_rules.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::transition {
 namespace {
@@ -24,9 +25,12 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeStickerMutexGroupItemClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<StickerMutexGroupItem>(&MakeClass);
+}
+
 const value::ClassPtr& StickerMutexGroupItem::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerMutexGroupItem>();
 }
 
 std::shared_ptr<StickerMutexGroupItem> StickerMutexGroupItem::Make() {

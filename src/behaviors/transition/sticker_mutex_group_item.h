@@ -10,6 +10,10 @@
 #include "behaviors/transition/provider_refs.h"
 #include "core/behavior/orvel_behavior.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::transition {
 
 class StickerMutexGroupItem : public core::OrvelBehavior {
@@ -40,5 +44,9 @@ class StickerMutexGroupItem : public core::OrvelBehavior {
   ProviderRefs refs_;
   value::Value property_;
 };
+
+// Describes the script class of StickerMutexGroupItem in the runtime's class table (when its library
+// installs).
+void DescribeStickerMutexGroupItemClass(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::transition

@@ -8,17 +8,19 @@
 #include "behaviors/transition/sticker_transition_desc.h"
 #include "behaviors/transition/sticker_trigger_desc.h"
 #include "core/behavior/behavior_loader.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::transition {
 
-void RegisterStickerTransitionClasses() {
-  StickerBehaviorBtn::Class();
-  StickerTriggerDesc::Class();
-  StickerActionDesc::Class();
-  StickerTransitionDesc::Class();
-  StickerMutexGroupItem::Class();
-  StickerMutexGroup::Class();
-  StickerBehaviorDesc::Class();
+void RegisterStickerTransitionClasses(value::ClassTable& classes) {
+  DescribeStickerBehaviorBtnClass(classes);
+  DescribeStickerTriggerDescClass(classes);
+  DescribeStickerActionDescClass(classes);
+  DescribeStickerTransitionDescClass(classes);
+  DescribeStickerMutexGroupItemClass(classes);
+  DescribeStickerMutexGroupClass(classes);
+  DescribeStickerBehaviorDescClass(classes);
   core::RegisterBehaviorFile(kStickerTransitionPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(StickerBehaviorDesc::Class()));
   });

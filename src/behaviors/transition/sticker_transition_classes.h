@@ -1,8 +1,12 @@
 #pragma once
 // The module of the sticker state machines: its seven classes, registered by name, and its behaviour
 // file "scrs:behavior/orvel_sticker_transition_attachment", which yields StickerBehaviorDesc.
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::transition {
 
-void RegisterStickerTransitionClasses();
+void RegisterStickerTransitionClasses(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::transition

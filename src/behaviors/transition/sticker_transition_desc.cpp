@@ -6,6 +6,7 @@
 #include "behaviors/transition/sticker_behavior_desc.h"
 #include "behaviors/transition/sticker_trigger_desc.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::transition {
 
@@ -36,9 +37,12 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeStickerTransitionDescClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<StickerTransitionDesc>(&MakeClass);
+}
+
 const value::ClassPtr& StickerTransitionDesc::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerTransitionDesc>();
 }
 
 std::shared_ptr<StickerTransitionDesc> StickerTransitionDesc::Make(

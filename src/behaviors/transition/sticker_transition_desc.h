@@ -9,6 +9,10 @@
 
 #include "core/behavior/orvel_behavior.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::transition {
 
 class StickerActionDesc;
@@ -38,5 +42,9 @@ class StickerTransitionDesc : public core::OrvelBehavior {
   std::shared_ptr<StickerTriggerDesc> trigger_;
   std::shared_ptr<StickerActionDesc> action_;
 };
+
+// Describes the script class of StickerTransitionDesc in the runtime's class table (when its library
+// installs).
+void DescribeStickerTransitionDescClass(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::transition

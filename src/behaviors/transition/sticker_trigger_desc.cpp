@@ -4,6 +4,7 @@
 #include "behaviors/transition/editor_rules.h"
 #include "behaviors/transition/sticker_behavior_desc.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::transition {
 namespace {
@@ -44,9 +45,12 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeStickerTriggerDescClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<StickerTriggerDesc>(&MakeClass);
+}
+
 const value::ClassPtr& StickerTriggerDesc::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerTriggerDesc>();
 }
 
 std::shared_ptr<StickerTriggerDesc> StickerTriggerDesc::Make(

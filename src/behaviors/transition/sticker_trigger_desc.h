@@ -12,6 +12,10 @@
 #include "behaviors/transition/provider_refs.h"
 #include "core/behavior/orvel_behavior.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::transition {
 
 class StickerBehaviorDesc;
@@ -50,5 +54,8 @@ class StickerTriggerDesc : public core::OrvelBehavior {
   ConditionChoice condition_;
   value::TablePtr list_ = value::Table::Make();
 };
+
+// Describes the script class of StickerTriggerDesc in the runtime's class table (when its library installs).
+void DescribeStickerTriggerDescClass(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::transition

@@ -3,14 +3,14 @@
 #include <cstdlib>
 
 #include "behaviortree/blackboard.h"
-#include "behaviortree/effect/action_record.h"
 #include "behaviortree/effect/board_keys.h"
-#include "behaviortree/effect/effect_inputs.h"
 #include "behaviortree/effect/key_loan.h"
 #include "behaviortree/effect/target_scope.h"
 #include "behaviortree/tick.h"
 #include "core/logging.h"
+#include "detection_defined/action_record.h"
 #include "detection_defined/defined.h"
+#include "detection_defined/effect_inputs.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::behaviortree::effect {
@@ -35,7 +35,7 @@ TargetAction::TargetAction(const NodeArgs& args) : Condition(args) {
     core::ERROR("unkown action id " + idText);
     return;
   }
-  runtime::Current().Get<EffectInputs>().requestedActions.push_back(*code_);
+  runtime::Current().Get<detection_defined::EffectInputs>().requestedActions.push_back(*code_);
 }
 
 Status TargetAction::tick(Tick& tick) {
@@ -43,7 +43,7 @@ Status TargetAction::tick(Tick& tick) {
   value::TablePtr list = actions_.On(tick).asTable();
   if (!list) return Status::FAILURE;
   for (const auto& [key, value] : *list) {
-    auto record = value.asHandleOf<ActionRecord>();
+    auto record = value.asHandleOf<detection_defined::ActionRecord>();
     if (record && record->GetActionID() == *code_) {
       active_.On(tick) = value;
       return Status::SUCCESS;
@@ -80,7 +80,8 @@ VolumeAction::VolumeAction(const NodeArgs& args)
 }
 
 Status VolumeAction::tick(Tick& /*tick*/) {
-  return runtime::Current().Get<EffectInputs>().volume >= volume_ ? Status::SUCCESS : Status::FAILURE;
+  return runtime::Current().Get<detection_defined::EffectInputs>().volume >= volume_ ? Status::SUCCESS
+                                                                                     : Status::FAILURE;
 }
 
 VolumeActionCached::VolumeActionCached(const NodeArgs& args)
@@ -89,7 +90,8 @@ VolumeActionCached::VolumeActionCached(const NodeArgs& args)
 }
 
 Status VolumeActionCached::tick(Tick& /*tick*/) {
-  return runtime::Current().Get<EffectInputs>().cachedVolume >= volume_ ? Status::SUCCESS : Status::FAILURE;
+  return runtime::Current().Get<detection_defined::EffectInputs>().cachedVolume >= volume_ ? Status::SUCCESS
+                                                                                           : Status::FAILURE;
 }
 
 }  // namespace glimmora::behaviortree::effect

@@ -1,4 +1,3 @@
-#include "behaviortree/effect/action_record.h"
 #include "behaviortree/effect/person_target.h"
 #include "behaviortree/effect/resources.h"
 
@@ -31,11 +30,6 @@ const value::NativeTypeRecord& Emitter::Type() {
 
 const value::NativeTypeRecord& EffectSound::Type() {
   static const value::NativeTypePtr record = value::MakeNativeType("EffectSound", nullptr);
-  return *record;
-}
-
-const value::NativeTypeRecord& ActionRecord::Type() {
-  static const value::NativeTypePtr record = value::MakeNativeType("ActionRecord", nullptr);
   return *record;
 }
 

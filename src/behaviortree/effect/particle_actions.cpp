@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "behaviortree/effect/action_record.h"
 #include "behaviortree/effect/board_keys.h"
 #include "behaviortree/effect/conditions.h"
-#include "behaviortree/effect/effect_inputs.h"
 #include "behaviortree/effect/key_loan.h"
 #include "behaviortree/effect/resource_scopes.h"
 #include "behaviortree/effect/resources.h"
 #include "core/helpers/text.h"
+#include "detection_defined/action_record.h"
+#include "detection_defined/effect_inputs.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::behaviortree::effect {
@@ -110,7 +110,7 @@ std::optional<double> ParticleParamMusic::Map(double volume) const {
 }
 
 Status ParticleParamMusic::tick(Tick& tick) {
-  const std::optional<double> mapped = Map(runtime::Current().Get<EffectInputs>().volume);
+  const std::optional<double> mapped = Map(runtime::Current().Get<detection_defined::EffectInputs>().volume);
   if (!mapped) return Status::SUCCESS;
   const float value = static_cast<float>(*mapped);
   const int offsetAxis = AxisOf(param_, "OFFSET");
@@ -136,7 +136,7 @@ ParticlePositionManipulate::ParticlePositionManipulate(const NodeArgs& args)
 }
 
 Status ParticlePositionManipulate::tick(Tick& tick) {
-  auto record = Lent<ActionRecord>(tick, active_);
+  auto record = Lent<detection_defined::ActionRecord>(tick, active_);
   if (!record) return Status::SUCCESS;
   const maths::vector4& rect = record->GetRect();
   const float diagonal = std::hypot(rect.x - rect.z, rect.y - rect.w);

@@ -8,7 +8,7 @@
 
 #include "behaviortree/base_node.h"
 #include "behaviortree/effect/model_actions.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::behaviortree::effect {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/native_object.h"
 #include "value/native_type_record.h"
 #include "value/value.h"

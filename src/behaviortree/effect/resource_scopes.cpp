@@ -4,7 +4,6 @@
 
 #include "behaviortree/blackboard.h"
 #include "behaviortree/effect/board_keys.h"
-#include "behaviortree/effect/effect_inputs.h"
 #include "behaviortree/effect/key_loan.h"
 #include "behaviortree/effect/person_target.h"
 #include "behaviortree/effect/resources.h"
@@ -12,8 +11,10 @@
 #include "behaviortree/tick.h"
 #include "core/helpers/text.h"
 #include "core/logging.h"
-#include "platform/maths/yaw_pitch_roll.h"
+#include "detection_defined/effect_inputs.h"
+#include "maths/yaw_pitch_roll.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 
 namespace glimmora::behaviortree::effect {
 
@@ -86,8 +87,8 @@ Status ModelScope::tick(Tick& tick) {
 ParticleScope::ParticleScope(const NodeArgs& args) : Decorator(args) {
   name = "ParticleScope";
   position_ = VectorProperty(properties, "position", position_);
-  if (auto count = properties ? properties->rawget("preloopcount").asNumber() : std::nullopt)
-    preloopCount_ = static_cast<int>(*count);
+  if (auto count = properties ? value::Bound<int>::From(properties->rawget("preloopcount")) : std::nullopt)
+    preloopCount_ = *count;
   else if (const std::string* text = TextProperty(properties, "preloopcount"))
     preloopCount_ = std::atoi(text->c_str());
   files_ = ParticleFiles(properties);
@@ -131,7 +132,7 @@ void SoundScope::init(Tick& tick) {
 Status SoundScope::tick(Tick& tick) {
   if (!child) return Status::ERROR;
   std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
-  runtime::Current().Get<EffectInputs>().ResetVolume();
+  runtime::Current().Get<detection_defined::EffectInputs>().ResetVolume();
   KeyLoan sound(sound_.On(tick), target ? target->GetSound(id()) : value::Value());
   return child->_execute(tick);
 }

@@ -11,7 +11,7 @@
 #include "behaviortree/base_node.h"
 #include "behaviortree/board_key.h"
 #include "behaviortree/effect/board_keys.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::behaviortree::effect {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The resources that person targets load for the effect nodes, as the nodes drive them. The
 // engine's model nodes, physics sets, particle emitters and sound players answer these.
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/native_object.h"
 #include "value/native_type_record.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "behaviortree/effect/board_keys.h"
-#include "behaviortree/effect/effect_inputs.h"
 #include "behaviortree/effect/key_loan.h"
 #include "behaviortree/tick.h"
 #include "core/logging.h"
+#include "detection_defined/effect_inputs.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::behaviortree::effect {
@@ -64,12 +64,12 @@ void TargetScope::reset(Tick& tick) {
 
 Status TargetScope::tick(Tick& tick) {
   if (!child) return Status::ERROR;
-  const EffectInputs& inputs = runtime::Current().Get<EffectInputs>();
+  const detection_defined::EffectInputs& inputs = runtime::Current().Get<detection_defined::EffectInputs>();
   if (!inputs.faces || !tick.blackboard || !OwnerOf(tick)) return Status::ERROR;
   KeyLoan face(face_.On(tick));
   KeyLoan actions(actions_.On(tick));
   KeyLoan target(target_.On(tick));
-  const std::vector<Posture> postures = inputs.Postures(*inputs.faces, camera_.On(tick));
+  const std::vector<detection_defined::Posture> postures = inputs.Postures(*inputs.faces, camera_.On(tick));
   Status status = Status::ERROR;
   for (const Person& person : persons_) {
     // A run that gives no status (a Selector child) is not counted.
@@ -80,14 +80,15 @@ Status TargetScope::tick(Tick& tick) {
 }
 
 Status TargetScope::RunPerson(Tick& tick, const Person& person, const std::vector<value::Value>& faces,
-                              const std::vector<Posture>& postures) {
-  const EffectInputs& inputs = runtime::Current().Get<EffectInputs>();
+                              const std::vector<detection_defined::Posture>& postures) {
+  const detection_defined::EffectInputs& inputs = runtime::Current().Get<detection_defined::EffectInputs>();
   const size_t slot = static_cast<size_t>(person.index - 1);
   const value::Value face = slot < faces.size() ? faces[slot] : value::Value();
   const value::Value actions = slot < inputs.actions.size() ? inputs.actions[slot] : value::Value();
   std::shared_ptr<PersonTarget> target = OwnerOf(tick)->GetTarget(person.index);
   if (target) {
-    const Posture posture = !face.isAbsent() && slot < postures.size() ? postures[slot] : Posture{};
+    const detection_defined::Posture posture =
+        !face.isAbsent() && slot < postures.size() ? postures[slot] : detection_defined::Posture{};
     target->SetPosture(posture.position, posture.rotation);
     target->UpdateIndex(person.index, static_cast<int>(faces.size()));
   }

@@ -10,8 +10,8 @@
 #include "behaviortree/blackboard.h"
 #include "behaviortree/board_key.h"
 #include "behaviortree/effect/board_keys.h"
-#include "behaviortree/effect/effect_inputs.h"
 #include "behaviortree/effect/person_target.h"
+#include "detection_defined/effect_inputs.h"
 
 namespace glimmora::behaviortree::effect {
 
@@ -31,7 +31,7 @@ class TargetScope : public Decorator {
     std::unique_ptr<Blackboard> stage;
   };
   Status RunPerson(Tick& tick, const Person& person, const std::vector<value::Value>& faces,
-                   const std::vector<Posture>& postures);
+                   const std::vector<detection_defined::Posture>& postures);
   std::vector<Person> persons_;
   BoardKey face_{keys::kFaceScope};
   BoardKey actions_{keys::kActionScope};

@@ -2,6 +2,7 @@
 
 #include "blueprint/core/registered_class.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "value/table.h"
 
@@ -26,26 +27,16 @@ value::ClassPtr DefineArrayItemWrap() {
   return RegisteredOr("ArrayItemWrap", [] {
     value::ClassPtr cls = core::Extend(core::ObjectClass(), "ArrayItemWrap");
     core::MemberRegister(cls, kValue);
-    cls->def("new", [](const value::Values& args) -> value::Values {
-      if (value::TablePtr self = value::Arg(args, 0).asTable())
-        self->rawset("__typeinfos", value::Value(CopyOf(self->get("__typeinfos"))));
-      return {};
-    });
-    cls->def("SetTypeInfo", [](const value::Values& args) -> value::Values {
-      SetTypeInfo(value::Arg(args, 0).asTable(), value::Arg(args, 1));
-      return {};
-    });
-    cls->def("GetTypeInfo", [](const value::Values& args) -> value::Values {
-      return {GetTypeInfo(value::Arg(args, 0).asTable())};
-    });
-    cls->def("Set", [](const value::Values& args) -> value::Values {
-      if (value::TablePtr self = value::Arg(args, 0).asTable()) self->rawset(kValue, value::Arg(args, 1));
-      return {};
-    });
-    cls->def("Get", [](const value::Values& args) -> value::Values {
-      value::TablePtr self = value::Arg(args, 0).asTable();
-      return {self ? self->rawget(kValue) : value::Value()};
-    });
+    core::Describe(*cls)
+        .Method("new",
+                [](value::Table& self) {
+                  self.rawset("__typeinfos", value::Value(CopyOf(self.get("__typeinfos"))));
+                })
+        .Function("SetTypeInfo", [](const value::Value& self,
+                                    const value::Value& info) { SetTypeInfo(self.asTable(), info); })
+        .Function("GetTypeInfo", [](const value::Value& self) { return GetTypeInfo(self.asTable()); })
+        .Method("Set", [](value::Table& self, const value::Value& v) { self.rawset(kValue, v); })
+        .Method("Get", [](const value::Table& self) { return self.rawget(kValue); });
     return cls;
   });
 }

@@ -2,6 +2,7 @@
 #include "blueprint/core/builtin_types.h"
 #include "blueprint/core/editor_mode.h"
 #include "core/rtti_manager.h"
+#include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "runtime/runtime.h"
@@ -32,18 +33,16 @@ value::TablePtr FilterChoiceList() {
 
 value::ClassPtr Define() {
   value::ClassPtr cls = core::Extend(core::types::ScriptTypes().ComboType, kName);
-  cls->def("new", [](const value::Values& args) -> value::Values {
-    value::TablePtr self = value::Arg(args, 0).asTable();
-    if (!self) return {};
-    value::Value choices(FilterChoiceList());
-    self->rawset(
-        "funcGetComboData",
-        value::Value(value::MakeFunction(
-            "funcGetComboData", [choices](const value::Values&) -> value::Values { return {choices}; })));
-    core::types::detail::KeepFunction(*self, "get", value::Arg(args, 1));
-    core::types::detail::KeepFunction(*self, "set", value::Arg(args, 2));
-    return {};
-  });
+  core::Describe(*cls).Method(
+      "new", [](value::Table& self, const value::Value& get, const value::Value& set) {
+        value::Value choices(FilterChoiceList());
+        self.rawset(
+            "funcGetComboData",
+            value::Value(value::MakeFunction(
+                "funcGetComboData", [choices](const value::Values&) -> value::Values { return {choices}; })));
+        core::types::detail::KeepFunction(self, "get", get);
+        core::types::detail::KeepFunction(self, "set", set);
+      });
   return cls;
 }
 

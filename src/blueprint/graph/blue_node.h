@@ -26,7 +26,7 @@
 #include "blueprint/graph/node_class.h"
 #include "blueprint/graph/plan_step.h"
 #include "core/object_model.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::blueprint {
 

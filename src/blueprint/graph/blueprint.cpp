@@ -1,12 +1,13 @@
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/blue_context.h"
+#include "blueprint/graph/node_classes.h"
+#include "core/script_class.h"
 #include "runtime/runtime.h"
 
 #include "blueprint/core/blue_single.h"
 #include "blueprint/core/registered_class.h"
 #include "blueprint/graph/terminal_nodes.h"
 #include "blueprint/members/blue_event_dispatcher.h"
-#include "blueprint/nodes/node_library.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "platform/tamrixcore/node.h"
@@ -37,33 +38,17 @@ bool HostIsPrefab(const value::Value& host) {
   return false;
 }
 
-std::shared_ptr<BluePrint> SelfOf(const value::Values& args) {
-  return std::dynamic_pointer_cast<BluePrint>(value::Arg(args, 0).asTable());
-}
-
 // The class operations the type registry asks a blueprint for.
 void DefineClassOperations(value::ClassRecord& cls) {
-  cls.def("GetClassId", [](const value::Values& args) -> value::Values {
-    auto self = SelfOf(args);
-    return {self ? self->GetClassId() : value::Value()};
-  });
-  cls.def("GetClassName", [](const value::Values& args) -> value::Values {
-    auto self = SelfOf(args);
-    return {self ? value::Value(self->GetClassName()) : value::Value()};
-  });
-  cls.def("SetClassID", [](const value::Values& args) -> value::Values {
-    if (auto self = SelfOf(args)) self->SetClassID(value::Arg(args, 1), value::Arg(args, 2));
-    return {};
-  });
-  // The load's compile pass reaches every graph it read through these two.
-  cls.def("CompileCode", [](const value::Values& args) -> value::Values {
-    auto self = SelfOf(args);
-    return {value::Bool(self && self->CompileCode(value::Arg(args, 1).truthy()))};
-  });
-  cls.def("Run", [](const value::Values& args) -> value::Values {
-    if (auto self = SelfOf(args)) self->Run();
-    return {};
-  });
+  core::Describe<BluePrint>(cls)
+      .Method("GetClassId", [](const BluePrint& self) { return self.GetClassId(); })
+      .Method("GetClassName", [](const BluePrint& self) { return value::Value(self.GetClassName()); })
+      .Method("SetClassID", [](BluePrint& self, const value::Value& id,
+                               const value::Value& name) { self.SetClassID(id, name); })
+      // The load's compile pass reaches every graph it read through these two.
+      .Method("CompileCode",
+              [](BluePrint& self, value::Truthy editor) { return self.CompileCode(editor.on); })
+      .Method("Run", [](BluePrint& self) { self.Run(); });
 }
 
 std::vector<std::string> PathList(const value::Value& list) {
@@ -76,34 +61,27 @@ std::vector<std::string> PathList(const value::Value& list) {
 
 // The editing operations that reach a data input's resource files, and the dependency hooks.
 void DefineDependencyOperations(value::ClassRecord& cls) {
-  cls.def("DeleteBlueNode", [](const value::Values& args) -> value::Values {
-    auto self = SelfOf(args);
-    if (const auto uid = value::Arg(args, 1).asInteger(); self && uid) self->DeleteBlueNode(*uid);
-    return {};
-  });
-  cls.def("DeleteNodePin", [](const value::Values& args) -> value::Values {
-    auto self = SelfOf(args);
-    const auto uid = value::Arg(args, 1).asInteger();
-    if (!self || !uid) return {value::Bool(false)};
-    const std::string* direction = value::Arg(args, 2).asString();
-    return {value::Bool(
-        self->DeleteNodePin(*uid, direction ? std::optional<std::string_view>(*direction) : std::nullopt))};
-  });
-  cls.def("RemoveInputDependency", [](const value::Values& args) -> value::Values {
-    auto self = SelfOf(args);
-    auto node = std::dynamic_pointer_cast<BlueNode>(value::Arg(args, 1).asTable());
-    value::TablePtr pin = value::Arg(args, 2).asTable();
-    if (self && node && pin) self->RemoveInputDependency(*node, *pin);
-    return {};
-  });
-  cls.def("_RemoveInputDependency", [](const value::Values& args) -> value::Values {
-    if (auto self = SelfOf(args)) self->_RemoveInputDependency(PathList(value::Arg(args, 1)));
-    return {};
-  });
-  cls.def("RefreshDependencyResource", [](const value::Values& args) -> value::Values {
-    if (auto self = SelfOf(args)) self->RefreshDependencyResource(value::Arg(args, 1), value::Arg(args, 2));
-    return {};
-  });
+  core::Describe<BluePrint>(cls)
+      .Method("DeleteBlueNode", [](BluePrint& self, std::int64_t uid) { self.DeleteBlueNode(uid); })
+      // An editor's request: a uid that is no integer deletes nothing and answers false.
+      .Method("DeleteNodePin",
+              [](BluePrint& self, const value::Value& uid, std::optional<std::string> direction) {
+                const std::optional<std::int64_t> whole = uid.asInteger();
+                if (!whole) return false;
+                return self.DeleteNodePin(
+                    *whole, direction ? std::optional<std::string_view>(*direction) : std::nullopt);
+              })
+      .Method("RemoveInputDependency",
+              [](BluePrint& self, const std::shared_ptr<BlueNode>& node, const value::TablePtr& pin) {
+                if (node && pin) self.RemoveInputDependency(*node, *pin);
+              })
+      .Method(
+          "_RemoveInputDependency",
+          [](BluePrint& self, const value::Value& paths) { self._RemoveInputDependency(PathList(paths)); })
+      .Method("RefreshDependencyResource",
+              [](BluePrint& self, const value::Value& from, const value::Value& to) {
+                self.RefreshDependencyResource(from, to);
+              });
 }
 
 }  // namespace
@@ -127,7 +105,7 @@ std::shared_ptr<BluePrint> BluePrint::Make() {
 
 void BluePrint::Init() {
   runtime::Current().Get<BlueSingle>().init();
-  InstallNodeLibrary(runtime::Current());
+  runtime::Current().Get<BlueNodeClasses>().InstallLibrary(runtime::Current());
   LogTrackedOperations(runtime::Current());
   core::LOG("BluePrint:new call");
   bluePrintNodeList = value::Table::Make();

@@ -184,6 +184,9 @@ class BluePrint : public core::OrvelBehavior {
   bool IsCompileSuccess() const { return compileFlag; }
   const std::optional<std::string>& GetErrorMessage() const { return errorMessage; }
   void _PreCompileCode();
+  // Chains of data links deeper than this are refused by the compile (each link of such a chain is a
+  // nested pull when it runs).
+  static constexpr std::size_t kMaxDataDepth = 1000;
   bool _DoExecDependency(const BlueNodePtr& node, const std::string& trace);
   bool _DoInputDependency(const BlueNodePtr& node, const std::string& trace);
   bool _DoInputDependencyPhone(const BlueNodePtr& node);
@@ -305,6 +308,14 @@ class BluePrint : public core::OrvelBehavior {
   std::shared_ptr<BlueSelfNode> _selfNode;
   std::shared_ptr<BlueContext> context_;
   std::vector<const BlueNode*> resolving_;  // pure producers whose inputs are being resolved
+  // Why a pin's first link names no node or pin of this graph; absent for a pin without links and for
+  // a link whose ends are there.
+  std::optional<std::string> DanglingLink(const value::Table& pin) const;
+  // A link to what does not exist (a node the load left out, a hostile id) is refused: logged, naming
+  // the node and the pin, and compiled as no link.
+  void RefuseDanglingLink(const BlueNode& node, const std::string& pin, const std::string& why);
+  // Whether resolving `node`'s inputs would pass kMaxDataDepth (logged, the compile fails).
+  bool DataChainTooDeep(BlueNode& node);
   std::uint64_t compiledLinksVersion_ = 0;
   struct ChainPlan {
     std::uint64_t version;

@@ -84,6 +84,8 @@ bool BluePrint::ResolveLink(const BlueNodePtr& node, const value::Table& pin, co
   BlueNodePtr producer = end ? NodeOf(IntField(*end, "nodeUid")) : nullptr;
   value::TablePtr output = end ? _Get(IntField(*end, "pinUid")).asTable() : nullptr;
   if (!producer || !output) {
+    if (std::optional<std::string> dangling = DanglingLink(pin))
+      RefuseDanglingLink(*node, "input " + Id(info.argId), *dangling);
     core::ERROR("[input] node " + PathOf(*node) + ", input " + Id(info.argId) + " is missing");
     return FailCheck(node, "argument " + Id(info.argId) + " has no inputs", false);
   }
@@ -110,7 +112,7 @@ bool BluePrint::ResolveLink(const BlueNodePtr& node, const value::Table& pin, co
   }
   if (HasLinkedExecPin(*producer)) {
     core::LOG("[input] node has exec pin , skip " + producer->GetName());
-  } else if (!_DoInputDependency(producer, trace + "|--")) {
+  } else if (!_DoInputDependency(producer, trace.size() < 64 ? trace + "|--" : trace)) {
     core::ERROR("[input] node " + PathOf(*node) + ", input " + Id(info.argId) + " setup dependency fail");
     result = false;
   }
@@ -130,6 +132,7 @@ bool BluePrint::CheckReferences(const BlueNodePtr& node) {
 
 bool BluePrint::_DoInputDependency(const BlueNodePtr& node, const std::string& trace) {
   if (!node->dependInputs.empty()) return true;
+  if (DataChainTooDeep(*node)) return false;
   resolving_.push_back(node.get());
   bool result = true;
   for (std::int64_t i = 1; i <= node->inputs->length(); ++i) {

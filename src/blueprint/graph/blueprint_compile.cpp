@@ -117,35 +117,105 @@ const RunPlan* BluePrint::ChainPlanOf(BlueNode& node) {
   return at->second.plan.get();
 }
 
-bool BluePrint::_DoExecDependency(const BlueNodePtr& node, const std::string& trace) {
-  if (!node->nextExecNodes.empty()) return true;
-  if (IsEditorMode()) core::ERROR("[exec] " + trace + node->GetName());
-  if (!node->Compile()) {
-    compileFlag = false;
-    return false;
+namespace {
+
+// The trace of the editor's exec log at a depth of the chain: one arrow a link for the first ones,
+// then the depth as a number, so the text stays short however long the chain is.
+std::string TraceAt(const std::string& base, std::size_t depth) {
+  constexpr std::size_t kArrows = 16;
+  if (depth <= kArrows) {
+    std::string trace = base;
+    for (std::size_t i = 0; i < depth; ++i) trace += "-->";
+    return trace;
   }
-  bool result = blueprint_defined::STRICT_MODE && IsEditorMode() ? _DoInputDependency(node, "|--")
-                                                                 : _DoInputDependencyPhone(node);
-  if (!result) core::ERROR("[exec] setup input dependency for node fail " + PathOf(*node));
-  for (std::int64_t i = 1; i <= node->execOutputs->length(); ++i) {
-    value::TablePtr out = node->execOutputs->rawget(i).asTable();
+  return base + "-->(" + std::to_string(depth) + " links)-->";
+}
+
+}  // namespace
+
+std::optional<std::string> BluePrint::DanglingLink(const value::Table& pin) const {
+  value::TablePtr links = pin.rawget("links").asTable();
+  value::TablePtr end = links ? links->rawget(1).asTable() : nullptr;
+  if (!end) return std::nullopt;
+  const std::int64_t nodeUid = IntField(*end, "nodeUid"), pinUid = IntField(*end, "pinUid");
+  if (!NodeOf(nodeUid)) return "links to node " + std::to_string(nodeUid) + ", which does not exist";
+  value::TablePtr other = _Get(pinUid).asTable();
+  if (!other || std::dynamic_pointer_cast<BlueNode>(other))
+    return "links to pin " + std::to_string(pinUid) + " of node " + std::to_string(nodeUid) +
+           ", which does not exist";
+  return std::nullopt;
+}
+
+void BluePrint::RefuseDanglingLink(const BlueNode& node, const std::string& pin, const std::string& why) {
+  core::ERROR("node " + PathOf(node) + ", " + pin + " " + why + ": the link is refused");
+}
+
+// The exec chains after `start`, followed with a stack of their own (a chain of any length compiles
+// without deepening the thread's stack): each node is compiled, its inputs resolved, and its exec
+// outputs linked to the nodes they lead to, which are followed in turn, depth first, in output order.
+// A node already linked to its successors is not followed again, which ends loops.
+bool BluePrint::_DoExecDependency(const BlueNodePtr& start, const std::string& trace) {
+  struct Step {
+    BlueNodePtr node;
+    std::size_t depth;
+    std::int64_t output = 1;  // the next exec output to follow
+    bool result = true;
+  };
+  std::vector<Step> stack;
+  // Compiles a node on being reached; false when it fails (nothing to follow then).
+  const auto enter = [&](const BlueNodePtr& node, std::size_t depth) -> std::optional<bool> {
+    if (!node->nextExecNodes.empty()) return true;
+    if (IsEditorMode()) core::ERROR("[exec] " + TraceAt(trace, depth) + node->GetName());
+    if (!node->Compile()) {
+      compileFlag = false;
+      return false;
+    }
+    const bool inputs = blueprint_defined::STRICT_MODE && IsEditorMode() ? _DoInputDependency(node, "|--")
+                                                                         : _DoInputDependencyPhone(node);
+    if (!inputs) core::ERROR("[exec] setup input dependency for node fail " + PathOf(*node));
+    stack.push_back({node, depth, 1, inputs});
+    return std::nullopt;
+  };
+  if (std::optional<bool> done = enter(start, 0)) return *done;
+  bool finished = true;
+  while (!stack.empty()) {
+    Step& step = stack.back();
+    BlueNode& node = *step.node;
+    if (step.output > node.execOutputs->length()) {
+      finished = step.result;
+      const BlueNodePtr ended = step.node;
+      stack.pop_back();
+      if (!stack.empty() && !finished) {
+        core::ERROR("[exec] setup exec dependency fail " + PathOf(*stack.back().node));
+        stack.back().result = false;
+      }
+      continue;
+    }
+    const std::int64_t i = step.output++;
+    value::TablePtr out = node.execOutputs->rawget(i).asTable();
     auto [next, input] = out ? FarEnd(*this, *out) : std::pair<BlueNodePtr, value::TablePtr>{};
     if (!next) {
-      if (IsEditorMode())
-        core::LOG("[exec] node " + PathOf(*node) + ", exec out " + std::to_string(i) + " is missing");
+      if (std::optional<std::string> dangling = out ? DanglingLink(*out) : std::nullopt) {
+        RefuseDanglingLink(node, "exec out " + std::to_string(i), *dangling);
+      } else if (IsEditorMode()) {
+        core::LOG("[exec] node " + PathOf(node) + ", exec out " + std::to_string(i) + " is missing");
+      }
       continue;
     }
     const PinInfo& entered = next->GetPinInfoByPin(*input);
-    node->setExecOutput(IntField(*out, "argId"), next, entered.argId);
+    node.setExecOutput(IntField(*out, "argId"), next, entered.argId);
     if (entered.abort) {
-      core::LOG("[exec] node " + PathOf(*node) + " depend on " + next->GetName() + ", " + entered.name +
+      core::LOG("[exec] node " + PathOf(node) + " depend on " + next->GetName() + ", " + entered.name +
                 " abort");
-    } else if (!_DoExecDependency(next, trace + "-->")) {
-      core::ERROR("[exec] setup exec dependency fail " + PathOf(*node));
-      result = false;
+      continue;
+    }
+    const std::size_t depth = step.depth + 1;  // `step` is not used past the push below
+    if (std::optional<bool> done = enter(next, depth); done && !*done) {
+      core::ERROR("[exec] setup exec dependency fail " + PathOf(node));
+      stack.back().result = false;  // nothing was pushed: the back is still this node's step
     }
   }
-  return result;
+  return finished;
 }
 
 bool BluePrint::ClosesDataCycle(const BlueNodePtr& consumer, const BlueNodePtr& producer,
@@ -170,8 +240,21 @@ BlueNodePtr BluePrint::ConstantOf(const value::Value& made) const {
   return ConstantNode::Make(made);
 }
 
+bool BluePrint::DataChainTooDeep(BlueNode& node) {
+  if (resolving_.size() < kMaxDataDepth) return false;
+  const std::string line = "[input] node " + PathOf(node) + " ends a chain of data links deeper than " +
+                           std::to_string(kMaxDataDepth) + " nodes: the chain is refused";
+  core::ERROR(line);
+  node.AppendCompileResult(line);
+  compileFlag = false;
+  AppendErrorMessage(node.GetName() + " Data Depth Error");
+  return true;
+}
+
 bool BluePrint::_DoInputDependencyPhone(const BlueNodePtr& node) {
   if (!node->dependInputs.empty()) return true;
+  if (DataChainTooDeep(*node)) return false;
+  bool result = true;
   resolving_.push_back(node.get());
   for (std::int64_t i = 1; i <= node->inputs->length(); ++i) {
     value::TablePtr pin = node->inputs->rawget(i).asTable();
@@ -189,13 +272,18 @@ bool BluePrint::_DoInputDependencyPhone(const BlueNodePtr& node) {
       continue;
     }
     auto [producer, output] = FarEnd(*this, *pin);
-    if (!producer || ClosesDataCycle(node, producer, info.argId)) continue;
+    if (!producer) {
+      if (std::optional<std::string> dangling = DanglingLink(*pin))
+        RefuseDanglingLink(*node, "input " + std::to_string(info.argId), *dangling);
+      continue;
+    }
+    if (ClosesDataCycle(node, producer, info.argId)) continue;
     producer->Compile();
     node->SetDependencyInputsNode(info.argId, producer, IntField(*output, "argId"));
-    if (!HasLinkedExecPin(*producer)) _DoInputDependencyPhone(producer);
+    if (!HasLinkedExecPin(*producer) && !_DoInputDependencyPhone(producer)) result = false;
   }
   resolving_.pop_back();
-  return true;
+  return result;
 }
 
 }  // namespace glimmora::blueprint

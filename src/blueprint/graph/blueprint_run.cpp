@@ -6,6 +6,7 @@
 #include "blueprint/graph/blueprint.h"
 #include "blueprint_events/event_dispatcher.h"
 #include "core/logging.h"
+#include "core/script_class.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
@@ -41,10 +42,9 @@ void VisitInUidOrder(const std::map<std::int64_t, BlueNodePtr>& nodes, Visit&& v
 
 value::FunctionPtr BluePrint::MakeEntryFunction(const std::string& name) {
   std::weak_ptr<BluePrint> weak = std::static_pointer_cast<BluePrint>(shared_from_this());
-  return value::MakeFunction(name, [weak, name](const value::Values& args) -> value::Values {
-    // Called as a method of its owner (the blueprint), by name or through the event bus.
-    if (std::shared_ptr<BluePrint> self = weak.lock()) self->RunEntry(name, value::Arg(args, 1));
-    return {};
+  // Called as a method of its owner (the blueprint), by name or through the event bus.
+  return core::BindFunction(name, [weak, name](const value::Value&, const value::Value& argument) {
+    if (std::shared_ptr<BluePrint> self = weak.lock()) self->RunEntry(name, argument);
   });
 }
 

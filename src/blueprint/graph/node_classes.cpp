@@ -13,6 +13,15 @@ std::pair<std::string_view, std::string_view> SplitPath(std::string_view luaPath
 
 }  // namespace
 
+void BlueNodeClasses::InstallLibrary(runtime::Runtime& rt) {
+  if (library_) {
+    library_(rt);
+    return;
+  }
+  static const char missing = 0;
+  if (rt.Once(&missing)) core::WARNING("blueprint: the node library is not installed in this runtime");
+}
+
 bool BlueNodeClasses::Register(std::string_view luaPath, BlueNodeClassPtr cls) {
   auto [folder, name] = SplitPath(luaPath);
   if (!cls || name.empty()) {

@@ -1,4 +1,5 @@
 #include "blueprint/graph/pin_info.h"
+#include "core/script_class.h"
 #include "runtime/runtime.h"
 
 #include "blueprint/core/blue_rtti.h"
@@ -8,6 +9,7 @@
 #include "blueprint_defined/bluedefined.h"
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
+#include "value/bound_value.h"
 #include "value/error.h"
 
 namespace glimmora::blueprint {
@@ -41,11 +43,8 @@ value::ClassPtr BluePinInfo::Class() {
         core::DefineClass<BluePinInfo>(core::ObjectClass(), "BluePinInfo",
                                        [](BluePinInfo& self, const value::Values& args) { self.Init(args); });
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
-    cls->def("_OnDeserialize", [](const value::Values& args) -> value::Values {
-      if (auto self = std::dynamic_pointer_cast<BluePinInfo>(value::Arg(args, 0).asTable()))
-        self->_OnDeserialize();
-      return {};
-    });
+    core::Describe<BluePinInfo>(*cls).Method("_OnDeserialize",
+                                             [](BluePinInfo& self) { self._OnDeserialize(); });
     return cls;
   });
 }
@@ -55,18 +54,23 @@ std::shared_ptr<BluePinInfo> BluePinInfo::Make(const value::Values& args) {
 }
 
 void BluePinInfo::Init(const value::Values& args) {
-  info_.pinType = value::Arg(args, 0).asInteger().value_or(blueprint_defined::PIN_DATA_INPUT);
-  info_.argId = value::Arg(args, 1).asInteger().value_or(0);
-  info_.rtti =
-      value::Arg(args, 2).isAbsent() ? value::Value(core::types::ScriptTypes().AnyType) : value::Arg(args, 2);
-  info_.name = TextOr(value::Arg(args, 3), "unknown");
-  info_.tips = TextOr(value::Arg(args, 4), "unknown tips");
-  info_.defaultValue = value::Arg(args, 5);
+  // (pinType, argId, rtti, name, tips, defaultValue, delAble, groupName, abort)
+  std::optional<std::int64_t> pinType, argId;
+  value::Value rtti, name, tips;
+  std::optional<bool> delAble;
+  std::optional<std::string> group;
+  value::Truthy abort;
+  value::Unpack(args, pinType, argId, rtti, name, tips, info_.defaultValue, delAble, group, abort);
+  info_.pinType = pinType.value_or(blueprint_defined::PIN_DATA_INPUT);
+  info_.argId = argId.value_or(0);
+  info_.rtti = rtti.isAbsent() ? value::Value(core::types::ScriptTypes().AnyType) : rtti;
+  info_.name = TextOr(name, "unknown");
+  info_.tips = TextOr(tips, "unknown tips");
   if (info_.pinType == blueprint_defined::PIN_DATA_INPUT && info_.defaultValue.isAbsent())
     info_.defaultValue = BlueUtility::GetDefaultByRtti(info_.rtti);
-  info_.delAble = value::Arg(args, 6).asBoolean();
-  if (const std::string* group = value::Arg(args, 7).asString()) info_.groupName = *group;
-  info_.abort = value::Arg(args, 8).truthy();
+  info_.delAble = delAble;
+  if (group) info_.groupName = *group;
+  info_.abort = abort.on;
   baseRttiName_ = GetBaseRttiName();
   isArray_ = GetIsArray();
 }

@@ -6,6 +6,7 @@
 #include "blueprint/members/function_pin_info.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
 #include "value/text_form.h"
@@ -16,16 +17,10 @@ namespace {
 constexpr std::string_view kStored[] = {"name",         "tips",     "isInput", "isRef",        "isArray",
                                         "baseRttiName", "baseRtti", "rtti",    "defaultValue", "argUid"};
 
-std::shared_ptr<ArgInfo> SelfOf(const value::Values& args) {
-  return std::dynamic_pointer_cast<ArgInfo>(value::Arg(args, 0).asTable());
-}
-
 template <class Field>
 void DefineGetter(value::ClassRecord& cls, const char* name, Field field) {
-  cls.def(name, [field](const value::Values& args) -> value::Values {
-    auto self = SelfOf(args);
-    return {self ? value::Value((*self).*field) : value::Value()};
-  });
+  core::Describe<ArgInfo>(cls).Method(name,
+                                      [field](const ArgInfo& self) { return value::Value(self.*field); });
 }
 
 std::string TextOr(const value::Value& value) {

@@ -7,6 +7,7 @@
 #include "blueprint/members/call_targets.h"
 #include "blueprint/members/custom_event_node.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
 #include "runtime/runtime.h"
@@ -30,15 +31,9 @@ value::ClassPtr BlueEventDispatcher::Class() {
   return RegisteredOr("BlueEventDispatcher", [] {
     value::ClassPtr cls = core::DefineClass<BlueEventDispatcher>(core::ObjectClass(), "BlueEventDispatcher");
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
-    cls->def("GetUid", [](const value::Values& args) -> value::Values {
-      auto self = std::dynamic_pointer_cast<BlueEventDispatcher>(value::Arg(args, 0).asTable());
-      return {self ? value::Int(self->GetUid()) : value::Value()};
-    });
-    cls->def("_OnDeserialize", [](const value::Values& args) -> value::Values {
-      if (auto self = std::dynamic_pointer_cast<BlueEventDispatcher>(value::Arg(args, 0).asTable()))
-        self->_OnDeserialize();
-      return {};
-    });
+    core::Describe<BlueEventDispatcher>(*cls)
+        .Method("GetUid", [](const BlueEventDispatcher& self) { return value::Int(self.GetUid()); })
+        .Method("_OnDeserialize", [](BlueEventDispatcher& self) { self._OnDeserialize(); });
     return cls;
   });
 }

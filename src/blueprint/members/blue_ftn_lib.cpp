@@ -5,15 +5,12 @@
 #include "blueprint/members/blue_function.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 
 namespace glimmora::blueprint {
 namespace {
 
 constexpr std::string_view kStored[] = {"_LibName", "_LibId", "_LibFtns"};
-
-std::shared_ptr<BlueFtnLib> SelfOf(const value::Values& args) {
-  return std::dynamic_pointer_cast<BlueFtnLib>(value::Arg(args, 0).asTable());
-}
 
 }  // namespace
 
@@ -21,19 +18,12 @@ value::ClassPtr BlueFtnLib::Class() {
   return RegisteredOr("BlueFtnLib", [] {
     value::ClassPtr cls = core::DefineClass<BlueFtnLib>(core::ObjectClass(), "BlueFtnLib");
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
-    cls->def("CompileCode", [](const value::Values& args) -> value::Values {
-      auto self = SelfOf(args);
-      return {value::Bool(self && self->CompileCode(value::Arg(args, 1).truthy()))};
-    });
-    cls->def("_OnAwake", [](const value::Values& args) -> value::Values {
-      if (auto self = SelfOf(args)) self->_OnAwake(value::Arg(args, 1));
-      return {};
-    });
-    for (const char* name : {"Run", "Stop"})
-      cls->def(name, [name = std::string(name)](const value::Values& args) -> value::Values {
-        if (auto self = SelfOf(args)) name == "Run" ? self->Run() : self->Stop();
-        return {};
-      });
+    core::Describe<BlueFtnLib>(*cls)
+        .Method("CompileCode",
+                [](BlueFtnLib& self, value::Truthy prefab) { return self.CompileCode(prefab.on); })
+        .Method("_OnAwake", [](BlueFtnLib& self, const value::Value& host) { self._OnAwake(host); })
+        .Method("Run", [](BlueFtnLib& self) { self.Run(); })
+        .Method("Stop", [](BlueFtnLib& self) { self.Stop(); });
     return cls;
   });
 }

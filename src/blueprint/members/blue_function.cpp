@@ -8,6 +8,7 @@
 #include "core/behavior/orvel_behavior.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "runtime/runtime.h"
 #include "value/text_form.h"
 
@@ -16,10 +17,6 @@ namespace {
 
 constexpr std::string_view kStored[] = {"startNodeUid", "endNodeUid",   "inputInfoList", "outputInfoList",
                                         "ftnUid",       "dependencies", "isNeedReset",   "funcName"};
-
-std::shared_ptr<BlueFunction> SelfOf(const value::Values& args) {
-  return std::dynamic_pointer_cast<BlueFunction>(value::Arg(args, 0).asTable());
-}
 
 value::TablePtr TableOr(const value::Value& value) {
   return value.asTable() ? value.asTable() : value::Table::Make();
@@ -31,40 +28,20 @@ value::ClassPtr BlueFunction::Class() {
   return RegisteredOr("BlueFunction", [] {
     value::ClassPtr cls = core::DefineBehavior<BlueFunction>("BlueFunction", BluePrint::Class());
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
-    cls->def("_OnAwake", [](const value::Values& args) -> value::Values {
-      if (auto self = SelfOf(args)) self->AwakeWith(value::Arg(args, 1));
-      return {};
-    });
-    cls->def("_OnDeserialize", [](const value::Values& args) -> value::Values {
-      if (auto self = SelfOf(args)) self->_OnDeserialize();
-      return {};
-    });
-    cls->def("CompileCode", [](const value::Values& args) -> value::Values {
-      auto self = SelfOf(args);
-      return {value::Bool(self && self->CompileCode())};
-    });
-    cls->def("GetErrorMessage", [](const value::Values& args) -> value::Values {
-      auto self = SelfOf(args);
-      return {self && self->GetErrorMessage() ? value::Value(*self->GetErrorMessage()) : value::Value()};
-    });
-    for (const char* name : {"Run", "Stop", "Reset"})
-      cls->def(name, [name = std::string(name)](const value::Values& args) -> value::Values {
-        if (auto self = SelfOf(args))
-          name == "Run" ? self->Run() : name == "Stop" ? self->Stop() : self->Reset();
-        return {};
-      });
-    cls->def("GetUid", [](const value::Values& args) -> value::Values {
-      auto self = SelfOf(args);
-      return {self ? value::Int(self->GetFuncId()) : value::Value()};
-    });
-    cls->def("GetName", [](const value::Values& args) -> value::Values {
-      auto self = SelfOf(args);
-      return {self ? value::Value(self->GetName()) : value::Value()};
-    });
-    cls->def("GetBlueNodeList", [](const value::Values& args) -> value::Values {
-      auto self = SelfOf(args);
-      return {self ? value::Value(self->GetBlueNodeList()) : value::Value()};
-    });
+    core::Describe<BlueFunction>(*cls)
+        .Method("_OnAwake", [](BlueFunction& self, const value::Value& host) { self.AwakeWith(host); })
+        .Method("_OnDeserialize", [](BlueFunction& self) { self._OnDeserialize(); })
+        .Method("CompileCode", [](BlueFunction& self) { return self.CompileCode(); })
+        .Method("GetErrorMessage",
+                [](BlueFunction& self) {
+                  return self.GetErrorMessage() ? value::Value(*self.GetErrorMessage()) : value::Value();
+                })
+        .Method("Run", [](BlueFunction& self) { self.Run(); })
+        .Method("Stop", [](BlueFunction& self) { self.Stop(); })
+        .Method("Reset", [](BlueFunction& self) { self.Reset(); })
+        .Method("GetUid", [](const BlueFunction& self) { return value::Int(self.GetFuncId()); })
+        .Method("GetName", [](const BlueFunction& self) { return value::Value(self.GetName()); })
+        .Method("GetBlueNodeList", [](BlueFunction& self) { return value::Value(self.GetBlueNodeList()); });
     return cls;
   });
 }

@@ -9,6 +9,7 @@
 #include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
@@ -17,10 +18,6 @@
 
 namespace glimmora::blueprint {
 namespace {
-
-std::shared_ptr<BlueScene> SelfOf(const value::Values& args) {
-  return std::dynamic_pointer_cast<BlueScene>(value::Arg(args, 0).asTable());
-}
 
 void Fail(std::string* failure, const char* text) {
   if (failure) *failure = text;
@@ -37,23 +34,13 @@ value::ClassPtr BlueScene::Class() {
                                                        });
     core::MemberRegister(cls, "_libMap");
     // The load's compile pass and the component reach the scene blueprint by these names.
-    cls->def("CompileCode", [](const value::Values& args) -> value::Values {
-      auto self = SelfOf(args);
-      return {value::Bool(self && self->CompileCode(value::Arg(args, 1).truthy()))};
-    });
-    for (const char* name : {"Run", "Stop"})
-      cls->def(name, [name = std::string(name)](const value::Values& args) -> value::Values {
-        if (auto self = SelfOf(args)) name == "Run" ? self->Run() : self->Stop();
-        return {};
-      });
-    cls->def("_OnDeserialize", [](const value::Values& args) -> value::Values {
-      if (auto self = SelfOf(args)) self->_OnDeserialize();
-      return {};
-    });
-    cls->def("GetLibs", [](const value::Values& args) -> value::Values {
-      auto self = SelfOf(args);
-      return {self ? value::Value(self->GetLibs()) : value::Value()};
-    });
+    core::Describe<BlueScene>(*cls)
+        .Method("CompileCode",
+                [](BlueScene& self, value::Truthy prefab) { return self.CompileCode(prefab.on); })
+        .Method("Run", [](BlueScene& self) { self.Run(); })
+        .Method("Stop", [](BlueScene& self) { self.Stop(); })
+        .Method("_OnDeserialize", [](BlueScene& self) { self._OnDeserialize(); })
+        .Method("GetLibs", [](BlueScene& self) { return value::Value(self.GetLibs()); });
     return cls;
   });
 }

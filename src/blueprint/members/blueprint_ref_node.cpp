@@ -6,12 +6,13 @@
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 
 namespace glimmora::blueprint {
 
 void BlueprintRef::_OnBeginCreateEd(const value::Values& args) {
   BlueDynamicNoDesNode::_OnBeginCreateEd(args);
-  refComp = value::Arg(args, 0);
+  value::Unpack(args, refComp);
   refBlue = BlueUtility::GetIns(refComp);
   SetupOutput();
 }

@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/script_component.h"
+#include "value/bound_value.h"
 #include "value/error.h"
 #include "value/text_form.h"
 
@@ -51,8 +52,7 @@ std::string SingleSeparators(std::string_view key) {
 // BlueScriptCompInsRef
 
 void BlueScriptCompInsRef::_OnConstruct(const value::Values& args) {
-  comp = value::Arg(args, 0);
-  ins = value::Arg(args, 1);
+  value::Unpack(args, comp, ins);
 }
 
 std::string BlueScriptCompInsRef::DisplayName() const {
@@ -107,9 +107,7 @@ bool BlueScriptCompInsRef::SetBound(std::string_view name, const value::Value& v
 // BlueCameraPostEffectRef
 
 void BlueCameraPostEffectRef::_OnConstruct(const value::Values& args) {
-  comp = value::Arg(args, 0);
-  postEffectIdx = value::Arg(args, 1);
-  compName = value::Arg(args, 2);
+  value::Unpack(args, comp, postEffectIdx, compName);
 }
 
 void BlueCameraPostEffectRef::FindByPosition() {

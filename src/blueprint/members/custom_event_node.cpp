@@ -6,6 +6,7 @@
 #include "core/logging.h"
 #include "core/types/script_types.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 #include "value/error.h"
 
 namespace glimmora::blueprint {
@@ -44,7 +45,9 @@ std::shared_ptr<ParamOwner> CustomEventNode::Self() {
 
 void CustomEventNode::_OnBeginCreateEd(const value::Values& args) {
   _inputInfoArray = value::Table::Make();
-  nodeName = value::Arg(args, 0).asString() ? *value::Arg(args, 0).asString() : std::string();
+  std::optional<std::string> name;
+  value::Unpack(args, name);
+  nodeName = name.value_or(std::string());
   BuildPins();
 }
 

@@ -13,6 +13,7 @@
 #include "core/types/pins/delegate_type.h"
 #include "core/types/script_types.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -45,9 +46,11 @@ std::string DispatcherBindingNode::NamePrefix() const {
 }
 
 void DispatcherBindingNode::_OnBeginCreateEd(const value::Values& args) {
-  const value::Value& classId = value::Arg(args, 0);
-  _clsId = classId.asString() ? *classId.asString() : std::string();
-  _dispId = value::Arg(args, 1).asInteger().value_or(0);
+  std::optional<std::string> classId;  // (classId, dispId)
+  std::optional<std::int64_t> dispId;
+  value::Unpack(args, classId, dispId);
+  _clsId = classId.value_or(std::string());
+  _dispId = dispId.value_or(0);
   Setup();
 }
 

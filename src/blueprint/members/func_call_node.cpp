@@ -15,6 +15,7 @@
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 #include "value/error.h"
 #include "value/text_form.h"
 
@@ -69,12 +70,9 @@ std::string FuncCallNode::GetDisplayName() const {
 }
 
 void FuncCallNode::_OnBeginCreateEd(const value::Values& args) {
-  ftnType = value::Arg(args, 0).asInteger().value_or(0);
-  _clsId = value::Arg(args, 1);
-  ftnUid = value::Arg(args, 2);
-  libUid = value::Arg(args, 3);
-  eventId = value::Arg(args, 4);
-  dispId = value::Arg(args, 5);
+  std::optional<std::int64_t> type;  // (ftnType, clsId, ftnUid, libUid, eventId, dispId)
+  value::Unpack(args, type, _clsId, ftnUid, libUid, eventId, dispId);
+  ftnType = type.value_or(0);
   SelectKind();
   core::LOG("FuncCallNode:new _clsId " + TextOf(_clsId) + ", ftnUid " + TextOf(ftnUid) + ", libUid " +
             TextOf(libUid));

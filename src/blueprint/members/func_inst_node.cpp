@@ -1,5 +1,7 @@
 #include "blueprint/members/func_inst_node.h"
 
+#include <cmath>
+
 #include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/type_queries.h"
 #include "blueprint/graph/blueprint.h"
@@ -11,6 +13,7 @@
 #include "core/types/script_types.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 #include "value/text_form.h"
 
 namespace glimmora::blueprint {
@@ -29,10 +32,7 @@ void ForEachParam(const value::TablePtr& list, Each&& each) {
 }  // namespace
 
 void FuncInstanceNode::_OnConstruct(const value::Values& args) {
-  funcType = value::Arg(args, 0);
-  ftnUid = value::Arg(args, 1);
-  libUid = value::Arg(args, 2);
-  comp = value::Arg(args, 3);
+  value::Unpack(args, funcType, ftnUid, libUid, comp);
   core::LOG("FuncInstanceNode:new");
 }
 
@@ -41,7 +41,10 @@ std::shared_ptr<BlueFunction> FuncInstanceNode::GetFunction() const {
   if (value::isNil(comp) || !blueprint) return nullptr;
   const value::Value& key =
       funcType.asInteger().value_or(0) == blueprint_defined::FuncType::LOCAL ? ftnUid : libUid;
-  const std::int64_t uid = key.asInteger().value_or(static_cast<std::int64_t>(key.asNumber().value_or(0)));
+  // A uid is a whole number; a fractional one reads as its whole part, one beyond 64 bits as none.
+  const double number = key.asNumber().value_or(0);
+  const std::int64_t uid =
+      key.asInteger().value_or(std::fabs(number) < 9.2e18 ? static_cast<std::int64_t>(number) : 0);
   return std::dynamic_pointer_cast<BlueFunction>(blueprint->GetBlueFtnList()->rawget(uid).asTable());
 }
 

@@ -22,7 +22,10 @@ class FuncInstanceNode : public BlueFunctionNode {
   void _OnConstruct(const value::Values& args) override;
   void _OnDeserializePost() override;
   bool _OnCompile() override;
+  // The function's output list, entry k output parameter k (GetFunctionOutput), as it stands.
   value::Values _OnUpdate(const value::Values& args) override;
+  // That list is the node's outputs: output k is entry k.
+  void _TakeOutputs(const value::Values& answered) override { outputResults = answered; }
   void _OnStop() override { callFunction_.reset(); }
   void _OnCreateWithEditor(const value::Values& args) override;
   BlueNodePtr _OnDuplicate() override;

@@ -35,20 +35,21 @@ BlueNode::Branch BlueFunctionNode::Update(std::optional<std::int64_t> execIdx) {
   if (!execIdx && _SkipUpdateAsInput()) return std::nullopt;
   const value::Values& args = _GetInput();
   if (IsEditorMode()) BlueDebugYield(runtime::Current(), *this);
-  value::Values answered = _OnUpdate(args);
+  _TakeOutputs(_OnUpdate(args));
+  return 1;
+}
+
+void BlueFunctionNode::_TakeOutputs(const value::Values& answered) {
   value::TablePtr list = answered.empty() ? nullptr : answered.front().asTable();
   outputResults.clear();
-  if (list) {
-    // Holes count: the outputs run to the highest index the list holds, not to its first gap.
-    for (const auto& [key, value] : *list) {
-      const std::optional<std::int64_t> index = key.asInteger();
-      if (!index || *index < 1 || value.isAbsent()) continue;
-      if (outputResults.size() < static_cast<size_t>(*index))
-        outputResults.resize(static_cast<size_t>(*index));
-      outputResults[static_cast<size_t>(*index - 1)] = value;
-    }
+  if (!list) return;
+  // Holes count: the outputs run to the highest index the list holds, not to its first gap.
+  for (const auto& [key, value] : *list) {
+    const std::optional<std::int64_t> index = key.asInteger();
+    if (!index || *index < 1 || value.isAbsent()) continue;
+    if (outputResults.size() < static_cast<size_t>(*index)) outputResults.resize(static_cast<size_t>(*index));
+    outputResults[static_cast<size_t>(*index - 1)] = value;
   }
-  return 1;
 }
 
 PinInfoPtr BlueFunctionNode::Register(std::int64_t pinType, std::int64_t argId, const value::Value& rtti,

@@ -39,6 +39,9 @@ class BlueFunctionNode : public BlueNode, public ParamListener {
  public:
   const PinInfoMap& PinInfos(std::int64_t pinType) const override;
   Branch Update(std::optional<std::int64_t> execIdx = std::nullopt) override;
+  // Takes what `_OnUpdate` answered as the node's outputs: the answer's first value is the list of
+  // outputs (entry k is output k; holes count).
+  virtual void _TakeOutputs(const value::Values& answered);
 
   // A data input after the last one: its default (and literal) is a new empty list for an array type,
   // else the literal made from the type and the declaration's default. Answers the new pin record; the

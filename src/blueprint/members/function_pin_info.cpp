@@ -7,10 +7,12 @@
 #include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -24,10 +26,6 @@ std::string TextOr(const value::Value& value) {
 
 BlueRtti& Registry() {
   return runtime::Current().Get<BlueRtti>();
-}
-
-std::shared_ptr<BlueFunctionPinInfo> SelfOf(const value::Values& args) {
-  return std::dynamic_pointer_cast<BlueFunctionPinInfo>(value::Arg(args, 0).asTable());
 }
 
 value::Value Descriptor(const value::ClassPtr& cls, const value::Values& args = {}) {
@@ -62,30 +60,14 @@ void RegisterStoredMembers(const value::ClassPtr& cls) {
 }
 
 void DefineMethods(const value::ClassPtr& cls) {
-  cls->def("GetRtti", [](const value::Values& args) -> value::Values {
-    auto self = SelfOf(args);
-    return {self ? self->GetRtti() : value::Value()};
-  });
-  cls->def("GetName", [](const value::Values& args) -> value::Values {
-    auto self = SelfOf(args);
-    return {self ? value::Value(self->GetName()) : value::Value()};
-  });
-  cls->def("GetTips", [](const value::Values& args) -> value::Values {
-    auto self = SelfOf(args);
-    return {self ? value::Value(self->GetTips()) : value::Value()};
-  });
-  cls->def("GetDefault", [](const value::Values& args) -> value::Values {
-    auto self = SelfOf(args);
-    return {self ? self->GetDefault() : value::Value()};
-  });
-  cls->def("_OnDeserialize", [](const value::Values& args) -> value::Values {
-    if (auto self = SelfOf(args)) self->_OnDeserialize();
-    return {};
-  });
-  cls->def("SetOwner", [](const value::Values& args) -> value::Values {
-    auto self = SelfOf(args);
-    return {value::Bool(self && self->SetOwner(value::Arg(args, 1)))};
-  });
+  core::Describe<BlueFunctionPinInfo>(*cls)
+      .Method("GetRtti", [](const BlueFunctionPinInfo& self) { return self.GetRtti(); })
+      .Method("GetName", [](const BlueFunctionPinInfo& self) { return value::Value(self.GetName()); })
+      .Method("GetTips", [](const BlueFunctionPinInfo& self) { return value::Value(self.GetTips()); })
+      .Method("GetDefault", [](const BlueFunctionPinInfo& self) { return self.GetDefault(); })
+      .Method("_OnDeserialize", [](BlueFunctionPinInfo& self) { self._OnDeserialize(); })
+      .Method("SetOwner",
+              [](BlueFunctionPinInfo& self, const value::Value& owner) { return self.SetOwner(owner); });
 }
 
 }  // namespace
@@ -117,9 +99,11 @@ void BlueFunctionPinInfo::Init(const value::Values& args) {
   if (const value::Table* infos = Class()->get("__typeinfos").tablePointer())
     for (const auto& [key, descriptor] : *infos) own->rawset(key, descriptor);
   rawset("__typeinfos", value::Value(own));
-  const value::Value& type = value::Arg(args, 0);
+  value::Value type;  // (type, isArray)
+  value::Truthy isArray;
+  value::Unpack(args, type, isArray);
   if (type.isAbsent()) return;  // read from a bundle without a stored type: the members follow
-  const bool array = value::Arg(args, 1).truthy();
+  const bool array = isArray.on;
   if (type.isString()) {
     baseRttiName_ = *type.asString();
     isArray_ = array;

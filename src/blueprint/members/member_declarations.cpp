@@ -10,6 +10,7 @@
 #include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
 
@@ -30,10 +31,7 @@ value::ClassPtr DefineDeclaration(std::string_view typeName, std::initializer_li
   return RegisteredOr(typeName, [&] {
     value::ClassPtr cls = core::DefineClass<T>(core::ObjectClass(), typeName);
     for (std::string_view name : stored) core::MemberRegister(cls, name);
-    cls->def("GetUid", [](const value::Values& args) -> value::Values {
-      auto self = std::dynamic_pointer_cast<T>(value::Arg(args, 0).asTable());
-      return {self ? value::Int(self->GetUid()) : value::Value()};
-    });
+    core::Describe<T>(*cls).Method("GetUid", [](const T& self) { return value::Int(self.GetUid()); });
     return cls;
   });
 }

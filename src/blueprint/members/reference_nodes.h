@@ -17,6 +17,7 @@
 #include "blueprint/graph/blue_node.h"
 #include "blueprint/graph/dynamic_node.h"
 #include "blueprint/graph/node_classes.h"
+#include "value/bound_value.h"
 
 namespace glimmora::blueprint {
 
@@ -42,7 +43,7 @@ class ReferenceNode : public BlueDynamicNode {
 
 class BlueCompRef : public ReferenceNode {
  public:
-  void _OnConstruct(const value::Values& args) override { comp = value::Arg(args, 0); }
+  void _OnConstruct(const value::Values& args) override { value::Unpack(args, comp); }
   void _OnCreateWithEditor(const value::Values& args) override;
   void _OnDeserialize() override;
   void _OnDeserializePost() override;
@@ -63,7 +64,7 @@ class BlueCompRef : public ReferenceNode {
 
 class BlueNodeRef : public ReferenceNode {
  public:
-  void _OnConstruct(const value::Values& args) override { refNode = value::Arg(args, 0); }
+  void _OnConstruct(const value::Values& args) override { value::Unpack(args, refNode); }
   void _OnCreateWithEditor(const value::Values& args) override;
   void _OnDeserializePost() override;
   bool _OnCompile() override;

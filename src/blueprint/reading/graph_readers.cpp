@@ -4,6 +4,7 @@
 #include "blueprint/reading/reading_steps.h"
 #include "blueprint_defined/bluedefined.h"
 #include "bundle_loading/deserialization.h"
+#include "core/bundle/reader_args.h"
 #include "core/logging.h"
 #include "runtime/runtime.h"
 #include "value/function.h"
@@ -15,17 +16,17 @@ namespace bundle = core::bundle;
 
 // A new object by the core's creation by type name, unless the caller hands one in.
 value::Value MadeByTypeName(const bundle::RecordView& record, const value::Values& args) {
-  const value::Value& given = value::Arg(args, bundle_loading::kCls);
+  const value::Value& given = core::bundle::ReaderArgs(args).cls();
   if (!given.isAbsent()) return given;
-  return bundle_loading::_InstantiationCls(record.TypeName(), value::Arg(args, bundle_loading::kHost),
-                                           value::Arg(args, bundle_loading::kKey));
+  return bundle_loading::_InstantiationCls(record.TypeName(), core::bundle::ReaderArgs(args).host(),
+                                           core::bundle::ReaderArgs(args).key());
 }
 
 // The graph read with itself as the current graph.
 value::Value ReadGraph(const value::Value& graph, const bundle::RecordView& record,
                        const value::Values& args) {
   if (graph.isAbsent()) return {};
-  CurrentGraph current(value::Arg(args, bundle_loading::kReferenceInfo), graph);
+  CurrentGraph current(core::bundle::ReaderArgs(args).referenceinfo(), graph);
   return ReadMembersOf(graph, record, args);
 }
 
@@ -80,7 +81,7 @@ value::Value onBluePrint(const bundle::RecordView& record, const value::Values& 
 value::Value onBlueScene(const bundle::RecordView& record, const value::Values& args) {
   if (!record) return {};
   LazyInitialization();
-  value::Value graph = value::Arg(args, bundle_loading::kCls);
+  value::Value graph = core::bundle::ReaderArgs(args).cls();
   if (graph.isAbsent()) graph = MadeBy(runtime::Current().Get<GraphMakers>().scene, "onBlueScene");
   return ReadGraph(graph, record, args);
 }
@@ -88,9 +89,9 @@ value::Value onBlueScene(const bundle::RecordView& record, const value::Values& 
 value::Value onBlueFunction(const bundle::RecordView& record, const value::Values& args) {
   if (!record) return {};
   LazyInitialization();
-  const value::Value owner = CurrentGraphOf(value::Arg(args, bundle_loading::kReferenceInfo));
+  const value::Value owner = CurrentGraphOf(core::bundle::ReaderArgs(args).referenceinfo());
   const auto& make = runtime::Current().Get<GraphMakers>().function;
-  value::Value function = value::Arg(args, bundle_loading::kCls);
+  value::Value function = core::bundle::ReaderArgs(args).cls();
   if (function.isAbsent())
     function = MadeBy(make ? std::function([&] { return make(owner); }) : nullptr, "onBlueFunction");
   return ReadGraph(function, record, args);
@@ -99,10 +100,10 @@ value::Value onBlueFunction(const bundle::RecordView& record, const value::Value
 value::Value onBlueFtnLib(const bundle::RecordView& record, const value::Values& args) {
   if (!record) return {};
   LazyInitialization();
-  value::Value library = value::Arg(args, bundle_loading::kCls);
+  value::Value library = core::bundle::ReaderArgs(args).cls();
   if (library.isAbsent()) library = MadeBy(runtime::Current().Get<GraphMakers>().library, "onBlueFtnLib");
   if (library.isAbsent()) return {};
-  CurrentGraph none(value::Arg(args, bundle_loading::kReferenceInfo), value::Value());
+  CurrentGraph none(core::bundle::ReaderArgs(args).referenceinfo(), value::Value());
   return ReadMembersOf(library, record, args);
 }
 

@@ -4,12 +4,12 @@
 #include "blueprint/graph/any_type_node.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/dynamic_node.h"
+#include "blueprint/graph/node_classes.h"
 #include "blueprint/graph/pin_info.h"
 #include "blueprint/members/blue_event_dispatcher.h"
 #include "blueprint/members/blue_function.h"
 #include "blueprint/members/blue_scene.h"
 #include "blueprint/members/function_pin_info.h"
-#include "blueprint/nodes/node_library.h"
 #include "blueprint/reading/blueprint_reading.h"
 
 #include "blueprint/reading/graph_readers.h"
@@ -39,7 +39,7 @@ void LazyInitialization() {
   BlueDynamicAnyTypePinsNode::BaseRecord();
   BlueDynamicNoDesNode::BaseRecord();
   rt.Get<BlueMarkers>();  // ArrayItemWrap and BlueprintSelf, stored under their class names
-  InstallNodeLibrary(rt);
+  rt.Get<BlueNodeClasses>().InstallLibrary(rt);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "blueprint/reading/reading_steps.h"
 #include "blueprint/variable/blue_variable_info.h"
 #include "bundle_loading/deserialization.h"
+#include "core/bundle/reader_args.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "value/function.h"
@@ -18,7 +19,7 @@ namespace bundle = core::bundle;
 
 std::shared_ptr<BluePrint> GraphOf(const value::Values& args) {
   return std::dynamic_pointer_cast<BluePrint>(
-      CurrentGraphOf(value::Arg(args, bundle_loading::kReferenceInfo)).asTable());
+      CurrentGraphOf(core::bundle::ReaderArgs(args).referenceinfo()).asTable());
 }
 
 // The stored element type and array flag of a variable or parameter info. Parameter infos store
@@ -35,14 +36,14 @@ std::pair<value::Value, bool> StoredType(const bundle::RecordView& record) {
 
 value::Value onBlueEventDispatcher(const bundle::RecordView& record, const value::Values& args) {
   if (!record) return {};
-  value::Value dispatcher = value::Arg(args, bundle_loading::kCls);
+  value::Value dispatcher = core::bundle::ReaderArgs(args).cls();
   if (dispatcher.isAbsent()) dispatcher = value::Value(BlueEventDispatcher::Make(GraphOf(args)));
   return ReadMembersOf(dispatcher, record, args);
 }
 
 value::Value onBlueVariableInfo(const bundle::RecordView& record, const value::Values& args) {
   if (!record) return {};
-  value::Value variable = value::Arg(args, bundle_loading::kCls);
+  value::Value variable = core::bundle::ReaderArgs(args).cls();
   if (variable.isAbsent()) {
     const auto [type, array] = StoredType(record);
     std::shared_ptr<BluePrint> graph = GraphOf(args);
@@ -56,7 +57,7 @@ value::Value onBlueVariableInfo(const bundle::RecordView& record, const value::V
 
 value::Value onBlueFunctionInfo(const bundle::RecordView& record, const value::Values& args) {
   if (!record) return {};
-  value::Value info = value::Arg(args, bundle_loading::kCls);
+  value::Value info = core::bundle::ReaderArgs(args).cls();
   if (info.isAbsent()) {
     const auto [type, array] = StoredType(record);
     info = value::Value(BlueFunctionPinInfo::Make(type, array));

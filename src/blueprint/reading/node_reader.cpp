@@ -6,6 +6,7 @@
 #include "blueprint/reading/graph_readers.h"
 #include "blueprint/reading/reading_steps.h"
 #include "bundle_loading/deserialization.h"
+#include "core/bundle/reader_args.h"
 #include "core/logging.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
@@ -90,10 +91,10 @@ BlueNodePtr _InstantiationBlueNode(const bundle::RecordView& record, const std::
 value::Value onBlueNode(const bundle::RecordView& record, const value::Values& args) {
   if (!record) return {};
   bundle::RecordView members = record;
-  value::Value node = value::Arg(args, bundle_loading::kCls);
+  value::Value node = core::bundle::ReaderArgs(args).cls();
   if (node.isAbsent()) {
     auto graph = std::dynamic_pointer_cast<BluePrint>(
-        CurrentGraphOf(value::Arg(args, bundle_loading::kReferenceInfo)).asTable());
+        CurrentGraphOf(core::bundle::ReaderArgs(args).referenceinfo()).asTable());
     BlueNodePtr made = _InstantiationBlueNode(record, graph, members);
     if (!made) return {};
     node = value::Value(made);

@@ -2,6 +2,7 @@
 
 #include "blueprint/graph/blue_node.h"
 #include "bundle_loading/deserialization.h"
+#include "core/bundle/reader_args.h"
 #include "core/object_model.h"
 #include "value/function.h"
 
@@ -28,10 +29,10 @@ value::Value CurrentGraphOf(const value::Value& referenceinfo) {
 value::Value ReadMembersOf(const value::Value& object, const bundle::RecordView& record,
                            const value::Values& args) {
   if (object.isAbsent()) return {};
-  const value::Value& nodes = value::Arg(args, bundle_loading::kNodes);
-  const value::Value& referenceinfo = value::Arg(args, bundle_loading::kReferenceInfo);
+  const value::Value& nodes = core::bundle::ReaderArgs(args).nodes();
+  const value::Value& referenceinfo = core::bundle::ReaderArgs(args).referenceinfo();
   value::TablePtr collected = bundle_loading::_CollectAttributes(
-      record, record.TypeName(), object, value::Arg(args, bundle_loading::kHost), nodes, referenceinfo);
+      record, record.TypeName(), object, core::bundle::ReaderArgs(args).host(), nodes, referenceinfo);
   bundle_loading::_Attributes(object, collected, nodes, referenceinfo);
   if (auto node = std::dynamic_pointer_cast<BlueNode>(object.asTable()))
     node->_OnDeserialize();

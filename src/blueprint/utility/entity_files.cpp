@@ -7,6 +7,7 @@
 #include "engine/resources/device_resource.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "value/bound_value.h"
 #include "value/table.h"
 
 namespace glimmora::blueprint::BlueUtility {
@@ -17,8 +18,7 @@ namespace {
 
 std::optional<int> IntAt(const value::Values& values, std::size_t i) {
   if (i >= values.size()) return std::nullopt;
-  std::optional<std::int64_t> v = values[i].asInteger();
-  return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+  return value::Bound<int>::From(values[i]);  // absent beyond int
 }
 
 std::optional<bool> BoolAt(const value::Values& values, std::size_t i) {

@@ -3,6 +3,8 @@
 #include "blueprint/core/registered_class.h"
 #include "blueprint_defined/bluedefined.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
+#include "value/bound_value.h"
 #include "value/text_form.h"
 
 namespace glimmora::blueprint {
@@ -21,11 +23,8 @@ constexpr std::string_view kStored[] = {"name",
 
 template <class Method>
 void Def(const value::ClassPtr& cls, std::string_view name, Method method) {
-  cls->def(name, [method](const value::Values& args) -> value::Values {
-    auto self = std::dynamic_pointer_cast<BlueVariableInfo>(value::Arg(args, 0).asTable());
-    if (!self) return {};
-    return {method(*self)};
-  });
+  core::Describe<BlueVariableInfo>(*cls).Method(
+      std::string(name), [method](BlueVariableInfo& self) { return value::Values{method(self)}; });
 }
 
 void DefOperations(const value::ClassPtr& cls) {
@@ -76,13 +75,16 @@ std::shared_ptr<BlueVariableInfo> BlueVariableInfo::Make(const value::Values& ar
 }
 
 void BlueVariableInfo::Init(const value::Values& args) {
-  if (value::TablePtr owner = value::Arg(args, 0).asTable()) owner_ = owner;
-  baseRttiName_ = value::Arg(args, 1);
-  isArray_ = value::Arg(args, 2).truthy();
-  name_ = TextOf(value::Arg(args, 3), "n/a");
-  isPrivate_ = value::Arg(args, 4).isAbsent() || value::Arg(args, 4).truthy();
-  // Arguments 5 to 7 (constant flag, final flag, tip) are accepted and not kept.
-  varName_ = TextOf(value::Arg(args, 8), name_);
+  // (owner, baseRttiName, isArray, name, isPrivate, constant flag, final flag, tip, varName); the
+  // flags and the tip are accepted and not kept.
+  value::Value owner, name, isPrivate, constant, final, tip, varName;
+  value::Truthy isArray;
+  value::Unpack(args, owner, baseRttiName_, isArray, name, isPrivate, constant, final, tip, varName);
+  if (value::TablePtr table = owner.asTable()) owner_ = table;
+  isArray_ = isArray.on;
+  name_ = TextOf(name, "n/a");
+  isPrivate_ = isPrivate.isAbsent() || isPrivate.truthy();
+  varName_ = TextOf(varName, name_);
   supported_ = _RedefineDefault();
 }
 

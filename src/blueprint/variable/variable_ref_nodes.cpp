@@ -7,6 +7,7 @@
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 #include "value/error.h"
 
 namespace glimmora::blueprint {
@@ -83,8 +84,10 @@ bool VariableRefNode::_OnCompile() {
 
 void VariableRefNode::_OnCreateWithEditor(const value::Values& args) {
   BlueDynamicNode::_OnCreateWithEditor(args);
-  const value::Value &component = value::Arg(args, 0), &id = value::Arg(args, 1);
-  const bool local = value::Arg(args, 2).truthy();
+  value::Value component, id;  // (component, id, local)
+  value::Truthy localFlag;
+  value::Unpack(args, component, id, localFlag);
+  const bool local = localFlag.on;
   if (!local && component.isAbsent())
     throw value::Error("assertion failed! [" + ClassName() + "] refComp is nil ");
   if (!id.asString()) throw value::Error("assertion failed! [" + ClassName() + "] varIdx is nil ");

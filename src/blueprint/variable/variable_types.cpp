@@ -6,6 +6,7 @@
 #include "blueprint/utility/blue_utility.h"
 #include "blueprint/variable/blue_variable_info.h"
 #include "core/logging.h"
+#include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
@@ -25,8 +26,10 @@ bool IsClassType(const value::Value& type) {
 
 // The filter of a blueprint-class variable's choices: scene nodes whose blueprint is of that class.
 value::FunctionPtr ClassFilter(const value::Value& classId) {
-  return value::MakeFunction("iNodeFilterCallback", [classId](const value::Values& args) {
-    auto node = value::Arg(args, args.size() > 1 ? 1 : 0).asHandleOf<tamrixcore::Node>();
+  // Called with the node, or as a method with the node after its receiver.
+  return core::BindFunction("iNodeFilterCallback", [classId](const value::Value& first,
+                                                             const value::Value& second) {
+    auto node = (second.isAbsent() ? first : second).asHandleOf<tamrixcore::Node>();
     auto component =
         node ? node->GetComponentAs<tamrixcore::BlueprintComponent>(tamrixcore::CT_BLUEPRINT) : nullptr;
     const value::Value instance = component ? BlueUtility::GetIns(value::Value(component)) : value::Value();

@@ -8,15 +8,16 @@
 #include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 
 namespace glimmora::camera {
 namespace {
 
 constexpr std::string_view kLayer = "Background";
 
-value::Values SetBackground(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
-  const std::string* pathText = value::Arg(args, 0).asString();
-  const std::string path = pathText ? *pathText : std::string();
+// A path that is no text is the empty one.
+value::Values SetBackground(CameraEntry& entry, EntryParts& parts, const std::optional<std::string>& given) {
+  const std::string path = given.value_or(std::string());
   core::LOG("SetBackground Path:" + path);
   const value::Value document = core::LoadJsonFile(path);
   const value::TablePtr table = document.asTable();
@@ -46,8 +47,9 @@ value::Values RemoveBackground(CameraEntry& entry) {
 }  // namespace
 
 void BindBackgroundEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("SetBackground",
-             [&entry, parts](const value::Values& args) { return SetBackground(entry, *parts, args); });
+  entry.Bind("SetBackground", value::Unpacked([&entry, parts](const std::optional<std::string>& path) {
+               return SetBackground(entry, *parts, path);
+             }));
   entry.Bind("RemoveBackground", [&entry](const value::Values&) { return RemoveBackground(entry); });
 }
 

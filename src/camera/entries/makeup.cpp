@@ -11,6 +11,7 @@
 #include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/text_form.h"
 
 namespace glimmora::camera {
@@ -53,14 +54,28 @@ bool LoadLoaderMakeup(CameraEntry& entry, const value::Value& type, const std::s
   return loaded;
 }
 
-value::Values SetMakeupForType(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
-  const value::Value& type = value::Arg(args, 0);
-  const std::string path = value::Arg(args, 1).asString() ? *value::Arg(args, 1).asString() : std::string();
+// (type, path): a path that is no text is the empty one.
+value::Values SetMakeupForType(CameraEntry& entry, EntryParts& parts, const value::Value& type,
+                               const std::optional<std::string>& given) {
+  const std::string path = given.value_or(std::string());
   core::LOG("SetMakeup Type:" + value::ToText(type) + " Path:" + path);
+  // The makeup config is its package's entry file: one that links out of its folder is refused before
+  // it is read (a missing one is left to the reader, which says so).
+  const std::string why = entry.Runtime().Get<corelib::IFileSystem>().WhyNoEntryFile(path);
+  if (why.find("leads out") != std::string::npos) {
+    core::ERROR("SetMakeupForType: the makeup config " + path + " is refused: " + why);
+    return feature::Answer(false);
+  }
   const value::Value document = core::LoadJsonFile(path);
   const value::TablePtr table = document.asTable();
   // An unreadable package (logged by the reader) loads nothing.
   if (!table) return feature::Answer(false);
+  // A config that is JSON but a list (or anything but an object of makeup keys) configures nothing.
+  if (table->length() > 0) {
+    core::ERROR("SetMakeupForType: the makeup config " + path +
+                " is a JSON array, not an object of makeup keys");
+    return feature::Answer(false);
+  }
   if (table->has(value::Value("scene"))) {
     LoadEditorMakeup(entry, parts, type, path, document);
     return feature::Answer(true);
@@ -69,8 +84,7 @@ value::Values SetMakeupForType(CameraEntry& entry, EntryParts& parts, const valu
   return feature::Answer(LoadLoaderMakeup(entry, type, path, document));
 }
 
-value::Values RemoveMakeupByType(CameraEntry& entry, const value::Values& args) {
-  const value::Value& type = value::Arg(args, 0);
+value::Values RemoveMakeupByType(CameraEntry& entry, const value::Value& type) {
   core::LOG("RemoveMakeup Type:" + value::ToText(type));
   feature::EntryState& state = entry.State();
   feature::EditorMakeupOperations* editor = EditorMakeup(entry);
@@ -93,10 +107,10 @@ value::Values RemoveMakeupByType(CameraEntry& entry, const value::Values& args) 
   return feature::Answer(true);
 }
 
-value::Values SetStrengthForType(CameraEntry& entry, const value::Values& args) {
-  const value::Value& type = value::Arg(args, 0);
-  const double strength = feature::NumberArg(args, 1);
-  core::LOG("SetStrength Type:" + value::ToText(type) + " Strength:" + value::ToText(value::Arg(args, 1)));
+// (type, strength): a strength that is no number is 0.
+value::Values SetStrengthForType(CameraEntry& entry, const value::Value& type, const value::Value& given) {
+  const double strength = given.asNumber().value_or(0);
+  core::LOG("SetStrength Type:" + value::ToText(type) + " Strength:" + value::ToText(given));
   feature::EditorMakeupOperations* editor = EditorMakeup(entry);
   if (editor && editor->SetMakeupStrength(strength, type)) return feature::Answer(true);
   if (feature::MakeupOperations* loader = Loader(entry)) loader->SetMakeupStrength(strength, type);
@@ -106,19 +120,23 @@ value::Values SetStrengthForType(CameraEntry& entry, const value::Values& args) 
 }  // namespace
 
 void BindMakeupEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("SetMakeupForType",
-             [&entry, parts](const value::Values& args) { return SetMakeupForType(entry, *parts, args); });
+  entry.Bind("SetMakeupForType", value::Unpacked([&entry, parts](const value::Value& type,
+                                                                 const std::optional<std::string>& path) {
+               return SetMakeupForType(entry, *parts, type, path);
+             }));
   entry.Bind("RemoveMakeupByType",
-             [&entry](const value::Values& args) { return RemoveMakeupByType(entry, args); });
+             value::Unpacked([&entry](const value::Value& type) { return RemoveMakeupByType(entry, type); }));
   entry.Bind("SetStrengthForType",
-             [&entry](const value::Values& args) { return SetStrengthForType(entry, args); });
-  entry.Bind("GetMakeupStrengthByType", [&entry](const value::Values& args) {
-    feature::EditorMakeupOperations* editor = EditorMakeup(entry);
-    if (!editor) return value::Values{};
-    // A type not held answers nothing, as an absent manager does.
-    const value::Value strength = editor->GetMakeupStrengthByType(value::Arg(args, 0));
-    return strength.isAbsent() ? value::Values{} : value::Values{strength};
-  });
+             value::Unpacked([&entry](const value::Value& type, const value::Value& strength) {
+               return SetStrengthForType(entry, type, strength);
+             }));
+  entry.Bind("GetMakeupStrengthByType", value::Unpacked([&entry](const value::Value& type) {
+               feature::EditorMakeupOperations* editor = EditorMakeup(entry);
+               if (!editor) return value::Values{};
+               // A type not held answers nothing, as an absent manager does.
+               const value::Value strength = editor->GetMakeupStrengthByType(type);
+               return strength.isAbsent() ? value::Values{} : value::Values{strength};
+             }));
   entry.Bind("UpdateMakeup", [&entry](const value::Values&) {
     if (entry.State().isMakeup) SetFaceDetector(entry, true);
     return value::Values{};

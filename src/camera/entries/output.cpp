@@ -13,6 +13,7 @@
 #include "render/nodes/post_effect.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/text_form.h"
 
 namespace glimmora::camera {
@@ -33,17 +34,16 @@ std::uint32_t HostId(const value::Value& value) {
 // A 2D target over the host's frame buffer and a texture over the host's colour texture, both of
 // the framework's resolution. The engine makes the target's own colour attachment; the host's
 // texture is handed beside it as the output's colour.
-HostOutput WrapHostOutput(CameraEntry& entry, const value::Values& args) {
-  core::LOG("platform android, fbo:" + value::ToText(value::Arg(args, 0)));
+HostOutput WrapHostOutput(CameraEntry& entry, const value::Value& fbo, const value::Value& colour) {
+  core::LOG("platform android, fbo:" + value::ToText(fbo));
   const maths::vector2 size = entry.Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
   HostOutput output;
   output.target = std::make_shared<tamrixcore::RenderTargetEntity>();
   output.target->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, HostId(value::Arg(args, 0))));
+      tamrixcore::RT_RENDER_TARGET_2D, size, HostId(fbo)));
   output.target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
   output.texture = std::make_shared<tamrixcore::TextureEntity>();
-  output.texture->PushMetadata(
-      std::make_shared<tamrixcore::TextureResourceMetadata>(size, HostId(value::Arg(args, 1))));
+  output.texture->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, HostId(colour)));
   output.texture->CreateResource();
   output.target->CreateResource();
   return output;
@@ -53,17 +53,19 @@ using OutputSetter = void (render::RenderQueue::*)(const tamrixcore::RenderTarge
                                                    const tamrixcore::TexturePtr&);
 
 // Keeps the wrapped pair in the entry's fields and hands it to the queue; a later call replaces it.
-value::Values Attach(CameraEntry& entry, const value::Values& args, tamrixcore::RenderTargetPtr& target,
-                     tamrixcore::TexturePtr& texture, OutputSetter setter) {
-  HostOutput output = WrapHostOutput(entry, args);
+value::Values Attach(CameraEntry& entry, const value::Value& fbo, const value::Value& colour,
+                     tamrixcore::RenderTargetPtr& target, tamrixcore::TexturePtr& texture,
+                     OutputSetter setter) {
+  HostOutput output = WrapHostOutput(entry, fbo, colour);
   target = output.target;
   texture = output.texture;
   (Queue(entry).*setter)(target, texture);
   return feature::Answer(true);
 }
 
-value::Values EnablePostEffect(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
-  if (value::Arg(args, 0) == value::Bool(true)) {
+// Only the boolean true enables.
+value::Values EnablePostEffect(CameraEntry& entry, EntryParts& parts, std::optional<bool> enable) {
+  if (enable == true) {
     if (parts.post) {
       parts.post->Enable();
     } else if (std::shared_ptr<render::CameraNode> camera = Queue(entry).GetCamera("Output")) {
@@ -77,9 +79,10 @@ value::Values EnablePostEffect(CameraEntry& entry, EntryParts& parts, const valu
   return feature::Answer(true);
 }
 
-value::Values OnResizeView(CameraEntry& entry, EntryParts& /*parts*/, const value::Values& args) {
-  const auto width = static_cast<float>(feature::NumberArg(args, 2));
-  const auto height = static_cast<float>(feature::NumberArg(args, 3));
+// (x, y, width, height): a size that is no number within a float's range is 0.
+value::Values OnResizeView(CameraEntry& entry, std::optional<float> givenWidth,
+                           std::optional<float> givenHeight) {
+  const float width = givenWidth.value_or(0), height = givenHeight.value_or(0);
   for (Feature feature : {Feature::Sticker, Feature::FaceLift})
     if (auto* module = entry.Features().As<feature::ViewResizing>(feature))
       module->OnResizeView(width, height);
@@ -89,18 +92,23 @@ value::Values OnResizeView(CameraEntry& entry, EntryParts& /*parts*/, const valu
 }  // namespace
 
 void BindOutputEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("AttachRenderTarget", [&entry, parts](const value::Values& args) {
-    return Attach(entry, args, parts->rendertarget, parts->outputtexture,
-                  &render::RenderQueue::SetOutputRenderTarget);
-  });
-  entry.Bind("AttachExtraRenderTarget", [&entry, parts](const value::Values& args) {
-    return Attach(entry, args, parts->rendertarget_extra, parts->outputtexture_extra,
-                  &render::RenderQueue::SetExtraOutputRenderTarget);
-  });
-  entry.Bind("EnablePostEffect",
-             [&entry, parts](const value::Values& args) { return EnablePostEffect(entry, *parts, args); });
-  entry.Bind("OnResizeView",
-             [&entry, parts](const value::Values& args) { return OnResizeView(entry, *parts, args); });
+  entry.Bind("AttachRenderTarget",
+             value::Unpacked([&entry, parts](const value::Value& fbo, const value::Value& colour) {
+               return Attach(entry, fbo, colour, parts->rendertarget, parts->outputtexture,
+                             &render::RenderQueue::SetOutputRenderTarget);
+             }));
+  entry.Bind("AttachExtraRenderTarget",
+             value::Unpacked([&entry, parts](const value::Value& fbo, const value::Value& colour) {
+               return Attach(entry, fbo, colour, parts->rendertarget_extra, parts->outputtexture_extra,
+                             &render::RenderQueue::SetExtraOutputRenderTarget);
+             }));
+  entry.Bind("EnablePostEffect", value::Unpacked([&entry, parts](std::optional<bool> enable) {
+               return EnablePostEffect(entry, *parts, enable);
+             }));
+  entry.Bind(
+      "OnResizeView",
+      value::Unpacked([&entry](const value::Value&, const value::Value&, std::optional<float> width,
+                               std::optional<float> height) { return OnResizeView(entry, width, height); }));
 }
 
 }  // namespace glimmora::camera

@@ -7,6 +7,7 @@
 #include "platform/tamrixcore/node.h"
 #include "render/materials/preloadservice.h"
 #include "render/textures/textureloader.h"
+#include "value/bound_value.h"
 
 namespace glimmora::camera {
 namespace {
@@ -14,7 +15,9 @@ namespace {
 constexpr std::string_view kEntryName = "main";
 
 value::Values EnableMainScript(CameraEntry& entry, const value::Values& args) {
-  const bool enable = value::Arg(args, 0).truthy();
+  value::Truthy enabled;
+  value::Unpack(args, enabled);
+  const bool enable = enabled.on;
   const tamrixcore::ScenePtr scene = EffectScene(entry);
   const tamrixcore::NodePtr root = scene ? scene->GetRootNode() : nullptr;
   if (root && !root->isReleased()) {

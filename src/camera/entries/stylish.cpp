@@ -7,6 +7,7 @@
 #include "feature/capabilities.h"
 #include "feature/operations.h"
 #include "render/queue/render_queue.h"
+#include "value/class_builder.h"
 
 namespace glimmora::camera {
 namespace {
@@ -24,11 +25,11 @@ value::Values UnloadStylishFilter(CameraEntry& entry, EntryParts& parts) {
   return feature::Answer(true);
 }
 
-value::Values LoadStylishFilter(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
+value::Values LoadStylishFilter(CameraEntry& entry, EntryParts& parts,
+                                const std::optional<std::string>& path) {
   core::LOG("LoadStylishFilter");
   if (parts.stylishFilterLoaded) UnloadStylishFilter(entry, parts);
   ActivateLayer(entry, kLayer);
-  const std::string* path = value::Arg(args, 0).asString();
   bool anyLoaded = false;
   for (Feature feature : kStylishLoaders)
     if (entry.Features()[feature].LoadConfig(path ? *path : std::string())) anyLoaded = true;
@@ -40,22 +41,24 @@ value::Values LoadStylishFilter(CameraEntry& entry, EntryParts& parts, const val
 }  // namespace
 
 void BindStylishEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("LoadStylishFilter",
-             [&entry, parts](const value::Values& args) { return LoadStylishFilter(entry, *parts, args); });
+  entry.Bind("LoadStylishFilter", value::Unpacked([&entry, parts](const std::optional<std::string>& path) {
+               return LoadStylishFilter(entry, *parts, path);
+             }));
   entry.Bind("UnloadStylishFilter",
              [&entry, parts](const value::Values&) { return UnloadStylishFilter(entry, *parts); });
-  entry.Bind("SetShowStylishFilter", [&entry, parts](const value::Values& args) {
-    if (!parts->stylishFilterLoaded) return feature::Answer(false);
-    const bool show = value::Arg(args, 0).truthy();
-    for (Feature feature : kStylishLoaders)
-      if (auto* loader = entry.Features().As<feature::Showing>(feature)) loader->SetShow(show);
-    return feature::Answer(true);
-  });
-  entry.Bind("SetStrengthForFilter", [&entry](const value::Values& args) {
-    if (auto* filter = entry.Features().As<feature::FilterStrengthOperations>(Feature::PostEffectFilter))
-      filter->SetFilterStrength(feature::NumberArg(args, 0));
-    return feature::Answer(true);
-  });
+  entry.Bind("SetShowStylishFilter", value::Unpacked([&entry, parts](value::Truthy show) {
+               if (!parts->stylishFilterLoaded) return feature::Answer(false);
+               for (Feature feature : kStylishLoaders)
+                 if (auto* loader = entry.Features().As<feature::Showing>(feature)) loader->SetShow(show.on);
+               return feature::Answer(true);
+             }));
+  // A strength that is no number is 0.
+  entry.Bind(
+      "SetStrengthForFilter", value::Unpacked([&entry](std::optional<double> strength) {
+        if (auto* filter = entry.Features().As<feature::FilterStrengthOperations>(Feature::PostEffectFilter))
+          filter->SetFilterStrength(strength.value_or(0));
+        return feature::Answer(true);
+      }));
 }
 
 }  // namespace glimmora::camera

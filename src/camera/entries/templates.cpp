@@ -4,6 +4,8 @@
 #include "camera/camera_entry.h"
 #include "camera/entries/entry_parts.h"
 #include "feature/operations.h"
+#include "value/bound_value.h"
+#include "value/class_builder.h"
 
 namespace glimmora::camera {
 namespace {
@@ -17,8 +19,10 @@ feature::PhotoTemplateOperations* Photos(CameraEntry& entry) {
 }
 
 feature::TemplateTextLists ListsOf(const value::Values& args) {
-  return {value::Arg(args, 0), value::Arg(args, 1), value::Arg(args, 2),
-          value::Arg(args, 3), value::Arg(args, 4), value::Arg(args, 5)};
+  feature::TemplateTextLists lists;
+  value::Unpack(args, lists.textureIds, lists.colours, lists.durations, lists.sizes, lists.positions,
+                lists.isNew);
+  return lists;
 }
 
 // The lyric set is picked by the number of texture ids; another count sets nothing.
@@ -42,28 +46,30 @@ void BindPhotoEntry(CameraEntry& entry, std::string_view name,
 }
 
 void BindVideoEntries(CameraEntry& entry) {
-  entry.Bind("SetMaskVideoTexture", [&entry](const value::Values& args) {
-    if (feature::VideoTemplateOperations* videos = Videos(entry))
-      videos->SetMaskVideoTexture(value::Arg(args, 0), value::Arg(args, 1));
-    if (feature::PhotoTemplateOperations* photos = Photos(entry))
-      photos->SetMaskVideoTexture(value::Arg(args, 0), value::Arg(args, 1));
-    return feature::Answer(true);
-  });
+  entry.Bind("SetMaskVideoTexture",
+             value::Unpacked([&entry](const value::Value& first, const value::Value& second) {
+               if (feature::VideoTemplateOperations* videos = Videos(entry))
+                 videos->SetMaskVideoTexture(first, second);
+               if (feature::PhotoTemplateOperations* photos = Photos(entry))
+                 photos->SetMaskVideoTexture(first, second);
+               return feature::Answer(true);
+             }));
   // A manager without mask sequences answers true, as the absent one does.
-  entry.Bind("DoMorph", [&entry](const value::Values& args) {
-    feature::VideoTemplateOperations* videos = Videos(entry);
-    return feature::Answer(!videos ||
-                           videos->DoMorph(value::Arg(args, 0), value::Arg(args, 1), value::Arg(args, 2)));
-  });
+  entry.Bind("DoMorph",
+             value::Unpacked([&entry](const value::Value& a, const value::Value& b, const value::Value& c) {
+               feature::VideoTemplateOperations* videos = Videos(entry);
+               return feature::Answer(!videos || videos->DoMorph(a, b, c));
+             }));
   entry.Bind("UpdateTessalyMaterial", [&entry](const value::Values&) {
     feature::VideoTemplateOperations* videos = Videos(entry);
     return feature::Answer(!videos || videos->UpdateTessalyMaterial());
   });
-  entry.Bind("SetElapsedTime", [&entry](const value::Values& args) {
-    if (feature::VideoTemplateOperations* videos = Videos(entry))
-      videos->SetElapsedTime(feature::NumberArg(args, 0));
-    return feature::Answer(true);
-  });
+  // A time that is no number is 0.
+  entry.Bind("SetElapsedTime", value::Unpacked([&entry](std::optional<double> time) {
+               if (feature::VideoTemplateOperations* videos = Videos(entry))
+                 videos->SetElapsedTime(time.value_or(0));
+               return feature::Answer(true);
+             }));
 }
 
 }  // namespace
@@ -77,12 +83,16 @@ void BindTemplateEntries(CameraEntry& entry) {
     SetQuotation(p, ListsOf(a));
   });
   BindPhotoEntry(entry, "ShowLyric", [](feature::PhotoTemplateOperations& p, const value::Values& a) {
-    p.ShowLyric(value::Arg(a, 0).truthy());
+    value::Truthy show;
+    value::Unpack(a, show);
+    p.ShowLyric(show.on);
   });
   BindPhotoEntry(entry, "ClearLyric",
                  [](feature::PhotoTemplateOperations& p, const value::Values&) { p.ClearLyric(); });
   BindPhotoEntry(entry, "ShowQuotation", [](feature::PhotoTemplateOperations& p, const value::Values& a) {
-    p.ShowQuotation(value::Arg(a, 0).truthy());
+    value::Truthy show;
+    value::Unpack(a, show);
+    p.ShowQuotation(show.on);
   });
   BindPhotoEntry(entry, "ClearQuotation",
                  [](feature::PhotoTemplateOperations& p, const value::Values&) { p.ClearQuotation(); });

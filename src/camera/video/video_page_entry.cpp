@@ -168,70 +168,73 @@ bool VideoPageEntry::SetTouchMagic(const std::string& path) {
 }
 
 void VideoPageEntry::BindEntries() {
-  entries_["UpdateFrameIndexAndPts"] = [this](const value::Values& args) {
-    frameIndex_ = WholeArg(args, 0, "UpdateFrameIndexAndPts");
-    pts_ = NumberArg(args, 1, "UpdateFrameIndexAndPts");
+  using Whole = std::int64_t;
+  entries_["UpdateFrameIndexAndPts"] =
+      PageEntry("UpdateFrameIndexAndPts", [this](Whole frameIndex, double pts) {
+        frameIndex_ = frameIndex;
+        pts_ = pts;
+        return Yes();
+      });
+  entries_["SetMixeffect"] =
+      PageEntry("SetMixeffect", [this](const std::string& path) { return SetMixeffect(path); });
+  entries_["SetCurMixeffectRange"] = PageEntry("SetCurMixeffectRange", [this](Whole start, Whole end) {
+    mix_.SetCurMixeffectRange(start, end);
     return Yes();
-  };
-  entries_["SetMixeffect"] = [this](const value::Values& args) {
-    return value::Values{value::Bool(SetMixeffect(TextArg(args, 0, "SetMixeffect")))};
-  };
-  entries_["SetCurMixeffectRange"] = [this](const value::Values& args) {
-    mix_.SetCurMixeffectRange(WholeArg(args, 0, "SetCurMixeffectRange"),
-                              WholeArg(args, 1, "SetCurMixeffectRange"));
+  });
+  entries_["RemoveLastMixeffect"] = PageEntry("RemoveLastMixeffect", [this](Whole frameIndex) {
+    mix_.RemoveLastMixeffect(frameIndex, page_);
     return Yes();
-  };
-  entries_["RemoveLastMixeffect"] = [this](const value::Values& args) {
-    mix_.RemoveLastMixeffect(WholeArg(args, 0, "RemoveLastMixeffect"), page_);
-    return Yes();
-  };
+  });
   entries_["ClearMixeffect"] = [this](const value::Values&) {
     mix_.ClearMixeffect(page_);
     return Yes();
   };
-  entries_["SetTouchMagic"] = [this](const value::Values& args) {
-    return value::Values{value::Bool(SetTouchMagic(TextArg(args, 0, "SetTouchMagic")))};
-  };
-  entries_["StartApplyTouchMagic"] = [this](const value::Values& args) {
-    core::LOG(
-        "StartApplyTouchMagic startFrameIndex=" + std::to_string(WholeArg(args, 0, "StartApplyTouchMagic")) +
-        " frameNum=" + std::to_string(WholeArg(args, 1, "StartApplyTouchMagic")));
-    touch_.StartApplyTouchMagic();
+  entries_["SetTouchMagic"] =
+      PageEntry("SetTouchMagic", [this](const std::string& path) { return SetTouchMagic(path); });
+  entries_["StartApplyTouchMagic"] =
+      PageEntry("StartApplyTouchMagic", [this](Whole startFrameIndex, Whole frameNum) {
+        core::LOG("StartApplyTouchMagic startFrameIndex=" + std::to_string(startFrameIndex) +
+                  " frameNum=" + std::to_string(frameNum));
+        touch_.StartApplyTouchMagic();
+        return Yes();
+      });
+  entries_["StopApplyTouchMagic"] = PageEntry("StopApplyTouchMagic", [this](Whole frameIndex) {
+    touch_.StopApplyTouchMagic(frameIndex);
+    // The material is preloaded again for the next stroke, once there has been one.
+    if (touch_.GetLastTouchMagicPath().empty())
+      core::WARNING("StopApplyTouchMagic: no touch magic was set, so none is preloaded again");
+    else
+      SetTouchMagic(touch_.GetLastTouchMagicPath());
     return Yes();
-  };
-  entries_["StopApplyTouchMagic"] = [this](const value::Values& args) {
-    touch_.StopApplyTouchMagic(WholeArg(args, 0, "StopApplyTouchMagic"));
-    SetTouchMagic(touch_.GetLastTouchMagicPath());
+  });
+  entries_["RemoveLastTouchMagic"] = PageEntry("RemoveLastTouchMagic", [this](Whole frameIndex) {
+    touch_.RemoveLastTouchMagic(frameIndex, page_);
     return Yes();
-  };
-  entries_["RemoveLastTouchMagic"] = [this](const value::Values& args) {
-    touch_.RemoveLastTouchMagic(WholeArg(args, 0, "RemoveLastTouchMagic"), page_);
-    return Yes();
-  };
+  });
   entries_["ClearTouchMagic"] = [this](const value::Values&) {
     touch_.ClearTouchMagic(page_);
     return Yes();
   };
-  entries_["SetParticleScale"] = [this](const value::Values& args) {
-    touch_.SetParticleScale(NumberArg(args, 0, "SetParticleScale"));
+  entries_["SetParticleScale"] = PageEntry("SetParticleScale", [this](double scale) {
+    touch_.SetParticleScale(scale);
     return Yes();
-  };
-  entries_["SetParticleColor"] = [this](const value::Values& args) {
-    touch_.SetParticleColor(WholeArg(args, 0, "SetParticleColor"));
+  });
+  entries_["SetParticleColor"] = PageEntry("SetParticleColor", [this](Whole colour) {
+    touch_.SetParticleColor(colour);
     return Yes();
-  };
+  });
   entries_["GetParticleScale"] = [this](const value::Values&) {
     return value::Values{value::Num(touch_.GetParticleScale())};
   };
   entries_["GetParticleColor"] = [this](const value::Values&) {
     return value::Values{value::Int(touch_.GetParticleColor())};
   };
-  entries_["StartPreviewTouchMagic"] = [this](const value::Values& args) {
+  entries_["StartPreviewTouchMagic"] = PageEntry("StartPreviewTouchMagic", [this](Whole frameIndex) {
     previewing_ = true;
     previewPts_ = previewStartPts_ = pts_;
-    touch_.StartPreviewTouchMagic(WholeArg(args, 0, "StartPreviewTouchMagic"));
+    touch_.StartPreviewTouchMagic(frameIndex);
     return Yes();
-  };
+  });
   entries_["StopPreviewTouchMagic"] = [this](const value::Values&) {
     previewing_ = false;
     touch_.StopPreviewTouchMagic();
@@ -241,10 +244,10 @@ void VideoPageEntry::BindEntries() {
     touch_.StoreTouchMagicState();
     return Yes();
   };
-  entries_["RestoreTouchMagicState"] = [this](const value::Values& args) {
-    touch_.RestoreTouchMagicState(value::Arg(args, 0).truthy(), page_);
+  entries_["RestoreTouchMagicState"] = PageEntry("RestoreTouchMagicState", [this](value::Truthy restore) {
+    touch_.RestoreTouchMagicState(restore.on, page_);
     return Yes();
-  };
+  });
   BindSubtitleEntries();
 }
 

@@ -10,97 +10,73 @@
 #include "value/text_form.h"
 
 namespace glimmora::camera {
-namespace {
-
-value::Values Answer(bool answer) {
-  return {value::Bool(answer)};
-}
-
-}  // namespace
 
 void VideoPageEntry::BindSubtitleEntries() {
   scenefx::EditorSDFSubtitleManager& layer = subtitles_;
+  using Whole = std::int64_t;
   entries_["PushResponse"] = [this](const value::Values& args) {
-    core::WARNING("[PushResponse] " + value::ToText(value::Arg(args, 0)) + "," +
-                  value::ToText(value::Arg(args, 1)) + "," + value::ToText(value::Arg(args, 2)));
-    runtime_.Get<blueprint_events::TransactionCenter>().Response(WholeArg(args, 0, "PushResponse"),
-                                                                 WholeArg(args, 1, "PushResponse"),
-                                                                 TextArg(args, 2, "PushResponse"));
-    return value::Values{};
+    value::Value type, id, json;
+    value::Unpack(args, type, id, json);
+    core::WARNING("[PushResponse] " + value::ToText(type) + "," + value::ToText(id) + "," +
+                  value::ToText(json));
+    return PageEntry("PushResponse", [this](Whole type, Whole id, const std::string& json) {
+      runtime_.Get<blueprint_events::TransactionCenter>().Response(type, id, json);
+    })(args);
   };
-  entries_["SetDefaultFontPaths"] = [&layer](const value::Values& args) {
-    layer.SetDefaultFontPaths(value::Arg(args, 0));
-    return value::Values{};
-  };
-  entries_["SetPadding"] = [&layer](const value::Values& args) {
-    return Answer(layer.SetPadding(value::Arg(args, 0)));
-  };
-  entries_["EnterEditState"] = [&layer](const value::Values&) { return Answer(layer.EnterEditState()); };
-  entries_["ExitEditState"] = [&layer](const value::Values& args) {
-    return Answer(layer.ExitEditState(value::Arg(args, 0).truthy()));
-  };
-  entries_["AddSubtitle"] = [&layer](const value::Values& args) {
-    return value::Values{value::Int(
-        layer.AddSubtitle(TextArg(args, 0, "AddSubtitle"), OptionalTextArg(args, 1, "AddSubtitle")))};
-  };
-  entries_["RemoveSubtitle"] = [&layer](const value::Values& args) {
-    return Answer(layer.RemoveSubtitle(WholeArg(args, 0, "RemoveSubtitle")));
-  };
-  entries_["RemoveAllSubtitles"] = [&layer](const value::Values&) {
-    return Answer(layer.RemoveAllSubtitles());
-  };
-  entries_["SetSubtitleVisible"] = [&layer](const value::Values& args) {
-    return Answer(
-        layer.SetSubtitleVisible(WholeArg(args, 0, "SetSubtitleVisible"), value::Arg(args, 1).truthy()));
-  };
-  entries_["UpdateSubtitleResource"] = [&layer](const value::Values& args) {
-    return Answer(layer.UpdateSubtitleResource(WholeArg(args, 0, "UpdateSubtitleResource"),
-                                               TextArg(args, 1, "UpdateSubtitleResource")));
-  };
-  entries_["UpdateSubtitleText"] = [&layer](const value::Values& args) {
-    return Answer(layer.UpdateSubtitleText(WholeArg(args, 0, "UpdateSubtitleText"),
-                                           TextArg(args, 1, "UpdateSubtitleText")));
-  };
-  entries_["GetSubtitleInfo"] = [&layer](const value::Values& args) {
-    return Answer(layer.GetSubtitleInfo(WholeArg(args, 0, "GetSubtitleInfo")));
-  };
-  entries_["UpdateSubtitleFontPath"] = [&layer](const value::Values& args) {
-    return Answer(layer.UpdateSubtitleFontPath(WholeArg(args, 0, "UpdateSubtitleFontPath"),
-                                               TextArg(args, 1, "UpdateSubtitleFontPath")));
-  };
-  entries_["UpdateFontColor"] = [&layer](const value::Values& args) {
-    return Answer(layer.UpdateFontColor(WholeArg(args, 0, "UpdateFontColor"),
-                                        OptionalVector4Arg(args, 1, "UpdateFontColor"),
-                                        value::Arg(args, 2).truthy()));
-  };
-  entries_["SetSubtitleFontPosition"] = [&layer](const value::Values& args) {
-    return Answer(layer.SetSubtitleFontPosition(WholeArg(args, 0, "SetSubtitleFontPosition"),
-                                                Vector2Arg(args, 1, "SetSubtitleFontPosition")));
-  };
-  entries_["SetSubtitleFontRotation"] = [&layer](const value::Values& args) {
-    return Answer(layer.SetSubtitleFontRotation(WholeArg(args, 0, "SetSubtitleFontRotation"),
-                                                NumberArg(args, 1, "SetSubtitleFontRotation")));
-  };
-  entries_["SetSubtitleFontScale"] = [&layer](const value::Values& args) {
-    return Answer(layer.SetSubtitleFontScale(WholeArg(args, 0, "SetSubtitleFontScale"),
-                                             NumberArg(args, 1, "SetSubtitleFontScale"),
-                                             value::Arg(args, 2).truthy()));
-  };
-  entries_["UpdateSubtitleTimeRange"] = [&layer](const value::Values& args) {
-    return Answer(layer.UpdateSubtitleTimeRange(WholeArg(args, 0, "UpdateSubtitleTimeRange"),
-                                                NumberArg(args, 1, "UpdateSubtitleTimeRange"),
-                                                NumberArg(args, 2, "UpdateSubtitleTimeRange")));
-  };
-  entries_["SetSubtitleFontAlpha"] = [&layer](const value::Values& args) {
-    return Answer(layer.SetSubtitleFontAlpha(WholeArg(args, 0, "SetSubtitleFontAlpha"),
-                                             NumberArg(args, 1, "SetSubtitleFontAlpha")));
-  };
-  entries_["SetTopRenderOrder"] = [&layer](const value::Values& args) {
-    return Answer(layer.SetTopRenderOrder(WholeArg(args, 0, "SetTopRenderOrder")));
-  };
-  entries_["SetOriginRenderOrder"] = [&layer](const value::Values& args) {
-    return Answer(layer.SetOriginRenderOrder(WholeArg(args, 0, "SetOriginRenderOrder")));
-  };
+  entries_["SetDefaultFontPaths"] = PageEntry(
+      "SetDefaultFontPaths", [&layer](const value::Value& paths) { layer.SetDefaultFontPaths(paths); });
+  entries_["SetPadding"] =
+      PageEntry("SetPadding", [&layer](const value::Value& padding) { return layer.SetPadding(padding); });
+  entries_["EnterEditState"] = PageEntry("EnterEditState", [&layer]() { return layer.EnterEditState(); });
+  entries_["ExitEditState"] =
+      PageEntry("ExitEditState", [&layer](value::Truthy save) { return layer.ExitEditState(save.on); });
+  entries_["AddSubtitle"] =
+      PageEntry("AddSubtitle", [&layer](const std::string& text, const std::optional<std::string>& font) {
+        return value::Values{value::Int(layer.AddSubtitle(text, font))};
+      });
+  entries_["RemoveSubtitle"] =
+      PageEntry("RemoveSubtitle", [&layer](Whole id) { return layer.RemoveSubtitle(id); });
+  entries_["RemoveAllSubtitles"] =
+      PageEntry("RemoveAllSubtitles", [&layer]() { return layer.RemoveAllSubtitles(); });
+  entries_["SetSubtitleVisible"] = PageEntry("SetSubtitleVisible", [&layer](Whole id, value::Truthy visible) {
+    return layer.SetSubtitleVisible(id, visible.on);
+  });
+  entries_["UpdateSubtitleResource"] = PageEntry(
+      "UpdateSubtitleResource",
+      [&layer](Whole id, const std::string& path) { return layer.UpdateSubtitleResource(id, path); });
+  entries_["UpdateSubtitleText"] =
+      PageEntry("UpdateSubtitleText",
+                [&layer](Whole id, const std::string& text) { return layer.UpdateSubtitleText(id, text); });
+  entries_["GetSubtitleInfo"] =
+      PageEntry("GetSubtitleInfo", [&layer](Whole id) { return layer.GetSubtitleInfo(id); });
+  entries_["UpdateSubtitleFontPath"] = PageEntry(
+      "UpdateSubtitleFontPath",
+      [&layer](Whole id, const std::string& path) { return layer.UpdateSubtitleFontPath(id, path); });
+  entries_["UpdateFontColor"] = PageEntry(
+      "UpdateFontColor", [&layer](Whole id, const std::optional<maths::vector4>& colour, value::Truthy all) {
+        return layer.UpdateFontColor(id, colour, all.on);
+      });
+  entries_["SetSubtitleFontPosition"] =
+      PageEntry("SetSubtitleFontPosition", [&layer](Whole id, const maths::vector2& position) {
+        return layer.SetSubtitleFontPosition(id, position);
+      });
+  entries_["SetSubtitleFontRotation"] =
+      PageEntry("SetSubtitleFontRotation",
+                [&layer](Whole id, double rotation) { return layer.SetSubtitleFontRotation(id, rotation); });
+  entries_["SetSubtitleFontScale"] =
+      PageEntry("SetSubtitleFontScale", [&layer](Whole id, double scale, value::Truthy all) {
+        return layer.SetSubtitleFontScale(id, scale, all.on);
+      });
+  entries_["UpdateSubtitleTimeRange"] = PageEntry(
+      "UpdateSubtitleTimeRange",
+      [&layer](Whole id, double start, double end) { return layer.UpdateSubtitleTimeRange(id, start, end); });
+  entries_["SetSubtitleFontAlpha"] = PageEntry("SetSubtitleFontAlpha", [&layer](Whole id, double alpha) {
+    return layer.SetSubtitleFontAlpha(id, alpha);
+  });
+  entries_["SetTopRenderOrder"] =
+      PageEntry("SetTopRenderOrder", [&layer](Whole id) { return layer.SetTopRenderOrder(id); });
+  entries_["SetOriginRenderOrder"] =
+      PageEntry("SetOriginRenderOrder", [&layer](Whole id) { return layer.SetOriginRenderOrder(id); });
 }
 
 }  // namespace glimmora::camera

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
@@ -14,7 +15,9 @@ namespace {
 
 struct LoaderState {
   std::map<std::string, BehaviorSource, std::less<>> sources;  // by path as registered
-  std::map<std::string, ClassPtr, std::less<>> cache;          // by resolved full path
+  // The other spellings a registered path answers (BehaviorPathForms), to the path registered.
+  std::map<std::string, std::string, std::less<>> spellings;
+  std::map<std::string, ClassPtr, std::less<>> cache;  // by resolved full path
   int runs = 0;
 };
 
@@ -28,11 +31,20 @@ std::string Resolve(std::string_view path) {
   return full ? *full : std::string(path);
 }
 
-// The source whose registered path resolves to `full`. Roots are settings that may move, so the
-// registered paths are resolved now rather than when they were registered.
+constexpr std::string_view kScriptExtension = ".lua";
+// The two folders behaviour scripts are named under: the common scripts and the feature scripts.
+constexpr std::string_view kBehaviorTrees[] = {"comm:script/behavior/", "scrs:behavior/"};
+
+// The source whose registered path resolves to `full`, or else the one registered under another
+// spelling of it. Roots are settings that may move, so the paths are resolved now rather than when
+// they were registered.
 const BehaviorSource* FindSource(const std::string& full) {
-  for (const auto& [registered, source] : State().sources)
+  LoaderState& state = State();
+  for (const auto& [registered, source] : state.sources)
     if (Resolve(registered) == full) return &source;
+  for (const auto& [spelling, registered] : state.spellings)
+    if (Resolve(spelling) == full)
+      if (auto found = state.sources.find(registered); found != state.sources.end()) return &found->second;
   return nullptr;
 }
 
@@ -57,8 +69,32 @@ bool IsBehaviorClass(const Value& v) {
 
 }  // namespace
 
+std::vector<std::string> BehaviorPathForms(std::string_view path) {
+  std::string_view stem = path;
+  if (stem.size() > kScriptExtension.size() && stem.ends_with(kScriptExtension))
+    stem.remove_suffix(kScriptExtension.size());
+  std::vector<std::string> stems{std::string(stem)};
+  for (std::string_view tree : kBehaviorTrees)
+    if (stem.starts_with(tree) && stem.size() > tree.size()) {
+      const std::string_view name = stem.substr(tree.size());
+      stems.clear();
+      for (std::string_view each : kBehaviorTrees) stems.push_back(std::string(each) + std::string(name));
+      break;
+    }
+  std::vector<std::string> forms;
+  for (const std::string& each : stems) {
+    forms.push_back(each);
+    forms.push_back(each + std::string(kScriptExtension));
+  }
+  return forms;
+}
+
 void RegisterBehaviorFile(std::string_view path, BehaviorSource source) {
-  State().sources.insert_or_assign(std::string(path), std::move(source));
+  LoaderState& state = State();
+  state.sources.insert_or_assign(std::string(path), std::move(source));
+  // Another spelling names this source unless a source is registered under that spelling itself.
+  for (std::string& form : BehaviorPathForms(path))
+    if (form != path) state.spellings.try_emplace(std::move(form), std::string(path));
 }
 
 std::shared_ptr<Table> LoadBehavior(std::string_view path) {

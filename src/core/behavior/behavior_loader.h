@@ -11,7 +11,9 @@
 // succeeded is never run again; one that failed (by raising or by yielding something that is not a
 // behaviour class) is run again on the next call.
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/behavior/orvel_behavior.h"
 #include "core/value_names.h"
@@ -21,8 +23,14 @@ namespace glimmora::core {
 // Running a behaviour file: the value it yields (a class record, on success).
 using BehaviorSource = std::function<Value()>;
 
-// Registers (or replaces) the source behind a prefixed or plain path. A replacement does not drop a
-// class the loader has already cached for that path.
+// Every path a behaviour file registered under `path` answers: the path with and without the script
+// extension (".lua"), and for a behaviour of the common or the feature scripts' behaviour folder
+// ("comm:script/behavior/<name>", "scrs:behavior/<name>") both forms under both folders.
+std::vector<std::string> BehaviorPathForms(std::string_view path);
+
+// Registers (or replaces) the source behind a prefixed or plain path; the source answers every form
+// of the path (BehaviorPathForms) that no source is registered under itself. A replacement does not
+// drop a class the loader has already cached for that path.
 void RegisterBehaviorFile(std::string_view path, BehaviorSource source);
 
 // A new object of the behaviour class of the file at `path`, with a fresh static id of its own; absent

@@ -1,68 +1,42 @@
 #include "core/behavior/orvel_behavior.h"
+#include "core/script_class.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::core {
 namespace {
-
-std::shared_ptr<OrvelBehavior> Self(const Values& args) {
-  return std::dynamic_pointer_cast<OrvelBehavior>(Arg(args, 0).asTable());
-}
 
 ClassPtr MakeClass() {
   ClassPtr cls = DefineClass<OrvelBehavior>(
       ObjectClass(), "OrvelBehavior",
       [](OrvelBehavior& self, const Values&) { self.rawset("hasStarted", Bool(false)); });
-  // The lifecycle by name, for callers that reach behaviours through the dynamic layer.
-  auto lifecycle = [&cls](const char* name, auto call) {
-    cls->def(name, [call](const Values& args) -> Values {
-      if (auto self = Self(args)) return call(*self, args);
-      return {};
-    });
-  };
-  lifecycle("Awake", [](OrvelBehavior& b, const Values&) -> Values {
-    b.Awake();
-    return {};
-  });
-  lifecycle("Start", [](OrvelBehavior& b, const Values&) -> Values {
-    b.Start();
-    return {};
-  });
-  lifecycle("Update", [](OrvelBehavior& b, const Values& a) -> Values {
-    b.Update(Arg(a, 1).asNumber().value_or(0.0));
-    return {};
-  });
-  lifecycle("LateUpdate", [](OrvelBehavior& b, const Values& a) -> Values {
-    b.LateUpdate(Arg(a, 1).asNumber().value_or(0.0));
-    return {};
-  });
-  lifecycle("AfterRender", [](OrvelBehavior& b, const Values&) -> Values {
-    b.AfterRender();
-    return {};
-  });
-  lifecycle("Package", [](OrvelBehavior& b, const Values&) -> Values { return {b.Package()}; });
-  lifecycle("Disable", [](OrvelBehavior& b, const Values&) -> Values {
-    b.Disable();
-    return {};
-  });
-  lifecycle("Destroy", [](OrvelBehavior& b, const Values&) -> Values {
-    b.Destroy();
-    return {};
-  });
-  lifecycle("GetResourceDependencies", [](OrvelBehavior& b, const Values&) -> Values {
-    return {Value(Table::List(b.GetResourceDependencies()))};
-  });
-  lifecycle("SetUniqueKey", [](OrvelBehavior& b, const Values& a) -> Values {
-    b.SetUniqueKey(Arg(a, 1), Arg(a, 2));
-    return {};
-  });
+  // The lifecycle by name, for callers that reach behaviours through the dynamic layer. A frame time
+  // that is not a number reads as 0.
+  auto seconds = [](const Value& time) { return time.asNumber().value_or(0.0); };
+  Describe<OrvelBehavior>(*cls)
+      .Method("Awake", [](OrvelBehavior& b) { b.Awake(); })
+      .Method("Start", [](OrvelBehavior& b) { b.Start(); })
+      .Method("Update", [seconds](OrvelBehavior& b, const Value& time) { b.Update(seconds(time)); })
+      .Method("LateUpdate", [seconds](OrvelBehavior& b, const Value& time) { b.LateUpdate(seconds(time)); })
+      .Method("AfterRender", [](OrvelBehavior& b) { b.AfterRender(); })
+      .Method("Package", [](OrvelBehavior& b) { return b.Package(); })
+      .Method("Disable", [](OrvelBehavior& b) { b.Disable(); })
+      .Method("Destroy", [](OrvelBehavior& b) { b.Destroy(); })
+      .Method("GetResourceDependencies",
+              [](OrvelBehavior& b) { return Value(Table::List(b.GetResourceDependencies())); })
+      .Method("SetUniqueKey",
+              [](OrvelBehavior& b, const Value& key, const Value& value) { b.SetUniqueKey(key, value); });
   return cls;
 }
 
 }  // namespace
 
+void DescribeOrvelBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<OrvelBehavior>(&MakeClass);
+}
+
 const ClassPtr& OrvelBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<OrvelBehavior>();
 }
 
 void OrvelBehavior::Awake() {

@@ -13,6 +13,10 @@
 #include "core/object_model.h"
 #include "core/value_names.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::core {
 
 class OrvelBehavior : public Object {
@@ -48,6 +52,9 @@ class OrvelBehavior : public Object {
   // The hook held by the object's class chain as a function, called with the receiver first.
   Value CallHook(std::string_view name, Values args);
 };
+
+// Describes the script class of OrvelBehavior in the runtime's class table (when its library installs).
+void DescribeOrvelBehaviorClass(value::ClassTable& classes);
 
 using BehaviorPtr = std::shared_ptr<OrvelBehavior>;
 

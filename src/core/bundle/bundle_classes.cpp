@@ -5,15 +5,16 @@
 #include "core/bundle/fserializer.h"
 #include "core/bundle/mencoder.h"
 #include "core/bundle/mserializer.h"
+#include "value/class_table.h"
 
 namespace glimmora::core::bundle {
 
-void DefineBundleClasses() {
-  FSerializer::Class();
-  FEncoder::Class();
-  FDecoder::Class();
-  MSerializer::Class();
-  MEncoder::Class();
+void DefineBundleClasses(value::ClassTable& classes) {
+  DescribeFSerializerClass(classes);
+  DescribeFEncoderClass(classes);
+  DescribeFDecoderClass(classes);
+  DescribeMSerializerClass(classes);
+  DescribeMEncoderClass(classes);
 }
 
 }  // namespace glimmora::core::bundle

@@ -1,10 +1,15 @@
 #pragma once
+// Describes the encoder classes ("Serializer", "FEncoder", "FDecoder", "MSerializer", "MEncoder") in
+// the class table when the core library installs, so that the names are known before any bundle is
+// written or read.
 #include "core/value_names.h"
-// Declares the encoder classes ("Serializer", "FEncoder", "FDecoder", "MSerializer", "MEncoder") in
-// the class registry. Each is also declared on its first use; loading the core calls this so that
-// the names are known before any bundle is written or read.
+
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::core::bundle {
 
-void DefineBundleClasses();
+void DefineBundleClasses(value::ClassTable& classes);
 
 }  // namespace glimmora::core::bundle

@@ -7,6 +7,7 @@
 #include "core/bundle/mencoder.h"
 #include "core/bundle/mserializer.h"
 #include "core/bundle/prefab_instance_entry.h"
+#include "core/bundle/reader_args.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
@@ -72,7 +73,9 @@ void BundleSystem::RegisterDeserialization(std::string_view typeName, RecordRead
     Register(typeName, &BundleHooks::reader, ReaderHooks{});  // refused as an empty reader
     return;
   }
-  Reader onTable = [func](const Values& args) { return func(RecordView::Of(Arg(args, 0)), args); };
+  Reader onTable = [func](const Values& args) {
+    return func(RecordView::Of(ReaderArgs(args).attributes()), args);
+  };
   Register(typeName, &BundleHooks::reader, ReaderHooks{std::move(onTable), std::move(func)});
 }
 

@@ -4,6 +4,7 @@
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/logging.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::core::bundle {
 std::string_view FDatatypeName(FDatatype kind) {
@@ -26,10 +27,20 @@ std::string_view FDatatypeName(FDatatype kind) {
   return "";
 }
 
+namespace {
+
+ClassPtr MakeFDecoderRecord() {
+  return DefineClass<FDecoder>(ObjectClass(), "FDecoder");
+}
+
+}  // namespace
+
+void DescribeFDecoderClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FDecoder>(&MakeFDecoderRecord);
+}
+
 const ClassPtr& FDecoder::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key,
-                                            [] { return DefineClass<FDecoder>(ObjectClass(), "FDecoder"); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FDecoder>();
 }
 
 void FDecoder::Initialize(const ofbs::TClass* cls) {

@@ -22,6 +22,10 @@ struct Member;
 struct TClass;
 }  // namespace ofbs
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::core::bundle {
 
 class FDecoder : public Object {
@@ -67,5 +71,8 @@ class FDecoder : public Object {
   std::vector<const ofbs::Member*> members_;
   const ofbs::TClass* entry_ = nullptr;
 };
+
+// Describes the script class of FDecoder in the runtime's class table (when its library installs).
+void DescribeFDecoderClass(value::ClassTable& classes);
 
 }  // namespace glimmora::core::bundle

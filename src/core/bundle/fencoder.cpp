@@ -7,6 +7,7 @@
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/logging.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/text_form.h"
 
 namespace glimmora::core::bundle {
@@ -33,10 +34,20 @@ struct FEncoder::Key {
   flatbuffers::Offset<void> table;
 };
 
+namespace {
+
+ClassPtr MakeFEncoderRecord() {
+  return DefineClass<FEncoder>(ObjectClass(), "FEncoder");
+}
+
+}  // namespace
+
+void DescribeFEncoderClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FEncoder>(&MakeFEncoderRecord);
+}
+
 const ClassPtr& FEncoder::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key,
-                                            [] { return DefineClass<FEncoder>(ObjectClass(), "FEncoder"); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FEncoder>();
 }
 
 EncoderPtr FEncoder::GetChild() {
@@ -113,14 +124,21 @@ void FEncoder::SetFieldInt(const Value& name, std::int64_t value) {
 void FEncoder::SetFieldFloat(const Value& name, double value) {
   Key key;
   if (!BuildKey(name, key)) return;
+  // A zero is left out as the field's default; a negative zero is written, so that it keeps its sign.
+  const bool negativeZero = value == 0.0 && std::signbit(value);
+  if (negativeZero) builder_->ForceDefaults(true);
   auto table = ofbs::CreateTFloat(*builder_, static_cast<float>(value));
+  if (negativeZero) builder_->ForceDefaults(false);
   AddMember(key, static_cast<std::uint8_t>(ofbs::Type::TFloat), table.o);
 }
 
 void FEncoder::SetFieldDouble(const Value& name, double value) {
   Key key;
   if (!BuildKey(name, key)) return;
+  const bool negativeZero = value == 0.0 && std::signbit(value);
+  if (negativeZero) builder_->ForceDefaults(true);
   auto table = ofbs::CreateTDouble(*builder_, value);
+  if (negativeZero) builder_->ForceDefaults(false);
   AddMember(key, static_cast<std::uint8_t>(ofbs::Type::TDouble), table.o);
 }
 

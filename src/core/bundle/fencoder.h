@@ -14,6 +14,10 @@ namespace flatbuffers {
 class FlatBufferBuilder;
 }
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::core::bundle {
 
 class FSerializer;
@@ -47,5 +51,8 @@ class FEncoder : public Object, public Encoder {
   std::shared_ptr<flatbuffers::FlatBufferBuilder> builder_;
   std::vector<std::uint32_t> members_;
 };
+
+// Describes the script class of FEncoder in the runtime's class table (when its library installs).
+void DescribeFEncoderClass(value::ClassTable& classes);
 
 }  // namespace glimmora::core::bundle

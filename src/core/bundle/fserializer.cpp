@@ -6,6 +6,7 @@
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/logging.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/function.h"
 
 namespace glimmora::core::bundle {
@@ -18,14 +19,23 @@ constexpr const char* kInvalidBuffer = "Flatbuffer deserializer: Invalid buffer"
 FSerializer::FSerializer() : builder_(std::make_shared<flatbuffers::FlatBufferBuilder>(kInitialCapacity)) {}
 FSerializer::~FSerializer() = default;
 
-const ClassPtr& FSerializer::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key, [] {
-    return DefineClass<FSerializer>(ObjectClass(), "Serializer", [](FSerializer& self, const Values&) {
-      // The serializers run Object's initialiser, which gives them a static id.
-      Call(ObjectClass()->rawget("new"), {Value(self.shared_from_this())});
-    });
+namespace {
+
+ClassPtr MakeFSerializerRecord() {
+  return DefineClass<FSerializer>(ObjectClass(), "Serializer", [](FSerializer& self, const Values&) {
+    // The serializers run Object's initialiser, which gives them a static id.
+    Call(ObjectClass()->rawget("new"), {Value(self.shared_from_this())});
   });
+}
+
+}  // namespace
+
+void DescribeFSerializerClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FSerializer>(&MakeFSerializerRecord);
+}
+
+const ClassPtr& FSerializer::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FSerializer>();
 }
 
 std::shared_ptr<FSerializer> FSerializer::Make() {

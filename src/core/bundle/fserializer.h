@@ -26,6 +26,10 @@ namespace ofbs {
 struct TClass;
 }
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::core::bundle {
 
 class FEncoder;
@@ -68,5 +72,8 @@ class FSerializer : public Object, public Serializer {
   bool produced_ = false;
   Value version_;
 };
+
+// Describes the script class of FSerializer in the runtime's class table (when its library installs).
+void DescribeFSerializerClass(value::ClassTable& classes);
 
 }  // namespace glimmora::core::bundle

@@ -8,6 +8,10 @@
 #include "core/object_model.h"
 #include "core/value_names.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::core::bundle {
 
 class MSerializer;
@@ -42,5 +46,8 @@ class MEncoder : public Object, public Encoder {
   std::weak_ptr<MSerializer> serializer_;
   TablePtr table_ = Table::Make();
 };
+
+// Describes the script class of MEncoder in the runtime's class table (when its library installs).
+void DescribeMEncoderClass(value::ClassTable& classes);
 
 }  // namespace glimmora::core::bundle

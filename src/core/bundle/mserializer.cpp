@@ -3,18 +3,28 @@
 #include "core/bundle/mencoder.h"
 #include "core/logging.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/function.h"
 #include "value/text_form.h"
 
 namespace glimmora::core::bundle {
 
-const ClassPtr& MSerializer::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key, [] {
-    return DefineClass<MSerializer>(ObjectClass(), "MSerializer", [](MSerializer& self, const Values&) {
-      Call(ObjectClass()->rawget("new"), {Value(self.shared_from_this())});
-    });
+namespace {
+
+ClassPtr MakeMSerializerRecord() {
+  return DefineClass<MSerializer>(ObjectClass(), "MSerializer", [](MSerializer& self, const Values&) {
+    Call(ObjectClass()->rawget("new"), {Value(self.shared_from_this())});
   });
+}
+
+}  // namespace
+
+void DescribeMSerializerClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<MSerializer>(&MakeMSerializerRecord);
+}
+
+const ClassPtr& MSerializer::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MSerializer>();
 }
 
 std::shared_ptr<MSerializer> MSerializer::Make() {
@@ -40,10 +50,20 @@ Value MSerializer::GetBuffer() {
   return Value(list);
 }
 
+namespace {
+
+ClassPtr MakeMEncoderRecord() {
+  return DefineClass<MEncoder>(ObjectClass(), "MEncoder");
+}
+
+}  // namespace
+
+void DescribeMEncoderClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<MEncoder>(&MakeMEncoderRecord);
+}
+
 const ClassPtr& MEncoder::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key,
-                                            [] { return DefineClass<MEncoder>(ObjectClass(), "MEncoder"); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MEncoder>();
 }
 
 EncoderPtr MEncoder::GetChild() {

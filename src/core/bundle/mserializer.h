@@ -8,6 +8,10 @@
 #include "core/object_model.h"
 #include "core/value_names.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::core::bundle {
 
 class MEncoder;
@@ -32,5 +36,8 @@ class MSerializer : public Object, public Serializer {
   std::vector<MEncoderPtr> encoders_;
   bool produced_ = false;
 };
+
+// Describes the script class of MSerializer in the runtime's class table (when its library installs).
+void DescribeMSerializerClass(value::ClassTable& classes);
 
 }  // namespace glimmora::core::bundle

@@ -1,44 +1,30 @@
 #include "core/containers/stack.h"
+#include "core/script_class.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::core {
 namespace {
 
-std::shared_ptr<Stack> Self(const Values& args) {
-  return std::dynamic_pointer_cast<Stack>(Arg(args, 0).asTable());
-}
-
 ClassPtr MakeClass() {
   ClassPtr cls = DefineClass<Stack>(ObjectClass(), "Stack", [](Stack& self, const Values&) { self.Init(); });
-  for (const char* name : {"Init", "Reset", "Clear"})
-    cls->def(name, [](const Values& a) -> Values {
-      if (auto s = Self(a)) s->Init();
-      return {};
-    });
-  cls->def("Push", [](const Values& a) -> Values {
-    if (auto s = Self(a)) s->Push(Arg(a, 1));
-    return {};
-  });
-  cls->def("Pop", [](const Values& a) -> Values {
-    auto s = Self(a);
-    return {s ? s->Pop() : Value()};
-  });
-  cls->def("Front", [](const Values& a) -> Values {
-    auto s = Self(a);
-    return {s ? s->Front() : Value()};
-  });
-  cls->def("Count", [](const Values& a) -> Values {
-    auto s = Self(a);
-    return {Int(s ? s->Count() : 0)};
-  });
+  value::ClassBuilder<Stack> stack = Describe<Stack>(*cls);
+  for (const char* name : {"Init", "Reset", "Clear"}) stack.Method(name, [](Stack& s) { s.Init(); });
+  stack.Method("Push", [](Stack& s, const Value& value) { s.Push(value); })
+      .Method("Pop", [](Stack& s) { return s.Pop(); })
+      .Method("Front", [](const Stack& s) { return s.Front(); })
+      .Method("Count", [](const Stack& s) { return s.Count(); });
   return cls;
 }
 
 }  // namespace
 
+void DescribeStackClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<Stack>(&MakeClass);
+}
+
 const ClassPtr& Stack::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<Stack>();
 }
 
 TablePtr Stack::list() const {

@@ -4,6 +4,10 @@
 #include "core/object_model.h"
 #include "core/value_names.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::core {
 
 class Stack : public Object {
@@ -21,5 +25,8 @@ class Stack : public Object {
  private:
   TablePtr list() const;
 };
+
+// Describes the script class of Stack in the runtime's class table (when its library installs).
+void DescribeStackClass(value::ClassTable& classes);
 
 }  // namespace glimmora::core

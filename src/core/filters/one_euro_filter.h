@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/value_names.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::core {
 

@@ -3,7 +3,9 @@
 #include <unordered_set>
 
 #include "core/logging.h"
+#include "core/script_class.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/error.h"
 #include "value/function.h"
 #include "value/table.h"
@@ -11,40 +13,46 @@
 namespace glimmora::core {
 namespace {
 
+// The wrapper an operation is called on; anything else is a fault of the caller.
+const Fn& Wrapped(const Value& receiver) {
+  auto fn = std::dynamic_pointer_cast<Fn>(receiver.asTable());
+  if (!fn) throw Error("Fn operation called without its wrapper");
+  return *fn;
+}
+
 ClassPtr MakeClass() {
-  ClassPtr cls = DefineClass<Fn>(ObjectClass(), std::nullopt,
-                                 [](Fn& self, const Values& args) { self.SetBound("tab", Arg(args, 0)); });
-  const auto self = [](const Values& args) -> const Fn& {
-    auto fn = std::dynamic_pointer_cast<Fn>(Arg(args, 0).asTable());
-    if (!fn) throw Error("Fn operation called without its wrapper");
-    return *fn;
-  };
-  const auto step = [](const Values& args) { return Fn::StepOf(Arg(args, 1)); };
-  cls->def("Just", [](const Values& args) -> Values { return {Value(Fn::Just(args))}; });
-  cls->def("ForEach", [=](const Values& a) -> Values { return {Value(self(a).ForEach(step(a)))}; });
-  cls->def("Map", [=](const Values& a) -> Values { return {Value(self(a).Map(step(a)))}; });
-  cls->def("Filter", [=](const Values& a) -> Values { return {Value(self(a).Filter(step(a)))}; });
-  cls->def("Dedup", [=](const Values& a) -> Values { return {Value(self(a).Dedup())}; });
-  cls->def("Reduce", [=](const Values& a) -> Values {
-    return {Value(self(a).Reduce(Arg(a, 1), Fn::FoldOf(Arg(a, 2))))};
-  });
-  cls->def("Concat", [=](const Values& a) -> Values { return {Value(self(a).Concat(Arg(a, 1)))}; });
-  cls->def("FlatMap", [=](const Values& a) -> Values { return {Value(self(a).FlatMap(step(a)))}; });
-  cls->def("TableKeys", [=](const Values& a) -> Values { return {Value(self(a).TableKeys())}; });
-  cls->def("TableValues", [=](const Values& a) -> Values { return {Value(self(a).TableValues())}; });
-  cls->def("First", [=](const Values& a) -> Values { return {Value(self(a).First())}; });
-  cls->def("Last", [=](const Values& a) -> Values { return {Value(self(a).Last())}; });
-  cls->def("Wrap", [=](const Values& a) -> Values { return {Value(self(a).Wrap())}; });
-  cls->def("Merge", [=](const Values& a) -> Values { return {Value(self(a).Merge(Arg(a, 1)))}; });
-  cls->def("Get", [=](const Values& a) -> Values { return {self(a).Get()}; });
+  ClassPtr cls = DefineClass<Fn>(ObjectClass(), std::nullopt);
+  using Step = const Value&;
+  Describe<Fn>(*cls)
+      .Method("new", [](Fn& self, const Value& tab) { self.SetBound("tab", tab); })
+      .Function("Just",
+                [](Args elements) { return Value(Fn::Just(Values(elements.begin(), elements.end()))); })
+      .Function("ForEach", [](const Value& s, Step f) { return Value(Wrapped(s).ForEach(Fn::StepOf(f))); })
+      .Function("Map", [](const Value& s, Step f) { return Value(Wrapped(s).Map(Fn::StepOf(f))); })
+      .Function("Filter", [](const Value& s, Step f) { return Value(Wrapped(s).Filter(Fn::StepOf(f))); })
+      .Function("Dedup", [](const Value& s) { return Value(Wrapped(s).Dedup()); })
+      .Function("Reduce", [](const Value& s, const Value& initial,
+                             Step f) { return Value(Wrapped(s).Reduce(initial, Fn::FoldOf(f))); })
+      .Function("Concat", [](const Value& s, const Value& other) { return Value(Wrapped(s).Concat(other)); })
+      .Function("FlatMap", [](const Value& s, Step f) { return Value(Wrapped(s).FlatMap(Fn::StepOf(f))); })
+      .Function("TableKeys", [](const Value& s) { return Value(Wrapped(s).TableKeys()); })
+      .Function("TableValues", [](const Value& s) { return Value(Wrapped(s).TableValues()); })
+      .Function("First", [](const Value& s) { return Value(Wrapped(s).First()); })
+      .Function("Last", [](const Value& s) { return Value(Wrapped(s).Last()); })
+      .Function("Wrap", [](const Value& s) { return Value(Wrapped(s).Wrap()); })
+      .Function("Merge", [](const Value& s, const Value& other) { return Value(Wrapped(s).Merge(other)); })
+      .Function("Get", [](const Value& s) { return Wrapped(s).Get(); });
   return cls;
 }
 
 }  // namespace
 
+void DescribeFnClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<Fn>(&MakeClass);
+}
+
 const ClassPtr& Fn::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<Fn>();
 }
 
 FnPtr Fn::Of(Value value) {

@@ -16,6 +16,10 @@
 #include "core/value_names.h"
 #include "value/value.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::core {
 
 class Fn;
@@ -70,5 +74,8 @@ class Fn : public Object {
   TablePtr Wrapped(const char* operation) const;
   Value tab_;
 };
+
+// Describes the script class of Fn in the runtime's class table (when its library installs).
+void DescribeFnClass(value::ClassTable& classes);
 
 }  // namespace glimmora::core

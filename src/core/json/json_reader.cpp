@@ -66,6 +66,8 @@ class ValueBuilder : public nlohmann::json_sax<Events> {
     return Add(std::move(done));
   }
   bool Add(Value value) {
+    if (++values_ > kMaxJsonValues)
+      return Fail("the document holds more than " + std::to_string(kMaxJsonValues) + " values");
     if (open_.empty()) {
       result = std::move(value);
       return true;
@@ -81,6 +83,7 @@ class ValueBuilder : public nlohmann::json_sax<Events> {
   }
 
   std::vector<Level> open_;
+  std::size_t values_ = 0;
 };
 
 }  // namespace

@@ -3,7 +3,8 @@
 // tables directly (their map part keeps insertion order under a hash index), with no document in
 // between. The values are those of JsonToValue: objects are tables with their keys in document
 // order (a repeated key keeps its first place and its last value), arrays lists counted from 1,
-// null absent; documents nesting deeper than kMaxJsonDepth are refused.
+// null absent; documents nesting deeper than kMaxJsonDepth, or holding more than kMaxJsonValues
+// values, are refused.
 #include <optional>
 #include <string>
 #include <string_view>

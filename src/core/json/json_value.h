@@ -11,6 +11,7 @@
 // written, unless sparse lists are allowed: then it becomes an object keyed by the positions.
 // Functions, handles, maths values, numbers that are not finite, texts that are not UTF-8, keys that
 // are neither texts nor numbers and nesting deeper than 1000 cannot be written.
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ using Json = nlohmann::basic_json<IndexedObject>;
 
 // Deeper documents are refused in both directions (this also stops cycles of tables).
 inline constexpr int kMaxJsonDepth = 1000;
+// The most values (objects, arrays, numbers, texts...) a JSON document read into values holds: the
+// tables they become take far more room than their text (docs/formats.md).
+inline constexpr std::size_t kMaxJsonValues = 2'000'000;
 
 // The value of a document; absent with `error` set when the document nests too deeply.
 Value JsonToValue(const Json& json, std::string* error = nullptr);

@@ -43,7 +43,9 @@ Value OrvelJson::LoadJsonFile(std::string_view path) {
   auto cached = cache_.find(key);
   if (cached == cache_.end() || !stamp || cached->second.stamp != *stamp) {
     if (!stamp || !files_.isFileExist(path)) {
-      ERROR("json file:" + key + " not exist");
+      // The fixed text, and beside it why: a folder, a FIFO, a device or a link out are no JSON files.
+      const std::string why = files_.WhyNoFile(path);
+      ERROR("json file:" + key + " not exist" + (why.empty() ? std::string() : " (" + why + ")"));
       return Value();
     }
     std::optional<std::string> text = files_.ReadFile(path);

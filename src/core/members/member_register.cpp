@@ -5,6 +5,7 @@
 #include "core/members/duplicate.h"
 #include "core/members/mpairs.h"
 #include "core/members/script_property.h"
+#include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
@@ -128,43 +129,47 @@ bool isFilePath(const Value& object, const Value& key) {
 }
 
 void DefineMemberOperations(ClassRecord& root) {
-  auto text = [](const Values& args, size_t i) { return KeyText(Arg(args, i)); };
-  root.def("MemberRegister", [text](const Values& args) -> Values {
-    MemberRegister(Arg(args, 0).asClass(), text(args, 1), Arg(args, 2), Arg(args, 3));
-    return {};
-  });
-  root.def("GetTypeInfomation",
-           [text](const Values& args) -> Values { return {GetTypeInfomation(Arg(args, 0), text(args, 1))}; });
-  root.def("isMemberTypeReference", [text](const Values& args) -> Values {
-    return {Value::boolean(isMemberTypeReference(Arg(args, 0), text(args, 1)))};
-  });
-  root.def("isMemberTypeFilePath", [text](const Values& args) -> Values {
-    return {Value::boolean(isMemberTypeFilePath(Arg(args, 0), text(args, 1)))};
-  });
-  root.def("GetScriptValue",
-           [text](const Values& args) -> Values { return {GetScriptValue(Arg(args, 0), text(args, 1))}; });
-  root.def("SetScriptValue", [text](const Values& args) -> Values {
-    return {Value::boolean(SetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2)))};
-  });
-  root.def("GetArrayValueByIndex", [text](const Values& args) -> Values {
-    return {GetArrayValueByIndex(Arg(args, 0), text(args, 1), Arg(args, 2))};
-  });
-  root.def("SetArrayValueByIndex", [text](const Values& args) -> Values {
-    SetArrayValueByIndex(Arg(args, 0), text(args, 1), Arg(args, 2), Arg(args, 3));
-    return {};
-  });
-  root.def("_GetScriptProperty", [](const Values& args) -> Values {
-    TablePtr self = Arg(args, 0).asTable();
-    return {self ? Value(_GetScriptProperty(self)) : Value()};
-  });
-  root.def("_GetScriptValue", [text](const Values& args) -> Values {
-    return {_GetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2))};
-  });
-  root.def("_SetScriptValue", [text](const Values& args) -> Values {
-    return {Value::boolean(_SetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2), Arg(args, 3)))};
-  });
-  root.def("_Duplicate",
-           [](const Values& args) -> Values { return {_Duplicate(Arg(args, 0), Arg(args, 1).asTable())}; });
+  // Member names are texts of any key the script gives (a number key reads as its text).
+  Describe(root)
+      .Function("MemberRegister",
+                [](const Value& cls, const Value& name, const Value& descriptor, const Value& tag) {
+                  MemberRegister(cls.asClass(), KeyText(name), descriptor, tag);
+                })
+      .Function("GetTypeInfomation",
+                [](const Value& self, const Value& name) { return GetTypeInfomation(self, KeyText(name)); })
+      .Function(
+          "isMemberTypeReference",
+          [](const Value& self, const Value& name) { return isMemberTypeReference(self, KeyText(name)); })
+      .Function(
+          "isMemberTypeFilePath",
+          [](const Value& self, const Value& name) { return isMemberTypeFilePath(self, KeyText(name)); })
+      .Function("GetScriptValue",
+                [](const Value& self, const Value& name) { return GetScriptValue(self, KeyText(name)); })
+      .Function("SetScriptValue",
+                [](const Value& self, const Value& name, const Value& value) {
+                  return SetScriptValue(self, KeyText(name), value);
+                })
+      .Function("GetArrayValueByIndex",
+                [](const Value& self, const Value& name, const Value& index) {
+                  return GetArrayValueByIndex(self, KeyText(name), index);
+                })
+      .Function("SetArrayValueByIndex",
+                [](const Value& self, const Value& name, const Value& index, const Value& value) {
+                  SetArrayValueByIndex(self, KeyText(name), index, value);
+                })
+      .Function("_GetScriptProperty",
+                [](const Value& self) {
+                  TablePtr table = self.asTable();
+                  return table ? Value(_GetScriptProperty(table)) : Value();
+                })
+      .Function("_GetScriptValue", [](const Value& self, const Value& name,
+                                      const Value& key) { return _GetScriptValue(self, KeyText(name), key); })
+      .Function("_SetScriptValue",
+                [](const Value& self, const Value& name, const Value& key, const Value& value) {
+                  return _SetScriptValue(self, KeyText(name), key, value);
+                })
+      .Function("_Duplicate",
+                [](const Value& self, const Value& clones) { return _Duplicate(self, clones.asTable()); });
 }
 
 }  // namespace glimmora::core

@@ -6,6 +6,7 @@
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "core/object_model.h"
+#include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
@@ -33,9 +34,9 @@ TablePtr Entry(const TablePtr& self, std::string key, std::string subkey, Native
                   TablePtr object = weak.lock();
                   return {object ? get(Value(object)) : Value()};
                 })));
-  entry->rawset("set", Value(MakeFunction("set", [weak, set](const Values& args) -> Values {
+  entry->rawset("set", Value(BindFunction("set", [weak, set](const Value&, const Value& value) {
                   TablePtr object = weak.lock();
-                  return {Value::boolean(object && set(Value(object), Arg(args, 1)))};
+                  return object && set(Value(object), value);
                 })));
   return entry;
 }

@@ -1,16 +1,14 @@
 #include "core/nodes/actor_node.h"
 
 #include "core/nodes/native_node_access.h"
+#include "core/script_class.h"
 #include "platform/corelib/actor.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/text_form.h"
 
 namespace glimmora::core {
 namespace {
-
-std::shared_ptr<ActorNode> Self(const Values& args) {
-  return std::dynamic_pointer_cast<ActorNode>(Arg(args, 0).asTable());
-}
 
 // The native node of a wrapper argument; null for anything that is not a wrapper.
 value::NativePtr WrappedNode(const Value& wrapper) {
@@ -19,52 +17,36 @@ value::NativePtr WrappedNode(const Value& wrapper) {
 }
 
 ClassPtr MakeClass() {
-  ClassPtr cls = DefineClass<ActorNode>(ObjectClass(), "ActorNode", [](ActorNode& self, const Values& args) {
-    const Value& name = Arg(args, 0);
-    auto native = corelib::Actor::Make(name.isAbsent() ? std::string("Actor") : ToText(name));
-    self.rawset("node", Value(native));
-    SetNativeScript(native, std::static_pointer_cast<Table>(self.shared_from_this()));
-  });
-  auto op = [&cls](const char* name, auto body) {
-    cls->def(name, [body](const Values& args) -> Values {
-      if (auto self = Self(args)) return body(*self, args);
-      return {};
-    });
-  };
-  op("GetNativeNode", [](ActorNode& s, const Values&) -> Values { return {s.rawget("node")}; });
-  op("SetNativeNode", [](ActorNode& s, const Values& a) -> Values {
-    s.SetNativeNode(Arg(a, 1));
-    return {};
-  });
-  op("GetName", [](ActorNode& s, const Values&) -> Values { return {s.GetName()}; });
-  op("SetName", [](ActorNode& s, const Values& a) -> Values {
-    s.SetName(Arg(a, 1));
-    return {};
-  });
-  op("AttachNode", [](ActorNode& s, const Values& a) -> Values {
-    s.AttachNode(Arg(a, 1));
-    return {};
-  });
-  op("DetachNode", [](ActorNode& s, const Values& a) -> Values {
-    s.DetachNode(Arg(a, 1));
-    return {};
-  });
-  op("GetObjectID", [](ActorNode& s, const Values&) -> Values { return {s.GetObjectID()}; });
-  op("GetComponentTypes", [](ActorNode& s, const Values&) -> Values { return {s.GetComponentTypes()}; });
-  op("GetComponent", [](ActorNode& s, const Values& a) -> Values { return {s.GetComponent(Arg(a, 1))}; });
-  op("GetStaticID", [](ActorNode& s, const Values&) -> Values { return {s.GetStaticID()}; });
-  op("SetStaticID", [](ActorNode& s, const Values& a) -> Values {
-    s.SetStaticID(Arg(a, 1));
-    return {};
-  });
+  ClassPtr cls = DefineClass<ActorNode>(ObjectClass(), "ActorNode");
+  Describe<ActorNode>(*cls)
+      .Method("new",
+              [](ActorNode& self, const Value& name) {
+                auto native = corelib::Actor::Make(name.isAbsent() ? std::string("Actor") : ToText(name));
+                self.rawset("node", Value(native));
+                SetNativeScript(native, std::static_pointer_cast<Table>(self.shared_from_this()));
+              })
+      .Method("GetNativeNode", [](const ActorNode& s) { return s.rawget("node"); })
+      .Method("SetNativeNode", [](ActorNode& s, const Value& node) { s.SetNativeNode(node); })
+      .Method("GetName", [](ActorNode& s) { return s.GetName(); })
+      .Method("SetName", [](ActorNode& s, const Value& name) { s.SetName(name); })
+      .Method("AttachNode", [](ActorNode& s, const Value& node) { s.AttachNode(node); })
+      .Method("DetachNode", [](ActorNode& s, const Value& node) { s.DetachNode(node); })
+      .Method("GetObjectID", [](ActorNode& s) { return s.GetObjectID(); })
+      .Method("GetComponentTypes", [](ActorNode& s) { return s.GetComponentTypes(); })
+      .Method("GetComponent", [](ActorNode& s, const Value& type) { return s.GetComponent(type); })
+      .Method("GetStaticID", [](ActorNode& s) { return s.GetStaticID(); })
+      .Method("SetStaticID", [](ActorNode& s, const Value& id) { s.SetStaticID(id); });
   return cls;
 }
 
 }  // namespace
 
+void DescribeActorNodeClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<ActorNode>(&MakeClass);
+}
+
 const ClassPtr& ActorNode::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<ActorNode>();
 }
 
 namespace {

@@ -12,6 +12,10 @@
 #include "core/value_names.h"
 #include "value/native_object.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::core {
 
 class ActorNode : public Object {
@@ -35,6 +39,9 @@ class ActorNode : public Object {
   Value GetStaticID() const;
   void SetStaticID(const Value& id);
 };
+
+// Describes the script class of ActorNode in the runtime's class table (when its library installs).
+void DescribeActorNodeClass(value::ClassTable& classes);
 
 using ActorNodePtr = std::shared_ptr<ActorNode>;
 

@@ -1,7 +1,7 @@
 #pragma once
 // CallbackRegistry: the entry's registry of answer functions for worker services (what the global
 // g_callbackhandle offers). One per runtime, a service of the runtime context; the camera entry and
-// the render subsystem both reach it through g_callbackhandle().
+// the render library both reach it through g_callbackhandle().
 //
 // RegisterCallback stores a function under the next index (from 1; an index is never given twice,
 // not even after its function has gone) and answers the agent under which services address the

@@ -1,5 +1,6 @@
 #include "core/state/boolean_properties.h"
 
+#include "core/script_class.h"
 #include "value/table.h"
 
 namespace glimmora::core {
@@ -9,20 +10,20 @@ BooleanProperties* AsBooleanProperties(const Value& object) {
 }
 
 void DefBooleanPropertyOperations(ClassRecord& cls) {
-  cls.def("GetProperties", [](const Values& args) -> Values {
-    const BooleanProperties* self = AsBooleanProperties(Arg(args, 0));
-    if (!self) return {Value(Table::Make())};
-    return {Value(Table::List(self->PropertyNames()))};
-  });
-  cls.def("GetScriptPropValue", [](const Values& args) -> Values {
-    const BooleanProperties* self = AsBooleanProperties(Arg(args, 0));
-    return {self ? self->PropertyValue(Arg(args, 1)) : Value()};
-  });
-  cls.def("SetScriptPropValue", [](const Values& args) -> Values {
-    if (BooleanProperties* self = AsBooleanProperties(Arg(args, 0)))
-      self->SetPropertyValue(Arg(args, 1), Arg(args, 2));
-    return {};
-  });
+  Describe(cls)
+      .Function("GetProperties",
+                [](const Value& object) {
+                  const BooleanProperties* self = AsBooleanProperties(object);
+                  return self ? Table::List(self->PropertyNames()) : Table::Make();
+                })
+      .Function("GetScriptPropValue",
+                [](const Value& object, const Value& name) {
+                  const BooleanProperties* self = AsBooleanProperties(object);
+                  return self ? self->PropertyValue(name) : Value();
+                })
+      .Function("SetScriptPropValue", [](const Value& object, const Value& name, const Value& value) {
+        if (BooleanProperties* self = AsBooleanProperties(object)) self->SetPropertyValue(name, value);
+      });
 }
 
 }  // namespace glimmora::core

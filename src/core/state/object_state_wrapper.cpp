@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "core/logging.h"
+#include "core/script_class.h"
 #include "core/state/boolean_properties.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/error.h"
 #include "value/function.h"
 #include "value/native_object.h"
@@ -149,51 +151,37 @@ std::vector<RecordPtr> PresentRecords() {
   return records;
 }
 
-Value Self(const Values& args) {
-  return Arg(args, 0);
-}
-ObjectStateWrapper* Wrapper(const Values& args) {
-  return dynamic_cast<ObjectStateWrapper*>(Self(args).asTable().get());
-}
-
 }  // namespace
 
-const ClassPtr& ObjectStateWrapper::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<ClassPtr>(&key, [] {
-    ClassPtr c = DefineClass<ObjectStateWrapper>(
-        ObjectClass(), std::nullopt,
-        [](ObjectStateWrapper& self, const Values& args) { self.Join(Arg(args, 0)); });
-    c->def("Unref", [](const Values& args) -> Values {
-      if (auto* w = Wrapper(args)) w->Unref();
-      return {};
-    });
-    c->def("GetPrevProp", [](const Values& args) -> Values {
-      auto* w = Wrapper(args);
-      return {w ? w->GetPrevProp(Arg(args, 1)) : Value()};
-    });
-    c->def("GetCurrProp", [](const Values& args) -> Values {
-      auto* w = Wrapper(args);
-      return {w ? w->GetCurrProp(Arg(args, 1)) : Value()};
-    });
-    c->def("GetNextProp", [](const Values& args) -> Values {
-      auto* w = Wrapper(args);
-      return {w ? w->GetNextProp(Arg(args, 1)) : Value()};
-    });
-    c->def("SetNextProp", [](const Values& args) -> Values {
-      if (auto* w = Wrapper(args)) w->SetNextProp(Arg(args, 1), Arg(args, 2));
-      return {};
-    });
-    c->def("Update", [](const Values&) -> Values {
-      Update();
-      return {};
-    });
-    c->def("Reset", [](const Values&) -> Values {
-      Reset();
-      return {};
-    });
-    return c;
+// The class's maker, a friend of the class (its initialiser joins the object's record).
+ClassPtr MakeObjectStateWrapperRecord() {
+  ClassPtr c = DefineClass<ObjectStateWrapper>(ObjectClass(), std::nullopt);
+  Describe<ObjectStateWrapper>(*c)
+      .Method("new", [](ObjectStateWrapper& self, const Value& object) { self.Join(object); })
+      .Method("Unref", [](ObjectStateWrapper& w) { w.Unref(); })
+      .Method("GetPrevProp", [](ObjectStateWrapper& w, const Value& prop) { return w.GetPrevProp(prop); })
+      .Method("GetCurrProp", [](ObjectStateWrapper& w, const Value& prop) { return w.GetCurrProp(prop); })
+      .Method("GetNextProp", [](ObjectStateWrapper& w, const Value& prop) { return w.GetNextProp(prop); })
+      .Method("SetNextProp", [](ObjectStateWrapper& w, const Value& prop, const Value& value) {
+        w.SetNextProp(prop, value);
+      });
+  c->def("Update", [](const Values&) -> Values {
+    ObjectStateWrapper::Update();
+    return {};
   });
+  c->def("Reset", [](const Values&) -> Values {
+    ObjectStateWrapper::Reset();
+    return {};
+  });
+  return c;
+}
+
+void DescribeObjectStateWrapperClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<ObjectStateWrapper>(&MakeObjectStateWrapperRecord);
+}
+
+const ClassPtr& ObjectStateWrapper::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<ObjectStateWrapper>();
 }
 
 std::shared_ptr<ObjectStateWrapper> ObjectStateWrapper::Make(const Value& object) {

@@ -23,6 +23,10 @@
 #include "core/value_names.h"
 #include "value/value.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::core {
 
 class ObjectStateWrapper : public Object {
@@ -77,6 +81,7 @@ class ObjectStateWrapper : public Object {
   struct TrackingRecord;
 
  private:
+  friend ClassPtr MakeObjectStateWrapperRecord();
   void Join(const Value& object);
 
   Value id_;
@@ -84,6 +89,10 @@ class ObjectStateWrapper : public Object {
   // The position of the entry of the name asked last (a wrapper usually asks for one name).
   mutable std::size_t lastEntry_ = static_cast<std::size_t>(-1);
 };
+
+ClassPtr MakeObjectStateWrapperRecord();
+// Describes the script class of ObjectStateWrapper in the runtime's class table (when its library installs).
+void DescribeObjectStateWrapperClass(value::ClassTable& classes);
 
 using ObjectStateWrapperPtr = std::shared_ptr<ObjectStateWrapper>;
 

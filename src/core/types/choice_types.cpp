@@ -2,13 +2,12 @@
 
 #include <string>
 
+#include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "value/error.h"
 
 namespace glimmora::core::types {
-
-using detail::Self;
 
 namespace {
 
@@ -18,38 +17,34 @@ FunctionPtr Constant(Value data) {
 
 ClassPtr DefineCombo(const ClassPtr& base) {
   ClassPtr cls = Extend(base, "ComboType");
-  cls->def("new", [](const Values& args) -> Values {
-    auto self = Self(args);
-    if (!self) return {};
-    const Value& source = Arg(args, 1);
-    if (source.isFunction())
-      self->rawset("funcGetComboData", source);
-    else if (source.isTable())
-      self->rawset("funcGetComboData", Value(Constant(source)));
-    detail::KeepFunction(*self, "get", Arg(args, 2));
-    detail::KeepFunction(*self, "set", Arg(args, 3));
-    return {};
-  });
-  cls->def("GetComboData", [](const Values& args) -> Values {
-    auto self = Self(args);
-    Value f = self ? self->get("funcGetComboData") : Value();
-    if (!f.isFunction())
-      throw Error("GetComboData: no choice data was set on " + GetTypeNameText(Arg(args, 0)));
-    return Call(f, {Arg(args, 1)});
-  });
-  cls->def("SetData", [](const Values& args) -> Values {
-    auto self = Self(args);
-    if (!self) return {};
-    auto map = Table::Make();
-    TablePtr values = Arg(args, 1).asTable();
-    TablePtr names = Arg(args, 2).asTable();
-    if (values) {
-      for (std::int64_t i = 1; i <= values->length(); ++i)
-        map->rawset(values->at(i), names ? names->at(i) : Value());
-    }
-    self->rawset("funcGetComboData", Value(Constant(Value(map))));
-    return {};
-  });
+  Describe(*cls)
+      .Method("new",
+              [](Table& self, const Value& source, const Value& get, const Value& set) {
+                if (source.isFunction())
+                  self.rawset("funcGetComboData", source);
+                else if (source.isTable())
+                  self.rawset("funcGetComboData", Value(Constant(source)));
+                detail::KeepFunction(self, "get", get);
+                detail::KeepFunction(self, "set", set);
+              })
+      .Function("GetComboData",
+                [](const Value& receiver, const Value& object) {
+                  TablePtr self = receiver.asTable();
+                  Value f = self ? self->get("funcGetComboData") : Value();
+                  if (!f.isFunction())
+                    throw Error("GetComboData: no choice data was set on " + GetTypeNameText(receiver));
+                  return Call(f, {object});
+                })
+      .Method("SetData", [](Table& self, const Value& valueList, const Value& nameList) {
+        auto map = Table::Make();
+        TablePtr values = valueList.asTable();
+        TablePtr names = nameList.asTable();
+        if (values) {
+          for (std::int64_t i = 1; i <= values->length(); ++i)
+            map->rawset(values->at(i), names ? names->at(i) : Value());
+        }
+        self.rawset("funcGetComboData", Value(Constant(Value(map))));
+      });
   detail::DefFieldSetter(*cls, "SetDataFunction", "funcGetComboData");
   cls->def("ChangeData", [](const Values&) -> Values { return {}; });
   return cls;
@@ -58,13 +53,12 @@ ClassPtr DefineCombo(const ClassPtr& base) {
 ClassPtr DefineCheckBox(const ClassPtr& base) {
   ClassPtr cls = Extend(base, "CheckBoxType");
   // Every subclass gets its own empty check data.
-  cls->def("extend", [](const Values& args) -> Values {
-    ClassPtr receiver = Arg(args, 0).asClass();
+  Describe(*cls).Function("extend", [](const Value& base, const Value& name) {
+    ClassPtr receiver = base.asClass();
     if (!receiver) throw Error("extend needs a class record");
-    const Value& name = Arg(args, 1);
     ClassPtr sub = name.isString() ? Extend(receiver, *name.asString()) : Extend(receiver);
     sub->rawset("data", Value(Table::Make()));
-    return {Value(sub)};
+    return Value(sub);
   });
   detail::DefFieldGetter(*cls, "GetData", "data");
   detail::DefFieldSetter(*cls, "ChangeData", "data");

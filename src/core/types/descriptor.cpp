@@ -3,13 +3,12 @@
 #include <string>
 
 #include "core/logging.h"
+#include "core/script_class.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
 
 namespace glimmora::core::types {
-
-using detail::Self;
 
 Value ReadMemberField(const Value& object, std::string_view name) {
   if (auto t = object.asTable()) return t->get(name);
@@ -69,13 +68,10 @@ void KeepFunction(Table& self, std::string_view field, const Value& f) {
   if (f.isFunction()) self.rawset(field, f);
 }
 
-void DefAccessorInit(ClassRecord& cls, size_t getAt, size_t setAt) {
-  cls.def("new", [getAt, setAt](const Values& args) -> Values {
-    if (auto self = Self(args)) {
-      KeepFunction(*self, "get", Arg(args, getAt + 1));
-      KeepFunction(*self, "set", Arg(args, setAt + 1));
-    }
-    return {};
+void DefAccessorInit(ClassRecord& cls) {
+  Describe(cls).Method("new", [](Table& self, const Value& get, const Value& set) {
+    KeepFunction(self, "get", get);
+    KeepFunction(self, "set", set);
   });
 }
 
@@ -84,27 +80,22 @@ void DefNoArgInit(ClassRecord& cls) {
 }
 
 void DefFieldAccessorInit(ClassRecord& cls, std::string field) {
-  cls.def("new", [field = std::move(field)](const Values& args) -> Values {
-    if (auto self = Self(args)) {
-      self->rawset(field, Arg(args, 1));
-      KeepFunction(*self, "get", Arg(args, 2));
-      KeepFunction(*self, "set", Arg(args, 3));
-    }
-    return {};
-  });
+  Describe(cls).Method(
+      "new", [field = std::move(field)](Table& self, const Value& value, const Value& get, const Value& set) {
+        self.rawset(field, value);
+        KeepFunction(self, "get", get);
+        KeepFunction(self, "set", set);
+      });
 }
 
 void DefFieldGetter(ClassRecord& cls, std::string_view method, std::string field) {
-  cls.def(method, [field = std::move(field)](const Values& args) -> Values {
-    auto self = Self(args);
-    return {self ? self->get(field) : Value()};
-  });
+  Describe(cls).Method(std::string(method),
+                       [field = std::move(field)](const Table& self) { return self.get(field); });
 }
 
 void DefFieldSetter(ClassRecord& cls, std::string_view method, std::string field) {
-  cls.def(method, [field = std::move(field)](const Values& args) -> Values {
-    if (auto self = Self(args)) self->rawset(field, Arg(args, 1));
-    return {};
+  Describe(cls).Method(std::string(method), [field = std::move(field)](Table& self, const Value& value) {
+    self.rawset(field, value);
   });
 }
 
@@ -118,33 +109,28 @@ Values False(const Values&) {
 
 ClassPtr DefineBase() {
   ClassPtr cls = Extend(ObjectClass(), "BaseType");
-  detail::DefAccessorInit(*cls, 0, 1);
-  cls->def("SetKeyname", [](const Values& args) -> Values {
-    auto self = Self(args);
-    if (!self) return {};
-    std::string name = Arg(args, 1).isString() ? *Arg(args, 1).asString() : std::string();
-    self->rawset("keyname", Arg(args, 1));
-    if (!self->get("get").isFunction())
-      self->rawset("get", Value(MakeFunction("get", [name](const Values& a) -> Values {
-                     return {ReadMemberField(Arg(a, 0), name)};
-                   })));
-    if (!self->get("set").isFunction())
-      self->rawset("set", Value(MakeFunction("set", [name](const Values& a) -> Values {
-                     return {Value::boolean(WriteMemberField(Arg(a, 0), name, Arg(a, 1)))};
-                   })));
-    return {};
-  });
-  cls->def("GetValue", [](const Values& args) -> Values {
-    auto self = Self(args);
-    if (!self) return {};
-    return Call(self->get("get"), {Arg(args, 1)});
-  });
-  // Answers false when the setter refused the value (answered false), true otherwise.
-  cls->def("SetValue", [](const Values& args) -> Values {
-    auto self = Self(args);
-    if (!self) return {};
-    return {Value::boolean(!IsRefusal(Call(self->get("set"), {Arg(args, 1), Arg(args, 2)})))};
-  });
+  detail::DefAccessorInit(*cls);
+  Describe(*cls)
+      .Method("SetKeyname",
+              [](Table& self, const Value& keyname) {
+                std::string name = keyname.isString() ? *keyname.asString() : std::string();
+                self.rawset("keyname", keyname);
+                if (!self.get("get").isFunction())
+                  self.rawset("get", Value(BindFunction("get", [name](const Value& object) {
+                                return ReadMemberField(object, name);
+                              })));
+                if (!self.get("set").isFunction())
+                  self.rawset("set",
+                              Value(BindFunction("set", [name](const Value& object, const Value& value) {
+                                return WriteMemberField(object, name, value);
+                              })));
+              })
+      .Method("GetValue",
+              [](const Table& self, const Value& object) { return Call(self.get("get"), {object}); })
+      // Answers false when the setter refused the value (answered false), true otherwise.
+      .Method("SetValue", [](const Table& self, const Value& object, const Value& value) {
+        return !IsRefusal(Call(self.get("set"), {object, value}));
+      });
   cls->def("isMemberTypeReference", False);
   cls->def("isMemberTypeFilePath", False);
   return cls;
@@ -153,20 +139,17 @@ ClassPtr DefineBase() {
 // IntType and FloatType: (min, max, get, set); the range is for the editor, values are not clamped.
 ClassPtr DefineRanged(const ClassPtr& base, std::string_view name) {
   ClassPtr cls = Extend(base, name);
-  cls->def("new", [](const Values& args) -> Values {
-    if (auto self = Self(args)) {
-      self->rawset("min", Arg(args, 1));
-      self->rawset("max", Arg(args, 2));
-      detail::KeepFunction(*self, "get", Arg(args, 3));
-      detail::KeepFunction(*self, "set", Arg(args, 4));
-    }
-    return {};
-  });
-  cls->def("GetMinMax", [](const Values& args) -> Values {
-    auto self = Self(args);
-    if (!self) return {};
-    return {self->get("min"), self->get("max")};
-  });
+  Describe(*cls)
+      .Method("new",
+              [](Table& self, const Value& min, const Value& max, const Value& get, const Value& set) {
+                self.rawset("min", min);
+                self.rawset("max", max);
+                detail::KeepFunction(self, "get", get);
+                detail::KeepFunction(self, "set", set);
+              })
+      .Method("GetMinMax", [](const Table& self) {
+        return Values{self.get("min"), self.get("max")};
+      });
   return cls;
 }
 

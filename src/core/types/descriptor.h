@@ -45,13 +45,10 @@ ValueTypes DefineValueTypes();
 
 // Shared pieces for the descriptor classes.
 namespace detail {
-inline TablePtr Self(const Values& args) {
-  return Arg(args, 0).asTable();
-}
 // Stores a function argument as the receiver's own field; other values leave it unset.
 void KeepFunction(Table& self, std::string_view field, const Value& f);
-// An initialiser that takes (get, set) from the given argument positions (0 = first after self).
-void DefAccessorInit(ClassRecord& cls, size_t getAt, size_t setAt);
+// An initialiser that takes (get, set).
+void DefAccessorInit(ClassRecord& cls);
 // An initialiser that ignores its arguments.
 void DefNoArgInit(ClassRecord& cls);
 // An initialiser (value, get, set) that keeps its first argument as the receiver's field `field`.

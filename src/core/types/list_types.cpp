@@ -1,11 +1,10 @@
 #include "core/types/list_types.h"
 
+#include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "value/error.h"
 
 namespace glimmora::core::types {
-
-using detail::Self;
 
 namespace {
 
@@ -24,53 +23,50 @@ std::string KeyName(const Table& self) {
 
 // A list descriptor made with (createDefaultItem, get, set).
 void DefDefaultItemInit(ClassRecord& cls) {
-  cls.def("new", [](const Values& args) -> Values {
-    if (auto self = Self(args)) {
-      detail::KeepFunction(*self, "funcCreateDefaultItem", Arg(args, 1));
-      detail::KeepFunction(*self, "get", Arg(args, 2));
-      detail::KeepFunction(*self, "set", Arg(args, 3));
-    }
-    return {};
-  });
+  Describe(cls).Method("new",
+                       [](Table& self, const Value& createDefaultItem, const Value& get, const Value& set) {
+                         detail::KeepFunction(self, "funcCreateDefaultItem", createDefaultItem);
+                         detail::KeepFunction(self, "get", get);
+                         detail::KeepFunction(self, "set", set);
+                       });
 }
 
 }  // namespace
 
 FunctionPtr ElementGetter(const std::string& field) {
-  return MakeFunction("getByIndex", [field](const Values& a) -> Values {
-    return {ListField(Arg(a, 0), field)->rawget(Arg(a, 1))};
+  return BindFunction("getByIndex", [field](const Value& object, const Value& index) {
+    return ListField(object, field)->rawget(index);
   });
 }
 
 FunctionPtr ElementSetter(const std::string& field) {
-  return MakeFunction("setByIndex", [field](const Values& a) -> Values {
-    if (Arg(a, 1).isAbsent()) throw Error("setByIndex: index is nil (field '" + field + "')");
-    ListField(Arg(a, 0), field)->rawset(Arg(a, 1), Arg(a, 2));
-    return {};
+  return BindFunction("setByIndex", [field](const Value& object, const Value& index, const Value& value) {
+    if (index.isAbsent()) throw Error("setByIndex: index is nil (field '" + field + "')");
+    ListField(object, field)->rawset(index, value);
   });
 }
 
 void DefGetDefaultItem(ClassRecord& cls) {
-  cls.def("GetDefaultItem", [](const Values& args) -> Values {
-    auto self = Self(args);
+  Describe(cls).Function("GetDefaultItem", [](const Value& receiver, const Value& object) {
+    TablePtr self = receiver.asTable();
     Value f = self ? self->get("funcCreateDefaultItem") : Value();
     if (!f.isFunction())
       throw Error("GetDefaultItem: no default-item operation on member " +
                   (self ? KeyName(*self) : std::string()));
-    return Call(f, {Arg(args, 1)});
+    return Call(f, {object});
   });
 }
 
 void DefArrayItemAccess(ClassRecord& cls) {
-  cls.def("GetArrayItem", [](const Values& args) -> Values {
-    auto self = Self(args);
-    if (!self) return {};
-    return Call(self->get("getByIndex"), {Arg(args, 1), Arg(args, 2)});
-  });
-  cls.def("SetArrayItem", [](const Values& args) -> Values {
-    if (auto self = Self(args)) Call(self->get("setByIndex"), {Arg(args, 1), Arg(args, 2), Arg(args, 3)});
-    return {};
-  });
+  Describe(cls)
+      .Method("GetArrayItem",
+              [](const Table& self, const Value& object, const Value& index) {
+                return Call(self.get("getByIndex"), {object, index});
+              })
+      .Method("SetArrayItem",
+              [](const Table& self, const Value& object, const Value& index, const Value& value) {
+                Call(self.get("setByIndex"), {object, index, value});
+              });
 }
 
 ListTypes DefineListTypes(const ClassPtr& baseType) {
@@ -81,15 +77,17 @@ ListTypes DefineListTypes(const ClassPtr& baseType) {
   DefDefaultItemInit(*t.array);
   DefGetDefaultItem(*t.array);
   DefArrayItemAccess(*t.array);
-  t.array->def("SetKeyname", [baseSetKeyname](const Values& args) -> Values {
-    if (auto self = Self(args)) {
-      const Value& name = Arg(args, 1);
-      std::string field = name.isString() ? *name.asString() : std::string();
-      self->rawset("getByIndex", Value(ElementGetter(field)));
-      self->rawset("setByIndex", Value(ElementSetter(field)));
-    }
-    return Call(baseSetKeyname, args);
-  });
+  Describe(*t.array).Function("SetKeyname",
+                              [baseSetKeyname](const Value& receiver, const Value& name, Args rest) {
+                                if (auto self = receiver.asTable()) {
+                                  std::string field = name.isString() ? *name.asString() : std::string();
+                                  self->rawset("getByIndex", Value(ElementGetter(field)));
+                                  self->rawset("setByIndex", Value(ElementSetter(field)));
+                                }
+                                Values args{receiver, name};
+                                args.insert(args.end(), rest.begin(), rest.end());
+                                return Call(baseSetKeyname, args);
+                              });
 
   t.filePathArray = Extend(baseType, "FilePathArrayType");
   DefDefaultItemInit(*t.filePathArray);

@@ -4,8 +4,6 @@
 
 namespace glimmora::core::types {
 
-using detail::Self;
-
 ClassPtr DefineFilePathType(const ClassPtr& baseType) {
   ClassPtr cls = Extend(baseType, "FilePathType");
   detail::DefFieldAccessorInit(*cls, "filter");

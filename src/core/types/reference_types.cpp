@@ -2,33 +2,28 @@
 
 #include <string>
 
+#include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "core/types/list_types.h"
 #include "core/types/type_tests.h"
 
 namespace glimmora::core::types {
 
-using detail::Self;
-
 namespace {
 
-Value ReferencedType(const Values& args) {
-  auto self = Self(args);
-  return self ? self->get("reference_type") : Value();
-}
-
 void DefReferenceProtocol(ClassRecord& cls) {
-  cls.def("GetReferenceType", [](const Values& args) -> Values { return {ReferencedType(args)}; });
-  cls.def("isMemberTypeReference", [](const Values&) -> Values { return {Value::boolean(true)}; });
-  cls.def("isTypeOrDriverType", [](const Values& args) -> Values {
-    Value type = ReferencedType(args);
-    return {Value::boolean(!type.isAbsent() && TypeIsTypeOrDriverType(type, Arg(args, 1)))};
-  });
-  cls.def("isType", [](const Values& args) -> Values {
-    Value type = ReferencedType(args);
-    Value id = GetTypeID(type);
-    return {Value::boolean(!id.isAbsent() && id == GetTypeID(Arg(args, 1)))};
-  });
+  Describe(cls)
+      .Method("GetReferenceType", [](const Table& self) { return self.get("reference_type"); })
+      .Function("isMemberTypeReference", []() { return true; })
+      .Method("isTypeOrDriverType",
+              [](const Table& self, const Value& other) {
+                Value type = self.get("reference_type");
+                return !type.isAbsent() && TypeIsTypeOrDriverType(type, other);
+              })
+      .Method("isType", [](const Table& self, const Value& other) {
+        Value id = GetTypeID(self.get("reference_type"));
+        return !id.isAbsent() && id == GetTypeID(other);
+      });
 }
 
 }  // namespace
@@ -42,29 +37,30 @@ ReferenceTypes DefineReferenceTypes(const ClassPtr& baseType) {
   detail::DefFieldGetter(*t.reference, "GetFilterCallback", "iNodeFilterCallback");
 
   t.referenceArray = Extend(baseType, "ReferenceArray");
-  t.referenceArray->def("new", [](const Values& args) -> Values {
-    if (auto self = Self(args)) {
-      self->rawset("reference_type", Arg(args, 1));
-      detail::KeepFunction(*self, "get", Arg(args, 2));
-      detail::KeepFunction(*self, "set", Arg(args, 3));
-      detail::KeepFunction(*self, "getByIndex", Arg(args, 4));
-      detail::KeepFunction(*self, "setByIndex", Arg(args, 5));
-    }
-    return {};
-  });
+  Describe(*t.referenceArray)
+      .Method("new", [](Table& self, const Value& type, const Value& get, const Value& set,
+                        const Value& getByIndex, const Value& setByIndex) {
+        self.rawset("reference_type", type);
+        detail::KeepFunction(self, "get", get);
+        detail::KeepFunction(self, "set", set);
+        detail::KeepFunction(self, "getByIndex", getByIndex);
+        detail::KeepFunction(self, "setByIndex", setByIndex);
+      });
   DefReferenceProtocol(*t.referenceArray);
   DefArrayItemAccess(*t.referenceArray);
   const Value baseSetKeyname = baseType->rawget("SetKeyname");
   // Installs only the per-element accessors that the maker did not give.
-  t.referenceArray->def("SetKeyname", [baseSetKeyname](const Values& args) -> Values {
-    if (auto self = Self(args)) {
-      const Value& name = Arg(args, 1);
-      std::string field = name.isString() ? *name.asString() : std::string();
-      if (!self->get("getByIndex").isFunction()) self->rawset("getByIndex", Value(ElementGetter(field)));
-      if (!self->get("setByIndex").isFunction()) self->rawset("setByIndex", Value(ElementSetter(field)));
-    }
-    return Call(baseSetKeyname, args);
-  });
+  Describe(*t.referenceArray)
+      .Function("SetKeyname", [baseSetKeyname](const Value& receiver, const Value& name, Args rest) {
+        if (auto self = receiver.asTable()) {
+          std::string field = name.isString() ? *name.asString() : std::string();
+          if (!self->get("getByIndex").isFunction()) self->rawset("getByIndex", Value(ElementGetter(field)));
+          if (!self->get("setByIndex").isFunction()) self->rawset("setByIndex", Value(ElementSetter(field)));
+        }
+        Values args{receiver, name};
+        args.insert(args.end(), rest.begin(), rest.end());
+        return Call(baseSetKeyname, args);
+      });
   return t;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// ScriptTypes: the catalogue of member descriptor and pin type classes, made once on first use.
+// ScriptTypes: the catalogue of member descriptor and pin type classes, made when core installs.
 //
 // Every class is registered with the RttiManager under its stored name (the names travel in scene
 // bundles and blueprint data, so they are exact, misspellings included: "NotNuLLType",
@@ -29,7 +29,7 @@ struct ScriptTypeCatalogue {
 
 inline constexpr std::string_view ReferenceTypeName = "reference";
 
-// The catalogue; the first call defines and registers every class.
+// The catalogue; core::Install defines and registers every class (a first call elsewhere would).
 const ScriptTypeCatalogue& ScriptTypes();
 
 // The editor build hands over its texture definitions (values first, names second) for the four

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/pnp/epnp_shell.h"
 
 namespace glimmora::detection {

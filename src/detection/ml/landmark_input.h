@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::detection {
 

@@ -8,10 +8,12 @@
 namespace glimmora::detection {
 
 tamrixcore::TexturePtr MakeMaskTexture(const tamrixcore::PixelStream& first) {
+  // Made of one pixel, then given the mask in its own buffer: the description keeps no copy of it.
   auto texture = std::make_shared<tamrixcore::TextureEntity>();
-  texture->PushMetadata(
-      std::make_shared<tamrixcore::TextureBufferMetadata>(first.GetSize(), tamrixcore::ToRGBA8(first)));
+  texture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
+      maths::vector2(1.0f, 1.0f), std::vector<std::uint8_t>{0, 0, 0, 0}));
   texture->CreateResource();
+  texture->ChangeTextureStream(first);
   texture->SetWrap(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE);
   return texture;
 }
@@ -23,7 +25,7 @@ bool PutMask(tamrixcore::TextureEntity& texture, const tamrixcore::PixelStream& 
                 std::to_string(static_cast<long long>(mask.size.y)) + " pixels; the last mask stays");
     return false;
   }
-  return texture.ChangeTextureBuffer(mask.GetSize(), tamrixcore::ToRGBA8(mask));
+  return texture.ChangeTextureStream(mask);
 }
 
 }  // namespace glimmora::detection

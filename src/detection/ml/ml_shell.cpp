@@ -11,11 +11,12 @@ namespace {
 constexpr std::string_view kWindowsFlag = "_PLATFORM_WINDOWS";
 
 // The folder of the detection models, resolved by the core file service; empty when root: is unset.
+// A host that sets no model folder (one that plays recorded detections) is not at fault, so the
+// unset root is not reported as a refused path.
 std::string ModelRoot() {
-  return runtime::Current()
-      .Get<corelib::IFileSystem>()
-      .PathAssembly(detection_defined::zpt_model_path)
-      .value_or(std::string());
+  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  if (files.GetRoot(detection_defined::zpt_model_path).empty()) return std::string();
+  return files.PathAssembly(detection_defined::zpt_model_path).value_or(std::string());
 }
 
 }  // namespace

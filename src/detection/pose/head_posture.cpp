@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "detection/pose/landmark_pixels.h"
-#include "platform/maths/yaw_pitch_roll.h"
+#include "maths/yaw_pitch_roll.h"
 
 namespace glimmora::detection {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "detection/records/face_info.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::detection {
 

@@ -3,7 +3,7 @@
 #include "core/logging.h"
 #include "detection/pose/head_model.h"
 #include "detection/pose/landmark_pixels.h"
-#include "platform/maths/view_camera.h"
+#include "maths/view_camera.h"
 
 namespace glimmora::detection {
 namespace {

@@ -7,7 +7,7 @@
 // action records keep their own.
 #include <memory>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::detection {
 

@@ -27,6 +27,7 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
 #include "value/text_form.h"
@@ -280,7 +281,7 @@ void FillRender(const Value& object, const Value& attributes, const Value&) {
   const std::string hostType = host ? host->GetTypeName() : std::string();
   if (hostType == "SpineNode") return;
   if (hostType == "TextNode" || hostType == "SDFTextNode") PushTextMesh(*render);
-  render->CreateResource();
+  render->CreateResourceWhenComplete();  // a render stored without its mesh or material waits for them
 }
 
 // The fillers below take a table, or the members a reader collected (their list forms).
@@ -339,8 +340,8 @@ void FillOldMaterial(const Value& object, const Value& attributes) {
       for (const auto& [key, value] : *list) {
         if (const std::string* name = key.asString())
           material->SetParameter(*name, value);
-        else if (auto slot = key.asInteger())
-          material->SetParameter(static_cast<int>(*slot), value);
+        else if (const std::optional<int> slot = value::Bound<int>::From(key))
+          material->SetParameter(*slot, value);
       }
     }
   }

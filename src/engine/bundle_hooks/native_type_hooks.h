@@ -11,7 +11,8 @@
 //                                 Status is true attaches its PostEffect, in list order; with
 //                                 isPreView the camera becomes the game camera
 //   RenderComponent               all, BindBox into OriginalBindBox; no resource on a SpineNode;
-//                                 the text mesh layout on text nodes; then CreateResource
+//                                 the text mesh layout on text nodes; then CreateResource, which
+//                                 a render stored without its mesh or material waits for quietly
 //   TrailRenderComponent, TrailsRenderComponent   all, then CreateResource
 //   MaterialEntity                by Version: absent or 1 the old form (source, shader change,
 //                                 parameter list), 2 all, any other nothing

@@ -16,6 +16,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/table.h"
 #include "value/text_form.h"
@@ -146,34 +147,34 @@ namespace {
 template <class C>
 void InstallPlayProperties(std::string_view wrapper) {
   value::ClassTable& extensions = runtime::Current().Get<value::ClassTable>();
-  extensions.InstallOperation(wrapper, C::Type(), "GetProperties", [](Operation kept) {
+  const std::string_view type = C::Type().name();
+  extensions.InstallOperation(wrapper, C::Type(), "GetProperties", [&](Operation kept) {
     if (!kept) kept = GetPropertiesFunction();
-    return value::MakeFunction("GetProperties", [kept](const value::Values& args) -> value::Values {
-      auto self = value::Arg(args, 0).asHandleOf<C>();
-      if (!self) return {};
-      value::TablePtr list = value::Arg(kept->body(args), 0).asTable();
-      if (!list) list = Table::Make();
-      for (const std::string& path : PlayProperties(*self)) list->push(Value(path));
-      return {Value(list)};
-    });
+    return value::BindOperation<C>(
+        extensions, type, "GetProperties", [kept](const std::shared_ptr<C>& self, const Value& kind) {
+          value::TablePtr list = value::CallFirst(Value(kept), {Value(self), kind}).asTable();
+          if (!list) list = Table::Make();
+          for (const std::string& path : PlayProperties(*self)) list->push(Value(path));
+          return list;
+        });
   });
-  extensions.InstallOperation(wrapper, C::Type(), "GetScriptPropValue", [](Operation kept) {
+  extensions.InstallOperation(wrapper, C::Type(), "GetScriptPropValue", [&](Operation kept) {
     if (!kept) kept = GetScriptPropValueFunction();
-    return value::MakeFunction("GetScriptPropValue", [kept](const value::Values& args) -> value::Values {
-      auto self = value::Arg(args, 0).asHandleOf<C>();
-      if (!self) return {};
-      if (auto value = GetPlayProperty(*self, value::ToText(value::Arg(args, 1)))) return {*value};
-      return kept->body(args);
-    });
+    return value::BindOperation<C>(
+        extensions, type, "GetScriptPropValue",
+        [kept](const std::shared_ptr<C>& self, const Value& path) -> value::Values {
+          if (auto value = GetPlayProperty(*self, value::ToText(path))) return {*value};
+          return kept->body({Value(self), path});
+        });
   });
-  extensions.InstallOperation(wrapper, C::Type(), "SetScriptPropValue", [](Operation kept) {
+  extensions.InstallOperation(wrapper, C::Type(), "SetScriptPropValue", [&](Operation kept) {
     if (!kept) kept = SetScriptPropValueFunction();
-    return value::MakeFunction("SetScriptPropValue", [kept](const value::Values& args) -> value::Values {
-      auto self = value::Arg(args, 0).asHandleOf<C>();
-      if (!self) return {};
-      if (SetPlayProperty(*self, value::ToText(value::Arg(args, 1)), value::Arg(args, 2))) return {};
-      return kept->body(args);
-    });
+    return value::BindOperation<C>(
+        extensions, type, "SetScriptPropValue",
+        [kept](const std::shared_ptr<C>& self, const Value& path, const Value& value) -> value::Values {
+          if (SetPlayProperty(*self, value::ToText(path), value)) return {};
+          return kept->body({Value(self), path, value});
+        });
   });
 }
 
@@ -188,15 +189,13 @@ void InstallAnimationWrapper() {
 
 void InstallFrameAnimationWrapper() {
   InstallPlayProperties<FrameAnimationComponent>("frame_animation_component");
-  runtime::Current().Get<value::ClassTable>().InstallOperation(
-      "frame_animation_component", FrameAnimationComponent::Type(), "CutterActvieContent",
-      [](const Operation&) {
-        return MakeOperation<FrameAnimationComponent>("CutterActvieContent",
-                                                      [](FrameAnimationComponent& c, const value::Values&) {
-                                                        CutterActvieContent(c);
-                                                        return value::Values{};
-                                                      });
-      });
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  classes.InstallOperation("frame_animation_component", FrameAnimationComponent::Type(),
+                           "CutterActvieContent", [&classes](const Operation&) {
+                             return value::BindOperation<FrameAnimationComponent>(
+                                 classes, FrameAnimationComponent::Type().name(), "CutterActvieContent",
+                                 [](FrameAnimationComponent& c) { CutterActvieContent(c); });
+                           });
   EnhanceWithUpdate<FrameAnimationComponent>(&FrameAnimationUpdate);
   InstallEventBookkeeping(FrameAnimationComponent::Type(),
                           [](const std::string& path) { SequenceEvents().erase(path); });

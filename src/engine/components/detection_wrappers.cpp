@@ -16,6 +16,7 @@
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/table.h"
 #include "value/text_form.h"
@@ -250,10 +251,10 @@ constexpr std::pair<const char*, FaceQuery> kFaceQueries[] = {
 
 // A face query as an operation of the component's class: (component, faceId) -> record. A face id
 // that is no integer is refused with a logged error and answers nothing.
-Operation FaceQueryOperation(const char* name, FaceQuery query) {
-  return MakeOperation<RecognitionComponent>(
-      name, [name, query](RecognitionComponent& component, const value::Values& args) -> value::Values {
-        const Value given = value::Arg(args, 1);
+Operation FaceQueryOperation(const value::ClassTable& classes, const char* name, FaceQuery query) {
+  return value::BindOperation<RecognitionComponent>(
+      classes, RecognitionComponent::Type().name(), name,
+      [name, query](RecognitionComponent& component, const Value& given) -> value::Values {
         const std::optional<std::int64_t> faceId = given.asInteger();
         if (!faceId) {
           corelib::LogError(std::string(name) + ": the face id " + value::ToText(given) + " is no integer");
@@ -278,12 +279,12 @@ constexpr std::pair<const char*, Conversion> kConversions[] = {
 
 template <class C, class Body>
 void InstallDetectionOperation(const char* name, Body body) {
-  runtime::Current().Get<value::ClassTable>().InstallOperation(
-      "detection", C::Type(), name, [name, body](const Operation&) {
-        return MakeOperation<C>(name, [body](C& component, const value::Values& args) -> value::Values {
-          return {body(component, value::Arg(args, 1))};
-        });
-      });
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  classes.InstallOperation("detection", C::Type(), name, [&classes, name, body](const Operation&) {
+    return value::BindOperation<C>(classes, C::Type().name(), name, [body](C& component, const Value& data) {
+      return Value(body(component, data));
+    });
+  });
 }
 
 Value FaceIds(const vision::IVisionComponent&, const Value& data) {
@@ -305,9 +306,10 @@ void InstallConversions() {
 void InstallFaceQueries() {
   auto& classes = runtime::Current().Get<value::ClassTable>();
   for (const auto& [name, query] : kFaceQueries)
-    classes.InstallOperation(
-        "recognition", RecognitionComponent::Type(), name,
-        [name = name, query = query](const Operation&) { return FaceQueryOperation(name, query); });
+    classes.InstallOperation("recognition", RecognitionComponent::Type(), name,
+                             [&classes, name = name, query = query](const Operation&) {
+                               return FaceQueryOperation(classes, name, query);
+                             });
 }
 
 }  // namespace

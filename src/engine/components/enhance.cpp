@@ -9,6 +9,7 @@
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/text_form.h"
 
@@ -28,21 +29,19 @@ void HookRegistry::Enhance(const value::NativeTypeRecord& nativeClass, const Hoo
   // class runs first, then the component is enrolled with the hooks its class has at that moment.
   if (!first) return;
   const value::NativeTypeRecord* type = &nativeClass;
-  classes_.InstallOperation(
-      kEnhanceExtension, nativeClass, std::string(kAwakeOperation), [type](Operation kept) {
-        return value::MakeFunction(std::string(kAwakeOperation),
-                                   [type, kept](const value::Values& args) -> value::Values {
-                                     auto self = value::Arg(args, 0).asHandleOf<IComponent>();
-                                     if (!self) return {};
-                                     if (kept)
-                                       kept->body(args);
-                                     else
-                                       self->EngineAwake();
-                                     // Found when it runs: the registry may be torn down before the table.
-                                     runtime::Current().Get<HookRegistry>().EnrolOnWake(*type, self);
-                                     return {};
-                                   });
-      });
+  classes_.InstallOperation(kEnhanceExtension, nativeClass, std::string(kAwakeOperation),
+                            [this, type](Operation kept) {
+                              return value::BindOperation<IComponent>(
+                                  classes_, type->name(), std::string(kAwakeOperation),
+                                  [type, kept](const std::shared_ptr<IComponent>& self) {
+                                    if (kept)
+                                      kept->body({value::Value(self)});
+                                    else
+                                      self->EngineAwake();
+                                    // Found when it runs: the registry may be torn down before the table.
+                                    runtime::Current().Get<HookRegistry>().EnrolOnWake(*type, self);
+                                  });
+                            });
 }
 
 void HookRegistry::EnrolOnWake(const value::NativeTypeRecord& nativeClass, const ComponentPtr& component) {

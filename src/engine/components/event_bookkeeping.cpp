@@ -9,6 +9,7 @@
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/component.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 
 namespace glimmora::engine::components {
@@ -28,31 +29,27 @@ void InstallEventBookkeeping(const value::NativeTypeRecord& cls, Forget forget) 
   // Destroy of that class, extended once: the class's forgetting (the one set last) comes before
   // the Destroy in force for the class.
   const value::NativeTypeRecord* type = &cls;
-  runtime::Current().Get<value::ClassTable>().InstallOperation(
-      kBookkeepingExtension, cls, std::string(kDestroyOperation), [type](Operation kept) {
-        return value::MakeFunction(std::string(kDestroyOperation),
-                                   [type, kept](const value::Values& args) -> value::Values {
-                                     auto component = value::Arg(args, 0).asHandleOf<IComponent>();
-                                     if (!component) return {};
-                                     if (!component->isDestroyed()) {
-                                       auto it = Resetters().find(type);
-                                       if (it != Resetters().end()) it->second(component->GetContentPath());
-                                     }
-                                     if (kept)
-                                       kept->body(args);
-                                     else
-                                       component->EngineDestroy();
-                                     return {};
-                                   });
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  classes.InstallOperation(
+      kBookkeepingExtension, cls, std::string(kDestroyOperation), [&classes, type](Operation kept) {
+        return value::BindOperation<IComponent>(classes, type->name(), std::string(kDestroyOperation),
+                                                [type, kept](const std::shared_ptr<IComponent>& component) {
+                                                  if (!component->isDestroyed()) {
+                                                    auto it = Resetters().find(type);
+                                                    if (it != Resetters().end())
+                                                      it->second(component->GetContentPath());
+                                                  }
+                                                  if (kept)
+                                                    kept->body({value::Value(component)});
+                                                  else
+                                                    component->EngineDestroy();
+                                                });
       });
   // ResetCached of that class: the forgetting alone.
-  runtime::Current().Get<value::ClassTable>().InstallOperation(
-      kBookkeepingExtension, cls, ops::kResetCached, [](const Operation&) {
-        return MakeOperation<IComponent>(ops::kResetCached, [](IComponent& component, const value::Values&) {
-          ResetCached(component);
-          return value::Values{};
-        });
-      });
+  classes.InstallOperation(kBookkeepingExtension, cls, ops::kResetCached, [&classes, &cls](const Operation&) {
+    return value::BindOperation<IComponent>(classes, cls.name(), ops::kResetCached,
+                                            [](IComponent& component) { ResetCached(component); });
+  });
 }
 
 bool ResetCached(IComponent& component) {

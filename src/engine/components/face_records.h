@@ -12,7 +12,7 @@
 //     white 7, India 9, age 11, beauty 13
 #include <cstdint>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/value.h"
 
 namespace glimmora::engine::components {

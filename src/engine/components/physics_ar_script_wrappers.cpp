@@ -16,6 +16,7 @@
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/table.h"
 
@@ -124,12 +125,12 @@ void InstallARPlaneWrapper() {
 
 void InstallScriptComponentWrapper() {
   // Destroy of the script component: its behaviours' Destroy first, then the Destroy in force.
-  runtime::Current().Get<value::ClassTable>().InstallOperation(
-      "scriptcomponent", ScriptComponent::Type(), std::string(kDestroyOperation), [](Operation kept) {
-        return value::MakeFunction(
-            std::string(kDestroyOperation), [kept](const value::Values& args) -> value::Values {
-              auto script = value::Arg(args, 0).asHandleOf<ScriptComponent>();
-              if (!script) return {};
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  classes.InstallOperation(
+      "scriptcomponent", ScriptComponent::Type(), std::string(kDestroyOperation), [&classes](Operation kept) {
+        return value::BindOperation<ScriptComponent>(
+            classes, ScriptComponent::Type().name(), std::string(kDestroyOperation),
+            [kept](const std::shared_ptr<ScriptComponent>& script) {
               if (!script->isDestroyed()) {  // behaviours are destroyed once, with their component
                 const value::TablePtr instances = script->Instances();  // kept while the behaviours go
                 std::vector<Value> behaviours;
@@ -140,10 +141,9 @@ void InstallScriptComponentWrapper() {
                     core::CallMethod(behaviour, ops::kDestroy);
               }
               if (kept)
-                kept->body(args);
+                kept->body({Value(script)});
               else
                 script->EngineDestroy();
-              return {};
             });
       });
 }

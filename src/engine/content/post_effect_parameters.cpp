@@ -1,9 +1,14 @@
 #include "engine/content/post_effect_parameters.h"
 
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/error.h"
 #include "value/function.h"
@@ -15,11 +20,21 @@ PostEffectScriptAgent& Agent() {
   return runtime::Current().Get<Engine>().GetPostEffectService().GetScriptAgent();
 }
 
-PostEffectEntity& Receiver(const value::Values& args, std::string_view operation) {
-  auto effect = std::dynamic_pointer_cast<PostEffectEntity>(value::Arg(args, 0).asHandle());
+PostEffectEntity& Receiver(const value::Value& self, std::string_view operation) {
+  auto effect = std::dynamic_pointer_cast<PostEffectEntity>(self.asHandle());
   if (!effect || effect->isReleased())
     throw value::Error(std::string(operation) + ": the receiver is not a post effect");
   return *effect;
+}
+
+// A queue given as an integer or a number (a fraction goes towards zero); a number beyond the
+// integers is refused as no number is.
+std::optional<std::int64_t> QueueOf(const value::Value& queue) {
+  if (std::optional<std::int64_t> whole = queue.asInteger()) return whole;
+  const std::optional<double> d = queue.asNumber();
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (!d || !std::isfinite(*d) || std::trunc(*d) >= kLimit || std::trunc(*d) < -kLimit) return std::nullopt;
+  return static_cast<std::int64_t>(*d);
 }
 
 }  // namespace
@@ -40,36 +55,33 @@ value::Value GetPostEffectParameters(const PostEffectEntity& effect) {
 void InstallPostEffectEntity(value::ClassTable& extensions) {
   const value::NativeTypeRecord& type = PostEffectEntity::Type();
   // Replaces the engine's SetParameter, which is not called.
-  extensions.InstallOperation(kPostEffectExtension, type, "SetParameter", [](const Operation&) {
-    return value::MakeFunction("SetParameter", [](const value::Values& args) -> value::Values {
-      const value::Value& name = value::Arg(args, 1);
-      if (!name.isString()) throw value::Error("SetParameter: the parameter name must be a text");
-      SetParameter(Receiver(args, "SetParameter"), *name.asString(), value::Arg(args, 2));
-      return {};
-    });
+  extensions.InstallOperation(kPostEffectExtension, type, "SetParameter", [&](const Operation&) {
+    return value::BindFunction(
+        extensions, "PostEffectEntity.SetParameter", "SetParameter",
+        [](const value::Value& self, const value::Value& name, const value::Value& value) {
+          if (!name.isString()) throw value::Error("SetParameter: the parameter name must be a text");
+          SetParameter(Receiver(self, "SetParameter"), *name.asString(), value);
+        });
   });
-  extensions.InstallOperation(kPostEffectExtension, type, "SetQueue", [](Operation kept) {
-    return value::MakeFunction("SetQueue", [kept](const value::Values& args) -> value::Values {
-      const value::Value& queue = value::Arg(args, 1);
-      auto number = queue.asInteger();
-      if (!number) {
-        auto d = queue.asNumber();
-        if (!d) throw value::Error("SetQueue: the queue must be a number");
-        number = static_cast<std::int64_t>(*d);
-      }
-      PostEffectEntity& effect = Receiver(args, "SetQueue");
-      Agent().SetPostEffectParameter(effect.GetPostEffectHandle(), "Queue", value::Value::integer(*number));
-      if (kept)
-        kept->body({value::Arg(args, 0), value::Value::integer(*number)});
-      else
-        effect.SetQueue(*number);
-      return {};
-    });
+  extensions.InstallOperation(kPostEffectExtension, type, "SetQueue", [&](Operation kept) {
+    return value::BindFunction(extensions, "PostEffectEntity.SetQueue", "SetQueue",
+                               [kept](const value::Value& self, const value::Value& queue) {
+                                 const std::optional<std::int64_t> number = QueueOf(queue);
+                                 if (!number) throw value::Error("SetQueue: the queue must be a number");
+                                 PostEffectEntity& effect = Receiver(self, "SetQueue");
+                                 Agent().SetPostEffectParameter(effect.GetPostEffectHandle(), "Queue",
+                                                                value::Value::integer(*number));
+                                 if (kept)
+                                   kept->body({self, value::Value::integer(*number)});
+                                 else
+                                   effect.SetQueue(*number);
+                               });
   });
-  extensions.InstallOperation(kPostEffectExtension, type, "GetPostEffectParameters", [](const Operation&) {
-    return value::MakeFunction("GetPostEffectParameters", [](const value::Values& args) -> value::Values {
-      return {GetPostEffectParameters(Receiver(args, "GetPostEffectParameters"))};
-    });
+  extensions.InstallOperation(kPostEffectExtension, type, "GetPostEffectParameters", [&](const Operation&) {
+    return value::BindFunction(extensions, "PostEffectEntity.GetPostEffectParameters",
+                               "GetPostEffectParameters", [](const value::Value& self) {
+                                 return GetPostEffectParameters(Receiver(self, "GetPostEffectParameters"));
+                               });
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/helpers/text.h"
 #include "core/members/mpairs.h"
+#include "core/script_class.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/corelib/log.h"
@@ -152,9 +153,9 @@ void SetScriptPropValue(const Value& content, std::string_view path, const Value
 value::FunctionPtr GetPropertiesFunction() {
   static const char key = 0;
   return runtime::Current().Local<value::FunctionPtr>(&key, [] {
-    return value::MakeFunction("GetProperties", [](const value::Values& args) -> value::Values {
-      const std::string* kind = value::Arg(args, 1).asString();
-      return {Value(GetProperties(value::Arg(args, 0), kind ? std::string_view(*kind) : std::string_view()))};
+    return core::BindFunction("GetProperties", [](const Value& content, const Value& kind) {
+      const std::string* text = kind.asString();
+      return GetProperties(content, text ? std::string_view(*text) : std::string_view());
     });
   });
 }
@@ -162,8 +163,8 @@ value::FunctionPtr GetPropertiesFunction() {
 value::FunctionPtr GetScriptPropValueFunction() {
   static const char key = 0;
   return runtime::Current().Local<value::FunctionPtr>(&key, [] {
-    return value::MakeFunction("GetScriptPropValue", [](const value::Values& args) -> value::Values {
-      return {GetScriptPropValue(value::Arg(args, 0), value::ToText(value::Arg(args, 1)))};
+    return core::BindFunction("GetScriptPropValue", [](const Value& content, const Value& path) {
+      return GetScriptPropValue(content, value::ToText(path));
     });
   });
 }
@@ -171,10 +172,10 @@ value::FunctionPtr GetScriptPropValueFunction() {
 value::FunctionPtr SetScriptPropValueFunction() {
   static const char key = 0;
   return runtime::Current().Local<value::FunctionPtr>(&key, [] {
-    return value::MakeFunction("SetScriptPropValue", [](const value::Values& args) -> value::Values {
-      SetScriptPropValue(value::Arg(args, 0), value::ToText(value::Arg(args, 1)), value::Arg(args, 2));
-      return {};
-    });
+    return core::BindFunction("SetScriptPropValue",
+                              [](const Value& content, const Value& path, const Value& value) {
+                                SetScriptPropValue(content, value::ToText(path), value);
+                              });
   });
 }
 

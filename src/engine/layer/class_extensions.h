@@ -37,15 +37,7 @@ value::Values CallOperation(const value::ClassTable& classes, const value::Value
 // Whether the object's class offers the operation.
 bool HasOperation(const value::Value& self, std::string_view name);
 
-// An operation from a typed body over the receiver's C++ class T (null receivers of another class
-// answer nothing).
-template <class T>
-Operation MakeOperation(std::string name, std::function<value::Values(T&, const value::Values&)> body) {
-  return value::MakeFunction(std::move(name), [body](const value::Values& args) -> value::Values {
-    auto self = value::Arg(args, 0).asHandleOf<T>();
-    if (!self) return {};
-    return body(*self, args);
-  });
-}
+// Operations and replacements take typed arguments through the class builder
+// (value::BindOperation in value/class_builder.h).
 
 }  // namespace glimmora::engine

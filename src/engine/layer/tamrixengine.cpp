@@ -8,6 +8,7 @@
 #include "core/global_flags.h"
 #include "engine/components/enhance.h"
 #include "engine/input/keyboard_delegate.h"
+#include "engine/install.h"
 #include "engine/layer/engine_operations.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/scene/scene_manager_extension.h"
@@ -25,10 +26,6 @@ EngineModule& tamrixengine() {
 }
 
 void Install(runtime::Runtime& runtime) {
-  if (runtime.IsInstalled("engine")) return;
-  for (std::string_view below :
-       {"core", "tamrixcore", "vision", "bundle_loading", "blueprint_events", "detection"})
-    runtime.RequireInstalled(below, "the engine layer");
   runtime.Provide<EngineModule>();
   runtime.Provide<components::HookRegistry>();
   runtime.Provide<SceneManagerExtension>();
@@ -67,7 +64,8 @@ void Install(runtime::Runtime& runtime) {
       run("native modules", LoadNativeModules) &&
       run("module members", always([&module] { AttachModuleMembers(module); }));
   module.installed_ = complete;
-  if (complete) runtime.BeginInstall("engine");
+  // Stopped by a missing native module, the layer is not installed: installing it again resumes.
+  if (!complete) runtime.StopInstall(kLibrary.name);
 }
 
 }  // namespace glimmora::engine

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/install.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
@@ -54,9 +55,7 @@ EngineModule& tamrixcore();
 // The engine layer's module object; throws std::logic_error when the layer is not installed.
 EngineModule& tamrixengine();
 
-// Installs the engine layer into the runtime, after the libraries it builds on (core, tamrixcore,
-// vision, bundle_loading, blueprint_events, detection); the layer counts as installed once every
-// step is done.
-void Install(runtime::Runtime& runtime);
+// Installing the engine layer (runtime.Install(engine::kLibrary), engine/install.h) runs the steps
+// above; the layer counts as installed once every step is done.
 
 }  // namespace glimmora::engine

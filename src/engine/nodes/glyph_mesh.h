@@ -7,7 +7,7 @@
 // once) and keeps what it has.
 #include <cstddef>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/vertex_stream.h"
 
 namespace glimmora::engine {

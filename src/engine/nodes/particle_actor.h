@@ -15,6 +15,10 @@
 #include "platform/tamrixcore/particles/cpu_emitter.h"
 #include "platform/tamrixcore/scene.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::engine {
 
 class ParticleActor : public core::ActorNode {
@@ -102,6 +106,9 @@ class ParticleActor : public core::ActorNode {
   tamrixcore::AffectorPtr NewAffector(int code);
   tamrixcore::AffectorPtr Range(int code, int dataType, const maths::vector4& min, const maths::vector4& max);
 };
+
+// Describes the script class of ParticleActor in the runtime's class table (when its library installs).
+void DescribeParticleActorClass(value::ClassTable& classes);
 
 // Registers the class, the nine shader slots and the bundle hooks (once), makes scenes'
 // CreateParticleNode answer particle nodes and offers the class as the module's ParticleActor.

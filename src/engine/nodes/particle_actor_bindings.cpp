@@ -1,129 +1,112 @@
 #include "engine/nodes/particle_actor_bindings.h"
 
-#include <functional>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/logging.h"
 #include "engine/nodes/particle_actor.h"
 #include "platform/tamrixcore/value_convert.h"
+#include "runtime/runtime.h"
+#include "value/bound_value.h"
+#include "value/class_builder.h"
 #include "value/class_record.h"
+#include "value/class_table.h"
 #include "value/text_form.h"
 
 namespace glimmora::engine {
 
-using value::Arg;
 using value::Value;
 using value::Values;
 namespace tc = tamrixcore;
 
 namespace {
 
-// The arguments of one call, read by position (the receiver is 0); a missing or ill-typed one is
-// logged once under the operation's name and the call does nothing.
-class Args {
- public:
-  Args(const char* op, const Values& args) : op_(op), args_(args) {}
-  bool ok() const { return ok_; }
-
-  double Number(std::size_t at) { return Need(tc::ToNumber(Arg(args_, at)), at, "a number").value_or(0.0); }
-  int Integer(std::size_t at) {
-    return static_cast<int>(Need(tc::ToInteger(Arg(args_, at)), at, "an integer").value_or(0));
-  }
-  bool Flag(std::size_t at) { return Arg(args_, at).truthy(); }
-  // An emit-from mode, or a from-shell flag (true the shell, false the volume).
-  int Mode(std::size_t at) {
-    if (std::optional<bool> flag = Arg(args_, at).asBoolean()) return *flag ? tc::EFM_SHELL : tc::EFM_VOLUME;
-    return Integer(at);
-  }
-  // Absent stays absent; anything else must be a number.
-  std::optional<double> Optional(std::size_t at) {
-    const Value& v = Arg(args_, at);
-    return v.isNil() ? std::nullopt : std::optional<double>(Number(at));
-  }
-  maths::vector2 Vector2(std::size_t at) {
-    return Need(tc::ToVector2(Arg(args_, at)), at, "a vector2").value_or(maths::vector2(0.0f));
-  }
-  maths::vector3 Vector3(std::size_t at) {
-    return Need(tc::ToVector3(Arg(args_, at)), at, "a vector3").value_or(maths::vector3(0.0f));
-  }
-  maths::vector4 Vector4(std::size_t at) {
-    return Need(tc::ToVector4(Arg(args_, at)), at, "a vector4").value_or(maths::vector4(0.0f));
-  }
-  maths::Quaternion Rotation(std::size_t at) {
-    return Need(tc::ToQuaternion(Arg(args_, at)), at, "a quaternion").value_or(maths::Quaternion());
-  }
-  tc::LayerMask Layer(std::size_t at) {
-    return Need(tc::ToLayerMask(Arg(args_, at)), at, "a layer mask").value_or(0);
-  }
-  std::string Text(std::size_t at) {
-    return Need(tc::AsText(Arg(args_, at)), at, "a text").value_or(std::string());
-  }
-
- private:
-  template <class T>
-  std::optional<T> Need(std::optional<T> v, std::size_t at, const char* kind) {
-    if (!v && ok_) {
-      ok_ = false;
-      core::ERROR(std::string("ParticleNode.") + op_ + ": argument " + std::to_string(at) + " is not " +
-                  kind + " (" + value::ToText(Arg(args_, at)) + "); nothing is done");
-    }
-    return v;
-  }
-  const char* op_;
-  const Values& args_;
-  bool ok_ = true;
+// The arguments of these operations, converted as the engine's member setters convert them (a
+// vector4 gives its first three components where a vector3 is wanted...). A missing or ill-typed
+// one is logged once under the operation's name and the call does nothing.
+template <class T, std::optional<T> (*Convert)(const Value&), const char* Kind>
+struct Loose {
+  T value;
 };
 
-using Body = std::function<Values(ParticleActor&, Args&)>;
-
-void Op(const value::ClassPtr& cls, const char* name, Body body) {
-  cls->def(name, [name, body](const Values& args) -> Values {
-    auto self = std::dynamic_pointer_cast<ParticleActor>(Arg(args, 0).asTable());
-    if (!self) return {};
-    Args read(name, args);
-    return body(*self, read);
-  });
+std::optional<int> ToInt(const Value& v) {
+  const std::optional<std::int64_t> i = tc::ToInteger(v);
+  if (!i || *i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(*i);
+}
+// An emit-from mode, or a from-shell flag (true the shell, false the volume).
+std::optional<int> ToMode(const Value& v) {
+  if (std::optional<bool> flag = v.asBoolean()) return *flag ? tc::EFM_SHELL : tc::EFM_VOLUME;
+  return ToInt(v);
+}
+// Absent stays absent; anything else must be a number.
+std::optional<std::optional<double>> ToOptionalNumber(const Value& v) {
+  if (v.isNil()) return std::optional<double>();
+  if (std::optional<double> d = tc::ToNumber(v)) return d;
+  return std::nullopt;
 }
 
-// An operation with no result whose arguments are all read before it runs.
-template <class Read>
-void Call(const value::ClassPtr& cls, const char* name, Read read) {
-  Op(cls, name, [read](ParticleActor& p, Args& a) -> Values {
-    std::function<void()> run = read(p, a);
-    if (a.ok()) run();
-    return {};
-  });
+constexpr char kInteger[] = "an integer", kNumber[] = "a number", kVector2[] = "a vector2",
+               kVector3[] = "a vector3", kVector4[] = "a vector4", kQuaternion[] = "a quaternion",
+               kLayerMask[] = "a layer mask", kText[] = "a text";
+using Integer = Loose<int, &ToInt, kInteger>;
+using Mode = Loose<int, &ToMode, kInteger>;
+using OptionalNumber = Loose<std::optional<double>, &ToOptionalNumber, kNumber>;
+using Vector2 = Loose<maths::vector2, &tc::ToVector2, kVector2>;
+using Vector3 = Loose<maths::vector3, &tc::ToVector3, kVector3>;
+using Vector4 = Loose<maths::vector4, &tc::ToVector4, kVector4>;
+using Rotation = Loose<maths::Quaternion, &tc::ToQuaternion, kQuaternion>;
+using Layer = Loose<tc::LayerMask, &tc::ToLayerMask, kLayerMask>;
+using Text = Loose<std::string, &tc::AsText, kText>;
+
+}  // namespace
+}  // namespace glimmora::engine
+
+namespace glimmora::value {
+template <class T, std::optional<T> (*Convert)(const Value&), const char* Kind>
+struct Bound<engine::Loose<T, Convert, Kind>> {
+  static constexpr NativeType kKind = NativeType::DT_NONE;
+  static std::optional<engine::Loose<T, Convert, Kind>> From(const Value& v) {
+    std::optional<T> x = Convert(v);
+    if (!x) return std::nullopt;
+    return engine::Loose<T, Convert, Kind>{std::move(*x)};
+  }
+  static std::string Expected() { return Kind; }
+};
+}  // namespace glimmora::value
+
+namespace glimmora::engine {
+namespace {
+
+value::ClassBuilder<ParticleActor> Operations(const value::ClassPtr& cls) {
+  return value::ClassBuilder<ParticleActor>(runtime::Current().Get<value::ClassTable>(), cls)
+      .RefusalWording([](const std::string& operation, std::size_t position, const std::string& expected,
+                         const Value& got) {
+        return operation + ": argument " + std::to_string(position) + " is not " + expected + " (" +
+               value::ToText(got) + "); nothing is done";
+      });
 }
 
 }  // namespace
 
 void DefineParticleSetUpOperations(const value::ClassPtr& cls) {
   // Initialize and CreateEmitter take the scene as it is (absent for a free-standing emitter).
-  cls->def("Initialize", [](const Values& args) -> Values {
-    if (auto p = std::dynamic_pointer_cast<ParticleActor>(Arg(args, 0).asTable()))
-      p->Initialize(Arg(args, 1).asHandleOf<tc::Scene>());
-    return {};
-  });
-  cls->def("CreateEmitter", [](const Values& args) -> Values {
-    if (auto p = std::dynamic_pointer_cast<ParticleActor>(Arg(args, 0).asTable()))
-      p->CreateEmitter(Arg(args, 1).asHandleOf<tc::Scene>());
-    return {};
-  });
-  Call(cls, "CreateAffector",
-       [](ParticleActor& p, Args&) -> std::function<void()> { return [&p] { p.CreateAffector(); }; });
-  Call(cls, "CreateCurve",
-       [](ParticleActor& p, Args&) -> std::function<void()> { return [&p] { p.CreateCurve(); }; });
-  Op(cls, "CreateMaterial",
-     [](ParticleActor& p, Args&) -> Values { return {value::Bool(p.CreateMaterial())}; });
-  Call(cls, "SetGlobalParameter",
-       [](ParticleActor& p, Args&) -> std::function<void()> { return [&p] { p.SetGlobalParameter(); }; });
-  Op(cls, "AddUserscript", [](ParticleActor& p, Args& a) -> Values {
-    const std::string path = a.Text(1);
-    return {value::Bool(a.ok() && p.AddUserscript(path))};
-  });
+  auto scene = [](const Value& v) { return v.asHandleOf<tc::Scene>(); };
+  Operations(cls)
+      .Method("Initialize", [scene](ParticleActor& p, const Value& s) { p.Initialize(scene(s)); })
+      .Method("CreateEmitter", [scene](ParticleActor& p, const Value& s) { p.CreateEmitter(scene(s)); })
+      .Method("CreateAffector", &ParticleActor::CreateAffector)
+      .Method("CreateCurve", &ParticleActor::CreateCurve)
+      .Method("CreateMaterial", &ParticleActor::CreateMaterial)
+      .Method("SetGlobalParameter", &ParticleActor::SetGlobalParameter)
+      .Method("AddUserscript", [](ParticleActor& p, Text path) { return p.AddUserscript(path.value); });
 }
 
 void DefineParticleAffectorOperations(const value::ClassPtr& cls) {
+  value::ClassBuilder<ParticleActor> operations = Operations(cls);
   using Range = void (ParticleActor::*)(double, double);
   const std::pair<const char*, Range> ranges[] = {
       {"AddDensityAffector", &ParticleActor::AddDensityAffector},
@@ -133,93 +116,51 @@ void DefineParticleAffectorOperations(const value::ClassPtr& cls) {
       {"AddDistrubanceAffector", &ParticleActor::AddDistrubanceAffector},
   };
   for (const auto& [name, add] : ranges)
-    Call(cls, name, [add = add](ParticleActor& p, Args& a) -> std::function<void()> {
-      const double min = a.Number(1), max = a.Number(2);
-      return [&p, add, min, max] { (p.*add)(min, max); };
-    });
-  Call(cls, "AddColorAffector", [](ParticleActor& p, Args& a) -> std::function<void()> {
-    const maths::vector4 min = a.Vector4(1), max = a.Vector4(2);
-    return [&p, min, max] { p.AddColorAffector(min, max); };
-  });
-  Call(cls, "AddRotationAffector", [](ParticleActor& p, Args& a) -> std::function<void()> {
-    const maths::vector3 min = a.Vector3(1), max = a.Vector3(2);
-    return [&p, min, max] { p.AddRotationAffector(min, max); };
-  });
-  Call(cls, "AddAnimationAffector", [](ParticleActor& p, Args& a) -> std::function<void()> {
-    const maths::vector2 tiles = a.Vector2(1);
-    const double cycles = a.Number(2);
-    const int mode = a.Integer(3);
-    const auto minRow = a.Optional(4), maxRow = a.Optional(5);
-    const bool constant = a.Flag(6);
-    const auto minConstant = a.Optional(7), maxConstant = a.Optional(8);
-    const auto minStart = a.Optional(9), maxStart = a.Optional(10);
-    return [=, &p] {
-      p.AddAnimationAffector(tiles, cycles, mode, minRow, maxRow, constant, minConstant, maxConstant,
-                             minStart, maxStart);
-    };
-  });
+    operations.Method(name, [add = add](ParticleActor& p, double min, double max) { (p.*add)(min, max); });
+  operations
+      .Method("AddColorAffector",
+              [](ParticleActor& p, Vector4 min, Vector4 max) { p.AddColorAffector(min.value, max.value); })
+      .Method("AddRotationAffector",
+              [](ParticleActor& p, Vector3 min, Vector3 max) { p.AddRotationAffector(min.value, max.value); })
+      .Method("AddAnimationAffector", [](ParticleActor& p, Vector2 tiles, double cycles, Integer mode,
+                                         OptionalNumber minRow, OptionalNumber maxRow, value::Truthy constant,
+                                         OptionalNumber minConstant, OptionalNumber maxConstant,
+                                         OptionalNumber minStart, OptionalNumber maxStart) {
+        p.AddAnimationAffector(tiles.value, cycles, mode.value, minRow.value, maxRow.value, constant.on,
+                               minConstant.value, maxConstant.value, minStart.value, maxStart.value);
+      });
   using Round = void (ParticleActor::*)(const maths::vector3&, double, bool);
   const std::pair<const char*, Round> rounds[] = {
       {"AddSphereAffector", &ParticleActor::AddSphereAffector},
       {"AddHeimiSphereAffector", &ParticleActor::AddHeimiSphereAffector},
   };
   for (const auto& [name, add] : rounds)
-    Call(cls, name, [add = add](ParticleActor& p, Args& a) -> std::function<void()> {
-      const maths::vector3 center = a.Vector3(1);
-      const double radius = a.Number(2);
-      const bool shell = a.Flag(3);
-      return [&p, add, center, radius, shell] { (p.*add)(center, radius, shell); };
-    });
-  Call(cls, "AddConeAffector", [](ParticleActor& p, Args& a) -> std::function<void()> {
-    const maths::vector3 center = a.Vector3(1);
-    const double radius = a.Number(2), angle = a.Number(3), length = a.Number(4), arc = a.Number(5);
-    const int mode = a.Integer(6);
-    return [=, &p] { p.AddConeAffector(center, radius, angle, length, arc, mode); };
-  });
-  Call(cls, "AddBoxAffector", [](ParticleActor& p, Args& a) -> std::function<void()> {
-    const maths::vector3 center = a.Vector3(1);
-    const double width = a.Number(2), height = a.Number(3), depth = a.Number(4);
-    const int mode = a.Integer(5);
-    return [=, &p] { p.AddBoxAffector(center, width, height, depth, mode); };
-  });
-  Call(cls, "AddCircleAffector", [](ParticleActor& p, Args& a) -> std::function<void()> {
-    const maths::vector3 center = a.Vector3(1);
-    const double radius = a.Number(2);
-    const int mode = a.Mode(3);
-    return [=, &p] { p.AddCircleAffector(center, radius, mode); };
-  });
+    operations.Method(name, [add = add](ParticleActor& p, Vector3 center, double radius,
+                                        value::Truthy shell) { (p.*add)(center.value, radius, shell.on); });
+  operations
+      .Method("AddConeAffector",
+              [](ParticleActor& p, Vector3 center, double radius, double angle, double length, double arc,
+                 Integer mode) { p.AddConeAffector(center.value, radius, angle, length, arc, mode.value); })
+      .Method("AddBoxAffector",
+              [](ParticleActor& p, Vector3 center, double width, double height, double depth, Integer mode) {
+                p.AddBoxAffector(center.value, width, height, depth, mode.value);
+              })
+      .Method("AddCircleAffector", [](ParticleActor& p, Vector3 center, double radius, Mode mode) {
+        p.AddCircleAffector(center.value, radius, mode.value);
+      });
 }
 
 void DefineParticlePlacementOperations(const value::ClassPtr& cls) {
-  Call(cls, "SetLayer", [](ParticleActor& p, Args& a) -> std::function<void()> {
-    const tc::LayerMask layer = a.Layer(1);
-    return [&p, layer] { p.SetLayer(layer); };
-  });
-  Call(cls, "SetLocalPosition", [](ParticleActor& p, Args& a) -> std::function<void()> {
-    const maths::vector3 v = a.Vector3(1);
-    return [&p, v] { p.SetLocalPosition(v); };
-  });
-  Call(cls, "SetLocalRotation", [](ParticleActor& p, Args& a) -> std::function<void()> {
-    const maths::Quaternion q = a.Rotation(1);
-    return [&p, q] { p.SetLocalRotation(q); };
-  });
-  Call(cls, "SetLocalScale", [](ParticleActor& p, Args& a) -> std::function<void()> {
-    const maths::vector3 v = a.Vector3(1);
-    return [&p, v] { p.SetLocalScale(v); };
-  });
-  Call(cls, "AddColorGradient",
-       [](ParticleActor& p, Args&) -> std::function<void()> { return [&p] { p.AddColorGradient(); }; });
-  Call(cls, "RemoveColorGradient",
-       [](ParticleActor& p, Args&) -> std::function<void()> { return [&p] { p.RemoveColorGradient(); }; });
-  Call(cls, "AddColorPoint", [](ParticleActor& p, Args& a) -> std::function<void()> {
-    const double offset = a.Number(1);
-    const maths::vector3 color = a.Vector3(2);
-    return [&p, offset, color] { p.AddColorPoint(offset, color); };
-  });
-  Call(cls, "RemoveColorPoint", [](ParticleActor& p, Args& a) -> std::function<void()> {
-    const int index = a.Integer(1);
-    return [&p, index] { p.RemoveColorPoint(index); };
-  });
+  Operations(cls)
+      .Method("SetLayer", [](ParticleActor& p, Layer layer) { p.SetLayer(layer.value); })
+      .Method("SetLocalPosition", [](ParticleActor& p, Vector3 v) { p.SetLocalPosition(v.value); })
+      .Method("SetLocalRotation", [](ParticleActor& p, Rotation q) { p.SetLocalRotation(q.value); })
+      .Method("SetLocalScale", [](ParticleActor& p, Vector3 v) { p.SetLocalScale(v.value); })
+      .Method("AddColorGradient", &ParticleActor::AddColorGradient)
+      .Method("RemoveColorGradient", &ParticleActor::RemoveColorGradient)
+      .Method("AddColorPoint",
+              [](ParticleActor& p, double offset, Vector3 color) { p.AddColorPoint(offset, color.value); })
+      .Method("RemoveColorPoint", [](ParticleActor& p, Integer index) { p.RemoveColorPoint(index.value); });
 }
 
 }  // namespace glimmora::engine

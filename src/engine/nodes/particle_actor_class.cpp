@@ -15,7 +15,6 @@
 
 namespace glimmora::engine {
 
-using value::Arg;
 using value::Value;
 using value::Values;
 namespace tc = tamrixcore;
@@ -61,9 +60,9 @@ void EditingOperations(const value::ClassPtr& cls) {
 }
 
 value::ClassPtr MakeParticleNodeClass() {
-  value::ClassPtr cls = core::DefineClass<ParticleActor>(
-      core::ActorNode::Class(), "ParticleNode",
-      [](ParticleActor& self, const Values& args) { self.Initialize(Arg(args, 0).asHandleOf<tc::Scene>()); });
+  value::ClassPtr cls = core::DefineClass<ParticleActor>(core::ActorNode::Class(), "ParticleNode");
+  Operations(cls).Method(
+      "new", [](ParticleActor& self, const Value& scene) { self.Initialize(scene.asHandleOf<tc::Scene>()); });
   core::MemberRegister(cls, "node");
   RunningOperations(cls);
   EditingOperations(cls);
@@ -101,9 +100,12 @@ void FillStoredActor(const Value& object, const Value& attributes, const Value& 
 
 }  // namespace
 
+void DescribeParticleActorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<ParticleActor>(&MakeParticleNodeClass);
+}
+
 const value::ClassPtr& ParticleActor::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeParticleNodeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<ParticleActor>();
 }
 
 std::shared_ptr<ParticleActor> ParticleActor::Make(const tc::ScenePtr& scene) {
@@ -135,7 +137,7 @@ void FillStoredEmitter(const Value& object, const Value& attributes, const Value
 
 void InstallParticleActor() {
   RegisterParticleSlots();  // an engine reset forgets the slots; every load of the module registers them
-  ParticleActor::Class();
+  DescribeParticleActorClass(runtime::Current().Get<value::ClassTable>());
   // The bundle system keeps the hooks; it refuses a second hook for a type name.
   auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
   if (!system.FindMemberFiller("CPUEmitter")) system.OnDeserialize("CPUEmitter", FillStoredEmitter);

@@ -19,7 +19,6 @@
 
 namespace glimmora::engine {
 
-using value::Arg;
 using value::Value;
 using value::Values;
 
@@ -82,15 +81,15 @@ void FillActor(const Value& object, const Value& attributes, const Value& nodes)
 }
 
 value::ClassPtr MakeGenericNode() {
-  value::ClassPtr cls = core::DefineClass<GenericNode>(
-      core::ActorNode::Class(), "GenericNode", [](GenericNode& self, const Values& args) {
-        NodePtr node = MakeNode(Arg(args, 0));
-        self.rawset("node", Value(node));
-        auto transform = std::dynamic_pointer_cast<TransformComponent>(node->CreateComponent(CT_TRANSFORM));
-        if (transform) transform->SetLocalPosition(maths::vector3(0.0f));
-        self.rawset("_trans", transform ? Value(transform) : Value());
-        self.rawset("_version", value::Int(1));
-      });
+  value::ClassPtr cls = core::DefineClass<GenericNode>(core::ActorNode::Class(), "GenericNode");
+  Operations<GenericNode>(cls).Method("new", [](GenericNode& self, const Value& host) {
+    NodePtr node = MakeNode(host);
+    self.rawset("node", Value(node));
+    auto transform = std::dynamic_pointer_cast<TransformComponent>(node->CreateComponent(CT_TRANSFORM));
+    if (transform) transform->SetLocalPosition(maths::vector3(0.0f));
+    self.rawset("_trans", transform ? Value(transform) : Value());
+    self.rawset("_version", value::Int(1));
+  });
   core::MemberRegister(cls, "node");
   core::MemberRegister(cls, "_version");
   CommonOperations(cls);
@@ -130,14 +129,14 @@ value::ClassPtr MakeGenericNode() {
 }
 
 value::ClassPtr MakeJointNode() {
-  value::ClassPtr cls = core::DefineClass<JointNode>(
-      core::ActorNode::Class(), "JointNode", [](JointNode& self, const Values& args) {
-        NodePtr node = MakeNode(Arg(args, 0));
-        self.rawset("node", Value(node));
-        core::SetNativeScript(node, std::static_pointer_cast<value::Table>(self.shared_from_this()));
-        ComponentPtr joint = node->CreateComponent(CT_TRANSFORM_MARTIX);
-        self.rawset("skeletonJoint", joint ? Value(joint) : Value());
-      });
+  value::ClassPtr cls = core::DefineClass<JointNode>(core::ActorNode::Class(), "JointNode");
+  Operations<JointNode>(cls).Method("new", [](JointNode& self, const Value& host) {
+    NodePtr node = MakeNode(host);
+    self.rawset("node", Value(node));
+    core::SetNativeScript(node, std::static_pointer_cast<value::Table>(self.shared_from_this()));
+    ComponentPtr joint = node->CreateComponent(CT_TRANSFORM_MARTIX);
+    self.rawset("skeletonJoint", joint ? Value(joint) : Value());
+  });
   core::MemberRegister(cls, "node");
   CommonOperations(cls);
   Operations<JointNode>(cls)
@@ -167,21 +166,28 @@ void AttachStoredChildNodes(core::ActorNode& actor, const Value& attributes) {
   }
 }
 
+void DescribeGenericNodeClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<GenericNode>(&MakeGenericNode);
+}
+
 const value::ClassPtr& GenericNode::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeGenericNode(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<GenericNode>();
+}
+
+void DescribeJointNodeClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<JointNode>(&MakeJointNode);
 }
 
 const value::ClassPtr& JointNode::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeJointNode(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<JointNode>();
 }
 
 void InstallScriptActors() {
   static const char installed = 0;
   if (!runtime::Current().Once(&installed)) return;
-  GenericNode::Class();
-  JointNode::Class();
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeGenericNodeClass(classes);
+  DescribeJointNodeClass(classes);
   auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
   system.OnDeserialize("GenericNode", FillActor);
   system.OnDeserialize("JointNode", FillActor);

@@ -20,6 +20,10 @@
 // components and the actor's pass of that load does nothing, so they are finished once.
 #include "core/nodes/actor_node.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::engine {
 
 class GenericNode : public core::ActorNode {
@@ -27,10 +31,16 @@ class GenericNode : public core::ActorNode {
   static const value::ClassPtr& Class();
 };
 
+// Describes the script class of GenericNode in the runtime's class table (when its library installs).
+void DescribeGenericNodeClass(value::ClassTable& classes);
+
 class JointNode : public core::ActorNode {
  public:
   static const value::ClassPtr& Class();
 };
+
+// Describes the script class of JointNode in the runtime's class table (when its library installs).
+void DescribeJointNodeClass(value::ClassTable& classes);
 
 // Attaches, under the actor, each element of every stored attribute whose key contains "ChildNodes".
 void AttachStoredChildNodes(core::ActorNode& actor, const value::Value& attributes);

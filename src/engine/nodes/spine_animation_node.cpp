@@ -19,7 +19,6 @@
 
 namespace glimmora::engine {
 
-using value::Arg;
 using value::Value;
 using value::Values;
 
@@ -44,9 +43,9 @@ value::ClassBuilder<core::ActorNode> Operations(const value::ClassPtr& cls) {
   return value::ClassBuilder<core::ActorNode>(runtime::Current().Get<value::ClassTable>(), cls);
 }
 
-void Construct(core::ActorNode& self, const Values& args) {
+void Construct(core::ActorNode& self, const Value& host) {
   self.rawset("ScriptComponents", Value(value::Table::Make()));
-  auto scene = Arg(args, 0).asHandleOf<Scene>();
+  auto scene = host.asHandleOf<Scene>();
   std::shared_ptr<SpineNode> node =
       scene && !scene->isReleased() ? std::dynamic_pointer_cast<SpineNode>(scene->CreateNode(CT_SPINE_NODE))
                                     : std::make_shared<SpineNode>(CT_SPINE_NODE, nullptr);
@@ -163,9 +162,8 @@ void NodeOperations(const value::ClassPtr& cls) {
 }
 
 value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineClass<SpineAnimationNode>(
-      core::ActorNode::Class(), "SpineAnimationNode",
-      [](SpineAnimationNode& self, const Values& args) { Construct(self, args); });
+  value::ClassPtr cls = core::DefineClass<SpineAnimationNode>(core::ActorNode::Class(), "SpineAnimationNode");
+  Operations(cls).Method("new", [](core::ActorNode& self, const Value& scene) { Construct(self, scene); });
   core::MemberRegister(cls, "node");
   AnimationOperations(cls);
   NodeOperations(cls);
@@ -194,13 +192,16 @@ void FillSpineNode(const Value& object, const Value& attributes, const Value&) {
 
 }  // namespace
 
+void DescribeSpineAnimationNodeClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<SpineAnimationNode>(&MakeClass);
+}
+
 const value::ClassPtr& SpineAnimationNode::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<SpineAnimationNode>();
 }
 
 void InstallSpineAnimationNode() {
-  SpineAnimationNode::Class();
+  DescribeSpineAnimationNodeClass(runtime::Current().Get<value::ClassTable>());
   // The hooks live as long as the bundle system that holds them: registered once for it.
   auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
   if (!system.FindMemberFiller("SpineAnimationNode"))

@@ -14,12 +14,19 @@
 // node's resource and starts its first animation looping with no delay.
 #include "core/nodes/actor_node.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::engine {
 
 class SpineAnimationNode : public core::ActorNode {
  public:
   static const value::ClassPtr& Class();
 };
+
+// Describes the script class of SpineAnimationNode in the runtime's class table (when its library installs).
+void DescribeSpineAnimationNodeClass(value::ClassTable& classes);
 
 // Registers the class and both bundle hooks (once) and sets the scene's Spine node factory.
 void InstallSpineAnimationNode();

@@ -7,6 +7,7 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/render_component.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/value.h"
 
@@ -107,13 +108,11 @@ namespace {
 
 template <class T>
 void InstallRenderText(std::string_view extension, void (*render)(const NodePtr&)) {
-  runtime::Current().Get<value::ClassTable>().InstallOperation(
-      extension, T::Type(), kRenderText, [render](const Operation&) {
-        return MakeOperation<T>(kRenderText, [render](T& node, const value::Values&) -> value::Values {
-          render(std::static_pointer_cast<Node>(node.shared_from_this()));
-          return {};
-        });
-      });
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  classes.InstallOperation(extension, T::Type(), kRenderText, [&classes, render](const Operation&) {
+    return value::BindOperation<T>(classes, T::Type().name(), kRenderText,
+                                   [render](const std::shared_ptr<T>& node) { render(node); });
+  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/object_model.h"
+#include "core/script_class.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/engine.h"
@@ -127,18 +128,17 @@ const value::TablePtr& DeviceResource::Module() {
       m->rawset("DEVICE_AIFACETRANSFERBK" + std::to_string(n), value::Value(AIFaceBackgroundName(n)));
     }
     // Operations are called with the module as receiver (DeviceResource:PushDeviceResource(...)).
-    m->rawset("PushDeviceResource", value::Value(value::MakeFunction(
-                                        "PushDeviceResource", [](const value::Values& args) -> value::Values {
-                                          const std::string* name = value::Arg(args, 1).asString();
-                                          if (!name)
-                                            throw value::Error("PushDeviceResource: the name must be a text");
-                                          PushDeviceResource(*name, value::Arg(args, 2));
-                                          return {};
-                                        })));
-    m->rawset("GetDeviceResources", value::Value(value::MakeFunction(
-                                        "GetDeviceResources", [](const value::Values& args) -> value::Values {
-                                          return {GetDeviceResources(value::Arg(args, 1))};
-                                        })));
+    m->rawset("PushDeviceResource",
+              value::Value(core::BindFunction(
+                  "PushDeviceResource",
+                  [](const value::Value&, const value::Value& name, const value::Value& resource) {
+                    if (!name.isString()) throw value::Error("PushDeviceResource: the name must be a text");
+                    PushDeviceResource(*name.asString(), resource);
+                  })));
+    m->rawset("GetDeviceResources",
+              value::Value(core::BindFunction(
+                  "GetDeviceResources",
+                  [](const value::Value&, const value::Value& name) { return GetDeviceResources(name); })));
     return m;
   });
 }

@@ -384,7 +384,7 @@ void InstallTextNodeMakers(const EngineSceneOperations& engine) {
   });
 }
 
-// Node makers supplied by other subsystems, the editor's stand-ins and reading a bundle buffer.
+// Node makers supplied by other libraries, the editor's stand-ins and reading a bundle buffer.
 void InstallOtherNodeMakers() {
   InstallOn("CreateSpineNode", [](Operation) {
     return Op("CreateSpineNode", [](const ScenePtr& scene) -> Values {

@@ -4,6 +4,7 @@
 
 #include "bundle_loading/bundle_loader.h"
 #include "core/object_model.h"
+#include "core/script_class.h"
 #include "engine/defaults/defined.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
@@ -109,15 +110,15 @@ ScenePtr SceneManagerExtension::SceneById(const std::optional<std::string>& id) 
 }
 
 SceneManagerExtension::SceneOperation SceneManagerExtension::TypeSceneOperation() {
-  return value::MakeFunction("GetOrCreateScene", [this](const Values& args) -> Values {
-    const std::string type = value::ToText(value::Arg(args, 0));
+  return core::BindFunction("GetOrCreateScene", [this](const Value& sceneType) {
+    const std::string type = value::ToText(sceneType);
     if (Value id = typeToId_->rawget(type); id.isString()) {
-      if (ScenePtr scene = Manager().GetSceneById(*id.asString())) return {Value(scene)};
+      if (ScenePtr scene = Manager().GetSceneById(*id.asString())) return scene;
       // The recorded scene has been deleted: the type gets a fresh one.
     }
     ScenePtr scene = EngineCreateScene(type);
     typeToId_->rawset(type, Value(scene->GetStaticID()));
-    return {Value(scene)};
+    return scene;
   });
 }
 

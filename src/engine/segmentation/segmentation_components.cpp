@@ -12,6 +12,7 @@
 #include "engine/layer/component_steps.h"
 #include "engine/resources/device_resource.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/error.h"
 
@@ -191,19 +192,18 @@ namespace {
 // again on a component awake already).
 template <class T>
 void InstallAwake(std::string_view wrapper, void (*publish)(T&)) {
-  runtime::Current().Get<value::ClassTable>().InstallOperation(
-      wrapper, T::Type(), std::string(kAwakeOperation), [publish](Operation kept) {
-        return value::MakeFunction(
-            std::string(kAwakeOperation), [publish, kept](const value::Values& args) -> value::Values {
-              auto self = value::Arg(args, 0).asHandleOf<T>();
-              if (!self) return {};
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  classes.InstallOperation(
+      wrapper, T::Type(), std::string(kAwakeOperation), [&classes, publish](Operation kept) {
+        return value::BindOperation<T>(
+            classes, T::Type().name(), std::string(kAwakeOperation),
+            [publish, kept](const std::shared_ptr<T>& self) {
               const bool wasAwake = self->isAwake();
               if (kept)
-                kept->body(args);
+                kept->body({value::Value(self)});
               else
                 self->EngineAwake();
               if (!wasAwake && self->isAwake() && !self->isDestroyed() && !self->isReleased()) publish(*self);
-              return {};
             });
       });
 }
@@ -236,20 +236,19 @@ void InstallSegmentWrapper() {
   InstallAwake<SegmentComponent>("segment_component", &SegmentAwake);
   // Destroy of that class alone: the shared mask is re-chosen before the Destroy in force releases
   // the component's mask; a component destroyed already does no work here again.
-  runtime::Current().Get<value::ClassTable>().InstallOperation(
-      "segment_component", SegmentComponent::Type(), std::string(kDestroyOperation), [](Operation kept) {
-        return value::MakeFunction(std::string(kDestroyOperation),
-                                   [kept](const value::Values& args) -> value::Values {
-                                     auto self = value::Arg(args, 0).asHandleOf<SegmentComponent>();
-                                     if (!self) return {};
-                                     if (!self->isDestroyed()) SegmentDestroy(*self);
-                                     if (kept)
-                                       kept->body(args);
-                                     else
-                                       self->EngineDestroy();
-                                     return {};
-                                   });
-      });
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  classes.InstallOperation("segment_component", SegmentComponent::Type(), std::string(kDestroyOperation),
+                           [&classes](Operation kept) {
+                             return value::BindOperation<SegmentComponent>(
+                                 classes, SegmentComponent::Type().name(), std::string(kDestroyOperation),
+                                 [kept](const std::shared_ptr<SegmentComponent>& self) {
+                                   if (!self->isDestroyed()) SegmentDestroy(*self);
+                                   if (kept)
+                                     kept->body({value::Value(self)});
+                                   else
+                                     self->EngineDestroy();
+                                 });
+                           });
 }
 
 }  // namespace glimmora::engine

@@ -157,12 +157,13 @@ value::Value FileSystemTable(runtime::Runtime& runtime) {
   AddFunction(table, "PathAssembly", [owner](const value::Values& args) {
     const std::string* path = TextArg(args, 0);
     if (!path) return One(value::Value());
-    std::optional<std::string> full = owner->Get<corelib::IFileSystem>().PathAssembly(*path);
+    // A script's queries answer for the package's and the runtime's folders only.
+    std::optional<std::string> full = owner->Get<corelib::IFileSystem>().PackagePathAssembly(*path);
     return One(full ? value::Value(*full) : value::Value());
   });
   AddFunction(table, "isFileExist", [owner](const value::Values& args) {
     const std::string* path = TextArg(args, 0);
-    return One(value::Bool(path && owner->Get<corelib::IFileSystem>().isFileExist(*path)));
+    return One(value::Bool(path && owner->Get<corelib::IFileSystem>().PackageFileExists(*path)));
   });
   return value::Value(table);
 }
@@ -170,13 +171,14 @@ value::Value FileSystemTable(runtime::Runtime& runtime) {
 value::Value SharedRandomFunction(runtime::Runtime& runtime) {
   runtime::Runtime* owner = &runtime;
   return value::Value(value::MakeFunction("SharedRandom", [owner](const value::Values& args) {
-    const std::optional<double> low = NumberArg(args, 0), high = NumberArg(args, 1);
+    // Whole ends within 64 bits (a number beyond them has no integer to pick).
+    const std::optional<std::int64_t> low = WholeArg<std::int64_t>(args, 0),
+                                      high = WholeArg<std::int64_t>(args, 1);
     if (!low || !high || *high < *low) {
       core::ERROR("SharedRandom takes the low and high ends of a range");
       return One(value::Value());
     }
-    std::uniform_int_distribution<std::int64_t> pick(static_cast<std::int64_t>(*low),
-                                                     static_cast<std::int64_t>(*high));
+    std::uniform_int_distribution<std::int64_t> pick(*low, *high);
     return One(value::Int(pick(owner->Get<core::SharedRandom>().Engine())));
   }));
 }
@@ -211,7 +213,7 @@ value::Value SoundPlayerMaker(runtime::Runtime& runtime) {
       return One(value::Bool(player->LoadSound(*full)));
     });
     AddMethod(object, "PlaySound", [player](const value::Values& args) {
-      player->PlaySound(static_cast<std::int64_t>(NumberArg(args, 0).value_or(1)));
+      player->PlaySound(WholeArg<std::int64_t>(args, 0).value_or(1));
       return None();
     });
     AddMethod(object, "StopSound", [player](const value::Values&) {

@@ -29,14 +29,9 @@ struct Streams {
 };
 using StreamsPtr = std::shared_ptr<Streams>;
 
-int IntArg(const value::Values& args, std::size_t n, int fallback = 0) {
-  const std::optional<double> number = NumberArg(args, n);
-  return number ? static_cast<int>(*number) : fallback;
-}
-
 // A path a script may name: prefixed, inside its folder.
-const std::string* AllowedPath(const value::Values& args, std::size_t n, const char* operation) {
-  const std::string* path = TextArg(args, n);
+const std::string* AllowedPath(const value::Value& given, const char* operation) {
+  const std::string* path = given.asString();
   if (!path) {
     core::ERROR(std::string(operation) + " takes a path");
     return nullptr;
@@ -57,113 +52,81 @@ std::vector<float> Components(const value::Table& list) {
   return out;
 }
 
+// The enumerations and counts below take whole numbers within their range; anything else reads as 0.
 value::Value VertexStreamObject(const StreamsPtr& streams) {
   auto stream = std::make_shared<tamrixcore::VertexStream>();
   value::TablePtr object = streams->vertices.Add(stream);
-  AddMethod(object, "SetVertexType", [stream](const value::Values& args) {
-    return One(value::Bool(stream->SetVertexType(static_cast<tamrixcore::VertexAttribute>(IntArg(args, 0)),
-                                                 static_cast<tamrixcore::DataType>(IntArg(args, 1)),
-                                                 static_cast<tamrixcore::DataType>(IntArg(args, 2)),
-                                                 IntArg(args, 3))));
-  });
-  AddMethod(object, "PushVertexData", [stream](const value::Values& args) {
-    const auto attribute = static_cast<tamrixcore::VertexAttribute>(IntArg(args, 0));
-    if (args.size() < 2) return One(value::Bool(false));
-    if (const value::Table* list = args[1].tablePointer())
-      return One(value::Bool(stream->PushVertexData(attribute, Components(*list))));
-    return One(value::Bool(stream->PushVertexData(attribute, args[1])));
-  });
-  AddMethod(object, "Clear", [stream](const value::Values&) {
-    stream->Clear();
-    return None();
-  });
-  AddMethod(object, "GetVertexCount", [stream](const value::Values&) {
-    return One(value::Int(static_cast<std::int64_t>(stream->GetVertexCount())));
-  });
+  AddMethod(
+      object, "SetVertexType",
+      [stream](tamrixcore::VertexAttribute attribute, tamrixcore::DataType type, tamrixcore::DataType storage,
+               int count) { return stream->SetVertexType(attribute, type, storage, count); });
+  AddMethod(object, "PushVertexData",
+            [stream](tamrixcore::VertexAttribute attribute, const value::Value& data) {
+              if (data.isAbsent()) return false;
+              if (const value::Table* list = data.tablePointer())
+                return stream->PushVertexData(attribute, Components(*list));
+              return stream->PushVertexData(attribute, data);
+            });
+  AddMethod(object, "Clear", [stream]() { stream->Clear(); });
+  AddMethod(object, "GetVertexCount",
+            [stream]() { return value::Int(static_cast<std::int64_t>(stream->GetVertexCount())); });
   return value::Value(object);
 }
 
 value::Value IndicesStreamObject(const StreamsPtr& streams) {
   auto stream = std::make_shared<tamrixcore::IndicesStream>();
   value::TablePtr object = streams->indices.Add(stream);
-  AddMethod(object, "PushIndicesData", [stream](const value::Values& args) {
-    const std::optional<double> index = NumberArg(args, 0);
-    return One(value::Bool(index && stream->PushIndicesData(static_cast<std::int64_t>(*index))));
-  });
-  AddMethod(object, "Clear", [stream](const value::Values&) {
-    stream->Clear();
-    return None();
-  });
-  AddMethod(object, "GetIndicesCount", [stream](const value::Values&) {
-    return One(value::Int(static_cast<std::int64_t>(stream->GetIndicesCount())));
-  });
+  AddMethod(object, "PushIndicesData",
+            [stream](std::optional<std::int64_t> index) { return index && stream->PushIndicesData(*index); });
+  AddMethod(object, "Clear", [stream]() { stream->Clear(); });
+  AddMethod(object, "GetIndicesCount",
+            [stream]() { return value::Int(static_cast<std::int64_t>(stream->GetIndicesCount())); });
   return value::Value(object);
 }
 
 // The operations every render node offers, QuadNode's too.
 void AddRenderNodeMethods(const value::TablePtr& object, const std::shared_ptr<render::RenderNode>& node,
                           const StreamsPtr& streams) {
-  AddMethod(object, "SetName", [node](const value::Values& args) {
-    if (const std::string* name = TextArg(args, 0)) node->SetName(*name);
-    return None();
+  AddMethod(object, "SetName", [node](const std::optional<std::string>& name) {
+    if (name) node->SetName(*name);
   });
-  AddMethod(object, "SetLayer", [node](const value::Values& args) {
-    const std::string* name = TextArg(args, 0);
+  AddMethod(object, "SetLayer", [node](const std::optional<std::string>& name) {
     const tamrixcore::LayerMask mask = name ? engine::LayerMask::NameToLayer(*name) : 0;
     if (mask)
       node->SetLayer(mask);
     else
       core::ERROR("RenderNode:SetLayer: " + (name ? *name : std::string("(no name)")) + " is no layer");
-    return None();
   });
-  AddMethod(object, "SetSequence", [node](const value::Values& args) {
-    if (const std::optional<double> sequence = NumberArg(args, 0))
-      node->SetSequence(static_cast<int>(*sequence));
-    return None();
+  AddMethod(object, "SetSequence", [node](std::optional<int> sequence) {
+    if (sequence) node->SetSequence(*sequence);
   });
-  AddMethod(object, "SetResourceType", [node](const value::Values& args) {
-    if (const std::optional<double> type = NumberArg(args, 0)) node->SetResourceType(static_cast<int>(*type));
-    return None();
+  AddMethod(object, "SetResourceType", [node](std::optional<int> type) {
+    if (type) node->SetResourceType(*type);
   });
-  AddMethod(object, "SetJobType", [node](const value::Values& args) {
-    node->SetJobType(static_cast<tamrixcore::JobType>(IntArg(args, 0)));
-    return None();
+  AddMethod(object, "SetJobType", [node](tamrixcore::JobType type) { node->SetJobType(type); });
+  AddMethod(object, "PushTextureMetadata", [node](std::optional<int> slot, const value::Value& given) {
+    const std::string* path = AllowedPath(given, "RenderNode:PushTextureMetadata");
+    if (slot && path) node->PushTextureMetadata(*slot, *path);
   });
-  AddMethod(object, "PushTextureMetadata", [node](const value::Values& args) {
-    const std::optional<double> slot = NumberArg(args, 0);
-    const std::string* path = AllowedPath(args, 1, "RenderNode:PushTextureMetadata");
-    if (slot && path) node->PushTextureMetadata(static_cast<int>(*slot), *path);
-    return None();
+  AddMethod(object, "SetParameter", [node](const value::Value& slot, const value::Value& parameter) {
+    if (parameter.isAbsent()) return;  // a slot with nothing to set
+    if (const std::optional<int> index = value::BoundOf<int>::From(slot))
+      node->SetParameter(*index, parameter);
+    else if (const std::string* name = slot.asString())
+      node->SetParameter(render::UniformSlot(*name), parameter);
   });
-  AddMethod(object, "SetParameter", [node](const value::Values& args) {
-    if (args.size() < 2) return None();
-    if (const std::optional<double> slot = NumberArg(args, 0))
-      node->SetParameter(static_cast<int>(*slot), args[1]);
-    else if (const std::string* name = TextArg(args, 0))
-      node->SetParameter(render::UniformSlot(*name), args[1]);
-    return None();
-  });
-  AddMethod(object, "SetShow", [node](const value::Values& args) {
-    node->SetShow(!args.empty() && args[0].truthy());
-    return None();
-  });
-  AddMethod(object, "SetCull", [node](const value::Values& args) {
-    node->SetCull(!args.empty() && args[0].truthy());
-    return None();
-  });
-  AddMethod(object, "Destroy", [node](const value::Values&) {
-    node->Destroy();
-    return None();
-  });
+  AddMethod(object, "SetShow", [node](value::Truthy show) { node->SetShow(show.on); });
+  AddMethod(object, "SetCull", [node](value::Truthy cull) { node->SetCull(cull.on); });
+  AddMethod(object, "Destroy", [node]() { node->Destroy(); });
   value::TablePtr render = value::Table::Make();
-  AddMethod(render, "ChangeVertexBuffer", [node, streams](const value::Values& args) {
-    const tamrixcore::VertexStreamPtr stream = streams->vertices.Of(value::Arg(args, 0)).value_or(nullptr);
+  AddMethod(render, "ChangeVertexBuffer", [node, streams](const value::Value& given) {
+    const tamrixcore::VertexStreamPtr stream = streams->vertices.Of(given).value_or(nullptr);
     if (!stream || !node->render) {
       core::ERROR("render:ChangeVertexBuffer takes a vertex stream a script made");
-      return One(value::Bool(false));
+      return false;
     }
     node->render->ChangeVertexBuffer(stream);
-    return One(value::Bool(true));
+    return true;
   });
   object->rawset("render", value::Value(render));
 }
@@ -173,17 +136,18 @@ value::Value RenderNodeMaker(const StreamsPtr& streams) {
     auto node = std::make_shared<render::RenderNode>();
     value::TablePtr object = value::Table::Make();
     AddRenderNodeMethods(object, node, streams);
-    AddMethod(object, "CreateResource", [node, streams](const value::Values& args) {
-      const std::string* material = AllowedPath(args, 0, "RenderNode:CreateResource");
-      const tamrixcore::VertexStreamPtr vertices =
-          streams->vertices.Of(value::Arg(args, 2)).value_or(nullptr);
-      if (!material || !vertices) {
-        if (material) core::ERROR("RenderNode:CreateResource takes a vertex stream a script made");
-        return One(value::Bool(false));
-      }
-      node->CreateResource(*material, static_cast<tamrixcore::RenderMode>(IntArg(args, 1)), vertices);
-      return One(value::Bool(true));
-    });
+    AddMethod(
+        object, "CreateResource",
+        [node, streams](const value::Value& path, tamrixcore::RenderMode mode, const value::Value& given) {
+          const std::string* material = AllowedPath(path, "RenderNode:CreateResource");
+          const tamrixcore::VertexStreamPtr vertices = streams->vertices.Of(given).value_or(nullptr);
+          if (!material || !vertices) {
+            if (material) core::ERROR("RenderNode:CreateResource takes a vertex stream a script made");
+            return false;
+          }
+          node->CreateResource(*material, mode, vertices);
+          return true;
+        });
     return One(value::Value(object));
   }));
 }
@@ -193,24 +157,25 @@ value::Value QuadNodeMaker(const StreamsPtr& streams) {
     auto quad = std::make_shared<render::QuadNode>();
     value::TablePtr object = value::Table::Make();
     AddRenderNodeMethods(object, quad, streams);
-    AddMethod(object, "CreateResource", [quad](const value::Values& args) {
-      const std::string* material = AllowedPath(args, 0, "QuadNode:CreateResource");
-      const bool flip = args.size() > 1 && args[1].truthy();
-      return One(value::Bool(material && quad->CreateResource(*material, flip)));
+    AddMethod(object, "CreateResource", [quad](const value::Value& path, value::Truthy flip) {
+      const std::string* material = AllowedPath(path, "QuadNode:CreateResource");
+      return material && quad->CreateResource(*material, flip.on);
     });
-    AddMethod(object, "CreateResourceSpecific", [quad, streams](const value::Values& args) {
-      const std::string* material = AllowedPath(args, 0, "QuadNode:CreateResourceSpecific");
-      const tamrixcore::VertexStreamPtr vertices =
-          streams->vertices.Of(value::Arg(args, 1)).value_or(nullptr);
-      const tamrixcore::IndicesStreamPtr indices = streams->indices.Of(value::Arg(args, 2)).value_or(nullptr);
-      if (!material || !vertices || !indices) {
-        if (material)
-          core::ERROR("QuadNode:CreateResourceSpecific takes a vertex and an index stream a script made");
-        return One(value::Bool(false));
-      }
-      quad->CreateResourceSpecific(*material, vertices, indices);
-      return One(value::Bool(true));
-    });
+    AddMethod(
+        object, "CreateResourceSpecific",
+        [quad, streams](const value::Value& path, const value::Value& vertexStream,
+                        const value::Value& indexStream) {
+          const std::string* material = AllowedPath(path, "QuadNode:CreateResourceSpecific");
+          const tamrixcore::VertexStreamPtr vertices = streams->vertices.Of(vertexStream).value_or(nullptr);
+          const tamrixcore::IndicesStreamPtr indices = streams->indices.Of(indexStream).value_or(nullptr);
+          if (!material || !vertices || !indices) {
+            if (material)
+              core::ERROR("QuadNode:CreateResourceSpecific takes a vertex and an index stream a script made");
+            return false;
+          }
+          quad->CreateResourceSpecific(*material, vertices, indices);
+          return true;
+        });
     return One(value::Value(object));
   }));
 }

@@ -69,8 +69,7 @@ value::Value ScriptObjects::CameraObject(const std::shared_ptr<render::CameraNod
               return One(value::Int(node.GetSequence()));
             }));
   AddMethod(object, "SetSequence", with([](render::CameraNode& node, const value::Values& args) {
-              if (std::optional<double> sequence = NumberArg(args, 0))
-                node.SetSequence(static_cast<int>(*sequence));
+              if (const std::optional<int> sequence = WholeArg<int>(args, 0)) node.SetSequence(*sequence);
               return None();
             }));
   AddMethod(object, "GetCameraResolution", with([](render::CameraNode& node, const value::Values&) {
@@ -81,7 +80,8 @@ value::Value ScriptObjects::CameraObject(const std::shared_ptr<render::CameraNod
 }
 
 value::Value ScriptObjects::PostEffectObject(std::shared_ptr<render::PostEffect> effect) {
-  if (!effect) return {};
+  // A camera that refused one more effect (its bound, logged) gives the script nil.
+  if (!effect || !effect->GetPostEffect()) return {};
   value::TablePtr object = value::Table::Make();
   std::weak_ptr<value::Table> self = object;
   // The methods hold the wrapper: it lives while the script keeps the object.
@@ -123,8 +123,8 @@ value::Value ScriptObjects::PostEffectObject(std::shared_ptr<render::PostEffect>
               return None();
             }));
   AddMethod(object, "SetQueue", with([](render::PostEffect& wrapper, const value::Values& args) {
-              if (std::optional<double> queue = NumberArg(args, 0))
-                wrapper.SetQueue(static_cast<std::int64_t>(*queue));
+              if (const std::optional<std::int64_t> queue = WholeArg<std::int64_t>(args, 0))
+                wrapper.SetQueue(*queue);
               return None();
             }));
   AddMethod(object, "Enable", with([](render::PostEffect& wrapper, const value::Values&) {

@@ -8,14 +8,10 @@ namespace glimmora::filter {
 
 value::Value MainScriptObject(std::shared_ptr<MainScript> script) {
   value::TablePtr object = value::Table::Make();
-  AddMethod(object, "Initialize", [script](const value::Values& args) {
-    script->Initialize(value::Arg(args, 0), value::Arg(args, 1));
-    return value::Values{};
-  });
-  AddMethod(object, "Update", [script](const value::Values& args) {
-    script->Update(NumberArg(args, 0).value_or(0.0));
-    return value::Values{};
-  });
+  AddMethod(object, "Initialize",
+            [script](const value::Value& host, const value::Value& size) { script->Initialize(host, size); });
+  // A time that is no number is 0.
+  AddMethod(object, "Update", [script](double timespan) { script->Update(timespan); });
   AddMethod(object, "OnRecordStart", [script](const value::Values&) {
     script->OnRecordStart();
     return value::Values{};

@@ -5,6 +5,7 @@
 #include "filter/api/script_method.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/engine_constants.h"
+#include "value/bound_value.h"
 #include "value/error.h"
 #include "value/function.h"
 #include "value/table.h"
@@ -35,7 +36,7 @@ struct OnePassState {
       Invoke(host, "NewParameterSlot", {value::Int(tamrixcore::UNIFORM), value::Value(slot)});
     const value::Value slot =
         Invoke(host, "NewParameterSlot", {value::Int(tamrixcore::UNIFORM), value::Value("TEXTURE_DIFFUSE")});
-    diffuse = static_cast<int>(slot.asNumber().value_or(-1));
+    diffuse = value::Bound<int>::From(slot).value_or(-1);
     const std::string path = files->PathAssembly(look.material).value_or(look.material);
     if (!files->isFileExist(path)) return false;
     if (look.form == OnePassLook::Form::kPipeline) {
@@ -83,19 +84,15 @@ value::Value OnePassScriptObject(const corelib::IFileSystem& files, OnePassLook 
   if (state->look.extended) object->rawset("__name", value::Value(state->look.name));
   object->rawset("Queue", value::Int(state->look.queue));
   // A failure is raised as a script's error is: the effect does not start, and the scene passes.
-  AddMethod(object, "Initialize", [state](const value::Values& args) {
-    if (!state->Initialize(value::Arg(args, 0), value::Arg(args, 1)))
+  AddMethod(object, "Initialize", [state](const value::Value& host, const value::Value& size) {
+    if (!state->Initialize(host, size))
       throw value::Error(state->look.name + ": the material " + state->look.material + " could not be made");
-    return value::Values{value::Int(state->look.queue)};
+    return value::Int(state->look.queue);
   });
-  AddMethod(object, "Resizeview", [state](const value::Values& args) {
-    state->Resize(value::Arg(args, 0));
-    return value::Values{};
-  });
-  AddMethod(object, "Process", [state](const value::Values& args) {
-    state->Process(value::Arg(args, 0), value::Arg(args, 2), value::Arg(args, 3));
-    return value::Values{};
-  });
+  AddMethod(object, "Resizeview", [state](const value::Value& size) { state->Resize(size); });
+  AddMethod(object, "Process",
+            [state](const value::Value& drawer, const value::Value&, const value::Value& scene,
+                    const value::Value& output) { state->Process(drawer, scene, output); });
   return value::Value(object);
 }
 

@@ -11,7 +11,7 @@
 #include "filter/builtin/builtin_services.h"
 #include "filter/builtin/main_script.h"
 #include "filter/builtin/package_effect.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::detection {
 class actioninfo;

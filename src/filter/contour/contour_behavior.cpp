@@ -16,7 +16,7 @@ namespace glimmora::filter {
 namespace {
 
 value::Value V1(double x) {
-  return value::Value(maths::vector1(static_cast<float>(x)));
+  return value::Value(maths::vector1{static_cast<float>(x)});
 }
 value::Value V2(double x, double y) {
   return value::Value(maths::vector2(static_cast<float>(x), static_cast<float>(y)));

@@ -23,12 +23,16 @@
 
 #include "core/behavior/orvel_behavior.h"
 #include "filter/contour/contour_feather_render.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/vision/segment_components.h"
 #include "render/nodes/quad_node.h"
+
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
 
 namespace glimmora::filter {
 
@@ -142,6 +146,9 @@ class ContourBehavior : public core::OrvelBehavior {
   int textureLoads_ = 0;
   bool reported_ = false;
 };
+
+// Describes the script class of ContourBehavior in the runtime's class table (when its library installs).
+void DescribeContourBehaviorClass(value::ClassTable& classes);
 
 // The contour quad: four clip-space corners with their texture coordinates, kept as half floats,
 // and the indices 0, 1, 2, 2, 1, 3.

@@ -3,6 +3,7 @@
 #include "filter/contour/contour_behavior.h"
 #include "filter/contour/contour_members.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::filter {
 namespace {
@@ -79,9 +80,12 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
+void DescribeContourBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<ContourBehavior>(&MakeClass);
+}
+
 const value::ClassPtr& ContourBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<ContourBehavior>();
 }
 
 }  // namespace glimmora::filter

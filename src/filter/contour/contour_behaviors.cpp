@@ -2,9 +2,11 @@
 
 #include "core/behavior/behavior_loader.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "core/types/script_types.h"
 #include "filter/contour/contour_members.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/function.h"
 #include "value/table.h"
 
@@ -39,24 +41,24 @@ m::Access ListAccess() {
 }
 
 value::Value NewItemMaker() {
-  return value::Value(value::MakeFunction("newItem", [](const value::Values& a) -> value::Values {
-    auto self = std::dynamic_pointer_cast<C>(value::Arg(a, 0).asTable());
-    if (!self) return {value::Value()};
-    return {value::Value(std::static_pointer_cast<value::Table>(self->NewElement()))};
+  return value::Value(core::BindFunction("newItem", [](const value::Value& object) {
+    auto self = std::dynamic_pointer_cast<C>(object.asTable());
+    return self ? value::Value(std::static_pointer_cast<value::Table>(self->NewElement())) : value::Value();
   }));
 }
 
 value::Value ElementsList() {
   value::ClassPtr array = core::types::ScriptTypes().ArrayType;
-  value::Value getter = value::Value(value::MakeFunction("get", [](const value::Values& a) {
-    const value::TablePtr self = value::Arg(a, 0).asTable();
-    return value::Values{self ? ListAccess().get(*self) : value::Value()};
+  value::Value getter = value::Value(core::BindFunction("get", [](const value::Value& object) {
+    const value::TablePtr self = object.asTable();
+    return self ? ListAccess().get(*self) : value::Value();
   }));
-  value::Value setter = value::Value(value::MakeFunction("set", [](const value::Values& a) -> value::Values {
-    const value::TablePtr self = value::Arg(a, 0).asTable();
-    if (!self || !ListAccess().set(*self, value::Arg(a, 1))) return {value::Bool(false)};
-    return {};
-  }));
+  value::Value setter = value::Value(
+      core::BindFunction("set", [](const value::Value& object, const value::Value& given) -> value::Values {
+        const value::TablePtr self = object.asTable();
+        if (!self || !ListAccess().set(*self, given)) return {value::Bool(false)};
+        return {};
+      }));
   return value::Value(core::Construct(array, {NewItemMaker(), getter, setter}));
 }
 
@@ -76,15 +78,26 @@ value::ClassPtr MakeEmptyClass() {
 
 }  // namespace
 
-const value::ClassPtr& ContourBehaviors::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] {
-    MakeEmptyClass();
-    return MakeClass();
-  });
+namespace {
+
+value::ClassPtr MakeContourBehaviorsRecord() {
+  MakeEmptyClass();
+  return MakeClass();
 }
 
-void RegisterContourBehaviorFile() {
+}  // namespace
+
+void DescribeContourBehaviorsClass(value::ClassTable& classes) {
+  DescribeContourBehaviorClass(classes);  // the elements' class
+  classes.DescribeScriptClass<ContourBehaviors>(&MakeContourBehaviorsRecord);
+}
+
+const value::ClassPtr& ContourBehaviors::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<ContourBehaviors>();
+}
+
+void RegisterContourBehaviorFile(value::ClassTable& classes) {
+  DescribeContourBehaviorsClass(classes);
   core::RegisterBehaviorFile(kContourBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(ContourBehaviors::Class()));
   });

@@ -15,6 +15,10 @@
 #include "core/behavior/orvel_behavior.h"
 #include "filter/contour/contour_behavior.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::filter {
 
 inline constexpr const char* kContourBehaviorPath = "scrs:behavior/contour_behavior";
@@ -44,8 +48,11 @@ class ContourBehaviors : public core::OrvelBehavior {
   std::int64_t lastOrder_ = 0;
 };
 
+// Describes the script class of ContourBehaviors in the runtime's class table (when its library installs).
+void DescribeContourBehaviorsClass(value::ClassTable& classes);
+
 // Registers the behaviour file that yields ContourBehaviors (and defines ContourBehavior and
 // ContourBehavior1 with it).
-void RegisterContourBehaviorFile();
+void RegisterContourBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::filter

@@ -1,5 +1,6 @@
 #include "filter/contour/contour_members.h"
 
+#include "core/script_class.h"
 #include "core/types/choice_types.h"
 #include "core/types/script_types.h"
 #include "runtime/runtime.h"
@@ -11,17 +12,18 @@ namespace glimmora::filter::contour_members {
 namespace {
 
 value::Value Getter(Access access) {
-  return value::Value(value::MakeFunction("get", [get = std::move(access.get)](const value::Values& a) {
-    const value::TablePtr self = value::Arg(a, 0).asTable();
-    return value::Values{self ? get(*self) : value::Value()};
+  return value::Value(core::BindFunction("get", [get = std::move(access.get)](const value::Value& object) {
+    const value::TablePtr self = object.asTable();
+    return self ? get(*self) : value::Value();
   }));
 }
 
 value::Value Setter(Access access) {
-  return value::Value(
-      value::MakeFunction("set", [set = std::move(access.set)](const value::Values& a) -> value::Values {
-        const value::TablePtr self = value::Arg(a, 0).asTable();
-        if (!self || !set(*self, value::Arg(a, 1))) return {value::Bool(false)};
+  return value::Value(core::BindFunction(
+      "set",
+      [set = std::move(access.set)](const value::Value& object, const value::Value& given) -> value::Values {
+        const value::TablePtr self = object.asTable();
+        if (!self || !set(*self, given)) return {value::Bool(false)};
         return {};
       }));
 }
@@ -110,7 +112,7 @@ bool FromValue(const value::Value& from, maths::Color& to) {
     return true;
   }
   if (const maths::vector4* c = from.as<maths::vector4>()) {
-    to = maths::Color(c->x, c->y, c->z, c->w);
+    to = maths::Color{c->x, c->y, c->z, c->w};
     return true;
   }
   return false;
@@ -153,37 +155,40 @@ value::Value Choice(const std::vector<std::pair<std::string_view, double>>& choi
 // Element i of the list through the member's access (the list lives in a typed field, not in a field
 // of the object the descriptor's own element access would index).
 value::Value ElementGetter(const Access& access) {
-  return value::Value(value::MakeFunction("getByIndex", [get = access.get](const value::Values& a) {
-    const value::TablePtr self = value::Arg(a, 0).asTable();
-    const value::TablePtr list = self ? get(*self).asTable() : nullptr;
-    return value::Values{list ? list->rawget(value::Arg(a, 1)) : value::Value()};
-  }));
+  return value::Value(core::BindFunction(
+      "getByIndex", [get = access.get](const value::Value& object, const value::Value& index) {
+        const value::TablePtr self = object.asTable();
+        const value::TablePtr list = self ? get(*self).asTable() : nullptr;
+        return list ? list->rawget(index) : value::Value();
+      }));
 }
 
 value::Value ElementSetter(const Access& access) {
-  return value::Value(value::MakeFunction("setByIndex", [access](const value::Values& a) -> value::Values {
-    const value::TablePtr self = value::Arg(a, 0).asTable();
-    const value::TablePtr list = self ? access.get(*self).asTable() : nullptr;
-    if (!list || value::Arg(a, 1).isNil()) return {};
-    list->rawset(value::Arg(a, 1), value::Arg(a, 2));
-    access.set(*self, value::Value(list));
-    return {};
-  }));
+  return value::Value(core::BindFunction(
+      "setByIndex",
+      [access](const value::Value& object, const value::Value& index, const value::Value& item) {
+        const value::TablePtr self = object.asTable();
+        const value::TablePtr list = self ? access.get(*self).asTable() : nullptr;
+        if (!list || index.isNil()) return;
+        list->rawset(index, item);
+        access.set(*self, value::Value(list));
+      }));
 }
 
 value::Value List(value::Value newItem, Access access) {
   value::TablePtr descriptor = core::Construct(core::types::ScriptTypes().ArrayType,
                                                {NewItem(std::move(newItem)), Getter(access), Setter(access)});
   const value::Value base = descriptor->get("SetKeyname");
-  descriptor->rawset("SetKeyname", value::Value(value::MakeFunction(
-                                       "SetKeyname", [base, access](const value::Values& a) -> value::Values {
-                                         value::Values answer = value::Call(base, a);
-                                         if (const value::TablePtr self = value::Arg(a, 0).asTable()) {
-                                           self->rawset("getByIndex", ElementGetter(access));
-                                           self->rawset("setByIndex", ElementSetter(access));
-                                         }
-                                         return answer;
-                                       })));
+  descriptor->rawset(
+      "SetKeyname",
+      value::Value(value::MakeFunction("SetKeyname", [base, access](const value::Values& a) -> value::Values {
+        value::Values answer = value::Call(base, a);
+        if (const value::TablePtr self = a.empty() ? nullptr : a.front().asTable()) {
+          self->rawset("getByIndex", ElementGetter(access));
+          self->rawset("setByIndex", ElementSetter(access));
+        }
+        return answer;
+      })));
   return value::Value(descriptor);
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/object_model.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/value.h"
 
 namespace glimmora::filter::contour_members {

@@ -12,9 +12,9 @@ value::Value ValueOf(const UniformRow& row, maths::vector2 size) {
   const float width = size.x > 0.0f ? size.x : 1.0f, height = size.y > 0.0f ? size.y : 1.0f;
   switch (row.source) {
     case UniformSource::kWidthOverHeight:
-      return value::Value(maths::vector1(width / height));
+      return value::Value(maths::vector1{width / height});
     case UniformSource::kHeightOverWidth:
-      return value::Value(maths::vector1(height / width));
+      return value::Value(maths::vector1{height / width});
     case UniformSource::kTexelSize:
       return value::Value(maths::vector2(1.0f / width, 1.0f / height));
     case UniformSource::kConstant:

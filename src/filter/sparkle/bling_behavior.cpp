@@ -1,13 +1,16 @@
 #include "filter/sparkle/bling_behavior.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "core/behavior/behavior_loader.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
+#include "core/script_class.h"
 #include "core/types/script_types.h"
 #include "engine/resources/device_resource.h"
 #include "filter/sparkle/sparkle_draw.h"
@@ -25,39 +28,50 @@ namespace {
 
 using B = BlingBehavior;
 
-std::shared_ptr<B> Self(const value::Values& a) {
-  return std::dynamic_pointer_cast<B>(value::Arg(a, 0).asTable());
+std::shared_ptr<B> Self(const value::Value& object) {
+  return std::dynamic_pointer_cast<B>(object.asTable());
 }
 
 template <class R>
 value::Value Getter(R (B::*get)() const) {
-  return value::Value(value::MakeFunction("get", [get](const value::Values& a) -> value::Values {
-    auto self = Self(a);
-    if (!self) return {value::Value()};
-    if constexpr (std::is_same_v<R, std::string>) return {value::Value(((*self).*get)())};
-    if constexpr (std::is_same_v<R, double>) return {value::Num(((*self).*get)())};
-    if constexpr (std::is_same_v<R, std::int64_t>) return {value::Int(((*self).*get)())};
+  return value::Value(core::BindFunction("get", [get](const value::Value& object) {
+    auto self = Self(object);
+    if (!self) return value::Value();
+    if constexpr (std::is_same_v<R, std::string>) return value::Value(((*self).*get)());
+    if constexpr (std::is_same_v<R, double>) return value::Num(((*self).*get)());
+    if constexpr (std::is_same_v<R, std::int64_t>) return value::Int(((*self).*get)());
   }));
 }
 
+// A value the member cannot take (a text for a path, a number within the member's type otherwise)
+// answers false.
 template <class V>
 value::Value Setter(void (B::*set)(V)) {
-  return value::Value(value::MakeFunction("set", [set](const value::Values& a) -> value::Values {
-    auto self = Self(a);
-    const value::Value& v = value::Arg(a, 1);
-    if (!self) return {value::Bool(false)};
-    using Plain = std::remove_cvref_t<V>;
-    if constexpr (std::is_same_v<Plain, std::string>) {
-      const std::string* text = v.asString();
-      if (!text) return {value::Bool(false)};
-      ((*self).*set)(*text);
-    } else {
-      const std::optional<double> number = v.asNumber();
-      if (!number) return {value::Bool(false)};
-      ((*self).*set)(static_cast<Plain>(*number));
-    }
-    return {};
-  }));
+  return value::Value(
+      core::BindFunction("set", [set](const value::Value& object, const value::Value& v) -> value::Values {
+        auto self = Self(object);
+        if (!self) return {value::Bool(false)};
+        using Plain = std::remove_cvref_t<V>;
+        if constexpr (std::is_same_v<Plain, std::string>) {
+          const std::string* text = v.asString();
+          if (!text) return {value::Bool(false)};
+          ((*self).*set)(*text);
+        } else if constexpr (std::is_integral_v<Plain>) {
+          const std::optional<double> number = v.asNumber();
+          // A fraction is cut; a number beyond the member's integers is refused.
+          const double whole = number ? std::trunc(*number) : 0.0;
+          if (!number || !std::isfinite(*number) ||
+              whole < static_cast<double>(std::numeric_limits<Plain>::min()) ||
+              whole >= std::ldexp(1.0, std::numeric_limits<Plain>::digits))
+            return {value::Bool(false)};
+          ((*self).*set)(static_cast<Plain>(*number));
+        } else {
+          const std::optional<double> number = v.asNumber();
+          if (!number) return {value::Bool(false)};
+          ((*self).*set)(static_cast<Plain>(*number));
+        }
+        return {};
+      }));
 }
 
 value::Value TextureFilter() {
@@ -142,12 +156,16 @@ std::string Absolute(const std::string& path) {
 
 }  // namespace
 
-const value::ClassPtr& BlingBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+void DescribeBlingBehaviorClass(value::ClassTable& classes) {
+  classes.DescribeScriptClass<BlingBehavior>(&MakeClass);
 }
 
-void RegisterBlingBehaviorFile() {
+const value::ClassPtr& BlingBehavior::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<BlingBehavior>();
+}
+
+void RegisterBlingBehaviorFile(value::ClassTable& classes) {
+  DescribeBlingBehaviorClass(classes);
   core::RegisterBehaviorFile(kBlingBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(BlingBehavior::Class()));
   });

@@ -29,6 +29,10 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "render/nodes/render_node.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::filter {
 
 inline constexpr const char* kBlingBehaviorPath = "comm:script/behavior/bling_behavior.lua";
@@ -129,6 +133,9 @@ class BlingBehavior : public core::OrvelBehavior {
   int builds_ = 0;
 };
 
-void RegisterBlingBehaviorFile();
+// Describes the script class of BlingBehavior in the runtime's class table (when its library installs).
+void DescribeBlingBehaviorClass(value::ClassTable& classes);
+
+void RegisterBlingBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::filter

@@ -11,7 +11,7 @@
 // and the quad stay until Clear; the creator is not used afterwards.
 #include <memory>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"

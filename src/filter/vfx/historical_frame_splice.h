@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "render/frames/historical_frame_base.h"
 
 namespace glimmora::filter {

@@ -128,6 +128,17 @@ bool IsFolder(const UniqueFd& fd) {
   return fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string KindOfFile(const UniqueFd& fd) {
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0) return "a file of an unknown kind";
+  if (S_ISREG(st.st_mode)) return "a regular file";
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "a file of an unknown kind";
+}
+
 std::optional<std::int64_t> ModificationTime(const UniqueFd& fd) {
   struct stat st {};
   if (fstat(fd.get(), &st) != 0) return std::nullopt;

@@ -63,6 +63,9 @@ std::optional<std::vector<std::uint8_t>> ReadConfined(const ConfinedPath& path, 
 bool IsRegularFile(const UniqueFd& fd);
 // Whether the open file is a folder.
 bool IsFolder(const UniqueFd& fd);
+// What kind of file the open file is, for messages: "a regular file", "a folder", "a FIFO", "a
+// device", "a socket" (or "a file of an unknown kind").
+std::string KindOfFile(const UniqueFd& fd);
 // The modification time of the open file in nanoseconds, absent when it cannot be asked.
 std::optional<std::int64_t> ModificationTime(const UniqueFd& fd);
 // Every byte of an open regular file, at most `limit` of them. Absent with the reason in `error`

@@ -1,7 +1,9 @@
 #include "platform/corelib/file_system.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -303,6 +305,133 @@ std::optional<ConfinedPath> IFileSystem::Confine(std::string_view path) const {
   return ConfinedPath{folder, *inside};
 }
 
+namespace {
+
+// The path made absolute (against the working folder) and lexically normal (a ".." takes the part
+// before it away), as a string: where the path leads, for the package rule. Empty when it cannot be
+// made absolute.
+std::string NormalAbsoluteForm(std::string_view path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(fs::path(path), ec);
+  if (ec) return {};
+  return absolute.lexically_normal().string();
+}
+
+// The part of `path` (absolute and normal) below `folder` (absolute and normal, no trailing slash
+// but for "/"); absent when it does not lie below it.
+std::optional<std::string> Below(const std::string& folder, const std::string& path) {
+  if (folder == "/") return path.size() > 1 ? std::optional<std::string>(path.substr(1)) : std::nullopt;
+  if (path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 ||
+      path[folder.size()] != '/')
+    return std::nullopt;
+  return path.substr(folder.size() + 1);
+}
+
+}  // namespace
+
+std::optional<ConfinedPath> IFileSystem::InsideOwnFolders(std::string_view path) const {
+  const std::string absolute = NormalAbsoluteForm(path);
+  if (absolute.empty()) return std::nullopt;
+  std::vector<std::string> folders;
+  {
+    std::lock_guard lock(mutex_);
+    folders = packageFolders_;
+    folders.insert(folders.end(), runtimeFolders_.begin(), runtimeFolders_.end());
+    for (const std::string_view prefix : kPathPrefixes)
+      if (const std::string* root = Slot(roots_, PrefixName(prefix)); root && !root->empty())
+        folders.push_back(*root);
+  }
+  std::optional<ConfinedPath> deepest;
+  for (const std::string& given : folders) {
+    const std::string folder = StripTrailingSlashes(NormalAbsoluteForm(given));
+    if (folder.empty()) continue;
+    std::optional<std::string> below = Below(folder, absolute);
+    if (below && (!deepest || folder.size() > deepest->folder.size())) deepest = ConfinedPath{folder, *below};
+  }
+  return deepest;
+}
+
+bool IFileSystem::NamedByHost(std::string_view path) const {
+  const std::string absolute = NormalAbsoluteForm(path);
+  std::lock_guard lock(mutex_);
+  return std::find(hostFiles_.begin(), hostFiles_.end(), absolute) != hostFiles_.end();
+}
+
+void IFileSystem::NameHostFile(std::string_view path) {
+  if (path.empty() || !PathPrefixOf(path).empty()) return;  // prefixed paths are confined anyway
+  std::string absolute = NormalAbsoluteForm(path);
+  if (absolute.empty()) return;
+  std::lock_guard lock(mutex_);
+  std::erase(hostFiles_, absolute);
+  hostFiles_.push_back(std::move(absolute));
+  while (hostFiles_.size() > kHostFilesKept) hostFiles_.pop_front();
+}
+
+void IFileSystem::AddRuntimeFolder(std::string_view folder) {
+  if (folder.empty()) return;
+  std::lock_guard lock(mutex_);
+  if (std::find(runtimeFolders_.begin(), runtimeFolders_.end(), folder) == runtimeFolders_.end())
+    runtimeFolders_.emplace_back(folder);
+}
+
+bool IFileSystem::PackageLoaded() const {
+  // The folders a load adds (AddPackageFolder) say that a package is loaded; ress: and gift: alone
+  // are set by many readers for their prefixed paths, and only count as folders a path may lie in.
+  std::lock_guard lock(mutex_);
+  return !packageFolders_.empty();
+}
+
+std::optional<ConfinedPath> IFileSystem::ConfinePackageFile(std::string_view path,
+                                                            std::string_view reader) const {
+  if (!PathPrefixOf(path).empty() || path.empty()) return Confine(path);
+  if (std::optional<ConfinedPath> inside = InsideOwnFolders(path)) return inside;
+  if (!PackageLoaded() || NamedByHost(path)) return ConfinedPath{{}, std::string(path)};
+  std::string folder;
+  {
+    std::lock_guard lock(mutex_);
+    folder = packageFolders_.empty() ? std::string() : packageFolders_.front();
+  }
+  Refuse(std::string(reader) + ": " + std::string(path) + " lies outside the package " +
+         StripTrailingSlashes(folder) + " and the runtime's folders: refused");
+  return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> IFileSystem::ReadPackageFileBytes(std::string_view path,
+                                                                           std::string_view reader,
+                                                                           std::uint64_t limit,
+                                                                           std::string& error) const {
+  const std::optional<ConfinedPath> file = ConfinePackageFile(path, reader);
+  if (!file) {
+    error = "it lies outside the package";
+    return std::nullopt;
+  }
+  return ReadConfined(*file, std::min(limit, GetReadLimit()), error);
+}
+
+bool IFileSystem::PackageFileExists(std::string_view path) const {
+  const std::optional<std::string> full = PackagePathAssembly(path);
+  if (!full) return false;
+  const std::optional<ConfinedPath> inside = InsideOwnFolders(*full);
+  std::string error;
+  const std::optional<UniqueFd> fd = inside ? OpenConfined(*inside, OpenFor::Query, error) : std::nullopt;
+  return fd && IsRegularFile(*fd);
+}
+
+std::optional<std::string> IFileSystem::PackagePathAssembly(std::string_view path) const {
+  const std::string_view prefix = PathPrefixOf(path);
+  if (!prefix.empty()) {
+    const std::string folder = GetRoot(prefix);
+    std::optional<std::string> inside =
+        folder.empty() ? std::nullopt : NormalRelative(path.substr(prefix.size()));
+    std::optional<std::string> full = inside ? JoinInside(folder, *inside) : std::nullopt;
+    if (!full || (IsPackagePrefix(prefix) && !StaysInside(folder, *full))) return std::nullopt;
+    return full;
+  }
+  std::optional<ConfinedPath> inside = InsideOwnFolders(path);
+  if (!inside) return std::nullopt;
+  return inside->Shown();
+}
+
 std::optional<UniqueFd> IFileSystem::Open(std::string_view path, OpenFor mode, bool quiet) const {
   const std::optional<ConfinedPath> confined = Confine(path);
   if (!confined) return std::nullopt;
@@ -315,6 +444,60 @@ std::optional<UniqueFd> IFileSystem::Open(std::string_view path, OpenFor mode, b
 bool IFileSystem::isFileExist(std::string_view path) const {
   std::optional<UniqueFd> fd = Open(path, OpenFor::Query, /*quiet=*/true);
   return fd && IsRegularFile(*fd);
+}
+
+std::string IFileSystem::WhyNoFile(std::string_view path) const {
+  // The refusals Confine would log are told here without a log; past them Confine logs nothing.
+  const std::string_view prefix = PathPrefixOf(path);
+  if (!prefix.empty()) {
+    if (GetRoot(prefix).empty()) return "no folder is set for " + std::string(prefix);
+    if (!NormalRelative(path.substr(prefix.size()))) return "it leaves the folder of " + std::string(prefix);
+  } else if (std::optional<ConfinedPath> below = BelowPackageFolder(path);
+             below && !NormalRelative(below->relative)) {
+    return "it leads out of the package folder " + below->folder;
+  }
+  const std::optional<ConfinedPath> confined = Confine(path);
+  if (!confined) return "it cannot be resolved";
+  std::string error;
+  const std::optional<UniqueFd> fd = OpenConfined(*confined, OpenFor::Query, error);
+  if (!fd) return error == std::strerror(ENOENT) ? "there is no such file" : error;
+  if (!IsRegularFile(*fd)) return "it is " + KindOfFile(*fd) + ", not a regular file";
+  return {};
+}
+
+namespace {
+
+// The entry file's folder and name, from its full path.
+std::optional<ConfinedPath> EntryOf(const std::string& full) {
+  const std::size_t slash = full.rfind('/');
+  if (slash == std::string::npos) return ConfinedPath{".", full};
+  if (slash + 1 == full.size()) return std::nullopt;
+  return ConfinedPath{slash == 0 ? std::string("/") : full.substr(0, slash), full.substr(slash + 1)};
+}
+
+}  // namespace
+
+std::string IFileSystem::WhyNoEntryFile(std::string_view path) const {
+  if (std::string why = WhyNoFile(path); !why.empty()) return why;
+  const std::optional<std::string> full = PathAssembly(path);
+  const std::optional<ConfinedPath> entry = full ? EntryOf(*full) : std::nullopt;
+  if (!entry) return "it names no file";
+  std::string error;
+  const std::optional<UniqueFd> fd = OpenConfined(*entry, OpenFor::Query, error);
+  if (!fd) return error;
+  if (!IsRegularFile(*fd)) return "it is " + KindOfFile(*fd) + ", not a regular file";
+  return {};
+}
+
+std::optional<std::string> IFileSystem::ReadEntryFile(std::string_view path) const {
+  const std::optional<std::string> full = PathAssembly(path);
+  const std::optional<ConfinedPath> entry = full ? EntryOf(*full) : std::nullopt;
+  if (!entry) return std::nullopt;
+  std::string error;
+  std::optional<UniqueFd> fd = OpenConfined(*entry, OpenFor::Reading, error);
+  std::optional<std::string> text = fd ? ReadRegularFileText(*fd, GetReadLimit(), error) : std::nullopt;
+  if (!text) Refuse("ReadFile: cannot read " + std::string(path) + ": " + error);
+  return text;
 }
 
 std::optional<std::string> IFileSystem::ReadFile(std::string_view path) const {

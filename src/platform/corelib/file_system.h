@@ -24,12 +24,25 @@
 // folder the same way, so readers handed a path that PackagePath answered cannot be led out of the
 // package by a link, or by one swapped in after the answer.
 //
+// Paths read from a package's files: the paths a scene bundle, a package config, a material, a
+// particle description or a script names are opened through the package rule (ConfinePackageFile).
+// While a package is loaded (a package folder was added: the load chain adds the folder of the
+// package's config, a sticker the folders it names its files in), such a path resolves inside a
+// package folder (ress:, gift: and the added ones) or the folder of one of the runtime's own
+// prefixes, or is
+// a file the host named itself (NameHostFile); any other path is refused with one logged error that
+// names the reader and the path ("... lies outside the package ..."), whatever it names: a file of the
+// system, a climb out with "..", a device. Without a package loaded, a path is used as it stands.
+// Scripts' own file queries follow the rule always (PackageFileExists, PackagePathAssembly): outside
+// those folders they answer false or nothing, without telling what lies there.
+//
 // Reading takes regular files only (a folder, a FIFO or a device is refused without being opened
 // for reading) and no larger than the read limit; every failure is an absent answer with a logged
 // error.
 //
 // The service may be asked from worker threads; its settings are guarded.
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -88,8 +101,43 @@ class IFileSystem {
   // folder. Worker threads are handed this and open it with ReadConfined.
   std::optional<ConfinedPath> Confine(std::string_view path) const;
 
+  // The package rule (see above) for a path read from a package's files: the folder it is opened
+  // beneath and the path below it, or the path as it stands while no package is loaded. Absent, with
+  // one logged error naming `reader` and the path, for a path outside.
+  std::optional<ConfinedPath> ConfinePackageFile(std::string_view path, std::string_view reader) const;
+  // Every byte of a file read from a package's files, through the package rule: a regular file of at
+  // most `limit` bytes. Absent with the reason in `error` (a refusal by the rule is logged as well).
+  std::optional<std::vector<std::uint8_t>> ReadPackageFileBytes(std::string_view path,
+                                                                std::string_view reader, std::uint64_t limit,
+                                                                std::string& error) const;
+  // Scripts' file queries: whether a path names a regular file inside a package folder or a prefix's
+  // folder, and its full path there. False and nothing (not logged) for a path outside them, loaded
+  // package or not.
+  bool PackageFileExists(std::string_view path) const;
+  std::optional<std::string> PackagePathAssembly(std::string_view path) const;
+  // A file the host named itself (a config, a picture, a font it hands by path): the package rule
+  // takes it where it lies. The most recent kHostFilesKept names are kept.
+  static constexpr std::size_t kHostFilesKept = 64;
+  void NameHostFile(std::string_view path);
+  // Whether a package folder was added (the package rule refuses paths outside).
+  bool PackageLoaded() const;
+  // A folder of the runtime's own files outside its prefixes (the system's default font): the package
+  // rule takes paths below it as below a prefix's folder.
+  void AddRuntimeFolder(std::string_view folder);
+
+  // A package's entry file (its config.json, a makeup config) is one of its files: opened beneath its
+  // own folder, so that one that is a link out of the folder is refused before it is read. Why the
+  // path names no entry file that can be read (WhyNoFile's reasons, or a link out); empty when it does.
+  std::string WhyNoEntryFile(std::string_view path) const;
+  // The entry file's text, read beneath its own folder; absent with a logged error.
+  std::optional<std::string> ReadEntryFile(std::string_view path) const;
+
   // Whether the path (prefixed or not) names an existing regular file.
   bool isFileExist(std::string_view path) const;
+  // Why the path names no regular file that can be opened (no such file, a folder, a FIFO, a device,
+  // a path that leads out of its folder...), for the messages of callers that only ask whether a file
+  // exists; empty when it names one. Nothing is logged.
+  std::string WhyNoFile(std::string_view path) const;
   // The whole file as text; absent with a logged error when it cannot be read.
   std::optional<std::string> ReadFile(std::string_view path) const;
   // The whole file as bytes; absent with a logged error when it cannot be read.
@@ -120,10 +168,16 @@ class IFileSystem {
   // The deepest package folder (ress:, gift:, the added ones) that `path` names a file below, with
   // the rest of the path; absent when it lies below none.
   std::optional<ConfinedPath> BelowPackageFolder(std::string_view path) const;
+  // Where the package rule admits an unprefixed path: below the deepest package folder or prefix
+  // folder that holds its absolute form, with the path below it; absent when none holds it.
+  std::optional<ConfinedPath> InsideOwnFolders(std::string_view path) const;
+  bool NamedByHost(std::string_view path) const;
 
   mutable std::mutex mutex_;
   Roots roots_;
   std::vector<std::string> packageFolders_;
+  std::deque<std::string> hostFiles_;  // absolute forms, the newest last
+  std::vector<std::string> runtimeFolders_;
   std::uint64_t readLimit_ = kDefaultReadLimit;
 };
 

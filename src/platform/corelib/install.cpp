@@ -13,7 +13,6 @@
 namespace glimmora::corelib {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("corelib", {"value"})) return;
   runtime.Provide<ILogSystem>();
   runtime.Provide<IFileSystem>();
   runtime.Provide<ImageLimits>();

@@ -1,13 +1,13 @@
 #pragma once
 // The core library in a runtime: the log, the file service with its path prefixes, the profiler, the
 // worker services, the static ids and the timer.
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/library.h"
+#include "value/install.h"
 
 namespace glimmora::corelib {
 
-// Installs the library into the runtime once, after the libraries it builds on (value).
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{"corelib", {&value::kLibrary}, &Install};
 
 }  // namespace glimmora::corelib

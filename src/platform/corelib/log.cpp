@@ -27,13 +27,77 @@ LogSink ILogSystem::StderrSink() {
   };
 }
 
+namespace {
+
+// The key of a message among this frame's: its level and its text.
+std::string KeyOf(LogLevel level, std::string_view text) {
+  std::string key(1, static_cast<char>('0' + static_cast<int>(level)));
+  key += text;
+  return key;
+}
+
+}  // namespace
+
+bool ILogSystem::Admit(LogLevel level, std::string_view text) {
+  if (bytes_ + text.size() > kBytesPerFrame) {
+    ++linesPastBytes_;
+    return false;
+  }
+  std::string key = KeyOf(level, text);
+  auto written = repeats_.find(key);
+  if (written == repeats_.end()) {
+    if (repeats_.size() < kTrackedMessages) repeats_.emplace(std::move(key), 1);
+    bytes_ += text.size();
+    return true;
+  }
+  if (written->second < kRepeatsPerFrame) {
+    ++written->second;
+    bytes_ += text.size();
+    return true;
+  }
+  auto [at, added] = heldAt_.try_emplace(written->first, held_.size());
+  if (added) held_.push_back({std::string(text), Held{level, 0}});
+  ++held_[at->second].second.count;
+  return false;
+}
+
 void ILogSystem::Write(LogLevel level, std::string_view text) {
   LogSink sink;
   {
     std::lock_guard lock(mutex_);
+    if (!Admit(level, text)) return;
     sink = sink_;
   }
   if (sink) sink(level, text);
+}
+
+std::vector<std::pair<LogLevel, std::string>> ILogSystem::TakeSummaries() {
+  std::vector<std::pair<LogLevel, std::string>> lines;
+  for (auto& [text, held] : held_)
+    lines.emplace_back(held.level, text + " ... repeated " + std::to_string(held.count) + " times");
+  if (linesPastBytes_ > 0)
+    lines.emplace_back(LogLevel::Warning, "the log of one frame passed " + std::to_string(kBytesPerFrame) +
+                                              " bytes ... " + std::to_string(linesPastBytes_) +
+                                              " more lines were not written");
+  held_.clear();
+  heldAt_.clear();
+  repeats_.clear();
+  bytes_ = 0;
+  linesPastBytes_ = 0;
+  return lines;
+}
+
+void ILogSystem::NextFrame() {
+  LogSink sink;
+  std::vector<std::pair<LogLevel, std::string>> summaries;
+  {
+    std::lock_guard lock(mutex_);
+    if (held_.empty() && linesPastBytes_ == 0 && repeats_.empty()) return;
+    summaries = TakeSummaries();
+    sink = sink_;
+  }
+  if (sink)
+    for (const auto& [level, text] : summaries) sink(level, text);
 }
 
 LogSink ILogSystem::SetSink(LogSink sink) {
@@ -56,6 +120,7 @@ struct LogCapture::State {
 };
 
 LogCapture::LogCapture() : state_(std::make_shared<State>()), log_(runtime::Current().Get<ILogSystem>()) {
+  log_.NextFrame();  // a capture sees a window of the log's bounds of its own
   auto state = state_;
   previous_ = log_.SetSink([state](LogLevel level, std::string_view text) {
     std::lock_guard lock(state->mutex);

@@ -3,11 +3,21 @@
 // through its one sink; the default writes to stderr, tests install a capturing sink. Code writes
 // through LogInfo, LogWarning and LogError, which go to the current runtime's log (straight to stderr
 // on a thread where no runtime is current, such as a worker thread).
+//
+// A log cannot be flooded: within one frame (the frame loop calls NextFrame as each host frame
+// begins) a message of the same level and text is written at most kRepeatsPerFrame times; later
+// repeats are counted and summarised once, when the frame ends, as the message followed by
+// " ... repeated N times". A frame writes at most kBytesPerFrame bytes of text; what comes after is
+// counted and summarised the same way. So a script loop or a host loop that provokes one error a
+// million times writes a few lines, whatever its instruction budget.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace glimmora::corelib {
@@ -20,6 +30,12 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 
 class ILogSystem {
  public:
+  // The bounds of one frame's log (see above).
+  static constexpr int kRepeatsPerFrame = 64;
+  static constexpr std::size_t kBytesPerFrame = std::size_t{4} << 20;
+  // Messages whose repeats are counted in one frame; messages past them are bounded by the bytes alone.
+  static constexpr std::size_t kTrackedMessages = 4096;
+
   ILogSystem();
 
   void Log(std::string_view text) { Write(LogLevel::Info, text); }
@@ -31,9 +47,26 @@ class ILogSystem {
   LogSink SetSink(LogSink sink);
   static LogSink StderrSink();
 
+  // A new frame of the log: the repeats and the lines held back in the one that ends are summarised.
+  void NextFrame();
+
  private:
+  struct Held {
+    LogLevel level;
+    std::uint64_t count = 0;
+  };
+  // Whether a line may be written in this frame; counts it otherwise. Under the mutex.
+  bool Admit(LogLevel level, std::string_view text);
+  // The summaries of the frame that ends, and the frame's counts cleared. Under the mutex.
+  std::vector<std::pair<LogLevel, std::string>> TakeSummaries();
+
   std::mutex mutex_;
   LogSink sink_;
+  std::unordered_map<std::string, int> repeats_;    // written lines of this frame by level and text
+  std::vector<std::pair<std::string, Held>> held_;  // messages past their repeats, in first order
+  std::unordered_map<std::string, std::size_t> heldAt_;
+  std::size_t bytes_ = 0;
+  std::uint64_t linesPastBytes_ = 0;
 };
 
 // The current runtime's log (stderr where none is current).

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/tessellated_grid.h"
 

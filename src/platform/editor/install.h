@@ -5,18 +5,20 @@
 #include "platform/editor/editor_services.h"
 #include "platform/editor/face_liquify_manager.h"
 #include "platform/editor/inspector.h"
+#include "platform/tamrixcore/install.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::editor {
 
-// Installs the library into the runtime once.
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 inline void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("editor")) return;
   runtime.Provide<EditSystem>();
   runtime.Provide<EditorServices>();
   runtime.Provide<Inspector>();
   runtime.Provide<FaceLiquifyManager>();
   runtime.Provide<command_manager>();
 }
+
+inline constexpr runtime::Library kLibrary{"editor", {&tamrixcore::kLibrary}, &Install};
 
 }  // namespace glimmora::editor

@@ -173,7 +173,7 @@ void BrisquelFaceBeauty::Draw(std::size_t index, const std::vector<maths::vector
   for (int i = 0; i < kItemTypes; ++i)
     render->SetParameter(
         kStrengthNames[i],
-        value::Value(maths::vector1(static_cast<float>(strengths_[static_cast<std::size_t>(i)]))));
+        value::Value(maths::vector1{static_cast<float>(strengths_[static_cast<std::size_t>(i)])}));
   if (is_show_) render->SetRenderProperty(tamrixcore::RP_SHOW);
 }
 

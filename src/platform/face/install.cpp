@@ -7,7 +7,6 @@
 namespace glimmora::face {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("face", {"tamrixcore", "vision"})) return;
   runtime.Provide<tolmi::FaceLibrarySettings>();
   tolmi::RegisterTrackingComponent();
 }

@@ -1,13 +1,14 @@
 #pragma once
 // The face library in a runtime: the tracker component's type (CT_TRACK) and the library's settings
 // (tolmi::FaceLibrarySettings).
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "platform/tamrixcore/install.h"
+#include "platform/vision/install.h"
+#include "runtime/library.h"
 
 namespace glimmora::face {
 
-// Installs the library into the runtime once, after the libraries it builds on (tamrixcore, vision).
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{"face", {&tamrixcore::kLibrary, &vision::kLibrary}, &Install};
 
 }  // namespace glimmora::face

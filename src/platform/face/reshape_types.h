@@ -15,7 +15,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::face {
 

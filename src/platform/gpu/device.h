@@ -29,6 +29,12 @@ class IDevice {
 
   // True when the device draws with OpenGL (host texture and frame-buffer ids mean something).
   virtual bool IsUsingOpenGL() const = 0;
+  // The OpenGL id of a texture (what a host samples it by in the shared context); 0 when unknown or
+  // when the device does not draw with OpenGL.
+  virtual uint32_t GetGlTextureId(TextureHandle texture) const {
+    (void)texture;
+    return 0;
+  }
 
   // Paths of materials, shader includes and texture files pass through the resolver.
   virtual void SetPathResolver(PathResolver resolver) = 0;

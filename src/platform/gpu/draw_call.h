@@ -5,9 +5,9 @@
 #include "platform/gpu/handles.h"
 #include "platform/gpu/render_target_types.h"
 
+#include "maths/maths.h"
 #include "platform/gpu/uniform_value.h"
 #include "platform/material_text/render_state.h"
-#include "platform/maths/maths.h"
 
 namespace glimmora::gpu {
 

@@ -277,7 +277,7 @@ void FrameRenderer::DrawRenderables(const CameraPass& pass, RenderTargetHandle t
     call.material = r.material;
     call.mesh = r.mesh;
     call.parameters = r.parameters;
-    call.mvp = camera.view_projection * r.world;
+    call.mvp = r.screen ? maths::Matrix44(1.0f) : camera.view_projection * r.world;
     call.world = r.world;
     call.blend = r.blend;
     call.range = r.range;

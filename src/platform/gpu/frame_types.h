@@ -22,7 +22,8 @@ struct Renderable {
   int sequence = 0;    // the camera queue that draws it under sequence culling
   uint64_t layer = 1;  // the node's layer bits
   bool show = true;
-  int order = 0;                                                  // within one render queue, lower first
+  int order = 0;        // within one render queue, lower first
+  bool screen = false;  // laid on the screen: drawn without the camera's view and projection
   std::optional<material_text::BlendState> blend = std::nullopt;  // in place of the material's blending
   std::optional<DrawRange> range = std::nullopt;                  // only this part of the mesh
 };

@@ -58,8 +58,8 @@ std::string CheckBuffer(const TextureBuffer& buffer) {
   const PixelFormat format = buffer.format == PixelFormat::Auto ? PixelFormat::RGBA8 : buffer.format;
   if (BytesPerPixel(format) == 0) return "the pixel format cannot be uploaded";
   const size_t expected = static_cast<size_t>(buffer.width) * buffer.height * BytesPerPixel(format);
-  if (buffer.pixels.size() != expected)
-    return "it holds " + std::to_string(buffer.pixels.size()) + " bytes where " + std::to_string(expected) +
+  if (buffer.Bytes().size() != expected)
+    return "it holds " + std::to_string(buffer.Bytes().size()) + " bytes where " + std::to_string(expected) +
            " are needed";
   return "";
 }
@@ -73,14 +73,15 @@ void Upload(TextureRecord& record, const TextureBuffer& buffer, bool reallocate)
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   if (reallocate) {
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.internal), buffer.width, buffer.height, 0, gl.format,
-                 gl.type, buffer.pixels.data());
+                 gl.type, buffer.Bytes().data());
   } else {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, buffer.width, buffer.height, gl.format, gl.type,
-                    buffer.pixels.data());
+                    buffer.Bytes().data());
   }
   record.width = buffer.width;
   record.height = buffer.height;
   record.format = format;
+  ++record.revision;  // a bottom-up copy made before is out of date
   if (record.mipmaps || UsesMipmaps(record.sampling.min_filter)) glGenerateMipmap(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -342,8 +343,11 @@ std::unique_ptr<GlesDevice> GlesDevice::CreateEmbedded() {
 
 GlesDevice::~GlesDevice() {
   if (context_) context_->MakeCurrent();
-  for (auto& [id, texture] : state_->textures)
+  for (auto& [id, texture] : state_->textures) {
     if (texture.owned && texture.id) glDeleteTextures(1, &texture.id);
+    DropUprightCopy(texture);
+  }
+  DropUprightPass(*state_);
   if (state_->transparent) glDeleteTextures(1, &state_->transparent);
   for (auto& [id, program] : state_->programs) {
     glDeleteProgram(program.gl.id);
@@ -386,9 +390,11 @@ TextureHandle GlesDevice::CreateTextureFromFile(std::string_view path, const Tex
     return {};
   }
   // Read through the file service, so a file of a package is opened inside its package folder.
-  auto bytes = runtime::Current().Get<corelib::IFileSystem>().ReadFileBytes(file);
+  std::string error;
+  auto bytes = runtime::Current().Get<corelib::IFileSystem>().ReadPackageFileBytes(file, "texture",
+                                                                                   kMaxReadBytes, error);
   if (!bytes) {
-    log.Error("texture " + std::string(path) + " cannot be read");
+    log.Error("texture " + std::string(path) + " cannot be read: " + error);
     return {};
   }
   auto image = DecodeImage(*bytes, 4, path, runtime::Current().Get<corelib::ImageLimits>().Bounds());
@@ -513,6 +519,7 @@ void GlesDevice::DestroyTexture(TextureHandle texture) {
     return;
   }
   if (it->second.owned) glDeleteTextures(1, &it->second.id);
+  DropUprightCopy(it->second);
   ForgetTexture(*state_, texture.id);
 }
 
@@ -677,6 +684,9 @@ TextureHandle GlesDevice::CreateTextureView(TextureHandle texture, bool turned,
   view.owned = false;
   view.attachment_of = {};
   view.source.reset();
+  view.view = true;
+  view.upright = 0;  // the source's bottom-up copy stays the source's
+  view.upright_width = view.upright_height = 0;
   view.turned = turned != source->turned;
   view.sampler = 0;
   if (!sampling && source->sampler) sampling = source->sampling;
@@ -839,9 +849,14 @@ void GlesDevice::DestroyRenderTarget(RenderTargetHandle target) {
 // others inside the naming file's folder.
 std::string ResolveBeside(const PathResolver& resolver, std::string_view path, std::string_view naming_file) {
   if (HasPrefix(path) || path.starts_with('/')) return resolver(path);
-  const size_t slash = naming_file.rfind('/');
-  if (slash == std::string_view::npos) return resolver(path);
-  return resolver(std::string(naming_file.substr(0, slash + 1)) + std::string(path));
+  // The naming file's folder: up to its last "/", or its prefix alone ("ress:" for a file at the
+  // top of its folder, "ress:green.material").
+  size_t end = naming_file.rfind('/');
+  if (end == std::string_view::npos && HasPrefix(naming_file)) end = naming_file.find(':');
+  if (end == std::string_view::npos) return resolver(path);
+  std::string_view relative = path;
+  while (relative.starts_with("./")) relative.remove_prefix(2);
+  return resolver(std::string(naming_file.substr(0, end + 1)) + std::string(relative));
 }
 
 }  // namespace glimmora::gpu

@@ -53,7 +53,7 @@ class GlesDevice : public IDevice {
   int64_t GetFileSize(TextureHandle texture) const override;
   std::optional<std::vector<uint8_t>> GetSourceBytes(TextureHandle texture) const override;
   void DestroyTexture(TextureHandle texture) override;
-  uint32_t GetGlTextureId(TextureHandle texture) const;  // 0 when unknown
+  uint32_t GetGlTextureId(TextureHandle texture) const override;  // 0 when unknown
 
   RenderTargetHandle CreateRenderTarget(const RenderTargetDesc& desc) override;
   RenderTargetHandle WrapHostFramebuffer(uint32_t gl_framebuffer, int width, int height) override;

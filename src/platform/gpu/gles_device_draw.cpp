@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/corelib/log.h"
 #include "platform/gpu/gles_device.h"
@@ -342,6 +345,32 @@ bool GlesDevice::ClearViewport(RenderTargetHandle target, const Viewport& viewpo
   return true;
 }
 
+namespace {
+
+// Samplers that read a table or an atlas at coordinates they compute, not a picture laid over the
+// view: look-up tables, the anti-aliasing area map, the past-frame atlases (render targets). They
+// read their texture as it is stored in every draw.
+bool ReadsATable(std::string_view sampler) {
+  static constexpr std::string_view kTables[] = {
+      "LOOKUPTABLE",       "TEXTURE_uLut",      "TEXTURE_AREAMAP",   "_InternalLut",
+      "HISTORICAL_FRAME1", "HISTORICAL_FRAME2", "HISTORICAL_FRAME3", "HISTORICAL_FRAME4"};
+  for (std::string_view table : kTables)
+    if (sampler == table) return true;
+  return false;
+}
+
+// The draw's value of a uniform: its own over the material's; a later entry of one name wins.
+const UniformValue* ValueOf(const DrawCall& call, const MaterialRecord& material, std::string_view name) {
+  const UniformValue* value = nullptr;
+  for (const auto& [key, v] : call.parameters)
+    if (key == name) value = &v;
+  if (value) return value;
+  auto it = material.values.find(name);
+  return it == material.values.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
 bool GlesDevice::Draw(const DrawCall& call) {
   auto& log = runtime::Current().Get<ILogSystem>();
   const MaterialRecord* material = state_->Material(call.material);
@@ -355,21 +384,25 @@ bool GlesDevice::Draw(const DrawCall& call) {
     log.Error("Draw (" + material->path + "): unknown mesh");
     return false;
   }
+  // A full-screen pass addresses its textures as targets are stored: the pictures among them are
+  // bound through their bottom-up copies, made before anything of this draw is bound.
+  std::vector<std::pair<const std::string*, GLuint>> upright;
+  if (call.mesh && call.mesh == state_->flipped_quad) {
+    for (const auto& [name, info] : program->gl.uniforms) {
+      if (info.unit < 0 || ReadsATable(name)) continue;
+      const UniformValue* value = ValueOf(call, *material, name);
+      if (!value || !std::holds_alternative<TextureHandle>(*value)) continue;
+      TextureRecord* texture = state_->Texture(std::get<TextureHandle>(*value));
+      // A view stands for what a target would hold, already turned as the frame needs it.
+      if (texture && !texture->attachment_of && !texture->view)
+        upright.emplace_back(&name, UprightTextureId(*state_, *texture));
+    }
+  }
   RenderTargetHandle target = call.target;
   if (!BindTarget(*this, *state_, target, call.viewport, "Draw")) return false;
   const RenderTargetRecord* target_record = state_->Target(target);
 
-  // The draw's own values win over the material's; a later entry of one name wins.
-  const auto value_of = [&](const std::string& name) -> const UniformValue* {
-    const UniformValue* value = nullptr;
-    for (const auto& [key, v] : call.parameters)
-      if (key == name) value = &v;
-    if (!value) {
-      auto it = material->values.find(name);
-      if (it != material->values.end()) value = &it->second;
-    }
-    return value;
-  };
+  const auto value_of = [&](const std::string& name) { return ValueOf(call, *material, name); };
   const GlProgram* gl = &program->gl;
   if (const std::vector<std::string> turned = TurnedSamplers(*state_, *program, value_of); !turned.empty()) {
     gl = TurnedProgram(*program, turned);
@@ -408,6 +441,8 @@ bool GlesDevice::Draw(const DrawCall& call) {
           }
           id = texture->id;
           sampler = texture->sampler;
+          for (const auto& [named, copy] : upright)
+            if (*named == name) id = copy;
         }
       }
       glBindTexture(GL_TEXTURE_2D, id);  // nothing bound: samples as opaque black

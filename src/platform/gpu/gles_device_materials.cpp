@@ -34,9 +34,11 @@ MaterialHandle GlesDevice::CreateMaterialFromFile(std::string_view path) {
     corelib::LogError("material " + std::string(path) + ": the path cannot be resolved");
     return {};
   }
-  auto bytes = runtime::Current().Get<corelib::IFileSystem>().ReadFileBytes(file);
+  std::string error;
+  auto bytes = runtime::Current().Get<corelib::IFileSystem>().ReadPackageFileBytes(file, "material",
+                                                                                   kMaxReadBytes, error);
   if (!bytes) {
-    corelib::LogError("material " + std::string(path) + " cannot be read");
+    corelib::LogError("material " + std::string(path) + " cannot be read: " + error);
     return {};
   }
   return CreateMaterialFromText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),

@@ -28,6 +28,15 @@ struct TextureRecord {
   RenderTargetHandle attachment_of;  // set for a render target's attachment
   bool turned = false;               // a view sampled upside down (CreateTextureView)
   GLuint sampler = 0;                // a view's sampling of its own (a GL sampler object), 0: the texture's
+  bool view = false;                 // made by CreateTextureView: it stands for what a target would hold
+  // Pictures (every texture but an attachment or a view) are stored top-down; a full-screen pass
+  // samples them through a copy stored bottom-up, as targets are (UprightTextureId). The copy is made
+  // again when the pixels changed since (the revision), and for a host's texture at every use.
+  uint64_t revision = 0;
+  GLuint upright = 0;
+  uint64_t upright_revision = 0;
+  int upright_width = 0;
+  int upright_height = 0;
 };
 
 // GL storage of a render target. Lettered targets of the same key share one storage.
@@ -117,8 +126,11 @@ struct GlesDevice::State {
   RenderTargetHandle output;
   DeviceStats stats;
   uint32_t pass_target = 0;  // the target the current pass draws into (0: none yet this frame)
-  MeshHandle quad;           // the built-in quad
-  MeshHandle flipped_quad;   // the same with texture coordinates upside down
+  // Makes the bottom-up copies of pictures for full-screen passes (made on first use).
+  GLuint upright_program = 0;
+  GLuint upright_framebuffer = 0;
+  MeshHandle quad;          // the built-in quad
+  MeshHandle flipped_quad;  // the same with texture coordinates upside down
 
   uint32_t Next() { return next_id++; }
 
@@ -145,6 +157,15 @@ struct GlesDevice::State {
     return it == map.end() ? nullptr : &it->second;
   }
 };
+
+// The GL texture a full-screen pass binds for a texture: a render target's attachment as it is, a
+// picture through its copy stored bottom-up (made or refreshed first; the picture itself when the
+// copy cannot be made). Changes the bound frame buffer, program, viewport and texture unit 0.
+GLuint UprightTextureId(GlesDevice::State& state, TextureRecord& texture);
+// Frees a picture's bottom-up copy.
+void DropUprightCopy(TextureRecord& texture);
+// Frees the copies' program and frame buffer.
+void DropUprightPass(GlesDevice::State& state);
 
 // GL enums of the device's types.
 GLenum GlWrap(Wrap wrap);

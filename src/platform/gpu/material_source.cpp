@@ -1,5 +1,6 @@
 #include "platform/gpu/material_source.h"
 
+#include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
 #include "runtime/runtime.h"
@@ -96,9 +97,12 @@ std::optional<ShaderSources> AssembleShaderSources(const material_text::Material
       log.Error(where + "include " + include + " cannot be resolved");
       return std::nullopt;
     }
-    auto bytes = ReadFileBytes(file);
+    // Includes are what a material names: read through the file service's package rule.
+    std::string error;
+    auto bytes = runtime::Current().Get<corelib::IFileSystem>().ReadPackageFileBytes(
+        file, "shader include of material " + std::string(source), kMaxReadBytes, error);
     if (!bytes) {
-      log.Error(where + "include " + include + " cannot be read");
+      log.Error(where + "include " + include + " cannot be read: " + error);
       return std::nullopt;
     }
     Sections sections = SplitShaderFile(

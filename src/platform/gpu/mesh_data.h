@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::gpu {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "maths/maths.h"
 #include "platform/gpu/mesh_data.h"
-#include "platform/maths/maths.h"
 
 namespace glimmora::gpu {
 

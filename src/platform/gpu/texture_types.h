@@ -1,6 +1,7 @@
 #pragma once
 // Texture descriptions: pixel formats, wrap and filter modes, and what a texture is made from.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,12 +52,18 @@ struct TextureFileOptions {
   bool keep_source = false;
 };
 
-// Pixels handed over by the caller, rows top-down, tightly packed.
+// Pixels handed over by the caller, rows top-down, tightly packed: owned by the buffer, or borrowed
+// from their owner for the length of the call (`borrowed`, when `pixels` is empty), so that an upload
+// of a large picture takes no copy of it.
 struct TextureBuffer {
   int width = 0;
   int height = 0;
   PixelFormat format = PixelFormat::RGBA8;
   std::vector<uint8_t> pixels;
+  std::span<const uint8_t> borrowed{};
+  std::span<const uint8_t> Bytes() const {
+    return pixels.empty() ? borrowed : std::span<const uint8_t>(pixels);
+  }
 };
 
 struct TextureSize {

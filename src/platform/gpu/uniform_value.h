@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
+#include "maths/maths.h"
+#include "maths/vector_arrays.h"
 #include "platform/gpu/handles.h"
-#include "platform/maths/maths.h"
-#include "platform/maths/vector_arrays.h"
 
 namespace glimmora::gpu {
 

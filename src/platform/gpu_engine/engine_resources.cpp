@@ -209,16 +209,17 @@ gpu::TextureHandle EngineResources::OwnTexture(const tamrixcore::TextureEntity& 
   }
   if (it != textures_.end() && it->second.revision == texture.Revision()) return it->second.handle;
   const maths::vector2 size = texture.GetSize();
-  gpu::TextureBuffer buffer{Pixels(size.x), Pixels(size.y), gpu::PixelFormat::RGBA8, texture.Pixels()};
+  // The texture's own pixels, borrowed for the upload: no copy of the picture is made on the way.
+  gpu::TextureBuffer buffer{Pixels(size.x), Pixels(size.y), gpu::PixelFormat::RGBA8, {}, texture.Pixels()};
   const gpu::Sampling sampling = SamplingOf(texture);
   if (it != textures_.end()) {
     // A discarded texture keeps what the GPU took; new pixels replace it.
-    if (!buffer.pixels.empty()) device_.ChangeTextureBuffer(it->second.handle, buffer);
+    if (!buffer.Bytes().empty()) device_.ChangeTextureBuffer(it->second.handle, buffer);
     if (device_.GetSampling(it->second.handle) != sampling) device_.SetSampling(it->second.handle, sampling);
     it->second.revision = texture.Revision();
     return it->second.handle;
   }
-  if (buffer.pixels.empty()) return {};
+  if (buffer.Bytes().empty()) return {};
   gpu::TextureHandle handle = device_.CreateTextureFromBuffer(buffer, sampling);
   if (handle) textures_[&texture] = TextureCopy{texture.weak_from_this(), handle, texture.Revision()};
   return handle;

@@ -122,6 +122,7 @@ void GpuRenderDevice::DrawRender(const tamrixcore::CameraComponent& camera,
     renderable.parameters = resources_.Parameters(*material, &render);
     renderable.world = world;
     renderable.order = render.GetRenderOrder();
+    renderable.screen = render.IsScreenSpace();
     renderable.blend = ChosenBlend(renderable.parameters);
     if (const tamrixcore::SubMeshPtr part = render.GetSubMesh(0)) {
       const tamrixcore::SubMesh::DrawRange range = part->GetDrawRange();
@@ -145,6 +146,11 @@ void GpuRenderDevice::RunPostEffect(const tamrixcore::CameraComponent& camera,
 bool GpuRenderDevice::MaterialHasUniform(const tamrixcore::MaterialEntity& material, std::string_view name) {
   gpu::MaterialHandle handle = resources_.Material(material);
   return handle && device_.HasUniform(handle, name);
+}
+
+std::uint32_t GpuRenderDevice::NativeTextureId(const tamrixcore::TextureEntity& texture) {
+  const gpu::TextureHandle handle = resources_.Texture(texture);
+  return handle ? device_.GetGlTextureId(handle) : 0;
 }
 
 tamrixcore::PixelStreamPtr GpuRenderDevice::ReadAttachment(const tamrixcore::RenderTargetEntity& target,

@@ -65,6 +65,7 @@ class GpuRenderDevice : public tamrixcore::IRenderDevice {
   // when the GPU cannot read it.
   tamrixcore::PixelStreamPtr ReadAttachment(const tamrixcore::RenderTargetEntity& target,
                                             tamrixcore::TargetAttachment attachment) override;
+  std::uint32_t NativeTextureId(const tamrixcore::TextureEntity& texture) override;
 
   gpu::IDevice& Device() { return device_; }
   EngineResources& Resources() { return resources_; }

@@ -6,7 +6,6 @@
 namespace glimmora::gpu_engine {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("gpu_engine", {"tamrixcore"})) return;
   runtime.Provide<PostEffectCatalogue>();
 }
 

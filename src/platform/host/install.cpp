@@ -6,7 +6,6 @@
 namespace glimmora::host {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("host", {"tamrixcore"})) return;
   runtime.Provide<BridgeModule>();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // The host-app bridge module in a runtime (the host registers its bridge there).
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "platform/tamrixcore/install.h"
+#include "runtime/library.h"
 
 namespace glimmora::host {
 
-// Installs the library into the runtime once, after the libraries it builds on (tamrixcore).
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{"host", {&tamrixcore::kLibrary}, &Install};
 
 }  // namespace glimmora::host

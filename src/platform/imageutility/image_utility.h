@@ -46,7 +46,7 @@
 #include <span>
 #include <utility>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/render_component.h"
 

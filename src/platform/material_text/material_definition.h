@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "maths/maths.h"
 #include "platform/material_text/render_state.h"
-#include "platform/maths/maths.h"
 
 namespace glimmora::material_text {
 

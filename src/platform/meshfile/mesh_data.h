@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::meshfile {
 

@@ -8,7 +8,6 @@
 namespace glimmora::mlservice {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("mlservice", {"tamrixcore"})) return;
   runtime.Provide<ServiceFeed>();
   runtime.Provide<CnnSegModule>();
   runtime.Provide<PelkModule>();

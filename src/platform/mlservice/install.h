@@ -1,12 +1,12 @@
 #pragma once
 // The machine-learning service stand-in in a runtime: its service feed and the shells of its modules.
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "platform/tamrixcore/install.h"
+#include "runtime/library.h"
 
 namespace glimmora::mlservice {
 
-// Installs the library into the runtime once, after the libraries it builds on (tamrixcore).
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{"mlservice", {&tamrixcore::kLibrary}, &Install};
 
 }  // namespace glimmora::mlservice

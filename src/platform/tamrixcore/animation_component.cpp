@@ -1,5 +1,7 @@
 #include "platform/tamrixcore/animation_component.h"
 
+#include <algorithm>
+
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/key_frame_pose.h"
@@ -73,7 +75,15 @@ bool AnimationComponent::PushMetadata(const MetadataPtr& metadata) {
   }
   SkinningKind = file->Kind;
   pending_.push_back(file->Path);
+  if (std::find(filePaths_.begin(), filePaths_.end(), file->Path) == filePaths_.end())
+    filePaths_.push_back(file->Path);
   return true;
+}
+
+void AnimationComponent::SetAnimationFiles(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths)
+    if (!path.empty() && std::find(filePaths_.begin(), filePaths_.end(), path) == filePaths_.end())
+      PushMetadata(std::make_shared<KeyFrameFileMetaData>(SkinningKind, 1, path));
 }
 
 bool AnimationComponent::CreateResource() {

@@ -62,6 +62,11 @@ class AnimationComponent : public IComponent, public ClipPlayer {
 
   // A key-frame file to read at the next CreateResource; false with a message for another description.
   bool PushMetadata(const MetadataPtr& metadata);
+  // The key-frame files the component was given, read or still to read, in the order given (the
+  // stored member "AnimationFiles"). Setting the list pushes each file not given yet, with the
+  // component's skinning kind; CreateResource (the bundle reader's load-finished hook) reads them.
+  const std::vector<std::string>& GetAnimationFiles() const { return filePaths_; }
+  void SetAnimationFiles(const std::vector<std::string>& paths);
   // Whether the component has an animation of that name; the table GetAnimations: each animation's
   // name to its frame count.
   bool HasAnimation(const std::string& name) const { return clips_.count(name) > 0; }
@@ -167,6 +172,7 @@ class AnimationComponent : public IComponent, public ClipPlayer {
   std::map<std::string, std::pair<std::int64_t, double>> clips_;
   std::map<std::string, std::shared_ptr<const meshfile::KeyFrames>> files_;
   std::vector<std::string> pending_;
+  std::vector<std::string> filePaths_;
   std::string current_;
   AnimationClock clock_;
   std::map<std::string, MemoryKeyFrames> memory_;

@@ -2,7 +2,7 @@
 // How a render target's texture attachment is described: size, texture type, usage, pixel format,
 // anisotropy, mipmaps, wraps and filters, in that order. An attachment of usage TU_READ is one the
 // CPU may read back (RenderTargetEntity::GetAttachmentStream).
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/engine_constants.h"
 
 namespace glimmora::tamrixcore {

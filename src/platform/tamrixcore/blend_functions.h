@@ -28,9 +28,10 @@ inline std::optional<material_text::BlendFactor> BlendFactorOf(double number) {
                            F::SrcAlpha, F::OneMinusSrcAlpha,
                            F::DstAlpha, F::OneMinusDstAlpha,
                            F::DstColor, F::OneMinusDstColor};
+  // Checked before the cast: a number beyond int (or not a number at all) has no int to cast to.
+  if (!(number >= 0 && number <= static_cast<double>(BL_ONE_MINUS_DST_COLOR))) return std::nullopt;
   const int index = static_cast<int>(number);
-  if (static_cast<double>(index) != number || index < 0 || index > BL_ONE_MINUS_DST_COLOR)
-    return std::nullopt;
+  if (static_cast<double>(index) != number) return std::nullopt;
   return factors[index];
 }
 

@@ -2,7 +2,7 @@
 // An axis-aligned box; empty until a point is added.
 #include <algorithm>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::tamrixcore {
 

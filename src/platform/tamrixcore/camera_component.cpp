@@ -6,8 +6,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "maths/view_camera.h"
 #include "platform/corelib/log.h"
-#include "platform/maths/view_camera.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
@@ -227,7 +227,19 @@ RenderTargetPtr CameraComponent::NextReserveFrame() {
   return reserved_.front();
 }
 
+namespace {
+
+bool RoomForPostEffect(const std::vector<PostEffectPtr>& effects) {
+  if (effects.size() < CameraComponent::kMostPostEffects) return true;
+  corelib::LogError("CameraComponent: a camera takes at most " +
+                    std::to_string(CameraComponent::kMostPostEffects) + " post effects: one more is refused");
+  return false;
+}
+
+}  // namespace
+
 PostEffectPtr CameraComponent::CreatePostEffect() {
+  if (!RoomForPostEffect(postEffects_)) return nullptr;
   auto effect = std::make_shared<PostEffectEntity>();
   effect->SetCamera(std::static_pointer_cast<CameraComponent>(shared_from_this()));
   postEffects_.push_back(effect);
@@ -237,6 +249,7 @@ PostEffectPtr CameraComponent::CreatePostEffect() {
 bool CameraComponent::AttachPostEffect(const PostEffectPtr& effect) {
   if (!effect || effect->isReleased()) return false;
   if (std::find(postEffects_.begin(), postEffects_.end(), effect) != postEffects_.end()) return true;
+  if (!RoomForPostEffect(postEffects_)) return false;
   if (auto other = effect->GetCamera(); other && other.get() != this) {
     auto& list = other->postEffects_;
     list.erase(std::remove(list.begin(), list.end(), effect), list.end());

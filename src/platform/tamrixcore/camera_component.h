@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/bounding_box.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/post_effect_entity.h"
@@ -66,7 +66,7 @@ class CameraComponent : public IComponent {
   // Projections. The two-number forms take near and far and fill the rest: a vertical field of view
   // of 60 degrees and the camera's aspect ratio, or a view two units high. The real-camera
   // projection is the pinhole camera of the camera's resolution that the head-pose solvers assume
-  // (platform/maths/view_camera.h: focal length the larger side, in pixels), so what is placed by a
+  // (maths/view_camera.h: focal length the larger side, in pixels), so what is placed by a
   // solved head pose lands on the pixels it was solved from; at depth 1 its view spans
   // HalfViewAtUnitDepth of the resolution either side of the centre.
   void CreatePerspectiveProjection(float nearPlane, float farPlane);
@@ -144,7 +144,9 @@ class CameraComponent : public IComponent {
   // The oldest past frame, moved to the front; null while frames are not kept.
   RenderTargetPtr NextReserveFrame();
 
-  // Post effects.
+  // Post effects: at most kMostPostEffects on one camera (docs/formats.md); past them CreatePostEffect
+  // answers null and AttachPostEffect false, with a logged error.
+  static constexpr std::size_t kMostPostEffects = 64;
   PostEffectPtr CreatePostEffect();
   // False when the effect is not this camera's.
   bool DeletePostEffect(const PostEffectPtr& effect);

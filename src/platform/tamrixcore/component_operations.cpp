@@ -4,6 +4,7 @@
 
 #include "platform/tamrixcore/component.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 
 namespace glimmora::tamrixcore {
@@ -13,20 +14,17 @@ std::string_view OperationOf(ComponentStep step) {
   return step == ComponentStep::Awake ? kAwakeOperation : kDestroyOperation;
 }
 
-value::FunctionPtr EngineStep(ComponentStep step) {
-  return value::MakeFunction(std::string(OperationOf(step)),
-                             [step](const value::Values& args) -> value::Values {
-                               if (auto component = value::Arg(args, 0).asHandleOf<IComponent>())
-                                 ComponentOperations::RunEngineStep(*component, step);
-                               return {};
-                             });
+value::FunctionPtr EngineStep(const value::ClassTable& classes, ComponentStep step) {
+  return value::BindOperation<IComponent>(
+      classes, IComponent::Type().name(), std::string(OperationOf(step)),
+      [step](IComponent& component) { ComponentOperations::RunEngineStep(component, step); });
 }
 
 }  // namespace
 
 void ComponentOperations::BindEngineSteps(value::ClassTable& classes) {
   for (ComponentStep step : {ComponentStep::Awake, ComponentStep::Destroy})
-    classes.EngineOperation(IComponent::Type(), std::string(OperationOf(step)), EngineStep(step));
+    classes.EngineOperation(IComponent::Type(), std::string(OperationOf(step)), EngineStep(classes, step));
 }
 
 void ComponentOperations::Run(IComponent& component, ComponentStep step) {

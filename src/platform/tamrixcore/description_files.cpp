@@ -23,8 +23,8 @@ void Error(const std::string& text) {
 
 std::optional<Json> ReadJson(const std::string& path, const char* what) {
   std::string error;
-  const auto bytes =
-      runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(path, kMaxDescriptionBytes, error);
+  const auto bytes = runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(
+      path, kMaxDescriptionBytes, error, what);
   if (!bytes) {
     Error(std::string("cannot read the ") + what + " " + path + ": " + error);
     return std::nullopt;

@@ -525,7 +525,24 @@ void BindAnimations(value::ClassTable& classes) {
           [](const AnimationComponent& a) { return value::Int(a.Clock().Direction); },
           SetWhole<AnimationComponent>([](AnimationComponent& a, int d) {
             a.Clock().Direction = d == PT_BACKWARD ? PT_BACKWARD : PT_FORWARD;
-          }));
+          }))
+      // The key-frame files the component plays (each clip is named by its file), in the order given.
+      .Member(
+          "AnimationFiles", NativeType::DT_OBJECT,
+          [](const AnimationComponent& a) {
+            value::TablePtr list = value::Table::Make();
+            for (const std::string& path : a.GetAnimationFiles()) list->push(Text(path));
+            return value::Value(list);
+          },
+          [](AnimationComponent& a, const value::Value& v) {
+            const value::Table* list = v.tablePointer();
+            if (!list) return false;
+            std::vector<std::string> paths;
+            for (std::int64_t i = 1; i <= list->length(); ++i)
+              if (const std::string* path = list->at(i).asString()) paths.push_back(*path);
+            a.SetAnimationFiles(paths);
+            return true;
+          });
   value::ClassBuilder<FrameAnimationEntity>(classes)
       .Member("autoShowHideRenders", &FrameAnimationEntity::autoShowHideRenders)
       .Member(
@@ -653,7 +670,17 @@ void BindEntities(value::ClassTable& classes) {
       "Path", NativeType::DT_STRING, [](const PathMetadata& m) { return Text(m.Path); },
       SetText<PathMetadata>([](PathMetadata& m, const std::string& s) { m.Path = s; }));
   value::ClassBuilder<TextureEntity>(classes)
-      .Member("Path", NativeType::DT_STRING, [](const TextureEntity& t) { return Text(t.GetPath()); })
+      // The image file a texture shows: a stored path describes a texture not yet created from it
+      // (static, clamped, linear), read when the bundle reader creates it; the path resolves through
+      // the resource system, so a package's image stays inside its package. "" leaves it as it is.
+      .Member(
+          "Path", NativeType::DT_STRING, [](const TextureEntity& t) { return Text(t.GetPath()); },
+          SetPath<TextureEntity>([](TextureEntity& t, const std::string& path) {
+            if (!path.empty() && t.GetSource() == TextureEntity::Source::None)
+              t.PushMetadata(std::make_shared<TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false,
+                                                                   TW_CLAMP_TO_EDGE, TW_CLAMP_TO_EDGE,
+                                                                   TF_LINEAR, TF_LINEAR, path));
+          }))
       // The registered name a texture stands for (a layer's image, a device texture): a stored name
       // describes a texture not yet created by it; "" leaves the texture as it is.
       .Member(

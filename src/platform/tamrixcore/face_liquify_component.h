@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/component.h"
 
 namespace glimmora::tamrixcore {

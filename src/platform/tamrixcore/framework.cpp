@@ -117,6 +117,7 @@ void Framework::DispatchTouch(const std::shared_ptr<TouchInfo>& touches) {
 }
 
 void Framework::Frame(double timespan) {
+  runtime::Current().Get<corelib::ILogSystem>().NextFrame();  // the log's bounds are per frame
   Dispatch(CallbackKind::SyncUpdate, {value::Num(timespan)});
   Draw();
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/render_device.h"
 #include "platform/tamrixcore/touch_info.h"
 #include "value/value.h"

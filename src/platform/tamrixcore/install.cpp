@@ -1,19 +1,25 @@
 #include "platform/tamrixcore/install.h"
 
+#include <filesystem>
+
+#include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/sdf_text_component.h"
 #include "platform/tamrixcore/sdf_text_system.h"
 #include "platform/tamrixcore/shader_entity.h"
+#include "platform/tamrixcore/text_set.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("tamrixcore", {"corelib"})) return;
   runtime.Provide<Engine>();
   runtime.Provide<ShaderEntity>();
   runtime.Provide<ISDFTextSystem>();
   runtime.Get<Engine>();
+  // The default font is the runtime's own file, wherever the system keeps it.
+  runtime.Get<corelib::IFileSystem>().AddRuntimeFolder(
+      std::filesystem::path(DefaultFontFile()).parent_path().string());
   InstallSDFTextComponent(runtime.Get<ISDFTextSystem>());
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/component.h"
 
 namespace glimmora::tamrixcore {

@@ -79,7 +79,7 @@ bool MaterialEntity::Build() {
     // The GPU side reads the file; a material whose file is not there is not made.
     std::string error;
     const auto bytes = runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(
-        path->Path, kMaxMaterialFileBytes, error);
+        path->Path, kMaxMaterialFileBytes, error, "material");
     if (!bytes) {
       corelib::LogError("MaterialEntity: cannot find the material file " + path->Path + ": " + error);
       return false;
@@ -113,14 +113,46 @@ bool MaterialEntity::PushTextureMetadata(int slot, const MetadataPtr& descriptio
   return true;
 }
 
+namespace {
+
+// The key under which materials share a texture made from a file description; empty for other
+// descriptions (cube faces, buffers, names...), which every material makes for itself.
+std::string SharedKeyOf(const MetadataPtr& description, bool keepSource) {
+  const auto* file = dynamic_cast<const TextureFileMetadata*>(description.get());
+  if (!file || file->isCubeFace() || !description->RTTI() ||
+      !(description->RTTI() == &TextureFileMetadata::Type() ||
+        description->RTTI() == &TextureFilePremultiplyAlphaMetadata::Type()))
+    return {};
+  const bool premultiplied = description->RTTI() == &TextureFilePremultiplyAlphaMetadata::Type();
+  return file->Path + '\n' + std::to_string(file->WrapS) + ' ' + std::to_string(file->WrapT) + ' ' +
+         std::to_string(file->MinFilter) + ' ' + std::to_string(file->MagFilter) + ' ' +
+         std::to_string(file->Mipmap) + ' ' + std::to_string(premultiplied) + ' ' +
+         std::to_string(keepSource);
+}
+
+}  // namespace
+
 void MaterialEntity::MakeTexture(int slot, const MetadataPtr& description) {
+  IResourceSystem& resources = runtime::Current().Get<Engine>().GetResourceSystem();
+  const std::string key = shareFileTextures_ ? SharedKeyOf(description, GetKeepSource()) : std::string();
+  if (!key.empty())
+    if (TexturePtr shared = resources.AcquireFileTexture(key)) {
+      textures_[slot] = shared;
+      sharedTextures_.emplace_back(key, shared);
+      return;
+    }
   auto texture = std::make_shared<TextureEntity>();
   if (!texture->PushMetadata(description)) return;
   texture->SetJobType(JT_SYNCHRONOUS);
   texture->SetKeepSource(GetKeepSource());
   texture->CreateResource();  // a failed file keeps the slot, showing nothing
   textures_[slot] = texture;
-  madeTextures_.push_back(texture);
+  if (key.empty() || !texture->isReady()) {
+    madeTextures_.push_back(texture);
+    return;
+  }
+  resources.ShareFileTexture(key, texture);
+  sharedTextures_.emplace_back(key, texture);
 }
 
 void MaterialEntity::Release() {
@@ -128,6 +160,12 @@ void MaterialEntity::Release() {
   for (const auto& weak : madeTextures_)
     if (auto texture = weak.lock()) texture->Release();
   madeTextures_.clear();
+  // A shared texture is released with the last material that holds it.
+  IResourceSystem& resources = runtime::Current().Get<Engine>().GetResourceSystem();
+  for (const auto& [key, weak] : sharedTextures_)
+    if (resources.GiveFileTexture(key))
+      if (TexturePtr texture = weak.lock()) texture->Release();
+  sharedTextures_.clear();
   textures_.clear();
   IResourceEntity::Release();
 }

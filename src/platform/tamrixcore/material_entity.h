@@ -57,6 +57,10 @@ class MaterialEntity : public IResourceEntity {
 
   // Releases the textures the material made from descriptions (not those given with SetTexture).
   void Release() override;
+  // Textures made from file descriptions from now on are shared with the other materials that share
+  // theirs (the resource system's file textures): the particle systems of one effect naming one
+  // picture hold one texture. Off by default: a material makes its own.
+  void ShareFileTextures(bool share) { shareFileTextures_ = share; }
 
  protected:
   bool Accepts(const IMetadata& metadata) const override;
@@ -68,6 +72,9 @@ class MaterialEntity : public IResourceEntity {
   void ReadDeclaredProperties(const std::string& materialText);
   std::map<int, MaterialProperty> properties_;
   std::vector<std::weak_ptr<TextureEntity>> madeTextures_;
+  // The file textures this material holds with other materials, by their descriptions.
+  std::vector<std::pair<std::string, std::weak_ptr<TextureEntity>>> sharedTextures_;
+  bool shareFileTextures_ = false;
   std::string path_;
   std::string text_;
   std::string shaderPath_;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/meshfile/mesh_data.h"
 #include "platform/tamrixcore/animation_clock.h"
 #include "platform/tamrixcore/bounding_box.h"

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/meshfile/mesh_data.h"
 
 namespace glimmora::tamrixcore {

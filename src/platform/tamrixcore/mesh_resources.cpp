@@ -7,9 +7,10 @@ namespace glimmora::tamrixcore {
 namespace {
 
 template <class T, class Decode>
-std::optional<T> ReadAndDecode(std::string_view path, std::string& error, Decode decode) {
+std::optional<T> ReadAndDecode(std::string_view path, std::string& error, Decode decode,
+                               std::string_view reader) {
   const auto& resources = runtime::Current().Get<Engine>().GetResourceSystem();
-  const auto bytes = resources.ReadResource(path, meshfile::kMaxFileBytes, error);
+  const auto bytes = resources.ReadResource(path, meshfile::kMaxFileBytes, error, reader);
   if (!bytes) return std::nullopt;
   return decode(std::span<const std::uint8_t>(*bytes), error);
 }
@@ -17,13 +18,13 @@ std::optional<T> ReadAndDecode(std::string_view path, std::string& error, Decode
 }  // namespace
 
 std::optional<meshfile::Mesh> ReadMeshResource(std::string_view path, std::string& error) {
-  return ReadAndDecode<meshfile::Mesh>(path, error, meshfile::DecodeMesh);
+  return ReadAndDecode<meshfile::Mesh>(path, error, meshfile::DecodeMesh, "mesh");
 }
 std::optional<meshfile::Skeleton> ReadSkeletonResource(std::string_view path, std::string& error) {
-  return ReadAndDecode<meshfile::Skeleton>(path, error, meshfile::DecodeSkeleton);
+  return ReadAndDecode<meshfile::Skeleton>(path, error, meshfile::DecodeSkeleton, "skeleton");
 }
 std::optional<meshfile::KeyFrames> ReadKeyFramesResource(std::string_view path, std::string& error) {
-  return ReadAndDecode<meshfile::KeyFrames>(path, error, meshfile::DecodeKeyFrames);
+  return ReadAndDecode<meshfile::KeyFrames>(path, error, meshfile::DecodeKeyFrames, "key frames");
 }
 
 }  // namespace glimmora::tamrixcore

@@ -4,7 +4,7 @@
 // inside their particle component, and loading fills the parts a component already owns.
 #include <memory>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "value/native_object.h"
 

@@ -26,7 +26,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "value/value.h"

@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::tamrixcore {
 

@@ -35,11 +35,23 @@ PixelStreamPtr MakeConstStream(int width, int height, PixelFormat format, std::u
 }
 
 std::vector<std::uint8_t> ToRGBA8(const PixelStream& stream) {
-  if (!IsWellFormed(stream)) return {};
-  if (stream.format == PF_R8G8B8A8) return stream.pixels;
+  std::vector<std::uint8_t> rgba;
+  ToRGBA8Into(stream, rgba);
+  return rgba;
+}
+
+void ToRGBA8Into(const PixelStream& stream, std::vector<std::uint8_t>& rgba) {
+  if (!IsWellFormed(stream)) {
+    rgba.clear();
+    return;
+  }
+  if (stream.format == PF_R8G8B8A8) {
+    rgba.assign(stream.pixels.begin(), stream.pixels.end());
+    return;
+  }
   const size_t bytes = static_cast<size_t>(BytesPerPixel(stream.format));
   const size_t count = stream.pixels.size() / bytes;
-  std::vector<std::uint8_t> rgba(count * 4);
+  rgba.resize(count * 4);  // a buffer of the size already takes no new memory
   for (size_t i = 0; i < count; ++i) {
     const std::uint8_t* from = &stream.pixels[i * bytes];
     std::uint8_t* to = &rgba[i * 4];
@@ -52,7 +64,6 @@ std::vector<std::uint8_t> ToRGBA8(const PixelStream& stream) {
       to[3] = 255;
     }
   }
-  return rgba;
 }
 
 }  // namespace glimmora::tamrixcore

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/engine_constants.h"
 
 namespace glimmora::tamrixcore {
@@ -36,5 +36,8 @@ PixelStreamPtr MakeConstStream(int width, int height, PixelFormat format, std::u
 // channels (a mask reads the same from red and from alpha), RGB gains an opaque alpha. Empty for a
 // stream that is not well formed.
 std::vector<std::uint8_t> ToRGBA8(const PixelStream& stream);
+// The same into `rgba`, whose memory is reused when it already has the room (a mask of each frame
+// into the texture of the last one).
+void ToRGBA8Into(const PixelStream& stream, std::vector<std::uint8_t>& rgba);
 
 }  // namespace glimmora::tamrixcore

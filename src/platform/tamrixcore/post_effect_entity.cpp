@@ -47,6 +47,12 @@ bool PostEffectEntity::Build() {
   if (auto dot = stem.find_last_of('.'); dot != std::string_view::npos && dot > 0) stem = stem.substr(0, dot);
   name_ = std::string(stem);
   auto& service = runtime::Current().Get<Engine>().GetPostEffectService();
+  if (!service.HasRoom()) {
+    corelib::LogError("PostEffectEntity: " + scriptPath_ +
+                      " is refused: " + std::to_string(PostEffectService::kMostLiveEffects) +
+                      " post effects are live, the most a runtime holds");
+    return false;
+  }
   service.Register(std::static_pointer_cast<PostEffectEntity>(shared_from_this()));
   auto* host = service.GetScriptHost();
   if (!host) return true;
@@ -121,6 +127,14 @@ void PostEffectEntity::Release() {
   for (const auto& m : materials_) m->Release();
   materials_.clear();
   IResourceEntity::Release();
+}
+
+bool PostEffectService::HasRoom() {
+  std::erase_if(effects_, [](const auto& entry) {
+    const std::shared_ptr<PostEffectEntity> effect = entry.second.lock();
+    return !effect || effect->isReleased();
+  });
+  return effects_.size() < kMostLiveEffects;
 }
 
 std::int64_t PostEffectService::Register(const std::shared_ptr<PostEffectEntity>& effect) {

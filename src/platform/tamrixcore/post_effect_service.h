@@ -35,6 +35,11 @@ class PostEffectService {
   void SetScriptHost(std::shared_ptr<IPostEffectScriptHost> host) { host_ = std::move(host); }
   IPostEffectScriptHost* GetScriptHost() const { return host_.get(); }
 
+  // At most kMostLiveEffects post effects are initialised at a time in a runtime (docs/formats.md):
+  // each holds materials and targets of the view's size.
+  static constexpr std::size_t kMostLiveEffects = 256;
+  // Whether one more effect may be initialised (expired ones are forgotten first).
+  bool HasRoom();
   std::int64_t Register(const std::shared_ptr<PostEffectEntity>& effect);
   void Unregister(std::int64_t handle);
   std::shared_ptr<PostEffectEntity> Find(std::int64_t handle) const;

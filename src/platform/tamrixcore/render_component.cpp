@@ -35,6 +35,7 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
     for (const auto& [slot, texture] : textures_) material->PushTextureMetadata(slot, texture);
     materials_.push_back(material);
     madeMaterials_.push_back(material);
+    RetryResource();
     return true;
   }
   if (auto mesh = std::dynamic_pointer_cast<const RenderObjectMeshMetadata>(metadata)) {
@@ -52,6 +53,7 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
     meshPath_.clear();
     meshSource_ = nullptr;
     KeysChanged();
+    RetryResource();
     return true;
   }
   if (auto file = std::dynamic_pointer_cast<const MeshFileMetadata>(metadata)) {
@@ -62,6 +64,7 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
     sharedVertexName_.clear();
     indices_ = nullptr;
     KeysChanged();
+    RetryResource();
     return true;
   }
   Error("PushMetadata: unsupported description " + metadata->GetTypeName());
@@ -77,8 +80,25 @@ bool RenderComponent::PushMetadata(int slot, const MetadataPtr& textureDescripti
 
 bool RenderComponent::CreateResource() {
   const bool made = MakeResource();
+  creationFailed_ = !made;
   KeysChanged();
   return made;
+}
+
+bool RenderComponent::CreateResourceWhenComplete() {
+  if (!isReleased() && (materials_.empty() || (!vertices_ && meshPath_.empty()))) {
+    ready_ = false;
+    creationFailed_ = true;
+    KeysChanged();
+    return false;
+  }
+  return CreateResource();
+}
+
+void RenderComponent::RetryResource() {
+  if (!creationFailed_ || ready_ || isReleased() || materials_.empty()) return;
+  if (!vertices_ && meshPath_.empty()) return;
+  CreateResource();
 }
 
 bool RenderComponent::MakeResource() {
@@ -176,6 +196,7 @@ bool RenderComponent::ChangeMaterial(const MaterialPtr& material, std::int64_t i
     materials_.push_back(material);
   else
     materials_[static_cast<std::size_t>(index - 1)] = material;
+  RetryResource();
   return true;
 }
 
@@ -198,9 +219,11 @@ bool RenderComponent::ChangeVertexBuffer(const VertexStreamPtr& stream) {
   if (!stream) return false;
   if (!sharedVertexName_.empty() && vertices_) {
     vertices_->CopyFrom(*stream);  // an upload into the shared buffer: every render bound to it sees it
+    RetryResource();
     return true;
   }
   SetVertices(stream);
+  RetryResource();
   return true;
 }
 

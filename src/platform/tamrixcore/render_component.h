@@ -40,6 +40,10 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   // indices and render mode become the render's, its bind box the original bind box. A file that is
   // missing, foreign, damaged or too large is refused with a logged message.
   bool CreateResource();
+  // CreateResource for a render that is still being assembled (a stored render read from a bundle):
+  // one that has no material or no mesh yet answers false without a message and is created as soon
+  // as it is given them, as after a failed CreateResource.
+  bool CreateResourceWhenComplete();
   // The mesh file as read (the undeformed vertices that skins and blend shapes start from); null for
   // a render without a mesh file.
   std::shared_ptr<const meshfile::Mesh> GetMeshSource() const { return meshSource_; }
@@ -90,6 +94,10 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   void SetSequence(int sequence);
   int GetRenderOrder() const { return renderOrder_; }
   void SetRenderOrder(int order);
+  // A render laid on the screen: its positions are the view's own coordinates (x and y from -1 to 1)
+  // whatever camera draws it, so it covers the same part of every view. Not stored.
+  void SetScreenSpace(bool screen) { screenSpace_ = screen; }
+  bool IsScreenSpace() const { return screenSpace_; }
   int GetResourceType() const { return resourceType_; }
   void SetResourceType(int type);
 
@@ -122,6 +130,9 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   void BoxChanged() const;
   void VertexStreamChanged() override { BoxChanged(); }
   bool MakeResource();
+  // A render whose creation was asked for and failed is made as soon as it has a material and a mesh
+  // (a blueprint fills them in after the bundle was read).
+  void RetryResource();
   bool LoadMeshFile();
   void BindSharedBuffers(const RenderObjectMeshMetadata& mesh);
   void SetVertices(VertexStreamPtr stream);
@@ -150,6 +161,8 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   mutable std::uint64_t positionsBoxRevision_ = 0;
   mutable bool hasPositionsBox_ = false;
   bool ready_ = false;
+  bool screenSpace_ = false;
+  bool creationFailed_ = false;  // CreateResource was asked for and failed; RetryResource tries again
 };
 
 using RenderPtr = std::shared_ptr<RenderComponent>;

@@ -2,6 +2,7 @@
 
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/texture_entity.h"
 
 namespace glimmora::tamrixcore {
 
@@ -56,6 +57,10 @@ std::vector<const CameraComponent*> RecordingRenderDevice::Cameras() const {
   for (const auto& e : entries_)
     if (e.kind == Kind::BeginCamera) out.push_back(e.camera);
   return out;
+}
+
+std::uint32_t IRenderDevice::NativeTextureId(const TextureEntity& texture) {
+  return texture.GetHostID();
 }
 
 }  // namespace glimmora::tamrixcore

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "value/value.h"
@@ -21,6 +21,7 @@ class MaterialEntity;
 class RenderComponent;
 class RenderTargetEntity;
 class PostEffectEntity;
+class TextureEntity;
 
 class IRenderDevice {
  public:
@@ -62,6 +63,10 @@ class IRenderDevice {
   // nothing never fills a target: it answers the cleared content, transparent black at the target's
   // size.
   virtual PixelStreamPtr ReadAttachment(const RenderTargetEntity& target, TargetAttachment attachment);
+  // The native id of the texture that shows the entity on this device (what a host samples it by in
+  // the shared context): a device that draws with OpenGL answers its GL texture, made first when
+  // needed; others the host's own id, 0 for a texture the host did not give.
+  virtual std::uint32_t NativeTextureId(const TextureEntity& texture);
 };
 
 class NullRenderDevice : public IRenderDevice {

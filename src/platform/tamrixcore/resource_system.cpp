@@ -53,26 +53,56 @@ std::string IResourceSystem::ResolvePath(std::string_view path) const {
   return runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path).value_or(std::string());
 }
 
-std::optional<corelib::ConfinedPath> IResourceSystem::ConfinePath(std::string_view path) const {
+std::optional<corelib::ConfinedPath> IResourceSystem::ConfinePath(std::string_view path,
+                                                                  std::string_view reader) const {
   const auto& files = runtime::Current().Get<corelib::IFileSystem>();
-  if (!resolver_) return files.Confine(path);
+  if (!resolver_) return files.ConfinePackageFile(path, reader);
   const std::string file = resolver_(path);
   if (file.empty()) {
-    corelib::LogError("the resource path " + std::string(path) + " does not resolve to a file");
+    corelib::LogError(std::string(reader) + ": the resource path " + std::string(path) +
+                      " does not resolve to a file");
     return std::nullopt;
   }
-  return files.Confine(file);
+  return files.ConfinePackageFile(file, reader);
 }
 
 std::optional<std::vector<std::uint8_t>> IResourceSystem::ReadResource(std::string_view path,
                                                                        std::uint64_t limit,
-                                                                       std::string& error) const {
-  const std::optional<corelib::ConfinedPath> file = ConfinePath(path);
+                                                                       std::string& error,
+                                                                       std::string_view reader) const {
+  const std::optional<corelib::ConfinedPath> file = ConfinePath(path, reader);
   if (!file) {
     error = "the path is refused";
     return std::nullopt;
   }
   return corelib::ReadConfined(*file, limit, error);
+}
+
+TexturePtr IResourceSystem::AcquireFileTexture(const std::string& description) {
+  auto it = fileTextures_.find(description);
+  if (it == fileTextures_.end()) return nullptr;
+  TexturePtr texture = it->second.texture.lock();
+  if (!texture || texture->isReleased() || it->second.holders <= 0) {
+    fileTextures_.erase(it);
+    return nullptr;
+  }
+  ++it->second.holders;
+  return texture;
+}
+
+void IResourceSystem::ShareFileTexture(const std::string& description, const TexturePtr& texture) {
+  if (!texture) return;
+  if (fileTextures_.size() >= 256)  // the descriptions of textures gone are forgotten now and then
+    std::erase_if(fileTextures_, [](const auto& entry) { return entry.second.texture.expired(); });
+  fileTextures_[description] = SharedTexture{texture, 1};
+}
+
+bool IResourceSystem::GiveFileTexture(const std::string& description) {
+  auto it = fileTextures_.find(description);
+  if (it == fileTextures_.end()) return true;
+  if (--it->second.holders > 0) return false;
+  fileTextures_.erase(it);
+  return true;
 }
 
 void IResourceSystem::TrackRenderTarget(const std::shared_ptr<RenderTargetEntity>& target) {
@@ -125,6 +155,7 @@ void IResourceSystem::Clear() {
   order_.clear();
   keyRedirects_.clear();
   targets_.clear();
+  fileTextures_.clear();
 }
 
 }  // namespace glimmora::tamrixcore

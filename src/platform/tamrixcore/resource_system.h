@@ -37,14 +37,27 @@ class IResourceSystem {
   using PathResolver = std::function<std::string(std::string_view)>;
   void SetPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
   std::string ResolvePath(std::string_view path) const;
-  // The file behind a resource path as it is read: resolved, then opened inside its package or
-  // prefix folder by the core file service (IFileSystem::Confine). Absent, with a logged error, when
-  // it does not resolve or leaves its folder.
-  std::optional<corelib::ConfinedPath> ConfinePath(std::string_view path) const;
+  // The file behind a resource path as it is read: resolved, then confined by the core file
+  // service's package rule (IFileSystem::ConfinePackageFile: resource paths are what packages name),
+  // opened inside its package or prefix folder. Absent, with a logged error naming `reader`, when it
+  // does not resolve, leaves its folder or lies outside the package.
+  std::optional<corelib::ConfinedPath> ConfinePath(std::string_view path,
+                                                   std::string_view reader = "resource") const;
   // Every byte of the file behind a resource path (a regular file of at most `limit` bytes, read
   // inside its folder); absent with the reason in `error`.
   std::optional<std::vector<std::uint8_t>> ReadResource(std::string_view path, std::uint64_t limit,
-                                                        std::string& error) const;
+                                                        std::string& error,
+                                                        std::string_view reader = "resource") const;
+
+  // Textures that materials make from the same file description (path, wraps, filters, mipmaps,
+  // premultiplied or not, source kept or not) are one texture while any of those materials holds it:
+  // a picture named by several materials (the particle systems of one effect) is decoded and
+  // uploaded once. Acquire answers the live texture of the description and counts one more holder,
+  // or null; Share files a texture just made under its description (one holder); Give counts a
+  // holder less and answers whether it was the last (the holder then releases the texture).
+  TexturePtr AcquireFileTexture(const std::string& description);
+  void ShareFileTexture(const std::string& description, const TexturePtr& texture);
+  bool GiveFileTexture(const std::string& description);
 
   void TrackRenderTarget(const std::shared_ptr<RenderTargetEntity>& target);
   // Resizes every live target that follows view resizes.
@@ -72,6 +85,11 @@ class IResourceSystem {
   std::map<std::string, std::weak_ptr<VertexStream>, std::less<>> sharedVertices_;
   std::map<std::string, std::weak_ptr<IndicesStream>, std::less<>> sharedIndices_;
   PathResolver resolver_;
+  struct SharedTexture {
+    std::weak_ptr<TextureEntity> texture;
+    int holders = 0;
+  };
+  std::map<std::string, SharedTexture, std::less<>> fileTextures_;
 };
 
 }  // namespace glimmora::tamrixcore

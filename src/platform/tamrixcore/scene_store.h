@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/bounding_box.h"
 #include "platform/tamrixcore/render_keys.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/sdf_text_layout.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/text_set.h"
 
 namespace glimmora::tamrixcore {

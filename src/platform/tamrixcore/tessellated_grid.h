@@ -9,7 +9,7 @@
 // + (j-1), b = i(columns+1) + (j-1), c = i(columns+1) + j, d = (i-1)(columns+1) + j for i, j from 1.
 #include <optional>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/vertex_stream.h"
 
 namespace glimmora::tamrixcore {

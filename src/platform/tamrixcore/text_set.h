@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/resource_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
 

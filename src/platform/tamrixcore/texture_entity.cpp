@@ -104,7 +104,7 @@ bool TextureEntity::Build() {
 bool TextureEntity::LoadImage(const std::string& path, std::vector<std::uint8_t>& pixels,
                               maths::vector2& size, bool premultiply) const {
   const std::optional<corelib::ConfinedPath> file =
-      runtime::Current().Get<Engine>().GetResourceSystem().ConfinePath(path);
+      runtime::Current().Get<Engine>().GetResourceSystem().ConfinePath(path, "texture");
   const corelib::ImageBounds bounds = runtime::Current().Get<corelib::ImageLimits>().Bounds();
   DecodedImage image = file ? DecodeImageFile(*file, bounds, premultiply) : DecodedImage{};
   return TakeImage(path, std::move(image), file.has_value(), pixels, size);
@@ -121,7 +121,7 @@ bool TextureEntity::TakeImage(const std::string& path, DecodedImage image, bool 
   return true;
 }
 
-void TextureEntity::SetDecodedFile(std::shared_ptr<const DecodedImage> image) {
+void TextureEntity::SetDecodedFile(std::shared_ptr<DecodedImage> image) {
   decoded_ = std::move(image);
 }
 
@@ -130,7 +130,8 @@ bool TextureEntity::LoadFile(const std::string& path, bool premultiply) {
   keptSource_ = GetKeepSource();
   size_ = maths::vector2(0.0f);
   if (auto decoded = std::exchange(decoded_, nullptr))
-    return TakeImage(path, *decoded, /*resolved=*/true, pixels_, size_);
+    return TakeImage(path, decoded.use_count() == 1 ? std::move(*decoded) : DecodedImage(*decoded),
+                     /*resolved=*/true, pixels_, size_);
   return LoadImage(path, pixels_, size_, premultiply);
 }
 
@@ -190,6 +191,19 @@ bool TextureEntity::ChangeTextureBuffer(maths::vector2 size, std::vector<std::ui
   }
   size_ = size;
   pixels_ = std::move(pixels);
+  keptSource_ = true;
+  ++revision_;
+  return true;
+}
+
+bool TextureEntity::ChangeTextureStream(const PixelStream& stream) {
+  if (!IsWellFormed(stream)) {
+    Error("TextureEntity: a stream of " + std::to_string(stream.pixels.size()) +
+          " bytes does not fill its size");
+    return false;
+  }
+  ToRGBA8Into(stream, pixels_);
+  size_ = stream.GetSize();
   keptSource_ = true;
   ++revision_;
   return true;

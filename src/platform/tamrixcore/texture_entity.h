@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/tamrixcore/image_decoding.h"
+#include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/resource_entity.h"
 
 namespace glimmora::tamrixcore {
@@ -30,6 +31,8 @@ class TextureEntity : public IResourceEntity {
   const std::string& GetReferenceName() const;
   bool isNamed() const { return !GetReferenceName().empty(); }
   std::uint32_t GetHostID() const { return hostId_; }
+  // The host texture id the texture wraps (its GetHostID; 0 for a texture of another source).
+  std::int64_t GetInternelID() const { return hostId_; }
   std::shared_ptr<RenderTargetEntity> GetRenderTarget() const { return target_.lock(); }
   TargetAttachment GetAttachmentKind() const { return attachment_; }
 
@@ -45,6 +48,9 @@ class TextureEntity : public IResourceEntity {
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
   // Replaces the pixels and size (RGBA8, width * height * 4 bytes); false with a message otherwise.
   bool ChangeTextureBuffer(maths::vector2 size, std::vector<std::uint8_t> pixels);
+  // The pixels of a stream, made RGBA8 in the texture's own buffer (no second picture is held while
+  // they change); false, logged, for a stream that is not well formed.
+  bool ChangeTextureStream(const PixelStream& stream);
   // Changes of content; the GPU side re-uploads when it differs from what it took.
   std::uint64_t Revision() const { return revision_; }
 
@@ -66,7 +72,9 @@ class TextureEntity : public IResourceEntity {
   // The pixels of the described file, decoded elsewhere (a service thread): the next CreateResource
   // of a file description takes them instead of reading the file (a failed decoding fails it as a
   // file that cannot be read would).
-  void SetDecodedFile(std::shared_ptr<const DecodedImage> image);
+  // The picture is moved into the texture when nobody else holds it (a texture-load answer), copied
+  // otherwise.
+  void SetDecodedFile(std::shared_ptr<DecodedImage> image);
 
   // Redirects this texture to another (the resource system's RedirectResource for a texture that is
   // not made by name); null takes the redirection off.
@@ -107,7 +115,7 @@ class TextureEntity : public IResourceEntity {
   const Face* FindFace(TextureType face, int level) const;
   std::vector<Face> faces_;
   std::shared_ptr<TextureEntity> redirect_;
-  std::shared_ptr<const DecodedImage> decoded_;
+  std::shared_ptr<DecodedImage> decoded_;
   std::uint64_t revision_ = 0;
 };
 

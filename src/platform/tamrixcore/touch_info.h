@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "value/native_object.h"
 

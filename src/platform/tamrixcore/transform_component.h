@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/component.h"
 
 namespace glimmora::tamrixcore {

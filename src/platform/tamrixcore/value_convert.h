@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "value/value.h"
 

@@ -6,7 +6,6 @@
 namespace glimmora::videocapture {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("videocapture", {"tamrixcore"})) return;
   runtime.Provide<CaptureModule>();
 }
 

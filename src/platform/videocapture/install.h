@@ -1,12 +1,14 @@
 #pragma once
 // The desktop webcam module in a runtime.
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "platform/corelib/install.h"
+#include "platform/tamrixcore/install.h"
+#include "runtime/library.h"
 
 namespace glimmora::videocapture {
 
-// Installs the library into the runtime once, after the libraries it builds on (tamrixcore).
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{
+    "videocapture", {&tamrixcore::kLibrary, &corelib::kLibrary}, &Install};
 
 }  // namespace glimmora::videocapture

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/pixel_stream.h"
 
 namespace glimmora::videocapture {

@@ -4,6 +4,7 @@
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 #include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
@@ -34,8 +35,8 @@ value::NativeMember CatFaceTypes() {
     return value::Int(static_cast<const CatFaceComponent&>(o).GetDetectTypes());
   };
   member.set = [](value::NativeObject& o, const value::Value& v) {
-    const auto n = tamrixcore::ToNumber(v);
-    if (n) static_cast<CatFaceComponent&>(o).SetDetectTypes(static_cast<std::int64_t>(*n));
+    const std::optional<std::int64_t> n = value::Bound<std::int64_t>::From(v);  // a whole number
+    if (n) static_cast<CatFaceComponent&>(o).SetDetectTypes(*n);
     return n.has_value();
   };
   return member;

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/vision/recognition_component.h"
 
 namespace glimmora::vision {

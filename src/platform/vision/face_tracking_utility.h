@@ -2,7 +2,7 @@
 // FaceTrackingUtility: where a point given relative to a face lies in the detection image.
 #include <cstdint>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/vision/segment_components.h"
 #include "value/value.h"
 

@@ -6,8 +6,7 @@
 
 namespace glimmora::vision {
 
-void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("vision", {"tamrixcore"})) return;
+void Install(runtime::Runtime&) {
   RegisterVisionComponents();
   RegisterTextureResultComponents();
 }

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::vision {
 

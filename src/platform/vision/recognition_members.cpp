@@ -3,6 +3,7 @@
 #include "platform/tamrixcore/value_convert.h"
 #include "platform/vision/recognition_component.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
 
@@ -43,15 +44,15 @@ void BindRecognitionMembers() {
   members.add(Member(
       "Mode", T::DT_INT, [](const RecognitionComponent& c) { return value::Int(c.Mode); },
       [](RecognitionComponent& c, const value::Value& v) {
-        const auto n = tamrixcore::ToNumber(v);
-        if (n) c.Mode = static_cast<int>(*n);
+        const std::optional<int> n = value::Bound<int>::From(v);  // a whole number within int
+        if (n) c.Mode = *n;
         return n.has_value();
       }));
   members.add(Member(
       "Type", T::DT_INT, [](const RecognitionComponent& c) { return value::Int(c.GetDetectTypes()); },
       [](RecognitionComponent& c, const value::Value& v) {
-        const auto n = tamrixcore::ToNumber(v);
-        if (n) c.SetDetectTypes(static_cast<std::int64_t>(*n));
+        const std::optional<std::int64_t> n = value::Bound<std::int64_t>::From(v);
+        if (n) c.SetDetectTypes(*n);
         return n.has_value();
       }));
 }

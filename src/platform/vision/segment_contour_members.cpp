@@ -1,9 +1,12 @@
 // The contour settings and operations of SegmentComponent as scripts reach them: the members
 // ColorNum, Density, DilateFactor, EnableInContour and EnableRandomColor, and InitContour() and
-// GetContour(id).
+// GetContour(id); and its occlusion mode (OcclusionMode).
+#include <cmath>
+
 #include "platform/tamrixcore/value_convert.h"
 #include "platform/vision/segment_components.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/function.h"
 #include "value/native_members.h"
@@ -44,10 +47,6 @@ value::NativeMember SettingMember(const char* name, Field SegmentComponent::*fie
   return member;
 }
 
-std::shared_ptr<SegmentComponent> Self(const value::Values& args) {
-  return value::Arg(args, 0).asHandleOf<SegmentComponent>();
-}
-
 }  // namespace
 
 void BindSegmentContourMembers() {
@@ -58,19 +57,20 @@ void BindSegmentContourMembers() {
   segment.add(SettingMember("DilateFactor", &SegmentComponent::DilateFactor));
   segment.add(SettingMember("EnableInContour", &SegmentComponent::EnableInContour));
   segment.add(SettingMember("EnableRandomColor", &SegmentComponent::EnableRandomColor));
-  classes.EngineOperation(SegmentComponent::Type(), "InitContour",
-                          value::MakeFunction("InitContour", [](const value::Values& args) -> value::Values {
-                            auto self = Self(args);
-                            if (!self) return {value::Value()};
-                            return {value::Int(self->InitContour())};
-                          }));
-  classes.EngineOperation(SegmentComponent::Type(), "GetContour",
-                          value::MakeFunction("GetContour", [](const value::Values& args) -> value::Values {
-                            auto self = Self(args);
-                            const std::optional<double> id = tamrixcore::ToNumber(value::Arg(args, 1));
-                            if (!self || !id) return {value::Value(value::Table::Make())};
-                            return {self->GetContour(static_cast<std::int64_t>(*id))};
-                          }));
+  // The occlusion mode the component runs in (0 none, 1 landmarks, 2 segmentation): stored, so that a
+  // layer of a bundle (makeup_face_seg) finds the mode its author chose.
+  segment.add(SettingMember("OcclusionMode", &SegmentComponent::OcclusionMode));
+  value::ClassBuilder<SegmentComponent>(classes)
+      .Method("InitContour", [](SegmentComponent& self) { return value::Int(self.InitContour()); })
+      // A contour id is a number (a fraction is cut); another value, or one beyond the integers,
+      // answers the empty list.
+      .Method("GetContour", [](SegmentComponent& self, const value::Value& given) {
+        const std::optional<double> id = tamrixcore::ToNumber(given);
+        constexpr double kLimit = 9223372036854775808.0;  // 2^63
+        if (!id || !std::isfinite(*id) || std::trunc(*id) >= kLimit || std::trunc(*id) < -kLimit)
+          return value::Value(value::Table::Make());
+        return self.GetContour(static_cast<std::int64_t>(*id));
+      });
 }
 
 }  // namespace glimmora::vision

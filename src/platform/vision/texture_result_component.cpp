@@ -7,6 +7,7 @@
 #include "platform/vision/segment_components.h"
 #include "platform/vision/style_components.h"
 #include "runtime/runtime.h"
+#include "value/bound_value.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
 
@@ -44,8 +45,8 @@ void BindMembers() {
     return value::Int(static_cast<const TextureResultComponent&>(o).GetKind());
   };
   type.set = [](value::NativeObject& o, const value::Value& v) {
-    auto n = tamrixcore::ToNumber(v);
-    if (n) static_cast<TextureResultComponent&>(o).SetKind(static_cast<int>(*n));
+    const std::optional<int> n = value::Bound<int>::From(v);  // a whole number within int
+    if (n) static_cast<TextureResultComponent&>(o).SetKind(*n);
     return n.has_value();
   };
   members.Install(TextureResultComponent::Type()).add(type);
@@ -68,8 +69,8 @@ void BindMembers() {
     return value::Value::integer(static_cast<const GPUSegmentComponent&>(o).FaceID);
   };
   face.set = [](value::NativeObject& o, const value::Value& v) {
-    auto n = tamrixcore::ToNumber(v);
-    if (n) static_cast<GPUSegmentComponent&>(o).FaceID = static_cast<std::int64_t>(*n);
+    const std::optional<std::int64_t> n = value::Bound<std::int64_t>::From(v);
+    if (n) static_cast<GPUSegmentComponent&>(o).FaceID = *n;
     return n.has_value();
   };
   members.Install(GPUSegmentComponent::Type()).add(face);

@@ -3,8 +3,8 @@
 // n = max(ceil(b / 4), 1) passes whose step starts at b and loses 4 pixels per pass, never below 0.
 // The step of each pass is pushed into the two directional materials only when it differs from the
 // step pushed last.
+#include "maths/maths.h"
 #include "platform/gpu/handles.h"
-#include "platform/maths/maths.h"
 #include "posteffect/effect_host.h"
 
 namespace glimmora::posteffect {

@@ -2,7 +2,7 @@
 // How a picture of w1 x h1 is sized into a view of w2 x h2 keeping its aspect: FitIn inside the view
 // (one side meets the view's, the other stays within), FillIn over the whole view (one side meets
 // the view's, the other reaches beyond). Equal aspects give the view's size in both.
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::posteffect {
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::posteffect {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "posteffect/glyph/rect.h"
 #include "value/value.h"
 

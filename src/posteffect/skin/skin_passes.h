@@ -4,8 +4,8 @@
 // the pass its caller has begun.
 #include <array>
 
+#include "maths/maths.h"
 #include "platform/gpu/render_context.h"
-#include "platform/maths/maths.h"
 #include "posteffect/effect_host.h"
 #include "value/value.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // How the tone and colour effects turn their fields (in authoring units: 0 to 255, percent,
 // degrees) into uniforms, with the guards that keep the materials' arithmetic sound.
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::posteffect {
 

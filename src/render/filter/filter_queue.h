@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/post_effect.h"

@@ -5,6 +5,7 @@
 #include "core/json/orvel_json.h"
 #include "platform/corelib/log.h"
 #include "render/defaults/defined.h"
+#include "value/bound_value.h"
 
 namespace glimmora::render {
 namespace {
@@ -76,7 +77,7 @@ std::optional<ModelMeshEntry> Entry(const value::Table& t, const ModelFolder& fo
   e.name = *name;
   e.path = root + "/" + *name;
   e.box = *box;
-  e.alphamode = static_cast<int>(material->rawget("alphamode").asInteger().value_or(MT_OPAQUE));
+  e.alphamode = value::Bound<int>::From(material->rawget("alphamode")).value_or(MT_OPAQUE);
   e.normal = TexturePath(*material, "normaltexture", root);
   if (value::TablePtr pbr = material->rawget("pbrmetallicroughness").asTable()) {
     e.basecolor = TexturePath(*pbr, "basecolortexture", root);

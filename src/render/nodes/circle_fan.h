@@ -5,7 +5,7 @@
 // starts just past the top, runs counter-clockwise and ends at the top, (0, r). Triangle i is
 // (0, i, i + 1), with i + 1 wrapping to 1 after n. Only the centre follows the offset: the rim stays
 // centred on the origin and no texture coordinate moves with it.
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/vertex_stream.h"
 
 namespace glimmora::render {

@@ -4,7 +4,7 @@
 // picture inside the circle. The node keeps RenderNode's name.
 #include <string>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "render/nodes/render_node.h"
 
 namespace glimmora::render {

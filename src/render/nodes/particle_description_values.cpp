@@ -6,8 +6,26 @@
 
 namespace glimmora::render::description {
 
+namespace {
+
+// A value given under `key` that is not of the kind the description takes there: said, and read as
+// absent.
+void WrongKind(std::string_view key, const value::Value& value, std::string_view wanted) {
+  if (value.isAbsent()) return;
+  const std::string_view kind = value::KindName(value.kind());
+  const bool vowel = !kind.empty() && std::string_view("aeiou").find(kind.front()) != std::string_view::npos;
+  corelib::LogError("particle description: " + std::string(key) + " is " + (vowel ? "an " : "a ") +
+                    std::string(kind) + ", not " + std::string(wanted) + "; it is left out");
+}
+
+}  // namespace
+
 value::TablePtr Table(const value::TablePtr& owner, std::string_view key) {
-  return owner ? owner->get(key).asTable() : nullptr;
+  if (!owner) return nullptr;
+  const value::Value value = owner->get(key);
+  value::TablePtr table = value.asTable();
+  if (!table) WrongKind(key, value, "an object or a list");
+  return table;
 }
 
 std::optional<double> Number(const value::Value& value) {
@@ -20,12 +38,19 @@ std::optional<double> Number(const value::Value& value) {
 }
 
 std::optional<double> Number(const value::TablePtr& owner, std::string_view key) {
-  return owner ? Number(owner->get(key)) : std::nullopt;
+  if (!owner) return std::nullopt;
+  const value::Value value = owner->get(key);
+  if (!value.isAbsent() && !value.asNumber()) {
+    WrongKind(key, value, "a number");
+    return std::nullopt;
+  }
+  return Number(value);
 }
 
 std::optional<std::string> Text(const value::TablePtr& owner, std::string_view key) {
   const value::Value value = owner ? owner->get(key) : value::Value();
   const std::string* s = value.asString();
+  if (!s) WrongKind(key, value, "a text");
   return s ? std::optional<std::string>(*s) : std::nullopt;
 }
 

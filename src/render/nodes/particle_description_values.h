@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/table.h"
 
 namespace glimmora::render::description {

@@ -70,6 +70,7 @@ void ParticleNode::AttachMaterial(const tamrixcore::MetadataPtr& source,
   const std::size_t before = render->MaterialEntities().size();
   if (!render->PushMetadata(source) || render->MaterialEntities().size() == before) return;
   materialEntity = render->MaterialEntities().back();
+  materialEntity->ShareFileTextures(true);  // the passes and emitters of an effect name one picture
   for (std::int64_t position : textureIndex) {
     if (position < 1 || position > static_cast<std::int64_t>(textures.size())) continue;
     const TextureRecord& t = textures[static_cast<std::size_t>(position - 1)];

@@ -1,6 +1,7 @@
 // A pass's Parameters: modifier settings of a CPU emitter, uniforms of a GPU emitter.
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/particles/modifier_curve.h"
 #include "render/nodes/particle_description_values.h"
 #include "render/nodes/particle_names.h"
 #include "render/nodes/particle_node.h"
@@ -21,8 +22,15 @@ void ReadGradient(ParticleModifier& m, const value::Value& points) {
 }
 
 void ReadCurve(ParticleModifier& m, int param, const value::Value& points) {
+  const std::vector<value::TablePtr> keys = d::Entries(points, "a curve");
+  if (keys.size() > tamrixcore::ModifierCurve::kMostPoints) {
+    corelib::LogError("particle description: a curve of " + std::to_string(keys.size()) +
+                      " keys, more than the " + std::to_string(tamrixcore::ModifierCurve::kMostPoints) +
+                      " a curve takes, is refused");
+    return;
+  }
   m.AddCurveParameter(param);
-  for (const value::TablePtr& p : d::Entries(points, "a curve")) {
+  for (const value::TablePtr& p : keys) {
     const maths::vector4 at = d::ListVector(p->get("Point"), 2).value_or(maths::vector4(0.0f));
     const int left =
         ParticleConstant(d::Text(p, "Left_mode").value_or("")).value_or(tamrixcore::TANGENT_FREE);

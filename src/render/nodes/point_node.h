@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "render/nodes/render_node.h"
 
 namespace glimmora::render {

@@ -3,7 +3,7 @@
 // floats), and the way points move in it. Both PointNode and PointRender draw from such a stream.
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/vertex_stream.h"
 

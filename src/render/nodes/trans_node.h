@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/physics_components.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "render/nodes/virtual_node.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/videoprocess/video_frame.h"
 
 namespace glimmora::render {

@@ -1,6 +1,6 @@
 #include "render/nodes/view_quad.h"
 
-#include "platform/maths/view_camera.h"
+#include "maths/view_camera.h"
 
 namespace glimmora::render {
 

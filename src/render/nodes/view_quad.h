@@ -3,7 +3,7 @@
 // view: one unit in front of the camera, turned as the camera is and as large as the view of that
 // resolution is at that depth (maths::HalfViewAtUnitDepth). Culling is switched off: the quad is
 // meant to be drawn whole.
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 

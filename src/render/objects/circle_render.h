@@ -4,7 +4,7 @@
 // other render objects it has a transform, made after the render.
 #include <string>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "render/objects/render_object.h"
 #include "value/value.h"

@@ -7,7 +7,7 @@
 // The lines draw with the camera of a render-queue layer: the render takes that camera's sequence
 // when it is made and again at every Update, so it follows the queue when the queue renumbers its
 // cameras. The queue outlives the object (both belong to the runtime).
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "render/objects/render_object.h"
 #include "render/queue/render_layer.h"
 

@@ -2,7 +2,7 @@
 // maskRender: a masked mesh drawn with "comm:documents/material/maskrender.material", which takes the
 // two-component positions as clip-space points and shows TEXTURE_DIFFUSE at ATTRIBUTE_COORDNATE0.
 // The caller owns the index stream and hands in new vertex streams as the mesh moves.
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/objects/render_object.h"
 #include "value/value.h"

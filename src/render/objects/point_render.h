@@ -3,7 +3,7 @@
 // which takes each position as a clip-space point and colours it with POINT_COLOR.
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "render/objects/render_object.h"
 
 namespace glimmora::render {

@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "render/particles/particle_update_agent.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 
 namespace glimmora::render {
 
@@ -20,10 +21,10 @@ void ParticleUpdateService::Initialize() {
   auto& log = runtime_.Get<corelib::ILogSystem>();
   auto& services = runtime_.Get<corelib::IServicesSystem>();
   log.Warning("ParticleUpdateService setup");
-  onDone_ = value::MakeFunction("ParticleUpdateService:OnAsyncUpdateDone", [this](const value::Values& args) {
-    OnAsyncUpdateDone(value::Arg(args, 0).asInteger().value_or(-1));
-    return value::Values{};
-  });
+  // An answer without a job id reads as the id -1, which no job has.
+  onDone_ = value::MakeFunction(
+      "ParticleUpdateService:OnAsyncUpdateDone",
+      value::Unpacked([this](std::optional<std::int64_t> job) { OnAsyncUpdateDone(job.value_or(-1)); }));
   const core::CallbackRegistry::Registration answer =
       runtime_.Get<core::CallbackRegistry>().RegisterCallback(onDone_);
   const int threads = std::clamp(threadCount_ < 0 ? services.GetThreadCount() : threadCount_, 0, 64);

@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "render/nodes/virtual_node.h"
@@ -99,6 +99,8 @@ class RenderQueue {
                                        SetTextureFunction fnSetTex, GetTextureFunction fnGetTex,
                                        SequenceChangedFunction funOnSeqChanged);
   void RemoveCameras(const InsertedCameraQueuePtr& handle);
+  // The group answers another output texture now: the layer after it is linked to it anew.
+  void RelinkCameras(const InsertedCameraQueuePtr& handle);
   void SetMaxFaceOrder(double order) { facemaxz = order; }
   double GetMaxFaceOrder() const { return facemaxz; }
 

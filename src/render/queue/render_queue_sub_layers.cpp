@@ -126,4 +126,14 @@ void RenderQueue::RemoveCameras(const InsertedCameraQueuePtr& handle) {
   _RefreshLayer(layer);
 }
 
+void RenderQueue::RelinkCameras(const InsertedCameraQueuePtr& handle) {
+  if (!isInitialized || !handle) return;
+  if (static_cast<std::size_t>(handle->layer) >= kRenderLayerCount) return;
+  LayerRecord& layer = LayerOf(handle->layer);
+  const bool inserted = std::find(layer.insertedCameraQueues.begin(), layer.insertedCameraQueues.end(),
+                                  handle) != layer.insertedCameraQueues.end();
+  if (!inserted || !layer.active) return;
+  _ReLinkLayer(layer, _GetNextActiveLayer(layer.index));
+}
+
 }  // namespace glimmora::render

@@ -1,5 +1,7 @@
 #include "render/services/decoded_texture.h"
 
+#include <utility>
+
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/texture_entity.h"
 
@@ -23,8 +25,9 @@ value::NativePtr DecodedTexture::MakeOnScriptThread() const {
   texture->PushMetadata(Describe(path_, flags_));
   texture->SetKeepSource(flags_.keepSource);
   if (flags_.synchronous) texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-  texture->SetDecodedFile(image_);
+  texture->SetDecodedFile(std::exchange(image_, nullptr));
   texture->CreateResource();  // not examined: a failed frame still counts as loaded
+  token_.reset();             // delivered: the request is no longer under way
   return texture;
 }
 

@@ -26,20 +26,26 @@ struct TextureRequestFlags {
 
 class DecodedTexture : public corelib::ServicePayload {
  public:
-  DecodedTexture(std::string path, TextureRequestFlags flags, tamrixcore::DecodedImage image)
+  DecodedTexture(std::string path, TextureRequestFlags flags, tamrixcore::DecodedImage image,
+                 corelib::PayloadPtr token = nullptr)
       : path_(std::move(path)),
         flags_(flags),
-        image_(std::make_shared<const tamrixcore::DecodedImage>(std::move(image))) {}
+        image_(std::make_shared<tamrixcore::DecodedImage>(std::move(image))),
+        token_(std::move(token)) {}
 
   value::NativePtr MakeOnScriptThread() const override;
 
   const std::string& Path() const { return path_; }
-  const tamrixcore::DecodedImage& Image() const { return *image_; }
+  // The decoded picture, until the texture is made.
+  const tamrixcore::DecodedImage* Image() const { return image_.get(); }
 
  private:
   std::string path_;
   TextureRequestFlags flags_;
-  std::shared_ptr<const tamrixcore::DecodedImage> image_;
+  // Handed to the texture made on the script thread, which takes the pixels over: delivered once.
+  mutable std::shared_ptr<tamrixcore::DecodedImage> image_;
+  // The request's in-flight count of the loader that asked (textureloader.h), let go once delivered.
+  mutable corelib::PayloadPtr token_;
 };
 
 }  // namespace glimmora::render

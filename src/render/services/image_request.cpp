@@ -1,5 +1,7 @@
 #include "render/services/image_request.h"
 
+#include <limits>
+
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 
@@ -8,7 +10,8 @@ namespace glimmora::render {
 using corelib::ServiceValue;
 
 std::optional<ImageRequest> MakeImageRequest(runtime::Runtime& runtime, std::string_view path) {
-  std::optional<corelib::ConfinedPath> file = runtime.Get<corelib::IFileSystem>().Confine(path);
+  std::optional<corelib::ConfinedPath> file =
+      runtime.Get<corelib::IFileSystem>().ConfinePackageFile(path, "image");
   if (!file) return std::nullopt;
   return ImageRequest{std::move(*file), runtime.Get<corelib::ImageLimits>().Bounds()};
 }
@@ -27,7 +30,9 @@ std::optional<ImageRequest> ImageRequestOf(const ServiceValue& value) {
   const std::string* relative = (*items)[1].asString();
   const std::optional<std::int64_t> side = (*items)[2].asInteger();
   const std::optional<std::int64_t> budget = (*items)[3].asInteger();
-  if (!folder || !relative || !side || !budget || *side <= 0 || *budget < 0) return std::nullopt;
+  if (!folder || !relative || !side || !budget || *side <= 0 || *side > std::numeric_limits<int>::max() ||
+      *budget < 0)
+    return std::nullopt;
   return ImageRequest{{*folder, *relative}, {static_cast<int>(*side), static_cast<std::uint64_t>(*budget)}};
 }
 

@@ -37,7 +37,9 @@ ServiceValues TextureLoadService::CreateTexture(const ServiceValues& args) {
     image = tamrixcore::DecodedImage{};
     image.error = e.what();  // out of memory and the like: the frame still gets its answer
   }
-  auto texture = std::make_shared<const DecodedTexture>(*path, flags, std::move(image));
+  // The loader's in-flight token (when given) goes on with the decoded picture until it is delivered.
+  auto texture =
+      std::make_shared<const DecodedTexture>(*path, flags, std::move(image), ServiceArg(args, 8).asPayload());
   agent->CallbackFunction(*index, {ServiceArg(args, 2), ServiceArg(args, 3), ServiceValue::payload(texture)});
   return {};
 }

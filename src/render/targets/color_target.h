@@ -2,7 +2,7 @@
 // An off-screen target that keeps its own content (ST_SWAP_UNIQUE), of one size over the whole of
 // it, with a colour texture attachment TA_COLOR_0 that later draws can sample: what past-frame rings
 // and filter cameras draw into.
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/render_target_entity.h"
 
 namespace glimmora::render {

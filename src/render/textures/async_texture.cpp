@@ -10,6 +10,7 @@
 #include "render/defaults/defined.h"
 #include "render/textures/textureloader.h"
 #include "runtime/runtime.h"
+#include "value/class_builder.h"
 #include "value/error.h"
 #include "value/table.h"
 
@@ -57,11 +58,12 @@ AsyncTexture::AsyncTexture() {
 void AsyncTexture::RegisterArrival() {
   // A fresh function per load: answers still under way for an earlier sequence find their slot empty
   // and are dropped, instead of landing among the frames of the new one.
-  arrival_ = value::MakeFunction("AsyncTexture:OnArrival", [this](const value::Values& args) {
-    OnArrival(value::Arg(args, 0).asInteger().value_or(-1), value::Arg(args, 1).asInteger().value_or(0),
-              value::Arg(args, 2).asHandleOf<tamrixcore::TextureEntity>());
-    return value::Values{};
-  });
+  // (load id, frame, texture): an answer without a load id reads as -1, which no load has.
+  arrival_ = value::MakeFunction(
+      "AsyncTexture:OnArrival", value::Unpacked([this](std::optional<std::int64_t> load, std::int64_t frame,
+                                                       const value::Value& texture) {
+        OnArrival(load.value_or(-1), frame, texture.asHandleOf<tamrixcore::TextureEntity>());
+      }));
   const auto registration = core::g_callbackhandle().RegisterCallback(arrival_);
   agent_ = registration.agent;
   callbackIndex_ = registration.index;

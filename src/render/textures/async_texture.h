@@ -20,8 +20,8 @@
 #include <set>
 #include <string>
 
+#include "maths/maths.h"
 #include "platform/corelib/services/service_value.h"
-#include "platform/maths/maths.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/textures/numbered_pattern.h"
 #include "value/function.h"
@@ -40,6 +40,8 @@ class AsyncTexture {
     std::int64_t order = -1;
     tamrixcore::TexturePtr alpha;
     bool playing = false;
+    // The frame whose textures these are: `order` once it has loaded, the one shown before meanwhile.
+    std::int64_t shown = -1;
   };
 
   // The fields, as callers read them (`fps` above all); change them only through the operations.

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "render/textures/async_texture.h"
+#include "render/textures/textureloader.h"
 
 namespace glimmora::render {
 
@@ -39,6 +40,7 @@ std::int64_t AsyncTexture::GetNextLoopCount(double deltaT) const {
 }
 
 AsyncTexture::Frame AsyncTexture::Update(double deltaT) {
+  textureloader::Pump();  // requests that waited for room go out as answers make it
   Fields& f = fields_;
   if (f.texCnt == 0) return {};  // not loaded, or ended: nothing to show
   f.accTime += StepOf(deltaT);
@@ -78,6 +80,7 @@ AsyncTexture::Frame AsyncTexture::FrameOf(std::int64_t order, std::int64_t shown
   if (it != textures_.end()) {
     frame.color = it->second.color;
     frame.alpha = it->second.alpha;
+    frame.shown = shownOrder;
   }
   return frame;
 }

@@ -7,7 +7,7 @@
 // The quad's node stays in the default scene until the scene goes or the owner calls Destroy.
 #include <string>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "render/nodes/quad_node.h"
 #include "render/textures/sequence_player.h"
 

@@ -52,7 +52,7 @@ SequencePlayer::Played SequencePlayer::Update(double frameTime) {
     rgbtexture = alphatexture = emptyimage::GetImage();
     if (!frame.playing) playing = false;
   }
-  return {playing, frame.order};
+  return {playing, frame.order, frame.color && frame.playing ? frame.shown : -1};
 }
 
 }  // namespace glimmora::render

@@ -26,6 +26,9 @@ class SequencePlayer {
   struct Played {
     bool playing = false;
     std::int64_t frame = -1;
+    // The frame whose picture is shown: `frame` once it has loaded, the one shown before meanwhile
+    // (-1 while none is).
+    std::int64_t shown = -1;
   };
   // The arguments of the last Play.
   struct PlayArguments {

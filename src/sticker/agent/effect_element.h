@@ -23,7 +23,7 @@
 
 #include "detection/records/face_info.h"
 #include "detection_sources/base_video_detect.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "sticker/agent/trigger_args.h"
 
 namespace glimmora::render {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "detection_sources/videodecet.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::sticker {
 

@@ -1,6 +1,9 @@
 // The entry's trigger collection (_ProcesssActions), its split of the shared config (_SplitConfig)
 // and the count of persons with requested actions (_ActiveActionCount).
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <unordered_set>
 
 #include "core/logging.h"
@@ -27,6 +30,15 @@ struct Requests {
 bool IsNonZero(const value::Value& value) {
   const std::optional<double> number = value.asNumber();
   return number && *number != 0;
+}
+
+// A trigger code: an integer, or a number's whole part; none for a number no 64-bit code holds
+// (infinite, not a number, beyond 2^63).
+std::optional<std::int64_t> CodeOf(const value::Value& value) {
+  if (const std::optional<std::int64_t> whole = value.asInteger()) return whole;
+  const std::optional<double> number = value.asNumber();
+  if (!number || !(std::fabs(*number) < 9.2e18)) return std::nullopt;
+  return static_cast<std::int64_t>(*number);
 }
 
 bool IsText(const value::Value& value, std::string_view text) {
@@ -102,8 +114,8 @@ void glimmora::_ProcesssActions(const value::TablePtr& rootconfig) {
   for (const value::TablePtr& table : TablesOf(rootconfig))
     for (const auto& [key, value] : *table) {
       if (value.isTable()) continue;
-      if (IsText(key, "triggerType") && IsNonZero(value)) {
-        std::int64_t code = value.asInteger().value_or(static_cast<std::int64_t>(*value.asNumber()));
+      if (IsText(key, "triggerType") && IsNonZero(value) && CodeOf(value)) {
+        std::int64_t code = *CodeOf(value);
         if (code & defined::background_segment_flag) {
           code -= defined::background_segment_flag;
           table->rawset(key, value::Value::integer(code));

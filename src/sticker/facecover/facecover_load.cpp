@@ -35,11 +35,17 @@ std::string BaseName(const std::string& path) {
 }  // namespace
 
 TexturePtr LoadOverlayTexture(const std::string& path) {
+  // The overlays of every head (and of every part naming the same file) show one texture: the
+  // picture is decoded and uploaded once, and lives while an overlay holds it.
+  IResourceSystem& resources = runtime::Current().Get<Engine>().GetResourceSystem();
+  const std::string key = "overlay\n" + path;
+  if (TexturePtr shared = resources.AcquireFileTexture(key)) return shared;
   auto texture = std::make_shared<TextureEntity>();
   texture->PushMetadata(std::make_shared<TextureFileMetadata>(
       TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_BORDER, TW_CLAMP_TO_BORDER, TF_LINEAR, TF_LINEAR, path));
   texture->SetJobType(JT_SYNCHRONOUS);
   if (path.empty() || !texture->CreateResource()) return nullptr;
+  resources.ShareFileTexture(key, texture);
   return texture;
 }
 

@@ -19,7 +19,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/render_node.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/class_record.h"
 
 namespace glimmora::sticker::gesture {

@@ -14,7 +14,7 @@
 #include "behaviortree/behavior_tree.h"
 #include "behaviortree/blackboard.h"
 #include "behaviortree/node_registry.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "render/textures/sequence_animation.h"
 #include "sticker/gesture/gesture_action.h"
 #include "value/class_record.h"

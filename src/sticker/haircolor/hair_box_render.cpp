@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/logging.h"
-#include "platform/maths/plane.h"
+#include "maths/plane.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/nodes/parameter_slots.h"
 #include "render/queue/render_queue.h"

@@ -8,6 +8,7 @@
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 #include "sticker/model3d/defined.h"
+#include "value/bound_value.h"
 
 namespace glimmora::sticker::model3d {
 namespace {
@@ -134,8 +135,7 @@ MeshPlan PlanMesh(const ModelPlan& plan, std::size_t index, const std::string& s
 
 std::optional<int> RecordedVersion(const value::TablePtr& config, int layout) {
   if (layout != 1) return layout;
-  const std::optional<double> own = config->rawget("version").asNumber();
-  return own ? std::optional<int>(static_cast<int>(*own)) : std::nullopt;
+  return value::Bound<int>::From(config->rawget("version"));  // absent unless a whole number within int
 }
 
 // Whether the path lies inside the package folder (PackagePath logs a path that leads out).

@@ -5,11 +5,10 @@
 namespace glimmora::sticker {
 
 std::optional<std::int64_t> GesturePlacement(const value::Value& positionType) {
-  const std::optional<double> code = positionType.isNumeric() ? positionType.asNumber() : std::nullopt;
-  if (!code) return std::nullopt;
-  const auto whole = static_cast<std::int64_t>(*code);
-  if (static_cast<double>(whole) != *code || !defined::positionTypeHand::IsGesture(whole))
-    return std::nullopt;
+  // A whole number (asInteger refuses fractions and numbers beyond 64 bits).
+  const std::optional<std::int64_t> whole =
+      positionType.isNumeric() ? positionType.asInteger() : std::nullopt;
+  if (!whole || !defined::positionTypeHand::IsGesture(*whole)) return std::nullopt;
   return whole;
 }
 

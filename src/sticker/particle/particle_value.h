@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "value/value.h"
 
 namespace glimmora::sticker {

@@ -1,7 +1,7 @@
 #include "sticker/particle/particlenode.h"
 
 #include "core/logging.h"
-#include "platform/maths/yaw_pitch_roll.h"
+#include "maths/yaw_pitch_roll.h"
 #include "sticker/headtarget/config_keys.h"
 #include "sticker/particle/particledefine.h"
 

@@ -8,6 +8,7 @@
 
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
+#include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/nodes/default_scene.h"
 #include "render/queue/render_queue.h"
@@ -68,6 +69,11 @@ tamrixcore::NodePtr physicspaser::findNode(const std::string& name) const {
 }
 
 void physicspaser::SetupPhysxToModel(const std::string& phyxConfigPath) {
+  // A physics file is what a package names: read only where the file service's package rule admits it.
+  if (!runtime_.Get<corelib::IFileSystem>().ConfinePackageFile(phyxConfigPath, "physics file")) {
+    Fail("the physics file " + phyxConfigPath + " is refused: no bodies, no joints");
+    return;
+  }
   phyxConfig = runtime_.Get<core::OrvelJson>().LoadJsonFile(phyxConfigPath);
   value::TablePtr config = phyxConfig.asTable();
   if (!config) {
@@ -81,6 +87,11 @@ void physicspaser::SetupPhysxToModel(const std::string& phyxConfigPath) {
     else
       queue.Queue(render::RenderLayer::Sticker, model);
   }
+  // A key of the wrong kind (a text where the list of bodies or joints goes) is said, not passed over.
+  for (const char* key : {"rigidBody", "springJoint", "configJoint"})
+    if (const value::Value given = config->rawget(key); !given.isAbsent() && !given.asTable())
+      Fail("the physics file " + phyxConfigPath + ": " + key + " is of the kind " +
+           std::string(value::KindName(given.kind())) + ", not a list: it is left out");
   value::TablePtr bodies = config->rawget("rigidBody").asTable();
   bodyNodes_.assign(1, nullptr);  // indexes count from 1
   for (std::int64_t i = 1; bodies && i <= bodies->length(); ++i)

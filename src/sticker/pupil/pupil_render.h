@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "detection/ml/results.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/vertex_stream.h"

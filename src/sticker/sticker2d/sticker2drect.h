@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/queue_object.h"
 #include "render/textures/async_texture.h"

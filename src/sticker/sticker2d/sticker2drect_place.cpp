@@ -1,7 +1,7 @@
 // sticker2drect: where the quad is drawn at each draw, by position type.
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
-#include "platform/maths/yaw_pitch_roll.h"
+#include "maths/yaw_pitch_roll.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 #include "sticker/sticker2d/hand_action.h"

@@ -11,6 +11,7 @@
 #include "sticker/sticker2d/play_rules.h"
 #include "sticker/sticker2d/sticker2drect.h"
 #include "sticker/vocabulary/sticker2ddefine.h"
+#include "value/class_builder.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -137,10 +138,11 @@ bool sticker2drect::NeedBackGroundSplit() const {
 }
 
 void sticker2drect::RegisterSegmentationJudge() {
-  segJudge_ = value::MakeFunction("NeedBackGroundSplit", [](const value::Values& args) {
-    const auto* self = dynamic_cast<const sticker2drect*>(value::Arg(args, 0).asTable().get());
-    return value::Values{value::Bool(self && self->NeedBackGroundSplit())};
-  });
+  segJudge_ = value::MakeFunction("NeedBackGroundSplit", value::Unpacked([](const value::Value& object) {
+                                    const auto* self =
+                                        dynamic_cast<const sticker2drect*>(object.tablePointer());
+                                    return self && self->NeedBackGroundSplit();
+                                  }));
   const value::TablePtr self = weak_from_this().lock();
   if (!self) return;
   runtime::Current().Get<detection::faceseg>().RegisterSegJudgeFunc(

@@ -8,6 +8,7 @@
 #include "templates/errno_codes.h"
 #include "templates/error_report.h"
 #include "templates/keypoints/keypoint_file_name.h"
+#include "value/class_builder.h"
 
 namespace glimmora::templates::keypoints {
 
@@ -57,14 +58,15 @@ bool KeypointFileParser::ParseKeypointFile(std::vector<Entry> entries) {
   }
   if (!insertfunction) {
     std::vector<Entry>* map = &map_;
-    insertfunction = value::MakeFunction("KeypointFileParser.insert", [map](const value::Values& args) {
-      const std::optional<std::int64_t> number = value::Arg(args, 1).asInteger();
-      FramePtr frame = FrameOf(value::Arg(args, 0));
-      if (frame && number && *number >= 1 && static_cast<std::size_t>(*number) <= map->size())
-        if (auto receiver = (*map)[static_cast<std::size_t>(*number - 1)].second.lock())
-          receiver->PushData(std::move(frame));
-      return value::Values{value::Bool(true)};
-    });
+    insertfunction = value::MakeFunction(
+        "KeypointFileParser.insert",
+        value::Unpacked([map](const value::Value& given, std::optional<std::int64_t> number) {
+          FramePtr frame = FrameOf(given);
+          if (frame && number && *number >= 1 && static_cast<std::size_t>(*number) <= map->size())
+            if (auto receiver = (*map)[static_cast<std::size_t>(*number - 1)].second.lock())
+              receiver->PushData(std::move(frame));
+          return true;
+        }));
     registration_ = runtime_.Get<core::CallbackRegistry>().RegisterCallback(insertfunction);
   }
   runtime_.Get<KeypointParses>().Track(service_->Call(

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::templates::keypoints {
 

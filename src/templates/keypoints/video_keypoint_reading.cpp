@@ -8,6 +8,7 @@
 #include "templates/errno_codes.h"
 #include "templates/error_report.h"
 #include "templates/keypoints/keypoint_file_name.h"
+#include "value/class_builder.h"
 
 namespace glimmora::templates::keypoints {
 namespace {
@@ -55,10 +56,10 @@ bool ParseKeypointFile(runtime::Runtime& runtime, VideoKeypointReading& reading,
   if (!reading.parseservice) return false;
   std::vector<FramePtr>* frames = &reading.squareframes;
   reading.insertfunction =
-      value::MakeFunction("MaskSequenceBase.insert", [frames](const value::Values& args) {
-        if (FramePtr frame = FrameOf(value::Arg(args, 0))) frames->push_back(std::move(frame));
-        return value::Values{value::Bool(true)};
-      });
+      value::MakeFunction("MaskSequenceBase.insert", value::Unpacked([frames](const value::Value& given) {
+                            if (FramePtr frame = FrameOf(given)) frames->push_back(std::move(frame));
+                            return true;
+                          }));
   const core::CallbackRegistry::Registration registration =
       runtime.Get<core::CallbackRegistry>().RegisterCallback(reading.insertfunction);
   const std::optional<double> id = name.Id();

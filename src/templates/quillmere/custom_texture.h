@@ -20,7 +20,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/texture_entity.h"
 
 namespace glimmora::runtime {

@@ -11,22 +11,14 @@
 #include "render/defaults/defined.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "templates/grid_mesh.h"
 
 namespace glimmora::templates::quillmere {
 
 using namespace tamrixcore;
 
 std::vector<std::uint32_t> PhotoGridIndices() {
-  std::vector<std::uint32_t> indices;
-  indices.reserve(kPhotoIndices);
-  constexpr std::uint32_t row = kPhotoGridColumns + 1;
-  for (std::uint32_t i = 1; i <= kPhotoGridRows; ++i)
-    for (std::uint32_t j = 1; j <= kPhotoGridColumns; ++j) {
-      const std::uint32_t a = (i - 1) * row + (j - 1), b = i * row + (j - 1), c = i * row + j,
-                          d = (i - 1) * row + j;
-      indices.insert(indices.end(), {a, b, c, a, c, d});
-    }
-  return indices;
+  return GridIndices(kPhotoGridColumns, kPhotoGridRows);
 }
 
 MaskRender::MaskRender(runtime::Runtime& runtime, const std::string& materialText) : runtime_(runtime) {
@@ -53,17 +45,9 @@ MaskRender::MaskRender(runtime::Runtime& runtime, const std::string& materialTex
 }
 
 void MaskRender::MakeStreams() {
-  vertexstream = std::make_shared<VertexStream>();
-  vertexstream->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 4);
-  vertexstream->SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_HALF_FLOAT, 2);
-  vertexstream->ReserveBuffer(kPhotoVertices);
-  for (int k = 0; k < kPhotoVertices; ++k) {
-    vertexstream->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{0, 0, 0, 0});
-    vertexstream->PushVertexData(ATTRIBUTE_COORDNATE0, std::vector<float>{0, 0});
-  }
-  indexstream = std::make_shared<IndicesStream>(IT_UINT16);
-  indexstream->ReserveBuffer(kPhotoIndices);
-  for (std::uint32_t index : PhotoGridIndices()) indexstream->PushIndicesData(index);
+  GridStreams grid = MakeGridStreams(kPhotoGridColumns, kPhotoGridRows);
+  vertexstream = std::move(grid.vertices);
+  indexstream = std::move(grid.indices);
 }
 
 void MaskRender::SetShow(bool show) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "templates/quillmere/defined.h"
 #include "templates/wemba/video_template_config.h"
 #include "value/value.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/texture_entity.h"
 

@@ -19,6 +19,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -208,7 +209,7 @@ TEST_F(LensTest, InTheEditorTheLensBringsItsOwnIrisDetectorAndAsksItAtOnce) {
 
 TEST_F(LensTest, AStrengthGivenBeforeTheFirstUpdateReachesTheMaterial) {
   auto groupNode = render::GetDefaultScene()->CreateNode(tamrixcore::CT_NODE);
-  RegisterCosmeticAlphaFile();
+  RegisterCosmeticAlphaFile(runtime::Current().Get<value::ClassTable>());
   auto group = std::dynamic_pointer_cast<CosmeticAlpha>(core::LoadBehavior(kCosmeticAlphaPath));
   ASSERT_NE(group, nullptr);
   group->rawset("Node", value::Value(groupNode));

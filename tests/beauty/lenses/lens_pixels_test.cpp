@@ -21,6 +21,7 @@
 #include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
+#include "value/class_table.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -216,7 +217,7 @@ TEST_F(LensPixels, TheOpacityGroupsStrengthFadesTheLensColour) {
   group->AttachNode(node_);
   std::static_pointer_cast<tamrixcore::ScriptComponent>(node_->CreateComponent(tamrixcore::CT_SCRIPT))
       ->AddInstance(kCosmeticContactLensesPath, value::Value(std::static_pointer_cast<value::Table>(lens_)));
-  RegisterCosmeticAlphaFile();
+  RegisterCosmeticAlphaFile(runtime::Current().Get<value::ClassTable>());
   auto alpha = std::dynamic_pointer_cast<CosmeticAlpha>(core::LoadBehavior(kCosmeticAlphaPath));
   ASSERT_NE(alpha, nullptr);
   alpha->rawset("Node", value::Value(group));

@@ -8,12 +8,17 @@
 #include "beauty/makeup_layers/makeup_common.h"
 #include "beauty/makeup_layers/makeup_face_seg.h"
 #include "beauty/makeup_layers/makeup_zptmask.h"
+#include "bundle_loading/bundle_loader.h"
+#include "core/bundle/bundle_system.h"
 #include "core/members/member_register.h"
+#include "engine/nodes/node_lifecycle.h"
 #include "makeup_layer_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/script_component.h"
 #include "platform/vision/face_segment_estimate.h"
 #include "runtime/runtime.h"
+#include "testing/temp_dir.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -259,6 +264,62 @@ TEST(MakeupFaceSeg, MissingComponentsAreLoggedAndTheLayerGoesOn) {
   EXPECT_TRUE(log.Contains("[makeup_base]: We Have No Recognition Component!"));
   EXPECT_EQ(log.Count("[makeup_face_seg]: We Have No Segment Component!"), 2u);
   EXPECT_EQ(behaviour->GetOcclusionMode(), 0);
+}
+
+// Both masked layers read from a scene bundle: the segmentation component's stored occlusion mode
+// reaches makeup_face_seg, which lays its quad at once (segmentation mode), and makeup_zptmask hands
+// its stored person to the component it masks with.
+TEST(MaskedLayersFromABundle, TheOcclusionModeAndThePersonReachTheSegmentation) {
+  runtime::Runtime& rt = runtime::Current();
+  tamrixcore::ScenePtr scene = rt.Get<tamrixcore::Engine>().GetSceneManager().CreateScene("masked");
+  // A layer node with a render of a file material, a segmentation component and the layer.
+  auto layerOf = [&](const char* name, std::int64_t mode, auto behaviour, const char* path) {
+    tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
+    node->SetName(name);
+    auto render =
+        std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+    render->PushMetadata(
+        std::make_shared<tamrixcore::PathMetadata>("comm:documents/material/flatcolor.material"));
+    AddSegment(node, mode);
+    behaviour->rawset("Node", value::Value(node));
+    std::static_pointer_cast<tamrixcore::ScriptComponent>(node->CreateComponent(tamrixcore::CT_SCRIPT))
+        ->InsertInstance(value::Value(behaviour), path);
+  };
+  auto faceSegLayer = std::dynamic_pointer_cast<MakeupFaceSeg>(core::LoadBehavior(kMakeupFaceSegPath));
+  auto zptMaskLayer = std::dynamic_pointer_cast<MakeupZptMask>(core::LoadBehavior(kMakeupZptMaskPath));
+  ASSERT_TRUE(faceSegLayer && zptMaskLayer);
+  zptMaskLayer->BSetFaceID(2);
+  layerOf("face seg", 2, faceSegLayer, kMakeupFaceSegPath);
+  layerOf("zpt mask", 0, zptMaskLayer, kMakeupZptMaskPath);
+  const value::Value bytes = rt.Get<core::bundle::BundleSystem>().Serialize(value::Value(scene));
+  ASSERT_TRUE(bytes.isString());
+  ::glimmora::testing::TempDir dir;
+  const std::string path = dir.Write("masked.bundle", *bytes.asString());
+  const bundle_loading::LoadResult read =
+      rt.Get<bundle_loading::BundleLoader>().DeserializeFromPath(path, core::bundle::DeserializeMode::Scene);
+  ASSERT_TRUE(read.ok());
+  const tamrixcore::ScenePtr loaded = read.scene.asHandleOf<tamrixcore::Scene>();
+  ASSERT_TRUE(loaded);
+  auto named = [&](const char* name) {
+    for (const tamrixcore::NodePtr& node : loaded->AllNodes())
+      if (node->GetName() == name) return node;
+    return tamrixcore::NodePtr();
+  };
+  const tamrixcore::NodePtr faceSeg = named("face seg"), zptMask = named("zpt mask");
+  ASSERT_TRUE(faceSeg && zptMask);
+  auto segmentOf = [](const tamrixcore::NodePtr& node) {
+    return node->GetComponentAs<vision::SegmentComponent>(vision::CT_SEGMENT);
+  };
+  ASSERT_TRUE(segmentOf(faceSeg) && segmentOf(zptMask));
+  EXPECT_EQ(segmentOf(faceSeg)->GetOcclusionMode(), 2);
+  auto faceSegRender = faceSeg->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER);
+  ASSERT_TRUE(faceSegRender && faceSegRender->GetVertexStream()) << "the quad was laid at its awake";
+  EXPECT_EQ(faceSegRender->GetVertexStream()->GetVertexCount(), 4u);
+  EXPECT_EQ(segmentOf(zptMask)->FaceID, 1) << "the component's own person until the layer updates";
+  engine::LateUpdate(zptMask, 0.03);
+  EXPECT_EQ(segmentOf(zptMask)->FaceID, 2);
+  rt.Get<tamrixcore::Engine>().GetSceneManager().DeleteSceneById(loaded->GetStaticID());
+  rt.Get<tamrixcore::Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID());
 }
 
 }  // namespace

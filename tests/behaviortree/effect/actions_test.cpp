@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "behaviortree/effect/action_record.h"
 #include "behaviortree/effect/effect_fixture.h"
 #include "behaviortree/effect/particle_actions.h"
+#include "detection_defined/action_record.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::behaviortree::effect::testing {
@@ -29,8 +29,8 @@ std::vector<std::shared_ptr<FakeEmitter>> LendEmitters(Blackboard& board, int co
 }
 
 value::Value Action(long long code, float centreX = 0.0f) {
-  return value::Value(
-      std::make_shared<ActionRecord>(code, maths::vector4(0.0f), maths::vector2(centreX, 0.0f)));
+  return value::Value(std::make_shared<detection_defined::ActionRecord>(code, maths::vector4(0.0f),
+                                                                        maths::vector2(centreX, 0.0f)));
 }
 
 TEST_F(EffectActions, ParamMusicMapsTheVolumeThroughItsCurve) {

@@ -8,10 +8,10 @@
 
 #include "behaviortree/behavior_tree.h"
 #include "behaviortree/blackboard.h"
-#include "behaviortree/effect/effect_inputs.h"
 #include "behaviortree/effect/fake_targets.h"
 #include "behaviortree/effect/tamrixbehavior.h"
 #include "behaviortree/tick.h"
+#include "detection_defined/effect_inputs.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::behaviortree::effect::testing {
@@ -66,7 +66,9 @@ class EffectFixture : public ::testing::Test {
     Tick tick(tree, value::Value(owner), &board);
     return tree.root()->_execute(tick);
   }
-  EffectInputs& Inputs() { return runtime::Current().Get<EffectInputs>(); }
+  detection_defined::EffectInputs& Inputs() {
+    return runtime::Current().Get<detection_defined::EffectInputs>();
+  }
 
   std::vector<Seen> seen;
   NodeRegistry names = TamrixBehavior();

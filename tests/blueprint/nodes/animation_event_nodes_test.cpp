@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "blueprint/members/reference_nodes.h"
-#include "blueprint/nodes/event/animationcomponent/animation_event_node.h"
-#include "blueprint/nodes/load/content_reset_nodes.h"
+#include "blueprint_nodes/event/animationcomponent/animation_event_node.h"
+#include "blueprint_nodes/load/content_reset_nodes.h"
 #include "engine/components/animation_wrappers.h"
 #include "engine_node_fixture.h"
 #include "platform/tamrixcore/animation_component.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "blueprint/members/reference_nodes.h"
-#include "blueprint/nodes/node_catalogue.h"
-#include "blueprint/nodes/tamrixengine/animation/animation_choice.h"
+#include "blueprint_nodes/node_catalogue.h"
+#include "blueprint_nodes/tamrixengine/animation/animation_choice.h"
 #include "core/types/script_types.h"
 #include "engine_node_fixture.h"
 #include "platform/tamrixcore/animation_component.h"

@@ -1,6 +1,6 @@
 // The array nodes: reading and changing an array in place, the faults each logs under its own
 // prefix, the element inputs of "MakeArray", and how arrays are shared between holders.
-#include "blueprint/nodes/array/array_nodes.h"
+#include "blueprint_nodes/array/array_nodes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "blueprint/graph/blue_context.h"
 #include "blueprint/graph/blueprint.h"
-#include "blueprint/nodes/array/array_node_classes.h"
 #include "blueprint/variable/blue_variable_info.h"
 #include "blueprint/variable/variable_nodes.h"
+#include "blueprint_nodes/array/array_node_classes.h"
 #include "controlflow_support.h"
 
 namespace glimmora::blueprint {

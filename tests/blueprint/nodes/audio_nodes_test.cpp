@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "blueprint/nodes/audio/spawn_audio.h"
+#include "blueprint_nodes/audio/spawn_audio.h"
 #include "engine_node_fixture.h"
 #include "platform/host/dovrapp.h"
 #include "platform/host/recording_dovrapp.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "blueprint/members/blue_function.h"
-#include "blueprint/nodes/utility/blueprints_of_class.h"
 #include "blueprint/utility/blue_utility.h"
+#include "blueprint_nodes/utility/blueprints_of_class.h"
 #include "controlflow_support.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/engine.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "blueprint/nodes/tamrixengine/camera/post_effect_nodes.h"
 #include "blueprint/templates/value_templates.h"
+#include "blueprint_nodes/tamrixengine/camera/post_effect_nodes.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/post_effect_entity.h"
 #include "platform/tamrixcore/render_target_entity.h"

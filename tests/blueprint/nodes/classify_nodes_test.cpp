@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "blueprint/graph/blueprint.h"
-#include "blueprint/nodes/event/classifycomponent/classify_event_node.h"
-#include "blueprint/nodes/event/classifycomponent/hand_index_node.h"
 #include "blueprint/templates/linked_input.h"
+#include "blueprint_nodes/event/classifycomponent/classify_event_node.h"
+#include "blueprint_nodes/event/classifycomponent/hand_index_node.h"
 #include "component_event_fixture.h"
 #include "engine/components/detection_wrappers.h"
 #include "engine/layer/tamrixengine.h"

@@ -7,8 +7,8 @@
 
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/members/blue_function.h"
-#include "blueprint/nodes/controlflow/branch_nodes.h"
-#include "blueprint/nodes/controlflow/sequence_nodes.h"
+#include "blueprint_nodes/controlflow/branch_nodes.h"
+#include "blueprint_nodes/controlflow/sequence_nodes.h"
 #include "controlflow_support.h"
 #include "core/members/member_register.h"
 #include "value/text_form.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "blueprint/graph/blueprint.h"
-#include "blueprint/nodes/controlflow/extensible_nodes.h"
+#include "blueprint_nodes/controlflow/extensible_nodes.h"
 #include "controlflow_support.h"
 #include "core/helpers/shared_random.h"
 

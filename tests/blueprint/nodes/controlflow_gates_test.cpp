@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "blueprint/graph/blueprint.h"
-#include "blueprint/nodes/controlflow/gate_nodes.h"
+#include "blueprint_nodes/controlflow/gate_nodes.h"
 #include "controlflow_support.h"
 
 namespace glimmora::blueprint {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "blueprint/graph/blueprint.h"
-#include "blueprint/nodes/controlflow/loop_nodes.h"
+#include "blueprint_nodes/controlflow/loop_nodes.h"
 #include "controlflow_support.h"
 #include "core/helpers/shared_random.h"
 #include "core/members/member_register.h"

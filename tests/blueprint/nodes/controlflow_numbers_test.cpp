@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "blueprint/nodes/controlflow/numeric_inputs.h"
+#include "blueprint_nodes/controlflow/numeric_inputs.h"
 #include "core/helpers/shared_random.h"
 #include "value/text_form.h"
 

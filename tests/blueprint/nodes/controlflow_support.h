@@ -9,10 +9,10 @@
 
 #include "blueprint/graph/any_type_node.h"
 #include "blueprint/graph/blueprint.h"
-#include "blueprint/nodes/controlflow/exec_chain.h"
-#include "blueprint/nodes/node_declaration.h"
 #include "blueprint/support/blueprint_fixture.h"
 #include "blueprint/utility/blue_utility.h"
+#include "blueprint_nodes/controlflow/exec_chain.h"
+#include "blueprint_nodes/node_declaration.h"
 #include "nodes_support/graph_description.h"
 
 namespace glimmora::blueprint::testing {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "blueprint/graph/blueprint.h"
-#include "blueprint/nodes/controlflow/timed_nodes.h"
+#include "blueprint_nodes/controlflow/timed_nodes.h"
 #include "controlflow_support.h"
 
 namespace glimmora::blueprint {

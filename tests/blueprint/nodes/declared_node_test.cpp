@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "blueprint/graph/blueprint.h"
-#include "blueprint/nodes/node_declaration.h"
 #include "blueprint/support/blueprint_fixture.h"
+#include "blueprint_nodes/node_declaration.h"
 #include "core/types/script_types.h"
 #include "nodes_support/graph_description.h"
 #include "value/text_form.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "blueprint/core/type_queries.h"
-#include "blueprint/nodes/engine_pins.h"
 #include "blueprint/support/blueprint_fixture.h"
+#include "blueprint_nodes/engine_pins.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"

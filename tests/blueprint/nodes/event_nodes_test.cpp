@@ -7,9 +7,9 @@
 
 #include "blueprint/graph/blue_debug.h"
 #include "blueprint/graph/blueprint.h"
-#include "blueprint/nodes/node_library.h"
 #include "blueprint/support/blueprint_fixture.h"
 #include "blueprint_events/event_dispatcher.h"
+#include "blueprint_nodes/node_library.h"
 #include "nodes_support/graph_description.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "blueprint/nodes/event/classifycomponent/hand_tracking.h"
+#include "blueprint_nodes/event/classifycomponent/hand_tracking.h"
 
 namespace glimmora::blueprint {
 namespace {

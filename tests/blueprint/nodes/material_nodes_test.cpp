@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "blueprint/nodes/material/material_nodes.h"
-#include "blueprint/nodes/material/material_parameter_nodes.h"
+#include "blueprint_nodes/material/material_nodes.h"
+#include "blueprint_nodes/material/material_parameter_nodes.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"

@@ -8,8 +8,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/maths/maths.h"
-#include "platform/maths/yaw_pitch_roll.h"
+#include "maths/maths.h"
+#include "maths/yaw_pitch_roll.h"
 
 namespace glimmora::maths {
 namespace {

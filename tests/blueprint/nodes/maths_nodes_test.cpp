@@ -11,7 +11,7 @@
 
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/members/blue_function.h"
-#include "blueprint/nodes/mathfunction/vector_nodes.h"
+#include "blueprint_nodes/mathfunction/vector_nodes.h"
 #include "controlflow_support.h"
 #include "core/helpers/shared_random.h"
 #include "value/text_form.h"

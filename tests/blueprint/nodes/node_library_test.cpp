@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "blueprint/graph/blueprint.h"
-#include "blueprint/nodes/event/user/user_event_type.h"
-#include "blueprint/nodes/node_catalogue.h"
-#include "blueprint/nodes/node_library.h"
 #include "blueprint/support/blueprint_fixture.h"
+#include "blueprint_nodes/event/user/user_event_type.h"
+#include "blueprint_nodes/node_catalogue.h"
+#include "blueprint_nodes/node_library.h"
 #include "bundle_loading/bundle_loader.h"
 #include "core/bundle/bundle_system.h"
 #include "core/rtti_manager.h"

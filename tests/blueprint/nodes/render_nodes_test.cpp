@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "blueprint/nodes/tamrixengine/render_nodes.h"
+#include "blueprint_nodes/tamrixengine/render_nodes.h"
 #include "engine_node_graph.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"

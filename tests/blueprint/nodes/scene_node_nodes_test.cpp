@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "blueprint/nodes/tamrixengine/node/scene_node_nodes.h"
-#include "blueprint/nodes/tamrixengine/stored_component_types.h"
+#include "blueprint_nodes/tamrixengine/node/scene_node_nodes.h"
+#include "blueprint_nodes/tamrixengine/stored_component_types.h"
 #include "engine_node_fixture.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"

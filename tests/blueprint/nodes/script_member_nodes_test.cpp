@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "blueprint/members/reference_nodes.h"
-#include "blueprint/nodes/tamrixengine/script_member_nodes.h"
 #include "blueprint/templates/value_templates.h"
+#include "blueprint_nodes/tamrixengine/script_member_nodes.h"
 #include "core/members/member_register.h"
 #include "core/object_model.h"
 #include "engine_node_graph.h"

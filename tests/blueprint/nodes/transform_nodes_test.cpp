@@ -7,9 +7,9 @@
 #include <string>
 
 #include "blueprint/graph/blueprint.h"
-#include "blueprint/nodes/component_pins.h"
-#include "blueprint/nodes/tamrixengine/transform_nodes.h"
 #include "blueprint/support/blueprint_fixture.h"
+#include "blueprint_nodes/component_pins.h"
+#include "blueprint_nodes/tamrixengine/transform_nodes.h"
 #include "engine/layer/tamrixengine.h"
 #include "nodes_support/graph_description.h"
 #include "platform/corelib/log.h"

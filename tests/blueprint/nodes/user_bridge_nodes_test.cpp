@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "blueprint/nodes/user/texture_stream.h"
 #include "blueprint_events/event_dispatcher.h"
+#include "blueprint_nodes/user/texture_stream.h"
 #include "controlflow_support.h"
 #include "platform/editor/editor_services.h"
 #include "platform/gpu/image.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "blueprint/nodes/user/request_nodes.h"
 #include "blueprint_events/sticker_release.h"
 #include "blueprint_events/transaction_center.h"
+#include "blueprint_nodes/user/request_nodes.h"
 #include "controlflow_support.h"
 
 namespace glimmora::blueprint {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "blueprint/nodes/utility/comment_node.h"
-#include "blueprint/nodes/utility/image_selector.h"
+#include "blueprint_nodes/utility/comment_node.h"
+#include "blueprint_nodes/utility/image_selector.h"
 #include "controlflow_support.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "platform/tamrixcore/engine.h"

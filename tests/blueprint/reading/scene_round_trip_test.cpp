@@ -4,6 +4,7 @@
 // from the bundle file and from its memory form.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <regex>
@@ -27,8 +28,10 @@
 #include "core/bundle/attribute_map.h"
 #include "core/bundle/bundle_system.h"
 #include "core/logging.h"
+#include "core/object_model.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/scene_extension.h"
+#include "nodes_support/graph_description.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
@@ -539,6 +542,120 @@ TEST_F(SceneRoundTrip, AStoredFunctionIsReadCompiledCalledAndStoredAlike) {
   std::shared_ptr<BluePrint> reread = GraphOf(Host(again));
   ASSERT_TRUE(reread);
   EXPECT_EQ(DescribedFunction(reread->GetBlueFtnById(function->GetFuncId())), DescribedFunction(function));
+}
+
+// A stored literal of -0.0 comes back with its sign (the zeros of both signs are equal numbers, and a
+// zero is what an absent field reads as).
+TEST_F(SceneRoundTrip, ANegativeZeroLiteralKeepsItsSign) {
+  testing::RegisterTraceNode(*rt);
+  auto graph = BluePrint::Make();
+  tamrixcore::ScenePtr scene = SceneWith(graph);
+  testing::BuiltNodes nodes = testing::BuildGraph(
+      *graph, {.nodes = {{"start", "bluecore.bluenodes.event.start"},
+                         {"negative", testing::kTracePath, {{1, Value("-")}, {2, value::Num(-0.0)}}},
+                         {"positive", testing::kTracePath, {{1, Value("+")}, {2, value::Num(0.0)}}}},
+               .links = {testing::Exec("start", 1, "negative"), testing::Exec("negative", 1, "positive")}});
+  ASSERT_EQ(nodes.size(), 3u);
+  tamrixcore::ScenePtr loaded = RoundTrip(scene);
+  ASSERT_TRUE(loaded);
+  std::shared_ptr<BluePrint> read = GraphOf(Host(loaded));
+  ASSERT_TRUE(read);
+  std::map<std::string, double> literals;
+  for (const auto& [uid, stored] : *read->bluePrintNodeList)
+    if (auto node = std::dynamic_pointer_cast<BlueNode>(stored.asTable()); node && node->inputs)
+      if (value::TablePtr tag = Pin(node->inputs, 1), given = Pin(node->inputs, 2); tag && given)
+        if (std::optional<double> number = given->rawget("literal").asNumber())
+          literals[value::ToText(tag->rawget("literal"))] = *number;
+  ASSERT_EQ(literals.size(), 2u);
+  EXPECT_EQ(literals["-"], 0.0);
+  EXPECT_TRUE(std::signbit(literals["-"])) << "-0.0 stays negative";
+  EXPECT_FALSE(std::signbit(literals["+"])) << "0.0 stays positive";
+}
+
+// A pure node that answers its own blueprint, an object of the object base (its output typed by the
+// base's root class).
+class OwnBlueprint : public BlueNode {
+ public:
+  value::Values _OnUpdate(const value::Values&) override { return {Value(GetGraph())}; }
+};
+
+// A stored graph whose start traces the object "==" of the blueprint with itself: its pins take the
+// object base's root type, so the links from an object output are taken and come back with the
+// graph, and the node answers true.
+TEST_F(SceneRoundTrip, TheObjectEqualityNodeTakesObjectsAndComesBackWithItsLinks) {
+  testing::RegisterTraceNode(*rt);
+  BlueNodeClassPtr own = BlueNodeClass::Define<OwnBlueprint>();
+  own->RegisterOutput(1, Value(std::static_pointer_cast<value::Table>(core::ObjectClass())), "graph", "");
+  rt->Get<BlueNodeClasses>().Register("tests.nodes.own_blueprint", own);
+  auto graph = BluePrint::Make();
+  tamrixcore::ScenePtr scene = SceneWith(graph);
+  const std::string equal = "bluecore.bluenodes.mathfunction.equation.object.equal";
+  testing::BuiltNodes nodes = testing::BuildGraph(
+      *graph, {.nodes = {{"start", "bluecore.bluenodes.event.start"},
+                         {"own", "tests.nodes.own_blueprint"},
+                         {"equal", equal},
+                         {"seen", testing::kTracePath, {{1, Value("same")}}}},
+               .links = {testing::Exec("start", 1, "seen"), testing::Data("own", 1, "equal", 1),
+                         testing::Data("own", 1, "equal", 2), testing::Data("equal", 1, "seen", 2)}});
+  ASSERT_TRUE(nodes.count("equal"));
+  const Value root(std::static_pointer_cast<value::Table>(core::ObjectClass()));
+  for (std::int64_t argId : {1, 2})
+    EXPECT_EQ(nodes["equal"]->PinInfos(blueprint_defined::PIN_DATA_INPUT).at(argId)->rtti, root) << argId;
+
+  tamrixcore::ScenePtr loaded = RoundTrip(scene);
+  ASSERT_TRUE(loaded);
+  std::shared_ptr<BluePrint> read = GraphOf(Host(loaded));
+  ASSERT_TRUE(read);
+  ASSERT_TRUE(read->IsCompileSuccess()) << read->GetErrorMessage().value_or("");
+  EXPECT_EQ(read->GetLinkList()->count(), 4u) << "the three data links and the exec link";
+  testing::TakeTraceLines(log);
+  read->CallEntry("_OnBeginPlay");
+  EXPECT_EQ(testing::TakeTraceLines(log), (std::vector<std::string>{testing::TraceLine("same", "true")}));
+  // The node's answer (the graph itself) stays among its outputs until the graph is reset.
+  read->Reset();
+}
+
+// A stored graph whose start chain calls the member function Sum (a + b) through a legacy
+// function-instance node and hands the node's output to a trace: the function's answer is the
+// node's output.
+TEST_F(SceneRoundTrip, ALegacyFunctionNodeHandsItsFunctionsOutputsOn) {
+  testing::RegisterTraceNode(*rt);
+  auto graph = BluePrint::Make();
+  tamrixcore::ScenePtr scene = SceneWith(graph);
+  std::shared_ptr<BlueFunction> function = graph->CreateFunction();
+  for (bool input : {true, true, false}) function->AddBlueFunctionInfo(input);
+  for (auto* list : {&*function->GetInputInfo(), &*function->GetOutputInfo()})
+    for (std::int64_t k = 1; k <= list->length(); ++k) ParamAt(*list, k)->_SetCombo("FloatType");
+  function->SetName("Sum");
+  BlueNodePtr input = function->NodeOf(function->startNodeUid),
+              output = function->NodeOf(function->endNodeUid);
+  BlueNodePtr add = function->AddBluePrintNode(Value("bluecore.math.add"), 0, 0);
+  Link(function, input->execOutputs, 1, output->execInputs, 1);
+  Link(function, input->outputs, 1, add->inputs, 1);
+  Link(function, input->outputs, 2, add->inputs, 2);
+  Link(function, add->outputs, 1, output->inputs, 1);
+  BlueNodePtr legacy = graph->AddBluePrintNode(
+      Value(kFuncInstNodePath), 0, 0,
+      {value::Int(blueprint_defined::FuncType::LOCAL), value::Int(function->GetFuncId()), value::Int(0),
+       Value(Host(scene)->GetComponent(tamrixcore::CT_BLUEPRINT))});
+  ASSERT_TRUE(legacy);
+  graph->SetInputPinLiteral(PinUid(legacy->inputs, 1), value::Num(2.0));
+  graph->SetInputPinLiteral(PinUid(legacy->inputs, 2), value::Num(3.5));
+  testing::BuildGraph(*graph,
+                      {.nodes = {{"start", "bluecore.bluenodes.event.start"},
+                                 {"seen", testing::kTracePath, {{1, Value("sum")}}}},
+                       .links = {testing::Exec("start", 1, "legacy"), testing::Exec("legacy", 1, "seen"),
+                                 testing::Data("legacy", 1, "seen", 2)}},
+                      {{"legacy", legacy}});
+
+  tamrixcore::ScenePtr loaded = RoundTrip(scene);
+  ASSERT_TRUE(loaded);
+  std::shared_ptr<BluePrint> read = GraphOf(Host(loaded));
+  ASSERT_TRUE(read);
+  ASSERT_TRUE(read->IsCompileSuccess()) << read->GetErrorMessage().value_or("");
+  testing::TakeTraceLines(log);
+  read->CallEntry("_OnBeginPlay");
+  EXPECT_EQ(testing::TakeTraceLines(log), (std::vector<std::string>{testing::TraceLine("sum", "5.5")}));
 }
 
 // Every reference kind and a legacy function-instance node, stored, read back, compiled and run; then

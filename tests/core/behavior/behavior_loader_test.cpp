@@ -93,6 +93,48 @@ TEST_F(Loader, UnknownPathIsAbsent) {
   EXPECT_TRUE(LoadBehavior(later));
 }
 
+TEST(BehaviorPathForms, EachBehaviourPathAnswersBothFoldersWithAndWithoutTheExtension) {
+  struct Case {
+    const char* registered;
+    std::vector<std::string> forms;
+  };
+  const Case cases[] = {
+      {"comm:script/behavior/bling_behavior.lua",
+       {"comm:script/behavior/bling_behavior", "comm:script/behavior/bling_behavior.lua",
+        "scrs:behavior/bling_behavior", "scrs:behavior/bling_behavior.lua"}},
+      {"scrs:behavior/contour_behavior",
+       {"comm:script/behavior/contour_behavior", "comm:script/behavior/contour_behavior.lua",
+        "scrs:behavior/contour_behavior", "scrs:behavior/contour_behavior.lua"}},
+      // Outside the behaviour folders only the extension varies.
+      {"comm:scripts/sticker.lua", {"comm:scripts/sticker", "comm:scripts/sticker.lua"}},
+      {"scrs:sticker/cute", {"scrs:sticker/cute", "scrs:sticker/cute.lua"}},
+      // A folder name alone is no behaviour's path.
+      {"scrs:behavior/", {"scrs:behavior/", "scrs:behavior/.lua"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BehaviorPathForms(c.registered), c.forms) << c.registered;
+}
+
+TEST_F(Loader, ABehaviourAnswersItsOtherSpellingsUnlessOneIsRegisteredItself) {
+  auto first = Extend(OrvelBehavior::Class(), "SpelledOnce");
+  auto second = Extend(OrvelBehavior::Class(), "SpelledAgain");
+  RegisterBehaviorFile("comm:script/behavior/spelled.lua",
+                       [first] { return Value(std::static_pointer_cast<Table>(first)); });
+  for (const char* path :
+       {"comm:script/behavior/spelled", "scrs:behavior/spelled", "scrs:behavior/spelled.lua"}) {
+    TablePtr made = LoadBehavior(path);
+    ASSERT_TRUE(made) << path;
+    EXPECT_TRUE(Is(*made, first)) << path;
+  }
+  RegisterBehaviorFile("scrs:behavior/other",
+                       [second] { return Value(std::static_pointer_cast<Table>(second)); });
+  RegisterBehaviorFile("comm:script/behavior/other.lua",
+                       [first] { return Value(std::static_pointer_cast<Table>(first)); });
+  TablePtr own = LoadBehavior("scrs:behavior/other");
+  ASSERT_TRUE(own);
+  EXPECT_TRUE(Is(*own, second)) << "the path registered itself wins over another's spelling";
+  EXPECT_EQ(LoadBehavior("scrs:behavior/unknown"), nullptr);
+}
+
 TEST_F(Loader, InitialiserErrorsReachTheCaller) {
   auto cls = Extend(OrvelBehavior::Class(), "Broken");
   cls->def("new", [](const Values&) -> Values { throw Error("bad init"); });

@@ -15,6 +15,7 @@
 #include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -46,7 +47,7 @@ bool HasValueField(const void* table) {
 }
 
 TEST(FSerializer, ClassesAreRegisteredByName) {
-  DefineBundleClasses();
+  DefineBundleClasses(runtime::Current().Get<value::ClassTable>());
   for (const char* name : {"Serializer", "FEncoder", "FDecoder", "MSerializer", "MEncoder"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(runtime::Current().Get<RttiManager>().GetClass(name));

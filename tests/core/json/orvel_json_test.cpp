@@ -1,6 +1,7 @@
 #include "core/json/orvel_json.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,31 @@ TEST_F(OrvelJsonFiles, AMissingFileIsLoggedAndReadOnceItExists) {
   log.Clear();
   EXPECT_TRUE(json.LaodJsonFile(Path("later.json")).isAbsent());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "json file:comm:later.json not exist"));
+}
+
+// What is no JSON file is logged with the fixed text and, beside it, why.
+TEST_F(OrvelJsonFiles, WhatIsNoFileIsLoggedWithItsReasonBesideTheFixedText) {
+  ASSERT_EQ(mkfifo((dir / "pipe.json").c_str(), 0600), 0);  // no writer: a plain open would wait
+  fs::create_directories(dir.path() / "folder.json");
+  testing::TempDir outside;
+  outside.Write("secret.json", "{\"v\": 1}");
+  fs::create_symlink(outside / "secret.json", dir / "out.json");
+  struct Case {
+    std::string path, reason;
+  } cases[] = {
+      {Path("pipe.json"), "(it is a FIFO, not a regular file)"},
+      {Path("folder.json"), "(it is a folder, not a regular file)"},
+      {"/dev/zero", "(it is a device, not a regular file)"},
+      {Path("out.json"), "(it leads out of its folder)"},
+      {Path("none.json"), "(there is no such file)"},
+      {"comm:../up.json", "(it leaves the folder of comm:)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LogCapture log;
+    EXPECT_TRUE(json.LaodJsonFile(c.path).isAbsent());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "json file:" + c.path + " not exist " + c.reason));
+  }
 }
 
 TEST_F(OrvelJsonFiles, ABrokenFileAnswersAbsentAndLeavesTheCacheAlone) {

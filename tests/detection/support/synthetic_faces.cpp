@@ -6,7 +6,7 @@
 #include "detection/pose/head_model.h"
 #include "detection/pose/landmark_pixels.h"
 #include "detection/pose/trans_posture.h"
-#include "platform/maths/yaw_pitch_roll.h"
+#include "maths/yaw_pitch_roll.h"
 #include "platform/pnp/camera_space.h"
 
 namespace glimmora::detection::testing {

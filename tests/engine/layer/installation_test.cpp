@@ -1,32 +1,24 @@
 #include <gtest/gtest.h>
 
-#include "blueprint_events/install.h"
-#include "bundle_loading/install.h"
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/install.h"
 #include "core/nodes/actor_node.h"
-#include "detection/install.h"
 #include "engine/content/generate_uuid.h"
+#include "engine/install.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/resources/device_resource.h"
 #include "engine/scene/layer_field_writers.h"
-#include "platform/corelib/install.h"
 #include "platform/corelib/log.h"
-#include "platform/host/install.h"
-#include "platform/mlservice/install.h"
 #include "platform/tamrixcore/animation_component.h"
-#include "platform/tamrixcore/install.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/transform_component.h"
-#include "platform/vision/install.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/error.h"
-#include "value/install.h"
 
 namespace glimmora::engine {
 namespace {
@@ -185,19 +177,10 @@ namespace {
 TEST(EngineLayerWithoutHeadPose, StopsAtTheNativeModulesAndResumesThere) {
   runtime::Runtime rt;
   runtime::RuntimeScope scope(rt);
-  value::Install(rt);
-  corelib::Install(rt);
-  core::Install(rt);
-  tamrixcore::Install(rt);
-  mlservice::Install(rt);
-  vision::Install(rt);
-  host::Install(rt);
-  bundle_loading::Install(rt);
-  blueprint_events::Install(rt);
-  detection::Install(rt);
+  for (const runtime::Library* below : kLibrary.buildsOn) rt.Install(*below);
   EXPECT_THROW(tamrixengine(), std::logic_error) << "nothing installs the layer on a first ask";
   SetNativeModuleAvailable("pnpestimates", false);
-  Install(rt);
+  rt.Install(kLibrary);
   EngineModule& module = tamrixcore();
   EXPECT_FALSE(module.isInstalled());
   EXPECT_FALSE(rt.IsInstalled("engine"));
@@ -205,7 +188,7 @@ TEST(EngineLayerWithoutHeadPose, StopsAtTheNativeModulesAndResumesThere) {
   EXPECT_EQ(module.installedSteps().back(), "node extensions");
   const int installs = rt.Get<value::ClassTable>().InstallCount();
   SetNativeModuleAvailable("pnpestimates", true);
-  Install(rt);
+  rt.Install(kLibrary);
   EXPECT_TRUE(module.isInstalled());
   EXPECT_TRUE(rt.IsInstalled("engine"));
   EXPECT_EQ(&tamrixengine(), &module);
@@ -213,22 +196,18 @@ TEST(EngineLayerWithoutHeadPose, StopsAtTheNativeModulesAndResumesThere) {
   EXPECT_EQ(rt.Get<value::ClassTable>().InstallCount(), installs) << "done steps are not run again";
 }
 
-// The layer builds on the libraries below it: installing it before them is refused, naming the first
-// one missing.
-TEST(EngineLayerWithoutHeadPose, IsRefusedBeforeTheLibrariesItBuildsOn) {
+// The layer builds on the libraries below it: installing it into a runtime that has only the core
+// installs them first, each before the layer.
+TEST(EngineLayerWithoutHeadPose, InstallsTheLibrariesItBuildsOnFirst) {
   runtime::Runtime rt;
   runtime::RuntimeScope scope(rt);
-  value::Install(rt);
-  corelib::Install(rt);
-  core::Install(rt);
-  try {
-    Install(rt);
-    ADD_FAILURE() << "the layer installed without the engine stand-in";
-  } catch (const std::logic_error& refusal) {
-    EXPECT_STREQ(refusal.what(),
-                 "the engine layer needs the library tamrixcore installed in this runtime first");
-  }
-  EXPECT_FALSE(rt.IsInstalled("engine"));
+  rt.Install(core::kLibrary);
+  rt.Install(kLibrary);
+  EXPECT_TRUE(rt.IsInstalled("engine"));
+  ASSERT_EQ(rt.Installed().back(), "engine");
+  for (const runtime::Library* below : kLibrary.buildsOn)
+    EXPECT_TRUE(rt.IsInstalled(below->name)) << below->name;
+  EXPECT_TRUE(tamrixengine().isInstalled());
 }
 
 }  // namespace

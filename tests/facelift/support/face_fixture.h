@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "facelift/landmarks.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::facelift::testing {
 

@@ -133,10 +133,16 @@ gpu::Image LiftPixels::Frame(const std::vector<LandmarkList>& faces,
 float LiftPixels::ExpectMarksFollow(const gpu::Image& image, std::size_t face,
                                     const std::vector<std::size_t>& ids, float tolerance,
                                     const LandmarkList& before) {
+  SCOPED_TRACE(::testing::Message() << "face " << face);
+  return ExpectMarksAt(image, ids, Moved(face), tolerance, before);
+}
+
+float LiftPixels::ExpectMarksAt(const gpu::Image& image, const std::vector<std::size_t>& ids,
+                                const LandmarkList& moved, float tolerance, const LandmarkList& before) {
   float largest = 0.0f;
   for (std::size_t id : ids) {
-    SCOPED_TRACE(::testing::Message() << "face " << face << ", landmark " << id);
-    const Point expected = LiftPixel(Moved(face)[id]);
+    SCOPED_TRACE(::testing::Message() << "landmark " << id);
+    const Point expected = LiftPixel(moved[id]);
     const Point was = LiftPixel(before[id]);
     largest = std::max(largest, std::hypot(expected.x - was.x, expected.y - was.y));
     const auto found = FindMark(image, expected, 4);

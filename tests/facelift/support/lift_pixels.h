@@ -79,6 +79,9 @@ class LiftPixels : public ::testing::Test {
   // largest landmark shift seen.
   float ExpectMarksFollow(const gpu::Image& image, std::size_t face, const std::vector<std::size_t>& ids,
                           float tolerance, const LandmarkList& before);
+  // The same against landmarks a test predicted itself (relative coordinates, by landmark id).
+  float ExpectMarksAt(const gpu::Image& image, const std::vector<std::size_t>& ids,
+                      const LandmarkList& expected, float tolerance, const LandmarkList& before);
   // A slot's value on the effect's material as written through the engine (by the driver's
   // registered parameters, or by the effect after its start), as numbers; empty when none was.
   std::vector<float> Uniform(const render::PostEffect& post, std::string_view material,

@@ -12,7 +12,7 @@
 #include "facelift/newfacelift_params.h"
 #include "facelift/shader_params.h"
 #include "facelift/warp_module.h"
-#include "platform/maths/vector_arrays.h"
+#include "maths/vector_arrays.h"
 #include "platform/tamrixcore/engine.h"
 #include "render/nodes/quad_node.h"
 #include "runtime/runtime.h"

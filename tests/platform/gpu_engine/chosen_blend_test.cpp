@@ -1,6 +1,8 @@
 // A render's own blend factors: both numbers given and each a factor, or the material's blending.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/gpu_engine/chosen_blend.h"
 #include "platform/tamrixcore/blend_functions.h"
 
@@ -26,6 +28,12 @@ TEST(ChosenBlend, BothFactorsGivenReplaceTheMaterialsBlending) {
       {{{"_BlendSrc", 1.0f}, {"_BlendDst", 10.0f}}, std::nullopt},   // no such factor
       {{{"_BlendSrc", 1.5f}, {"_BlendDst", 0.0f}}, std::nullopt},    // not a whole number
       {{{"_BlendSrc", maths::vector2(1, 1)}, {"_BlendDst", 0.0f}}, std::nullopt},
+      // Numbers no int holds, or none at all: refused, never cast.
+      {{{"_BlendSrc", 1e20f}, {"_BlendDst", 0.0f}}, std::nullopt},
+      {{{"_BlendSrc", 1.0f}, {"_BlendDst", -1e20f}}, std::nullopt},
+      {{{"_BlendSrc", std::numeric_limits<float>::quiet_NaN()}, {"_BlendDst", 0.0f}}, std::nullopt},
+      {{{"_BlendSrc", std::numeric_limits<float>::infinity()}, {"_BlendDst", 0.0f}}, std::nullopt},
+      {{{"_BlendSrc", -1.0f}, {"_BlendDst", 0.0f}}, std::nullopt},
       {{}, std::nullopt},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -142,6 +144,43 @@ TEST_F(FrameDrawing, PostEffectsRunAfterTheirCameraInQueueOrder) {
   EXPECT_TRUE(value::Value(blur).isNil());
   EXPECT_FALSE(camera->DeletePostEffect(blur));
   EXPECT_EQ(camera->FindPostEffect("blur"), nullptr);
+}
+
+// A camera takes 64 post effects and a runtime initialises 256 at once: one past either is refused
+// with its bound logged, and an effect let go makes room again.
+TEST_F(FrameDrawing, PostEffectsAreBoundedPerCameraAndPerRuntime) {
+  corelib::LogCapture log;
+  CameraPtr camera = NewCamera(0);
+  std::vector<PostEffectPtr> effects;
+  for (std::size_t i = 0; i < CameraComponent::kMostPostEffects; ++i)
+    effects.push_back(camera->CreatePostEffect());
+  EXPECT_EQ(std::count(effects.begin(), effects.end(), nullptr), 0);
+  EXPECT_EQ(camera->CreatePostEffect(), nullptr);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "a camera takes at most 64 post effects"));
+  auto stray = std::make_shared<PostEffectEntity>();
+  EXPECT_FALSE(camera->AttachPostEffect(stray));
+  EXPECT_TRUE(camera->DeletePostEffect(effects.back()));
+  EXPECT_TRUE(camera->AttachPostEffect(stray)) << "a deleted effect makes room";
+
+  // Initialised effects of the runtime, on cameras of their own.
+  std::vector<CameraPtr> cameras;
+  std::vector<PostEffectPtr> live;
+  for (std::size_t i = 0; i < PostEffectService::kMostLiveEffects; ++i) {
+    if (i % CameraComponent::kMostPostEffects == 0) cameras.push_back(NewCamera(0));
+    PostEffectPtr effect = cameras.back()->CreatePostEffect();
+    effect->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/lut.lua"));
+    ASSERT_TRUE(effect->CreateResource()) << i;
+    live.push_back(effect);
+  }
+  log.Clear();
+  PostEffectPtr past = NewCamera(0)->CreatePostEffect();
+  past->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/lut.lua"));
+  EXPECT_FALSE(past->CreateResource());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "256 post effects are live, the most a runtime holds"));
+  live.front()->Release();
+  PostEffectPtr again = NewCamera(0)->CreatePostEffect();
+  again->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/lut.lua"));
+  EXPECT_TRUE(again->CreateResource()) << "a released effect makes room";
 }
 
 TEST_F(FrameDrawing, TheScriptAgentReachesAnEffectByItsHandle) {

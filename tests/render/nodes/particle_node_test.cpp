@@ -2,10 +2,14 @@
 // texture readers, the node's operations by name, the material set-up and the material text.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "node_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/material_text/material_definition.h"
+#include "platform/tamrixcore/particles/modifier_curve.h"
 #include "render/nodes/particle_node.h"
+#include "testing/bounded_run.h"
 
 namespace glimmora::render {
 namespace {
@@ -142,6 +146,53 @@ TEST_F(ParticleNodeTest, PassParametersBecomeModifierSettings) {
   EXPECT_DOUBLE_EQ(m->GetParam(M::PARAM_ALPHA), 1.0) << "names are case-sensitive";
   ASSERT_TRUE(node->materialEntity) << "a pass attaches the fixed material";
   EXPECT_EQ(node->materialEntity->GetPath(), ParticleNode::kFixedMaterial);
+}
+
+// A curve of 1,024 keys is read, one of 1,025 is refused with its bound (the other parameters stay);
+// a description of a million keys is refused without holding more than a host can spare, and so is
+// a point added past the bound.
+TEST_F(ParticleNodeTest, CurvesAreBoundedInKeys) {
+  const auto curve = [](std::size_t keys) {
+    std::string list;
+    list.reserve(keys * 16);
+    for (std::size_t i = 0; i < keys; ++i) list += i ? ",{\"Point\":[0,1]}" : "{\"Point\":[0,1]}";
+    return R"("Pass": [{"Type": 1, "TextureIndex": [], "Parameters": [
+        {"Name": "Scale", "Data": [{"Type": "Base", "Value": 2}]},
+        {"Name": "Alpha", "Data": [{"Type": "Curve", "Value": [)" +
+           list + "]}]}]}]";
+  };
+  corelib::LogCapture log;
+  auto atBound = Load(Description("", curve(tamrixcore::ModifierCurve::kMostPoints)));
+  ASSERT_TRUE(atBound->particlemodifier);
+  EXPECT_EQ(atBound->particlemodifier->GetPointsCount(M::PARAM_ALPHA),
+            static_cast<int>(tamrixcore::ModifierCurve::kMostPoints));
+  EXPECT_FALSE(log.Contains("a curve takes"));
+  auto past = Load(Description("", curve(tamrixcore::ModifierCurve::kMostPoints + 1)));
+  ASSERT_TRUE(past->particlemodifier);
+  EXPECT_FALSE(past->particlemodifier->GetCurve(M::PARAM_ALPHA));
+  EXPECT_DOUBLE_EQ(past->particlemodifier->GetParam(M::PARAM_SCALE), 2.0) << "the rest of the description";
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
+                           "a curve of 1025 keys, more than the 1024 a curve takes, is refused"));
+  glimmora::testing::FinishWithin(std::chrono::seconds(120), [&] {
+    auto million = Load(Description("", curve(1'000'000)));
+    EXPECT_FALSE(million->particlemodifier && million->particlemodifier->GetCurve(M::PARAM_ALPHA));
+  });
+  if (const std::size_t peak = glimmora::testing::PeakResidentBytes()) {
+    EXPECT_LT(peak, std::size_t{1} << 30);
+  }
+  // Points added one by one stop at the bound too.
+  tamrixcore::ModifierCurve points;
+  for (std::size_t i = 0; i < tamrixcore::ModifierCurve::kMostPoints + 10; ++i) points.AddPoint({0.5f, 1.0f});
+  EXPECT_EQ(points.GetPointsCount(), tamrixcore::ModifierCurve::kMostPoints);
+}
+
+// Values of the wrong kind in a description are said and left out; the description loads without them.
+TEST_F(ParticleNodeTest, ValuesOfTheWrongKindAreSaidAndLeftOut) {
+  corelib::LogCapture log;
+  auto node = Load(Description(R"("SpwanType": 3, "LifeType": "Loop")", R"("Passes": "none")"));
+  EXPECT_TRUE(node->HasEmitter());
+  EXPECT_TRUE(
+      log.Contains(corelib::LogLevel::Error, "particle description: SpwanType is an integer, not a text"));
 }
 
 TEST_F(ParticleNodeTest, TheNameTableIsCaseSensitive) {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "maths/maths.h"
 #include "node_fixture.h"
-#include "platform/maths/maths.h"
 #include "render/nodes/circle_node.h"
 #include "render/nodes/point_node.h"
 

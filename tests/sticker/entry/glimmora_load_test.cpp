@@ -90,6 +90,17 @@ TEST_F(EntryTest, TheSegmentationBitRequestsTheCodeAndPortraitSegmentation) {
       detection_defined::faceSegType::CNNSEG_FULL));
 }
 
+TEST_F(EntryTest, ATriggerTypeNoCodeHoldsRequestsNothing) {
+  // Numbers beyond 64 bits: no code is cut out of them (the load goes on without a request).
+  for (const char* trigger : {"1e300", "-1e300", "9.3e18"}) {
+    SCOPED_TRACE(trigger);
+    ASSERT_TRUE(Load(std::string(R"({"version": 1, "parts": {"p": {"positionType": 1, "triggerType": )") +
+                     trigger + "}}}"));
+    EXPECT_TRUE(entry.activeactions.empty());
+    entry.ReleaseResource();
+  }
+}
+
 TEST_F(EntryTest, FaceKeysRequestTheFaceCode) {
   struct Case {
     const char* json;

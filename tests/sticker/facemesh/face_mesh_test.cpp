@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "detection/records/face_info.h"
+#include "maths/yaw_pitch_roll.h"
 #include "platform/corelib/log.h"
-#include "platform/maths/yaw_pitch_roll.h"
 #include "platform/tamrixcore/engine.h"
 #include "render/defaults/defined.h"
 #include "render/nodes/camera_node.h"

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <string>
 
+#include "maths/plane.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
-#include "platform/maths/plane.h"
 #include "platform/tamrixcore/engine.h"
 #include "render/defaults/defined.h"
 #include "render/nodes/parameter_slots.h"

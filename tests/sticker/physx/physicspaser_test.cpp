@@ -64,8 +64,9 @@ class PhysicsPaserTest : public ::testing::Test {
   }
   void TearDown() override { head->Destroy(); }
 
-  std::unique_ptr<physicspaser> Load(const std::string& json, std::shared_ptr<render::ModelNode> withModel) {
-    const std::string file = folder.Write("physics.json", json);
+  std::unique_ptr<physicspaser> Load(const std::string& json, std::shared_ptr<render::ModelNode> withModel,
+                                     const std::string& name = "physics.json") {
+    const std::string file = folder.Write(name, json);
     return std::make_unique<physicspaser>(runtime::Current(), file, std::move(withModel), head);
   }
   std::unique_ptr<physicspaser> Load(const std::string& json) { return Load(json, model); }
@@ -186,6 +187,10 @@ TEST_F(PhysicsPaserTest, WhatAFileGetsWrongIsLoggedAndLeftOut) {
        0, "LinearHigh is not three numbers"},
       {"a box without its size", R"({"rigidBody": [{"joint": "ear_l", "shape": 1}]})", true, 1, 0,
        "keeps the default shape"},
+      {"bodies that are a text", R"({"rigidBody": "ears", "springJoint": []})", true, 0, 0,
+       "rigidBody is of the kind string, not a list: it is left out"},
+      {"joints that are a number", "{" + twoBodies + R"(, "configJoint": 7})", true, 2, 0,
+       "configJoint is of the kind integer, not a list"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,7 +200,8 @@ TEST_F(PhysicsPaserTest, WhatAFileGetsWrongIsLoggedAndLeftOut) {
       withModel = std::make_shared<render::ModelNode>();
       head->AttachNode(*withModel);
     }
-    auto physics = Load(c.json, withModel);
+    // A file of its own: one written again within the clock's tick would be read from the cache.
+    auto physics = Load(c.json, withModel, std::string(c.name) + ".json");
     EXPECT_EQ(physics->rigidBodies.size(), c.bodies);
     EXPECT_EQ(physics->joints.size(), c.joints);
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, c.logged));

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/maths/yaw_pitch_roll.h"
+#include "maths/yaw_pitch_roll.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
 #include "render/nodes/trans_node.h"

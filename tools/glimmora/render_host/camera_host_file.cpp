@@ -1,10 +1,13 @@
 #include "render_host/camera_host_file.h"
 
+#include "render_host/host_files.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -474,15 +477,18 @@ std::string CameraHostFile::CheckFrames(int count) const {
 
 std::optional<CameraHostFile> ReadCameraHostFile(const std::string& path, std::string& error) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
+  // Asked about before it is opened, and read whole: a FIFO or a device is refused, never waited on.
+  if (!fs::exists(path, ec)) {
     error = path + ": no such host file";
     return std::nullopt;
   }
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": the host file cannot be read";
+  std::string why;
+  const std::optional<std::string> whole = ReadHostTextFile(path, why);
+  if (!whole) {
+    error = path + ": no such host file (" + why + ")";
     return std::nullopt;
   }
+  std::istringstream in(*whole);
   CameraHostFile file;
   file.path = path;
   file.folder = fs::weakly_canonical(fs::absolute(fs::path(path), ec), ec).parent_path().string();

@@ -1,5 +1,7 @@
 #include "render_host/iris_file.h"
 
+#include "render_host/host_files.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -41,11 +43,13 @@ std::optional<IrisKeypoints> ParseLine(const std::string& line, std::string& why
 }  // namespace
 
 std::optional<std::vector<IrisKeypoints>> ReadIrisFile(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": no such iris point file";
+  std::string why;
+  const std::optional<std::string> text = ReadHostTextFile(path, why);
+  if (!text) {
+    error = path + ": no such iris point file (" + why + ")";
     return std::nullopt;
   }
+  std::istringstream in(*text);
   std::vector<IrisKeypoints> frames;
   int number = 0;
   for (std::string line; std::getline(in, line);) {

@@ -1,6 +1,9 @@
 #include "render_host/video_page_file.h"
 
+#include "render_host/host_files.h"
+
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,7 +31,7 @@ std::optional<int> WholeNumber(std::string_view text) {
 std::optional<float> Real(std::string_view text) {
   float value = 0.0f;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -103,7 +106,8 @@ std::optional<std::string> ReadLine(std::string_view line, VideoPageFile& file) 
   VideoPageStep step;
   step.frame = *frame;
   if (what.starts_with("touch ")) {
-    if (!ReadTouch(what, step)) return "a touch is 'touch press|move|release X Y'";
+    if (!ReadTouch(what, step))
+      return "a touch is 'touch press|move|release X Y' with X and Y finite numbers";
   } else if (what.starts_with("seek ")) {
     const std::optional<int> to = WholeNumber(Trim(what.substr(5)));
     if (!to || *to < 0 || *to >= kMostFrames) return "a seek is 'seek G' with a video frame from 0 to 99999";
@@ -121,11 +125,13 @@ std::optional<std::string> ReadLine(std::string_view line, VideoPageFile& file) 
 }  // namespace
 
 std::optional<VideoPageFile> ReadVideoPageFile(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": the video page file cannot be read";
+  std::string why;
+  const std::optional<std::string> text = ReadHostTextFile(path, why);
+  if (!text) {
+    error = path + ": the video page file cannot be read: " + why;
     return std::nullopt;
   }
+  std::istringstream in(*text);
   VideoPageFile file;
   std::error_code ec;
   file.folder = std::filesystem::absolute(std::filesystem::path(path), ec).parent_path().string();

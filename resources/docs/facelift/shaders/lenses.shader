@@ -83,18 +83,23 @@ KeyBlend NoKeys() {
   return KeyBlend(vec2(0.0), 0.0);
 }
 
-// Adds the lens on key point `key` (its source) to the blend at p.
-void AddKeyLens(inout KeyBlend blend, LenLens lens, vec2 key, vec2 p, float aspect) {
-  if (lens.radius <= LENS_EPS) return;
+// Adds key point `key`, moving by `move`, with the reach `radius`, to the blend at p.
+void AddKeyMove(inout KeyBlend blend, float radius, vec2 key, vec2 move, vec2 p, float aspect) {
+  if (radius <= LENS_EPS) return;
   vec2 off = p - key;
   float d = length(vec2(off.x, off.y * aspect));
-  if (d >= lens.radius) return;
-  float t = d / lens.radius;
+  if (d >= radius) return;
+  float t = d / radius;
   float reach = (1.0 - t * t) * (1.0 - t * t);
   float d2 = d * d + KEY_EPS * KEY_EPS;
   float w = reach / (d2 * d2);
-  blend.sum += w * LenDisplacement(lens, key, aspect);
+  blend.sum += w * move;
   blend.weights += w;
+}
+
+// Adds the lens on key point `key` (its source) to the blend at p: the key moves by its own lens.
+void AddKeyLens(inout KeyBlend blend, LenLens lens, vec2 key, vec2 p, float aspect) {
+  AddKeyMove(blend, lens.radius, key, LenDisplacement(lens, key, aspect), p, aspect);
 }
 
 vec2 BlendedMove(KeyBlend blend) {

@@ -1,13 +1,12 @@
 #include "core/types/pins/array_pin_types.h"
 
+#include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "core/types/pins/type_names.h"
 #include "core/types/type_tests.h"
 #include "value/error.h"
 
 namespace glimmora::core::types::pins {
-
-using detail::Self;
 
 namespace {
 
@@ -25,34 +24,33 @@ bool IsArrayType(const Value& type) {
 ClassPtr DefineAnyArrayType(const ClassPtr& baseType, const ClassPtr& anyType) {
   ClassPtr cls = Extend(baseType, "AnyArrayType");
   cls->rawset("elemType", Value(anyType));
-  cls->def("extend", [](const Values& args) -> Values {
-    ClassPtr receiver = Arg(args, 0).asClass();
-    if (!receiver) throw Error("extend needs a class record");
-    ClassPtr array = Extend(receiver);
-    array->rawset("elemType", Arg(args, 1));
-    return {Value(array)};
-  });
-  cls->def("isArray", [](const Values&) -> Values { return {Value::boolean(true)}; });
-  cls->def("GetElementType", [](const Values& args) -> Values { return {ElementOf(Arg(args, 0))}; });
-  cls->def("GetDisplayName",
-           [](const Values& args) -> Values { return {Value(DisplayName(ElementOf(Arg(args, 0))) + "[]")}; });
-  cls->def("GetGivenElementTypeName",
-           [](const Values& args) -> Values { return {Value(GetRealTypeName(Arg(args, 1)) + "[]")}; });
-  cls->def("isType", [](const Values& args) -> Values {
-    const Value& other = Arg(args, 1);
-    if (!IsArrayType(other)) return {Value::boolean(false)};
-    Value mine = ElementOf(Arg(args, 0)), theirs = ElementOf(other);
-    if (mine.isAbsent() || theirs.isAbsent()) return {Value::boolean(false)};
-    Value a = GetTypeID(mine), b = GetTypeID(theirs);
-    return {Value::boolean(a == b)};
-  });
-  cls->def("isTypeOrDriverType", [](const Values& args) -> Values {
-    const Value& other = Arg(args, 1);
-    if (!IsArrayType(other)) return {Value::boolean(false)};
-    Value mine = ElementOf(Arg(args, 0)), theirs = ElementOf(other);
-    if (mine.isAbsent() || theirs.isAbsent()) return {Value::boolean(false)};
-    return {Value::boolean(TypeIsTypeOrDriverType(mine, theirs))};
-  });
+  Describe(*cls)
+      .Function("extend",
+                [](const Value& base, const Value& elemType) {
+                  ClassPtr receiver = base.asClass();
+                  if (!receiver) throw Error("extend needs a class record");
+                  ClassPtr array = Extend(receiver);
+                  array->rawset("elemType", elemType);
+                  return Value(array);
+                })
+      .Function("isArray", []() { return true; })
+      .Function("GetElementType", [](const Value& self) { return ElementOf(self); })
+      .Function("GetDisplayName", [](const Value& self) { return DisplayName(ElementOf(self)) + "[]"; })
+      .Function("GetGivenElementTypeName",
+                [](const Value&, const Value& type) { return GetRealTypeName(type) + "[]"; })
+      .Function("isType",
+                [](const Value& self, const Value& other) {
+                  if (!IsArrayType(other)) return false;
+                  Value mine = ElementOf(self), theirs = ElementOf(other);
+                  if (mine.isAbsent() || theirs.isAbsent()) return false;
+                  return GetTypeID(mine) == GetTypeID(theirs);
+                })
+      .Function("isTypeOrDriverType", [](const Value& self, const Value& other) {
+        if (!IsArrayType(other)) return false;
+        Value mine = ElementOf(self), theirs = ElementOf(other);
+        if (mine.isAbsent() || theirs.isAbsent()) return false;
+        return TypeIsTypeOrDriverType(mine, theirs);
+      });
   return cls;
 }
 

@@ -5,6 +5,7 @@
 
 #include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
+#include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "core/types/type_tests.h"
 #include "runtime/runtime.h"
@@ -13,7 +14,6 @@
 
 namespace glimmora::core::types::pins {
 
-using detail::Self;
 namespace defined = blueprint_defined;
 
 namespace {
@@ -53,58 +53,56 @@ ClassPtr DefineBlueprintType(const ClassPtr& baseType) {
   ClassPtr cls = Extend(baseType, "BluePrintType");
   const Table* self_record = cls.get();
   cls->def("new", [](const Values&) -> Values { throw Error("BlueprintType:new() never called !"); });
-  cls->def("extend", [](const Values& args) -> Values {
-    ClassPtr receiver = Arg(args, 0).asClass();
-    if (!receiver) throw Error("extend needs a class record");
-    const Value& name = Arg(args, 1);
-    ClassPtr sub = name.isString() ? Extend(receiver, *name.asString()) : Extend(receiver);
-    if (LeakDebugFlag()) {
-      std::int64_t n = NextLeakNumber();
-      ERROR("^^^^^^^^^ BlueprintType new called:" + std::to_string(n) + "," + std::to_string(n + 1));
-      AttachLeakSentinel(*sub, n);
-    }
-    return {Value(sub)};
-  });
-  cls->def("InitClassInfo", [](const Values& args) -> Values {
-    if (auto self = Self(args)) {
-      self->rawset("_ClassId", Arg(args, 1));
-      self->rawset("_ClassName", Arg(args, 2));
-      WARNING("BlueprintClass = " + ToText(Arg(args, 1)) + "," + ToText(Arg(args, 2)));
-    }
-    return {};
-  });
+  Describe(*cls)
+      .Function(
+          "extend",
+          [](const Value& base, const Value& name) {
+            ClassPtr receiver = base.asClass();
+            if (!receiver) throw Error("extend needs a class record");
+            ClassPtr sub = name.isString() ? Extend(receiver, *name.asString()) : Extend(receiver);
+            if (LeakDebugFlag()) {
+              std::int64_t n = NextLeakNumber();
+              ERROR("^^^^^^^^^ BlueprintType new called:" + std::to_string(n) + "," + std::to_string(n + 1));
+              AttachLeakSentinel(*sub, n);
+            }
+            return Value(sub);
+          })
+      .Method("InitClassInfo", [](Table& self, const Value& classId, const Value& className) {
+        self.rawset("_ClassId", classId);
+        self.rawset("_ClassName", className);
+        WARNING("BlueprintClass = " + ToText(classId) + "," + ToText(className));
+      });
   detail::DefFieldGetter(*cls, "GetClassId", "_ClassId");
-  cls->def("IsSameClassId", [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {Value::boolean(self && self->get("_ClassId") == Arg(args, 1))};
+  Describe(*cls).Method("IsSameClassId", [](const Table& self, const Value& classId) {
+    return self.get("_ClassId") == classId;
   });
   detail::DefFieldSetter(*cls, "UpdateDisplayName", "_ClassName");
   detail::DefFieldGetter(*cls, "GetDisplayName", "_ClassName");
-  cls->def("SetSceneFlag", [](const Values& args) -> Values {
-    if (auto self = Self(args)) self->rawset("_isSceneClass", Value::boolean(true));
-    return {};
-  });
-  cls->def("IsSceneClass", [](const Values& args) -> Values {
-    auto self = Self(args);
-    Value flag = self ? self->get("_isSceneClass") : Value();
-    return {Value::boolean(flag.isBoolean() && flag.truthy())};
-  });
-  auto isType = [self_record](const Values& args) -> bool {
-    const Value& t = Arg(args, 1);
+  auto isType = [self_record](const Value& self, const Value& t) -> bool {
     if (t.tablePointer() == self_record) return false;
     if (!Answers(t, "GetClassId")) return false;
-    auto self = Self(args);
-    Value mine = self ? self->get("_ClassId") : Value();
-    return ClassIdOf(t) == mine;
+    const Table* mine = self.tablePointer();
+    return ClassIdOf(t) == (mine ? mine->get("_ClassId") : Value());
   };
-  cls->def("isType", [isType](const Values& args) -> Values { return {Value::boolean(isType(args))}; });
-  cls->def("isTypeOrDriverType", [isType, self_record](const Values& args) -> Values {
-    if (Arg(args, 1).tablePointer() == self_record) return {Value::boolean(true)};
-    return {Value::boolean(isType(args))};
-  });
+  Describe(*cls)
+      .Method("SetSceneFlag", [](Table& self) { self.rawset("_isSceneClass", Value::boolean(true)); })
+      .Function("IsSceneClass",
+                [](const Value& receiver) {
+                  const Table* self = receiver.tablePointer();
+                  Value flag = self ? self->get("_isSceneClass") : Value();
+                  return flag.isBoolean() && flag.truthy();
+                })
+      .Function("isType", isType)
+      .Function("isTypeOrDriverType", [isType, self_record](const Value& self, const Value& t) {
+        return t.tablePointer() == self_record || isType(self, t);
+      });
 
+  // The invalid type is given its id and name directly: InitClassInfo's warning is for the classes a
+  // graph defines, and the invalid one is made whenever a runtime describes its classes.
   const std::string invalid = std::string(defined::SIGNATURE) + "0";
-  ClassPtr deleted = MakeBlueprintClassType(cls, invalid, invalid);
+  ClassPtr deleted = Extend(cls);
+  deleted->rawset("_ClassId", Value(invalid));
+  deleted->rawset("_ClassName", Value(invalid));
   cls->rawset("INVALID_BLUEPRINT_TYPE", Value(deleted));
   cls->rawset("INVALID_CLASS_ID", Value(invalid));
   cls->rawset("INVALID_CLASS_NAME", Value(invalid));

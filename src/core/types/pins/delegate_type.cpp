@@ -2,13 +2,12 @@
 
 #include <string>
 
+#include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "core/types/pins/type_names.h"
 #include "core/types/type_tests.h"
 
 namespace glimmora::core::types::pins {
-
-using detail::Self;
 
 namespace {
 
@@ -26,31 +25,30 @@ Value ArgType(const Table& list, std::int64_t i) {
 ClassPtr DefineEventDelegateType(const ClassPtr& baseType) {
   ClassPtr cls = Extend(baseType, "EventDelegateType");
   const Table* self_record = cls.get();
-  cls->def("new", [](const Values& args) -> Values {
-    if (auto self = Self(args)) self->rawset("_infoList", Value(Table::Make()));
-    return {};
-  });
+  Describe(*cls).Method("new", [](Table& self) { self.rawset("_infoList", Value(Table::Make())); });
   detail::DefFieldSetter(*cls, "SetArgsInfo", "_infoList");
   detail::DefFieldGetter(*cls, "GetArgsInfo", "_infoList");
-  cls->def("GetDisplayName", [](const Values& args) -> Values {
-    std::string text = "\nEventDelegateType:(\n";
-    if (TablePtr list = ArgsOf(Arg(args, 0)))
-      for (std::int64_t i = 1; i <= list->length(); ++i) text += DisplayName(ArgType(*list, i)) + ",\n";
-    return {Value(text + ")")};
-  });
-  auto isType = [](const Values& args) -> bool {
-    TablePtr mine = ArgsOf(Arg(args, 0));
-    TablePtr theirs = ArgsOf(Arg(args, 1));
+  auto isType = [](const Value& self, const Value& other) -> bool {
+    TablePtr mine = ArgsOf(self);
+    TablePtr theirs = ArgsOf(other);
     if (!mine || !theirs || mine->length() != theirs->length()) return false;
     for (std::int64_t i = 1; i <= mine->length(); ++i)
       if (!TypeIsType(ArgType(*mine, i), ArgType(*theirs, i))) return false;
     return true;
   };
-  cls->def("isType", [isType](const Values& args) -> Values { return {Value::boolean(isType(args))}; });
-  cls->def("isTypeOrDriverType", [isType, self_record](const Values& args) -> Values {
-    if (Arg(args, 1).tablePointer() == self_record) return {Value::boolean(true)};
-    return {Value::boolean(isType(args))};
-  });
+  Describe(*cls)
+      .Function("GetDisplayName",
+                [](const Value& self) {
+                  std::string text = "\nEventDelegateType:(\n";
+                  if (TablePtr list = ArgsOf(self))
+                    for (std::int64_t i = 1; i <= list->length(); ++i)
+                      text += DisplayName(ArgType(*list, i)) + ",\n";
+                  return text + ")";
+                })
+      .Function("isType", isType)
+      .Function("isTypeOrDriverType", [isType, self_record](const Value& self, const Value& other) {
+        return other.tablePointer() == self_record || isType(self, other);
+      });
   cls->rawset("DEFAULT_DELEGATE_TYPE", Value(MakeDelegateType(cls, Table::Make())));
   return cls;
 }

@@ -4,8 +4,6 @@
 
 namespace glimmora::core::types::pins {
 
-using detail::Self;
-
 namespace {
 
 void DefFileTypes(ClassRecord& cls) {

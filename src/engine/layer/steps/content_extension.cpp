@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/script_class.h"
 #include "core/state/object_state_wrapper.h"
 #include "engine/content/post_effect_parameters.h"
 #include "engine/content/property_paths.h"
@@ -18,12 +19,11 @@ namespace {
 // An identity text of engine content, for the object state tracker (which holds the object while
 // it tracks it, so the address is not reused meanwhile).
 Operation ContentObjectID() {
-  return value::MakeFunction("GetObjectID", [](const value::Values& args) -> value::Values {
+  return core::BindFunction("GetObjectID", [](const value::Value& self) {
     char text[40];
-    std::snprintf(
-        text, sizeof text, "userdata: 0x%016jx",
-        static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(value::Arg(args, 0).asHandle().get())));
-    return {value::Value(text)};
+    std::snprintf(text, sizeof text, "userdata: 0x%016jx",
+                  static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(self.asHandle().get())));
+    return value::Value(text);
   });
 }
 

@@ -1,5 +1,4 @@
 #include "engine/bundle_hooks/native_type_hooks.h"
-#include "engine/face/face_image_behavior.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/nodes/node_lifecycle.h"
 #include "engine/nodes/script_actors.h"
@@ -11,7 +10,6 @@ namespace glimmora::engine {
 // actors GenericNode and JointNode with their fillers.
 void InstallNodeLifecycle() {
   InstallNodeLifecycleOperations();
-  RegisterFaceImageBehaviorFile();
   InstallNativeTypeHooks();
   InstallScriptActors();
 }

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/pixel_stream.h"
 
 namespace glimmora::face::tolmi {

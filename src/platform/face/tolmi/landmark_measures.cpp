@@ -4,7 +4,7 @@
 #include <array>
 #include <numbers>
 
-#include "platform/maths/yaw_pitch_roll.h"
+#include "maths/yaw_pitch_roll.h"
 
 namespace glimmora::face::tolmi {
 namespace {

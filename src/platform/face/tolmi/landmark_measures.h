@@ -22,7 +22,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::face::tolmi {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/corelib/log.h"
 #include "platform/tamrixcore/particles/particle_affector.h"
 
 namespace glimmora::tamrixcore {
@@ -20,6 +21,11 @@ void ModifierCurve::SetMaxValue(double v) {
 }
 
 std::size_t ModifierCurve::AddPoint(CurvePoint p) {
+  if (points_.size() >= kMostPoints) {
+    corelib::LogError("AddCurvePoint: a curve holds at most " + std::to_string(kMostPoints) +
+                      " points: one more is refused");
+    return points_.size();
+  }
   p.offset = std::clamp(FiniteOrZero(p.offset, "AddCurvePoint"), 0.0f, 1.0f);
   p.value = FiniteOrZero(p.value, "AddCurvePoint");
   p.leftTangent = FiniteOrZero(p.leftTangent, "AddCurvePoint");

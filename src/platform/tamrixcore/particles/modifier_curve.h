@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "value/native_object.h"
 
@@ -29,8 +29,11 @@ class ModifierCurve : public value::NativeObject {
   float GetMinValue() const { return min_; }
   float GetMaxValue() const { return max_; }
 
+  // The most points a curve holds (docs/formats.md).
+  static constexpr std::size_t kMostPoints = 1024;
   // Inserts the point at its offset (clamped to 0..1; after points of the same offset); answers
-  // its index. Reals that are not finite are taken as 0.
+  // its index. Reals that are not finite are taken as 0. A curve of kMostPoints takes no more: the
+  // point is refused (logged) and the answer is the count.
   std::size_t AddPoint(CurvePoint point);
   bool RemovePoint(std::size_t index);
   std::size_t GetPointsCount() const { return points_.size(); }

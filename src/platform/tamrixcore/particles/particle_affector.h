@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/particles/particle_constants.h"
 #include "platform/tamrixcore/vertex_stream.h"

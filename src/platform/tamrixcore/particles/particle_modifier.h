@@ -14,7 +14,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/particles/modifier_curve.h"
 #include "value/native_object.h"

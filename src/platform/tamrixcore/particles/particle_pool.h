@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::tamrixcore {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::tamrixcore {
 

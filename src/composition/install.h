@@ -1,0 +1,28 @@
+#pragma once
+// The composition root's graph: the leaves of the library graph, and through them every library.
+// A host composes its runtime through composition::Install (composition.h), which applies its choices
+// as the graph installs; installing kLibrary alone installs the same libraries without them.
+#include "avatar/emoji/install.h"
+#include "beauty/install.h"
+#include "behaviors/install.h"
+#include "blueprint_nodes/install.h"
+#include "camera/install.h"
+#include "facelift/install.h"
+#include "filter/install.h"
+#include "platform/editor/install.h"
+#include "platform/face/install.h"
+#include "platform/gpu_engine/install.h"
+#include "posteffect/install.h"
+#include "runtime/library.h"
+#include "templates/install.h"
+
+namespace glimmora::composition {
+
+inline constexpr runtime::Library kLibrary{
+    "composition",
+    {&beauty::kLibrary, &posteffect::kLibrary, &facelift::kLibrary, &filter::kLibrary, &behaviors::kLibrary,
+     &templates::kLibrary, &avatar::emoji::kLibrary, &face::kLibrary, &gpu_engine::kLibrary, &editor::kLibrary,
+     &blueprint_nodes::kLibrary, &camera::kLibrary},
+    nullptr};
+
+}  // namespace glimmora::composition

@@ -1,0 +1,249 @@
+#include "posteffect/glow/graded_bloom.h"
+
+#include "posteffect/passes.h"
+#include "value/table.h"
+
+namespace glimmora::posteffect {
+namespace {
+
+constexpr std::array<const char*, 7> kMaterials = {"comm:documents/zelk_matetial/zelkPostEffect3.material",
+                                                   "comm:documents/zelk_matetial/zelkPostEffect3-1.material",
+                                                   "comm:documents/zelk_matetial/zelkPostEffect3-2.material",
+                                                   "comm:documents/zelk_matetial/zelkPostEffect3-3.material",
+                                                   "comm:documents/zelk_matetial/zelkPostEffect4.material",
+                                                   "comm:documents/zelk_matetial/zelkPostEffect7.material",
+                                                   "comm:documents/zelk_matetial/zelkPostEffect8.material"};
+constexpr const char* kLookUp = "comm:documents/texture/posteffect/cel_lut.png";
+constexpr int kQueue = 310;
+// The steps of the three down-sampling and blurring stages.
+constexpr std::array<maths::vector2, 3> kDownSampleParas = {maths::vector2(0.00326f, 0.00156f),
+                                                            maths::vector2(0.00654f, 0.00313f),
+                                                            maths::vector2(0.01316f, 0.00629f)};
+constexpr std::array<maths::vector2, 3> kBlurParas = {maths::vector2(0.00654f, 0.00313f),
+                                                      maths::vector2(0.01316f, 0.00629f),
+                                                      maths::vector2(0.02632f, 0.01266f)};
+// The look-up strip as a file loads by default (repeat, linear), its pixels kept.
+constexpr TextureLoad kLookUpLoad{tamrixcore::TW_REPEAT, tamrixcore::TW_REPEAT, tamrixcore::TF_LINEAR,
+                                  tamrixcore::TF_LINEAR, true};
+
+value::Value ParasTable(const std::array<maths::vector2, 3>& paras) {
+  return value::Value(
+      value::Table::List({value::Value(paras[0]), value::Value(paras[1]), value::Value(paras[2])}));
+}
+
+}  // namespace
+
+void GradedBloom::SetDefault(std::string_view field, const value::Value& value) {
+  if (Field(field).isNil()) SetField(field, value);
+}
+
+std::optional<int> GradedBloom::Initialize(EffectHost& host, maths::vector2 size) {
+  fbosize_ = size;
+  SetField("fbosize", value::Value(fbosize_));
+  SetField("Queue", value::Int(kQueue));
+  SetField("iterations", value::Num(4));
+  SetField("factor", value::Num(2));
+  sourceSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_SourceTex");
+  ready_ = true;
+  InitializePrefilter(host, size);
+  InitializeDownSampleBlur(host, size);
+  InitializeBloomLut(host, size);
+  InitializeFinal(host);
+  return kQueue;
+}
+
+void GradedBloom::MakeMaterial(EffectHost& host, Material material) {
+  materials_[material] = host.CreateMaterial(kMaterials[material]);
+  quads_[material] = host.CreateRenderObject();
+  ready_ = ready_ && materials_[material];
+}
+
+gpu::RenderTargetHandle GradedBloom::MakeTarget(EffectHost& host, maths::vector2 size, float s) {
+  const maths::vector2 at = size * s;
+  return host.CreateRenderTarget(
+      tamrixcore::RenderTargetMetadata(tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE,
+                                       maths::vector4(at.x, at.y, 0, 0), at, maths::vector2(s, s)),
+      tamrixcore::TextureRenderMetadata(tamrixcore::ST_SWAP_UNIQUE, at, tamrixcore::PF_RG11B10FLOAT));
+}
+
+void GradedBloom::InitializePrefilter(EffectHost& host, maths::vector2 size) {
+  MakeMaterial(host, kPrefilter);
+  prefilter_ = MakeTarget(host, size, 1.0f);
+}
+
+void GradedBloom::InitializeDownSampleBlur(EffectHost& host, maths::vector2 size) {
+  SetField("downSampleParas", ParasTable(kDownSampleParas));
+  SetField("blurParas", ParasTable(kBlurParas));
+  MakeMaterial(host, kDownSampleAndTune);
+  paramsSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "Params");
+  const std::array<const char*, 4> tuning = {"bloomSoftKnee", "bloomClamp", "bloomThreshold",
+                                             "bloomUserIntensity"};
+  for (std::size_t i = 0; i < tuning.size(); ++i) {
+    knobs_[i] = tuning_[static_cast<int>(i)];
+    SetDefault(tuning[i], value::Value(maths::vector1{knobs_[i]}));
+    host.RegisterScriptParameter(tuning[i]);
+  }
+  MakeMaterial(host, kDownSample);
+  float s = 1.0f;
+  for (auto& target : downSample_) target = MakeTarget(host, size, s *= 0.5f);
+  MakeMaterial(host, kUpSample);
+  s = 1.0f;
+  for (auto& target : upSample_) target = MakeTarget(host, size, s *= 0.5f);
+  MakeMaterial(host, kBlur);
+  s = 0.5f;
+  for (auto& target : blur_) target = MakeTarget(host, size, s *= 0.5f);
+  lowMipSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_SourceTexLowMip");
+  texelSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "SourceTex_TexelSize");
+}
+
+void GradedBloom::InitializeBloomLut(EffectHost& host, maths::vector2 size) {
+  if (tamrixcore::TexturePtr lut = host.LoadTexture(kLookUp, kLookUpLoad)) {
+    SetDefault("LutTexEntity", value::Value(lut));
+  }
+  host.RegisterScriptParameter("LutTexEntity");
+  MakeMaterial(host, kBloomLut);
+  bloomLut_ = MakeTarget(host, size, 1.0f);
+  for (const auto& [slot, name] :
+       {std::pair{&bloomSlot_, "_Bloom_Texture"}, std::pair{&lutSlot_, "_InternalLut"},
+        std::pair{&bloomParamsSlot_, "Bloom_Params"}, std::pair{&rgbmSlot_, "Bloom_RGBM"},
+        std::pair{&lutParamsSlot_, "Lut_Params"}, std::pair{&vignette1Slot_, "Vignette_Params1"},
+        std::pair{&vignette2Slot_, "Vignette_Params2"}})
+    *slot = host.NewParameterSlot(tamrixcore::UNIFORM, name);
+  SetDefault("bloomIntensity", value::Value(maths::vector1{bloomIntensity_}));
+  SetDefault("bloomColor", value::Value(bloomColor_));
+  SetDefault("bloomFastMode", value::Value::boolean(fastMode_));
+  SetDefault("lutParas", value::Value(lutParas_));
+  SetDefault("vignetteColor", value::Value(vignetteColor_));
+  SetDefault("vignetteIntensity", value::Value(maths::vector1{vignetteIntensity_}));
+  SetDefault("vignetteCenter", value::Value(vignetteCenter_));
+  SetDefault("vignetteEnable", value::Value::boolean(vignetteEnable_));
+  SetDefault("vignetteRoundness", value::Value(maths::vector1{vignetteRoundness_}));
+  for (const char* field : {"bloomIntensity", "bloomColor", "bloomFastMode", "lutParas", "vignetteColor",
+                            "vignetteIntensity", "vignetteCenter", "vignetteEnable", "vignetteRoundness"})
+    host.RegisterScriptParameter(field);
+}
+
+void GradedBloom::InitializeFinal(EffectHost& host) {
+  MakeMaterial(host, kFinal);
+  sourceSizeSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "SourceSize");
+  linearToGammaSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "EnableLinear2Gamma");
+  SetDefault("enablelinear2gamma", value::Value::boolean(linearToGamma_));
+  host.RegisterScriptParameter("enablelinear2gamma");
+}
+
+void GradedBloom::Resizeview(maths::vector2 size) {
+  SetField("fbosize", value::Value(size));
+}
+
+template <class SetValues>
+void GradedBloom::Pass(gpu::RenderContext& context, gpu::RenderTargetHandle target, Material material,
+                       SetValues set) {
+  if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR)) return;
+  set();
+  context.Draw(quads_[material], materials_[material]);
+  context.EndRenderPass();
+}
+
+void GradedBloom::SetTexture(Material material, int slot, gpu::RenderTargetHandle colourOf) {
+  Host().SetParameter(materials_[material], slot,
+                      gpu::UniformValue(Host().GetAttachment(colourOf, tamrixcore::TA_COLOR_0)));
+}
+
+void GradedBloom::BindLookUp() {
+  EffectHost& host = Host();
+  const value::Value field = Field("LutTexEntity");
+  if (field.isNil()) return;
+  const tamrixcore::TexturePtr lut = lut_.Read(host, field);
+  if (!lut || lut == lastLut_) return;
+  host.SetParameter(materials_[kBloomLut], lutSlot_, value::Value(lut));
+  lastLut_ = lut;
+  SetField("LastLutTexEntity", value::Value(lut));
+}
+
+void GradedBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
+                          gpu::RenderTargetHandle output) {
+  if (!ready_) return;
+  EffectHost& host = Host();
+  fbosize_ = fields_.Vector2(host, "fbosize", fbosize_);
+  if (!(fbosize_.x > 0.0f && fbosize_.y > 0.0f)) fbosize_ = maths::vector2(1.0f, 1.0f);
+  const float w = fbosize_.x, h = fbosize_.y;
+  Pass(context, prefilter_, kPrefilter, [&] {
+    host.SetParameter(materials_[kPrefilter], sourceSlot_,
+                      gpu::UniformValue(host.GetAttachment(scene, tamrixcore::TA_COLOR_0)));
+  });
+  Pass(context, downSample_[0], kDownSampleAndTune, [&] {
+    SetTexture(kDownSampleAndTune, sourceSlot_, prefilter_);
+    host.SetParameter(
+        materials_[kDownSampleAndTune], paramsSlot_,
+        gpu::UniformValue(maths::vector4(fields_.Scalar(host, "bloomSoftKnee", knobs_[0]),
+                                         fields_.Scalar(host, "bloomClamp", knobs_[1]),
+                                         fields_.Scalar(host, "bloomThreshold", knobs_[2]),
+                                         fields_.Scalar(host, "bloomUserIntensity", knobs_[3]))));
+  });
+  // Stage k = 2, 3, 4: level k-1 down into level k, then level k blurred.
+  float scale = 0.5f;  // the input's fraction, 0.5^(k-1)
+  for (std::size_t stage = 0; stage < 3; ++stage, scale *= 0.5f) {
+    Pass(context, downSample_[stage + 1], kDownSample, [&] {
+      SetTexture(kDownSample, sourceSlot_, downSample_[stage]);
+      const maths::vector2 step = kDownSampleParas[stage];
+      host.SetParameter(materials_[kDownSample], texelSlot_,
+                        gpu::UniformValue(maths::vector4(step.x, step.y, w * scale, h * scale)));
+    });
+    Pass(context, blur_[stage], kBlur, [&] {
+      SetTexture(kBlur, sourceSlot_, downSample_[stage + 1]);
+      const maths::vector2 step = kBlurParas[stage];
+      host.SetParameter(
+          materials_[kBlur], texelSlot_,
+          gpu::UniformValue(maths::vector4(step.x, step.y, w * scale * 0.5f, h * scale * 0.5f)));
+    });
+  }
+  const std::array<std::tuple<gpu::RenderTargetHandle, gpu::RenderTargetHandle, gpu::RenderTargetHandle>, 3>
+      up = {std::tuple{upSample_[2], blur_[1], blur_[2]}, std::tuple{upSample_[1], blur_[0], upSample_[2]},
+            std::tuple{upSample_[0], downSample_[0], upSample_[1]}};
+  for (const auto& [into, source, lowMip] : up) {
+    Pass(context, into, kUpSample, [&] {
+      SetTexture(kUpSample, sourceSlot_, source);
+      SetTexture(kUpSample, lowMipSlot_, lowMip);
+    });
+  }
+  Pass(context, bloomLut_, kBloomLut, [&] {
+    const gpu::MaterialHandle m = materials_[kBloomLut];
+    SetTexture(kBloomLut, sourceSlot_, prefilter_);
+    SetTexture(kBloomLut, bloomSlot_, upSample_[0]);
+    BindLookUp();
+    const maths::vector3 colour = fields_.Vector3(host, "bloomColor", bloomColor_);
+    host.SetParameter(
+        m, bloomParamsSlot_,
+        gpu::UniformValue(maths::vector4(fields_.Scalar(host, "bloomIntensity", bloomIntensity_), colour.x,
+                                         colour.y, colour.z)));
+    host.SetParameter(m, rgbmSlot_,
+                      gpu::UniformValue(fields_.Bool(host, "bloomFastMode", fastMode_) ? 1.0f : 0.0f));
+    // With no strip ever bound (the image could not be read) the grade is left out rather than
+    // sampling nothing into black.
+    maths::vector4 lut = fields_.Vector4(host, "lutParas", lutParas_);
+    if (!lastLut_) lut.w = 0.0f;
+    host.SetParameter(m, lutParamsSlot_, gpu::UniformValue(lut));
+    const maths::vector3 vignette = fields_.Vector3(host, "vignetteColor", vignetteColor_);
+    host.SetParameter(
+        m, vignette1Slot_,
+        gpu::UniformValue(maths::vector4(vignette.x, vignette.y, vignette.z,
+                                         fields_.Scalar(host, "vignetteIntensity", vignetteIntensity_))));
+    const maths::vector2 centre = fields_.Vector2(host, "vignetteCenter", vignetteCenter_);
+    host.SetParameter(
+        m, vignette2Slot_,
+        gpu::UniformValue(maths::vector4(centre.x, centre.y,
+                                         fields_.Bool(host, "vignetteEnable", vignetteEnable_) ? 1.0f : 0.0f,
+                                         fields_.Scalar(host, "vignetteRoundness", vignetteRoundness_))));
+  });
+  Pass(context, output, kFinal, [&] {
+    SetTexture(kFinal, sourceSlot_, bloomLut_);
+    host.SetParameter(materials_[kFinal], sourceSizeSlot_,
+                      gpu::UniformValue(maths::vector4(w, h, 0.0f, 0.0f)));
+    host.SetParameter(
+        materials_[kFinal], linearToGammaSlot_,
+        gpu::UniformValue(fields_.Bool(host, "enablelinear2gamma", linearToGamma_) ? 1.0f : 0.0f));
+  });
+  if (context.InPass()) context.EndRenderPass();
+}
+
+}  // namespace glimmora::posteffect

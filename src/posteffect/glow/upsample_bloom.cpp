@@ -1,0 +1,157 @@
+#include "posteffect/glow/upsample_bloom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/corelib/log.h"
+#include "posteffect/passes.h"
+
+namespace glimmora::posteffect {
+namespace {
+
+constexpr std::array<const char*, 5> kMaterials = {"comm:documents/advanced_bloom/light_prefilter.material",
+                                                   "comm:documents/advanced_bloom/down_sample.material",
+                                                   "comm:documents/advanced_bloom/up_sample.material",
+                                                   "comm:documents/advanced_bloom/up_sample_acc.material",
+                                                   "comm:documents/advanced_bloom/accumulation.material"};
+constexpr int kQueue = 100;
+constexpr float kSampleScale = 0.596f;
+// A pyramid needs two levels at least; past twelve the levels are far below a pixel.
+constexpr int kMinLevels = 2, kMaxLevels = 12;
+
+}  // namespace
+
+std::optional<int> UpSampleBloom::Initialize(EffectHost& host, maths::vector2 size) {
+  SetField("Queue", value::Int(kQueue));
+  fbosize_ = size;
+  SetField("fbosize", value::Value(fbosize_));
+  for (const auto& [slot, name] :
+       {std::pair{&intensitySlot_, "BLOOM_INTENSITY"}, std::pair{&thresholdSlot_, "BLOOM_THRESHOLD"},
+        std::pair{&softSlot_, "SOFT_THRESHOLD"}, std::pair{&texelSlot_, "TEXELSIZE"},
+        std::pair{&sampleScaleSlot_, "_SampleScale"}, std::pair{&sourceSlot_, "TEXTURE_SRC_A"},
+        std::pair{&diffuseSlot_, "TEXTURE_DIFFUSE"}})
+    *slot = host.NewParameterSlot(tamrixcore::UNIFORM, name);
+  ready_ = true;
+  for (std::size_t i = 0; i < kMaterials.size(); ++i) {
+    materials_[i] = host.CreateMaterial(kMaterials[i]);
+    quads_[i] = host.CreateRenderObject();
+    ready_ = ready_ && materials_[i];
+  }
+  // The pyramid's shape: what a caller stored before the first frame, else the defaults.
+  const std::optional<float> levels = ScalarOf(Field("iterations"));
+  const std::optional<float> factor = ScalarOf(Field("factor"));
+  if (levels) iterations_ = static_cast<int>(std::lround(*levels));
+  if (factor) factor_ = *factor;
+  if (iterations_ < kMinLevels || iterations_ > kMaxLevels || !(factor_ > 1.0f) || !std::isfinite(factor_)) {
+    corelib::LogWarning("post effect " + host.Entity().GetName() + ": a pyramid of " +
+                        std::to_string(iterations_) + " levels by " + std::to_string(factor_) +
+                        " cannot be built; it has 3 levels by 2");
+    iterations_ = 3;
+    factor_ = 2.0f;
+  }
+  SetField("iterations", value::Num(iterations_));
+  SetField("factor", value::Num(factor_));
+  MakeTargets(host, size);
+  // The published fields keep what a caller stored before the first frame.
+  for (const auto& [field, value] : {std::pair{"intensity", intensity_}, std::pair{"threshold", threshold_},
+                                     std::pair{"softthreshold", softThreshold_}})
+    if (Field(field).isNil()) SetField(field, value::Value(maths::vector1{value}));
+  for (const char* field : {"intensity", "threshold", "softthreshold"}) host.RegisterScriptParameter(field);
+  return kQueue;
+}
+
+void UpSampleBloom::MakeTargets(EffectHost& host, maths::vector2 size) {
+  const auto make = [&](float s) {
+    const maths::vector2 at = size * s;
+    return host.CreateRenderTarget(
+        tamrixcore::RenderTargetMetadata(tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE,
+                                         maths::vector4(at.x, at.y, 0, 0), at, maths::vector2(s, s)),
+        tamrixcore::TextureRenderMetadata(tamrixcore::ST_SWAP_UNIQUE, at, tamrixcore::PF_RG11B10FLOAT));
+  };
+  float s = 1.0f;
+  for (int i = 1; i <= iterations_; ++i) {
+    s /= factor_;
+    down_.push_back(make(s));
+    if (i < iterations_) up_.push_back(make(s));
+  }
+  full_ = make(1.0f);
+}
+
+void UpSampleBloom::Resizeview(maths::vector2 size) {
+  SetField("fbosize", value::Value(size));
+}
+
+template <class SetValues>
+void UpSampleBloom::Pass(gpu::RenderContext& context, gpu::RenderTargetHandle target, Material material,
+                         SetValues set) {
+  if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR)) return;
+  set();
+  context.Draw(quads_[material], materials_[material]);
+  context.EndRenderPass();
+}
+
+void UpSampleBloom::SetTexel(Material material, float k) {
+  Host().SetParameter(materials_[material], texelSlot_,
+                      gpu::UniformValue(maths::vector2(k / fbosize_.x, k / fbosize_.y)));
+}
+
+void UpSampleBloom::SetTexture(Material material, int slot, gpu::RenderTargetHandle colourOf) {
+  Host().SetParameter(materials_[material], slot,
+                      gpu::UniformValue(Host().GetAttachment(colourOf, tamrixcore::TA_COLOR_0)));
+}
+
+void UpSampleBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,
+                            gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
+  if (!ready_) return;
+  EffectHost& host = Host();
+  fbosize_ = fields_.Vector2(host, "fbosize", fbosize_);
+  if (!(fbosize_.x > 0.0f && fbosize_.y > 0.0f)) fbosize_ = maths::vector2(1.0f, 1.0f);
+  const float intensity = fields_.Scalar(host, "intensity", intensity_);
+  const float threshold = fields_.Scalar(host, "threshold", threshold_);
+  const float soft = fields_.Scalar(host, "softthreshold", softThreshold_);
+  const gpu::UniformValue sceneColour(host.GetAttachment(scene, tamrixcore::TA_COLOR_0));
+  const int n = iterations_;
+  const float f = factor_;
+  Pass(context, down_[0], kPrefilter, [&] {
+    host.SetParameter(materials_[kPrefilter], diffuseSlot_, sceneColour);
+    host.SetParameter(materials_[kPrefilter], thresholdSlot_, gpu::UniformValue(threshold));
+    host.SetParameter(materials_[kPrefilter], softSlot_, gpu::UniformValue(soft));
+    SetTexel(kPrefilter, 1.0f);
+  });
+  float k = 1.0f;  // f^(i-1)
+  for (int i = 2; i <= n; ++i) {
+    k *= f;
+    Pass(context, down_[i - 1], kDownSample, [&] {
+      SetTexture(kDownSample, diffuseSlot_, down_[i - 2]);
+      SetTexel(kDownSample, k);
+    });
+  }
+  host.SetParameter(materials_[kUpSample], sampleScaleSlot_, gpu::UniformValue(kSampleScale));
+  k *= f;  // f^N
+  for (int i = 1; i <= n - 1; ++i, k /= f) {
+    const Material material = i == 1 ? kUpSample : kUpSampleAccumulate;
+    Pass(context, up_[n - i - 1], material, [&] {
+      if (i == 1) {
+        SetTexture(material, diffuseSlot_, down_[n - 1]);
+      } else {
+        SetTexture(material, diffuseSlot_, up_[n - i]);
+        SetTexture(material, sourceSlot_, down_[n - i]);
+      }
+      SetTexel(material, k);
+    });
+  }
+  Pass(context, full_, kUpSampleAccumulate, [&] {
+    SetTexture(kUpSampleAccumulate, diffuseSlot_, up_[0]);
+    SetTexture(kUpSampleAccumulate, sourceSlot_, down_[0]);
+    SetTexel(kUpSampleAccumulate, f);
+  });
+  Pass(context, output, kAccumulation, [&] {
+    host.SetParameter(materials_[kAccumulation], diffuseSlot_, sceneColour);
+    SetTexture(kAccumulation, sourceSlot_, full_);
+    host.SetParameter(materials_[kAccumulation], intensitySlot_, gpu::UniformValue(intensity));
+  });
+  if (context.InPass()) context.EndRenderPass();
+}
+
+}  // namespace glimmora::posteffect

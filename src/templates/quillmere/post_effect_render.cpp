@@ -1,0 +1,218 @@
+#include "templates/quillmere/post_effect_render.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/logging.h"
+#include "platform/corelib/file_system.h"
+#include "runtime/runtime.h"
+#include "templates/quillmere/defined.h"
+#include "value/table.h"
+#include "value/text_form.h"
+
+namespace glimmora::templates::quillmere {
+namespace {
+
+const value::Table* List(const value::Value& v) {
+  return v.tablePointer();
+}
+
+std::int64_t Length(const value::Value& v) {
+  const value::Table* t = List(v);
+  return t ? t->length() : 0;
+}
+
+value::Value At(const value::Value& list, std::int64_t i) {
+  const value::Table* t = List(list);
+  return t ? t->rawget(i) : value::Value();
+}
+
+value::Value Field(const value::Value& record, std::string_view key) {
+  const value::Table* t = List(record);
+  return t ? t->rawget(key) : value::Value();
+}
+
+std::int64_t IntegerOf(const value::Value& v, std::int64_t fallback) {
+  if (std::optional<std::int64_t> i = v.asInteger()) return *i;
+  if (std::optional<double> d = v.asNumber()) return static_cast<std::int64_t>(*d);
+  return fallback;
+}
+
+ParameterKind KindOf(const value::Value& v) {
+  if (v.isBoolean()) return ParameterKind::Boolean;
+  if (v.isString()) return ParameterKind::Text;
+  return ParameterKind::Number;
+}
+
+std::string Resolved(runtime::Runtime& runtime, const std::string& path) {
+  std::optional<std::string> full = runtime.Get<corelib::IFileSystem>().PathAssembly(path);
+  return full ? *full : path;
+}
+
+}  // namespace
+
+double EffectTrack::Position(double t) const {
+  if (last == first) return 0.0;
+  return (t - static_cast<double>(first)) / static_cast<double>(last - first);
+}
+
+value::Value StepValue(const std::vector<std::pair<double, value::Value>>& steps, double p) {
+  if (steps.empty()) return {};
+  // The first key above p; the one before it is the last key at or below p.
+  auto above =
+      std::upper_bound(steps.begin(), steps.end(), p,
+                       [](double x, const std::pair<double, value::Value>& key) { return x < key.first; });
+  if (above == steps.begin()) return steps.front().second;
+  return (above - 1)->second;
+}
+
+PostEffectRender::PostEffectRender(runtime::Runtime& runtime, const value::Value& materials,
+                                   const value::Value& trackList, std::string_view kind)
+    : isMainCamera(kind == kMainCameraRender), runtime_(runtime) {
+  ReadMaterials(materials);
+  render::FilterQueue& queue = render::filterqueue(runtime);
+  if (isMainCamera) {
+    effects = queue.CreatePostEffectFromMainCamera(paths, parameters);
+  } else if (std::optional<render::FilterQueue::Filter> filter = queue.Createfilter(paths, parameters)) {
+    effects = std::move(filter->effects);
+    outputTexture = filter->texture;
+    cameraIndex = filter->cameraIndex;
+  }
+  ReadTracks(trackList);
+}
+
+void PostEffectRender::ReadMaterials(const value::Value& materials) {
+  for (std::int64_t m = 1; m <= Length(materials); ++m) {
+    const value::Value material = At(materials, m);
+    const value::Value name = Field(material, "Name");
+    std::optional<std::string> path;
+    if (const std::string* text = name.asString()) path = defined::FilterName_to_Path(*text);
+    if (!path) path = value::ToText(Field(material, "Path"));
+    paths.push_back(Resolved(runtime_, *path));
+    std::vector<std::string> names;
+    const value::Value list = Field(material, "Parameters");
+    for (std::int64_t k = 1; k <= Length(list); ++k) names.push_back(value::ToText(At(list, k)));
+    parameters.push_back(std::move(names));
+  }
+}
+
+void PostEffectRender::ReadTracks(const value::Value& trackList) {
+  for (std::int64_t i = 1; i <= Length(trackList); ++i) {
+    const value::Value stored = At(trackList, i);
+    EffectTrack track;
+    track.materialIndex = static_cast<int>(IntegerOf(Field(stored, "MaterialIndex"), 0));
+    const value::Value range = Field(stored, "Track");
+    track.first = IntegerOf(At(range, 1), 0);
+    track.last = IntegerOf(At(range, 2), track.first);
+    const value::Value entries = Field(stored, "ParameterValues");
+    for (std::int64_t j = 1; j <= Length(entries); ++j) {
+      const value::Value entry = At(entries, j);
+      ParameterDriver driver;
+      driver.parameterIndex = static_cast<int>(IntegerOf(Field(entry, "ParameterIndex"), 0));
+      driver.frameByFrame = Field(entry, "FrameByFrame").truthy();
+      const value::Value times = Field(entry, "Times");
+      const value::Value values = Field(entry, "Values");
+      const value::Value flat = Field(values, "Value");
+      const std::int64_t count = std::max<std::int64_t>(1, IntegerOf(Field(values, "ComponentCount"), 1));
+      const std::int64_t keys = Length(times), valued = Length(flat) / count;
+      if (keys != valued)
+        core::ERROR("Data configure error! Track index: " + std::to_string(i) +
+                    " Parameter index: " + std::to_string(j));
+      if (Length(flat) > 0) driver.kind = KindOf(At(flat, Length(flat)));
+      driver.components.resize(static_cast<std::size_t>(count));
+      for (std::int64_t k = 1; k <= std::min(keys, valued); ++k) {
+        const double p = track.Position(At(times, k).asNumber().value_or(0.0));
+        for (std::int64_t c = 1; c <= count; ++c) {
+          const value::Value v = At(flat, (k - 1) * count + c);
+          ComponentStore& store = driver.components[static_cast<std::size_t>(c - 1)];
+          if (driver.frameByFrame)
+            store.frames.push_back(v);
+          else if (v.isString() || v.isBoolean())
+            store.steps.emplace_back(p, v);
+          else
+            store.curve.AddPoint(p, v.asNumber().value_or(0.0), 0.0, 0.0, tamrixcore::CurveMode::Linear,
+                                 tamrixcore::CurveMode::Linear);
+        }
+      }
+      track.drivers.push_back(std::move(driver));
+    }
+    tracks.push_back(std::move(track));
+  }
+}
+
+void PostEffectRender::Update(std::int64_t frameNumber) {
+  for (const auto& effect : effects) effect->Disable();
+  const std::int64_t f = frameNumber - 1;
+  for (const EffectTrack& track : tracks)
+    if (track.Covers(f)) Apply(track, f);
+}
+
+void PostEffectRender::Apply(const EffectTrack& track, std::int64_t f) const {
+  if (track.materialIndex < 1 || track.materialIndex > static_cast<int>(effects.size())) return;
+  const auto material = static_cast<std::size_t>(track.materialIndex - 1);
+  render::PostEffect& effect = *effects[material];
+  effect.Enable();
+  const std::vector<std::string>& names = parameters[material];
+  const double p = track.Position(static_cast<double>(f));
+  for (const ParameterDriver& driver : track.drivers) {
+    if (driver.parameterIndex < 1 || driver.parameterIndex > static_cast<int>(names.size())) continue;
+    SetParameter(effect, names[static_cast<std::size_t>(driver.parameterIndex - 1)], driver, track, f, p);
+  }
+}
+
+void PostEffectRender::SetParameter(render::PostEffect& effect, const std::string& name,
+                                    const ParameterDriver& driver, const EffectTrack& track, std::int64_t f,
+                                    double p) const {
+  value::Value parts[4];
+  double numbers[4] = {0, 0, 0, 0};
+  std::size_t n = 0;
+  for (const ComponentStore& store : driver.components) {
+    value::Value v;
+    if (driver.frameByFrame) {
+      const auto place = static_cast<std::size_t>(f - track.first);
+      if (place < store.frames.size()) v = store.frames[place];
+    } else if (driver.kind == ParameterKind::Number) {
+      if (!store.curve.Points().empty()) v = value::Num(store.curve.Evaluate(p));
+    } else {
+      v = StepValue(store.steps, p);
+    }
+    if (v.isAbsent()) continue;
+    if (n < 4) {
+      numbers[n] = v.asNumber().value_or(0.0);
+      parts[n] = std::move(v);
+    }
+    ++n;
+  }
+  value::Value set;
+  if (n == 1 && driver.kind == ParameterKind::Boolean) {
+    set = parts[0];
+  } else if (n == 1 && driver.kind == ParameterKind::Text) {
+    set = value::Value(Resolved(runtime_, value::ToText(parts[0])));
+  } else if (n == 1) {
+    const bool plain = effect.post && effect.post->GetParameter(name).isNumeric();
+    set = plain ? value::Num(numbers[0]) : value::Value(maths::vector1(static_cast<float>(numbers[0])));
+  } else if (n == 2) {
+    set = maths::vector2(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]));
+  } else if (n == 3) {
+    set = maths::vector3(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
+                         static_cast<float>(numbers[2]));
+  } else if (n == 4) {
+    set = maths::vector4(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
+                         static_cast<float>(numbers[2]), static_cast<float>(numbers[3]));
+  } else {
+    core::ERROR("Unsupported parameter type!");
+    return;
+  }
+  effect.Set(name, set);
+}
+
+void PostEffectRender::SetCustomTexture(const tamrixcore::TexturePtr& texture) {
+  if (isMainCamera || cameraIndex == 0) return;
+  render::filterqueue(runtime_).SetCustomTexture(texture, cameraIndex);
+}
+
+void PostEffectRender::ResetPosteffect() {
+  for (const auto& effect : effects) effect->Disable();
+}
+
+}  // namespace glimmora::templates::quillmere

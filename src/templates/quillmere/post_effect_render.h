@@ -1,0 +1,110 @@
+#pragma once
+// PostEffectRender (module `posteffect_render` of `quillmere`): one keyframed chain of post effects,
+// read from a `Materials` and a `Tracks` list (docs/formats.md "Keyframed post-effect tracks"), on the
+// main camera (kind "maincamera") or on a spare filter camera of one picture rectangle (any other
+// kind, "rect"). The effects come from the runtime's filter queue, disabled; every Update switches on
+// exactly the effects of the tracks covering the frame and sets their parameters for it.
+//
+//   construction   per material the filter-name table's path when `Name` is a row of it, else `Path`,
+//                  resolved through the file service (as given when it does not resolve); per track i
+//                  and parameter entry j a key count that differs from the values over ComponentCount
+//                  logs "Data configure error! Track index: " i " Parameter index: " j and builds the
+//                  keys that have values. Numbers go to one engine Curve per component (linear, tangents
+//                  0), texts and booleans to step lists, frame-by-frame values to plain lists.
+//   Update (n)     every effect disabled; f = n - 1; each track whose range holds f (both ends) enables
+//                  its effect and sets each driven parameter at p = (f - first) / (last - first): the
+//                  frame-by-frame value f - first, the step value at p, or the curve at p. One boolean
+//                  as it is, one text resolved as a prefixed path, one number plain when the effect holds
+//                  a plain number under that name and a vector1 otherwise, 2 to 4 components a vector;
+//                  no component or more than four logs "Unsupported parameter type!" and sets nothing.
+//                  Covering tracks apply in list order: the later one's values stand.
+//
+// Decided where the format leaves it open: a track whose first and last frames are equal has every
+// key and frame at position 0; a curve holds its first key's value before it and its last key's value
+// after it. A track naming no material, or one the queue made no effect for, is passed over.
+//
+// ResetPosteffect disables every effect of the chain; no frame asks for it (the sequences never
+// rebuild their chain), it stays for a caller that does. The effects belong to the filter queue: the
+// render releases nothing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/tamrixcore/curve.h"
+#include "platform/tamrixcore/texture_entity.h"
+#include "render/filter/filter_queue.h"
+#include "value/value.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::templates::quillmere {
+
+inline constexpr std::string_view kMainCameraRender = "maincamera";
+inline constexpr std::string_view kRectRender = "rect";
+
+enum class ParameterKind { Number, Text, Boolean };
+
+// One component of a driven parameter: the curve of a keyed number, the (position, value) steps of a
+// keyed text or boolean, or the values of a frame-by-frame parameter.
+struct ComponentStore {
+  tamrixcore::Curve curve;
+  std::vector<std::pair<double, value::Value>> steps;
+  std::vector<value::Value> frames;
+};
+
+struct ParameterDriver {
+  int parameterIndex = 0;  // from 1, into the material's Parameters
+  ParameterKind kind = ParameterKind::Number;
+  bool frameByFrame = false;
+  std::vector<ComponentStore> components;
+};
+
+struct EffectTrack {
+  int materialIndex = 0;  // from 1
+  std::int64_t first = 0, last = 0;
+  std::vector<ParameterDriver> drivers;
+  bool Covers(std::int64_t f) const { return first <= f && f <= last; }
+  double Position(double t) const;
+};
+
+// The step value at p: a key at p gives its value, else the last key below p; before the first key
+// the first value, beyond the last the last. Absent without keys.
+value::Value StepValue(const std::vector<std::pair<double, value::Value>>& steps, double p);
+
+class PostEffectRender {
+ public:
+  PostEffectRender(runtime::Runtime& runtime, const value::Value& materials, const value::Value& tracks,
+                   std::string_view kind);
+  PostEffectRender(const PostEffectRender&) = delete;
+  PostEffectRender& operator=(const PostEffectRender&) = delete;
+
+  // `frameNumber` counts from 1: the configuration's frame is one less.
+  void Update(std::int64_t frameNumber);
+  // The rect render's processed picture; null for the main camera (or without a filter camera).
+  tamrixcore::TexturePtr GetPostEffectOutput() const { return outputTexture; }
+  // The rect render's input (the filter queue's quad of its camera).
+  void SetCustomTexture(const tamrixcore::TexturePtr& texture);
+  void ResetPosteffect();
+
+  bool isMainCamera = false;
+  std::vector<std::string> paths;
+  render::ParameterNameLists parameters;
+  render::PostEffectChain effects;
+  tamrixcore::TexturePtr outputTexture;
+  int cameraIndex = 0;
+  std::vector<EffectTrack> tracks;
+
+ private:
+  void ReadMaterials(const value::Value& materials);
+  void ReadTracks(const value::Value& tracks);
+  void Apply(const EffectTrack& track, std::int64_t f) const;
+  void SetParameter(render::PostEffect& effect, const std::string& name, const ParameterDriver& driver,
+                    const EffectTrack& track, std::int64_t f, double p) const;
+
+  runtime::Runtime& runtime_;
+};
+
+}  // namespace glimmora::templates::quillmere

@@ -1,0 +1,3 @@
+#pragma once
+// The bottom library reaches up: the graph check refuses this.
+#include "high/install.h"

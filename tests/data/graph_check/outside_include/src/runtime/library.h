@@ -1,0 +1,5 @@
+#pragma once
+namespace glimmora::runtime {
+class Runtime;
+struct Library;
+}  // namespace glimmora::runtime
