@@ -18,7 +18,7 @@
 
 #include "behaviors/animation/animation_switch.h"
 #include "core/behavior/orvel_behavior.h"
-#include "platform/maths/maths.h"
+#include "maths/maths.h"
 
 namespace glimmora::behaviors::animation {
 

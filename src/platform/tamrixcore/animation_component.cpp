@@ -105,9 +105,16 @@ bool AnimationComponent::CreateResource() {
 
 void AnimationComponent::ApplyPose() const {
   auto it = files_.find(current_);
+  if (it == files_.end()) return;
+  const meshfile::KeyFrames& frames = *it->second;
+  const double frame = clock_.Time() * clock_.FrameRate();
+  PoseSkeleton([&](const SkeletonComponent& skeleton) { ApplyKeyFrames(skeleton, frames, frame); });
+}
+
+void AnimationComponent::PoseSkeleton(const std::function<void(const SkeletonComponent&)>& pose) const {
   NodePtr host = GetHostNode();
   auto skeleton = host ? host->GetComponentAs<SkeletonComponent>(CT_SKELETON) : nullptr;
-  if (it == files_.end() || !skeleton) return;
+  if (!skeleton) return;
   // Masked transforms keep what they had before the clip's pose.
   struct Kept {
     std::shared_ptr<TransformComponent> transform;
@@ -119,7 +126,7 @@ void AnimationComponent::ApplyPose() const {
     for (const auto& entry : *list)
       if (auto t = entry.lock())
         kept.push_back({t, t->GetLocalPosition(), t->GetLocalScale(), t->GetLocalRotation()});
-  ApplyKeyFrames(*skeleton, *it->second, clock_.Time() * clock_.FrameRate());
+  pose(*skeleton);
   for (const Kept& k : kept) {
     k.transform->SetLocalPosition(k.position);
     k.transform->SetLocalRotation(k.rotation);

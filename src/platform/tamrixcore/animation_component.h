@@ -3,6 +3,7 @@
 // scene's update. Key-frame files (KeyFrameFileMetaData) are read by CreateResource; while a clip
 // read from a file is current, every update poses the skeleton component of the same node at the
 // play position (and the skeletons that follow it). Clips added by hand only keep frames and state.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "value/value.h"
 
 namespace glimmora::tamrixcore {
+
+class SkeletonComponent;
 
 class AnimationComponent : public IComponent, public ClipPlayer {
   GLIMMORA_ENGINE_TYPE()
@@ -88,7 +91,8 @@ class AnimationComponent : public IComponent, public ClipPlayer {
   const std::vector<std::string>& RecentCalls() const { return recent_; }
 
   // The component's animation state machines (animation_state_machine.h). While they run, every
-  // update moves each machine's clock and the first machine's clip poses the skeleton; the
+  // update moves each machine's clock and the first machine's clip poses the skeleton (during a
+  // transition the source's and destination's poses blended by the transition's weight); the
   // operations by machine index do nothing (null, false) for an index that names no machine.
   const std::vector<std::shared_ptr<AnimationStateMachine>>& StateMachines() const { return machines_; }
   std::shared_ptr<AnimationStateMachine> CreateStateMachine();
@@ -111,8 +115,7 @@ class AnimationComponent : public IComponent, public ClipPlayer {
   // A parameter as last set; absent when never set.
   value::Value StateMachineValue(const std::string& name) const;
   // ClipPlayer: a clip's seconds (0 for an unknown one) and its loop flag.
-  double ClipDuration(const std::string& clip) const override;
-  bool ClipLoops(const std::string& clip) const override;
+  ClipInfo Clip(const std::string& clip) const override;
 
   // A clip's animation entity: the clip's own name here (empty for an unknown clip).
   std::string GetAnimationEntity(const std::string& clip) const {
@@ -188,6 +191,9 @@ class AnimationComponent : public IComponent, public ClipPlayer {
   std::vector<std::shared_ptr<AnimationStateMachine>> machines_;
   std::vector<std::weak_ptr<TransformComponent>> fullMask_, delegateMask_;
   void PoseFromMachine();
+  // Poses the node's skeleton through `pose`, the masked transforms kept as they were, then its
+  // retargets; nothing without a skeleton.
+  void PoseSkeleton(const std::function<void(const SkeletonComponent&)>& pose) const;
   std::map<std::string, value::Value> parameters_;
 };
 

@@ -122,39 +122,41 @@ bool AnimationStateMachine::Holds(const MachineTransition& transition) const {
   });
 }
 
-// Moves a clip's play position: a looping clip wraps, one that plays once stops at its end.
-void AnimationStateMachine::PlayClip(double seconds, const ClipPlayer& player) {
-  if (!current_) return;
-  const double duration = player.ClipDuration(current_->MotionName());
-  stateTime_ += seconds;
-  if (duration <= 0.0) {
-    stateTime_ = 0.0;
-    finished_ = !player.ClipLoops(current_->MotionName());
-    return;
+// Moves a clip's play position: a looping clip wraps, one that plays once stops at its end (and
+// answers true there).
+bool AnimationStateMachine::PlayClip(const MachineState& state, double seconds, const ClipPlayer& player,
+                                     double& time) {
+  const ClipInfo clip = player.Clip(state.MotionName());
+  time += seconds;
+  if (clip.seconds <= 0.0) {
+    time = 0.0;
+    return !clip.loops;
   }
-  if (player.ClipLoops(current_->MotionName())) {
-    stateTime_ = std::fmod(stateTime_, duration);
-  } else if (stateTime_ >= duration) {
-    stateTime_ = duration;
-    finished_ = true;
+  if (clip.loops) {
+    time = std::fmod(time, clip.seconds);
+    return false;
   }
+  if (time < clip.seconds) return false;
+  time = clip.seconds;
+  return true;
 }
 
 void AnimationStateMachine::Advance(double seconds, const ClipPlayer& player) {
   if (!running_ || !current_ || !(seconds >= 0.0)) return;
   if (active_) {
-    // The source keeps its own clock while the destination's clip plays in stateTime_.
+    // The destination's clip plays in stateTime_ while the source's plays on in sourceTime_, fading.
     transitionTime_ += seconds;
-    const auto target = active_->Destination();
-    const auto source = current_;
-    current_ = target;
-    PlayClip(seconds, player);
-    current_ = source;
-    if (transitionTime_ >= active_->Duration || !target) {
-      const double time = stateTime_;
+    const auto& target = active_->Destination();
+    PlayClip(*current_, seconds, player, sourceTime_);
+    if (!target) {
       active_ = nullptr;
-      Enter(target ? target : source);
-      stateTime_ = target ? time : 0.0;
+      return;
+    }
+    finished_ = PlayClip(*target, seconds, player, stateTime_);
+    if (transitionTime_ >= active_->Duration) {
+      current_ = target;
+      active_ = nullptr;
+      sourceTime_ = 0.0;
     }
     return;
   }
@@ -167,7 +169,7 @@ void AnimationStateMachine::Advance(double seconds, const ClipPlayer& player) {
     finished_ = false;
     return;
   }
-  PlayClip(seconds, player);
+  finished_ = PlayClip(*current_, seconds, player, stateTime_);
 }
 
 }  // namespace glimmora::tamrixcore

@@ -5,9 +5,10 @@
 // A running machine plays the current state's clip, starting from the default state. A transition
 // out of the current state starts when every one of its conditions names a parameter whose Boolean
 // value is true (a transition without conditions never starts); it lasts `Duration` seconds, the
-// destination's clip playing from its start while the source's pose fades out, and then the
-// destination becomes the current state. The play is finished once a clip that does not loop has
-// played to its end. Parameter type code 3 is the Boolean parameter; other codes keep a number.
+// destination's clip playing from its start while the source's clip plays on and its pose fades out
+// (TransitionWeight), and then the destination becomes the current state. The play is finished once a clip
+// that does not loop has played to its end. Parameter type code 3 is the Boolean parameter; other codes keep
+// a number.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,13 +74,17 @@ class MachineParameter {
   std::string staticId_;
 };
 
+// A clip as a machine plays it: its seconds (0 for an unknown clip) and whether it loops.
+struct ClipInfo {
+  double seconds = 0.0;
+  bool loops = false;
+};
+
 // What a machine asks of the component it plays on.
 class ClipPlayer {
  public:
   virtual ~ClipPlayer() = default;
-  // Seconds of the clip, 0 for an unknown one, and whether it loops.
-  virtual double ClipDuration(const std::string& clip) const = 0;
-  virtual bool ClipLoops(const std::string& clip) const = 0;
+  virtual ClipInfo Clip(const std::string& clip) const = 0;
 };
 
 class AnimationStateMachine {
@@ -113,6 +118,8 @@ class AnimationStateMachine {
   const std::shared_ptr<MachineState>& CurrentState() const { return current_; }
   // Seconds into the current state's clip (and, during a transition, into the destination's clip).
   double StateTime() const { return stateTime_; }
+  // During a transition, seconds into the source's clip, which plays on while it fades out.
+  double SourceTime() const { return sourceTime_; }
   bool IsInTransition() const { return active_ != nullptr; }
   const std::shared_ptr<MachineTransition>& ActiveTransition() const { return active_; }
   std::shared_ptr<MachineState> TransitionTarget() const;
@@ -124,7 +131,7 @@ class AnimationStateMachine {
  private:
   bool Holds(const MachineTransition& transition) const;
   void Enter(std::shared_ptr<MachineState> state);
-  void PlayClip(double seconds, const ClipPlayer& player);
+  static bool PlayClip(const MachineState& state, double seconds, const ClipPlayer& player, double& time);
 
   std::shared_ptr<MachineState> default_, current_;
   std::shared_ptr<MachineTransition> active_;

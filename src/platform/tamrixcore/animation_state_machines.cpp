@@ -75,15 +75,12 @@ void AnimationComponent::SetBoolValue(const std::string& name, bool value) {
   for (const auto& machine : machines_) machine->SetBoolValue(name, value);
 }
 
-double AnimationComponent::ClipDuration(const std::string& clip) const {
-  auto it = clips_.find(clip);
-  if (it == clips_.end() || it->second.second <= 0.0) return 0.0;
-  return static_cast<double>(it->second.first) / it->second.second;
-}
-
-bool AnimationComponent::ClipLoops(const std::string& clip) const {
-  auto it = loops_.find(clip);
-  return it != loops_.end() && it->second;
+ClipInfo AnimationComponent::Clip(const std::string& clip) const {
+  ClipInfo info;
+  if (auto it = clips_.find(clip); it != clips_.end() && it->second.second > 0.0)
+    info.seconds = static_cast<double>(it->second.first) / it->second.second;
+  if (auto loop = loops_.find(clip); loop != loops_.end()) info.loops = loop->second;
+  return info;
 }
 
 bool AnimationComponent::Pause(const std::string& clip, bool paused) {
@@ -123,7 +120,8 @@ bool AnimationComponent::IsMasked(const TransformComponent* transform) const {
 }
 
 // The first running machine's state (the destination during a transition) sets the clip shown and
-// its play position.
+// its play position; during a transition between two clips read from files the pose blends the
+// source's (at its own play position) into the destination's.
 void AnimationComponent::PoseFromMachine() {
   auto machine = StateMachine(0);
   if (!stateMachinesRunning_ || !machine) return;
@@ -131,7 +129,18 @@ void AnimationComponent::PoseFromMachine() {
   if (!state || !HasAnimation(state->MotionName())) return;
   if (state->MotionName() != current_) SetCurrentAnimation(state->MotionName());
   clock_.Reset(machine->StateTime() * clock_.FrameRate());
-  ApplyPose();
+  const auto& source = machine->CurrentState();
+  const auto from = machine->IsInTransition() && source ? files_.find(source->MotionName()) : files_.end();
+  const auto to = from == files_.end() ? files_.end() : files_.find(current_);
+  if (to == files_.end()) {
+    ApplyPose();
+    return;
+  }
+  const meshfile::KeyFrames &a = *from->second, &b = *to->second;
+  const double fromFrame = machine->SourceTime() * a.frameRate, toFrame = clock_.Time() * clock_.FrameRate();
+  const double weight = machine->TransitionWeight();
+  PoseSkeleton(
+      [&](const SkeletonComponent& skeleton) { BlendKeyFrames(skeleton, a, fromFrame, b, toFrame, weight); });
 }
 
 }  // namespace glimmora::tamrixcore

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "platform/meshfile/mesh_file.h"
 #include "platform/tamrixcore/animation_component.h"
+#include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "testing/temp_dir.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -168,6 +173,78 @@ TEST_F(StateMachines, ClipsByNamePauseAndResetAndBecomeCurrent) {
   EXPECT_FALSE(animation->Reset("none", 1));
   EXPECT_FALSE(animation->Play("none"));
   EXPECT_EQ(animation->GetCurrentAnimationName(), "a");
+}
+
+// A key-frame file of `frames` frames at 10 fps posing the joint "j" at position(k) in frame k.
+std::string WriteClip(const std::string& path, std::uint32_t frames, maths::vector3 (*position)(int)) {
+  meshfile::KeyFrames clip;
+  clip.frameRate = 10.0f;
+  clip.frameCount = frames;
+  meshfile::Track track;
+  track.joint = "j";
+  for (int k = 0; k < static_cast<int>(frames); ++k) track.translations.push_back(position(k));
+  clip.tracks.push_back(track);
+  std::string error;
+  EXPECT_TRUE(meshfile::WriteFileBytes(path, meshfile::EncodeKeyFrames(clip), error)) << error;
+  return path;
+}
+
+TEST_F(StateMachines, ATransitionBlendsTheSourcesPlayingPoseIntoTheDestinationsAndMasksKeepTheirs) {
+  // "rise" (looping) lifts j by 0.1 a frame; "side" holds it at x = 2. Over a transition of 0.4 s
+  // the pose is (1 - w) rise + w side, w the transition's share, the source playing on meanwhile;
+  // a fully masked joint keeps the position it had throughout.
+  glimmora::testing::TempDir dir;
+  ScenePtr scene = scenes.CreateScene("sm-blend");
+  NodePtr host = scene->CreateNode(CT_NODE);
+  scene->GetRootNode()->AttachNode(host);
+  auto skeleton = std::static_pointer_cast<SkeletonComponent>(host->CreateComponent(CT_SKELETON));
+  NodePtr joint = scene->CreateNode(CT_NODE);
+  auto j = std::static_pointer_cast<TransformComponent>(joint->CreateComponent(CT_TRANSFORM));
+  ASSERT_TRUE(skeleton->AddJoint("j", joint));
+  auto animation = std::static_pointer_cast<AnimationComponent>(host->CreateComponent(CT_ANIMATION));
+  const std::string rise =
+      WriteClip(dir / "rise.animation", 20, [](int k) { return maths::vector3(0, 0.1f * k, 0); });
+  const std::string side = WriteClip(dir / "side.animation", 20, [](int) { return maths::vector3(2, 0, 0); });
+  animation->SetAnimationFiles({rise, side});
+  ASSERT_TRUE(animation->CreateResource());
+  animation->Loop(rise, true);
+  animation->CreateStateMachine();
+  auto a = animation->CreateState(0), b = animation->CreateState(0);
+  a->SetMotion(rise);
+  b->SetMotion(side);
+  auto ab = animation->CreateTransition(0, *a, *b);
+  ab->SetStaticID("t");
+  ab->Duration = 0.4;
+  auto go = animation->CreateParameter(0, MachineParameter::kBoolean);
+  go->SetStaticID("p");
+  ASSERT_TRUE(animation->SetParameterToCondition(0, "t", ab->Conditions[0]->GetStaticID(), "p"));
+  ASSERT_TRUE(animation->SetDefaultState(0, a));
+  animation->RunStateMachines();
+  animation->Update(0.5);
+  EXPECT_NEAR(j->GetLocalPosition().y, 0.5f, 1e-4f) << "rise at 0.5 s: frame 5";
+  go->BoolValue = true;
+  animation->Update(0.1);  // starts the transition; the clip times stand still in this step
+  struct Case {
+    double step, weight, riseTime;
+  };
+  for (const Case& c : {Case{0.1, 0.25, 0.6}, Case{0.1, 0.5, 0.7}, Case{0.1, 0.75, 0.8}}) {
+    animation->Update(c.step);
+    SCOPED_TRACE(c.weight);
+    ASSERT_TRUE(animation->StateMachines()[0]->IsInTransition());
+    const double riseY = 0.1 * (c.riseTime * 10.0);
+    EXPECT_NEAR(j->GetLocalPosition().x, 2.0 * c.weight, 1e-4);
+    EXPECT_NEAR(j->GetLocalPosition().y, (1 - c.weight) * riseY, 1e-4);
+  }
+  animation->Update(0.1);
+  EXPECT_FALSE(animation->StateMachines()[0]->IsInTransition());
+  EXPECT_NEAR(j->GetLocalPosition().x, 2.0f, 1e-5f);
+  EXPECT_NEAR(j->GetLocalPosition().y, 0.0f, 1e-5f);
+
+  // A fully masked joint keeps its pose through clips and blends.
+  j->SetLocalPosition(maths::vector3(-1, -1, -1));
+  animation->AddFullMask(j);
+  animation->Update(0.1);
+  EXPECT_EQ(j->GetLocalPosition(), maths::vector3(-1, -1, -1));
 }
 
 }  // namespace
