@@ -163,21 +163,25 @@ void AnimationSwitch::Reset(std::int64_t clip, double frame) {
 }
 
 bool AnimationSwitch::IsAniAndFrameValid(std::optional<std::int64_t> clip) const {
-  return clip && Component() && info_.isTable() && info_.asTable()->rawget("name").isTable() &&
-         ClipName(*clip);
+  return clip && hasNameList_ && ClipName(*clip) && Component();
 }
 
 void AnimationSwitch::SwitchAnimationByIdx(std::int64_t clip) {
-  if (!IsAniAndFrameValid(clip)) {
+  const std::string* name = hasNameList_ ? ClipName(clip) : nullptr;
+  auto component = name ? Component() : nullptr;
+  if (!component) {
     core::ERROR("AnimationSwitch SwitchAnimationByIdx animIdx: " + std::to_string(clip) + "  is invalid");
     return;
   }
-  SwitchAnimationByName(*ClipName(clip));
+  SwitchOn(*component, *name);
 }
 
 void AnimationSwitch::SwitchAnimationByName(const std::string& clip) {
-  auto component = Component();
-  auto machine = component ? component->StateMachine(0) : nullptr;
+  if (auto component = Component()) SwitchOn(*component, clip);
+}
+
+void AnimationSwitch::SwitchOn(AnimationComponent& component, const std::string& clip) {
+  auto machine = component.StateMachine(0);
   if (!machine || machine->IsInTransition()) return;
   if (raised_) {
     raised_->BoolValue = false;
@@ -189,7 +193,7 @@ void AnimationSwitch::SwitchAnimationByName(const std::string& clip) {
   if (!found) return;
   if (!current_) {
     current_ = found;
-    component->SetDefaultState(0, found);
+    component.SetDefaultState(0, found);
     return;
   }
   for (const auto& transition : machine->Transitions) {

@@ -75,6 +75,8 @@ class AnimationSwitch : public core::OrvelBehavior {
   // The k-th name, or null for an index that names no entry.
   const std::string* ClipName(std::int64_t clip) const;
   void BuildMachine();
+  // Switching on the component (the steps of SwitchAnimationByName).
+  void SwitchOn(tamrixcore::AnimationComponent& component, const std::string& clip);
 
   std::string infoPath_;
   value::Value info_;
