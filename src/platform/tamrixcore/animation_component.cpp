@@ -19,7 +19,9 @@ const value::NativeTypeRecord& AnimationComponent::Type() {
 }
 
 void AnimationComponent::AddAnimation(const std::string& name, std::int64_t frames, double frameRate) {
-  clips_[name] = {frames, frameRate};
+  ClipEntry& clip = clips_[name];
+  clip.frames = frames;
+  clip.frameRate = frameRate;
   if (current_.empty() || current_ == name) {
     current_ = name;
     clock_.SetFrames(frames, frameRate);
@@ -30,21 +32,22 @@ bool AnimationComponent::SetCurrentAnimation(const std::string& name) {
   auto it = clips_.find(name);
   if (it == clips_.end()) return false;
   current_ = name;
-  clock_.SetFrames(it->second.first, it->second.second);
+  clock_.SetFrames(it->second.frames, it->second.frameRate);
   clock_.Reset();
-  if (auto loop = loops_.find(name); loop != loops_.end()) clock_.Loop = loop->second;
+  if (it->second.loop) clock_.Loop = *it->second.loop;
   return true;
 }
 
 value::Value AnimationComponent::GetAnimations() const {
   auto table = value::Table::Make();
-  for (const auto& [name, clip] : clips_) table->rawset(name, value::Int(clip.first));
+  for (const auto& [name, clip] : clips_) table->rawset(name, value::Int(clip.frames));
   return value::Value(table);
 }
 
 bool AnimationComponent::Loop(const std::string& name, bool isLoop) {
-  if (!HasAnimation(name)) return false;
-  loops_[name] = isLoop;
+  auto it = clips_.find(name);
+  if (it == clips_.end()) return false;
+  it->second.loop = isLoop;
   if (name == current_) clock_.Loop = isLoop;
   return true;
 }
@@ -104,6 +107,7 @@ bool AnimationComponent::CreateResource() {
 }
 
 void AnimationComponent::ApplyPose() const {
+  if (files_.empty()) return;  // clips added by hand keep frames only
   auto it = files_.find(current_);
   if (it == files_.end()) return;
   const meshfile::KeyFrames& frames = *it->second;

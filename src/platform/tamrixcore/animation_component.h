@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ class AnimationComponent : public IComponent, public ClipPlayer {
   // The loop flag of the current clip, kept for it when another clip was current in between.
   void SetLoop(bool loop) {
     clock_.Loop = loop;
-    if (!current_.empty()) loops_[current_] = loop;
+    if (auto it = clips_.find(current_); it != clips_.end()) it->second.loop = loop;
   }
   bool GetLoop() const { return clock_.Loop; }
   // The playing interval in frames from 0, both ends included (the whole clip until set); false for
@@ -172,7 +173,13 @@ class AnimationComponent : public IComponent, public ClipPlayer {
   void OnUpdate(double timespan) override;
 
  private:
-  std::map<std::string, std::pair<std::int64_t, double>> clips_;
+  // A clip's frames, and its loop flag once one was given for it.
+  struct ClipEntry {
+    std::int64_t frames = 0;
+    double frameRate = 0.0;
+    std::optional<bool> loop;
+  };
+  std::map<std::string, ClipEntry> clips_;
   std::map<std::string, std::shared_ptr<const meshfile::KeyFrames>> files_;
   std::vector<std::string> pending_;
   std::vector<std::string> filePaths_;
@@ -186,7 +193,6 @@ class AnimationComponent : public IComponent, public ClipPlayer {
   }
   static constexpr std::size_t kRecentCalls = 8;
   std::vector<std::string> recent_;
-  std::map<std::string, bool> loops_;
   bool stateMachinesRunning_ = false;
   std::vector<std::shared_ptr<AnimationStateMachine>> machines_;
   std::vector<std::weak_ptr<TransformComponent>> fullMask_, delegateMask_;

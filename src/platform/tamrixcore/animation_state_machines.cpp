@@ -77,9 +77,11 @@ void AnimationComponent::SetBoolValue(const std::string& name, bool value) {
 
 ClipInfo AnimationComponent::Clip(const std::string& clip) const {
   ClipInfo info;
-  if (auto it = clips_.find(clip); it != clips_.end() && it->second.second > 0.0)
-    info.seconds = static_cast<double>(it->second.first) / it->second.second;
-  if (auto loop = loops_.find(clip); loop != loops_.end()) info.loops = loop->second;
+  auto it = clips_.find(clip);
+  if (it == clips_.end()) return info;
+  if (it->second.frameRate > 0.0)
+    info.seconds = static_cast<double>(it->second.frames) / it->second.frameRate;
+  info.loops = it->second.loop.value_or(false);
   return info;
 }
 
@@ -126,8 +128,10 @@ void AnimationComponent::PoseFromMachine() {
   auto machine = StateMachine(0);
   if (!stateMachinesRunning_ || !machine) return;
   auto state = machine->IsInTransition() ? machine->TransitionTarget() : machine->CurrentState();
-  if (!state || !HasAnimation(state->MotionName())) return;
-  if (state->MotionName() != current_) SetCurrentAnimation(state->MotionName());
+  if (!state) return;
+  // The shown clip is always one of the component's; another one is looked up once.
+  if ((current_.empty() || state->MotionName() != current_) && !SetCurrentAnimation(state->MotionName()))
+    return;
   clock_.Reset(machine->StateTime() * clock_.FrameRate());
   const auto& source = machine->CurrentState();
   const auto from = machine->IsInTransition() && source ? files_.find(source->MotionName()) : files_.end();
