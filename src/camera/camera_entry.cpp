@@ -157,8 +157,8 @@ void CameraEntry::SetAgent(value::Value agent) {
 }
 
 void CameraEntry::BindFeatureModuleEntries() {
-  for (const FeatureSlot& slot : kFeatureSlots)
-    if (auto* serving = features_.As<feature::EntryServing>(slot.feature)) serving->BindEntries(*this);
+  features_.ForEach<feature::EntryServing>(
+      [this](feature::EntryServing& serving) { serving.BindEntries(*this); });
 }
 
 void CameraEntry::BindOwnEntries() {

@@ -106,7 +106,7 @@ value::Values Exit(CameraEntry& entry) {
   auto& scenes = runtime.Get<engine::SceneManagerExtension>();
   const value::Value id = scenes.SceneType2SceneIDList()->get(kEffectSceneType);
   if (const std::string* text = id.asString()) scenes.DeleteSceneByID(*text);
-  if (auto* loader = entry.Features().As<feature::SceneHolding>(Feature::SceneLoader))
+  if (auto* loader = entry.Features().As<feature::SceneHolding>(feature::modules::kSceneLoader))
     loader->ReleaseAllResource();
   return {value::Bool(true)};
 }

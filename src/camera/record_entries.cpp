@@ -16,7 +16,7 @@ namespace {
 value::Values RecordStart(CameraEntry& entry) {
   entry.Runtime().Get<RecordRelay>().Start();
   // The stylish chain starts a recording at frame 0 of its loop.
-  if (auto* chain = entry.Features().As<feature::RecordingAware>(Feature::StylishFilters))
+  if (auto* chain = entry.Features().As<feature::RecordingAware>(feature::modules::kStylishFilters))
     chain->OnRecordStart();
   ++entry.State().recordStartCnt;
   return {value::Bool(true)};

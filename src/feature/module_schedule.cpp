@@ -25,15 +25,19 @@ bool SameLetter(char x, char y) {
   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
 }
 
-// The two names differ at most in case and in one letter left out, added or changed.
+// The two names differ at most in case and in one letter left out, added or changed, or in two
+// neighbouring letters swapped.
 bool NearlyTheSame(std::string_view a, std::string_view b) {
   if (a.size() > b.size()) std::swap(a, b);
   if (b.size() - a.size() > 1) return false;
   std::size_t i = 0;
   while (i < a.size() && SameLetter(a[i], b[i])) ++i;
   if (i == a.size()) return true;
-  const std::size_t skip = a.size() == b.size() ? 1 : 0;  // a changed letter, else one left out
-  return std::equal(a.begin() + i + skip, a.end(), b.begin() + i + 1, b.end(), SameLetter);
+  if (a.size() < b.size()) return std::equal(a.begin() + i, a.end(), b.begin() + i + 1, b.end(), SameLetter);
+  // One letter changed, or two neighbours swapped.
+  if (std::equal(a.begin() + i + 1, a.end(), b.begin() + i + 1, b.end(), SameLetter)) return true;
+  return i + 1 < a.size() && SameLetter(a[i], b[i + 1]) && SameLetter(a[i + 1], b[i]) &&
+         std::equal(a.begin() + i + 2, a.end(), b.begin() + i + 2, b.end(), SameLetter);
 }
 
 std::string Quoted(std::string_view slot) {

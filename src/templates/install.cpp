@@ -19,7 +19,8 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<quillmere::CustomTexture>();
   keypoints::RegisterKeypointParseServices(runtime);
   runtime.Get<feature::FeatureCatalogue>().Register(
-      "wembamanager", [](runtime::Runtime& owner) { return std::make_unique<wemba::wembamanager>(owner); });
+      feature::modules::kVideoTemplates,
+      [](runtime::Runtime& owner) { return std::make_unique<wemba::wembamanager>(owner); });
 }
 
 }  // namespace glimmora::templates

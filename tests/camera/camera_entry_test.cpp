@@ -386,8 +386,8 @@ TEST_F(EntryTest, TheCameraPixelsAHostHandsReachTheDetectorsAndTheHost) {
 TEST_F(EntryTest, ArmedTheProfilerMeasuresEveryPerFrameOperationWhoeverRunsIt) {
   CameraEntry& main = Make({.profiler = true});
   entry_testing::Journal journal;
-  for (std::size_t f = 0; f < kFeatureCount; ++f)
-    entry_testing::InstallRecorder(main, static_cast<Feature>(f), journal, true);
+  for (const feature::ModuleSpec* spec : main.Features().Schedule().start)
+    entry_testing::InstallRecorder(main, *spec, journal, true);
   auto& profiler = runtime::Current().Get<corelib::OrvelProfiler>();
   profiler.Start();
   main.Initialize();

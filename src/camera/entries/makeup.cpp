@@ -21,11 +21,11 @@ constexpr std::string_view kMakeupLayer = "MakeUp";
 constexpr std::string_view kEditorLayer = "EditorMakeUp";
 
 feature::MakeupOperations* Loader(CameraEntry& entry) {
-  return entry.Features().As<feature::MakeupOperations>(Feature::Makeup);
+  return entry.Features().As<feature::MakeupOperations>(feature::modules::kMakeup);
 }
 
 feature::EditorMakeupOperations* EditorMakeup(CameraEntry& entry) {
-  return entry.Features().As<feature::EditorMakeupOperations>(Feature::EditorMakeup);
+  return entry.Features().As<feature::EditorMakeupOperations>(feature::modules::kEditorMakeup);
 }
 
 void SetFaceDetector(CameraEntry& entry, bool on) {

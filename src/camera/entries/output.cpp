@@ -83,9 +83,8 @@ value::Values EnablePostEffect(CameraEntry& entry, EntryParts& parts, std::optio
 value::Values OnResizeView(CameraEntry& entry, std::optional<float> givenWidth,
                            std::optional<float> givenHeight) {
   const float width = givenWidth.value_or(0), height = givenHeight.value_or(0);
-  for (Feature feature : {Feature::Sticker, Feature::FaceLift})
-    if (auto* module = entry.Features().As<feature::ViewResizing>(feature))
-      module->OnResizeView(width, height);
+  entry.Features().ForEach<feature::ViewResizing>(
+      [&](feature::ViewResizing& module) { module.OnResizeView(width, height); });
   return {};
 }
 

@@ -26,7 +26,7 @@ value::Values EnableMainScript(CameraEntry& entry, const value::Values& args) {
   } else {
     core::ERROR(std::string(kEntryName) + ", root node not found");
   }
-  if (auto* loader = entry.Features().As<feature::SceneSwitchOperations>(Feature::SceneLoader))
+  if (auto* loader = entry.Features().As<feature::SceneSwitchOperations>(feature::modules::kSceneLoader))
     loader->EnableScenes(enable);
   entry.State().syncUpdateDisable = !enable;
   return feature::Answer(true);

@@ -11,11 +11,11 @@ namespace glimmora::camera {
 namespace {
 
 feature::VideoTemplateOperations* Videos(CameraEntry& entry) {
-  return entry.Features().As<feature::VideoTemplateOperations>(Feature::Wemba);
+  return entry.Features().As<feature::VideoTemplateOperations>(feature::modules::kVideoTemplates);
 }
 
 feature::PhotoTemplateOperations* Photos(CameraEntry& entry) {
-  return entry.Features().As<feature::PhotoTemplateOperations>(Feature::QuillMere);
+  return entry.Features().As<feature::PhotoTemplateOperations>(feature::modules::kPhotoTemplates);
 }
 
 feature::TemplateTextLists ListsOf(const value::Values& args) {
