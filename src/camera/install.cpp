@@ -6,7 +6,6 @@
 #include "camera/features/pupil_feature.h"
 #include "camera/features/scene_loader_feature.h"
 #include "camera/features/sticker_feature.h"
-#include "camera/record_relay.h"
 #include "feature/feature_catalogue.h"
 #include "feature/script_garbage.h"
 #include "runtime/runtime.h"
@@ -15,7 +14,6 @@
 namespace glimmora::camera {
 
 void Install(runtime::Runtime& runtime) {
-  runtime.Provide<RecordRelay>();
   // The sticker system, its pupil stickers, the mini-game host, the scene loader, the editor-scene
   // manager, the comic sticker and the background, editor stylish and editor makeup managers take
   // their slots through the camera's own adapters.
