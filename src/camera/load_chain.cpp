@@ -139,23 +139,23 @@ bool ResetTimeline(CameraEntry& entry) {
 }  // namespace
 
 void BindLoadChainEntries(CameraEntry& entry) {
-  entry.Bind("GlimmoraLoadResource",
+  entry.Bind(feature::Entry::GlimmoraLoadResource,
              value::Unpacked([&entry](const std::optional<std::string>& path) { return Load(entry, path); }));
-  entry.Bind("GlimmoraUnloadResource", [&entry](const value::Values&) {
+  entry.Bind(feature::Entry::GlimmoraUnloadResource, [&entry](const value::Values&) {
     value::Values answer = Unload(entry);
     entry.AfterClosingHook([&entry] {
-      if (entry.IsBound("UpdateMakeup")) entry.CallEntry("UpdateMakeup");
+      if (entry.IsBound(feature::Entry::UpdateMakeup)) entry.CallEntry(feature::Entry::UpdateMakeup);
     });
     return answer;
   });
-  entry.Bind("GetStickerResult",
+  entry.Bind(feature::Entry::GetStickerResult,
              [&entry](const value::Values&) { return value::Values{value::Value(GameResultText(entry))}; });
-  entry.Bind("ResetStickerEffect", [&entry](const value::Values&) {
+  entry.Bind(feature::Entry::ResetStickerEffect, [&entry](const value::Values&) {
     auto* comic = entry.Features().As<feature::StagedSticker>(feature::modules::kComic);
     const std::optional<bool> answer = comic ? comic->ResetStickerEffect() : std::nullopt;
     return answer ? value::Values{value::Bool(*answer)} : value::Values{};
   });
-  entry.Bind("ResetTimeline",
+  entry.Bind(feature::Entry::ResetTimeline,
              [&entry](const value::Values&) { return value::Values{value::Bool(ResetTimeline(entry))}; });
 }
 

@@ -47,16 +47,18 @@ value::Values PushResponse(CameraEntry& entry, const value::Value& type, const v
 }  // namespace
 
 void BindRecordEntries(CameraEntry& entry) {
-  entry.Bind("OnRecordStart", [&entry](const value::Values&) { return RecordStart(entry); });
-  entry.Bind("OnRecordStop", [&entry](const value::Values&) { return RecordStop(entry); });
-  entry.Bind("UserCall", value::Unpacked([](const value::Value& eventType, const value::Value& extraInfo) {
+  entry.Bind(feature::Entry::OnRecordStart, [&entry](const value::Values&) { return RecordStart(entry); });
+  entry.Bind(feature::Entry::OnRecordStop, [&entry](const value::Values&) { return RecordStop(entry); });
+  entry.Bind(feature::Entry::UserCall,
+             value::Unpacked([](const value::Value& eventType, const value::Value& extraInfo) {
                UserCallEvent::Call(eventType, extraInfo);
                return true;
              }));
-  entry.Bind("PushResponse", value::Unpacked([&entry](const value::Value& type, const value::Value& id,
-                                                      const value::Value& json) {
-               return PushResponse(entry, type, id, json);
-             }));
+  entry.Bind(
+      feature::Entry::PushResponse,
+      value::Unpacked([&entry](const value::Value& type, const value::Value& id, const value::Value& json) {
+        return PushResponse(entry, type, id, json);
+      }));
 }
 
 }  // namespace glimmora::camera

@@ -131,7 +131,7 @@ TEST_F(LoadChainTest, UnloadReleasesInOrderAndIsHarmlessTwice) {
 TEST_F(LoadChainTest, UnloadReappliesTheMakeupDetectionAfterItsClosingHook) {
   CameraEntry& main = MakeChain();
   std::vector<int> depths;  // the hooks' depth at each makeup update
-  main.Bind("UpdateMakeup", [&](const value::Values&) {
+  main.Bind(feature::Entry::UpdateMakeup, [&](const value::Values&) {
     depths.push_back(hooks.depth);
     return value::Values{};
   });

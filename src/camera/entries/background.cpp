@@ -47,10 +47,12 @@ value::Values RemoveBackground(CameraEntry& entry) {
 }  // namespace
 
 void BindBackgroundEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("SetBackground", value::Unpacked([&entry, parts](const std::optional<std::string>& path) {
+  entry.Bind(feature::Entry::SetBackground,
+             value::Unpacked([&entry, parts](const std::optional<std::string>& path) {
                return SetBackground(entry, *parts, path);
              }));
-  entry.Bind("RemoveBackground", [&entry](const value::Values&) { return RemoveBackground(entry); });
+  entry.Bind(feature::Entry::RemoveBackground,
+             [&entry](const value::Values&) { return RemoveBackground(entry); });
 }
 
 }  // namespace glimmora::camera

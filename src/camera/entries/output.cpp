@@ -91,21 +91,21 @@ value::Values OnResizeView(CameraEntry& entry, std::optional<float> givenWidth,
 }  // namespace
 
 void BindOutputEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("AttachRenderTarget",
+  entry.Bind(feature::Entry::AttachRenderTarget,
              value::Unpacked([&entry, parts](const value::Value& fbo, const value::Value& colour) {
                return Attach(entry, fbo, colour, parts->rendertarget, parts->outputtexture,
                              &render::RenderQueue::SetOutputRenderTarget);
              }));
-  entry.Bind("AttachExtraRenderTarget",
+  entry.Bind(feature::Entry::AttachExtraRenderTarget,
              value::Unpacked([&entry, parts](const value::Value& fbo, const value::Value& colour) {
                return Attach(entry, fbo, colour, parts->rendertarget_extra, parts->outputtexture_extra,
                              &render::RenderQueue::SetExtraOutputRenderTarget);
              }));
-  entry.Bind("EnablePostEffect", value::Unpacked([&entry, parts](std::optional<bool> enable) {
+  entry.Bind(feature::Entry::EnablePostEffect, value::Unpacked([&entry, parts](std::optional<bool> enable) {
                return EnablePostEffect(entry, *parts, enable);
              }));
   entry.Bind(
-      "OnResizeView",
+      feature::Entry::OnResizeView,
       value::Unpacked([&entry](const value::Value&, const value::Value&, std::optional<float> width,
                                std::optional<float> height) { return OnResizeView(entry, width, height); }));
 }

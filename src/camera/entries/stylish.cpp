@@ -50,12 +50,13 @@ value::Values LoadStylishFilter(CameraEntry& entry, EntryParts& parts,
 }  // namespace
 
 void BindStylishEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("LoadStylishFilter", value::Unpacked([&entry, parts](const std::optional<std::string>& path) {
+  entry.Bind(feature::Entry::LoadStylishFilter,
+             value::Unpacked([&entry, parts](const std::optional<std::string>& path) {
                return LoadStylishFilter(entry, *parts, path);
              }));
-  entry.Bind("UnloadStylishFilter",
+  entry.Bind(feature::Entry::UnloadStylishFilter,
              [&entry, parts](const value::Values&) { return UnloadStylishFilter(entry, *parts); });
-  entry.Bind("SetShowStylishFilter", value::Unpacked([&entry, parts](value::Truthy show) {
+  entry.Bind(feature::Entry::SetShowStylishFilter, value::Unpacked([&entry, parts](value::Truthy show) {
                if (!parts->stylishFilterLoaded) return feature::Answer(false);
                ForEachStylishLoader(entry, [&](feature::FeatureModule& loader) {
                  if (auto* showing = feature::Capability<feature::Showing>(loader)) showing->SetShow(show.on);
@@ -63,7 +64,7 @@ void BindStylishEntries(CameraEntry& entry, const PartsPtr& parts) {
                return feature::Answer(true);
              }));
   // A strength that is no number is 0.
-  entry.Bind("SetStrengthForFilter", value::Unpacked([&entry](std::optional<double> strength) {
+  entry.Bind(feature::Entry::SetStrengthForFilter, value::Unpacked([&entry](std::optional<double> strength) {
                if (auto* filter = entry.Features().As<feature::FilterStrengthOperations>(
                        feature::modules::kPostEffectFilter))
                  filter->SetFilterStrength(strength.value_or(0));
