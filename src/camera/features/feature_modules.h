@@ -19,6 +19,8 @@ namespace glimmora::camera {
 class FeatureModules {
  public:
   explicit FeatureModules(runtime::Runtime& runtime);
+  FeatureModules(const FeatureModules&) = delete;  // the schedule points into the slots
+  FeatureModules& operator=(const FeatureModules&) = delete;
 
   // The module of the spec's slot; the spec is one of the catalogue's (a slot it does not hold throws
   // std::out_of_range).
