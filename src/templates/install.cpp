@@ -22,10 +22,11 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<quillmere::Cover>();
   keypoints::RegisterKeypointParseServices(runtime);
   runtime.Get<feature::FeatureCatalogue>().Register(
-      "wembamanager", [](runtime::Runtime& owner) { return std::make_unique<wemba::wembamanager>(owner); });
-  runtime.Get<feature::FeatureCatalogue>().Register("quillmeremanager", [](runtime::Runtime& owner) {
-    return std::make_unique<quillmere::quillmeremanager>(owner);
-  });
+      feature::modules::kVideoTemplates,
+      [](runtime::Runtime& owner) { return std::make_unique<wemba::wembamanager>(owner); });
+  runtime.Get<feature::FeatureCatalogue>().Register(
+      feature::modules::kPhotoTemplates,
+      [](runtime::Runtime& owner) { return std::make_unique<quillmere::quillmeremanager>(owner); });
 }
 
 }  // namespace glimmora::templates

@@ -11,11 +11,11 @@ namespace glimmora::camera {
 namespace {
 
 feature::VideoTemplateOperations* Videos(CameraEntry& entry) {
-  return entry.Features().As<feature::VideoTemplateOperations>(Feature::Wemba);
+  return entry.Features().As<feature::VideoTemplateOperations>(feature::modules::kVideoTemplates);
 }
 
 feature::PhotoTemplateOperations* Photos(CameraEntry& entry) {
-  return entry.Features().As<feature::PhotoTemplateOperations>(Feature::QuillMere);
+  return entry.Features().As<feature::PhotoTemplateOperations>(feature::modules::kPhotoTemplates);
 }
 
 feature::TemplateTextLists ListsOf(const value::Values& args) {
@@ -26,7 +26,7 @@ feature::TemplateTextLists ListsOf(const value::Values& args) {
 }
 
 // Binds an entry that hands its arguments to the photo-to-video manager and answers true.
-void BindPhotoEntry(CameraEntry& entry, std::string_view name,
+void BindPhotoEntry(CameraEntry& entry, feature::Entry name,
                     void (*call)(feature::PhotoTemplateOperations&, const value::Values&)) {
   entry.Bind(name, [&entry, call](const value::Values& args) {
     if (feature::PhotoTemplateOperations* photos = Photos(entry)) call(*photos, args);
@@ -35,7 +35,7 @@ void BindPhotoEntry(CameraEntry& entry, std::string_view name,
 }
 
 void BindVideoEntries(CameraEntry& entry) {
-  entry.Bind("SetMaskVideoTexture",
+  entry.Bind(feature::Entry::SetMaskVideoTexture,
              value::Unpacked([&entry](const value::Value& first, const value::Value& second) {
                if (feature::VideoTemplateOperations* videos = Videos(entry))
                  videos->SetMaskVideoTexture(first, second);
@@ -44,17 +44,17 @@ void BindVideoEntries(CameraEntry& entry) {
                return feature::Answer(true);
              }));
   // A manager without mask sequences answers true, as the absent one does.
-  entry.Bind("DoMorph",
+  entry.Bind(feature::Entry::DoMorph,
              value::Unpacked([&entry](const value::Value& a, const value::Value& b, const value::Value& c) {
                feature::VideoTemplateOperations* videos = Videos(entry);
                return feature::Answer(!videos || videos->DoMorph(a, b, c));
              }));
-  entry.Bind("UpdateTessalyMaterial", [&entry](const value::Values&) {
+  entry.Bind(feature::Entry::UpdateTessalyMaterial, [&entry](const value::Values&) {
     feature::VideoTemplateOperations* videos = Videos(entry);
     return feature::Answer(!videos || videos->UpdateTessalyMaterial());
   });
   // A time that is no number is 0.
-  entry.Bind("SetElapsedTime", value::Unpacked([&entry](std::optional<double> time) {
+  entry.Bind(feature::Entry::SetElapsedTime, value::Unpacked([&entry](std::optional<double> time) {
                if (feature::VideoTemplateOperations* videos = Videos(entry))
                  videos->SetElapsedTime(time.value_or(0));
                return feature::Answer(true);
@@ -65,24 +65,26 @@ void BindVideoEntries(CameraEntry& entry) {
 
 void BindTemplateEntries(CameraEntry& entry) {
   BindVideoEntries(entry);
-  BindPhotoEntry(entry, "SetLyric",
+  BindPhotoEntry(entry, feature::Entry::SetLyric,
                  [](feature::PhotoTemplateOperations& p, const value::Values& a) { p.SetLyric(ListsOf(a)); });
-  BindPhotoEntry(entry, "SetQuotation", [](feature::PhotoTemplateOperations& p, const value::Values& a) {
-    p.SetQuotation(ListsOf(a));
-  });
-  BindPhotoEntry(entry, "ShowLyric", [](feature::PhotoTemplateOperations& p, const value::Values& a) {
-    value::Truthy show;
-    value::Unpack(a, show);
-    p.ShowLyric(show.on);
-  });
-  BindPhotoEntry(entry, "ClearLyric",
+  BindPhotoEntry(
+      entry, feature::Entry::SetQuotation,
+      [](feature::PhotoTemplateOperations& p, const value::Values& a) { p.SetQuotation(ListsOf(a)); });
+  BindPhotoEntry(entry, feature::Entry::ShowLyric,
+                 [](feature::PhotoTemplateOperations& p, const value::Values& a) {
+                   value::Truthy show;
+                   value::Unpack(a, show);
+                   p.ShowLyric(show.on);
+                 });
+  BindPhotoEntry(entry, feature::Entry::ClearLyric,
                  [](feature::PhotoTemplateOperations& p, const value::Values&) { p.ClearLyric(); });
-  BindPhotoEntry(entry, "ShowQuotation", [](feature::PhotoTemplateOperations& p, const value::Values& a) {
-    value::Truthy show;
-    value::Unpack(a, show);
-    p.ShowQuotation(show.on);
-  });
-  BindPhotoEntry(entry, "ClearQuotation",
+  BindPhotoEntry(entry, feature::Entry::ShowQuotation,
+                 [](feature::PhotoTemplateOperations& p, const value::Values& a) {
+                   value::Truthy show;
+                   value::Unpack(a, show);
+                   p.ShowQuotation(show.on);
+                 });
+  BindPhotoEntry(entry, feature::Entry::ClearQuotation,
                  [](feature::PhotoTemplateOperations& p, const value::Values&) { p.ClearQuotation(); });
 }
 

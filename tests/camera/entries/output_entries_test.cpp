@@ -140,7 +140,7 @@ TEST_F(OutputEntries, WithoutAnEffectSceneEnableMainScriptStillSwitchesTheFrames
 TEST_F(OutputEntries, TheTemplateCallsReachTheirManagers) {
   CameraEntry& main = Make({.platform = Platform::Android});
   Journal journal;
-  InstallModule<entry_testing::RecordingPhotoTemplates>(main, Feature::QuillMere, journal);
+  InstallModule<entry_testing::RecordingPhotoTemplates>(main, feature::modules::kPhotoTemplates, journal);
   main.Initialize();
   value::TablePtr four = value::Table::Make(), two = value::Table::Make();
   for (std::int64_t i = 1; i <= 4; ++i) four->rawset(i, value::Int(100 + i));
@@ -171,7 +171,8 @@ TEST_F(OutputEntries, TheTemplateCallsReachTheirManagers) {
 TEST_F(OutputEntries, ALyricCallWithNestedListsReachesTheManagerWhole) {
   CameraEntry& main = Make({.platform = Platform::Android});
   Journal journal;
-  auto& photos = InstallModule<entry_testing::RecordingPhotoTemplates>(main, Feature::QuillMere, journal);
+  auto& photos =
+      InstallModule<entry_testing::RecordingPhotoTemplates>(main, feature::modules::kPhotoTemplates, journal);
   main.Initialize();
   EXPECT_EQ(main.Exec("SetLyric([201, 202], [[255, 255, 255, 100], [0, 128, 0, 50]], [2.5, 3], [[64, 32], "
                       "[10, 20]], [[0.5, -0.5], [0, 0]], [true, false])"),

@@ -133,7 +133,7 @@ class RecordingPhotoTemplates : public feature::FeatureModule, public feature::P
 };
 
 template <class Module, class... Args>
-Module& InstallModule(CameraEntry& entry, Feature feature, Args&&... args) {
+Module& InstallModule(CameraEntry& entry, const feature::ModuleSpec& feature, Args&&... args) {
   auto module = std::make_unique<Module>(std::forward<Args>(args)...);
   Module& ref = *module;
   entry.Features().Install(feature, std::move(module));
