@@ -10,6 +10,7 @@
 #include "detection_sources/android_video_detect.h"
 #include "detection_sources/videodecet.h"
 #include "entry_fixture.h"
+#include "feature/module_spec.h"
 #include "feature_recorder.h"
 #include "runtime/runtime.h"
 #include "templates/quillmere/quillmeremanager.h"
@@ -29,7 +30,7 @@ class PhotoTemplateEntry : public EntryTest {
  protected:
   templates::quillmere::quillmeremanager& Manager() {
     auto* manager =
-        dynamic_cast<templates::quillmere::quillmeremanager*>(&entry->Features()[Feature::QuillMere]);
+        dynamic_cast<templates::quillmere::quillmeremanager*>(&entry->Features()[feature::modules::kPhotoTemplates]);
     EXPECT_TRUE(manager) << "the slot holds the built manager";
     return *manager;
   }
@@ -48,8 +49,8 @@ TEST_F(PhotoTemplateEntry, LoadsAfterTheFilterLoaderAndBeforeTheVideoTemplate) {
   EXPECT_EQ(manager.maincamera, entry->MainCamera()) << "initialised with the main camera";
   Journal journal;
   std::vector<std::size_t> linesSeen;
-  auto& filter = InstallRecorder(*entry, Feature::Filter, journal);
-  auto& video = InstallRecorder(*entry, Feature::Wemba, journal);
+  auto& filter = InstallRecorder(*entry, feature::modules::kFilter, journal);
+  auto& video = InstallRecorder(*entry, feature::modules::kVideoTemplates, journal);
   filter.onLoad = [&] { linesSeen.push_back(manager.lyricsequence.size()); };
   video.onLoad = [&] { linesSeen.push_back(manager.lyricsequence.size()); };
   ASSERT_TRUE(entry->GlimmoraLoadResource(Package(kTemplate)));
@@ -65,8 +66,8 @@ TEST_F(PhotoTemplateEntry, UpdatesRightAfterTheVideoTemplateAndBeforeTheScripted
   StartPhone();
   templates::quillmere::quillmeremanager& manager = Manager();
   Journal journal;
-  auto& video = InstallRecorder(*entry, Feature::Wemba, journal);
-  auto& effects = InstallRecorder(*entry, Feature::OmbreaVfx, journal);
+  auto& video = InstallRecorder(*entry, feature::modules::kVideoTemplates, journal);
+  auto& effects = InstallRecorder(*entry, feature::modules::kVideoEffects, journal);
   ASSERT_TRUE(entry->GlimmoraLoadResource(Package(kTemplate)));
   std::vector<bool> shownAt;
   const auto seen = [&] { shownAt.push_back(manager.basevideosequences.front()->isShow.value_or(false)); };
