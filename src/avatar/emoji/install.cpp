@@ -9,9 +9,9 @@ namespace glimmora::avatar::emoji {
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<ExpressionDetect>();
-  // The expression avatar takes the camera entry's slot "emoji".
+  // The expression avatar takes the camera entry's slot "emoji" (its place in the frame: kEmoji).
   runtime.Get<feature::FeatureCatalogue>().Register(
-      "emoji", [](runtime::Runtime& owner) { return std::make_unique<emoji>(owner); });
+      feature::modules::kEmoji, [](runtime::Runtime& owner) { return std::make_unique<emoji>(owner); });
 }
 
 }  // namespace glimmora::avatar::emoji
