@@ -44,8 +44,16 @@ class Library:
         self.record = None  # the kLibrary of its install.h: (name, [namespaces], step), or None
 
     @property
+    def namespace(self):
+        """The namespace below glimmora:: that the folder's library uses: avatar/emoji is
+        avatar::emoji; the platform folders stand for namespaces of their own (platform/face is face)."""
+        folder = self.folder[len("platform/"):] if self.folder.startswith("platform/") else self.folder
+        return folder.replace("/", "::")
+
+    @property
     def short(self):
-        return self.folder.split("/")[-1]
+        """The library's name in a runtime (its kLibrary's): the namespace's words joined by "_"."""
+        return self.namespace.replace("::", "_")
 
     @property
     def links(self):
@@ -74,7 +82,8 @@ class Graph:
             if os.path.exists(path):
                 match = RECORD.search(read(path))
                 if match:
-                    below = re.findall(r"&\s*(\w+)::kLibrary", match.group(2))
+                    below = [qualified.replace("::", "_") for qualified in
+                             re.findall(r"&\s*((?:\w+::)*\w+)::kLibrary", match.group(2))]
                     library.record = (match.group(1), below, (match.group(3) or "nullptr").strip())
 
     def install_header(self, library):
