@@ -62,8 +62,10 @@ double PredictedAngle(const MouthFace& f) {
   const auto v = Relative({f.cx - 30, f.cy});
   const auto a = Relative({f.cx - 30 + 40 * std::cos(half), f.cy - 40 * std::sin(half)});
   const auto b = Relative({f.cx - 30 + 40 * std::cos(half), f.cy + 40 * std::sin(half)});
-  const double ux = a.first - v.first, uy = a.second - v.second, wx = b.first - v.first, wy = b.second - v.second;
-  const double angle = std::acos((ux * wx + uy * wy) / std::hypot(ux, uy) / std::hypot(wx, wy)) * 180 / 3.1415926;
+  const double ux = a.first - v.first, uy = a.second - v.second, wx = b.first - v.first,
+               wy = b.second - v.second;
+  const double angle =
+      std::acos((ux * wx + uy * wy) / std::hypot(ux, uy) / std::hypot(wx, wy)) * 180 / 3.1415926;
   return angle * std::cos(f.yaw * 3.1415926 / 180);
 }
 
@@ -92,7 +94,8 @@ class BigMouthGameTest : public EntryTest {
   }
   static std::shared_ptr<facecropmouth> Crop(int person) {
     auto* game = Assembler();
-    if (!game || !game->headtargets[person - 1] || game->headtargets[person - 1]->assets.empty()) return nullptr;
+    if (!game || !game->headtargets[person - 1] || game->headtargets[person - 1]->assets.empty())
+      return nullptr;
     return std::dynamic_pointer_cast<facecropmouth>(game->headtargets[person - 1]->assets.front());
   }
   static std::string Shown() {
@@ -137,7 +140,8 @@ TEST_F(BigMouthGameTest, EachPersonTargetHoldsOneMouthCropFiledInTheStickerLayer
       EXPECT_EQ(indices[(i - 1) * 3 + 1], static_cast<std::uint32_t>(i));
       EXPECT_EQ(indices[(i - 1) * 3 + 2], static_cast<std::uint32_t>(i - 1));
     }
-    EXPECT_EQ(std::vector<std::uint32_t>(indices.end() - 3, indices.end()), (std::vector<std::uint32_t>{48, 0, 47}));
+    EXPECT_EQ(std::vector<std::uint32_t>(indices.end() - 3, indices.end()),
+              (std::vector<std::uint32_t>{48, 0, 47}));
   }
 }
 
@@ -149,11 +153,8 @@ TEST_F(BigMouthGameTest, PersonTargetsFollowTheFacesOfTheFrameUpToThree) {
     std::vector<MouthFace> faces;
     const char* shown;
   } steps[] = {
-      {"no face", {}, "---"},
-      {"two faces", {a, b}, "xx-"},
-      {"four faces", {a, b, c, d}, "xxx"},
-      {"one face", {b}, "x--"},
-      {"none again", {}, "---"},
+      {"no face", {}, "---"},   {"two faces", {a, b}, "xx-"}, {"four faces", {a, b, c, d}, "xxx"},
+      {"one face", {b}, "x--"}, {"none again", {}, "---"},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);

@@ -39,10 +39,12 @@ TEST(MouthGeometry, TheOpeningAngleIsTheMeanOfTheTwoTriplesAndZeroForZeroLengthA
   k[99] = {0.3, 0.2};  // the second triple now opens by another angle
   const double b = AngleAt(k[99], k[98], k[102], p);
   EXPECT_NEAR(OpeningAngle(k, p), (AngleAt(k[97], k[98], k[102], p) + b) / 2, 1e-12);
-  EXPECT_NEAR(b, std::acos(((k[98].x - 0.3) * (k[102].x - 0.3) + (k[98].y - 0.2) * (k[102].y - 0.2)) /
-                           std::hypot(k[98].x - 0.3, k[98].y - 0.2) / std::hypot(k[102].x - 0.3, k[102].y - 0.2)) *
-                     180 / 3.1415926,
-              1e-9);
+  EXPECT_NEAR(
+      b,
+      std::acos(((k[98].x - 0.3) * (k[102].x - 0.3) + (k[98].y - 0.2) * (k[102].y - 0.2)) /
+                std::hypot(k[98].x - 0.3, k[98].y - 0.2) / std::hypot(k[102].x - 0.3, k[102].y - 0.2)) *
+          180 / 3.1415926,
+      1e-9);
   k[98] = k[102] = k[97] = k[99];
   EXPECT_EQ(AngleAt(k[97], k[98], k[102], p), 0.0) << "arms of zero length";
   EXPECT_EQ(OpeningAngle(k, p), 0.0);
@@ -68,8 +70,8 @@ TEST(MouthGeometry, AnglesWithinFiveDegreesBlendSeventyToThirtyLargerChangesAreT
   const paradef p;
   struct Case {
     double stored, next, expected;
-  } cases[] = {{30, 33, 0.7 * 33 + 0.3 * 30}, {30, 26, 0.7 * 26 + 0.3 * 30}, {30, 35, 35}, {30, 40, 40},
-               {30, 25, 25}};
+  } cases[] = {
+      {30, 33, 0.7 * 33 + 0.3 * 30}, {30, 26, 0.7 * 26 + 0.3 * 30}, {30, 35, 35}, {30, 40, 40}, {30, 25, 25}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.next);
     CropState state;
@@ -144,7 +146,8 @@ Point Expected(const Points& e, int i, double t) {
   const auto at = [&](int j) { return e[((j % n) + n) % n]; };
   const auto controls = [&](int j, Point& in, Point& out) {
     const Point prev = at(j - 1), pt = at(j), next = at(j + 1);
-    const Point mid1{(prev.x + pt.x) / 2, (prev.y + pt.y) / 2}, mid2{(pt.x + next.x) / 2, (pt.y + next.y) / 2};
+    const Point mid1{(prev.x + pt.x) / 2, (prev.y + pt.y) / 2},
+        mid2{(pt.x + next.x) / 2, (pt.y + next.y) / 2};
     const double l1 = std::hypot(pt.x - prev.x, pt.y - prev.y), l2 = std::hypot(next.x - pt.x, next.y - pt.y);
     const double r = l2 < 1e-7 ? 1 : l1 / l2;
     const Point q{(mid1.x + r * mid2.x) / (1 + r), (mid1.y + r * mid2.y) / (1 + r)};
@@ -222,7 +225,8 @@ TEST(CropParameters, ACropsCopyTakesTheGivenValuesThatAreNotFalseAndKeepsTheRest
   EXPECT_EQ(copy.faceMouthMaterial, "/res/material/other.material");
   EXPECT_EQ(copy.filePrefix, table.filePrefix);
   EXPECT_EQ(table.jerkWeight, 0.7) << "the table itself is untouched";
-  const value::Value odd = json.LoadJsonString(std::string_view(R"({"faceMouthIndex": [84, 85, 86], "interPtCount": 3})"));
+  const value::Value odd =
+      json.LoadJsonString(std::string_view(R"({"faceMouthIndex": [84, 85, 86], "interPtCount": 3})"));
   const paradef refused = CopyWith(table, odd);
   EXPECT_EQ(refused.faceMouthIndex.size(), 12u) << "an odd outline would break the mesh";
   EXPECT_EQ(refused.interPtCount, 8);

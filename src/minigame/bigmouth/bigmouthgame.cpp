@@ -36,7 +36,8 @@ value::Value MakeGame(runtime::Runtime& runtime) {
   runtime::Runtime* owner = &runtime;
   value::TablePtr game = value::Table::Make();
   // Operations are called with the game object first.
-  game->rawset("Initialize", value::Value(value::MakeFunction("Initialize", [owner, state](const value::Values& args) {
+  game->rawset("Initialize",
+               value::Value(value::MakeFunction("Initialize", [owner, state](const value::Values& args) {
                  state->camera = args.size() > 1 ? args[1] : value::Value();
                  const value::TablePtr record = args.size() > 2 ? args[2].asTable() : nullptr;
                  const std::string* prefix = record ? record->rawget("filePrefix").asString() : nullptr;

@@ -12,8 +12,8 @@ namespace glimmora::minigame::bigmouth {
 namespace {
 
 int Slot(std::string_view name) {
-  return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM,
-                                                                                           name);
+  return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
+      tamrixcore::UNIFORM, name);
 }
 
 GameModules& Modules() {
@@ -82,7 +82,8 @@ void facecropmouth::SetUniform(const char* name, const value::Value& value) {
 
 void facecropmouth::Render() {
   const paradef& p = Parameters();
-  if (tamrixcore::TexturePtr picture = runtime::Current().Get<render::RenderQueue>().GetLinkedTexture("Sticker"))
+  if (tamrixcore::TexturePtr picture =
+          runtime::Current().Get<render::RenderQueue>().GetLinkedTexture("Sticker"))
     SetParameter(Slot("TEXTURE_DIFFUSE"), value::Value(picture));
   if (!face) return;
   double angle = DejitterAngle(state_, OpeningAngle(ToPoints(face->GetKeypointArray()), p), p);

@@ -24,7 +24,9 @@ struct TriggerRecord {
   bool triggerStop = true;
 };
 
-class facetrigger : public render::RenderNode, public sticker::TriggerElement, public sticker::StickerElement {
+class facetrigger : public render::RenderNode,
+                    public sticker::TriggerElement,
+                    public sticker::StickerElement {
  public:
   explicit facetrigger(std::shared_ptr<render::CameraNode> maincamera);
 

@@ -41,7 +41,8 @@ bool glimmoragame::LoadConfigGame(const std::string& path, double gameId) {
 
   bool ok = true;
   if (const std::string* name = person ? person->rawget("deformationFileName").asString() : nullptr) {
-    const value::TablePtr deformation = runtime.Get<core::OrvelJson>().LaodJsonFile(folder + "/" + *name).asTable();
+    const value::TablePtr deformation =
+        runtime.Get<core::OrvelJson>().LaodJsonFile(folder + "/" + *name).asTable();
     for (auto& target : headtargets) ok = ok && target->ParseConfig(deformation, parameters);
   }
   ok = ok && immortal->ParseConfig(shared, parameters);
@@ -61,7 +62,8 @@ void glimmoragame::Update(double timespan, const std::shared_ptr<render::CameraN
   poses.Update(faces, nullptr);
   const detection::PostureList& postures = poses.GetPostures();
   const std::size_t count =
-      std::max(postures.size(), static_cast<std::size_t>(std::max<std::int64_t>(stickers._ActiveActionCount(actions), 0)));
+      std::max(postures.size(),
+               static_cast<std::size_t>(std::max<std::int64_t>(stickers._ActiveActionCount(actions), 0)));
   for (std::size_t i = count + 1; i <= kPersonCount; ++i) headtargets[i - 1]->SetShow(false);
   const detection_sources::ActionList empty;
   if (postures.empty()) {
@@ -80,10 +82,12 @@ void glimmoragame::Update(double timespan, const std::shared_ptr<render::CameraN
     const std::optional<detection::Posture>& posture = postures[i - 1];
     const std::shared_ptr<detection::faceinfo> face = i <= faces.size() ? faces[i - 1] : nullptr;
     sticker::HeadState state{face, posture ? std::optional(posture->position) : std::nullopt,
-                             posture ? std::optional(posture->rotation) : std::nullopt, Person(actions, i - 1)};
+                             posture ? std::optional(posture->rotation) : std::nullopt,
+                             Person(actions, i - 1)};
     if (i == 1) {
       const detection_sources::ActionList* first = Person(actions, 0);
-      immortal->Update(timespan, sticker::HeadState{face, state.position, state.rotation, first ? first : &empty});
+      immortal->Update(timespan,
+                       sticker::HeadState{face, state.position, state.rotation, first ? first : &empty});
     }
     if (i > kPersonCount) continue;
     headtargets[i - 1]->SetShow(true);

@@ -31,7 +31,8 @@ void headtargetgame::ReleaseResource() {
 }
 
 immortalgame::immortalgame(std::shared_ptr<render::CameraNode> camera)
-    : headtargetgame(std::move(camera), SharedContainerTag{}), headtrans(std::make_shared<render::TransNode>()) {}
+    : headtargetgame(std::move(camera), SharedContainerTag{}),
+      headtrans(std::make_shared<render::TransNode>()) {}
 
 void immortalgame::SetShow(bool show) {
   isshow = show;

@@ -47,7 +47,9 @@ double AngleAt(const Point& vertex, const Point& a, const Point& b, const parade
 }
 
 double OpeningAngle(const Points& landmarks, const paradef& p) {
-  return (TripleAngle(landmarks, p.mouthAngleRefIndex, p) + TripleAngle(landmarks, p.mouthAngleRefIndexAdd, p)) / 2;
+  return (TripleAngle(landmarks, p.mouthAngleRefIndex, p) +
+          TripleAngle(landmarks, p.mouthAngleRefIndexAdd, p)) /
+         2;
 }
 
 double DejitterAngle(CropState& state, double angle, const paradef& p) {
@@ -110,7 +112,8 @@ Points SmoothedOutline(const Points& extended, const paradef& p) {
   points.reserve(n * static_cast<std::size_t>(m) + 1);
   for (std::size_t i = 0; i < n; ++i)
     for (int s = 0; s < m; ++s)
-      points.push_back(Cubic(at(i), outgoing[i], incoming[(i + 1) % n], at(i + 1), static_cast<double>(s) / m));
+      points.push_back(
+          Cubic(at(i), outgoing[i], incoming[(i + 1) % n], at(i + 1), static_cast<double>(s) / m));
   points.push_back(extended.back());
   return points;
 }
