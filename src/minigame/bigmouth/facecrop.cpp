@@ -40,12 +40,14 @@ void facecrop::CreateRenderResource() {
 }
 
 void facecrop::UpdateVertex() {
-  const Points points = GetFaceCoods();
-  if (points.empty() || !render) return;
-  std::vector<float> xy;
-  xy.reserve(points.size() * 2);
-  for (const Point& p : points) xy.insert(xy.end(), {static_cast<float>(p.x), static_cast<float>(p.y)});
-  vertexStream->ChangeVertexDataArray(ATTRIBUTE_POSITION, 1, 2, xy);
+  GetFaceCoods(points_);
+  if (points_.empty() || !render) return;
+  xy_.clear();
+  for (const Point& p : points_) {
+    xy_.push_back(static_cast<float>(p.x));
+    xy_.push_back(static_cast<float>(p.y));
+  }
+  vertexStream->ChangeVertexDataArray(ATTRIBUTE_POSITION, 1, 2, xy_);
   render->ChangeVertexBuffer(vertexStream);
 }
 

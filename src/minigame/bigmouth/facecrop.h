@@ -9,6 +9,7 @@
 // frame's coordinates (GetFaceCoods); facecropmouth replaces them all.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "minigame/bigmouth/facetrigger.h"
 #include "minigame/bigmouth/mouth_geometry.h"
@@ -34,11 +35,15 @@ class facecrop : public facetrigger {
   virtual std::string GetMaterialPath() const { return {}; }
   virtual void FillVertices();
   virtual void FillIndices() {}
-  virtual Points GetFaceCoods() { return {}; }
+  // The frame's points into the list (left empty for none).
+  virtual void GetFaceCoods(Points& points) { points.clear(); }
 
  private:
   void InitVertexAndIndex();
   void CreateRenderResource();
+
+  Points points_;          // the frame's points, kept to reuse its room
+  std::vector<float> xy_;  // their (x, y) pairs as the stream takes them
 };
 
 }  // namespace glimmora::minigame::bigmouth

@@ -22,31 +22,37 @@ GameModules& Modules() {
 
 }  // namespace
 
-facecropmouth::facecropmouth(std::shared_ptr<render::CameraNode> camera) : facecrop(std::move(camera)) {
+facecropmouth::facecropmouth(std::shared_ptr<render::CameraNode> camera)
+    : facecrop(std::move(camera)),
+      modules_(Modules()),
+      centreSlot_(Slot(kCropCenter)),
+      scaleSlot_(Slot(kCropScale)),
+      edgeJudgeSlot_(Slot(kEdgeJudge)),
+      edgeAlphaSlot_(Slot(kEdgeAlpha)),
+      diffuseSlot_(Slot("TEXTURE_DIFFUSE")) {
   facetrigger::SetShow(false);
-  for (const char* name : {kCropCenter, kCropScale, kEdgeJudge, kEdgeAlpha}) Slot(name);
 }
 
 const paradef& facecropmouth::Parameters() const {
-  return Modules().copy;
+  return modules_.copy;
 }
 
 bool facecropmouth::ParseConfig(const value::Value& config, sticker::ParseParameters&) {
-  GameModules& modules = Modules();
+  GameModules& modules = modules_;
   modules.copy = CopyWith(modules.table, config);
   modules.outlineCount = static_cast<int>(modules.copy.faceMouthIndex.size());
   Initialize();
   SetTrigger(TriggerRecord{0, 0, 0, true});
   const paradef& p = modules.copy;
-  SetUniform(kEdgeJudge, value::Num(p.mouthJudgeEdge));
-  SetUniform(kEdgeAlpha, value::Value(maths::vector3(static_cast<float>(p.mouthEdgeAlpha[0]),
-                                                     static_cast<float>(p.mouthEdgeAlpha[1]),
-                                                     static_cast<float>(p.mouthEdgeAlpha[2]))));
+  SetParameter(edgeJudgeSlot_, value::Num(p.mouthJudgeEdge));
+  SetParameter(edgeAlphaSlot_, value::Value(maths::vector3(static_cast<float>(p.mouthEdgeAlpha[0]),
+                                                           static_cast<float>(p.mouthEdgeAlpha[1]),
+                                                           static_cast<float>(p.mouthEdgeAlpha[2]))));
   return true;
 }
 
 int facecropmouth::GetOutlinePointCount() const {
-  return Modules().outlineCount;
+  return modules_.outlineCount;
 }
 
 std::string facecropmouth::GetMaterialPath() const {
@@ -71,31 +77,29 @@ void facecropmouth::FillIndices() {
   for (std::int64_t index : {outline, std::int64_t{0}, outline - 1}) indexStream->PushIndicesData(index);
 }
 
-Points facecropmouth::GetFaceCoods() {
-  if (!face) return {};
-  return FaceCoods(ToPoints(face->GetKeypointArray()), state_, Parameters());
-}
-
-void facecropmouth::SetUniform(const char* name, const value::Value& value) {
-  SetParameter(Slot(name), value);
+void facecropmouth::GetFaceCoods(Points& points) {
+  points.clear();
+  if (!face) return;
+  ExtendedOutline(face->GetKeypointArray(), state_, Parameters(), extended_);
+  SmoothedOutline(extended_, Parameters(), points);
 }
 
 void facecropmouth::Render() {
   const paradef& p = Parameters();
   if (tamrixcore::TexturePtr picture =
           runtime::Current().Get<render::RenderQueue>().GetLinkedTexture("Sticker"))
-    SetParameter(Slot("TEXTURE_DIFFUSE"), value::Value(picture));
+    SetParameter(diffuseSlot_, value::Value(picture));
   if (!face) return;
-  double angle = DejitterAngle(state_, OpeningAngle(ToPoints(face->GetKeypointArray()), p), p);
+  double angle = DejitterAngle(state_, OpeningAngle(face->GetKeypointArray(), p), p);
   const double yaw = face->GetRotation() ? face->GetRotation()->z : 0.0;
   angle *= std::cos(yaw * p.DegToArc);
   render::RenderNode::SetShow(true);
   lastAngle_ = angle;
   lastScale_ = CropScale(angle, p);
   UpdateVertex();
-  SetUniform(kCropCenter, value::Value(maths::vector2(static_cast<float>(state_.centre.x),
-                                                      static_cast<float>(state_.centre.y))));
-  SetUniform(kCropScale, value::Value(lastScale_));
+  SetParameter(centreSlot_, value::Value(maths::vector2(static_cast<float>(state_.centre.x),
+                                                        static_cast<float>(state_.centre.y))));
+  SetParameter(scaleSlot_, value::Value(lastScale_));
 }
 
 void facecropmouth::ReStart() {

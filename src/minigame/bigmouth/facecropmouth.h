@@ -20,6 +20,8 @@
 
 namespace glimmora::minigame::bigmouth {
 
+struct GameModules;
+
 inline constexpr const char* kCropCenter = "UNIFORM_CROPCENTER";
 inline constexpr const char* kCropScale = "UNIFORM_CROPSCALE";
 inline constexpr const char* kEdgeJudge = "UNIFORM_EDGEJUDGE";
@@ -45,13 +47,15 @@ class facecropmouth : public facecrop {
   std::string GetMaterialPath() const override;
   void FillVertices() override;
   void FillIndices() override;
-  Points GetFaceCoods() override;
+  void GetFaceCoods(Points& points) override;
 
  private:
   const paradef& Parameters() const;
-  void SetUniform(const char* name, const value::Value& value);
 
+  GameModules& modules_;
+  int centreSlot_, scaleSlot_, edgeJudgeSlot_, edgeAlphaSlot_, diffuseSlot_;
   CropState state_;
+  Points extended_;  // the frame's outline, kept to reuse its room
   double lastAngle_ = 0;
   maths::vector2 lastScale_{1, 1};
 };

@@ -1,6 +1,7 @@
 #include "minigame/bigmouth/mouth_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace glimmora::minigame::bigmouth {
@@ -21,19 +22,14 @@ double Length(const Point& a) {
   return std::sqrt(a.x * a.x + a.y * a.y);
 }
 
-bool Holds(const Points& landmarks, int index) {
+bool Holds(const Landmarks& landmarks, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < landmarks.size();
 }
 
-double TripleAngle(const Points& landmarks, const std::array<int, 3>& triple, const paradef& p) {
+double TripleAngle(const Landmarks& landmarks, const std::array<int, 3>& triple, const paradef& p) {
   for (int index : triple)
     if (!Holds(landmarks, index)) return 0;
   return AngleAt(landmarks[triple[0]], landmarks[triple[1]], landmarks[triple[2]], p);
-}
-
-Point Cubic(const Point& p0, const Point& c0, const Point& c1, const Point& p1, double t) {
-  const double u = 1 - t;
-  return p0 * (u * u * u) + c0 * (3 * u * u * t) + c1 * (3 * u * t * t) + p1 * (t * t * t);
 }
 
 }  // namespace
@@ -46,7 +42,7 @@ double AngleAt(const Point& vertex, const Point& a, const Point& b, const parade
   return std::acos(cosine) * p.ArcToDeg;
 }
 
-double OpeningAngle(const Points& landmarks, const paradef& p) {
+double OpeningAngle(Landmarks landmarks, const paradef& p) {
   return (TripleAngle(landmarks, p.mouthAngleRefIndex, p) +
           TripleAngle(landmarks, p.mouthAngleRefIndexAdd, p)) /
          2;
@@ -72,61 +68,82 @@ maths::vector2 CropScale(double angle, const paradef& p) {
                         static_cast<float>(std::max(p.mouthAngleRatio[1] * angle, 1.0)));
 }
 
-Points ExtendedOutline(const Points& landmarks, CropState& state, const paradef& p) {
-  if (p.faceMouthIndex.empty()) return {};
+void ExtendedOutline(Landmarks landmarks, CropState& state, const paradef& p, Points& extended) {
+  extended.clear();
+  if (p.faceMouthIndex.empty()) return;
   Point sum;
   for (int index : p.faceMouthIndex) {
-    if (!Holds(landmarks, index)) return {};
+    if (!Holds(landmarks, index)) return;
     sum = sum + landmarks[index];
   }
   const Point c = DejitterCentre(state, sum * (1.0 / static_cast<double>(p.faceMouthIndex.size())), p);
-  Points extended;
-  extended.reserve(p.faceMouthIndex.size() + 1);
   for (int index : p.faceMouthIndex) {
     const Point d = landmarks[index] - c;
     extended.push_back({c.x + d.x * p.mouthExtendScale[0], c.y + d.y * p.mouthExtendScale[1]});
   }
   extended.push_back(c);
+}
+
+Points ExtendedOutline(Landmarks landmarks, CropState& state, const paradef& p) {
+  Points extended;
+  ExtendedOutline(landmarks, state, p, extended);
   return extended;
 }
 
-Points SmoothedOutline(const Points& extended, const paradef& p) {
-  if (extended.size() < 2) return {};
+void SmoothedOutline(const Points& extended, const paradef& p, Points& points) {
+  if (extended.size() < 2) {
+    points.clear();
+    return;
+  }
   const std::size_t n = extended.size() - 1;  // the outline points; the centre last
-  const auto at = [&](std::size_t i) -> const Point& { return extended[i % n]; };
-  std::vector<Point> incoming(n), outgoing(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const Point& prev = at(i + n - 1);
-    const Point& e = at(i);
-    const Point& next = at(i + 1);
+  const int m = p.SamplesPerSegment();
+  points.resize(n * static_cast<std::size_t>(m) + 1);
+  // The cubic's weights at t = s / m (interPtCount is at most 64, so m at most 32).
+  std::array<std::array<double, 4>, 32> weights{};
+  for (int s = 0; s < m; ++s) {
+    const double t = static_cast<double>(s) / m, u = 1 - t;
+    weights[static_cast<std::size_t>(s)] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+  }
+  // Point i's incoming and outgoing control points.
+  const auto controls = [&](std::size_t i, Point& incoming, Point& outgoing) {
+    const Point& prev = extended[i == 0 ? n - 1 : i - 1];
+    const Point& e = extended[i];
+    const Point& next = extended[i + 1 == n ? 0 : i + 1];
     const Point mid1 = (prev + e) * 0.5, mid2 = (e + next) * 0.5;
     const double l1 = Length(e - prev), l2 = Length(next - e);
     const double r = l2 < p.zeroJudge ? 1.0 : l1 / l2;
-    const Point q = (mid1 + mid2 * r) * (1 / (1 + r));
-    const Point d = e - q;
-    incoming[i] = e + (mid1 + d - e) * kSmoothing;
-    outgoing[i] = e + (mid2 + d - e) * kSmoothing;
+    const Point d = e - (mid1 + mid2 * r) * (1 / (1 + r));
+    incoming = e + (mid1 + d - e) * kSmoothing;
+    outgoing = e + (mid2 + d - e) * kSmoothing;
+  };
+  Point firstIn, out, nextIn, nextOut;
+  controls(0, firstIn, out);
+  Point* written = points.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 1 < n)
+      controls(i + 1, nextIn, nextOut);
+    else
+      nextIn = firstIn;
+    const Point& p0 = extended[i];
+    const Point& p1 = extended[i + 1 == n ? 0 : i + 1];
+    for (int s = 0; s < m; ++s) {
+      const auto& w = weights[static_cast<std::size_t>(s)];
+      *written++ = {w[0] * p0.x + w[1] * out.x + w[2] * nextIn.x + w[3] * p1.x,
+                    w[0] * p0.y + w[1] * out.y + w[2] * nextIn.y + w[3] * p1.y};
+    }
+    out = nextOut;
   }
-  const int m = p.SamplesPerSegment();
+  *written = extended.back();
+}
+
+Points SmoothedOutline(const Points& extended, const paradef& p) {
   Points points;
-  points.reserve(n * static_cast<std::size_t>(m) + 1);
-  for (std::size_t i = 0; i < n; ++i)
-    for (int s = 0; s < m; ++s)
-      points.push_back(
-          Cubic(at(i), outgoing[i], incoming[(i + 1) % n], at(i + 1), static_cast<double>(s) / m));
-  points.push_back(extended.back());
+  SmoothedOutline(extended, p, points);
   return points;
 }
 
-Points FaceCoods(const Points& landmarks, CropState& state, const paradef& p) {
+Points FaceCoods(Landmarks landmarks, CropState& state, const paradef& p) {
   return SmoothedOutline(ExtendedOutline(landmarks, state, p), p);
-}
-
-Points ToPoints(const std::vector<maths::vector2>& landmarks) {
-  Points points;
-  points.reserve(landmarks.size());
-  for (const maths::vector2& l : landmarks) points.push_back({l.x, l.y});
-  return points;
 }
 
 }  // namespace glimmora::minigame::bigmouth

@@ -19,6 +19,20 @@ struct Point {
 
 using Points = std::vector<Point>;
 
+// A face's landmark list as the geometry reads it: a face record's (floats) or a list of points.
+class Landmarks {
+ public:
+  Landmarks(const std::vector<maths::vector2>& points) : floats_(points.data()), size_(points.size()) {}
+  Landmarks(const Points& points) : doubles_(points.data()), size_(points.size()) {}
+  std::size_t size() const { return size_; }
+  Point operator[](std::size_t i) const { return floats_ ? Point{floats_[i].x, floats_[i].y} : doubles_[i]; }
+
+ private:
+  const maths::vector2* floats_ = nullptr;
+  const Point* doubles_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 struct CropState {
   Point centre;
   double angle = 0;
@@ -31,7 +45,7 @@ struct CropState {
 double AngleAt(const Point& vertex, const Point& a, const Point& b, const paradef& p);
 // The mean of the two triples' angles (mouthAngleRefIndex, mouthAngleRefIndexAdd); 0 when the face
 // lacks a landmark of them.
-double OpeningAngle(const Points& landmarks, const paradef& p);
+double OpeningAngle(Landmarks landmarks, const paradef& p);
 // Blends an angle within jerkMouthAngle of the stored one (not on the first frame), stores the
 // result and clears the first-frame flag.
 double DejitterAngle(CropState& state, double angle, const paradef& p);
@@ -42,14 +56,15 @@ maths::vector2 CropScale(double angle, const paradef& p);
 
 // The extended outline landmarks (faceMouthIndex order) with the de-jittered centre as the last
 // point; empty when the face lacks a landmark of the outline.
-Points ExtendedOutline(const Points& landmarks, CropState& state, const paradef& p);
+Points ExtendedOutline(Landmarks landmarks, CropState& state, const paradef& p);
 // The outline vertices of the smoothed outline (SamplesPerSegment per segment, t = 0, 1/m, ...),
 // then the centre: OutlineVertexCount() + 1 points.
 Points SmoothedOutline(const Points& extended, const paradef& p);
 // The frame's vertex points: ExtendedOutline, then SmoothedOutline (empty as the outline is).
-Points FaceCoods(const Points& landmarks, CropState& state, const paradef& p);
+Points FaceCoods(Landmarks landmarks, CropState& state, const paradef& p);
 
-// The landmarks of a face record's list as points.
-Points ToPoints(const std::vector<maths::vector2>& landmarks);
+// The same into lists the caller keeps from frame to frame (no allocation once they have grown).
+void ExtendedOutline(Landmarks landmarks, CropState& state, const paradef& p, Points& extended);
+void SmoothedOutline(const Points& extended, const paradef& p, Points& points);
 
 }  // namespace glimmora::minigame::bigmouth
