@@ -174,11 +174,24 @@ def check_file(graph, path, allowed, refusals, label, search=(), followed=None):
                 check_file(graph, local, allowed, refusals, label, search, followed)
             continue
         target = graph.owner_of(included)
+        if target is not None and not in_src and not included.endswith("_generated.h"):
+            # A library's path that holds no header (the schema compiler writes the *_generated.h
+            # headers into the build tree): a header moved or removed.
+            line = text.count("\n", 0, match.start()) + 1
+            refusals.append("%s:%d: includes \"%s\", which no library of src holds" % (
+                os.path.relpath(path, graph.root), line, included))
+            continue
         if target is None:
             if included.startswith("glimmora/"):
                 # The public headers: the bridge a host implements belongs to the bridge's library,
                 # the host API to the embedding library that implements it.
                 target = PUBLIC_HEADERS.get(included, "glimmora_embedding")
+            elif os.path.isdir(os.path.join(graph.root, "src", included.split("/")[0])):
+                # A path into src that no library holds: a header moved or removed.
+                line = text.count("\n", 0, match.start()) + 1
+                refusals.append("%s:%d: includes \"%s\", which no library of src holds" % (
+                    os.path.relpath(path, graph.root), line, included))
+                continue
             else:
                 continue  # not a project header (a generated file outside src)
         if target not in allowed:
