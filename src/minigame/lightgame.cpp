@@ -1,5 +1,6 @@
 #include "minigame/lightgame.h"
 
+#include "minigame/defined.h"
 #include "minigame/temporary_before.h"
 
 #include <vector>
@@ -45,6 +46,9 @@ void lightgame::RegisterBuiltinGame(std::string mainscript, std::string folder, 
 void lightgame::Initialize(value::Value camera) {
   camera_ = std::move(camera);
   RegisterModelAnimationModule(runtime_);
+  value::TablePtr vocabulary = value::Table::Make();
+  vocabulary->rawset("max_head_target_count", value::Int(defined::max_head_target_count));
+  runtime_.Get<script::ScriptHost>().RegisterModule("lightgame.defined", value::Value(vocabulary));
 }
 
 bool lightgame::LoadConfig(const std::string& path) {

@@ -195,7 +195,7 @@ TEST_F(LightGameHostTest, BeforeIsOfferedOnlyWhileTheGamesInitializeRuns) {
   CameraEntry& main = StartPhone();
   ASSERT_TRUE(Load(main, "before", R"({"mainscript": "main.lua"})", R"(
     local queue = require "tamrixutility.renderqueue"
-    local game = {atLoad = queue.Before ~= nil}
+    local game = {atLoad = queue.Before ~= nil, heads = require("lightgame.defined").max_head_target_count}
     function game:Initialize()
       self.during = queue.Before ~= nil
       queue.Before(nil)
@@ -207,6 +207,7 @@ TEST_F(LightGameHostTest, BeforeIsOfferedOnlyWhileTheGamesInitializeRuns) {
     return game)"));
   Frames(main, 1);
   EXPECT_EQ(GameField("atLoad"), value::Bool(false));
+  EXPECT_EQ(GameField("heads"), value::Int(3)) << "the host's vocabulary";
   EXPECT_EQ(GameField("during"), value::Bool(true));
   EXPECT_EQ(GameField("after"), value::Bool(false));
   EXPECT_EQ(log.Count(minigame::kBeforeLogLine), 0u) << "nothing for what is no render component";
