@@ -1,9 +1,11 @@
 #pragma once
 // The live portrait's library in a runtime: its single-object modules, the keyframe player
 // (`portraitanim`, portraitAnim), the portrait detector (`portraitml`, portraitml) and the mouth rig
-// (`mouthrig`, mouthrig): runtime.Get<avatar::liveportrait::portraitAnim>() and so on.
+// (`mouthrig`, mouthrig), and the live portrait above them (`liveportrait`, liveportrait):
+// runtime.Get<avatar::liveportrait::liveportrait>() and so on.
 #include "core/install.h"
 #include "platform/face/install.h"
+#include "platform/host/install.h"
 #include "render/install.h"
 #include "runtime/library.h"
 
@@ -12,6 +14,6 @@ namespace glimmora::avatar::liveportrait {
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
-    "avatar_liveportrait", {&render::kLibrary, &face::kLibrary, &core::kLibrary}, &Install};
+    "avatar_liveportrait", {&render::kLibrary, &face::kLibrary, &host::kLibrary, &core::kLibrary}, &Install};
 
 }  // namespace glimmora::avatar::liveportrait
