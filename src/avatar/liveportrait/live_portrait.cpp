@@ -142,6 +142,7 @@ void liveportrait::LoadWrinkleResource(const std::optional<std::string>& coordsP
 }
 
 bool liveportrait::LoadConfig(const std::string& path) {
+  runtime::RuntimeScope scope(runtime_);
   windows_platform = true;
   const value::Value document = runtime_.Get<core::OrvelJson>().LaodJsonFile(path);
   const value::TablePtr config = document.asTable();
@@ -258,7 +259,6 @@ bool liveportrait::InitTolmiran() {
 bool liveportrait::InitAnimeController(const std::string& path) {
   portraitAnim& anim = runtime_.Get<portraitAnim>();
   anim.Initialize(ChannelMap());
-  runtime::RuntimeScope scope(runtime_);
   if (!anim.LoadAnim(path)) {
     core::LOG("Tessaly: Animation file load failed");
     return false;
@@ -292,7 +292,6 @@ bool liveportrait::SetRender(const std::vector<maths::vector3>& points,
 void liveportrait::InitMouth(const std::string& lower, const std::string& upper,
                              const std::string& tongueFolder) {
   mouthrig& mouth = runtime_.Get<mouthrig>();
-  runtime::RuntimeScope scope(runtime_);
   mouth.Initialize(lower, upper, tongueFolder);
   mouth.SetRestPose(face_model->GetFacePoint(face_model->GetUpperTeethAttach(), true),
                     face_model->GetFacePoint(face_model->GetLowerTeethAttach(), true));
@@ -301,6 +300,7 @@ void liveportrait::InitMouth(const std::string& lower, const std::string& upper,
 }
 
 bool liveportrait::UpdateTessalyMaterial() {
+  runtime::RuntimeScope scope(runtime_);
   inited = false;
   if (!LoadResources()) return false;
   if (!InitTolmiran()) return false;
@@ -345,6 +345,7 @@ double liveportrait::FrameAt(double def) {
 }
 
 void liveportrait::Update(double def) {
+  runtime::RuntimeScope scope(runtime_);
   if (!inited || !face_model) return;
   const int b = face_model->GetBSNumber();
   std::vector<float> weights(static_cast<std::size_t>(b), 0.0f);
@@ -390,7 +391,6 @@ void liveportrait::Update(double def) {
   const maths::vector3 up = face_model->GetFacePoint(face_model->GetUpperTeethAttach(), false);
   const maths::vector3 low = face_model->GetFacePoint(face_model->GetLowerTeethAttach(), false);
   render->Update(def, positions, CurrentAnchors(false), modelview);
-  runtime::RuntimeScope scope(runtime_);
   runtime_.Get<mouthrig>().Update(up, low, stacked);
 }
 

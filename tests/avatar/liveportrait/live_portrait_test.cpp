@@ -317,6 +317,36 @@ TEST_F(LivePortraitBuild, TheOpenJawDrawsTheLowerLipLowerAndTheTeethBetweenTheLi
   EXPECT_LE(teethRows(Read(lp_.GetPortraitTex())), 5);
 }
 
+// The example portrait (examples/templatetest/liveportrait) as the templates' desktop wrapper drives
+// it: Initialize, SetFboSize, LoadConfig, the wait, the build, GetPortraitTex once, Update each frame.
+// The head turns and scales about the nose tip, so the nose tip shows the photo's skin on every frame.
+TEST_F(LivePortraitBuild, TheExamplePortraitPlaysAsTheDesktopWrapperDrivesIt) {
+  lp_.Initialize(1000, 4000);
+  lp_.SetFboSize({325, 400});
+  ASSERT_TRUE(lp_.LoadConfig("test:liveportrait/config.json"));
+  int asks = 1;
+  while (!lp_.IsMLInitDone() && asks < 10) ++asks;
+  EXPECT_EQ(asks, 1);
+  ASSERT_TRUE(lp_.UpdateTessalyMaterial());
+  EXPECT_EQ(rt_.Get<portraitAnim>().last_frame, 90);
+  EXPECT_EQ(rt_.Get<portraitAnim>().channel_file_map.size(), 5u);
+  const tamrixcore::TexturePtr texture = lp_.GetPortraitTex();
+  ASSERT_TRUE(texture);
+  constexpr Rgb kPhotoSkin{214, 168, 140};
+  const maths::vector2 nose = face_.points[46] / 2.0f;
+  for (int frame = 0; frame < 150; ++frame) {
+    lp_.Update(0.04);
+    if (frame % 25 != 0) continue;
+    DrawFrame();
+    const gpu::Image image = Read(texture);
+    const std::uint8_t* p =
+        image.at(static_cast<int>(nose.x), testing::TextureRow(image, static_cast<int>(nose.y)));
+    EXPECT_NEAR(p[0], kPhotoSkin.r, 10) << frame;
+    EXPECT_NEAR(p[1], kPhotoSkin.g, 10) << frame;
+    EXPECT_NEAR(p[2], kPhotoSkin.b, 10) << frame;
+  }
+}
+
 // A model whose steps fail on demand.
 class FailingModel : public face::tolmi::LivePortrait {
  public:
