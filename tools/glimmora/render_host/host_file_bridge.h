@@ -4,8 +4,10 @@
 // images, reports the screen rotation the host file sets, and answers each request whose type the file
 // answers once its frame comes. For the template features it answers the frame index of the template
 // video, the user pictures (pixels or GL textures the host made), their change flags and the photo
-// count, and takes the template error codes. It answers 106 ones as the first face's visibilities. Everything
-// it was handed, and the runtime's error lines and codes, go into host.log, each line with its frame.
+// count, and takes the template error codes. For the live portrait it answers the file's portrait
+// (photo, hair mask, landmark record) and the paths of its model files. It answers 106 ones as the first
+// face's visibilities. Everything it was handed, and the runtime's error lines and codes, go into host.log,
+// each line with its frame.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -31,6 +33,8 @@ class HostFileBridge : public Dovrapp {
   // The user pictures the host hands over: as pixels, or as GL textures of its own.
   void SetPicture(std::int64_t id, PixelStreamPtr pixels);
   void SetGlPicture(std::int64_t id, HostTexture texture);
+  // The live portrait the host hands over: its photo, hair mask and landmark record.
+  void SetPortrait(PixelStreamPtr image, PixelStreamPtr mask, Numbers record);
   // The picture changed: IsCustomTextureChanged answers true once, in this frame.
   void MarkChanged(std::int64_t id);
 
@@ -64,6 +68,10 @@ class HostFileBridge : public Dovrapp {
     std::optional<HostTexture> GetCustomTextureGLResource(std::int64_t id) override;
     std::optional<std::int64_t> GetPhotoNumOfPhotoVideo() override;
     void OnErrorReport(std::int64_t code) override;
+    PixelStreamPtr GetTessalyImageTexture(std::int64_t portrait) override;
+    PixelStreamPtr GetTessalyMaskTexture(std::int64_t portrait) override;
+    std::optional<Numbers> GetTessalyFaceData(std::int64_t portrait) override;
+    std::optional<std::string> GetTessalyResourcePath(const std::string& name) override;
 
    private:
     HostFileBridge& bridge_;
@@ -87,6 +95,8 @@ class HostFileBridge : public Dovrapp {
   std::map<std::int64_t, PixelStreamPtr> pictures_;
   std::map<std::int64_t, HostTexture> glPictures_;
   std::set<std::int64_t> changed_;  // the pictures changed this frame, not yet read
+  PixelStreamPtr portraitImage_, portraitMask_;
+  std::optional<Numbers> portraitRecord_;
   std::vector<Request> requests_;
   std::vector<std::string> lines_;
 };
