@@ -4,10 +4,11 @@
 // images, reports the screen rotation the host file sets, and answers each request whose type the file
 // answers once its frame comes. For the template features it answers the frame index of the template
 // video, the user pictures (pixels or GL textures the host made), their change flags and the photo
-// count, and takes the template error codes. For the live portrait it answers the file's portrait
-// (photo, hair mask, landmark record) and the paths of its model files. It answers 106 ones as the first
-// face's visibilities. Everything it was handed, and the runtime's error lines and codes, go into host.log,
-// each line with its frame.
+// count, and takes the template error codes. For the face morph it answers the morph pictures and their
+// landmark lists, noting each call; for the live portrait the file's portrait (photo, hair mask,
+// landmark record) and the paths of its model files, noting each call. It answers 106 ones as the
+// first face's visibilities. Everything it was handed, and the runtime's error lines and codes, go into
+// host.log, each line with its frame.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -35,6 +36,8 @@ class HostFileBridge : public Dovrapp {
   void SetGlPicture(std::int64_t id, HostTexture texture);
   // The live portrait the host hands over: its photo, hair mask and landmark record.
   void SetPortrait(PixelStreamPtr image, PixelStreamPtr mask, Numbers record);
+  // The face morph's picture: its pixels and its landmark list.
+  void SetMorphPicture(std::int64_t number, PixelStreamPtr pixels, Numbers landmarks);
   // The picture changed: IsCustomTextureChanged answers true once, in this frame.
   void MarkChanged(std::int64_t id);
 
@@ -67,6 +70,8 @@ class HostFileBridge : public Dovrapp {
     bool CustomTextureIsGLResource(std::int64_t id) override;
     std::optional<HostTexture> GetCustomTextureGLResource(std::int64_t id) override;
     std::optional<std::int64_t> GetPhotoNumOfPhotoVideo() override;
+    PixelStreamPtr GetMorphTexture(std::int64_t picture) override;
+    std::optional<Numbers> GetMorphLandmarks(std::int64_t picture) override;
     void OnErrorReport(std::int64_t code) override;
     PixelStreamPtr GetTessalyImageTexture(std::int64_t portrait) override;
     PixelStreamPtr GetTessalyMaskTexture(std::int64_t portrait) override;
@@ -94,6 +99,7 @@ class HostFileBridge : public Dovrapp {
   std::int64_t rotation_ = 0;
   std::map<std::int64_t, PixelStreamPtr> pictures_;
   std::map<std::int64_t, HostTexture> glPictures_;
+  std::map<std::int64_t, std::pair<PixelStreamPtr, Numbers>> morphPictures_;
   std::set<std::int64_t> changed_;  // the pictures changed this frame, not yet read
   PixelStreamPtr portraitImage_, portraitMask_;
   std::optional<Numbers> portraitRecord_;
