@@ -93,6 +93,12 @@ std::map<std::string, int> liveportrait::ChannelMap() const {
 void liveportrait::Initialize(std::optional<double> startTime, std::optional<double> lastTime) {
   start_time = startTime.value_or(0.0);
   last_time = lastTime.value_or(10000.0);
+  // A renderer of an earlier use that was not released would go on drawing into its own target.
+  if (render) {
+    runtime::RuntimeScope scope(runtime_);
+    runtime_.Get<mouthrig>().Clear();
+    render->Clear();
+  }
   render = std::make_shared<portraitRender>(runtime_);
   timer = 0;
   windows_platform = false;

@@ -109,8 +109,9 @@ class liveportrait {
   // "pitch" B, "yaw", "roll", "l_iris_x", "l_iris_y", "r_iris_x", "r_iris_y", "scale" (B + 7).
   std::map<std::string, int> ChannelMap() const;
 
-  // Absent times take 0 and 10000 ms. A new renderer, timer 0, host mode, no model, photo or
-  // detector, not built.
+  // Absent times take 0 and 10000 ms. A new renderer (the one of an earlier use that was not
+  // released is cleared first, with the mouth rig), timer 0, host mode, no model, photo or detector,
+  // not built.
   void Initialize(std::optional<double> startTime = std::nullopt,
                   std::optional<double> lastTime = std::nullopt);
   // w, h the target's size; the renderer's target made anew.

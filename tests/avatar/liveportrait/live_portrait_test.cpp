@@ -253,6 +253,19 @@ TEST_F(LivePortraitBuild, ReleasingBeforeABuildDestroysOnlyThePortraitCamera) {
   EXPECT_EQ(testing::SceneNodes(), nodes - 1);
 }
 
+// A second use started without a release: the first use's camera, mesh and mouth meshes go.
+TEST_F(LivePortraitBuild, InitializingAgainClearsTheEarlierUsesNodes) {
+  const std::size_t before = testing::SceneNodes();
+  ASSERT_TRUE(BuildDesktop(Folder(testing::AnimationText(2, {{"jawOpen", {0}}}))));
+  EXPECT_EQ(testing::NodesNamed("LivePortraitCamera"), 1u);
+  EXPECT_EQ(testing::NodesNamed("LivePortraitMesh"), 1u);
+  lp_.Initialize();
+  EXPECT_EQ(testing::NodesNamed("LivePortraitCamera"), 0u);
+  EXPECT_EQ(testing::NodesNamed("LivePortraitMesh"), 0u);
+  EXPECT_TRUE(rt_.Get<mouthrig>().mesh.empty());
+  EXPECT_EQ(testing::SceneNodes(), before);
+}
+
 // A file of "scale" alone: no blendshape moves, the model-view scales about the head centre.
 TEST_F(LivePortraitBuild, AScaleChannelAloneMovesOnlyTheHeadSize) {
   const std::string config = Folder(testing::AnimationText(3, {{"scale", {1.5, 1.5, 1.5}}}));
