@@ -357,7 +357,7 @@ void Glimmora::Impl::Construct() {
   settings.appQam = given.appQam;
   settings.profiler = given.profiler;
   // The device logs through the runtime: the log is installed before it is made.
-  impl_->runtime.Install(corelib::kLibrary);
+  runtime.Install(corelib::kLibrary);
   if (given.log)
     runtime.Get<corelib::ILogSystem>().SetSink(
         [sink = given.log](corelib::LogLevel level, std::string_view text) {
