@@ -2,6 +2,8 @@
 
 #include "behaviors/placeholders/test_behaviors.h"
 #include "behaviors/recognition/recognition_classes.h"
+#include "behaviors/tracking/eye_rotate_behavior.h"
+#include "behaviors/tracking/head_rotation.h"
 #include "behaviors/tracking/track_blendshape.h"
 #include "behaviors/tracking/tracking_behavior.h"
 #include "behaviors/transition/sticker_transition_classes.h"
@@ -17,6 +19,25 @@
 #include "value/class_table.h"
 
 namespace glimmora::behaviors {
+namespace {
+
+template <class T>
+void RegisterBehavior(const char* path) {
+  core::RegisterBehaviorFile(path,
+                             [] { return value::Value(std::static_pointer_cast<value::Table>(T::Class())); });
+}
+
+// The avatar's eyes and head bones.
+void RegisterAvatarRotationBehaviors(value::ClassTable& classes) {
+  tracking::DescribeEyeRotateClass(classes);
+  tracking::DescribeHeadRotationClasses(classes);
+  RegisterBehavior<tracking::EyeRotate>(tracking::kEyeRotatePath);
+  RegisterBehavior<tracking::TrackHeadRot>(tracking::kTrackHeadRotPath);
+  RegisterBehavior<tracking::HeadBehavior>(tracking::kHeadBehaviorPath);
+  RegisterBehavior<tracking::HeadBlendBehavior>(tracking::kHeadBlendBehaviorPath);
+}
+
+}  // namespace
 
 void Install(runtime::Runtime& runtime) {
   value::ClassTable& classes = runtime.Get<value::ClassTable>();
@@ -40,6 +61,7 @@ void Install(runtime::Runtime& runtime) {
   core::RegisterBehaviorFile(tracking::kTrackBlendshapePath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(TrackBlendshape::Class()));
   });
+  RegisterAvatarRotationBehaviors(classes);
 }
 
 }  // namespace glimmora::behaviors
