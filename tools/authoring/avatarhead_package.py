@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the example package examples/avatarhead: an avatar head whose eyes and mouth follow the
-recorded face through the face tracker and the blendshape tracking behaviour.
+"""Writes the example package examples/avatarhead: an avatar head whose lids and mouth follow the
+recorded face through the face tracker and the blendshape tracking behaviour, whose pupils follow the
+recorded gaze through EyeRotate and whose head hangs on a neck and head bone chain turned by
+HeadBlendBehavior.
 
 The scene holds one camera (at (0, 0, 1) looking down -z, an orthographic view two units wide and
 high, over the package scene's input quad), a node "tracker" with a recognition component finding
@@ -10,6 +12,15 @@ with a script component holding TrackBlendshape (its Tracking member naming the 
 BsCorrectConfig the package's correct.json). The avatar's child "head" draws the head mesh (flat
 colours) with a blend-shape component over its three targets and a morph component, whose channels
 "head_eyeBlink_L", "head_eyeBlink_R" and "head_jawOpen" take the tracked weights of those names.
+
+The avatar's script component also holds EyeRotate (NodesConfig eyes.json: the nodes "eyeL" and
+"eyeR", y_offset -GAZE_REST_Y, which takes out the recorded gaze's constant upward part) and
+HeadBlendBehavior (HeadConfig headbones.json: "neck" and "headbone" with the weights BONE_WEIGHTS,
+Track_Ani_Rate 0.3). The chain: avatar > neck (at NECK, the bottom of the face) > headbone > head (the
+mesh, placed back by -NECK so its coordinates stay those of the view) > eyeL, eyeR (at the eye centres,
+EYE_Z in front of the face) > pupilL, pupilR (a dark square PUPIL wide, PUPIL_R further along the
+eye's forward axis +z, drawn after the head). An eye turned by q shows its pupil at the eye centre plus
+PUPIL_R x the x and y of q applied to (0, 0, 1).
 
 The head, in view units (x right, y up), lies in the lower right of the view:
   face    a square of FACE_HALF about HEAD_CENTRE;
@@ -42,9 +53,15 @@ MOUTH_W, MOUTH_TOP, MOUTH_REST, MOUTH_DROP = 0.24, -0.68, 0.02, 0.16
 FACE_COLOUR, EYE_COLOUR, LID_COLOUR, MOUTH_COLOUR = (250, 210, 170), (255, 255, 255), (120, 80, 60), (60, 20, 30)
 JAW_RANGE = (0.1, 0.6)
 TARGETS = ("eyeBlink_L", "eyeBlink_R", "jawOpen")
+PUPIL, PUPIL_R, PUPIL_COLOUR, EYE_Z = 0.04, 0.15, (20, 30, 90), 0.03
+GAZE_REST_Y = 0.275
+NECK = (0.55, -0.9, 0.0)
+BONES, BONE_WEIGHTS, TRACK_ANI_RATE = ("neck", "headbone"), (0.4, 0.6), 0.3
 
 TRACKING_BEHAVIOR = "scrs:behavior/tracking_behavior"
 TRACK_BLENDSHAPE = "scrs:behavior/tracking_behavior/track_blendshape_behavior"
+EYE_ROTATE = "scrs:behavior/tracking_behavior/eye_rotate_behavior"
+HEAD_BLEND = "scrs:behavior/tracking_behavior/track_head_rot_weight_blend"
 SCENE = scene_json.Scene("a7a7ad000000000000000000%08x")
 CAMERA, RECOGNITION, TRACKER = 5, 12, 13
 
@@ -71,6 +88,14 @@ def head_shapes():
     return shapes
 
 
+def pupil_mesh():
+    """The pupil square about the origin in the plane z = 0, facing +z: positions, colours, indices."""
+    h = PUPIL / 2
+    positions = [(-h, h, 0.0), (-h, -h, 0.0), (h, h, 0.0), (h, -h, 0.0)]
+    colours = [tuple(c / 255.0 for c in PUPIL_COLOUR) + (1.0,)] * 4
+    return positions, colours, [0, 1, 2, 2, 1, 3]
+
+
 def gltf(folder):
     positions, colours, indices = [], [], []
     deltas = {t: [] for t in TARGETS}
@@ -89,7 +114,13 @@ def gltf(folder):
     data += b"".join(struct.pack("<H", i) for i in indices)
     for t in TARGETS:
         data += b"".join(struct.pack("<3f", *d) for d in deltas[t])
+    pupil_positions, pupil_colours, pupil_indices = pupil_mesh()
+    data += b"".join(struct.pack("<3f", *p) for p in pupil_positions)
+    data += b"".join(struct.pack("<4f", *c) for c in pupil_colours)
+    data += b"".join(struct.pack("<H", i) for i in pupil_indices)
+    data += b"\0" * (-len(data) % 4)
     sizes = [12 * count, 16 * count, 2 * len(indices)] + [12 * count] * len(TARGETS)
+    sizes += [12 * len(pupil_positions), 16 * len(pupil_positions), 2 * len(pupil_indices)]
     views, offset = [], 0
     for size in sizes:
         views.append({"buffer": 0, "byteOffset": offset, "byteLength": size})
@@ -104,12 +135,20 @@ def gltf(folder):
         tlo, thi = box(deltas[t])
         accessors.append({"bufferView": 3 + k, "componentType": 5126, "count": count, "type": "VEC3",
                           "min": tlo, "max": thi})
+    first = 3 + len(TARGETS)
+    plo, phi = box(pupil_positions)
+    accessors += [{"bufferView": first, "componentType": 5126, "count": 4, "type": "VEC3", "min": plo, "max": phi},
+                  {"bufferView": first + 1, "componentType": 5126, "count": 4, "type": "VEC4"},
+                  {"bufferView": first + 2, "componentType": 5123, "count": 6, "type": "SCALAR"}]
     asset = {
         "asset": {"version": "2.0"},
-        "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0, "name": "head"}],
+        "scene": 0, "scenes": [{"nodes": [0, 1]}],
+        "nodes": [{"mesh": 0, "name": "head"}, {"mesh": 1, "name": "pupil"}],
         "meshes": [{"name": "head", "extras": {"targetNames": list(TARGETS)},
                     "primitives": [{"attributes": {"POSITION": 0, "COLOR_0": 1}, "indices": 2,
-                                    "targets": [{"POSITION": 3 + k} for k in range(len(TARGETS))]}]}],
+                                    "targets": [{"POSITION": 3 + k} for k in range(len(TARGETS))]}]},
+                   {"name": "pupil",
+                    "primitives": [{"attributes": {"POSITION": first, "COLOR_0": first + 1}, "indices": first + 2}]}],
         "buffers": [{"byteLength": len(data),
                      "uri": "data:application/octet-stream;base64," + base64.b64encode(data).decode()}],
         "bufferViews": views, "accessors": accessors,
@@ -128,19 +167,41 @@ def scene(out):
                   "__typename": "TrackingBehavior", "camera": reference(CAMERA),
                   "recognition": reference(RECOGNITION), "tracking": reference(TRACKER)}})}
     blendshapes = {"__typename": "ScriptComponent", "__reference_uuid": SCENE.static_id(22), "Active": True,
-                   "Instances": scene_json.table(**{TRACK_BLENDSHAPE: {
-                       "__typename": "TrackBlendshape", "Tracking": reference(TRACKER),
-                       "BsCorrectConfig": "ress:correct.json", "Sending": False, "Receiving": False}})}
+                   "Instances": scene_json.table(**{
+                       TRACK_BLENDSHAPE: {
+                           "__typename": "TrackBlendshape", "Tracking": reference(TRACKER),
+                           "BsCorrectConfig": "ress:correct.json", "Sending": False, "Receiving": False},
+                       EYE_ROTATE: {
+                           "__typename": "EyeRotate", "Tracking": reference(TRACKER), "NodesConfig": "ress:eyes.json",
+                           "RotateAxis": 1.0, "Sending": False, "Receiving": False},
+                       HEAD_BLEND: {
+                           "__typename": "HeadBlendBehavior", "HeadConfig": "ress:headbones.json",
+                           "Tracking": reference(TRACKER), "Track_Ani_Rate": TRACK_ANI_RATE}})}
     targets = {"#%d" % (k + 1): "ress:head/head_%s.mesh" % t for k, t in enumerate(TARGETS)}
     head = SCENE.node(30, "head", {
-        "#100": SCENE.transform(31, (0, 0, 0)),
+        "#100": SCENE.transform(31, tuple(-c for c in NECK)),
         "#101": SCENE.mesh_render(32, "ress:head/head.mesh"),
         "#102": {"__typename": "BlendShapeComponent", "__reference_uuid": SCENE.static_id(33), "Active": True,
                  "Targets": scene_json.table(**targets)},
         "#103": {"__typename": "MorpherComponent", "__reference_uuid": SCENE.static_id(34), "Active": True,
                  "Version": 2.0}})
+    eyes = {}
+    for k, (side, name) in enumerate(((-1, "L"), (1, "R"))):
+        pupil_render = SCENE.mesh_render(52 + 10 * k, "ress:head/pupil.mesh")
+        pupil_render["RenderOrder"] = 2.0
+        pupil = SCENE.node(50 + 10 * k, "pupil" + name,
+                           {"#100": SCENE.transform(51 + 10 * k, (0, 0, PUPIL_R)), "#101": pupil_render})
+        eye = SCENE.node(40 + 10 * k, "eye" + name,
+                         {"#100": SCENE.transform(41 + 10 * k, (HEAD_CENTRE[0] + side * EYE_DX, EYE_Y, EYE_Z))})
+        eye["ChildNodes"] = scene_json.table(**{"pupil" + name: pupil})
+        eyes["eye" + name] = eye
+    head["ChildNodes"] = scene_json.table(**eyes)
+    headbone = SCENE.node(26, "headbone", {"#100": SCENE.transform(27, (0, 0, 0))})
+    headbone["ChildNodes"] = scene_json.table(head=head)
+    neck = SCENE.node(24, "neck", {"#100": SCENE.transform(25, NECK)})
+    neck["ChildNodes"] = scene_json.table(headbone=headbone)
     avatar = SCENE.node(20, "avatar", {"#100": SCENE.transform(21, (0, 0, 0)), "#101": blendshapes})
-    avatar["ChildNodes"] = scene_json.table(head=head)
+    avatar["ChildNodes"] = scene_json.table(neck=neck)
     root["ChildNodes"] = scene_json.table(
         camera=SCENE.node(3, "camera", {"#100": SCENE.transform(4, (0, 0, 1)), "#102": SCENE.camera(CAMERA)}),
         tracker=SCENE.node(10, "tracker", {"#100": SCENE.transform(11, (0, 0, 0)), "#101": recognition,
@@ -153,6 +214,10 @@ def package(folder):
     scene_json.write_scene_config(folder)
     correct = {"jawOpen": {"min_weight": JAW_RANGE[0], "max_weight": JAW_RANGE[1]}}
     (pathlib.Path(folder) / "correct.json").write_text(json.dumps(correct, indent=2) + "\n")
+    eyes = {"nodes": ["eyeL", "eyeR"], "y_offset": -GAZE_REST_Y}
+    (pathlib.Path(folder) / "eyes.json").write_text(json.dumps(eyes, indent=2) + "\n")
+    bones = {"nodes": list(BONES), "weight": list(BONE_WEIGHTS)}
+    (pathlib.Path(folder) / "headbones.json").write_text(json.dumps(bones, indent=2) + "\n")
 
 
 if __name__ == "__main__":
