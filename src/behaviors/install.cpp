@@ -1,9 +1,11 @@
 #include "behaviors/install.h"
 
+#include "behaviors/facemesh/face_expression_behavior.h"
 #include "behaviors/placeholders/test_behaviors.h"
 #include "behaviors/recognition/recognition_classes.h"
 #include "behaviors/tracking/eye_rotate_behavior.h"
 #include "behaviors/tracking/head_rotation.h"
+#include "behaviors/tracking/mesh_switch_behavior.h"
 #include "behaviors/tracking/track_blendshape.h"
 #include "behaviors/tracking/tracking_behavior.h"
 #include "behaviors/transition/sticker_transition_classes.h"
@@ -37,6 +39,14 @@ void RegisterAvatarRotationBehaviors(value::ClassTable& classes) {
   RegisterBehavior<tracking::HeadBlendBehavior>(tracking::kHeadBlendBehaviorPath);
 }
 
+// The avatar's expression and its mesh switch.
+void RegisterAvatarExpressionBehaviors(value::ClassTable& classes) {
+  facemesh::DescribeFaceExpressionBehaviorClass(classes);
+  tracking::DescribeMeshSwitchBehaviorClass(classes);
+  RegisterBehavior<facemesh::FaceExpressionBehavior>(facemesh::kFaceExpressionBehaviorPath);
+  RegisterBehavior<tracking::MeshSwitchBehavior>(tracking::kMeshSwitchBehaviorPath);
+}
+
 }  // namespace
 
 void Install(runtime::Runtime& runtime) {
@@ -62,6 +72,7 @@ void Install(runtime::Runtime& runtime) {
     return value::Value(std::static_pointer_cast<value::Table>(TrackBlendshape::Class()));
   });
   RegisterAvatarRotationBehaviors(classes);
+  RegisterAvatarExpressionBehaviors(classes);
 }
 
 }  // namespace glimmora::behaviors

@@ -5,6 +5,7 @@
 // play position (and the skeletons that follow it). Clips added by hand only keep frames and state.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,11 @@ class AnimationComponent : public IComponent {
   // A parameter as last set; absent when never set.
   value::Value StateMachineValue(const std::string& name) const;
 
+  // Clip names the engine's blending of animations leaves out (the mesh switch hands them at its
+  // start). This stand-in blends no clips: the names are kept and answered, and playing is unchanged.
+  void SetIgnoreAnim(const std::string& name) { ignoredAnims_.insert(name); }
+  const std::set<std::string>& IgnoredAnims() const { return ignoredAnims_; }
+
   // The clip played from now on (a clip name is its file path).
   bool SetDefaultAnimation(const std::string& name) { return SetCurrentAnimation(name); }
   // The skinning kind the key frames were given with.
@@ -143,6 +149,7 @@ class AnimationComponent : public IComponent {
   }
   static constexpr std::size_t kRecentCalls = 8;
   std::vector<std::string> recent_;
+  std::set<std::string> ignoredAnims_;
   std::map<std::string, bool> loops_;
   bool stateMachinesRunning_ = false;
   std::map<std::string, value::Value> parameters_;
