@@ -18,6 +18,13 @@
 // derivative cut-off 1, 1/30 s a frame, the first frame unfiltered). Each pupil, a dark square 0.04
 // wide, lies 0.15 along its eye's forward axis from the eye centre. The head hangs on a bone chain that
 // the tracker's head rotation turns; the recorded head stays still, so the face square stays put.
+//
+// The mesh switch: the tracker's own jawOpen (2 x the inner lip gap 98-102 over the face height 43-16,
+// clamped to 0..1, before any correction) in [0.15, 1] on consecutive frames shows the yellow square
+// (0.47..0.63 x -0.08..0.08) and hides the purple chin mark (0.43..0.67 x -0.84..-0.82) from the
+// seventh such scene update on (delay 5 + 2); the first update out of range brings the mark back.
+// Each output frame of the render runs two host updates that both see that frame's detections, so a
+// frame shows the square once its run of in-range frames gives 7 updates: its 4th frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +134,47 @@ TEST(AvatarHeadExample, LidsAndMouthFollowTheRecordedFace) {
   }
   EXPECT_TRUE(sawClosed) << "the recording shuts the eyes";
   EXPECT_TRUE(sawOpen) << "the recording opens the mouth";
+}
+
+// Each frame's tracked jawOpen, as the tracker measures it.
+std::vector<float> TrackedJaw(const std::string& pointFile) {
+  std::vector<float> out;
+  std::ifstream in(pointFile);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream numbers(line);
+    float lead;
+    numbers >> lead;
+    std::vector<float> v(212);
+    for (float& n : v) numbers >> n;
+    auto d = [&](int a, int b) { return std::hypot(v[2 * a] - v[2 * b], v[2 * a + 1] - v[2 * b + 1]); };
+    out.push_back(Clamp01(2.0f * d(98, 102) / d(43, 16)));
+  }
+  return out;
+}
+
+TEST(AvatarHeadExample, TheSurprisedOverlayShowsFromTheSeventhUpdateOfAnOpenJaw) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the avatar head example's pixels are");
+  glimmora::testing::TempDir dir;
+  const std::string recording = kExamples + "/recordings/face-talk";
+  ASSERT_NO_FATAL_FAILURE(RenderPackage(kExamples + "/avatarhead", recording, dir / "out"));
+  const std::vector<gpu::Image> frames = RenderedFrames(dir / "out");
+  const std::vector<float> jaw = TrackedJaw(recording + "/point.txt");
+  ASSERT_EQ(frames.size(), 40u);
+  ASSERT_EQ(jaw.size(), 40u);
+  auto yellow = [](const std::uint8_t* p) { return p[0] > 240 && p[1] > 200 && p[1] < 240 && p[2] < 30; };
+  auto purple = [](const std::uint8_t* p) { return p[0] > 130 && p[0] < 170 && p[1] < 80 && p[2] > 150; };
+  int held = 0, shownFrames = 0;
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    held = jaw[f] >= 0.15f && jaw[f] <= 1.0f ? held + 1 : 0;
+    const bool shown = 2 * held >= 7;
+    shownFrames += shown ? 1 : 0;
+    const gpu::Image& image = frames[f];
+    EXPECT_EQ(yellow(image.at(Column(image, 0.55f), Row(image, 0.0f))), shown)
+        << "frame " << f + 1 << " jawOpen " << jaw[f] << " held " << held;
+    EXPECT_EQ(purple(image.at(Column(image, 0.55f), Row(image, -0.825f))), !shown) << "frame " << f + 1;
+  }
+  EXPECT_GE(shownFrames, 2) << "the recording opens the jaw long enough";
 }
 
 using maths::Quaternion;
