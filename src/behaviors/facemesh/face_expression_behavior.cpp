@@ -37,10 +37,19 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
+// A tracker name's member position; the names sorted once, so the lookups of every member access
+// (the bound-field hooks see each name the object is asked for) stay short.
 std::optional<std::size_t> MemberOf(std::string_view name) {
-  for (std::size_t m = 0; m < kExpressionCount; ++m)
-    if (kExpressionNames[m] == name) return m;
-  return std::nullopt;
+  static const std::array<std::pair<std::string_view, std::size_t>, kExpressionCount> sorted = [] {
+    std::array<std::pair<std::string_view, std::size_t>, kExpressionCount> out{};
+    for (std::size_t m = 0; m < kExpressionCount; ++m) out[m] = {kExpressionNames[m], m};
+    std::sort(out.begin(), out.end());
+    return out;
+  }();
+  const auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
+                                   [](const auto& entry, std::string_view n) { return entry.first < n; });
+  if (it == sorted.end() || it->first != name) return std::nullopt;
+  return it->second;
 }
 
 value::TablePtr Options(const std::vector<std::string>& names, bool withNone) {
@@ -328,13 +337,20 @@ void FaceExpressionBehavior::_OnUpdate(double timespan) {
   }
   freezer_.Process(frame_);
   const bool editor = core::IsFlagSet(core::kEditorFlag);
+  writeChannels_.clear();
+  writeValues_.clear();
   for (const auto& [i, weight] : frame_) {
     const std::optional<std::size_t> member = trackerMembers_[i];
     if (!member || !bound_[*member]) continue;
     MorpherInfo& info = infos_[*bound_[*member]];
     info.weight = weight;
-    if (!editor && MorpherComp) MorpherComp->SetChannelPercents(MorpherGroupIndex, info.index, weight);
+    writeChannels_.push_back(info.index);
+    writeValues_.push_back(weight);
   }
+  // The group's channels in one write.
+  if (!editor && MorpherComp && !writeChannels_.empty())
+    MorpherComp->SetChannelsPercentsBy(MorpherGroupIndex, writeChannels_,
+                                       [this](std::size_t k) { return writeValues_[k]; });
   if (MorpherComp) MorpherComp->Update(timespan);
   freezer_.Update();
 }

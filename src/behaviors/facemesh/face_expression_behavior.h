@@ -118,6 +118,8 @@ class FaceExpressionBehavior : public core::OrvelBehavior, public tracking::Free
   std::vector<double> trackerFactors_;
   const face::tolmi::TrackingComponent* resolvedTracker_ = nullptr;
   std::vector<std::pair<std::size_t, double>> frame_;  // this frame's weights by tracker index
+  std::vector<std::int64_t> writeChannels_;            // this frame's writes, kept for their storage
+  std::vector<double> writeValues_;
   tracking::Freezer freezer_;
 };
 
