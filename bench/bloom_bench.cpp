@@ -21,44 +21,11 @@ namespace glimmora::bench {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr const char* kBlit = "comm:documents/material/imageblit_forward.material";
+constexpr const char* kBlit = kPictureBlit;
 using P = RawPassSpec;
-
-template <const char* Effect>
-class EngineBloom {
- public:
-  explicit EngineBloom(gpu::GlesDevice& device) {
-    Composed(rt_);
-    scene_ = std::make_unique<PictureCameraScene>(device, kWidth, kHeight);
-    if (!scene_->AddEffectAt(std::string(kPostEffectScripts) + Effect)) return;
-    scene_->ShowPicture(kBlit, PatternPicture(kWidth, kHeight));
-    ready_ = true;
-  }
-  bool ready() const { return ready_; }
-  void Frame() { scene_->Draw(); }
-  gpu::Image Output() const { return scene_->Output(); }
-
- private:
-  runtime::OwnedRuntime rt_;
-  std::unique_ptr<PictureCameraScene> scene_;
-  bool ready_ = false;
-};
 
 constexpr char kTEbloom[] = "TEbloom";
 constexpr char kAdvanced[] = "advancedbloom";
-
-template <class Engine>
-void EngineFrames(benchmark::State& state) {
-  gpu::GlesDevice* device = DeviceOrSkip(state);
-  if (!device) return;
-  Engine engine(*device);
-  if (!engine.ready()) {
-    state.SkipWithError("the effect did not start");
-    return;
-  }
-  engine.Frame();
-  for (auto _ : state) engine.Frame();
-}
 
 RawPassesSpec TEbloomPasses() {
   const float qw = kWidth / 4.0f, qh = kHeight / 4.0f;
@@ -130,19 +97,21 @@ class Raw : public RawPasses {
 };
 
 void BM_TEbloom_SamePicture(benchmark::State& state) {
-  CompareWithRaw<EngineBloom<kTEbloom>, Raw<TEbloomPasses, TEbloomTargets>>(state, "TEbloom");
+  CompareWithRaw<EnginePostEffect<kTEbloom, kWidth, kHeight>, Raw<TEbloomPasses, TEbloomTargets>>(state,
+                                                                                                  "TEbloom");
 }
 void BM_TEbloom_Engine(benchmark::State& state) {
-  EngineFrames<EngineBloom<kTEbloom>>(state);
+  EngineFrames<EnginePostEffect<kTEbloom, kWidth, kHeight>>(state);
 }
 void BM_TEbloom_RawGles(benchmark::State& state) {
   RunRawFrames<Raw<TEbloomPasses, TEbloomTargets>>(state);
 }
 void BM_AdvancedBloom_SamePicture(benchmark::State& state) {
-  CompareWithRaw<EngineBloom<kAdvanced>, Raw<AdvancedPasses, AdvancedTargets>>(state, "advancedbloom");
+  CompareWithRaw<EnginePostEffect<kAdvanced, kWidth, kHeight>, Raw<AdvancedPasses, AdvancedTargets>>(
+      state, "advancedbloom");
 }
 void BM_AdvancedBloom_Engine(benchmark::State& state) {
-  EngineFrames<EngineBloom<kAdvanced>>(state);
+  EngineFrames<EnginePostEffect<kAdvanced, kWidth, kHeight>>(state);
 }
 void BM_AdvancedBloom_RawGles(benchmark::State& state) {
   RunRawFrames<Raw<AdvancedPasses, AdvancedTargets>>(state);

@@ -21,44 +21,11 @@ namespace glimmora::bench {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr const char* kBlit = "comm:documents/material/imageblit_forward.material";
+constexpr const char* kBlit = kPictureBlit;
 using P = RawPassSpec;
-
-template <const char* Effect>
-class EngineEnhance {
- public:
-  explicit EngineEnhance(gpu::GlesDevice& device) {
-    Composed(rt_);
-    scene_ = std::make_unique<PictureCameraScene>(device, kWidth, kHeight);
-    if (!scene_->AddEffectAt(std::string(kPostEffectScripts) + Effect)) return;
-    scene_->ShowPicture(kBlit, PatternPicture(kWidth, kHeight));
-    ready_ = true;
-  }
-  bool ready() const { return ready_; }
-  void Frame() { scene_->Draw(); }
-  gpu::Image Output() const { return scene_->Output(); }
-
- private:
-  runtime::OwnedRuntime rt_;
-  std::unique_ptr<PictureCameraScene> scene_;
-  bool ready_ = false;
-};
 
 constexpr char kSmart[] = "smart_enhance";
 constexpr char kClear[] = "clear";
-
-template <class Engine>
-void EngineFrames(benchmark::State& state) {
-  gpu::GlesDevice* device = DeviceOrSkip(state);
-  if (!device) return;
-  Engine engine(*device);
-  if (!engine.ready()) {
-    state.SkipWithError("the effect did not start");
-    return;
-  }
-  engine.Frame();
-  for (auto _ : state) engine.Frame();
-}
 
 RawPassesSpec SmartPasses() {
   const std::string folder = "comm:documents/shaders/posteffect/smart_enhance/";
@@ -133,19 +100,20 @@ class Raw : public RawPasses {
 };
 
 void BM_SmartEnhance_SamePicture(benchmark::State& state) {
-  CompareWithRaw<EngineEnhance<kSmart>, Raw<SmartPasses, SmartTargets>>(state, "smart_enhance");
+  CompareWithRaw<EnginePostEffect<kSmart, kWidth, kHeight>, Raw<SmartPasses, SmartTargets>>(state,
+                                                                                            "smart_enhance");
 }
 void BM_SmartEnhance_Engine(benchmark::State& state) {
-  EngineFrames<EngineEnhance<kSmart>>(state);
+  EngineFrames<EnginePostEffect<kSmart, kWidth, kHeight>>(state);
 }
 void BM_SmartEnhance_RawGles(benchmark::State& state) {
   RunRawFrames<Raw<SmartPasses, SmartTargets>>(state);
 }
 void BM_Clear_SamePicture(benchmark::State& state) {
-  CompareWithRaw<EngineEnhance<kClear>, Raw<ClearPasses, ClearTargets>>(state, "clear");
+  CompareWithRaw<EnginePostEffect<kClear, kWidth, kHeight>, Raw<ClearPasses, ClearTargets>>(state, "clear");
 }
 void BM_Clear_Engine(benchmark::State& state) {
-  EngineFrames<EngineEnhance<kClear>>(state);
+  EngineFrames<EnginePostEffect<kClear, kWidth, kHeight>>(state);
 }
 void BM_Clear_RawGles(benchmark::State& state) {
   RunRawFrames<Raw<ClearPasses, ClearTargets>>(state);

@@ -24,45 +24,12 @@ namespace glimmora::bench {
 namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
-constexpr const char* kBlit = "comm:documents/material/imageblit_forward.material";
+constexpr const char* kBlit = kPictureBlit;
 using P = RawPassSpec;
 using Uniform = std::pair<std::string, std::vector<float>>;
 
-template <const char* Effect>
-class EngineBloom {
- public:
-  explicit EngineBloom(gpu::GlesDevice& device) {
-    Composed(rt_);
-    scene_ = std::make_unique<PictureCameraScene>(device, kWidth, kHeight);
-    if (!scene_->AddEffectAt(std::string(kPostEffectScripts) + Effect)) return;
-    scene_->ShowPicture(kBlit, PatternPicture(kWidth, kHeight));
-    ready_ = true;
-  }
-  bool ready() const { return ready_; }
-  void Frame() { scene_->Draw(); }
-  gpu::Image Output() const { return scene_->Output(); }
-
- private:
-  runtime::OwnedRuntime rt_;
-  std::unique_ptr<PictureCameraScene> scene_;
-  bool ready_ = false;
-};
-
 constexpr char kHighQuality[] = "advancedbloom_v2_HQ";
 constexpr char kGraded[] = "advancedbloom_upSample_zelk";
-
-template <class Engine>
-void EngineFrames(benchmark::State& state) {
-  gpu::GlesDevice* device = DeviceOrSkip(state);
-  if (!device) return;
-  Engine engine(*device);
-  if (!engine.ready()) {
-    state.SkipWithError("the effect did not start");
-    return;
-  }
-  engine.Frame();
-  for (auto _ : state) engine.Frame();
-}
 
 int Side(int side, float scale) {
   return std::max(1, static_cast<int>(std::lround(side * scale)));
@@ -188,10 +155,11 @@ class Raw : public RawPasses {
 };
 
 void BM_AdvancedBloomV2HQ_SamePicture(benchmark::State& state) {
-  CompareWithRaw<EngineBloom<kHighQuality>, Raw<HighQualityPasses, HighQualityTargets>>(state, kHighQuality);
+  CompareWithRaw<EnginePostEffect<kHighQuality, kWidth, kHeight>, Raw<HighQualityPasses, HighQualityTargets>>(
+      state, kHighQuality);
 }
 void BM_AdvancedBloomV2HQ_Engine(benchmark::State& state) {
-  EngineFrames<EngineBloom<kHighQuality>>(state);
+  EngineFrames<EnginePostEffect<kHighQuality, kWidth, kHeight>>(state);
 }
 void BM_AdvancedBloomV2HQ_RawGles(benchmark::State& state) {
   RunRawFrames<Raw<HighQualityPasses, HighQualityTargets>>(state);
@@ -199,10 +167,11 @@ void BM_AdvancedBloomV2HQ_RawGles(benchmark::State& state) {
 void BM_ZelkBloom_SamePicture(benchmark::State& state) {
   // A few pixels in a hundred thousand differ by 3 (the raw strip is clamped at its edge, the engine's
   // repeats, as a file loads by default).
-  CompareWithRaw<EngineBloom<kGraded>, Raw<GradedPasses, GradedTargets>>(state, kGraded, 0.001);
+  CompareWithRaw<EnginePostEffect<kGraded, kWidth, kHeight>, Raw<GradedPasses, GradedTargets>>(state, kGraded,
+                                                                                               0.001);
 }
 void BM_ZelkBloom_Engine(benchmark::State& state) {
-  EngineFrames<EngineBloom<kGraded>>(state);
+  EngineFrames<EnginePostEffect<kGraded, kWidth, kHeight>>(state);
 }
 void BM_ZelkBloom_RawGles(benchmark::State& state) {
   RunRawFrames<Raw<GradedPasses, GradedTargets>>(state);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_device.h"
+#include "bench_runtime.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
@@ -22,6 +23,8 @@
 namespace glimmora::bench {
 
 inline constexpr const char* kPostEffectScripts = "comm:script/tamrixengine/posteffect/";
+// The material that draws the picture quad the effects take.
+inline constexpr const char* kPictureBlit = "comm:documents/material/imageblit_forward.material";
 
 // A test picture of the given size: RGBA bytes of a fixed pattern that no effect leaves flat.
 inline std::vector<std::uint8_t> PatternPicture(int width, int height) {
@@ -160,5 +163,41 @@ class PostEffectFrame {
   std::unique_ptr<PictureCameraScene> scene_;
   bool failed_ = false;
 };
+
+// One library effect (its script name under kPostEffectScripts) in a composed runtime of its own, on
+// a picture camera scene of Width x Height showing the pattern picture.
+template <const char* Effect, int Width, int Height>
+class EnginePostEffect {
+ public:
+  explicit EnginePostEffect(gpu::GlesDevice& device) {
+    Composed(rt_);
+    scene_ = std::make_unique<PictureCameraScene>(device, Width, Height);
+    if (!scene_->AddEffectAt(std::string(kPostEffectScripts) + Effect)) return;
+    scene_->ShowPicture(kPictureBlit, PatternPicture(Width, Height));
+    ready_ = true;
+  }
+  bool ready() const { return ready_; }
+  void Frame() { scene_->Draw(); }
+  gpu::Image Output() const { return scene_->Output(); }
+
+ private:
+  runtime::OwnedRuntime rt_;
+  std::unique_ptr<PictureCameraScene> scene_;
+  bool ready_ = false;
+};
+
+// Times an engine frame's draws alone (an EnginePostEffect or the like); the first frame is untimed.
+template <class Engine>
+void EngineFrames(benchmark::State& state) {
+  gpu::GlesDevice* device = DeviceOrSkip(state);
+  if (!device) return;
+  Engine engine(*device);
+  if (!engine.ready()) {
+    state.SkipWithError("the effect did not start");
+    return;
+  }
+  engine.Frame();
+  for (auto _ : state) engine.Frame();
+}
 
 }  // namespace glimmora::bench

@@ -44,8 +44,16 @@ class Library:
         self.record = None  # the kLibrary of its install.h: (name, [namespaces], step), or None
 
     @property
+    def namespace(self):
+        """The namespace below glimmora:: that the folder's library uses: avatar/emoji is
+        avatar::emoji; the platform folders stand for namespaces of their own (platform/face is face)."""
+        folder = self.folder[len("platform/"):] if self.folder.startswith("platform/") else self.folder
+        return folder.replace("/", "::")
+
+    @property
     def short(self):
-        return self.folder.split("/")[-1]
+        """The library's name in a runtime (its kLibrary's): the namespace's words joined by "_"."""
+        return self.namespace.replace("::", "_")
 
     @property
     def links(self):
@@ -74,7 +82,8 @@ class Graph:
             if os.path.exists(path):
                 match = RECORD.search(read(path))
                 if match:
-                    below = re.findall(r"&\s*(\w+)::kLibrary", match.group(2))
+                    below = [qualified.replace("::", "_") for qualified in
+                             re.findall(r"&\s*((?:\w+::)*\w+)::kLibrary", match.group(2))]
                     library.record = (match.group(1), below, (match.group(3) or "nullptr").strip())
 
     def install_header(self, library):
@@ -165,11 +174,24 @@ def check_file(graph, path, allowed, refusals, label, search=(), followed=None):
                 check_file(graph, local, allowed, refusals, label, search, followed)
             continue
         target = graph.owner_of(included)
+        if target is not None and not in_src and not included.endswith("_generated.h"):
+            # A library's path that holds no header (the schema compiler writes the *_generated.h
+            # headers into the build tree): a header moved or removed.
+            line = text.count("\n", 0, match.start()) + 1
+            refusals.append("%s:%d: includes \"%s\", which no library of src holds" % (
+                os.path.relpath(path, graph.root), line, included))
+            continue
         if target is None:
             if included.startswith("glimmora/"):
                 # The public headers: the bridge a host implements belongs to the bridge's library,
                 # the host API to the embedding library that implements it.
                 target = PUBLIC_HEADERS.get(included, "glimmora_embedding")
+            elif os.path.isdir(os.path.join(graph.root, "src", included.split("/")[0])):
+                # A path into src that no library holds: a header moved or removed.
+                line = text.count("\n", 0, match.start()) + 1
+                refusals.append("%s:%d: includes \"%s\", which no library of src holds" % (
+                    os.path.relpath(path, graph.root), line, included))
+                continue
             else:
                 continue  # not a project header (a generated file outside src)
         if target not in allowed:

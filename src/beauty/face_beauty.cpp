@@ -10,7 +10,6 @@
 namespace glimmora::beauty {
 namespace {
 
-constexpr std::string_view kProductFlag = "APP_QAM_ORVEL";
 constexpr double kCreatedWidth = 360, kCreatedHeight = 640;
 constexpr const char* kClearWhitenMaterial = "docs:facebeauty/material/clear_whiten.material";
 constexpr const char* kIdentityMaterial = "docs:facebeauty/material/identity.material";
@@ -73,7 +72,7 @@ void FaceBeauty::Create(int layer_sequence, tamrixcore::ScenePtr scene) {
     return;
   }
   ResetFields();
-  qam_product_ = core::IsFlagSet(kProductFlag);
+  qam_product_ = core::Flags().product;
   if (!qam_product_) {
     mask_texture_path = kFaceMaskPath;
     teeth_lookup_texture_path = kTeethLookupPath;
@@ -187,7 +186,7 @@ bool FaceBeauty::PreUpdate(double def) {
     return false;
   }
   if (qam_product_) return true;
-  if (!core::IsFlagSet(core::kEditorFlag)) {
+  if (!core::Flags().editor) {
     if (classify_) classify_->Update(def);
     if (recognition_) recognition_->Update(def);
   }
@@ -267,7 +266,7 @@ void FaceBeauty::UpdateItems(int s, double width, double height, const tamrixcor
 bool FaceBeauty::SetBeautyStrength(std::int64_t beauty_type, double strength) {
   beauty_strengths[beauty_type] = strength;
   need_clear_or_whiten = GetBeautyStrength(kClear) > 0 || GetBeautyStrength(kWhiten) > 0;
-  const bool product = initialized ? qam_product_ : core::IsFlagSet(kProductFlag);
+  const bool product = initialized ? qam_product_ : core::Flags().product;
   if (product) {
     if (NativeType(beauty_type))
       core::WARNING("FaceBeauty, qam disable beauty_type " + std::to_string(beauty_type));

@@ -222,7 +222,7 @@ void SkinSmooth::UpdateLandmarks(double def) {
     face_num = 0;
     return;
   }
-  if (!core::IsFlagSet(core::kEditorFlag)) recognition_->Update(def);
+  if (!core::Flags().editor) recognition_->Update(def);
   const value::Value result = recognition_->GetResult();
   const std::optional<maths::vector2> size = recognition_->DetectSize();
   if (!result.isTable() || !size) {

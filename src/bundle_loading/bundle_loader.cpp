@@ -33,7 +33,7 @@ namespace {
 namespace bluedefined = glimmora::blueprint_defined;
 
 bool EditorMode() {
-  return IsFlagSet(kEditorFlag);
+  return Flags().editor;
 }
 
 bool Offers(const Value& value, std::string_view name) {

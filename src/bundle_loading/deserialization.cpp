@@ -35,7 +35,7 @@ namespace glimmora::bundle_loading {
 namespace {
 
 bool EditorMode() {
-  return IsFlagSet(kEditorFlag);
+  return Flags().editor;
 }
 
 // A text key that reads as a whole number, or as a number, is that number; other keys stay.

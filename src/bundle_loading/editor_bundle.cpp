@@ -56,7 +56,7 @@ class EditorBundle::BudgetScope {
   bool outer_;
 };
 
-EditorBundle::EditorBundle() : defined_(IsFlagSet(kEditorFlag)) {}
+EditorBundle::EditorBundle() : defined_(Flags().editor) {}
 
 EditorBundle& EditorBundleOperations() {
   return runtime::Current().Get<EditorBundle>();

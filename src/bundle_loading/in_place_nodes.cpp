@@ -102,7 +102,7 @@ class NodeSubtree {
   const Value& referenceinfo_;
   const Value& attachMode_;
   BundleSystem& system_;
-  const Table& flags_;        // the runtime's global flags (the editor's among them)
+  const HostFlags& flags_;    // the runtime's host flags (the editor's among them)
   mutable TablePtr nodemap_;  // the load record's map of stored ids, once a record stores one
   LoadedNodes* loaded_ = nullptr;
   const value::NativeTypeRecord* nodeType_ = nullptr;
@@ -127,7 +127,7 @@ NodeSubtree::NodeSubtree(const Values& args)
       referenceinfo_(ReaderArgs(args).referenceinfo()),
       attachMode_(ReaderArgs(args).attachMode()),
       system_(runtime::Current().Get<BundleSystem>()),
-      flags_(GlobalFlags()) {
+      flags_(Flags()) {
   if (const Table* list = nodes_.tablePointer())
     loaded_ = dynamic_cast<LoadedNodes*>(const_cast<Table*>(list));
   const auto& rtti = runtime::Current().Get<RttiManager>();
@@ -178,7 +178,7 @@ std::optional<Value> NodeSubtree::Read(const RecordView& record, const Positions
                                        const Value& cls) const {
   const EntryView& entry = *record.entry();
   // In the editor a node takes its key as its sub-node key: the reader of any record does that.
-  const bool editor = flags_.rawget(kEditorFlag).truthy();
+  const bool editor = flags_.editor;
   if (editor) return std::nullopt;
   // Another "__typename" member, another type name or another layout: the reader of any record.
   if (at[kTypeNameSlot] != 0 || entry.TypeName() != kNodeType) return std::nullopt;

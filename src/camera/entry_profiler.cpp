@@ -13,7 +13,7 @@ namespace glimmora::camera {
 
 void EntryProfiler::Arm() {
   runtime::Runtime& runtime = runtime::Current();
-  profiler_ = core::IsFlagSet(core::kProfilerFlag) ? &runtime.Get<corelib::OrvelProfiler>() : nullptr;
+  profiler_ = core::Flags().profiler ? &runtime.Get<corelib::OrvelProfiler>() : nullptr;
   if (!profiler_) return;
   // The services the frame calls run in their own scopes too, whoever calls them.
   runtime.Get<detection::faceseg>().ProfileWith(profiler_);

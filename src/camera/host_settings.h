@@ -2,16 +2,18 @@
 // HostSettings: the globals a host sets before the camera entry loads, as one object: the editor
 // mode (_SELVOREDITOR), the platform (_PLATFORM_WINDOWS, _PLATFORM_MACOS, _PLATFORM_ANDROID,
 // _PLATFORM_IOS), the product flag APP_QAM_ORVEL and the profiler switch _ENABLED_ORVEL_PROFILER.
-// Apply writes them into the current runtime's global flags, where every module reads them; so one
-// process runs every mode, one runtime per mode.
+// Apply writes them into the current runtime's host flags (core::Flags()), where every module reads
+// them typed and scripts by name; so one process runs every mode, one runtime per mode.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/global_flags.h"
+
 namespace glimmora::camera {
 
-enum class Platform { Windows, MacOS, Android, IOS };
+using core::Platform;
 
 struct HostSettings {
   bool editor = false;
@@ -28,7 +30,6 @@ struct HostSettings {
   void Apply() const;
 };
 
-// The flag name of a platform.
-std::string_view PlatformFlag(Platform platform);
+using core::PlatformFlag;
 
 }  // namespace glimmora::camera

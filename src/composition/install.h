@@ -21,8 +21,8 @@ namespace glimmora::composition {
 inline constexpr runtime::Library kLibrary{
     "composition",
     {&beauty::kLibrary, &posteffect::kLibrary, &facelift::kLibrary, &filter::kLibrary, &behaviors::kLibrary,
-     &templates::kLibrary, &avatar::emoji::kLibrary, &face::kLibrary, &gpu_engine::kLibrary, &editor::kLibrary,
-     &blueprint_nodes::kLibrary, &camera::kLibrary},
+     &templates::kLibrary, &avatar::emoji::kLibrary, &face::kLibrary, &gpu_engine::kLibrary,
+     &editor::kLibrary, &blueprint_nodes::kLibrary, &camera::kLibrary},
     nullptr};
 
 }  // namespace glimmora::composition

@@ -79,7 +79,7 @@ render::RenderQueue& androidvideodetect::Queue() const {
 // ---- Start-up and the camera texture ----
 
 void androidvideodetect::Initialize(const std::string&, const std::string&, const std::string&) {
-  useInternalDetectFace = core::IsFlagSet("APP_QAM_ORVEL");
+  useInternalDetectFace = core::Flags().product;
   useZPTSignal = true;
   stickerActions.clear();
   triggerFlags = 0;
@@ -237,7 +237,7 @@ void androidvideodetect::resetDetectFlag() {
   stickerActions.clear();
   faceseg& registry = Registry();
   registry.SetSegMark(detection_defined::detectType::HandClassify, false);
-  if (core::IsFlagSet("_PLATFORM_WINDOWS") || useInternalDetectFace)
+  if (core::Flags().On(core::Platform::Windows) || useInternalDetectFace)
     registry.SetSegMark(detection_defined::detectType::Face, false);
 }
 

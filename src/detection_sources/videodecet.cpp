@@ -31,14 +31,12 @@ std::shared_ptr<basevideodetect> SelectDesktop(runtime::Runtime& runtime) {
 }
 
 std::shared_ptr<basevideodetect> Select(runtime::Runtime& runtime) {
-  if (core::IsFlagSet(core::kEditorFlag)) {
+  if (core::Flags().editor) {
     runtime.Get<host::BridgeModule>().RegisterProvider(host::MakeFakeDovrapp);
     if (!runtime.Get<editor::EditSystem>().IsPlay()) return std::make_shared<previewvideodetect>(runtime);
   }
-  if (core::IsFlagSet("_PLATFORM_WINDOWS") || core::IsFlagSet("_PLATFORM_MACOS"))
-    return SelectDesktop(runtime);
-  if (core::IsFlagSet("_PLATFORM_ANDROID") || core::IsFlagSet("_PLATFORM_IOS"))
-    return std::make_shared<androidvideodetect>(runtime);
+  if (core::Flags().Desktop()) return SelectDesktop(runtime);
+  if (core::Flags().Phone()) return std::make_shared<androidvideodetect>(runtime);
   return EmptySource("no platform flag is set");
 }
 

@@ -86,7 +86,7 @@ bool FaceReshape::PreUpdate(double def) {
     core::ERROR("[FaceReshape] not initialized");
     return false;
   }
-  if (!core::IsFlagSet(core::kEditorFlag) && virtual_node_ && virtual_node_->node && recognition_)
+  if (!core::Flags().editor && virtual_node_ && virtual_node_->node && recognition_)
     recognition_->Update(def);
   const int r = reshaper_->PreUpdateRenderNode(recognition_.get());
   if (r != 0 && r != preUpdateResult_)

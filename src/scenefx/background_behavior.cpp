@@ -94,7 +94,7 @@ void BackgroundBehavior::_OnUpdate(double) {
     UpdateBackground(uv_);
     lastSize_ = uv_;
   }
-  if (core::IsFlagSet(core::kEditorFlag)) ApplyEdited(uv_);
+  if (core::Flags().editor) ApplyEdited(uv_);
 }
 
 maths::vector3 BackgroundBehavior::PlaceOf(Part p, float w, float h) const {

@@ -149,7 +149,7 @@ void FixedBGPartBehavior::_OnStart() {
 }
 
 void FixedBGPartBehavior::_OnUpdate(double) {
-  if (!core::IsFlagSet(core::kEditorFlag) || rect() == lastSize_) return;
+  if (!core::Flags().editor || rect() == lastSize_) return;
   ChangeSize(rect());
   lastSize_ = rect();
 }

@@ -200,7 +200,7 @@ bool DetectMagic::CheckIsDetected(double /*span*/) {
 }
 
 bool DetectMagic::OnPhone() {
-  if (!core::IsFlagSet("_PLATFORM_ANDROID") && !core::IsFlagSet("_PLATFORM_IOS")) return false;
+  if (!core::Flags().Phone()) return false;
   host::AI* ai = runtime_.Get<host::BridgeModule>().RequireAI();
   return ai && ai->Offers(host::AIOperation::StartTransition) &&
          ai->Offers(host::AIOperation::EnterFreezeFrame);

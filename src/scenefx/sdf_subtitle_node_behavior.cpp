@@ -399,7 +399,7 @@ void SDFSubtitleNodeBehavior::UpdateFrameInfo(std::int64_t /*frameIndex*/, doubl
   if (startTs_ <= pts && pts <= startTs_ + duration_) {
     node_->SetActive(true);
     double step = pts;
-    if (!core::IsFlagSet("_PLATFORM_WINDOWS")) {
+    if (!core::Flags().On(core::Platform::Windows)) {
       step = (pts - lastpts_) * 0.001;
       lastpts_ = pts;
     }

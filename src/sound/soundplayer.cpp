@@ -13,7 +13,7 @@ constexpr SoundModule kModule{&soundplayer::IsDesktopBuild, &kLevels};
 soundplayer::soundplayer() : SoundPlayback(kModule) {}
 
 bool soundplayer::IsDesktopBuild() {
-  return core::IsFlagSet("_PLATFORM_WINDOWS") || core::IsFlagSet("_PLATFORM_MACOS");
+  return core::Flags().Desktop();
 }
 
 double soundplayer::GetVolume() {

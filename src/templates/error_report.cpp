@@ -12,9 +12,9 @@ namespace glimmora::templates {
 bool Reports(ReportOn rule) {
   switch (rule) {
     case ReportOn::Android:
-      return core::IsFlagSet("_PLATFORM_ANDROID");
+      return core::Flags().On(core::Platform::Android);
     case ReportOn::Phones:
-      return core::IsFlagSet("_PLATFORM_ANDROID") || core::IsFlagSet("_PLATFORM_IOS");
+      return core::Flags().Phone();
     case ReportOn::EveryPlatform:
       return true;
   }

@@ -9,7 +9,7 @@ using host::AIOperation;
 
 host::AI* TemplateHost::AI() const {
   runtime::RuntimeScope scope(runtime_);  // the flags are the runtime's
-  if (core::IsFlagSet(core::kEditorFlag) || !runtime_.Provides<host::BridgeModule>()) return nullptr;
+  if (core::Flags().editor || !runtime_.Provides<host::BridgeModule>()) return nullptr;
   return runtime_.Get<host::BridgeModule>().RequireAI();
 }
 

@@ -1,6 +1,7 @@
 # The include check, run as CI runs it: the project's own tree follows its library graph, and a
 # deliberately upward include (a bottom library including the one above it) is refused with its
-# file, line and the two libraries named.
+# file, line and the two libraries named, and an include of a path into src that no header holds
+# (a header moved away) is refused too.
 execute_process(COMMAND ${PYTHON} ${CHECK} --root ${PROJECT} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the project's includes are refused:\n${out}${err}")
@@ -13,6 +14,10 @@ set(expected "src/low/low.h:3: includes \"high/high.h\" of glimmora_high, which 
 string(FIND "${out}" "${expected}" found)
 if(found EQUAL -1)
   message(FATAL_ERROR "the refusal does not name the include:\n${out}${err}")
+endif()
+string(FIND "${out}" "src/low/low.cpp:3: includes \"low/moved/gone.h\", which no library of src holds" gone)
+if(gone EQUAL -1)
+  message(FATAL_ERROR "an include of a header that no longer exists passed the check:\n${out}${err}")
 endif()
 string(FIND "${out}" "high/high.h:2" downward)
 if(NOT downward EQUAL -1)

@@ -14,7 +14,6 @@
 namespace glimmora::avatar::emoji {
 namespace {
 
-constexpr std::string_view kWindowsFlag = "_PLATFORM_WINDOWS";
 constexpr std::size_t kLeftIris = 19, kRightIris = 39;            // the 20th and 40th points
 constexpr std::size_t kLeftFallback = 104, kRightFallback = 105;  // the 105th and 106th landmarks
 
@@ -69,7 +68,7 @@ bool ExpressionDetection::_InitZpt(int w, int h) {
     corelib::LogError("zpt init failed: the machine-learning service is missing");
     return false;
   }
-  if (core::IsFlagSet(kWindowsFlag)) {
+  if (core::Flags().On(core::Platform::Windows)) {
     const std::string folder =
         services_.files.PathAssembly(detection_defined::zpt_model_path).value_or(std::string());
     cnnIris->SetModelAndParamsWin(kIrisType, folder);

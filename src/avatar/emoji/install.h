@@ -1,5 +1,7 @@
 #pragma once
 // The expression record's library in a runtime: the module `expressiondetect` (ExpressionDetect).
+#include "core/install.h"
+#include "detection/install.h"
 #include "detection_sources/install.h"
 #include "platform/face/install.h"
 #include "platform/host/install.h"
@@ -11,6 +13,9 @@ namespace glimmora::avatar::emoji {
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
-    "avatar_emoji", {&detection_sources::kLibrary, &mlservice::kLibrary, &host::kLibrary, &face::kLibrary}, &Install};
+    "avatar_emoji",
+    {&detection_sources::kLibrary, &detection::kLibrary, &mlservice::kLibrary, &host::kLibrary,
+     &face::kLibrary, &core::kLibrary},
+    &Install};
 
 }  // namespace glimmora::avatar::emoji

@@ -48,7 +48,7 @@ HairColorBboxRender::HairColorBboxRender(const tamrixcore::ScenePtr& scene_, int
   render->SetSequence(render_sequence);
   // The quad's positions are clip-space points: no camera box to cull them against.
   render->EraseRenderProperty(tamrixcore::RP_CULL);
-  if (core::IsFlagSet(core::kEditorFlag)) {
+  if (core::Flags().editor) {
     camera->SetResourceType(render_sequence);
     render->SetResourceType(render_sequence);
   }

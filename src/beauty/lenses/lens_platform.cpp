@@ -5,10 +5,9 @@
 namespace glimmora::beauty {
 
 LensPlatform CurrentLensPlatform() {
-  if (core::IsFlagSet(core::kEditorFlag)) return LensPlatform::Editor;
-  if (core::IsFlagSet("_PLATFORM_ANDROID") || core::IsFlagSet("_PLATFORM_IOS")) return LensPlatform::Phone;
-  if (core::IsFlagSet("_PLATFORM_WINDOWS") || core::IsFlagSet("_PLATFORM_MACOS"))
-    return LensPlatform::Desktop;
+  if (core::Flags().editor) return LensPlatform::Editor;
+  if (core::Flags().Phone()) return LensPlatform::Phone;
+  if (core::Flags().Desktop()) return LensPlatform::Desktop;
   return LensPlatform::Unknown;
 }
 

@@ -11,8 +11,8 @@
 namespace glimmora::beauty::voderiza {
 
 bool IsPhone() {
-  if (core::IsFlagSet(core::kEditorFlag)) return false;
-  return core::IsFlagSet("_PLATFORM_ANDROID") || core::IsFlagSet("_PLATFORM_IOS");
+  if (core::Flags().editor) return false;
+  return core::Flags().Phone();
 }
 
 value::FunctionPtr MakeFaceJudge() {

@@ -52,7 +52,7 @@ SharedFlags& Shared() {
 }
 
 bool InEditor() {
-  return core::IsFlagSet(core::kEditorFlag);
+  return core::Flags().editor;
 }
 
 std::string Lower(std::string_view s) {

@@ -32,7 +32,7 @@ std::string& SharedSubject() {
 }
 
 bool EditorMode() {
-  return core::IsFlagSet(core::kEditorFlag);
+  return core::Flags().editor;
 }
 
 maths::vector2 V2(const glm::dvec2& v) {

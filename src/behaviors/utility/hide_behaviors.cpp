@@ -41,7 +41,7 @@ std::shared_ptr<HideHierarchyOnAwake> HideHierarchyOnAwake::Make() {
 }
 
 void HideHierarchyOnAwake::_OnAwake() {
-  if (!core::IsFlagSet(core::kEditorFlag)) return;
+  if (!core::Flags().editor) return;
   if (const auto node = recognition::LiveAs<tamrixcore::Node>(rawget("Node")))
     node->SetEditorUIType(tamrixcore::UNVISUAL);
 }

@@ -5,7 +5,7 @@
 namespace glimmora::blueprint {
 
 bool IsEditorMode() {
-  return core::IsFlagSet(core::kEditorFlag);
+  return core::Flags().editor;
 }
 
 }  // namespace glimmora::blueprint

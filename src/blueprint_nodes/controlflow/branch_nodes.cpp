@@ -97,7 +97,7 @@ bool IfElse::SetBound(std::string_view name, const value::Value& value) {
 }
 
 value::Values IfSELVOREDITOR::_OnUpdate(const value::Values&) {
-  nextBranch = IsEditorMode() || core::IsFlagSet("_PLATFORM_WINDOWS") ? 1 : 2;
+  nextBranch = IsEditorMode() || core::Flags().On(core::Platform::Windows) ? 1 : 2;
   return {};
 }
 

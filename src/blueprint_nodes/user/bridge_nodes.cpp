@@ -19,7 +19,7 @@ namespace {
 namespace tx = tamrixcore;
 
 bool OnDesktop() {
-  return core::IsFlagSet("_PLATFORM_WINDOWS");
+  return core::Flags().On(core::Platform::Windows);
 }
 
 // The bridge's AI object when it offers `operation`; null otherwise (logged).

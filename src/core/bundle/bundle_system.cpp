@@ -145,7 +145,7 @@ void BundleSystem::WriteNative(const NativePtr& original, const Value& key, cons
                            members, handler);
   }
   // The editor stores a prefab instance as its prefab and the difference from it.
-  if (SerializeByPrefab && IsFlagSet(kEditorFlag)) {
+  if (SerializeByPrefab && Flags().editor) {
     const Value path = runtime::Current().Get<value::ClassTable>().Get(*object, "PrefabPath");
     if (const std::string* text = path.asString(); text && !text->empty())
       entry = GenerateSerializationInfo(*text, entry);

@@ -7,7 +7,7 @@
 namespace glimmora::core {
 
 FunctionPtr ProfileScope(FunctionPtr func, std::string_view name) {
-  if (!func || !IsFlagSet(kProfilerFlag)) return func;
+  if (!func || !Flags().profiler) return func;
   auto& profiler = runtime::Current().Get<corelib::OrvelProfiler>();
   const auto handle = profiler.RegisterScopeName(name);
   return MakeFunction(func->name, [func, handle](const Values& args) {
@@ -19,7 +19,7 @@ FunctionPtr ProfileScope(FunctionPtr func, std::string_view name) {
 }
 
 Value ProfileScope(const Value& func, std::string_view name) {
-  if (!IsFlagSet(kProfilerFlag)) return func;
+  if (!Flags().profiler) return func;
   if (auto f = func.asFunction()) return Value(ProfileScope(f, name));
   return func;  // only operations can be wrapped
 }

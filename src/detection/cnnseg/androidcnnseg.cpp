@@ -35,7 +35,7 @@ class CnnSegShellService : public host::UpperSegService {
 };
 
 androidcnnseg::Binding LookUpBinding(runtime::Runtime& runtime) {
-  if (core::IsFlagSet("_PLATFORM_WINDOWS")) {
+  if (core::Flags().On(core::Platform::Windows)) {
     if (core::IsFlagSet("_X64")) return {};
     mlservice::CnnSegModule& module = runtime.Get<mlservice::CnnSegModule>();
     if (!module.State().loaded) return {};

@@ -8,8 +8,6 @@
 namespace glimmora::detection {
 namespace {
 
-constexpr std::string_view kWindowsFlag = "_PLATFORM_WINDOWS";
-
 // The folder of the detection models, resolved by the core file service; empty when root: is unset.
 // A host that sets no model folder (one that plays recorded detections) is not at fault, so the
 // unset root is not reported as a refused path.
@@ -35,7 +33,7 @@ std::optional<std::int64_t> MlShell::StartService(std::int64_t nativeType, std::
   service_ = binding_->Create();
   if (!service_) return std::nullopt;
   service_->SetType(nativeType);
-  if (core::IsFlagSet(kWindowsFlag)) service_->SetModelAndParamsWin(modelType, ModelRoot());
+  if (core::Flags().On(core::Platform::Windows)) service_->SetModelAndParamsWin(modelType, ModelRoot());
   const std::int64_t status = service_->Init(w, h);
   if (status == 0) {
     initialized_ = true;

@@ -20,7 +20,7 @@ constexpr const char* kFlagNotFound = "[SetExtraDetectFlag] Seg No Found for ";
 
 // Faces come from the in-engine detector on Windows and in the product build.
 bool RegistersFace() {
-  return core::IsFlagSet("_PLATFORM_WINDOWS") || core::IsFlagSet("APP_QAM_ORVEL");
+  return core::Flags().On(core::Platform::Windows) || core::Flags().product;
 }
 
 // A getter of the detector, or nothing without one.

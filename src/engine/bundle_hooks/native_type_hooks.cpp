@@ -53,7 +53,7 @@ MaterialSaver& EditorMaterialSaver() {
 namespace {
 
 bool EditorMode() {
-  return core::IsFlagSet(core::kEditorFlag);
+  return core::Flags().editor;
 }
 
 // Assigns one member: a registered member of an engine object (unknown names are ignored), a script
@@ -518,7 +518,7 @@ void InstallNativeTypeHooks() {
   s.OnDeserializeFinished("MorpherComponent", DeserializeFinished);
   s.OnDeserialize("ClothComponent", FillAll<Value>, FillAll<MemberList>);
   s.OnSerializeStarted("ClothComponent", SerializeStarted);
-  if (core::IsFlagSet("_PLATFORM_WINDOWS")) {
+  if (core::Flags().On(core::Platform::Windows)) {
     s.OnDeserialize("SCGarmentComponent", FillAllThenCreate<Value>, FillAllThenCreate<MemberList>);
     s.OnSerializeStarted("SCGarmentComponent", SerializeStarted);
   }

@@ -47,7 +47,7 @@ void Install(runtime::Runtime& runtime) {
     };
   };
 
-  module.editor_ = core::IsFlagSet(core::kEditorFlag);
+  module.editor_ = core::Flags().editor;
   const bool editor = module.editor_;
   const bool complete =
       run("engine module", always(BindEngineOperations)) &&

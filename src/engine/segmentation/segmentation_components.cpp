@@ -143,7 +143,7 @@ void SegmentAwake(SegmentComponent& component) {
   }
   // In the editor the component that wakes last wins (the edit scene wakes first, the scene under
   // test later); elsewhere a live current mask keeps serving every scene.
-  if (core::IsFlagSet(core::kEditorFlag) || !Alive(shared.current)) shared.current = own;
+  if (core::Flags().editor || !Alive(shared.current)) shared.current = own;
   PublishPersonMask(shared.current);
 }
 

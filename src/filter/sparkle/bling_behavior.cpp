@@ -268,7 +268,7 @@ void BlingBehavior::Build() {
   bling_creator = std::make_unique<blingeffect::BlingEffect>(config);
   rendernode = std::make_shared<render::RenderNode>();
   rendernode->SetLayer(camera_->GetLayerMask());
-  if (core::IsFlagSet(core::kEditorFlag))
+  if (core::Flags().editor)
     rendernode->SetSequence(camera_->GetSequence());
   else
     rendernode->SetResourceType(camera_->GetResourceType());

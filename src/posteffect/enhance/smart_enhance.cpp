@@ -74,7 +74,7 @@ std::optional<int> SmartEnhance::Initialize(EffectHost& host, maths::vector2 siz
   SetField("Queue", value::Int(kQueue));
   for (std::size_t i = 0; i < kCurves.size(); ++i) {
     float value = kCurves[i].value;
-    if (i == kSigmaField && core::IsFlagSet("_PLATFORM_IOS")) value = kSigmaIos;
+    if (i == kSigmaField && core::Flags().On(core::Platform::IOS)) value = kSigmaIos;
     curves_[i] = maths::vector3(value);
     if (Field(kCurves[i].name).isNil()) SetField(kCurves[i].name, value::Value(curves_[i]));
   }

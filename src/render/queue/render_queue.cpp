@@ -301,7 +301,7 @@ void RenderQueue::SetRightEyeOutRenderTarget(const tamrixcore::RenderTargetPtr& 
 // ---- Cameras and quads ----
 
 bool RenderQueue::ChangeLayerQuadThisFrame(const LayerId& id, bool enable) {
-  if (!isInitialized || !core::IsFlagSet("APP_QAM_ORVEL")) return false;
+  if (!isInitialized || !core::Flags().product) return false;
   const std::string values = id.Shown() + "," + (enable ? "true" : "false");
   LayerRecord* layer = Find(id);
   if (!layer) {

@@ -13,7 +13,7 @@ constexpr SoundModule kModule{&soundplayer::IsDesktopBuild, &kLevels};
 soundplayer::soundplayer() : SoundPlayback(kModule) {}
 
 bool soundplayer::IsDesktopBuild() {
-  return core::IsFlagSet("_PLATFORM_WINDOWS");
+  return core::Flags().On(core::Platform::Windows);
 }
 
 double soundplayer::GetVolume() {

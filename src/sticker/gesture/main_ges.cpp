@@ -70,7 +70,7 @@ bool main_ges::Initialize(std::int64_t fbo, std::int64_t texture, const value::V
   servicecallbacks.clear();
   render::textureloader::Initialize();
   MakeMainCamera();
-  if (core::IsFlagSet(kAndroidFlag)) AttachHostTarget(fbo, texture);
+  if (core::Flags().On(core::Platform::Android)) AttachHostTarget(fbo, texture);
   maincamera->Activate();
   gestureanimation = GestureAnimation::Create(runtime_, clock_);
   gestureanimation->Load(kGestureTree);

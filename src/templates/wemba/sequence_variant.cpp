@@ -1,27 +1,28 @@
 #include "templates/wemba/sequence_variant.h"
 
-#include <string_view>
-#include <utility>
-
 #include "core/global_flags.h"
 
 namespace glimmora::templates::wemba {
 
 std::optional<SequenceVariant> SelectSequenceVariant() {
-  if (core::IsFlagSet("_PLATFORM_WINDOWS")) return SequenceVariant::Windows;
-  if (core::IsFlagSet("_PLATFORM_ANDROID") || core::IsFlagSet("_PLATFORM_IOS")) return SequenceVariant::Phone;
+  if (core::Flags().On(core::Platform::Windows)) return SequenceVariant::Windows;
+  if (core::Flags().Phone()) return SequenceVariant::Phone;
   return std::nullopt;
 }
 
 std::string PlatformName() {
-  constexpr std::pair<std::string_view, std::string_view> kPlatforms[] = {
-      {"_PLATFORM_WINDOWS", "Windows"},
-      {"_PLATFORM_ANDROID", "Android"},
-      {"_PLATFORM_IOS", "iOS"},
-      {"_PLATFORM_MACOS", "macOS"},
-  };
-  for (const auto& [flag, name] : kPlatforms)
-    if (core::IsFlagSet(flag)) return std::string(name);
+  const std::optional<core::Platform> platform = core::Flags().platform;
+  if (!platform) return "no platform";
+  switch (*platform) {
+    case core::Platform::Windows:
+      return "Windows";
+    case core::Platform::Android:
+      return "Android";
+    case core::Platform::IOS:
+      return "iOS";
+    case core::Platform::MacOS:
+      return "macOS";
+  }
   return "no platform";
 }
 
