@@ -336,7 +336,7 @@ void FaceExpressionBehavior::_OnUpdate(double timespan) {
     frame_.emplace_back(i, weight * trackerFactors_[i]);
   }
   freezer_.Process(frame_);
-  const bool editor = core::IsFlagSet(core::kEditorFlag);
+  const bool editor = core::Flags().editor;
   writeChannels_.clear();
   writeValues_.clear();
   for (const auto& [i, weight] : frame_) {

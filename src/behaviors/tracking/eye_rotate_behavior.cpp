@@ -27,7 +27,7 @@ const Quaternion kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
 const maths::vector3 kForward(0.0f, 0.0f, 1.0f);
 
 bool InEditor() {
-  return core::IsFlagSet(core::kEditorFlag);
+  return core::Flags().editor;
 }
 
 double NumberIn(const value::Table& object, const char* key, double otherwise) {
