@@ -195,8 +195,13 @@ void EyeRotate::ApplyReceived() {
   const vtuber_msg_hub::Record* record =
       runtime::Current().Get<vtuber_msg_hub>().Get(vtuber_msg_hub::ReceivingId);
   if (!record) return;
-  if (record->rotLEye && !eyes_.empty()) eyes_[0].transform->SetLocalRotation(*record->rotLEye);
-  if (record->rotREye && eyes_.size() > 1) eyes_[1].transform->SetLocalRotation(*record->rotREye);
+  if (record->rotLEye) SetEntry(0, *record->rotLEye);
+  if (record->rotREye) SetEntry(1, *record->rotREye);
+}
+
+void EyeRotate::SetEntry(std::size_t entry, const Quaternion& rotation) {
+  if (entry < eyes_.size() && !eyes_[entry].node->isReleased())
+    eyes_[entry].transform->SetLocalRotation(rotation);
 }
 
 maths::Quaternion EyeRotate::AxisMode(const Quaternion& q) const {
@@ -211,8 +216,8 @@ void EyeRotate::ApplyPlatform() {
     left = AxisMode(EyeTransformRotation(ai->GetARKitLeftEyeTransform()));
     right = AxisMode(EyeTransformRotation(ai->GetARKitRightEyeTransform()));
   }
-  if (!eyes_.empty()) eyes_[0].transform->SetLocalRotation(left);
-  if (eyes_.size() > 1) eyes_[1].transform->SetLocalRotation(right);
+  SetEntry(0, left);
+  SetEntry(1, right);
   if (Sending) Send(left, right);
 }
 

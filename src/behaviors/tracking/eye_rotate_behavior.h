@@ -96,6 +96,8 @@ class EyeRotate : public core::OrvelBehavior {
  private:
   std::shared_ptr<face::tolmi::TrackingComponent> LiveTracker() const;
   tamrixcore::NodePtr HostNode() const;
+  // Entry `entry` (from 0) of the eye list takes the rotation; a missing or deleted entry is passed over.
+  void SetEntry(std::size_t entry, const maths::Quaternion& rotation);
   void ApplyReceived();
   void ApplyPlatform();
   void ApplyTracked(const face::tolmi::TrackingComponent& tracker);

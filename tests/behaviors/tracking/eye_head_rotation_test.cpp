@@ -351,6 +351,27 @@ TEST_F(RotationTest, PlatformTrackingSetsTheConvertedTransformsWithoutTheStartRo
   EXPECT_TRUE(SameRotation(eyeL->GetLocalRotation(), leftRest));
 }
 
+TEST_F(RotationTest, AnEyeNodeDeletedSinceTheLookupIsPassedOverOnEverySource) {
+  auto b = Eyes();
+  b->Sending = true;
+  scene->DeleteNode(b->Eyes()[0].node);
+  Gaze(vector3(0.3f, 0.0f, 0.95f));
+  Frame(*b);
+  EXPECT_FALSE(SameRotation(eyeR->GetLocalRotation(), rightRest)) << "the other eye still follows";
+  const vtuber_msg_hub::Record* record =
+      runtime::Current().Get<vtuber_msg_hub>().Get(vtuber_msg_hub::ReceivingId);
+  ASSERT_TRUE(record && record->rotLEye);
+  EXPECT_EQ(*record->rotLEye, eyeR->GetLocalRotation()) << "the first rotation collected";
+  EXPECT_FALSE(record->rotREye);
+  b->Receiving = true;
+  Frame(*b);  // entry 1 is gone: the received left rotation goes nowhere
+  PlatformAI& ai = Platform();
+  ai.on = true;
+  b->Receiving = false;
+  Frame(*b);
+  EXPECT_EQ(eyeR->GetLocalRotation(), kIdentity);
+}
+
 TEST(EyeTransformRotation, TheSixteenNumbersGiveTheRotationOrTheIdentity) {
   const Quaternion turn = glm::angleAxis(0.7f, glm::normalize(vector3(0.2f, 1.0f, -0.4f)));
   host::Numbers fifteen = BridgeTransformOf(turn);
