@@ -96,6 +96,14 @@ value::ClassPtr MakeClass() {
   for (std::string_view name : kExpressionNames) ComboMember(cls, std::string(name), channels);
   value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
       .Method("Freeze", [](T& self, bool active) { self.Freeze(active); })
+      .Method("GetMorpherNode",
+              [](const T& self) {
+                return self.GetMorpherNode() ? value::Value(self.GetMorpherNode()) : value::Value();
+              })
+      .Method("SetMorpherNode",
+              [](T& self, std::shared_ptr<tamrixcore::Node> node) { self.SetMorpherNode(node); })
+      .Method("GetMorpherGroup", [](const T& self) { return self.GetMorpherGroup(); })
+      .Method("SetMorpherGroup", [](T& self, const std::string& group) { self.SetMorpherGroup(group); })
       .Method("CollectMorpherInfo", [](T& self) { self.CollectMorpherInfo(); })
       .Method("MatchBsNames", [](T& self) { self.MatchBsNames(); })
       .Method("GetMorphGroup", [](const T& self) { return value::Value(TextList(self.GetMorphGroup())); })

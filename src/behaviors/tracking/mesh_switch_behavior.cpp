@@ -29,6 +29,12 @@ value::ClassPtr MakeClass() {
               self.SetDelayFrames(static_cast<int>(v.asNumber().value_or(30.0)));
             }));
   value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+      .Method("GetTracking",
+              [](const T& self) {
+                return self.GetTracking() ? value::Value(self.GetTracking()) : value::Value();
+              })
+      .Method("SetTracking",
+              [](T& self, std::shared_ptr<TrackingComponent> t) { self.SetTracking(std::move(t)); })
       .Method("GetConfig", [](const T& self) { return self.GetConfig(); })
       .Method("SetConfig", [](T& self, const std::string& path) { self.SetConfig(path); })
       .Method("GetDelayFrames",
