@@ -1,5 +1,6 @@
 #include "behaviors/install.h"
 
+#include "behaviors/attachmesh/attachmesh_behavior.h"
 #include "behaviors/facemesh/face_expression_behavior.h"
 #include "behaviors/placeholders/test_behaviors.h"
 #include "behaviors/recognition/recognition_classes.h"
@@ -73,6 +74,7 @@ void Install(runtime::Runtime& runtime) {
   });
   RegisterAvatarRotationBehaviors(classes);
   RegisterAvatarExpressionBehaviors(classes);
+  attachmesh::RegisterAttachmeshBehavior(classes);
 }
 
 }  // namespace glimmora::behaviors
