@@ -1,5 +1,7 @@
 #include "behaviors/install.h"
 
+#include "behaviors/animation/animation_switch.h"
+#include "behaviors/animation/motion_switch_logic.h"
 #include "behaviors/attachmesh/attachmesh_behavior.h"
 #include "behaviors/facemesh/face_expression_behavior.h"
 #include "behaviors/placeholders/test_behaviors.h"
@@ -56,6 +58,8 @@ void Install(runtime::Runtime& runtime) {
   recognition::RegisterRecognitionBehaviors();
   tressel3::RegisterFaceEditor();
   tressel3::RegisterFluidParticleControl();
+  animation::RegisterAnimationSwitch();
+  animation::RegisterMotionSwitchLogic();
   utility::RegisterAnimationAutoPlay();
   utility::RegisterCloneBehavior();
   utility::RegisterHideBehaviors();
