@@ -3,6 +3,7 @@
 #include "behaviortree/install.h"
 #include "core/install.h"
 #include "detection_sources/install.h"
+#include "feature/install.h"
 #include "render/install.h"
 #include "runtime/library.h"
 #include "script/install.h"
@@ -16,7 +17,7 @@ void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "minigame",
     {&behaviortree::kLibrary, &detection_sources::kLibrary, &sound::kLibrary, &render::kLibrary,
-     &script::kLibrary, &core::kLibrary, &sticker::kLibrary},
+     &script::kLibrary, &core::kLibrary, &sticker::kLibrary, &feature::kLibrary},
     &Install};
 
 }  // namespace glimmora::minigame

@@ -1,6 +1,7 @@
 #include "scenefx/install.h"
 
 #include "blueprint_events/sticker_release.h"
+#include "feature/feature_catalogue.h"
 #include "runtime/runtime.h"
 #include "scenefx/background_behavior.h"
 #include "scenefx/background_manager.h"
@@ -9,14 +10,17 @@
 #include "scenefx/editor_face_beauty_manager.h"
 #include "scenefx/editor_makeup_manager.h"
 #include "scenefx/editor_mix_effect_manager.h"
+#include "scenefx/editor_scene_feature.h"
 #include "scenefx/editor_scene_manager.h"
 #include "scenefx/editor_sdf_subtitle_manager.h"
 #include "scenefx/editor_stylish_manager.h"
 #include "scenefx/editor_touch_magic_manager.h"
 #include "scenefx/face_image_behavior.h"
 #include "scenefx/face_mesh_makeup_manager.h"
+#include "scenefx/layer_scene_features.h"
 #include "scenefx/mix_node_behavior.h"
 #include "scenefx/scene_loader.h"
+#include "scenefx/scene_loader_feature.h"
 #include "scenefx/sdf_subtitle_node_behavior.h"
 #include "scenefx/touch_cache_behavior.h"
 #include "scenefx/touch_node_behavior.h"
@@ -52,6 +56,21 @@ void Install(runtime::Runtime& runtime) {
   // An effect that unloads itself releases the scene loaded as the sticker.
   runtime.Get<blueprint_events::StickerRelease>().SetReleaser(
       [&runtime] { return runtime.Get<SceneLoader>().ReleaseSticker(); });
+  // The scene loader, the editor-scene manager, the comic sticker and the background, editor stylish
+  // and editor makeup managers take their slots of the camera entry.
+  auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
+  catalogue.Register(feature::modules::kSceneLoader,
+                     [](runtime::Runtime& rt) { return MakeSceneLoaderFeature(rt); });
+  catalogue.Register(feature::modules::kEditorScene,
+                     [](runtime::Runtime& rt) { return MakeEditorSceneFeature(rt); });
+  catalogue.Register(feature::modules::kComic,
+                     [](runtime::Runtime& rt) { return MakeDetectMagicFeature(rt); });
+  catalogue.Register(feature::modules::kBackground,
+                     [](runtime::Runtime& rt) { return MakeBackgroundFeature(rt); });
+  catalogue.Register(feature::modules::kEditorStylish,
+                     [](runtime::Runtime& rt) { return MakeEditorStylishFeature(rt); });
+  catalogue.Register(feature::modules::kEditorMakeup,
+                     [](runtime::Runtime& rt) { return MakeEditorMakeupFeature(rt); });
 }
 
 }  // namespace glimmora::scenefx

@@ -6,6 +6,7 @@
 #include "core/install.h"
 #include "detection_sources/install.h"
 #include "engine/install.h"
+#include "feature/install.h"
 #include "platform/host/install.h"
 #include "platform/tamrixcore/install.h"
 #include "render/install.h"
@@ -19,7 +20,7 @@ void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "scenefx",
     {&render::kLibrary, &engine::kLibrary, &bundle_loading::kLibrary, &core::kLibrary, &tamrixcore::kLibrary,
-     &detection_sources::kLibrary, &sound::kLibrary, &host::kLibrary},
+     &detection_sources::kLibrary, &sound::kLibrary, &host::kLibrary, &feature::kLibrary},
     &Install};
 
 }  // namespace glimmora::scenefx

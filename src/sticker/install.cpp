@@ -1,10 +1,13 @@
 #include "sticker/install.h"
 
+#include "feature/feature_catalogue.h"
 #include "runtime/runtime.h"
 #include "sticker/behavior/cutebehavior.h"
 #include "sticker/entry/glimmora.h"
+#include "sticker/entry/sticker_feature.h"
 #include "sticker/haircolor/hair_render_target.h"
 #include "sticker/headtarget/element_managers.h"
+#include "sticker/pupil/pupil_feature.h"
 #include "sticker/transition/sticker_random.h"
 
 namespace glimmora::sticker {
@@ -15,6 +18,10 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<ElementManagers>();
   runtime.Provide<hairtarget>();
   runtime.Provide<StickerRandom>();
+  // The sticker system and its pupil stickers take their slots of the camera entry.
+  auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
+  catalogue.Register(feature::modules::kSticker, [](runtime::Runtime& rt) { return MakeStickerFeature(rt); });
+  catalogue.Register(feature::modules::kPupils, [](runtime::Runtime& rt) { return MakePupilFeature(rt); });
 }
 
 }  // namespace glimmora::sticker

@@ -5,6 +5,7 @@
 #include "core/install.h"
 #include "detection/install.h"
 #include "detection_sources/install.h"
+#include "feature/install.h"
 #include "platform/host/install.h"
 #include "render/install.h"
 #include "runtime/library.h"
@@ -17,7 +18,7 @@ void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "sticker",
     {&render::kLibrary, &core::kLibrary, &detection::kLibrary, &detection_sources::kLibrary, &host::kLibrary,
-     &behaviortree::kLibrary, &sound::kLibrary},
+     &behaviortree::kLibrary, &sound::kLibrary, &feature::kLibrary},
     &Install};
 
 }  // namespace glimmora::sticker

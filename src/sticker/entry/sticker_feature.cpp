@@ -1,11 +1,11 @@
-#include "camera/features/sticker_feature.h"
+#include "sticker/entry/sticker_feature.h"
 
 #include "feature/capabilities.h"
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime.h"
 #include "sticker/entry/glimmora.h"
 
-namespace glimmora::camera {
+namespace glimmora::sticker {
 namespace {
 
 class StickerFeature : public feature::FeatureModule, public feature::ViewResizing {
@@ -38,4 +38,4 @@ std::unique_ptr<feature::FeatureModule> MakeStickerFeature(runtime::Runtime& run
   return std::make_unique<StickerFeature>(runtime);
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::sticker

@@ -1,11 +1,11 @@
-#include "camera/features/lightgame_feature.h"
+#include "minigame/lightgame_feature.h"
 
 #include "feature/capabilities.h"
 #include "minigame/lightgame.h"
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime.h"
 
-namespace glimmora::camera {
+namespace glimmora::minigame {
 namespace {
 
 // The game hears of recording at once, in the host's call.
@@ -41,4 +41,4 @@ std::unique_ptr<feature::FeatureModule> MakeLightGameFeature(runtime::Runtime& r
   return std::make_unique<LightGameFeature>(runtime);
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::minigame

@@ -12,10 +12,10 @@ namespace glimmora::runtime {
 class Runtime;
 }
 
-namespace glimmora::camera {
+namespace glimmora::scenefx {
 
 std::unique_ptr<feature::FeatureModule> MakeBackgroundFeature(runtime::Runtime& runtime);
 std::unique_ptr<feature::FeatureModule> MakeEditorStylishFeature(runtime::Runtime& runtime);
 std::unique_ptr<feature::FeatureModule> MakeEditorMakeupFeature(runtime::Runtime& runtime);
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::scenefx

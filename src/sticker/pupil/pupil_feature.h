@@ -10,8 +10,8 @@ namespace glimmora::runtime {
 class Runtime;
 }
 
-namespace glimmora::camera {
+namespace glimmora::sticker {
 
 std::unique_ptr<feature::FeatureModule> MakePupilFeature(runtime::Runtime& runtime);
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::sticker

@@ -9,8 +9,8 @@ namespace glimmora::runtime {
 class Runtime;
 }
 
-namespace glimmora::camera {
+namespace glimmora::sticker {
 
 std::unique_ptr<feature::FeatureModule> MakeStickerFeature(runtime::Runtime& runtime);
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::sticker

@@ -1,4 +1,4 @@
-#include "camera/features/editor_scene_feature.h"
+#include "scenefx/editor_scene_feature.h"
 
 #include "feature/capabilities.h"
 #include "feature/script_garbage.h"
@@ -6,7 +6,7 @@
 #include "scenefx/detect_magic.h"
 #include "scenefx/editor_scene_manager.h"
 
-namespace glimmora::camera {
+namespace glimmora::scenefx {
 namespace {
 
 std::function<void()> CollectorOf(runtime::Runtime& runtime) {
@@ -61,4 +61,4 @@ std::unique_ptr<feature::FeatureModule> MakeDetectMagicFeature(runtime::Runtime&
   return std::make_unique<DetectMagicFeature>(runtime);
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::scenefx

@@ -1,10 +1,10 @@
-#include "camera/features/pupil_feature.h"
+#include "sticker/pupil/pupil_feature.h"
 
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime.h"
 #include "sticker/pupil/pupil_manager.h"
 
-namespace glimmora::camera {
+namespace glimmora::sticker {
 namespace {
 
 class PupilFeature : public feature::FeatureModule {
@@ -30,4 +30,4 @@ std::unique_ptr<feature::FeatureModule> MakePupilFeature(runtime::Runtime& runti
   return std::make_unique<PupilFeature>(runtime);
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::sticker

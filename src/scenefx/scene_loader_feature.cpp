@@ -1,11 +1,11 @@
-#include "camera/features/scene_loader_feature.h"
+#include "scenefx/scene_loader_feature.h"
 
 #include "feature/capabilities.h"
 #include "feature/operations.h"
 #include "runtime/runtime.h"
 #include "scenefx/scene_loader.h"
 
-namespace glimmora::camera {
+namespace glimmora::scenefx {
 namespace {
 
 class SceneLoaderFeature : public feature::FeatureModule,
@@ -37,4 +37,4 @@ std::unique_ptr<feature::FeatureModule> MakeSceneLoaderFeature(runtime::Runtime&
   return std::make_unique<SceneLoaderFeature>(runtime);
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::scenefx

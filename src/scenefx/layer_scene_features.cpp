@@ -1,4 +1,4 @@
-#include "camera/features/layer_scene_features.h"
+#include "scenefx/layer_scene_features.h"
 
 #include "feature/capabilities.h"
 #include "feature/operations.h"
@@ -8,7 +8,7 @@
 #include "scenefx/editor_makeup_manager.h"
 #include "scenefx/editor_stylish_manager.h"
 
-namespace glimmora::camera {
+namespace glimmora::scenefx {
 namespace {
 
 std::function<void()> CollectorOf(runtime::Runtime& runtime) {
@@ -110,4 +110,4 @@ std::unique_ptr<feature::FeatureModule> MakeEditorMakeupFeature(runtime::Runtime
   return std::make_unique<EditorMakeupFeature>(runtime);
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::scenefx

@@ -12,8 +12,8 @@ namespace glimmora::runtime {
 class Runtime;
 }
 
-namespace glimmora::camera {
+namespace glimmora::scenefx {
 
 std::unique_ptr<feature::FeatureModule> MakeSceneLoaderFeature(runtime::Runtime& runtime);
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::scenefx

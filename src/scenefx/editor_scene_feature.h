@@ -12,9 +12,9 @@ namespace glimmora::runtime {
 class Runtime;
 }
 
-namespace glimmora::camera {
+namespace glimmora::scenefx {
 
 std::unique_ptr<feature::FeatureModule> MakeEditorSceneFeature(runtime::Runtime& runtime);
 std::unique_ptr<feature::FeatureModule> MakeDetectMagicFeature(runtime::Runtime& runtime);
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::scenefx

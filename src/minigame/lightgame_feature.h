@@ -10,8 +10,8 @@ namespace glimmora::runtime {
 class Runtime;
 }
 
-namespace glimmora::camera {
+namespace glimmora::minigame {
 
 std::unique_ptr<feature::FeatureModule> MakeLightGameFeature(runtime::Runtime& runtime);
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::minigame
