@@ -107,6 +107,8 @@ enum class AIOperation {
   CustomTextureIsGLResource,    // whether that picture is a GL texture of the host's
   GetCustomTextureGLResource,   // that texture: its id, width and height
   GetPhotoNumOfPhotoVideo,      // the number of user photos of the photo-to-video template
+  GetMorphTexture,              // a face-morph picture by number (from 1), as pixels
+  GetMorphLandmarks,            // that picture's 258 landmark numbers
   OnErrorReport,                // a template fault as a code (called without asking Offers)
   GetARKitFlag,                 // whether the platform's own face tracking drives the avatar
   GetARKitFaceNum,              // the number of faces the platform tracks
@@ -200,6 +202,11 @@ class AI {
   virtual bool CustomTextureIsGLResource(std::int64_t /*id*/) { return false; }
   virtual std::optional<HostTexture> GetCustomTextureGLResource(std::int64_t /*id*/) { return std::nullopt; }
   virtual std::optional<std::int64_t> GetPhotoNumOfPhotoVideo() { return std::nullopt; }
+  // The face morph's picture `picture` (from 1) as pixels; null when the host has none.
+  virtual PixelStreamPtr GetMorphTexture(std::int64_t /*picture*/) { return nullptr; }
+  // Its 258 numbers: x, y in pixels of that picture for its 106 face landmarks, then its 23 forehead
+  // points. Absent when the host has none.
+  virtual std::optional<Numbers> GetMorphLandmarks(std::int64_t /*picture*/) { return std::nullopt; }
   // One TemplateError code; called whether or not Offers names it, with no answer expected.
   virtual void OnErrorReport(std::int64_t /*code*/) {}
 

@@ -61,15 +61,16 @@ feature::LoadableFeature FaceBeautyLoad() {
 
 void FaceBeautyFrame::BindEntries(feature::HostEntries& entry) {
   entry_ = &entry;
-  feature::BindLoadEntries(entry, FaceBeautyLoad(), "LoadFaceBeauty", "UnLoadFaceBeauty");
-  feature::BindStrengthEntry(entry, "SetStrengthForFaceBeauty", "LoadFaceBeauty",
+  feature::BindLoadEntries(entry, FaceBeautyLoad(), feature::Entry::LoadFaceBeauty,
+                           feature::Entry::UnLoadFaceBeauty);
+  feature::BindStrengthEntry(entry, feature::Entry::SetStrengthForFaceBeauty, feature::Entry::LoadFaceBeauty,
                              [](feature::HostEntries& main, const value::Values& args) {
                                feature::HostInteger type;  // (type, strength)
                                double strength = 0;
                                value::Unpack(args, type, strength);
                                return Driver(main).SetBeautyStrength(type.value, strength);
                              });
-  feature::BindShowEntry(entry, "SetShowFaceBeauty", &feature::EntryState::facebeautyloaded,
+  feature::BindShowEntry(entry, feature::Entry::SetShowFaceBeauty, &feature::EntryState::facebeautyloaded,
                          [](feature::HostEntries& main, bool show) { Driver(main).SetShow(show); });
 }
 

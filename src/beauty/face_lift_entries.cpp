@@ -142,7 +142,7 @@ value::Values SetFaceliftLevelforType(feature::HostEntries& entry, FaceLiftParts
   const double coef = *level;
   feature::EntryState& state = entry.State();
   if (version > 0) {
-    entry.CallEntry("SetFaceReshapeStrengthWithType", {value::Int(typeId), value::Num(coef)});
+    entry.CallEntry(feature::Entry::SetFaceReshapeStrengthWithType, {value::Int(typeId), value::Num(coef)});
     state.facereshapeversion = version;
     return feature::Answer(true);
   }
@@ -180,7 +180,7 @@ value::Values InitFaceLift(feature::HostEntries& entry, FaceLiftParts& parts, co
 value::Values ReleaseFaceLift(feature::HostEntries& entry, FaceLiftParts& parts) {
   feature::EntryState& state = entry.State();
   if (state.facereshapeversion > 0) {
-    entry.CallEntry("UnLoadFaceReshape");
+    entry.CallEntry(feature::Entry::UnLoadFaceReshape);
     return feature::Answer(true);
   }
   if (!state.faceliftopen || !parts.faceLift) return feature::Answer(true);
@@ -210,7 +210,7 @@ value::Values SetParameterOfFaceLift(feature::HostEntries& entry, FaceLiftParts&
 
 using SingleSetter = void (FaceLiftDriver::*)(double);
 
-void BindSingleSetter(feature::HostEntries& entry, const PartsPtr& parts, std::string_view name,
+void BindSingleSetter(feature::HostEntries& entry, const PartsPtr& parts, feature::Entry name,
                       SingleSetter setter) {
   entry.Bind(name, value::Unpacked([&entry, parts, setter](double coefficient) {
                FaceLiftDriver* driver = OpenLift(entry, *parts);
@@ -224,7 +224,8 @@ value::Values SetShowFaceLift(feature::HostEntries& entry, FaceLiftParts& parts,
   value::Truthy shown;
   value::Unpack(args, shown);
   const bool show = shown.on;
-  if (entry.State().facereshapeversion > 0) entry.CallEntry("SetShowFaceReshape", {value::Bool(show)});
+  if (entry.State().facereshapeversion > 0)
+    entry.CallEntry(feature::Entry::SetShowFaceReshape, {value::Bool(show)});
   FaceLiftDriver* driver = OpenLift(entry, parts);
   if (!driver) return feature::Answer(false);
   show ? driver->Enable() : driver->Disable();
@@ -232,22 +233,22 @@ value::Values SetShowFaceLift(feature::HostEntries& entry, FaceLiftParts& parts,
 }
 
 void BindFaceLiftEntries(feature::HostEntries& entry, const PartsPtr& parts) {
-  entry.Bind("SetFaceliftLevel",
+  entry.Bind(feature::Entry::SetFaceliftLevel,
              [&entry, parts](const value::Values& args) { return SetFaceliftLevel(entry, *parts, args); });
-  entry.Bind("SetFaceliftLevelforType", [&entry, parts](const value::Values& args) {
+  entry.Bind(feature::Entry::SetFaceliftLevelforType, [&entry, parts](const value::Values& args) {
     return SetFaceliftLevelforType(entry, *parts, args);
   });
-  entry.Bind("InitFaceLift",
+  entry.Bind(feature::Entry::InitFaceLift,
              [&entry, parts](const value::Values& args) { return InitFaceLift(entry, *parts, args); });
-  entry.Bind("ReleaseFaceLift",
+  entry.Bind(feature::Entry::ReleaseFaceLift,
              [&entry, parts](const value::Values&) { return ReleaseFaceLift(entry, *parts); });
-  entry.Bind("SetParameterOfFaceLift", [&entry, parts](const value::Values& args) {
+  entry.Bind(feature::Entry::SetParameterOfFaceLift, [&entry, parts](const value::Values& args) {
     return SetParameterOfFaceLift(entry, *parts, args);
   });
-  BindSingleSetter(entry, parts, "SetParameterOfFaceLiftEye", &FaceLiftDriver::setEyeParam);
-  BindSingleSetter(entry, parts, "SetParameterOfFaceLiftFace", &FaceLiftDriver::setFaceParam);
-  BindSingleSetter(entry, parts, "SetParameterOfFaceLiftChin", &FaceLiftDriver::setChinParam);
-  entry.Bind("SetShowFaceLift",
+  BindSingleSetter(entry, parts, feature::Entry::SetParameterOfFaceLiftEye, &FaceLiftDriver::setEyeParam);
+  BindSingleSetter(entry, parts, feature::Entry::SetParameterOfFaceLiftFace, &FaceLiftDriver::setFaceParam);
+  BindSingleSetter(entry, parts, feature::Entry::SetParameterOfFaceLiftChin, &FaceLiftDriver::setChinParam);
+  entry.Bind(feature::Entry::SetShowFaceLift,
              [&entry, parts](const value::Values& args) { return SetShowFaceLift(entry, *parts, args); });
 }
 

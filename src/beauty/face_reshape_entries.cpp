@@ -58,22 +58,23 @@ feature::LoadableFeature FaceReshapeLoad() {
 void FaceReshapeFrame::BindEntries(feature::HostEntries& entry) {
   entry_ = &entry;
   const feature::LoadableFeature reshape = FaceReshapeLoad();
-  entry.Bind("LoadFaceReshape",
+  entry.Bind(feature::Entry::LoadFaceReshape,
              [&entry, reshape](const value::Values&) { return feature::LoadFeature(entry, reshape); });
   // An unload that gets past the loading check ends the face lift's routing to the reshape.
-  entry.Bind("UnLoadFaceReshape", [&entry, reshape](const value::Values&) {
+  entry.Bind(feature::Entry::UnLoadFaceReshape, [&entry, reshape](const value::Values&) {
     value::Values answer = feature::UnloadFeature(entry, reshape);
     if (feature::AnsweredTrue(answer)) entry.State().facereshapeversion = 0;
     return answer;
   });
-  feature::BindStrengthEntry(entry, "SetFaceReshapeStrengthWithType", "LoadFaceReshape",
+  feature::BindStrengthEntry(entry, feature::Entry::SetFaceReshapeStrengthWithType,
+                             feature::Entry::LoadFaceReshape,
                              [](feature::HostEntries& main, const value::Values& args) {
                                feature::HostInteger type;  // (type, strength)
                                double strength = 0;
                                value::Unpack(args, type, strength);
                                return Driver(main).SetFaceReshapeStrengthWithType(type.value, strength);
                              });
-  feature::BindShowEntry(entry, "SetShowFaceReshape", &feature::EntryState::facereshapeloaded,
+  feature::BindShowEntry(entry, feature::Entry::SetShowFaceReshape, &feature::EntryState::facereshapeloaded,
                          [](feature::HostEntries& main, bool show) { Driver(main).SetShow(show); });
 }
 

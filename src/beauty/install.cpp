@@ -25,12 +25,15 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<FaceReshapeDrivers>();
   runtime.Provide<FaceLiftDrivers>();
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
-  catalogue.Register("SkinSmooth", [](runtime::Runtime&) { return MakeSkinSmoothFeature(); });
-  catalogue.Register("FaceBeauty", [](runtime::Runtime&) { return MakeFaceBeautyFeature(); });
-  catalogue.Register("FaceReshape", [](runtime::Runtime&) { return MakeFaceReshapeFeature(); });
-  catalogue.Register("FaceLift", [](runtime::Runtime&) { return MakeFaceLiftFeature(); });
-  catalogue.Register("Sharpen", [](runtime::Runtime&) { return MakeSharpenFeature(); });
-  catalogue.Register("glimmora_makeup",
+  catalogue.Register(feature::modules::kSkinSmooth,
+                     [](runtime::Runtime&) { return MakeSkinSmoothFeature(); });
+  catalogue.Register(feature::modules::kFaceBeauty,
+                     [](runtime::Runtime&) { return MakeFaceBeautyFeature(); });
+  catalogue.Register(feature::modules::kFaceReshape,
+                     [](runtime::Runtime&) { return MakeFaceReshapeFeature(); });
+  catalogue.Register(feature::modules::kFaceLift, [](runtime::Runtime&) { return MakeFaceLiftFeature(); });
+  catalogue.Register(feature::modules::kSharpen, [](runtime::Runtime&) { return MakeSharpenFeature(); });
+  catalogue.Register(feature::modules::kMakeup,
                      [](runtime::Runtime& owner) { return std::make_unique<glimmora_makeup>(owner); });
   // The makeup scenes' opacity group, made by its behaviour file when a bundle holds one.
   RegisterCosmeticAlphaFile(runtime.Get<value::ClassTable>());

@@ -49,16 +49,17 @@ value::Values ReleaseSharpen(feature::HostEntries& entry, SharpenParts& parts) {
 }
 
 void BindSharpenEntries(feature::HostEntries& entry, const PartsPtr& parts) {
-  entry.Bind("InitSharpen", [&entry, parts](const value::Values&) { return InitSharpen(entry, *parts); });
-  entry.Bind("ReleaseSharpen",
+  entry.Bind(feature::Entry::InitSharpen,
+             [&entry, parts](const value::Values&) { return InitSharpen(entry, *parts); });
+  entry.Bind(feature::Entry::ReleaseSharpen,
              [&entry, parts](const value::Values&) { return ReleaseSharpen(entry, *parts); });
   // A strength that is no number within a float's range is 0.
-  entry.Bind("SetParameterOfSharpen", value::Unpacked([parts](float strength) {
+  entry.Bind(feature::Entry::SetParameterOfSharpen, value::Unpacked([parts](float strength) {
                if (!parts->sharpen) return feature::Answer(false);
                parts->sharpen->Set(kStrength, value::Value(maths::vector1{strength}));
                return feature::Answer(true);
              }));
-  entry.Bind("SetShowSharpen", value::Unpacked([parts](value::Truthy show) {
+  entry.Bind(feature::Entry::SetShowSharpen, value::Unpacked([parts](value::Truthy show) {
                if (!parts->sharpen) return feature::Answer(false);
                show.on ? parts->sharpen->Enable() : parts->sharpen->Disable();
                return feature::Answer(true);

@@ -65,18 +65,20 @@ feature::LoadableFeature SkinSmoothLoad() {
 
 void SkinSmoothFrame::BindEntries(feature::HostEntries& entry) {
   entry_ = &entry;
-  feature::BindLoadEntries(entry, SkinSmoothLoad(), "LoadSkinSmooth", "UnLoadSkinSmooth");
-  feature::BindStrengthEntry(entry, "SetStrengthForSkinSmooth", "LoadSkinSmooth",
+  feature::BindLoadEntries(entry, SkinSmoothLoad(), feature::Entry::LoadSkinSmooth,
+                           feature::Entry::UnLoadSkinSmooth);
+  feature::BindStrengthEntry(entry, feature::Entry::SetStrengthForSkinSmooth, feature::Entry::LoadSkinSmooth,
                              [](feature::HostEntries& main, const value::Values& args) {
                                double strength = 0;
                                value::Unpack(args, strength);
                                return Driver(main).SetSkinSmoothStrength(strength);
                              });
   // Components that are no numbers are 0.
-  entry.Bind("SetMeanSkinRGBForSkinSmooth", value::Unpacked([&entry](double r, double g, double b) {
+  entry.Bind(feature::Entry::SetMeanSkinRGBForSkinSmooth,
+             value::Unpacked([&entry](double r, double g, double b) {
                return feature::Answer(Driver(entry).SetMeanSkinRGBColor(r, g, b));
              }));
-  feature::BindShowEntry(entry, "SetShowSkinSmooth", &feature::EntryState::skinsmoothloaded,
+  feature::BindShowEntry(entry, feature::Entry::SetShowSkinSmooth, &feature::EntryState::skinsmoothloaded,
                          [](feature::HostEntries& main, bool show) { Driver(main).SetShow(show); });
 }
 

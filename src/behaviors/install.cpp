@@ -1,5 +1,7 @@
 #include "behaviors/install.h"
 
+#include "behaviors/animation/animation_switch.h"
+#include "behaviors/animation/motion_switch_logic.h"
 #include "behaviors/placeholders/test_behaviors.h"
 #include "behaviors/recognition/recognition_classes.h"
 #include "behaviors/tracking/track_blendshape.h"
@@ -26,6 +28,8 @@ void Install(runtime::Runtime& runtime) {
   tressel3::RegisterFaceEditor();
   tressel3::RegisterFluidParticleControl();
   tressel3::RegisterScreenImageBehaviors(classes);
+  animation::RegisterAnimationSwitch();
+  animation::RegisterMotionSwitchLogic();
   utility::RegisterAnimationAutoPlay();
   utility::RegisterCloneBehavior();
   utility::RegisterHideBehaviors();

@@ -58,33 +58,25 @@ CameraEntry::~CameraEntry() {
 }
 
 bool CameraEntry::HasEntry(std::string_view name) const {
-  const std::optional<EntryId> id = FindHostEntry(name);
+  const std::optional<Entry> id = feature::FindHostEntry(name);
   return id && HasEntry(*id);
 }
 
-bool CameraEntry::HasEntry(EntryId id) const {
-  return !(settings_.editor && (kHostEntries[id.index].flags & entry_flags::kOutsideEditor));
+bool CameraEntry::HasEntry(Entry id) const {
+  return !(settings_.editor && (feature::InfoOf(id).flags & feature::entry_flags::kOutsideEditor));
 }
 
-bool CameraEntry::Bind(std::string_view name, Handler handler) {
-  const std::optional<EntryId> id = FindHostEntry(name);
-  if (!id || !handler) {
-    runtime::RuntimeScope scope(runtime_);
-    core::ERROR("main: " + std::string(name) + " is not a host entry; nothing is bound");
-    return false;
-  }
-  handlers_[id->index] = std::move(handler);
-  return true;
+void CameraEntry::Bind(Entry id, Handler handler) {
+  handlers_[feature::IndexOf(id)] = std::move(handler);
 }
 
-bool CameraEntry::IsBound(std::string_view name) const {
-  const std::optional<EntryId> id = FindHostEntry(name);
-  return id && handlers_[id->index] != nullptr;
+bool CameraEntry::IsBound(Entry id) const {
+  return handlers_[feature::IndexOf(id)] != nullptr;
 }
 
 std::optional<value::Values> CameraEntry::CallEntry(std::string_view name, const value::Values& args) {
   runtime::RuntimeScope scope(runtime_);
-  const std::optional<EntryId> id = FindHostEntry(name);
+  const std::optional<Entry> id = feature::FindHostEntry(name);
   if (!id || !HasEntry(*id)) {
     core::ERROR("main: no host entry " + std::string(name));
     return std::nullopt;
@@ -92,18 +84,18 @@ std::optional<value::Values> CameraEntry::CallEntry(std::string_view name, const
   return Dispatch(*id, args);
 }
 
-std::optional<value::Values> CameraEntry::CallEntry(EntryId id, const value::Values& args) {
+std::optional<value::Values> CameraEntry::CallEntry(Entry id, const value::Values& args) {
   runtime::RuntimeScope scope(runtime_);
   if (!HasEntry(id)) {
-    core::ERROR("main: no host entry " + std::string(kHostEntries[id.index].name));
+    core::ERROR("main: no host entry " + std::string(feature::InfoOf(id).name));
     return std::nullopt;
   }
   return Dispatch(id, args);
 }
 
-value::Values CameraEntry::Dispatch(EntryId id, const value::Values& args) {
-  const EntryInfo& entry = kHostEntries[id.index];
-  const Handler& handler = handlers_[id.index];
+value::Values CameraEntry::Dispatch(Entry id, const value::Values& args) {
+  const feature::EntryInfo& entry = feature::InfoOf(id);
+  const Handler& handler = handlers_[feature::IndexOf(id)];
   if (!handler) return Unbuilt(entry);
   const std::size_t mark =
       afterClosingHook_.size();  // an entry called from inside another keeps its caller's
@@ -116,9 +108,9 @@ value::Values CameraEntry::Dispatch(EntryId id, const value::Values& args) {
   return answer;
 }
 
-value::Values CameraEntry::RunBetweenHooks(const EntryInfo& entry, const Handler& handler,
+value::Values CameraEntry::RunBetweenHooks(const feature::EntryInfo& entry, const Handler& handler,
                                            const value::Values& args) {
-  HookPair hooks(hooks_, (entry.flags & entry_flags::kEffectCode) != 0);
+  HookPair hooks(hooks_, (entry.flags & feature::entry_flags::kEffectCode) != 0);
   try {
     return profiler_.Run(entry.name, [&] { return handler(args); });
   } catch (const value::Error& error) {
@@ -133,19 +125,19 @@ void CameraEntry::AfterClosingHook(std::function<void()> step) {
   afterClosingHook_.push_back(std::move(step));
 }
 
-value::Values CameraEntry::Unbuilt(const EntryInfo& entry) {
+value::Values CameraEntry::Unbuilt(const feature::EntryInfo& entry) {
   if (warnedUnbuilt_.insert(entry.name).second)
     core::WARNING("main: the feature of " + std::string(entry.name) + " is not built in this runtime");
   switch (entry.unbuilt) {
-    case Unbuilt::True:
+    case feature::Unbuilt::True:
       return {value::Bool(true)};
-    case Unbuilt::False:
+    case feature::Unbuilt::False:
       return {value::Bool(false)};
-    case Unbuilt::EmptyText:
+    case feature::Unbuilt::EmptyText:
       return {value::Value("")};
-    case Unbuilt::Zero:
+    case feature::Unbuilt::Zero:
       return {value::Int(0)};
-    case Unbuilt::Nothing:
+    case feature::Unbuilt::Nothing:
       break;
   }
   return {};
@@ -157,8 +149,8 @@ void CameraEntry::SetAgent(value::Value agent) {
 }
 
 void CameraEntry::BindFeatureModuleEntries() {
-  for (const FeatureSlot& slot : kFeatureSlots)
-    if (auto* serving = features_.As<feature::EntryServing>(slot.feature)) serving->BindEntries(*this);
+  features_.ForEach<feature::EntryServing>(
+      [this](feature::EntryServing& serving) { serving.BindEntries(*this); });
 }
 
 void CameraEntry::BindOwnEntries() {

@@ -13,8 +13,8 @@
 // Exec are entries; last, the profiler scopes around the per-frame operations when
 // _ENABLED_ORVEL_PROFILER is set.
 //
-// Feature modules bind the entries they serve (Bind); an entry nobody bound answers as the entry
-// table says for an absent feature (entry_table.h). Entries that run effect code run between the
+// Feature modules bind the entries they serve (Bind); an entry nobody bound answers as the host entry
+// table says for an absent feature (feature/host_entry_table.h). Entries that run effect code run between the
 // debug hooks _COROUTINES_ON and _COROUTINES_OFF, paired on every way out, also when the body
 // raises; the boundary catches what the body raises, logs it and answers nothing, as a script host
 // would.
@@ -31,11 +31,11 @@
 #include <vector>
 
 #include "camera/entry_profiler.h"
-#include "camera/entry_table.h"
 #include "camera/features/feature_modules.h"
 #include "camera/host_settings.h"
 #include "feature/entry_state.h"
 #include "feature/host_entries.h"
+#include "feature/host_entry_table.h"
 #include "value/function.h"
 #include "value/table.h"
 #include "value/value.h"
@@ -49,6 +49,7 @@ namespace glimmora::camera {
 class CameraEntry : public feature::HostEntries {
  public:
   using Handler = feature::HostEntries::Handler;
+  using Entry = feature::Entry;
   struct DebugHooks {
     std::function<void()> on, off;
   };
@@ -65,16 +66,16 @@ class CameraEntry : public feature::HostEntries {
   bool HasEntry(std::string_view name) const;
   // Calls a host entry by name; nothing, with a logged error, for a name that is not one.
   std::optional<value::Values> CallEntry(std::string_view name, const value::Values& args = {}) override;
-  // The same by the entry's place in the table (EntryNamed("SyncUpdate")): no name is looked up.
-  std::optional<value::Values> CallEntry(EntryId id, const value::Values& args = {});
+  // The same by the table's enum (Entry::SyncUpdate): no name is looked up.
+  std::optional<value::Values> CallEntry(Entry id, const value::Values& args = {}) override;
   // One call written as text (exec_command.h): the entry's answer, or false (logged) for a
   // malformed command, a name that is no host entry, or outside editor mode only.
   value::Values Exec(std::string_view command);
 
-  // A feature module serves a host entry from now on; false (logged) for a name not in the table.
-  bool Bind(std::string_view name, Handler handler) override;
+  // A feature module serves a host entry from now on (a null handler: none again).
+  void Bind(Entry id, Handler handler) override;
   // Whether a module serves the entry (else it answers as for an absent feature).
-  bool IsBound(std::string_view name) const;
+  bool IsBound(Entry id) const;
 
   // The host's fields: `_Agent` (the handle under which engine and services address main) and the
   // `_NeedPause` operation (suspends a running load until the next host frame).
@@ -132,14 +133,15 @@ class CameraEntry : public feature::HostEntries {
   // The entries the feature modules serve (those with the EntryServing capability).
   void BindFeatureModuleEntries();
   void BuildObject();
-  value::Values Dispatch(EntryId id, const value::Values& args);
-  value::Values RunBetweenHooks(const EntryInfo& entry, const Handler& handler, const value::Values& args);
-  bool HasEntry(EntryId id) const;
-  value::Values Unbuilt(const EntryInfo& entry);
+  value::Values Dispatch(Entry id, const value::Values& args);
+  value::Values RunBetweenHooks(const feature::EntryInfo& entry, const Handler& handler,
+                                const value::Values& args);
+  bool HasEntry(Entry id) const;
+  value::Values Unbuilt(const feature::EntryInfo& entry);
 
   runtime::Runtime& runtime_;
   HostSettings settings_;
-  std::array<Handler, kHostEntryCount> handlers_{};  // by the entry's place in the table
+  std::array<Handler, feature::kHostEntryCount> handlers_{};  // by the entry's place in the table
   std::set<std::string_view> warnedUnbuilt_;
   value::Value agent_;
   std::function<void()> needPause_;

@@ -73,18 +73,20 @@ value::Values ResetFaceDetector(CameraEntry& entry) {
 }  // namespace
 
 void BindDetectionEntries(CameraEntry& entry) {
-  entry.Bind("SetDebugPointShow",
+  entry.Bind(feature::Entry::SetDebugPointShow,
              value::Unpacked([&entry](value::Truthy show) { return SetDebugPointShow(entry, show); }));
-  entry.Bind("GetNewFaceLandMark", [&entry](const value::Values&) { return GetNewFaceLandMark(entry); });
-  entry.Bind("GetTriggerFlags", [&entry](const value::Values&) {
+  entry.Bind(feature::Entry::GetNewFaceLandMark,
+             [&entry](const value::Values&) { return GetNewFaceLandMark(entry); });
+  entry.Bind(feature::Entry::GetTriggerFlags, [&entry](const value::Values&) {
     return value::Values{value::Int(Source(entry).GetTriggerFlags())};
   });
-  entry.Bind("SetVideoTexture",
+  entry.Bind(feature::Entry::SetVideoTexture,
              value::Unpacked([&entry](const value::Value& size, std::optional<std::uint32_t> texid,
                                       std::optional<tamrixcore::PixelFormat> format) {
                return SetVideoTexture(entry, size, texid, format);
              }));
-  entry.Bind("ResetFaceDetector", [&entry](const value::Values&) { return ResetFaceDetector(entry); });
+  entry.Bind(feature::Entry::ResetFaceDetector,
+             [&entry](const value::Values&) { return ResetFaceDetector(entry); });
 }
 
 }  // namespace glimmora::camera

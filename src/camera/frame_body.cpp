@@ -1,6 +1,7 @@
 // The per-frame body, in its fixed order: the sticker scene's camera, recording, rotation and
-// gesture events, detection when SyncUpdate left it, the beauty features, the package block (only
-// while a package is loaded, never re-entered), and the always-block of stylised effects.
+// gesture events, detection when SyncUpdate left it, the makeup and beauty phases around the makeup
+// mask, the package block (only while a package is loaded, never re-entered), and the stylised phase;
+// the modules of each phase in the order their specs declare.
 #include <string_view>
 #include <utility>
 
@@ -36,57 +37,34 @@ void FoldRecording(CameraEntry& entry) {
   state.recordStopCnt = 0;
 }
 
-// The profiler scope each feature's per-frame update runs in (none for the features without one).
-constexpr std::pair<Feature, std::string_view> kUpdateScopes[] = {
-    {Feature::Makeup, "makeup:Update"},
-    {Feature::EditorMakeup, "editormakeup:Update"},
-    {Feature::FaceBeauty, "main:UpdateFaceBeauty"},
-    {Feature::FaceReshape, "main:UpdateFaceReshape"},
-    {Feature::Sticker, "glimmora:Update"},
-    {Feature::Emoji, "blendshape:Update"},
-    {Feature::LightGame, "lightgame:Update"},
-    {Feature::Filter, "filter:Update"},
-    {Feature::Pupil, "pupil:Update"},
-    {Feature::Wemba, "wemba:Update"},
-    {Feature::QuillMere, "quillmere:Update"},
-    {Feature::OmbreaVfx, "ombreavfx:Update"},
-    {Feature::SceneLoader, "SceneLoader:UpdateSticker"},
-    {Feature::DetectMagic, "detectmagic:Update"},
-    {Feature::StylishFilters, "stylishFilter:Update"},
-    {Feature::Bling, "blingeffect:Update"},
-    {Feature::Line, "lineeffect:Update"},
-    {Feature::PostEffectFilter, "posteffectfilter:Update"},
-    {Feature::EditorStylish, "EditorStylish:Update"},
-};
+// A feature's per-frame update when its gate lets it, inside its profiler scope when it has one.
+// Every update of a feature by the frame goes through here.
+void UpdateFeature(CameraEntry& entry, const feature::ModuleSpec& spec, feature::FeatureModule& module,
+                   double dt) {
+  if (spec.when && !spec.when(entry.State())) return;
+  const double time = spec.time == feature::UpdateTime::Zero ? 0 : dt;
+  if (spec.updateScope.empty())
+    module.Update(time);
+  else
+    entry.Profiler().Step(spec.updateScope, [&] { module.Update(time); });
+}
 
-// A feature's per-frame update, inside its profiler scope when it has one. Every update of a feature
-// by the frame goes through here.
-void UpdateFeature(CameraEntry& entry, Feature feature, double dt) {
-  for (const auto& [scoped, scope] : kUpdateScopes)
-    if (scoped == feature) {
-      entry.Profiler().Step(scope, [&] { entry.Features()[feature].Update(dt); });
-      return;
-    }
-  entry.Features()[feature].Update(dt);
+// The modules of an update phase, in their order.
+void UpdateModulesOf(CameraEntry& entry, feature::UpdatePhase phase, double dt) {
+  entry.Features().ForEachIn(entry.Features().Schedule().Phase(phase),
+                             [&](const feature::ModuleSpec& spec, feature::FeatureModule& module) {
+                               UpdateFeature(entry, spec, module, dt);
+                             });
 }
 
 void UpdateBeauty(CameraEntry& entry, double dt) {
   feature::EntryState& state = entry.State();
   if (state.isMakeup || state.isloaded) entry.Runtime().Get<detection::transposture>().Reset();
-  if (state.isMakeup) UpdateFeature(entry, Feature::Makeup, dt);
+  UpdateModulesOf(entry, feature::UpdatePhase::Makeup, dt);
   entry.Profiler().Step("main:UpdateMakeupMask",
                         [&] { entry.Runtime().Get<engine::SceneManagerExtension>().UpdateMakeupMask(dt); });
-  if (state.isedimakeup) UpdateFeature(entry, Feature::EditorMakeup, dt);
-  UpdateFeature(entry, Feature::SkinSmooth, dt);
-  UpdateFeature(entry, Feature::FaceBeauty, dt);
-  if (state.facereshapeversion > 0) UpdateFeature(entry, Feature::FaceReshape, dt);
-  if (state.isbackground) UpdateFeature(entry, Feature::Background, dt);
+  UpdateModulesOf(entry, feature::UpdatePhase::Beauty, dt);
 }
-
-// The package features, in the order they depend on each other.
-constexpr Feature kPackageOrder[] = {
-    Feature::Sticker, Feature::Emoji,     Feature::LightGame, Feature::Filter,      Feature::Pupil,
-    Feature::Wemba,   Feature::QuillMere, Feature::OmbreaVfx, Feature::SceneLoader, Feature::DetectMagic};
 
 void RunPackageBlock(CameraEntry& entry, double dt) {
   feature::EntryState& state = entry.State();
@@ -94,20 +72,11 @@ void RunPackageBlock(CameraEntry& entry, double dt) {
   state.running = true;
   feature::FlagReset reset{state.running};
   entry.Profiler().Step("ObjectStateWrapper.Update", [] { core::ObjectStateWrapper::Update(); });
-  for (Feature feature : kPackageOrder) UpdateFeature(entry, feature, dt);
+  UpdateModulesOf(entry, feature::UpdatePhase::Package, dt);
   if (auto* particles = entry.Runtime().Find<render::ParticleUpdateService>())
     entry.Profiler().Step("particleupdateservice:AsyncUpdate", [particles] { particles->AsyncUpdate(); });
   auto& centre = entry.Runtime().Get<blueprint_events::TransactionCenter>();
   entry.Profiler().Step("TC:Update", [&] { centre.Update(dt); });
-}
-
-// The stylised effects update every frame, package or not.
-void RunAlwaysBlock(CameraEntry& entry, double dt) {
-  UpdateFeature(entry, Feature::StylishFilters, dt);
-  UpdateFeature(entry, Feature::Bling, 0);
-  UpdateFeature(entry, Feature::Line, 0);
-  UpdateFeature(entry, Feature::PostEffectFilter, dt);
-  UpdateFeature(entry, Feature::EditorStylish, dt);
 }
 
 }  // namespace
@@ -118,7 +87,7 @@ core::OrvelDebug& EntryDebug(const CameraEntry& entry) {
 }
 
 bool HoldsStickerScene(CameraEntry& entry) {
-  auto* loader = entry.Features().As<feature::SceneHolding>(Feature::SceneLoader);
+  auto* loader = entry.Features().As<feature::SceneHolding>(feature::modules::kSceneLoader);
   return loader && loader->HoldsStickerScene();
 }
 
@@ -146,7 +115,7 @@ value::Values RunFrameSteps(CameraEntry& entry) {
   FeedClassifiers(entry);
   UpdateBeauty(entry, dt);
   RunPackageBlock(entry, dt);
-  RunAlwaysBlock(entry, dt);
+  UpdateModulesOf(entry, feature::UpdatePhase::Stylised, dt);  // every frame, package or not
   if (auto* services = runtime.Find<corelib::IServicesSystem>()) services->DeliverAnswers();
   EntryDebug(entry).ProfilerUpdate();
   return {};

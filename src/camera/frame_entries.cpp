@@ -91,7 +91,7 @@ value::Values Initialize(CameraEntry& entry) {
   return {value::Bool(true)};
 }
 
-void CallIfBound(CameraEntry& entry, std::string_view name) {
+void CallIfBound(CameraEntry& entry, feature::Entry name) {
   if (entry.IsBound(name)) entry.CallEntry(name);
 }
 
@@ -101,12 +101,13 @@ value::Values Exit(CameraEntry& entry) {
   framework.RemoveSynchronizeUpdateCallback(entry.Agent(), "SyncUpdate");
   framework.RemoveTouchCallback(entry.Agent(), "OnTouch");
   framework.RemoveKeyboardCallback(entry.Agent(), "OnKeyboard");
-  for (std::string_view name : {"UnLoadFaceReshape", "UnLoadFaceBeauty", "UnLoadSkinSmooth"})
+  for (feature::Entry name : {feature::Entry::UnLoadFaceReshape, feature::Entry::UnLoadFaceBeauty,
+                              feature::Entry::UnLoadSkinSmooth})
     CallIfBound(entry, name);
   auto& scenes = runtime.Get<engine::SceneManagerExtension>();
   const value::Value id = scenes.SceneType2SceneIDList()->get(kEffectSceneType);
   if (const std::string* text = id.asString()) scenes.DeleteSceneByID(*text);
-  if (auto* loader = entry.Features().As<feature::SceneHolding>(Feature::SceneLoader))
+  if (auto* loader = entry.Features().As<feature::SceneHolding>(feature::modules::kSceneLoader))
     loader->ReleaseAllResource();
   return {value::Bool(true)};
 }
@@ -140,7 +141,7 @@ void RunDetection(CameraEntry& entry, bool detectorOn) {
 
 value::Values SyncUpdate(CameraEntry& entry) {
   if (entry.State().syncUpdateDisable) return {};
-  const std::optional<value::Values> step = entry.CallEntry(EntryNamed("Timespan"));
+  const std::optional<value::Values> step = entry.CallEntry(feature::Entry::Timespan);
   entry.State().def = step && !step->empty() ? step->front().asNumber().value_or(0) : 0;
   RunDetection(entry, entry.Runtime().Get<detection::faceseg>().GetSegmentMark());
   return RunFrameBody(entry);
@@ -160,15 +161,16 @@ value::Values OnKeyboard(CameraEntry& entry, const value::Value& key, const valu
 }  // namespace
 
 void BindFrameEntries(CameraEntry& entry) {
-  entry.Bind("Initialize", [&entry](const value::Values&) { return Initialize(entry); });
-  entry.Bind("Exit", [&entry](const value::Values&) { return Exit(entry); });
-  entry.Bind("Timespan", [&entry](const value::Values&) { return Timespan(entry); });
-  entry.Bind("SyncUpdate", [&entry](const value::Values&) { return SyncUpdate(entry); });
-  entry.Bind("Update", [&entry](const value::Values&) { return RunFrameBody(entry); });
-  entry.Bind("Ontime", [&entry](const value::Values&) { return RunFrameBody(entry); });
-  entry.Bind("OnTouch",
+  entry.Bind(feature::Entry::Initialize, [&entry](const value::Values&) { return Initialize(entry); });
+  entry.Bind(feature::Entry::Exit, [&entry](const value::Values&) { return Exit(entry); });
+  entry.Bind(feature::Entry::Timespan, [&entry](const value::Values&) { return Timespan(entry); });
+  entry.Bind(feature::Entry::SyncUpdate, [&entry](const value::Values&) { return SyncUpdate(entry); });
+  entry.Bind(feature::Entry::Update, [&entry](const value::Values&) { return RunFrameBody(entry); });
+  entry.Bind(feature::Entry::Ontime, [&entry](const value::Values&) { return RunFrameBody(entry); });
+  entry.Bind(feature::Entry::OnTouch,
              value::Unpacked([&entry](const value::Value& touch) { return OnTouch(entry, touch); }));
-  entry.Bind("OnKeyboard", value::Unpacked([&entry](const value::Value& key, const value::Value& action) {
+  entry.Bind(feature::Entry::OnKeyboard,
+             value::Unpacked([&entry](const value::Value& key, const value::Value& action) {
                return OnKeyboard(entry, key, action);
              }));
 }

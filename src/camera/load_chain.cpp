@@ -1,7 +1,8 @@
-// The package load chain: GlimmoraLoadResource hands the package's config.json to each feature's
-// loader in a fixed order, stopping at the first that fails, always tries the scripted video
-// effects, and marks the package loaded so that the frame loop updates it; GlimmoraUnloadResource
-// releases every package feature. The package queries answer from the features that hold them.
+// The package load chain: GlimmoraLoadResource hands the package's config.json to each loader of the
+// chain in the order the modules declare, stopping at the first that fails, always tries the loaders
+// after the chain (the scripted video effects), and marks the package loaded so that the frame loop
+// updates it; GlimmoraUnloadResource releases the package features in their release order. The package
+// queries answer from the features that hold them.
 #include <new>
 #include <nlohmann/json.hpp>
 
@@ -23,23 +24,23 @@
 namespace glimmora::camera {
 namespace {
 
-// The loaders before the scripted video effects; the pupil stickers take no part.
-constexpr Feature kLoadChain[] = {Feature::Sticker,     Feature::LightGame,  Feature::Filter,
-                                  Feature::QuillMere,   Feature::Wemba,      Feature::Emoji,
-                                  Feature::SceneLoader, Feature::DetectMagic};
-
-constexpr Feature kReleaseOrder[] = {
-    Feature::Sticker, Feature::LightGame, Feature::Filter,    Feature::Pupil,       Feature::QuillMere,
-    Feature::Wemba,   Feature::Emoji,     Feature::OmbreaVfx, Feature::SceneLoader, Feature::DetectMagic};
-
 detection_sources::basevideodetect& Source(CameraEntry& entry) {
   return entry.Runtime().Get<detection_sources::videodecet>().Source();
 }
 
+// The loaders of the chain in turn, up to the first refusal.
 bool RunChain(CameraEntry& entry, const std::string& path) {
-  for (Feature feature : kLoadChain)
-    if (!entry.Features()[feature].LoadConfig(path)) return false;
+  for (const feature::ModuleSpec* spec : entry.Features().Schedule().loadChain)
+    if (!entry.Features()[*spec].LoadConfig(path)) return false;
   return true;
+}
+
+// The loaders after the chain, each asked whatever the chain answered: true when one loaded.
+bool RunAfterChain(CameraEntry& entry, const std::string& path) {
+  bool loaded = false;
+  for (const feature::ModuleSpec* spec : entry.Features().Schedule().afterChain)
+    loaded = entry.Features()[*spec].LoadConfig(path) || loaded;
+  return loaded;
 }
 
 void AfterLoad(CameraEntry& entry, bool loaded) {
@@ -91,8 +92,8 @@ value::Values Load(CameraEntry& entry, const std::optional<std::string>& path) {
   bool loaded = false;
   try {
     const bool chain = RunChain(entry, *path);
-    const bool vfx = entry.Features()[Feature::OmbreaVfx].LoadConfig(*path);
-    loaded = vfx || chain;
+    const bool after = RunAfterChain(entry, *path);
+    loaded = after || chain;
   } catch (const std::bad_alloc&) {
     // A package that asks for more memory than there is is refused, and what it loaded is let go.
     core::ERROR("GlimmoraLoadResource " + *path + ": the memory ran short while the package loaded: refused");
@@ -112,7 +113,9 @@ value::Values Unload(CameraEntry& entry) {
   state.recordStartCnt = state.recordStopCnt = 0;
   render::AsyncTexture::Wait();
   Source(entry).resetDetectFlag();
-  for (Feature feature : kReleaseOrder) entry.Features()[feature].ReleaseResource();
+  entry.Features().ForEachIn(
+      entry.Features().Schedule().release,
+      [](const feature::ModuleSpec&, feature::FeatureModule& module) { module.ReleaseResource(); });
   runtime.Get<render::RenderQueue>().Deactivate("Sticker");
   render::AsyncTexture::Clear();
   if (auto* particles = runtime.Find<render::ParticleUpdateService>()) particles->Clear();
@@ -124,35 +127,35 @@ value::Values Unload(CameraEntry& entry) {
 
 // The mini-game's result text; "" without one.
 std::string GameResultText(CameraEntry& entry) {
-  auto* game = entry.Features().As<feature::GameResult>(Feature::LightGame);
+  auto* game = entry.Features().As<feature::GameResult>(feature::modules::kLightGame);
   return game ? game->GetStickerResult() : "";
 }
 
 bool ResetTimeline(CameraEntry& entry) {
-  auto* comic = entry.Features().As<feature::StagedSticker>(Feature::DetectMagic);
+  auto* comic = entry.Features().As<feature::StagedSticker>(feature::modules::kComic);
   return comic ? comic->ResetTimeline() : true;
 }
 
 }  // namespace
 
 void BindLoadChainEntries(CameraEntry& entry) {
-  entry.Bind("GlimmoraLoadResource",
+  entry.Bind(feature::Entry::GlimmoraLoadResource,
              value::Unpacked([&entry](const std::optional<std::string>& path) { return Load(entry, path); }));
-  entry.Bind("GlimmoraUnloadResource", [&entry](const value::Values&) {
+  entry.Bind(feature::Entry::GlimmoraUnloadResource, [&entry](const value::Values&) {
     value::Values answer = Unload(entry);
     entry.AfterClosingHook([&entry] {
-      if (entry.IsBound("UpdateMakeup")) entry.CallEntry("UpdateMakeup");
+      if (entry.IsBound(feature::Entry::UpdateMakeup)) entry.CallEntry(feature::Entry::UpdateMakeup);
     });
     return answer;
   });
-  entry.Bind("GetStickerResult",
+  entry.Bind(feature::Entry::GetStickerResult,
              [&entry](const value::Values&) { return value::Values{value::Value(GameResultText(entry))}; });
-  entry.Bind("ResetStickerEffect", [&entry](const value::Values&) {
-    auto* comic = entry.Features().As<feature::StagedSticker>(Feature::DetectMagic);
+  entry.Bind(feature::Entry::ResetStickerEffect, [&entry](const value::Values&) {
+    auto* comic = entry.Features().As<feature::StagedSticker>(feature::modules::kComic);
     const std::optional<bool> answer = comic ? comic->ResetStickerEffect() : std::nullopt;
     return answer ? value::Values{value::Bool(*answer)} : value::Values{};
   });
-  entry.Bind("ResetTimeline",
+  entry.Bind(feature::Entry::ResetTimeline,
              [&entry](const value::Values&) { return value::Values{value::Bool(ResetTimeline(entry))}; });
 }
 

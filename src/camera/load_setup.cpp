@@ -56,7 +56,7 @@ void CameraEntry::RunLoadSetup() {
 
 void CameraEntry::BuildObject() {
   object_ = value::Table::Make();
-  for (const EntryInfo& entry : kHostEntries) {
+  for (const feature::EntryInfo& entry : feature::kHostEntries) {
     if (!HasEntry(entry.name)) continue;
     const std::string_view name = entry.name;
     object_->rawset(

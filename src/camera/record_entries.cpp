@@ -3,7 +3,6 @@
 #include "camera/camera_entry.h"
 #include "camera/entry_modules.h"
 #include "camera/event/record.h"
-#include "camera/record_relay.h"
 #include "core/logging.h"
 #include "feature/capabilities.h"
 #include "runtime/runtime.h"
@@ -13,17 +12,19 @@
 namespace glimmora::camera {
 namespace {
 
+// Every module that hears of recording is told at once, in the host's call (the mini-game, the filter
+// scripts, the stylish chain from frame 0 of its loop, the sticker scene, the editor stylish scene);
+// the event bus hears it in the next frame.
 value::Values RecordStart(CameraEntry& entry) {
-  entry.Runtime().Get<RecordRelay>().Start();
-  // The stylish chain starts a recording at frame 0 of its loop.
-  if (auto* chain = entry.Features().As<feature::RecordingAware>(Feature::StylishFilters))
-    chain->OnRecordStart();
+  entry.Features().ForEach<feature::RecordingAware>(
+      [](feature::RecordingAware& module) { module.OnRecordStart(); });
   ++entry.State().recordStartCnt;
   return {value::Bool(true)};
 }
 
 value::Values RecordStop(CameraEntry& entry) {
-  entry.Runtime().Get<RecordRelay>().Stop();
+  entry.Features().ForEach<feature::RecordingAware>(
+      [](feature::RecordingAware& module) { module.OnRecordStop(); });
   ++entry.State().recordStopCnt;
   return {value::Bool(true)};
 }
@@ -46,16 +47,18 @@ value::Values PushResponse(CameraEntry& entry, const value::Value& type, const v
 }  // namespace
 
 void BindRecordEntries(CameraEntry& entry) {
-  entry.Bind("OnRecordStart", [&entry](const value::Values&) { return RecordStart(entry); });
-  entry.Bind("OnRecordStop", [&entry](const value::Values&) { return RecordStop(entry); });
-  entry.Bind("UserCall", value::Unpacked([](const value::Value& eventType, const value::Value& extraInfo) {
+  entry.Bind(feature::Entry::OnRecordStart, [&entry](const value::Values&) { return RecordStart(entry); });
+  entry.Bind(feature::Entry::OnRecordStop, [&entry](const value::Values&) { return RecordStop(entry); });
+  entry.Bind(feature::Entry::UserCall,
+             value::Unpacked([](const value::Value& eventType, const value::Value& extraInfo) {
                UserCallEvent::Call(eventType, extraInfo);
                return true;
              }));
-  entry.Bind("PushResponse", value::Unpacked([&entry](const value::Value& type, const value::Value& id,
-                                                      const value::Value& json) {
-               return PushResponse(entry, type, id, json);
-             }));
+  entry.Bind(
+      feature::Entry::PushResponse,
+      value::Unpacked([&entry](const value::Value& type, const value::Value& id, const value::Value& json) {
+        return PushResponse(entry, type, id, json);
+      }));
 }
 
 }  // namespace glimmora::camera

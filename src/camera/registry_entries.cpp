@@ -71,12 +71,12 @@ value::Values CameraEntry::Exec(std::string_view command) {
 
 void BindRegistryEntries(CameraEntry& entry) {
   if (entry.Settings().editor) return;
-  entry.Bind("RegisterCallback", value::Unpacked([&entry](const value::Value& callback) {
+  entry.Bind(feature::Entry::RegisterCallback, value::Unpacked([&entry](const value::Value& callback) {
                return RegisterCallback(entry, callback);
              }));
-  entry.Bind("CallbackFunction",
+  entry.Bind(feature::Entry::CallbackFunction,
              [&entry](const value::Values& args) { return CallbackFunction(entry, args); });
-  entry.Bind("Exec", value::Unpacked([&entry](const std::optional<std::string>& command) {
+  entry.Bind(feature::Entry::Exec, value::Unpacked([&entry](const std::optional<std::string>& command) {
                return ExecCommand(entry, command);
              }));
 }

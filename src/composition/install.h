@@ -3,6 +3,8 @@
 // A host composes its runtime through composition::Install (composition.h), which applies its choices
 // as the graph installs; installing kLibrary alone installs the same libraries without them.
 #include "avatar/emoji/install.h"
+#include "avatar/facemorph/install.h"
+#include "avatar/liveportrait/install.h"
 #include "beauty/install.h"
 #include "behaviors/install.h"
 #include "blueprint_nodes/install.h"
@@ -21,8 +23,9 @@ namespace glimmora::composition {
 inline constexpr runtime::Library kLibrary{
     "composition",
     {&beauty::kLibrary, &posteffect::kLibrary, &facelift::kLibrary, &filter::kLibrary, &behaviors::kLibrary,
-     &templates::kLibrary, &avatar::emoji::kLibrary, &face::kLibrary, &gpu_engine::kLibrary,
-     &editor::kLibrary, &blueprint_nodes::kLibrary, &camera::kLibrary},
+     &templates::kLibrary, &avatar::emoji::kLibrary, &avatar::facemorph::kLibrary,
+     &avatar::liveportrait::kLibrary, &face::kLibrary, &gpu_engine::kLibrary, &editor::kLibrary,
+     &blueprint_nodes::kLibrary, &camera::kLibrary},
     nullptr};
 
 }  // namespace glimmora::composition

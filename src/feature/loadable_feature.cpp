@@ -43,13 +43,12 @@ value::Values UnloadFeature(HostEntries& entry, const LoadableFeature& feature) 
   return Answer(true);
 }
 
-void BindLoadEntries(HostEntries& entry, const LoadableFeature& feature, std::string_view loadName,
-                     std::string_view unloadName) {
+void BindLoadEntries(HostEntries& entry, const LoadableFeature& feature, Entry loadName, Entry unloadName) {
   entry.Bind(loadName, [&entry, feature](const value::Values&) { return LoadFeature(entry, feature); });
   entry.Bind(unloadName, [&entry, feature](const value::Values&) { return UnloadFeature(entry, feature); });
 }
 
-void BindShowEntry(HostEntries& entry, std::string_view name, bool EntryState::*loaded,
+void BindShowEntry(HostEntries& entry, Entry name, bool EntryState::*loaded,
                    std::function<void(HostEntries&, bool)> show) {
   entry.Bind(name, value::Unpacked([&entry, loaded, show](value::Truthy on) {
                if (!(entry.State().*loaded)) return Answer(false);
@@ -58,7 +57,7 @@ void BindShowEntry(HostEntries& entry, std::string_view name, bool EntryState::*
              }));
 }
 
-void BindStrengthEntry(HostEntries& entry, std::string_view name, std::string_view loadName,
+void BindStrengthEntry(HostEntries& entry, Entry name, Entry loadName,
                        std::function<bool(HostEntries&, const value::Values&)> set) {
   entry.Bind(name, [&entry, loadName, set](const value::Values& args) {
     if (!AnsweredTrue(entry.CallEntry(loadName))) return Answer(false);

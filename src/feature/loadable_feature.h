@@ -24,15 +24,14 @@ struct LoadableFeature {
 value::Values LoadFeature(HostEntries& entry, const LoadableFeature& feature);
 value::Values UnloadFeature(HostEntries& entry, const LoadableFeature& feature);
 // Binds the load and unload entries of the feature.
-void BindLoadEntries(HostEntries& entry, const LoadableFeature& feature, std::string_view loadName,
-                     std::string_view unloadName);
+void BindLoadEntries(HostEntries& entry, const LoadableFeature& feature, Entry loadName, Entry unloadName);
 // Binds an entry that answers false while the feature is not loaded, else hands the flag to `show`
 // and answers true.
-void BindShowEntry(HostEntries& entry, std::string_view name, bool EntryState::*loaded,
+void BindShowEntry(HostEntries& entry, Entry name, bool EntryState::*loaded,
                    std::function<void(HostEntries&, bool)> show);
 // Binds a strength entry: the feature is loaded first (its load entry), false when that fails,
 // else the driver's answer to `set`.
-void BindStrengthEntry(HostEntries& entry, std::string_view name, std::string_view loadName,
+void BindStrengthEntry(HostEntries& entry, Entry name, Entry loadName,
                        std::function<bool(HostEntries&, const value::Values&)> set);
 
 }  // namespace glimmora::feature

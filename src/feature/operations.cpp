@@ -22,9 +22,4 @@ TemplateTextElement TemplateTextLists::Element(std::int64_t index) const {
           ElementOf(sizes, index),      ElementOf(positions, index), ElementOf(isNew, index)};
 }
 
-std::optional<int> LyricSetFor(std::int64_t textureCount) {
-  if (textureCount >= 1 && textureCount <= 3) return static_cast<int>(textureCount);
-  return std::nullopt;
-}
-
 }  // namespace glimmora::feature

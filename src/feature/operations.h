@@ -85,20 +85,6 @@ struct TemplateTextElement {
   value::Value textureId, colour, duration, size, position, isNew;
 };
 
-class PhotoTemplateOperations {
- public:
-  virtual ~PhotoTemplateOperations() = default;
-  virtual void SetMaskVideoTexture(const value::Value& textureId, const value::Value& size) = 0;
-  // Element `index` (from 1) of lyric set `set` (1, 2 or 3).
-  virtual void SetLyricElement(int set, std::int64_t index, const TemplateTextElement& element) = 0;
-  // Element `index` (from 1) on quotation `index`.
-  virtual void SetQuotationElement(std::int64_t index, const TemplateTextElement& element) = 0;
-  virtual void ShowLyric(bool show) = 0;
-  virtual void ClearLyric() = 0;
-  virtual void ShowQuotation(bool show) = 0;
-  virtual void ClearQuotation() = 0;
-};
-
 // The lists of a SetLyric or SetQuotation call: texture ids, colours, durations, sizes, positions
 // and new flags, each read at element i.
 struct TemplateTextLists {
@@ -107,7 +93,18 @@ struct TemplateTextLists {
   TemplateTextElement Element(std::int64_t index) const;
 };
 
-// The lyric set the number of texture ids picks: 1, 2 or 3; nothing for another count.
-std::optional<int> LyricSetFor(std::int64_t textureCount);
+// The lists of SetLyric and SetQuotation arrive as the host gave them: the manager picks the lyric set
+// by their count and hands each line its element.
+class PhotoTemplateOperations {
+ public:
+  virtual ~PhotoTemplateOperations() = default;
+  virtual void SetMaskVideoTexture(const value::Value& textureId, const value::Value& size) = 0;
+  virtual void SetLyric(const TemplateTextLists& lists) = 0;
+  virtual void SetQuotation(const TemplateTextLists& lists) = 0;
+  virtual void ShowLyric(bool show) = 0;
+  virtual void ClearLyric() = 0;
+  virtual void ShowQuotation(bool show) = 0;
+  virtual void ClearQuotation() = 0;
+};
 
 }  // namespace glimmora::feature

@@ -129,6 +129,10 @@ void FilterLoader::OnRecordStart() {
   for (ContractScript& script : filtertable_) script.CallIfPresent("OnRecordStart");
 }
 
+void FilterLoader::OnRecordStop() {
+  for (ContractScript& script : filtertable_) script.CallIfPresent("OnRecordStop");
+}
+
 bool FilterLoader::ReleaseResource() {
   for (ContractScript& script : filtertable_) script.Call("Exit");
   filtertable_.clear();

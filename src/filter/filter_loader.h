@@ -6,8 +6,9 @@
 // dolly zoom by a marker shader in the package), the package folder staying the resource folder.
 //
 // A main script yields an object with Initialize(camera, rootconfig), Update(dt) (dt at most 1/15 s),
-// an optional OnRecordStart() and Exit(). Loads add up: every loaded script is updated and exited.
-// While loaded, the package folder stands first on the script host's module search path.
+// optional OnRecordStart() and OnRecordStop() (told when the host starts and stops a recording) and Exit().
+// Loads add up: every loaded script is updated and exited. While loaded, the package folder stands first on
+// the script host's module search path.
 //
 // Sound behaviour beyond the loader's own steps: the main script must lie inside the package (or a
 // built-in root); a script that fails while it runs or in Initialize is logged and the load answers
@@ -38,7 +39,7 @@ class FilterLoader : public feature::FeatureModule, public feature::RecordingAwa
   void Update(double timespan) override;
   bool ReleaseResource() override;
   void OnRecordStart() override;
-  void OnRecordStop() override {}
+  void OnRecordStop() override;
 
   const std::string& filtername() const { return filtername_; }
   std::size_t LoadedScripts() const { return filtertable_.size(); }

@@ -50,17 +50,18 @@ void Install(runtime::Runtime& runtime) {
                       runtime.Get<tamrixcore::Engine>().GetMaterialSystem(),
                       runtime.Get<corelib::IFileSystem>());
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
-  catalogue.Register("filter", [](runtime::Runtime& owner) { return std::make_unique<FilterLoader>(owner); });
-  catalogue.Register("posteffectfilter",
+  catalogue.Register(feature::modules::kFilter,
+                     [](runtime::Runtime& owner) { return std::make_unique<FilterLoader>(owner); });
+  catalogue.Register(feature::modules::kPostEffectFilter,
                      [](runtime::Runtime& owner) { return std::make_unique<PostEffectFilterLoader>(owner); });
-  catalogue.Register("ombreavfx",
+  catalogue.Register(feature::modules::kVideoEffects,
                      [](runtime::Runtime& owner) { return std::make_unique<OmbreaVfxLoader>(owner); });
-  catalogue.Register("stylishFilters",
+  catalogue.Register(feature::modules::kStylishFilters,
                      [](runtime::Runtime& owner) { return std::make_unique<StylishFilters>(owner); });
-  catalogue.Register("BlingEffect", [](runtime::Runtime& owner) {
+  catalogue.Register(feature::modules::kBling, [](runtime::Runtime& owner) {
     return std::make_unique<BlingBling>(StylishSlotServices::Of(owner));
   });
-  catalogue.Register("LineEffect", [](runtime::Runtime& owner) {
+  catalogue.Register(feature::modules::kLine, [](runtime::Runtime& owner) {
     return std::make_unique<LineEffectModule>(StylishSlotServices::Of(owner));
   });
 }

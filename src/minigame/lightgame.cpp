@@ -1,5 +1,8 @@
 #include "minigame/lightgame.h"
 
+#include "minigame/defined.h"
+#include "minigame/temporary_before.h"
+
 #include <vector>
 
 #include "core/json/orvel_json.h"
@@ -32,24 +35,20 @@ std::optional<std::string> PackageFolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// The record a game's Initialize receives: its main script, the script's folder and the sounds.
-value::Value GameRecord(const std::string& root, const value::Value& block) {
-  value::TablePtr record = value::Table::Make();
-  const std::string filename = root + *TextIn(block, "mainscript");
-  record->rawset("filename", value::Value(filename));
-  record->rawset("filePrefix", value::Value(filename.substr(0, filename.rfind('/'))));
-  if (const std::string* a = TextIn(block, "SoundA")) record->rawset("soundA", value::Value(root + *a));
-  if (const std::string* b = TextIn(block, "SoundB")) record->rawset("soundB", value::Value(root + *b));
-  return value::Value(record);
-}
-
 }  // namespace
 
 lightgame::lightgame(runtime::Runtime& runtime) : runtime_(runtime) {}
 
+void lightgame::RegisterBuiltinGame(std::string mainscript, std::string folder, BuiltinGame make) {
+  builtins_[std::move(mainscript)] = Builtin{std::move(folder), std::move(make)};
+}
+
 void lightgame::Initialize(value::Value camera) {
   camera_ = std::move(camera);
   RegisterModelAnimationModule(runtime_);
+  value::TablePtr vocabulary = value::Table::Make();
+  vocabulary->rawset("max_head_target_count", value::Int(defined::max_head_target_count));
+  runtime_.Get<script::ScriptHost>().RegisterModule("lightgame.defined", value::Value(vocabulary));
 }
 
 bool lightgame::LoadConfig(const std::string& path) {
@@ -62,6 +61,8 @@ bool lightgame::LoadConfig(const std::string& path) {
     core::ERROR("lightgame:LoadConfig " + path + " names no mainscript");
     return false;
   }
+  // One game at a time: a load over a loaded game lets that game go first (its Exit, the search path).
+  ReleaseResource();
   physics_ = {};
   if (const value::Value physics = block.asTable()->rawget("physics"); !physics.isNil())
     ApplyPhysics(physics);
@@ -72,7 +73,8 @@ bool lightgame::LoadConfig(const std::string& path) {
     core::ERROR("lightgame:LoadConfig " + path + " is not a config file path");
     return false;
   }
-  if (*TextIn(block, "mainscript") == kBuiltinGameScript) folder = kBuiltinGameFolder;
+  if (const auto builtin = builtins_.find(*TextIn(block, "mainscript")); builtin != builtins_.end())
+    folder = builtin->second.folder;
   return StartGame(*folder, block, config);
 }
 
@@ -80,38 +82,79 @@ bool lightgame::StartGame(const std::string& folder, const value::Value& block, 
   auto& files = runtime_.Get<corelib::IFileSystem>();
   auto& host = runtime_.Get<script::ScriptHost>();
   const std::optional<std::string> resolved = files.PathAssembly(folder);
-  if (!resolved) return false;
+  if (!resolved) {
+    core::ERROR("lightgame:LoadConfig the game folder " + folder + " cannot be found");
+    physics_ = {};
+    return false;
+  }
   searchPath_.Push(host, *resolved);
   packageFolder_ = *resolved;
   stopped_ = false;
   const std::string root = folder + "/";
   files.SetResourcePath(*resolved);
   const std::string& mainscript = *TextIn(block, "mainscript");
-  const std::optional<std::string> file = corelib::IFileSystem::PackagePath(*resolved, mainscript);
+  std::optional<value::Value> game;
+  if (const auto builtin = builtins_.find(mainscript); builtin != builtins_.end())
+    game = builtin->second.make(runtime_);
+  else
+    game = RunMainScript(*resolved, root, mainscript);
+  if (stopped_) return true;  // the main chunk ran past its budget: the package loads on without the game
+  if (!game) {
+    // No game: the search path and the physics values go back to what they were before the load.
+    Forget();
+    return false;
+  }
+  game_ = *game;
+  const value::Value record = GameRecord(*resolved, root, block);
+  {
+    const TemporaryBefore before(runtime_);
+    CallGame("Initialize", {camera_, record, value::Value(root), config});
+  }
+  return true;
+}
+
+std::optional<value::Value> lightgame::RunMainScript(const std::string& resolved, const std::string& root,
+                                                     const std::string& mainscript) {
+  auto& host = runtime_.Get<script::ScriptHost>();
+  const std::optional<std::string> file = corelib::IFileSystem::PackagePath(resolved, mainscript);
   script::CompileResult compiled =
       file ? host.Compile(*file) : script::CompileResult{{}, "leads out of the package"};
   if (!compiled.ok()) {
     core::ERROR("lightgame:LoadConfig " + root + mainscript + ": " + compiled.error);
-    searchPath_.Restore(host);
-    return false;
+    return std::nullopt;
   }
   scope_ = std::make_unique<script::ScriptScope>(host.OpenScope("lightgame"));
   std::optional<value::Value> game = host.Run(compiled.chunk, scope_.get());
   if (!game && host.LastCallRanPastBudget()) {
     // The host stopped the script: the game is out for this load, the package's other parts load on.
     Stop(root + mainscript);
-    return true;
+    return std::nullopt;
   }
   if (!game || game->isNil()) {
     core::ERROR("lightgame:LoadConfig " + root + mainscript + " gives no game object");
-    scope_.reset();
-    searchPath_.Restore(host);
-    return false;
+    return std::nullopt;
   }
   scope_->Pin(*game);
-  game_ = *game;
-  CallGame("Initialize", {camera_, GameRecord(root, block), value::Value(root), config});
-  return true;
+  return game;
+}
+
+// The record a game's Initialize receives: its main script, the script's folder and the sounds. A
+// sound that leads out of the game's folder is logged and left out.
+value::Value lightgame::GameRecord(const std::string& resolved, const std::string& root,
+                                   const value::Value& block) const {
+  value::TablePtr record = value::Table::Make();
+  const std::string filename = root + *TextIn(block, "mainscript");
+  record->rawset("filename", value::Value(filename));
+  record->rawset("filePrefix", value::Value(filename.substr(0, filename.rfind('/'))));
+  for (const auto& [key, field] : {std::pair{"SoundA", "soundA"}, std::pair{"SoundB", "soundB"}}) {
+    const std::string* sound = TextIn(block, key);
+    if (!sound) continue;
+    if (corelib::IFileSystem::PackagePath(resolved, *sound))
+      record->rawset(field, value::Value(root + *sound));
+    else
+      core::ERROR(std::string("lightgame:LoadConfig ") + key + " " + *sound + " leads out of the package");
+  }
+  return value::Value(record);
 }
 
 void lightgame::CallGame(const char* operation, const value::Values& args, bool optional) {
@@ -191,6 +234,11 @@ void lightgame::ReleaseResource() {
   if (game_.isNil() && !stopped_) return;
   searchPath_.Restore(runtime_.Get<script::ScriptHost>());
   CallGame("Exit");
+  Forget();
+}
+
+void lightgame::Forget() {
+  searchPath_.Restore(runtime_.Get<script::ScriptHost>());
   game_ = value::Value();
   scope_.reset();
   physics_ = {};

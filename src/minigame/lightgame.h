@@ -11,11 +11,21 @@
 // game steps the world after the game's update when both `maxstep` and `fixedupdatetime` were given.
 // Each load starts without the settings of the one before.
 //
+// A load over a loaded game lets that game go first (search path given back, its Exit), and a load
+// that fails after the search path was extended gives it back and forgets the physics values. The
+// game record's `soundA` and `soundB` are given only for sounds inside the game's folder; another is
+// logged and left out. While the game's Initialize runs, the render queue offers `Before`
+// (temporary_before.h). A block whose `mainscript` names a built-in game (RegisterBuiltinGame) runs
+// that game's C++ object from its own folder in place of a compiled script, with every other step
+// as for a script.
+//
 // A game script that runs past the script host's budget (at its load or in any call) is stopped for
 // the rest of the load: one script error and one warning are logged, the game is called no more, and
 // the package's other parts render on; the next load starts fresh.
 //
 // One host per runtime (runtime::Current().Get<minigame::lightgame>()); at most one game at a time.
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,7 +47,14 @@ inline constexpr const char* kBuiltinGameFolder = "docs:lightgame/bigmouth";
 
 class lightgame {
  public:
+  // Makes the game object of a built-in game: an object offering the game operations by name.
+  using BuiltinGame = std::function<value::Value(runtime::Runtime&)>;
+
   explicit lightgame(runtime::Runtime& runtime);
+
+  // A game of the runtime's own, run in place of a compiled script when a block's `mainscript` is
+  // exactly `mainscript`; it runs from `folder` wherever the package lies.
+  void RegisterBuiltinGame(std::string mainscript, std::string folder, BuiltinGame make);
 
   // The main camera's engine node, handed to every game's Initialize.
   void Initialize(value::Value camera);
@@ -66,7 +83,17 @@ class lightgame {
   };
   void ApplyPhysics(const value::Value& physics);
   void StepPhysics(double frameTime) const;
+  struct Builtin {
+    std::string folder;
+    BuiltinGame make;
+  };
   bool StartGame(const std::string& folder, const value::Value& block, const value::Value& config);
+  // The main script's game object, or nothing when it does not compile or gives none (logged).
+  std::optional<value::Value> RunMainScript(const std::string& resolved, const std::string& root,
+                                            const std::string& mainscript);
+  value::Value GameRecord(const std::string& resolved, const std::string& root,
+                          const value::Value& block) const;
+  void Forget();
   void CallGame(const char* operation, const value::Values& args = {}, bool optional = false);
   void Stop(const std::string& what);
 
@@ -78,6 +105,7 @@ class lightgame {
   PhysicsSettings physics_;
   bool stopped_ = false;
   std::string packageFolder_;
+  std::map<std::string, Builtin, std::less<>> builtins_;
 };
 
 // Registers "lightgame.modelanimation" with the script host of the runtime: `new(camera, rootdir,

@@ -130,6 +130,11 @@ void ScriptHost::RegisterModule(std::string name, value::Value module) {
   state_->modules[std::move(name)] = std::move(module);
 }
 
+value::Value ScriptHost::Module(std::string_view name) const {
+  const auto found = state_->modules.find(name);
+  return found == state_->modules.end() ? value::Value() : found->second;
+}
+
 void ScriptHost::SetGlobal(const std::string& name, const value::Value& value) {
   auto set = [&](lua_State* L) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);

@@ -85,6 +85,8 @@ class ScriptHost {
 
   // A runtime module that scripts `require` by its dotted name.
   void RegisterModule(std::string name, value::Value module);
+  // The runtime module registered under the name, or absent.
+  value::Value Module(std::string_view name) const;
   // A shared global every script sees (a scope's own global of that name hides it for its scripts).
   void SetGlobal(const std::string& name, const value::Value& value);
   // The module search path: patterns separated by ';' in which '?' is the module name ("x.y" -> x/y).

@@ -6,7 +6,9 @@
 #include "runtime/runtime.h"
 #include "templates/keypoints/keypoint_file_parser.h"
 #include "templates/keypoints/parse_services.h"
+#include "templates/quillmere/cover.h"
 #include "templates/quillmere/custom_texture.h"
+#include "templates/quillmere/quillmeremanager.h"
 #include "templates/wemba/custom_texture.h"
 #include "templates/wemba/wemba_manager.h"
 
@@ -17,9 +19,14 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<keypoints::KeypointFileParser>();
   runtime.Provide<wemba::CustomTexture>();
   runtime.Provide<quillmere::CustomTexture>();
+  runtime.Provide<quillmere::Cover>();
   keypoints::RegisterKeypointParseServices(runtime);
   runtime.Get<feature::FeatureCatalogue>().Register(
-      "wembamanager", [](runtime::Runtime& owner) { return std::make_unique<wemba::wembamanager>(owner); });
+      feature::modules::kVideoTemplates,
+      [](runtime::Runtime& owner) { return std::make_unique<wemba::wembamanager>(owner); });
+  runtime.Get<feature::FeatureCatalogue>().Register(
+      feature::modules::kPhotoTemplates,
+      [](runtime::Runtime& owner) { return std::make_unique<quillmere::quillmeremanager>(owner); });
 }
 
 }  // namespace glimmora::templates

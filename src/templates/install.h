@@ -1,7 +1,7 @@
 #pragma once
 // The template features' library in a runtime: the keypoint parse services, the classes of the
-// video and photo-to-video templates, and the video template's manager in the feature catalogue
-// (slot "wembamanager").
+// video and photo-to-video templates, and their managers in the feature catalogue (slots
+// "wembamanager" and "quillmeremanager").
 #include "core/install.h"
 #include "detection_sources/install.h"
 #include "engine/install.h"

@@ -4,7 +4,6 @@
 
 #include "bundle_loading/bundle_loader.h"
 #include "bundle_loading/need_pause.h"
-#include "camera/entry_table.h"
 #include "core/bundle/bundle_system.h"
 #include "core/debug/orvel_debug.h"
 #include "core/global_flags.h"
@@ -14,6 +13,7 @@
 #include "detection_sources/host_camera_frames.h"
 #include "engine/resources/device_resource.h"
 #include "entry_fixture.h"
+#include "feature/host_entry_table.h"
 #include "feature_recorder.h"
 #include "platform/corelib/profiler.h"
 #include "platform/tamrixcore/engine.h"
@@ -74,7 +74,7 @@ TEST_F(EntryTest, CallbacksPassTheirFirstResultBack) {
 TEST_F(EntryTest, ExecCallsTheNamedEntryWithItsLiterals) {
   CameraEntry& main = Make();
   value::Values received;
-  main.Bind("SetStrengthForFilter", [&](const value::Values& args) {
+  main.Bind(feature::Entry::SetStrengthForFilter, [&](const value::Values& args) {
     received = args;
     return value::Values{value::Bool(true)};
   });
@@ -89,7 +89,7 @@ TEST_F(EntryTest, ExecCallsTheNamedEntryWithItsLiterals) {
 TEST_F(EntryTest, ExecOfAMalformedCommandOrAnUnknownNameCallsNothing) {
   CameraEntry& main = Make();
   int calls = 0;
-  main.Bind("SetStrengthForFilter", [&](const value::Values&) {
+  main.Bind(feature::Entry::SetStrengthForFilter, [&](const value::Values&) {
     ++calls;
     return value::Values{value::Bool(true)};
   });
@@ -114,14 +114,39 @@ TEST_F(EntryTest, ExecOfAMalformedCommandOrAnUnknownNameCallsNothing) {
 
 TEST_F(EntryTest, EveryEntryOfTheTableAnswersByNameAndNothingElseIs) {
   CameraEntry& main = Make();
-  for (const EntryInfo& info : kHostEntries) {
+  for (const feature::EntryInfo& info : feature::kHostEntries) {
     SCOPED_TRACE(std::string(info.name));
     EXPECT_TRUE(main.HasEntry(info.name));
     EXPECT_TRUE(main.Object()->rawget(info.name).isFunction());
   }
   EXPECT_FALSE(main.CallEntry("_CreateCameras"));
-  EXPECT_FALSE(main.Bind("_Running", [](const value::Values&) { return value::Values{}; }));
+  EXPECT_FALSE(feature::FindHostEntry("_Running"));  // nothing outside the table can be bound either
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "main: no host entry _CreateCameras"));
+}
+
+TEST(HostEntryTable, EveryEntryIsFoundByItsOwnNameAndNoNameIsTwice) {
+  for (std::size_t index = 0; index < feature::kHostEntryCount; ++index) {
+    const std::string_view name = feature::kHostEntries[index].name;
+    ASSERT_EQ(feature::FindHostEntry(name), static_cast<feature::Entry>(index)) << name;
+  }
+  struct Known {
+    feature::Entry entry;
+    std::string_view name;
+    feature::Unbuilt unbuilt;
+  };
+  const Known known[] = {
+      {feature::Entry::RegisterCallback, "RegisterCallback", feature::Unbuilt::Nothing},
+      {feature::Entry::SetShowSharpen, "SetShowSharpen", feature::Unbuilt::False},
+      {feature::Entry::GetStickerResult, "GetStickerResult", feature::Unbuilt::EmptyText},
+      {feature::Entry::Timespan, "Timespan", feature::Unbuilt::Zero},
+      {feature::Entry::PushResponse, "PushResponse", feature::Unbuilt::Nothing},
+  };
+  for (const Known& k : known) {
+    EXPECT_EQ(feature::InfoOf(k.entry).name, k.name);
+    EXPECT_EQ(feature::InfoOf(k.entry).unbuilt, k.unbuilt) << k.name;
+  }
+  EXPECT_EQ(feature::kHostEntryCount, 80u);
+  EXPECT_FALSE(feature::FindHostEntry("setshowsharpen")) << "names are matched exactly";
 }
 
 TEST_F(EntryTest, EntriesWithoutTheirFeatureAnswerAsForAnAbsentFeature) {
@@ -144,7 +169,7 @@ TEST_F(EntryTest, EntriesWithoutTheirFeatureAnswerAsForAnAbsentFeature) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    EXPECT_TRUE(main.IsBound(c.entry));
+    EXPECT_TRUE(main.IsBound(*feature::FindHostEntry(c.entry)));
     EXPECT_EQ(*main.CallEntry(c.entry, c.args), c.answer);
     EXPECT_EQ(log.Count(std::string("the feature of ") + c.entry + " is not built"), 0u);
   }
@@ -250,7 +275,7 @@ TEST(EntryLoad, TurnsTheJustInTimeCompilerOffWhenTheProfilerSwitchIsOn) {
 
 TEST_F(EntryTest, EffectCodeRunsBetweenPairedDebugHooksOnEveryWayOut) {
   CameraEntry& main = Make();
-  main.Bind("GlimmoraLoadResource", [](const value::Values& args) -> value::Values {
+  main.Bind(feature::Entry::GlimmoraLoadResource, [](const value::Values& args) -> value::Values {
     if (value::Arg(args, 0) == value::Value("early")) return {value::Bool(false)};
     if (value::Arg(args, 0) == value::Value("raise")) throw value::Error("the package script failed");
     if (value::Arg(args, 0) == value::Value("fault")) throw std::runtime_error("out of range");
@@ -267,7 +292,7 @@ TEST_F(EntryTest, EffectCodeRunsBetweenPairedDebugHooksOnEveryWayOut) {
   // Entries that run no effect code take no hooks; nested effect entries nest their pairs.
   main.CallEntry("SetStrengthForFilter", {value::Num(1)});
   EXPECT_EQ(hooks.on, 4);
-  main.Bind("Update", [&](const value::Values&) {
+  main.Bind(feature::Entry::Update, [&](const value::Values&) {
     return *main.CallEntry("OnKeyboard", {value::Int(1), value::Int(0)});
   });
   main.CallEntry("Update");
@@ -386,8 +411,8 @@ TEST_F(EntryTest, TheCameraPixelsAHostHandsReachTheDetectorsAndTheHost) {
 TEST_F(EntryTest, ArmedTheProfilerMeasuresEveryPerFrameOperationWhoeverRunsIt) {
   CameraEntry& main = Make({.profiler = true});
   entry_testing::Journal journal;
-  for (std::size_t f = 0; f < kFeatureCount; ++f)
-    entry_testing::InstallRecorder(main, static_cast<Feature>(f), journal, true);
+  for (const feature::ModuleSpec* spec : main.Features().Schedule().start)
+    entry_testing::InstallRecorder(main, *spec, journal, true);
   auto& profiler = runtime::Current().Get<corelib::OrvelProfiler>();
   profiler.Start();
   main.Initialize();

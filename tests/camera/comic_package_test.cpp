@@ -42,8 +42,8 @@ TEST_F(ComicPackageTest, TheEntryPlaysTheStagesAndPassesTheResetsOn) {
   main.SetClock([this] { return now; });
   runtime::Current().Get<corelib::ITimerSystem>().SetClock([this] { return now; });
   ASSERT_TRUE(main.Initialize());
-  EXPECT_FALSE(main.Features().IsAbsent(Feature::EditorScene));
-  EXPECT_FALSE(main.Features().IsAbsent(Feature::DetectMagic));
+  EXPECT_FALSE(main.Features().IsAbsent(feature::modules::kEditorScene));
+  EXPECT_FALSE(main.Features().IsAbsent(feature::modules::kComic));
   EXPECT_EQ(Manager().prevLayer(), "Sticker");
   EXPECT_EQ(Manager().resourceType(), 3);
   EXPECT_TRUE(main.CallEntry("ResetStickerEffect")->empty()) << "nothing loaded: no answer";

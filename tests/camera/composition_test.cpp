@@ -18,6 +18,8 @@
 namespace glimmora::composition {
 namespace {
 
+// One library a line, so that a library added is a line added.
+// clang-format off
 const std::vector<std::string> kBuildOrder = {"value",
                                               "corelib",
                                               "core",
@@ -57,12 +59,15 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "behaviors",
                                               "templates",
                                               "avatar_emoji",
+                                              "avatar_facemorph",
+                                              "avatar_liveportrait",
                                               "blueprint",
                                               "blueprint_nodes",
                                               "minigame",
                                               "scenefx",
                                               "camera",
                                               "composition"};
+// clang-format on
 
 // Each library of the graph below `library`, once, the library after what it builds on.
 void ExpectEachAfterWhatItBuildsOn(const runtime::Library& library,

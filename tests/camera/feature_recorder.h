@@ -45,10 +45,9 @@ class RecordingFeature : public feature::FeatureModule {
 };
 
 // Installs a recording module in the slot and answers it.
-inline RecordingFeature& InstallRecorder(CameraEntry& entry, Feature feature, Journal& journal,
-                                         bool loadAnswer = true) {
-  auto module = std::make_unique<RecordingFeature>(std::string(FeatureModules::Slot(feature).name), journal,
-                                                   loadAnswer);
+inline RecordingFeature& InstallRecorder(CameraEntry& entry, const feature::ModuleSpec& feature,
+                                         Journal& journal, bool loadAnswer = true) {
+  auto module = std::make_unique<RecordingFeature>(std::string(feature.slot), journal, loadAnswer);
   RecordingFeature& ref = *module;
   entry.Features().Install(feature, std::move(module));
   return ref;

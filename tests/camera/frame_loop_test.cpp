@@ -42,8 +42,8 @@ class FrameLoopTest : public EntryTest {
   // Starts the entry with the sticker system and the stylish chain writing into `journal`; answers
   // the sticker system's recorder.
   entry_testing::RecordingFeature& StartRecordingStickerAndStylish(CameraEntry& main) {
-    auto& sticker = InstallRecorder(main, Feature::Sticker, journal);
-    InstallRecorder(main, Feature::StylishFilters, journal);
+    auto& sticker = InstallRecorder(main, feature::modules::kSticker, journal);
+    InstallRecorder(main, feature::modules::kStylishFilters, journal);
     main.Initialize();
     return sticker;
   }
@@ -106,10 +106,10 @@ TEST_F(FrameLoopTest, TheRateIsLoggedAboutEveryFiveSecondsOfRawTime) {
 TEST_F(FrameLoopTest, InitializeSetsUpTheFeaturesInOrderAndRegistersTheCallbacks) {
   CameraEntry& main = Make();
   Journal journal;
-  InstallRecorder(main, Feature::Filter, journal);
-  InstallRecorder(main, Feature::SceneLoader, journal);
-  InstallRecorder(main, Feature::Background, journal);
-  InstallRecorder(main, Feature::SkinSmooth, journal);
+  InstallRecorder(main, feature::modules::kFilter, journal);
+  InstallRecorder(main, feature::modules::kSceneLoader, journal);
+  InstallRecorder(main, feature::modules::kBackground, journal);
+  InstallRecorder(main, feature::modules::kSkinSmooth, journal);
   main.SetAgent(value::Value(main.Object()));
   EXPECT_TRUE(main.Initialize());
   EXPECT_EQ(journal,
@@ -127,10 +127,10 @@ TEST_F(FrameLoopTest, InitializeSetsUpTheFeaturesInOrderAndRegistersTheCallbacks
 TEST_F(FrameLoopTest, WithoutAPackageOnlyTheAlwaysBlockUpdates) {
   CameraEntry& main = MakeTimed();
   Journal journal;
-  InstallRecorder(main, Feature::Sticker, journal);
-  InstallRecorder(main, Feature::DetectMagic, journal);
-  auto& stylish = InstallRecorder(main, Feature::StylishFilters, journal);
-  InstallRecorder(main, Feature::EditorStylish, journal);
+  InstallRecorder(main, feature::modules::kSticker, journal);
+  InstallRecorder(main, feature::modules::kComic, journal);
+  auto& stylish = InstallRecorder(main, feature::modules::kStylishFilters, journal);
+  InstallRecorder(main, feature::modules::kEditorStylish, journal);
   main.Initialize();
   journal.clear();
   now += 0.02;
@@ -147,7 +147,7 @@ TEST_F(FrameLoopTest, WithoutAPackageOnlyTheAlwaysBlockUpdates) {
 TEST_F(FrameLoopTest, ADisabledMainScriptStopsSyncUpdateBeforeTiming) {
   CameraEntry& main = MakeTimed();
   Journal journal;
-  InstallRecorder(main, Feature::StylishFilters, journal);
+  InstallRecorder(main, feature::modules::kStylishFilters, journal);
   main.Initialize();
   journal.clear();
   main.State().syncUpdateDisable = true;
@@ -177,7 +177,7 @@ TEST_F(FrameLoopTest, AFrameInsideTheRunningPackageBlockSkipsIt) {
 
 TEST_F(FrameLoopTest, AFrameInsideTheDetectionStepSkipsItAndRunsItsBody) {
   CameraEntry& main = Make({.platform = Platform::Android});
-  InstallRecorder(main, Feature::StylishFilters, journal);
+  InstallRecorder(main, feature::modules::kStylishFilters, journal);
   main.Initialize();
   runtime::Current().Get<detection::faceseg>().SetSegMark(detection_defined::detectType::HandClassify, true);
   int detections = 0;
@@ -302,7 +302,7 @@ class StickerSceneLoader : public feature::FeatureModule, public feature::SceneH
 
 TEST_F(FrameLoopTest, TheMainCameraIsOffWhileAStickerSceneIsHeldAndBackOnAfterTheUnload) {
   CameraEntry& main = Make();
-  main.Features().Install(Feature::SceneLoader, std::make_unique<StickerSceneLoader>());
+  main.Features().Install(feature::modules::kSceneLoader, std::make_unique<StickerSceneLoader>());
   main.Initialize();
   const auto camera = main.MainCamera()->GetNode();
   camera->Activate();

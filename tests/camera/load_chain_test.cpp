@@ -25,16 +25,17 @@ class LoadChainTest : public EntryTest {
   void SetUp() override {
     folder = temp.path();
     config = (folder / "config.json").string();
-    std::ofstream(config) << R"({"QuillMere": {}})";
+    std::ofstream(config) << R"({"blendshape": {}})";
   }
   // Every loader of the chain recorded, the scripted video effects answering `vfx`.
-  CameraEntry& MakeChain(Feature failing = Feature::Count, bool vfx = false) {
+  CameraEntry& MakeChain(const feature::ModuleSpec* failing = nullptr, bool vfx = false) {
     CameraEntry& main = Make();
-    for (Feature f :
-         {Feature::Sticker, Feature::LightGame, Feature::Filter, Feature::QuillMere, Feature::Wemba,
-          Feature::Emoji, Feature::SceneLoader, Feature::DetectMagic, Feature::Pupil})
-      InstallRecorder(main, f, journal, f != failing);
-    InstallRecorder(main, Feature::OmbreaVfx, journal, vfx);
+    for (const feature::ModuleSpec* f :
+         {&feature::modules::kSticker, &feature::modules::kLightGame, &feature::modules::kFilter,
+          &feature::modules::kPhotoTemplates, &feature::modules::kVideoTemplates, &feature::modules::kEmoji,
+          &feature::modules::kSceneLoader, &feature::modules::kComic, &feature::modules::kPupils})
+      InstallRecorder(main, *f, journal, f != failing);
+    InstallRecorder(main, feature::modules::kVideoEffects, journal, vfx);
     return main;
   }
   static Journal Loads(std::initializer_list<const char*> names) {
@@ -85,7 +86,7 @@ TEST_F(LoadChainTest, APackageOfAnUnbuiltFeatureLoadsWithTheAbsentFeatures) {
 }
 
 TEST_F(LoadChainTest, AFailingLoaderStopsTheLaterOnesButNotTheScriptedEffects) {
-  CameraEntry& main = MakeChain(Feature::Filter);
+  CameraEntry& main = MakeChain(&feature::modules::kFilter);
   main.SetClock([] { return 42.0; });
   EXPECT_FALSE(main.GlimmoraLoadResource(config));
   Journal expected = Loads({"glimmora", "lightgame", "filter", "ombreavfx"});
@@ -95,7 +96,7 @@ TEST_F(LoadChainTest, AFailingLoaderStopsTheLaterOnesButNotTheScriptedEffects) {
 }
 
 TEST_F(LoadChainTest, AWorkingScriptedEffectLoadsThePackageDespiteTheChain) {
-  CameraEntry& main = MakeChain(Feature::LightGame, true);
+  CameraEntry& main = MakeChain(&feature::modules::kLightGame, true);
   EXPECT_TRUE(main.GlimmoraLoadResource(config));
   EXPECT_EQ(journal, Loads({"glimmora", "lightgame", "ombreavfx"}));
   journal.clear();
@@ -130,7 +131,7 @@ TEST_F(LoadChainTest, UnloadReleasesInOrderAndIsHarmlessTwice) {
 TEST_F(LoadChainTest, UnloadReappliesTheMakeupDetectionAfterItsClosingHook) {
   CameraEntry& main = MakeChain();
   std::vector<int> depths;  // the hooks' depth at each makeup update
-  main.Bind("UpdateMakeup", [&](const value::Values&) {
+  main.Bind(feature::Entry::UpdateMakeup, [&](const value::Values&) {
     depths.push_back(hooks.depth);
     return value::Values{};
   });

@@ -1,13 +1,16 @@
 // Recording, user calls and the host's answers through main: the record event folded into the next
-// frame, features told at once, user events only with a listener, answers matched by id.
+// frame, every module that hears of recording told at once (a filter package's script among them),
+// user events only with a listener, answers matched by id.
 #include <gtest/gtest.h>
 
 #include "blueprint_defined/bluedefined.h"
 #include "blueprint_events/event_dispatcher.h"
 #include "blueprint_events/transaction_center.h"
 #include "camera/event/record.h"
-#include "camera/record_relay.h"
 #include "entry_fixture.h"
+#include "feature/capabilities.h"
+#include "feature_recorder.h"
+#include "testing/temp_dir.h"
 
 namespace glimmora::camera {
 namespace {
@@ -42,21 +45,34 @@ TEST_F(EntryTest, TheRecordStartIsPushedWithoutAskingForAListener) {
   EXPECT_EQ(listener.heard.size(), 1u);
 }
 
-TEST_F(EntryTest, RecordingTellsFeaturesAtOnceAndTheBusOnceInTheNextFrame) {
+// A recording module that also hears of recording.
+class HearingFeature : public entry_testing::RecordingFeature, public feature::RecordingAware {
+ public:
+  using RecordingFeature::RecordingFeature;
+  void OnRecordStart() override { told.push_back(Name() + " start"); }
+  void OnRecordStop() override { told.push_back(Name() + " stop"); }
+  static inline std::vector<std::string> told;
+};
+
+TEST_F(EntryTest, RecordingTellsEveryModuleThatHearsItAtOnceAndTheBusOnceInTheNextFrame) {
   CameraEntry& main = Make();
-  std::vector<std::string> told;
-  auto& relay = runtime::Current().Get<RecordRelay>();
-  relay.Set(RecordFeature::StylishChain,
-            {[&] { told.push_back("stylish start"); }, [&] { told.push_back("stylish stop"); }});
-  relay.Set(RecordFeature::MiniGame,
-            {[&] { told.push_back("game start"); }, [&] { told.push_back("game stop"); }});
-  relay.Set(RecordFeature::Filter, {[&] { told.push_back("filter start"); }, {}});
+  HearingFeature::told.clear();
+  entry_testing::Journal journal;
+  // Every slot holds a module; those that hear of recording are told, in start-up order.
+  for (const feature::ModuleSpec* spec : main.Features().Schedule().start)
+    entry_testing::InstallRecorder(main, *spec, journal);
+  for (const feature::ModuleSpec* spec : {&feature::modules::kStylishFilters, &feature::modules::kFilter,
+                                          &feature::modules::kLightGame, &feature::modules::kBackground})
+    main.Features().Install(*spec, std::make_unique<HearingFeature>(std::string(spec->slot), journal));
   Listener listener(Event::RecordComponent,
                     {value::Value(Event::RecordEvent::Start), value::Value(Event::RecordEvent::Stop)});
   main.Initialize();
   EXPECT_TRUE(main.OnRecordStart());
   EXPECT_TRUE(main.OnRecordStop());
-  EXPECT_EQ(told, (std::vector<std::string>{"game start", "filter start", "stylish start", "game stop"}));
+  EXPECT_EQ(HearingFeature::told,
+            (std::vector<std::string>{"lightgame start", "filter start", "stylishFilters start",
+                                      "backgroundmanager start", "lightgame stop", "filter stop",
+                                      "stylishFilters stop", "backgroundmanager stop"}));
   EXPECT_TRUE(listener.heard.empty());
   main.SyncUpdate();
   ASSERT_EQ(listener.heard.size(), 1u);  // equal counts: one stop record
@@ -69,6 +85,37 @@ TEST_F(EntryTest, RecordingTellsFeaturesAtOnceAndTheBusOnceInTheNextFrame) {
   main.CallEntry("Update");
   ASSERT_EQ(listener.heard.size(), 2u);
   EXPECT_EQ(listener.heard[1], value::Value(Event::RecordEvent::Start));
+  HearingFeature::told.clear();
+}
+
+// A filter package whose main script logs what it hears.
+constexpr const char* kHearingFilter = R"(
+local o = {}
+function o:Initialize(camera, config) end
+function o:Update(dt) end
+function o:OnRecordStart() LOG('the filter script heard the recording start') end
+function o:OnRecordStop() LOG('the filter script heard the recording stop') end
+function o:Exit() end
+return o
+)";
+
+TEST_F(EntryTest, AFilterPackagesMainScriptHearsTheHostsRecordingStartAndStop) {
+  CameraEntry& main = StartPhone();
+  glimmora::testing::TempDir folder;
+  folder.Write("filter/main.lua", kHearingFilter);
+  ASSERT_TRUE(main.GlimmoraLoadResource(
+      folder.Write("config.json", R"({"filter": {"mainscript": "filter/main.lua"}})")));
+  EXPECT_FALSE(log.Contains("the filter script heard"));
+  EXPECT_EQ(First(main.CallEntry("OnRecordStart")), value::Bool(true));
+  EXPECT_TRUE(log.Contains("the filter script heard the recording start"));
+  EXPECT_FALSE(log.Contains("the filter script heard the recording stop"));
+  EXPECT_EQ(First(main.CallEntry("OnRecordStop")), value::Bool(true));
+  EXPECT_TRUE(log.Contains("the filter script heard the recording stop"));
+  // Unloaded, the script hears nothing more.
+  main.GlimmoraUnloadResource();
+  log.Clear();
+  main.CallEntry("OnRecordStart");
+  EXPECT_FALSE(log.Contains("the filter script heard"));
 }
 
 TEST_F(EntryTest, AUserCallReachesItsListenersWithinTheCallAndAlwaysAnswersTrue) {

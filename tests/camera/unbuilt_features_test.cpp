@@ -29,19 +29,16 @@ class UnbuiltFeatures : public EntryTest {
 
 TEST_F(UnbuiltFeatures, EveryKeyOfAnUnbuiltFeatureIsSaidOncePerLoad) {
   StartPhone();
-  const std::string config = R"({"QuillMere": {}, "blendshape": {}})";
+  const std::string config = R"({"blendshape": {}})";
   // The chain answers true for absent features.
   EXPECT_TRUE(Load(config));
-  for (const char* line :
-       {"quillmeremanager is not built: QuillMere ignored", "emoji is not built: blendshape ignored"}) {
-    EXPECT_EQ(log.Count(line), 1u) << line;
-    EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, line)) << line;
-  }
-  EXPECT_EQ(log.Count("is not built"), 2u);
+  const char* line = "emoji is not built: blendshape ignored";
+  EXPECT_EQ(log.Count(line), 1u);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, line));
+  EXPECT_EQ(log.Count("is not built"), 1u);
   entry->CallEntry("GlimmoraUnloadResource");
   EXPECT_TRUE(Load(config));
-  EXPECT_EQ(log.Count("quillmeremanager is not built: QuillMere ignored"), 2u)
-      << "said again at the next load";
+  EXPECT_EQ(log.Count("emoji is not built: blendshape ignored"), 2u) << "said again at the next load";
 }
 
 TEST_F(UnbuiltFeatures, APackageOfBuiltFeaturesAloneSaysNothingOfTheKind) {

@@ -29,7 +29,8 @@ constexpr const char* kSlices = R"({"cout_out": {"BaseVideo": {"Split": [2, 2],
 class VideoTemplateEntry : public EntryTest {
  protected:
   templates::wemba::wembamanager& Manager() {
-    auto* manager = dynamic_cast<templates::wemba::wembamanager*>(&entry->Features()[Feature::Wemba]);
+    auto* manager =
+        dynamic_cast<templates::wemba::wembamanager*>(&entry->Features()[feature::modules::kVideoTemplates]);
     EXPECT_TRUE(manager) << "the slot holds the built manager";
     return *manager;
   }
@@ -48,8 +49,8 @@ TEST_F(VideoTemplateEntry, LoadsAfterThePhotoTemplateAndBeforeTheExpressionAvata
   EXPECT_EQ(manager.maincamera, entry->MainCamera()) << "initialised with the main camera";
   Journal journal;
   std::vector<std::size_t> slicesSeen;
-  auto& photo = InstallRecorder(*entry, Feature::QuillMere, journal);
-  auto& avatar = InstallRecorder(*entry, Feature::Emoji, journal);
+  auto& photo = InstallRecorder(*entry, feature::modules::kPhotoTemplates, journal);
+  auto& avatar = InstallRecorder(*entry, feature::modules::kEmoji, journal);
   photo.onLoad = [&] { slicesSeen.push_back(manager.basevideosequences.size()); };
   avatar.onLoad = [&] { slicesSeen.push_back(manager.basevideosequences.size()); };
   ASSERT_TRUE(entry->GlimmoraLoadResource(Package(kSlices)));
@@ -64,8 +65,8 @@ TEST_F(VideoTemplateEntry, UpdatesAfterThePupilsAndBeforeThePhotoTemplate) {
   StartPhone();
   templates::wemba::wembamanager& manager = Manager();
   Journal journal;
-  auto& pupils = InstallRecorder(*entry, Feature::Pupil, journal);
-  auto& photo = InstallRecorder(*entry, Feature::QuillMere, journal);
+  auto& pupils = InstallRecorder(*entry, feature::modules::kPupils, journal);
+  auto& photo = InstallRecorder(*entry, feature::modules::kPhotoTemplates, journal);
   ASSERT_TRUE(entry->GlimmoraLoadResource(Package(kSlices)));
   std::vector<bool> shownAt;
   const auto seen = [&] { shownAt.push_back(manager.basevideosequences.front()->isShow.value_or(false)); };
@@ -78,7 +79,7 @@ TEST_F(VideoTemplateEntry, UpdatesAfterThePupilsAndBeforeThePhotoTemplate) {
 TEST_F(VideoTemplateEntry, AFailedLoadStopsTheChainThereAndLeavesTheCameraVideo) {
   StartPhone();
   Journal journal;
-  InstallRecorder(*entry, Feature::Emoji, journal);
+  InstallRecorder(*entry, feature::modules::kEmoji, journal);
   EXPECT_FALSE(
       entry->GlimmoraLoadResource(Package(R"({"cout_out": {"KeyPointFiles": [{"Path": "r/720_1280_1.txt"}],
       "BaseVideo": {"Split": [2, 2], "Slices": [{"Location": [0, 0]}]}}})")));

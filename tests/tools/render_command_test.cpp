@@ -206,11 +206,11 @@ TEST(RenderCommand, AKeyOfAnUnbuiltFeatureIsSaidOnTheTerminal) {
   testing::TempDir dir;
   std::filesystem::create_directories(dir.path() / "frames");
   WriteFrames(dir);
-  dir.Write("package/config.json", R"({"QuillMere": {"name": "warm"}})");
+  dir.Write("package/config.json", R"({"blendshape": {"name": "warm"}})");
   const HostRun run = RunHost(dir, "--package '" + (dir / "package") + "' --frames '" + (dir / "frames") +
                                        "' --out '" + (dir / "out") + "'");
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::string line = "glimmora render: quillmeremanager is not built: QuillMere ignored\n";
+  const std::string line = "glimmora render: emoji is not built: blendshape ignored\n";
   const auto at = run.err.find(line);
   EXPECT_NE(at, std::string::npos) << run.err;
   EXPECT_EQ(run.err.find(line, at + 1), std::string::npos) << "said once";

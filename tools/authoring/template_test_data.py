@@ -12,6 +12,20 @@ Each picture is four coloured quadrants (a picture drawn upside down or mirrored
 images are made of flat 8 x 8 blocks, so the JPEGs are exact baseline files of one DC coefficient a
 block and component (standard library only).
 
+The live portrait's wrinkle assets and mouth models (liveportrait/):
+
+    wrinkle_coords.config             the 169 points of the morph mesh's template face
+                                      (tools/authoring/morph_triangles.py) in the wrinkle images'
+                                      texture coordinates, one "u v" pair a line
+    wrinkle.jpg                       the wrinkle map: mid grey (flat skin) with darker lines across
+                                      the forehead and along the two nasolabial folds
+    forehead_mask.jpg, ldecree_mask.jpg, rdecree_mask.jpg
+                                      white where the forehead and each fold lie, black elsewhere
+    lower_teeth/, upper_teeth/, tongue/
+                                      model folders: config.json, box.mesh (a box the size of the
+                                      folder's bind box) and a colour texture; the meshes are written
+                                      with flatc from the engine's mesh schema
+
     python3 tools/authoring/template_test_data.py examples/templatetest
 
 With --documents it writes the photo template's desktop inputs, which the desktop mask and line
@@ -23,10 +37,20 @@ sequences read from comm:documents/ (the resources tree):
 
     python3 tools/authoring/template_test_data.py --documents resources/documents
 """
+import json
 import pathlib
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from morph_triangles import IMAGE_SIZE as MORPH_IMAGE_SIZE  # noqa: E402
+from morph_triangles import layout as morph_layout  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+MESH_SCHEMA = ROOT / "src/platform/meshfile/schema/meshfile.fbs"
 
 MASK_SIZE = (360, 640)  # width, height: the aspect of the template video
 MASK_FRAMES = 30
@@ -125,6 +149,7 @@ def files():
             out["customtexture/" + name] = block_jpeg(PICTURE_SIZE, PICTURE_SIZE,
                                                       lambda bx, by, c=colours: quadrant(c, bx * 8, by * 8,
                                                                                          PICTURE_SIZE))
+    out.update(liveportrait_files())
     return out
 
 
@@ -134,6 +159,123 @@ def document_files():
                                         lambda x, y: quadrant(PHOTO_QUADRANTS, x, y, PICTURE_SIZE))
     out["customtexture/output3.png"] = png(PICTURE_SIZE, PICTURE_SIZE,
                                            lambda x, y: quadrant(QUADRANTS["output3.png"], x, y, PICTURE_SIZE))
+    return out
+
+
+# The live portrait's wrinkle images: the template face's image at half its size, in whole blocks.
+WRINKLE_SIZE = (328, 400)
+WRINKLE_GREY = (128, 128, 128)
+WRINKLE_LINE = (70, 62, 58)
+# The mouth models' bind boxes (x, y, z minimum, then maximum) and colours.
+MOUTH_MODELS = {
+    "lower_teeth": (((-10, -5, 0), (10, 0, 4)), (240, 236, 225)),
+    "upper_teeth": (((-9, 0, 1), (9, 6, 5)), (245, 242, 232)),
+    "tongue": (((-4, -3, -6), (4, 1, 2)), (200, 90, 100)),
+}
+
+
+def wrinkle_coords():
+    """The template face's 169 points over its image, as texture coordinates."""
+    w, h = MORPH_IMAGE_SIZE
+    return [(x / w, y / h) for x, y in morph_layout()]
+
+
+def wrinkle_regions():
+    """The blocks (bx, by) of the forehead and of each fold, in the wrinkle images' blocks."""
+    w, h = WRINKLE_SIZE
+    coords = wrinkle_coords()
+    px = [(u * w, v * h) for u, v in coords]
+    brows_top = min(y for _, y in px[33:43])
+    forehead_top = min(y for _, y in px[106:129])
+    left_x, right_x = px[33][0], px[42][0]
+    forehead = {(bx, by) for bx in range(w // 8) for by in range(h // 8)
+                if min(left_x, right_x) <= bx * 8 + 4 <= max(left_x, right_x) and
+                forehead_top + 6 <= by * 8 + 4 <= brows_top - 4}
+
+    def fold(wing, corner):
+        (x0, y0), (x1, y1) = px[wing], px[corner]
+        blocks = set()
+        for k in range(33):
+            t = k / 32
+            x, y = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
+            blocks.add((int(x // 8), int(y // 8)))
+            blocks.add((int((x + 5) // 8), int(y // 8)))
+        return blocks
+
+    # From beside the nose (points 82, 83) down to the mouth corners (84, 90).
+    return forehead, fold(82, 84), fold(83, 90)
+
+
+def wrinkle_files():
+    w, h = WRINKLE_SIZE
+    forehead, ldecree, rdecree = wrinkle_regions()
+    lines = {(bx, by) for bx, by in forehead if by % 3 == 0} | ldecree | rdecree
+    white, black = (255, 255, 255), (0, 0, 0)
+    out = {
+        "wrinkle.jpg": block_jpeg(w, h, lambda bx, by: WRINKLE_LINE if (bx, by) in lines else WRINKLE_GREY),
+        "forehead_mask.jpg": block_jpeg(w, h, lambda bx, by: white if (bx, by) in forehead else black),
+        "ldecree_mask.jpg": block_jpeg(w, h, lambda bx, by: white if (bx, by) in ldecree else black),
+        "rdecree_mask.jpg": block_jpeg(w, h, lambda bx, by: white if (bx, by) in rdecree else black),
+        "wrinkle_coords.config": "".join("%.6f %.6f\n" % c for c in wrinkle_coords()).encode(),
+    }
+    return out
+
+
+def box_mesh_json(box):
+    """A box of 24 vertices (four a face, face normals, texture coordinates), in the mesh schema's JSON."""
+    (x0, y0, z0), (x1, y1, z1) = box
+    faces = [  # normal, then the corners counter-clockwise seen from outside
+        ((0, 0, 1), [(x0, y0, z1), (x1, y0, z1), (x1, y1, z1), (x0, y1, z1)]),
+        ((0, 0, -1), [(x1, y0, z0), (x0, y0, z0), (x0, y1, z0), (x1, y1, z0)]),
+        ((1, 0, 0), [(x1, y0, z1), (x1, y0, z0), (x1, y1, z0), (x1, y1, z1)]),
+        ((-1, 0, 0), [(x0, y0, z0), (x0, y0, z1), (x0, y1, z1), (x0, y1, z0)]),
+        ((0, 1, 0), [(x0, y1, z1), (x1, y1, z1), (x1, y1, z0), (x0, y1, z0)]),
+        ((0, -1, 0), [(x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1)]),
+    ]
+    positions, normals, uvs, indices = [], [], [], []
+    for normal, corners in faces:
+        first = len(positions) // 3
+        for (x, y, z), uv in zip(corners, [(0, 1), (1, 1), (1, 0), (0, 0)]):
+            positions += [x, y, z]
+            normals += list(normal)
+            uvs += list(uv)
+        indices += [first, first + 1, first + 2, first, first + 2, first + 3]
+    return {
+        "version": 1, "mode": 0,
+        "streams": [{"attribute": 0, "components": 3, "data": positions},
+                    {"attribute": 1, "components": 3, "data": normals},
+                    {"attribute": 4, "components": 2, "data": uvs}],
+        "indices": indices,
+        "sub_meshes": [{"name": "box", "first_index": 0, "index_count": len(indices)}],
+        "bind_box": {"min": dict(zip("xyz", box[0])), "max": dict(zip("xyz", box[1]))},
+    }
+
+
+def mesh_bytes(box):
+    """The box as an engine mesh file, through flatc and the engine's mesh schema."""
+    with tempfile.TemporaryDirectory() as work:
+        source = pathlib.Path(work) / "box.json"
+        source.write_text(json.dumps(box_mesh_json(box)))
+        subprocess.run(["flatc", "-b", "-o", work, str(MESH_SCHEMA), str(source)], check=True)
+        return (pathlib.Path(work) / "box.bin").read_bytes()
+
+
+def mouth_files():
+    out = {}
+    for folder, (box, colour) in MOUTH_MODELS.items():
+        (x0, y0, z0), (x1, y1, z1) = box
+        config = {"meshes": [{"name": "box.mesh",
+                              "material": {"pbrmetallicroughness": {"basecolortexture": {"path": "colour.png"}}},
+                              "boundingbox": {"min": [x0, y0, z0], "max": [x1, y1, z1]}}]}
+        out[folder + "/config.json"] = (json.dumps(config, indent=2) + "\n").encode()
+        out[folder + "/box.mesh"] = mesh_bytes(box)
+        out[folder + "/colour.png"] = png(8, 8, lambda x, y, c=colour: c)
+    return out
+
+
+def liveportrait_files():
+    out = {"liveportrait/" + name: data for name, data in wrinkle_files().items()}
+    out.update({"liveportrait/" + name: data for name, data in mouth_files().items()})
     return out
 
 

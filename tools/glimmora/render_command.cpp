@@ -323,6 +323,14 @@ void MakeHostTextures(Run& run) {
       run.bridge->SetPicture(id, MakePixelStream(width, height, PixelLayout::RGBA, std::move(image->pixels)));
     }
   }
+  for (const auto& [number, picture] : run.hostFile->morphPictures) {
+    std::optional<gpu::Image> image = ReadHostImage(picture.image, error);
+    if (!image) throw Failure{run.hostFile->path + ":" + std::to_string(picture.line) + ": " + error};
+    const int width = image->width, height = image->height;
+    run.bridge->SetMorphPicture(number,
+                                MakePixelStream(width, height, PixelLayout::RGBA, std::move(image->pixels)),
+                                picture.landmarks);
+  }
   for (const std::string& file : run.hostFile->textures) {
     const std::optional<gpu::Image> image = ReadHostImage(file, error);
     if (!image) throw Failure{error};

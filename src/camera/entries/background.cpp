@@ -28,7 +28,7 @@ value::Values SetBackground(CameraEntry& entry, EntryParts& parts, const std::op
   auto& files = entry.Runtime().Get<corelib::IFileSystem>();
   parts.PrePath = files.GetResourcePath();
   ActivateLayer(entry, kLayer);
-  if (auto* manager = entry.Features().As<feature::DocumentOperations>(Feature::Background))
+  if (auto* manager = entry.Features().As<feature::DocumentOperations>(feature::modules::kBackground))
     manager->LoadConfig(path, document);
   entry.State().isbackground = true;
   files.SetResourcePath(parts.PrePath);
@@ -37,7 +37,7 @@ value::Values SetBackground(CameraEntry& entry, EntryParts& parts, const std::op
 
 value::Values RemoveBackground(CameraEntry& entry) {
   core::LOG("RemoveBackground");
-  const bool released = entry.Features()[Feature::Background].ReleaseResource();
+  const bool released = entry.Features()[feature::modules::kBackground].ReleaseResource();
   entry.State().isbackground = false;
   Queue(entry).Deactivate(kLayer);
   CollectGarbage(entry);
@@ -47,10 +47,12 @@ value::Values RemoveBackground(CameraEntry& entry) {
 }  // namespace
 
 void BindBackgroundEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("SetBackground", value::Unpacked([&entry, parts](const std::optional<std::string>& path) {
+  entry.Bind(feature::Entry::SetBackground,
+             value::Unpacked([&entry, parts](const std::optional<std::string>& path) {
                return SetBackground(entry, *parts, path);
              }));
-  entry.Bind("RemoveBackground", [&entry](const value::Values&) { return RemoveBackground(entry); });
+  entry.Bind(feature::Entry::RemoveBackground,
+             [&entry](const value::Values&) { return RemoveBackground(entry); });
 }
 
 }  // namespace glimmora::camera

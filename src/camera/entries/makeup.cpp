@@ -21,11 +21,11 @@ constexpr std::string_view kMakeupLayer = "MakeUp";
 constexpr std::string_view kEditorLayer = "EditorMakeUp";
 
 feature::MakeupOperations* Loader(CameraEntry& entry) {
-  return entry.Features().As<feature::MakeupOperations>(Feature::Makeup);
+  return entry.Features().As<feature::MakeupOperations>(feature::modules::kMakeup);
 }
 
 feature::EditorMakeupOperations* EditorMakeup(CameraEntry& entry) {
-  return entry.Features().As<feature::EditorMakeupOperations>(Feature::EditorMakeup);
+  return entry.Features().As<feature::EditorMakeupOperations>(feature::modules::kEditorMakeup);
 }
 
 void SetFaceDetector(CameraEntry& entry, bool on) {
@@ -120,24 +120,25 @@ value::Values SetStrengthForType(CameraEntry& entry, const value::Value& type, c
 }  // namespace
 
 void BindMakeupEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("SetMakeupForType", value::Unpacked([&entry, parts](const value::Value& type,
-                                                                 const std::optional<std::string>& path) {
-               return SetMakeupForType(entry, *parts, type, path);
-             }));
-  entry.Bind("RemoveMakeupByType",
+  entry.Bind(
+      feature::Entry::SetMakeupForType,
+      value::Unpacked([&entry, parts](const value::Value& type, const std::optional<std::string>& path) {
+        return SetMakeupForType(entry, *parts, type, path);
+      }));
+  entry.Bind(feature::Entry::RemoveMakeupByType,
              value::Unpacked([&entry](const value::Value& type) { return RemoveMakeupByType(entry, type); }));
-  entry.Bind("SetStrengthForType",
+  entry.Bind(feature::Entry::SetStrengthForType,
              value::Unpacked([&entry](const value::Value& type, const value::Value& strength) {
                return SetStrengthForType(entry, type, strength);
              }));
-  entry.Bind("GetMakeupStrengthByType", value::Unpacked([&entry](const value::Value& type) {
+  entry.Bind(feature::Entry::GetMakeupStrengthByType, value::Unpacked([&entry](const value::Value& type) {
                feature::EditorMakeupOperations* editor = EditorMakeup(entry);
                if (!editor) return value::Values{};
                // A type not held answers nothing, as an absent manager does.
                const value::Value strength = editor->GetMakeupStrengthByType(type);
                return strength.isAbsent() ? value::Values{} : value::Values{strength};
              }));
-  entry.Bind("UpdateMakeup", [&entry](const value::Values&) {
+  entry.Bind(feature::Entry::UpdateMakeup, [&entry](const value::Values&) {
     if (entry.State().isMakeup) SetFaceDetector(entry, true);
     return value::Values{};
   });

@@ -83,30 +83,29 @@ value::Values EnablePostEffect(CameraEntry& entry, EntryParts& parts, std::optio
 value::Values OnResizeView(CameraEntry& entry, std::optional<float> givenWidth,
                            std::optional<float> givenHeight) {
   const float width = givenWidth.value_or(0), height = givenHeight.value_or(0);
-  for (Feature feature : {Feature::Sticker, Feature::FaceLift})
-    if (auto* module = entry.Features().As<feature::ViewResizing>(feature))
-      module->OnResizeView(width, height);
+  entry.Features().ForEach<feature::ViewResizing>(
+      [&](feature::ViewResizing& module) { module.OnResizeView(width, height); });
   return {};
 }
 
 }  // namespace
 
 void BindOutputEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("AttachRenderTarget",
+  entry.Bind(feature::Entry::AttachRenderTarget,
              value::Unpacked([&entry, parts](const value::Value& fbo, const value::Value& colour) {
                return Attach(entry, fbo, colour, parts->rendertarget, parts->outputtexture,
                              &render::RenderQueue::SetOutputRenderTarget);
              }));
-  entry.Bind("AttachExtraRenderTarget",
+  entry.Bind(feature::Entry::AttachExtraRenderTarget,
              value::Unpacked([&entry, parts](const value::Value& fbo, const value::Value& colour) {
                return Attach(entry, fbo, colour, parts->rendertarget_extra, parts->outputtexture_extra,
                              &render::RenderQueue::SetExtraOutputRenderTarget);
              }));
-  entry.Bind("EnablePostEffect", value::Unpacked([&entry, parts](std::optional<bool> enable) {
+  entry.Bind(feature::Entry::EnablePostEffect, value::Unpacked([&entry, parts](std::optional<bool> enable) {
                return EnablePostEffect(entry, *parts, enable);
              }));
   entry.Bind(
-      "OnResizeView",
+      feature::Entry::OnResizeView,
       value::Unpacked([&entry](const value::Value&, const value::Value&, std::optional<float> width,
                                std::optional<float> height) { return OnResizeView(entry, width, height); }));
 }

@@ -26,7 +26,7 @@ value::Values EnableMainScript(CameraEntry& entry, const value::Values& args) {
   } else {
     core::ERROR(std::string(kEntryName) + ", root node not found");
   }
-  if (auto* loader = entry.Features().As<feature::SceneSwitchOperations>(Feature::SceneLoader))
+  if (auto* loader = entry.Features().As<feature::SceneSwitchOperations>(feature::modules::kSceneLoader))
     loader->EnableScenes(enable);
   entry.State().syncUpdateDisable = !enable;
   return feature::Answer(true);
@@ -43,14 +43,14 @@ value::Values ThreadExit(CameraEntry& entry) {
 }  // namespace
 
 void BindRuntimeControlEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("EnableMainScript",
+  entry.Bind(feature::Entry::EnableMainScript,
              [&entry](const value::Values& args) { return EnableMainScript(entry, args); });
-  entry.Bind("CollectScriptGarbage", [&entry](const value::Values&) {
+  entry.Bind(feature::Entry::CollectScriptGarbage, [&entry](const value::Values&) {
     CollectGarbage(entry);
     return value::Values{};
   });
-  entry.Bind("ThreadExit", [&entry](const value::Values&) { return ThreadExit(entry); });
-  entry.Bind("PreloadingMaterial", [parts](const value::Values&) {
+  entry.Bind(feature::Entry::ThreadExit, [&entry](const value::Values&) { return ThreadExit(entry); });
+  entry.Bind(feature::Entry::PreloadingMaterial, [parts](const value::Values&) {
     parts->preloadservice = render::preloadservice::PreloadingMaterial();
     return value::Values{};
   });

@@ -1,6 +1,6 @@
-// The stylish-filter and filter-strength entries of `main`: a stylish package goes to the five
-// stylish loaders on the "Stylish" layer (the stylish chain, the sparkle effect, the line effect,
-// the scripted post-effect filter and the editor stylish manager), every one of them asked.
+// The stylish-filter and filter-strength entries of `main`: a stylish package goes to the stylish
+// loaders, the modules set up on the "Stylish" layer (the stylish chain, the sparkle effect, the line
+// effect, the scripted post-effect filter and the editor stylish manager), every one of them asked.
 #include "camera/camera_entry.h"
 #include "camera/entries/entry_parts.h"
 #include "core/logging.h"
@@ -13,12 +13,20 @@ namespace glimmora::camera {
 namespace {
 
 constexpr std::string_view kLayer = "Stylish";
-constexpr Feature kStylishLoaders[] = {Feature::StylishFilters, Feature::Bling, Feature::Line,
-                                       Feature::PostEffectFilter, Feature::EditorStylish};
+
+// The stylish loaders: the modules set up on the stylish layer, in start-up order.
+template <class Each>
+void ForEachStylishLoader(CameraEntry& entry, Each&& each) {
+  entry.Features().ForEachIn(entry.Features().Schedule().start,
+                             [&](const feature::ModuleSpec& spec, feature::FeatureModule& module) {
+                               if (spec.setup == feature::SetupKind::Layer && spec.layer == kLayer)
+                                 each(module);
+                             });
+}
 
 value::Values UnloadStylishFilter(CameraEntry& entry, EntryParts& parts) {
   core::LOG("UnloadStylishFilter");
-  for (Feature feature : kStylishLoaders) entry.Features()[feature].ReleaseResource();
+  ForEachStylishLoader(entry, [](feature::FeatureModule& loader) { loader.ReleaseResource(); });
   parts.stylishFilterLoaded = false;
   Queue(entry).Deactivate(kLayer);
   CollectGarbage(entry);
@@ -31,8 +39,9 @@ value::Values LoadStylishFilter(CameraEntry& entry, EntryParts& parts,
   if (parts.stylishFilterLoaded) UnloadStylishFilter(entry, parts);
   ActivateLayer(entry, kLayer);
   bool anyLoaded = false;
-  for (Feature feature : kStylishLoaders)
-    if (entry.Features()[feature].LoadConfig(path ? *path : std::string())) anyLoaded = true;
+  ForEachStylishLoader(entry, [&](feature::FeatureModule& loader) {
+    if (loader.LoadConfig(path ? *path : std::string())) anyLoaded = true;
+  });
   parts.stylishFilterLoaded = anyLoaded;
   if (!anyLoaded) Queue(entry).Deactivate(kLayer);
   return feature::Answer(true);
@@ -41,24 +50,26 @@ value::Values LoadStylishFilter(CameraEntry& entry, EntryParts& parts,
 }  // namespace
 
 void BindStylishEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("LoadStylishFilter", value::Unpacked([&entry, parts](const std::optional<std::string>& path) {
+  entry.Bind(feature::Entry::LoadStylishFilter,
+             value::Unpacked([&entry, parts](const std::optional<std::string>& path) {
                return LoadStylishFilter(entry, *parts, path);
              }));
-  entry.Bind("UnloadStylishFilter",
+  entry.Bind(feature::Entry::UnloadStylishFilter,
              [&entry, parts](const value::Values&) { return UnloadStylishFilter(entry, *parts); });
-  entry.Bind("SetShowStylishFilter", value::Unpacked([&entry, parts](value::Truthy show) {
+  entry.Bind(feature::Entry::SetShowStylishFilter, value::Unpacked([&entry, parts](value::Truthy show) {
                if (!parts->stylishFilterLoaded) return feature::Answer(false);
-               for (Feature feature : kStylishLoaders)
-                 if (auto* loader = entry.Features().As<feature::Showing>(feature)) loader->SetShow(show.on);
+               ForEachStylishLoader(entry, [&](feature::FeatureModule& loader) {
+                 if (auto* showing = feature::Capability<feature::Showing>(loader)) showing->SetShow(show.on);
+               });
                return feature::Answer(true);
              }));
   // A strength that is no number is 0.
-  entry.Bind(
-      "SetStrengthForFilter", value::Unpacked([&entry](std::optional<double> strength) {
-        if (auto* filter = entry.Features().As<feature::FilterStrengthOperations>(Feature::PostEffectFilter))
-          filter->SetFilterStrength(strength.value_or(0));
-        return feature::Answer(true);
-      }));
+  entry.Bind(feature::Entry::SetStrengthForFilter, value::Unpacked([&entry](std::optional<double> strength) {
+               if (auto* filter = entry.Features().As<feature::FilterStrengthOperations>(
+                       feature::modules::kPostEffectFilter))
+                 filter->SetFilterStrength(strength.value_or(0));
+               return feature::Answer(true);
+             }));
 }
 
 }  // namespace glimmora::camera

@@ -1,6 +1,6 @@
 // The video-template entries of `main`: mask videos, morphs and the elapsed time go to the
 // video-template manager (`wembamanager`), lyrics and quotations to the photo-to-video template
-// manager (`quillmeremanager`), unchanged.
+// manager (`quillmeremanager`), unchanged: the lyric and quotation lists go to it whole.
 #include "camera/camera_entry.h"
 #include "camera/entries/entry_parts.h"
 #include "feature/operations.h"
@@ -11,11 +11,11 @@ namespace glimmora::camera {
 namespace {
 
 feature::VideoTemplateOperations* Videos(CameraEntry& entry) {
-  return entry.Features().As<feature::VideoTemplateOperations>(Feature::Wemba);
+  return entry.Features().As<feature::VideoTemplateOperations>(feature::modules::kVideoTemplates);
 }
 
 feature::PhotoTemplateOperations* Photos(CameraEntry& entry) {
-  return entry.Features().As<feature::PhotoTemplateOperations>(Feature::QuillMere);
+  return entry.Features().As<feature::PhotoTemplateOperations>(feature::modules::kPhotoTemplates);
 }
 
 feature::TemplateTextLists ListsOf(const value::Values& args) {
@@ -25,19 +25,8 @@ feature::TemplateTextLists ListsOf(const value::Values& args) {
   return lists;
 }
 
-// The lyric set is picked by the number of texture ids; another count sets nothing.
-void SetLyric(feature::PhotoTemplateOperations& photos, const feature::TemplateTextLists& lists) {
-  const std::optional<int> set = feature::LyricSetFor(lists.Count());
-  if (!set) return;
-  for (std::int64_t i = 1; i <= lists.Count(); ++i) photos.SetLyricElement(*set, i, lists.Element(i));
-}
-
-void SetQuotation(feature::PhotoTemplateOperations& photos, const feature::TemplateTextLists& lists) {
-  for (std::int64_t i = 1; i <= lists.Count(); ++i) photos.SetQuotationElement(i, lists.Element(i));
-}
-
 // Binds an entry that hands its arguments to the photo-to-video manager and answers true.
-void BindPhotoEntry(CameraEntry& entry, std::string_view name,
+void BindPhotoEntry(CameraEntry& entry, feature::Entry name,
                     void (*call)(feature::PhotoTemplateOperations&, const value::Values&)) {
   entry.Bind(name, [&entry, call](const value::Values& args) {
     if (feature::PhotoTemplateOperations* photos = Photos(entry)) call(*photos, args);
@@ -46,7 +35,7 @@ void BindPhotoEntry(CameraEntry& entry, std::string_view name,
 }
 
 void BindVideoEntries(CameraEntry& entry) {
-  entry.Bind("SetMaskVideoTexture",
+  entry.Bind(feature::Entry::SetMaskVideoTexture,
              value::Unpacked([&entry](const value::Value& first, const value::Value& second) {
                if (feature::VideoTemplateOperations* videos = Videos(entry))
                  videos->SetMaskVideoTexture(first, second);
@@ -55,17 +44,17 @@ void BindVideoEntries(CameraEntry& entry) {
                return feature::Answer(true);
              }));
   // A manager without mask sequences answers true, as the absent one does.
-  entry.Bind("DoMorph",
+  entry.Bind(feature::Entry::DoMorph,
              value::Unpacked([&entry](const value::Value& a, const value::Value& b, const value::Value& c) {
                feature::VideoTemplateOperations* videos = Videos(entry);
                return feature::Answer(!videos || videos->DoMorph(a, b, c));
              }));
-  entry.Bind("UpdateTessalyMaterial", [&entry](const value::Values&) {
+  entry.Bind(feature::Entry::UpdateTessalyMaterial, [&entry](const value::Values&) {
     feature::VideoTemplateOperations* videos = Videos(entry);
     return feature::Answer(!videos || videos->UpdateTessalyMaterial());
   });
   // A time that is no number is 0.
-  entry.Bind("SetElapsedTime", value::Unpacked([&entry](std::optional<double> time) {
+  entry.Bind(feature::Entry::SetElapsedTime, value::Unpacked([&entry](std::optional<double> time) {
                if (feature::VideoTemplateOperations* videos = Videos(entry))
                  videos->SetElapsedTime(time.value_or(0));
                return feature::Answer(true);
@@ -76,25 +65,26 @@ void BindVideoEntries(CameraEntry& entry) {
 
 void BindTemplateEntries(CameraEntry& entry) {
   BindVideoEntries(entry);
-  BindPhotoEntry(entry, "SetLyric", [](feature::PhotoTemplateOperations& p, const value::Values& a) {
-    SetLyric(p, ListsOf(a));
-  });
-  BindPhotoEntry(entry, "SetQuotation", [](feature::PhotoTemplateOperations& p, const value::Values& a) {
-    SetQuotation(p, ListsOf(a));
-  });
-  BindPhotoEntry(entry, "ShowLyric", [](feature::PhotoTemplateOperations& p, const value::Values& a) {
-    value::Truthy show;
-    value::Unpack(a, show);
-    p.ShowLyric(show.on);
-  });
-  BindPhotoEntry(entry, "ClearLyric",
+  BindPhotoEntry(entry, feature::Entry::SetLyric,
+                 [](feature::PhotoTemplateOperations& p, const value::Values& a) { p.SetLyric(ListsOf(a)); });
+  BindPhotoEntry(
+      entry, feature::Entry::SetQuotation,
+      [](feature::PhotoTemplateOperations& p, const value::Values& a) { p.SetQuotation(ListsOf(a)); });
+  BindPhotoEntry(entry, feature::Entry::ShowLyric,
+                 [](feature::PhotoTemplateOperations& p, const value::Values& a) {
+                   value::Truthy show;
+                   value::Unpack(a, show);
+                   p.ShowLyric(show.on);
+                 });
+  BindPhotoEntry(entry, feature::Entry::ClearLyric,
                  [](feature::PhotoTemplateOperations& p, const value::Values&) { p.ClearLyric(); });
-  BindPhotoEntry(entry, "ShowQuotation", [](feature::PhotoTemplateOperations& p, const value::Values& a) {
-    value::Truthy show;
-    value::Unpack(a, show);
-    p.ShowQuotation(show.on);
-  });
-  BindPhotoEntry(entry, "ClearQuotation",
+  BindPhotoEntry(entry, feature::Entry::ShowQuotation,
+                 [](feature::PhotoTemplateOperations& p, const value::Values& a) {
+                   value::Truthy show;
+                   value::Unpack(a, show);
+                   p.ShowQuotation(show.on);
+                 });
+  BindPhotoEntry(entry, feature::Entry::ClearQuotation,
                  [](feature::PhotoTemplateOperations& p, const value::Values&) { p.ClearQuotation(); });
 }
 

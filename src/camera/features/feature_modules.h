@@ -1,14 +1,14 @@
 #pragma once
-// FeatureModules: the feature modules of one camera entry, one slot per feature, made from the
-// runtime's feature catalogue (the modules its feature libraries registered); a slot no library
-// fills holds an AbsentFeature. The slots' table gives the start-up order, each module's set-up (main
-// camera, or layer name and resource type) and the package key an absent feature is asked for.
-#include <array>
-#include <functional>
+// FeatureModules: the feature modules of one camera entry, one per module the runtime's feature
+// catalogue holds (feature/module_spec.h), made from the makers its feature libraries registered; a
+// slot no library fills holds an AbsentFeature. The entry drives them in the orders their specs
+// declare (Schedule) and reaches a module by its spec or by a capability.
 #include <memory>
-#include <string_view>
+#include <vector>
 
 #include "feature/feature_module.h"
+#include "feature/module_schedule.h"
+#include "feature/module_spec.h"
 
 namespace glimmora::runtime {
 class Runtime;
@@ -16,115 +16,51 @@ class Runtime;
 
 namespace glimmora::camera {
 
-enum class Feature : int {
-  Sticker,           // glimmora
-  SceneLoader,       // SceneLoader
-  LightGame,         // lightgame
-  Filter,            // filter
-  Wemba,             // wembamanager
-  Pupil,             // pupilmanager
-  QuillMere,         // quillmeremanager
-  Emoji,             // emoji
-  StylishFilters,    // stylishFilters
-  OmbreaVfx,         // ombreavfx
-  Bling,             // BlingEffect
-  Line,              // LineEffect
-  PostEffectFilter,  // posteffectfilter
-  EditorScene,       // editorscenemanager
-  EditorMakeup,      // editormakeupmanager
-  EditorStylish,     // EditorStyishManager
-  DetectMagic,       // detectmagic
-  Background,        // backgroundmanager
-  // Set up by their own entries, not at start-up; the frame loop updates them.
-  Makeup,       // glimmora_makeup
-  SkinSmooth,   // SkinSmooth
-  FaceBeauty,   // FaceBeauty
-  FaceReshape,  // FaceReshape
-  // Serve their entries only; the frame loop does not update them.
-  FaceLift,  // FaceLift
-  Sharpen,   // Sharpen
-  Count
-};
-
-inline constexpr std::size_t kFeatureCount = static_cast<std::size_t>(Feature::Count);
-
-// None: Initialize without arguments; Own: not initialised at start-up.
-enum class SetupKind { None, MainCamera, Layer, Own };
-
-struct FeatureSlot {
-  Feature feature;
-  std::string_view name;
-  SetupKind setup;
-  std::string_view layer;
-  feature::ResourceType resourceType;
-  bool absentLoadAnswer;
-  std::string_view packageKey = {};  // the config.json key the feature reads in the load chain
-};
-
-// In start-up order; those set up by their own entries last.
-inline constexpr std::array<FeatureSlot, kFeatureCount> kFeatureSlots{{
-    {Feature::Sticker, "glimmora", SetupKind::MainCamera, "", feature::ResourceType::None, true},
-    {Feature::SceneLoader, "SceneLoader", SetupKind::None, "", feature::ResourceType::None, true, "scene"},
-    {Feature::LightGame, "lightgame", SetupKind::MainCamera, "", feature::ResourceType::None, true,
-     "lightgame"},
-    {Feature::Filter, "filter", SetupKind::Layer, "Output", feature::ResourceType::None, true, "filter"},
-    {Feature::Wemba, "wembamanager", SetupKind::MainCamera, "", feature::ResourceType::None, true,
-     "cout_out"},
-    {Feature::Pupil, "pupilmanager", SetupKind::MainCamera, "", feature::ResourceType::None, true},
-    {Feature::QuillMere, "quillmeremanager", SetupKind::MainCamera, "", feature::ResourceType::None, true,
-     "QuillMere"},
-    {Feature::Emoji, "emoji", SetupKind::None, "", feature::ResourceType::None, true, "blendshape"},
-    {Feature::StylishFilters, "stylishFilters", SetupKind::Layer, "Stylish", feature::ResourceType::None,
-     true},
-    {Feature::OmbreaVfx, "ombreavfx", SetupKind::Layer, "Output", feature::ResourceType::None, false,
-     "ombreavfx"},
-    {Feature::Bling, "BlingEffect", SetupKind::Layer, "Stylish", feature::ResourceType::None, false},
-    {Feature::Line, "LineEffect", SetupKind::Layer, "Stylish", feature::ResourceType::None, false},
-    {Feature::PostEffectFilter, "posteffectfilter", SetupKind::Layer, "Stylish", feature::ResourceType::None,
-     false},
-    {Feature::EditorScene, "editorscenemanager", SetupKind::Layer, "Sticker", feature::ResourceType::Sticker,
-     true},
-    {Feature::EditorMakeup, "editormakeupmanager", SetupKind::Layer, "EditorMakeUp",
-     feature::ResourceType::Makeup, false},
-    {Feature::EditorStylish, "EditorStyishManager", SetupKind::Layer, "Stylish",
-     feature::ResourceType::Sticker, true},
-    {Feature::DetectMagic, "detectmagic", SetupKind::Layer, "Sticker", feature::ResourceType::Sticker, true,
-     "DetectMagic"},
-    {Feature::Background, "backgroundmanager", SetupKind::Layer, "Background",
-     feature::ResourceType::Background, true},
-    {Feature::Makeup, "glimmora_makeup", SetupKind::Own, "MakeUp", feature::ResourceType::None, true},
-    {Feature::SkinSmooth, "SkinSmooth", SetupKind::Own, "SkinSmooth", feature::ResourceType::None, true},
-    {Feature::FaceBeauty, "FaceBeauty", SetupKind::Own, "FaceBeautify", feature::ResourceType::None, true},
-    {Feature::FaceReshape, "FaceReshape", SetupKind::Own, "FaceLift", feature::ResourceType::None, true},
-    {Feature::FaceLift, "FaceLift", SetupKind::Own, "FaceLift", feature::ResourceType::None, true},
-    {Feature::Sharpen, "Sharpen", SetupKind::Own, "Sharpen", feature::ResourceType::None, true},
-}};
-
 class FeatureModules {
  public:
   explicit FeatureModules(runtime::Runtime& runtime);
+  FeatureModules(const FeatureModules&) = delete;  // the schedule points into the slots
+  FeatureModules& operator=(const FeatureModules&) = delete;
 
-  feature::FeatureModule& operator[](Feature feature) { return *modules_[Index(feature)]; }
-  const feature::FeatureModule& operator[](Feature feature) const { return *modules_[Index(feature)]; }
-  // The module takes the feature's slot (a null module puts the absent one back).
-  void Install(Feature feature, std::unique_ptr<feature::FeatureModule> module);
-  bool IsAbsent(Feature feature) const;
-  // The capability T of the module in the feature's slot, or null when it has none (an absent feature
+  // The module of the spec's slot; the spec is one of the catalogue's (a slot it does not hold throws
+  // std::out_of_range).
+  feature::FeatureModule& operator[](const feature::ModuleSpec& spec) { return *slots_[Index(spec)].module; }
+  // The module takes the spec's slot (a null module puts the absent one back).
+  void Install(const feature::ModuleSpec& spec, std::unique_ptr<feature::FeatureModule> module);
+  bool IsAbsent(const feature::ModuleSpec& spec) const { return slots_[Index(spec)].absent; }
+  // The capability T of the module in the spec's slot, or null when it has none (an absent feature
   // has none).
   template <class T>
-  T* As(Feature feature) {
-    return feature::Capability<T>(*modules_[Index(feature)]);
+  T* As(const feature::ModuleSpec& spec) {
+    return feature::Capability<T>(*slots_[Index(spec)].module);
+  }
+  // `each(T&)` for every module with the capability T, in start-up order.
+  template <class T, class Each>
+  void ForEach(Each&& each) {
+    for (const feature::ModuleSpec* spec : schedule_.start)
+      if (T* capable = As<T>(*spec)) each(*capable);
+  }
+  // Each module of an order of the schedule, with its spec.
+  template <class Each>
+  void ForEachIn(const std::vector<const feature::ModuleSpec*>& order, Each&& each) {
+    for (const feature::ModuleSpec* spec : order) each(*spec, (*this)[*spec]);
   }
 
-  // Initialize of every module set up at start-up, in order, each with its slot's set-up.
+  // Initialize of every module set up at start-up, in start-up order, each with its spec's set-up.
   void InitializeAll(const std::shared_ptr<render::CameraNode>& mainCamera);
-  static const FeatureSlot& Slot(Feature feature) { return kFeatureSlots[Index(feature)]; }
+  const feature::ModuleSchedule& Schedule() const { return schedule_; }
 
  private:
-  static std::size_t Index(Feature feature) { return static_cast<std::size_t>(feature); }
+  struct Slot {
+    feature::ModuleSpec spec;
+    std::unique_ptr<feature::FeatureModule> module;
+    bool absent = true;
+  };
+  std::size_t Index(const feature::ModuleSpec& spec) const;
+
   runtime::Runtime& runtime_;
-  std::array<std::unique_ptr<feature::FeatureModule>, kFeatureCount> modules_;
-  std::array<bool, kFeatureCount> absent_{};
+  std::vector<Slot> slots_;           // as the catalogue lists them
+  feature::ModuleSchedule schedule_;  // points into slots_
 };
 
 }  // namespace glimmora::camera

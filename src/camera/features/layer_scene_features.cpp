@@ -1,6 +1,5 @@
 #include "camera/features/layer_scene_features.h"
 
-#include "camera/record_relay.h"
 #include "feature/capabilities.h"
 #include "feature/operations.h"
 #include "feature/script_garbage.h"
@@ -36,7 +35,9 @@ class BackgroundFeature : public feature::FeatureModule, public feature::Documen
   scenefx::BackgroundManager& manager_;
 };
 
-class EditorStylishFeature : public feature::FeatureModule, public feature::Showing {
+class EditorStylishFeature : public feature::FeatureModule,
+                             public feature::Showing,
+                             public feature::RecordingAware {
  public:
   explicit EditorStylishFeature(runtime::Runtime& runtime)
       : feature::FeatureModule("EditorStyishManager"), manager_(runtime.Get<scenefx::EditorStyishManager>()) {
@@ -53,6 +54,8 @@ class EditorStylishFeature : public feature::FeatureModule, public feature::Show
     return true;
   }
   void SetShow(bool show) override { manager_.SetShow(show); }
+  void OnRecordStart() override { manager_.OnRecordStart(); }
+  void OnRecordStop() override {}
 
  private:
   scenefx::EditorStyishManager& manager_;
@@ -100,8 +103,6 @@ std::unique_ptr<feature::FeatureModule> MakeBackgroundFeature(runtime::Runtime& 
 }
 
 std::unique_ptr<feature::FeatureModule> MakeEditorStylishFeature(runtime::Runtime& runtime) {
-  scenefx::EditorStyishManager* manager = &runtime.Get<scenefx::EditorStyishManager>();
-  runtime.Get<RecordRelay>().Set(RecordFeature::EditorStylish, {[manager] { manager->OnRecordStart(); }, {}});
   return std::make_unique<EditorStylishFeature>(runtime);
 }
 

@@ -1,6 +1,5 @@
 #include "camera/features/lightgame_feature.h"
 
-#include "camera/record_relay.h"
 #include "feature/capabilities.h"
 #include "minigame/lightgame.h"
 #include "render/nodes/camera_node.h"
@@ -9,7 +8,10 @@
 namespace glimmora::camera {
 namespace {
 
-class LightGameFeature : public feature::FeatureModule, public feature::GameResult {
+// The game hears of recording at once, in the host's call.
+class LightGameFeature : public feature::FeatureModule,
+                         public feature::GameResult,
+                         public feature::RecordingAware {
  public:
   explicit LightGameFeature(runtime::Runtime& runtime)
       : feature::FeatureModule("lightgame"), runtime_(runtime) {}
@@ -24,6 +26,8 @@ class LightGameFeature : public feature::FeatureModule, public feature::GameResu
     return true;
   }
   std::string GetStickerResult() override { return Host().GetStickerResult(); }
+  void OnRecordStart() override { Host().OnRecordStart(); }
+  void OnRecordStop() override { Host().OnRecordStop(); }
 
  private:
   minigame::lightgame& Host() { return runtime_.Get<minigame::lightgame>(); }
@@ -34,11 +38,6 @@ class LightGameFeature : public feature::FeatureModule, public feature::GameResu
 }  // namespace
 
 std::unique_ptr<feature::FeatureModule> MakeLightGameFeature(runtime::Runtime& runtime) {
-  // The game hears of recording at once, in the host's call.
-  runtime::Runtime* owner = &runtime;
-  runtime.Get<RecordRelay>().Set(RecordFeature::MiniGame,
-                                 {[owner] { owner->Get<minigame::lightgame>().OnRecordStart(); },
-                                  [owner] { owner->Get<minigame::lightgame>().OnRecordStop(); }});
   return std::make_unique<LightGameFeature>(runtime);
 }
 

@@ -1,6 +1,5 @@
 #include "camera/features/scene_loader_feature.h"
 
-#include "camera/record_relay.h"
 #include "feature/capabilities.h"
 #include "feature/operations.h"
 #include "runtime/runtime.h"
@@ -11,7 +10,8 @@ namespace {
 
 class SceneLoaderFeature : public feature::FeatureModule,
                            public feature::SceneHolding,
-                           public feature::SceneSwitchOperations {
+                           public feature::SceneSwitchOperations,
+                           public feature::RecordingAware {
  public:
   explicit SceneLoaderFeature(runtime::Runtime& runtime)
       : feature::FeatureModule("SceneLoader"), loader_(runtime.Get<scenefx::SceneLoader>()) {}
@@ -23,6 +23,9 @@ class SceneLoaderFeature : public feature::FeatureModule,
   void ReleaseAllResource() override { loader_.ReleaseAllResource(); }
   bool HoldsStickerScene() const override { return loader_.loadSticker(); }
   void EnableScenes(bool enable) override { loader_.EnableScenes(enable); }
+  // The sticker scene hears of recording.
+  void OnRecordStart() override { loader_.OnRecordStartSticker(); }
+  void OnRecordStop() override { loader_.OnRecordStopSticker(); }
 
  private:
   scenefx::SceneLoader& loader_;
@@ -31,9 +34,6 @@ class SceneLoaderFeature : public feature::FeatureModule,
 }  // namespace
 
 std::unique_ptr<feature::FeatureModule> MakeSceneLoaderFeature(runtime::Runtime& runtime) {
-  scenefx::SceneLoader* loader = &runtime.Get<scenefx::SceneLoader>();
-  runtime.Get<RecordRelay>().Set(RecordFeature::StickerScene,
-                                 {[loader] { loader->OnRecordStartSticker(); }, {}});
   return std::make_unique<SceneLoaderFeature>(runtime);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_entity.h"
+#include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/particle_component.h"
@@ -297,6 +298,14 @@ void FillAllButFalseThenCreate(const Value& object, const Members& attributes, c
   CreateResourceOf(object);
 }
 
+// A skeleton that names its file reads it (its joint nodes) as soon as it is filled.
+template <class Members>
+void FillSkeleton(const Value& object, const Members& attributes, const Value&) {
+  AssignAll(object, attributes, true);
+  auto skeleton = object.asHandleOf<tamrixcore::SkeletonComponent>();
+  if (skeleton && !skeleton->isReleased() && !skeleton->SkeletonPath().empty()) skeleton->CreateResource();
+}
+
 template <class Members>
 void FillAll(const Value& object, const Members& attributes, const Value&) {
   AssignAll(object, attributes, false);
@@ -525,7 +534,7 @@ void InstallNativeTypeHooks() {
 
   s.OnDeserialize("RigidBodyComponent", FillRigidBody<Value>, FillRigidBody<MemberList>);
   s.OnDeserialize("LightComponent", FillLight<Value>, FillLight<MemberList>);
-  s.OnDeserialize("SkeletonComponent", FillAllButFalse<Value>, FillAllButFalse<MemberList>);
+  s.OnDeserialize("SkeletonComponent", FillSkeleton<Value>, FillSkeleton<MemberList>);
   s.OnDeserializeFinished("ParticleComponent", PlayWhenAutoPlay);
   s.OnDeserialize("EditorKeyFrameMetaData", [](const Value& o, const Value& a, const Value&) {
     AssignAll(o, a, true);

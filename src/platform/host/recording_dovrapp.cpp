@@ -27,6 +27,8 @@ RecordingAI::RecordingAI()
                AIOperation::CustomTextureIsGLResource,
                AIOperation::GetCustomTextureGLResource,
                AIOperation::GetPhotoNumOfPhotoVideo,
+               AIOperation::GetMorphTexture,
+               AIOperation::GetMorphLandmarks,
                AIOperation::OnErrorReport,
                AIOperation::GetARKitFlag,
                AIOperation::GetARKitFaceNum,
@@ -228,6 +230,21 @@ std::optional<HostTexture> RecordingAI::GetCustomTextureGLResource(std::int64_t 
 std::optional<std::int64_t> RecordingAI::GetPhotoNumOfPhotoVideo() {
   Count(AIOperation::GetPhotoNumOfPhotoVideo);
   return photoCount;
+}
+
+tamrixcore::PixelStreamPtr RecordingAI::GetMorphTexture(std::int64_t picture) {
+  Count(AIOperation::GetMorphTexture);
+  morphPictureCalls.push_back(picture);
+  const auto found = morphPictures.find(picture);
+  return found == morphPictures.end() ? nullptr : found->second;
+}
+
+std::optional<Numbers> RecordingAI::GetMorphLandmarks(std::int64_t picture) {
+  Count(AIOperation::GetMorphLandmarks);
+  morphLandmarkCalls.push_back(picture);
+  const auto found = morphLandmarks.find(picture);
+  if (found == morphLandmarks.end()) return std::nullopt;
+  return found->second;
 }
 
 void RecordingAI::OnErrorReport(std::int64_t code) {

@@ -53,6 +53,8 @@ class RecordingAI : public AI {
   bool CustomTextureIsGLResource(std::int64_t id) override;
   std::optional<HostTexture> GetCustomTextureGLResource(std::int64_t id) override;
   std::optional<std::int64_t> GetPhotoNumOfPhotoVideo() override;
+  tamrixcore::PixelStreamPtr GetMorphTexture(std::int64_t picture) override;
+  std::optional<Numbers> GetMorphLandmarks(std::int64_t picture) override;
   void OnErrorReport(std::int64_t code) override;
   bool GetARKitFlag() override;
   std::optional<std::int64_t> GetARKitFaceNum() override;
@@ -98,6 +100,10 @@ class RecordingAI : public AI {
   std::map<std::int64_t, HostTexture> glPictures;
   std::set<std::int64_t> changedPictures;
   std::optional<std::int64_t> photoCount;
+  // The face morph's pictures and their landmark lists by number, and the numbers asked, in order.
+  std::map<std::int64_t, tamrixcore::PixelStreamPtr> morphPictures;
+  std::map<std::int64_t, Numbers> morphLandmarks;
+  std::vector<std::int64_t> morphPictureCalls, morphLandmarkCalls;
   std::vector<std::int64_t> errorReports;  // each OnErrorReport code, in order
   // The platform's face tracking.
   bool arkitFlag = false;

@@ -7,6 +7,7 @@
 #include "platform/tamrixcore/key_frame_pose.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/transform_component.h"
 #include "value/table.h"
 
 namespace glimmora::tamrixcore {
@@ -18,7 +19,9 @@ const value::NativeTypeRecord& AnimationComponent::Type() {
 }
 
 void AnimationComponent::AddAnimation(const std::string& name, std::int64_t frames, double frameRate) {
-  clips_[name] = {frames, frameRate};
+  ClipEntry& clip = clips_[name];
+  clip.frames = frames;
+  clip.frameRate = frameRate;
   if (current_.empty() || current_ == name) {
     current_ = name;
     clock_.SetFrames(frames, frameRate);
@@ -29,21 +32,22 @@ bool AnimationComponent::SetCurrentAnimation(const std::string& name) {
   auto it = clips_.find(name);
   if (it == clips_.end()) return false;
   current_ = name;
-  clock_.SetFrames(it->second.first, it->second.second);
+  clock_.SetFrames(it->second.frames, it->second.frameRate);
   clock_.Reset();
-  if (auto loop = loops_.find(name); loop != loops_.end()) clock_.Loop = loop->second;
+  if (it->second.loop) clock_.Loop = *it->second.loop;
   return true;
 }
 
 value::Value AnimationComponent::GetAnimations() const {
   auto table = value::Table::Make();
-  for (const auto& [name, clip] : clips_) table->rawset(name, value::Int(clip.first));
+  for (const auto& [name, clip] : clips_) table->rawset(name, value::Int(clip.frames));
   return value::Value(table);
 }
 
 bool AnimationComponent::Loop(const std::string& name, bool isLoop) {
-  if (!HasAnimation(name)) return false;
-  loops_[name] = isLoop;
+  auto it = clips_.find(name);
+  if (it == clips_.end()) return false;
+  it->second.loop = isLoop;
   if (name == current_) clock_.Loop = isLoop;
   return true;
 }
@@ -103,15 +107,44 @@ bool AnimationComponent::CreateResource() {
 }
 
 void AnimationComponent::ApplyPose() const {
+  if (files_.empty()) return;  // clips added by hand keep frames only
   auto it = files_.find(current_);
+  if (it == files_.end()) return;
+  const meshfile::KeyFrames& frames = *it->second;
+  const double frame = clock_.Time() * clock_.FrameRate();
+  PoseSkeleton([&](const SkeletonComponent& skeleton) { ApplyKeyFrames(skeleton, frames, frame); });
+}
+
+void AnimationComponent::PoseSkeleton(const std::function<void(const SkeletonComponent&)>& pose) const {
   NodePtr host = GetHostNode();
   auto skeleton = host ? host->GetComponentAs<SkeletonComponent>(CT_SKELETON) : nullptr;
-  if (it == files_.end() || !skeleton) return;
-  ApplyKeyFrames(*skeleton, *it->second, clock_.Time() * clock_.FrameRate());
+  if (!skeleton) return;
+  // Masked transforms keep what they had before the clip's pose.
+  struct Kept {
+    std::shared_ptr<TransformComponent> transform;
+    maths::vector3 position, scale;
+    maths::Quaternion rotation;
+  };
+  std::vector<Kept> kept;
+  for (const auto* list : {&fullMask_, &delegateMask_})
+    for (const auto& entry : *list)
+      if (auto t = entry.lock())
+        kept.push_back({t, t->GetLocalPosition(), t->GetLocalScale(), t->GetLocalRotation()});
+  pose(*skeleton);
+  for (const Kept& k : kept) {
+    k.transform->SetLocalPosition(k.position);
+    k.transform->SetLocalRotation(k.rotation);
+    k.transform->SetLocalScale(k.scale);
+  }
   skeleton->PoseRetargets();
 }
 
 void AnimationComponent::OnUpdate(double timespan) {
+  if (stateMachinesRunning_ && !machines_.empty()) {
+    for (const auto& machine : machines_) machine->Advance(timespan, *this);
+    PoseFromMachine();
+    return;
+  }
   clock_.Advance(timespan);
   ApplyPose();
 }

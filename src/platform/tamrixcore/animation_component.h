@@ -3,13 +3,16 @@
 // scene's update. Key-frame files (KeyFrameFileMetaData) are read by CreateResource; while a clip
 // read from a file is current, every update poses the skeleton component of the same node at the
 // play position (and the skeletons that follow it). Clips added by hand only keep frames and state.
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/meshfile/mesh_data.h"
 #include "platform/tamrixcore/animation_clock.h"
+#include "platform/tamrixcore/animation_state_machine.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/memory_key_frames.h"
 #include "platform/tamrixcore/metadata.h"
@@ -17,7 +20,9 @@
 
 namespace glimmora::tamrixcore {
 
-class AnimationComponent : public IComponent {
+class SkeletonComponent;
+
+class AnimationComponent : public IComponent, public ClipPlayer {
   GLIMMORA_ENGINE_TYPE()
  public:
   explicit AnimationComponent(const std::shared_ptr<Node>& host) : IComponent(CT_ANIMATION, host) {}
@@ -44,7 +49,11 @@ class AnimationComponent : public IComponent {
   }
   // To a frame (from 0) inside the playing interval.
   void Reset(double frame) { clock_.Reset(frame); }
-  void SetLoop(bool loop) { clock_.Loop = loop; }
+  // The loop flag of the current clip, kept for it when another clip was current in between.
+  void SetLoop(bool loop) {
+    clock_.Loop = loop;
+    if (auto it = clips_.find(current_); it != clips_.end()) it->second.loop = loop;
+  }
   bool GetLoop() const { return clock_.Loop; }
   // The playing interval in frames from 0, both ends included (the whole clip until set); false for
   // a reversed pair or a component without a clip.
@@ -82,15 +91,49 @@ class AnimationComponent : public IComponent {
   // The last commands given (Play, Stop, Reset, ResetAll), oldest first; a few are kept.
   const std::vector<std::string>& RecentCalls() const { return recent_; }
 
-  // The component's animation state machines: running or not, and their parameters by name.
-  void RunStateMachines() { stateMachinesRunning_ = true; }
-  void StopStateMachines() { stateMachinesRunning_ = false; }
+  // The component's animation state machines (animation_state_machine.h). While they run, every
+  // update moves each machine's clock and the first machine's clip poses the skeleton (during a
+  // transition the source's and destination's poses blended by the transition's weight); the
+  // operations by machine index do nothing (null, false) for an index that names no machine.
+  const std::vector<std::shared_ptr<AnimationStateMachine>>& StateMachines() const { return machines_; }
+  std::shared_ptr<AnimationStateMachine> CreateStateMachine();
+  std::shared_ptr<AnimationStateMachine> StateMachine(std::int64_t index) const;
+  std::shared_ptr<MachineState> CreateState(std::int64_t machine);
+  std::shared_ptr<MachineTransition> CreateTransition(std::int64_t machine, const MachineState& from,
+                                                      const MachineState& to);
+  std::shared_ptr<MachineParameter> CreateParameter(std::int64_t machine, std::int64_t type);
+  bool SetParameterToCondition(std::int64_t machine, const std::string& transitionId,
+                               const std::string& conditionId, const std::string& parameterId);
+  bool SetDefaultState(std::int64_t machine, const std::shared_ptr<MachineState>& state);
+  void RunStateMachines();
+  void StopStateMachines();
+  bool IsStateMachinesRunning() const { return stateMachinesRunning_; }
   bool StateMachinesRunning() const { return stateMachinesRunning_; }
-  void SetBoolValue(const std::string& name, bool value) { parameters_[name] = value::Bool(value); }
+  // Parameters by name: the value is kept, and the Boolean ones of that name in every machine take it.
+  void SetBoolValue(const std::string& name, bool value);
   void SetFloatValue(const std::string& name, double value) { parameters_[name] = value::Num(value); }
   void SetIntValue(const std::string& name, std::int64_t value) { parameters_[name] = value::Int(value); }
   // A parameter as last set; absent when never set.
   value::Value StateMachineValue(const std::string& name) const;
+  // ClipPlayer: a clip's seconds (0 for an unknown one) and its loop flag.
+  ClipInfo Clip(const std::string& clip) const override;
+
+  // A clip's animation entity: the clip's own name here (empty for an unknown clip).
+  std::string GetAnimationEntity(const std::string& clip) const {
+    return HasAnimation(clip) ? clip : std::string();
+  }
+  // By clip name: pausing (or playing on from the position), resetting to a frame; each makes the
+  // clip the current one and is false for an unknown name.
+  bool Pause(const std::string& clip, bool paused);
+  bool Reset(const std::string& clip, double frame);
+  // Masks: transforms that the clips keep their hands off. A transform in the full mask is never
+  // posed by a clip; one under the delegate mask (flag true) is handed to whatever else drives it,
+  // and a clip poses it again once the flag is lowered. Both are kept by the transform's address.
+  void AddFullMask(const std::shared_ptr<TransformComponent>& transform);
+  void SetDelegateMask(const std::shared_ptr<TransformComponent>& transform, bool delegated);
+  bool IsMasked(const TransformComponent* transform) const;
+  std::size_t FullMaskCount() const { return fullMask_.size(); }
+  std::size_t DelegateMaskCount() const { return delegateMask_.size(); }
 
   // The clip played from now on (a clip name is its file path).
   bool SetDefaultAnimation(const std::string& name) { return SetCurrentAnimation(name); }
@@ -114,7 +157,8 @@ class AnimationComponent : public IComponent {
   // set and curve.
   bool AddKeyFrameToCurve(TransformComponent* transform, const std::string& name, const std::string& property,
                           double time);
-  // The set becomes the played one; false for an unknown name.
+  // The set becomes the played one; else a clip of that name plays from its start (Play with
+  // PT_FORWARD); false for an unknown name.
   bool Play(const std::string& name);
   // The played set to the end of its keys.
   void SetCurrentTimeToEnd();
@@ -129,7 +173,13 @@ class AnimationComponent : public IComponent {
   void OnUpdate(double timespan) override;
 
  private:
-  std::map<std::string, std::pair<std::int64_t, double>> clips_;
+  // A clip's frames, and its loop flag once one was given for it.
+  struct ClipEntry {
+    std::int64_t frames = 0;
+    double frameRate = 0.0;
+    std::optional<bool> loop;
+  };
+  std::map<std::string, ClipEntry> clips_;
   std::map<std::string, std::shared_ptr<const meshfile::KeyFrames>> files_;
   std::vector<std::string> pending_;
   std::vector<std::string> filePaths_;
@@ -143,8 +193,13 @@ class AnimationComponent : public IComponent {
   }
   static constexpr std::size_t kRecentCalls = 8;
   std::vector<std::string> recent_;
-  std::map<std::string, bool> loops_;
   bool stateMachinesRunning_ = false;
+  std::vector<std::shared_ptr<AnimationStateMachine>> machines_;
+  std::vector<std::weak_ptr<TransformComponent>> fullMask_, delegateMask_;
+  void PoseFromMachine();
+  // Poses the node's skeleton through `pose`, the masked transforms kept as they were, then its
+  // retargets; nothing without a skeleton.
+  void PoseSkeleton(const std::function<void(const SkeletonComponent&)>& pose) const;
   std::map<std::string, value::Value> parameters_;
 };
 

@@ -33,7 +33,7 @@ bool AnimationComponent::AddKeyFrameToCurve(TransformComponent* transform, const
 
 bool AnimationComponent::Play(const std::string& name) {
   auto it = memory_.find(name);
-  if (it == memory_.end()) return false;
+  if (it == memory_.end()) return Play(name, PT_FORWARD);
   it->second.playing = true;
   playedMemory_ = name;
   return true;

@@ -511,6 +511,11 @@ void BindLights(value::ClassTable& classes) {
               [](LightComponent& l, double d) { l.SetLightAngle(static_cast<float>(d)); }));
   BindInstances<ScriptComponent>(classes);
   BindInstances<BlueprintComponent>(classes);
+  value::ClassBuilder<ScriptComponent>(classes).Method("GetScript",
+                                                       [](const ScriptComponent& s, const Value& path) {
+                                                         const std::string* text = path.asString();
+                                                         return text ? s.GetScript(*text) : Value();
+                                                       });
 }
 
 // Key-frame and frame animations.
@@ -571,6 +576,16 @@ void BindAnimations(value::ClassTable& classes) {
             e.AutoPlay = b;
             if (b && e.Clock().Frames() > 0) e.Clock().Play();
           }));
+  // A stored model's skeleton file (read when its bundle has filled it) and its skin's kind.
+  value::ClassBuilder<SkeletonComponent>(classes)
+      .Member("SkinningKind", &SkeletonComponent::SkinningKind)
+      .Member(
+          "SkeletonPath", NativeType::DT_STRING,
+          [](const SkeletonComponent& s) { return Text(s.SkeletonPath()); },
+          SetText<SkeletonComponent>([](SkeletonComponent& s, const std::string& path) {
+            s.PushMetadata(std::make_shared<SkeletonFileMetaData>(s.SkinningKind, 0, path));
+          }));
+  value::ClassBuilder<SkinComponent>(classes).Member("HasScale", &SkinComponent::HasScale);
   value::ClassBuilder<FrameAnimationComponent>(classes).Member(
       "aniEntityArray", NativeType::DT_OBJECT,
       [](const FrameAnimationComponent& f) { return f.aniEntityArray(); },

@@ -45,6 +45,32 @@ void ApplyKeyFrames(const SkeletonComponent& skeleton, const meshfile::KeyFrames
   }
 }
 
+void BlendKeyFrames(const SkeletonComponent& skeleton, const meshfile::KeyFrames& from, double fromFrame,
+                    const meshfile::KeyFrames& to, double toFrame, double weight) {
+  struct Posed {
+    std::shared_ptr<TransformComponent> transform;
+    maths::vector3 position, scale;
+    maths::Quaternion rotation;
+  };
+  ApplyKeyFrames(skeleton, from, fromFrame);
+  std::vector<Posed> first;
+  first.reserve(from.tracks.size());
+  for (const meshfile::Track& track : from.tracks) {
+    NodePtr joint = skeleton.GetJoint(track.joint);
+    auto transform = joint ? joint->GetComponentAs<TransformComponent>(CT_TRANSFORM) : nullptr;
+    if (transform)
+      first.push_back({transform, transform->GetLocalPosition(), transform->GetLocalScale(),
+                       transform->GetLocalRotation()});
+  }
+  ApplyKeyFrames(skeleton, to, toFrame);
+  const auto k = static_cast<float>(std::clamp(std::isfinite(weight) ? weight : 1.0, 0.0, 1.0));
+  for (const Posed& p : first) {
+    p.transform->SetLocalPosition(glm::mix(p.position, p.transform->GetLocalPosition(), k));
+    p.transform->SetLocalScale(glm::mix(p.scale, p.transform->GetLocalScale(), k));
+    p.transform->SetLocalRotation(glm::slerp(p.rotation, p.transform->GetLocalRotation(), k));
+  }
+}
+
 std::shared_ptr<const meshfile::KeyFrames> LoadKeyFrames(const std::string& path) {
   std::string error;
   auto frames = ReadKeyFramesResource(path, error);

@@ -37,6 +37,8 @@ class SkeletonComponent : public IComponent {
   // logged message when a file cannot be read; the joints made before stay.
   bool CreateResource();
   bool isReady() const { return ready_ && !isReleased(); }
+  // The skeleton file last described (the stored member "SkeletonPath"; empty until one is).
+  const std::string& SkeletonPath() const { return path_; }
   // The joints without a parent, in file order.
   std::vector<std::string> GetBoneRoots() const;
   // The joint's skinning matrix in the space of the skeleton's node: its posed matrix times the
@@ -147,7 +149,8 @@ class MatrixTransformComponent : public IComponent {
   maths::Matrix44 matrix_{1.0f};
 };
 
-// A mesh's binding to the skeleton that deforms it.
+// A mesh's binding to the skeleton that deforms it; a skin bound to none is deformed by the
+// skeleton of its own node, when it has one (a stored model: skeleton, skin and mesh on one node).
 class SkinComponent : public IComponent {
   GLIMMORA_ENGINE_TYPE()
  public:

@@ -116,6 +116,7 @@ bool DeformMesh(RenderComponent& render) {
   auto blend = node->GetComponentAs<BlendShapeComponent>(CT_BLENDSHAPE);
   auto skin = node->GetComponentAs<SkinComponent>(CT_SKIN);
   auto skeleton = skin ? skin->GetSkeleton() : nullptr;
+  if (skin && !skeleton) skeleton = node->GetComponentAs<SkeletonComponent>(CT_SKELETON);
   if (skeleton && source->skin.empty()) skeleton = nullptr;
   if (!skeleton && (!blend || blend->TargetMeshes().empty())) return false;
 

@@ -27,6 +27,8 @@ class ScriptComponent : public IComponent {
   void AddInstance(std::string_view path, value::Value instance) {
     instances_->rawset(path, std::move(instance));
   }
+  // The instance held under a script path; absent when there is none.
+  value::Value GetScript(std::string_view path) const { return instances_->rawget(path); }
   // The bundle reader's form: the instance first, then its key. A script instance takes the
   // component's node as its `Node`, the host it wakes on.
   void InsertInstance(value::Value instance, std::string_view key);

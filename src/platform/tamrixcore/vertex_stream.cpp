@@ -1,6 +1,8 @@
 #include "platform/tamrixcore/vertex_stream.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include <glm/gtc/packing.hpp>
@@ -9,6 +11,19 @@
 
 namespace glimmora::tamrixcore {
 namespace {
+
+// A float as a half float stores it, as glm packs it (to nearest, ties away from zero). Numbers well
+// inside the half floats' normal range are rounded on their bits; the others (near or past its ends,
+// infinite, NaN) go through glm itself.
+inline float HalfRounded(float f) {
+  std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
+  const std::uint32_t exponent = (bits >> 23) & 0xffu;
+  if (exponent >= 114 && exponent <= 141) {
+    bits = (bits + 0x1000u) & ~0x1fffu;
+    if (((bits >> 23) & 0xffu) <= 141) return std::bit_cast<float>(bits);
+  }
+  return glm::unpackHalf1x16(glm::packHalf1x16(f));
+}
 void Error(const std::string& text) {
   corelib::LogError(text);
 }
@@ -90,7 +105,7 @@ bool VertexStream::Write(Attribute& a, std::size_t vertex, const std::vector<flo
   }
   std::vector<float> stored = components;
   if (a.storedType == DT_HALF_FLOAT)  // what the stream holds is what a draw reads back
-    for (float& f : stored) f = glm::unpackHalf1x16(glm::packHalf1x16(f));
+    for (float& f : stored) f = HalfRounded(f);
   const std::size_t at = vertex * a.components;
   if (at == a.data.size()) {
     a.data.insert(a.data.end(), stored.begin(), stored.end());
@@ -125,7 +140,7 @@ bool VertexStream::SetAttributeData(VertexAttribute attribute, std::vector<float
   }
   Attribute& a = attributes_[index];
   if (a.storedType == DT_HALF_FLOAT)
-    for (float& f : data) f = glm::unpackHalf1x16(glm::packHalf1x16(f));
+    for (float& f : data) f = HalfRounded(f);
   a.data = std::move(data);
   Changed();
   return true;
@@ -146,12 +161,12 @@ bool VertexStream::ChangeVertexDataArray(VertexAttribute attribute, std::int64_t
           " are outside 1.." + std::to_string(a->vertexCount()));
     return false;
   }
-  for (std::int64_t v = 0; v < count; ++v)
-    for (int c = 0; c < components; ++c) {
-      float f = values[static_cast<std::size_t>(v * components + c)];
-      if (a->storedType == DT_HALF_FLOAT) f = glm::unpackHalf1x16(glm::packHalf1x16(f));
-      a->data[static_cast<std::size_t>((first - 1 + v) * a->components + c)] = f;
-    }
+  const bool half = a->storedType == DT_HALF_FLOAT;
+  const float* from = values.data();
+  for (std::int64_t v = 0; v < count; ++v) {
+    float* to = &a->data[static_cast<std::size_t>((first - 1 + v) * a->components)];
+    for (int c = 0; c < components; ++c, ++from) to[c] = half ? HalfRounded(*from) : *from;
+  }
   if (count > 0) {
     dirtyFirst_ = dirtyFirst_ ? std::min(dirtyFirst_, first) : first;
     dirtyLast_ = std::max(dirtyLast_, first - 1 + count);

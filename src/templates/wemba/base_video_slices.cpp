@@ -3,11 +3,10 @@
 #include "core/logging.h"
 #include "detection_sources/videodecet.h"
 #include "feature/script_garbage.h"
-#include "platform/tamrixcore/engine.h"
-#include "platform/tamrixcore/metadata.h"
-#include "render/nodes/parameter_slots.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "templates/base_video_quad.h"
+#include "templates/blend_capture.h"
 #include "templates/material_assembly.h"
 #include "templates/wemba/defined.h"
 
@@ -39,18 +38,12 @@ BaseVideoSlice::BaseVideoSlice(runtime::Runtime& runtime, const SliceParameters&
 
 void BaseVideoSlice::MakeQuad(const std::string& queue, std::string_view alphaMode) {
   runtime::RuntimeScope scope(runtime_);
-  quadnode = std::make_shared<render::QuadNode>();
-  quadnode->SetName("BaseVideoSlice " + std::to_string(static_cast<int>(location.x)) + " " +
-                    std::to_string(static_cast<int>(location.y)));
-  quadnode->SetShow(false);
-  for (std::string_view name : {"TEXTURE_LOCATION", "TEXTURE_SPLIT_INFO", "TEXTURE_SIZE"})
-    render::UniformSlot(name);
   const std::string material =
       AssembleMaterial(defined::base_material_begin(), queue, alphaMode,
                        defined::Shaders("BaseVideo").value_or(""), defined::material_end());
-  quadnode->CreateResourceByMaterialBuffer(material, /*flip=*/false);
-  // The shader places the quad in clip space: there is no camera box to cull it against.
-  quadnode->SetCull(false);
+  quadnode = MakeBaseVideoQuad("BaseVideoSlice " + std::to_string(static_cast<int>(location.x)) + " " +
+                                   std::to_string(static_cast<int>(location.y)),
+                               material);
 }
 
 void BaseVideoSlice::After() {
@@ -65,17 +58,9 @@ void BaseVideoSlice::SetShow(bool show) {
 
 void BaseVideoSlice::Update(double /*frameTime*/) {
   runtime::RuntimeScope scope(runtime_);
-  if (quadnode) {
-    const tamrixcore::TexturePtr video =
-        runtime_.Get<detection_sources::videodecet>().Source().GetVideoTexture();
-    quadnode->SetParameter(render::UniformSlot("TEXTURE_LOCATION"), value::Value(location));
-    quadnode->SetParameter(render::UniformSlot("TEXTURE_SPLIT_INFO"),
-                           value::Value(maths::vector2(static_cast<float>(rows), static_cast<float>(cols))));
-    if (video) {
-      quadnode->SetParameter(render::UniformSlot("TEXTURE_SIZE"), value::Value(video->GetSize()));
-      quadnode->SetParameter(render::UniformSlot("TEXTURE_DIFFUSE"), value::Value(video));
-    }
-  }
+  if (quadnode)
+    SetBaseVideoFrame(*quadnode, runtime_.Get<detection_sources::videodecet>().Source().GetVideoTexture(),
+                      location, maths::vector2(static_cast<float>(rows), static_cast<float>(cols)));
   SetShow(true);
 }
 
@@ -118,35 +103,13 @@ BlendBase::BlendBase(runtime::Runtime& runtime, const SliceParameters& parameter
 }
 
 void BlendBase::MakeCapture(render::CameraNode& output, std::string_view blendScript) {
-  tamrixcore::Framework& framework = runtime_.Get<tamrixcore::Engine>().GetFramework();
-  const maths::vector2 resolution = framework.GetResolution();
-  historical_camera = std::make_shared<render::CameraNode>(resolution);
-  historical_camera->SetName("BaseVideo Blend Camera");
-  historical_camera->Activate();
-  historical_camera->CreateRealCameraProjection(output.GetNear(), output.GetFar());
-  const maths::vector3 position = output.GetPosition();
-  historical_camera->LookAt(position, position + output.GetForward(), output.GetUp());
-  historical_camera->SetSequence(static_cast<int>(defined::quillmere_base_blend_camera_sequence));
-  historical_camera->SetClearColor(maths::Color{1.0f, 0.0f, 0.0f, 0.0f});
-
-  rt = std::make_shared<tamrixcore::RenderTargetEntity>();
-  rt->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, framework.GetViewport(), resolution));
-  rt->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
-  rt->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-  if (rt->CreateResource())
-    tex = rt->GetAttachment(tamrixcore::TA_COLOR_0);
-  else
-    core::ERROR("halvine: the capture target of " + std::to_string(resolution.x) + " x " +
-                std::to_string(resolution.y) + " could not be made");
-  historical_camera->AttachRenderTarget(rt);
-
-  blend = output.CreatePostEffect();
-  if (blend->CreateResource(std::string(blendScript))) {
-    blend->RegisterParameter("blendtex");
-    blend->Set("blendtex", value::Value(tex));
-  }
-  blend->Disable();
+  BlendCapture capture = MakeBlendCapture(runtime_, output, blendScript,
+                                          static_cast<int>(defined::quillmere_base_blend_camera_sequence),
+                                          "BaseVideo Blend Camera", "halvine: ");
+  historical_camera = std::move(capture.camera);
+  rt = std::move(capture.target);
+  tex = std::move(capture.texture);
+  blend = std::move(capture.effect);
 }
 
 std::shared_ptr<render::PostEffect> BlendBase::MakeEffect(render::CameraNode& output,

@@ -25,8 +25,8 @@ class MakeupEntries : public StartedEntryTest {
   // A desktop entry with both makeup kinds recorded.
   CameraEntry& StartWithMakeup() {
     CameraEntry& main = Make({.platform = Platform::Windows});
-    makeup = &InstallModule<RecordingMakeup>(main, Feature::Makeup, journal);
-    editor = &InstallModule<RecordingEditorMakeup>(main, Feature::EditorMakeup, journal);
+    makeup = &InstallModule<RecordingMakeup>(main, feature::modules::kMakeup, journal);
+    editor = &InstallModule<RecordingEditorMakeup>(main, feature::modules::kEditorMakeup, journal);
     main.Initialize();
     return main;
   }
@@ -88,7 +88,7 @@ TEST_F(MakeupEntries, TheLoadersFailureIsTheAnswerAndTheMakeupStaysOnUntilRemove
 TEST_F(MakeupEntries, TheComposedLoaderAnswersItsLoadsAndItsLastRemovalSwitchesMakeupOff) {
   CameraEntry& main = Make({.platform = Platform::Windows});
   main.Initialize();
-  ASSERT_NE(main.Features().As<feature::MakeupOperations>(Feature::Makeup), nullptr);
+  ASSERT_NE(main.Features().As<feature::MakeupOperations>(feature::modules::kMakeup), nullptr);
   const std::string plain = dir.Write("plain/lips.json", R"({"version": "3.0"})");
   const std::string missing = dir.Write(
       "missing/blush.json",
@@ -179,10 +179,10 @@ class StylishEntries : public StartedEntryTest {
   // The five stylish loaders recorded, each answering `answer`.
   CameraEntry& StartWithLoaders(bool answer) {
     CameraEntry& main = Make({.platform = Platform::Android});
-    for (Feature feature : {Feature::StylishFilters, Feature::Bling, Feature::Line, Feature::PostEffectFilter,
-                            Feature::EditorStylish})
-      InstallModule<RecordingLoader>(main, feature, std::string(FeatureModules::Slot(feature).name), journal,
-                                     answer);
+    for (const feature::ModuleSpec* spec :
+         {&feature::modules::kStylishFilters, &feature::modules::kBling, &feature::modules::kLine,
+          &feature::modules::kPostEffectFilter, &feature::modules::kEditorStylish})
+      InstallModule<RecordingLoader>(main, *spec, std::string(spec->slot), journal, answer);
     main.Initialize();
     journal.clear();
     return main;
@@ -242,7 +242,7 @@ class BackgroundEntries : public StartedEntryTest {
 
 TEST_F(BackgroundEntries, ABackgroundNeedsAnEditorSceneAndKeepsThePackagePath) {
   CameraEntry& main = Make({.platform = Platform::Android});
-  InstallModule<RecordingLoader>(main, Feature::Background, "backgroundmanager", journal, true);
+  InstallModule<RecordingLoader>(main, feature::modules::kBackground, "backgroundmanager", journal, true);
   main.Initialize();
   journal.clear();
   const std::string refused = dir.Write("plain.json", R"({"image": "sky.png"})");

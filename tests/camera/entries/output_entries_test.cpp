@@ -140,7 +140,7 @@ TEST_F(OutputEntries, WithoutAnEffectSceneEnableMainScriptStillSwitchesTheFrames
 TEST_F(OutputEntries, TheTemplateCallsReachTheirManagers) {
   CameraEntry& main = Make({.platform = Platform::Android});
   Journal journal;
-  InstallModule<entry_testing::RecordingPhotoTemplates>(main, Feature::QuillMere, journal);
+  InstallModule<entry_testing::RecordingPhotoTemplates>(main, feature::modules::kPhotoTemplates, journal);
   main.Initialize();
   value::TablePtr four = value::Table::Make(), two = value::Table::Make();
   for (std::int64_t i = 1; i <= 4; ++i) four->rawset(i, value::Int(100 + i));
@@ -151,17 +151,17 @@ TEST_F(OutputEntries, TheTemplateCallsReachTheirManagers) {
     args.insert(args.end(), none.begin(), none.end());
     return args;
   };
+  // The lists go whole, whatever their count: the manager picks the set.
   EXPECT_EQ(Call("SetLyric", lists(four)), value::Bool(true));
-  EXPECT_TRUE(journal.empty());
   EXPECT_EQ(Call("SetLyric", lists(two)), value::Bool(true));
-  EXPECT_EQ(journal, (Journal{"SetLyricElement 2 1 201", "SetLyricElement 2 2 202"}));
+  EXPECT_EQ(journal, (Journal{"SetLyric 101 102 103 104", "SetLyric 201 202"}));
   journal.clear();
   EXPECT_EQ(Call("SetQuotation", lists(two)), value::Bool(true));
   EXPECT_EQ(Call("ShowLyric", {value::Bool(true)}), value::Bool(true));
   EXPECT_EQ(Call("ClearQuotation"), value::Bool(true));
   EXPECT_EQ(Call("SetMaskVideoTexture", {value::Int(9), value::Value()}), value::Bool(true));
-  EXPECT_EQ(journal, (Journal{"SetQuotationElement 1 201", "SetQuotationElement 2 202", "ShowLyric true",
-                              "ClearQuotation", "SetMaskVideoTexture 9"}));
+  EXPECT_EQ(journal,
+            (Journal{"SetQuotation 201 202", "ShowLyric true", "ClearQuotation", "SetMaskVideoTexture 9"}));
   // Without a video-template manager the morph answers as an empty one.
   EXPECT_EQ(Call("DoMorph", {value::Value(), value::Value(), value::Value()}), value::Bool(true));
   EXPECT_EQ(Call("SetElapsedTime", {value::Num(1.5)}), value::Bool(true));
@@ -171,13 +171,15 @@ TEST_F(OutputEntries, TheTemplateCallsReachTheirManagers) {
 TEST_F(OutputEntries, ALyricCallWithNestedListsReachesTheManagerWhole) {
   CameraEntry& main = Make({.platform = Platform::Android});
   Journal journal;
-  auto& photos = InstallModule<entry_testing::RecordingPhotoTemplates>(main, Feature::QuillMere, journal);
+  auto& photos =
+      InstallModule<entry_testing::RecordingPhotoTemplates>(main, feature::modules::kPhotoTemplates, journal);
   main.Initialize();
   EXPECT_EQ(main.Exec("SetLyric([201, 202], [[255, 255, 255, 100], [0, 128, 0, 50]], [2.5, 3], [[64, 32], "
                       "[10, 20]], [[0.5, -0.5], [0, 0]], [true, false])"),
             value::Values{value::Bool(true)});
-  ASSERT_EQ(photos.lyrics.size(), 2u);
-  const feature::TemplateTextElement& second = photos.lyrics[1];
+  ASSERT_EQ(photos.lyrics.size(), 1u);
+  ASSERT_EQ(photos.lyrics[0].Count(), 2);
+  const feature::TemplateTextElement second = photos.lyrics[0].Element(2);
   EXPECT_EQ(second.textureId, value::Int(202));
   ASSERT_TRUE(second.colour.asTable());
   EXPECT_EQ(second.colour.asTable()->length(), 4);

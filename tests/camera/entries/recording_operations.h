@@ -105,15 +105,14 @@ class RecordingPhotoTemplates : public feature::FeatureModule, public feature::P
   void SetMaskVideoTexture(const value::Value& textureId, const value::Value&) override {
     journal_.push_back("SetMaskVideoTexture " + value::ToText(textureId));
   }
-  void SetLyricElement(int set, std::int64_t index, const feature::TemplateTextElement& element) override {
-    journal_.push_back("SetLyricElement " + std::to_string(set) + " " + std::to_string(index) + " " +
-                       value::ToText(element.textureId));
-    lyrics.push_back(element);
+  // The lists as they arrived, noted by their texture ids.
+  void SetLyric(const feature::TemplateTextLists& lists) override {
+    journal_.push_back("SetLyric" + Ids(lists));
+    lyrics.push_back(lists);
   }
-  std::vector<feature::TemplateTextElement> lyrics;  // each lyric element, in order
-  void SetQuotationElement(std::int64_t index, const feature::TemplateTextElement& element) override {
-    journal_.push_back("SetQuotationElement " + std::to_string(index) + " " +
-                       value::ToText(element.textureId));
+  std::vector<feature::TemplateTextLists> lyrics;  // each lyric call's lists, in order
+  void SetQuotation(const feature::TemplateTextLists& lists) override {
+    journal_.push_back("SetQuotation" + Ids(lists));
   }
   void ShowLyric(bool show) override {
     journal_.push_back(std::string("ShowLyric ") + (show ? "true" : "false"));
@@ -125,11 +124,16 @@ class RecordingPhotoTemplates : public feature::FeatureModule, public feature::P
   void ClearQuotation() override { journal_.push_back("ClearQuotation"); }
 
  private:
+  static std::string Ids(const feature::TemplateTextLists& lists) {
+    std::string ids;
+    for (std::int64_t i = 1; i <= lists.Count(); ++i) ids += " " + value::ToText(lists.Element(i).textureId);
+    return ids;
+  }
   Journal& journal_;
 };
 
 template <class Module, class... Args>
-Module& InstallModule(CameraEntry& entry, Feature feature, Args&&... args) {
+Module& InstallModule(CameraEntry& entry, const feature::ModuleSpec& feature, Args&&... args) {
   auto module = std::make_unique<Module>(std::forward<Args>(args)...);
   Module& ref = *module;
   entry.Features().Install(feature, std::move(module));

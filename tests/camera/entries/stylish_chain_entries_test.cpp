@@ -16,7 +16,7 @@ using entry_testing::StartedEntryTest;
 class StylishChainEntries : public StartedEntryTest {
  protected:
   filter::StylishFilters* Chain() {
-    return entry->Features().As<filter::StylishFilters>(Feature::StylishFilters);
+    return entry->Features().As<filter::StylishFilters>(feature::modules::kStylishFilters);
   }
   testing::TempDir dir;
   std::string package =

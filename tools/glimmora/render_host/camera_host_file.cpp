@@ -311,6 +311,46 @@ Reason ReadGlPicture(Words& words, Line& line) {
   return ReadPicture(words, line, true);
 }
 
+// The landmark text file of a face-morph picture: numbers at white space, read as 129 triples of
+// index, x and y; the index is skipped unchecked.
+Reason ReadMorphLandmarks(const fs::path& file, std::vector<double>& into) {
+  std::ifstream in(file);
+  if (!in) return "the landmark file " + file.string() + " cannot be read";
+  std::string token;
+  std::size_t count = 0;
+  while (in >> token) {
+    const std::optional<double> number = NumberOf<double>(token);
+    if (!number) return "the landmark file " + file.string() + " holds \"" + token + "\", not a number";
+    if (count++ % 3 != 0) into.push_back(*number);
+  }
+  if (count != 387)
+    return "the landmark file " + file.string() + " holds " + std::to_string(count) +
+           " numbers, not 387 (129 triples of index, x, y)";
+  return std::nullopt;
+}
+
+Reason ReadMorphPicture(Words& words, Line& line) {
+  std::int64_t number = 0;
+  if (Reason why = Take(words, "morph picture number", number)) return why;
+  if (number < 1) return "morph picture numbers count from 1";
+  const std::optional<std::string_view> image = words.Next();
+  const std::optional<std::string_view> landmarks = words.Next();
+  if (!image || !landmarks) return "morph-picture needs the picture's image and its landmark file";
+  if (Reason why = NothingMore(words)) return why;
+  if (const auto earlier = line.file.morphPictures.find(number); earlier != line.file.morphPictures.end())
+    return "morph picture " + std::to_string(number) + " is given on line " +
+           std::to_string(earlier->second.line) + " already";
+  HostMorphPicture picture;
+  fs::path imagePath, landmarkPath;
+  if (Reason why = InsideFolder(line.folder, *image, "morph picture", imagePath)) return why;
+  if (Reason why = InsideFolder(line.folder, *landmarks, "landmark file", landmarkPath)) return why;
+  if (Reason why = ReadMorphLandmarks(landmarkPath, picture.landmarks)) return why;
+  picture.image = imagePath.string();
+  picture.line = line.number;
+  line.file.morphPictures[number] = std::move(picture);
+  return std::nullopt;
+}
+
 Reason ReadPhotos(Words& words, Line& line) {
   std::int64_t count = 0;
   if (Reason why = Take(words, "photo count", count)) return why;
@@ -380,6 +420,7 @@ constexpr Statement kStatements[] = {
     {"picture", false, false, "picture ID PATH", ReadPixelPicture},
     {"picture-gl", false, false, "picture-gl ID PATH", ReadGlPicture},
     {"photos", false, false, "photos N", ReadPhotos},
+    {"morph-picture", false, false, "morph-picture N IMAGE LANDMARKS", ReadMorphPicture},
     {"", true, true, "F: Name(literal, ...)", ReadCall},
 };
 
@@ -462,6 +503,7 @@ std::optional<std::int64_t> CameraHostFile::FrameIndexAt(int frame) const {
 std::vector<std::string> CameraHostFile::Images() const {
   std::vector<std::string> images = masks;
   for (const auto& [id, picture] : pictures) images.push_back(picture.image);
+  for (const auto& [number, picture] : morphPictures) images.push_back(picture.image);
   images.insert(images.end(), textures.begin(), textures.end());
   return images;
 }

@@ -28,6 +28,9 @@
 //   picture ID PATH                           what GetCustomTexture(ID) answers: the image's pixels
 //   picture-gl ID PATH                        picture ID as a GL texture of the host's
 //   photos N                                  what GetPhotoNumOfPhotoVideo answers
+//   morph-picture N IMAGE LANDMARKS           the face morph's picture N: GetMorphTexture(N) answers the
+//                                             image's pixels, GetMorphLandmarks(N) the landmark file's
+//                                             258 numbers (129 triples of index, x, y; the index skipped)
 //
 // Every statement but CALL is handed before frame F's update. "$DIR" anywhere stands for the file's
 // folder; a path is relative to that folder and may not lead out of it.
@@ -115,13 +118,21 @@ struct HostPicture {
   int line = 0;
 };
 
+// A face-morph picture the host hands over: its image and its landmark list (x, y of 129 points).
+struct HostMorphPicture {
+  std::string image;  // absolute
+  std::vector<double> landmarks;
+  int line = 0;
+};
+
 struct CameraHostFile {
   std::string path;             // as given
   std::string folder;           // absolute, what "$DIR" stands for
   std::vector<HostStep> steps;  // in the file's order
   std::vector<HostAnswer> answers;
-  std::vector<std::string> masks;                // the mask video's images, absolute, in name order
-  std::map<std::int64_t, HostPicture> pictures;  // by id
+  std::vector<std::string> masks;                          // the mask video's images, absolute, in name order
+  std::map<std::int64_t, HostPicture> pictures;            // by id
+  std::map<std::int64_t, HostMorphPicture> morphPictures;  // by picture number
   std::optional<std::int64_t> photos;
   std::vector<std::string> textures;  // the images of every $TEX(...), absolute, each once
 

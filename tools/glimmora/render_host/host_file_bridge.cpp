@@ -18,6 +18,8 @@ bool HostFileBridge::HostAI::Offers(AIOperation operation) const {
     case AIOperation::GetCustomTextureGLResource:
     case AIOperation::OnErrorReport:
     case AIOperation::GetFaceVisibility:
+    case AIOperation::GetMorphTexture:
+    case AIOperation::GetMorphLandmarks:
       return true;
     case AIOperation::GetPhotoNumOfPhotoVideo:
       return bridge_.file_.photos.has_value();
@@ -56,6 +58,33 @@ std::optional<HostTexture> HostFileBridge::HostAI::GetCustomTextureGLResource(st
 
 std::optional<std::int64_t> HostFileBridge::HostAI::GetPhotoNumOfPhotoVideo() {
   return bridge_.file_.photos;
+}
+
+PixelStreamPtr HostFileBridge::HostAI::GetMorphTexture(std::int64_t picture) {
+  PixelStreamPtr pixels;
+  {
+    std::lock_guard lock(bridge_.mutex_);
+    if (const auto found = bridge_.morphPictures_.find(picture); found != bridge_.morphPictures_.end())
+      pixels = found->second.first;
+  }
+  bridge_.Note("morph picture " + std::to_string(picture) + " asked: " + (pixels ? "given" : "none"));
+  return pixels;
+}
+
+std::optional<Numbers> HostFileBridge::HostAI::GetMorphLandmarks(std::int64_t picture) {
+  std::optional<Numbers> landmarks;
+  {
+    std::lock_guard lock(bridge_.mutex_);
+    if (const auto found = bridge_.morphPictures_.find(picture); found != bridge_.morphPictures_.end())
+      landmarks = found->second.second;
+  }
+  bridge_.Note("morph landmarks " + std::to_string(picture) + " asked: " + (landmarks ? "given" : "none"));
+  return landmarks;
+}
+
+void HostFileBridge::SetMorphPicture(std::int64_t number, PixelStreamPtr pixels, Numbers landmarks) {
+  std::lock_guard lock(mutex_);
+  morphPictures_[number] = {std::move(pixels), std::move(landmarks)};
 }
 
 void HostFileBridge::HostAI::OnErrorReport(std::int64_t code) {

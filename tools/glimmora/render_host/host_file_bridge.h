@@ -4,7 +4,8 @@
 // images, reports the screen rotation the host file sets, and answers each request whose type the file
 // answers once its frame comes. For the template features it answers the frame index of the template
 // video, the user pictures (pixels or GL textures the host made), their change flags and the photo
-// count, and takes the template error codes. It answers 106 ones as the first face's visibilities. Everything
+// count, and takes the template error codes. For the face morph it answers the morph pictures and their
+// landmark lists, noting each call. It answers 106 ones as the first face's visibilities. Everything
 // it was handed, and the runtime's error lines and codes, go into host.log, each line with its frame.
 #include <cstdint>
 #include <map>
@@ -31,6 +32,8 @@ class HostFileBridge : public Dovrapp {
   // The user pictures the host hands over: as pixels, or as GL textures of its own.
   void SetPicture(std::int64_t id, PixelStreamPtr pixels);
   void SetGlPicture(std::int64_t id, HostTexture texture);
+  // The face morph's picture: its pixels and its landmark list.
+  void SetMorphPicture(std::int64_t number, PixelStreamPtr pixels, Numbers landmarks);
   // The picture changed: IsCustomTextureChanged answers true once, in this frame.
   void MarkChanged(std::int64_t id);
 
@@ -63,6 +66,8 @@ class HostFileBridge : public Dovrapp {
     bool CustomTextureIsGLResource(std::int64_t id) override;
     std::optional<HostTexture> GetCustomTextureGLResource(std::int64_t id) override;
     std::optional<std::int64_t> GetPhotoNumOfPhotoVideo() override;
+    PixelStreamPtr GetMorphTexture(std::int64_t picture) override;
+    std::optional<Numbers> GetMorphLandmarks(std::int64_t picture) override;
     void OnErrorReport(std::int64_t code) override;
 
    private:
@@ -86,6 +91,7 @@ class HostFileBridge : public Dovrapp {
   std::int64_t rotation_ = 0;
   std::map<std::int64_t, PixelStreamPtr> pictures_;
   std::map<std::int64_t, HostTexture> glPictures_;
+  std::map<std::int64_t, std::pair<PixelStreamPtr, Numbers>> morphPictures_;
   std::set<std::int64_t> changed_;  // the pictures changed this frame, not yet read
   std::vector<Request> requests_;
   std::vector<std::string> lines_;

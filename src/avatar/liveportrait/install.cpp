@@ -1,0 +1,16 @@
+#include "avatar/liveportrait/install.h"
+
+#include "avatar/liveportrait/mouth_rig.h"
+#include "avatar/liveportrait/portrait_anim.h"
+#include "avatar/liveportrait/portrait_ml.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::avatar::liveportrait {
+
+void Install(runtime::Runtime& runtime) {
+  runtime.Provide<portraitAnim>();
+  runtime.Provide<portraitml>();
+  runtime.Provide<mouthrig>();
+}
+
+}  // namespace glimmora::avatar::liveportrait

@@ -1,0 +1,157 @@
+#pragma once
+// The host entry table of the camera entry `main`: every entry a host may call, by name, and how each
+// answers while the feature behind it is not part of this build. Only the entries of this table are
+// host entries; `Exec` and `CallEntry` reach nothing else. The list below is the one place the names
+// are written: the enum `Entry` (what the runtime's own code binds and calls, checked at compile
+// time) and the table of names, answers and flags are both made from it.
+//
+// A feature module binds the entries it serves (HostEntries::Bind(Entry::SetShowSharpen, ...)); an
+// entry nobody bound answers its `unbuilt` answer, the answer the entry gives for an absent feature
+// ("false without the sharpen effect", "" without a mini-game, no value while no comic sticker is
+// loaded), and logs once per runtime that its feature is not built.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace glimmora::feature {
+
+enum class Unbuilt : std::uint8_t {
+  True,       // the entry always answers true
+  False,      // the entry answers false without its feature
+  Nothing,    // the entry answers no value
+  EmptyText,  // a text query: ""
+  Zero,       // a number query: 0
+};
+
+namespace entry_flags {
+inline constexpr std::uint8_t kNone = 0;
+// Runs package or effect code: the body runs between _COROUTINES_ON and _COROUTINES_OFF.
+inline constexpr std::uint8_t kEffectCode = 1;
+// Exists outside editor mode only (the callback registry and Exec).
+inline constexpr std::uint8_t kOutsideEditor = 2;
+}  // namespace entry_flags
+
+// Each entry: its name (the host's), its answer without its feature, its flags.
+// clang-format off
+#define GLIMMORA_HOST_ENTRIES(X) \
+  /* The callback registry and the command entry. */ \
+  X(RegisterCallback, Nothing, kOutsideEditor) \
+  X(CallbackFunction, True, kOutsideEditor) \
+  X(Exec, False, kOutsideEditor) \
+  /* Start-up, exit and the frame callbacks. */ \
+  X(Initialize, True, kEffectCode) \
+  X(Exit, True, kNone) \
+  X(SyncUpdate, Nothing, kEffectCode) \
+  X(Update, Nothing, kEffectCode) \
+  X(Ontime, Nothing, kEffectCode) \
+  X(OnTouch, Nothing, kNone) \
+  X(OnKeyboard, True, kEffectCode) \
+  X(Timespan, Zero, kNone) \
+  /* The package load chain. */ \
+  X(GlimmoraLoadResource, False, kEffectCode) \
+  X(GlimmoraUnloadResource, True, kEffectCode) \
+  X(GetTriggerFlags, Zero, kNone) \
+  X(GetStickerResult, EmptyText, kNone) \
+  X(ResetStickerEffect, Nothing, kNone) \
+  X(ResetTimeline, True, kNone) \
+  /* Beauty. */ \
+  X(SetFaceliftLevel, True, kNone) \
+  X(SetFaceliftLevelforType, True, kNone) \
+  X(InitFaceLift, True, kNone) \
+  X(ReleaseFaceLift, True, kNone) \
+  X(SetParameterOfFaceLift, False, kNone) \
+  X(SetParameterOfFaceLiftEye, False, kNone) \
+  X(SetParameterOfFaceLiftFace, False, kNone) \
+  X(SetParameterOfFaceLiftChin, False, kNone) \
+  X(SetShowFaceLift, False, kNone) \
+  X(InitSharpen, False, kNone) \
+  X(ReleaseSharpen, True, kNone) \
+  X(SetParameterOfSharpen, False, kNone) \
+  X(SetShowSharpen, False, kNone) \
+  X(LoadSkinSmooth, False, kNone) \
+  X(UnLoadSkinSmooth, True, kNone) \
+  X(SetStrengthForSkinSmooth, False, kNone) \
+  X(SetMeanSkinRGBForSkinSmooth, False, kNone) \
+  X(SetShowSkinSmooth, False, kNone) \
+  X(LoadFaceBeauty, False, kNone) \
+  X(UnLoadFaceBeauty, True, kNone) \
+  X(SetStrengthForFaceBeauty, False, kNone) \
+  X(SetShowFaceBeauty, False, kNone) \
+  X(LoadFaceReshape, False, kNone) \
+  X(UnLoadFaceReshape, True, kNone) \
+  X(SetFaceReshapeStrengthWithType, False, kNone) \
+  X(SetShowFaceReshape, False, kNone) \
+  /* Makeup, filters, stylish filters and backgrounds. */ \
+  X(SetMakeupForType, True, kNone) \
+  X(RemoveMakeupByType, True, kNone) \
+  X(SetStrengthForType, True, kNone) \
+  X(GetMakeupStrengthByType, Nothing, kNone) \
+  X(UpdateMakeup, Nothing, kNone) \
+  X(SetStrengthForFilter, True, kNone) \
+  X(LoadStylishFilter, True, kNone) \
+  X(UnloadStylishFilter, True, kNone) \
+  X(SetShowStylishFilter, False, kNone) \
+  X(SetBackground, False, kNone) \
+  X(RemoveBackground, False, kNone) \
+  /* Output, input, templates and runtime control. */ \
+  X(AttachRenderTarget, True, kNone) \
+  X(AttachExtraRenderTarget, True, kNone) \
+  X(SetVideoTexture, True, kNone) \
+  X(SetMaskVideoTexture, True, kNone) \
+  X(DoMorph, Nothing, kNone) \
+  X(UpdateTessalyMaterial, Nothing, kNone) \
+  X(SetElapsedTime, True, kNone) \
+  X(SetLyric, True, kNone) \
+  X(SetQuotation, True, kNone) \
+  X(ShowLyric, True, kNone) \
+  X(ShowQuotation, True, kNone) \
+  X(ClearLyric, True, kNone) \
+  X(ClearQuotation, True, kNone) \
+  X(EnablePostEffect, True, kNone) \
+  X(SetDebugPointShow, Nothing, kNone) \
+  X(GetNewFaceLandMark, Nothing, kNone) \
+  X(ResetFaceDetector, True, kNone) \
+  X(EnableMainScript, True, kNone) \
+  X(CollectScriptGarbage, Nothing, kNone) \
+  X(ThreadExit, True, kNone) \
+  X(OnResizeView, Nothing, kNone) \
+  X(PreloadingMaterial, Nothing, kNone) \
+  /* Recording, user calls and the host's answers. */ \
+  X(OnRecordStart, True, kNone) \
+  X(OnRecordStop, True, kNone) \
+  X(UserCall, True, kNone) \
+  X(PushResponse, Nothing, kNone)
+// clang-format on
+
+enum class Entry : std::uint8_t {
+#define GLIMMORA_ENTRY_NAME(name, unbuilt, flags) name,
+  GLIMMORA_HOST_ENTRIES(GLIMMORA_ENTRY_NAME)
+#undef GLIMMORA_ENTRY_NAME
+};
+
+struct EntryInfo {
+  std::string_view name;
+  Unbuilt unbuilt;
+  std::uint8_t flags = entry_flags::kNone;
+};
+
+inline constexpr std::array kHostEntries = {
+#define GLIMMORA_ENTRY_INFO(name, unbuilt, flags) EntryInfo{#name, Unbuilt::unbuilt, entry_flags::flags},
+    GLIMMORA_HOST_ENTRIES(GLIMMORA_ENTRY_INFO)
+#undef GLIMMORA_ENTRY_INFO
+};
+inline constexpr std::size_t kHostEntryCount = kHostEntries.size();
+
+constexpr std::size_t IndexOf(Entry entry) {
+  return static_cast<std::size_t>(entry);
+}
+constexpr const EntryInfo& InfoOf(Entry entry) {
+  return kHostEntries[IndexOf(entry)];
+}
+
+// The entry of a name, or nothing for a name that is not a host entry.
+std::optional<Entry> FindHostEntry(std::string_view name);
+
+}  // namespace glimmora::feature
