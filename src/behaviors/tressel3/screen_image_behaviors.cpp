@@ -7,6 +7,7 @@
 #include "core/global_flags.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_system.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
@@ -21,8 +22,19 @@ namespace {
 using tamrixcore::RenderComponent;
 using tamrixcore::ScreenTransformComponent;
 
-constexpr const char* kBlendTex = "_BlendTex";
-constexpr const char* kMainTex = "_MainTex";
+// The parameter slots the behaviours read and write, found once per runtime.
+struct Slots {
+  int blendTex, mainTex, windowRatio, textureRatio, xRepeat, yRepeat, gaussianStep, texAspect;
+};
+const Slots& ParameterSlots() {
+  static const char key = 0;
+  return runtime::Current().Local<Slots>(&key, [] {
+    tamrixcore::IMaterialSystem& m = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+    const auto slot = [&m](const char* name) { return m.NewParameterSlot(tamrixcore::UNIFORM, name); };
+    return Slots{slot("_BlendTex"), slot("_MainTex"), slot("_WindowRatio"),  slot("_TextureRatio"),
+                 slot("_XRepeat"),  slot("_YRepeat"), slot("_GaussianStep"), slot("_TexAspect")};
+  });
+}
 constexpr const char* kHostCamera = "hostCamera";
 const maths::vector2 kFallbackPicture(20.0f, 20.0f);
 
@@ -50,9 +62,9 @@ std::shared_ptr<C> LiveComponent(const tamrixcore::Node& node, tamrixcore::Compo
 // The render of a node and the edit view's copy of it (null outside editor mode).
 struct Renders {
   std::shared_ptr<RenderComponent> own, edit;
-  void Set(const char* name, const value::Value& v) const {
-    own->SetParameter(name, v);
-    if (edit) edit->SetParameter(name, v);
+  void Set(int slot, const value::Value& v) const {
+    own->SetParameter(slot, v);
+    if (edit) edit->SetParameter(slot, v);
   }
 };
 
@@ -148,25 +160,26 @@ void ScreenPicture::_OnUpdate(double /*frameTime*/) {
   const Renders r{render.own, EditViewCopyAs(render.own)};
   const Screens s{screen.own, EditViewCopyAs(screen.own)};
 
+  const Slots& slots = ParameterSlots();
   const maths::vector2 resolution = GetHostCameraResolution();
   if (!Measurable(resolution)) return;
   const double window = static_cast<double>(resolution.x) / resolution.y;
-  r.Set("_WindowRatio", Real(window));
+  r.Set(slots.windowRatio, Real(window));
   s.SetWindow(window);
 
-  const value::Value picture = render.own->GetUniformValue(1, kBlendTex);
+  const value::Value picture = render.own->GetUniformValue(1, slots.blendTex);
   std::optional<maths::vector2> size = PictureSize(picture);
   if (!size && background_) size = kFallbackPicture;
   if (!size) return;  // a screen image without a picture to measure keeps its proportion
   const double aspect = static_cast<double>(size->x) / size->y;
   if (aspect != s.own->TexAspect) {
     s.SetTexture(aspect);
-    r.Set("_TextureRatio", Real(aspect));
+    r.Set(slots.textureRatio, Real(aspect));
   }
   if (!background_) return;
-  r.Set("_XRepeat", Real(static_cast<double>(resolution.x) / size->x));
-  r.Set("_YRepeat", Real(static_cast<double>(resolution.y) / size->y));
-  r.Set("_GaussianStep", value::Value(maths::vector2(1.0f / resolution.x, 1.0f / resolution.y)));
+  r.Set(slots.xRepeat, Real(static_cast<double>(resolution.x) / size->x));
+  r.Set(slots.yRepeat, Real(static_cast<double>(resolution.y) / size->y));
+  r.Set(slots.gaussianStep, value::Value(maths::vector2(1.0f / resolution.x, 1.0f / resolution.y)));
 }
 
 void ScreenPicture::PhotoUploadRecall(const tamrixcore::TexturePtr& tex, const std::string& redirectName) {
@@ -175,21 +188,22 @@ void ScreenPicture::PhotoUploadRecall(const tamrixcore::TexturePtr& tex, const s
   const auto render = LiveComponent<RenderComponent>(*node, tamrixcore::CT_RENDER);
   const auto screen = LiveComponent<ScreenTransformComponent>(*node, tamrixcore::CT_SCREENTRANSFORM);
   if (!render || !screen) return;
-  const value::Value picture = render->GetUniformValue(1, kBlendTex);
+  const Slots& slots = ParameterSlots();
+  const value::Value picture = render->GetUniformValue(1, slots.blendTex);
   if (PictureName(picture) != redirectName) return;
   const maths::vector2 texSize = tex->GetSize();
   const maths::vector2 resolution = GetHostCameraResolution();
   if (!Measurable(texSize) || !Measurable(resolution)) return;
   const double aspect = static_cast<double>(texSize.x) / texSize.y;
-  render->SetParameter("_TextureRatio", Real(aspect));
+  render->SetParameter(slots.textureRatio, Real(aspect));
   screen->TexAspect = aspect;
   const double window = static_cast<double>(resolution.x) / resolution.y;
-  render->SetParameter("_WindowRatio", Real(window));
+  render->SetParameter(slots.windowRatio, Real(window));
   screen->WindowAspect = window;
   if (!background_) return;
   const maths::vector2 size = PictureSize(picture).value_or(kFallbackPicture);
-  render->SetParameter("_XRepeat", Real(static_cast<double>(resolution.x) / size.x));
-  render->SetParameter("_YRepeat", Real(static_cast<double>(resolution.y) / size.y));
+  render->SetParameter(slots.xRepeat, Real(static_cast<double>(resolution.x) / size.x));
+  render->SetParameter(slots.yRepeat, Real(static_cast<double>(resolution.y) / size.y));
 }
 
 bool ScreenPicture::GetBound(std::string_view name, value::Value& out) const {
@@ -235,13 +249,15 @@ void StickerQuad::_OnUpdate(double /*frameTime*/) {
   if (!node) return;
   const auto render = LiveComponent<RenderComponent>(*node, tamrixcore::CT_RENDER);
   if (!render) return;
-  const std::optional<maths::vector2> size = PictureSize(render->GetUniformValue(1, kMainTex));
+  const Slots& slots = ParameterSlots();
+  const std::optional<maths::vector2> size = PictureSize(render->GetUniformValue(1, slots.mainTex));
   if (!size) return;
   const double aspect = static_cast<double>(size->x) / size->y;
-  if (RealOf(render->GetUniformValue(1, "_TexAspect")) == std::optional<double>(static_cast<float>(aspect)))
+  if (RealOf(render->GetUniformValue(1, slots.texAspect)) ==
+      std::optional<double>(static_cast<float>(aspect)))
     return;
-  render->SetParameter("_TexAspect", Real(aspect));
-  if (auto edit = EditViewCopyAs(render)) edit->SetParameter("_TexAspect", Real(aspect));
+  render->SetParameter(slots.texAspect, Real(aspect));
+  if (auto edit = EditViewCopyAs(render)) edit->SetParameter(slots.texAspect, Real(aspect));
 }
 
 void RegisterScreenImageBehaviors(value::ClassTable& classes) {

@@ -191,8 +191,11 @@ MaterialPtr RenderComponent::GetMaterial(std::int64_t index) const {
 }
 
 value::Value RenderComponent::GetUniformValue(std::int64_t index, std::string_view name) const {
+  return GetUniformValue(index, runtime::Current().Get<Engine>().GetMaterialSystem().FindParameterSlot(name));
+}
+
+value::Value RenderComponent::GetUniformValue(std::int64_t index, int slot) const {
   const MaterialPtr material = GetMaterial(index);
-  const int slot = runtime::Current().Get<Engine>().GetMaterialSystem().FindParameterSlot(name);
   if (!material || slot == 0) return {};
   value::Value held = GetParameter(slot);
   if (held.isAbsent())

@@ -120,6 +120,7 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   UniformParameters GetUniformParameter(std::int64_t index) const;
   // One value of that list by name, as GetUniformParameter answers it (absent when it has none).
   value::Value GetUniformValue(std::int64_t index, std::string_view name) const;
+  value::Value GetUniformValue(std::int64_t index, int slot) const;
 
   // The bounding box: set by the caller, otherwise that of the mesh positions.
   BoundingBox GetBindBox() const;
