@@ -115,6 +115,10 @@ enum class AIOperation {
   GetARKitParams,               // its 52 expression weights
   GetARKitLeftEyeTransform,     // 16 numbers of the left eye's transform
   GetARKitRightEyeTransform,    // and of the right eye's
+  GetTessalyImageTexture,       // the live portrait's still photo
+  GetTessalyMaskTexture,        // that photo's hair mask
+  GetTessalyFaceData,           // that photo's landmark record
+  GetTessalyResourcePath,       // the path of one of the live portrait's model and mesh files
 };
 
 // What GetImageCB answers: the picture's place (normalised x, y) and size in pixels, and its pixels
@@ -218,6 +222,17 @@ class AI {
   // 16 numbers of an eye's transform; a shorter list counts as the identity.
   virtual std::optional<Numbers> GetARKitLeftEyeTransform() { return std::nullopt; }
   virtual std::optional<Numbers> GetARKitRightEyeTransform() { return std::nullopt; }
+
+  // The live portrait (portrait 0): its photo as pixels, its hair mask (a gray or RGBA picture of the
+  // photo's size), its landmark record (at least 626 numbers: 106 face landmarks, 134 extra points,
+  // 23 forehead points, two iris groups of 20 points, pitch, roll, yaw in degrees, 17 expression
+  // values) and the path of a named file of its models (null, absent: the host has none).
+  virtual PixelStreamPtr GetTessalyImageTexture(std::int64_t /*portrait*/) { return nullptr; }
+  virtual PixelStreamPtr GetTessalyMaskTexture(std::int64_t /*portrait*/) { return nullptr; }
+  virtual std::optional<Numbers> GetTessalyFaceData(std::int64_t /*portrait*/) { return std::nullopt; }
+  virtual std::optional<std::string> GetTessalyResourcePath(const std::string& /*name*/) {
+    return std::nullopt;
+  }
 };
 
 // A clip player plays one clip.

@@ -2,8 +2,13 @@
 
 #include "behaviors/animation/animation_switch.h"
 #include "behaviors/animation/motion_switch_logic.h"
+#include "behaviors/attachmesh/attachmesh_behavior.h"
+#include "behaviors/facemesh/face_expression_behavior.h"
 #include "behaviors/placeholders/test_behaviors.h"
 #include "behaviors/recognition/recognition_classes.h"
+#include "behaviors/tracking/eye_rotate_behavior.h"
+#include "behaviors/tracking/head_rotation.h"
+#include "behaviors/tracking/mesh_switch_behavior.h"
 #include "behaviors/tracking/track_blendshape.h"
 #include "behaviors/tracking/tracking_behavior.h"
 #include "behaviors/transition/sticker_transition_classes.h"
@@ -20,6 +25,33 @@
 #include "value/class_table.h"
 
 namespace glimmora::behaviors {
+namespace {
+
+template <class T>
+void RegisterBehavior(const char* path) {
+  core::RegisterBehaviorFile(path,
+                             [] { return value::Value(std::static_pointer_cast<value::Table>(T::Class())); });
+}
+
+// The avatar's eyes and head bones.
+void RegisterAvatarRotationBehaviors(value::ClassTable& classes) {
+  tracking::DescribeEyeRotateClass(classes);
+  tracking::DescribeHeadRotationClasses(classes);
+  RegisterBehavior<tracking::EyeRotate>(tracking::kEyeRotatePath);
+  RegisterBehavior<tracking::TrackHeadRot>(tracking::kTrackHeadRotPath);
+  RegisterBehavior<tracking::HeadBehavior>(tracking::kHeadBehaviorPath);
+  RegisterBehavior<tracking::HeadBlendBehavior>(tracking::kHeadBlendBehaviorPath);
+}
+
+// The avatar's expression and its mesh switch.
+void RegisterAvatarExpressionBehaviors(value::ClassTable& classes) {
+  facemesh::DescribeFaceExpressionBehaviorClass(classes);
+  tracking::DescribeMeshSwitchBehaviorClass(classes);
+  RegisterBehavior<facemesh::FaceExpressionBehavior>(facemesh::kFaceExpressionBehaviorPath);
+  RegisterBehavior<tracking::MeshSwitchBehavior>(tracking::kMeshSwitchBehaviorPath);
+}
+
+}  // namespace
 
 void Install(runtime::Runtime& runtime) {
   value::ClassTable& classes = runtime.Get<value::ClassTable>();
@@ -46,6 +78,9 @@ void Install(runtime::Runtime& runtime) {
   core::RegisterBehaviorFile(tracking::kTrackBlendshapePath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(TrackBlendshape::Class()));
   });
+  RegisterAvatarRotationBehaviors(classes);
+  RegisterAvatarExpressionBehaviors(classes);
+  attachmesh::RegisterAttachmeshBehavior(classes);
 }
 
 }  // namespace glimmora::behaviors

@@ -246,11 +246,10 @@ TEST(FeatureCatalogue, EveryDeclaredSlotIsHeldWhetherOrNotALibraryFillsIt) {
   Slots held = SlotsOf(catalogue.Specs());
   for (const ModuleSpec* spec : kDeclaredModules)
     EXPECT_NE(std::find(held.begin(), held.end(), spec->slot), held.end()) << spec->slot;
-  // The composed runtime fills these; the expression avatar is not built.
+  // The composed runtime fills these.
   for (const ModuleSpec* filled : {&modules::kSticker, &modules::kFilter, &modules::kMakeup,
-                                   &modules::kSharpen, &modules::kPhotoTemplates})
+                                   &modules::kSharpen, &modules::kPhotoTemplates, &modules::kEmoji})
     EXPECT_TRUE(catalogue.Has(filled->slot)) << filled->slot;
-  EXPECT_FALSE(catalogue.Has(modules::kEmoji.slot));
 }
 
 class AddedFeature : public camera::entry_testing::EntryTest {};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "entry_fixture.h"
+#include "feature/feature_catalogue.h"
 #include "runtime/runtime.h"
 #include "sticker/headtarget/element_managers.h"
 #include "testing/temp_dir.h"
@@ -28,6 +29,11 @@ class UnbuiltFeatures : public EntryTest {
 };
 
 TEST_F(UnbuiltFeatures, EveryKeyOfAnUnbuiltFeatureIsSaidOncePerLoad) {
+  // Every feature with a package key is built: a runtime whose expression avatar makes no module
+  // stands for a build without it.
+  runtime::Current().Get<feature::FeatureCatalogue>().Register(
+      feature::modules::kEmoji,
+      [](runtime::Runtime&) -> std::unique_ptr<feature::FeatureModule> { return nullptr; });
   StartPhone();
   const std::string config = R"({"blendshape": {}})";
   // The chain answers true for absent features.

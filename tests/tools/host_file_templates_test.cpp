@@ -16,6 +16,7 @@
 #include "platform/gpu/image.h"
 #include "render_host/camera_host_file.h"
 #include "render_host/host_file_bridge.h"
+#include "render_host/host_files.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/temp_dir.h"
@@ -109,6 +110,78 @@ TEST(HostFileTemplates, PicturesPhotosAndErrorCodesAreTheHostFilesAndGoIntoHostL
   EXPECT_FALSE(without.GetAI()->Offers(AIOperation::GetPhotoNumOfPhotoVideo)) << "no photos statement";
 }
 
+// The live portrait's statements: the photo, mask and record files, the model files by name; the
+// bridge answers them (portrait 0 only) and notes every call in host.log.
+TEST(HostFileTemplates, ThePortraitAndItsResourcesAreTheHostFilesAndEveryCallGoesIntoHostLog) {
+  testing::TempDir dir;
+  const CameraHostFile file = ReadFile(dir,
+                                       "portrait photo.png hair.png photo.record\n"
+                                       "portrait-resource lower_teeth $DIR/mouth/lower\n"
+                                       "portrait-resource config_track.json track.json\n");
+  ASSERT_TRUE(file.portrait);
+  EXPECT_EQ(file.portrait->image, fs::weakly_canonical(dir / "photo.png").string());
+  EXPECT_EQ(file.portrait->mask, fs::weakly_canonical(dir / "hair.png").string());
+  EXPECT_EQ(file.portrait->record, fs::weakly_canonical(dir / "photo.record").string());
+  EXPECT_EQ(file.Images(), (std::vector<std::string>{file.portrait->image, file.portrait->mask}));
+  ASSERT_EQ(file.portraitResources.size(), 2u);
+  HostFileBridge bridge(file);
+  AI& ai = *bridge.GetAI();
+  for (AIOperation op : {AIOperation::GetTessalyImageTexture, AIOperation::GetTessalyMaskTexture,
+                         AIOperation::GetTessalyFaceData, AIOperation::GetTessalyResourcePath})
+    EXPECT_TRUE(ai.Offers(op)) << static_cast<int>(op);
+  EXPECT_EQ(ai.GetTessalyImageTexture(0), nullptr) << "not handed yet";
+  bridge.SetPortrait(MakePixelStream(2, 1, PixelLayout::RGBA, std::vector<std::uint8_t>(8, 9)),
+                     MakePixelStream(1, 1, PixelLayout::RGBA, {1, 2, 3, 4}), Numbers(626, 0.5));
+  bridge.SetFrame(0);
+  EXPECT_EQ(ViewOf(ai.GetTessalyImageTexture(0)).width, 2);
+  EXPECT_EQ(ai.GetTessalyImageTexture(1), nullptr);
+  EXPECT_EQ(ViewOf(ai.GetTessalyMaskTexture(0)).width, 1);
+  ASSERT_TRUE(ai.GetTessalyFaceData(0));
+  EXPECT_EQ(ai.GetTessalyFaceData(0)->size(), 626u);
+  EXPECT_EQ(ai.GetTessalyResourcePath("lower_teeth"), fs::weakly_canonical(dir / "mouth/lower").string());
+  EXPECT_EQ(ai.GetTessalyResourcePath("wrinkle.jpg"), std::nullopt);
+  ASSERT_TRUE(bridge.WriteLog(dir / "host.log"));
+  EXPECT_EQ(Read(dir / "host.log"),
+            "load: portrait image 0: none\n"
+            "frame 0: portrait image 0: 2x1\n"
+            "frame 0: portrait image 1: none\n"
+            "frame 0: portrait mask 0: 1x1\n"
+            "frame 0: portrait record 0: 626 numbers\n"
+            "frame 0: portrait record 0: 626 numbers\n"
+            "frame 0: portrait resource lower_teeth: " +
+                fs::weakly_canonical(dir / "mouth/lower").string() +
+                "\n"
+                "frame 0: portrait resource wrinkle.jpg: none\n");
+
+  const CameraHostFile none = ReadFile(dir, "");
+  HostFileBridge without(none);
+  EXPECT_FALSE(without.GetAI()->Offers(AIOperation::GetTessalyFaceData)) << "no portrait statement";
+  EXPECT_FALSE(without.GetAI()->Offers(AIOperation::GetTessalyResourcePath));
+}
+
+TEST(HostFileTemplates, APortraitRecordFileIsReadWholeOrRefusedWithItsReason) {
+  testing::TempDir dir;
+  std::string numbers;
+  for (int i = 0; i < 626; ++i) numbers += std::to_string(i) + (i % 10 == 9 ? "\n" : " ");
+  std::string error;
+  const std::optional<std::vector<double>> record =
+      ReadPortraitRecord(dir.Write("good.record", numbers), error);
+  ASSERT_TRUE(record) << error;
+  EXPECT_EQ(record->size(), 626u);
+  EXPECT_EQ(record->back(), 625);
+  const struct {
+    const char* text;
+    const char* reason;
+  } cases[] = {{"1 2 3", "at least 626 numbers, this one 3"}, {"1 two 3", "'two' is not a number (value 1)"}};
+  for (const auto& c : cases) {
+    error.clear();
+    EXPECT_FALSE(ReadPortraitRecord(dir.Write("bad.record", c.text), error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  EXPECT_FALSE(ReadPortraitRecord(dir / "missing.record", error));
+  EXPECT_NE(error.find("missing.record"), std::string::npos) << error;
+}
+
 TEST(HostFileTemplates, TextureImagesAreMadeAbsoluteInTheirCall) {
   testing::TempDir dir;
   const CameraHostFile file = ReadFile(
@@ -175,6 +248,14 @@ TEST_F(HostFileTemplateRun, ABadTemplateStatementEndsTheRunNamingItsLine) {
       {"picture 1\n", "host/host.txt:1: the picture's image is missing"},
       {"# pictures\npicture 1 me.png\npicture-gl 1 me.png\n",
        "host/host.txt:3: picture 1 is given on line 2"},
+      {"portrait me.png me.png\n", "host/host.txt:1: the portrait's record is missing"},
+      {"portrait me.png me.png me.record\nportrait me.png me.png me.record\n",
+       "host/host.txt:2: the portrait is given on line 1 already"},
+      {"portrait ../elsewhere/me.png me.png me.record\n",
+       "host/host.txt:1: the portrait's photo ../elsewhere/me.png leads out of the host file's folder"},
+      {"portrait-resource lower_teeth\n", "host/host.txt:1: the portrait resource's path is missing"},
+      {"portrait-resource tongue t\nportrait-resource tongue u\n",
+       "host/host.txt:2: the portrait resource tongue is given on line 1 already"},
       {"picture 2 ../elsewhere/me.png\n",
        "host/host.txt:1: the picture ../elsewhere/me.png leads out of the host file's folder"},
       {"\npicture-gl 2 $DIR/../elsewhere/me.png\n", "host/host.txt:2: the picture "},
@@ -201,7 +282,8 @@ TEST_F(HostFileTemplateRun, ABadTemplateStatementEndsTheRunNamingItsLine) {
 
 TEST_F(HostFileTemplateRun, AnImageThatCannotBeReadEndsTheRunWithItsPath) {
   for (const char* file : {"1: F($TEX(broken.png))\n", "picture 1 broken.png\n", "picture-gl 1 broken.png\n",
-                           "1: F($TEX(missing.png))\n"}) {
+                           "1: F($TEX(missing.png))\n", "portrait broken.png me.png me.png\n",
+                           "portrait me.png broken.png me.png\n", "portrait me.png me.png missing.png\n"}) {
     SCOPED_TRACE(file);
     fs::remove_all(dir / "out");
     const RenderRun run = WithHost(file);

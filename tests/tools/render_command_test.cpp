@@ -200,28 +200,6 @@ TEST(RenderCommand, TheCameraModeSaysClearlyWhenNoWebcamIsPresent) {
 namespace glimmora::host {
 namespace {
 
-// What a package asks of features this build does not hold is said on the terminal, once per key.
-TEST(RenderCommand, AKeyOfAnUnbuiltFeatureIsSaidOnTheTerminal) {
-  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the render");
-  testing::TempDir dir;
-  std::filesystem::create_directories(dir.path() / "frames");
-  WriteFrames(dir);
-  dir.Write("package/config.json", R"({"blendshape": {"name": "warm"}})");
-  const HostRun run = RunHost(dir, "--package '" + (dir / "package") + "' --frames '" + (dir / "frames") +
-                                       "' --out '" + (dir / "out") + "'");
-  ASSERT_EQ(run.status, 0) << run.err;
-  const std::string line = "glimmora render: emoji is not built: blendshape ignored\n";
-  const auto at = run.err.find(line);
-  EXPECT_NE(at, std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find(line, at + 1), std::string::npos) << "said once";
-}
-
-}  // namespace
-}  // namespace glimmora::host
-
-namespace glimmora::host {
-namespace {
-
 // Whether the input is smooth around (x, y): its 3 x 3 neighbours differ by a few levels at most, so
 // any sampling of the picture lands on the same colour.
 bool SmoothAround(const gpu::Image& image, int x, int y) {

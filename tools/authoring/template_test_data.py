@@ -25,6 +25,13 @@ The live portrait's wrinkle assets and mouth models (liveportrait/):
                                       model folders: config.json, box.mesh (a box the size of the
                                       folder's bind box) and a colour texture; the meshes are written
                                       with flatc from the engine's mesh schema
+    config.json                       the desktop live portrait's configuration (all seven keys)
+    portrait.png                      the template face drawn flat (650 x 800), with its detector
+    portrait.record, portrait_hair.png  sidecars: the landmark record (626 numbers) and hair mask
+    portrait_anim.json                90 frames of "jawOpen", "eyeBlink_L", "pitch", "yaw", "scale"
+    config_face_morphable_3.json, 3dmm_60.bin, config_face_template_3.json, blendshape_41_3.bin,
+    config_track.json                 the model files a host names (placeholders: the stand-in model
+                                      reads none)
 
     python3 tools/authoring/template_test_data.py examples/templatetest
 
@@ -273,9 +280,157 @@ def mouth_files():
     return out
 
 
+# The test portrait: the template face drawn flat, its record, hair mask and animation.
+PORTRAIT_BACKGROUND = (58, 66, 92)
+PORTRAIT_HAIR = (70, 48, 36)
+PORTRAIT_SKIN = (214, 168, 140)
+PORTRAIT_LIPS = (178, 72, 80)
+PORTRAIT_BROWS = (96, 70, 56)
+PORTRAIT_EYES = (246, 246, 240)
+PORTRAIT_PUPILS = (40, 30, 30)
+# Head angles of the record in degrees (pitch, roll, yaw): inside the face check's limits.
+PORTRAIT_ANGLES = (3.0, 0.0, -2.0)
+PORTRAIT_FRAMES = 90
+# Where the record's lips come from: point 84 + j is point 106 + p of the 240-point layout.
+MOUTH_SUBSTITUTION = [70, 73, 76, 78, 80, 83, 86, 130, 128, 126, 124, 122, 87, 90, 95, 100, 103, 116, 111, 106]
+# The five model files the host names; the stand-in model reads none of them.
+PORTRAIT_MODEL_FILES = ["config_face_morphable_3.json", "3dmm_60.bin", "config_face_template_3.json",
+                        "blendshape_41_3.bin", "config_track.json"]
+
+
+def spans(polygon, y):
+    """The x spans of row centre y inside the polygon (even-odd rule)."""
+    xs = []
+    for (x0, y0), (x1, y1) in zip(polygon, polygon[1:] + polygon[:1]):
+        if (y0 <= y < y1) or (y1 <= y < y0):
+            xs.append(x0 + (y - y0) * (x1 - x0) / (y1 - y0))
+    xs.sort()
+    return list(zip(xs[0::2], xs[1::2]))
+
+
+def portrait_layers():
+    """The photo's shapes, painted in order: (polygon, colour)."""
+    pts = morph_layout()
+    contour = pts[0:33]
+    forehead = pts[106:129]
+    face = contour + forehead  # the forehead runs from beside point 32 back to beside point 0
+
+    def circle(cx, cy, r, n=24):
+        import math
+        return [(cx + r * math.cos(2 * math.pi * k / n), cy + r * math.sin(2 * math.pi * k / n)) for k in range(n)]
+
+    top = min(y for _, y in forehead)
+    hair = [(pts[0][0] - 30, pts[0][1]), (pts[0][0] - 30, top - 60), (pts[32][0] + 30, top - 60),
+            (pts[32][0] + 30, pts[32][1])]
+    return [
+        (hair, PORTRAIT_HAIR),
+        (face, PORTRAIT_SKIN),
+        (pts[33:38] + pts[64:68][::-1], PORTRAIT_BROWS),
+        (pts[38:43] + pts[68:72][::-1], PORTRAIT_BROWS),
+        ([pts[i] for i in (52, 53, 72, 54, 55, 56, 73, 57)], PORTRAIT_EYES),
+        ([pts[i] for i in (58, 59, 75, 60, 61, 62, 76, 63)], PORTRAIT_EYES),
+        (circle(*pts[104], 7), PORTRAIT_PUPILS),
+        (circle(*pts[105], 7), PORTRAIT_PUPILS),
+        (pts[84:96], PORTRAIT_LIPS),
+    ], hair
+
+
+def portrait_png():
+    w, h = MORPH_IMAGE_SIZE
+    layers, _ = portrait_layers()
+    rows = []
+    for y in range(h):
+        row = [PORTRAIT_BACKGROUND] * w
+        for polygon, colour in layers:
+            for x0, x1 in spans(polygon, y + 0.5):
+                for x in range(max(0, int(x0 + 0.5)), min(w, int(x1 + 0.5))):
+                    row[x] = colour
+        rows.append(row)
+    return png(w, h, lambda x, y: rows[y][x])
+
+
+def portrait_hair_png():
+    w, h = MORPH_IMAGE_SIZE
+    _, hair = portrait_layers()
+    face = morph_layout()[0:33] + morph_layout()[106:129]
+    inside = [[False] * w for _ in range(h)]
+    for y in range(h):
+        for x0, x1 in spans(hair, y + 0.5):
+            for x in range(max(0, int(x0 + 0.5)), min(w, int(x1 + 0.5))):
+                inside[y][x] = True
+        for x0, x1 in spans(face, y + 0.5):
+            for x in range(max(0, int(x0 + 0.5)), min(w, int(x1 + 0.5))):
+                inside[y][x] = False
+    return png(w, h, lambda x, y: (255, 255, 255) if inside[y][x] else (0, 0, 0))
+
+
+def portrait_record():
+    """The portrait landmark record of the drawn face, as the detector leaves it (626 numbers)."""
+    import math
+    pts = morph_layout()
+    record = [0.0] * 626
+    for i in range(106):
+        record[2 * i], record[2 * i + 1] = pts[i]
+    for j, p in enumerate(MOUTH_SUBSTITUTION):
+        record[2 * (106 + p)], record[2 * (106 + p) + 1] = pts[84 + j]
+    for i in range(23):
+        record[480 + 2 * i], record[481 + 2 * i] = pts[106 + i]
+    # The detector's first iris group is the photo's left eye (pupil 104), the second the right (105).
+    for group, centre in ((526, pts[104]), (566, pts[105])):
+        for k in range(19):
+            a = 2 * math.pi * k / 19
+            record[group + 2 * k] = centre[0] + 7 * math.cos(a)
+            record[group + 2 * k + 1] = centre[1] + 7 * math.sin(a)
+        record[group + 38], record[group + 39] = centre
+    record[606:609] = PORTRAIT_ANGLES
+    return (" ".join("%.3f" % v for v in record) + "\n").encode()
+
+
+def portrait_animation():
+    """jawOpen opens and closes twice, eyeBlink_L blinks once, the head nods, turns and breathes."""
+    import math
+    n = PORTRAIT_FRAMES
+    t = [k / (n - 1) for k in range(n)]
+    blink = [max(0.0, 1 - abs(k - 45) / 4) for k in range(n)]
+    channels = [
+        ("jawOpen", [0.5 - 0.5 * math.cos(4 * math.pi * x) for x in t]),
+        ("eyeBlink_L", blink),
+        ("pitch", [0.05 * math.sin(2 * math.pi * x) for x in t]),
+        ("yaw", [0.08 * math.sin(2 * math.pi * x) for x in t]),
+        ("scale", [1 + 0.03 * math.sin(2 * math.pi * x) for x in t]),
+    ]
+    data = {"frames": n, "channels": [{"name": name, "values": [round(v, 4) for v in values]}
+                                      for name, values in channels]}
+    return (json.dumps(data) + "\n").encode()
+
+
+def portrait_files():
+    folder = "test:liveportrait/"
+    config = {
+        "img": folder + "portrait.png",
+        "anim_file": "portrait_anim.json",
+        "wrinkle_config": folder + "wrinkle_coords.config",
+        "wrinkle": folder + "wrinkle.jpg",
+        "forehead_mask": folder + "forehead_mask.jpg",
+        "ldecree_mask": folder + "ldecree_mask.jpg",
+        "rdecree_mask": folder + "rdecree_mask.jpg",
+    }
+    out = {
+        "config.json": (json.dumps(config, indent=2) + "\n").encode(),
+        "portrait.png": portrait_png(),
+        "portrait.record": portrait_record(),
+        "portrait_hair.png": portrait_hair_png(),
+        "portrait_anim.json": portrait_animation(),
+    }
+    for name in PORTRAIT_MODEL_FILES:
+        out[name] = ("glimmora test portrait: %s (the stand-in portrait model reads no model file)\n" % name).encode()
+    return out
+
+
 def liveportrait_files():
     out = {"liveportrait/" + name: data for name, data in wrinkle_files().items()}
     out.update({"liveportrait/" + name: data for name, data in mouth_files().items()})
+    out.update({"liveportrait/" + name: data for name, data in portrait_files().items()})
     return out
 
 

@@ -22,6 +22,7 @@
 #include "render_host/camera_host_file.h"
 #include "render_host/frame_writer.h"
 #include "render_host/host_file_bridge.h"
+#include "render_host/host_files.h"
 #include "render_host/host_frame_buffer.h"
 #include "render_host/host_textures.h"
 #include "render_host/iris_file.h"
@@ -338,6 +339,18 @@ void MakeHostTextures(Run& run) {
   }
   for (const std::string& file : run.hostFile->masks)
     if (const std::string why = gpu::CheckImageFile(file); !why.empty()) throw Failure{file + ": " + why};
+  if (const std::optional<HostPortrait>& portrait = run.hostFile->portrait) {
+    std::optional<gpu::Image> image = ReadHostImage(portrait->image, error);
+    if (!image) throw Failure{error};
+    std::optional<gpu::Image> mask = ReadHostImage(portrait->mask, error);
+    if (!mask) throw Failure{error};
+    std::optional<std::vector<double>> record = ReadPortraitRecord(portrait->record, error);
+    if (!record) throw Failure{error};
+    const int w = image->width, h = image->height, mw = mask->width, mh = mask->height;
+    run.bridge->SetPortrait(MakePixelStream(w, h, PixelLayout::RGBA, std::move(image->pixels)),
+                            MakePixelStream(mw, mh, PixelLayout::RGBA, std::move(mask->pixels)),
+                            std::move(*record));
+  }
 }
 
 // Before frame F: mask image F modulo their number into the host's mask texture, handed through

@@ -4,6 +4,7 @@
 #include "platform/editor/edit_system.h"
 #include "platform/editor/editor_services.h"
 #include "platform/editor/face_liquify_manager.h"
+#include "platform/editor/imgui_function.h"
 #include "platform/editor/inspector.h"
 #include "platform/tamrixcore/install.h"
 #include "runtime/runtime.h"
@@ -17,6 +18,7 @@ inline void Install(runtime::Runtime& runtime) {
   runtime.Provide<Inspector>();
   runtime.Provide<FaceLiquifyManager>();
   runtime.Provide<command_manager>();
+  runtime.Provide<imguifunction>();
 }
 
 inline constexpr runtime::Library kLibrary{"editor", {&tamrixcore::kLibrary}, &Install};

@@ -411,6 +411,13 @@ gpu::ParameterList EngineResources::Parameters(const tamrixcore::MaterialEntity&
   for (const auto& [slot, value] : material.Parameters()) add(slot, value);
   if (render)
     for (const auto& [slot, value] : render->Parameters()) add(slot, value);
+  // The global parameters of the slots neither the material nor the render sets.
+  const auto& globals = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().GlobalParameters();
+  for (const auto& [slot, value] : globals) {
+    const bool own = material.Textures().count(slot) || material.Parameters().count(slot) ||
+                     (render && render->Parameters().count(slot));
+    if (!own) add(slot, value);
+  }
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,11 @@ class AnimationComponent : public IComponent, public ClipPlayer {
   std::size_t FullMaskCount() const { return fullMask_.size(); }
   std::size_t DelegateMaskCount() const { return delegateMask_.size(); }
 
+  // Clip names the engine's blending of animations leaves out (the mesh switch hands them at its
+  // start). This stand-in blends no clips: the names are kept and answered, and playing is unchanged.
+  void SetIgnoreAnim(const std::string& name) { ignoredAnims_.insert(name); }
+  const std::set<std::string>& IgnoredAnims() const { return ignoredAnims_; }
+
   // The clip played from now on (a clip name is its file path).
   bool SetDefaultAnimation(const std::string& name) { return SetCurrentAnimation(name); }
   // The skinning kind the key frames were given with.
@@ -193,6 +199,7 @@ class AnimationComponent : public IComponent, public ClipPlayer {
   }
   static constexpr std::size_t kRecentCalls = 8;
   std::vector<std::string> recent_;
+  std::set<std::string> ignoredAnims_;
   bool stateMachinesRunning_ = false;
   std::vector<std::shared_ptr<AnimationStateMachine>> machines_;
   std::vector<std::weak_ptr<TransformComponent>> fullMask_, delegateMask_;

@@ -10,6 +10,24 @@ int IMaterialSystem::NewParameterSlot(ParameterSlotKind kind, std::string_view n
   return slot;
 }
 
+void IMaterialSystem::SetGlobalParameter(int slot, value::Value value) {
+  if (slot <= 0) return;
+  if (value.isAbsent()) {
+    globals_.erase(slot);
+    return;
+  }
+  globals_[slot] = std::move(value);
+}
+
+void IMaterialSystem::EraseGlobalParameter(int slot) {
+  globals_.erase(slot);
+}
+
+const value::Value* IMaterialSystem::GetGlobalParameter(int slot) const {
+  const auto it = globals_.find(slot);
+  return it == globals_.end() ? nullptr : &it->second;
+}
+
 int IMaterialSystem::FindParameterSlot(std::string_view name) const {
   auto it = slots_.find(name);
   return it == slots_.end() ? 0 : it->second;

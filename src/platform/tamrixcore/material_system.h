@@ -1,6 +1,8 @@
 #pragma once
 // IMaterialSystem: parameter slots by name. A name answers the same slot every time it is asked,
-// whatever kind it is asked with; slots count from 1.
+// whatever kind it is asked with; slots count from 1. Global parameters: a value (or a texture) set
+// for a slot that every material declaring the slot takes while neither the material nor the render
+// sets one of its own (a scene's environment cube map, its scale).
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "platform/tamrixcore/engine_constants.h"
+#include "value/value.h"
 
 namespace glimmora::tamrixcore {
 
@@ -23,6 +26,12 @@ class IMaterialSystem {
   const std::string& GetSlotName(int slot) const;
   ParameterSlotKind GetSlotKind(int slot) const;
 
+  void SetGlobalParameter(int slot, value::Value value);
+  void EraseGlobalParameter(int slot);
+  // The global value of a slot, or null.
+  const value::Value* GetGlobalParameter(int slot) const;
+  const std::map<int, value::Value>& GlobalParameters() const { return globals_; }
+
   // Loads and prepares the material of a path ahead of its first use (material_preloading.cpp): made
   // once per path and kept; answers whether the material is ready. A failed path is tried again on
   // the next call.
@@ -36,6 +45,7 @@ class IMaterialSystem {
   std::map<std::string, int, std::less<>> slots_;
   std::vector<std::pair<std::string, ParameterSlotKind>> names_;
   std::vector<std::shared_ptr<MaterialEntity>> preloaded_;
+  std::map<int, value::Value> globals_;
 };
 
 }  // namespace glimmora::tamrixcore

@@ -443,6 +443,12 @@ std::vector<NodePtr> Node::Subtree() {
   return out;
 }
 
+NodePtr Node::GetRoot() {
+  NodePtr node = std::static_pointer_cast<Node>(shared_from_this());
+  while (NodePtr parent = node->GetParent()) node = std::move(parent);
+  return node;
+}
+
 NodePtr Node::GetNodeByName(std::string_view name) const {
   std::vector<const NodePtr*> stack;
   for (auto it = children_.rbegin(); it != children_.rend(); ++it) stack.push_back(&*it);

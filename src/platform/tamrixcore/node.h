@@ -70,6 +70,8 @@ class Node : public value::NativeObject {
   // Tree.
   const std::vector<NodePtr>& GetChildrens() const { return children_; }
   NodePtr GetParent() const { return parent_.lock(); }
+  // The topmost ancestor of the node's tree (the node itself when it has no parent).
+  NodePtr GetRoot();
   // Moves the child under this node (last among the children). Refused, with a message, for a
   // released node, a node of another scene, this node itself or one of its ancestors.
   bool AttachNode(const NodePtr& child);

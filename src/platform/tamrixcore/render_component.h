@@ -86,6 +86,7 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   void SetRenderProperty(int property);
   void EraseRenderProperty(int property);
   bool IsRenderProperty(int property) const { return (properties_ & property) == property; }
+  bool isRenderProperty(int property) const { return IsRenderProperty(property); }
   int RenderProperties() const { return properties_; }
   // What a camera asks of the render before its view test, as it stands now.
   RenderKeys DrawKeys() const;

@@ -229,6 +229,16 @@ void VertexStream::Unwatch(VertexStreamWatcher* watcher) {
   if (it != watchers_.end()) watchers_.erase(it);
 }
 
+std::optional<std::vector<maths::vector3>> VertexStream::Triples(VertexAttribute attribute) const {
+  const Attribute* a = Find(attribute);
+  if (!a || a->components < 3) return std::nullopt;
+  std::vector<maths::vector3> out(a->vertexCount());
+  const auto stride = static_cast<std::size_t>(a->components);
+  for (std::size_t v = 0; v < out.size(); ++v)
+    out[v] = maths::vector3(a->data[v * stride], a->data[v * stride + 1], a->data[v * stride + 2]);
+  return out;
+}
+
 std::size_t VertexStream::GetVertexCount() const {
   if (attributes_.empty()) return 0;
   std::size_t count = attributes_.front().vertexCount();

@@ -5,9 +5,11 @@
 // data as floats and uploads the range marked since its last upload. An attribute stored as half
 // floats keeps its values rounded to half precision, as a draw would see them.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "maths/maths.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "value/native_object.h"
@@ -75,6 +77,11 @@ class VertexStream : public value::NativeObject {
   const Attribute* Find(VertexAttribute attribute) const;
   // The number of whole vertices: the smallest count among the declared attributes.
   std::size_t GetVertexCount() const;
+  // The positions and the normals as (x, y, z) triples in the mesh's own coordinates, the first vertex
+  // first; nothing when the stream has no such attribute of three or more components.
+  std::optional<std::vector<maths::vector3>> GetVertexData() const { return Triples(ATTRIBUTE_POSITION); }
+  std::optional<std::vector<maths::vector3>> GetNormalData() const { return Triples(ATTRIBUTE_NORMAL); }
+  std::optional<std::vector<maths::vector3>> Triples(VertexAttribute attribute) const;
   // The vertices (from 1) marked for upload and not yet taken; {0, 0} when none.
   std::pair<std::int64_t, std::int64_t> DirtyRange() const { return {dirtyFirst_, dirtyLast_}; }
   // The renderer takes the marked range after uploading it.

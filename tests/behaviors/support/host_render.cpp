@@ -37,20 +37,22 @@ void RepeatRecording(const std::string& name, int times, const std::string& fold
 
 namespace {
 
-void Render(const std::string& package, const std::string& recording, const std::string& out) {
-  const std::string command = std::string("'") + GLIMMORA_HOST + "' render " +
-                              (package.empty() ? std::string() : "--package '" + package + "' ") +
-                              "--frames '" + recording + "/frames' --points '" + recording +
-                              "/point.txt' --size " + std::to_string(kOutputWidth) + "x" +
-                              std::to_string(kOutputHeight) + " --out '" + out + "' --quiet >/dev/null 2>&1";
+void Render(const std::string& package, const std::string& recording, const std::string& out,
+            const std::string& extraArguments = "") {
+  const std::string command =
+      std::string("'") + GLIMMORA_HOST + "' render " +
+      (package.empty() ? std::string() : "--package '" + package + "' ") + "--frames '" + recording +
+      "/frames' --points '" + recording + "/point.txt' --size " + std::to_string(kOutputWidth) + "x" +
+      std::to_string(kOutputHeight) + " --out '" + out + "' --quiet " + extraArguments + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
 }
 
 }  // namespace
 
-void RenderPackage(const std::string& package, const std::string& recording, const std::string& out) {
-  Render(package, recording, out);
+void RenderPackage(const std::string& package, const std::string& recording, const std::string& out,
+                   const std::string& extraArguments) {
+  Render(package, recording, out, extraArguments);
 }
 
 void RenderRecording(const std::string& recording, const std::string& out) {

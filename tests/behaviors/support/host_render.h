@@ -18,8 +18,9 @@ inline const std::string kExamples = GLIMMORA_EXAMPLES_DIR;
 // (links to its frames, renamed in order) and point.txt.
 void RepeatRecording(const std::string& name, int times, const std::string& folder);
 // Renders the package over the recording folder (frames/ and point.txt) into `out`; fails the test
-// when the host does.
-void RenderPackage(const std::string& package, const std::string& recording, const std::string& out);
+// when the host does. The extra arguments go to the render command as they stand (--iris FILE).
+void RenderPackage(const std::string& package, const std::string& recording, const std::string& out,
+                   const std::string& extraArguments = "");
 // Renders the recording folder without a package: the camera picture as the host draws it.
 void RenderRecording(const std::string& recording, const std::string& out);
 // The rendered frames, in order.

@@ -360,6 +360,42 @@ Reason ReadPhotos(Words& words, Line& line) {
   return NothingMore(words);
 }
 
+Reason ReadPortrait(Words& words, Line& line) {
+  if (line.file.portrait)
+    return "the portrait is given on line " + std::to_string(line.file.portrait->line) + " already";
+  HostPortrait portrait;
+  const std::pair<const char*, std::string*> parts[] = {{"portrait's photo", &portrait.image},
+                                                        {"portrait's mask", &portrait.mask},
+                                                        {"portrait's record", &portrait.record}};
+  for (const auto& [what, into] : parts) {
+    const std::optional<std::string_view> word = words.Next();
+    if (!word) return "the " + std::string(what) + " is missing";
+    fs::path path;
+    if (Reason why = InsideFolder(line.folder, *word, what, path)) return why;
+    *into = path.string();
+  }
+  if (Reason why = NothingMore(words)) return why;
+  portrait.line = line.number;
+  line.file.portrait = portrait;
+  return std::nullopt;
+}
+
+Reason ReadPortraitResource(Words& words, Line& line) {
+  const std::optional<std::string_view> name = words.Next();
+  if (!name) return "the portrait resource's name is missing";
+  const std::optional<std::string_view> word = words.Next();
+  if (!word) return "the portrait resource's path is missing";
+  if (Reason why = NothingMore(words)) return why;
+  if (const auto earlier = line.file.portraitResources.find(std::string(*name));
+      earlier != line.file.portraitResources.end())
+    return "the portrait resource " + std::string(*name) + " is given on line " +
+           std::to_string(earlier->second.line) + " already";
+  fs::path path;
+  if (Reason why = InsideFolder(line.folder, *word, "portrait resource", path)) return why;
+  line.file.portraitResources[std::string(*name)] = {path.string(), line.number};
+  return std::nullopt;
+}
+
 std::optional<std::int64_t> RequestTypeOf(std::string_view word) {
   static constexpr std::pair<std::string_view, std::int64_t> kNames[] = {
       {"VIBRATE", rq::VIBRATE},         {"PHOTO", rq::PHOTO},     {"VIDEO", rq::VIDEO},
@@ -420,6 +456,8 @@ constexpr Statement kStatements[] = {
     {"picture", false, false, "picture ID PATH", ReadPixelPicture},
     {"picture-gl", false, false, "picture-gl ID PATH", ReadGlPicture},
     {"photos", false, false, "photos N", ReadPhotos},
+    {"portrait", false, false, "portrait IMAGE MASK RECORD", ReadPortrait},
+    {"portrait-resource", false, false, "portrait-resource NAME PATH", ReadPortraitResource},
     {"morph-picture", false, false, "morph-picture N IMAGE LANDMARKS", ReadMorphPicture},
     {"", true, true, "F: Name(literal, ...)", ReadCall},
 };
@@ -505,6 +543,7 @@ std::vector<std::string> CameraHostFile::Images() const {
   for (const auto& [id, picture] : pictures) images.push_back(picture.image);
   for (const auto& [number, picture] : morphPictures) images.push_back(picture.image);
   images.insert(images.end(), textures.begin(), textures.end());
+  if (portrait) images.insert(images.end(), {portrait->image, portrait->mask});
   return images;
 }
 

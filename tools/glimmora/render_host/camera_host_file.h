@@ -118,6 +118,19 @@ struct HostPicture {
   int line = 0;
 };
 
+// The live portrait the host hands over (`portrait IMAGE MASK RECORD`): the photo, its hair mask and
+// the file of its landmark record (white-space separated numbers), absolute.
+struct HostPortrait {
+  std::string image, mask, record;
+  int line = 0;
+};
+
+// A file of the live portrait's models the host names (`portrait-resource NAME PATH`).
+struct HostPortraitResource {
+  std::string path;  // absolute
+  int line = 0;
+};
+
 // A face-morph picture the host hands over: its image and its landmark list (x, y of 129 points).
 struct HostMorphPicture {
   std::string image;  // absolute
@@ -135,10 +148,13 @@ struct CameraHostFile {
   std::map<std::int64_t, HostMorphPicture> morphPictures;  // by picture number
   std::optional<std::int64_t> photos;
   std::vector<std::string> textures;  // the images of every $TEX(...), absolute, each once
+  std::optional<HostPortrait> portrait;
+  std::map<std::string, HostPortraitResource> portraitResources;  // by resource name
 
   // The index of the template-video frame at `frame` (frame-index statements), or none.
   std::optional<std::int64_t> FrameIndexAt(int frame) const;
-  // Every image the file names (masks, pictures, textures), for the check before the run.
+  // Every image the file names (masks, pictures, textures, the portrait's photo and mask), for the
+  // check before the run.
   std::vector<std::string> Images() const;
 
   // The answer for requests of the type, or null.

@@ -23,6 +23,12 @@ bool HostFileBridge::HostAI::Offers(AIOperation operation) const {
       return true;
     case AIOperation::GetPhotoNumOfPhotoVideo:
       return bridge_.file_.photos.has_value();
+    case AIOperation::GetTessalyImageTexture:
+    case AIOperation::GetTessalyMaskTexture:
+    case AIOperation::GetTessalyFaceData:
+      return bridge_.file_.portrait.has_value();
+    case AIOperation::GetTessalyResourcePath:
+      return !bridge_.file_.portraitResources.empty();
     default:
       return false;
   }
@@ -89,6 +95,57 @@ void HostFileBridge::SetMorphPicture(std::int64_t number, PixelStreamPtr pixels,
 
 void HostFileBridge::HostAI::OnErrorReport(std::int64_t code) {
   bridge_.Note("error report " + std::to_string(code));
+}
+
+PixelStreamPtr HostFileBridge::HostAI::GetTessalyImageTexture(std::int64_t portrait) {
+  PixelStreamPtr image;
+  {
+    std::lock_guard lock(bridge_.mutex_);
+    if (portrait == 0) image = bridge_.portraitImage_;
+  }
+  const PixelView view = ViewOf(image);
+  bridge_.Note(
+      "portrait image " + std::to_string(portrait) + ": " +
+      (image ? std::to_string(view.width) + "x" + std::to_string(view.height) : std::string("none")));
+  return image;
+}
+
+PixelStreamPtr HostFileBridge::HostAI::GetTessalyMaskTexture(std::int64_t portrait) {
+  PixelStreamPtr mask;
+  {
+    std::lock_guard lock(bridge_.mutex_);
+    if (portrait == 0) mask = bridge_.portraitMask_;
+  }
+  const PixelView view = ViewOf(mask);
+  bridge_.Note("portrait mask " + std::to_string(portrait) + ": " +
+               (mask ? std::to_string(view.width) + "x" + std::to_string(view.height) : std::string("none")));
+  return mask;
+}
+
+std::optional<Numbers> HostFileBridge::HostAI::GetTessalyFaceData(std::int64_t portrait) {
+  std::optional<Numbers> record;
+  {
+    std::lock_guard lock(bridge_.mutex_);
+    if (portrait == 0) record = bridge_.portraitRecord_;
+  }
+  bridge_.Note("portrait record " + std::to_string(portrait) + ": " +
+               (record ? std::to_string(record->size()) + " numbers" : std::string("none")));
+  return record;
+}
+
+std::optional<std::string> HostFileBridge::HostAI::GetTessalyResourcePath(const std::string& name) {
+  const auto found = bridge_.file_.portraitResources.find(name);
+  std::optional<std::string> path;
+  if (found != bridge_.file_.portraitResources.end()) path = found->second.path;
+  bridge_.Note("portrait resource " + name + ": " + path.value_or("none"));
+  return path;
+}
+
+void HostFileBridge::SetPortrait(PixelStreamPtr image, PixelStreamPtr mask, Numbers record) {
+  std::lock_guard lock(mutex_);
+  portraitImage_ = std::move(image);
+  portraitMask_ = std::move(mask);
+  portraitRecord_ = std::move(record);
 }
 
 void HostFileBridge::SetPicture(std::int64_t id, PixelStreamPtr pixels) {

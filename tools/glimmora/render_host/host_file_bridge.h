@@ -5,8 +5,10 @@
 // answers once its frame comes. For the template features it answers the frame index of the template
 // video, the user pictures (pixels or GL textures the host made), their change flags and the photo
 // count, and takes the template error codes. For the face morph it answers the morph pictures and their
-// landmark lists, noting each call. It answers 106 ones as the first face's visibilities. Everything
-// it was handed, and the runtime's error lines and codes, go into host.log, each line with its frame.
+// landmark lists, noting each call; for the live portrait the file's portrait (photo, hair mask,
+// landmark record) and the paths of its model files, noting each call. It answers 106 ones as the
+// first face's visibilities. Everything it was handed, and the runtime's error lines and codes, go into
+// host.log, each line with its frame.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -32,6 +34,8 @@ class HostFileBridge : public Dovrapp {
   // The user pictures the host hands over: as pixels, or as GL textures of its own.
   void SetPicture(std::int64_t id, PixelStreamPtr pixels);
   void SetGlPicture(std::int64_t id, HostTexture texture);
+  // The live portrait the host hands over: its photo, hair mask and landmark record.
+  void SetPortrait(PixelStreamPtr image, PixelStreamPtr mask, Numbers record);
   // The face morph's picture: its pixels and its landmark list.
   void SetMorphPicture(std::int64_t number, PixelStreamPtr pixels, Numbers landmarks);
   // The picture changed: IsCustomTextureChanged answers true once, in this frame.
@@ -69,6 +73,10 @@ class HostFileBridge : public Dovrapp {
     PixelStreamPtr GetMorphTexture(std::int64_t picture) override;
     std::optional<Numbers> GetMorphLandmarks(std::int64_t picture) override;
     void OnErrorReport(std::int64_t code) override;
+    PixelStreamPtr GetTessalyImageTexture(std::int64_t portrait) override;
+    PixelStreamPtr GetTessalyMaskTexture(std::int64_t portrait) override;
+    std::optional<Numbers> GetTessalyFaceData(std::int64_t portrait) override;
+    std::optional<std::string> GetTessalyResourcePath(const std::string& name) override;
 
    private:
     HostFileBridge& bridge_;
@@ -93,6 +101,8 @@ class HostFileBridge : public Dovrapp {
   std::map<std::int64_t, HostTexture> glPictures_;
   std::map<std::int64_t, std::pair<PixelStreamPtr, Numbers>> morphPictures_;
   std::set<std::int64_t> changed_;  // the pictures changed this frame, not yet read
+  PixelStreamPtr portraitImage_, portraitMask_;
+  std::optional<Numbers> portraitRecord_;
   std::vector<Request> requests_;
   std::vector<std::string> lines_;
 };

@@ -1,5 +1,8 @@
 #include "render_host/host_files.h"
 
+#include <charconv>
+#include <sstream>
+
 #include "platform/corelib/beneath_open.h"
 
 namespace glimmora::host {
@@ -20,6 +23,33 @@ std::optional<std::string> ReadHostTextFile(const std::string& path, std::string
       file ? corelib::ReadRegularFileText(*file, kMostHostFileBytes, why) : std::nullopt;
   if (!text) error = "cannot be read: " + why;
   return text;
+}
+
+std::optional<std::vector<double>> ReadPortraitRecord(const std::string& path, std::string& error) {
+  std::string why;
+  const std::optional<std::string> text = ReadHostTextFile(path, why);
+  if (!text) {
+    error = path + ": " + why;
+    return std::nullopt;
+  }
+  std::vector<double> numbers;
+  std::istringstream in(*text);
+  std::string word;
+  while (in >> word) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size()) {
+      error = path + ": '" + word + "' is not a number (value " + std::to_string(numbers.size()) + ")";
+      return std::nullopt;
+    }
+    numbers.push_back(value);
+  }
+  if (numbers.size() < 626) {
+    error =
+        path + ": a portrait record holds at least 626 numbers, this one " + std::to_string(numbers.size());
+    return std::nullopt;
+  }
+  return numbers;
 }
 
 }  // namespace glimmora::host

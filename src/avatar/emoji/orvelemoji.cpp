@@ -1,0 +1,228 @@
+#include "avatar/emoji/orvelemoji.h"
+
+#include <array>
+
+#include "avatar/emoji/parts/animation.h"
+#include "avatar/emoji/parts/bsmodel.h"
+#include "avatar/emoji/parts/eye.h"
+#include "avatar/emoji/parts/lowerteeth.h"
+#include "avatar/emoji/parts/stationary.h"
+#include "avatar/emoji/parts/tongue.h"
+#include "core/logging.h"
+#include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_system.h"
+#include "platform/tamrixcore/metadata.h"
+#include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
+#include "value/table.h"
+
+namespace glimmora::avatar::emoji {
+namespace {
+
+constexpr const char* kSkyBoxSlot = "SKY_BOX";
+constexpr const char* kEnvScaleSlot = "ENV_SCALE";
+
+std::optional<maths::vector3> Vector3(const value::TablePtr& block, const char* key) {
+  return emojiUtility::Vector3Of(block->rawget(key));
+}
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+HeadServices HeadServices::Of(runtime::Runtime& runtime) {
+  return {runtime.Get<render::RenderQueue>(), runtime.Get<tamrixcore::Engine>().GetMaterialSystem(),
+          runtime.Get<corelib::IFileSystem>(), DetectionServices::Of(runtime)};
+}
+
+orvelemoji::orvelemoji(HeadServices services) : detection(services.detection), services_(services) {}
+
+bool orvelemoji::ConfinePath(value::Value& path) const {
+  const std::string* text = path.asString();
+  if (!text) return true;  // no path: the part fails as it would without the key
+  if (StartsWith(*text, "comm:") || StartsWith(*text, "docs:")) return true;
+  std::string below;
+  if (StartsWith(*text, "ress:"))
+    below = text->substr(5);
+  else if (text->find(':') == std::string::npos && !StartsWith(*text, "/"))
+    below = *text;
+  else
+    below = "/";  // another prefix or an absolute path: outside
+  const std::string folder = services_.files.GetResourcePath();
+  if (folder.empty() || !corelib::IFileSystem::PackagePath(folder, below)) {
+    core::ERROR("blendshape: the path " + *text + " lies outside the package");
+    return false;
+  }
+  path = value::Value("ress:" + below);
+  return true;
+}
+
+bool orvelemoji::Confine(const value::Value& entry) {
+  const value::TablePtr table = entry.asTable();
+  if (!table) return true;
+  auto field = [&](const value::TablePtr& record, const char* key) {
+    if (!record) return true;
+    value::Value path = record->rawget(key);
+    if (!ConfinePath(path)) return false;
+    if (!path.isAbsent()) record->rawset(key, path);
+    return true;
+  };
+  bool inside = true;
+  for (const char* key : {"mesh", "render", "texture", "normal"}) inside = field(table, key) && inside;
+  inside = field(table->rawget("outline").asTable(), "material") && inside;
+  inside = field(table->rawget("blendshape").asTable(), "path") && inside;
+  inside = field(table->rawget("animation").asTable(), "mesh") && inside;
+  return inside;
+}
+
+template <class Part>
+void orvelemoji::Build(const value::Value& entry, parts::model* attachTo) {
+  if (entry.isAbsent()) return;
+  auto part = std::make_shared<Part>(services_.queue);
+  if (!Confine(entry)) {
+    models.push_back(part);  // refused: kept without a node, as a failed mesh
+    return;
+  }
+  SetModel(part, entry, attachTo, box_, renderbefore);
+}
+
+void orvelemoji::SetModel(std::shared_ptr<parts::model> part, const value::Value& entry,
+                          parts::model* attachTo, const tamrixcore::BoundingBox& bindBox,
+                          const value::Value& renderBefore) {
+  if (!part) return;
+  part->CreateModel(entry, attachTo, bindBox, renderBefore);
+  models.push_back(std::move(part));
+}
+
+void orvelemoji::BuildLights(const value::TablePtr& block) {
+  if (const std::optional<maths::vector3> direction = Vector3(block, "lightdirection")) {
+    direct = std::make_shared<render::LightNode>(tamrixcore::LT_DIRECTIONAL);
+    direct->SetLocalDirection(*direction);
+    direct->SetColor(Vector3(block, "lightcolor").value_or(maths::vector3(1.0f)));
+  }
+  if (const std::optional<maths::vector3> colour = Vector3(block, "ambientcolor")) {
+    ambient = std::make_shared<render::LightNode>(tamrixcore::LT_AMBIENT);
+    ambient->SetColor(*colour);
+  }
+}
+
+void orvelemoji::BuildSkyBox(const value::TablePtr& block) {
+  const value::TablePtr faces = block->rawget("skybox").asTable();
+  if (!faces || faces->length() != 6) return;
+  auto cube = std::make_shared<tamrixcore::TextureEntity>();
+  for (std::int64_t i = 1; i <= 6; ++i) {
+    value::Value path = faces->rawget(i);
+    if (!path.isString() || !ConfinePath(path)) return;
+    cube->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
+        static_cast<tamrixcore::TextureType>(tamrixcore::TT_TEXTURECUBE_FRONT + i - 1), tamrixcore::TU_STATIC,
+        tamrixcore::PF_AUTO, 1, false, 0, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
+        tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, *path.asString()));
+  }
+  if (!cube->CreateResource()) core::ERROR("blendshape: the sky box did not load");
+  skybox = cube;
+  services_.materials.SetGlobalParameter(
+      services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kSkyBoxSlot), value::Value(skybox));
+  const int scale = services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kEnvScaleSlot);
+  services_.materials.SetGlobalParameter(
+      scale, value::Value(maths::vector1{
+                 static_cast<float>(emojiUtility::NumberOr(block->rawget("env_scale"), 1.0))}));
+  setSkyBox_ = true;
+}
+
+bool orvelemoji::ParseConfig(const value::Value& config) {
+  const value::TablePtr block = config.asTable();
+  if (!block || block->rawget("face").isAbsent()) return true;
+  const double z = emojiUtility::NumberOr(block->rawget("zPosition"), 0.0) - 2000.0;
+  box_ = {{-1.0f, -1.0f, static_cast<float>(z - 1.0)}, {1.0f, 1.0f, static_cast<float>(z)}};
+  if (const value::Value before = block->rawget("renderbefore"); !before.isAbsent()) renderbefore = before;
+  BuildLights(block);
+  BuildSkyBox(block);
+
+  const value::Value faceEntry = block->rawget("face");
+  auto head = std::make_shared<parts::face>(services_.queue);
+  face_model = head.get();
+  if (Confine(faceEntry))
+    SetModel(head, faceEntry, nullptr, box_, renderbefore);
+  else
+    models.push_back(head);
+  if (const value::TablePtr entry = faceEntry.asTable())
+    pos_adjust = emojiUtility::Vector3Of(entry->rawget("pos")).value_or(maths::vector3(0.0f));
+
+  Build<parts::bsmodel>(block->rawget("eyelash"), face_model);
+  Build<parts::bsmodel>(block->rawget("extra"), face_model);
+  if (const value::TablePtr eyes = block->rawget("eyes").asTable()) {
+    for (const char* side : {"left", "right"}) Build<parts::eye>(eyes->rawget(side), face_model);
+  }
+  Build<parts::lowerteeth>(block->rawget("lower_teeth"), face_model);
+  Build<parts::tongue>(block->rawget("tongue"), face_model);
+  // One part per entry of an object or a list, in the reader's order.
+  auto each = [&](const char* key, auto build) {
+    const value::Value container = block->rawget(key);
+    const value::TablePtr table = container.asTable();
+    if (!table) return;
+    if (table->has("mesh")) {
+      build(container);
+      return;
+    }
+    for (const auto& [k, entry] : *table) build(entry);
+  };
+  each("stationary", [&](const value::Value& entry) { Build<parts::stationary>(entry, face_model); });
+  each("animation", [&](const value::Value& entry) { Build<parts::animation>(entry, face_model); });
+
+  if (face_model->node) AttachNode(*face_model->node);
+  if (!detection.Start()) {
+    Release();
+    return false;
+  }
+  detection.zptInited = false;
+  return true;
+}
+
+void orvelemoji::SetShow(bool shown) {
+  show = shown;
+  for (const auto& part : models) part->SetShow(shown);
+}
+
+void orvelemoji::SetPosition(const std::optional<detection::Posture>& posture) {
+  if (!posture) return;
+  SetLocalRotation(posture->rotation);
+  SetLocalPosition(posture->position + pos_adjust);
+}
+
+bool orvelemoji::UpdateData(EmojiData& record) {
+  if (record.weights_dict.empty()) return false;
+  AdjustWeight(face_model, record.weights_dict);
+  return true;
+}
+
+void orvelemoji::AdjustWeight(parts::model* part, emojiUtility::Weights& weights) {
+  if (!part) return;
+  part->AdjustWeight(weights);
+  for (parts::model* attached : part->GetAttachedModels()) AdjustWeight(attached, weights);
+}
+
+void orvelemoji::UpdateModel(const EmojiData* record, double def) {
+  for (const auto& part : models) part->UpdateModel(record, def);
+}
+
+void orvelemoji::Release() {
+  for (const auto& part : models) part->Release();
+  for (std::shared_ptr<render::LightNode>* light : {&direct, &ambient}) {
+    if (*light) (*light)->Destroy();
+    light->reset();
+  }
+  if (setSkyBox_) {
+    services_.materials.EraseGlobalParameter(
+        services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kSkyBoxSlot));
+    services_.materials.EraseGlobalParameter(
+        services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kEnvScaleSlot));
+    setSkyBox_ = false;
+  }
+  skybox.reset();
+  Destroy();
+}
+
+}  // namespace glimmora::avatar::emoji
