@@ -29,6 +29,7 @@
 #include "platform/tamrixcore/metadata.h"
 #include "raw_frames.h"
 #include "raw_gles.h"
+#include "raw_portrait_mesh.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::bench {
@@ -42,22 +43,6 @@ namespace morph = avatar::facemorph::defined;
 constexpr int kWidth = 720, kHeight = 1280, kFrames = 30;
 constexpr int kColumns = 40, kRows = 50;  // 2,000 vertices
 const std::string kAssets = GLIMMORA_EXAMPLES_DIR "/templatetest/liveportrait";
-constexpr const char* kWrinkleFiles[4] = {"wrinkle.jpg", "forehead_mask.jpg", "ldecree_mask.jpg",
-                                          "rdecree_mask.jpg"};
-constexpr const char* kMouthFolders[3] = {"lower_teeth", "upper_teeth", "tongue"};
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;
-};
-
-Picture Decode(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  tamrixcore::DecodedImage image = tamrixcore::DecodeImageBytes(bytes, corelib::ImageBounds{});
-  return {image.width, image.height, std::move(image.pixels)};
-}
-
 // Everything both sides draw: the photo, the mesh and its frames, the landmarks, the mouth's points.
 struct PortraitScene {
   Picture photo;
@@ -197,57 +182,6 @@ class EnginePortrait {
 };
 
 // The raw side's mesh: one buffer of attribute blocks, 16-bit indices.
-struct RawMesh {
-  GLuint vao = 0, vbo = 0, ibo = 0;
-  GLsizei indices = 0;
-};
-
-RawMesh MakeRawMesh(const std::vector<std::pair<GLuint, std::pair<int, std::vector<float>>>>& blocks,
-                    const std::vector<std::uint16_t>& indices) {
-  RawMesh m;
-  glGenVertexArrays(1, &m.vao);
-  glBindVertexArray(m.vao);
-  glGenBuffers(1, &m.vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  std::size_t bytes = 0;
-  for (const auto& [location, block] : blocks) bytes += block.second.size() * sizeof(float);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
-  std::size_t offset = 0;
-  for (const auto& [location, block] : blocks) {
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
-                    static_cast<GLsizeiptr>(block.second.size() * sizeof(float)), block.second.data());
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, block.first, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(offset));
-    offset += block.second.size() * sizeof(float);
-  }
-  glVertexAttrib4f(gpu::kAttributeColor0, 1, 1, 1, 1);
-  glVertexAttrib3f(gpu::kAttributeNormal, 0, 0, 1);
-  glGenBuffers(1, &m.ibo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(),
-               GL_STATIC_DRAW);
-  m.indices = static_cast<GLsizei>(indices.size());
-  return m;
-}
-
-void DeleteRawMesh(const RawMesh& m) {
-  glDeleteBuffers(1, &m.vbo);
-  glDeleteBuffers(1, &m.ibo);
-  glDeleteVertexArrays(1, &m.vao);
-}
-
-std::vector<float> Flat2(const std::vector<maths::vector2>& v) {
-  std::vector<float> out;
-  for (const auto& p : v) out.insert(out.end(), {p.x, p.y});
-  return out;
-}
-
-std::vector<float> Flat3(const std::vector<maths::vector3>& v) {
-  std::vector<float> out;
-  for (const auto& p : v) out.insert(out.end(), {p.x, p.y, p.z});
-  return out;
-}
-
 class RawPortrait {
  public:
   RawPortrait() {
@@ -268,11 +202,11 @@ class RawPortrait {
     const std::vector<maths::vector2> positions =
         avatar::liveportrait::WarpPositions({kWidth, kHeight}, s.faceLandmarks, s.foreheadLandmarks);
     const auto& table = morph::DELAUNAY_INDICE_WITH_MOUTH();
-    warpMesh_ = MakeRawMesh({{gpu::kAttributePosition, {2, Flat2(positions)}},
-                             {gpu::kAttributeTexcoord0, {2, Flat2(s.wrinkleCoords)}}},
+    warpMesh_ = MakeRawMesh({{gpu::kAttributePosition, {2, Flat<maths::vector2, 2>(positions)}},
+                             {gpu::kAttributeTexcoord0, {2, Flat<maths::vector2, 2>(s.wrinkleCoords)}}},
                             std::vector<std::uint16_t>(table.begin(), table.end()));
-    portraitMesh_ = MakeRawMesh({{gpu::kAttributePosition, {3, Flat3(s.points)}},
-                                 {gpu::kAttributeTexcoord0, {2, Flat2(s.texCoords)}},
+    portraitMesh_ = MakeRawMesh({{gpu::kAttributePosition, {3, Flat<maths::vector3, 3>(s.points)}},
+                                 {gpu::kAttributeTexcoord0, {2, Flat<maths::vector2, 2>(s.texCoords)}},
                                  {gpu::kAttributeColor0, {1, s.flags}}},
                                 std::vector<std::uint16_t>(s.triangles.begin(), s.triangles.end()));
     positions_.resize(s.points.size() * 3);

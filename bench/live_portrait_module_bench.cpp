@@ -33,6 +33,7 @@
 #include "platform/tamrixcore/image_decoding.h"
 #include "raw_frames.h"
 #include "raw_gles.h"
+#include "raw_portrait_mesh.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::bench {
@@ -45,22 +46,6 @@ constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr double kStartMs = 0, kLastMs = 3000;
 const std::string kTestData = GLIMMORA_EXAMPLES_DIR "/templatetest";
 const std::string kAssets = kTestData + "/liveportrait";
-constexpr const char* kWrinkleFiles[4] = {"wrinkle.jpg", "forehead_mask.jpg", "ldecree_mask.jpg",
-                                          "rdecree_mask.jpg"};
-constexpr const char* kMouthFolders[3] = {"lower_teeth", "upper_teeth", "tongue"};
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;
-};
-
-Picture Decode(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  tamrixcore::DecodedImage image = tamrixcore::DecodeImageBytes(bytes, corelib::ImageBounds{});
-  return {image.width, image.height, std::move(image.pixels)};
-}
-
 class ModulePortrait {
  public:
   explicit ModulePortrait(gpu::GlesDevice& device)
@@ -102,54 +87,6 @@ class ModulePortrait {
   std::shared_ptr<gpu_engine::GpuRenderDevice> gpu_;
   bool ready_ = false;
 };
-
-struct RawMesh {
-  GLuint vao = 0, vbo = 0, ibo = 0;
-  GLsizei indices = 0;
-};
-
-RawMesh MakeRawMesh(const std::vector<std::pair<GLuint, std::pair<int, std::vector<float>>>>& blocks,
-                    const std::vector<std::uint16_t>& indices) {
-  RawMesh m;
-  glGenVertexArrays(1, &m.vao);
-  glBindVertexArray(m.vao);
-  std::size_t total = 0;
-  for (const auto& block : blocks) total += block.second.second.size();
-  glGenBuffers(1, &m.vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(float)), nullptr, GL_DYNAMIC_DRAW);
-  std::size_t offset = 0;
-  for (const auto& [location, block] : blocks) {
-    const auto& [components, data] = block;
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(float)),
-                    static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data());
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0,
-                          reinterpret_cast<const void*>(offset * sizeof(float)));
-    offset += data.size();
-  }
-  glGenBuffers(1, &m.ibo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
-               indices.data(), GL_STATIC_DRAW);
-  m.indices = static_cast<GLsizei>(indices.size());
-  glBindVertexArray(0);
-  return m;
-}
-
-void DeleteRawMesh(const RawMesh& m) {
-  glDeleteBuffers(1, &m.vbo);
-  glDeleteBuffers(1, &m.ibo);
-  glDeleteVertexArrays(1, &m.vao);
-}
-
-template <class V, int N>
-std::vector<float> Flat(const std::vector<V>& v) {
-  std::vector<float> out;
-  for (const V& p : v)
-    for (int k = 0; k < N; ++k) out.push_back(p[k]);
-  return out;
-}
 
 // The raw program: the same native model, player and rig calls as the module, then GLES.
 class RawModulePortrait {
