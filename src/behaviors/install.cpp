@@ -14,6 +14,7 @@
 #include "behaviors/transition/sticker_transition_classes.h"
 #include "behaviors/tressel3/face_editor_behavior.h"
 #include "behaviors/tressel3/fluid_particle_control.h"
+#include "behaviors/tressel3/screen_image_behaviors.h"
 #include "behaviors/utility/animation_autoplay.h"
 #include "behaviors/utility/clone_behavior.h"
 #include "behaviors/utility/hide_behaviors.h"
@@ -58,6 +59,7 @@ void Install(runtime::Runtime& runtime) {
   recognition::RegisterRecognitionBehaviors();
   tressel3::RegisterFaceEditor();
   tressel3::RegisterFluidParticleControl();
+  tressel3::RegisterScreenImageBehaviors(classes);
   animation::RegisterAnimationSwitch();
   animation::RegisterMotionSwitchLogic();
   utility::RegisterAnimationAutoPlay();

@@ -312,6 +312,16 @@ void BindTransforms(value::ClassTable& classes) {
 // The render component.
 void BindRenders(value::ClassTable& classes) {
   value::ClassBuilder<RenderComponent>(classes)
+      // (material index from 1) -> the list of parameter names, the table name -> value.
+      .Method("GetUniformParameter",
+              [](const RenderComponent& r, std::int64_t index) {
+                const RenderComponent::UniformParameters held = r.GetUniformParameter(index);
+                auto names = value::Table::Make();
+                auto values = value::Table::Make();
+                for (const std::string& name : held.names) names->push(Value(name));
+                for (const auto& [name, v] : held.values) values->rawset(Value(name), v);
+                return value::Values{Value(names), Value(values)};
+              })
       .Member(
           "Sequence", NativeType::DT_INT,
           [](const RenderComponent& r) { return value::Int(r.GetSequence()); },

@@ -4,6 +4,7 @@
 
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/orvel_cache.h"
 #include "platform/tamrixcore/sdf_text_component.h"
 #include "platform/tamrixcore/sdf_text_system.h"
 #include "platform/tamrixcore/shader_entity.h"
@@ -16,6 +17,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<Engine>();
   runtime.Provide<ShaderEntity>();
   runtime.Provide<ISDFTextSystem>();
+  runtime.Provide<OrvelCache>();
   runtime.Get<Engine>();
   // The default font is the runtime's own file, wherever the system keeps it.
   runtime.Get<corelib::IFileSystem>().AddRuntimeFolder(

@@ -3,6 +3,7 @@
 #include "platform/tamrixcore/fluid_component.h"
 #include "platform/tamrixcore/head_track_component.h"
 #include "platform/tamrixcore/morpher_component.h"
+#include "platform/tamrixcore/screen_transform_component.h"
 #include "runtime/runtime.h"
 #include "value/class_builder.h"
 
@@ -26,6 +27,12 @@ const value::NativeTypeRecord& FaceLiquifyComponent::Type() {
   return *record;
 }
 
+const value::NativeTypeRecord& ScreenTransformComponent::Type() {
+  static const value::NativeTypePtr record =
+      MakeEngineType("ScreenTransformComponent", &IComponent::Type(), ComponentFactory(CT_SCREENTRANSFORM));
+  return *record;
+}
+
 const value::NativeTypeRecord& FluidComponent::Type() {
   static const value::NativeTypePtr record =
       MakeEngineType("FluidComponent", &IComponent::Type(), ComponentFactory(CT_FLUID));
@@ -41,6 +48,15 @@ void BindFluid(value::ClassTable& classes) {
       .Member("Path", &C::Path)
       .Member("Viscosity", &C::Viscosity)
       .Member("Dissipation", &C::Dissipation);
+}
+
+// The screen placement's stored fields.
+void BindScreenTransform(value::ClassTable& classes) {
+  using C = ScreenTransformComponent;
+  value::ClassBuilder<C>(classes)
+      .Member("WindowAspect", &C::WindowAspect)
+      .Member("TexAspect", &C::TexAspect)
+      .Method("CoverScale", &C::CoverScale);
 }
 
 // The lens's stored fields.
@@ -100,7 +116,11 @@ void InstallModuleComponents() {
   RegisterComponentType(CT_FLUID, FluidComponent::Type(), [](const std::shared_ptr<Node>& host) {
     return std::make_shared<FluidComponent>(host);
   });
+  RegisterComponentType(
+      CT_SCREENTRANSFORM, ScreenTransformComponent::Type(),
+      [](const std::shared_ptr<Node>& host) { return std::make_shared<ScreenTransformComponent>(host); });
   BindFaceLiquify(runtime::Current().Get<value::ClassTable>());
+  BindScreenTransform(runtime::Current().Get<value::ClassTable>());
   BindFluid(runtime::Current().Get<value::ClassTable>());
 }
 

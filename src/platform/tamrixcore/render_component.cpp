@@ -1,4 +1,7 @@
 #include "platform/tamrixcore/render_component.h"
+
+#include <set>
+
 #include "platform/tamrixcore/mesh_resources.h"
 
 #include "platform/meshfile/mesh_file.h"
@@ -185,6 +188,42 @@ void RenderComponent::Release() {
 MaterialPtr RenderComponent::GetMaterial(std::int64_t index) const {
   if (index < 1 || index > static_cast<std::int64_t>(materials_.size())) return nullptr;
   return materials_[static_cast<std::size_t>(index - 1)];
+}
+
+value::Value RenderComponent::GetUniformValue(std::int64_t index, std::string_view name) const {
+  return GetUniformValue(index, runtime::Current().Get<Engine>().GetMaterialSystem().FindParameterSlot(name));
+}
+
+value::Value RenderComponent::GetUniformValue(std::int64_t index, int slot) const {
+  const MaterialPtr material = GetMaterial(index);
+  if (!material || slot == 0) return {};
+  value::Value held = GetParameter(slot);
+  if (held.isAbsent())
+    if (TexturePtr texture = material->GetTexture(slot)) held = value::Value(texture);
+  return held.isAbsent() ? material->GetParameter(slot) : held;
+}
+
+RenderComponent::UniformParameters RenderComponent::GetUniformParameter(std::int64_t index) const {
+  UniformParameters out;
+  const MaterialPtr material = GetMaterial(index);
+  if (!material) return out;
+  std::set<int> slots;
+  for (const auto& [slot, property] : material->DefProperties()) slots.insert(slot);
+  for (const auto& [slot, texture] : material->Textures()) slots.insert(slot);
+  for (const auto& [slot, v] : material->Parameters()) slots.insert(slot);
+  for (const auto& [slot, v] : parameters_) slots.insert(slot);
+  const IMaterialSystem& names = runtime::Current().Get<Engine>().GetMaterialSystem();
+  for (int slot : slots) {
+    const std::string& name = names.GetSlotName(slot);
+    if (name.empty()) continue;
+    value::Value held = GetParameter(slot);
+    if (held.isAbsent())
+      if (TexturePtr texture = material->GetTexture(slot)) held = value::Value(texture);
+    if (held.isAbsent()) held = material->GetParameter(slot);
+    out.names.push_back(name);
+    out.values[name] = std::move(held);
+  }
+  return out;
 }
 
 bool RenderComponent::ChangeMaterial(const MaterialPtr& material, std::int64_t index) {

@@ -109,6 +109,19 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   void SetParameter(std::string_view name, value::Value value);
   value::Value GetParameter(int slot) const;
   const std::map<int, value::Value>& Parameters() const { return parameters_; }
+  // The uniform values of material `index` (from 1) as this render draws it: the names of the
+  // parameters it declares, binds a texture to or is given (the material's or the render's), in slot
+  // order, and name -> value (the render's own value first, then the material's texture, then the
+  // material's value; absent for a declared parameter without either). Empty for a position the
+  // render has no material at.
+  struct UniformParameters {
+    std::vector<std::string> names;
+    std::map<std::string, value::Value> values;
+  };
+  UniformParameters GetUniformParameter(std::int64_t index) const;
+  // One value of that list by name, as GetUniformParameter answers it (absent when it has none).
+  value::Value GetUniformValue(std::int64_t index, std::string_view name) const;
+  value::Value GetUniformValue(std::int64_t index, int slot) const;
 
   // The bounding box: set by the caller, otherwise that of the mesh positions.
   BoundingBox GetBindBox() const;

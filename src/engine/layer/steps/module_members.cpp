@@ -1,6 +1,7 @@
 #include "engine/layer/installation_steps.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/resources/device_resource.h"
+#include "engine/resources/orvel_cache_module.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::engine {
@@ -18,6 +19,7 @@ void AttachModuleMembers(EngineModule& module) {
   attach("GenericNode", sources.GenericNode);
   attach("ParticleNode", sources.ParticleNode);
   InstallDeviceResource(module);
+  InstallOrvelCache(module);
 }
 
 }  // namespace glimmora::engine

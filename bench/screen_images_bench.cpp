@@ -1,0 +1,118 @@
+// One frame of three screen backgrounds (ScreenImageBG) beside a plain C++ loop doing the same work
+// (compare the pair's times):
+//
+//   BM_ScreenBackgrounds_Behaviours   the three behaviours' updates: each finds its render and screen
+//                                     transform, reads the camera's resolution and the size of the
+//                                     picture bound to "_BlendTex", and writes "_WindowRatio",
+//                                     WindowAspect, "_XRepeat", "_YRepeat" and "_GaussianStep";
+//   BM_ScreenBackgrounds_Direct       the same lookups, arithmetic and writes by parameter slot.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "behaviors/tressel3/screen_image_behaviors.h"
+#include "bench_runtime.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_entity.h"
+#include "platform/tamrixcore/material_system.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/screen_transform_component.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::behaviors::tressel3 {
+namespace {
+
+constexpr int kBackgrounds = 3;
+constexpr const char* kMaterial = "comm:documents/editor_shaders/2d/screen_image_bg.material";
+
+int Slot(const char* name) {
+  return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
+      tamrixcore::UNIFORM, name);
+}
+
+struct Backgrounds {
+  runtime::OwnedRuntime rt;
+  runtime::Runtime& installed = bench::Composed(rt);
+
+  Backgrounds() {
+    auto& engine = runtime::Current().Get<tamrixcore::Engine>();
+    scene = engine.GetSceneManager().CreateScene("bench");
+    tamrixcore::NodePtr cameraNode = scene->CreateNode(tamrixcore::CT_NODE);
+    camera = std::static_pointer_cast<tamrixcore::CameraComponent>(
+        cameraNode->CreateComponent(tamrixcore::CT_CAMERA));
+    camera->FixedResolution(maths::vector2(1080, 1920));
+    auto picture = std::make_shared<tamrixcore::TextureEntity>();
+    picture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
+        maths::vector2(54, 96), std::vector<std::uint8_t>(54 * 96 * 4, 128)));
+    picture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+    picture->CreateResource();
+    for (int i = 0; i < kBackgrounds; ++i) {
+      tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
+      scene->GetRootNode()->AttachNode(node);
+      node->CreateComponent(tamrixcore::CT_TRANSFORM);
+      auto render =
+          std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+      render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kMaterial));
+      render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad());
+      render->CreateResource();
+      render->GetMaterial(1)->SetTexture(Slot("_BlendTex"), picture);
+      node->CreateComponent(tamrixcore::CT_SCREENTRANSFORM);
+      nodes.push_back(node);
+    }
+  }
+  ~Backgrounds() { runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().DeleteScene(scene); }
+
+  tamrixcore::ScenePtr scene;
+  std::shared_ptr<tamrixcore::CameraComponent> camera;
+  std::vector<tamrixcore::NodePtr> nodes;
+};
+
+void BM_ScreenBackgrounds_Behaviours(benchmark::State& state) {
+  Backgrounds b;
+  std::vector<std::shared_ptr<ScreenImageBG>> backgrounds;
+  for (const tamrixcore::NodePtr& node : b.nodes) {
+    auto bg = ScreenImageBG::Make();
+    bg->rawset("Node", value::Value(node));
+    bg->Awake();
+    bg->SetCamera(b.camera);
+    backgrounds.push_back(bg);
+  }
+  for (auto _ : state)
+    for (auto& bg : backgrounds) bg->Update(1.0 / 30);
+}
+BENCHMARK(BM_ScreenBackgrounds_Behaviours);
+
+void BM_ScreenBackgrounds_Direct(benchmark::State& state) {
+  Backgrounds b;
+  const int blend = Slot("_BlendTex"), window = Slot("_WindowRatio"), texture = Slot("_TextureRatio"),
+            xRepeat = Slot("_XRepeat"), yRepeat = Slot("_YRepeat"), step = Slot("_GaussianStep");
+  for (auto _ : state)
+    for (const tamrixcore::NodePtr& node : b.nodes) {
+      auto render = node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER);
+      auto screen =
+          node->GetComponentAs<tamrixcore::ScreenTransformComponent>(tamrixcore::CT_SCREENTRANSFORM);
+      if (!render || !screen) continue;
+      const maths::vector2 r = b.camera->GetCameraResolution();
+      const double ratio = static_cast<double>(r.x) / r.y;
+      render->SetParameter(window, value::Value(maths::vector1{static_cast<float>(ratio)}));
+      screen->WindowAspect = ratio;
+      const maths::vector2 s = render->GetMaterial(1)->GetTexture(blend)->GetSize();
+      const double aspect = static_cast<double>(s.x) / s.y;
+      if (aspect != screen->TexAspect) {
+        screen->TexAspect = aspect;
+        render->SetParameter(texture, value::Value(maths::vector1{static_cast<float>(aspect)}));
+      }
+      render->SetParameter(xRepeat, value::Value(maths::vector1{r.x / s.x}));
+      render->SetParameter(yRepeat, value::Value(maths::vector1{r.y / s.y}));
+      render->SetParameter(step, value::Value(maths::vector2(1.0f / r.x, 1.0f / r.y)));
+    }
+}
+BENCHMARK(BM_ScreenBackgrounds_Direct);
+
+}  // namespace
+}  // namespace glimmora::behaviors::tressel3

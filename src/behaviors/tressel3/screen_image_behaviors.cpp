@@ -1,0 +1,273 @@
+#include "behaviors/tressel3/screen_image_behaviors.h"
+
+#include "behaviors/members.h"
+#include "behaviors/recognition/camera_pixels.h"
+#include "behaviors/tressel3/edit_view.h"
+#include "core/behavior/behavior_loader.h"
+#include "core/global_flags.h"
+#include "engine/scene/scene_manager_extension.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_system.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/screen_transform_component.h"
+#include "runtime/runtime.h"
+#include "value/class_builder.h"
+#include "value/class_table.h"
+
+namespace glimmora::behaviors::tressel3 {
+namespace {
+
+using tamrixcore::RenderComponent;
+using tamrixcore::ScreenTransformComponent;
+
+// The parameter slots the behaviours read and write, found once per runtime.
+struct Slots {
+  int blendTex, mainTex, windowRatio, textureRatio, xRepeat, yRepeat, gaussianStep, texAspect;
+};
+const Slots& ParameterSlots() {
+  static const char key = 0;
+  return runtime::Current().Local<Slots>(&key, [] {
+    tamrixcore::IMaterialSystem& m = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+    const auto slot = [&m](const char* name) { return m.NewParameterSlot(tamrixcore::UNIFORM, name); };
+    return Slots{slot("_BlendTex"), slot("_MainTex"), slot("_WindowRatio"),  slot("_TextureRatio"),
+                 slot("_XRepeat"),  slot("_YRepeat"), slot("_GaussianStep"), slot("_TexAspect")};
+  });
+}
+constexpr const char* kHostCamera = "hostCamera";
+const maths::vector2 kFallbackPicture(20.0f, 20.0f);
+
+value::Value Real(double d) {
+  return value::Value(maths::vector1{static_cast<float>(d)});
+}
+
+// A one-component value (or a plain number) as a number.
+std::optional<double> RealOf(const value::Value& v) {
+  if (const maths::vector1* one = v.as<maths::vector1>()) return one->x;
+  return v.asNumber();
+}
+
+// A size both of whose sides are positive (a texture whose file failed has none).
+bool Measurable(const maths::vector2& size) {
+  return size.x > 0 && size.y > 0;
+}
+
+template <class C>
+std::shared_ptr<C> LiveComponent(const tamrixcore::Node& node, tamrixcore::ComponentType type) {
+  auto c = node.GetComponentAs<C>(type);
+  return c && !c->isReleased() ? c : nullptr;
+}
+
+// The render of a node and the edit view's copy of it (null outside editor mode).
+struct Renders {
+  std::shared_ptr<RenderComponent> own, edit;
+  void Set(int slot, const value::Value& v) const {
+    own->SetParameter(slot, v);
+    if (edit) edit->SetParameter(slot, v);
+  }
+};
+
+struct Screens {
+  std::shared_ptr<ScreenTransformComponent> own, edit;
+  void SetWindow(double aspect) const {
+    own->WindowAspect = aspect;
+    if (edit) edit->WindowAspect = aspect;
+  }
+  void SetTexture(double aspect) const {
+    own->TexAspect = aspect;
+    if (edit) edit->TexAspect = aspect;
+  }
+};
+
+template <class C>
+value::Value Handle(const std::shared_ptr<C>& c) {
+  return c ? value::Value(c) : value::Value();
+}
+
+template <class T>
+value::ClassPtr MakeScreenPictureClass(const char* name) {
+  value::ClassPtr cls = core::DefineBehavior<T>(name);
+  ReferenceMember(cls, kHostCamera, NativeTypeNamed("CameraComponent"),
+                  Setter<T>([](T& self, const value::Value& v) {
+                    self.SetCamera(v.asHandleOf<tamrixcore::CameraComponent>());
+                  }));
+  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+      .Method("GetCamera", [](const T& self) { return Handle(self.GetCamera()); })
+      .Method("SetCamera", [](T& self, std::shared_ptr<tamrixcore::CameraComponent> c) { self.SetCamera(c); })
+      .Method("GetHostCameraResolution", [](const T& self) { return self.GetHostCameraResolution(); })
+      .Method("PhotoUploadRecall",
+              [](T& self, std::shared_ptr<tamrixcore::TextureEntity> tex, const std::string& redirectName) {
+                self.PhotoUploadRecall(tex, redirectName);
+              });
+  return cls;
+}
+
+value::ClassPtr MakeStickerQuadClass() {
+  return core::DefineBehavior<StickerQuad>("StickerQuad");
+}
+
+template <class T>
+void FileBehavior(const char* path) {
+  core::RegisterBehaviorFile(path,
+                             [] { return value::Value(std::static_pointer_cast<value::Table>(T::Class())); });
+}
+
+}  // namespace
+
+std::optional<maths::vector2> PictureSize(const value::Value& picture) {
+  std::optional<maths::vector2> size;
+  if (auto texture = picture.asHandleOf<tamrixcore::TextureEntity>()) {
+    size = texture->GetSize();
+  } else if (auto target = picture.asHandleOf<tamrixcore::RenderTargetEntity>()) {
+    tamrixcore::TexturePtr colour = target->GetAttachment(tamrixcore::TA_COLOR_0);
+    size = colour ? colour->GetSize() : target->GetSize();
+  }
+  return size && Measurable(*size) ? size : std::nullopt;
+}
+
+std::string PictureName(const value::Value& picture) {
+  auto texture = picture.asHandleOf<tamrixcore::TextureEntity>();
+  return texture ? texture->GetReferenceName() : std::string();
+}
+
+// ---------------------------------------------------------------- ScreenPicture
+
+std::shared_ptr<tamrixcore::CameraComponent> ScreenPicture::GetCamera() const {
+  return camera_ && !camera_->isReleased() ? camera_ : nullptr;
+}
+
+maths::vector2 ScreenPicture::GetHostCameraResolution() const {
+  if (auto camera = GetCamera()) return camera->GetCameraResolution();
+  runtime::Runtime& rt = runtime::Current();
+  if (core::Flags().editor) {
+    if (tamrixcore::ScenePtr scene =
+            rt.Get<engine::SceneManagerExtension>().GetOrCreateScene("glimmoraScene"))
+      if (auto target = scene->GetDefaultRenderTarget())
+        if (std::optional<maths::vector2> size = PictureSize(value::Value(target))) return *size;
+    // Nothing to measure the preview by: the framework's resolution, as outside the editor.
+  }
+  return rt.Get<tamrixcore::Engine>().GetFramework().GetResolution();
+}
+
+void ScreenPicture::_OnUpdate(double /*frameTime*/) {
+  const auto node = recognition::LiveAs<tamrixcore::Node>(rawget("Node"));
+  if (!node) return;
+  const Renders render{LiveComponent<RenderComponent>(*node, tamrixcore::CT_RENDER), nullptr};
+  const Screens screen{LiveComponent<ScreenTransformComponent>(*node, tamrixcore::CT_SCREENTRANSFORM),
+                       nullptr};
+  if (!render.own || !screen.own) return;
+  const Renders r{render.own, EditViewCopyAs(render.own)};
+  const Screens s{screen.own, EditViewCopyAs(screen.own)};
+
+  const Slots& slots = ParameterSlots();
+  const maths::vector2 resolution = GetHostCameraResolution();
+  if (!Measurable(resolution)) return;
+  const double window = static_cast<double>(resolution.x) / resolution.y;
+  r.Set(slots.windowRatio, Real(window));
+  s.SetWindow(window);
+
+  const value::Value picture = render.own->GetUniformValue(1, slots.blendTex);
+  std::optional<maths::vector2> size = PictureSize(picture);
+  if (!size && background_) size = kFallbackPicture;
+  if (!size) return;  // a screen image without a picture to measure keeps its proportion
+  const double aspect = static_cast<double>(size->x) / size->y;
+  if (aspect != s.own->TexAspect) {
+    s.SetTexture(aspect);
+    r.Set(slots.textureRatio, Real(aspect));
+  }
+  if (!background_) return;
+  r.Set(slots.xRepeat, Real(static_cast<double>(resolution.x) / size->x));
+  r.Set(slots.yRepeat, Real(static_cast<double>(resolution.y) / size->y));
+  r.Set(slots.gaussianStep, value::Value(maths::vector2(1.0f / resolution.x, 1.0f / resolution.y)));
+}
+
+void ScreenPicture::PhotoUploadRecall(const tamrixcore::TexturePtr& tex, const std::string& redirectName) {
+  const auto node = recognition::LiveAs<tamrixcore::Node>(rawget("Node"));
+  if (!node || !tex) return;
+  const auto render = LiveComponent<RenderComponent>(*node, tamrixcore::CT_RENDER);
+  const auto screen = LiveComponent<ScreenTransformComponent>(*node, tamrixcore::CT_SCREENTRANSFORM);
+  if (!render || !screen) return;
+  const Slots& slots = ParameterSlots();
+  const value::Value picture = render->GetUniformValue(1, slots.blendTex);
+  if (PictureName(picture) != redirectName) return;
+  const maths::vector2 texSize = tex->GetSize();
+  const maths::vector2 resolution = GetHostCameraResolution();
+  if (!Measurable(texSize) || !Measurable(resolution)) return;
+  const double aspect = static_cast<double>(texSize.x) / texSize.y;
+  render->SetParameter(slots.textureRatio, Real(aspect));
+  screen->TexAspect = aspect;
+  const double window = static_cast<double>(resolution.x) / resolution.y;
+  render->SetParameter(slots.windowRatio, Real(window));
+  screen->WindowAspect = window;
+  if (!background_) return;
+  const maths::vector2 size = PictureSize(picture).value_or(kFallbackPicture);
+  render->SetParameter(slots.xRepeat, Real(static_cast<double>(resolution.x) / size.x));
+  render->SetParameter(slots.yRepeat, Real(static_cast<double>(resolution.y) / size.y));
+}
+
+bool ScreenPicture::GetBound(std::string_view name, value::Value& out) const {
+  if (name != kHostCamera) return false;
+  out = Handle(camera_);
+  return true;
+}
+
+bool ScreenPicture::SetBound(std::string_view name, const value::Value& value) {
+  if (name != kHostCamera) return false;
+  camera_ = value.asHandleOf<tamrixcore::CameraComponent>();
+  return true;
+}
+
+const value::ClassPtr& ScreenImage::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<ScreenImage>();
+}
+
+std::shared_ptr<ScreenImage> ScreenImage::Make() {
+  return core::ConstructAs<ScreenImage>(Class());
+}
+
+const value::ClassPtr& ScreenImageBG::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<ScreenImageBG>();
+}
+
+std::shared_ptr<ScreenImageBG> ScreenImageBG::Make() {
+  return core::ConstructAs<ScreenImageBG>(Class());
+}
+
+// ---------------------------------------------------------------- StickerQuad
+
+const value::ClassPtr& StickerQuad::Class() {
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerQuad>();
+}
+
+std::shared_ptr<StickerQuad> StickerQuad::Make() {
+  return core::ConstructAs<StickerQuad>(Class());
+}
+
+void StickerQuad::_OnUpdate(double /*frameTime*/) {
+  const auto node = recognition::LiveAs<tamrixcore::Node>(rawget("Node"));
+  if (!node) return;
+  const auto render = LiveComponent<RenderComponent>(*node, tamrixcore::CT_RENDER);
+  if (!render) return;
+  const Slots& slots = ParameterSlots();
+  const std::optional<maths::vector2> size = PictureSize(render->GetUniformValue(1, slots.mainTex));
+  if (!size) return;
+  const double aspect = static_cast<double>(size->x) / size->y;
+  if (RealOf(render->GetUniformValue(1, slots.texAspect)) ==
+      std::optional<double>(static_cast<float>(aspect)))
+    return;
+  render->SetParameter(slots.texAspect, Real(aspect));
+  if (auto edit = EditViewCopyAs(render)) edit->SetParameter(slots.texAspect, Real(aspect));
+}
+
+void RegisterScreenImageBehaviors(value::ClassTable& classes) {
+  classes.DescribeScriptClass<ScreenImage>([] { return MakeScreenPictureClass<ScreenImage>("ScreenImage"); });
+  classes.DescribeScriptClass<ScreenImageBG>(
+      [] { return MakeScreenPictureClass<ScreenImageBG>("ScreenImageBG"); });
+  classes.DescribeScriptClass<StickerQuad>(&MakeStickerQuadClass);
+  FileBehavior<ScreenImage>(kScreenImagePath);
+  FileBehavior<ScreenImageBG>(kScreenImageBGPath);
+  FileBehavior<StickerQuad>(kStickerQuadPath);
+}
+
+}  // namespace glimmora::behaviors::tressel3

@@ -1,0 +1,16 @@
+#pragma once
+// The per-sticker cache as scripts reach it: the engine module's member "OrvelCache", a table of the
+// cache's operations called with the table as receiver (OrvelCache:GetStickerPositionCache(key)).
+// Keys are texts; positions and scales are 3-vectors, rotations quaternions, texture entries paths.
+// A getter answers absent for a key holding nothing (GetStickerTexCache: an empty list); a push of a
+// value of the wrong kind raises an error naming the operation and stores nothing.
+#include "value/table.h"
+
+namespace glimmora::engine {
+
+class EngineModule;
+
+const value::TablePtr& OrvelCacheModule();
+void InstallOrvelCache(EngineModule& engineModule);
+
+}  // namespace glimmora::engine
