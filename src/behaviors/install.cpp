@@ -60,8 +60,8 @@ void Install(runtime::Runtime& runtime) {
   tressel3::RegisterFaceEditor();
   tressel3::RegisterFluidParticleControl();
   tressel3::RegisterScreenImageBehaviors(classes);
-  animation::RegisterAnimationSwitch();
-  animation::RegisterMotionSwitchLogic();
+  animation::RegisterAnimationSwitch(classes);
+  animation::RegisterMotionSwitchLogic(classes);
   utility::RegisterAnimationAutoPlay();
   utility::RegisterCloneBehavior();
   utility::RegisterHideBehaviors();

@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
 #include "value/class_builder.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::animation {
 namespace {
@@ -29,12 +30,12 @@ std::string TextOf(const value::Value& v) {
   return text ? *text : std::string();
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>("AnimationSwitch");
   FilePathMember(cls, "animationInfoPath", {"json"},
                  Setter<T>([](T& self, const value::Value& v) { self.SetAnimationInfoPath(TextOf(v)); }), {},
                  Getter<T>([](const T& self) { return value::Value(self.GetAnimationInfoPath()); }));
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("IsInited", &T::IsInited)
       .Method("Run", &T::Run)
       .Method("Stop", &T::Stop)
@@ -62,16 +63,15 @@ value::ClassPtr MakeClass() {
 }  // namespace
 
 const value::ClassPtr& AnimationSwitch::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<AnimationSwitch>();
 }
 
 std::shared_ptr<AnimationSwitch> AnimationSwitch::Make() {
   return core::ConstructAs<T>(Class());
 }
 
-void RegisterAnimationSwitch() {
-  AnimationSwitch::Class();
+void RegisterAnimationSwitch(value::ClassTable& classes) {
+  classes.DescribeScriptClass<AnimationSwitch>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorFile(kAnimationSwitchPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(AnimationSwitch::Class()));
   });

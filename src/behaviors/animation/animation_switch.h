@@ -23,6 +23,10 @@
 #include "core/behavior/orvel_behavior.h"
 #include "platform/tamrixcore/animation_component.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::animation {
 
 inline constexpr const char* kAnimationSwitchPath = "scrs:behavior/animation/animationSwitch";
@@ -86,6 +90,7 @@ class AnimationSwitch : public core::OrvelBehavior {
   std::shared_ptr<tamrixcore::MachineParameter> raised_;
 };
 
-void RegisterAnimationSwitch();
+// Describes the class in the runtime's class table (at install) and registers its behaviour file.
+void RegisterAnimationSwitch(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::animation

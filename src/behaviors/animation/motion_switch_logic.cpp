@@ -10,6 +10,7 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 #include "value/class_builder.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::animation {
 namespace {
@@ -48,7 +49,7 @@ std::shared_ptr<TransformComponent> BoneOf(const value::Value& driver, std::stri
   return TransformOf(LiveAs<Node>(Field(driver, name)));
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>("MotionSwitchLogic");
   PlainMember(cls, "dftAnimIdx");
   PlainMember(cls, "animationIndex");
@@ -58,7 +59,7 @@ value::ClassPtr MakeClass() {
     ReferenceMember(cls, name, node);
   ReferenceMember(cls, "headdriver", scripts);
   ReferenceMember(cls, "animationswitch", scripts);
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("PlayAnimation", [](T& self, const value::Value& k) { self.PlayAnimation(WholeOr(k, 0)); })
       .Method("PlayAnimationFrame",
               [](T& self, const value::Value& k, const value::Value& frame) {
@@ -102,16 +103,15 @@ const std::vector<std::string>& HandBones() {
 }
 
 const value::ClassPtr& MotionSwitchLogic::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MotionSwitchLogic>();
 }
 
 std::shared_ptr<MotionSwitchLogic> MotionSwitchLogic::Make() {
   return core::ConstructAs<T>(Class());
 }
 
-void RegisterMotionSwitchLogic() {
-  MotionSwitchLogic::Class();
+void RegisterMotionSwitchLogic(value::ClassTable& classes) {
+  classes.DescribeScriptClass<MotionSwitchLogic>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorFile(kMotionSwitchLogicPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MotionSwitchLogic::Class()));
   });

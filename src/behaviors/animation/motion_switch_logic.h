@@ -20,6 +20,10 @@
 #include "core/behavior/orvel_behavior.h"
 #include "maths/maths.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::animation {
 
 inline constexpr const char* kMotionSwitchLogicPath = "scrs:behavior/animation/motionSwitchLogic";
@@ -79,6 +83,7 @@ class MotionSwitchLogic : public core::OrvelBehavior {
   Rotations halfBodyStart_ = Rotations(6), handStart_ = Rotations(42), headStart_ = Rotations(5);
 };
 
-void RegisterMotionSwitchLogic();
+// Describes the class in the runtime's class table (at install) and registers its behaviour file.
+void RegisterMotionSwitchLogic(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::animation
