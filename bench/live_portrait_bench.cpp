@@ -367,15 +367,7 @@ class RawPortrait {
 };
 
 void BM_LivePortraitFrame_Engine(benchmark::State& state) {
-  gpu::GlesDevice* device = DeviceOrSkip(state);
-  if (!device) return;
-  EnginePortrait portrait(*device);
-  if (!portrait.ready()) {
-    state.SkipWithError("the live portrait's renderers did not build");
-    return;
-  }
-  portrait.Frame();
-  for (auto _ : state) portrait.Frame();
+  EngineFrames<EnginePortrait>(state, "the live portrait's renderers did not build");
 }
 
 void BM_LivePortraitFrame_RawGles(benchmark::State& state) {

@@ -352,15 +352,7 @@ class RawModulePortrait {
 };
 
 void BM_LivePortraitModuleFrame_Engine(benchmark::State& state) {
-  gpu::GlesDevice* device = DeviceOrSkip(state);
-  if (!device) return;
-  ModulePortrait portrait(*device);
-  if (!portrait.ready()) {
-    state.SkipWithError("the live portrait did not build");
-    return;
-  }
-  portrait.Frame();
-  for (auto _ : state) portrait.Frame();
+  EngineFrames<ModulePortrait>(state, "the live portrait did not build");
 }
 
 void BM_LivePortraitModuleFrame_RawGles(benchmark::State& state) {

@@ -186,18 +186,4 @@ class EnginePostEffect {
   bool ready_ = false;
 };
 
-// Times an engine frame's draws alone (an EnginePostEffect or the like); the first frame is untimed.
-template <class Engine>
-void EngineFrames(benchmark::State& state) {
-  gpu::GlesDevice* device = DeviceOrSkip(state);
-  if (!device) return;
-  Engine engine(*device);
-  if (!engine.ready()) {
-    state.SkipWithError("the effect did not start");
-    return;
-  }
-  engine.Frame();
-  for (auto _ : state) engine.Frame();
-}
-
 }  // namespace glimmora::bench

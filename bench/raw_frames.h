@@ -29,6 +29,21 @@ void RunRawFrames(benchmark::State& state, Args&&... args) {
   for (auto _ : state) raw.Frame();
 }
 
+// Times an engine frame's draws alone (Engine is made from the shared device and answers ready() and
+// Frame()); the first frame (uploads, compiles) is untimed. `failed` says what did not start.
+template <class Engine>
+void EngineFrames(benchmark::State& state, const char* failed = "the effect did not start") {
+  gpu::GlesDevice* device = DeviceOrSkip(state);
+  if (!device) return;
+  Engine engine(*device);
+  if (!engine.ready()) {
+    state.SkipWithError(failed);
+    return;
+  }
+  engine.Frame();
+  for (auto _ : state) engine.Frame();
+}
+
 // One frame each way, the two pictures compared channel by channel: the counters
 // "largest_difference", "engine_mean" and "share_beyond_2", and the benchmark failed when the sizes
 // differ or a channel differs by more than 2 (or, with `allowedShare`, when more than that share of
