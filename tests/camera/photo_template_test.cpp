@@ -29,8 +29,8 @@ constexpr const char* kTemplate = R"({"QuillMere": {"Canvas": {"Width": 720, "He
 class PhotoTemplateEntry : public EntryTest {
  protected:
   templates::quillmere::quillmeremanager& Manager() {
-    auto* manager =
-        dynamic_cast<templates::quillmere::quillmeremanager*>(&entry->Features()[feature::modules::kPhotoTemplates]);
+    auto* manager = dynamic_cast<templates::quillmere::quillmeremanager*>(
+        &entry->Features()[feature::modules::kPhotoTemplates]);
     EXPECT_TRUE(manager) << "the slot holds the built manager";
     return *manager;
   }
