@@ -10,6 +10,7 @@
 #include "templates/quillmere/custom_texture.h"
 #include "templates/quillmere/quillmeremanager.h"
 #include "templates/wemba/custom_texture.h"
+#include "templates/wemba/portrait_adapters.h"
 #include "templates/wemba/wemba_manager.h"
 
 namespace glimmora::templates {
@@ -18,6 +19,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<keypoints::KeypointParses>();
   runtime.Provide<keypoints::KeypointFileParser>();
   runtime.Provide<wemba::CustomTexture>();
+  runtime.Provide<wemba::PortraitDetectorWait>();
   runtime.Provide<quillmere::CustomTexture>();
   runtime.Provide<quillmere::Cover>();
   keypoints::RegisterKeypointParseServices(runtime);
