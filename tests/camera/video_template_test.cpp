@@ -112,10 +112,12 @@ TEST_F(VideoTemplateEntry, TheMorphAndPortraitEntriesAnswerWhatTheirServicesAnsw
   value::TablePtr pictures = value::Table::Make();
   pictures->push(value::Int(1));
   value::TablePtr times = value::Table::Make();
-  EXPECT_TRUE(First(entry->CallEntry("DoMorph", {value::Value(pictures), value::Value(times), value::Value(times)}))
-                  .truthy());
-  EXPECT_FALSE(First(entry->CallEntry("DoMorph", {value::Value(pictures), value::Value(), value::Value(times)}))
-                   .truthy())
+  EXPECT_TRUE(
+      First(entry->CallEntry("DoMorph", {value::Value(pictures), value::Value(times), value::Value(times)}))
+          .truthy());
+  EXPECT_FALSE(
+      First(entry->CallEntry("DoMorph", {value::Value(pictures), value::Value(), value::Value(times)}))
+          .truthy())
       << "a list is missing";
   EXPECT_FALSE(First(entry->CallEntry("UpdateTessalyMaterial")).truthy());
   EXPECT_TRUE(entry->GlimmoraUnloadResource());

@@ -39,8 +39,9 @@ value::Value List(std::initializer_list<double> numbers) {
 }
 
 tamrixcore::PixelStreamPtr Stream(int width, int height, std::uint8_t level) {
-  return host::MakePixelStream(width, height, host::PixelLayout::RGBA,
-                               std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, level));
+  return host::MakePixelStream(
+      width, height, host::PixelLayout::RGBA,
+      std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, level));
 }
 
 // A frame record of the whole 720 x 1280 video.
@@ -234,7 +235,9 @@ TEST_F(Sequences, DoMorphFillsShortListsWithTheEntrysDefaultsAndRefusesAMissingL
 
 TEST_F(Sequences, APhonePortraitAnswersTheServicesFalseAndTheManagerStopsThere) {
   testing::RunAs(Platform::Android);
-  auto sequence = Portrait({.StartTime = 100, .LastTime = 2000, .AnimationPath = "anim.json",
+  auto sequence = Portrait({.StartTime = 100,
+                            .LastTime = 2000,
+                            .AnimationPath = "anim.json",
                             .animationFullPath = "/package/anim.json"});
   EXPECT_EQ(portraitService().start_time, 100);
   EXPECT_EQ(portraitService().last_time, 2000);
@@ -295,7 +298,8 @@ TEST_F(Sequences, TheDesktopPortraitGivesUpOnADetectorThatNeverGetsReady) {
   auto* desktop = dynamic_cast<WindowsLiveportraitSequence*>(sequence.get());
   ASSERT_TRUE(desktop);
   EXPECT_EQ(sleeps, std::vector<double>(50, 0.2));
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "liveportrait_windows: test:liveportrait/config.json does not load"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
+                           "liveportrait_windows: test:liveportrait/config.json does not load"));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
                            "liveportrait_windows: the face detector of test:liveportrait/config.json is "
                            "not ready after 50 asks; no portrait is built"));
@@ -331,7 +335,8 @@ TEST_F(Sequences, DesktopSequencesDrawWithTheEmptyMaskWhileTheTestMaskDoesNotPla
     sequence->reading.squareframes.push_back(WholeFrame());
     for (int frame = 0; frame < 3; ++frame) sequence->Update(1.0 / 30.0);
     EXPECT_EQ(sequence->mask_texture, sequence->empty_mask_texture);
-    const tamrixcore::TexturePtr result = morph ? morphService().GetMorphTex() : portraitService().GetPortraitTex();
+    const tamrixcore::TexturePtr result =
+        morph ? morphService().GetMorphTex() : portraitService().GetPortraitTex();
     EXPECT_EQ(sequence->custom_texture, result);
     sequence->Clear();
   }
@@ -386,8 +391,10 @@ TEST_F(Sequences, TwoEntriesShareTheServiceAndReleaseItOnce) {
 TEST_F(Sequences, TheManagerBuildsMorphAndPortraitSequencesForTheirEntries) {
   testing::RunAs(Platform::Android);
   glimmora::testing::TempDir package;
-  for (int n : {1, 2, 3}) package.Write("pkg/rects/720_1280_" + std::to_string(n) + ".txt", "0 0 720 0 0 1280 720 1280\n");
-  const std::string config = package.Write("pkg/config.json", R"({"cout_out": {"Canvas": {"Width": 64, "Height": 32},
+  for (int n : {1, 2, 3})
+    package.Write("pkg/rects/720_1280_" + std::to_string(n) + ".txt", "0 0 720 0 0 1280 720 1280\n");
+  const std::string config =
+      package.Write("pkg/config.json", R"({"cout_out": {"Canvas": {"Width": 64, "Height": 32},
       "KeyPointFiles": [
       {"Path": "rects/720_1280_1.txt", "Morph": {"DefaultMorphTime": 1, "DefaultShowTime": 2}},
       {"Path": "rects/720_1280_2.txt", "Morph": {}, "LivePortrait": {"StartTime": 0}},

@@ -1,7 +1,7 @@
 // The camera host file's template statements: what its bridge answers frame by frame (the template
 // video's frame index, the user pictures and their change flags, the photo count, the error codes in
-// host.log), the template's play time, the statements refused with their line, $TEX images, nested lists reaching their entry,
-// the mask video handed each frame, and a phone platform's camera frames.
+// host.log), the template's play time, the statements refused with their line, $TEX images, nested lists
+// reaching their entry, the mask video handed each frame, and a phone platform's camera frames.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

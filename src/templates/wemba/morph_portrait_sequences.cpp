@@ -62,8 +62,8 @@ MobileLiveportraitSequence::MobileLiveportraitSequence(runtime::Runtime& runtime
                                                        const LivePortraitConfig& portrait,
                                                        const CanvasSize& canvas)
     : MobileMaskSequence(runtime, std::move(parameters)),
-      livePortrait(std::make_unique<liveportrait_mobile>(
-          runtime, portrait.StartTime, portrait.LastTime, portrait.animationFullPath.value_or(""), canvas)) {
+      livePortrait(std::make_unique<liveportrait_mobile>(runtime, portrait.StartTime, portrait.LastTime,
+                                                         portrait.animationFullPath.value_or(""), canvas)) {
   custom_texture = nullptr;
 }
 
@@ -116,8 +116,8 @@ WindowsLiveportraitSequence::WindowsLiveportraitSequence(runtime::Runtime& runti
                                                          const LivePortraitConfig& portrait,
                                                          const CanvasSize& canvas)
     : WindowsMaskSequence(runtime, std::move(parameters)),
-      livePortrait(std::make_unique<liveportrait_windows>(runtime, portrait.StartTime, portrait.LastTime,
-                                                          canvas)) {
+      livePortrait(
+          std::make_unique<liveportrait_windows>(runtime, portrait.StartTime, portrait.LastTime, canvas)) {
   SetShow(true);
 }
 
