@@ -3553,8 +3553,9 @@ TEST(RenderCommand, RecordedFramesRenderTheSameEveryRunWhateverTheRandomDraws) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the render");
   testing::TempDir dir;
   const std::string recording = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/gesture-walk";
-  const std::string common = "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) + "/filters/ripple' --frames '" +
-                             recording + "/frames' --points '" + recording + "/point.txt' --size 90x160";
+  const std::string common = "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) +
+                             "/filters/ripple' --frames '" + recording + "/frames' --points '" + recording +
+                             "/point.txt' --size 90x160";
   const std::string runs[] = {"one", "two", "seeded"};
   for (const std::string& run : runs) {
     const HostRun host =

@@ -88,11 +88,10 @@ bool TakeValue(int argc, char** argv, int& index, std::string& value) {
 }
 
 // The options that take a value.
-constexpr std::string_view kValued[] = {"--package",    "--frames",    "--points",     "--landmarks",
-                                        "--hair-masks", "--seg-masks", "--iris",       "--tongue",
-                                        "--out",        "--size",      "--count",      "--exec",
-                                        "--host",       "--platform",  "--video-page", "--test-data",
-                                        "--seed"};
+constexpr std::string_view kValued[] = {"--package",   "--frames", "--points", "--landmarks", "--hair-masks",
+                                        "--seg-masks", "--iris",   "--tongue", "--out",       "--size",
+                                        "--count",     "--exec",   "--host",   "--platform",  "--video-page",
+                                        "--test-data", "--seed"};
 
 bool TakeOption(std::string_view name, std::string value, RenderOptions& options, std::string& error) {
   if (name == "--package") {

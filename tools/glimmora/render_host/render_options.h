@@ -42,8 +42,8 @@ struct RenderOptions {
   // The seconds the random draws are seeded from: kRecordedSeed for recorded frames (the same run
   // twice gives the same frames), the wall clock for the webcam, unless given.
   std::optional<std::int64_t> seed;
-  bool quiet = false;                    // no progress line
-  bool help = false;                     // --help: the usage, nothing rendered
+  bool quiet = false;  // no progress line
+  bool help = false;   // --help: the usage, nothing rendered
 };
 
 // The seed time of a recorded render without --seed.
