@@ -25,7 +25,7 @@
 // "wembamanager: the video template does not load: " and the first fault (so the last error of the
 // load says why, whatever the slices logged after it).
 //
-// Decided where the template leaves it open or where its parts are not built yet:
+// Decided where the template leaves it open:
 //   - on a platform without sequence variants (macOS) a section with keypoint entries fails the load
 //     with an error line naming the platform; no sequence is made;
 //   - an entry with Morph is a morph sequence, one with LivePortrait (and no Morph) a live-portrait
