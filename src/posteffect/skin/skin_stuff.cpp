@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/tamrixcore/metadata.h"
 #include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
@@ -43,8 +44,16 @@ void SkinStuff::_InitParameters() {
   SetField("bgSize", value::Value(bgSize_));
 }
 
+// A private target at the view size whose colour samples transparent black outside the picture
+// (the median and smoothing windows reach past the borders) and filters linearly; the host makes
+// it at once, so it exists when this returns.
 gpu::RenderTargetHandle SkinStuff::_CreateRenderTarget(maths::vector2 size) {
-  const gpu::RenderTargetHandle target = Host().CreateRenderTarget(tamrixcore::ST_SWAP_UNIQUE, size);
+  using namespace tamrixcore;
+  const RenderTargetMetadata description(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE,
+                                         maths::vector4(0.0f, 0.0f, size.x, size.y), size);
+  const TextureRenderMetadata colour(ST_SWAP_UNIQUE, size, TW_CLAMP_TO_BORDER, TW_CLAMP_TO_BORDER, TF_LINEAR,
+                                     TF_LINEAR, 1);
+  const gpu::RenderTargetHandle target = Host().CreateRenderTarget(description, colour);
   // Replaced on every view change rather than stretched with it.
   if (target) Host().SetResizeviewFlag(target, false);
   return target;
