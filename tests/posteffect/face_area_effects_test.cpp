@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "missing_file.h"
-#include "recorded_effect.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/metadata.h"
 #include "posteffect/effect_catalogue.h"
+#include "recorded_effect.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
@@ -122,8 +122,8 @@ namespace {
 using glimmora::testing::RecordedEvent;
 using value::Value;
 
-const std::vector<std::string> kWatched = {"UNIFORM_STRENGTH", "GAUSSIAN_STEP",   "TEXTURE_DIFFUSE",
-                                           "TEXTURE_EYEMASK",  "TEXTURE_MASK",    "UNIFORM_BRIGHTSCALE",
+const std::vector<std::string> kWatched = {"UNIFORM_STRENGTH", "GAUSSIAN_STEP", "TEXTURE_DIFFUSE",
+                                           "TEXTURE_EYEMASK",  "TEXTURE_MASK",  "UNIFORM_BRIGHTSCALE",
                                            "UNIFORM_SCALE",    "TEXTURE_ORIGIN"};
 
 // Each member's passes: their targets by letter, the draw that samples the mask and through which
@@ -268,7 +268,8 @@ TEST_F(FaceAreaEffects, AMaterialThatCannotBeReadIsLoggedWithItsPathAndTheSceneP
     corelib::LogCapture log;
     tamrixcore::PostEffectPtr effect;
     {
-      RootWithout without(runtime::Current().Get<corelib::IFileSystem>(), c.prefix, folder_.path(), c.missing);
+      RootWithout without(runtime::Current().Get<corelib::IFileSystem>(), c.prefix, folder_.path(),
+                          c.missing);
       effect = Effect(ScriptPath(c.effect));
     }
     EXPECT_GE(log.Count(c.missing), 1u);

@@ -27,12 +27,14 @@ class RecordedEffectTest : public EffectTest {
     std::set<std::uint32_t> own;
     for (std::size_t i = 0; i < effect->GetMaterials().size(); ++i) own.insert(GpuMaterial(effect, i).id);
     std::vector<glimmora::testing::RecordedEvent> draws = recorder_.Draws();
-    std::erase_if(draws, [&](const glimmora::testing::RecordedEvent& draw) { return !own.count(draw.material.id); });
+    std::erase_if(draws,
+                  [&](const glimmora::testing::RecordedEvent& draw) { return !own.count(draw.material.id); });
     return draws;
   }
 
   // The target whose colour a draw sampled through `name` (null when it sampled no target).
-  gpu::RenderTargetHandle Sampled(const glimmora::testing::RecordedEvent& draw, const std::string& name) const {
+  gpu::RenderTargetHandle Sampled(const glimmora::testing::RecordedEvent& draw,
+                                  const std::string& name) const {
     auto found = draw.uniforms.find(name);
     if (found != draw.uniforms.end())
       if (const auto* texture = std::get_if<gpu::TextureHandle>(&found->second))

@@ -5,16 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <set>
 #include <cmath>
 #include <numbers>
+#include <set>
 #include <string>
 #include <variant>
 
-#include "recorded_effect.h"
 #include "platform/tamrixcore/metadata.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/skin/skin_stuff.h"
+#include "recorded_effect.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
@@ -282,7 +282,7 @@ namespace {
 
 using glimmora::testing::RecordedEvent;
 
-const std::vector<std::string> kPassInputs = {"_MainTex", "_Step",  "BSIGMA",     "_BgTex",
+const std::vector<std::string> kPassInputs = {"_MainTex", "_Step",    "BSIGMA",     "_BgTex",
                                               "_FgTex",   "_MaskTex", "_MaskMatR1", "TEXTURE_DIFFUSE"};
 
 TEST_F(SkinStuffEffect, ItsTargetsClampToATransparentBorderAndFilterLinearly) {
@@ -334,8 +334,8 @@ TEST_F(SkinStuffEffect, SevenPassesThenOnePerFlaggedPartInOrderOverTheLastCompos
   const std::vector<RecordedEvent> d = RecordFrame(effect, kPassInputs);
   ASSERT_EQ(d.size(), 7u + 4u + 1u);
   const auto material = [&](size_t i) { return GpuMaterial(effect, i).id; };
-  const size_t expected[] = {kMedian, kMedian, kMedian, kMedian, kSmooth, kSmooth, kSmooth,
-                             kFill,   kFill,   kFill,   kFill,   kBlit};
+  const size_t expected[] = {kMedian, kMedian, kMedian, kMedian, kSmooth, kSmooth,
+                             kSmooth, kFill,   kFill,   kFill,   kFill,   kBlit};
   for (size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i].material.id, material(expected[i])) << i;
 
   // The medians: 0 degrees by 11 then 4, 90 degrees by 11 then 4, the vertical steps as computed

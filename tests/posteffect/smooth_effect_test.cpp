@@ -102,7 +102,8 @@ class SmoothEffect : public RecordedEffectTest {
   float Intensity(const RecordedEvent& blend) const {
     return UniformAt<float>(blend, "UNIFORM_INTENSITY", std::nanf(""));
   }
-  std::vector<size_t> Materials(const tamrixcore::PostEffectPtr& effect, const std::vector<RecordedEvent>& draws) {
+  std::vector<size_t> Materials(const tamrixcore::PostEffectPtr& effect,
+                                const std::vector<RecordedEvent>& draws) {
     std::vector<size_t> order;
     for (const RecordedEvent& draw : draws)
       for (size_t i = 0; i < effect->GetMaterials().size(); ++i)
@@ -134,12 +135,12 @@ TEST_F(SmoothEffect, NinePassesIntoTheirTargetsEachReadingThePassBefore) {
     gpu::RenderTargetHandle from;
   };
   const Read reads[] = {
-      {0, "TEXTURE_DIFFUSE", scene},         {1, "TEXTURE_DIFFUSE", d[0].target},
-      {2, "TEXTURE_DIFFUSE", d[1].target},   {2, "TEXTURE_ORIGIN", scene},
-      {3, "TEXTURE_DIFFUSE", d[2].target},   {4, "TEXTURE_DIFFUSE", d[3].target},
-      {5, "TEXTURE_DIFFUSE", scene},         {6, "TEXTURE_DIFFUSE", d[5].target},
-      {7, "TEXTURE_DIFFUSE", d[6].target},   {8, "TEXTURE_BLUR", d[1].target},
-      {8, "TEXTURE_MASK", d[7].target},      {8, "TEXTURE_DIFFUSE", d[4].target},
+      {0, "TEXTURE_DIFFUSE", scene},       {1, "TEXTURE_DIFFUSE", d[0].target},
+      {2, "TEXTURE_DIFFUSE", d[1].target}, {2, "TEXTURE_ORIGIN", scene},
+      {3, "TEXTURE_DIFFUSE", d[2].target}, {4, "TEXTURE_DIFFUSE", d[3].target},
+      {5, "TEXTURE_DIFFUSE", scene},       {6, "TEXTURE_DIFFUSE", d[5].target},
+      {7, "TEXTURE_DIFFUSE", d[6].target}, {8, "TEXTURE_BLUR", d[1].target},
+      {8, "TEXTURE_MASK", d[7].target},    {8, "TEXTURE_DIFFUSE", d[4].target},
   };
   for (const Read& read : reads)
     EXPECT_EQ(Sampled(d[read.draw], read.slot).id, read.from.id) << "draw " << read.draw << " " << read.slot;
@@ -191,7 +192,9 @@ TEST_F(SmoothEffect, TheFourBlurStepsFollowAResizeAtOnceFromTheirFields) {
     ASSERT_TRUE(engine_.GetFramework().SetResolution(c.view));
     const std::vector<RecordedEvent> d = RecordFrame(effect, kWatched);
     ASSERT_EQ(d.size(), 9u);
-    const auto step = [&](size_t draw) { return UniformAt<maths::vector2>(d[draw], "GAUSSIAN_STEP", {-1, -1}); };
+    const auto step = [&](size_t draw) {
+      return UniformAt<maths::vector2>(d[draw], "GAUSSIAN_STEP", {-1, -1});
+    };
     for (size_t draw : {0u, 3u}) EXPECT_EQ(step(draw), maths::vector2(c.frame.x / c.view.x, 0)) << draw;
     for (size_t draw : {1u, 4u}) EXPECT_EQ(step(draw), maths::vector2(0, c.frame.y / c.view.y)) << draw;
     EXPECT_EQ(step(6), maths::vector2(c.mask.x / c.view.x, 0));
@@ -222,7 +225,8 @@ TEST_F(SmoothEffect, AFieldOfAnotherKindIsKeptLoggedOnceAndTheLastGoodValueDraws
 
 TEST_F(SmoothEffect, AMaterialThatCannotBeReadIsLoggedWithItsPathAndTheScenePasses) {
   Show(SkinBesideBlue());
-  for (const char* missing : {"documents/material/smoothblend.material", "documents/material/skindetect.material"}) {
+  for (const char* missing :
+       {"documents/material/smoothblend.material", "documents/material/skindetect.material"}) {
     SCOPED_TRACE(missing);
     corelib::LogCapture log;
     tamrixcore::PostEffectPtr effect;

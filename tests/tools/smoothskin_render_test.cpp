@@ -28,8 +28,8 @@ constexpr int kSkin[3] = {236, 196, 160};
 bool Render(const testing::TempDir& dir, const std::string& args) {
   const std::string recording = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-grain";
   const std::string command = std::string("'") + GLIMMORA_HOST + "' render --frames '" + recording +
-                              "/frames' --points '" + recording + "/point.txt' --size 720x1280 --quiet " + args +
-                              " 2>'" + (dir / "stderr.txt") + "'";
+                              "/frames' --points '" + recording + "/point.txt' --size 720x1280 --quiet " +
+                              args + " 2>'" + (dir / "stderr.txt") + "'";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -58,7 +58,8 @@ float FaceAreaEffect::BrightScale() {
 // another kind) draws with the empty mask.
 value::Value FaceAreaEffect::Mask() const {
   value::Value mask = Field(maskField_);
-  const bool texture = mask.asHandleOf<tamrixcore::TextureEntity>() || mask.asHandleOf<tamrixcore::RenderTargetEntity>();
+  const bool texture =
+      mask.asHandleOf<tamrixcore::TextureEntity>() || mask.asHandleOf<tamrixcore::RenderTargetEntity>();
   return texture ? mask : value::Value(emptyMask_);
 }
 

@@ -3,9 +3,11 @@
 // write any value by name and the field keeps it; while it holds another kind the effect goes on
 // with the last good value and logs that once for the field (again after the field has held its
 // kind in between).
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "maths/maths.h"
 #include "value/value.h"
