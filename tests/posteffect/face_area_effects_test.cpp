@@ -179,13 +179,17 @@ struct StepCase {
   const char* name;
   maths::vector2 defaults[2];
   std::vector<Blur> blurs;
+  size_t stepWritesPerFrame;  // in a frame without a resize: the steps sent on the resize, or each frame
 };
 
+// The steps of the frame after each resize follow the new size, from `Stepsize1` as written by name
+// before it; blackcircles and brighteyes send them on the resize itself, nasolabial on its blurs in
+// every frame.
 TEST_F(FaceAreaEffects, TheBlurStepsFollowAResizeFromTheirFieldsInPixels) {
   const StepCase cases[] = {
-      {"blackcircles", {{3, 3}, {7, 7}}, {{0, 1, {1, 1}}, {1, 2, {1, 1}}}},
-      {"brighteyes", {{5, 5}, {5, 5}}, {{0, 1, {1, 0}}, {1, 1, {0, 1}}, {2, 2, {1, 0}}, {3, 2, {0, 1}}}},
-      {"nasolabial", {{5, 5}, {0, 0}}, {{0, 1, {1, 0}}, {1, 1, {0, 1}}}},
+      {"blackcircles", {{3, 3}, {7, 7}}, {{0, 1, {1, 1}}, {1, 2, {1, 1}}}, 0},
+      {"brighteyes", {{5, 5}, {5, 5}}, {{0, 1, {1, 0}}, {1, 1, {0, 1}}, {2, 2, {1, 0}}, {3, 2, {0, 1}}}, 0},
+      {"nasolabial", {{5, 5}, {0, 0}}, {{0, 1, {1, 0}}, {1, 1, {0, 1}}}, 2},
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,6 +215,10 @@ TEST_F(FaceAreaEffects, TheBlurStepsFollowAResizeFromTheirFieldsInPixels) {
       }
       EXPECT_EQ(effect->GetParameter("size"), Value(resize.view));
     }
+    RecordFrame(effect, kWatched);
+    size_t writes = 0;
+    for (const auto& [material, name] : recorder_.Writes()) writes += name == "GAUSSIAN_STEP";
+    EXPECT_EQ(writes, c.stepWritesPerFrame);
   }
 }
 
