@@ -11,6 +11,8 @@
 #include <string>
 #include <variant>
 
+#include "missing_file.h"
+#include "platform/corelib/log.h"
 #include "platform/tamrixcore/metadata.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/skin/skin_stuff.h"
@@ -367,6 +369,24 @@ TEST_F(SkinStuffEffect, SevenPassesThenOnePerFlaggedPartInOrderOverTheLastCompos
     EXPECT_NE(fill.target.id, d[4].target.id) << "F is not overwritten";
   }
   EXPECT_EQ(Sampled(d[11], "TEXTURE_DIFFUSE").id, d[10].target.id) << "the last composite is copied";
+}
+
+TEST_F(SkinStuffEffect, AMaterialThatCannotBeReadIsLoggedWithItsPathAndTheScenePasses) {
+  Show(SkinWithBrow());
+  for (const char* missing :
+       {"documents/material/skin_stuff.material", "documents/material/median.material"}) {
+    SCOPED_TRACE(missing);
+    corelib::LogCapture log;
+    tamrixcore::PostEffectPtr effect;
+    {
+      RootWithout without(runtime::Current().Get<corelib::IFileSystem>(), "comm:", folder_.path(), missing);
+      effect = Effect(ScriptPath("skin_stuff"));
+    }
+    EXPECT_GE(log.Count(missing), 1u);
+    FlagPart(effect, "LB", kBrowRegion, kSkinBeside, white_);
+    EXPECT_TRUE(glimmora::testing::ImagesMatch(Frame(), picture_, 1, "skin_stuff_missing"));
+    camera_->DeletePostEffect(effect);
+  }
 }
 
 }  // namespace

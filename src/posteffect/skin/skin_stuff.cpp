@@ -26,10 +26,11 @@ std::optional<int> SkinStuff::Initialize(EffectHost& host, maths::vector2 size) 
   emptyMask_ = host.CreateEmptyTexture({4.0f, 4.0f});
   _InitParameters();
   _CreateRenderTargets(size);
-  if (!roBlit.Create(host) || !roStuff.Create(host) || !roSmooth.Create(host, size) ||
-      !roMedian.Create(host, size))
-    return std::nullopt;
-  ready_ = true;
+  // A material that cannot be read is logged by the host with its path; the effect then draws
+  // nothing and the scene passes through.
+  const bool blit = roBlit.Create(host), stuff = roStuff.Create(host);
+  const bool smooth = roSmooth.Create(host, size), median = roMedian.Create(host, size);
+  ready_ = blit && stuff && smooth && median;
   return kQueue;
 }
 
