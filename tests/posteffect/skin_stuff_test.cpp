@@ -226,6 +226,11 @@ TEST_F(SkinStuffEffect, AnUnsetOrEmptyMaskFillsNothingAndAPartFlaggedOffIsNotDra
   EXPECT_TRUE(Near(Mean(Frame(), Inner(kBrowRegion, 4)), kBrow, 3));
   FlagPart(effect, "NS", kBrowRegion, kSkinBeside, white_);
   EXPECT_TRUE(Near(Mean(Frame(), Inner(kBrowRegion, 2)), kSkin, 4));
+  effect->SetParameter("maskNS", Value(std::string("mask.png")));
+  EXPECT_TRUE(Near(Mean(Frame(), Inner(kBrowRegion, 4)), kBrow, 3))
+      << "a text is no mask: the empty one draws";
+  effect->SetParameter("maskNS", Value(white_));
+  EXPECT_TRUE(Near(Mean(Frame(), Inner(kBrowRegion, 2)), kSkin, 4));
   effect->SetParameter("stuffNS", value::Bool(false));
   EXPECT_TRUE(Near(Mean(Frame(), Inner(kBrowRegion, 4)), kBrow, 3)) << "the next frame, flag cleared";
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_target_entity.h"
 #include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
@@ -103,7 +104,8 @@ void SkinStuff::Fill(gpu::RenderContext& context, size_t index) {
     if (auto value = Vector4Of(Field(RectField(rect, code)))) part.refRects[rect] = *value;
   // A texture or a render target of the engine; anything else draws with the empty mask.
   value::Value mask = Field(PartField("mask", code));
-  if (!mask.asHandle()) mask = emptyMask_ ? value::Value(emptyMask_) : value::Value();
+  if (!mask.asHandleOf<tamrixcore::TextureEntity>() && !mask.asHandleOf<tamrixcore::RenderTargetEntity>())
+    mask = emptyMask_ ? value::Value(emptyMask_) : value::Value();
 
   if (!BeginRenderPass(context, rtProc1, tamrixcore::CF_COLOR)) return;
   roStuff.SetMaskMat(Host(), part.maskMat);
