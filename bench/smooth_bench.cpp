@@ -1,7 +1,8 @@
 // "smooth" at 1280x720 on a camera of an engine scene through the GPU render device and the
 // post-effect library, beside a raw EGL/GLES program with the same shaders (the library's blur, high
 // pass, skin test and blend materials assembled by the device's own shader assembler) doing the same
-// GPU work: the picture drawn into a scratch target and copied to Original, then the nine passes
+// GPU work: the picture drawn into a scratch target (the engine makes no copy of Original for an
+// effect that only reads Scene, so neither does the raw program), then the nine passes
 // (frame blur across and down, high pass, its blur across and down, skin test, mask blur across and
 // down, blend into the output). Each iteration waits for the GPU (glFinish); compare real time,
 // engine against raw.
@@ -70,7 +71,6 @@ class RawSmooth {
   void Frame() {
     glViewport(0, 0, kWidth, kHeight);
     RawQuadPass(targets_[kScene], quad_, blit_, "TEXTURE_DIFFUSE", picture_);
-    RawQuadPass(targets_[kOriginal], quad_, blit_, "TEXTURE_DIFFUSE", targets_[kScene].colour);
     const GLuint scene = targets_[kScene].colour;
     Blur(scene, kBlurred, 5.0f);
     glUseProgram(highPass_);
@@ -88,7 +88,7 @@ class RawSmooth {
   }
 
  private:
-  enum Target { kScene, kOriginal, kAcross, kBlurred, kHighPassed, kDetail, kMask, kOutput, kTargets };
+  enum Target { kScene, kAcross, kBlurred, kHighPassed, kDetail, kMask, kOutput, kTargets };
   static void Bind(GLuint program, const char* sampler, int unit, GLuint texture) {
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, texture);
