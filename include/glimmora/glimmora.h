@@ -96,15 +96,16 @@ enum class LogLevel { Info, Warning, Error };
 // counts frames and times itself), or a test, demo or tool entry by its name (HostOptions::entry:
 // facemorph_main, the face morph's test page), in place of the camera entry: Initialize calls its
 // Initialize, each Frame runs the framework's synchronous update callbacks it registered and draws,
-// OnTouch reaches the touch callbacks it registered, Call and Exec its operations by name (Abort among
-// them, which a host calls at the end when HasEntry("Abort")). An unknown name is logged with the
+// OnTouch reaches the touch callbacks it registered, Call and Exec its operations by name (Exec is
+// true for an operation that answers nothing, such as Abort, which a host calls at the end when
+// HasEntry("Abort")). An unknown name is logged with the
 // names there are, and the page then has no entry at all (HasEntry answers false, Initialize false).
 enum class Page { Camera, Gesture, VideoEdit, TestEntry };
 
 struct HostOptions {
   HostPlatform platform = HostPlatform::Windows;
   Page page = Page::Camera;
-  std::string entry{};  // the entry of Page::TestEntry, by name
+  std::string entry{};    // the entry of Page::TestEntry, by name
   bool editor = false;    // inside the effect editor (the editor's substitute bridge serves)
   bool appQam = false;    // the product flag APP_QAM_ORVEL
   bool profiler = false;  // profiler scopes around the per-frame operations

@@ -25,8 +25,8 @@ inline constexpr runtime::Library kLibrary{
     "composition",
     {&beauty::kLibrary, &posteffect::kLibrary, &facelift::kLibrary, &filter::kLibrary, &behaviors::kLibrary,
      &templates::kLibrary, &avatar::emoji::kLibrary, &avatar::facemorph::kLibrary,
-     &avatar::liveportrait::kLibrary, &avatar::entries::kLibrary, &face::kLibrary, &gpu_engine::kLibrary, &editor::kLibrary,
-     &blueprint_nodes::kLibrary, &camera::kLibrary},
+     &avatar::liveportrait::kLibrary, &avatar::entries::kLibrary, &face::kLibrary, &gpu_engine::kLibrary,
+     &editor::kLibrary, &blueprint_nodes::kLibrary, &camera::kLibrary},
     nullptr};
 
 }  // namespace glimmora::composition

@@ -154,7 +154,7 @@ struct Glimmora::Impl {
   std::unique_ptr<sticker::gesture::main_ges> gesture;  // the gesture page
   std::unique_ptr<camera::VideoPageEntry> video;        // the video-editing page
   value::TablePtr gestureAgent;                         // the gesture page's `_Agent`
-  std::unique_ptr<feature::PageEntry> pageEntry;        // the test entry page's entry (null: none by that name)
+  std::unique_ptr<feature::PageEntry> pageEntry;    // the test entry page's entry (null: none by that name)
   std::optional<embedding::ScratchFolder> scratch;  // where a recording is laid out for the desktop source
   std::int64_t fbo = -1, fboTexture = 0;
   gpu::RenderTargetHandle readback;
@@ -165,7 +165,7 @@ struct Glimmora::Impl {
   // The camera entry, or null (logged, naming what was asked) on the other pages.
   camera::CameraEntry* Entry(std::string_view what) {
     if (!entry)
-      corelib::LogError(std::string(video                                ? "the video page"
+      corelib::LogError(std::string(video                             ? "the video page"
                                     : options.page == Page::TestEntry ? "the test entry page"
                                                                       : "the gesture page") +
                         " has no host entry " + std::string(what));
@@ -174,7 +174,8 @@ struct Glimmora::Impl {
   bool EntryPage() const { return options.page == Page::TestEntry; }
   void MakeGesturePage();
   void MakeEntryPage();
-  // Exec on the test entry page: the entry's operation called by name.
+  // Exec on the test entry page: the entry's operation called by name; true when it answers true or
+  // nothing.
   bool ExecOnEntryPage(std::string_view command);
 
   bool Desktop() const {
@@ -342,7 +343,7 @@ bool Glimmora::Impl::ExecOnEntryPage(std::string_view command) {
   }
   NameHostFiles(parsed->args);
   const std::optional<value::Values> answer = pageEntry->CallEntry(parsed->name, parsed->args);
-  return answer && !answer->empty() && answer->front().truthy();
+  return answer && (answer->empty() || answer->front().truthy());  // an operation without answer ran
 }
 
 void Glimmora::Impl::MakeEntryPage() {
@@ -352,8 +353,8 @@ void Glimmora::Impl::MakeEntryPage() {
   if (!pageEntry) {
     std::string names;
     for (const std::string& name : entries.Names()) names += (names.empty() ? "" : ", ") + name;
-    corelib::LogError("there is no test entry '" + options.entry + "' (the entries: " +
-                      (names.empty() ? std::string("none") : names) + ")");
+    corelib::LogError("there is no test entry '" + options.entry +
+                      "' (the entries: " + (names.empty() ? std::string("none") : names) + ")");
     return;
   }
   pageEntry->SetAgent(value::Value(pageEntry->Object()));
@@ -623,7 +624,7 @@ bool Glimmora::Impl::TakeRenderTarget(std::int64_t fboName, std::int64_t texture
   fbo = fboName;
   fboTexture = texture;
   if (gesture) return true;  // taken at Initialize
-  if (EntryPage()) {  // an entry that draws into the host's target takes it by its operation
+  if (EntryPage()) {         // an entry that draws into the host's target takes it by its operation
     if (pageEntry && pageEntry->HasEntry("AttachRenderTarget"))
       pageEntry->CallEntry("AttachRenderTarget", {value::Int(fboName), value::Int(texture)});
     return true;

@@ -32,7 +32,8 @@ std::string Read(const std::string& file) {
 
 HostRun RunHost(const testing::TempDir& dir, const std::string& args) {
   const std::string err = dir / "stderr.txt";
-  const std::string command = std::string("'") + GLIMMORA_HOST + "' render " + args + " 2>'" + err + "' >/dev/null";
+  const std::string command =
+      std::string("'") + GLIMMORA_HOST + "' render " + args + " 2>'" + err + "' >/dev/null";
   HostRun run;
   const int status = std::system(command.c_str());
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -92,7 +93,8 @@ TEST(EntryPageRender, OptionsThatDoNotGoWithAnEntryAreRefused) {
 TEST(EntryPageRender, TheFaceMorphPageRunsToACleanAbort) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the entry page");
   testing::TempDir dir;
-  const HostRun run = RunHost(dir, "--entry facemorph_main --count 3 --size 24x40 --out '" + (dir / "out") + "'");
+  const HostRun run =
+      RunHost(dir, "--entry facemorph_main --count 3 --size 24x40 --out '" + (dir / "out") + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Pngs(dir / "out"), (std::vector<std::string>{"frame0000.png", "frame0001.png", "frame0002.png"}));
   std::optional<gpu::Image> first;
@@ -119,8 +121,8 @@ TEST(EntryPageRender, TheEntryEndingTheApplicationEndsTheRunEarly) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the entry page");
   testing::TempDir dir;
   const std::string host = dir.Write("host.txt", "0: touch press 4 4\n1: Abort()\n");
-  const HostRun run = RunHost(dir, "--entry facemorph_main --count 5 --size 16x16 --host '" + host + "' --out '" +
-                                       (dir / "out") + "'");
+  const HostRun run = RunHost(dir, "--entry facemorph_main --count 5 --size 16x16 --host '" + host +
+                                       "' --out '" + (dir / "out") + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Pngs(dir / "out"), (std::vector<std::string>{"frame0000.png", "frame0001.png"}));
   EXPECT_EQ(Count(Read(dir / "out/render.log"), kEnd), 1u);
@@ -129,8 +131,10 @@ TEST(EntryPageRender, TheEntryEndingTheApplicationEndsTheRunEarly) {
 TEST(EntryPageRender, ExecReachesTheEntrysOperationsByName) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the entry page");
   testing::TempDir dir;
-  const HostRun run = RunHost(dir, "--entry facemorph_main --count 2 --size 16x16 --exec 'Initialize()' --exec "
-                                   "'SetFboSize(16, 16)' --out '" + (dir / "out") + "'");
+  const HostRun run = RunHost(dir,
+                              "--entry facemorph_main --count 2 --size 16x16 --exec 'Initialize()' --exec "
+                              "'SetFboSize(16, 16)' --out '" +
+                                  (dir / "out") + "'");
   EXPECT_EQ(run.status, 3) << "a name the entry has not answers false: " << run.err;
   EXPECT_NE(run.err.find("--exec: SetFboSize(16, 16) answered false"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("Initialize() answered false"), std::string::npos) << run.err;

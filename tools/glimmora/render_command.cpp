@@ -625,7 +625,9 @@ int RenderEntry(const RenderOptions& options) {
       options.countGiven || frames.empty() ? static_cast<std::size_t>(options.count) : frames.size();
   Run run;
   run.hostFile = HostFileOf(options, static_cast<int>(count));
-  const FrameSize size = options.size ? *options.size : frames.empty() ? kCameraSize : SizeOf(options, frames.front());
+  const FrameSize size = options.size     ? *options.size
+                         : frames.empty() ? kCameraSize
+                                          : SizeOf(options, frames.front());
   const fs::path logFile = fs::path(options.out) / "render.log";
   RenderLog log(logFile.string());
   if (run.hostFile) {
@@ -675,7 +677,8 @@ int RenderEntry(const RenderOptions& options) {
   effects.Exit();
   std::printf("%zu frames written to %s (log: %s)\n", written, options.out.c_str(), logFile.c_str());
   if (endedEarly && written == 0) std::printf("the entry ended the application before the first frame\n");
-  if (endedEarly && written > 0) std::printf("the entry ended the application after frame %zu\n", written - 1);
+  if (endedEarly && written > 0)
+    std::printf("the entry ended the application after frame %zu\n", written - 1);
   if (run.bridge) {
     const fs::path hostLog = fs::path(options.out) / "host.log";
     if (!run.bridge->WriteLog(hostLog.string())) throw Failure{hostLog.string() + ": cannot be written"};

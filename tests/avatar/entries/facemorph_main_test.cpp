@@ -124,7 +124,8 @@ TEST_F(FaceMorphMain, TheTimeBeforeTheFirstFrameIsNotCounted) {
 TEST_F(FaceMorphMain, AbortRemovesTheUpdateBeforeTheApplicationEnds) {
   corelib::IApplication& application = runtime.Get<corelib::IApplication>();
   std::vector<std::size_t> callbacksAtTheEnd;
-  application.SetAbortHandler([&] { callbacksAtTheEnd.push_back(Framework().CallbackCount(Kind::SyncUpdate)); });
+  application.SetAbortHandler(
+      [&] { callbacksAtTheEnd.push_back(Framework().CallbackCount(Kind::SyncUpdate)); });
   ASSERT_TRUE(Initialize());
   Frame(2);
   Frame(2);
@@ -179,9 +180,8 @@ TEST(PageEntries, EntriesByNameAndTheirOperations) {
   feature::PageEntries& entries = runtime.Get<feature::PageEntries>();
   EXPECT_TRUE(entries.Has(kFaceMorphMain));
   EXPECT_FALSE(entries.Make("facemorph_mian", runtime)) << "an unknown name makes nothing";
-  EXPECT_THROW(entries.Register(kFaceMorphMain, [](runtime::Runtime& rt) {
-    return std::make_unique<facemorph_main>(rt);
-  }),
+  EXPECT_THROW(entries.Register(kFaceMorphMain,
+                                [](runtime::Runtime& rt) { return std::make_unique<facemorph_main>(rt); }),
                std::logic_error);
   EXPECT_THROW(entries.Register("", [](runtime::Runtime& rt) { return std::make_unique<TouchProbe>(rt); }),
                std::logic_error);

@@ -95,11 +95,10 @@ bool TakeValue(int argc, char** argv, int& index, std::string& value) {
 }
 
 // The options that take a value.
-constexpr std::string_view kValued[] = {"--package",    "--frames",    "--points",     "--landmarks",
-                                        "--hair-masks", "--seg-masks", "--iris",       "--tongue",
-                                        "--out",        "--size",      "--count",      "--exec",
-                                        "--host",       "--platform",  "--video-page", "--test-data",
-                                        "--entry"};
+constexpr std::string_view kValued[] = {"--package",   "--frames", "--points", "--landmarks", "--hair-masks",
+                                        "--seg-masks", "--iris",   "--tongue", "--out",       "--size",
+                                        "--count",     "--exec",   "--host",   "--platform",  "--video-page",
+                                        "--test-data", "--entry"};
 
 bool TakeOption(std::string_view name, std::string value, RenderOptions& options, std::string& error) {
   if (name == "--package") {
@@ -166,8 +165,9 @@ std::optional<RenderOptions> CheckVideoPageOptions(RenderOptions options, std::s
 std::optional<RenderOptions> CheckEntryOptions(RenderOptions options, std::string& error) {
   if (options.package || options.landmarks || options.hairMasks || options.segMasks || options.iris ||
       options.tongue || options.camera || options.debugPoints || options.videoPage) {
-    error = "--entry takes --out, --frames, --points, --count, --size, --test-data, --host, --exec, "
-            "--platform and --quiet";
+    error =
+        "--entry takes --out, --frames, --points, --count, --size, --test-data, --host, --exec, "
+        "--platform and --quiet";
     return std::nullopt;
   }
   if (options.entry->empty() || options.out.empty()) {
