@@ -332,8 +332,6 @@ void Glimmora::Impl::MakeGesturePage() {
   gesture->SetAgent(value::Value(gestureAgent));
 }
 
-// The test entry page: the entry of that name, its agent the entry itself; an unknown name is logged
-// with the names there are.
 bool Glimmora::Impl::ExecOnEntryPage(std::string_view command) {
   if (!pageEntry) return false;  // logged when the page was made
   const std::optional<camera::ParsedCommand> parsed = camera::ParseCommand(command);
@@ -346,6 +344,8 @@ bool Glimmora::Impl::ExecOnEntryPage(std::string_view command) {
   return answer && (answer->empty() || answer->front().truthy());  // an operation without answer ran
 }
 
+// The test entry page: the entry of that name, its agent the entry itself; an unknown name is logged
+// with the names there are.
 void Glimmora::Impl::MakeEntryPage() {
   render::SetDefaultSceneName("glimmoraScene");  // as the camera entry's load names it
   const feature::PageEntries& entries = runtime.Get<feature::PageEntries>();
