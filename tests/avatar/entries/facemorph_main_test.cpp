@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "avatar/entries/facemorph_main.h"
+#include "avatar/facemorph/defined.h"
 #include "avatar/facemorph/face_morph.h"
+#include "avatar/facemorph/morph_fixture.h"
 #include "feature/page_entry.h"
 #include "platform/corelib/application.h"
 #include "platform/corelib/file_system.h"
@@ -112,6 +114,38 @@ TEST_F(FaceMorphMain, TheClockStartsOverOnceItPassesFiftySeconds) {
     }
     entry->CallEntry("Abort");
   }
+}
+
+// The page starts no morph; a timeline the test starts on the module (in the clock's seconds) runs on
+// the entry's clock: picture 1 for 3 s, the transition to 5 s, picture 2, and picture 1 again once the
+// clock starts over.
+TEST_F(FaceMorphMain, ItsClockDrivesTheModulesTimeline) {
+  using facemorph::testing::FlatPicture;
+  const auto bridge = facemorph::testing::RegisterRecordingBridge();
+  for (std::int64_t picture : {1, 2}) {
+    bridge->ai.morphPictures[picture] =
+        FlatPicture(48, 64, {static_cast<std::uint8_t>(100 * picture), 0, 0, 255});
+    const std::vector<float> face = facemorph::testing::TemplateLandmarks(48, 64);
+    bridge->ai.morphLandmarks[picture] = host::Numbers(face.begin(), face.end());
+  }
+  ASSERT_TRUE(Initialize());
+  facemorph::FaceMorph& morph = runtime.Get<facemorph::FaceMorph>();
+  morph.SetFboSize({48, 64});
+  ASSERT_TRUE(morph.DoMorph(std::vector<std::int64_t>{1, 2}, std::vector<double>{3}, std::vector<double>{2}));
+  const auto slots = [&morph] {
+    const auto& ids = morph.renderer->curTexid;
+    const auto slot = [&](int s) { return ids.count(s) ? ids.at(s) : std::int64_t{0}; };
+    return std::pair{slot(facemorph::defined::SOURCE), slot(facemorph::defined::TARGET)};
+  };
+  using Slots = std::pair<std::int64_t, std::int64_t>;
+  const std::vector<Slots> expected = {{1, 1}, {1, 1}, {1, 2}, {1, 2}, {2, 2}, {2, 2}};  // at 1 s to 6 s
+  for (const Slots& at : expected) {
+    Frame(1);
+    EXPECT_EQ(slots(), at) << Main().time;
+  }
+  Frame(45);  // 51 s: past 50, the clock starts over
+  EXPECT_DOUBLE_EQ(Main().time, 0);
+  EXPECT_EQ(slots(), (Slots{1, 1}));
 }
 
 TEST_F(FaceMorphMain, TheTimeBeforeTheFirstFrameIsNotCounted) {
