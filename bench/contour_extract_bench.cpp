@@ -44,7 +44,8 @@ class EngineContourExtract {
   explicit EngineContourExtract(gpu::GlesDevice& device) {
     Composed(rt_);
     scene_ = std::make_unique<PictureCameraScene>(device, kWidth, kHeight);
-    tamrixcore::PostEffectPtr effect = scene_->AddEffectAt(std::string(kPostEffectScripts) + "contour_extract");
+    tamrixcore::PostEffectPtr effect =
+        scene_->AddEffectAt(std::string(kPostEffectScripts) + "contour_extract");
     if (!effect) return;
     effect->SetParameter("blurstep", value::Num(kMoves.blur));
     effect->SetParameter("inexpendstep", value::Num(kMoves.inner));

@@ -2,8 +2,8 @@
 // passes with programs of the same materials: the mask (an ellipse of 360 x 640) drawn by the feather
 // render's camera into its target, the contour extraction (its copy of the camera's image, then its
 // 33 passes at the behaviour's moves, bench/raw_contour.h, the last into the target), the picture and
-// the contour quad laid over it. The engine side is one ContourBehavior element in "Line" mode on the picture camera's
-// node, updated and drawn each frame. The ratio engine / raw of one run is the figure.
+// the contour quad laid over it. The engine side is one ContourBehavior element in "Line" mode on the picture
+// camera's node, updated and drawn each frame. The ratio engine / raw of one run is the figure.
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>

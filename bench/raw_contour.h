@@ -25,7 +25,9 @@ class RawContour {
     w_ = width / 2.0f;
     h_ = height / 2.0f;
     const char* folder = "comm:documents/contour_line/";
-    const auto program = [&](const char* name) { return RawProgram(std::string(folder) + name + ".material"); };
+    const auto program = [&](const char* name) {
+      return RawProgram(std::string(folder) + name + ".material");
+    };
     gauss_ = program("gaussianblur");
     smooth1_ = program("contoursmooth1");
     smooth2_ = program("contoursmooth2");
@@ -34,13 +36,13 @@ class RawContour {
     dilateX_ = program("dilate_circle_x");
     dilateY_ = program("dilate_circle_y");
     glow_ = program("glow");
-    for (RawTarget& t : targets_)
-      t = MakeRawTarget(static_cast<int>(w_ + 0.5f), static_cast<int>(h_ + 0.5f));
+    for (RawTarget& t : targets_) t = MakeRawTarget(static_cast<int>(w_ + 0.5f), static_cast<int>(h_ + 0.5f));
     return gauss_ && smooth1_ && smooth2_ && extract_ && erode_ && dilateX_ && dilateY_ && glow_;
   }
   void Delete() {
     for (const RawTarget& t : targets_) DeleteRawTarget(t);
-    for (GLuint p : {gauss_, smooth1_, smooth2_, extract_, erode_, dilateX_, dilateY_, glow_}) glDeleteProgram(p);
+    for (GLuint p : {gauss_, smooth1_, smooth2_, extract_, erode_, dilateX_, dilateY_, glow_})
+      glDeleteProgram(p);
   }
 
   // The passes of one frame from the colour texture `scene` into `output`.
@@ -155,7 +157,8 @@ class RawContour {
   }
 
   float w_ = 1, h_ = 1;
-  GLuint gauss_ = 0, smooth1_ = 0, smooth2_ = 0, extract_ = 0, erode_ = 0, dilateX_ = 0, dilateY_ = 0, glow_ = 0;
+  GLuint gauss_ = 0, smooth1_ = 0, smooth2_ = 0, extract_ = 0, erode_ = 0, dilateX_ = 0, dilateY_ = 0,
+         glow_ = 0;
   std::array<RawTarget, 4> targets_{};  // Rt1, Rt2, outRt, maskRt
   const RawQuad* quad_ = nullptr;
   const RawTarget* output_ = nullptr;

@@ -34,11 +34,16 @@ const std::string kContour = ScriptPath("contour_extract");
 //   X Y: the Gaussian pair, 1 2: the smoothings, B: the band, E e: erosion, D d: dilation, G g: glow.
 constexpr const char kMaterialLetters[] = "XY12BEeDdGg";
 const char* const kMaterialPaths[] = {
-    "comm:documents/contour_line/gaussianblur.material",    "comm:documents/contour_line/gaussianblur.material",
-    "comm:documents/contour_line/contoursmooth1.material",  "comm:documents/contour_line/contoursmooth2.material",
-    "comm:documents/contour_line/contourextract.material",  "comm:documents/contour_line/erode.material",
-    "comm:documents/contour_line/erode.material",           "comm:documents/contour_line/dilate_circle_x.material",
-    "comm:documents/contour_line/dilate_circle_y.material", "comm:documents/contour_line/glow.material",
+    "comm:documents/contour_line/gaussianblur.material",
+    "comm:documents/contour_line/gaussianblur.material",
+    "comm:documents/contour_line/contoursmooth1.material",
+    "comm:documents/contour_line/contoursmooth2.material",
+    "comm:documents/contour_line/contourextract.material",
+    "comm:documents/contour_line/erode.material",
+    "comm:documents/contour_line/erode.material",
+    "comm:documents/contour_line/dilate_circle_x.material",
+    "comm:documents/contour_line/dilate_circle_y.material",
+    "comm:documents/contour_line/glow.material",
     "comm:documents/contour_line/glow.material",
 };
 
@@ -168,9 +173,8 @@ class ContourExtractEffect : public EffectTest {
     return draws;
   }
   // Checks a recorded frame against the plan for a view of `view`.
-  void ExpectPlan(const tamrixcore::PostEffectPtr& effect,
-                                     const std::vector<RecordedEvent>& draws, const Moves& moves,
-                                     maths::vector2 view) {
+  void ExpectPlan(const tamrixcore::PostEffectPtr& effect, const std::vector<RecordedEvent>& draws,
+                  const Moves& moves, maths::vector2 view) {
     const float w = view.x / 2, h = view.y / 2;
     const std::vector<Planned> plan = Plan(moves, w, h);
     EXPECT_EQ(draws.size(), plan.size());
@@ -205,9 +209,8 @@ class ContourExtractEffect : public EffectTest {
       if (!p.stepName.empty()) {
         const auto step = UniformOf<maths::vector2>(draw, p.stepName);
         ASSERT_TRUE(step) << p.stepName;
-        EXPECT_TRUE(Near(*step, p.step, 1e-6f))
-            << p.stepName << " (" << step->x << ", " << step->y << "), planned (" << p.step.x << ", "
-            << p.step.y << ")";
+        EXPECT_TRUE(Near(*step, p.step, 1e-6f)) << p.stepName << " (" << step->x << ", " << step->y
+                                                << "), planned (" << p.step.x << ", " << p.step.y << ")";
       }
       if (p.flag) {
         EXPECT_EQ(UniformOf<float>(draw, "FLAG"), *p.flag);
@@ -247,8 +250,9 @@ class ContourExtractEffect : public EffectTest {
 TEST_F(ContourExtractEffect, PublishesItsFiveStepsInOrderWithTheirDefaultsAndMakesItsMaterials) {
   tamrixcore::PostEffectPtr effect = Effect(kContour);
   ASSERT_TRUE(effect);
-  EXPECT_EQ(effect->RegisteredParameters(),
-            (std::vector<std::string>{"smoothstep", "blurstep", "inexpendstep", "outexpendstep", "glowstep"}));
+  EXPECT_EQ(
+      effect->RegisteredParameters(),
+      (std::vector<std::string>{"smoothstep", "blurstep", "inexpendstep", "outexpendstep", "glowstep"}));
   EXPECT_EQ(effect->GetParameter("smoothstep"), value::Num(1.0));
   for (const char* name : {"blurstep", "inexpendstep", "outexpendstep", "glowstep"})
     EXPECT_EQ(effect->GetParameter(name), value::Num(0.0)) << name;
@@ -282,18 +286,20 @@ TEST_P(ContourExtractFrames, DrawThePlannedPassesAtHalfTheView) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, ContourExtractFrames,
-    ::testing::Values(FrameCase{"AllZero", {}, 21},
-                      // The behaviour's defaults on 720 x 1280: dilate 2 x 720 / 10000.
-                      FrameCase{"BehaviourDefault", {0, 0, 0.144f, 0}, 21},
-                      FrameCase{"OuterEroded", {0, 0, -1, 0}, 19}, FrameCase{"BothEroded", {0, -0.5f, -1, 0}, 17},
-                      FrameCase{"Feathered", {6, 0, 0, 0}, 27}, FrameCase{"Glowing", {0, 0, 0, 10}, 33},
-                      FrameCase{"FeatheredAndGlowing", {6, 1, 2, 10}, 33},
-                      // A negative width counts as 0.
-                      FrameCase{"NegativeFeather", {-2, 0, 0, 0}, 21}, FrameCase{"NegativeGlow", {0, 0, 0, -2}, 21},
-                      FrameCase{"NegativeGlowFeathered", {6, 0, 0, -2}, 27}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, ContourExtractFrames,
+                         ::testing::Values(FrameCase{"AllZero", {}, 21},
+                                           // The behaviour's defaults on 720 x 1280: dilate 2 x 720 / 10000.
+                                           FrameCase{"BehaviourDefault", {0, 0, 0.144f, 0}, 21},
+                                           FrameCase{"OuterEroded", {0, 0, -1, 0}, 19},
+                                           FrameCase{"BothEroded", {0, -0.5f, -1, 0}, 17},
+                                           FrameCase{"Feathered", {6, 0, 0, 0}, 27},
+                                           FrameCase{"Glowing", {0, 0, 0, 10}, 33},
+                                           FrameCase{"FeatheredAndGlowing", {6, 1, 2, 10}, 33},
+                                           // A negative width counts as 0.
+                                           FrameCase{"NegativeFeather", {-2, 0, 0, 0}, 21},
+                                           FrameCase{"NegativeGlow", {0, 0, 0, -2}, 21},
+                                           FrameCase{"NegativeGlowFeathered", {6, 0, 0, -2}, 27}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContourExtractEffect, TheFeatherModeIsUndoneByTheNextFrame) {
   const maths::vector2 view(720, 1280);
@@ -359,7 +365,8 @@ TEST_F(ContourExtractEffect, TheBandAroundASoftDiscIsAsWideAsTheDilation) {
   for (int y = 0; y < kView; ++y)
     for (int x = 0; x < kView; ++x) {
       const double r = std::hypot(x + 0.5 - kView / 2.0, y + 0.5 - kView / 2.0);
-      const auto v = static_cast<std::uint8_t>(std::lround(255 * std::clamp((kRadius + 2 - r) / 4, 0.0, 1.0)));
+      const auto v =
+          static_cast<std::uint8_t>(std::lround(255 * std::clamp((kRadius + 2 - r) / 4, 0.0, 1.0)));
       std::uint8_t* p = disc.at(x, y);
       p[0] = p[1] = p[2] = v;
       p[3] = 255;

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -168,10 +168,11 @@ TEST_F(StyliseFilters, AFieldReplacedByANewValueShowsInTheNextFrame) {
     const char* field;
     const char* uniform;
   };
-  const Case cases[] = {{"outline_expand", "sigma", "SIGMA"},         {"outline_combine", "prethreshold", "PRETHRESHOLD"},
-                        {"outline_combine", "threshold", "THRESHOLD"}, {"outline_combine", "sigma_r", "SIGMA_R"},
-                        {"comic_combine", "sigma_r", "SIGMA_R"},       {"lightdot", "uv_dotRadius", "UV_DOT_RADIUS"},
-                        {"lightdot", "gradient", "GRADIENT"},          {"lightdot", "soft_lightAlpha", "SOFT_LIGHT_ALPHA"}};
+  const Case cases[] = {
+      {"outline_expand", "sigma", "SIGMA"},          {"outline_combine", "prethreshold", "PRETHRESHOLD"},
+      {"outline_combine", "threshold", "THRESHOLD"}, {"outline_combine", "sigma_r", "SIGMA_R"},
+      {"comic_combine", "sigma_r", "SIGMA_R"},       {"lightdot", "uv_dotRadius", "UV_DOT_RADIUS"},
+      {"lightdot", "gradient", "GRADIENT"},          {"lightdot", "soft_lightAlpha", "SOFT_LIGHT_ALPHA"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.effect) + " " + c.field);
     tamrixcore::PostEffectPtr effect = Effect(ScriptPath(c.effect));
@@ -222,7 +223,8 @@ TEST_F(StyliseFilters, TheSizeUniformIsTheViewInPixelsAgainAfterAResize) {
     ASSERT_TRUE(engine_.GetFramework().SetResolution({1080, 1920}));
     frame = RecordFrame(effect);
     ASSERT_TRUE(frame.draw);
-    EXPECT_EQ(UniformOf<maths::vector2>(*frame.draw, c.uniform), maths::vector2(1080, 1920)) << "not 1 / size";
+    EXPECT_EQ(UniformOf<maths::vector2>(*frame.draw, c.uniform), maths::vector2(1080, 1920))
+        << "not 1 / size";
     view_->DeletePostEffect(effect);
   }
 }
@@ -259,8 +261,9 @@ TEST_F(StyliseFilters, TheHalftoneSendsItsDefaultsEveryFrame) {
   tamrixcore::PostEffectPtr dots = Effect(ScriptPath("lightdot"));
   const Recorded frame = RecordFrame(dots);
   ASSERT_TRUE(frame.draw);
-  for (const char* name : {"UV_DOT_RADIUS", "UV_DOT_INTERNAL", "ANGLE_CHANNEL", "CONTRAST_FACTOR",
-                           "HALF_TONE_FACTOR", "SOFT_LIGHT_ALPHA", "THRESHOLD", "GRADIENT", "TEXTURE_DIFFUSE2"}) {
+  for (const char* name :
+       {"UV_DOT_RADIUS", "UV_DOT_INTERNAL", "ANGLE_CHANNEL", "CONTRAST_FACTOR", "HALF_TONE_FACTOR",
+        "SOFT_LIGHT_ALPHA", "THRESHOLD", "GRADIENT", "TEXTURE_DIFFUSE2"}) {
     EXPECT_TRUE(frame.written.count(name)) << name;
   }
   for (const char* name : {"UV_DOT_RADIUS", "UV_DOT_INTERNAL", "ANGLE_CHANNEL", "CONTRAST_FACTOR",
@@ -268,7 +271,8 @@ TEST_F(StyliseFilters, TheHalftoneSendsItsDefaultsEveryFrame) {
     EXPECT_EQ(UniformOf<float>(*frame.draw, name), 0.0f) << name;
   EXPECT_EQ(UniformOf<float>(*frame.draw, "GRADIENT"), 2.0f);
   // The blank image, loaded static, clamped and nearest.
-  const tamrixcore::TexturePtr blank = dots->GetParameter("SourceTex").asHandleOf<tamrixcore::TextureEntity>();
+  const tamrixcore::TexturePtr blank =
+      dots->GetParameter("SourceTex").asHandleOf<tamrixcore::TextureEntity>();
   ASSERT_TRUE(blank);
   EXPECT_TRUE(blank->GetPath().ends_with("documents/texture/material/blank.jpg")) << blank->GetPath();
   const auto bound = UniformOf<gpu::TextureHandle>(*frame.draw, "TEXTURE_DIFFUSE2");
@@ -372,7 +376,8 @@ TEST_F(StyliseFilters, EdgesAndOutlinesOfAStepLieOnItsTwoColumns) {
 // Toon of flat colours: l = 0.299 r + 0.587 g + 0.114 b on the level q = (floor(4 l) + 0.5) / 4, the
 // colour scaled by q / l; no outline inside a flat area.
 TEST_F(StyliseFilters, ToonPutsFlatColoursOnTheirToneLevels) {
-  const std::array<std::uint8_t, 3> colours[] = {{200, 100, 50}, {30, 30, 30}, {250, 250, 250}, {60, 160, 220}};
+  const std::array<std::uint8_t, 3> colours[] = {
+      {200, 100, 50}, {30, 30, 30}, {250, 250, 250}, {60, 160, 220}};
   tamrixcore::PostEffectPtr toon = Effect(ScriptPath("toon"));
   for (const auto& c : colours) {
     SCOPED_TRACE(std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]));
@@ -387,8 +392,9 @@ TEST_F(StyliseFilters, ToonPutsFlatColoursOnTheirToneLevels) {
 
 // The combinations over two halves (left (200, 80, 40), right (40, 80, 200)): with an empty
 // SourceTex the outline combination draws its lines black (the step's edge magnitude 0.116 is above
-// the thresholds 0.02 to 0.1: full lines on its two columns) and the comic combination leaves the picture as it is; with an opaque green
-// source the lines are green and the comic combination is all green; at half alpha, half way.
+// the thresholds 0.02 to 0.1: full lines on its two columns) and the comic combination leaves the picture as
+// it is; with an opaque green source the lines are green and the comic combination is all green; at half
+// alpha, half way.
 TEST_F(StyliseFilters, TheCombinationsMixInTheirSecondTexture) {
   Show(Halves({200, 80, 40}, {40, 80, 200}));
   tamrixcore::PostEffectPtr lines = Effect(ScriptPath("outline_combine"));
@@ -416,8 +422,9 @@ TEST_F(StyliseFilters, TheCombinationsMixInTheirSecondTexture) {
   comic->SetParameter("SourceTex", Value(PixelTexture(half)));
   frame = Frame();
   const double a = 128 / 255.0;
-  expect(10, {static_cast<int>(std::lround(200 * (1 - a))), static_cast<int>(std::lround(80 + (255 - 80) * a)),
-              static_cast<int>(std::lround(40 * (1 - a)))},
+  expect(10,
+         {static_cast<int>(std::lround(200 * (1 - a))), static_cast<int>(std::lround(80 + (255 - 80) * a)),
+          static_cast<int>(std::lround(40 * (1 - a)))},
          "half green");
   // sigma_r smooths within a colour range only: the step stays.
   comic->SetParameter("SourceTex", Value(PixelTexture(gpu::MakeImage(1, 1, 4, 0))));

@@ -42,7 +42,7 @@ HostRun RunHost(const testing::TempDir& dir, const std::string& package, const g
   const std::string err = dir / "stderr.txt";
   HostRun run;
   run.status = Shell(std::string("'") + GLIMMORA_HOST + "' render --package '" + package + "' --frames '" +
-                   (dir / "frame.png") + "' --out '" + (dir / "out") + "' 2>'" + err + "'");
+                     (dir / "frame.png") + "' --out '" + (dir / "out") + "' 2>'" + err + "'");
   std::ifstream in(err, std::ios::binary);
   run.err = {std::istreambuf_iterator<char>(in), {}};
   return run;
@@ -149,7 +149,7 @@ TEST(StyliseExamples, AnEdgeFilterStoredInAPackageSceneDrawsAStepAsABrightColumn
   fs::copy(Example("halftone"), package, fs::copy_options::recursive);
   const std::string json = dir / "scene.json";
   ASSERT_EQ(Shell("'" + std::string(GLIMMORA_HOST) + "' bundle dump '" + (package / "scene.bundle").string() +
-                "' > '" + json + "'"),
+                  "' > '" + json + "'"),
             0);
   std::string text;
   {
@@ -161,7 +161,7 @@ TEST(StyliseExamples, AnEdgeFilterStoredInAPackageSceneDrawsAStepAsABrightColumn
   text.replace(text.find(from), from.size(), to);
   std::ofstream(json) << text;
   ASSERT_EQ(Shell("'" + std::string(GLIMMORA_HOST) + "' bundle encode '" + json + "' '" +
-                (package / "scene.bundle").string() + "' > /dev/null"),
+                  (package / "scene.bundle").string() + "' > /dev/null"),
             0);
   constexpr int kWidth = 96, kHeight = 64;
   const HostRun run = RunHost(dir, package.string(), Step(kWidth, kHeight, 255, 0));

@@ -166,8 +166,8 @@ void ContourExtract::glow(gpu::RenderTargetHandle last, float width) {
   }
 }
 
-void ContourExtract::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
-                             gpu::RenderTargetHandle output) {
+void ContourExtract::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,
+                             gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
   if (!ready_) return;
   context_ = &context;
   const Fields fields = ReadFields();

@@ -68,8 +68,8 @@ class ContourExtract : public Effect {
   float ratio = kRatio;
   maths::vector2 targetsize{1.0f};
   maths::vector2 targetsize_bk{0.0f};
-  int gaussianStep_ = 0, flag_ = 0, erodeStep_ = 0, dilateStep_ = 0, inputSize_ = 0, width_ = 0,
-      innerIn_ = 0, outerIn_ = 0, diffuse_ = 0;
+  int gaussianStep_ = 0, flag_ = 0, erodeStep_ = 0, dilateStep_ = 0, inputSize_ = 0, width_ = 0, innerIn_ = 0,
+      outerIn_ = 0, diffuse_ = 0;
   gpu::RenderObject RenderObj;
   gpu::MaterialHandle RoGuassX, RoGuassY, p1, p2, p4, ErodeX, ErodeY, DilateX, DilateY, GlowX, GlowY;
   gpu::RenderTargetHandle Rt1, Rt2, outRt, maskRt;

@@ -47,7 +47,7 @@ class BoundPassEffect : public OnePassEffect {
   BoundPassLayout layout_;
   int sizeSlot_ = 0;
   std::vector<int> fieldSlots_;
-  std::vector<float> numbers_;                     // the value bound last, per number field
+  std::vector<float> numbers_;                    // the value bound last, per number field
   std::vector<tamrixcore::TexturePtr> textures_;  // the texture bound last, per texture field
   KeptFields kept_;
 };

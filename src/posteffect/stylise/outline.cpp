@@ -26,12 +26,13 @@ OutlineExpand::OutlineExpand(const EffectServices& services, const corelib::IFil
                       Layout(kOutlineExpandMaterial, files, {"SIGMA", "TARGETSIZE"}, {{"sigma", "SIGMA"}})) {}
 
 OutlineCombine::OutlineCombine(const EffectServices& services, const corelib::IFileSystem& files)
-    : BoundPassEffect(services, Layout(kOutlineCombineMaterial, files,
-                                       {"TARGETSIZE", "PRETHRESHOLD", "THRESHOLD", "SIGMA_R", "TEXTURE_DIFFUSE2"},
-                                       {{"prethreshold", "PRETHRESHOLD"},
-                                        {"threshold", "THRESHOLD"},
-                                        {"sigma_r", "SIGMA_R"},
-                                        {"SourceTex", "TEXTURE_DIFFUSE2", 0.0f, true}})) {}
+    : BoundPassEffect(services,
+                      Layout(kOutlineCombineMaterial, files,
+                             {"TARGETSIZE", "PRETHRESHOLD", "THRESHOLD", "SIGMA_R", "TEXTURE_DIFFUSE2"},
+                             {{"prethreshold", "PRETHRESHOLD"},
+                              {"threshold", "THRESHOLD"},
+                              {"sigma_r", "SIGMA_R"},
+                              {"SourceTex", "TEXTURE_DIFFUSE2", 0.0f, true}})) {}
 
 ComicCombine::ComicCombine(const EffectServices& services, const corelib::IFileSystem& files)
     : BoundPassEffect(services,

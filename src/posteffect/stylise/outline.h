@@ -19,7 +19,8 @@ namespace glimmora::posteffect {
 
 inline constexpr std::string_view kOutlineMaterial = "comm:documents/material/outline.material";
 inline constexpr std::string_view kOutlineExpandMaterial = "comm:documents/material/outline_expand.material";
-inline constexpr std::string_view kOutlineCombineMaterial = "comm:documents/material/outline_combine.material";
+inline constexpr std::string_view kOutlineCombineMaterial =
+    "comm:documents/material/outline_combine.material";
 inline constexpr std::string_view kComicCombineMaterial = "comm:documents/material/comic_combine.material";
 
 class Outline final : public BoundPassEffect {
