@@ -4,6 +4,7 @@
 // fields of the wrong kind and missing materials, and the band it draws around a soft disc.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -402,6 +403,18 @@ TEST_F(ContourExtractEffect, TheBandAroundASoftDiscIsAsWideAsTheDilation) {
   EXPECT_LT(at(kView / 2.0 + 80, kView / 2.0), 10) << "inside the disc";
   EXPECT_LT(at(kView / 2.0 + 130, kView / 2.0), 10) << "far outside";
   EXPECT_LT(at(5, 5), 10) << "the corner";
+}
+
+// With no move, feather or glow both boundaries are the smoothed mask and the band between them is
+// empty.
+TEST_F(ContourExtractEffect, WithoutMovesBothBoundariesAreTheSmoothedMaskAndTheBandIsEmpty) {
+  Show(Halves({255, 255, 255}, {0, 0, 0}));
+  tamrixcore::PostEffectPtr effect = Effect(kContour);
+  const gpu::Image frame = Frame();
+  int brightest = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) brightest = std::max(brightest, int{frame.at(x, y)[0]});
+  EXPECT_LE(brightest, 8) << "an empty band";
 }
 
 // Erosion moves the inner boundary inward by |inexpendstep| working texels: with -3 the band runs
