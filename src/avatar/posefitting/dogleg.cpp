@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core/logging.h"
 #include "value/error.h"
@@ -42,6 +43,10 @@ class Stack {
   Eigen::VectorXd Residuals(const Eigen::VectorXd& at) const {
     const Tensor point = Point(at);
     blocks_.clear();
+    if (funcs_.size() == 1) {
+      blocks_.push_back(funcs_[0].fx(point));
+      return blocks_[0].Vector();
+    }
     int rows = 0;
     for (const ResidualFunction& function : funcs_) {
       blocks_.push_back(function.fx(point));
@@ -84,7 +89,7 @@ class Stack {
 
  private:
   Tensor Point(const Eigen::VectorXd& at) const {
-    Tensor point(shape_.Size());
+    Tensor point = Tensor::Uninitialized(shape_.Size());
     point.Vector() = at;
     return point;
   }
@@ -139,8 +144,8 @@ Tensor dogleg(const std::vector<ResidualFunction>& funcs, Tensor& x, DoglegConfi
     ++iterations;
     const double jgSquared = (j * g).squaredNorm();
     // g = 0 exactly when J·g = 0 (gᵀg = −(J·g)ᵀr): no descent, and a zero step rather than 0/0.
-    const Eigen::VectorXd sd = jgSquared > 0.0 ? Eigen::VectorXd(g.squaredNorm() / jgSquared * g)
-                                               : Eigen::VectorXd::Zero(g.size());
+    const Eigen::VectorXd sd =
+        jgSquared > 0.0 ? Eigen::VectorXd(g.squaredNorm() / jgSquared * g) : Eigen::VectorXd::Zero(g.size());
     std::optional<Eigen::VectorXd> gn;
     bool improved = false;
     do {
@@ -161,8 +166,9 @@ Tensor dogleg(const std::vector<ResidualFunction>& funcs, Tensor& x, DoglegConfi
         break;
       }
       const Eigen::VectorXd q = p + d;
-      const Eigen::VectorXd rNew = stack.Residuals(q);
-      if (rNew.size() != r.size()) throw value::Error("tensor: residual blocks of another size at a trial point");
+      Eigen::VectorXd rNew = stack.Residuals(q);
+      if (rNew.size() != r.size())
+        throw value::Error("tensor: residual blocks of another size at a trial point");
       const double actual = r.squaredNorm() - rNew.squaredNorm();
       const double rho = actual > 0.0 ? actual / (2.0 * g.dot(d) - d.dot(a * d)) : actual;
       improved = rho > 0.0;
@@ -172,7 +178,7 @@ Tensor dogleg(const std::vector<ResidualFunction>& funcs, Tensor& x, DoglegConfi
           stop(Format("stopping because improvement < %f", e3));
         } else {
           j = stack.Jacobians(q, stack.BlockRows());
-          r = rNew;
+          r = std::move(rNew);
           ++evaluations;
           a = j.transpose() * j;
           g = -(j.transpose() * r);

@@ -62,16 +62,16 @@ Jacobian operator*(const Jacobian& outer, const Jacobian& inner) {
   }
   if (inner.number_) return inner * outer;  // a number commutes
   if (outer.Columns() != inner.Rows())
-    Fail("chain product of " + std::to_string(outer.Rows()) + " x " + std::to_string(outer.Columns()) + " and " +
-         std::to_string(inner.Rows()) + " x " + std::to_string(inner.Columns()));
+    Fail("chain product of " + std::to_string(outer.Rows()) + " x " + std::to_string(outer.Columns()) +
+         " and " + std::to_string(inner.Rows()) + " x " + std::to_string(inner.Columns()));
   if (outer.diagonal_ && inner.diagonal_) return Jacobian::Diagonal(outer.diagonal_->CMul(*inner.diagonal_));
   if (outer.diagonal_) {  // scales the rows
-    Tensor out({inner.Rows(), inner.Columns()});
+    Tensor out = Tensor::Uninitialized({inner.Rows(), inner.Columns()});
     out.Matrix().noalias() = outer.diagonal_->Vector().asDiagonal() * inner.matrix_->Matrix();
     return Jacobian(std::move(out));
   }
   if (inner.diagonal_) {  // scales the columns
-    Tensor out({outer.Rows(), outer.Columns()});
+    Tensor out = Tensor::Uninitialized({outer.Rows(), outer.Columns()});
     out.Matrix().noalias() = outer.matrix_->Matrix() * inner.diagonal_->Vector().asDiagonal();
     return Jacobian(std::move(out));
   }
@@ -81,7 +81,8 @@ Jacobian operator*(const Jacobian& outer, const Jacobian& inner) {
 Jacobian operator+(const Jacobian& a, const Jacobian& b) {
   if (a.number_ && b.number_) return Jacobian(*a.number_ + *b.number_);
   if (a.diagonal_ && b.diagonal_) return Jacobian::Diagonal(*a.diagonal_ + *b.diagonal_);
-  if (a.number_ && b.diagonal_) return Jacobian::Diagonal(*b.diagonal_ + Tensor(b.diagonal_->Size(), *a.number_));
+  if (a.number_ && b.diagonal_)
+    return Jacobian::Diagonal(*b.diagonal_ + Tensor(b.diagonal_->Size(), *a.number_));
   if (a.diagonal_ && b.number_) return b + a;
   const int n = a.number_ ? b.Rows() : a.Rows();
   if (!a.number_ && !b.number_ && (a.Rows() != b.Rows() || a.Columns() != b.Columns()))

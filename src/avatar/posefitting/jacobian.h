@@ -13,7 +13,8 @@ namespace glimmora::avatar::posefitting {
 class Jacobian {
  public:
   // A multiple of the identity.
-  Jacobian(double number) : number_(number) {}  // NOLINT(google-explicit-constructor): 1 reads as a derivative
+  Jacobian(double number)
+      : number_(number) {}  // NOLINT(google-explicit-constructor): 1 reads as a derivative
   // A matrix (two dimensions).
   explicit Jacobian(Tensor matrix);
   // The square matrix with these elements (flattened) on its diagonal.

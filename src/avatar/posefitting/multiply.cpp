@@ -18,7 +18,8 @@ Jacobian Multiply::Derivative(const Tensor& value, int operand) {
   if (!which) NoOperandFor();
   const Tensor& a = *paramcache[0]->Cached();
   const Tensor& b = *paramcache[1]->Cached();
-  if (a.Dim() != 2 || b.Dim() > 2) throw value::Error("Multiply: derivative of operands that are not matrices");
+  if (a.Dim() != 2 || b.Dim() > 2)
+    throw value::Error("Multiply: derivative of operands that are not matrices");
   if (which == 1) {
     const Tensor bMatrix = b.Dim() == 1 ? b.Column() : b;
     return Jacobian(Kron(Tensor::Identity(a.Size(1)), Transpose(bMatrix)));

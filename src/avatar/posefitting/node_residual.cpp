@@ -15,7 +15,8 @@ void SetParameter(AutoTensor& parameter, const Tensor& x) {
 }  // namespace
 
 ResidualFunction NodeResidual(Node parameter, Node top) {
-  if (!parameter || !top) throw value::Error("NodeResidual: a residual needs its parameter leaf and its top node");
+  if (!parameter || !top)
+    throw value::Error("NodeResidual: a residual needs its parameter leaf and its top node");
   ResidualFunction function;
   function.fx = [parameter, top](const Tensor& x) {
     SetParameter(*parameter, x);
@@ -26,7 +27,8 @@ ResidualFunction NodeResidual(Node parameter, Node top) {
     const int rows = top->R().Elements();
     const Jacobian jacobian = top->D2(*parameter);
     if (jacobian.IsNumber() && rows != x.Elements())
-      throw value::Error("NodeResidual: a derivative number for a residual of another size than the parameter");
+      throw value::Error(
+          "NodeResidual: a derivative number for a residual of another size than the parameter");
     return jacobian.Matrix(rows);
   };
   return function;

@@ -9,16 +9,17 @@ SignedSqrt::SignedSqrt(Node x) : Operator({std::move(x)}) {}
 
 Tensor SignedSqrt::Caculate(const std::vector<Tensor>& values) {
   ExpectOperands(values, 1);
-  Tensor out(values[0].Size());
+  Tensor out = Tensor::Uninitialized(values[0].Size());
   const double* x = values[0].Data();
   double* to = out.Data();
-  for (int n = 0; n < out.Elements(); ++n) to[n] = x[n] > 0.0 ? std::sqrt(x[n]) : (x[n] < 0.0 ? -std::sqrt(-x[n]) : 0.0);
+  for (int n = 0; n < out.Elements(); ++n)
+    to[n] = x[n] > 0.0 ? std::sqrt(x[n]) : (x[n] < 0.0 ? -std::sqrt(-x[n]) : 0.0);
   return out;
 }
 
 Jacobian SignedSqrt::Derivative(const Tensor& value, int operand) {
   if (!OperandFor(value, operand, 1)) NoOperandFor();
-  Tensor entries(value.Size());
+  Tensor entries = Tensor::Uninitialized(value.Size());
   const double* x = value.Data();
   double* to = entries.Data();
   for (int n = 0; n < entries.Elements(); ++n) {

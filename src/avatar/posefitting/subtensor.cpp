@@ -8,7 +8,9 @@
 namespace glimmora::avatar::posefitting {
 
 SubTensor::SubTensor(std::vector<SubIndex> indices, Node x)
-    : Operator({std::move(x)}), indices_(std::move(indices)), pairs_(!indices_.empty() && indices_[0].IsPair()) {
+    : Operator({std::move(x)}),
+      indices_(std::move(indices)),
+      pairs_(!indices_.empty() && indices_[0].IsPair()) {
   if (indices_.empty()) throw value::Error("SubTensor: an empty index list");
   for (const SubIndex& index : indices_)
     if (index.IsPair() != pairs_)
@@ -23,7 +25,8 @@ void SubTensor::ExpectInside(const Tensor& x) const {
                         (!pairs_ || (index.column >= 1 && index.column <= x.Size(2)));
     if (!inside)
       throw value::Error("SubTensor: index " + std::to_string(index.row) +
-                         (pairs_ ? ", " + std::to_string(index.column) : std::string()) + " outside the operand");
+                         (pairs_ ? ", " + std::to_string(index.column) : std::string()) +
+                         " outside the operand");
   }
 }
 

@@ -22,7 +22,8 @@ std::string SizesText(const Tensor::Sizes& sizes) {
 }
 
 int CountOf(const Tensor::Sizes& sizes) {
-  if (sizes.empty() || sizes.size() > 3) Fail("a tensor has one to three dimensions, not " + std::to_string(sizes.size()));
+  if (sizes.empty() || sizes.size() > 3)
+    Fail("a tensor has one to three dimensions, not " + std::to_string(sizes.size()));
   long long count = 1;
   for (int size : sizes) {
     if (size < 0) Fail("negative size in " + SizesText(sizes));
@@ -39,7 +40,7 @@ void ExpectSameSizes(const Tensor& a, const Tensor& b, const char* operation) {
 
 template <typename F>
 Tensor Map(const Tensor& in, F f) {
-  Tensor out(in.Size());
+  Tensor out = Tensor::Uninitialized(in.Size());
   const double* from = in.Data();
   double* to = out.Data();
   for (int n = 0; n < in.Elements(); ++n) to[n] = f(from[n]);
@@ -49,7 +50,7 @@ Tensor Map(const Tensor& in, F f) {
 template <typename F>
 Tensor Zip(const Tensor& a, const Tensor& b, const char* operation, F f) {
   ExpectSameSizes(a, b, operation);
-  Tensor out(a.Size());
+  Tensor out = Tensor::Uninitialized(a.Size());
   const double* x = a.Data();
   const double* y = b.Data();
   double* to = out.Data();
@@ -90,16 +91,26 @@ std::pair<int, int> MatrixSizes(const Tensor& t, const char* operation) {
 
 }  // namespace
 
+void TensorSizes::push_back(int size) {
+  if (count_ == kCapacity) Fail("a tensor has one to three dimensions, not more");
+  sizes_[count_++] = size;
+}
+
 Tensor::Tensor() : Tensor(Sizes{0}) {}
 
 Tensor::Tensor(Sizes sizes) : Tensor(std::move(sizes), 0.0) {}
 
-Tensor::Tensor(Sizes sizes, double value) : sizes_(std::move(sizes)), elements_(CountOf(sizes_)) {
-  data_ = std::make_shared<std::vector<double>>(static_cast<std::size_t>(elements_), value);
+Tensor::Tensor(Sizes sizes, double value) : Tensor(Uninitialized(std::move(sizes))) {
+  Fill(value);
 }
 
-Tensor::Tensor(Sizes sizes, std::shared_ptr<std::vector<double>> data)
+Tensor::Tensor(Sizes sizes, std::shared_ptr<double[]> data)
     : sizes_(std::move(sizes)), elements_(CountOf(sizes_)), data_(std::move(data)) {}
+
+Tensor Tensor::Uninitialized(Sizes sizes) {
+  const int count = CountOf(sizes);
+  return Tensor(std::move(sizes), std::make_shared_for_overwrite<double[]>(static_cast<std::size_t>(count)));
+}
 
 Tensor Tensor::Of(std::initializer_list<double> values) {
   return FromValues({static_cast<int>(values.size())}, std::vector<double>(values));
@@ -133,32 +144,32 @@ Tensor Tensor::FromValues(Sizes sizes, const std::vector<double>& values) {
   Tensor out(std::move(sizes));
   if (static_cast<int>(values.size()) != out.elements_)
     Fail(std::to_string(values.size()) + " values for " + SizesText(out.sizes_));
-  std::copy(values.begin(), values.end(), out.data_->begin());
+  std::copy(values.begin(), values.end(), out.Data());
   return out;
 }
 
 Tensor Tensor::FromMatrix(const Eigen::Ref<const RowMatrix>& matrix) {
-  Tensor out({static_cast<int>(matrix.rows()), static_cast<int>(matrix.cols())});
+  Tensor out = Uninitialized({static_cast<int>(matrix.rows()), static_cast<int>(matrix.cols())});
   out.Matrix() = matrix;
   return out;
 }
 
 Tensor Tensor::FromVector(const Eigen::Ref<const Eigen::VectorXd>& vector) {
-  Tensor out({static_cast<int>(vector.size())});
+  Tensor out = Uninitialized({static_cast<int>(vector.size())});
   out.Vector() = vector;
   return out;
 }
 
 Tensor Tensor::Identity(int n) {
   Tensor out({n, n});
-  for (int i = 0; i < n; ++i) (*out.data_)[static_cast<std::size_t>(i) * n + i] = 1.0;
+  for (int i = 0; i < n; ++i) out.data_[static_cast<std::size_t>(i) * n + i] = 1.0;
   return out;
 }
 
 Tensor Tensor::Diag(const Tensor& vector) {
   const int n = vector.Elements();
   Tensor out({n, n});
-  for (int i = 0; i < n; ++i) (*out.data_)[static_cast<std::size_t>(i) * n + i] = vector.Data()[i];
+  for (int i = 0; i < n; ++i) out.data_[static_cast<std::size_t>(i) * n + i] = vector.Data()[i];
   return out;
 }
 
@@ -174,7 +185,8 @@ int Tensor::Offset(std::initializer_list<int> indices) const {
   int offset = 0;
   int d = 0;
   for (int index : indices) {
-    if (index < 1 || index > sizes_[d]) Fail("index " + std::to_string(index) + " out of " + SizesText(sizes_));
+    if (index < 1 || index > sizes_[d])
+      Fail("index " + std::to_string(index) + " out of " + SizesText(sizes_));
     offset = offset * sizes_[d] + (index - 1);
     ++d;
   }
@@ -182,28 +194,28 @@ int Tensor::Offset(std::initializer_list<int> indices) const {
 }
 
 double& Tensor::operator()(int i) {
-  return (*data_)[Offset({i})];
+  return data_[Offset({i})];
 }
 double& Tensor::operator()(int i, int j) {
-  return (*data_)[Offset({i, j})];
+  return data_[Offset({i, j})];
 }
 double& Tensor::operator()(int i, int j, int k) {
-  return (*data_)[Offset({i, j, k})];
+  return data_[Offset({i, j, k})];
 }
 double Tensor::operator()(int i) const {
-  return (*data_)[Offset({i})];
+  return data_[Offset({i})];
 }
 double Tensor::operator()(int i, int j) const {
-  return (*data_)[Offset({i, j})];
+  return data_[Offset({i, j})];
 }
 double Tensor::operator()(int i, int j, int k) const {
-  return (*data_)[Offset({i, j, k})];
+  return data_[Offset({i, j, k})];
 }
 
 Tensor Tensor::Row(int i) const {
   if (Dim() < 2) Fail("a row of a vector");
   if (i < 1 || i > sizes_[0]) Fail("row " + std::to_string(i) + " of " + SizesText(sizes_));
-  Tensor row(Sizes(sizes_.begin() + 1, sizes_.end()));
+  Tensor row = Uninitialized(Sizes(sizes_.begin() + 1, sizes_.end()));
   std::copy_n(Data() + static_cast<std::size_t>(i - 1) * row.elements_, row.elements_, row.Data());
   return row;
 }
@@ -217,12 +229,14 @@ void Tensor::SetRow(int i, const Tensor& row) {
 }
 
 Tensor& Tensor::Fill(double value) {
-  std::fill(data_->begin(), data_->end(), value);
+  std::fill_n(Data(), elements_, value);
   return *this;
 }
 
 Tensor Tensor::Copy() const {
-  return Tensor(sizes_, std::make_shared<std::vector<double>>(*data_));
+  Tensor out = Uninitialized(sizes_);
+  std::copy_n(Data(), elements_, out.Data());
+  return out;
 }
 
 Tensor Tensor::Reshape(Sizes sizes) const {
@@ -288,7 +302,7 @@ Tensor& Tensor::MaskedFill(const Tensor& mask, double value) {
 
 bool Tensor::operator==(const Tensor& other) const {
   if (sizes_ != other.sizes_) return false;
-  return data_ == other.data_ || std::equal(data_->begin(), data_->end(), other.data_->begin());
+  return data_ == other.data_ || std::equal(Data(), Data() + elements_, other.Data());
 }
 
 Eigen::Map<RowMatrix> Tensor::Matrix() {
@@ -317,11 +331,11 @@ Tensor MatMul(const Tensor& a, const Tensor& b) {
   if (b.Dim() > 2 || a.Size(2) != b.Size(1))
     Fail("matrix product of " + SizesText(a.Size()) + " and " + SizesText(b.Size()));
   if (b.Dim() == 1) {
-    Tensor out({a.Size(1)});
+    Tensor out = Tensor::Uninitialized({a.Size(1)});
     out.Vector().noalias() = a.Matrix() * b.Vector();
     return out;
   }
-  Tensor out({a.Size(1), b.Size(2)});
+  Tensor out = Tensor::Uninitialized({a.Size(1), b.Size(2)});
   out.Matrix().noalias() = a.Matrix() * b.Matrix();
   return out;
 }
@@ -329,7 +343,7 @@ Tensor MatMul(const Tensor& a, const Tensor& b) {
 Tensor Transpose(const Tensor& matrix) {
   if (matrix.Dim() == 1) return matrix.Copy().Reshape({1, matrix.Elements()});
   if (matrix.Dim() != 2) Fail("transpose of " + SizesText(matrix.Size()));
-  Tensor out({matrix.Size(2), matrix.Size(1)});
+  Tensor out = Tensor::Uninitialized({matrix.Size(2), matrix.Size(1)});
   out.Matrix() = matrix.Matrix().transpose();
   return out;
 }
@@ -358,7 +372,8 @@ double Norm(const Tensor& tensor, double p) {
 }
 
 double Dot(const Tensor& a, const Tensor& b) {
-  if (a.Elements() != b.Elements()) Fail("dot product of " + SizesText(a.Size()) + " and " + SizesText(b.Size()));
+  if (a.Elements() != b.Elements())
+    Fail("dot product of " + SizesText(a.Size()) + " and " + SizesText(b.Size()));
   return a.Vector().dot(b.Vector());
 }
 
@@ -368,10 +383,11 @@ Tensor ConcatRows(const std::vector<Tensor>& parts) {
   int rows = 0;
   for (const Tensor& part : parts) {
     const auto [r, c] = MatrixSizes(part, "row concatenation");
-    if (c != columns) Fail("row concatenation of " + std::to_string(c) + " columns to " + std::to_string(columns));
+    if (c != columns)
+      Fail("row concatenation of " + std::to_string(c) + " columns to " + std::to_string(columns));
     rows += r;
   }
-  Tensor out({rows, columns});
+  Tensor out = Tensor::Uninitialized({rows, columns});
   double* to = out.Data();
   for (const Tensor& part : parts) to = std::copy_n(part.Data(), part.Elements(), to);
   return out;

@@ -8,6 +8,8 @@
 // Sizes that do not fit an operation, an index out of range and a tensor of more than three
 // dimensions raise a core::Error naming the operation.
 #include <Eigen/Core>
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -17,15 +19,45 @@ namespace glimmora::avatar::posefitting {
 
 using RowMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
+// The sizes of a tensor, one per dimension, held in place (a tensor is copied often).
+class TensorSizes {
+ public:
+  static constexpr int kCapacity = 4;  // one more than a tensor holds, so that a fourth is refused, not lost
+
+  TensorSizes() = default;
+  TensorSizes(std::initializer_list<int> sizes) : TensorSizes(sizes.begin(), sizes.end()) {}
+  template <typename It>
+  TensorSizes(It first, It last) {
+    for (; first != last; ++first) push_back(static_cast<int>(*first));
+  }
+
+  void push_back(int size);
+  std::size_t size() const { return static_cast<std::size_t>(count_); }
+  bool empty() const { return count_ == 0; }
+  int operator[](std::size_t d) const { return sizes_[d]; }
+  int back() const { return sizes_[count_ - 1]; }
+  const int* begin() const { return sizes_.data(); }
+  const int* end() const { return sizes_.data() + count_; }
+  bool operator==(const TensorSizes& other) const {
+    return count_ == other.count_ && std::equal(begin(), end(), other.begin());
+  }
+
+ private:
+  std::array<int, kCapacity> sizes_{};
+  int count_ = 0;
+};
+
 class Tensor {
  public:
-  using Sizes = std::vector<int>;
+  using Sizes = TensorSizes;
 
   // An empty vector (one dimension of size 0).
   Tensor();
   // Zeros of the given sizes (one to three, none negative).
   explicit Tensor(Sizes sizes);
   Tensor(Sizes sizes, double value);
+  // A tensor of these sizes whose elements are not set yet, for code that writes every one of them.
+  static Tensor Uninitialized(Sizes sizes);
   // From nested lists: a vector, a matrix (rows of equal length) or a three-dimensional block. Rows
   // of one number each ({{1}, {2}}) read as either; write a column as Of({1, 2}).Column().
   static Tensor Of(std::initializer_list<double> values);
@@ -55,8 +87,8 @@ class Tensor {
   Tensor Row(int i) const;
   void SetRow(int i, const Tensor& row);
 
-  double* Data() { return data_->data(); }
-  const double* Data() const { return data_->data(); }
+  double* Data() { return data_.get(); }
+  const double* Data() const { return data_.get(); }
   bool SharesElements(const Tensor& other) const { return data_ == other.data_; }
 
   Tensor& Fill(double value);
@@ -100,12 +132,12 @@ class Tensor {
   std::string ToString() const;
 
  private:
-  Tensor(Sizes sizes, std::shared_ptr<std::vector<double>> data);
+  Tensor(Sizes sizes, std::shared_ptr<double[]> data);
   int Offset(std::initializer_list<int> indices) const;
 
   Sizes sizes_;
   int elements_ = 0;
-  std::shared_ptr<std::vector<double>> data_;
+  std::shared_ptr<double[]> data_;
 };
 
 inline Tensor operator*(double factor, const Tensor& tensor) {

@@ -20,8 +20,12 @@ namespace {
 
 // Rosenbrock's function as two residuals: 10(y - x²) and 1 - x.
 ResidualFunction Rosenbrock() {
-  return {[](const Tensor& p) { return Tensor::Of({10 * (p.Data()[1] - p.Data()[0] * p.Data()[0]), 1 - p.Data()[0]}); },
-          [](const Tensor& p) { return Tensor::Of({{-20 * p.Data()[0], 10}, {-1, 0}}); }};
+  return {[](const Tensor& p) {
+            return Tensor::Of({10 * (p.Data()[1] - p.Data()[0] * p.Data()[0]), 1 - p.Data()[0]});
+          },
+          [](const Tensor& p) {
+            return Tensor::Of({{-20 * p.Data()[0], 10}, {-1, 0}});
+          }};
 }
 
 // Rosenbrock's residuals beside a third, 2, that no parameter changes: the sum of squares cannot fall
@@ -30,7 +34,9 @@ ResidualFunction RosenbrockAboveAFloor() {
   return {[](const Tensor& p) {
             return Tensor::Of({10 * (p.Data()[1] - p.Data()[0] * p.Data()[0]), 1 - p.Data()[0], 2});
           },
-          [](const Tensor& p) { return Tensor::Of({{-20 * p.Data()[0], 10}, {-1, 0}, {0, 0}}); }};
+          [](const Tensor& p) {
+            return Tensor::Of({{-20 * p.Data()[0], 10}, {-1, 0}, {0, 0}});
+          }};
 }
 
 double SumOfSquares(const ResidualFunction& f, const Tensor& at) {
@@ -49,7 +55,8 @@ struct Solve {
   std::vector<corelib::LogCapture::Line> log;
 };
 
-Solve Solved(DoglegConfig config, const std::vector<ResidualFunction>& funcs = {Rosenbrock()}, Tensor x = Start()) {
+Solve Solved(DoglegConfig config, const std::vector<ResidualFunction>& funcs = {Rosenbrock()},
+             Tensor x = Start()) {
   Solve out;
   out.x = x;
   config.trace = [&out](const DoglegTrial& trial) { out.trials.push_back(trial); };
@@ -76,7 +83,8 @@ TEST(Dogleg, RosenbrockReachesItsMinimum) {
 TEST(Dogleg, ZeroResidualsStopAtOnceOnTheSmallStep) {
   // r = x - x0 vanishes at the start: the Gauss-Newton step is zero.
   const Tensor x0 = Tensor::Of({2, -3}).Column();
-  const ResidualFunction f{[x0](const Tensor& p) { return p - x0; }, [](const Tensor&) { return Tensor::Identity(2); }};
+  const ResidualFunction f{[x0](const Tensor& p) { return p - x0; },
+                           [](const Tensor&) { return Tensor::Identity(2); }};
   const Solve solve = Solved({}, {f}, x0);
   EXPECT_EQ(Message(solve), "total iterate 1, message: stopping because of small step size (norm_dl < 0.00)");
   EXPECT_EQ(solve.x, x0);
@@ -99,8 +107,9 @@ TEST(Dogleg, EvaluationAndIterationLimitsStopWithTheirNumbers) {
   DoglegConfig iterations;
   iterations.maxiter = 1;
   const Solve byIterations = Solved(iterations);
-  EXPECT_EQ(Message(byIterations),
-            "total iterate 1, message: stopping because max number of user-specified iterations (1) has been met");
+  EXPECT_EQ(
+      Message(byIterations),
+      "total iterate 1, message: stopping because max number of user-specified iterations (1) has been met");
   for (const DoglegTrial& trial : byIterations.trials) EXPECT_EQ(trial.iteration, 1);
   EXPECT_GT(byIterations.trials.back().rho, 0) << "the one iteration ends on its improvement";
 }
@@ -109,7 +118,8 @@ TEST(Dogleg, TooLittleImprovementStopsOnTheStepsPoint) {
   DoglegConfig config;
   config.e_3 = 0.1;
   const Solve solve = Solved(config, {RosenbrockAboveAFloor()});
-  EXPECT_EQ(Message(solve).substr(Message(solve).find("message: ")), "message: stopping because improvement < 0.100000");
+  EXPECT_EQ(Message(solve).substr(Message(solve).find("message: ")),
+            "message: stopping because improvement < 0.100000");
   // The sums of squares of the accepted points, from the residuals themselves.
   double before = SumOfSquares(RosenbrockAboveAFloor(), Start());
   std::vector<double> relative;
@@ -121,7 +131,8 @@ TEST(Dogleg, TooLittleImprovementStopsOnTheStepsPoint) {
   }
   ASSERT_FALSE(relative.empty());
   EXPECT_LT(relative.back(), 0.1);
-  for (std::size_t i = 0; i + 1 < relative.size(); ++i) EXPECT_GE(relative[i], 0.1) << "accepted step " << i + 1;
+  for (std::size_t i = 0; i + 1 < relative.size(); ++i)
+    EXPECT_GE(relative[i], 0.1) << "accepted step " << i + 1;
   EXPECT_EQ(solve.x, solve.trials.back().point) << "the point that step reached is the solution";
 }
 
@@ -183,8 +194,12 @@ TEST(Dogleg, TheTrustRadiusFollowsTheGainRatio) {
 
 TEST(Dogleg, AParameterNoResidualDependsOnStillSolves) {
   // A = JᵀJ is singular in the third parameter: the minimum-norm step leaves it where it is.
-  const ResidualFunction f{[](const Tensor& p) { return Tensor::Of({p.Data()[0] - 3, 2 * (p.Data()[1] + 1)}); },
-                           [](const Tensor&) { return Tensor::Of({{1, 0, 0}, {0, 2, 0}}); }};
+  const ResidualFunction f{[](const Tensor& p) {
+                             return Tensor::Of({p.Data()[0] - 3, 2 * (p.Data()[1] + 1)});
+                           },
+                           [](const Tensor&) {
+                             return Tensor::Of({{1, 0, 0}, {0, 2, 0}});
+                           }};
   const Solve solve = Solved({}, {f}, Tensor::Of({0, 0, 5}).Column());
   EXPECT_NEAR(solve.x(1, 1), 3, 1e-12);
   EXPECT_NEAR(solve.x(2, 1), -1, 1e-12);
@@ -205,19 +220,34 @@ TEST(Dogleg, WritesItsLogLineOnceAtTheFirstStop) {
 
 TEST(Dogleg, BlocksStackInListOrderAndMismatchedOnesEndTheCall) {
   // Two blocks of one residual each solve what one block of two solves.
-  const ResidualFunction first{[](const Tensor& p) { return Tensor::Of({10 * (p.Data()[1] - p.Data()[0] * p.Data()[0])}); },
-                               [](const Tensor& p) { return Tensor::Of({{-20 * p.Data()[0], 10}}); }};
-  const ResidualFunction second{[](const Tensor& p) { return Tensor::Of({1 - p.Data()[0]}).Reshape({1, 1}); },
-                                [](const Tensor&) { return Tensor::Of({{-1, 0}}); }};
+  const ResidualFunction first{
+      [](const Tensor& p) { return Tensor::Of({10 * (p.Data()[1] - p.Data()[0] * p.Data()[0])}); },
+      [](const Tensor& p) {
+        return Tensor::Of({{-20 * p.Data()[0], 10}});
+      }};
+  const ResidualFunction second{[](const Tensor& p) {
+                                  return Tensor::Of({1 - p.Data()[0]}).Reshape({1, 1});
+                                },
+                                [](const Tensor&) {
+                                  return Tensor::Of({{-1, 0}});
+                                }};
   const Solve split = Solved({}, {first, second});
   const Solve whole = Solved({});
   EXPECT_EQ(split.x, whole.x);
   EXPECT_EQ(split.trials.size(), whole.trials.size());
 
-  const ResidualFunction wrongRows{[](const Tensor&) { return Tensor::Of({1, 2, 3}); },
-                                   [](const Tensor&) { return Tensor::Of({{1, 0}, {0, 1}}); }};
-  const ResidualFunction wrongColumns{[](const Tensor&) { return Tensor::Of({1, 2}); },
-                                      [](const Tensor&) { return Tensor::Of({{1, 0, 0}, {0, 1, 0}}); }};
+  const ResidualFunction wrongRows{[](const Tensor&) {
+                                     return Tensor::Of({1, 2, 3});
+                                   },
+                                   [](const Tensor&) {
+                                     return Tensor::Of({{1, 0}, {0, 1}});
+                                   }};
+  const ResidualFunction wrongColumns{[](const Tensor&) {
+                                        return Tensor::Of({1, 2});
+                                      },
+                                      [](const Tensor&) {
+                                        return Tensor::Of({{1, 0, 0}, {0, 1, 0}});
+                                      }};
   for (const ResidualFunction& bad : {wrongRows, wrongColumns}) {
     Tensor x = Start();
     corelib::LogCapture capture;
@@ -236,7 +266,8 @@ TEST(Dogleg, FitsExpressionsThroughNodeResidual) {
   const Node offset = y - Leaf(Tensor::Of({4, 5, 6}));
   const ResidualFunction linear = NodeResidual(x, fit);
   EXPECT_EQ(linear.dx(Tensor({3, 1})), a);
-  EXPECT_EQ(NodeResidual(y, offset).dx(Tensor({3, 1})), Tensor::Identity(3)) << "the number 1 as the identity";
+  EXPECT_EQ(NodeResidual(y, offset).dx(Tensor({3, 1})), Tensor::Identity(3))
+      << "the number 1 as the identity";
 
   Tensor start({3, 1});
   corelib::LogCapture capture;

@@ -75,10 +75,12 @@ TEST(Expression, MultiplyDerivativesFollowTheRowMajorLayout) {
       EXPECT_EQ(value(i, k), sum);
       for (int i2 = 1; i2 <= 2; ++i2)
         for (int j = 1; j <= 3; ++j)
-          EXPECT_EQ(forA(4 * (i - 1) + k, 3 * (i2 - 1) + j), i == i2 ? bValue(j, k) : 0.0) << i << k << i2 << j;
+          EXPECT_EQ(forA(4 * (i - 1) + k, 3 * (i2 - 1) + j), i == i2 ? bValue(j, k) : 0.0)
+              << i << k << i2 << j;
       for (int j = 1; j <= 3; ++j)
         for (int k2 = 1; k2 <= 4; ++k2)
-          EXPECT_EQ(forB(4 * (i - 1) + k, 4 * (j - 1) + k2), k == k2 ? aValue(i, j) : 0.0) << i << k << j << k2;
+          EXPECT_EQ(forB(4 * (i - 1) + k, 4 * (j - 1) + k2), k == k2 ? aValue(i, j) : 0.0)
+              << i << k << j << k2;
     }
 
   const Node a2 = Leaf(aValue);
@@ -151,7 +153,8 @@ TEST(Expression, PowerDiagonalsAndTheUselessExponent) {
   const Node x3 = Leaf(xValue);
   const Node cube = x3 ^ 3;
   EXPECT_EQ(cube->R(), Tensor::Of({{1, -8}, {27, 0.125}}));
-  EXPECT_EQ(cube->D2(*x3).Matrix(), Tensor::Diag(Tensor::Of({3, 12, 27, 0.75}))) << "3x^2 over the flattened x";
+  EXPECT_EQ(cube->D2(*x3).Matrix(), Tensor::Diag(Tensor::Of({3, 12, 27, 0.75})))
+      << "3x^2 over the flattened x";
 }
 
 TEST(Expression, SignedSqrtKeepsTheSignAndAZeroSlopeAtZero) {
@@ -253,14 +256,16 @@ TEST(Expression, ErrorsReachTheCallerWithTheirTexts) {
   };
   for (const auto& entry : unmatched) {
     entry.first->R();
-    EXPECT_EQ(ErrorText([&entry] { entry.first->Derivative(*entry.second); }),
-              std::string(entry.first->Name()) + ": derivative asked about a value that is none of its operands'");
+    EXPECT_EQ(
+        ErrorText([&entry] { entry.first->Derivative(*entry.second); }),
+        std::string(entry.first->Name()) + ": derivative asked about a value that is none of its operands'");
   }
 
   const auto sum = std::make_shared<Add>(a, b);
   EXPECT_EQ(ErrorText([&] { sum->D2(*stranger); }), "Add: no operand depends on the parameter");
   sum->V({a, a, a});
-  EXPECT_EQ(ErrorText([&] { sum->FindDParam({a.get()}); }), "Add: more than two operands depend on the parameter");
+  EXPECT_EQ(ErrorText([&] { sum->FindDParam({a.get()}); }),
+            "Add: more than two operands depend on the parameter");
   EXPECT_EQ(ErrorText([&] { sum->D2(*a); }), "Add: 3 operands, not 2");
 
   const Node cube = Leaf(Tensor({2, 2, 2}, 1.0));
@@ -269,9 +274,16 @@ TEST(Expression, ErrorsReachTheCallerWithTheirTexts) {
   EXPECT_EQ(ErrorText([&] { product->D2(*cube); }),
             "NumMultiply: derivative of an operand of more than two dimensions");
 
-  EXPECT_EQ(ErrorText([&] { SubTensor({{1, 2}, 3}, m); }), "SubTensor: a row index in a list of element pairs");
-  EXPECT_EQ(ErrorText([&] { SubTensor({3, {1, 2}}, m); }), "SubTensor: an element pair in a list of row indices");
-  EXPECT_EQ(ErrorText([&] { SubTensor(std::vector<SubIndex>{4}, m).R(); }), "SubTensor: index 4 outside the operand");
+  EXPECT_EQ(ErrorText([&] {
+              SubTensor({{1, 2}, 3}, m);
+            }),
+            "SubTensor: a row index in a list of element pairs");
+  EXPECT_EQ(ErrorText([&] {
+              SubTensor({3, {1, 2}}, m);
+            }),
+            "SubTensor: an element pair in a list of row indices");
+  EXPECT_EQ(ErrorText([&] { SubTensor(std::vector<SubIndex>{4}, m).R(); }),
+            "SubTensor: index 4 outside the operand");
 }
 
 TEST(Expression, NumMultiplyAndPoseExpAnswerAnUnmatchedValueWithTheSecondRule) {
@@ -280,7 +292,8 @@ TEST(Expression, NumMultiplyAndPoseExpAnswerAnUnmatchedValueWithTheSecondRule) {
   const Tensor other = Tensor::Of({{9, 9}});
   const auto product = std::make_shared<NumMultiply>(a, b);
   product->R();
-  EXPECT_EQ(product->Derivative(other).Matrix(), Tensor::Diag(Tensor::Of({1, 2}))) << "diag(vec(a)), b's rule";
+  EXPECT_EQ(product->Derivative(other).Matrix(), Tensor::Diag(Tensor::Of({1, 2})))
+      << "diag(vec(a)), b's rule";
   EXPECT_EQ(product->Derivative(a->R()).Matrix(), Tensor::Diag(Tensor::Of({3, 4})));
   const auto exp = std::make_shared<PoseExp>(a, b);
   const Tensor e = exp->R();

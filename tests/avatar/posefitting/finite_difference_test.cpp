@@ -54,7 +54,8 @@ Tensor NumericalJacobian(const Expression& e, const Tensor& at) {
     const Tensor up = e.top->R().Copy();
     e.parameter->VFromRaw(minus);
     const Tensor down = e.top->R().Copy();
-    for (int i = 0; i < rows; ++i) out.Data()[i * at.Elements() + k] = (up.Data()[i] - down.Data()[i]) / (2 * h);
+    for (int i = 0; i < rows; ++i)
+      out.Data()[i * at.Elements() + k] = (up.Data()[i] - down.Data()[i]) / (2 * h);
   }
   e.parameter->VFromRaw(at);
   return out;
@@ -175,12 +176,14 @@ TEST(FiniteDifferences, EveryOperatorsDerivativeMatchesItsValue) {
       {"chain: SignedSqrt(A·x + b)",
        [] {
          Node x = Leaf(kVector3);
-         return Expression{x, std::make_shared<SignedSqrt>(Constant(kMatrix23) * x + Constant(Tensor::Of({0.4, 0.2})))};
+         return Expression{
+             x, std::make_shared<SignedSqrt>(Constant(kMatrix23) * x + Constant(Tensor::Of({0.4, 0.2})))};
        }},
       {"chain: picked rows of (X - C)^2, flattened",
        [] {
          Node x = Leaf(kMatrix34);
-         Node picked = std::make_shared<SubTensor>(std::vector<SubIndex>{2, 3}, (x - Constant(kMatrix34 * 0.5)) ^ 2);
+         Node picked =
+             std::make_shared<SubTensor>(std::vector<SubIndex>{2, 3}, (x - Constant(kMatrix34 * 0.5)) ^ 2);
          return Expression{x, std::make_shared<Flat>(picked)};
        }},
       {"chain: PoseExp of a multiplied row",

@@ -47,15 +47,39 @@ TEST(Tensor, RefusesWhatDoesNotFitWithAnError) {
   const std::vector<std::pair<std::string, std::function<void()>>> cases = {
       {"row index 0", [&] { (void)m(0, 1); }},
       {"column past the end", [&] { (void)m(1, 3); }},
-      {"two indices into a vector", [] { (void)Tensor::Of({1, 2})(1, 1); }},
-      {"four dimensions", [] { Tensor({1, 1, 1, 1}); }},
-      {"negative size", [] { Tensor({2, -1}); }},
-      {"rows of unequal length", [] { Tensor::Of({{1, 2}, {3}}); }},
-      {"sum of unequal sizes", [&] { (void)(m + Tensor::Of({1, 2, 3, 4})); }},
+      {"two indices into a vector",
+       [] {
+         (void)Tensor::Of({1, 2})(1, 1);
+       }},
+      {"four dimensions",
+       [] {
+         Tensor({1, 1, 1, 1});
+       }},
+      {"negative size",
+       [] {
+         Tensor({2, -1});
+       }},
+      {"rows of unequal length",
+       [] {
+         Tensor::Of({{1, 2}, {3}});
+       }},
+      {"sum of unequal sizes",
+       [&] {
+         (void)(m + Tensor::Of({1, 2, 3, 4}));
+       }},
       {"reshape to another count", [&] { (void)m.Reshape({3}); }},
-      {"matrix product of unequal inner sizes", [&] { (void)MatMul(m, Tensor::Of({1, 2, 3})); }},
-      {"row concatenation of unequal widths", [&] { (void)ConcatRows({m, Tensor::Of({{1, 2, 3}})}); }},
-      {"mask of other sizes", [] { Tensor::Of({1, 2}).MaskedFill(Tensor::Of({1}), 0); }},
+      {"matrix product of unequal inner sizes",
+       [&] {
+         (void)MatMul(m, Tensor::Of({1, 2, 3}));
+       }},
+      {"row concatenation of unequal widths",
+       [&] {
+         (void)ConcatRows({m, Tensor::Of({{1, 2, 3}})});
+       }},
+      {"mask of other sizes",
+       [] {
+         Tensor::Of({1, 2}).MaskedFill(Tensor::Of({1}), 0);
+       }},
   };
   for (const auto& [name, run] : cases) EXPECT_THROW(run(), value::Error) << name;
 }
@@ -121,7 +145,8 @@ TEST(Tensor, MatrixProductsTransposeAndBuilders) {
   EXPECT_EQ(Transpose(Tensor::Of({1, 2})), Tensor::Of({{1, 2}})) << "a vector turns into a row";
   EXPECT_EQ(Tensor::Identity(2), Tensor::Of({{1, 0}, {0, 1}}));
   EXPECT_EQ(Tensor::Diag(Tensor::Of({2, 3})), Tensor::Of({{2, 0}, {0, 3}}));
-  EXPECT_EQ(Kron(Tensor::Of({{1, 2}}), Tensor::Of({{0, 1}, {1, 0}})), Tensor::Of({{0, 1, 0, 2}, {1, 0, 2, 0}}));
+  EXPECT_EQ(Kron(Tensor::Of({{1, 2}}), Tensor::Of({{0, 1}, {1, 0}})),
+            Tensor::Of({{0, 1, 0, 2}, {1, 0, 2, 0}}));
   EXPECT_EQ(Kron(Tensor::Of({1, 2}).Column(), Tensor::Of({{3, 4}})), Tensor::Of({{3, 4}, {6, 8}}));
 }
 
@@ -131,14 +156,17 @@ TEST(Tensor, NormsConcatenationAndDot) {
   EXPECT_NEAR(Norm(v, 10), std::pow(std::pow(3.0, 10) + std::pow(4.0, 10), 0.1), 1e-12);
   EXPECT_NEAR(Norm(v, 1), 7, 1e-12);
   EXPECT_DOUBLE_EQ(Dot(v, Tensor::Of({1, 1}).Column()), -1);
-  EXPECT_EQ(ConcatRows({Tensor::Of({{1, 2}}), Tensor::Of({{3, 4}, {5, 6}})}), Tensor::Of({{1, 2}, {3, 4}, {5, 6}}));
-  EXPECT_EQ(ConcatRows({Tensor::Of({1, 2}), Tensor::Of({3})}), Tensor::Of({1, 2, 3}).Column()) << "vectors as columns";
+  EXPECT_EQ(ConcatRows({Tensor::Of({{1, 2}}), Tensor::Of({{3, 4}, {5, 6}})}),
+            Tensor::Of({{1, 2}, {3, 4}, {5, 6}}));
+  EXPECT_EQ(ConcatRows({Tensor::Of({1, 2}), Tensor::Of({3})}), Tensor::Of({1, 2, 3}).Column())
+      << "vectors as columns";
 }
 
 TEST(Tensor, TextFormNestsBrackets) {
   EXPECT_EQ(Tensor::Of({1, 2.5}).ToString(), "[1, 2.5]");
   EXPECT_EQ(Tensor::Of({{1, 2}, {3, 4}}).ToString(), "[[1, 2],\n [3, 4]]");
-  EXPECT_EQ(Tensor::Of({{{1, 2}, {3, 4}}, {{5, 6}, {7, 8}}}).ToString(), "[[[1, 2],\n  [3, 4]],\n [[5, 6],\n  [7, 8]]]");
+  EXPECT_EQ(Tensor::Of({{{1, 2}, {3, 4}}, {{5, 6}, {7, 8}}}).ToString(),
+            "[[[1, 2],\n  [3, 4]],\n [[5, 6],\n  [7, 8]]]");
   EXPECT_EQ(Tensor::Of({1, 2}).Column().ToString(), "[[1],\n [2]]");
   EXPECT_EQ(Tensor().ToString(), "[]");
 }
