@@ -8,6 +8,7 @@
 
 #include "camera/camera_entry.h"
 #include "camera/entry_modules.h"
+#include "core/global_flags.h"
 #include "core/helpers/unbuilt_features.h"
 #include "core/logging.h"
 #include "detection_sources/videodecet.h"
@@ -54,12 +55,16 @@ void AfterLoad(CameraEntry& entry, bool loaded) {
 }
 
 // The folder of the package's config becomes a package folder of the file service: every file the
-// package names below it is opened inside it, whichever feature reads it.
+// package names below it is opened inside it, whichever feature reads it. It is also "proj:", the
+// folder of the effect being run, by which stickers key what they keep across loads (the editor keeps
+// its project there).
 void ConfineToPackage(corelib::IFileSystem& files, const std::string& configPath) {
   const std::optional<std::string> config = files.PathAssembly(configPath);
   if (!config) return;
   const std::size_t slash = config->rfind('/');
-  if (slash != std::string::npos && slash > 0) files.AddPackageFolder(config->substr(0, slash));
+  if (slash == std::string::npos || slash == 0) return;
+  files.AddPackageFolder(config->substr(0, slash));
+  if (!core::Flags().editor) files.SetRoot("proj:", config->substr(0, slash));
 }
 
 // A config that is JSON but no object (an array, a number, ...) configures nothing: the load is
