@@ -62,9 +62,10 @@ std::shared_ptr<C> LiveComponent(const tamrixcore::Node& node, tamrixcore::Compo
 // The render of a node and the edit view's copy of it (null outside editor mode).
 struct Renders {
   std::shared_ptr<RenderComponent> own, edit;
-  void Set(int slot, const value::Value& v) const {
-    own->SetParameter(slot, v);
+  // The value is moved into the render's own copy: one value made per write outside the editor.
+  void Set(int slot, value::Value v) const {
     if (edit) edit->SetParameter(slot, v);
+    own->SetParameter(slot, std::move(v));
   }
 };
 
@@ -153,12 +154,13 @@ maths::vector2 ScreenPicture::GetHostCameraResolution() const {
 void ScreenPicture::_OnUpdate(double /*frameTime*/) {
   const auto node = recognition::LiveAs<tamrixcore::Node>(rawget("Node"));
   if (!node) return;
-  const Renders render{LiveComponent<RenderComponent>(*node, tamrixcore::CT_RENDER), nullptr};
-  const Screens screen{LiveComponent<ScreenTransformComponent>(*node, tamrixcore::CT_SCREENTRANSFORM),
-                       nullptr};
-  if (!render.own || !screen.own) return;
-  const Renders r{render.own, EditViewCopyAs(render.own)};
-  const Screens s{screen.own, EditViewCopyAs(screen.own)};
+  auto ownRender = LiveComponent<RenderComponent>(*node, tamrixcore::CT_RENDER);
+  auto ownScreen = LiveComponent<ScreenTransformComponent>(*node, tamrixcore::CT_SCREENTRANSFORM);
+  if (!ownRender || !ownScreen) return;
+  auto editRender = EditViewCopyAs(ownRender);
+  auto editScreen = EditViewCopyAs(ownScreen);
+  const Renders r{std::move(ownRender), std::move(editRender)};
+  const Screens s{std::move(ownScreen), std::move(editScreen)};
 
   const Slots& slots = ParameterSlots();
   const maths::vector2 resolution = GetHostCameraResolution();
@@ -167,7 +169,7 @@ void ScreenPicture::_OnUpdate(double /*frameTime*/) {
   r.Set(slots.windowRatio, Real(window));
   s.SetWindow(window);
 
-  const value::Value picture = render.own->GetUniformValue(1, slots.blendTex);
+  const value::Value picture = r.own->GetUniformValue(1, slots.blendTex);
   std::optional<maths::vector2> size = PictureSize(picture);
   if (!size && background_) size = kFallbackPicture;
   if (!size) return;  // a screen image without a picture to measure keeps its proportion

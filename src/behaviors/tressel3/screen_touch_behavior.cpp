@@ -117,6 +117,14 @@ tamrixcore::NodePtr ScreenTouchBehavior::HostNode() const {
   return recognition::LiveAs<tamrixcore::Node>(rawget("Node"));
 }
 
+std::shared_ptr<tamrixcore::TransformComponent> ScreenTouchBehavior::Transform() const {
+  auto transform = transform_.lock();
+  if (transform && !transform->isReleased()) return transform;
+  transform = TransformOf(HostNode());
+  transform_ = transform;
+  return transform;
+}
+
 bool ScreenTouchBehavior::Member(const char* name) const {
   return rawget(name).truthy();
 }
@@ -132,7 +140,7 @@ void ScreenTouchBehavior::SetOriginPosition(const value::Value& params) {
 
 void ScreenTouchBehavior::SetNodePosition(const value::Value& params) {
   const std::optional<maths::vector2> point = PointOf(params);
-  const auto transform = TransformOf(HostNode());
+  const auto transform = Transform();
   if (!point || !transform) return;
   const std::int64_t pointer = PointerOf(params);
   const auto known = origins_.find(pointer);
@@ -152,7 +160,7 @@ void ScreenTouchBehavior::SetNodePosition(const value::Value& params) {
 
 maths::vector3 ScreenTouchBehavior::_PositionFromScreenToWorld(const maths::vector2& point) const {
   const auto camera = GetCamera();
-  const auto transform = TransformOf(HostNode());
+  const auto transform = Transform();
   if (!camera || !transform) return maths::vector3(point, 0.0f);
   const maths::Matrix44 viewProj = camera->GetViewProj();
   const maths::vector4 c = viewProj * maths::vector4(transform->GetWorldPosition(), 1.0f);
@@ -165,7 +173,7 @@ maths::vector3 ScreenTouchBehavior::_PositionFromScreenToWorld(const maths::vect
 
 void ScreenTouchBehavior::SetNodeScale(const value::Value& params) {
   const std::optional<double> z = ZOf(params);
-  const auto transform = TransformOf(HostNode());
+  const auto transform = Transform();
   if (!z || !transform) return;
   maths::vector3 scale = transform->GetLocalScale();
   scale.x *= static_cast<float>(*z);
@@ -187,7 +195,7 @@ double ScreenTouchBehavior::Snap(double remainder) {
 
 void ScreenTouchBehavior::SetNodeRotate(const value::Value& params) {
   const std::optional<double> z = ZOf(params);
-  const auto transform = TransformOf(HostNode());
+  const auto transform = Transform();
   if (!z || !transform) return;
   const double step = -*z * kPi / 180.0;
   rotateSum_ += step;
@@ -207,7 +215,7 @@ void ScreenTouchBehavior::SetNodeRotate(const value::Value& params) {
 }
 
 void ScreenTouchBehavior::SetRotateStart() {
-  const auto transform = TransformOf(HostNode());
+  const auto transform = Transform();
   if (!transform) return;
   const double r = QuarterRemainder(maths::ToEulerAngle(transform->GetWorldRotation()).z);
   isStartRotateLean_ = r > thresholdAngle_ + kEdge && r < kQuarter - thresholdAngle_ - kEdge;
@@ -260,7 +268,7 @@ void ScreenTouchBehavior::_OnAwake() {
   stickerPath_ = rt.Get<corelib::IFileSystem>().PathAssembly("proj:").value_or(std::string());
   const bool editor = core::Flags().editor;
   auto& cache = rt.Get<tamrixcore::OrvelCache>();
-  const auto transform = TransformOf(HostNode());
+  const auto transform = Transform();
   if (Member("position")) {
     SetSensorClients(true, {Sensors::ORVEL_SENSOR_TOUCH});
     if (!editor) {
@@ -313,7 +321,7 @@ void ScreenTouchBehavior::_OnDestroy() {
     if (transactionId_ != -1) rt.Get<blueprint_events::TransactionCenter>().Clear(transactionId_);
   }
   auto& cache = rt.Get<tamrixcore::OrvelCache>();
-  const auto transform = TransformOf(HostNode());
+  const auto transform = Transform();
   if (Member("position")) {
     SetSensorClients(false, {Sensors::ORVEL_SENSOR_TOUCH});
     if (transform) cache.PushStickerPositionCache(stickerPath_, transform->GetLocalPosition());

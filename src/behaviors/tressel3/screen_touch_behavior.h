@@ -32,6 +32,7 @@
 #include "maths/maths.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/transform_component.h"
 #include "value/function.h"
 
 namespace glimmora::value {
@@ -85,6 +86,8 @@ class ScreenTouchBehavior final : public core::OrvelBehavior, public blueprint_e
 
  private:
   tamrixcore::NodePtr HostNode() const;
+  // The host node's transform, found at awake and again whenever the one found is gone.
+  std::shared_ptr<tamrixcore::TransformComponent> Transform() const;
   bool Member(const char* name) const;
   void Listen(std::string_view source, std::string_view type,
               std::function<void(const value::Value&)> handler);
@@ -93,6 +96,7 @@ class ScreenTouchBehavior final : public core::OrvelBehavior, public blueprint_e
   void SetSensorClients(bool add, std::initializer_list<int> kinds);
 
   std::shared_ptr<tamrixcore::CameraComponent> camera_;
+  mutable std::weak_ptr<tamrixcore::TransformComponent> transform_;
   maths::vector2 originXY_{0.0f};                   // the last origin set, by any pointer
   std::map<std::int64_t, maths::vector2> origins_;  // each pointer's last point
   std::int64_t transactionId_ = -1;

@@ -83,7 +83,8 @@ std::optional<Colour> Tiled(const gpu::Image& picture, int px, int py) {
   const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
   const Colour here = At(picture, ix, iy);
   for (const auto& [dx, dy] : {std::pair{-2, 0}, {2, 0}, {0, -2}, {0, 2}}) {
-    const int nx = (ix + dx + picture.width) % picture.width, ny = (iy + dy + picture.height) % picture.height;
+    const int nx = (ix + dx + picture.width) % picture.width,
+              ny = (iy + dy + picture.height) % picture.height;
     if (Difference(At(picture, nx, ny), here) > 2) return std::nullopt;
   }
   return here;
@@ -105,7 +106,8 @@ class PhotoUploadExample : public ::testing::Test {
     dir = nullptr;
   }
   void SetUp() override {
-    GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the photo upload example's pixels are");
+    GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(),
+                              "the photo upload example's pixels are");
     ASSERT_TRUE(frames);
     ASSERT_EQ(frames->size(), static_cast<std::size_t>(kFrames));
   }
@@ -123,7 +125,8 @@ glimmora::testing::TempDir* PhotoUploadExample::dir = nullptr;
 std::vector<gpu::Image>* PhotoUploadExample::frames = nullptr;
 
 TEST_F(PhotoUploadExample, TheBackgroundIsTheBlankPictureUntilThePickThenThePickTiled) {
-  const gpu::Image blank = Picture(std::string(GLIMMORA_RESOURCE_DIR) + "/documents/texture/material/blank.jpg");
+  const gpu::Image blank =
+      Picture(std::string(GLIMMORA_RESOURCE_DIR) + "/documents/texture/material/blank.jpg");
   const gpu::Image picked = Picture(kExamples + "/photoupload/picked.png");
   for (int k = 0; k < kFrames; ++k) {
     SCOPED_TRACE("output frame " + std::to_string(k));
