@@ -22,10 +22,7 @@ namespace {
 using tamrixcore::RenderComponent;
 using tamrixcore::ScreenTransformComponent;
 
-// The parameter slots the behaviours read and write, found once per runtime.
-struct Slots {
-  int blendTex, mainTex, windowRatio, textureRatio, xRepeat, yRepeat, gaussianStep, texAspect;
-};
+using Slots = PictureSlots;
 const Slots& ParameterSlots() {
   static const char key = 0;
   return runtime::Current().Local<Slots>(&key, [] {
@@ -157,12 +154,14 @@ void ScreenPicture::_OnUpdate(double /*frameTime*/) {
   auto ownRender = LiveComponent<RenderComponent>(*node, tamrixcore::CT_RENDER);
   auto ownScreen = LiveComponent<ScreenTransformComponent>(*node, tamrixcore::CT_SCREENTRANSFORM);
   if (!ownRender || !ownScreen) return;
-  auto editRender = EditViewCopyAs(ownRender);
-  auto editScreen = EditViewCopyAs(ownScreen);
+  const bool editor = core::Flags().editor;
+  auto editRender = editor ? EditViewCopyAs(ownRender) : nullptr;
+  auto editScreen = editor ? EditViewCopyAs(ownScreen) : nullptr;
   const Renders r{std::move(ownRender), std::move(editRender)};
   const Screens s{std::move(ownScreen), std::move(editScreen)};
 
-  const Slots& slots = ParameterSlots();
+  if (!slots_) slots_ = &ParameterSlots();
+  const Slots& slots = *slots_;
   const maths::vector2 resolution = GetHostCameraResolution();
   if (!Measurable(resolution)) return;
   const double window = static_cast<double>(resolution.x) / resolution.y;
