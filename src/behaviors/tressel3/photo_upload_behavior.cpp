@@ -92,7 +92,8 @@ std::vector<std::string> Texts(const value::Value& list) {
   const value::Table* table = list.tablePointer();
   if (!table) return texts;
   for (std::int64_t i = 1; i <= static_cast<std::int64_t>(table->length()); ++i)
-    if (const std::string* text = table->rawget(i).asString()) texts.push_back(*text);
+    if (const value::Value entry = table->rawget(i); const std::string* text = entry.asString())
+      texts.push_back(*text);
   return texts;
 }
 
@@ -278,7 +279,8 @@ bool PhotoUpload::_Ready(const std::string& json) {
   runtime::Runtime& rt = runtime::Current();
   const value::Value answer = core::LoadJsonString(value::Value(json));
   const value::Table* record = answer.tablePointer();
-  const std::string* path = record ? record->rawget("path").asString() : nullptr;
+  const value::Value given = record ? record->rawget("path") : value::Value();
+  const std::string* path = given.asString();
   corelib::IFileSystem& files = rt.Get<corelib::IFileSystem>();
   if (!path || !files.isFileExist(*path)) {
     core::WARNING("[PhotoUpload] the answer names no picture that exists: " + json);

@@ -77,7 +77,8 @@ double QuarterRemainder(double turn) {
 
 std::optional<maths::vector2> PointOf(const value::Value& params) {
   const value::Table* record = params.tablePointer();
-  const maths::vector2* point = record ? record->rawget("point").as<maths::vector2>() : nullptr;
+  const value::Value given = record ? record->rawget("point") : value::Value();
+  const maths::vector2* point = given.as<maths::vector2>();
   return point ? std::optional<maths::vector2>(*point) : std::nullopt;
 }
 

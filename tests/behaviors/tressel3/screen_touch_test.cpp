@@ -474,7 +474,8 @@ TEST_F(ScreenTouch, TheBehaviourComesFromItsFileWithItsMembersInOrder) {
   const value::Value list = ScreenTouchBehavior::Class()->rawget("__members");
   ASSERT_TRUE(list.tablePointer());
   for (std::int64_t i = 1; i <= static_cast<std::int64_t>(list.tablePointer()->length()); ++i)
-    if (const std::string* name = list.tablePointer()->rawget(i).asString()) members.push_back(*name);
+    if (const value::Value entry = list.tablePointer()->rawget(i); const std::string* name = entry.asString())
+      members.push_back(*name);
   EXPECT_EQ(members, (std::vector<std::string>{"position", "scale", "rotate", "reversePosX", "camera"}));
 }
 
