@@ -14,6 +14,10 @@ first face, in head space (metres; x to the image's right, y up, z out of the fa
   stationary  a yellow bar above the head that hides while the jaw is open (`hide`);
   lights      a directional and an ambient light; the sky box six one-colour faces.
 
+Every part draws with the avatar head material (comm:documents/material/avatarhead.material): the
+palette as diffuse under the head's two lights, the sky box reflected by `env_scale`; the face and
+the eyes carry a flat normal map (a normal straight out of the surface, so that it bends nothing).
+
     python3 tools/authoring/emoji_head.py gltf /tmp/emojihead
     for m in face eyelash eye teeth tongue prop; do
       build/ci/tools/glimmora/glimmora mesh import /tmp/emojihead/$m.gltf examples/emojihead/$m
@@ -39,6 +43,10 @@ EYE_CENTRES, EYE_SIZE = ((-0.035, 0.02), (0.035, 0.02)), (0.024, 0.014)
 PUPIL_DEPTH = 0.008  # the pupil in front of the white, so that a turn of the eye moves it visibly
 BLINK_OFFSET = (0.0, -0.014, 0.0)
 JAW_CORRECT = 1.5
+# The lights keep the palette's colours apart: the skin stays skin-coloured and the dark marker dark
+# (the face, facing the light at 0.86, takes ambient + 0.86 x light, plus ENV_SCALE x the sky's front).
+LIGHT_COLOUR, AMBIENT_COLOUR, ENV_SCALE = [0.75, 0.72, 0.68], [0.3, 0.3, 0.32], 0.15
+FLAT_NORMAL = (128, 128, 255)
 TARGETS = ("jawOpen", "mouthSmile", "eyeBlink_L", "eyeBlink_R")
 
 
@@ -159,7 +167,8 @@ def package(folder):
         name = "sky%d.png" % k
         (folder / name).write_bytes(png(2, 2, [[colour] * 2] * 2))
         sky.append(name)
-    material = "comm:documents/material/nl_simple.material"
+    (folder / "flat_normal.png").write_bytes(png(2, 2, [[FLAT_NORMAL] * 2] * 2))
+    material = "comm:documents/material/avatarhead.material"
 
     def part(mesh, **extra):
         entry = {"mesh": mesh, "render": material, "texture": "palette.png"}
@@ -171,15 +180,15 @@ def package(folder):
         "zPosition": 0,
         "renderbefore": False,
         "lightdirection": [0.3, -0.5, -1.0],
-        "lightcolor": [1.0, 0.95, 0.9],
-        "ambientcolor": [0.35, 0.35, 0.4],
+        "lightcolor": LIGHT_COLOUR,
+        "ambientcolor": AMBIENT_COLOUR,
         "skybox": sky,
-        "env_scale": 0.2,
-        "face": part("face/face.mesh", blendshape={"path": "face/face_", "models": list(TARGETS),
+        "env_scale": ENV_SCALE,
+        "face": part("face/face.mesh", normal="flat_normal.png", blendshape={"path": "face/face_", "models": list(TARGETS),
                                                    "correct": {"jawOpen": JAW_CORRECT}}),
         "eyelash": part("eyelash/eyelash.mesh", blendshape={"path": "eyelash/eyelash_", "models": ["lashL", "lashR"]},
                         attach=["eyeBlink_L", "eyeBlink_R"]),
-        "eyes": {side: part("eye/eye.mesh", pos=[x, y, FACE_Z + 0.001], dir_scale=[1.0, 0.3])
+        "eyes": {side: part("eye/eye.mesh", normal="flat_normal.png", pos=[x, y, FACE_Z + 0.001], dir_scale=[1.0, 0.3])
                  for side, (x, y) in zip(("left", "right"), EYE_CENTRES)},
         "lower_teeth": part("teeth/teeth.mesh", pos=[0.0, -0.094, FACE_Z + 0.002], **jaw),
         "tongue": part("tongue/tongue.mesh", pos=[0.0, -0.09, FACE_Z + 0.0015], **jaw),
