@@ -2,7 +2,8 @@
 """Writes the example package examples/emojihead: an expression head (the `blendshape` block) over the
 first face, in head space (metres; x to the image's right, y up, z out of the face).
 
-  face        a 16 x 20 cm skin-coloured quad 2 cm in front of the eye corners, with markers drawn
+  face        a 16 x 20 cm skin-coloured quad 2 cm in front of the eye corners, outlined (a rim behind
+              it that only the outline pass draws, OUTLINE_WIDTH wider), with markers drawn
               from one palette texture: the mouth marker (dark, MOUTH_SIZE, below the centre) moved
               by the target "jawOpen" by JAW_OFFSET, the smile marker (red, right of the mouth) moved
               by "mouthSmile" by SMILE_OFFSET, and the lids (brown) moved down over the eyes by "eyeBlink_L" and
@@ -47,6 +48,10 @@ JAW_CORRECT = 1.5
 # (the face, facing the light at 0.86, takes ambient + 0.86 x light, plus ENV_SCALE x the sky's front).
 LIGHT_COLOUR, AMBIENT_COLOUR, ENV_SCALE = [0.75, 0.72, 0.68], [0.3, 0.3, 0.32], 0.15
 FLAT_NORMAL = (128, 128, 255)
+# The face's outline pass: its rim pushed OUTLINE_WIDTH along the leaning normals, at any distance.
+OUTLINE_WIDTH = 0.006
+OUTLINE = {"material": "comm:documents/material/nl_outline.material", "color": [0.25, 0.15, 0.1, 1.0],
+           "width": OUTLINE_WIDTH, "minwidth": OUTLINE_WIDTH}
 TARGETS = ("jawOpen", "mouthSmile", "eyeBlink_L", "eyeBlink_R")
 
 
@@ -60,12 +65,24 @@ def quad(centre, half, z, colour):
     return corners, colour
 
 
+def rim(centre, half, z, colour):
+    """A quad facing away (-z), its corner normals leaning out of its centre: the lit pass culls it, the
+    outline pass (front faces culled, pushed out along the normals) draws it larger behind the face."""
+    (cx, cy), (hx, hy) = centre, half
+    corners = [(cx + hx, cy + hy, z), (cx + hx, cy - hy, z), (cx - hx, cy + hy, z), (cx - hx, cy - hy, z)]
+    lean = 0.5 ** 0.5
+    normals = [(lean * (1 if x > cx else -1), lean * (1 if y > cy else -1), 0.0) for x, y, _ in corners]
+    return corners, colour, normals
+
+
 def mesh_gltf(name, quads, targets=(), moves=None):
     """A glTF asset of one mesh of quads; moves[target] lists (quad index, offset)."""
     positions, uvs, indices = [], [], []
     deltas = {t: [] for t in targets}
-    for q, (corners, colour) in enumerate(quads):
+    normals = []
+    for q, (corners, colour, *leaning) in enumerate(quads):
         base = len(positions)
+        normals += leaning[0] if leaning else [(0.0, 0.0, 1.0)] * len(corners)
         for corner in corners:
             positions.append(corner)
             uvs.append(uv(colour))
@@ -74,7 +91,6 @@ def mesh_gltf(name, quads, targets=(), moves=None):
                 deltas[t].append(offset)
         indices += [base, base + 1, base + 2, base + 2, base + 1, base + 3]
     count = len(positions)
-    normals = [(0.0, 0.0, 1.0)] * count
     data = b"".join(struct.pack("<3f", *p) for p in positions)
     data += b"".join(struct.pack("<3f", *n) for n in normals)
     data += b"".join(struct.pack("<2f", *t) for t in uvs)
@@ -125,7 +141,8 @@ def assets():
             for x, y in EYE_CENTRES]
     face = [quad((0.0, 0.0), FACE_HALF, FACE_Z, SKIN),
             quad(MOUTH_CENTRE, (MOUTH_SIZE[0] / 2, MOUTH_SIZE[1] / 2), FACE_Z + 0.001, DARK),
-            quad(SMILE_CENTRE, (SMILE_SIZE[0] / 2, SMILE_SIZE[1] / 2), FACE_Z + 0.001, RED)] + lids
+            quad(SMILE_CENTRE, (SMILE_SIZE[0] / 2, SMILE_SIZE[1] / 2), FACE_Z + 0.001, RED)] + lids + [
+            rim((0.0, 0.0), FACE_HALF, FACE_Z - 0.001, DARK)]
     face_moves = {"jawOpen": [(1, JAW_OFFSET)], "mouthSmile": [(2, SMILE_OFFSET)],
                   "eyeBlink_L": [(3, BLINK_OFFSET)], "eyeBlink_R": [(4, BLINK_OFFSET)]}
     lash = [quad((x, y + 1.6 * EYE_SIZE[1]), (EYE_SIZE[0] / 2, 0.002), FACE_Z + 0.003, DARK) for x, y in EYE_CENTRES]
@@ -184,7 +201,7 @@ def package(folder):
         "ambientcolor": AMBIENT_COLOUR,
         "skybox": sky,
         "env_scale": ENV_SCALE,
-        "face": part("face/face.mesh", normal="flat_normal.png", blendshape={"path": "face/face_", "models": list(TARGETS),
+        "face": part("face/face.mesh", normal="flat_normal.png", outline=OUTLINE, blendshape={"path": "face/face_", "models": list(TARGETS),
                                                    "correct": {"jawOpen": JAW_CORRECT}}),
         "eyelash": part("eyelash/eyelash.mesh", blendshape={"path": "eyelash/eyelash_", "models": ["lashL", "lashR"]},
                         attach=["eyeBlink_L", "eyeBlink_R"]),
