@@ -11,7 +11,8 @@ first face, in head space (metres; x to the image's right, y up, z out of the fa
   eyelash     a thin dark bar above each eye whose targets follow the two blink weights (`attach`);
   eyes        two white quads, each with a dark pupil marker, turned by the gaze (`dir_scale`);
   lower teeth a white bar near the chin, following the jaw;
-  tongue      a red quad above it, following the jaw;
+  tongue      a red quad above it, following the jaw, animated (tongue_animated: a clip that moves it
+              out and back, played by halves as the recorded tongue value comes out and goes in);
   stationary  a yellow bar above the head that hides while the jaw is open (`hide`);
   lights      a directional and an ambient light; the sky box six one-colour faces.
 
@@ -20,7 +21,7 @@ palette as diffuse under the head's two lights, the sky box reflected by `env_sc
 the eyes carry a flat normal map (a normal straight out of the surface, so that it bends nothing).
 
     python3 tools/authoring/emoji_head.py gltf /tmp/emojihead
-    for m in face eyelash eye teeth tongue prop; do
+    for m in face eyelash eye teeth tongue prop tongue_animated; do
       build/ci/tools/glimmora/glimmora mesh import /tmp/emojihead/$m.gltf examples/emojihead/$m
     done
     python3 tools/authoring/emoji_head.py package examples/emojihead
@@ -48,6 +49,14 @@ JAW_CORRECT = 1.5
 # (the face, facing the light at 0.86, takes ambient + 0.86 x light, plus ENV_SCALE x the sky's front).
 LIGHT_COLOUR, AMBIENT_COLOUR, ENV_SCALE = [0.75, 0.72, 0.68], [0.3, 0.3, 0.32], 0.15
 FLAT_NORMAL = (128, 128, 255)
+# The animated tongue: its clip (seconds), how far it comes out (down and forward, metres), the
+# tongue values of the recording's tongue file that start it out and back in, and the mouth the tongue
+# holds while out (the jaw raised to at least its limit, the mouth weights lowered to theirs).
+TONGUE_HALF = (0.012, 0.006)
+TONGUE_CLIP, TONGUE_OUT = 1.0, (0.0, -0.02, 0.01)
+TONGUE_START_OUT, TONGUE_START_IN = 0.5, 0.3
+TONGUE_LIMIT = {"jawOpen": 0.5, "mouthPucker": 0.2, "mouthSmile": 0.2, "mouthLeft": 0.1, "mouthRight": 0.1}
+TONGUE_SPEED, TONGUE_STEP = 3.0, 0.2
 # The face's outline pass: its rim pushed OUTLINE_WIDTH along the leaning normals, at any distance.
 OUTLINE_WIDTH = 0.006
 OUTLINE = {"material": "comm:documents/material/nl_outline.material", "color": [0.25, 0.15, 0.1, 1.0],
@@ -154,8 +163,59 @@ def assets():
         "eyelash": mesh_gltf("eyelash", lash, ("lashL", "lashR"), lash_moves),
         "eye": mesh_gltf("eye", eye),
         "teeth": mesh_gltf("teeth", [quad((0.0, 0.0), (0.018, 0.003), 0.0, WHITE)]),
-        "tongue": mesh_gltf("tongue", [quad((0.0, 0.0), (0.012, 0.006), 0.0, RED)]),
+        "tongue": mesh_gltf("tongue", [quad((0.0, 0.0), TONGUE_HALF, 0.0, RED)]),
         "prop": mesh_gltf("prop", [quad((0.0, 0.0), (0.06, 0.01), 0.0, YELLOW)]),
+    }
+
+
+def animated_tongue():
+    """The animated tongue: the tongue quad skinned to one joint whose clip of TONGUE_CLIP seconds moves
+    it out by TONGUE_OUT over the first half and back over the second."""
+    corners, colour = quad((0.0, 0.0), TONGUE_HALF, 0.0, RED)
+    count = len(corners)
+    data = b"".join(struct.pack("<3f", *p) for p in corners)
+    data += b"".join(struct.pack("<3f", 0.0, 0.0, 1.0) for _ in corners)
+    data += b"".join(struct.pack("<2f", *uv(colour)) for _ in corners)
+    data += b"".join(struct.pack("<4H", 0, 0, 0, 0) for _ in corners)
+    data += b"".join(struct.pack("<4f", 1.0, 0.0, 0.0, 0.0) for _ in corners)
+    data += b"".join(struct.pack("<H", i) for i in (0, 1, 2, 2, 1, 3))
+    data += b"\x00" * 4  # the indices end on a four-byte boundary
+    identity = (1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0)
+    data += struct.pack("<16f", *identity)
+    times = (0.0, TONGUE_CLIP / 2, TONGUE_CLIP)
+    data += struct.pack("<3f", *times)
+    data += b"".join(struct.pack("<3f", *t) for t in ((0.0, 0.0, 0.0), TONGUE_OUT, (0.0, 0.0, 0.0)))
+    sizes = [12 * count, 12 * count, 8 * count, 8 * count, 16 * count, 12 + 4, 64, 12, 36]
+    views, offset = [], 0
+    for size in sizes:
+        views.append({"buffer": 0, "byteOffset": offset, "byteLength": size})
+        offset += size
+    views[5]["byteLength"] = 12  # six indices; the padding after them belongs to no view
+    lo = [min(p[i] for p in corners) for i in range(3)]
+    hi = [max(p[i] for p in corners) for i in range(3)]
+    accessors = [{"bufferView": 0, "componentType": 5126, "count": count, "type": "VEC3", "min": lo, "max": hi},
+                 {"bufferView": 1, "componentType": 5126, "count": count, "type": "VEC3"},
+                 {"bufferView": 2, "componentType": 5126, "count": count, "type": "VEC2"},
+                 {"bufferView": 3, "componentType": 5123, "count": count, "type": "VEC4"},
+                 {"bufferView": 4, "componentType": 5126, "count": count, "type": "VEC4"},
+                 {"bufferView": 5, "componentType": 5123, "count": 6, "type": "SCALAR"},
+                 {"bufferView": 6, "componentType": 5126, "count": 1, "type": "MAT4"},
+                 {"bufferView": 7, "componentType": 5126, "count": 3, "type": "SCALAR",
+                  "min": [times[0]], "max": [times[-1]]},
+                 {"bufferView": 8, "componentType": 5126, "count": 3, "type": "VEC3"}]
+    primitive = {"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2, "JOINTS_0": 3, "WEIGHTS_0": 4},
+                 "indices": 5}
+    return {
+        "asset": {"version": "2.0"},
+        "scene": 0, "scenes": [{"nodes": [0, 1]}],
+        "nodes": [{"mesh": 0, "skin": 0, "name": "tongue"}, {"name": "tongue_root"}],
+        "meshes": [{"name": "tongue", "primitives": [primitive]}],
+        "skins": [{"name": "tongue", "joints": [1], "inverseBindMatrices": 6}],
+        "animations": [{"name": "tongue", "samplers": [{"input": 7, "output": 8, "interpolation": "LINEAR"}],
+                        "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}}]}],
+        "buffers": [{"byteLength": len(data),
+                     "uri": "data:application/octet-stream;base64," + base64.b64encode(data).decode()}],
+        "bufferViews": views, "accessors": accessors,
     }
 
 
@@ -164,6 +224,7 @@ def gltf(folder):
     folder.mkdir(parents=True, exist_ok=True)
     for name, asset in assets().items():
         (folder / (name + ".gltf")).write_text(json.dumps(asset))
+    (folder / "tongue_animated.gltf").write_text(json.dumps(animated_tongue()))
 
 
 def png(width, height, rows):
@@ -208,11 +269,21 @@ def package(folder):
         "eyes": {side: part("eye/eye.mesh", normal="flat_normal.png", pos=[x, y, FACE_Z + 0.001], dir_scale=[1.0, 0.3])
                  for side, (x, y) in zip(("left", "right"), EYE_CENTRES)},
         "lower_teeth": part("teeth/teeth.mesh", pos=[0.0, -0.094, FACE_Z + 0.002], **jaw),
-        "tongue": part("tongue/tongue.mesh", pos=[0.0, -0.09, FACE_Z + 0.0015], **jaw),
+        "tongue": part("tongue/tongue.mesh", pos=[0.0, -0.09, FACE_Z + 0.0015], is_animated=1,
+                       animation={"mesh": "tongue_animated"}, start_tongue_out=TONGUE_START_OUT,
+                       start_tongue_in=TONGUE_START_IN, limit=TONGUE_LIMIT,
+                       correct={"animation_speed": TONGUE_SPEED, "adjust_step": TONGUE_STEP}, **jaw),
         "stationary": [part("prop/prop.mesh", pos=[0.0, 0.12, FACE_Z],
                             hide=[{"blendshape": "jawOpen", "value": [0.3, 1.0]}])],
     }
     (folder / "config.json").write_text(json.dumps({"blendshape": block}, indent=2) + "\n")
+    # The imported tongue model takes its colour from the palette (the importer writes no textures).
+    model = folder / "tongue_animated" / "config.json"
+    if model.exists():
+        config = json.loads(model.read_text())
+        for mesh in config["meshes"]:
+            mesh["material"]["pbrmetallicroughness"]["basecolortexture"] = {"path": "../palette.png"}
+        model.write_text(json.dumps(config, indent=2) + "\n")
     (folder / "host.txt").write_text("# The desktop bridge of a host file: every landmark seen (no host calls).\n")
 
 
