@@ -22,7 +22,6 @@ struct PassNode {
   TargetFacts target;     // the camera's own target (attached last, or the output)
   TargetFacts rendering;  // where its renderables draw: its target, or its scratch picture with effects
   bool whole = true;      // draws the whole target (no viewport of a part)
-  // Effects, or any other reason to draw apart and reach its target in a pass of its own.
   bool has_effects = false;
   bool clears_colour = true;
   bool needs_depth = false;  // a renderable tests or writes depth or stencil

@@ -30,7 +30,6 @@ FrameRenderer::FrameRenderer(IDevice& device) : device_(device), context_(device
 
 FrameRenderer::~FrameRenderer() {
   for (auto& [id, scratch] : scratch_) ReleaseScratch(scratch);
-  for (auto& [id, scratch] : depth_) ReleaseScratch(scratch);
   if (blit_) device_.DestroyMaterial(blit_);
 }
 
@@ -78,14 +77,6 @@ bool FrameRenderer::RenderFrame(std::span<const SceneView> scenes) {
     render_sizes_.erase(it->first);
     it = scratch_.erase(it);
   }
-  for (auto it = depth_.begin(); it != depth_.end();) {
-    if (present.contains(it->first)) {
-      ++it;
-      continue;
-    }
-    ReleaseScratch(it->second);
-    it = depth_.erase(it);
-  }
   std::erase_if(render_sizes_, [&](const auto& entry) { return !present.contains(entry.first); });
   for (RenderTargetHandle view : views_) device_.DestroyRenderTarget(view);
   views_.clear();
@@ -117,10 +108,7 @@ bool FrameRenderer::Prepare(const SceneView& scene, const CameraView& camera, Ca
   render_sizes_[camera.id] = pass.size;
 
   pass.renderables = Visible(scene, camera);
-  if (pass.effects.empty()) {
-    pass.depth = DepthRendering(pass);
-    return true;
-  }
+  if (pass.effects.empty()) return true;
   const int colours =
       camera.colour_attachments > 1 || device_.GetAttachment(pass.target, Attachment::Color1) ? 2 : 1;
   pass.scratch = ScratchFor(camera, pass.size, colours);
@@ -165,11 +153,8 @@ PassNode FrameRenderer::NodeOf(const CameraPass& pass) const {
   if (pass.failed) return node;  // nothing known: nothing continues it, nothing is sent into it
   const CameraView& camera = *pass.camera;
   node.target = device_.DescribeTarget(pass.target);
-  // A pass that draws apart from its target (its effects' scratch, or its depth rendering) is, for
-  // the graph, a pass with effects: its picture reaches its target through a pass of its own.
-  node.has_effects = !pass.effects.empty() || pass.depth;
-  if (!pass.effects.empty()) node.rendering = device_.DescribeTarget(pass.scratch->scene[0]);
-  if (pass.depth) node.rendering = device_.DescribeTarget(pass.depth);
+  node.has_effects = !pass.effects.empty();
+  if (node.has_effects) node.rendering = device_.DescribeTarget(pass.scratch->scene[0]);
   node.whole = Whole(camera.viewport);
   node.clears_colour = (camera.clear_flags & clear::kColor) != 0;
   const auto read = [this, &node](TextureHandle texture) {
@@ -229,8 +214,6 @@ void FrameRenderer::PlanPictures(std::vector<CameraPass>& passes) {
     for (uint64_t s : device_.DescribeTarget(pass.target).attachments) drawn.push_back(s);
     if (pass.scratch)
       for (uint64_t s : device_.DescribeTarget(pass.scratch->scene[0]).attachments) drawn.push_back(s);
-    if (pass.depth)
-      for (uint64_t s : device_.DescribeTarget(pass.depth).attachments) drawn.push_back(s);
   }
   for (size_t b = 0; b < passes.size(); ++b) {
     CameraPass& consumer = passes[b];
@@ -269,8 +252,7 @@ void FrameRenderer::PlanPictures(std::vector<CameraPass>& passes) {
 }
 
 RenderTargetHandle FrameRenderer::RenderingOf(const std::vector<CameraPass>& passes, size_t i) const {
-  if (!passes[i].effects.empty()) return passes[i].scratch->scene[0];
-  return passes[i].depth ? passes[i].depth : FinalOf(passes, i);
+  return passes[i].effects.empty() ? FinalOf(passes, i) : passes[i].scratch->scene[0];
 }
 
 RenderTargetHandle FrameRenderer::FinalOf(const std::vector<CameraPass>& passes, size_t i) const {
@@ -333,28 +315,6 @@ FrameRenderer::Scratch* FrameRenderer::ScratchFor(const CameraView& camera, Text
   return &scratch;
 }
 
-RenderTargetHandle FrameRenderer::DepthRendering(const CameraPass& pass) {
-  const CameraView& camera = *pass.camera;
-  const bool depth = std::any_of(pass.renderables.begin(), pass.renderables.end(), [&](const Renderable* r) {
-    const auto state = device_.GetRenderState(r->material);
-    return state && (state->depth.test || state->stencil.enabled);
-  });
-  if (!depth) return {};
-  const TargetFacts target = device_.DescribeTarget(pass.target);
-  if (!target.known || target.depth_stencil || target.colors > 1 || camera.colour_attachments > 1) return {};
-  // What the camera keeps of the target must be read first: a host's frame buffer cannot be.
-  const bool keeps = (camera.clear_flags & clear::kColor) == 0 || !Whole(camera.viewport);
-  if (keeps && !device_.GetAttachment(pass.target, Attachment::Color0)) return {};
-  if (!blit_) blit_ = device_.CreateMaterialFromFile(kBlitMaterial);
-  if (!blit_) return {};
-  Scratch& scratch = depth_[camera.id];
-  if (!(scratch.size == pass.size)) {
-    ReleaseScratch(scratch);
-    scratch.size = pass.size;
-  }
-  return ScratchTarget(scratch, 0);
-}
-
 bool FrameRenderer::Copy(TextureHandle from, RenderTargetHandle to) {
   FullScreenPass copy;
   copy.material = blit_;
@@ -374,17 +334,8 @@ void FrameRenderer::DrawCamera(const CameraPass& pass, RenderTargetHandle final_
   if (pass.effects.empty()) {
     // Continuing the pass before: its picture is here already; depth and stencil start afresh.
     const uint32_t flags = continues ? camera.clear_flags & ~clear::kColor : camera.clear_flags;
-    if (!pass.depth) {
-      device_.ClearViewport(final_target, camera.viewport, flags, camera.clear_color);
-      DrawRenderables(pass, final_target, continues ? 1 : 0);
-      return;
-    }
-    // Drawn with depth apart, over what the target holds where the camera keeps it.
-    if (!continues && ((camera.clear_flags & clear::kColor) == 0 || !Whole(camera.viewport)))
-      Copy(device_.GetAttachment(final_target, Attachment::Color0), pass.depth);
-    device_.ClearViewport(pass.depth, camera.viewport, flags, camera.clear_color);
-    DrawRenderables(pass, pass.depth, continues ? 1 : 0);
-    Copy(device_.GetAttachment(pass.depth, Attachment::Color0), final_target);
+    device_.ClearViewport(final_target, camera.viewport, flags, camera.clear_color);
+    DrawRenderables(pass, final_target, continues ? 1 : 0);
     return;
   }
   // The camera renders over what its target holds, as it would without effects (outside its

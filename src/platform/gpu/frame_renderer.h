@@ -14,11 +14,6 @@
 // whose picture nothing samples is not drawn, Original is copied apart only for an effect that draws
 // into it, and an effect that reads its Output back draws into a scratch target copied into a
 // camera target that cannot be sampled. With the economy off every pass is drawn as it is handed.
-//
-// A camera without effects whose renderables test depth, drawing into a target without depth (a
-// host's frame buffer), draws into a scratch target with depth that is then copied into its target
-// (when the camera keeps part of what the target held, that is copied in first; a host's frame buffer,
-// which cannot be read, is then drawn into as it stands, without depth).
 #include <map>
 #include <span>
 #include <string>
@@ -64,9 +59,6 @@ class FrameRenderer {
     Scratch* scratch = nullptr;
     bool failed = false;  // its effects cannot run
     PassDecision decision;
-    // Without effects, where it draws when its renderables test depth and its target holds none (a
-    // host's frame buffer): a scratch target with depth, copied into the target after the pass.
-    RenderTargetHandle depth;
     // The picture its effects start from when its rendering (with the passes it continues) is only a
     // copy of a texture no pass draws: that texture seen as a target (turned where the copy turned
     // it), and nothing of the rendering drawn.
@@ -90,16 +82,12 @@ class FrameRenderer {
   bool Copy(TextureHandle from, RenderTargetHandle to);
   RenderTargetHandle ScratchTarget(Scratch& scratch, int which);
   Scratch* ScratchFor(const CameraView& camera, TextureSize size, int colours);
-  // The scratch target with depth a pass without effects draws in when its target has no depth;
-  // none where the pass draws straight into its target.
-  RenderTargetHandle DepthRendering(const CameraPass& pass);
   void ReleaseScratch(Scratch& scratch);
 
   IDevice& device_;
   MaterialHandle blit_;
   RenderContext context_;
   std::map<uint64_t, Scratch> scratch_;
-  std::map<uint64_t, Scratch> depth_;  // the depth renderings of cameras without effects
   std::map<uint64_t, TextureSize> render_sizes_;
   std::vector<std::string> drawn_;
   std::vector<RenderTargetHandle> views_;  // of this frame's pictures, destroyed when it ends

@@ -7,7 +7,6 @@
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/gpu_materials.h"
-#include "testing/host_gl.h"
 #include "testing/image_compare.h"
 
 namespace glimmora::gpu {
@@ -363,67 +362,6 @@ TEST(PostEffectEntity, AnEffectThatFailsToInitialiseAnswersFalse) {
   RenderContext context(SharedDevice());
   EXPECT_FALSE(context.Draw(RenderObject{}, MaterialHandle{}));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "no render pass is open"));
-}
-
-// Two depth-tested quads over the centre, the near one (red, z -0.5) drawn before the far one (green,
-// z 0.5), by a camera whose target has no depth: the near one stays on top wherever the frame can
-// draw with depth apart. What the target held (blue) stays outside the quads when the camera keeps
-// it; a host's frame buffer, which cannot be read back, is drawn into as it stands when it keeps it.
-TEST_F(FrameTest, DepthTestedRenderablesKeepTheirDepthOrderInATargetWithoutDepth) {
-  struct Case {
-    const char* name;
-    bool host;
-    bool clears_colour;
-    const char* centre;
-    const char* corner;
-  };
-  const Case cases[] = {
-      {"own target, cleared", false, true, "(255, 0, 0, 255)", "(0, 0, 0, 255)"},
-      {"own target, kept", false, false, "(255, 0, 0, 255)", "(0, 0, 255, 255)"},
-      {"host frame buffer, cleared", true, true, "(255, 0, 0, 255)", "(0, 0, 0, 255)"},
-      {"host frame buffer, kept: drawn as it stands", true, false, "(0, 255, 0, 255)", "(0, 0, 255, 255)"},
-  };
-  MaterialHandle tested = device_.CreateMaterialFromFile(testing::kFlat);
-  ASSERT_TRUE(tested);
-  material_text::RenderState state = *device_.GetRenderState(tested);
-  state.depth = {true, true, material_text::CompareFunc::LessEqual};
-  device_.SetRenderState(tested, state);
-  auto quad = [&](float z, maths::vector4 colour) {
-    MeshData mesh = Rect(-0.5f, -0.5f, 0.5f, 0.5f);
-    for (auto& p : mesh.positions) p.z = z;
-    Renderable r = Flat(colour, mesh);
-    r.material = tested;
-    return r;
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    testing::HostFrameBuffer frame;
-    RenderTargetHandle target;
-    if (c.host) {
-      frame = testing::BindHostFrameBuffer(8, 8);
-      target = device_.WrapHostFramebuffer(frame.framebuffer, 8, 8);
-    } else {
-      RenderTargetDesc desc;
-      desc.width = desc.height = 8;
-      desc.depth_stencil = false;
-      target = device_.CreateRenderTarget(desc);
-    }
-    ASSERT_TRUE(target);
-    ASSERT_FALSE(device_.DescribeTarget(target).depth_stencil);
-    testing::Fill(device_, target, {0, 0, 1, 1});
-    SceneView scene;
-    scene.cameras.push_back(Camera("no depth", 0));
-    scene.cameras.back().targets = {target};
-    scene.cameras.back().clear_flags = c.clears_colour ? clear::kAll : clear::kDepth | clear::kStencil;
-    scene.renderables = {quad(-0.5f, {1, 0, 0, 1}), quad(0.5f, {0, 1, 0, 1})};
-    FrameRenderer frame_renderer(device_);
-    ASSERT_TRUE(frame_renderer.RenderFrame(std::span(&scene, 1)));
-    EXPECT_EQ(At(4, 4, target), c.centre);
-    EXPECT_EQ(At(0, 0, target), c.corner);
-    device_.DestroyRenderTarget(target);
-    if (c.host) testing::DeleteHostFrameBuffer(frame);
-  }
-  device_.DestroyMaterial(tested);
 }
 
 }  // namespace
