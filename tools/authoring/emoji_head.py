@@ -254,9 +254,12 @@ def package(folder):
         return entry
 
     jaw = {"trans_jaw_left": {"weight": 0.01}, "trans_jaw_forward": {"weight": 0.005}, "rot_angle": {"weight": 20}}
+    # In the Sticker layer (renderbefore), drawn into a layer target with depth: the layers after it
+    # (Output) draw straight into the host's frame buffer, which has none, and the parts (a rim behind
+    # the face, lids over the eyes) need depth to lie in their order.
     block = {
         "zPosition": 0,
-        "renderbefore": False,
+        "renderbefore": True,
         "lightdirection": [0.3, -0.5, -1.0],
         "lightcolor": LIGHT_COLOUR,
         "ambientcolor": AMBIENT_COLOUR,
