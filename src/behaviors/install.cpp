@@ -14,7 +14,9 @@
 #include "behaviors/transition/sticker_transition_classes.h"
 #include "behaviors/tressel3/face_editor_behavior.h"
 #include "behaviors/tressel3/fluid_particle_control.h"
+#include "behaviors/tressel3/photo_upload_behavior.h"
 #include "behaviors/tressel3/screen_image_behaviors.h"
+#include "behaviors/tressel3/screen_touch_behavior.h"
 #include "behaviors/utility/animation_autoplay.h"
 #include "behaviors/utility/clone_behavior.h"
 #include "behaviors/utility/hide_behaviors.h"
@@ -56,18 +58,20 @@ void RegisterAvatarExpressionBehaviors(value::ClassTable& classes) {
 void Install(runtime::Runtime& runtime) {
   value::ClassTable& classes = runtime.Get<value::ClassTable>();
   transition::RegisterStickerTransitionClasses(classes);
-  recognition::RegisterRecognitionBehaviors();
-  tressel3::RegisterFaceEditor();
-  tressel3::RegisterFluidParticleControl();
+  recognition::RegisterRecognitionBehaviors(classes);
+  tressel3::RegisterFaceEditor(classes);
+  tressel3::RegisterFluidParticleControl(classes);
   tressel3::RegisterScreenImageBehaviors(classes);
+  tressel3::RegisterPhotoUpload(classes);
+  tressel3::RegisterScreenTouchBehavior(classes);
   animation::RegisterAnimationSwitch(classes);
   animation::RegisterMotionSwitchLogic(classes);
-  utility::RegisterAnimationAutoPlay();
-  utility::RegisterCloneBehavior();
-  utility::RegisterHideBehaviors();
-  utility::RegisterMaterialSwitchBehavior();
-  utility::RegisterUvMoveBehavior();
-  placeholders::RegisterTestBehaviors();
+  utility::RegisterAnimationAutoPlay(classes);
+  utility::RegisterCloneBehavior(classes);
+  utility::RegisterHideBehaviors(classes);
+  utility::RegisterMaterialSwitchBehavior(classes);
+  utility::RegisterUvMoveBehavior(classes);
+  placeholders::RegisterTestBehaviors(classes);
   using tracking::TrackBlendshape;
   using tracking::TrackingBehavior;
   tracking::DescribeTrackingBehaviorClass(classes);
