@@ -13,6 +13,7 @@
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/enhance/enhance_effects.h"
+#include "posteffect/fluid/fluid.h"
 #include "posteffect/glow/glow_effects.h"
 #include "posteffect/glyph/glyph_effects.h"
 #include "posteffect/lut/lut_effects.h"
@@ -36,6 +37,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterGlowEffects(catalogue, materials, runtime.Get<corelib::IFileSystem>());
   RegisterEnhanceEffects(catalogue, materials, runtime.Get<corelib::IFileSystem>());
   RegisterEffect<Dither>(catalogue, materials, "dither");
+  RegisterEffect<Fluid>(catalogue, materials, "fluid");
   RegisterSkinEffects(catalogue, materials);
   RegisterAntiAliasingEffects(catalogue, materials, runtime.Get<tamrixcore::ShaderEntity>());
   RegisterEffect<ContourExtract>(catalogue, materials, "contour_extract");
