@@ -142,6 +142,7 @@ const std::string* IFileSystem::Slot(const Roots& roots, std::string_view name) 
   if (name == "gift") return &roots.gift;
   if (name == "root") return &roots.root;
   if (name == "test") return &roots.test;
+  if (name == "eddc") return &roots.eddc;
   return nullptr;
 }
 
@@ -164,12 +165,15 @@ bool IFileSystem::SetRoot(std::string_view prefix, std::string folder) {
     if (!roots_.docs_own) roots_.docs = below("docs");
     if (!roots_.scrs_own) roots_.scrs = below("scrs");
     if (!roots_.test_own) roots_.test = below("test");
+    if (!roots_.eddc_own) roots_.eddc = below("eddc");
   } else if (name == "docs") {
     roots_.docs_own = !roots_.docs.empty();
   } else if (name == "scrs") {
     roots_.scrs_own = !roots_.scrs.empty();
   } else if (name == "test") {
     roots_.test_own = !roots_.test.empty();
+  } else if (name == "eddc") {
+    roots_.eddc_own = !roots_.eddc.empty();
   }
   return true;
 }

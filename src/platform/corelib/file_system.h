@@ -60,9 +60,10 @@ namespace glimmora::corelib {
 // ReadFile's size limit unless set otherwise.
 inline constexpr std::uint64_t kDefaultReadLimit = std::uint64_t{256} << 20;
 
-// The eight prefixes, each with its colon.
+// The nine prefixes, each with its colon. eddc: holds the engine's own drawing material (the glare
+// shapes), by default the resources' eddc folder.
 inline constexpr std::string_view kPathPrefixes[] = {
-    "comm:", "docs:", "scrs:", "ress:", "proj:", "gift:", "root:", "test:"};
+    "comm:", "docs:", "scrs:", "ress:", "proj:", "gift:", "root:", "test:", "eddc:"};
 
 // The prefix that begins `path` ("comm:", ...), or empty when it has none of them.
 std::string_view PathPrefixOf(std::string_view path);
@@ -74,7 +75,7 @@ class IFileSystem {
   explicit IFileSystem(std::string commRoot = {});
 
   // The folder behind a prefix ("comm:" or "comm"); an empty folder unsets the prefix. Setting comm:
-  // moves docs: and scrs: with it unless they were set on their own. False (logged) for a name that
+  // moves docs:, scrs:, test: and eddc: with it unless they were set on their own. False (logged) for a name that
   // is no prefix.
   bool SetRoot(std::string_view prefix, std::string folder);
   std::string GetRoot(std::string_view prefix) const;
@@ -155,8 +156,8 @@ class IFileSystem {
   std::optional<UniqueFd> OpenRegularForReading(std::string_view path) const;
 
   struct Roots {
-    std::string comm, docs, scrs, ress, proj, gift, root, test;
-    bool docs_own = false, scrs_own = false, test_own = false;
+    std::string comm, docs, scrs, ress, proj, gift, root, test, eddc;
+    bool docs_own = false, scrs_own = false, test_own = false, eddc_own = false;
   };
   static std::string* Slot(Roots& roots, std::string_view name);
   static const std::string* Slot(const Roots& roots, std::string_view name);

@@ -18,6 +18,11 @@ bool RenderContext::BeginRenderPass(RenderTargetHandle target, uint32_t clear_fl
 }
 
 bool RenderContext::Draw(const RenderObject& object, MaterialHandle material) {
+  return Draw(object, material, std::nullopt, std::nullopt);
+}
+
+bool RenderContext::Draw(const RenderObject& object, MaterialHandle material, std::optional<DrawRange> range,
+                         std::optional<material_text::BlendState> blend) {
   if (!target_) {
     corelib::LogError("Draw: no render pass is open");
     return false;
@@ -38,6 +43,8 @@ bool RenderContext::Draw(const RenderObject& object, MaterialHandle material) {
   call.material = material;
   call.mesh = object.mesh;
   call.target = target_;
+  call.range = range;
+  call.blend = blend;
   return device_.Draw(call);
 }
 

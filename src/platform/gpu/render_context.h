@@ -2,6 +2,7 @@
 // The context handed to a post effect's Process: passes into a target, draws of render objects
 // with materials. The device draws at once, so each draw uses the values in force when issued.
 #include <cstdint>
+#include <optional>
 
 #include "platform/gpu/device.h"
 #include "platform/gpu/render_object.h"
@@ -19,6 +20,10 @@ class RenderContext {
   // Draws into the open pass; no material: the object's own (push form). Logged and false
   // outside a pass or without any material.
   bool Draw(const RenderObject& object, MaterialHandle material = {});
+  // A mesh drawn in part (`range`; none: whole) and with blend factors of the draw's own in place of
+  // the material's (none: the material's). The built-in quad takes neither.
+  bool Draw(const RenderObject& object, MaterialHandle material, std::optional<DrawRange> range,
+            std::optional<material_text::BlendState> blend);
   void EndRenderPass();
 
   // The push form of older effects: make a target current without clearing, clear it, draw.

@@ -341,6 +341,36 @@ void EngineResources::Adopt(const tamrixcore::MaterialEntity& material, gpu::Mat
   materials_[&material] = MaterialCopy{material.weak_from_this(), handle, material.GetPath(), false};
 }
 
+gpu::MeshData MeshDataOf(const tamrixcore::VertexStream& vertices, tamrixcore::RenderMode mode) {
+  gpu::MeshData data;
+  data.mode = ModeOf(mode);
+  const std::size_t count = vertices.GetVertexCount();
+  if (const auto* p = vertices.Find(tamrixcore::ATTRIBUTE_POSITION)) {
+    data.positions.reserve(count);
+    for (std::size_t v = 0; v < count; ++v) {
+      const float* c = &p->data[v * static_cast<std::size_t>(p->components)];
+      data.positions.emplace_back(c[0], p->components > 1 ? c[1] : 0.0f, p->components > 2 ? c[2] : 0.0f);
+    }
+  }
+  data.uvs = CoordinatePairs(vertices, tamrixcore::ATTRIBUTE_COORDNATE0, count);
+  data.uvs1 = CoordinatePairs(vertices, tamrixcore::ATTRIBUTE_COORDNATE1, count);
+  data.uvs2 = CoordinatePairs(vertices, tamrixcore::ATTRIBUTE_COORDNATE2, count);
+  if (const auto* colour = vertices.Find(tamrixcore::ATTRIBUTE_COLOR0)) {
+    for (std::size_t v = 0; v < count; ++v) {
+      const float* c = &colour->data[v * static_cast<std::size_t>(colour->components)];
+      const int n = colour->components;
+      data.colors.emplace_back(c[0], n > 1 ? c[1] : 0.0f, n > 2 ? c[2] : 0.0f, n > 3 ? c[3] : 1.0f);
+    }
+  }
+  if (const auto* normal = vertices.Find(tamrixcore::ATTRIBUTE_NORMAL); normal && normal->components == 3) {
+    for (std::size_t v = 0; v < count; ++v) {
+      const float* c = &normal->data[v * 3];
+      data.normals.emplace_back(c[0], c[1], c[2]);
+    }
+  }
+  return data;
+}
+
 gpu::MeshHandle EngineResources::Mesh(const tamrixcore::RenderComponent& render) {
   tamrixcore::VertexStreamPtr vertices = render.GetVertexStream();
   if (!vertices) return {};  // not created (a mesh file is read by CreateResource)
@@ -358,32 +388,7 @@ gpu::MeshHandle EngineResources::Mesh(const tamrixcore::RenderComponent& render)
       it->second.indexRevision == indexRevision && it->second.indices == indices.get())
     return it->second.handle;
 
-  gpu::MeshData data;
-  data.mode = ModeOf(render.GetRenderMode());
-  const std::size_t count = vertices->GetVertexCount();
-  if (const auto* p = vertices->Find(tamrixcore::ATTRIBUTE_POSITION)) {
-    data.positions.reserve(count);
-    for (std::size_t v = 0; v < count; ++v) {
-      const float* c = &p->data[v * static_cast<std::size_t>(p->components)];
-      data.positions.emplace_back(c[0], p->components > 1 ? c[1] : 0.0f, p->components > 2 ? c[2] : 0.0f);
-    }
-  }
-  data.uvs = CoordinatePairs(*vertices, tamrixcore::ATTRIBUTE_COORDNATE0, count);
-  data.uvs1 = CoordinatePairs(*vertices, tamrixcore::ATTRIBUTE_COORDNATE1, count);
-  data.uvs2 = CoordinatePairs(*vertices, tamrixcore::ATTRIBUTE_COORDNATE2, count);
-  if (const auto* colour = vertices->Find(tamrixcore::ATTRIBUTE_COLOR0)) {
-    for (std::size_t v = 0; v < count; ++v) {
-      const float* c = &colour->data[v * static_cast<std::size_t>(colour->components)];
-      const int n = colour->components;
-      data.colors.emplace_back(c[0], n > 1 ? c[1] : 0.0f, n > 2 ? c[2] : 0.0f, n > 3 ? c[3] : 1.0f);
-    }
-  }
-  if (const auto* normal = vertices->Find(tamrixcore::ATTRIBUTE_NORMAL); normal && normal->components == 3) {
-    for (std::size_t v = 0; v < count; ++v) {
-      const float* c = &normal->data[v * 3];
-      data.normals.emplace_back(c[0], c[1], c[2]);
-    }
-  }
+  gpu::MeshData data = MeshDataOf(*vertices, render.GetRenderMode());
   if (indices) data.indices = indices->Indices();
 
   gpu::MeshHandle handle;

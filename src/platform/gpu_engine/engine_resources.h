@@ -18,6 +18,10 @@
 
 namespace glimmora::gpu_engine {
 
+// The device's form of a vertex stream: positions (x, y, z), ATTRIBUTE_COORDNATE0..2 as the three
+// coordinate pairs, colours and normals where the stream declares them, drawn in `mode`.
+gpu::MeshData MeshDataOf(const tamrixcore::VertexStream& vertices, tamrixcore::RenderMode mode);
+
 class EngineResources {
  public:
   explicit EngineResources(gpu::IDevice& device) : device_(device) {}

@@ -36,6 +36,7 @@ TEST_F(FileSystemTest, EveryPrefixResolvesBelowItsFolder) {
       {"gift:effect/config.json", dir / "gift/effect/config.json"},
       {"root:face.model", dir / "models/face.model"},
       {"test:palm/point.txt", dir / "testdata/palm/point.txt"},
+      {"eddc:internal_fodder/glare/Bling3.png", dir / "common/eddc/internal_fodder/glare/Bling3.png"},
       // Empty and "." components vanish; ".." inside the folder is fine.
       {"comm:/documents//a/./b", dir / "common/documents/a/b"},
       {"ress:sub/../image.png", dir / "package/image.png"},
@@ -87,7 +88,11 @@ TEST_F(FileSystemTest, DocsAndScriptsFollowCommUntilSetOnTheirOwn) {
   files.SetRoot("comm", dir / "moved/");
   EXPECT_EQ(files.GetRoot("docs:"), dir / "documents");
   EXPECT_EQ(files.GetRoot("scrs:"), dir / "moved/scrs");
+  EXPECT_EQ(files.GetRoot("eddc:"), dir / "moved/eddc");
   EXPECT_EQ(files.PathAssembly("comm:x"), dir / "moved/x");
+  files.SetRoot("eddc:", dir / "drawing");
+  files.SetRoot("comm:", dir / "elsewhere");
+  EXPECT_EQ(files.GetRoot("eddc:"), dir / "drawing");
   files.SetRoot("docs:", "");  // unsetting docs: hands it back to comm:
   files.SetRoot("comm:", dir / "again");
   EXPECT_EQ(files.GetRoot("docs:"), dir / "again/docs");
@@ -150,6 +155,8 @@ TEST(FileSystemInstance, CommStartsAsTheResourcesTree) {
   EXPECT_EQ(files.GetRoot("comm:"), GLIMMORA_RESOURCE_DIR);
   EXPECT_EQ(files.GetRoot("docs:"), std::string(GLIMMORA_RESOURCE_DIR) + "/docs");
   EXPECT_EQ(PathPrefixOf("scrs:x"), "scrs:");
+  EXPECT_EQ(PathPrefixOf("eddc:x"), "eddc:");
+  EXPECT_EQ(files.GetRoot("eddc:"), std::string(GLIMMORA_RESOURCE_DIR) + "/eddc");
   EXPECT_EQ(PathPrefixOf("scr:x"), "");
 }
 
