@@ -88,6 +88,32 @@ gpu::RenderTargetHandle EffectHost::CreateRenderTarget(const tamrixcore::RenderT
   return gpu_.CreateRenderTarget(desc);
 }
 
+gpu::RenderObject EffectHost::CreateRenderObject(const tamrixcore::RenderObjectMeshMetadata& mesh) {
+  if (!mesh.Vertices) {
+    corelib::LogError("post effect " + entity_.GetName() + ": a mesh without a vertex stream");
+    return gpu::RenderObject{{}, {}, false};
+  }
+  return gpu_.CreateRenderObject(gpu_engine::MeshDataOf(*mesh.Vertices, mesh.Mode));
+}
+
+bool EffectHost::ChangeVertices(const gpu::RenderObject& object, const tamrixcore::VertexStream& vertices,
+                                tamrixcore::RenderMode mode) {
+  if (!object.mesh) return false;
+  return Device().UpdateMesh(object.mesh, gpu_engine::MeshDataOf(vertices, mode));
+}
+
+bool EffectHost::ReadTexture(gpu::RenderTargetHandle target, TextureStream& into) {
+  if (!Device().ReadPixelsInto(target, into.buffer_)) return false;
+  // The stream takes the pixels; the buffer takes the stream's last ones, of the same size from the
+  // second frame on, so no frame allocates.
+  tamrixcore::PixelStream& stream = *into.stream_;
+  stream.size = {static_cast<float>(into.buffer_.width), static_cast<float>(into.buffer_.height)};
+  stream.format = tamrixcore::PF_R8G8B8A8;
+  std::swap(stream.pixels, into.buffer_.pixels);
+  ++into.reads_;
+  return true;
+}
+
 gpu::TextureHandle EffectHost::GetAttachment(gpu::RenderTargetHandle target,
                                              tamrixcore::TargetAttachment attachment) {
   return gpu_.GetAttachment(target, AttachmentOf(attachment));

@@ -8,11 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gpu/image.h"
 #include "platform/gpu/post_effect_host.h"
 #include "platform/gpu_engine/engine_resources.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/material_system.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/pixel_stream.h"
+#include "platform/tamrixcore/vertex_stream.h"
 #include "platform/tamrixcore/post_effect_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "value/value.h"
@@ -35,6 +38,22 @@ struct TextureLoad {
   }
 };
 
+// A CPU copy of a target's pixels that an effect reads back every frame (ReadTexture): the last
+// pixels read, as a stream a detector takes.
+class TextureStream {
+ public:
+  TextureStream() : stream_(std::make_shared<tamrixcore::PixelStream>()) {}
+  tamrixcore::PixelStreamPtr Stream() const { return stream_; }
+  // Read-backs so far.
+  int Reads() const { return reads_; }
+
+ private:
+  friend class EffectHost;
+  std::shared_ptr<tamrixcore::PixelStream> stream_;
+  gpu::Image buffer_;
+  int reads_ = 0;
+};
+
 class EffectHost {
  public:
   EffectHost(gpu::PostEffectHost& gpu, tamrixcore::PostEffectEntity& entity,
@@ -52,6 +71,15 @@ class EffectHost {
   gpu::RenderObject CreateRenderObject(std::string_view materialPath) {
     return gpu_.CreateRenderObject(materialPath);
   }
+  // A mesh of a vertex stream (RenderObjectMeshMetadata over a ReferenceVertexMetadata): the
+  // stream's vertices in its render mode; a dynamic one takes new vertices with ChangeVertices, as
+  // many as the new stream holds, whatever the first reserved. Failed (logged) for no stream.
+  gpu::RenderObject CreateRenderObject(const tamrixcore::RenderObjectMeshMetadata& mesh);
+  bool ChangeVertices(const gpu::RenderObject& object, const tamrixcore::VertexStream& vertices,
+                      tamrixcore::RenderMode mode = tamrixcore::RM_TRIANGLES);
+  // Reads the colour attachment of a target into the stream (rows top first, RGBA8), reusing its
+  // memory from frame to frame; false, logged, when the target cannot be read.
+  bool ReadTexture(gpu::RenderTargetHandle target, TextureStream& into);
   // A target of `size` pixels (a fraction of the view size keeps that fraction when the view is
   // resized, unless pinned with SetResizeviewFlag(false)); lettered tags may share storage with
   // other effects' targets of the same letter, ST_SWAP_UNIQUE keeps its content.

@@ -25,6 +25,12 @@ value::Value ColorSelectorHint() {
   return value::Value(Hint("ColorSelector"));
 }
 
+value::Value ColorSelectorHint(const maths::Color& value) {
+  auto hint = Hint("ColorSelector");
+  hint->rawset("value", value::Value(value));
+  return value::Value(hint);
+}
+
 value::Value DragFloatMinMaxHint(double min, double max) {
   auto hint = Hint("DragFloatMinMax");
   hint->rawset("min", value::Num(min));

@@ -15,6 +15,8 @@ namespace glimmora::posteffect {
 value::Value ComboHint(const std::vector<std::pair<std::string, double>>& choices);
 // "ColorSelector": a colour picker over a four-component RGBA vector in 0 to 1.
 value::Value ColorSelectorHint();
+// The same with the colour it starts from (`value`, a colour).
+value::Value ColorSelectorHint(const maths::Color& value);
 // "DragFloatMinMax": a drag field from `min` to `max` over a one-component vector.
 value::Value DragFloatMinMaxHint(double min, double max);
 

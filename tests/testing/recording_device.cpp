@@ -67,7 +67,24 @@ void RecordingDevice::RecordDraw(gpu::RenderTargetHandle target, gpu::MaterialHa
 
 bool RecordingDevice::Draw(const gpu::DrawCall& call) {
   RecordDraw(call.target, call.material, call.parameters);
+  if (recording_) {
+    events_.back().mesh = call.mesh;
+    events_.back().range = call.range;
+    events_.back().blend = call.blend;
+  }
   return inner_.Draw(call);
+}
+
+bool RecordingDevice::ReadPixelsInto(gpu::RenderTargetHandle target, gpu::Image& into,
+                                     gpu::Attachment attachment) {
+  if (recording_) {
+    RecordedEvent event;
+    event.kind = RecordedEvent::kRead;
+    event.target = target;
+    event.attachment = attachment;
+    events_.push_back(std::move(event));
+  }
+  return inner_.ReadPixelsInto(target, into, attachment);
 }
 
 bool RecordingDevice::DrawFullScreen(const gpu::FullScreenPass& pass) {

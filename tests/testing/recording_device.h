@@ -1,8 +1,9 @@
 #pragma once
 // A device that draws through another and records what it is asked to clear, draw and hand out as
-// attachments, so tests can check the passes an effect makes: which targets, which materials, and
+// attachments and reads back, so tests can check the passes an effect makes: which targets, which materials, and
 // the uniforms (by the names the test watches) in force at each draw.
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,13 +13,16 @@
 namespace glimmora::testing {
 
 struct RecordedEvent {
-  enum Kind { kClear, kDraw, kAttachment };
+  enum Kind { kClear, kDraw, kAttachment, kRead };
   Kind kind = kClear;
   gpu::RenderTargetHandle target;
   gpu::MaterialHandle material;                       // draws
   gpu::Attachment attachment{};                       // attachments handed out
   gpu::TextureHandle texture;                         // attachments handed out
   std::map<std::string, gpu::UniformValue> uniforms;  // draws: the watched uniforms the material held
+  gpu::MeshHandle mesh;                                // mesh draws: the mesh, its range and blend
+  std::optional<gpu::DrawRange> range;
+  std::optional<material_text::BlendState> blend;
 };
 
 class RecordingDevice final : public gpu::IDevice {
@@ -146,10 +150,9 @@ class RecordingDevice final : public gpu::IDevice {
                                        gpu::Attachment attachment = gpu::Attachment::Color0) override {
     return inner_.ReadPixels(target, attachment);
   }
+  // Recorded as kRead events.
   bool ReadPixelsInto(gpu::RenderTargetHandle target, gpu::Image& into,
-                      gpu::Attachment attachment = gpu::Attachment::Color0) override {
-    return inner_.ReadPixelsInto(target, into, attachment);
-  }
+                      gpu::Attachment attachment = gpu::Attachment::Color0) override;
 
  private:
   void RecordDraw(gpu::RenderTargetHandle target, gpu::MaterialHandle material,

@@ -3,6 +3,7 @@
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/glow/adaptive_bloom.h"
 #include "posteffect/glow/chain_bloom.h"
+#include "posteffect/glow/glare.h"
 #include "posteffect/glow/graded_bloom.h"
 #include "posteffect/glow/pyramid_bloom.h"
 #include "posteffect/glow/screen_space_reflection.h"
@@ -15,6 +16,7 @@ namespace glimmora::posteffect {
 void RegisterGlowEffects(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore::IMaterialSystem& materials,
                          const corelib::IFileSystem& files) {
   RegisterEffect<Shine>(catalogue, materials, "shine");
+  RegisterEffect<Glare>(catalogue, materials, "glare");
   RegisterEffect<ShineLight>(catalogue, materials, "shinelight");
   RegisterEffect<ShineLightAlpha>(catalogue, materials, "shinelight_alpha");
   RegisterEffect<TEbloom>(catalogue, materials, "TEbloom");
