@@ -15,9 +15,9 @@
 #include "platform/tamrixcore/material_system.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/pixel_stream.h"
-#include "platform/tamrixcore/vertex_stream.h"
 #include "platform/tamrixcore/post_effect_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "platform/tamrixcore/vertex_stream.h"
 #include "value/value.h"
 
 namespace glimmora::posteffect {

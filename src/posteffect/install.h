@@ -13,6 +13,8 @@ namespace glimmora::posteffect {
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
-    "posteffect", {&gpu_engine::kLibrary, &tamrixcore::kLibrary, &blingeffect::kLibrary, &core::kLibrary}, &Install};
+    "posteffect",
+    {&gpu_engine::kLibrary, &tamrixcore::kLibrary, &blingeffect::kLibrary, &core::kLibrary},
+    &Install};
 
 }  // namespace glimmora::posteffect

@@ -32,8 +32,8 @@ Value V1(float v) {
 }
 
 const std::string kGlare = ScriptPath("glare");
-const std::vector<std::string> kWatched = {"THRESHOLD", "_BlendMode", "_ColorMode", "MASK_VALID",
-                                           "TEXTURE_DIFFUSE", "FRAME_II", "FRAME_III", "_MainTex"};
+const std::vector<std::string> kWatched = {"THRESHOLD",       "_BlendMode", "_ColorMode", "MASK_VALID",
+                                           "TEXTURE_DIFFUSE", "FRAME_II",   "FRAME_III",  "_MainTex"};
 
 // A picture of the size at `background` grey with white (or `grey`) squares.
 struct Square {
@@ -123,17 +123,25 @@ TEST_F(GlareEffect, ItPublishesItsFieldsWithTheirDefaultsAndHints) {
   EXPECT_EQ(effect->Queue(), 500);
   EXPECT_EQ(effect->GetParameter("Queue"), value::Int(500));
   EXPECT_EQ(effect->RegisteredParameters(),
-            (std::vector<std::string>{"TargetArea", "MaskTex", "ColorMode", "BlingTexture", "MaxSize", "MinSize",
-                                      "GlareNum", "ColorRangA", "ColorRangB", "BlingShape", "BlendMode",
-                                      "BackGround", "AdvancedSettings", "AutoThreshold", "Threshold",
-                                      "Min_detection_area", "BinaryOutput", "PreDefinedTex"}));
-  const std::pair<const char*, Value> defaults[] = {
-      {"TargetArea", V1(0)},          {"ColorMode", V1(0)},         {"MaxSize", V1(200)},
-      {"MinSize", V1(100)},           {"GlareNum", V1(80)},         {"ColorRangA", Value(maths::vector4(1, 1, 1, 1))},
-      {"ColorRangB", Value(maths::vector4(1, 1, 1, 1))},            {"BlingShape", V1(3)},
-      {"BlendMode", V1(1)},           {"BackGround", value::Bool(true)}, {"AdvancedSettings", value::Bool(true)},
-      {"AutoThreshold", value::Bool(false)}, {"Threshold", V1(130)}, {"Min_detection_area", V1(3)},
-      {"BinaryOutput", value::Bool(false)}};
+            (std::vector<std::string>{"TargetArea", "MaskTex", "ColorMode", "BlingTexture", "MaxSize",
+                                      "MinSize", "GlareNum", "ColorRangA", "ColorRangB", "BlingShape",
+                                      "BlendMode", "BackGround", "AdvancedSettings", "AutoThreshold",
+                                      "Threshold", "Min_detection_area", "BinaryOutput", "PreDefinedTex"}));
+  const std::pair<const char*, Value> defaults[] = {{"TargetArea", V1(0)},
+                                                    {"ColorMode", V1(0)},
+                                                    {"MaxSize", V1(200)},
+                                                    {"MinSize", V1(100)},
+                                                    {"GlareNum", V1(80)},
+                                                    {"ColorRangA", Value(maths::vector4(1, 1, 1, 1))},
+                                                    {"ColorRangB", Value(maths::vector4(1, 1, 1, 1))},
+                                                    {"BlingShape", V1(3)},
+                                                    {"BlendMode", V1(1)},
+                                                    {"BackGround", value::Bool(true)},
+                                                    {"AdvancedSettings", value::Bool(true)},
+                                                    {"AutoThreshold", value::Bool(false)},
+                                                    {"Threshold", V1(130)},
+                                                    {"Min_detection_area", V1(3)},
+                                                    {"BinaryOutput", value::Bool(false)}};
   for (const auto& [name, value] : defaults) EXPECT_EQ(effect->GetParameter(name), value) << name;
   for (const char* texture : {"MaskTex", "BlingTexture", "PreDefinedTex"})
     EXPECT_TRUE(effect->GetParameter(texture).asHandleOf<tamrixcore::TextureEntity>()) << texture;
@@ -147,12 +155,16 @@ TEST_F(GlareEffect, ItPublishesItsFieldsWithTheirDefaultsAndHints) {
     const char* field;
     std::vector<std::pair<const char*, double>> choices;
   };
-  const Combo combos[] = {
-      {"TargetArea", {{"Default", 0}, {"MaskTex", 1}}},
-      {"ColorMode", {{"OriColor", 0}, {"MixColor", 1}, {"Rang", 2}}},
-      {"BlingShape",
-       {{"Straight Star", 1}, {"Three-Pointed Star", 2}, {"Cross", 3}, {"Pentagram", 4}, {"Hexagram", 5}, {"Texture", 6}}},
-      {"BlendMode", {{"Normal", 1}, {"Screen", 8}, {"Add", 28}}}};
+  const Combo combos[] = {{"TargetArea", {{"Default", 0}, {"MaskTex", 1}}},
+                          {"ColorMode", {{"OriColor", 0}, {"MixColor", 1}, {"Rang", 2}}},
+                          {"BlingShape",
+                           {{"Straight Star", 1},
+                            {"Three-Pointed Star", 2},
+                            {"Cross", 3},
+                            {"Pentagram", 4},
+                            {"Hexagram", 5},
+                            {"Texture", 6}}},
+                          {"BlendMode", {{"Normal", 1}, {"Screen", 8}, {"Add", 28}}}};
   for (const Combo& c : combos) {
     SCOPED_TRACE(c.field);
     const value::Table* hint = effect->GetParameterHint(c.field).tablePointer();
@@ -160,11 +172,14 @@ TEST_F(GlareEffect, ItPublishesItsFieldsWithTheirDefaultsAndHints) {
     EXPECT_EQ(hint->rawget("uiType"), Value("Combo"));
     const value::TablePtr labels = hint->rawget("value").asTable();
     ASSERT_TRUE(labels);
-    for (const auto& [label, number] : c.choices) EXPECT_EQ(labels->rawget(label), value::Num(number)) << label;
+    for (const auto& [label, number] : c.choices)
+      EXPECT_EQ(labels->rawget(label), value::Num(number)) << label;
     EXPECT_TRUE(labels->rawget("Other").isAbsent());
   }
-  const std::tuple<const char*, double, double> drags[] = {{"MaxSize", 0, 500},   {"MinSize", 0, 500},
-                                                           {"GlareNum", 0, 200},  {"Threshold", 0, 255},
+  const std::tuple<const char*, double, double> drags[] = {{"MaxSize", 0, 500},
+                                                           {"MinSize", 0, 500},
+                                                           {"GlareNum", 0, 200},
+                                                           {"Threshold", 0, 255},
                                                            {"Min_detection_area", 0, 100000}};
   for (const auto& [field, min, max] : drags) {
     const value::Table* hint = effect->GetParameterHint(field).tablePointer();
@@ -193,7 +208,7 @@ TEST_F(GlareEffect, TheDetectorIsConfiguredFromTheQuarterFrame) {
   };
   const Case cases[] = {
       {720, 1280, 200, 100, {180, 320}, 50, 25, 900},
-      {720, 1280, 200, 300, {180, 320}, 50, 50, 900},  // min above max: both the max
+      {720, 1280, 200, 300, {180, 320}, 50, 50, 900},                    // min above max: both the max
       {250, 130, 40, 10, {62.5f, 32.5f}, 10, 2.5f, 62.5f * 32.5f / 64},  // fractions kept
   };
   for (const Case& c : cases) {
@@ -332,9 +347,10 @@ TEST_F(GlareEffect, AWhiteSquareGetsOneGlareAtItsCentroid) {
     int x, y;
     bool glare;
   };
-  const Probe probes[] = {
-      {220 + 35, 140, true},  {220 - 35, 140, true},  {220, 140 - 35, true}, {220, 140 + 35, true},
-      {220 + 35, 140 + 35, false}, {220 - 35, 140 - 35, false}, {220 + 45, 140 + 20, false}};
+  const Probe probes[] = {{220 + 35, 140, true},       {220 - 35, 140, true},
+                          {220, 140 - 35, true},       {220, 140 + 35, true},
+                          {220 + 35, 140 + 35, false}, {220 - 35, 140 - 35, false},
+                          {220 + 45, 140 + 20, false}};
   for (const Probe& p : probes) {
     SCOPED_TRACE(::testing::Message() << p.x << ", " << p.y);
     const std::uint8_t* at = out.at(p.x, p.y);
@@ -403,8 +419,9 @@ TEST_F(GlareEffect, ShapeSixDrawsBlingTextureAndTheOthersPreDefinedTex) {
   // Whole-billboard shapes: the diagonal pixel (255, 175) lies outside the cross, inside the billboard.
   effect->SetParameter("BlingTexture", Value(PixelTexture(glimmora::testing::Solid(8, 8, 255, 0, 0))));
   effect->SetParameter("PreDefinedTex", Value(PixelTexture(glimmora::testing::Solid(8, 8, 0, 255, 0))));
-  const std::pair<float, std::array<std::uint8_t, 3>> cases[] = {
-      {1, {0, 255, 0}}, {2, {0, 255, 0}}, {3, {0, 255, 0}}, {4, {0, 255, 0}}, {5, {0, 255, 0}}, {6, {255, 0, 0}}};
+  const std::pair<float, std::array<std::uint8_t, 3>> cases[] = {{1, {0, 255, 0}}, {2, {0, 255, 0}},
+                                                                 {3, {0, 255, 0}}, {4, {0, 255, 0}},
+                                                                 {5, {0, 255, 0}}, {6, {255, 0, 0}}};
   for (const auto& [shape, colour] : cases) {
     SCOPED_TRACE(shape);
     effect->SetParameter("BlingShape", V1(shape));
@@ -460,17 +477,18 @@ TEST(GlareBlendTable, TheTwentyEightRows) {
   using namespace tamrixcore;  // NOLINT: the factor names read as the table does
   EXPECT_EQ(BL_SRC_ALPHA, 4);
   EXPECT_EQ(BL_ONE_MINUS_SRC_ALPHA, 5);
-  const int modes[glare::kBlendRows] = {0, 21, 1, 12, 19, 21, 21, 2, 13, 21, 21, 11, 14, 9,
-                                        10, 17, 16, 15, 18, 8, 20, 21, 3, 4, 6, 5, 7, 22};
+  const int modes[glare::kBlendRows] = {0,  21, 1,  12, 19, 21, 21, 2,  13, 21, 21, 11, 14, 9,
+                                        10, 17, 16, 15, 18, 8,  20, 21, 3,  4,  6,  5,  7,  22};
   for (int row = 1; row <= glare::kBlendRows; ++row) {
     SCOPED_TRACE(row);
     const std::optional<glare::BlendRow> r = glare::BlendRowOf(static_cast<float>(row));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->mode, modes[row - 1]);
-    const std::pair<BlendFunction, BlendFunction> factors = row == 3    ? std::pair{BL_DST_COLOR, BL_ZERO}
-                                                            : row == 8  ? std::pair{BL_ONE, BL_ONE_MINUS_SRC_COLOR}
-                                                            : row == 28 ? std::pair{BL_ONE, BL_ONE}
-                                                                        : std::pair{BL_SRC_ALPHA, BL_ONE_MINUS_SRC_ALPHA};
+    const std::pair<BlendFunction, BlendFunction> factors =
+        row == 3    ? std::pair{BL_DST_COLOR, BL_ZERO}
+        : row == 8  ? std::pair{BL_ONE, BL_ONE_MINUS_SRC_COLOR}
+        : row == 28 ? std::pair{BL_ONE, BL_ONE}
+                    : std::pair{BL_SRC_ALPHA, BL_ONE_MINUS_SRC_ALPHA};
     EXPECT_EQ(r->source, factors.first);
     EXPECT_EQ(r->destination, factors.second);
   }

@@ -1,7 +1,7 @@
 #pragma once
 // A device that draws through another and records what it is asked to clear, draw and hand out as
-// attachments and reads back, so tests can check the passes an effect makes: which targets, which materials, and
-// the uniforms (by the names the test watches) in force at each draw.
+// attachments and reads back, so tests can check the passes an effect makes: which targets, which materials,
+// and the uniforms (by the names the test watches) in force at each draw.
 #include <map>
 #include <optional>
 #include <string>
@@ -20,7 +20,7 @@ struct RecordedEvent {
   gpu::Attachment attachment{};                       // attachments handed out
   gpu::TextureHandle texture;                         // attachments handed out
   std::map<std::string, gpu::UniformValue> uniforms;  // draws: the watched uniforms the material held
-  gpu::MeshHandle mesh;                                // mesh draws: the mesh, its range and blend
+  gpu::MeshHandle mesh;                               // mesh draws: the mesh, its range and blend
   std::optional<gpu::DrawRange> range;
   std::optional<material_text::BlendState> blend;
 };

@@ -127,14 +127,16 @@ void GlareEffect::Smooth(std::vector<Glare>& found) const {
   }
 }
 
-tamrixcore::VertexStreamPtr GlareEffect::GetSmoothBlingBillboard(const tamrixcore::PixelStreamPtr& binaryMap) {
+tamrixcore::VertexStreamPtr GlareEffect::GetSmoothBlingBillboard(
+    const tamrixcore::PixelStreamPtr& binaryMap) {
   if (!Readable(binaryMap)) {
     corelib::LogError("GlareEffect:GetSmoothBlingBillboard: no RGBA8 map");
     glares_.clear();
     return nullptr;
   }
   FindSpots(*binaryMap);
-  std::stable_sort(spots_.begin(), spots_.end(), [](const Spot& a, const Spot& b) { return a.area > b.area; });
+  std::stable_sort(spots_.begin(), spots_.end(),
+                   [](const Spot& a, const Spot& b) { return a.area > b.area; });
   if (spots_.size() > static_cast<std::size_t>(config_.GetMaxBlingNum()))
     spots_.resize(static_cast<std::size_t>(config_.GetMaxBlingNum()));
   const float smallest = std::min(config_.GetMinBlingSize(), config_.GetMaxBlingSize());

@@ -75,8 +75,8 @@ class IFileSystem {
   explicit IFileSystem(std::string commRoot = {});
 
   // The folder behind a prefix ("comm:" or "comm"); an empty folder unsets the prefix. Setting comm:
-  // moves docs:, scrs:, test: and eddc: with it unless they were set on their own. False (logged) for a name that
-  // is no prefix.
+  // moves docs:, scrs:, test: and eddc: with it unless they were set on their own. False (logged) for a name
+  // that is no prefix.
   bool SetRoot(std::string_view prefix, std::string folder);
   std::string GetRoot(std::string_view prefix) const;
   // The folder behind ress: (the package being loaded); empty clears it.

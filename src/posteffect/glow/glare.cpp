@@ -29,9 +29,9 @@ constexpr std::array<const char*, 5> kShapes = {
     "eddc:internal_fodder/glare/Bling3.png", "eddc:internal_fodder/glare/Bling4.png",
     "eddc:internal_fodder/glare/Bling5.png"};
 constexpr std::array<const char*, 21> kSlots = {
-    "_MainTex", "_MainSize", "_Step",        "FRAME_I",      "FRAME_II",     "FRAME_III", "WEIGHTS",
-    "PIXEL_SIZE", "DOWNSAMPLE_FACTOR", "OUT_TYPE", "THRESHOLD", "_ColorMode", "COLOR_RANGEA", "COLOR_RANGEB",
-    "OPACITY",  "_LutMap",  "_BlendSrc",    "_BlendDst",    "_BlendMode",   "MASK_VALID", "MaskTex"};
+    "_MainTex",   "_MainSize",         "_Step",     "FRAME_I",   "FRAME_II",   "FRAME_III",    "WEIGHTS",
+    "PIXEL_SIZE", "DOWNSAMPLE_FACTOR", "OUT_TYPE",  "THRESHOLD", "_ColorMode", "COLOR_RANGEA", "COLOR_RANGEB",
+    "OPACITY",    "_LutMap",           "_BlendSrc", "_BlendDst", "_BlendMode", "MASK_VALID",   "MaskTex"};
 
 value::Value Number(float v) {
   return value::Value(maths::vector1{v});
@@ -303,7 +303,8 @@ void Glare::Pass(gpu::RenderContext& context, gpu::RenderTargetHandle target, Ma
 
 void Glare::Detect(gpu::RenderTargetHandle binary) {
   tamrixcore::VertexStreamPtr stream;
-  if (Host().ReadTexture(binary, stream1_)) stream = bling_creator1_->GetSmoothBlingBillboard(stream1_.Stream());
+  if (Host().ReadTexture(binary, stream1_))
+    stream = bling_creator1_->GetSmoothBlingBillboard(stream1_.Stream());
   if (stream && Host().ChangeVertices(mesh_, *stream)) {
     sub_mesh_.SetDrawRange(0, static_cast<std::int64_t>(bling_creator1_->GetBlingNum()) * 6);
   } else {

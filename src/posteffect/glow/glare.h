@@ -82,8 +82,8 @@ class Glare final : public Effect {
   template <class SetValues>
   void Pass(gpu::RenderContext& context, gpu::RenderTargetHandle target, Material material, SetValues set);
   void Detect(gpu::RenderTargetHandle binary);
-  void DrawBackground(gpu::RenderContext& context, gpu::RenderTargetHandle scene, gpu::RenderTargetHandle binary,
-                      gpu::RenderTargetHandle output);
+  void DrawBackground(gpu::RenderContext& context, gpu::RenderTargetHandle scene,
+                      gpu::RenderTargetHandle binary, gpu::RenderTargetHandle output);
   void DrawGlares(gpu::RenderContext& context, gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output);
 
   std::array<gpu::MaterialHandle, kMaterials> materials_{};
