@@ -452,6 +452,8 @@ TEST_F(GlareEffect, TheBlendRowsChooseTheFactorsAndTheShaderMode) {
       {0, BlendFactor::DstColor, BlendFactor::Zero, 1, true},
       {29, BlendFactor::DstColor, BlendFactor::Zero, 1, true},
       {2.5f, BlendFactor::DstColor, BlendFactor::Zero, 1, false},  // warned once per value
+      {std::nanf(""), BlendFactor::DstColor, BlendFactor::Zero, 1, true},
+      {std::nanf(""), BlendFactor::DstColor, BlendFactor::Zero, 1, false},
       {2, BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha, 21, false},
       {23, BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha, 3, false},
   };

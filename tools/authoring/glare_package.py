@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the example glare package examples/glare: one scene bundle whose camera runs the post-effect
-library's "glare" over the camera picture (stored queue 500, `BlingShape` 1: a straight star of four
-thin rays on each bright spot, `BlendMode` 8: screened over the picture). The bright highlights of a
+library's "glare" over the camera picture (stored queue 500, `BlingShape` 1 with `PreDefinedTex` naming
+shape 1's image, since the effect itself loads only the default shape 3: a straight star of four thin
+rays on each bright spot; `BlendMode` 8: screened over the picture). The bright highlights of a
 recording light up with stars; a picture without bright spots passes through unchanged.
 
 The scene holds one camera, with no render target of its own, so the runtime makes it draw the final
@@ -16,11 +17,13 @@ import scene_json
 from scene_json import v1
 
 SCRIPTS = scene_json.POST_EFFECT_SCRIPTS
+SHAPE_1 = "eddc:internal_fodder/glare/Bling1.png"
 SCENE = scene_json.Scene("9a7e9a7e00000000000000%010x")
 
 
 def scene(out):
-    effects = [scene_json.post_effect(SCRIPTS + "glare", 500, {"BlingShape": v1(1), "BlendMode": v1(8)})]
+    effects = [scene_json.post_effect(SCRIPTS + "glare", 500, {"BlingShape": v1(1), "BlendMode": v1(8),
+                                                              "PreDefinedTex": SHAPE_1})]
     SCENE.write_camera_scene(out, "glare", effects)
 
 

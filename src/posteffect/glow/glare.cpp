@@ -258,9 +258,9 @@ void Glare::ApplyBlendRow(float blendMode) {
   if (blendMode == applied_blend_mode_) return;
   const std::optional<glare::BlendRow> row = glare::BlendRowOf(blendMode);
   if (!row) {
-    if (warned_blend_modes_.insert(blendMode).second)
-      corelib::LogWarning("post effect " + Host().Entity().GetName() + ": BlendMode " +
-                          std::to_string(blendMode) +
+    const std::string shown = std::to_string(blendMode);
+    if (warned_blend_modes_.insert(shown).second)
+      corelib::LogWarning("post effect " + Host().Entity().GetName() + ": BlendMode " + shown +
                           " names no blend (a whole number from 1 to 28); the last blend stays");
     return;
   }

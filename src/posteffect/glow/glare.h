@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "platform/blingeffect/glare_effect.h"
 #include "platform/blingeffect/glare_effect_config.h"
@@ -100,7 +101,7 @@ class Glare final : public Effect {
   DetectorValues configured_, read_;
   float applied_blend_mode_ = 1;
   glare::BlendRow row_{tamrixcore::BL_SRC_ALPHA, tamrixcore::BL_ONE_MINUS_SRC_ALPHA, glare::BLEND_NORMAL};
-  std::set<float> warned_blend_modes_;
+  std::set<std::string> warned_blend_modes_;  // as shown in the warning (a NaN too)
   tamrixcore::VertexStreamPtr mesh_stream_;
   gpu::RenderObject mesh_;
   tamrixcore::SubMesh sub_mesh_;
