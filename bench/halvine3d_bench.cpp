@@ -3,7 +3,7 @@
 // The receivers read what a node manager reads of each list (the 14 points, the offset, the
 // expression weights, the frame time), so both sides do the same work past the dispatch.
 //
-//   build/ci/bench/glimmora_halvine3d_bench --benchmark_repetitions=10 \
+//   build/ci/bench/glimmora_halvine3d_bench --benchmark_repetitions=10
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -31,13 +31,17 @@ class FrameReceiver : public Receiver {
   void OnUpdatePose(const value::Values& payload) {
     const value::TablePtr list = payload[0].asTable();
     const value::TablePtr points = list->rawget(2).asTable();
-    for (std::int64_t i = 1; i <= points->length(); ++i)
-      if (const maths::vector3* p = points->rawget(i).as<maths::vector3>()) sum += p->x + p->y + p->z;
-    if (const maths::vector3* offset = list->rawget(3).as<maths::vector3>()) sum += offset->y;
+    for (std::int64_t i = 1; i <= points->length(); ++i) {
+      const value::Value point = points->rawget(i);
+      if (const maths::vector3* p = point.as<maths::vector3>()) sum += p->x + p->y + p->z;
+    }
+    const value::Value offset = list->rawget(3);
+    if (const maths::vector3* o = offset.as<maths::vector3>()) sum += o->y;
   }
   void OnUpdateIK(const value::Values& payload) {
     const value::TablePtr list = payload[0].asTable();
-    if (const maths::vector3* offset = list->rawget(1).as<maths::vector3>()) sum += offset->x;
+    const value::Value offset = list->rawget(1);
+    if (const maths::vector3* o = offset.as<maths::vector3>()) sum += o->x;
   }
   void OnUpdateExpression(const value::Values& payload) {
     const value::TablePtr list = payload[0].asTable();

@@ -40,6 +40,18 @@ std::optional<std::string> FolderOrLog(std::string_view path) {
   return folder;
 }
 
+// Sets the resource folder to the package's folder + "/", as the file service's folders are held: the
+// full path a prefixed folder names (so "ress:" paths resolve inside the package). False, logged,
+// when the path has no folder or its folder resolves to nothing.
+bool SetPackageFolder(corelib::IFileSystem& files, std::string_view path) {
+  const std::optional<std::string> folder = FolderOrLog(path);
+  if (!folder) return false;
+  const std::optional<std::string> full = files.PathAssembly(*folder + "/");
+  if (!full) return false;  // PathAssembly has logged why
+  files.SetResourcePath(*full);
+  return true;
+}
+
 }  // namespace
 
 value::Value PayloadList(const value::Values& entries) {
@@ -70,9 +82,7 @@ void halvine3D::Initialize(const value::Value&) {
 }
 
 bool halvine3D::LoadResource(std::string_view resourcePath) {
-  const std::optional<std::string> folder = FolderOrLog(resourcePath);
-  if (!folder) return false;
-  runtime_.Get<corelib::IFileSystem>().SetResourcePath(*folder + "/");
+  if (!SetPackageFolder(runtime_.Get<corelib::IFileSystem>(), resourcePath)) return false;
   const value::Value record = ReadRecord(std::string(resourcePath));
   const value::TablePtr table = record.asTable();
   if (!table) return false;
@@ -85,9 +95,7 @@ bool halvine3D::LoadResource(std::string_view resourcePath) {
 }
 
 bool halvine3D::LoadBackground(std::string_view resourcePath) {
-  const std::optional<std::string> folder = FolderOrLog(resourcePath);
-  if (!folder) return false;
-  runtime_.Get<corelib::IFileSystem>().SetResourcePath(*folder + "/");
+  if (!SetPackageFolder(runtime_.Get<corelib::IFileSystem>(), resourcePath)) return false;
   const value::Value record = ReadRecord(std::string(resourcePath));
   const value::TablePtr table = record.asTable();
   if (!table) return false;

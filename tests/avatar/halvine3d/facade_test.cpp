@@ -18,7 +18,9 @@
 #include "platform/corelib/log.h"
 #include "recording_receiver.h"
 #include "runtime/runtime.h"
+#include "script/script_host.h"
 #include "testing/temp_dir.h"
+#include "value/function.h"
 #include "value/table.h"
 
 namespace glimmora::avatar::halvine3d {
@@ -37,11 +39,12 @@ class FacadeTest : public ::testing::Test {
       : runtime_(runtime::Current()),
         files_(runtime_.Get<corelib::IFileSystem>()),
         facade_(runtime_.Get<halvine3D>()) {
-    files_.SetRoot("test:", std::string(GLIMMORA_TEST_DATA_DIR) + "/avatar");
+    files_.SetRoot("test:", std::string(GLIMMORA_TEST_DATA) + "/avatar");
     receiver_ = static_cast<RecordingReceiver*>(
         &runtime_.Get<Receivers>().Add(std::make_unique<RecordingReceiver>(files_, heard_)));
   }
 
+  std::string PackageFolder() const { return std::string(GLIMMORA_TEST_DATA) + "/avatar/pkg/top/"; }
   const value::TablePtr PayloadTable(const Heard& heard) const {
     return value::Arg(heard.payload, 0).asTable();
   }
@@ -57,7 +60,8 @@ TEST_F(FacadeTest, LoadResourceSetsTheFolderThenFiresTheVersionAndEachItemInOrde
   files_.SetResourcePath("somewhere/else/");
   EXPECT_TRUE(facade_.LoadResource(kPackage));
   ASSERT_EQ(Names(heard_), (Strings{"OnResourceVersion", "OnResourceModelItem", "OnResourceModelItem"}));
-  for (const Heard& heard : heard_) EXPECT_EQ(heard.resourceFolder, "test:pkg/top/");
+  // The folder "test:pkg/top/" names, held as the file service holds its folders.
+  for (const Heard& heard : heard_) EXPECT_EQ(heard.resourceFolder, PackageFolder());
   EXPECT_TRUE(value::Arg(heard_[0].payload, 0).isText("1.0"));
   ASSERT_EQ(heard_[1].payload.size(), 1u);
   EXPECT_TRUE(PayloadTable(heard_[1])->rawget("ItemType").isText("Top"));
@@ -69,7 +73,7 @@ TEST_F(FacadeTest, LoadResourceSetsTheFolderThenFiresTheVersionAndEachItemInOrde
 TEST_F(FacadeTest, LoadBackgroundFiresTheVersionThenTheBackgroundAndIgnoresItems) {
   EXPECT_TRUE(facade_.LoadBackground(kPackage));
   ASSERT_EQ(Names(heard_), (Strings{"OnResourceVersion", "OnResourceBackground"}));
-  EXPECT_EQ(heard_[1].resourceFolder, "test:pkg/top/");
+  EXPECT_EQ(heard_[1].resourceFolder, PackageFolder());
   EXPECT_TRUE(PayloadTable(heard_[1])->rawget("Type").isText("Normal"));
 }
 
@@ -120,7 +124,7 @@ TEST_F(FacadeTest, LoadSkeletonWithoutAFolderReadsTheDefaultSkeletonThroughTheTe
   ASSERT_TRUE(skeleton);
   EXPECT_TRUE(skeleton->rawget("name").isText("rig.skeleton"));
   EXPECT_EQ(heard_[2].payload[1], value::Bool(true));
-  for (const Heard& heard : heard_) EXPECT_EQ(heard.resourceFolder, "test:pkg/top/");
+  for (const Heard& heard : heard_) EXPECT_EQ(heard.resourceFolder, PackageFolder());
   EXPECT_TRUE(files_.isFileExist("docs:../../testcase/documents/3dhalvine2/skeleton/rig.skeleton"));
 }
 
@@ -222,7 +226,7 @@ TEST_F(FacadeTest, ReleaseFiresFirstThenForgetsUntilTheNextInitialize) {
   files_.SetResourcePath("");
   EXPECT_TRUE(facade_.LoadResource(kPackage));
   EXPECT_TRUE(heard_.empty());
-  EXPECT_EQ(files_.GetResourcePath(), "test:pkg/top/");
+  EXPECT_EQ(files_.GetResourcePath(), PackageFolder());
 
   facade_.Initialize({});
   EXPECT_EQ(receiver_->Registrations(), 2);
@@ -267,6 +271,8 @@ TEST_F(FacadeTest, ALoadThatCannotReadItsRecordAnswersFalseAndFiresNothing) {
        "halvine3d: no Halvine3D record in " + noRecord},
       {"no folder", [](halvine3D& f) { return f.LoadResource("Halvine3D1.json"); },
        "halvine3d: no folder in the path Halvine3D1.json"},
+      {"unset prefix", [](halvine3D& f) { return f.LoadResource("proj:pkg/Halvine3D1.json"); },
+       "no folder is set for proj:"},
       {"no extension", [](halvine3D& f) { return f.LoadBackground("test:pkg/top"); },
        "halvine3d: no folder in the path test:pkg/top"},
   };
@@ -291,6 +297,39 @@ TEST_F(FacadeTest, TheScriptModuleDrivesTheSameFacadeWithAColonOrADot) {
             (Strings{"OnResourceVersion", "OnResourceModelItem", "OnResourceModelItem", "OnUpdate",
                      "OnResourceRootPath", "OnResourceVersion", "OnResourceSkeleton"}));
   EXPECT_EQ(PayloadTable(heard_[3])->rawget(1), value::Num(0.5));
+}
+
+// A package script reaches the facade, the vocabulary and CreateInovation by require.
+TEST_F(FacadeTest, AScriptRequiresTheFacadeAndDrivesItWithItsOwnReceiver) {
+  auto& host = runtime_.Get<script::ScriptHost>();
+  const script::CompileResult compiled = host.CompileText("test:avatar.lua", R"(
+    local halvine3D = require("halvine3d.halvine3d")
+    local defined = require("halvine3d.defined")
+    local Utility = require("halvine3d.utility")
+    local seen = { rows = {} }
+    function seen.OnPose(self, list) self.rows[#self.rows + 1] = tostring(list[1]) .. "/" .. tostring(list[4]) end
+    return { seen = seen, halvine3D = halvine3D, defined = defined, Utility = Utility }
+  )");
+  ASSERT_TRUE(compiled.ok()) << compiled.error;
+  const std::optional<value::Value> result = host.Run(compiled.chunk);
+  ASSERT_TRUE(result && result->asTable());
+  const value::TablePtr module = result->asTable();
+  const value::Value seen = module->rawget("seen");
+  const value::Value utility = module->rawget("Utility");
+  const value::Value callback = value::CallFirst(utility.asTable()->rawget("CreateInovation"),
+                                                 {seen, seen.asTable()->rawget("OnPose")});
+  runtime_.Get<EventObserver>().Register(
+      Event::ON_UPDATE_POSE, [callback](const value::Values& payload) { value::Call(callback, payload); });
+  const value::Value facade = module->rawget("halvine3D");
+  ASSERT_TRUE(host.Call(facade, "UpdatePose", {value::Num(0.5), value::Value(value::Table::Make())}));
+  EXPECT_TRUE(seen.asTable()->rawget("rows").asTable()->rawget(1).isText("0.5/nil"));
+  EXPECT_TRUE(module->rawget("defined")
+                  .asTable()
+                  ->rawget("Event")
+                  .asTable()
+                  ->rawget("ON_UPDATE_POSE")
+                  .isText("OnUpdatePOSE"));
+  EXPECT_EQ(Names(heard_), Strings{"OnUpdatePOSE"});
 }
 
 }  // namespace
