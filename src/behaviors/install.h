@@ -4,6 +4,7 @@
 // The composition root installs the library; nothing below it links it.
 #include "bundle_loading/install.h"
 #include "core/install.h"
+#include "detection/install.h"
 #include "engine/install.h"
 #include "platform/avatarhub/install.h"
 #include "platform/editor/install.h"
@@ -20,7 +21,7 @@ void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "behaviors",
     {&core::kLibrary, &engine::kLibrary, &bundle_loading::kLibrary, &tamrixcore::kLibrary, &vision::kLibrary,
-     &editor::kLibrary, &face::kLibrary, &host::kLibrary, &avatarhub::kLibrary},
+     &editor::kLibrary, &face::kLibrary, &host::kLibrary, &avatarhub::kLibrary, &detection::kLibrary},
     &Install};
 
 }  // namespace glimmora::behaviors
