@@ -51,7 +51,6 @@ class EngineLiquify {
  public:
   explicit EngineLiquify(gpu::GlesDevice& device) {
     Composed(rt_);
-    behaviors::tressel3::RegisterFaceEditor();
     scene_ = std::make_unique<PictureCameraScene>(device, kWidth, kHeight);
     auto capture = std::make_shared<tamrixcore::TextureEntity>();
     capture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(

@@ -127,6 +127,9 @@ struct HostOptions {
   // the picture on, a package camera without effects, a copy of Original that no effect needs cost
   // nothing). Off: every pass is drawn as the layers and effects hand it, to compare against.
   bool passEconomy = true;
+  // The time in seconds (since the epoch) that the runtime's random draws are seeded from at the
+  // package load; the wall clock when none. A render that must come out the same twice gives one.
+  std::optional<std::int64_t> seedTime{};
 };
 
 // What the GPU drew in one frame: its draws, and the draws that filled the whole target (each costs

@@ -9,6 +9,7 @@
 #include "beauty/face_reshape_driver.h"
 #include "beauty/haircolor/haircolor_behavior.h"
 #include "beauty/lenses/install_lenses.h"
+#include "beauty/makeup_entries.h"
 #include "beauty/makeup_layers/install_makeup_layers.h"
 #include "beauty/makeup_loader.h"
 #include "beauty/skin_smooth.h"
@@ -35,6 +36,7 @@ void Install(runtime::Runtime& runtime) {
   catalogue.Register(feature::modules::kSharpen, [](runtime::Runtime&) { return MakeSharpenFeature(); });
   catalogue.Register(feature::modules::kMakeup,
                      [](runtime::Runtime& owner) { return std::make_unique<glimmora_makeup>(owner); });
+  catalogue.RegisterEntries(&BindMakeupEntries);
   // The makeup scenes' opacity group, made by its behaviour file when a bundle holds one.
   RegisterCosmeticAlphaFile(runtime.Get<value::ClassTable>());
   // The face beauty of editor scenes, made by its behaviour file when a bundle holds one.

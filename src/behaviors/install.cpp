@@ -57,18 +57,18 @@ void RegisterAvatarExpressionBehaviors(value::ClassTable& classes) {
 void Install(runtime::Runtime& runtime) {
   value::ClassTable& classes = runtime.Get<value::ClassTable>();
   transition::RegisterStickerTransitionClasses(classes);
-  recognition::RegisterRecognitionBehaviors();
-  tressel3::RegisterFaceEditor();
-  tressel3::RegisterFluidParticleControl();
+  recognition::RegisterRecognitionBehaviors(classes);
+  tressel3::RegisterFaceEditor(classes);
+  tressel3::RegisterFluidParticleControl(classes);
   tressel3::RegisterScreenImageBehaviors(classes);
   animation::RegisterAnimationSwitch(classes);
   animation::RegisterMotionSwitchLogic(classes);
-  utility::RegisterAnimationAutoPlay();
-  utility::RegisterCloneBehavior();
-  utility::RegisterHideBehaviors();
-  utility::RegisterMaterialSwitchBehavior();
-  utility::RegisterUvMoveBehavior();
-  placeholders::RegisterTestBehaviors();
+  utility::RegisterAnimationAutoPlay(classes);
+  utility::RegisterCloneBehavior(classes);
+  utility::RegisterHideBehaviors(classes);
+  utility::RegisterMaterialSwitchBehavior(classes);
+  utility::RegisterUvMoveBehavior(classes);
+  placeholders::RegisterTestBehaviors(classes);
   using tracking::TrackBlendshape;
   using tracking::TrackingBehavior;
   tracking::DescribeTrackingBehaviorClass(classes);

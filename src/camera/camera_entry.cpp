@@ -8,6 +8,7 @@
 #include "platform/corelib/suspendable_context.h"
 
 #include "core/logging.h"
+#include "feature/feature_catalogue.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
 
@@ -160,6 +161,8 @@ void CameraEntry::BindOwnEntries() {
   BindDetectionEntries(*this);
   BindLoadChainEntries(*this);
   BindFeatureEntries(*this);
+  for (feature::FeatureCatalogue::EntryBinder bind : runtime_.Get<feature::FeatureCatalogue>().EntryBinders())
+    bind(*this);
 }
 
 void CameraEntry::NeedPause() {

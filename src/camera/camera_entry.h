@@ -31,9 +31,9 @@
 #include <vector>
 
 #include "camera/entry_profiler.h"
-#include "camera/features/feature_modules.h"
 #include "camera/host_settings.h"
 #include "feature/entry_state.h"
+#include "feature/feature_modules.h"
 #include "feature/host_entries.h"
 #include "feature/host_entry_table.h"
 #include "value/function.h"
@@ -97,7 +97,7 @@ class CameraEntry : public feature::HostEntries {
   EntryProfiler& Profiler() { return profiler_; }
   feature::EntryState& State() override { return state_; }
   // The feature modules the frame loop and the load chain drive (absent ones until built).
-  FeatureModules& Features() { return features_; }
+  feature::FeatureModules& Features() override { return features_; }
   // The main camera Initialize creates; null before.
   std::shared_ptr<render::CameraNode>& MainCamera() { return mainCamera_; }
   runtime::Runtime& Runtime() const override { return runtime_; }
@@ -152,7 +152,7 @@ class CameraEntry : public feature::HostEntries {
   EntryProfiler profiler_;
   Clock clock_;
   feature::EntryState state_;
-  FeatureModules features_;
+  feature::FeatureModules features_;
   std::shared_ptr<render::CameraNode> mainCamera_;
   std::uint64_t seed_ = 0;
 };

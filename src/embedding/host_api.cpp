@@ -356,6 +356,7 @@ void Glimmora::Impl::Construct() {
   settings.platform = ToPlatform(given.platform);
   settings.appQam = given.appQam;
   settings.profiler = given.profiler;
+  settings.seedTime = given.seedTime;
   // The device logs through the runtime: the log is installed before it is made.
   runtime.Install(corelib::kLibrary);
   if (given.log)

@@ -1,5 +1,7 @@
 #include "feature/feature_catalogue.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 #include <string>
 
@@ -41,6 +43,12 @@ std::vector<const ModuleSpec*> FeatureCatalogue::Specs() const {
   specs.reserve(modules_.size());
   for (const auto& module : modules_) specs.push_back(&module->spec);
   return specs;
+}
+
+void FeatureCatalogue::RegisterEntries(EntryBinder binder) {
+  // A library installed once binds once; the same binder again adds nothing.
+  if (binder && std::find(binders_.begin(), binders_.end(), binder) == binders_.end())
+    binders_.push_back(binder);
 }
 
 FeatureCatalogue::Module* FeatureCatalogue::Find(std::string_view slot) {

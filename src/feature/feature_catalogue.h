@@ -21,6 +21,8 @@ class Runtime;
 
 namespace glimmora::feature {
 
+class HostEntries;
+
 class FeatureCatalogue {
  public:
   using Maker = std::function<std::unique_ptr<FeatureModule>(runtime::Runtime&)>;
@@ -38,6 +40,13 @@ class FeatureCatalogue {
   // The spec of every module, declared or registered, in the order they joined.
   std::vector<const ModuleSpec*> Specs() const;
 
+  // Host entries a library serves over modules of several slots (the makeup entries over the makeup
+  // loader and the editor makeup manager, say): every camera entry runs each binder once, in the order
+  // the libraries registered them, after its own entries and before the modules' own.
+  using EntryBinder = void (*)(HostEntries&);
+  void RegisterEntries(EntryBinder binder);
+  const std::vector<EntryBinder>& EntryBinders() const { return binders_; }
+
  private:
   struct Module {
     ModuleSpec spec;
@@ -47,6 +56,7 @@ class FeatureCatalogue {
   const Module* Find(std::string_view slot) const;
 
   std::vector<std::unique_ptr<Module>> modules_;  // stable addresses: Specs() points into them
+  std::vector<EntryBinder> binders_;
 };
 
 }  // namespace glimmora::feature

@@ -1,7 +1,8 @@
 #pragma once
 // HostEntries: what a feature module reaches of the camera entry `main` when it serves host entries:
 // binding an entry of the host entry table, calling another, the state that main's entries and frame
-// loop share, and the runtime. The camera entry implements it.
+// loop share, the entry's feature modules (to reach a neighbour by its capability) and the runtime.
+// The camera entry implements it.
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -16,6 +17,8 @@ class Runtime;
 
 namespace glimmora::feature {
 
+class FeatureModules;
+
 class HostEntries {
  public:
   using Handler = std::function<value::Values(const value::Values& args)>;
@@ -28,6 +31,7 @@ class HostEntries {
   // not exist in this mode.
   virtual std::optional<value::Values> CallEntry(Entry entry, const value::Values& args = {}) = 0;
   virtual EntryState& State() = 0;
+  virtual FeatureModules& Features() = 0;
   virtual runtime::Runtime& Runtime() const = 0;
 
  protected:

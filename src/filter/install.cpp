@@ -22,6 +22,7 @@
 #include "filter/sparkle/bling_bling.h"
 #include "filter/stylish/stylish_filters.h"
 #include "filter/stylish/stylish_scripts.h"
+#include "filter/stylish_entries.h"
 #include "filter/vfx/video_effect_scripts.h"
 #include "platform/corelib/file_system.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
@@ -64,6 +65,7 @@ void Install(runtime::Runtime& runtime) {
   catalogue.Register(feature::modules::kLine, [](runtime::Runtime& owner) {
     return std::make_unique<LineEffectModule>(StylishSlotServices::Of(owner));
   });
+  catalogue.RegisterEntries(&BindStylishEntries);
 }
 
 }  // namespace glimmora::filter

@@ -4,6 +4,7 @@
 #include "feature/feature_catalogue.h"
 #include "runtime/runtime.h"
 #include "scenefx/background_behavior.h"
+#include "scenefx/background_entries.h"
 #include "scenefx/background_manager.h"
 #include "scenefx/bg_part_behavior.h"
 #include "scenefx/detect_magic.h"
@@ -71,6 +72,7 @@ void Install(runtime::Runtime& runtime) {
                      [](runtime::Runtime& rt) { return MakeEditorStylishFeature(rt); });
   catalogue.Register(feature::modules::kEditorMakeup,
                      [](runtime::Runtime& rt) { return MakeEditorMakeupFeature(rt); });
+  catalogue.RegisterEntries(&BindBackgroundEntries);
 }
 
 }  // namespace glimmora::scenefx

@@ -9,6 +9,7 @@
 #include "templates/quillmere/cover.h"
 #include "templates/quillmere/custom_texture.h"
 #include "templates/quillmere/quillmeremanager.h"
+#include "templates/template_entries.h"
 #include "templates/wemba/custom_texture.h"
 #include "templates/wemba/wemba_manager.h"
 
@@ -27,6 +28,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Get<feature::FeatureCatalogue>().Register(
       feature::modules::kPhotoTemplates,
       [](runtime::Runtime& owner) { return std::make_unique<quillmere::quillmeremanager>(owner); });
+  runtime.Get<feature::FeatureCatalogue>().RegisterEntries(&BindTemplateEntries);
 }
 
 }  // namespace glimmora::templates

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "camera/camera_entry.h"
-#include "camera/features/feature_modules.h"
+#include "feature/feature_modules.h"
 
 namespace glimmora::camera::entry_testing {
 

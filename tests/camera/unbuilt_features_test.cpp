@@ -76,3 +76,33 @@ TEST_F(UnbuiltFeatures, ParticlesAreBuiltAndWithoutASceneOnlyLogTheirFailure) {
 
 }  // namespace
 }  // namespace glimmora::camera
+
+namespace glimmora::camera {
+namespace {
+
+// A library's entry binder: SetLyric answers false (the templates library's answers true).
+void RefuseLyrics(feature::HostEntries& entry) {
+  entry.Bind(feature::Entry::SetLyric,
+             [](const value::Values&) { return value::Values{value::Bool(false)}; });
+}
+
+// Entries a library serves over several modules are bound through the catalogue: every camera entry
+// runs each binder once, after the libraries installed before it; a binder registered twice binds once.
+TEST_F(UnbuiltFeatures, ALibrarysEntryBindersServeEveryCameraEntryInTheOrderTheyJoined) {
+  auto& catalogue = runtime::Current().Get<feature::FeatureCatalogue>();
+  const std::size_t before = catalogue.EntryBinders().size();
+  EXPECT_GE(before, 4u) << "the makeup, stylish, background and template entries";
+  catalogue.RegisterEntries(&RefuseLyrics);
+  catalogue.RegisterEntries(&RefuseLyrics);
+  EXPECT_EQ(catalogue.EntryBinders().size(), before + 1);
+  StartPhone();
+  const std::optional<value::Values> answer = entry->CallEntry("SetLyric");
+  ASSERT_TRUE(answer && !answer->empty());
+  EXPECT_FALSE(answer->front().truthy()) << "the later binder serves the entry";
+  EXPECT_FALSE(AnsweredTrue(entry->CallEntry("SetBackground", {value::Value(dir.Write("b.json", "{}"))})))
+      << "the background entries are bound (and refuse a document without a scene)";
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "SetBackground failed: scene not found"));
+}
+
+}  // namespace
+}  // namespace glimmora::camera

@@ -3527,3 +3527,51 @@ TEST(RenderCommand, TheExampleMlaaFilterSoftensASlantedEdge) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The largest difference of a channel between the same-named frames of two folders; -1 when a frame
+// of the first has no partner.
+int LargestFrameDifference(const std::filesystem::path& a, const std::filesystem::path& b) {
+  int largest = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(a)) {
+    if (entry.path().extension() != ".png") continue;
+    const auto one = gpu::LoadImageFile(entry.path().string());
+    const auto two = gpu::LoadImageFile((b / entry.path().filename()).string());
+    if (!one || !two || one->pixels.size() != two->pixels.size()) return -1;
+    for (std::size_t i = 0; i < one->pixels.size(); ++i)
+      largest = std::max(largest, std::abs(int{one->pixels[i]} - int{two->pixels[i]}));
+  }
+  return largest;
+}
+
+// The example ripple draws each ripple's strength and density at random when a finger starts it: a
+// render of recorded frames seeds the draws the same every run, so the same recording gives the same
+// frames; --seed gives the seed time, and a malformed one is refused.
+TEST(RenderCommand, RecordedFramesRenderTheSameEveryRunWhateverTheRandomDraws) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the render");
+  testing::TempDir dir;
+  const std::string recording = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/gesture-walk";
+  const std::string common = "--package '" + std::string(GLIMMORA_EXAMPLES_DIR) +
+                             "/filters/ripple' --frames '" + recording + "/frames' --points '" + recording +
+                             "/point.txt' --size 90x160";
+  const std::string runs[] = {"one", "two", "seeded"};
+  for (const std::string& run : runs) {
+    const HostRun host =
+        RunHost(dir, common + " --out '" + (dir / run) + "'" + (run == "seeded" ? " --seed 0" : ""));
+    ASSERT_EQ(host.status, 0) << run << ": " << host.err;
+  }
+  EXPECT_EQ(LargestFrameDifference(dir / "one", dir / "two"), 0);
+  EXPECT_EQ(LargestFrameDifference(dir / "one", dir / "seeded"), 0);
+  EXPECT_NE(Read(dir / "one/render.log").find("ripplemain: sound"), std::string::npos)
+      << "the ripple did not load";
+
+  const HostRun refused = RunHost(dir, common + " --out '" + (dir / "bad") + "' --seed soon");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("--seed takes a whole number of seconds, not 'soon'"), std::string::npos)
+      << refused.err;
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -261,7 +261,9 @@ HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& r
                    .clock = [tick = run.tick] { return static_cast<double>(*tick) / kFramesPerSecond; },
                    .waitForLoads = true,
                    .log = log.Sink(),
-                   .passEconomy = !options.allPasses};
+                   .passEconomy = !options.allPasses,
+                   .seedTime = options.seed};
+  if (!host.seedTime && !options.camera) host.seedTime = kRecordedSeed;
   host.testData = options.testData.value_or("");
   if (run.phone) {
     host.detection = DesktopDetection::None;  // the device source takes the frames the host hands

@@ -11,13 +11,13 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 #include "value/class_builder.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::placeholders {
 namespace {
 
 template <class C>
 void RegisterFile(const char* path) {
-  C::Class();
   core::RegisterBehaviorFile(path,
                              [] { return value::Value(std::static_pointer_cast<value::Table>(C::Class())); });
 }
@@ -54,7 +54,7 @@ void TestBehaviorDefaults(TestBehavior& self, const value::Values&) {
   self.rawset("record", value::Value(record));
 }
 
-value::ClassPtr MakeTestBehavior() {
+value::ClassPtr MakeTestBehavior(value::ClassTable& classes) {
   using T = TestBehavior;
   value::ClassPtr cls =
       core::DefineClass<T>(core::OrvelBehavior::Class(), "TestBehavior", &TestBehaviorDefaults);
@@ -72,7 +72,7 @@ value::ClassPtr MakeTestBehavior() {
       {"lua", "jpg", "png", "tga", "jpeg", "bmp", "JPG", "PNG", "TGA", "JPEG", "BMP", "FBX", "fbo"});
   ImageButtonMember(cls, "horizontal", "comm:documents/icons/Horizon.png", 30, 30, "hori!!!!!!!!!", false);
   ImageButtonMember(cls, "vertical", "comm:documents/icons/Vertical.png", 30, 30, "verticcal!!!!!!!!!", true);
-  value::ClassBuilder<T> builder(runtime::Current().Get<value::ClassTable>(), cls);
+  value::ClassBuilder<T> builder(classes, cls);
   Accessors(builder, "Enum", "enum");
   Accessors(builder, "Component", "Component");
   Accessors(builder, "FilePath", "filePath");
@@ -88,9 +88,7 @@ SmartEnhanceBehavior::SmartEnhanceBehavior() {
 }
 
 const value::ClassPtr& SmartEnhanceBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(
-      &key, [] { return core::DefineBehavior<SmartEnhanceBehavior>("SmartEnhanceBehavior"); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<SmartEnhanceBehavior>();
 }
 
 std::shared_ptr<SmartEnhanceBehavior> SmartEnhanceBehavior::Make() {
@@ -112,8 +110,7 @@ void SmartEnhanceBehavior::_OnDestroy() {
 }
 
 const value::ClassPtr& TestFriction::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeTestFriction(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<TestFriction>();
 }
 
 std::shared_ptr<TestFriction> TestFriction::Make() {
@@ -164,15 +161,18 @@ void TestFriction::_OnUpdate(double frameTime) {
 }
 
 const value::ClassPtr& TestBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeTestBehavior(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<TestBehavior>();
 }
 
 std::shared_ptr<TestBehavior> TestBehavior::Make() {
   return core::ConstructAs<TestBehavior>(Class());
 }
 
-void RegisterTestBehaviors() {
+void RegisterTestBehaviors(value::ClassTable& classes) {
+  classes.DescribeScriptClass<SmartEnhanceBehavior>(
+      [] { return core::DefineBehavior<SmartEnhanceBehavior>("SmartEnhanceBehavior"); });
+  classes.DescribeScriptClass<TestFriction>([] { return MakeTestFriction(); });
+  classes.DescribeScriptClass<TestBehavior>([&classes] { return MakeTestBehavior(classes); });
   RegisterFile<SmartEnhanceBehavior>(kSmartEnhanceBehaviorPath);
   RegisterFile<TestFriction>(kTestFrictionPath);
   RegisterFile<TestBehavior>(kTestBehaviorPath);

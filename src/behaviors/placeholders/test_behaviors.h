@@ -13,6 +13,10 @@
 
 #include "core/behavior/orvel_behavior.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::placeholders {
 
 inline constexpr const char* kSmartEnhanceBehaviorPath = "scrs:behavior/smart_enhance_behavior";
@@ -56,6 +60,7 @@ class TestBehavior : public core::OrvelBehavior {
   static std::shared_ptr<TestBehavior> Make();
 };
 
-void RegisterTestBehaviors();
+// Describes the classes in the runtime's class table (at install) and registers their behaviour files.
+void RegisterTestBehaviors(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::placeholders

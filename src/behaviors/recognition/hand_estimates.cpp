@@ -7,6 +7,7 @@
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
 #include "value/class_builder.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::recognition {
 namespace {
@@ -24,7 +25,7 @@ value::Value GestureChoices() {
   return value::Value(list);
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>("HandEstimates");
   ReferenceMember(cls, "camera", NativeTypeNamed("CameraComponent"));
   ReferenceMember(cls, "classify", NativeTypeNamed("ClassifyComponent"));
@@ -32,7 +33,7 @@ value::ClassPtr MakeClass() {
               value::Value(ChoiceList({{"1", value::Int(1)}, {"2", value::Int(2)}, {"3", value::Int(3)}})));
   ComboMember(cls, "action", GestureChoices());
   core::DefBooleanPropertyOperations(*cls);
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("GetTrackid", &T::GetTrackid)
       .Method("SetTrackid", &T::SetTrackid);
   return cls;
@@ -41,16 +42,15 @@ value::ClassPtr MakeClass() {
 }  // namespace
 
 const value::ClassPtr& HandEstimates::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<HandEstimates>();
 }
 
 std::shared_ptr<HandEstimates> HandEstimates::Make() {
   return core::ConstructAs<T>(Class());
 }
 
-void RegisterHandEstimates() {
-  HandEstimates::Class();
+void RegisterHandEstimates(value::ClassTable& classes) {
+  classes.DescribeScriptClass<HandEstimates>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorFile(kHandEstimatesPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(HandEstimates::Class()));
   });

@@ -20,6 +20,10 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/vision/classify_component.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::recognition {
 
 inline constexpr const char* kHandEstimatesPath = "scrs:behavior/hand_estimates";
@@ -59,6 +63,7 @@ class HandEstimates : public core::OrvelBehavior, public core::BooleanProperties
   std::vector<vision::ClassifyResult> results_;  // this frame's, kept for its capacity
 };
 
-void RegisterHandEstimates();
+// Describes the classes in the runtime's class table (at install) and registers their behaviour files.
+void RegisterHandEstimates(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::recognition

@@ -5,9 +5,9 @@
 
 namespace glimmora::behaviors::recognition {
 
-void RegisterRecognitionBehaviors() {
-  RegisterTranspostureBehavior();
-  RegisterHandEstimates();
+void RegisterRecognitionBehaviors(value::ClassTable& classes) {
+  RegisterTranspostureBehavior(classes);
+  RegisterHandEstimates(classes);
 }
 
 }  // namespace glimmora::behaviors::recognition

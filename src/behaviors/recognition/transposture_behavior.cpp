@@ -9,6 +9,7 @@
 #include "core/logging.h"
 #include "runtime/runtime.h"
 #include "value/class_builder.h"
+#include "value/class_table.h"
 #include "value/text_form.h"
 
 namespace glimmora::behaviors::recognition {
@@ -47,7 +48,7 @@ value::Value PostureRecords(const T& self) {
   return value::Value(list);
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>("TranspostureBehavior");
   ReferenceMember(cls, "target", NativeTypeNamed("Node"), Setter<T>([](T& self, const value::Value& v) {
                     self.SetTarget(LiveAs<tamrixcore::Node>(v));
@@ -59,7 +60,7 @@ value::ClassPtr MakeClass() {
   ComboMember(cls, "positionBindingTarget", BindingChoices());
   ComboMember(cls, "activenessBindingTarget", BindingChoices());
   core::DefBooleanPropertyOperations(*cls);
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("GetPostureEstimates", &PostureRecords)
       .Method("GetCamera", &T::GetCamera)
       .Method("SetCamera", &T::SetCamera)
@@ -100,16 +101,15 @@ const pnp::Points3& HeadModelPoints() {
 }
 
 const value::ClassPtr& TranspostureBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<TranspostureBehavior>();
 }
 
 std::shared_ptr<TranspostureBehavior> TranspostureBehavior::Make() {
   return core::ConstructAs<T>(Class());
 }
 
-void RegisterTranspostureBehavior() {
-  TranspostureBehavior::Class();
+void RegisterTranspostureBehavior(value::ClassTable& classes) {
+  classes.DescribeScriptClass<TranspostureBehavior>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorFile(kTranspostureBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(TranspostureBehavior::Class()));
   });

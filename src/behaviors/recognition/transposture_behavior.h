@@ -29,6 +29,10 @@
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::recognition {
 
 // The file scene bundles name the behaviour by.
@@ -121,6 +125,7 @@ class TranspostureBehavior : public core::OrvelBehavior, public core::BooleanPro
 };
 
 // Registers the class and its file.
-void RegisterTranspostureBehavior();
+// Describes the classes in the runtime's class table (at install) and registers their behaviour files.
+void RegisterTranspostureBehavior(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::recognition

@@ -17,6 +17,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
 #include "value/class_builder.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::tressel3 {
 
@@ -45,7 +46,7 @@ value::Value Num2(const glm::dvec2& v) {
 
 }  // namespace
 
-value::ClassPtr MakeFaceEditorClass() {
+value::ClassPtr MakeFaceEditorClass(value::ClassTable& classes) {
   value::ClassPtr cls =
       core::DefineClass<T>(core::OrvelBehavior::Class(), "FaceEditor", [](T&, const value::Values&) {
         SharedSubject() = "cat";
@@ -58,7 +59,7 @@ value::ClassPtr MakeFaceEditorClass() {
               value::Value(ChoiceList({{"human", value::Value("human")}, {"cat", value::Value("cat")}})),
               Setter<T>([](T& self, const value::Value& v) { self.SetFaceType(v); }), {},
               Getter<T>([](const T&) { return value::Value(T::GetFaceType()); }));
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("GetTexture", [](const T& self) { return self.GetTexture(); })
       .Method("SetTexture", [](T& self, const value::Value& v) { self.SetTexture(v); })
       .Method("GetFaceType", [](const T&) { return T::GetFaceType(); })
@@ -88,16 +89,15 @@ const std::string& LensParameterName(std::string_view prefix, int slot) {
 }
 
 const value::ClassPtr& FaceEditor::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeFaceEditorClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceEditor>();
 }
 
 std::shared_ptr<FaceEditor> FaceEditor::Make() {
   return core::ConstructAs<T>(Class());
 }
 
-void RegisterFaceEditor() {
-  FaceEditor::Class();
+void RegisterFaceEditor(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FaceEditor>([&classes] { return MakeFaceEditorClass(classes); });
   core::RegisterBehaviorFile(kFaceEditorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(FaceEditor::Class()));
   });

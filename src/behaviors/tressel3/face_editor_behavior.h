@@ -29,6 +29,10 @@
 #include "platform/tamrixcore/tessellated_grid.h"
 #include "platform/vision/recognition_component.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::tressel3 {
 
 inline constexpr const char* kFaceEditorPath = "comm:script/tressel3/FaceEditorBehavior";
@@ -102,6 +106,7 @@ class FaceEditor : public core::OrvelBehavior {
 };
 
 // Registers the class and its file.
-void RegisterFaceEditor();
+// Describes the classes in the runtime's class table (at install) and registers their behaviour files.
+void RegisterFaceEditor(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::tressel3

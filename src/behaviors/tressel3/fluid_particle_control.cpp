@@ -5,18 +5,19 @@
 #include "core/behavior/behavior_loader.h"
 #include "runtime/runtime.h"
 #include "value/class_builder.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::tressel3 {
 namespace {
 
 using T = FluidParticleControl;
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>("FluidParticleControl");
   ReferenceMember(cls, "trans", NativeTypeNamed("TransformComponent"));
   ReferenceMember(cls, "fluid", NativeTypeNamed("FluidComponent"));
   FloatMember(cls, "rotSpeed", -0.2, 0.2);
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("GetTrans", [](const T& self) { return self.GetTrans(); })
       .Method("SetTrans", [](T& self, const value::Value& v) { self.SetTrans(v); })
       .Method("GetFluid", [](const T& self) { return self.GetFluid(); })
@@ -29,16 +30,15 @@ value::ClassPtr MakeClass() {
 }  // namespace
 
 const value::ClassPtr& FluidParticleControl::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<FluidParticleControl>();
 }
 
 std::shared_ptr<FluidParticleControl> FluidParticleControl::Make() {
   return core::ConstructAs<T>(Class());
 }
 
-void RegisterFluidParticleControl() {
-  FluidParticleControl::Class();
+void RegisterFluidParticleControl(value::ClassTable& classes) {
+  classes.DescribeScriptClass<FluidParticleControl>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorFile(kFluidParticleControlPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(FluidParticleControl::Class()));
   });

@@ -10,6 +10,10 @@
 #include "platform/tamrixcore/fluid_component.h"
 #include "platform/tamrixcore/transform_component.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::tressel3 {
 
 inline constexpr const char* kFluidParticleControlPath = "comm:script/tressel3/fluid_particle_control";
@@ -39,6 +43,7 @@ class FluidParticleControl : public core::OrvelBehavior {
   double direction_ = -1;
 };
 
-void RegisterFluidParticleControl();
+// Describes the classes in the runtime's class table (at install) and registers their behaviour files.
+void RegisterFluidParticleControl(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::tressel3

@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
 #include "value/class_builder.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::utility {
 namespace {
@@ -16,29 +17,26 @@ namespace {
 using T = AnimationAutoPlay;
 using recognition::IsLive;
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>("Animation_AutoPlay");
   FloatMember(cls, "Delay", 0, 3600,
               Setter<T>([](T& self, const value::Value& v) { self.SetDelay(NumberOr(v, 0)); }));
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
-      .Method("GetDelay", &T::GetDelay)
-      .Method("SetDelay", &T::SetDelay);
+  value::ClassBuilder<T>(classes, cls).Method("GetDelay", &T::GetDelay).Method("SetDelay", &T::SetDelay);
   return cls;
 }
 
 }  // namespace
 
 const value::ClassPtr& AnimationAutoPlay::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<AnimationAutoPlay>();
 }
 
 std::shared_ptr<AnimationAutoPlay> AnimationAutoPlay::Make() {
   return core::ConstructAs<T>(Class());
 }
 
-void RegisterAnimationAutoPlay() {
-  AnimationAutoPlay::Class();
+void RegisterAnimationAutoPlay(value::ClassTable& classes) {
+  classes.DescribeScriptClass<AnimationAutoPlay>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorFile(kAnimationAutoPlayPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(AnimationAutoPlay::Class()));
   });

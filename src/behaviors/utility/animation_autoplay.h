@@ -12,6 +12,10 @@
 #include "platform/tamrixcore/frame_animation_component.h"
 #include "platform/tamrixcore/particle_component.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kAnimationAutoPlayPath = "scrs:behavior/animation_autoplay";
@@ -48,6 +52,7 @@ class AnimationAutoPlay : public core::OrvelBehavior {
   std::shared_ptr<tamrixcore::ParticleComponent> particle_;
 };
 
-void RegisterAnimationAutoPlay();
+// Describes the classes in the runtime's class table (at install) and registers their behaviour files.
+void RegisterAnimationAutoPlay(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::utility

@@ -6,6 +6,7 @@
 #include "core/bundle/bundle_system.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::utility {
 namespace {
@@ -23,16 +24,15 @@ value::ClassPtr MakeClass() {
 }  // namespace
 
 const value::ClassPtr& CloneBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<CloneBehavior>();
 }
 
 std::shared_ptr<CloneBehavior> CloneBehavior::Make() {
   return core::ConstructAs<T>(Class());
 }
 
-void RegisterCloneBehavior() {
-  CloneBehavior::Class();
+void RegisterCloneBehavior(value::ClassTable& classes) {
+  classes.DescribeScriptClass<CloneBehavior>([] { return MakeClass(); });
   core::RegisterBehaviorFile(kCloneBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(CloneBehavior::Class()));
   });

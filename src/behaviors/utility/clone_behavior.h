@@ -9,6 +9,10 @@
 #include "core/behavior/orvel_behavior.h"
 #include "value/table.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kCloneBehaviorPath = "scrs:behavior/clone_behavior";
@@ -33,6 +37,7 @@ class CloneBehavior : public core::OrvelBehavior {
   int passes_ = 0;
 };
 
-void RegisterCloneBehavior();
+// Describes the classes in the runtime's class table (at install) and registers their behaviour files.
+void RegisterCloneBehavior(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::utility

@@ -7,13 +7,12 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::utility {
 
 const value::ClassPtr& HideOnAwake::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(
-      &key, [] { return core::DefineBehavior<HideOnAwake>("HideOnAwake"); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<HideOnAwake>();
 }
 
 std::shared_ptr<HideOnAwake> HideOnAwake::Make() {
@@ -31,9 +30,7 @@ void HideOnAwake::_OnStart() {
 }
 
 const value::ClassPtr& HideHierarchyOnAwake::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(
-      &key, [] { return core::DefineBehavior<HideHierarchyOnAwake>("HideHierarchyOnAwake"); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<HideHierarchyOnAwake>();
 }
 
 std::shared_ptr<HideHierarchyOnAwake> HideHierarchyOnAwake::Make() {
@@ -46,9 +43,10 @@ void HideHierarchyOnAwake::_OnAwake() {
     node->SetEditorUIType(tamrixcore::UNVISUAL);
 }
 
-void RegisterHideBehaviors() {
-  HideOnAwake::Class();
-  HideHierarchyOnAwake::Class();
+void RegisterHideBehaviors(value::ClassTable& classes) {
+  classes.DescribeScriptClass<HideOnAwake>([] { return core::DefineBehavior<HideOnAwake>("HideOnAwake"); });
+  classes.DescribeScriptClass<HideHierarchyOnAwake>(
+      [] { return core::DefineBehavior<HideHierarchyOnAwake>("HideHierarchyOnAwake"); });
   core::RegisterBehaviorFile(kHideOnAwakePath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(HideOnAwake::Class()));
   });

@@ -9,6 +9,10 @@
 
 #include "core/behavior/orvel_behavior.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kHideOnAwakePath = "scrs:behavior/hide_on_start";
@@ -32,6 +36,7 @@ class HideHierarchyOnAwake : public core::OrvelBehavior {
   void _OnAwake() override;
 };
 
-void RegisterHideBehaviors();
+// Describes the classes in the runtime's class table (at install) and registers their behaviour files.
+void RegisterHideBehaviors(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::utility

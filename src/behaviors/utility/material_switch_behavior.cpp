@@ -9,19 +9,20 @@
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
 #include "value/class_builder.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::utility {
 namespace {
 
 using T = MaterialSwitchBehavior;
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>("MaterialSwitchBehavior");
   FilePathMember(cls, "matpath", {"mat"},
                  Setter<T>([](T& self, const value::Value& v) { self.SetMatpath(v); }), {},
                  Getter<T>([](const T& self) { return value::Value(self.GetMatpath()); }));
   PlainMember(cls, "needRecursive");
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("GetMatpath", [](const T& self) { return self.GetMatpath(); })
       .Method("SetMatpath", [](T& self, const value::Value& v) { self.SetMatpath(v); })
       .Method("SwitchMat", [](T& self, const value::Value& node, bool recursive) {
@@ -33,16 +34,15 @@ value::ClassPtr MakeClass() {
 }  // namespace
 
 const value::ClassPtr& MaterialSwitchBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<MaterialSwitchBehavior>();
 }
 
 std::shared_ptr<MaterialSwitchBehavior> MaterialSwitchBehavior::Make() {
   return core::ConstructAs<T>(Class());
 }
 
-void RegisterMaterialSwitchBehavior() {
-  MaterialSwitchBehavior::Class();
+void RegisterMaterialSwitchBehavior(value::ClassTable& classes) {
+  classes.DescribeScriptClass<MaterialSwitchBehavior>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorFile(kMaterialSwitchBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(MaterialSwitchBehavior::Class()));
   });

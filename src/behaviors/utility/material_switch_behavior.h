@@ -15,6 +15,10 @@
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/node.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kMaterialSwitchBehaviorPath = "scrs:behavior/material_switch_behavior";
@@ -45,6 +49,7 @@ class MaterialSwitchBehavior : public core::OrvelBehavior {
   bool failed_ = false;  // the material could not be made; logged once
 };
 
-void RegisterMaterialSwitchBehavior();
+// Describes the classes in the runtime's class table (at install) and registers their behaviour files.
+void RegisterMaterialSwitchBehavior(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::utility

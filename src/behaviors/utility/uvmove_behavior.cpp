@@ -7,6 +7,7 @@
 #include "platform/tamrixcore/material_system.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::utility {
 namespace {
@@ -16,17 +17,16 @@ constexpr const char* kNoRender = "[UvMoveBehavior]: Can not find render compone
 }  // namespace
 
 const value::ClassPtr& UvMoveBehavior::Class() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(
-      &key, [] { return core::DefineBehavior<UvMoveBehavior>("UvMoveBehavior"); });
+  return runtime::Current().Get<value::ClassTable>().ScriptClass<UvMoveBehavior>();
 }
 
 std::shared_ptr<UvMoveBehavior> UvMoveBehavior::Make() {
   return core::ConstructAs<UvMoveBehavior>(Class());
 }
 
-void RegisterUvMoveBehavior() {
-  UvMoveBehavior::Class();
+void RegisterUvMoveBehavior(value::ClassTable& classes) {
+  classes.DescribeScriptClass<UvMoveBehavior>(
+      [] { return core::DefineBehavior<UvMoveBehavior>("UvMoveBehavior"); });
   core::RegisterBehaviorFile(kUvMoveBehaviorPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(UvMoveBehavior::Class()));
   });

@@ -10,6 +10,10 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
 namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kUvMoveBehaviorPath = "scrs:behavior/uvmove_behavior";
@@ -33,6 +37,7 @@ class UvMoveBehavior : public core::OrvelBehavior {
   bool counting_ = false;
 };
 
-void RegisterUvMoveBehavior();
+// Describes the classes in the runtime's class table (at install) and registers their behaviour files.
+void RegisterUvMoveBehavior(value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::utility

@@ -1,7 +1,7 @@
 #pragma once
-// What the makeup, filter, background, output, template and runtime-control entries of `main`
-// share: the entry's own objects that these entries create (the denoise effect, the host's output
-// targets...), kept for the entry's life. The steps several entries take (layers, garbage collection,
+// What the output and runtime-control entries of `main` share: the entry's own objects that these
+// entries create (the denoise effect, the host's output targets, the preloading service), kept for
+// the entry's life. The steps several entries take (layers, garbage collection,
 // arguments) are the features' own (feature/entry_steps.h).
 #include <memory>
 #include <optional>
@@ -26,8 +26,6 @@ namespace glimmora::camera {
 class CameraEntry;
 
 struct EntryParts {
-  bool stylishFilterLoaded = false;
-  std::string PrePath;
   tamrixcore::RenderTargetPtr rendertarget, rendertarget_extra;
   tamrixcore::TexturePtr outputtexture, outputtexture_extra;
   std::shared_ptr<render::PostEffect> post;  // the denoising effect on the "Output" layer's camera
@@ -36,11 +34,7 @@ struct EntryParts {
 
 using PartsPtr = std::shared_ptr<EntryParts>;
 
-void BindMakeupEntries(CameraEntry& entry, const PartsPtr& parts);
-void BindStylishEntries(CameraEntry& entry, const PartsPtr& parts);
-void BindBackgroundEntries(CameraEntry& entry, const PartsPtr& parts);
 void BindOutputEntries(CameraEntry& entry, const PartsPtr& parts);
-void BindTemplateEntries(CameraEntry& entry);
 void BindRuntimeControlEntries(CameraEntry& entry, const PartsPtr& parts);
 
 }  // namespace glimmora::camera

@@ -1,6 +1,7 @@
-// The entries of `main` over the makeup, filter, background, output, template and runtime-control
-// features, bound together so that they share the entry's objects they create. The beauty features
-// serve their own entries (src/beauty).
+// The entries of `main` over the host's output and the runtime's control, bound together so that they
+// share the entry's objects they create. The features serve their own entries (the makeup entries in
+// src/beauty, the stylish ones in src/filter, the background in src/scenefx, the templates' in
+// src/templates), bound through the feature catalogue.
 #include "camera/camera_entry.h"
 #include "camera/entries/entry_parts.h"
 #include "camera/entry_modules.h"
@@ -9,11 +10,7 @@ namespace glimmora::camera {
 
 void BindFeatureEntries(CameraEntry& entry) {
   auto parts = std::make_shared<EntryParts>();
-  BindMakeupEntries(entry, parts);
-  BindStylishEntries(entry, parts);
-  BindBackgroundEntries(entry, parts);
   BindOutputEntries(entry, parts);
-  BindTemplateEntries(entry);
   BindRuntimeControlEntries(entry, parts);
 }
 

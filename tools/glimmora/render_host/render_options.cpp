@@ -38,6 +38,8 @@ const char* const kRenderUsage =
     "  --debug-points       the faces' landmarks drawn as green points\n"
     "  --all-passes         every pass drawn as the layers and effects hand it (the frame draws only\n"
     "                       those that change the picture unless given), to compare\n"
+    "  --seed SECONDS       the time the random draws are seeded from (0 for recorded frames, the\n"
+    "                       wall clock for the webcam, unless given)\n"
     "  --exec CALL          a host entry in the Exec form, Name(literal, ...), called once after the\n"
     "                       package load, before frame 0 (repeatable, in order)\n"
     "  --host FILE          a camera host file: the touches, gestures, user calls, recording calls,\n"
@@ -86,10 +88,10 @@ bool TakeValue(int argc, char** argv, int& index, std::string& value) {
 }
 
 // The options that take a value.
-constexpr std::string_view kValued[] = {"--package",    "--frames",    "--points",     "--landmarks",
-                                        "--hair-masks", "--seg-masks", "--iris",       "--tongue",
-                                        "--out",        "--size",      "--count",      "--exec",
-                                        "--host",       "--platform",  "--video-page", "--test-data"};
+constexpr std::string_view kValued[] = {"--package",   "--frames", "--points", "--landmarks", "--hair-masks",
+                                        "--seg-masks", "--iris",   "--tongue", "--out",       "--size",
+                                        "--count",     "--exec",   "--host",   "--platform",  "--video-page",
+                                        "--test-data", "--seed"};
 
 bool TakeOption(std::string_view name, std::string value, RenderOptions& options, std::string& error) {
   if (name == "--package") {
@@ -122,6 +124,12 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     options.platform = std::move(value);
   } else if (name == "--out") {
     options.out = std::move(value);
+  } else if (name == "--seed") {
+    std::int64_t seed = 0;
+    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), seed);
+    if (failure != std::errc() || end != value.data() + value.size())
+      error = "--seed takes a whole number of seconds, not '" + value + "'";
+    options.seed = seed;
   } else if (name == "--count") {
     const std::optional<int> count = Side(value);
     if (!count) error = "--count takes a number of frames from 1 to 16384, not '" + value + "'";

@@ -7,6 +7,7 @@
 // form, `Name(literal, ...)`), a camera host file of the phone host's calls by frame
 // (camera_host_file.h) and the host platform it runs as. Or a video page file (video_page_file.h)
 // played through the video-editing page.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,9 +39,15 @@ struct RenderOptions {
   std::optional<std::string> hostFile;   // a camera host file: the phone host's calls by frame
   std::optional<std::string> platform;   // windows, macos, android or ios
   std::optional<std::string> testData;   // a folder whose sub-folders go into the desktop's test:
-  bool quiet = false;                    // no progress line
-  bool help = false;                     // --help: the usage, nothing rendered
+  // The seconds the random draws are seeded from: kRecordedSeed for recorded frames (the same run
+  // twice gives the same frames), the wall clock for the webcam, unless given.
+  std::optional<std::int64_t> seed;
+  bool quiet = false;  // no progress line
+  bool help = false;   // --help: the usage, nothing rendered
 };
+
+// The seed time of a recorded render without --seed.
+constexpr std::int64_t kRecordedSeed = 0;
 
 // The exit statuses of `glimmora render`.
 enum RenderStatus : int {

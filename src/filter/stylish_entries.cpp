@@ -1,22 +1,25 @@
 // The stylish-filter and filter-strength entries of `main`: a stylish package goes to the stylish
 // loaders, the modules set up on the "Stylish" layer (the stylish chain, the sparkle effect, the line
 // effect, the scripted post-effect filter and the editor stylish manager), every one of them asked.
-#include "camera/camera_entry.h"
-#include "camera/entries/entry_parts.h"
+#include "filter/stylish_entries.h"
+
 #include "core/logging.h"
 #include "feature/capabilities.h"
+#include "feature/entry_steps.h"
+#include "feature/feature_modules.h"
+#include "feature/host_entries.h"
 #include "feature/operations.h"
 #include "render/queue/render_queue.h"
 #include "value/class_builder.h"
 
-namespace glimmora::camera {
+namespace glimmora::filter {
 namespace {
 
 constexpr std::string_view kLayer = "Stylish";
 
 // The stylish loaders: the modules set up on the stylish layer, in start-up order.
 template <class Each>
-void ForEachStylishLoader(CameraEntry& entry, Each&& each) {
+void ForEachStylishLoader(feature::HostEntries& entry, Each&& each) {
   entry.Features().ForEachIn(entry.Features().Schedule().start,
                              [&](const feature::ModuleSpec& spec, feature::FeatureModule& module) {
                                if (spec.setup == feature::SetupKind::Layer && spec.layer == kLayer)
@@ -24,40 +27,39 @@ void ForEachStylishLoader(CameraEntry& entry, Each&& each) {
                              });
 }
 
-value::Values UnloadStylishFilter(CameraEntry& entry, EntryParts& parts) {
+value::Values UnloadStylishFilter(feature::HostEntries& entry) {
   core::LOG("UnloadStylishFilter");
   ForEachStylishLoader(entry, [](feature::FeatureModule& loader) { loader.ReleaseResource(); });
-  parts.stylishFilterLoaded = false;
+  entry.State().stylishFilterLoaded = false;
   Queue(entry).Deactivate(kLayer);
   CollectGarbage(entry);
   return feature::Answer(true);
 }
 
-value::Values LoadStylishFilter(CameraEntry& entry, EntryParts& parts,
-                                const std::optional<std::string>& path) {
+value::Values LoadStylishFilter(feature::HostEntries& entry, const std::optional<std::string>& path) {
   core::LOG("LoadStylishFilter");
-  if (parts.stylishFilterLoaded) UnloadStylishFilter(entry, parts);
+  if (entry.State().stylishFilterLoaded) UnloadStylishFilter(entry);
   ActivateLayer(entry, kLayer);
   bool anyLoaded = false;
   ForEachStylishLoader(entry, [&](feature::FeatureModule& loader) {
     if (loader.LoadConfig(path ? *path : std::string())) anyLoaded = true;
   });
-  parts.stylishFilterLoaded = anyLoaded;
+  entry.State().stylishFilterLoaded = anyLoaded;
   if (!anyLoaded) Queue(entry).Deactivate(kLayer);
   return feature::Answer(true);
 }
 
 }  // namespace
 
-void BindStylishEntries(CameraEntry& entry, const PartsPtr& parts) {
+void BindStylishEntries(feature::HostEntries& entry) {
   entry.Bind(feature::Entry::LoadStylishFilter,
-             value::Unpacked([&entry, parts](const std::optional<std::string>& path) {
-               return LoadStylishFilter(entry, *parts, path);
+             value::Unpacked([&entry](const std::optional<std::string>& path) {
+               return LoadStylishFilter(entry, path);
              }));
   entry.Bind(feature::Entry::UnloadStylishFilter,
-             [&entry, parts](const value::Values&) { return UnloadStylishFilter(entry, *parts); });
-  entry.Bind(feature::Entry::SetShowStylishFilter, value::Unpacked([&entry, parts](value::Truthy show) {
-               if (!parts->stylishFilterLoaded) return feature::Answer(false);
+             [&entry](const value::Values&) { return UnloadStylishFilter(entry); });
+  entry.Bind(feature::Entry::SetShowStylishFilter, value::Unpacked([&entry](value::Truthy show) {
+               if (!entry.State().stylishFilterLoaded) return feature::Answer(false);
                ForEachStylishLoader(entry, [&](feature::FeatureModule& loader) {
                  if (auto* showing = feature::Capability<feature::Showing>(loader)) showing->SetShow(show.on);
                });
@@ -72,4 +74,4 @@ void BindStylishEntries(CameraEntry& entry, const PartsPtr& parts) {
              }));
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::filter

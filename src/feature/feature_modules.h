@@ -14,7 +14,7 @@ namespace glimmora::runtime {
 class Runtime;
 }
 
-namespace glimmora::camera {
+namespace glimmora::feature {
 
 class FeatureModules {
  public:
@@ -24,43 +24,43 @@ class FeatureModules {
 
   // The module of the spec's slot; the spec is one of the catalogue's (a slot it does not hold throws
   // std::out_of_range).
-  feature::FeatureModule& operator[](const feature::ModuleSpec& spec) { return *slots_[Index(spec)].module; }
+  FeatureModule& operator[](const ModuleSpec& spec) { return *slots_[Index(spec)].module; }
   // The module takes the spec's slot (a null module puts the absent one back).
-  void Install(const feature::ModuleSpec& spec, std::unique_ptr<feature::FeatureModule> module);
-  bool IsAbsent(const feature::ModuleSpec& spec) const { return slots_[Index(spec)].absent; }
+  void Install(const ModuleSpec& spec, std::unique_ptr<FeatureModule> module);
+  bool IsAbsent(const ModuleSpec& spec) const { return slots_[Index(spec)].absent; }
   // The capability T of the module in the spec's slot, or null when it has none (an absent feature
   // has none).
   template <class T>
-  T* As(const feature::ModuleSpec& spec) {
-    return feature::Capability<T>(*slots_[Index(spec)].module);
+  T* As(const ModuleSpec& spec) {
+    return Capability<T>(*slots_[Index(spec)].module);
   }
   // `each(T&)` for every module with the capability T, in start-up order.
   template <class T, class Each>
   void ForEach(Each&& each) {
-    for (const feature::ModuleSpec* spec : schedule_.start)
+    for (const ModuleSpec* spec : schedule_.start)
       if (T* capable = As<T>(*spec)) each(*capable);
   }
   // Each module of an order of the schedule, with its spec.
   template <class Each>
-  void ForEachIn(const std::vector<const feature::ModuleSpec*>& order, Each&& each) {
-    for (const feature::ModuleSpec* spec : order) each(*spec, (*this)[*spec]);
+  void ForEachIn(const std::vector<const ModuleSpec*>& order, Each&& each) {
+    for (const ModuleSpec* spec : order) each(*spec, (*this)[*spec]);
   }
 
   // Initialize of every module set up at start-up, in start-up order, each with its spec's set-up.
   void InitializeAll(const std::shared_ptr<render::CameraNode>& mainCamera);
-  const feature::ModuleSchedule& Schedule() const { return schedule_; }
+  const ModuleSchedule& Schedule() const { return schedule_; }
 
  private:
   struct Slot {
-    feature::ModuleSpec spec;
-    std::unique_ptr<feature::FeatureModule> module;
+    ModuleSpec spec;
+    std::unique_ptr<FeatureModule> module;
     bool absent = true;
   };
-  std::size_t Index(const feature::ModuleSpec& spec) const;
+  std::size_t Index(const ModuleSpec& spec) const;
 
   runtime::Runtime& runtime_;
-  std::vector<Slot> slots_;           // as the catalogue lists them
-  feature::ModuleSchedule schedule_;  // points into slots_
+  std::vector<Slot> slots_;  // as the catalogue lists them
+  ModuleSchedule schedule_;  // points into slots_
 };
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::feature

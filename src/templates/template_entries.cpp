@@ -1,20 +1,23 @@
 // The video-template entries of `main`: mask videos, morphs and the elapsed time go to the
 // video-template manager (`wembamanager`), lyrics and quotations to the photo-to-video template
 // manager (`quillmeremanager`), unchanged: the lyric and quotation lists go to it whole.
-#include "camera/camera_entry.h"
-#include "camera/entries/entry_parts.h"
+#include "templates/template_entries.h"
+
+#include "feature/entry_steps.h"
+#include "feature/feature_modules.h"
+#include "feature/host_entries.h"
 #include "feature/operations.h"
 #include "value/bound_value.h"
 #include "value/class_builder.h"
 
-namespace glimmora::camera {
+namespace glimmora::templates {
 namespace {
 
-feature::VideoTemplateOperations* Videos(CameraEntry& entry) {
+feature::VideoTemplateOperations* Videos(feature::HostEntries& entry) {
   return entry.Features().As<feature::VideoTemplateOperations>(feature::modules::kVideoTemplates);
 }
 
-feature::PhotoTemplateOperations* Photos(CameraEntry& entry) {
+feature::PhotoTemplateOperations* Photos(feature::HostEntries& entry) {
   return entry.Features().As<feature::PhotoTemplateOperations>(feature::modules::kPhotoTemplates);
 }
 
@@ -26,7 +29,7 @@ feature::TemplateTextLists ListsOf(const value::Values& args) {
 }
 
 // Binds an entry that hands its arguments to the photo-to-video manager and answers true.
-void BindPhotoEntry(CameraEntry& entry, feature::Entry name,
+void BindPhotoEntry(feature::HostEntries& entry, feature::Entry name,
                     void (*call)(feature::PhotoTemplateOperations&, const value::Values&)) {
   entry.Bind(name, [&entry, call](const value::Values& args) {
     if (feature::PhotoTemplateOperations* photos = Photos(entry)) call(*photos, args);
@@ -34,7 +37,7 @@ void BindPhotoEntry(CameraEntry& entry, feature::Entry name,
   });
 }
 
-void BindVideoEntries(CameraEntry& entry) {
+void BindVideoEntries(feature::HostEntries& entry) {
   entry.Bind(feature::Entry::SetMaskVideoTexture,
              value::Unpacked([&entry](const value::Value& first, const value::Value& second) {
                if (feature::VideoTemplateOperations* videos = Videos(entry))
@@ -63,7 +66,7 @@ void BindVideoEntries(CameraEntry& entry) {
 
 }  // namespace
 
-void BindTemplateEntries(CameraEntry& entry) {
+void BindTemplateEntries(feature::HostEntries& entry) {
   BindVideoEntries(entry);
   BindPhotoEntry(entry, feature::Entry::SetLyric,
                  [](feature::PhotoTemplateOperations& p, const value::Values& a) { p.SetLyric(ListsOf(a)); });
@@ -88,4 +91,4 @@ void BindTemplateEntries(CameraEntry& entry) {
                  [](feature::PhotoTemplateOperations& p, const value::Values&) { p.ClearQuotation(); });
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::templates

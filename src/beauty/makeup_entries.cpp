@@ -1,12 +1,16 @@
 // The makeup entries of `main`: a makeup package holding `scene` is an editor scene for the editor
 // makeup manager on "EditorMakeUp"; any other is a makeup config for the makeup loader on "MakeUp",
 // which wants the Face detector on desktop. Both kinds are held per type across package loads.
-#include "camera/camera_entry.h"
-#include "camera/entries/entry_parts.h"
+#include "beauty/makeup_entries.h"
+
+#include "core/global_flags.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
+#include "feature/entry_steps.h"
+#include "feature/feature_modules.h"
+#include "feature/host_entries.h"
 #include "feature/operations.h"
 #include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
@@ -14,37 +18,37 @@
 #include "value/class_builder.h"
 #include "value/text_form.h"
 
-namespace glimmora::camera {
+namespace glimmora::beauty {
 namespace {
 
 constexpr std::string_view kMakeupLayer = "MakeUp";
 constexpr std::string_view kEditorLayer = "EditorMakeUp";
 
-feature::MakeupOperations* Loader(CameraEntry& entry) {
+feature::MakeupOperations* Loader(feature::HostEntries& entry) {
   return entry.Features().As<feature::MakeupOperations>(feature::modules::kMakeup);
 }
 
-feature::EditorMakeupOperations* EditorMakeup(CameraEntry& entry) {
+feature::EditorMakeupOperations* EditorMakeup(feature::HostEntries& entry) {
   return entry.Features().As<feature::EditorMakeupOperations>(feature::modules::kEditorMakeup);
 }
 
-void SetFaceDetector(CameraEntry& entry, bool on) {
-  if (entry.Settings().Desktop())
+void SetFaceDetector(feature::HostEntries& entry, bool on) {
+  if (core::Flags().Desktop())
     entry.Runtime().Get<detection::faceseg>().SetSegMark(detection_defined::detectType::Face, on);
 }
 
-void LoadEditorMakeup(CameraEntry& entry, EntryParts& parts, const value::Value& type,
-                      const std::string& path, const value::Value& document) {
+void LoadEditorMakeup(feature::HostEntries& entry, const value::Value& type, const std::string& path,
+                      const value::Value& document) {
   auto& files = entry.Runtime().Get<corelib::IFileSystem>();
-  parts.PrePath = files.GetResourcePath();
+  const std::string previous = files.GetResourcePath();
   ActivateLayer(entry, kEditorLayer);
   if (feature::EditorMakeupOperations* editor = EditorMakeup(entry)) editor->LoadConfig(path, type, document);
   entry.State().isedimakeup = true;
-  files.SetResourcePath(parts.PrePath);
+  files.SetResourcePath(previous);
 }
 
 // The loader's answer; true without a loader (the absent feature has said so).
-bool LoadLoaderMakeup(CameraEntry& entry, const value::Value& type, const std::string& path,
+bool LoadLoaderMakeup(feature::HostEntries& entry, const value::Value& type, const std::string& path,
                       const value::Value& document) {
   SetFaceDetector(entry, true);
   std::shared_ptr<render::CameraNode> camera = ActivateLayer(entry, kMakeupLayer);
@@ -55,7 +59,7 @@ bool LoadLoaderMakeup(CameraEntry& entry, const value::Value& type, const std::s
 }
 
 // (type, path): a path that is no text is the empty one.
-value::Values SetMakeupForType(CameraEntry& entry, EntryParts& parts, const value::Value& type,
+value::Values SetMakeupForType(feature::HostEntries& entry, const value::Value& type,
                                const std::optional<std::string>& given) {
   const std::string path = given.value_or(std::string());
   core::LOG("SetMakeup Type:" + value::ToText(type) + " Path:" + path);
@@ -77,14 +81,14 @@ value::Values SetMakeupForType(CameraEntry& entry, EntryParts& parts, const valu
     return feature::Answer(false);
   }
   if (table->has(value::Value("scene"))) {
-    LoadEditorMakeup(entry, parts, type, path, document);
+    LoadEditorMakeup(entry, type, path, document);
     return feature::Answer(true);
   }
   // A makeup that failed to load stays listed by the loader and is released as usual.
   return feature::Answer(LoadLoaderMakeup(entry, type, path, document));
 }
 
-value::Values RemoveMakeupByType(CameraEntry& entry, const value::Value& type) {
+value::Values RemoveMakeupByType(feature::HostEntries& entry, const value::Value& type) {
   core::LOG("RemoveMakeup Type:" + value::ToText(type));
   feature::EntryState& state = entry.State();
   feature::EditorMakeupOperations* editor = EditorMakeup(entry);
@@ -108,7 +112,8 @@ value::Values RemoveMakeupByType(CameraEntry& entry, const value::Value& type) {
 }
 
 // (type, strength): a strength that is no number is 0.
-value::Values SetStrengthForType(CameraEntry& entry, const value::Value& type, const value::Value& given) {
+value::Values SetStrengthForType(feature::HostEntries& entry, const value::Value& type,
+                                 const value::Value& given) {
   const double strength = given.asNumber().value_or(0);
   core::LOG("SetStrength Type:" + value::ToText(type) + " Strength:" + value::ToText(given));
   feature::EditorMakeupOperations* editor = EditorMakeup(entry);
@@ -119,12 +124,11 @@ value::Values SetStrengthForType(CameraEntry& entry, const value::Value& type, c
 
 }  // namespace
 
-void BindMakeupEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind(
-      feature::Entry::SetMakeupForType,
-      value::Unpacked([&entry, parts](const value::Value& type, const std::optional<std::string>& path) {
-        return SetMakeupForType(entry, *parts, type, path);
-      }));
+void BindMakeupEntries(feature::HostEntries& entry) {
+  entry.Bind(feature::Entry::SetMakeupForType,
+             value::Unpacked([&entry](const value::Value& type, const std::optional<std::string>& path) {
+               return SetMakeupForType(entry, type, path);
+             }));
   entry.Bind(feature::Entry::RemoveMakeupByType,
              value::Unpacked([&entry](const value::Value& type) { return RemoveMakeupByType(entry, type); }));
   entry.Bind(feature::Entry::SetStrengthForType,
@@ -144,4 +148,4 @@ void BindMakeupEntries(CameraEntry& entry, const PartsPtr& parts) {
   });
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::beauty

@@ -1,0 +1,12 @@
+#pragma once
+// The makeup entries of `main`, bound by the beauty library into every camera entry
+// (makeup_entries.cpp).
+namespace glimmora::feature {
+class HostEntries;
+}
+
+namespace glimmora::beauty {
+
+void BindMakeupEntries(feature::HostEntries& entry);
+
+}  // namespace glimmora::beauty
