@@ -20,6 +20,7 @@
 #include "platform/tamrixcore/scene_manager.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::facemesh {
 namespace {
@@ -33,9 +34,9 @@ value::Value Face() {
   const float f = (kHeight / 2.0f) / std::tan(glm::radians(30.0f));
   std::vector<double> numbers(434, 0.0);
   for (const detection::HeadModelPoint& p : detection::kHeadModelPoints) {
-    const maths::vector3 c = turn * maths::vector3(static_cast<float>(p.x), static_cast<float>(p.y),
-                                                   static_cast<float>(p.z)) +
-                             maths::vector3(0.03f, -0.02f, -0.55f);
+    const maths::vector3 c =
+        turn * maths::vector3(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)) +
+        maths::vector3(0.03f, -0.02f, -0.55f);
     numbers[static_cast<std::size_t>(p.landmark) * 2] = kWidth / 2.0f + f * c.x / -c.z;
     numbers[static_cast<std::size_t>(p.landmark) * 2 + 1] = kHeight / 2.0f - f * c.y / -c.z;
   }
@@ -61,7 +62,8 @@ struct MaskScene {
     scene = runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().CreateScene("facemesh bench");
     tamrixcore::NodePtr eye = Child("camera");
     eye->CreateComponent(tamrixcore::CT_TRANSFORM);
-    camera = std::dynamic_pointer_cast<tamrixcore::CameraComponent>(eye->CreateComponent(tamrixcore::CT_CAMERA));
+    camera =
+        std::dynamic_pointer_cast<tamrixcore::CameraComponent>(eye->CreateComponent(tamrixcore::CT_CAMERA));
     camera->SetFov(60.0f);
     camera->FixedResolution({kWidth, kHeight});
     recognition = std::dynamic_pointer_cast<vision::RecognitionComponent>(
@@ -71,9 +73,10 @@ struct MaskScene {
     recognition->SetResult(value::Value(result));
     tamrixcore::NodePtr mask = Child("mask");
     mask->CreateComponent(tamrixcore::CT_TRANSFORM);
-    render = std::dynamic_pointer_cast<tamrixcore::RenderComponent>(mask->CreateComponent(tamrixcore::CT_RENDER));
+    render =
+        std::dynamic_pointer_cast<tamrixcore::RenderComponent>(mask->CreateComponent(tamrixcore::CT_RENDER));
     render->ChangeVertexBuffer(MeshStream());
-    behaviour = FacemeshBehavior::Make();
+    behaviour = FacemeshBehavior::Make(runtime::Current().Get<value::ClassTable>());
     behaviour->rawset("Node", value::Value(mask));
     behaviour->SetBound("camera", value::Value(camera));
     behaviour->SetBound("recognition", value::Value(recognition));
@@ -118,7 +121,8 @@ void BM_PlainFacemeshVertexWrite(benchmark::State& state) {
   MaskScene s;
   std::vector<float> vertices;
   for (const pnp::Point3& v : detection::FaceMeshVertices())
-    vertices.insert(vertices.end(), {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())});
+    vertices.insert(vertices.end(),
+                    {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())});
   const tamrixcore::VertexStreamPtr stream = s.render->GetVertexStream();
   const int position = stream->GetAttributeIndex(tamrixcore::ATTRIBUTE_POSITION);
   const auto count = static_cast<std::int64_t>(vertices.size() / 3);

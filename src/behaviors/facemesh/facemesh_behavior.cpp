@@ -5,7 +5,6 @@
 #include "behaviors/members.h"
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
-#include "runtime/runtime.h"
 #include "value/class_builder.h"
 #include "value/class_table.h"
 
@@ -45,7 +44,7 @@ void ScaleToResolution(FaceData& face, const maths::vector2& factor) {
   face.rightEye *= factor;
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>("FacemeshBehavior");
   ReferenceMember(cls, "camera", NativeTypeNamed("CameraComponent"),
                   Setter<T>([](T& self, const value::Value& v) {
@@ -55,7 +54,7 @@ value::ClassPtr MakeClass() {
                   Setter<T>([](T& self, const value::Value& v) {
                     self.SetRecongnition(v.asHandleOf<RecognitionComponent>());
                   }));
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("GetCamera", [](const T& self) { return Handle(self.GetCamera()); })
       .Method("GetRecongnition", [](const T& self) { return Handle(self.GetRecongnition()); })
       .Method("SetCamera", [](T& self, std::shared_ptr<tamrixcore::CameraComponent> c) { self.SetCamera(c); })
@@ -78,18 +77,18 @@ value::ClassPtr MakeClass() {
 }  // namespace
 
 void RegisterFacemeshBehavior(value::ClassTable& classes) {
-  classes.DescribeScriptClass<FacemeshBehavior>(&MakeClass);
-  core::RegisterBehaviorFile(kFacemeshBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(FacemeshBehavior::Class()));
-  });
+  value::ClassPtr cls =
+      classes.DescribeScriptClass<FacemeshBehavior>([&classes] { return MakeClass(classes); });
+  core::RegisterBehaviorFile(kFacemeshBehaviorPath,
+                             [cls] { return value::Value(std::static_pointer_cast<value::Table>(cls)); });
 }
 
-const value::ClassPtr& FacemeshBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FacemeshBehavior>();
+const value::ClassPtr& FacemeshBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FacemeshBehavior>();
 }
 
-std::shared_ptr<FacemeshBehavior> FacemeshBehavior::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<FacemeshBehavior> FacemeshBehavior::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 void FacemeshBehavior::SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera) {

@@ -50,8 +50,9 @@ using FaceData = tracking::FaceData;
 
 class FacemeshBehavior : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<FacemeshBehavior> Make();
+  // The class record the runtime's class table holds (RegisterFacemeshBehavior describes it).
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<FacemeshBehavior> Make(const value::ClassTable& classes);
 
   std::shared_ptr<tamrixcore::CameraComponent> GetCamera() const { return Live(camera_); }
   std::shared_ptr<vision::RecognitionComponent> GetRecongnition() const { return Live(recognition_); }

@@ -30,6 +30,7 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::facemesh {
 namespace {
@@ -124,7 +125,7 @@ class FacemeshTest : public ::testing::Test {
     }
     maskRender->ChangeVertexBuffer(stream);
     stream->TakeDirtyRange();
-    behaviour = FacemeshBehavior::Make();
+    behaviour = FacemeshBehavior::Make(runtime::Current().Get<value::ClassTable>());
     behaviour->rawset("Node", value::Value(mask));
     behaviour->SetBound("camera", value::Value(camera));
     behaviour->SetBound("recognition", value::Value(recognition));
