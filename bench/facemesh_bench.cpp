@@ -1,7 +1,8 @@
 // One FacemeshBehavior frame (the first face read from the recognition result, the projection taken,
 // the head pose fitted, the node placed and the 1040 tracked vertices written into the mesh with one
-// refresh range) beside a plain C++ loop writing the same vertices into the same stream. The goal is
-// within 1.2x.
+// refresh range) beside a plain C++ loop writing the same vertices into the same stream; the goal is
+// within 1.2x. A third run does the plain loop's writes after the same pose fit called directly on a
+// tracker (landmarks already in an array), so the behaviour's own share can be told from the fit's.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -138,6 +139,48 @@ void BM_PlainFacemeshVertexWrite(benchmark::State& state) {
   benchmark::DoNotOptimize(stream->Revision());
 }
 BENCHMARK(BM_PlainFacemeshVertexWrite);
+
+// The tracker fitted directly (projection, Track over the landmarks in a kept array, the pose read)
+// and the plain loop's writes.
+void BM_PlainFacemeshTrackAndWrite(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
+  bench::Composed(rt);
+  MaskScene s;
+  std::vector<float> landmarks(480, -1.0f), visibility(106, 1.0f);
+  const value::Value faces = Face();
+  const value::Value first = faces.tablePointer()->at(1);
+  const value::Table* face = first.tablePointer();
+  for (std::size_t p = 0; p < 212; ++p)
+    landmarks[p] = static_cast<float>(*face->at(std::int64_t(p) + 1).asNumber());
+  detection::BilinearTracking tracker;
+  tracker.Init(static_cast<int>(kWidth), static_cast<int>(kHeight), true, kFacemeshConfigFile,
+               kFacemeshModelFile, kFacemeshGlobalFile);
+  const maths::Matrix44 projection = s.camera->GetProject();
+  const tamrixcore::VertexStreamPtr stream = s.render->GetVertexStream();
+  const int position = stream->GetAttributeIndex(tamrixcore::ATTRIBUTE_POSITION);
+  maths::vector3 placed(0.0f);
+  for (auto _ : state) {
+    tracker.SetProjMat(static_cast<int>(kWidth), static_cast<int>(kHeight), projection);
+    if (!tracker.Track(false, maths::vector3(0.0f), landmarks, visibility, maths::vector2(0.0f),
+                       maths::vector2(0.0f), 0.0f)) {
+      state.SkipWithError("not tracking");
+      break;
+    }
+    placed = *tracker.GetTranslation() + maths::vector3(tracker.GetRotation()->ToQuaternion().w);
+    const std::vector<float>& vertices = tracker.GetTrackingVertices();
+    const auto count = static_cast<std::int64_t>(vertices.size() / 3);
+    for (std::int64_t k = 1; k <= count; ++k) {
+      const float* v = vertices.data() + (k - 1) * 3;
+      stream->ChangeVertexDataWithAttributeFast(position, k, maths::vector4(v[0], v[1], v[2], 1.0f));
+    }
+    stream->SetReflushInterval(1, count);
+    s.render->ChangeVertexBuffer(stream);
+    stream->TakeDirtyRange();
+  }
+  benchmark::DoNotOptimize(placed);
+  benchmark::DoNotOptimize(stream->Revision());
+}
+BENCHMARK(BM_PlainFacemeshTrackAndWrite);
 
 }  // namespace
 }  // namespace glimmora::behaviors::facemesh
