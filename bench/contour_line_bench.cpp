@@ -1,9 +1,9 @@
 // What the contour behaviour's Line path costs a 720 x 1280 frame, beside raw GLES drawing the same
 // passes with programs of the same materials: the mask (an ellipse of 360 x 640) drawn by the feather
-// render's camera into its target, the contour extraction (its copy of the camera's image, the band
-// at half size, the softened band with its glow into the target), the picture and the contour quad
-// laid over it. The engine side is one ContourBehavior element in "Line" mode on the picture camera's
-// node, updated and drawn each frame. The ratio engine / raw of one run is the figure.
+// render's camera into its target, the contour extraction (its copy of the camera's image, then its
+// 33 passes at the behaviour's moves, bench/raw_contour.h, the last into the target), the picture and
+// the contour quad laid over it. The engine side is one ContourBehavior element in "Line" mode on the picture
+// camera's node, updated and drawn each frame. The ratio engine / raw of one run is the figure.
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -20,6 +20,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/vision/segment_components.h"
 #include "post_effect_frame.h"
+#include "raw_contour.h"
 #include "raw_frames.h"
 #include "raw_gles.h"
 #include "runtime/runtime.h"
@@ -112,17 +113,14 @@ class RawContourLine {
     if (!context_.ready()) return;
     blit_ = RawProgram(kBlit);
     mask_ = RawProgram(filter::ContourFeatherRender::kMaterial);
-    band_ = RawProgram("comm:documents/contour_line/contour_band.material");
-    glow_ = RawProgram("comm:documents/contour_line/contour_feather_glow.material");
     line_ = RawProgram(filter::ContourBehavior::kContourMaterial);
-    if (!blit_ || !mask_ || !band_ || !glow_ || !line_) return;
+    if (!blit_ || !mask_ || !line_ || !contour_.Make(kWidth, kHeight)) return;
     picture_ = RawTexture(kWidth, kHeight, BottomUp(PatternPicture(kWidth, kHeight), kWidth, kHeight).data());
     maskTexture_ = RawTexture(kMaskWidth, kMaskHeight, Grey(Coverage()).data());
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = RawTexture(1, 1, white);
     scratch_ = MakeRawTarget(kWidth, kHeight, /*depth=*/true);
     original_ = MakeRawTarget(kWidth, kHeight);
-    half_ = MakeRawTarget(kWidth / 2, kHeight / 2);
     feather_ = MakeRawTarget(kWidth, kHeight, /*depth=*/true);
     output_ = MakeRawTarget(kWidth, kHeight);
     quad_ = MakeRawQuad();
@@ -130,11 +128,12 @@ class RawContourLine {
   }
   ~RawContourLine() {
     if (!context_.MakeCurrent()) return;
-    for (const RawTarget& t : {scratch_, original_, half_, feather_, output_}) DeleteRawTarget(t);
+    contour_.Delete();
+    for (const RawTarget& t : {scratch_, original_, feather_, output_}) DeleteRawTarget(t);
     DeleteRawQuad(quad_);
     const GLuint textures[] = {picture_, maskTexture_, white_};
     glDeleteTextures(3, textures);
-    for (GLuint program : {blit_, mask_, band_, glow_, line_}) glDeleteProgram(program);
+    for (GLuint program : {blit_, mask_, line_}) glDeleteProgram(program);
   }
   RawContourLine(const RawContourLine&) = delete;
   RawContourLine& operator=(const RawContourLine&) = delete;
@@ -146,21 +145,11 @@ class RawContourLine {
     glViewport(0, 0, kWidth, kHeight);
     RawQuadPass(scratch_, quad_, mask_, "TEXTURE_MASK", maskTexture_);         // the feather camera
     RawQuadPass(original_, quad_, blit_, "TEXTURE_DIFFUSE", scratch_.colour);  // Original
-    const float side = std::min(kWidth, kHeight) / 100.0f, s = std::min(kWidth, kHeight);
-    glViewport(0, 0, kWidth / 2, kHeight / 2);
-    RawQuadPass(half_, quad_, band_, "CONTOUR_MASK", scratch_.colour);
-    glUniform2f(glGetUniformLocation(band_, "CONTOUR_TEXEL"), 2.0f / kWidth, 2.0f / kHeight);
-    glUniform4f(glGetUniformLocation(band_, "CONTOUR_STEPS"),
-                static_cast<float>(kDilate * s / 10000) * side * 0.5f,
-                static_cast<float>(kStep * s / 10000) * side * 0.5f, 0, 0);
-    glUniform1f(glGetUniformLocation(band_, "CONTOUR_SMOOTH"), 1.0f);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    const float s = std::min(kWidth, kHeight);
+    contour_.Draw(quad_, scratch_.colour, feather_,
+                  {static_cast<float>(kFeather), static_cast<float>(kStep * s / 10000),
+                   static_cast<float>(kDilate * s / 10000), static_cast<float>(kLight)});
     glViewport(0, 0, kWidth, kHeight);
-    RawQuadPass(feather_, quad_, glow_, "CONTOUR_BAND", half_.colour);
-    glUniform2f(glGetUniformLocation(glow_, "CONTOUR_TEXEL"), 1.0f / kWidth, 1.0f / kHeight);
-    glUniform4f(glGetUniformLocation(glow_, "CONTOUR_STEPS"), 0, 0, static_cast<float>(kFeather),
-                static_cast<float>(kLight));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     RawQuadPass(output_, quad_, blit_, "TEXTURE_DIFFUSE", picture_);  // the picture camera
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -195,9 +184,10 @@ class RawContourLine {
   }
 
   RawGlesContext context_;  // first: current while the rest is made
-  GLuint blit_ = 0, mask_ = 0, band_ = 0, glow_ = 0, line_ = 0;
+  GLuint blit_ = 0, mask_ = 0, line_ = 0;
   GLuint picture_ = 0, maskTexture_ = 0, white_ = 0;
-  RawTarget scratch_, original_, half_, feather_, output_;
+  RawContour contour_;
+  RawTarget scratch_, original_, feather_, output_;
   RawQuad quad_;
   bool ready_ = false;
 };

@@ -4,11 +4,11 @@
 // median, smoothing, fill and blit materials assembled by the device's own shader assembler) doing the
 // same GPU work: the picture drawn into a scratch target and copied to Original, four medians (11 then
 // 4 pixels across, then down), one smoothing into the foreground, two into the background, seven
-// fills, the copy to the output. Each iteration waits for the GPU (glFinish); compare real time,
-// engine against raw.
+// fills, the copy to the output; the four targets of the effect clamp to a transparent border in both.
+// Each iteration waits for the GPU (glFinish); compare real time, engine against raw.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GLES3/gl3.h>
+#include <GLES3/gl32.h>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -62,6 +62,12 @@ class RawSkinStuff {
     const std::vector<std::uint8_t> empty(4 * 4 * 4, 0);
     mask_ = RawTexture(4, 4, empty.data(), GL_NEAREST);
     for (RawTarget& target : targets_) target = MakeRawTarget(kWidth, kHeight);
+    // The effect's own targets sample transparent black past their borders, as the engine's do.
+    for (int target : {kPre1, kPre2, kProc1, kProc2}) {
+      glBindTexture(GL_TEXTURE_2D, targets_[target].colour);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    }
     quad_ = MakeRawQuad();
     glUseProgram(median_);
     glUniform2f(glGetUniformLocation(median_, "_MainSize"), kWidth, kHeight);

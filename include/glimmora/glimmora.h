@@ -93,12 +93,19 @@ enum class LogLevel { Info, Warning, Error };
 // (mix effects, touch-drawn particle magic and subtitles over a decoded video: SetCameraFrame hands
 // the decoded frame, Call and Exec its entries, among them UpdateFrameIndexAndPts(frameIndex,
 // ptsMilliseconds) for the frame shown, PushResponse the answers to its requests; on Windows the page
-// counts frames and times itself).
-enum class Page { Camera, Gesture, VideoEdit };
+// counts frames and times itself), or a test, demo or tool entry by its name (HostOptions::entry:
+// facemorph_main, the face morph's test page), in place of the camera entry: Initialize calls its
+// Initialize, each Frame runs the framework's synchronous update callbacks it registered and draws,
+// OnTouch reaches the touch callbacks it registered, Call and Exec its operations by name (Exec is
+// true for an operation that answers nothing, such as Abort, which a host calls at the end when
+// HasEntry("Abort")). An unknown name is logged with the
+// names there are, and the page then has no entry at all (HasEntry answers false, Initialize false).
+enum class Page { Camera, Gesture, VideoEdit, TestEntry };
 
 struct HostOptions {
   HostPlatform platform = HostPlatform::Windows;
   Page page = Page::Camera;
+  std::string entry{};    // the entry of Page::TestEntry, by name
   bool editor = false;    // inside the effect editor (the editor's substitute bridge serves)
   bool appQam = false;    // the product flag APP_QAM_ORVEL
   bool profiler = false;  // profiler scopes around the per-frame operations
@@ -120,6 +127,9 @@ struct HostOptions {
   // desktop host's test: folder, beside the laid-out recording (or in a folder made for them alone);
   // none: test: stays as the runtime has it.
   std::string testData{};
+  // Called when the runtime's application control ends the application (an entry's Abort): the host
+  // ends its run. Once only; none: the request is logged and the runtime goes on as it is driven.
+  std::function<void()> abort{};
   // Where the runtime's log lines go (possibly from worker threads, one line at a time); stderr when
   // none.
   std::function<void(LogLevel, std::string_view)> log{};

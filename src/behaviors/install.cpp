@@ -15,7 +15,9 @@
 #include "behaviors/transition/sticker_transition_classes.h"
 #include "behaviors/tressel3/face_editor_behavior.h"
 #include "behaviors/tressel3/fluid_particle_control.h"
+#include "behaviors/tressel3/photo_upload_behavior.h"
 #include "behaviors/tressel3/screen_image_behaviors.h"
+#include "behaviors/tressel3/screen_touch_behavior.h"
 #include "behaviors/utility/animation_autoplay.h"
 #include "behaviors/utility/clone_behavior.h"
 #include "behaviors/utility/hide_behaviors.h"
@@ -61,6 +63,8 @@ void Install(runtime::Runtime& runtime) {
   tressel3::RegisterFaceEditor(classes);
   tressel3::RegisterFluidParticleControl(classes);
   tressel3::RegisterScreenImageBehaviors(classes);
+  tressel3::RegisterPhotoUpload(classes);
+  tressel3::RegisterScreenTouchBehavior(classes);
   animation::RegisterAnimationSwitch(classes);
   animation::RegisterMotionSwitchLogic(classes);
   utility::RegisterAnimationAutoPlay(classes);

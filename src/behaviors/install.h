@@ -2,6 +2,8 @@
 // The effect behaviours in a runtime: the classes that editor-made scenes attach to their nodes,
 // each registered by name for the bundle reader and behind its behaviour file for LoadBehavior.
 // The composition root installs the library; nothing below it links it.
+#include "blueprint/install.h"
+#include "blueprint_events/install.h"
 #include "bundle_loading/install.h"
 #include "core/install.h"
 #include "detection/install.h"
@@ -21,7 +23,8 @@ void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "behaviors",
     {&core::kLibrary, &engine::kLibrary, &bundle_loading::kLibrary, &tamrixcore::kLibrary, &vision::kLibrary,
-     &editor::kLibrary, &face::kLibrary, &host::kLibrary, &avatarhub::kLibrary, &detection::kLibrary},
+     &editor::kLibrary, &face::kLibrary, &host::kLibrary, &avatarhub::kLibrary, &blueprint_events::kLibrary,
+     &blueprint::kLibrary, &detection::kLibrary},
     &Install};
 
 }  // namespace glimmora::behaviors

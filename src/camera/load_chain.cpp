@@ -3,11 +3,13 @@
 // after the chain (the scripted video effects), and marks the package loaded so that the frame loop
 // updates it; GlimmoraUnloadResource releases the package features in their release order. The package
 // queries answer from the features that hold them.
+#include <filesystem>
 #include <new>
 #include <nlohmann/json.hpp>
 
 #include "camera/camera_entry.h"
 #include "camera/entry_modules.h"
+#include "core/global_flags.h"
 #include "core/helpers/unbuilt_features.h"
 #include "core/logging.h"
 #include "detection_sources/videodecet.h"
@@ -54,12 +56,19 @@ void AfterLoad(CameraEntry& entry, bool loaded) {
 }
 
 // The folder of the package's config becomes a package folder of the file service: every file the
-// package names below it is opened inside it, whichever feature reads it.
+// package names below it is opened inside it, whichever feature reads it. It is also "proj:", the
+// folder of the effect being run (absolute, links resolved: one folder has one name however the
+// host names it), by which stickers key what they keep across loads (the editor keeps its project
+// there).
 void ConfineToPackage(corelib::IFileSystem& files, const std::string& configPath) {
   const std::optional<std::string> config = files.PathAssembly(configPath);
   if (!config) return;
   const std::size_t slash = config->rfind('/');
-  if (slash != std::string::npos && slash > 0) files.AddPackageFolder(config->substr(0, slash));
+  if (slash == std::string::npos || slash == 0) return;
+  files.AddPackageFolder(config->substr(0, slash));
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(config->substr(0, slash), ec);
+  if (!core::Flags().editor && !ec) files.SetRoot("proj:", folder.string());
 }
 
 // A config that is JSON but no object (an array, a number, ...) configures nothing: the load is

@@ -3,8 +3,10 @@
 // A host composes its runtime through composition::Install (composition.h), which applies its choices
 // as the graph installs; installing kLibrary alone installs the same libraries without them.
 #include "avatar/emoji/install.h"
+#include "avatar/entries/install.h"
 #include "avatar/facemorph/install.h"
 #include "avatar/liveportrait/install.h"
+#include "avatar/posefitting/install.h"
 #include "beauty/install.h"
 #include "behaviors/install.h"
 #include "blueprint_nodes/install.h"
@@ -24,8 +26,9 @@ inline constexpr runtime::Library kLibrary{
     "composition",
     {&beauty::kLibrary, &posteffect::kLibrary, &facelift::kLibrary, &filter::kLibrary, &behaviors::kLibrary,
      &templates::kLibrary, &avatar::emoji::kLibrary, &avatar::facemorph::kLibrary,
-     &avatar::liveportrait::kLibrary, &face::kLibrary, &gpu_engine::kLibrary, &editor::kLibrary,
-     &blueprint_nodes::kLibrary, &camera::kLibrary},
+     &avatar::liveportrait::kLibrary, &avatar::posefitting::kLibrary, &avatar::entries::kLibrary,
+     &face::kLibrary, &gpu_engine::kLibrary, &editor::kLibrary, &blueprint_nodes::kLibrary,
+     &camera::kLibrary},
     nullptr};
 
 }  // namespace glimmora::composition

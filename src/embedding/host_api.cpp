@@ -29,6 +29,8 @@
 #include "embedding/recording_folder.h"
 #include "embedding/segmentation_masks.h"
 #include "embedding/tongue_value.h"
+#include "feature/page_entry.h"
+#include "platform/corelib/application.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/image_limits.h"
 #include "platform/corelib/install.h"
@@ -39,6 +41,7 @@
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
+#include "render/defaults/defined.h"
 #include "render/textures/async_texture.h"
 #include "render/textures/textureloader.h"
 #include "runtime/runtime.h"
@@ -151,6 +154,7 @@ struct Glimmora::Impl {
   std::unique_ptr<sticker::gesture::main_ges> gesture;  // the gesture page
   std::unique_ptr<camera::VideoPageEntry> video;        // the video-editing page
   value::TablePtr gestureAgent;                         // the gesture page's `_Agent`
+  std::unique_ptr<feature::PageEntry> pageEntry;    // the test entry page's entry (null: none by that name)
   std::optional<embedding::ScratchFolder> scratch;  // where a recording is laid out for the desktop source
   std::int64_t fbo = -1, fboTexture = 0;
   gpu::RenderTargetHandle readback;
@@ -158,14 +162,21 @@ struct Glimmora::Impl {
   bool hostGaveCamera = false;
   bool hostGaveGestures = false;  // the action system holds gestures the host handed for the next frame
 
-  // The camera entry, or null (logged, naming what was asked) on the gesture and video pages.
+  // The camera entry, or null (logged, naming what was asked) on the other pages.
   camera::CameraEntry* Entry(std::string_view what) {
     if (!entry)
-      corelib::LogError(std::string(video ? "the video page" : "the gesture page") + " has no host entry " +
-                        std::string(what));
+      corelib::LogError(std::string(video                             ? "the video page"
+                                    : options.page == Page::TestEntry ? "the test entry page"
+                                                                      : "the gesture page") +
+                        " has no host entry " + std::string(what));
     return entry.get();
   }
+  bool EntryPage() const { return options.page == Page::TestEntry; }
   void MakeGesturePage();
+  void MakeEntryPage();
+  // Exec on the test entry page: the entry's operation called by name; true when it answers true or
+  // nothing.
+  bool ExecOnEntryPage(std::string_view command);
 
   bool Desktop() const {
     return options.platform == HostPlatform::Windows || options.platform == HostPlatform::MacOS;
@@ -321,6 +332,34 @@ void Glimmora::Impl::MakeGesturePage() {
   gesture->SetAgent(value::Value(gestureAgent));
 }
 
+bool Glimmora::Impl::ExecOnEntryPage(std::string_view command) {
+  if (!pageEntry) return false;  // logged when the page was made
+  const std::optional<camera::ParsedCommand> parsed = camera::ParseCommand(command);
+  if (!parsed) {
+    corelib::LogError("Exec: '" + std::string(command) + "' is not a call Name(literal, ...)");
+    return false;
+  }
+  NameHostFiles(parsed->args);
+  const std::optional<value::Values> answer = pageEntry->CallEntry(parsed->name, parsed->args);
+  return answer && (answer->empty() || answer->front().truthy());  // an operation without answer ran
+}
+
+// The test entry page: the entry of that name, its agent the entry itself; an unknown name is logged
+// with the names there are.
+void Glimmora::Impl::MakeEntryPage() {
+  render::SetDefaultSceneName("glimmoraScene");  // as the camera entry's load names it
+  const feature::PageEntries& entries = runtime.Get<feature::PageEntries>();
+  pageEntry = entries.Make(options.entry, runtime);
+  if (!pageEntry) {
+    std::string names;
+    for (const std::string& name : entries.Names()) names += (names.empty() ? "" : ", ") + name;
+    corelib::LogError("there is no test entry '" + options.entry +
+                      "' (the entries: " + (names.empty() ? std::string("none") : names) + ")");
+    return;
+  }
+  pageEntry->SetAgent(value::Value(pageEntry->Object()));
+}
+
 std::size_t Glimmora::Impl::Pump() {
   // A desktop source plays the camera picture itself: the host has no texture of its own to hand,
   // only the frame's size.
@@ -392,6 +431,12 @@ void Glimmora::Impl::Construct() {
                       std::to_string(given.height));
   // The host's clock drives the core timer on either page (the page's own time reads it as well).
   if (given.clock) runtime.Get<corelib::ITimerSystem>().SetClock(given.clock);
+  if (given.abort) runtime.Get<corelib::IApplication>().SetAbortHandler(given.abort);
+  if (given.page == Page::TestEntry) {
+    settings.Apply();
+    MakeEntryPage();
+    return;
+  }
   if (given.page == Page::Gesture) {
     settings.Apply();  // the page reads the platform from the host's flags
     MakeGesturePage();
@@ -430,6 +475,7 @@ Glimmora::~Glimmora() {
     runtime::RuntimeScope scope(impl_->runtime);
     if (impl_->device) impl_->device->MakeCurrent();
     impl_->entry.reset();
+    impl_->pageEntry.reset();
     impl_->gesture.reset();
     impl_->video.reset();
     if (impl_->readback && impl_->device) impl_->device->DestroyRenderTarget(impl_->readback);
@@ -469,6 +515,7 @@ DesktopDetection Glimmora::ServingDetection() {
 bool Glimmora::HasEntry(std::string_view name) const {
   return impl_->Guard("HasEntry", false, [&] {
     if (impl_->video) return impl_->video->HasEntry(name);
+    if (impl_->EntryPage()) return impl_->pageEntry && impl_->pageEntry->HasEntry(name);
     return impl_->entry && impl_->entry->HasEntry(name);
   });
 }
@@ -480,6 +527,14 @@ std::optional<EntryValues> Glimmora::Call(std::string_view name, const EntryValu
     value::Values values;
     for (const EntryValue& arg : args) values.push_back(ToValue(arg));
     impl_->NameHostFiles(values);
+    if (impl_->EntryPage()) {
+      if (!impl_->pageEntry) return std::nullopt;  // logged when the page was made
+      std::optional<value::Values> answer = impl_->pageEntry->CallEntry(name, values);
+      if (!answer) return std::nullopt;
+      EntryValues out;
+      for (const value::Value& each : *answer) out.push_back(FromValue(each));
+      return out;
+    }
     camera::CameraEntry* entry = impl_->video ? nullptr : impl_->Entry(name);
     if (!entry && !impl_->video) return std::nullopt;
     std::optional<value::Values> answer =
@@ -495,6 +550,7 @@ bool Glimmora::Exec(std::string_view command) {
   return impl_->Guard("Exec", false, [&] {
     embedding::HostContextScope context(impl_->options.egl);
     runtime::RuntimeScope scope(impl_->runtime);
+    if (impl_->EntryPage()) return impl_->ExecOnEntryPage(command);
     camera::CameraEntry* entry = impl_->video ? nullptr : impl_->Entry("Exec");
     if (!entry && !impl_->video) return false;
     if (const std::optional<camera::ParsedCommand> parsed = camera::ParseCommand(command))
@@ -519,6 +575,11 @@ bool Glimmora::Initialize() {
     if (impl_->gesture)  // the page draws into the host's target attached before
       return impl_->gesture->Initialize(std::max<std::int64_t>(impl_->fbo, 0), impl_->fboTexture);
     if (impl_->video) return impl_->video->Initialize();
+    if (impl_->EntryPage()) {
+      if (!impl_->pageEntry) return false;  // logged when the page was made
+      const std::optional<value::Values> answer = impl_->pageEntry->CallEntry("Initialize");
+      return answer && !answer->empty() && answer->front().truthy();
+    }
     const bool done = impl_->entry->Initialize();
     impl_->WaitForRecording();  // the point file's lines are there before the first image shows
     impl_->entry->CallEntry("OnResizeView", {value::Int(0), value::Int(0), value::Int(impl_->options.width),
@@ -532,7 +593,7 @@ bool Glimmora::Exit() {
     embedding::HostContextScope context(impl_->options.egl);
     runtime::RuntimeScope scope(impl_->runtime);
     if (impl_->video) impl_->video->Exit();
-    if (impl_->gesture || impl_->video) return true;
+    if (impl_->gesture || impl_->video || impl_->EntryPage()) return true;
     return impl_->entry->Exit();
   });
 }
@@ -564,6 +625,11 @@ bool Glimmora::Impl::TakeRenderTarget(std::int64_t fboName, std::int64_t texture
   fbo = fboName;
   fboTexture = texture;
   if (gesture) return true;  // taken at Initialize
+  if (EntryPage()) {         // an entry that draws into the host's target takes it by its operation
+    if (pageEntry && pageEntry->HasEntry("AttachRenderTarget"))
+      pageEntry->CallEntry("AttachRenderTarget", {value::Int(fboName), value::Int(texture)});
+    return true;
+  }
   if (video) return video->AttachRenderTarget(fboName, texture);
   return entry->AttachRenderTarget(fboName, texture);
 }

@@ -3,6 +3,7 @@
 #include "feature/expression_avatar.h"
 #include "feature/feature_catalogue.h"
 #include "feature/loaded_makeup.h"
+#include "feature/page_entry.h"
 #include "feature/script_garbage.h"
 #include "runtime/runtime.h"
 
@@ -13,6 +14,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<ScriptGarbage>();
   runtime.Provide<ExpressionAvatar>();
   runtime.Provide<LoadedMakeup>();
+  runtime.Provide<PageEntries>();
 }
 
 }  // namespace glimmora::feature

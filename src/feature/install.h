@@ -1,6 +1,7 @@
 #pragma once
 // The feature-module contract in a runtime: the catalogue the feature libraries register their
-// modules in, and the script collector the entries ask for when they let features go.
+// modules in, the script collector the entries ask for when they let features go, and the entries of
+// test, demo and tool pages by name.
 #include "core/install.h"
 #include "engine/install.h"
 #include "render/install.h"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <utility>
 
+#include "core/global_flags.h"
 #include "entry_fixture.h"
 #include "feature_recorder.h"
 #include "platform/corelib/file_system.h"
@@ -109,6 +110,43 @@ TEST_F(LoadChainTest, EveryLoaderRunsInOrderForAGoodPackage) {
   EXPECT_TRUE(main.GlimmoraLoadResource(config));
   EXPECT_EQ(journal, Loads({"glimmora", "lightgame", "filter", "quillmeremanager", "wembamanager", "emoji",
                             "SceneLoader", "detectmagic", "ombreavfx"}));
+}
+
+// The package's folder is "proj:" from its load on, by one name however the host names it (the
+// sticker behaviours key what they keep across loads by it); the editor's project stays its own.
+TEST_F(LoadChainTest, TheLoadedPackagesFolderIsProjByItsAbsolutePath) {
+  namespace fs = std::filesystem;
+  CameraEntry& main = MakeChain();
+  auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  fs::create_directory(folder / "pkg");
+  std::ofstream(folder / "pkg" / "config.json") << R"({"blendshape": {}})";
+  fs::create_directory_symlink(folder / "pkg", folder / "link");
+  const std::string absolute = fs::canonical(folder / "pkg").string() + "/";
+  // The working folder is the process's: it is put back however the test ends.
+  struct WorkingFolder {
+    fs::path kept = fs::current_path();
+    ~WorkingFolder() { fs::current_path(kept); }
+  } working;
+  fs::current_path(folder);
+  const struct {
+    const char* what;
+    std::string config;
+  } names[] = {{"absolute", (folder / "pkg" / "config.json").string()},
+               {"relative", "pkg/config.json"},
+               {"through a link", (folder / "link" / "config.json").string()}};
+  for (const auto& name : names) {
+    SCOPED_TRACE(name.what);
+    files.SetRoot("proj:", "");
+    ASSERT_TRUE(main.GlimmoraLoadResource(name.config));
+    EXPECT_EQ(files.PathAssembly("proj:"), absolute);
+    EXPECT_TRUE(main.GlimmoraUnloadResource());
+  }
+
+  core::SetFlag(core::kEditorFlag, value::Bool(true));
+  files.SetRoot("proj:", "/the/project");
+  EXPECT_TRUE(main.GlimmoraLoadResource(config));
+  EXPECT_EQ(files.PathAssembly("proj:"), "/the/project/");
+  core::SetFlag(core::kEditorFlag, value::Value());
 }
 
 TEST_F(LoadChainTest, UnloadReleasesInOrderAndIsHarmlessTwice) {

@@ -1,17 +1,22 @@
 // The face-part skin fill: the background it draws with no part flagged (predicted by a CPU copy of
 // the smoothing formula), the fill of flagged parts inside their masks from the skin of the
-// reference rectangles, the order of the parts and a change of view size.
+// reference rectangles, the order of the parts, the passes of a frame with their inputs, its
+// targets' sampling and a change of view size.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <numbers>
+#include <set>
 #include <string>
 #include <variant>
 
-#include "effect_fixture.h"
+#include "missing_file.h"
+#include "platform/corelib/log.h"
 #include "platform/tamrixcore/metadata.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/skin/skin_stuff.h"
+#include "recorded_effect.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
@@ -136,7 +141,7 @@ maths::vector3 Mean(const gpu::Image& image, const Region& r) {
          << expected.y << ", " << expected.z << ")";
 }
 
-class SkinStuffEffect : public EffectTest {
+class SkinStuffEffect : public RecordedEffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
@@ -221,6 +226,11 @@ TEST_F(SkinStuffEffect, AnUnsetOrEmptyMaskFillsNothingAndAPartFlaggedOffIsNotDra
   EXPECT_TRUE(Near(Mean(Frame(), Inner(kBrowRegion, 4)), kBrow, 3));
   FlagPart(effect, "NS", kBrowRegion, kSkinBeside, white_);
   EXPECT_TRUE(Near(Mean(Frame(), Inner(kBrowRegion, 2)), kSkin, 4));
+  effect->SetParameter("maskNS", Value(std::string("mask.png")));
+  EXPECT_TRUE(Near(Mean(Frame(), Inner(kBrowRegion, 4)), kBrow, 3))
+      << "a text is no mask: the empty one draws";
+  effect->SetParameter("maskNS", Value(white_));
+  EXPECT_TRUE(Near(Mean(Frame(), Inner(kBrowRegion, 2)), kSkin, 4));
   effect->SetParameter("stuffNS", value::Bool(false));
   EXPECT_TRUE(Near(Mean(Frame(), Inner(kBrowRegion, 4)), kBrow, 3)) << "the next frame, flag cleared";
 }
@@ -268,6 +278,119 @@ TEST_F(SkinStuffEffect, AViewSizeChangeRebuildsTheTargetsAndTheSizesOfThePasses)
     Frame();
     EXPECT_EQ(Uniform(effect, "iResolution", kSmooth), size);
     EXPECT_EQ(Uniform(effect, "_MainSize", kMedian), size);
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::posteffect::testing
+
+namespace glimmora::posteffect::testing {
+namespace {
+
+using glimmora::testing::RecordedEvent;
+
+const std::vector<std::string> kPassInputs = {"_MainTex", "_Step",    "BSIGMA",     "_BgTex",
+                                              "_FgTex",   "_MaskTex", "_MaskMatR1", "TEXTURE_DIFFUSE"};
+
+TEST_F(SkinStuffEffect, ItsTargetsClampToATransparentBorderAndFilterLinearly) {
+  Show(SkinWithBrow());
+  tamrixcore::PostEffectPtr effect = Effect(ScriptPath("skin_stuff"));
+  const std::vector<RecordedEvent> draws = RecordFrame(effect, kPassInputs);
+  ASSERT_EQ(draws.size(), 8u);
+  std::set<std::uint32_t> targets;
+  gpu::IDevice& device = glimmora::testing::SharedDevice();
+  for (size_t i = 0; i + 1 < draws.size(); ++i) {
+    targets.insert(draws[i].target.id);
+    const auto sampling = device.GetSampling(device.GetAttachment(draws[i].target, gpu::Attachment::Color0));
+    ASSERT_TRUE(sampling) << i;
+    EXPECT_EQ(sampling->wrap_s, gpu::Wrap::ClampToBorder) << i;
+    EXPECT_EQ(sampling->wrap_t, gpu::Wrap::ClampToBorder) << i;
+    EXPECT_EQ(sampling->min_filter, gpu::Filter::Linear) << i;
+    EXPECT_EQ(sampling->mag_filter, gpu::Filter::Linear) << i;
+    EXPECT_EQ(device.GetTargetSize(draws[i].target), (gpu::TextureSize{kSize, kSize})) << i;
+  }
+  EXPECT_EQ(targets.size(), 4u) << "the two pairs";
+}
+
+TEST_F(SkinStuffEffect, APartFlaggedInOneFrameAndNotTheNextIsDrawnInTheFirstOnly) {
+  Show(SkinWithBrow());
+  tamrixcore::PostEffectPtr effect = Effect(ScriptPath("skin_stuff"));
+  const auto fills = [&] {
+    size_t n = 0;
+    for (const RecordedEvent& draw : RecordFrame(effect, kPassInputs))
+      n += draw.material.id == GpuMaterial(effect, kFill).id;
+    return n;
+  };
+  FlagPart(effect, "RB", kBrowRegion, kSkinBeside, white_);
+  EXPECT_EQ(fills(), 1u);
+  effect->SetParameter("stuffRB", value::Bool(false));
+  EXPECT_EQ(fills(), 0u);
+  EXPECT_EQ(fills(), 0u);
+}
+
+TEST_F(SkinStuffEffect, SevenPassesThenOnePerFlaggedPartInOrderOverTheLastCompositeThenTheCopy) {
+  Show(SkinWithBrow());
+  tamrixcore::PostEffectPtr effect = Effect(ScriptPath("skin_stuff"));
+  // Four parts flagged, out of order, each told apart by the first row of its matrix.
+  for (size_t part : {6u, 0u, 5u, 2u}) {
+    maths::Matrix33 m(1.0f);
+    m[0][0] = static_cast<float>(part + 1);  // glm: m[column][row]; row 0 is (m[0][0], m[1][0], m[2][0])
+    effect->SetParameter("stuff" + std::string(kSkinPartCodes[part]), value::Bool(true));
+    effect->SetParameter("maskMat" + std::string(kSkinPartCodes[part]), Value(m));
+  }
+  const std::vector<RecordedEvent> d = RecordFrame(effect, kPassInputs);
+  ASSERT_EQ(d.size(), 7u + 4u + 1u);
+  const auto material = [&](size_t i) { return GpuMaterial(effect, i).id; };
+  const size_t expected[] = {kMedian, kMedian, kMedian, kMedian, kSmooth, kSmooth,
+                             kSmooth, kFill,   kFill,   kFill,   kFill,   kBlit};
+  for (size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i].material.id, material(expected[i])) << i;
+
+  // The medians: 0 degrees by 11 then 4, 90 degrees by 11 then 4, the vertical steps as computed
+  // (cos 90 degrees is not quite 0 in floats).
+  const auto step = [](float angle, float length) {
+    const float a = angle * std::numbers::pi_v<float> / 180.0f;
+    return maths::vector2(std::cos(a), std::sin(a)) * length;
+  };
+  const maths::vector2 steps[] = {step(0, 11), step(0, 4), step(90, 11), step(90, 4)};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(UniformAt<maths::vector2>(d[i], "_Step", {}), steps[i]) << i;
+  EXPECT_NE(steps[3].x, 0.0f);
+  EXPECT_EQ(steps[3].y, 4.0f);
+  const gpu::RenderTargetHandle scene = Sampled(d[0], "_MainTex");
+  ASSERT_TRUE(scene);
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(Sampled(d[i], "_MainTex").id, d[i - 1].target.id) << i;
+  // The smoothings: the foreground from the last median, the background from the scene, twice.
+  const float sigmas[] = {0.3f, 0.3f, 0.05f};
+  for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(UniformAt<float>(d[4 + i], "BSIGMA", -1), sigmas[i]) << i;
+  EXPECT_EQ(Sampled(d[4], "TEXTURE_DIFFUSE").id, d[3].target.id);
+  EXPECT_EQ(Sampled(d[5], "TEXTURE_DIFFUSE").id, scene.id);
+  EXPECT_EQ(Sampled(d[6], "TEXTURE_DIFFUSE").id, d[5].target.id);
+  // The parts in the order LE, LB, MH, FC, each over the composite before it, all with the same F.
+  const float rows[] = {1, 3, 6, 7};
+  for (size_t k = 0; k < 4; ++k) {
+    const RecordedEvent& fill = d[7 + k];
+    EXPECT_EQ(UniformAt<maths::vector3>(fill, "_MaskMatR1", {}), maths::vector3(rows[k], 0, 0)) << k;
+    EXPECT_EQ(Sampled(fill, "_BgTex").id, d[6 + k].target.id) << k;
+    EXPECT_EQ(Sampled(fill, "_FgTex").id, d[4].target.id) << k;
+    EXPECT_NE(fill.target.id, d[4].target.id) << "F is not overwritten";
+  }
+  EXPECT_EQ(Sampled(d[11], "TEXTURE_DIFFUSE").id, d[10].target.id) << "the last composite is copied";
+}
+
+TEST_F(SkinStuffEffect, AMaterialThatCannotBeReadIsLoggedWithItsPathAndTheScenePasses) {
+  Show(SkinWithBrow());
+  for (const char* missing :
+       {"documents/material/skin_stuff.material", "documents/material/median.material"}) {
+    SCOPED_TRACE(missing);
+    corelib::LogCapture log;
+    tamrixcore::PostEffectPtr effect;
+    {
+      RootWithout without(runtime::Current().Get<corelib::IFileSystem>(), "comm:", folder_.path(), missing);
+      effect = Effect(ScriptPath("skin_stuff"));
+    }
+    EXPECT_GE(log.Count(missing), 1u);
+    FlagPart(effect, "LB", kBrowRegion, kSkinBeside, white_);
+    EXPECT_TRUE(glimmora::testing::ImagesMatch(Frame(), picture_, 1, "skin_stuff_missing"));
+    camera_->DeletePostEffect(effect);
   }
 }
 

@@ -3141,9 +3141,11 @@ TEST(RenderCommand, TheExampleComicFilterFlattensThePictureAndInksItsEdges) {
 }
 
 // The example contour (examples/contourglow over face-walk with its person masks, rendered at twice
-// the masks' size): a cyan band with its glow, and magenta stars, appear only along the edge of the
-// person mask, where the band covers nearly every edge point; the rest of the picture is as without
-// the package.
+// the masks' size, 360 x 640): a cyan band with its glow, and magenta stars, appear only along the
+// edge of the person mask, where the band covers nearly every edge point; the rest of the picture is
+// as without the package. The band runs from the mask eroded by step -50 (1.8 working texels, 3.6 px)
+// to the mask dilated by dilate 100 (0.72 + 3.6 working texels, 8.6 px), then feathered by 2 and
+// glowing by 4, all of the contour extraction's 33 passes; it and its glow stay within 28 px.
 TEST(RenderCommand, TheExampleContourGlowsOnTheMaskEdgeWithStarsOnIt) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
   testing::TempDir dir;

@@ -490,6 +490,13 @@ std::string CameraFrameName(int index) {
   return name;
 }
 
+// The entry page's frames: frame0000.png, frame0001.png, ...
+std::string EntryFrameName(int frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame%04d.png", frame);
+  return name;
+}
+
 std::optional<CameraHostFile> HostFileOf(const RenderOptions& options, int frameCount) {
   if (!options.hostFile) return std::nullopt;
   std::string error;
@@ -595,6 +602,93 @@ int Render(const RenderOptions& options) {
   return run.falseAnswers > 0 ? kRenderFalseAnswer : kRenderDone;
 }
 
+// The test entry page's host options: the named entry, the recorded frames laid out for the desktop
+// source when given, and the application's end heard by the run.
+HostOptions EntryOptionsOf(const RenderOptions& options, FrameSize size, const Run& run, const RenderLog& log,
+                           std::shared_ptr<bool> ended) {
+  HostOptions host = OptionsOf(options, size, run, log);
+  host.page = Page::TestEntry;
+  host.entry = *options.entry;
+  if (options.frames.empty()) host.detection = DesktopDetection::None;
+  host.abort = [ended] { *ended = true; };
+  return host;
+}
+
+// One headless run of a test entry as the desktop test host drives it: the entry made by name with
+// its agent, Initialize, --exec, then per output frame the host file's statements, one host frame
+// (the synchronous update callbacks the entry registered, then the drawing into the host's frame
+// buffer) and the PNG, on the frame clock of 1/30 s a frame; at the end the entry's Abort when it has
+// one. The entry ending the application (IApplication Abort) ends the run after that frame.
+int RenderEntry(const RenderOptions& options) {
+  CheckPhoneOptions(options);
+  CheckInputs(options);
+  const std::vector<fs::path> frames = options.frames.empty() ? std::vector<fs::path>{} : Frames(options);
+  const std::size_t count =
+      options.countGiven || frames.empty() ? static_cast<std::size_t>(options.count) : frames.size();
+  Run run;
+  run.hostFile = HostFileOf(options, static_cast<int>(count));
+  const FrameSize size = options.size     ? *options.size
+                         : frames.empty() ? kCameraSize
+                                          : SizeOf(options, frames.front());
+  const fs::path logFile = fs::path(options.out) / "render.log";
+  RenderLog log(logFile.string());
+  if (run.hostFile) {
+    run.bridge = std::make_shared<HostFileBridge>(*run.hostFile);
+    log.ReportErrorsTo(run.bridge);
+  }
+  auto ended = std::make_shared<bool>(false);
+  run.effects = std::make_unique<Glimmora>(EntryOptionsOf(options, size, run, log, ended));
+  Glimmora& effects = *run.effects;
+  if (!effects.Draws()) throw Failure{"no headless GPU device can be made on this machine"};
+  if (!effects.HasEntry("Initialize"))
+    throw Failure{"--entry " + *options.entry + ": " +
+                  (log.LastError().empty() ? std::string("no such entry") : log.LastError())};
+  run.output = std::make_unique<HostFrameBuffer>(size.width, size.height);
+  if (!run.output->Complete())
+    throw Failure{"the host frame buffer of " + std::to_string(size.width) + "x" +
+                  std::to_string(size.height) + " cannot be made"};
+  MakeHostTextures(run);
+  effects.AttachRenderTarget(run.output->Framebuffer(), run.output->Texture());
+  if (!effects.Initialize()) AnsweredFalse(run, *options.entry, "Initialize()");
+  DeliverAnswers(run);
+  for (const std::string& command : options.exec) {
+    if (!effects.Exec(command)) AnsweredFalse(run, "--exec", command);
+    DeliverAnswers(run);
+  }
+  std::size_t written = 0;
+  {
+    ProgressBar progress(count, options.out, !options.quiet);
+    for (std::size_t index = 0; index < count && !*ended; ++index) {
+      const int frame = static_cast<int>(index);
+      if (run.bridge) run.bridge->SetFrame(frame);
+      if (index > 0) ++*run.tick;
+      DeliverAnswers(run);
+      ApplySteps(run, frame, false, size);
+      effects.Frame();
+      DeliverAnswers(run);
+      ApplySteps(run, frame, true, size);
+      const std::string unwritten = WriteFrame(run, frame, fs::path(options.out) / EntryFrameName(frame));
+      if (!unwritten.empty()) throw Failure{unwritten, kRenderFrameFailed};
+      progress.Show(++written);
+    }
+  }
+  if (const std::string unwritten = run.writer.Finish(); !unwritten.empty())
+    throw Failure{unwritten, kRenderFrameFailed};
+  const bool endedEarly = *ended;
+  if (!endedEarly && effects.HasEntry("Abort")) effects.Call("Abort");
+  effects.Exit();
+  std::printf("%zu frames written to %s (log: %s)\n", written, options.out.c_str(), logFile.c_str());
+  if (endedEarly && written == 0) std::printf("the entry ended the application before the first frame\n");
+  if (endedEarly && written > 0)
+    std::printf("the entry ended the application after frame %zu\n", written - 1);
+  if (run.bridge) {
+    const fs::path hostLog = fs::path(options.out) / "host.log";
+    if (!run.bridge->WriteLog(hostLog.string())) throw Failure{hostLog.string() + ": cannot be written"};
+    std::printf("host calls: %s\n", hostLog.c_str());
+  }
+  return run.falseAnswers > 0 ? kRenderFalseAnswer : kRenderDone;
+}
+
 }  // namespace
 
 int RunRenderCommand(int argc, char** argv) {
@@ -610,7 +704,7 @@ int RunRenderCommand(int argc, char** argv) {
   }
   if (options->videoPage) return RenderVideoPage(*options);
   try {
-    return Render(*options);
+    return options->entry ? RenderEntry(*options) : Render(*options);
   } catch (const Failure& failure) {
     std::fprintf(stderr, "glimmora render: %s\n", failure.reason.c_str());
     return failure.status;

@@ -22,10 +22,7 @@ namespace {
 using tamrixcore::RenderComponent;
 using tamrixcore::ScreenTransformComponent;
 
-// The parameter slots the behaviours read and write, found once per runtime.
-struct Slots {
-  int blendTex, mainTex, windowRatio, textureRatio, xRepeat, yRepeat, gaussianStep, texAspect;
-};
+using Slots = PictureSlots;
 const Slots& ParameterSlots() {
   static const char key = 0;
   return runtime::Current().Local<Slots>(&key, [] {
@@ -62,9 +59,10 @@ std::shared_ptr<C> LiveComponent(const tamrixcore::Node& node, tamrixcore::Compo
 // The render of a node and the edit view's copy of it (null outside editor mode).
 struct Renders {
   std::shared_ptr<RenderComponent> own, edit;
-  void Set(int slot, const value::Value& v) const {
-    own->SetParameter(slot, v);
+  // The value is moved into the render's own copy: one value made per write outside the editor.
+  void Set(int slot, value::Value v) const {
     if (edit) edit->SetParameter(slot, v);
+    own->SetParameter(slot, std::move(v));
   }
 };
 
@@ -153,21 +151,24 @@ maths::vector2 ScreenPicture::GetHostCameraResolution() const {
 void ScreenPicture::_OnUpdate(double /*frameTime*/) {
   const auto node = recognition::LiveAs<tamrixcore::Node>(rawget("Node"));
   if (!node) return;
-  const Renders render{LiveComponent<RenderComponent>(*node, tamrixcore::CT_RENDER), nullptr};
-  const Screens screen{LiveComponent<ScreenTransformComponent>(*node, tamrixcore::CT_SCREENTRANSFORM),
-                       nullptr};
-  if (!render.own || !screen.own) return;
-  const Renders r{render.own, EditViewCopyAs(render.own)};
-  const Screens s{screen.own, EditViewCopyAs(screen.own)};
+  auto ownRender = LiveComponent<RenderComponent>(*node, tamrixcore::CT_RENDER);
+  auto ownScreen = LiveComponent<ScreenTransformComponent>(*node, tamrixcore::CT_SCREENTRANSFORM);
+  if (!ownRender || !ownScreen) return;
+  const bool editor = core::Flags().editor;
+  auto editRender = editor ? EditViewCopyAs(ownRender) : nullptr;
+  auto editScreen = editor ? EditViewCopyAs(ownScreen) : nullptr;
+  const Renders r{std::move(ownRender), std::move(editRender)};
+  const Screens s{std::move(ownScreen), std::move(editScreen)};
 
-  const Slots& slots = ParameterSlots();
+  if (!slots_) slots_ = &ParameterSlots();
+  const Slots& slots = *slots_;
   const maths::vector2 resolution = GetHostCameraResolution();
   if (!Measurable(resolution)) return;
   const double window = static_cast<double>(resolution.x) / resolution.y;
   r.Set(slots.windowRatio, Real(window));
   s.SetWindow(window);
 
-  const value::Value picture = render.own->GetUniformValue(1, slots.blendTex);
+  const value::Value picture = r.own->GetUniformValue(1, slots.blendTex);
   std::optional<maths::vector2> size = PictureSize(picture);
   if (!size && background_) size = kFallbackPicture;
   if (!size) return;  // a screen image without a picture to measure keeps its proportion

@@ -44,6 +44,11 @@ std::optional<maths::vector2> PictureSize(const value::Value& picture);
 // "PHOTO_UPLOAD1"), or empty.
 std::string PictureName(const value::Value& picture);
 
+// The parameter slots the behaviours read and write, found once per runtime.
+struct PictureSlots {
+  int blendTex, mainTex, windowRatio, textureRatio, xRepeat, yRepeat, gaussianStep, texAspect;
+};
+
 // What ScreenImage and ScreenImageBG share.
 class ScreenPicture : public core::OrvelBehavior {
  public:
@@ -70,6 +75,7 @@ class ScreenPicture : public core::OrvelBehavior {
  private:
   bool background_;
   std::shared_ptr<tamrixcore::CameraComponent> camera_;
+  const PictureSlots* slots_ = nullptr;  // the runtime's, taken at the first update
 };
 
 class ScreenImage final : public ScreenPicture {

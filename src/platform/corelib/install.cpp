@@ -1,5 +1,6 @@
 #include "platform/corelib/install.h"
 
+#include "platform/corelib/application.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/image_limits.h"
 #include "platform/corelib/log.h"
@@ -20,6 +21,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<IServicesSystem>();
   runtime.Provide<StaticIds>();
   runtime.Provide<ITimerSystem>();
+  runtime.Provide<IApplication>();
   // Refused members and calls of bound classes are errors of this runtime's log.
   runtime.Get<value::ClassTable>().SetRefusalLog([](std::string_view text) { LogError(text); });
 }

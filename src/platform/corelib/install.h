@@ -1,6 +1,6 @@
 #pragma once
 // The core library in a runtime: the log, the file service with its path prefixes, the profiler, the
-// worker services, the static ids and the timer.
+// worker services, the static ids, the timer and the application control.
 #include "runtime/library.h"
 #include "value/install.h"
 

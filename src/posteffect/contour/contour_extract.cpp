@@ -5,59 +5,191 @@
 #include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
+namespace {
+
+constexpr const char* kFieldNames[] = {"smoothstep", "blurstep", "inexpendstep", "outexpendstep", "glowstep"};
+
+}  // namespace
 
 std::optional<int> ContourExtract::Initialize(EffectHost& host, maths::vector2 size) {
   SetField("Queue", value::Int(kQueue));
   SetField("smoothstep", value::Num(1.0));
   for (const char* name : {"blurstep", "inexpendstep", "outexpendstep", "glowstep"})
     SetField(name, value::Num(0.0));
-  for (const char* name : {"smoothstep", "blurstep", "inexpendstep", "outexpendstep", "glowstep"})
-    host.RegisterScriptParameter(name);
-  maskSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "CONTOUR_MASK");
-  bandSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "CONTOUR_BAND");
-  texelSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "CONTOUR_TEXEL");
-  stepsSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "CONTOUR_STEPS");
-  smoothSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "CONTOUR_SMOOTH");
-  band_ = host.CreateMaterial(kBandMaterial);
-  feather_ = host.CreateMaterial(kFeatherMaterial);
-  if (!band_ || !feather_) return std::nullopt;
-  quad_ = host.CreateRenderObject();
-  half_ = host.CreateRenderTarget(tamrixcore::ST_SWAP_UNIQUE, size * 0.5f);
-  size_ = size;
+  ratio = kRatio;
+  targetsize = size / ratio;
+  gaussianStep_ = host.NewParameterSlot(tamrixcore::UNIFORM, "GAUSSIAN_STEP");
+  flag_ = host.NewParameterSlot(tamrixcore::UNIFORM, "FLAG");
+  erodeStep_ = host.NewParameterSlot(tamrixcore::UNIFORM, "ERODE_STEP");
+  dilateStep_ = host.NewParameterSlot(tamrixcore::UNIFORM, "DILATE_STEP");
+  inputSize_ = host.NewParameterSlot(tamrixcore::UNIFORM, "INPUTSIZE");
+  width_ = host.NewParameterSlot(tamrixcore::UNIFORM, "WIDTH");
+  innerIn_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE_IN");
+  outerIn_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE_OUT");
+  diffuse_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+  RenderObj = host.CreateRenderObject();
+  RoGuassX = host.CreateMaterial(kGaussianMaterial);
+  RoGuassY = host.CreateMaterial(kGaussianMaterial);
+  p1 = host.CreateMaterial(kSmooth1Material);
+  p2 = host.CreateMaterial(kSmooth2Material);
+  p4 = host.CreateMaterial(kExtractMaterial);
+  ErodeX = host.CreateMaterial(kErodeMaterial);
+  ErodeY = host.CreateMaterial(kErodeMaterial);
+  DilateX = host.CreateMaterial(kDilateXMaterial);
+  DilateY = host.CreateMaterial(kDilateYMaterial);
+  GlowX = host.CreateMaterial(kGlowMaterial);
+  GlowY = host.CreateMaterial(kGlowMaterial);
+  // A material that cannot be read is logged by the host with its path, and the effect is not made.
+  ready_ = RoGuassX && RoGuassY && p1 && p2 && p4 && ErodeX && ErodeY && DilateX && DilateY && GlowX && GlowY;
+  if (!ready_) return std::nullopt;
+  Pair(RoGuassX, RoGuassY, gaussianStep_, {1.0f / targetsize.x, 1.0f / targetsize.y});
+  Write(RoGuassX, flag_, 1.0f);
+  Write(RoGuassY, flag_, 1.0f);
+  for (gpu::MaterialHandle m : {ErodeX, ErodeY, DilateX, DilateY, GlowX, GlowY})
+    Write(m, inputSize_, targetsize);
+  Pair(GlowX, GlowY, gaussianStep_, {1.0f / targetsize.x, 1.0f / targetsize.y});
+  Write(GlowX, width_, 3.0f);
+  Write(GlowY, width_, 3.0f);
+  UpdateResFBOs();
+  for (const char* name : kFieldNames) host.RegisterScriptParameter(name);
   return kQueue;
 }
 
-float ContourExtract::Number(std::string_view name, float fallback) const {
-  return ScalarOf(Field(name)).value_or(fallback);
+void ContourExtract::Write(gpu::MaterialHandle material, int slot, const gpu::UniformValue& value) {
+  if (material) Host().SetParameter(material, slot, value);
+}
+
+void ContourExtract::Pair(gpu::MaterialHandle x, gpu::MaterialHandle y, int slot, maths::vector2 step) {
+  Write(x, slot, maths::vector2(step.x, 0.0f));
+  Write(y, slot, maths::vector2(0.0f, step.y));
+}
+
+void ContourExtract::UpdateResFBOs() {
+  EffectHost& host = Host();
+  for (gpu::RenderTargetHandle* target : {&Rt1, &Rt2, &outRt, &maskRt})
+    if (*target) host.DiscardRenderTarget(*target);
+  const std::array<std::pair<gpu::RenderTargetHandle*, tamrixcore::SwapTag>, 4> targets = {{
+      {&Rt1, tamrixcore::ST_SWAP_A},
+      {&Rt2, tamrixcore::ST_SWAP_B},
+      {&outRt, tamrixcore::ST_SWAP_C},
+      {&maskRt, tamrixcore::ST_SWAP_D},
+  }};
+  for (const auto& [target, tag] : targets) {
+    *target = host.CreateRenderTarget(tag, targetsize);
+    // The effect follows the view itself, at its next Process.
+    if (*target) host.SetResizeviewFlag(*target, false);
+  }
+  targetsize_bk = targetsize;
+}
+
+void ContourExtract::Updateparameters() {
+  Pair(RoGuassX, RoGuassY, gaussianStep_, {1.0f / targetsize.x, 1.0f / targetsize.y});
+  for (gpu::MaterialHandle m : {ErodeX, ErodeY, DilateX, DilateY, GlowX, GlowY})
+    Write(m, inputSize_, targetsize);
+  if (targetsize != targetsize_bk) UpdateResFBOs();
+}
+
+ContourExtract::Fields ContourExtract::ReadFields() {
+  EffectHost& host = Host();
+  return {kept_.Scalar(host, "blurstep", last_.blur), kept_.Scalar(host, "inexpendstep", last_.inner),
+          kept_.Scalar(host, "outexpendstep", last_.outer), kept_.Scalar(host, "glowstep", last_.glow)};
+}
+
+void ContourExtract::Pass(gpu::MaterialHandle material, gpu::RenderTargetHandle from,
+                          gpu::RenderTargetHandle into) {
+  EffectHost& host = Host();
+  Write(material, diffuse_, host.GetAttachment(from, tamrixcore::TA_COLOR_0));
+  if (!BeginRenderPass(*context_, into, tamrixcore::CF_COLOR)) return;
+  context_->Draw(RenderObj, material);
+  context_->EndRenderPass();
+}
+
+void ContourExtract::Smooth(gpu::RenderTargetHandle scene) {
+  Pass(RoGuassX, scene, Rt1);
+  Pass(RoGuassY, Rt1, Rt2);
+  Pass(p1, Rt2, Rt1);
+  Pass(RoGuassX, Rt1, Rt2);
+  Pass(RoGuassY, Rt2, Rt1);
+  Pass(p2, Rt1, Rt2);
+  Pass(RoGuassX, Rt2, Rt1);
+  Pass(RoGuassY, Rt1, maskRt);
+}
+
+void ContourExtract::Boundary(float move, gpu::RenderTargetHandle into) {
+  if (move >= 0.0f) {
+    Pair(DilateX, DilateY, dilateStep_, {move / 5.0f, move / 5.0f});
+    Pass(DilateX, maskRt, Rt1);
+    Pass(DilateY, Rt1, Rt2);
+    Pair(DilateX, DilateY, dilateStep_, {move, move});
+    Pass(DilateX, Rt2, Rt1);
+    Pass(DilateY, Rt1, into);
+  } else {
+    Pair(ErodeX, ErodeY, erodeStep_, {-10.0f * move, -10.0f * move});
+    Pass(ErodeX, maskRt, Rt1);
+    Pass(ErodeY, Rt1, into);
+  }
+}
+
+void ContourExtract::Soften(gpu::RenderTargetHandle boundary) {
+  Pass(RoGuassX, boundary, Rt1);
+  Pass(RoGuassY, Rt1, boundary);
+}
+
+void ContourExtract::blur(gpu::RenderTargetHandle last, float width) {
+  const maths::vector2 texel(1.0f / targetsize.x, 1.0f / targetsize.y);
+  Write(RoGuassX, flag_, -1.0f);
+  Write(RoGuassY, flag_, -1.0f);
+  Pair(RoGuassX, RoGuassY, gaussianStep_, texel * (width / 3.0f));
+  Pass(RoGuassX, Rt1, Rt2);
+  Pass(RoGuassY, Rt2, Rt1);
+  Pair(RoGuassX, RoGuassY, gaussianStep_, texel * (width / 10.0f));
+  Pass(RoGuassX, Rt1, Rt2);
+  Pass(RoGuassY, Rt2, Rt1);
+  Pass(RoGuassX, Rt1, Rt2);
+  Pass(RoGuassY, Rt2, last);
+  Write(RoGuassX, flag_, 1.0f);
+  Write(RoGuassY, flag_, 1.0f);
+}
+
+void ContourExtract::glow(gpu::RenderTargetHandle last, float width) {
+  const maths::vector2 texel(1.0f / targetsize.x, 1.0f / targetsize.y);
+  struct Round {
+    float width, step;
+  };
+  const Round rounds[] = {{3.0f, 0.1f * width}, {7.0f, 0.05f * width}, {3.0f, 1.0f}};
+  for (std::size_t i = 0; i < std::size(rounds); ++i) {
+    Write(GlowX, width_, rounds[i].width);
+    Write(GlowY, width_, rounds[i].width);
+    Pair(GlowX, GlowY, gaussianStep_, texel * rounds[i].step);
+    Pass(GlowX, Rt1, Rt2);
+    Pass(GlowY, Rt2, i + 1 == std::size(rounds) ? last : Rt1);
+  }
 }
 
 void ContourExtract::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,
                              gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
-  if (!band_ || !feather_) return;
+  if (!ready_) return;
+  context_ = &context;
+  const Fields fields = ReadFields();
+  // A negative feather or glow width switches its stage off, as 0 does.
+  const float feather = std::max(fields.blur, 0.0f), shine = std::max(fields.glow, 0.0f);
+  Updateparameters();
+  Smooth(scene);
+  Boundary(fields.outer, outRt);
+  Boundary(fields.inner, maskRt);
+  Soften(outRt);
+  Soften(maskRt);
   EffectHost& host = Host();
-  const maths::vector2 view(std::max(size_.x, 1.0f), std::max(size_.y, 1.0f));
-  const maths::vector2 half = view * 0.5f;
-  // Radii in pixels of the pass that uses them: the band works at half size.
-  const float side = std::min(view.x, view.y) / 100.0f;
-  const maths::vector4 bandSteps(Number("outexpendstep", 0.0f) * side * 0.5f,
-                                 Number("inexpendstep", 0.0f) * side * 0.5f, 0.0f, 0.0f);
-  host.SetParameter(band_, maskSlot_, gpu::UniformValue(host.GetAttachment(scene, tamrixcore::TA_COLOR_0)));
-  host.SetParameter(band_, texelSlot_, value::Value(maths::vector2(1.0f / half.x, 1.0f / half.y)));
-  host.SetParameter(band_, stepsSlot_, value::Value(bandSteps));
-  host.SetParameter(band_, smoothSlot_, value::Num(Number("smoothstep", 1.0f)));
-  if (BeginRenderPass(context, half_, tamrixcore::CF_COLOR)) {
-    context.Draw(quad_, band_);
+  Write(p4, innerIn_, host.GetAttachment(maskRt, tamrixcore::TA_COLOR_0));
+  Write(p4, outerIn_, host.GetAttachment(outRt, tamrixcore::TA_COLOR_0));
+  const bool feathered = feather > 0.0f || shine > 0.0f;
+  if (BeginRenderPass(context, feathered ? Rt1 : output, tamrixcore::CF_COLOR)) {
+    context.Draw(RenderObj, p4);
     context.EndRenderPass();
   }
-  const maths::vector4 featherSteps(0.0f, 0.0f, std::max(Number("blurstep", 0.0f), 0.0f),
-                                    std::max(Number("glowstep", 0.0f), 0.0f));
-  host.SetParameter(feather_, bandSlot_,
-                    gpu::UniformValue(host.GetAttachment(half_, tamrixcore::TA_COLOR_0)));
-  host.SetParameter(feather_, texelSlot_, value::Value(maths::vector2(1.0f / view.x, 1.0f / view.y)));
-  host.SetParameter(feather_, stepsSlot_, value::Value(featherSteps));
-  if (!BeginRenderPass(context, output, tamrixcore::CF_COLOR)) return;
-  context.Draw(quad_, feather_);
-  context.EndRenderPass();
+  if (feathered) blur(shine > 0.0f ? Rt1 : output, feather);
+  if (shine > 0.0f) glow(output, shine);
+  context_ = nullptr;
 }
 
 }  // namespace glimmora::posteffect

@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "platform/tamrixcore/engine_constants.h"
+#include "platform/tamrixcore/render_target_entity.h"
 #include "posteffect/passes.h"
 #include "value/text_form.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kQueue = 100;
 constexpr float kDefaultStrength = 0.5f;
+constexpr float kBrightScale = 8.0f;
 constexpr std::string_view kSeparableBlur = "comm:documents/material/gaussianblur.material";
 constexpr std::string_view kBeautyBlur = "docs:beauty/material/gaussianblurbeauty.material";
 constexpr std::string_view kBlackCirclesBlend = "docs:beauty/material/blackeyescircles.material";
@@ -24,6 +26,7 @@ void FaceAreaEffect::InitializeCommon(EffectHost& host, maths::vector2 size) {
   size_ = size;
   SetField("queue", value::Int(kQueue));
   SetField("strengh", value::Num(kDefaultStrength));
+  SetField("brightscale", value::Num(kBrightScale));
   stepSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "GAUSSIAN_STEP");
   host.NewParameterSlot(tamrixcore::INTERNAL, "GAUSSUAN_COORDNATE");
   strengthSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "UNIFORM_STRENGTH");
@@ -39,13 +42,25 @@ gpu::RenderObject FaceAreaEffect::Object(std::string_view material) {
 }
 
 void FaceAreaEffect::_UpdateParameters(const gpu::RenderObject& blend) {
-  const float strength = ScalarOf(Field("strengh")).value_or(kDefaultStrength);
+  const float strength = fields_.Number("strengh", Field("strengh"), strength_);
   Host().SetParameter(blend.material, strengthSlot_, gpu::UniformValue(strength));
 }
 
+maths::vector2 FaceAreaEffect::Step(std::string_view field, maths::vector2& last) {
+  return fields_.Vector2(field, Field(field), last);
+}
+
+float FaceAreaEffect::BrightScale() {
+  return fields_.Number("brightscale", Field("brightscale"), brightScale_);
+}
+
+// A texture or render target of the engine; anything else (nothing written yet, or a value of
+// another kind) draws with the empty mask.
 value::Value FaceAreaEffect::Mask() const {
   value::Value mask = Field(maskField_);
-  return mask.isAbsent() ? value::Value(emptyMask_) : mask;
+  const bool texture =
+      mask.asHandleOf<tamrixcore::TextureEntity>() || mask.asHandleOf<tamrixcore::RenderTargetEntity>();
+  return texture ? mask : value::Value(emptyMask_);
 }
 
 gpu::UniformValue FaceAreaEffect::Colour(gpu::RenderTargetHandle target) {
@@ -75,9 +90,11 @@ std::optional<int> BlackCircles::Initialize(EffectHost& host, maths::vector2 siz
   blur1_ = Object(kBeautyBlur);
   blur2_ = Object(kBeautyBlur);
   blend_ = Object(kBlackCirclesBlend);
-  if (!ready_) return std::nullopt;
+  if (!ready_) return kQueue;  // logged with the path by the host; the scene passes through
   blurRT1 = host.CreateRenderTarget(tamrixcore::ST_SWAP_A, size);
   blurRT2 = host.CreateRenderTarget(tamrixcore::ST_SWAP_B, size);
+  SetField("Stepsize1", value::Value(kStepsize1));
+  SetField("Stepsize2", value::Value(kStepsize2));
   Resizeview(size);
   _UpdateParameters(blend_);
   return kQueue;
@@ -85,9 +102,10 @@ std::optional<int> BlackCircles::Initialize(EffectHost& host, maths::vector2 siz
 
 void BlackCircles::Resizeview(maths::vector2 size) {
   size_ = size;
+  SetField("size", value::Value(size));
   if (!ready_ || !blur1_.material) return;
-  SetStep(blur1_, Stepsize1, kBoth);
-  SetStep(blur2_, Stepsize2, kBoth);
+  SetStep(blur1_, Step("Stepsize1", Stepsize1), kBoth);
+  SetStep(blur2_, Step("Stepsize2", Stepsize2), kBoth);
 }
 
 void BlackCircles::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,
@@ -116,26 +134,32 @@ std::optional<int> BrightEyes::Initialize(EffectHost& host, maths::vector2 size)
   frameX_ = Object(kSeparableBlur);
   frameY_ = Object(kSeparableBlur);
   blend_ = Object(kBrightEyesBlend);
-  if (!ready_) return std::nullopt;
+  if (!ready_) return kQueue;  // logged with the path by the host; the scene passes through
   blurXRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_A, size);
   blurYRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_B, size);
   blurRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_C, size);
+  SetField("Stepsize1", value::Value(kStepsize1));
+  SetField("Stepsize2", value::Value(kStepsize2));
   SetSteps();
   _UpdateParameters(blend_);
-  host.SetParameter(blend_.material, brightScaleSlot_, gpu::UniformValue(brightscale));
+  host.SetParameter(blend_.material, brightScaleSlot_, gpu::UniformValue(BrightScale()));
   return kQueue;
 }
 
-// The frame blurs keep their 5-pixel step after a resize too: the step the effect is made with.
+// The frame blurs keep the step of `Stepsize2` after every resize (5 pixels unless a caller wrote
+// another): the step the effect is made with.
 void BrightEyes::SetSteps() {
-  SetStep(maskX_, Stepsize1, kAcross);
-  SetStep(maskY_, Stepsize1, kDown);
-  SetStep(frameX_, Stepsize2, kAcross);
-  SetStep(frameY_, Stepsize2, kDown);
+  const maths::vector2 mask = Step("Stepsize1", Stepsize1);
+  const maths::vector2 frame = Step("Stepsize2", Stepsize2);
+  SetStep(maskX_, mask, kAcross);
+  SetStep(maskY_, mask, kDown);
+  SetStep(frameX_, frame, kAcross);
+  SetStep(frameY_, frame, kDown);
 }
 
 void BrightEyes::Resizeview(maths::vector2 size) {
   size_ = size;
+  SetField("size", value::Value(size));
   if (ready_ && maskX_.material) SetSteps();
 }
 
@@ -167,18 +191,22 @@ std::optional<int> Nasolabial::Initialize(EffectHost& host, maths::vector2 size)
   blurX_ = Object(kSeparableBlur);
   blurY_ = Object(kSeparableBlur);
   blend_ = Object(kNasolabialBlend);
-  if (!ready_) return std::nullopt;
+  if (!ready_) return kQueue;  // logged with the path by the host; the scene passes through
   blurXRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_A, size);
   blurRT1 = host.CreateRenderTarget(tamrixcore::ST_SWAP_B, size);
+  SetField("Stepsize1", value::Value(kStepsize1));
   Resizeview(size);
   _UpdateParameters(blend_);
-  host.SetParameter(blend_.material, scaleSlot_, gpu::UniformValue(brightscale));
+  host.SetParameter(blend_.material, scaleSlot_, gpu::UniformValue(BrightScale()));
   return kQueue;
 }
 
 void Nasolabial::Resizeview(maths::vector2 size) {
   size_ = size;
-  step_ = maths::vector2(size.x > 0 ? Stepsize1.x / size.x : 0.0f, size.y > 0 ? Stepsize1.y / size.y : 0.0f);
+  SetField("size", value::Value(size));
+  if (!ready_) return;
+  const maths::vector2 pixels = Step("Stepsize1", Stepsize1);
+  step_ = maths::vector2(size.x > 0 ? pixels.x / size.x : 0.0f, size.y > 0 ? pixels.y / size.y : 0.0f);
 }
 
 void Nasolabial::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,

@@ -13,21 +13,27 @@
 //                 "STRENGTH" + the strength every frame.
 //
 // Until a caller writes the mask field the mask is an empty (transparent black) texture, so the
-// frame passes unchanged. Blur steps are pixel steps over the view size, again on a resize
-// (`nasolabial` stores them and sets them on its blurs at the next frame).
+// frame passes unchanged. A mask field holding no texture leaves the empty mask bound.
+//
+// The blur steps are fields in pixels, read on every resize and sent over the view size:
+// `Stepsize1` and `Stepsize2` ((3, 3) and (7, 7); (5, 5) for the eye mask and (5, 5) for the frame;
+// (5, 5) for `nasolabial`, which stores the step and sets it on its blurs at the next frame).
+// `brightscale` (8, `brighteyes` and `nasolabial`) is sent once, at Initialize. A field written with
+// another kind keeps what was written; the effect goes on with the last good value (logged once).
 #include <optional>
 #include <string_view>
 
 #include "platform/tamrixcore/texture_entity.h"
 #include "posteffect/effect.h"
+#include "posteffect/skin/kinded_fields.h"
 
 namespace glimmora::posteffect {
 
 // The common part: the slots, the strength and the mask field.
 class FaceAreaEffect : public Effect {
  public:
-  FaceAreaEffect(const EffectServices& services, std::string_view maskField)
-      : Effect(services), maskField_(maskField) {}
+  FaceAreaEffect(const EffectServices& services, std::string_view name, std::string_view maskField)
+      : Effect(services), maskField_(maskField), fields_(std::string(name)) {}
 
  protected:
   // The slots, the empty mask and the fields; false when a material cannot be made.
@@ -42,8 +48,15 @@ class FaceAreaEffect : public Effect {
   void Pass(gpu::RenderContext& context, const gpu::RenderObject& object, gpu::RenderTargetHandle target);
   gpu::UniformValue Colour(gpu::RenderTargetHandle target);
   void SetStep(const gpu::RenderObject& blur, maths::vector2 pixels, maths::vector2 axis);
+  // A pixel step field (its default written at Initialize).
+  maths::vector2 Step(std::string_view field, maths::vector2& last);
+  // `brightscale` as a number (its default written at Initialize).
+  float BrightScale();
 
   std::string_view maskField_;
+  KindedFields fields_;
+  float strength_ = 0.5f;
+  float brightScale_ = 8.0f;
   maths::vector2 size_{0.0f, 0.0f};
   bool ready_ = true;
   tamrixcore::TexturePtr emptyMask_;
@@ -52,16 +65,18 @@ class FaceAreaEffect : public Effect {
 
 class BlackCircles : public FaceAreaEffect {
  public:
-  explicit BlackCircles(const EffectServices& services) : FaceAreaEffect(services, "eyesmask") {}
+  explicit BlackCircles(const EffectServices& services)
+      : FaceAreaEffect(services, "blackcircles", "eyesmask") {}
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
   gpu::EffectAccess Access() const override { return kSceneOnly; }
 
-  static constexpr maths::vector2 Stepsize1{3.0f, 3.0f}, Stepsize2{7.0f, 7.0f};
+  static constexpr maths::vector2 kStepsize1{3.0f, 3.0f}, kStepsize2{7.0f, 7.0f};
 
  private:
+  maths::vector2 Stepsize1 = kStepsize1, Stepsize2 = kStepsize2;
   gpu::RenderObject blur1_, blur2_, blend_;
   gpu::RenderTargetHandle blurRT1, blurRT2;
   int eyeMaskSlot_ = 0, originSlot_ = 0, specularSlot_ = 0;
@@ -69,18 +84,18 @@ class BlackCircles : public FaceAreaEffect {
 
 class BrightEyes : public FaceAreaEffect {
  public:
-  explicit BrightEyes(const EffectServices& services) : FaceAreaEffect(services, "eyesmask") {}
+  explicit BrightEyes(const EffectServices& services) : FaceAreaEffect(services, "brighteyes", "eyesmask") {}
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
   gpu::EffectAccess Access() const override { return kSceneOnly; }
 
-  static constexpr maths::vector2 Stepsize1{5.0f, 5.0f}, Stepsize2{5.0f, 5.0f};
-  static constexpr float brightscale = 8.0f;
+  static constexpr maths::vector2 kStepsize1{5.0f, 5.0f}, kStepsize2{5.0f, 5.0f};
 
  private:
   void SetSteps();
+  maths::vector2 Stepsize1 = kStepsize1, Stepsize2 = kStepsize2;
   gpu::RenderObject maskX_, maskY_, frameX_, frameY_, blend_;
   gpu::RenderTargetHandle blurXRT, blurYRT, blurRT;
   int eyeMaskSlot_ = 0, originSlot_ = 0, brightScaleSlot_ = 0;
@@ -88,17 +103,17 @@ class BrightEyes : public FaceAreaEffect {
 
 class Nasolabial : public FaceAreaEffect {
  public:
-  explicit Nasolabial(const EffectServices& services) : FaceAreaEffect(services, "mask") {}
+  explicit Nasolabial(const EffectServices& services) : FaceAreaEffect(services, "nasolabial", "mask") {}
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
   gpu::EffectAccess Access() const override { return kSceneOnly; }
 
-  static constexpr maths::vector2 Stepsize1{5.0f, 5.0f};
-  static constexpr float brightscale = 8.0f;
+  static constexpr maths::vector2 kStepsize1{5.0f, 5.0f};
 
  private:
+  maths::vector2 Stepsize1 = kStepsize1;
   gpu::RenderObject blurX_, blurY_, blend_;
   gpu::RenderTargetHandle blurXRT, blurRT1;
   maths::vector2 step_{0.0f, 0.0f};  // texture coordinates, set on the blurs every frame

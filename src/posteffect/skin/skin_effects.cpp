@@ -7,6 +7,7 @@
 #include "posteffect/skin/beauty_smooth.h"
 #include "posteffect/skin/face_area_effects.h"
 #include "posteffect/skin/skin_stuff.h"
+#include "posteffect/skin/smooth.h"
 
 namespace glimmora::posteffect {
 
@@ -15,6 +16,7 @@ void RegisterSkinEffects(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore:
   RegisterEffect<BlackCircles>(catalogue, materials, "blackcircles");
   RegisterEffect<BrightEyes>(catalogue, materials, "brighteyes");
   RegisterEffect<Nasolabial>(catalogue, materials, "nasolabial");
+  RegisterEffect<Smooth>(catalogue, materials, "smooth");
   tamrixcore::IMaterialSystem* slots = &materials;
   catalogue.Register(std::string(kBeautySmoothScript),
                      [slots](tamrixcore::PostEffectEntity& entity, gpu_engine::EngineResources& resources) {

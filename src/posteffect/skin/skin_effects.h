@@ -1,6 +1,6 @@
 #pragma once
-// Registers the skin effects: "skin_stuff" in the library folder and the high-pass smoothing at
-// "scrs:beauty/beauty_smooth".
+// Registers the skin effects: "skin_stuff", "blackcircles", "brighteyes", "nasolabial" and "smooth" in
+// the library folder, and the high-pass smoothing of the face beauty at "scrs:beauty/beauty_smooth".
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/material_system.h"
 

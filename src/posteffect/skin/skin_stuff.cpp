@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_target_entity.h"
 #include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
@@ -25,10 +27,11 @@ std::optional<int> SkinStuff::Initialize(EffectHost& host, maths::vector2 size) 
   emptyMask_ = host.CreateEmptyTexture({4.0f, 4.0f});
   _InitParameters();
   _CreateRenderTargets(size);
-  if (!roBlit.Create(host) || !roStuff.Create(host) || !roSmooth.Create(host, size) ||
-      !roMedian.Create(host, size))
-    return std::nullopt;
-  ready_ = true;
+  // A material that cannot be read is logged by the host with its path; the effect then draws
+  // nothing and the scene passes through.
+  const bool blit = roBlit.Create(host), stuff = roStuff.Create(host);
+  const bool smooth = roSmooth.Create(host, size), median = roMedian.Create(host, size);
+  ready_ = blit && stuff && smooth && median;
   return kQueue;
 }
 
@@ -43,8 +46,16 @@ void SkinStuff::_InitParameters() {
   SetField("bgSize", value::Value(bgSize_));
 }
 
+// A private target at the view size whose colour samples transparent black outside the picture
+// (the median and smoothing windows reach past the borders) and filters linearly; the host makes
+// it at once, so it exists when this returns.
 gpu::RenderTargetHandle SkinStuff::_CreateRenderTarget(maths::vector2 size) {
-  const gpu::RenderTargetHandle target = Host().CreateRenderTarget(tamrixcore::ST_SWAP_UNIQUE, size);
+  using namespace tamrixcore;
+  const RenderTargetMetadata description(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE,
+                                         maths::vector4(0.0f, 0.0f, size.x, size.y), size);
+  const TextureRenderMetadata colour(ST_SWAP_UNIQUE, size, TW_CLAMP_TO_BORDER, TW_CLAMP_TO_BORDER, TF_LINEAR,
+                                     TF_LINEAR, 1);
+  const gpu::RenderTargetHandle target = Host().CreateRenderTarget(description, colour);
   // Replaced on every view change rather than stretched with it.
   if (target) Host().SetResizeviewFlag(target, false);
   return target;
@@ -93,7 +104,8 @@ void SkinStuff::Fill(gpu::RenderContext& context, size_t index) {
     if (auto value = Vector4Of(Field(RectField(rect, code)))) part.refRects[rect] = *value;
   // A texture or a render target of the engine; anything else draws with the empty mask.
   value::Value mask = Field(PartField("mask", code));
-  if (!mask.asHandle()) mask = emptyMask_ ? value::Value(emptyMask_) : value::Value();
+  if (!mask.asHandleOf<tamrixcore::TextureEntity>() && !mask.asHandleOf<tamrixcore::RenderTargetEntity>())
+    mask = emptyMask_ ? value::Value(emptyMask_) : value::Value();
 
   if (!BeginRenderPass(context, rtProc1, tamrixcore::CF_COLOR)) return;
   roStuff.SetMaskMat(Host(), part.maskMat);

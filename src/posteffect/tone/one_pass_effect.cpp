@@ -1,5 +1,7 @@
 #include "posteffect/tone/one_pass_effect.h"
 
+#include <string>
+
 #include "platform/gpu/device.h"
 #include "posteffect/passes.h"
 
@@ -8,7 +10,10 @@ namespace glimmora::posteffect {
 std::optional<int> OnePassEffect::Initialize(EffectHost& host, maths::vector2 size) {
   if (!layout_.queueField.empty()) SetField(layout_.queueField, value::Int(layout_.queue));
   if (!layout_.mainInputByName) mainSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, layout_.mainInput);
-  material_ = host.CreateMaterial(layout_.material);
+  std::string path(layout_.material);
+  if (layout_.files)
+    if (std::optional<std::string> resolved = layout_.files->PathAssembly(path)) path = *resolved;
+  material_ = host.CreateMaterial(path);
   if (!material_) return std::nullopt;
   quad_ = host.CreateRenderObject();
   Prepare(host, size);

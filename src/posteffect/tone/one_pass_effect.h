@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/corelib/file_system.h"
 #include "posteffect/effect.h"
 
 namespace glimmora::posteffect {
@@ -18,6 +19,8 @@ struct OnePassLayout {
   bool mainInputByName = false;  // written by its name at every draw, no slot kept
   int clearFlags = tamrixcore::CF_COLOR;
   std::string_view queueField = "Queue";  // the field that keeps the queue number (empty: none)
+  // When given, the material's path is resolved with its PathAssembly before the material is made.
+  const corelib::IFileSystem* files = nullptr;
 };
 
 class OnePassEffect : public Effect {

@@ -105,21 +105,22 @@ TEST_F(ContourFeatherStage, ClearTakesTheNodeAwayOnceAndPreUpdateAfterwardsFails
   EXPECT_TRUE(log_.Contains("[ContourFeatherRender] preUpdate fail"));
 }
 
-// The result holds the band outside the mask's edge: 10 hundredths of the 64-pixel side grow the
-// mask by 6.4 pixels.
+// The result holds the band outside the mask's edge: an outexpendstep of 3 moves the outer boundary
+// by 0.6 + 3 texels of the half-size working picture, 7.2 pixels.
 TEST_F(ContourFeatherStage, TheResultIsTheBandAlongTheMasksEdge) {
   auto feather = Make(64, 64);
   feather->PreUpdate(-600, 64, 64);
   feather->SetParameter("TEXTURE_MASK",
                         value::Value(PixelTexture(posteffect::testing::Halves({255, 255, 255}, {0, 0, 0}))));
-  feather->SetPostParameter("outexpendstep", value::Num(10.0));
+  feather->SetPostParameter("outexpendstep", value::Num(3.0));
   feather->SetShow(true);
   engine_.GetFramework().Draw();
   auto image = glimmora::testing::SharedDevice().ReadPixels(gpu_->TargetOf(*feather->Target()));
   ASSERT_TRUE(image);
   for (int y : {8, 32, 56}) {
-    for (int x : {2, 20, 29, 42, 60}) EXPECT_LT(image->at(x, y)[0], 10) << x << ", " << y;
-    for (int x = 33; x <= 36; ++x) EXPECT_GT(image->at(x, y)[0], 200) << x << ", " << y;
+    for (int x : {2, 20, 27, 44, 60}) EXPECT_LT(image->at(x, y)[0], 10) << x << ", " << y;
+    for (int x = 33; x <= 37; ++x) EXPECT_GT(image->at(x, y)[0], 127) << x << ", " << y;
+    for (int x = 34; x <= 36; ++x) EXPECT_GT(image->at(x, y)[0], 200) << x << ", " << y;
   }
 }
 

@@ -12,6 +12,8 @@ const char* const kRenderUsage =
     "usage: glimmora render --frames DIR|IMAGE --out DIR [options]     recorded frames\n"
     "       glimmora render --camera [--count N] --out DIR [options]    the first webcam\n"
     "       glimmora render --video-page FILE --out DIR [--size WxH] [--platform P] [--quiet]\n"
+    "       glimmora render --entry NAME --out DIR [--frames DIR|IMAGE [--points FILE]] [--count N]\n"
+    "                       [--size WxH] [--test-data DIR] [--host FILE] [--exec CALL]... [--quiet]\n"
     "\n"
     "Drives the camera entry headless frame by frame, as a host app does, and writes one PNG per\n"
     "frame into --out, beside render.log (the runtime's log). Paths are taken as given, relative to\n"
@@ -56,6 +58,13 @@ const char* const kRenderUsage =
     "                       the laid-out recording (or one made for the test data alone); without\n"
     "                       --test-data test: stays as the runtime has it\n"
     "  --video-page FILE    the video-editing page playing the host calls of a video page file\n"
+    "  --entry NAME         a test, demo or tool entry by name (facemorph_main) in place of the\n"
+    "                       camera entry: Initialize, then per frame its synchronous update and the\n"
+    "                       drawing, and its Abort at the end; --exec and the host file's calls reach\n"
+    "                       its operations, the host file's touches its touch callbacks; --count\n"
+    "                       frames (30 unless given; without it the number of --frames, which are\n"
+    "                       laid out for the desktop source); the entry ending the application ends\n"
+    "                       the run after that frame\n"
     "  --quiet              no progress line (there is none unless stderr is a terminal)\n"
     "  --help               this text\n"
     "\n"
@@ -91,7 +100,7 @@ bool TakeValue(int argc, char** argv, int& index, std::string& value) {
 constexpr std::string_view kValued[] = {"--package",   "--frames", "--points", "--landmarks", "--hair-masks",
                                         "--seg-masks", "--iris",   "--tongue", "--out",       "--size",
                                         "--count",     "--exec",   "--host",   "--platform",  "--video-page",
-                                        "--test-data", "--seed"};
+                                        "--test-data", "--seed",   "--entry"};
 
 bool TakeOption(std::string_view name, std::string value, RenderOptions& options, std::string& error) {
   if (name == "--package") {
@@ -118,6 +127,8 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     options.testData = std::move(value);
   } else if (name == "--video-page") {
     options.videoPage = std::move(value);
+  } else if (name == "--entry") {
+    options.entry = std::move(value);
   } else if (name == "--platform") {
     if (value != "windows" && value != "macos" && value != "android" && value != "ios")
       error = "--platform takes windows, macos, android or ios, not '" + value + "'";
@@ -134,6 +145,7 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     const std::optional<int> count = Side(value);
     if (!count) error = "--count takes a number of frames from 1 to 16384, not '" + value + "'";
     options.count = count.value_or(0);
+    options.countGiven = true;
   } else {
     options.size = ParseFrameSize(value);
     if (!options.size) error = "--size takes WxH (1 to 16384 each), not '" + value + "'";
@@ -151,6 +163,27 @@ std::optional<RenderOptions> CheckVideoPageOptions(RenderOptions options, std::s
   }
   if (options.out.empty()) {
     error = "--video-page needs --out";
+    return std::nullopt;
+  }
+  return options;
+}
+
+// A test entry takes recorded frames and a point file at most: the camera's other inputs do not go
+// with it.
+std::optional<RenderOptions> CheckEntryOptions(RenderOptions options, std::string& error) {
+  if (options.package || options.landmarks || options.hairMasks || options.segMasks || options.iris ||
+      options.tongue || options.camera || options.debugPoints || options.videoPage) {
+    error =
+        "--entry takes --out, --frames, --points, --count, --size, --test-data, --host, --exec, --seed, "
+        "--platform and --quiet";
+    return std::nullopt;
+  }
+  if (options.entry->empty() || options.out.empty()) {
+    error = "--entry needs a name and --out";
+    return std::nullopt;
+  }
+  if (options.points && options.frames.empty()) {
+    error = "--points goes with --frames";
     return std::nullopt;
   }
   return options;
@@ -211,6 +244,7 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
     }
     if (!TakeOption(name, std::move(value), options, error)) return std::nullopt;
   }
+  if (options.entry) return CheckEntryOptions(std::move(options), error);
   if (options.videoPage) return CheckVideoPageOptions(std::move(options), error);
   if (options.camera) return CheckCameraOptions(std::move(options), error);
   if (options.frames.empty() || options.out.empty()) {

@@ -6,7 +6,8 @@
 // the faces' landmarks are drawn, and host entries to call after the package load (each in the Exec
 // form, `Name(literal, ...)`), a camera host file of the phone host's calls by frame
 // (camera_host_file.h) and the host platform it runs as. Or a video page file (video_page_file.h)
-// played through the video-editing page.
+// played through the video-editing page. Or a test, demo or tool entry by name (--entry) in place of
+// the camera entry.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,9 +34,11 @@ struct RenderOptions {
   bool debugPoints = false;
   bool allPasses = false;                // every pass drawn as handed (the pass economy off), to compare
   bool camera = false;                   // the first webcam instead of recorded frames
-  int count = 30;                        // the webcam frames written
+  int count = 30;                        // the webcam frames written (or the entry page's)
+  bool countGiven = false;               // --count was given
   std::vector<std::string> exec;         // host entries in the Exec form, in order, after the package load
   std::optional<std::string> videoPage;  // a video page file: the video-editing page instead
+  std::optional<std::string> entry;      // a test entry by name: its page instead of the camera entry
   std::optional<std::string> hostFile;   // a camera host file: the phone host's calls by frame
   std::optional<std::string> platform;   // windows, macos, android or ios
   std::optional<std::string> testData;   // a folder whose sub-folders go into the desktop's test:

@@ -1,0 +1,68 @@
+#include "avatar/entries/facemorph_main.h"
+
+#include "avatar/entries/debug_bracket.h"
+#include "avatar/facemorph/face_morph.h"
+#include "core/logging.h"
+#include "platform/corelib/application.h"
+#include "platform/corelib/timer_system.h"
+#include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::avatar::entries {
+namespace {
+
+constexpr float kNear = 1.0f;
+constexpr float kFar = 10.0f;
+constexpr const char* kUpdate = "Update";
+
+}  // namespace
+
+facemorph_main::facemorph_main(runtime::Runtime& runtime) : PageEntry(kFaceMorphMain), runtime_(runtime) {
+  Bind("Initialize", [this](const value::Values&) { return value::Values{value::Bool(Initialize())}; });
+  Bind(kUpdate, [this](const value::Values&) {
+    Update();
+    return value::Values{};
+  });
+  Bind("Abort", [this](const value::Values&) {
+    Abort();
+    return value::Values{};
+  });
+}
+
+bool facemorph_main::Initialize() {
+  DebugBracket hooks;
+  tamrixcore::Framework& framework = runtime_.Get<tamrixcore::Engine>().GetFramework();
+  camera = std::make_shared<render::CameraNode>(framework.GetResolution());
+  camera->CreatePerspectiveProjection(kNear, kFar);
+  camera->LookAt({0, 0, 5}, {0, 0, 0}, {0, 1, 0});
+  camera->Activate();
+  facemorph::FaceMorph& morph = runtime_.Get<facemorph::FaceMorph>();
+  morph.Initialize();
+  configLoaded = morph.LoadConfig(kFaceMorphConfig);
+  framework.AddSynchronizeUpdateCallback(Agent(), kUpdate);
+  last_ = runtime_.Get<corelib::ITimerSystem>().GetTimevalue();
+  time = 0;
+  core::LOG("initialize done");
+  return true;
+}
+
+void facemorph_main::Tick() {
+  const double now = runtime_.Get<corelib::ITimerSystem>().GetTimevalue();
+  time += now - last_;
+  last_ = now;
+  if (time > kClockPeriod) time = 0;
+}
+
+void facemorph_main::Update() {
+  DebugBracket hooks;
+  Tick();
+  if (configLoaded) runtime_.Get<facemorph::FaceMorph>().Update(time);
+}
+
+void facemorph_main::Abort() {
+  DebugBracket hooks;
+  runtime_.Get<tamrixcore::Engine>().GetFramework().RemoveSynchronizeUpdateCallback(Agent(), kUpdate);
+  runtime_.Get<corelib::IApplication>().Abort();
+}
+
+}  // namespace glimmora::avatar::entries

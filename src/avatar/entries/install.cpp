@@ -1,0 +1,14 @@
+#include "avatar/entries/install.h"
+
+#include "avatar/entries/facemorph_main.h"
+#include "feature/page_entry.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::avatar::entries {
+
+void Install(runtime::Runtime& runtime) {
+  runtime.Get<feature::PageEntries>().Register(
+      kFaceMorphMain, [](runtime::Runtime& rt) { return std::make_unique<facemorph_main>(rt); });
+}
+
+}  // namespace glimmora::avatar::entries

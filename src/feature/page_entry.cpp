@@ -1,0 +1,47 @@
+#include "feature/page_entry.h"
+
+#include <stdexcept>
+
+#include "platform/corelib/log.h"
+#include "value/function.h"
+
+namespace glimmora::feature {
+
+PageEntry::PageEntry(std::string name) : name_(std::move(name)) {}
+
+void PageEntry::Bind(const std::string& name, Operation operation) {
+  operations_[name] = operation;
+  object_->rawset(name, value::Value(value::MakeFunction(name, [operation](const value::Values& args) {
+                    // A method: the entry comes first.
+                    const value::Values rest(args.empty() ? args.begin() : args.begin() + 1, args.end());
+                    return operation(rest);
+                  })));
+}
+
+std::optional<value::Values> PageEntry::CallEntry(std::string_view name, const value::Values& args) {
+  const auto found = operations_.find(std::string(name));
+  if (found == operations_.end()) {
+    corelib::LogError(name_ + " has no entry " + std::string(name));
+    return std::nullopt;
+  }
+  return found->second(args);
+}
+
+void PageEntries::Register(const std::string& name, Maker maker) {
+  if (name.empty()) throw std::logic_error("a page entry needs a name");
+  if (!makers_.emplace(name, std::move(maker)).second)
+    throw std::logic_error("the page entry " + name + " is registered already");
+}
+
+std::unique_ptr<PageEntry> PageEntries::Make(std::string_view name, runtime::Runtime& runtime) const {
+  const auto found = makers_.find(std::string(name));
+  return found == makers_.end() ? nullptr : found->second(runtime);
+}
+
+std::vector<std::string> PageEntries::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, maker] : makers_) names.push_back(name);
+  return names;
+}
+
+}  // namespace glimmora::feature

@@ -1,0 +1,146 @@
+// `glimmora render --entry NAME` run as a user runs it: a test entry loaded by name in place of the
+// camera entry, its frames written on the frame clock, its Abort at the end, and the refusals of a
+// name or options that do not go with it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/gpu/image.h"
+#include "testing/gpu_device.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::host {
+namespace {
+
+struct HostRun {
+  int status = -1;
+  std::string err;
+};
+
+std::string Read(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+HostRun RunHost(const testing::TempDir& dir, const std::string& args) {
+  const std::string err = dir / "stderr.txt";
+  const std::string command =
+      std::string("'") + GLIMMORA_HOST + "' render " + args + " 2>'" + err + "' >/dev/null";
+  HostRun run;
+  const int status = std::system(command.c_str());
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = Read(err);
+  return run;
+}
+
+std::vector<std::string> Pngs(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& file : std::filesystem::directory_iterator(folder, ec))
+    if (file.path().extension() == ".png") names.push_back(file.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+constexpr const char* kEnd = "the application is asked to end";
+
+TEST(EntryPageRender, AnUnknownEntryEndsTheRunNamingIt) {
+  testing::TempDir dir;
+  const HostRun run = RunHost(dir, "--entry facemorph_mian --count 3 --out '" + (dir / "out") + "'");
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("'facemorph_mian'"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("the entries: facemorph_main"), std::string::npos) << run.err;
+  EXPECT_TRUE(Pngs(dir / "out").empty()) << "nothing rendered";
+}
+
+TEST(EntryPageRender, OptionsThatDoNotGoWithAnEntryAreRefused) {
+  testing::TempDir dir;
+  const std::string out = " --out '" + (dir / "out") + "'";
+  struct Case {
+    std::string args, says;
+  };
+  const Case cases[] = {
+      {"--entry facemorph_main --package '" + (dir / "p") + "'" + out, "--entry takes"},
+      {"--entry facemorph_main --camera" + out, "--entry takes"},
+      {"--entry facemorph_main --points '" + (dir / "p.txt") + "'" + out, "--points goes with --frames"},
+      {"--entry facemorph_main", "--entry needs a name and --out"},
+      {"--entry ''" + out, "--entry needs a name and --out"},
+  };
+  for (const Case& c : cases) {
+    const HostRun run = RunHost(dir, c.args);
+    EXPECT_EQ(run.status, 1) << c.args;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
+  }
+  EXPECT_TRUE(Pngs(dir / "out").empty());
+}
+
+// The face morph's test page draws nothing by itself: blank frames, "initialize done", and the
+// application ended once, by the Abort the host calls at the end.
+TEST(EntryPageRender, TheFaceMorphPageRunsToACleanAbort) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the entry page");
+  testing::TempDir dir;
+  const HostRun run =
+      RunHost(dir, "--entry facemorph_main --count 3 --size 24x40 --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Pngs(dir / "out"), (std::vector<std::string>{"frame0000.png", "frame0001.png", "frame0002.png"}));
+  std::optional<gpu::Image> first;
+  for (const std::string& name : Pngs(dir / "out")) {
+    const std::optional<gpu::Image> frame = gpu::LoadImageFile(dir / ("out/" + name));
+    ASSERT_TRUE(frame) << name;
+    EXPECT_EQ(frame->width, 24);
+    EXPECT_EQ(frame->height, 40);
+    if (!first) first = frame;
+    EXPECT_EQ(frame->pixels, first->pixels) << name << ": every frame the same";
+    for (std::size_t i = 4; i < frame->pixels.size(); ++i)
+      ASSERT_EQ(frame->pixels[i], frame->pixels[i % 4]) << name << ": one colour all over, byte " << i;
+  }
+  const std::string log = Read(dir / "out/render.log");
+  EXPECT_EQ(Count(log, "initialize done"), 1u) << log;
+  EXPECT_EQ(Count(log, kEnd), 1u) << log;
+  EXPECT_GT(log.find(kEnd), log.find("initialize done"));
+  EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+}
+
+// The host file's calls reach the entry's operations: an Abort after frame 1's update ends the run
+// after that frame, and the host does not call Abort again; a touch reaches the page without fault.
+TEST(EntryPageRender, TheEntryEndingTheApplicationEndsTheRunEarly) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the entry page");
+  testing::TempDir dir;
+  const std::string host = dir.Write("host.txt", "0: touch press 4 4\n1: Abort()\n");
+  const HostRun run = RunHost(dir, "--entry facemorph_main --count 5 --size 16x16 --host '" + host +
+                                       "' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Pngs(dir / "out"), (std::vector<std::string>{"frame0000.png", "frame0001.png"}));
+  EXPECT_EQ(Count(Read(dir / "out/render.log"), kEnd), 1u);
+}
+
+TEST(EntryPageRender, ExecReachesTheEntrysOperationsByName) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the entry page");
+  testing::TempDir dir;
+  const HostRun run = RunHost(dir,
+                              "--entry facemorph_main --count 2 --size 16x16 --exec 'Initialize()' --exec "
+                              "'SetFboSize(16, 16)' --out '" +
+                                  (dir / "out") + "'");
+  EXPECT_EQ(run.status, 3) << "a name the entry has not answers false: " << run.err;
+  EXPECT_NE(run.err.find("--exec: SetFboSize(16, 16) answered false"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Initialize() answered false"), std::string::npos) << run.err;
+  EXPECT_NE(Read(dir / "out/render.log").find("facemorph_main has no entry SetFboSize"), std::string::npos);
+  EXPECT_EQ(Pngs(dir / "out").size(), 2u);
+}
+
+}  // namespace
+}  // namespace glimmora::host
