@@ -11,6 +11,7 @@
 #include "templates/quillmere/quillmeremanager.h"
 #include "templates/template_entries.h"
 #include "templates/wemba/custom_texture.h"
+#include "templates/wemba/portrait_adapters.h"
 #include "templates/wemba/wemba_manager.h"
 
 namespace glimmora::templates {
@@ -19,6 +20,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<keypoints::KeypointParses>();
   runtime.Provide<keypoints::KeypointFileParser>();
   runtime.Provide<wemba::CustomTexture>();
+  runtime.Provide<wemba::PortraitDetectorWait>();
   runtime.Provide<quillmere::CustomTexture>();
   runtime.Provide<quillmere::Cover>();
   keypoints::RegisterKeypointParseServices(runtime);

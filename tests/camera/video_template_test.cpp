@@ -14,6 +14,7 @@
 #include "runtime/runtime.h"
 #include "templates/wemba/wemba_manager.h"
 #include "testing/temp_dir.h"
+#include "value/table.h"
 
 namespace glimmora::camera {
 namespace {
@@ -98,6 +99,28 @@ TEST_F(VideoTemplateEntry, TheHostsTemplateEntriesReachTheManager) {
       << "no morph sequence: true";
   EXPECT_TRUE(First(entry->CallEntry("UpdateTessalyMaterial")).truthy());
   EXPECT_TRUE(First(entry->CallEntry("SetMaskVideoTexture", {value::Int(3), value::Value()})).truthy());
+}
+
+// A phone host without a portrait: the portrait is not built, and the host's entry answers that false.
+TEST_F(VideoTemplateEntry, TheMorphAndPortraitEntriesAnswerWhatTheirServicesAnswer) {
+  StartPhone();
+  dir.Write("package/rects/720_1280_1.txt", "0 0 720 0 0 1280 720 1280\n");
+  ASSERT_TRUE(entry->GlimmoraLoadResource(Package(R"({"cout_out": {"Canvas": {"Width": 32, "Height": 32},
+      "KeyPointFiles": [{"Path": "rects/720_1280_1.txt", "Morph": {"DefaultMorphTime": 1, "DefaultShowTime": 2}},
+      {"Path": "rects/720_1280_1.txt", "LivePortrait": {"StartTime": 0, "LastTime": 1000}}]}})")));
+  ASSERT_EQ(Manager().masksequence.size(), 2u);
+  value::TablePtr pictures = value::Table::Make();
+  pictures->push(value::Int(1));
+  value::TablePtr times = value::Table::Make();
+  EXPECT_TRUE(
+      First(entry->CallEntry("DoMorph", {value::Value(pictures), value::Value(times), value::Value(times)}))
+          .truthy());
+  EXPECT_FALSE(
+      First(entry->CallEntry("DoMorph", {value::Value(pictures), value::Value(), value::Value(times)}))
+          .truthy())
+      << "a list is missing";
+  EXPECT_FALSE(First(entry->CallEntry("UpdateTessalyMaterial")).truthy());
+  EXPECT_TRUE(entry->GlimmoraUnloadResource());
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
 // The video template's manager on the stage: what each kind of section builds, what a failed load
 // leaves (counted in the engine before and after), the camera video hidden and shown again, the host
-// picture cache reset and cleared, the entries of kinds not built yet, the platforms without
-// sequences, missing keypoint files by platform, and how the sequences are visited (frame times, the
-// host's calls, release) by what they offer.
+// picture cache reset and cleared, the platforms without sequences, missing keypoint files by
+// platform, and how the sequences are visited (frame times, the host's calls, release) by what they
+// offer. The morph and live-portrait entries are in morph_portrait_sequences_test.cpp.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/helpers/unbuilt_features.h"
 #include "template_stage.h"
 #include "templates/keypoints/parse_services.h"
 #include "templates/wemba/custom_texture.h"
@@ -152,32 +151,6 @@ TEST_F(Manager, APlatformWithoutSequencesRefusesKeypointEntriesNamingIt) {
   EXPECT_TRUE(log_.Contains(corelib::LogLevel::Error, "have no sequence on macOS"));
   EXPECT_TRUE(manager.masksequence.empty());
   EXPECT_TRUE(Load(R"({"cout_out": {"KeyPointFiles": []}})")) << "no entries: nothing to refuse";
-}
-
-// Until the morph and live-portrait sequences are built, their entries show as mask sequences and are
-// said once per load each.
-TEST_F(Manager, MorphAndPortraitEntriesAreSaidOncePerLoadAndShowAsMaskSequences) {
-  testing::RunAs(Platform::Android);
-  for (int n : {1, 2, 3}) dir.Write("pkg/rects/720_1280_" + std::to_string(n) + ".txt", kRect);
-  const std::string config = Package(R"({"cout_out": {"KeyPointFiles": [
-      {"Path": "rects/720_1280_1.txt", "Morph": {"DefaultMorphTime": 1, "DefaultShowTime": 2}},
-      {"Path": "rects/720_1280_2.txt", "Morph": {}, "LivePortrait": {"StartTime": 0}},
-      {"Path": "rects/720_1280_3.txt", "LivePortrait": {"StartTime": 0, "LastTime": 3000, "AnimationPath": "a.json"}}]}})");
-  for (int load = 1; load <= 2; ++load) {
-    SCOPED_TRACE(load);
-    rt_.Get<core::UnbuiltFeatures>().BeginLoad();  // as the load chain does
-    EXPECT_TRUE(manager.LoadConfig(config));
-    ASSERT_EQ(manager.masksequence.size(), 3u);
-    for (const auto& sequence : manager.masksequence) {
-      EXPECT_TRUE(dynamic_cast<MobileMaskSequence*>(sequence.get()));
-      EXPECT_FALSE(sequence->Offers().PlaysOnHostTime());
-    }
-    EXPECT_EQ(log_.Count("morph sequence is not built: cout_out KeyPointFiles Morph ignored"),
-              static_cast<std::size_t>(load));
-    EXPECT_EQ(log_.Count("live-portrait sequence is not built: cout_out KeyPointFiles LivePortrait ignored"),
-              static_cast<std::size_t>(load));
-    manager.ReleaseResource();
-  }
 }
 
 TEST_F(Manager, ReleaseWithoutATemplateShowsTheCameraVideoAndClearsTheCache) {

@@ -1,11 +1,12 @@
 // The camera host file's template statements: what its bridge answers frame by frame (the template
 // video's frame index, the user pictures and their change flags, the photo count, the error codes in
-// host.log), the statements refused with their line, $TEX images, nested lists reaching their entry,
-// the mask video handed each frame, and a phone platform's camera frames.
+// host.log), the template's play time, the statements refused with their line, $TEX images, nested lists
+// reaching their entry, the mask video handed each frame, and a phone platform's camera frames.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,36 @@ TEST(HostFileTemplates, TheFrameIndexIsTheFrameUnlessSetAndPlaysOnFromWhereItIsS
   for (int frame = 0; frame < 9; ++frame) {
     bridge.SetFrame(frame);
     EXPECT_EQ(ai.GetFrameIndex(), expected[frame]) << "frame " << frame;
+  }
+}
+
+// The template's play time: F x STEP before frame F, none without the statement; a step that is
+// missing, not a number, negative or given twice is refused with its line.
+TEST(HostFileTemplates, TheElapsedTimeIsTheFrameTimesItsStepOrRefusedWithItsLine) {
+  testing::TempDir dir;
+  EXPECT_FALSE(ReadFile(dir, "").ElapsedTimeAt(3));
+  const CameraHostFile file = ReadFile(dir, "# play time\nelapsed-time 0.5\n");
+  const std::optional<double> expected[] = {0.0, 0.5, 1.0, 3.5};
+  for (int frame : {0, 1, 2, 7})
+    EXPECT_EQ(file.ElapsedTimeAt(frame), expected[std::min(frame, 3)]) << "frame " << frame;
+  EXPECT_EQ(ReadFile(dir, "elapsed-time 0\n").ElapsedTimeAt(9), 0.0);
+  struct Case {
+    const char* text;
+    const char* reason;
+  } cases[] = {
+      {"elapsed-time\n", "host.txt:1: the elapsed-time step is missing (elapsed-time STEP)"},
+      {"\nelapsed-time soon\n", "host.txt:2: the elapsed-time step 'soon' is not a number"},
+      {"elapsed-time -1\n", "host.txt:1: the elapsed-time step is 0 or more"},
+      {"elapsed-time 1 2\n", "host.txt:1: '2' follows the statement"},
+      {"elapsed-time 1\nelapsed-time 2\n", "host.txt:2: the elapsed time is given on line 1 already"},
+      {"3: elapsed-time 1\n", "host.txt:1: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(dir / "host.txt") << c.text;
+    std::string error;
+    EXPECT_FALSE(ReadCameraHostFile(dir / "host.txt", error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
 }
 

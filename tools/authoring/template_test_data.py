@@ -43,6 +43,16 @@ sequences read from comm:documents/ (the resources tree):
     customtexture/output3.png         the desktop line's text picture (as above)
 
     python3 tools/authoring/template_test_data.py --documents resources/documents
+
+With --facemorph it writes the desktop face morph's two faces, which the desktop morph sequence
+loads from docs:facemorph/resource/ (the resources tree):
+
+    man.png, women.png                two faces drawn flat (650 x 800) over backgrounds of their own;
+                                      the second is the first's layout scaled and moved, in other colours
+    man.txt, women.txt                their landmark files: 129 lines "index x y" (the 106 landmarks,
+                                      then the 23 forehead points), in pixels of the image
+
+    python3 tools/authoring/template_test_data.py --facemorph resources/docs/facemorph/resource
 """
 import json
 import pathlib
@@ -288,6 +298,17 @@ PORTRAIT_LIPS = (178, 72, 80)
 PORTRAIT_BROWS = (96, 70, 56)
 PORTRAIT_EYES = (246, 246, 240)
 PORTRAIT_PUPILS = (40, 30, 30)
+# The colours of a drawn face: hair, skin, brows, eyes, pupils, lips.
+FACE_PALETTES = {
+    "portrait": (PORTRAIT_HAIR, PORTRAIT_SKIN, PORTRAIT_BROWS, PORTRAIT_EYES, PORTRAIT_PUPILS, PORTRAIT_LIPS),
+    "man": ((40, 36, 34), (196, 150, 118), (52, 40, 34), (244, 244, 238), (60, 90, 50), (150, 80, 76)),
+    "women": ((150, 90, 40), (236, 196, 172), (120, 80, 50), (250, 250, 246), (50, 80, 150), (200, 40, 90)),
+}
+# The backgrounds of the face-morph test faces, and the second face's placement: the template face
+# scaled about the image centre and moved, so that the morph between the two moves every point.
+MORPH_BACKGROUNDS = {"man": (40, 110, 150), "women": (170, 200, 120)}
+WOMEN_SCALE = (0.9, 0.94)
+WOMEN_SHIFT = (14, 22)
 # Head angles of the record in degrees (pitch, roll, yaw): inside the face check's limits.
 PORTRAIT_ANGLES = (3.0, 0.0, -2.0)
 PORTRAIT_FRAMES = 90
@@ -308,9 +329,11 @@ def spans(polygon, y):
     return list(zip(xs[0::2], xs[1::2]))
 
 
-def portrait_layers():
-    """The photo's shapes, painted in order: (polygon, colour)."""
-    pts = morph_layout()
+def portrait_layers(pts=None, palette=None):
+    """The photo's shapes, painted in order: (polygon, colour); the template face unless other points
+    (the 169 of the morph mesh) and colours (a FACE_PALETTES entry) are given."""
+    pts = pts or morph_layout()
+    hair_colour, skin, brows, eyes, pupils, lips = palette or FACE_PALETTES["portrait"]
     contour = pts[0:33]
     forehead = pts[106:129]
     face = contour + forehead  # the forehead runs from beside point 32 back to beside point 0
@@ -323,24 +346,24 @@ def portrait_layers():
     hair = [(pts[0][0] - 30, pts[0][1]), (pts[0][0] - 30, top - 60), (pts[32][0] + 30, top - 60),
             (pts[32][0] + 30, pts[32][1])]
     return [
-        (hair, PORTRAIT_HAIR),
-        (face, PORTRAIT_SKIN),
-        (pts[33:38] + pts[64:68][::-1], PORTRAIT_BROWS),
-        (pts[38:43] + pts[68:72][::-1], PORTRAIT_BROWS),
-        ([pts[i] for i in (52, 53, 72, 54, 55, 56, 73, 57)], PORTRAIT_EYES),
-        ([pts[i] for i in (58, 59, 75, 60, 61, 62, 76, 63)], PORTRAIT_EYES),
-        (circle(*pts[104], 7), PORTRAIT_PUPILS),
-        (circle(*pts[105], 7), PORTRAIT_PUPILS),
-        (pts[84:96], PORTRAIT_LIPS),
+        (hair, hair_colour),
+        (face, skin),
+        (pts[33:38] + pts[64:68][::-1], brows),
+        (pts[38:43] + pts[68:72][::-1], brows),
+        ([pts[i] for i in (52, 53, 72, 54, 55, 56, 73, 57)], eyes),
+        ([pts[i] for i in (58, 59, 75, 60, 61, 62, 76, 63)], eyes),
+        (circle(*pts[104], 7), pupils),
+        (circle(*pts[105], 7), pupils),
+        (pts[84:96], lips),
     ], hair
 
 
-def portrait_png():
+def portrait_png(pts=None, palette=None, background=PORTRAIT_BACKGROUND):
     w, h = MORPH_IMAGE_SIZE
-    layers, _ = portrait_layers()
+    layers, _ = portrait_layers(pts, palette)
     rows = []
     for y in range(h):
-        row = [PORTRAIT_BACKGROUND] * w
+        row = [background] * w
         for polygon, colour in layers:
             for x0, x1 in spans(polygon, y + 0.5):
                 for x in range(max(0, int(x0 + 0.5)), min(w, int(x1 + 0.5))):
@@ -427,6 +450,31 @@ def portrait_files():
     return out
 
 
+def morph_face_points(name):
+    """The 169 mesh points of a face-morph test face in its image."""
+    pts = morph_layout()
+    if name == "man":
+        return pts
+    w, h = MORPH_IMAGE_SIZE
+    (sx, sy), (dx, dy) = WOMEN_SCALE, WOMEN_SHIFT
+    return [(w / 2 + (x - w / 2) * sx + dx, h / 2 + (y - h / 2) * sy + dy) for x, y in pts]
+
+
+def morph_landmark_text(pts):
+    """The face morph's landmark file: the 106 landmarks and 23 forehead points as "index x y" lines."""
+    return "".join("%d %.3f %.3f\n" % (i, x, y) for i, (x, y) in enumerate(pts[:129])).encode()
+
+
+def facemorph_files():
+    """The two drawn faces of the desktop morph test (docs:facemorph/resource/) and their landmarks."""
+    out = {}
+    for name in ("man", "women"):
+        pts = morph_face_points(name)
+        out[name + ".png"] = portrait_png(pts, FACE_PALETTES[name], MORPH_BACKGROUNDS[name])
+        out[name + ".txt"] = morph_landmark_text(pts)
+    return out
+
+
 def liveportrait_files():
     out = {"liveportrait/" + name: data for name, data in wrinkle_files().items()}
     out.update({"liveportrait/" + name: data for name, data in mouth_files().items()})
@@ -445,7 +493,9 @@ def write(folder, made=files):
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "--documents":
         write(sys.argv[2], document_files)
+    elif len(sys.argv) == 3 and sys.argv[1] == "--facemorph":
+        write(sys.argv[2], facemorph_files)
     elif len(sys.argv) == 2:
         write(sys.argv[1])
     else:
-        sys.exit("usage: template_test_data.py [--documents] OUT_FOLDER")
+        sys.exit("usage: template_test_data.py [--documents | --facemorph] OUT_FOLDER")

@@ -406,6 +406,13 @@ bool Apply(Run& run, const HostStep& step, FrameSize size) {
       step.action);
 }
 
+// Before frame F: the template's play time of the host file (elapsed-time), SetElapsedTime(F x STEP).
+void HandElapsedTime(Run& run, int frame) {
+  if (!run.hostFile) return;
+  if (const std::optional<double> time = run.hostFile->ElapsedTimeAt(frame))
+    run.effects->Call("SetElapsedTime", {*time});
+}
+
 // The host file's statements of the frame that go before its update (or after it).
 void ApplySteps(Run& run, int frame, bool afterUpdate, FrameSize size) {
   if (!run.hostFile) return;
@@ -518,6 +525,7 @@ std::string RenderFrame(Run& run, const RenderOptions& options, std::size_t inde
   if (index > 0) ++*run.tick;  // the first output frame is the image the settling frames show
   DeliverAnswers(run);
   HandMaskVideo(run, frame);
+  HandElapsedTime(run, frame);
   ApplySteps(run, frame, false, size);
   if (!hairMasks.empty()) HandHairMask(*run.effects, hairMasks[index]);
   if (!segMasks.empty()) HandMask(*run.effects, segMasks[index], SegmentationMask::Kind::Portrait);

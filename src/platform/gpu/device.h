@@ -42,6 +42,13 @@ class IDevice {
   // --- Textures ---
   virtual TextureHandle CreateTextureFromFile(std::string_view path, const TextureFileOptions& options) = 0;
   virtual TextureHandle CreateTextureFromBuffer(const TextureBuffer& buffer, const Sampling& sampling) = 0;
+  // A cube texture (sampled by a samplerCube), mipmapped when the minifying filter needs it; none,
+  // logged, when a face is missing, not square or not the size and format of the others.
+  virtual TextureHandle CreateCubeTexture(const CubeFaces& faces, const Sampling& sampling) {
+    (void)faces;
+    (void)sampling;
+    return {};
+  }
   // A texture made by the host, used by its id: sampled, never owned nor deleted.
   virtual TextureHandle WrapHostTexture(uint32_t gl_id, int width, int height) = 0;
   // New pixels; a new size or format reallocates the storage.

@@ -51,7 +51,8 @@ bool ValidSize(int width, int height) {
   return width > 0 && height > 0 && width <= kMaxTextureSize && height <= kMaxTextureSize;
 }
 
-// Checks a caller's buffer before it reaches GL; answers the fault or "".
+}  // namespace
+
 std::string CheckBuffer(const TextureBuffer& buffer) {
   if (!ValidSize(buffer.width, buffer.height))
     return "size " + std::to_string(buffer.width) + "x" + std::to_string(buffer.height) + " is out of range";
@@ -63,6 +64,8 @@ std::string CheckBuffer(const TextureBuffer& buffer) {
            " are needed";
   return "";
 }
+
+namespace {
 
 // Uploads rows top-down: texel row 0 is the image's top row (texture v 0 at the top).
 void Upload(TextureRecord& record, const TextureBuffer& buffer, bool reallocate) {
@@ -197,17 +200,19 @@ GLenum GlFilter(Filter filter) {
   return GL_LINEAR;
 }
 
-void ApplySampling(GLuint texture, const Sampling& sampling) {
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(GlWrap(sampling.wrap_s)));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(GlWrap(sampling.wrap_t)));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GlFilter(sampling.min_filter)));
+void ApplySampling(GLuint texture, const Sampling& sampling, GLenum target) {
+  glBindTexture(target, texture);
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, static_cast<GLint>(GlWrap(sampling.wrap_s)));
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, static_cast<GLint>(GlWrap(sampling.wrap_t)));
+  if (target == GL_TEXTURE_CUBE_MAP)
+    glTexParameteri(target, GL_TEXTURE_WRAP_R, static_cast<GLint>(GlWrap(sampling.wrap_t)));
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GlFilter(sampling.min_filter)));
   // Magnification knows no mipmaps: a mipmap filter there means its base filter.
   const bool linear_mag = sampling.mag_filter == Filter::Linear ||
                           sampling.mag_filter == Filter::LinearMipmapNearest ||
                           sampling.mag_filter == Filter::LinearMipmapLinear;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear_mag ? GL_LINEAR : GL_NEAREST);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, linear_mag ? GL_LINEAR : GL_NEAREST);
+  glBindTexture(target, 0);
 }
 
 namespace {
@@ -458,6 +463,10 @@ bool GlesDevice::ChangeTextureBuffer(TextureHandle texture, const TextureBuffer&
     log.Error("ChangeTextureBuffer: the texture belongs to the host or a render target");
     return false;
   }
+  if (record->cube) {
+    log.Error("ChangeTextureBuffer: a cube texture takes its six faces at once");
+    return false;
+  }
   if (std::string fault = CheckBuffer(buffer); !fault.empty()) {
     log.Error("ChangeTextureBuffer: " + fault);
     return false;
@@ -480,11 +489,12 @@ bool GlesDevice::SetSampling(TextureHandle texture, const Sampling& sampling) {
     ApplySamplerObject(record->sampler, state_->Usable(sampling));
     return true;
   }
-  ApplySampling(record->id, state_->Usable(sampling));
+  const GLenum target = record->cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  ApplySampling(record->id, state_->Usable(sampling), target);
   if (UsesMipmaps(sampling.min_filter) && !record->attachment_of) {
-    glBindTexture(GL_TEXTURE_2D, record->id);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(target, record->id);
+    glGenerateMipmap(target);
+    glBindTexture(target, 0);
   }
   return true;
 }

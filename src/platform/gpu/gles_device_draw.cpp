@@ -394,7 +394,7 @@ bool GlesDevice::Draw(const DrawCall& call) {
       if (!value || !std::holds_alternative<TextureHandle>(*value)) continue;
       TextureRecord* texture = state_->Texture(std::get<TextureHandle>(*value));
       // A view stands for what a target would hold, already turned as the frame needs it.
-      if (texture && !texture->attachment_of && !texture->view)
+      if (texture && !texture->attachment_of && !texture->view && !texture->cube)
         upright.emplace_back(&name, UprightTextureId(*state_, *texture));
     }
   }
@@ -425,11 +425,18 @@ bool GlesDevice::Draw(const DrawCall& call) {
     }
     if (info.unit >= 0) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(info.unit));
+      const bool cube = info.type == GL_SAMPLER_CUBE;
       GLuint id = 0, sampler = 0;
       if (value && std::holds_alternative<TextureHandle>(*value)) {
         // A binding that holds no texture (an empty texture entity) samples transparent black.
-        id = state_->transparent;
+        id = cube ? 0 : state_->transparent;
         const TextureRecord* texture = state_->Texture(std::get<TextureHandle>(*value));
+        // A cube sampler samples only a cube, a flat sampler only a flat texture: a misfit samples
+        // as nothing bound (opaque black).
+        if (texture && texture->cube != cube) {
+          id = 0;
+          texture = nullptr;
+        }
         if (texture && texture->id != 0) {
           const TargetStorage* storage = target_record ? target_record->storage.get() : nullptr;
           if (storage && texture->id != 0 &&
@@ -445,7 +452,7 @@ bool GlesDevice::Draw(const DrawCall& call) {
             if (*named == name) id = copy;
         }
       }
-      glBindTexture(GL_TEXTURE_2D, id);  // nothing bound: samples as opaque black
+      glBindTexture(cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, id);  // nothing bound: opaque black
       glBindSampler(static_cast<GLuint>(info.unit), sampler);
       bound_units = std::max(bound_units, info.unit + 1);
       continue;
@@ -479,6 +486,7 @@ bool GlesDevice::Draw(const DrawCall& call) {
   for (int unit = 0; unit < bound_units; ++unit) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     glBindSampler(static_cast<GLuint>(unit), 0);
   }
   glActiveTexture(GL_TEXTURE0);

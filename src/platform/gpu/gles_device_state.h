@@ -28,6 +28,7 @@ struct TextureRecord {
   RenderTargetHandle attachment_of;  // set for a render target's attachment
   bool turned = false;               // a view sampled upside down (CreateTextureView)
   GLuint sampler = 0;                // a view's sampling of its own (a GL sampler object), 0: the texture's
+  bool cube = false;                 // a cube texture (GL_TEXTURE_CUBE_MAP), sampled by samplerCube
   bool view = false;                 // made by CreateTextureView: it stands for what a target would hold
   // Pictures (every texture but an attachment or a view) are stored top-down; a full-screen pass
   // samples them through a copy stored bottom-up, as targets are (UprightTextureId). The copy is made
@@ -170,7 +171,9 @@ void DropUprightPass(GlesDevice::State& state);
 // GL enums of the device's types.
 GLenum GlWrap(Wrap wrap);
 GLenum GlFilter(Filter filter);
-void ApplySampling(GLuint texture, const Sampling& sampling);
+void ApplySampling(GLuint texture, const Sampling& sampling, GLenum target = GL_TEXTURE_2D);
+// Checks a caller's buffer before it reaches GL; answers the fault or "".
+std::string CheckBuffer(const TextureBuffer& buffer);
 bool AllocateStorage(TargetStorage& storage, const Sampling& sampling, std::string& error);
 // A path named inside a file: prefixed and absolute paths as they are, others beside that file.
 std::string ResolveBeside(const PathResolver& resolver, std::string_view path, std::string_view naming_file);

@@ -1,5 +1,6 @@
 #pragma once
 // Texture descriptions: pixel formats, wrap and filter modes, and what a texture is made from.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -65,6 +66,10 @@ struct TextureBuffer {
     return pixels.empty() ? borrowed : std::span<const uint8_t>(pixels);
   }
 };
+
+// The six faces of a cube texture in GL's order: +x, -x, +y, -y, +z, -z. Square, of one size and
+// format, rows top-down as every picture.
+using CubeFaces = std::array<TextureBuffer, 6>;
 
 struct TextureSize {
   int width = 0;

@@ -1,5 +1,6 @@
 #include "platform/gpu_engine/engine_resources.h"
 
+#include <array>
 #include <cmath>
 
 #include "platform/corelib/log.h"
@@ -194,6 +195,7 @@ gpu::TextureHandle EngineResources::Texture(const tamrixcore::TextureEntity& tex
     }
     case Source::File:
     case Source::Buffer:
+      if (shown->GetTextureType() == tamrixcore::TT_TEXTURECUBE) return CubeTexture(*shown);
       return OwnTexture(*shown);
     default:
       return {};
@@ -221,6 +223,29 @@ gpu::TextureHandle EngineResources::OwnTexture(const tamrixcore::TextureEntity& 
   }
   if (buffer.Bytes().empty()) return {};
   gpu::TextureHandle handle = device_.CreateTextureFromBuffer(buffer, sampling);
+  if (handle) textures_[&texture] = TextureCopy{texture.weak_from_this(), handle, texture.Revision()};
+  return handle;
+}
+
+gpu::TextureHandle EngineResources::CubeTexture(const tamrixcore::TextureEntity& texture) {
+  auto it = textures_.find(&texture);
+  if (it != textures_.end() && Same(it->second, texture) && it->second.revision == texture.Revision())
+    return it->second.handle;
+  if (it != textures_.end()) {
+    device_.DestroyTexture(it->second.handle);
+    textures_.erase(it);
+  }
+  // The engine's faces in the device's order (+x, -x, +y, -y, +z, -z): the front looks down +z.
+  constexpr std::array<tamrixcore::TextureType, 6> kOrder = {
+      tamrixcore::TT_TEXTURECUBE_RIGHT,  tamrixcore::TT_TEXTURECUBE_LEFT,  tamrixcore::TT_TEXTURECUBE_TOP,
+      tamrixcore::TT_TEXTURECUBE_BOTTOM, tamrixcore::TT_TEXTURECUBE_FRONT, tamrixcore::TT_TEXTURECUBE_BACK};
+  gpu::CubeFaces faces;
+  for (std::size_t i = 0; i < kOrder.size(); ++i) {
+    const maths::vector2 size = texture.GetFaceSize(kOrder[i]);
+    faces[i] = gpu::TextureBuffer{
+        Pixels(size.x), Pixels(size.y), gpu::PixelFormat::RGBA8, {}, texture.GetFacePixels(kOrder[i])};
+  }
+  gpu::TextureHandle handle = device_.CreateCubeTexture(faces, SamplingOf(texture));
   if (handle) textures_[&texture] = TextureCopy{texture.weak_from_this(), handle, texture.Revision()};
   return handle;
 }

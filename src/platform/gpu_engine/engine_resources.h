@@ -77,6 +77,8 @@ class EngineResources {
   };
 
   gpu::TextureHandle OwnTexture(const tamrixcore::TextureEntity& texture);
+  // A texture made from cube faces, as the device's cube texture.
+  gpu::TextureHandle CubeTexture(const tamrixcore::TextureEntity& texture);
 
   gpu::IDevice& device_;
   std::map<const void*, TextureCopy> textures_;

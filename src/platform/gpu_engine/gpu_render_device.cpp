@@ -71,6 +71,7 @@ void GpuRenderDevice::BeginFrame() {
 void GpuRenderDevice::BeginCamera(const tamrixcore::CameraComponent& camera,
                                   const tamrixcore::RenderTargetEntity* target) {
   if (!inFrame_) BeginFrame();
+  lights_.reset();
   gpu::CameraView view;
   view.id = reinterpret_cast<std::uintptr_t>(&camera);
   if (auto node = camera.GetHostNode()) view.name = node->GetName();
@@ -120,6 +121,8 @@ void GpuRenderDevice::DrawRender(const tamrixcore::CameraComponent& camera,
     renderable.mesh = mesh;
     // The values in force now: later changes reach only later frames.
     renderable.parameters = resources_.Parameters(*material, &render);
+    if (!lights_) lights_ = SceneLights::Of(camera);  // once per camera, when it draws anything
+    lights_->AddTo(renderable.parameters);
     renderable.world = world;
     renderable.order = render.GetRenderOrder();
     renderable.screen = render.IsScreenSpace();

@@ -4,7 +4,8 @@
 // already applied); the device turns them into the GPU frame (each camera's clear colour and flags,
 // its render target attached last or the device's output, the part of it that the camera's
 // viewport and fixed resolution give, its enabled post effects in queue order with Original, Scene
-// and Output chained) and draws it when the frame ends. Engine resources get their GPU copies on
+// and Output chained) and draws it when the frame ends. Every material drawn is handed the lights of
+// its camera's scene (scene_lights.h). Engine resources get their GPU copies on
 // first use; materials are compiled when the engine builds them. Paths of materials, shaders and images are
 // resolved through the core file service, so every prefix it knows reaches files.
 //
@@ -14,12 +15,14 @@
 // The GPU device is used by reference: Uninstall (or Engine::Reset) before it is destroyed.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "platform/gpu/frame_renderer.h"
 #include "platform/gpu_engine/engine_resources.h"
 #include "platform/gpu_engine/post_effect_bridge.h"
+#include "platform/gpu_engine/scene_lights.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/render_device.h"
 
@@ -89,6 +92,7 @@ class GpuRenderDevice : public tamrixcore::IRenderDevice {
   gpu::FrameRenderer frame_;
   std::vector<gpu::SceneView> cameras_;  // one view per camera, in drawing order
   const tamrixcore::CameraComponent* current_ = nullptr;
+  std::optional<SceneLights> lights_;  // the current camera's, found when it first draws
   std::set<std::uintptr_t> reported_;  // cameras whose empty viewport was logged
   bool inFrame_ = false;
   bool drawn_ = false;

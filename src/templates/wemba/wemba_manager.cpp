@@ -1,6 +1,5 @@
 #include "templates/wemba/wemba_manager.h"
 
-#include "core/helpers/unbuilt_features.h"
 #include "core/logging.h"
 #include "detection_sources/videodecet.h"
 #include "runtime/runtime.h"
@@ -82,15 +81,10 @@ std::optional<std::string> wembamanager::LoadKeyPointFiles(const VideoTemplateCo
 std::unique_ptr<MaskSequenceBase> wembamanager::MakeSequence(const VideoTemplateConfig& config,
                                                              const KeyPointEntry& entry) {
   const CanvasSize canvas{config.canvasWidth, config.canvasHeight};
-  core::UnbuiltFeatures& unbuilt = runtime_.Get<core::UnbuiltFeatures>();
-  if (entry.kind == SequenceKind::Morph) {
-    if (auto morph = MakeMorphSequence(runtime_, ParametersOf(entry), *entry.morph, canvas)) return morph;
-    unbuilt.Ignore("morph sequence", "cout_out KeyPointFiles Morph");
-  } else if (entry.kind == SequenceKind::LivePortrait) {
-    if (auto portrait = MakeLivePortraitSequence(runtime_, ParametersOf(entry), *entry.livePortrait, canvas))
-      return portrait;
-    unbuilt.Ignore("live-portrait sequence", "cout_out KeyPointFiles LivePortrait");
-  }
+  if (entry.kind == SequenceKind::Morph)
+    return MakeMorphSequence(runtime_, ParametersOf(entry), *entry.morph, canvas);
+  if (entry.kind == SequenceKind::LivePortrait)
+    return MakeLivePortraitSequence(runtime_, ParametersOf(entry), *entry.livePortrait, canvas);
   return MakeMaskSequence(runtime_, ParametersOf(entry));
 }
 

@@ -25,12 +25,14 @@
 // "wembamanager: the video template does not load: " and the first fault (so the last error of the
 // load says why, whatever the slices logged after it).
 //
-// Decided where the template leaves it open or where its parts are not built yet:
+// Decided where the template leaves it open:
 //   - on a platform without sequence variants (macOS) a section with keypoint entries fails the load
 //     with an error line naming the platform; no sequence is made;
-//   - until the morph and live-portrait sequences are built, an entry with Morph or LivePortrait is
-//     said once per load as not built ("morph sequence is not built: cout_out KeyPointFiles Morph
-//     ignored", likewise "live-portrait sequence ... LivePortrait") and shows as a mask sequence.
+//   - an entry with Morph is a morph sequence, one with LivePortrait (and no Morph) a live-portrait
+//     sequence (morph_portrait_sequences.h). The face-morph and portrait services are one object each
+//     for the runtime: a second Morph entry replaces the first's renderer (both then show it), a second
+//     LivePortrait entry the first's portrait; the first Clear at release releases it and the later
+//     ones find nothing to release.
 //
 // timeElapsed (the host's play time, SetElapsedTime) is none until set and outlives release and
 // reload, as the host's template clock does.

@@ -6,6 +6,11 @@
 // (tools/authoring/emoji_head.py): the face a quad 0.2 high; the marker's top edge 0.145 below the
 // face's top edge at rest, moved down by 0.03 x w; so along the face's height the edge lies at
 // 0.725 + 0.15 w.
+// The animated tongue (emoji_head.py's TONGUE_*) holds the jaw while it is out: from the first frame
+// whose recorded tongue value passes 0.5, the jaw is raised to at least 0.5 (steps of 0.2 a frame),
+// held until the tongue-in half of its clip has played (half of 1 s at speed 3: 5 frames) after the
+// first frame below 0.3, then stepped back to the tracked value. Within that window the marker lies
+// between the tracked and the held jaw, and shows the held jaw while the tongue goes in.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,6 +22,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gpu/image.h"
@@ -45,6 +51,26 @@ std::vector<float> PredictedJaw(const std::string& pointFile) {
   return out;
 }
 
+std::vector<float> TongueValues(const std::string& tongueFile) {
+  std::vector<float> out;
+  std::ifstream in(tongueFile);
+  for (float value = 0; in >> value;) out.push_back(value);
+  return out;
+}
+
+// The frames the tongue holds the jaw in: [first, last).
+std::pair<std::size_t, std::size_t> TongueHold(const std::vector<float>& tongue) {
+  constexpr float kOut = 0.5f, kIn = 0.3f, kLimit = 0.5f, kStep = 0.2f;
+  constexpr std::size_t kHalfClip = 5;
+  std::size_t first = tongue.size(), in = tongue.size();
+  for (std::size_t f = 0; f < tongue.size() && first == tongue.size(); ++f)
+    if (tongue[f] > kOut) first = f;
+  for (std::size_t f = first; f < tongue.size() && in == tongue.size(); ++f)
+    if (tongue[f] < kIn) in = f;
+  const auto steps = static_cast<std::size_t>(std::ceil(kLimit / kStep));
+  return {first, std::min(tongue.size(), in + kHalfClip + steps + 1)};
+}
+
 std::vector<gpu::Image> Render(const std::string& out) {
   const std::string recording = kExamples + "/recordings/face-talk";
   const std::string command =
@@ -67,6 +93,9 @@ std::vector<gpu::Image> Render(const std::string& out) {
 
 bool Skin(const std::uint8_t* p) {
   return p[0] > 170 && p[1] > 130 && p[2] > 90 && p[0] > p[1] && p[1] > p[2] && p[0] - p[2] > 40;
+}
+bool Red(const std::uint8_t* p) {
+  return p[0] > 150 && p[1] < 80 && p[2] < 90;
 }
 bool Dark(const std::uint8_t* p) {
   return p[0] < 90 && p[1] < 60 && p[2] < 70;
@@ -96,9 +125,17 @@ TEST(EmojiHeadExample, TheJawMarkerFollowsTheRecordedMouth) {
   glimmora::testing::TempDir dir;
   const std::vector<gpu::Image> frames = Render(dir / "out");
   const std::vector<float> jaw = PredictedJaw(kExamples + "/recordings/face-talk/point.txt");
+  const std::vector<float> tongue = TongueValues(kExamples + "/recordings/face-talk/tongue.txt");
   ASSERT_EQ(frames.size(), 40u);
   ASSERT_EQ(jaw.size(), 40u);
-  bool sawOpen = false;
+  ASSERT_EQ(tongue.size(), 40u);
+  const auto [holdFrom, holdTo] = TongueHold(tongue);
+  ASSERT_LT(holdFrom, holdTo) << "the recording puts the tongue out";
+  constexpr float kHeldJaw = 0.5f;
+  bool sawOpen = false, sawHeld = false;
+  // The tongue's lowest row along the face's height, frame by frame (its clip moves it 0.02 down,
+  // a tenth of the face's height).
+  std::vector<float> tongueBottom(frames.size(), 0.0f);
   for (std::size_t f = 0; f < frames.size(); ++f) {
     const gpu::Image& image = frames[f];
     const Box face = Find(image, Box{0, 0, image.width - 1, image.height - 1}, Skin);
@@ -110,11 +147,27 @@ TEST(EmojiHeadExample, TheJawMarkerFollowsTheRecordedMouth) {
     ASSERT_FALSE(mouth.Empty()) << "frame " << f + 1;
     const float edge = static_cast<float>(mouth.top - face.top) / height;
     const float want = 0.725f + 0.15f * jaw[f];
-    EXPECT_NEAR(edge, want, 0.15f * 1.5f * kTrackerTolerance + 2.0f / height)
-        << "frame " << f + 1 << " w " << jaw[f];
+    const float tolerance = 0.15f * 1.5f * kTrackerTolerance + 2.0f / height;
+    if (f < holdFrom || f >= holdTo) {
+      EXPECT_NEAR(edge, want, tolerance) << "frame " << f + 1 << " w " << jaw[f];
+    } else {
+      const float held = 0.725f + 0.15f * std::max(jaw[f], kHeldJaw);
+      EXPECT_GE(edge, want - tolerance) << "frame " << f + 1 << " w " << jaw[f] << ": the tongue holds";
+      EXPECT_LE(edge, held + tolerance) << "frame " << f + 1 << " w " << jaw[f] << ": the tongue holds";
+      sawHeld = sawHeld || (jaw[f] < kHeldJaw - 0.2f && std::abs(edge - held) <= tolerance);
+    }
     sawOpen = sawOpen || jaw[f] > 0.5f;
+    const Box red = Find(image, Box{middle, face.top + int(height / 2), middle, image.height - 1}, Red);
+    ASSERT_FALSE(red.Empty()) << "frame " << f + 1 << ": the tongue";
+    tongueBottom[f] = static_cast<float>(red.bottom - face.top) / height;
   }
+  const float rest = tongueBottom[holdFrom - 1];
+  const float furthest = *std::max_element(tongueBottom.begin() + static_cast<std::ptrdiff_t>(holdFrom),
+                                           tongueBottom.begin() + static_cast<std::ptrdiff_t>(holdTo));
+  EXPECT_GT(furthest - rest, 0.05f) << "the tongue comes out while the recorded tongue is out";
+  EXPECT_NEAR(tongueBottom.back(), rest, 0.02f) << "and goes back in";
   EXPECT_TRUE(sawOpen) << "the recording opens the mouth";
+  EXPECT_TRUE(sawHeld) << "the tongue holds the jaw open while it goes in";
 }
 
 }  // namespace

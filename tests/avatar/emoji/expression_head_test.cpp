@@ -10,6 +10,7 @@
 #include "detection/pose/trans_posture.h"
 #include "head_fixture.h"
 #include "platform/face/tolmi/face_tracking.h"
+#include "platform/gpu_engine/scene_lights.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
 
@@ -106,6 +107,25 @@ TEST_F(HeadTest, LightsAndTheSkyBoxComeOnlyFromCompleteKeys) {
       EXPECT_TRUE(render::IsGone(light->node));
     }
   }
+}
+
+TEST_F(HeadTest, TheHeadsLightsLightWhatTheEntrysCamerasDrawUntilItIsReleased) {
+  // What the GPU engine hands the head's materials: the direction towards the light (the block
+  // gives where it shines), its colour and the ambient colour.
+  ASSERT_TRUE(Module().LoadConfig(Package(
+      R"({"lightdirection": [0, -1, -1], "lightcolor": [0.5, 0.25, 1], "ambientcolor": [0.2, 0.1, 0.3], "face": )" +
+      FaceEntry() + "}")));
+  const std::shared_ptr<render::CameraNode> camera =
+      runtime::Current().Get<render::RenderQueue>().GetLastCamera();
+  ASSERT_TRUE(camera && camera->camera);
+  const gpu_engine::SceneLights lit = gpu_engine::SceneLights::Of(*camera->camera);
+  EXPECT_NEAR(glm::distance(lit.direction, glm::normalize(maths::vector3(0, 1, 1))), 0.0f, 1e-5f);
+  EXPECT_EQ(lit.colour, maths::vector3(0.5f, 0.25f, 1.0f));
+  EXPECT_NEAR(glm::distance(lit.ambient, maths::vector3(0.2f, 0.1f, 0.3f)), 0.0f, 1e-6f);
+  Module().ReleaseResource();
+  const gpu_engine::SceneLights after = gpu_engine::SceneLights::Of(*camera->camera);
+  EXPECT_EQ(after.colour, maths::vector3(0.0f)) << "a released head lights nothing";
+  EXPECT_EQ(after.ambient, maths::vector3(0.0f));
 }
 
 TEST_F(HeadTest, PartsAreMadeInOrderUnderTheFaceAndFiledByRenderBefore) {

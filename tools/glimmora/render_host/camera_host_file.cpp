@@ -396,6 +396,18 @@ Reason ReadPortraitResource(Words& words, Line& line) {
   return std::nullopt;
 }
 
+Reason ReadElapsedTime(Words& words, Line& line) {
+  if (line.file.elapsedStep)
+    return "the elapsed time is given on line " + std::to_string(line.file.elapsedLine) + " already";
+  double step = 0;
+  if (Reason why = Take(words, "elapsed-time step", step)) return why;
+  if (step < 0) return "the elapsed-time step is 0 or more";
+  if (Reason why = NothingMore(words)) return why;
+  line.file.elapsedStep = step;
+  line.file.elapsedLine = line.number;
+  return std::nullopt;
+}
+
 std::optional<std::int64_t> RequestTypeOf(std::string_view word) {
   static constexpr std::pair<std::string_view, std::int64_t> kNames[] = {
       {"VIBRATE", rq::VIBRATE},         {"PHOTO", rq::PHOTO},     {"VIDEO", rq::VIDEO},
@@ -459,6 +471,7 @@ constexpr Statement kStatements[] = {
     {"portrait", false, false, "portrait IMAGE MASK RECORD", ReadPortrait},
     {"portrait-resource", false, false, "portrait-resource NAME PATH", ReadPortraitResource},
     {"morph-picture", false, false, "morph-picture N IMAGE LANDMARKS", ReadMorphPicture},
+    {"elapsed-time", false, false, "elapsed-time STEP", ReadElapsedTime},
     {"", true, true, "F: Name(literal, ...)", ReadCall},
 };
 
@@ -536,6 +549,11 @@ std::optional<std::int64_t> CameraHostFile::FrameIndexAt(int frame) const {
   const std::optional<std::int64_t> index = std::get<FrameIndexStep>(set->action).index;
   if (!index) return std::nullopt;
   return *index + (frame - set->frame);
+}
+
+std::optional<double> CameraHostFile::ElapsedTimeAt(int frame) const {
+  if (!elapsedStep) return std::nullopt;
+  return static_cast<double>(frame) * *elapsedStep;
 }
 
 std::vector<std::string> CameraHostFile::Images() const {

@@ -31,6 +31,8 @@
 //   morph-picture N IMAGE LANDMARKS           the face morph's picture N: GetMorphTexture(N) answers the
 //                                             image's pixels, GetMorphLandmarks(N) the landmark file's
 //                                             258 numbers (129 triples of index, x, y; the index skipped)
+//   elapsed-time STEP                         the template's play time: before frame F the host calls
+//                                             SetElapsedTime(F x STEP); STEP a number, 0 or more
 //
 // Every statement but CALL is handed before frame F's update. "$DIR" anywhere stands for the file's
 // folder; a path is relative to that folder and may not lead out of it.
@@ -150,6 +152,11 @@ struct CameraHostFile {
   std::vector<std::string> textures;  // the images of every $TEX(...), absolute, each once
   std::optional<HostPortrait> portrait;
   std::map<std::string, HostPortraitResource> portraitResources;  // by resource name
+  std::optional<double> elapsedStep;  // elapsed-time: the play time added each frame
+  int elapsedLine = 0;
+
+  // The template's play time the host sets before `frame` (elapsed-time), or none.
+  std::optional<double> ElapsedTimeAt(int frame) const;
 
   // The index of the template-video frame at `frame` (frame-index statements), or none.
   std::optional<std::int64_t> FrameIndexAt(int frame) const;
