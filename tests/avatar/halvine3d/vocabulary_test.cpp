@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "avatar/halvine3d/defined.h"
+#include "avatar/halvine3d/emoji_value.h"
 #include "avatar/halvine3d/folder_of.h"
 #include "avatar/halvine3d/utility.h"
 #include "runtime/runtime.h"
@@ -140,6 +141,23 @@ TEST(CreateInovationTest, CallsTheMethodWithTheTargetFirstAndAnswersItsResult) {
   EXPECT_EQ(results[1], value::Int(7));
   EXPECT_TRUE(results[2].isText("y"));
   EXPECT_EQ(results[3], value::Int(3));
+}
+
+TEST(EmojiValueTest, TheExpressionRecordCrossesAsATableAndBack) {
+  emoji::EmojiData data;
+  data.weights_dict = {{"jawOpen", 0.75f}, {"eyeBlinkLeft", 0.25f}};
+  data.lookat = {0.1f, -0.2f, 0.9f};
+  data.tongue = 0.5f;
+  const value::Value record = EmojiValue(data);
+  EXPECT_EQ(record.asTable()->rawget("weights_dict").asTable()->rawget("jawOpen"), value::Num(0.75));
+  const emoji::EmojiData back = EmojiDataOf(record);
+  EXPECT_EQ(back.weights_dict, data.weights_dict);
+  EXPECT_EQ(back.lookat, data.lookat);
+  EXPECT_EQ(back.tongue, 0.5f);
+  // Anything else reads as the record's defaults.
+  const emoji::EmojiData none = EmojiDataOf(value::Value("not a record"));
+  EXPECT_TRUE(none.weights_dict.empty());
+  EXPECT_EQ(none.lookat, maths::vector3(0.0f, 0.0f, 1.0f));
 }
 
 }  // namespace
