@@ -33,6 +33,7 @@ class GaussianMixtureModel {
     Tensor residual;  // 1 × (D + 1)
   };
 
+  // Load reads through the file service, which outlives the model.
   explicit GaussianMixtureModel(const corelib::IFileSystem& files);
 
   // A prefixed path ("comm:...") is made absolute with the file service's PathAssembly.

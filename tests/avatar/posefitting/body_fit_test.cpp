@@ -25,6 +25,7 @@ struct Prior {
   std::shared_ptr<GaussianMixtureModel> model = std::make_shared<GaussianMixtureModel>(files);
 
   Prior() {
+    corelib::LogCapture quiet;  // each mean's size and "finish"
     core::OrvelJson json(files);
     GMM_Json2Tensor(json, files, GLIMMORA_TEST_DATA "/posefitting/pose_prior.json", "comm:pose_prior.tensor");
     model->Load("comm:pose_prior.tensor");
