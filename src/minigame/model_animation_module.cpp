@@ -1,14 +1,13 @@
 // "lightgame.modelanimation" as game scripts require it: a module whose `new` builds a
 // modelanimation and answers a script-facing object over it.
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 #include "core/logging.h"
 #include "minigame/lightgame.h"
 #include "minigame/model_animation.h"
+#include "minigame/package_files.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
@@ -43,32 +42,6 @@ value::Value ObjectOver(const std::shared_ptr<modelanimation>& animation) {
             [](modelanimation& self, const value::Values&) { self.OnRecordStart(); });
   AddMethod(*object, "Exit", animation, [](modelanimation& self, const value::Values&) { self.Exit(); });
   return value::Value(object);
-}
-
-// The folder's path with its links followed; absent when some part of it does not exist (so that a
-// link whose target is missing answers as one that leads out: neither tells what lies outside).
-std::optional<std::filesystem::path> Canonical(const std::string& folder) {
-  std::error_code error;
-  std::filesystem::path path = std::filesystem::canonical(folder, error);
-  if (error) return std::nullopt;
-  return path;
-}
-
-// Whether the root folder a script names (prefixed, full or relative to the current folder) lies
-// inside the running game's package, both resolved to absolute forms with their links followed: the
-// trees, models, particles and sounds below it are read from there.
-bool InsideGamePackage(runtime::Runtime& runtime, const std::string& rootdir) {
-  const lightgame* host = runtime.Find<lightgame>();
-  if (!host || host->PackageFolder().empty()) return false;
-  const std::optional<std::string> full = runtime.Get<corelib::IFileSystem>().PathAssembly(rootdir);
-  if (!full || full->empty()) return false;
-  const std::optional<std::filesystem::path> package = Canonical(host->PackageFolder());
-  const std::optional<std::filesystem::path> root = Canonical(*full);
-  if (!package || !root) return false;
-  auto p = package->begin(), r = root->begin();
-  for (; p != package->end() && !p->empty(); ++p, ++r)
-    if (r == root->end() || *p != *r) return false;
-  return true;
 }
 
 // new(camera, rootdir, treepath, lightgameconfig), called as modelanimation.new(...) or with a colon.
