@@ -6,13 +6,19 @@
 #include "core/logging.h"
 #include "detection_defined/effect_inputs.h"
 #include "detection_sources/effect_feed.h"
+#include "minigame/package_files.h"
 #include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_system.h"
+#include "platform/tamrixcore/metadata.h"
 #include "runtime/runtime.h"
 #include "sound/effect_volume.h"
 #include "value/error.h"
 
 namespace glimmora::minigame {
 namespace {
+
+constexpr const char* kSkyBoxSlot = "SKY_BOX";
 
 // A text of three numbers in the block, as a vector; absent otherwise.
 std::optional<maths::vector3> VectorIn(const value::Value& block, std::string_view key) {
@@ -40,6 +46,7 @@ std::shared_ptr<modelanimation> modelanimation::Make(value::Value camera, std::s
                                                      const value::Value& lightgameconfig) {
   auto animation = std::make_shared<modelanimation>(std::move(camera), std::move(rootdir));
   animation->MakeLights(lightgameconfig);
+  animation->MakeSkyBox(lightgameconfig);
   animation->loaded_ = animation->Load(treepath);
   return animation;
 }
@@ -54,6 +61,31 @@ void modelanimation::MakeLights(const value::Value& lightgameconfig) {
     ambient_ = std::make_shared<render::LightNode>(tamrixcore::LT_AMBIENT);
     ambient_->SetColor(*colour);
   }
+}
+
+void modelanimation::MakeSkyBox(const value::Value& lightgameconfig) {
+  const value::TablePtr block = lightgameconfig.asTable();
+  const value::TablePtr faces = block ? block->rawget("skybox").asTable() : nullptr;
+  if (!faces || faces->length() != 6) return;
+  runtime::Runtime& runtime = runtime::Current();
+  auto cube = std::make_shared<tamrixcore::TextureEntity>();
+  for (std::int64_t i = 1; i <= 6; ++i) {
+    const std::string* path = faces->rawget(value::Int(i)).asString();
+    if (!path) {
+      core::ERROR("modelanimation: sky-box face " + std::to_string(i) + " is no path");
+      return;
+    }
+    if (!GameFile(runtime, *path, "modelanimation: sky box")) return;
+    cube->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
+        static_cast<tamrixcore::TextureType>(tamrixcore::TT_TEXTURECUBE_FRONT + i - 1), tamrixcore::TU_STATIC,
+        tamrixcore::PF_AUTO, 1, false, 0, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
+        tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, *path));
+  }
+  if (!cube->CreateResource()) core::ERROR("modelanimation: the sky box did not load");
+  skybox_ = cube;
+  tamrixcore::IMaterialSystem& materials = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
+  materials.SetGlobalParameter(materials.NewParameterSlot(tamrixcore::UNIFORM, kSkyBoxSlot),
+                               value::Value(skybox_));
 }
 
 bool modelanimation::Load(const std::string& treepath) {
@@ -108,6 +140,9 @@ void modelanimation::OnRecordStart() {
 void modelanimation::Exit() {
   for (const auto& [index, target] : headtargets_) target->Clear();
   headtargets_.clear();
+  tamrixcore::IMaterialSystem& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+  materials.EraseGlobalParameter(materials.NewParameterSlot(tamrixcore::UNIFORM, kSkyBoxSlot));
+  skybox_.reset();
   for (auto* light : {&directional_, &ambient_}) {
     if (*light) (*light)->Destroy();
     light->reset();

@@ -4,8 +4,14 @@
 // the package with the node library `tamrixbehavior` and itself as the target, runs the init pass
 // (which creates the person targets, headmodels, and loads their resources), and each frame hands
 // the tree this frame's detection results and sound level before it ticks. The game's `lightgame`
-// block may add a directional light (`lightdirection`, `lightcolor`) and an ambient light
-// (`ambientcolor`), each a text of three numbers; Exit destroys them.
+// block may add a directional light (`lightdirection`, `lightcolor`, read only with a direction;
+// white without a colour) and an ambient light (`ambientcolor`), each a text of three numbers, and a
+// sky box (`skybox`, exactly six texture paths, front first in the engine's order of cube faces; a
+// list of another length is ignored): one cube texture set as the global material parameter
+// "SKY_BOX". The sky-box paths are used as they stand (not joined to the package folder) and must
+// lie inside the game's package or the built-in documents: one outside is refused (logged) and no
+// sky box is made. Exit clears the head models, erases "SKY_BOX" (whether or not this animation
+// set it) and destroys the lights.
 //
 //   auto animation = minigame::modelanimation::Make(camera, "/pkg/", "tree.json", lightgameBlock);
 //   animation->Update(dt);        // every frame
@@ -19,6 +25,7 @@
 #include "behaviortree/blackboard.h"
 #include "behaviortree/effect/person_target.h"
 #include "minigame/head_models.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/light_node.h"
 #include "value/value.h"
 
@@ -43,6 +50,8 @@ class modelanimation : public behaviortree::effect::TargetOwner {
   // Present only when the block configures them.
   const std::shared_ptr<render::LightNode>& DirectionalLight() const { return directional_; }
   const std::shared_ptr<render::LightNode>& AmbientLight() const { return ambient_; }
+  const tamrixcore::TexturePtr& SkyBox() const { return skybox_; }
+  const std::map<int, std::shared_ptr<headmodels>>& HeadTargets() const { return headtargets_; }
   bool Loaded() const { return loaded_; }
 
   modelanimation(value::Value camera, std::string rootdir);
@@ -50,6 +59,7 @@ class modelanimation : public behaviortree::effect::TargetOwner {
  private:
   bool Load(const std::string& treepath);
   void MakeLights(const value::Value& lightgameconfig);
+  void MakeSkyBox(const value::Value& lightgameconfig);
 
   value::Value camera_;
   std::string rootpath_;
@@ -57,6 +67,7 @@ class modelanimation : public behaviortree::effect::TargetOwner {
   behaviortree::Blackboard blackboard_;
   std::map<int, std::shared_ptr<headmodels>> headtargets_;
   std::shared_ptr<render::LightNode> directional_, ambient_;
+  tamrixcore::TexturePtr skybox_;
   bool loaded_ = false;
 };
 

@@ -1,5 +1,6 @@
-// "lightgame.modelanimation" as game scripts require it: a module whose `new` builds a
-// modelanimation and answers a script-facing object over it.
+// "lightgame.modelanimation.modelanimation" (and the short "lightgame.modelanimation") as game scripts
+// require it: a module whose `new` builds a modelanimation and answers a script-facing object over
+// it; and "lightgame.modelanimation.headmodels", whose `new(rootpath)` makes one person's head models.
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -62,17 +63,41 @@ value::Values New(runtime::Runtime& runtime, const value::Values& args, const va
   return {ObjectOver(animation)};
 }
 
-}  // namespace
+// headmodels.new(rootpath): one person's head models over a root folder inside the game's package.
+value::Values NewHeadModels(runtime::Runtime& runtime, const value::Values& args,
+                            const value::TablePtr& module) {
+  const std::size_t first = !args.empty() && args.front().asTable() == module ? 1 : 0;
+  std::optional<std::string> rootpath;
+  value::Unpack(value::Args(args).subspan(std::min(first, args.size())), rootpath);
+  if (!rootpath || !InsideGamePackage(runtime, *rootpath)) {
+    core::ERROR("headmodels.new: the root folder must be a folder inside the game's package");
+    return {value::Value()};
+  }
+  return {value::Value(std::make_shared<headmodels>(runtime, *rootpath))};
+}
 
-void RegisterModelAnimationModule(runtime::Runtime& runtime) {
+using Maker = value::Values (*)(runtime::Runtime&, const value::Values&, const value::TablePtr&);
+
+value::Value ModuleWithNew(runtime::Runtime& runtime, Maker make) {
   value::TablePtr module = value::Table::Make();
   std::weak_ptr<value::Table> weak = module;
   // The module lives in the runtime's script host, so the runtime outlives it.
   runtime::Runtime* owner = &runtime;
-  module->rawset("new", value::Value(value::MakeFunction("new", [weak, owner](const value::Values& args) {
-                   return New(*owner, args, weak.lock());
+  module->rawset("new",
+                 value::Value(value::MakeFunction("new", [weak, owner, make](const value::Values& args) {
+                   return make(*owner, args, weak.lock());
                  })));
-  runtime.Get<script::ScriptHost>().RegisterModule("lightgame.modelanimation", value::Value(module));
+  return value::Value(module);
+}
+
+}  // namespace
+
+void RegisterModelAnimationModule(runtime::Runtime& runtime) {
+  auto& host = runtime.Get<script::ScriptHost>();
+  const value::Value animation = ModuleWithNew(runtime, &New);
+  host.RegisterModule("lightgame.modelanimation.modelanimation", animation);
+  host.RegisterModule("lightgame.modelanimation", animation);  // the short name earlier games use
+  host.RegisterModule("lightgame.modelanimation.headmodels", ModuleWithNew(runtime, &NewHeadModels));
 }
 
 }  // namespace glimmora::minigame
