@@ -28,6 +28,15 @@ std::optional<std::string> SoundFile(runtime::Runtime& runtime, const value::Val
   return text ? GameFile(runtime, *text, who) : std::nullopt;
 }
 
+// A position as a script gives it: a vector, or three numbers.
+maths::vector3 PositionOf(value::Args args) {
+  if (!args.empty())
+    if (const maths::vector3* vector = args[0].as<maths::vector3>()) return *vector;
+  double x = 0, y = 0, z = 0;
+  value::Unpack(args, x, y, z);
+  return maths::vector3(x, y, z);
+}
+
 value::Value Vocabulary() {
   value::TablePtr table = value::Table::Make();
   table->rawset("max_head_target_count", value::Int(max_head_target_count));
@@ -114,7 +123,8 @@ value::ClassPtr SlowdownClass(runtime::Runtime& runtime, const value::ClassPtr& 
                        SoundFile(*owner, soundB, "slowdown"), queue);
       });
   value::ClassBuilder<slowdown>(runtime.Get<value::ClassTable>(), cls)
-      .Method("SetLocalPosition", &slowdown::SetLocalPosition)
+      .Method("SetLocalPosition",
+              [](slowdown& self, value::Args at) { self.SetLocalPosition(PositionOf(at)); })
       .Method("GetMultiplier", [](slowdown& self) { return self.multiplier; });
   return cls;
 }
@@ -146,7 +156,8 @@ value::ClassPtr SwitchClass(runtime::Runtime& runtime, const value::ClassPtr& ba
                        SoundFile(*owner, soundB, "switch"), queue);
       });
   value::ClassBuilder<switch_>(runtime.Get<value::ClassTable>(), cls)
-      .Method("SetLocalPosition", &switch_::SetLocalPosition);
+      .Method("SetLocalPosition",
+              [](switch_& self, value::Args at) { self.SetLocalPosition(PositionOf(at)); });
   return cls;
 }
 

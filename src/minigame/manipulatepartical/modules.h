@@ -3,7 +3,8 @@
 // (the vocabulary table) and one script class per module, "...manipulatebase", "...soundcontrol",
 // "...slowdown", "...slowdown_onesound", "...switch" and "...switch_onesound". A script constructs a
 // class by calling it with the constructor's arguments and may extend it (`slowdown:extend("name")`)
-// and override its hooks (`_OnDetected`, ...), which Update then calls.
+// and override its hooks (`_OnDetected`, ...), which Update then calls. SetLocalPosition takes a
+// vector or three numbers.
 //
 //   local slowdown = require "lightgame.manipulatepartical.slowdown"
 //   self.snow = slowdown(rootdir .. "snow.json", 4, 0.5, config.soundA, config.soundB)
