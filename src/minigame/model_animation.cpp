@@ -38,13 +38,13 @@ std::string FolderOf(std::string rootdir) {
 
 }  // namespace
 
-modelanimation::modelanimation(value::Value camera, std::string rootdir)
-    : camera_(std::move(camera)), rootpath_(std::move(rootdir)) {}
+modelanimation::modelanimation(runtime::Runtime& runtime, value::Value camera, std::string rootdir)
+    : runtime_(runtime), camera_(std::move(camera)), rootpath_(std::move(rootdir)) {}
 
-std::shared_ptr<modelanimation> modelanimation::Make(value::Value camera, std::string rootdir,
-                                                     const std::string& treepath,
+std::shared_ptr<modelanimation> modelanimation::Make(runtime::Runtime& runtime, value::Value camera,
+                                                     std::string rootdir, const std::string& treepath,
                                                      const value::Value& lightgameconfig) {
-  auto animation = std::make_shared<modelanimation>(std::move(camera), std::move(rootdir));
+  auto animation = std::make_shared<modelanimation>(runtime, std::move(camera), std::move(rootdir));
   animation->MakeLights(lightgameconfig);
   animation->MakeSkyBox(lightgameconfig);
   animation->loaded_ = animation->Load(treepath);
@@ -67,7 +67,7 @@ void modelanimation::MakeSkyBox(const value::Value& lightgameconfig) {
   const value::TablePtr block = lightgameconfig.asTable();
   const value::TablePtr faces = block ? block->rawget("skybox").asTable() : nullptr;
   if (!faces || faces->length() != 6) return;
-  runtime::Runtime& runtime = runtime::Current();
+  runtime::Runtime& runtime = runtime_;
   auto cube = std::make_shared<tamrixcore::TextureEntity>();
   for (std::int64_t i = 1; i <= 6; ++i) {
     const std::string* path = faces->rawget(value::Int(i)).asString();
@@ -89,7 +89,7 @@ void modelanimation::MakeSkyBox(const value::Value& lightgameconfig) {
 }
 
 bool modelanimation::Load(const std::string& treepath) {
-  runtime::Runtime& runtime = runtime::Current();
+  runtime::Runtime& runtime = runtime_;
   const std::optional<std::string> path = corelib::IFileSystem::PackagePath(FolderOf(rootpath_), treepath);
   if (!path) return false;
   const value::Value decoded = core::LoadJsonFile(*path);
@@ -108,7 +108,7 @@ bool modelanimation::Load(const std::string& treepath) {
 }
 
 std::shared_ptr<behaviortree::effect::PersonTarget> modelanimation::CreateTarget(int personIndex) {
-  auto target = std::make_shared<headmodels>(runtime::Current(), rootpath_);
+  auto target = std::make_shared<headmodels>(runtime_, rootpath_);
   headtargets_[personIndex] = target;
   return target;
 }
@@ -120,7 +120,7 @@ std::shared_ptr<behaviortree::effect::PersonTarget> modelanimation::GetTarget(in
 
 void modelanimation::Update(double frameTime) {
   if (!loaded_) return;
-  runtime::Runtime& runtime = runtime::Current();
+  runtime::Runtime& runtime = runtime_;
   detection_sources::FeedEffectInputs(runtime);
   sound::FeedEffectVolume(runtime.Get<detection_defined::EffectInputs>());
   blackboard_.set("timespan", value::Num(frameTime));
@@ -140,7 +140,7 @@ void modelanimation::OnRecordStart() {
 void modelanimation::Exit() {
   for (const auto& [index, target] : headtargets_) target->Clear();
   headtargets_.clear();
-  tamrixcore::IMaterialSystem& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+  tamrixcore::IMaterialSystem& materials = runtime_.Get<tamrixcore::Engine>().GetMaterialSystem();
   materials.EraseGlobalParameter(materials.NewParameterSlot(tamrixcore::UNIFORM, kSkyBoxSlot));
   skybox_.reset();
   for (auto* light : {&directional_, &ambient_}) {

@@ -13,7 +13,7 @@
 // sky box is made. Exit clears the head models, erases "SKY_BOX" (whether or not this animation
 // set it) and destroys the lights.
 //
-//   auto animation = minigame::modelanimation::Make(camera, "/pkg/", "tree.json", lightgameBlock);
+//   auto animation = minigame::modelanimation::Make(runtime, camera, "/pkg/", "tree.json", lightgameBlock);
 //   animation->Update(dt);        // every frame
 //   animation->OnRecordStart();   // reset pass, then every head model's Reset
 //   animation->Exit();            // clears the head models
@@ -29,14 +29,18 @@
 #include "render/nodes/light_node.h"
 #include "value/value.h"
 
+namespace glimmora::runtime {
+class Runtime;
+}  // namespace glimmora::runtime
+
 namespace glimmora::minigame {
 
 class modelanimation : public behaviortree::effect::TargetOwner {
  public:
   // `rootdir` is the package folder followed by "/"; `treepath` a path inside it. A tree that cannot
   // be read or loaded is logged and leaves an animation whose updates do nothing.
-  static std::shared_ptr<modelanimation> Make(value::Value camera, std::string rootdir,
-                                              const std::string& treepath,
+  static std::shared_ptr<modelanimation> Make(runtime::Runtime& runtime, value::Value camera,
+                                              std::string rootdir, const std::string& treepath,
                                               const value::Value& lightgameconfig);
 
   std::shared_ptr<behaviortree::effect::PersonTarget> CreateTarget(int personIndex) override;
@@ -54,13 +58,14 @@ class modelanimation : public behaviortree::effect::TargetOwner {
   const std::map<int, std::shared_ptr<headmodels>>& HeadTargets() const { return headtargets_; }
   bool Loaded() const { return loaded_; }
 
-  modelanimation(value::Value camera, std::string rootdir);
+  modelanimation(runtime::Runtime& runtime, value::Value camera, std::string rootdir);
 
  private:
   bool Load(const std::string& treepath);
   void MakeLights(const value::Value& lightgameconfig);
   void MakeSkyBox(const value::Value& lightgameconfig);
 
+  runtime::Runtime& runtime_;
   value::Value camera_;
   std::string rootpath_;
   behaviortree::BehaviorTree tree_;

@@ -59,7 +59,7 @@ value::Values New(runtime::Runtime& runtime, const value::Values& args, const va
     core::ERROR("modelanimation.new: the root folder " + *rootdir + " lies outside the game's package");
     return {value::Value()};
   }
-  auto animation = modelanimation::Make(camera, *rootdir, *treepath, config);
+  auto animation = modelanimation::Make(runtime, camera, *rootdir, *treepath, config);
   return {ObjectOver(animation)};
 }
 

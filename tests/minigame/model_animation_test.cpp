@@ -34,7 +34,7 @@ class ModelAnimationTest : public GameTest {
   // The animation over the block written as JSON (after a game has loaded: the package is the game's).
   std::shared_ptr<modelanimation> Make(const std::string& block) {
     const value::Value config = core::LoadJsonFile(package.Write("game/block.json", block));
-    return modelanimation::Make(value::Value(), Root(), "tree.json", config);
+    return modelanimation::Make(runtime::Current(), value::Value(), Root(), "tree.json", config);
   }
   static tamrixcore::IMaterialSystem& Materials() {
     return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
