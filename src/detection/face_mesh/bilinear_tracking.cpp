@@ -83,8 +83,4 @@ std::optional<TrackedRotation> BilinearTracking::GetRotation() const {
   return rotation;
 }
 
-std::vector<float> BilinearTracking::GetTrackingVertices() const {
-  return vertices_;
-}
-
 }  // namespace glimmora::detection

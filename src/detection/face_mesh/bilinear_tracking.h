@@ -63,8 +63,8 @@ class BilinearTracking {
   std::optional<TrackedRotation> GetRotation() const;
   // The mesh is in metres of the head model, the user's head is taken to be of that size: 1.
   float GetScale() const { return 1.0f; }
-  // x, y, z of every mesh vertex in the head's frame.
-  std::vector<float> GetTrackingVertices() const;
+  // x, y, z of every mesh vertex in the head's frame (kept by the tracker: nothing is copied).
+  const std::vector<float>& GetTrackingVertices() const { return vertices_; }
   int tracks() const { return tracks_; }
   int resets() const { return resets_; }
 
