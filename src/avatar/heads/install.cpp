@@ -1,0 +1,14 @@
+#include "avatar/heads/install.h"
+
+#include "avatar/heads/facemesh/facemesh.h"
+#include "avatar/heads/script_modules.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::avatar::heads {
+
+void Install(runtime::Runtime& runtime) {
+  runtime.Provide<facemesh>();
+  RegisterScriptModules(runtime);
+}
+
+}  // namespace glimmora::avatar::heads
