@@ -1,5 +1,6 @@
 #include "avatar/heads/install.h"
 
+#include "avatar/heads/blendshape/blendshape_module.h"
 #include "avatar/heads/facemesh/facemesh.h"
 #include "avatar/heads/script_modules.h"
 #include "runtime/runtime.h"
@@ -8,6 +9,7 @@ namespace glimmora::avatar::heads {
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<facemesh>();
+  runtime.Provide<blendshape>();
   RegisterScriptModules(runtime);
 }
 

@@ -1,9 +1,11 @@
 #include "avatar/heads/script_modules.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "avatar/heads/blendshape/blendshape_module.h"
 #include "avatar/heads/facemesh/facemesh.h"
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
@@ -31,41 +33,46 @@ void Bind(const value::TablePtr& module, runtime::Runtime* owner, const char* na
                  })));
 }
 
-value::Values FaceMeshLoad(runtime::Runtime& runtime, const value::Values& args) {
-  const std::string* path = args.empty() ? nullptr : args.front().asString();
-  if (!path) {
-    core::ERROR("facemesh.LoadConfig: the configuration path must be a text");
-    return {value::Value::boolean(false)};
-  }
-  const std::optional<std::string> full = runtime.Get<corelib::IFileSystem>().PathAssembly(*path);
-  if (!full || full->empty()) {
-    core::ERROR("facemesh.LoadConfig: the path " + *path + " does not resolve");
-    return {value::Value::boolean(false)};
-  }
-  return {value::Value::boolean(runtime.Get<facemesh>().LoadConfig(*full))};
+// The four lifecycle operations of a module M under its name.
+template <class M>
+void RegisterLifecycle(runtime::Runtime& runtime, const std::string& name) {
+  // The modules live in the runtime's script host, so the runtime outlives them.
+  runtime::Runtime* owner = &runtime;
+  value::TablePtr module = value::Table::Make();
+  Bind(module, owner, "Initialize", [](runtime::Runtime& rt, const value::Values&) {
+    rt.Get<M>().Initialize();
+    return value::Values{};
+  });
+  Bind(module, owner, "LoadConfig", [name](runtime::Runtime& rt, const value::Values& args) {
+    const std::string* path = args.empty() ? nullptr : args.front().asString();
+    if (!path) {
+      core::ERROR(name + ".LoadConfig: the configuration path must be a text");
+      return value::Values{value::Value::boolean(false)};
+    }
+    const std::optional<std::string> full = rt.Get<corelib::IFileSystem>().PathAssembly(*path);
+    if (!full || full->empty()) {
+      core::ERROR(name + ".LoadConfig: the path " + *path + " does not resolve");
+      return value::Values{value::Value::boolean(false)};
+    }
+    return value::Values{value::Value::boolean(rt.Get<M>().LoadConfig(*full))};
+  });
+  Bind(module, owner, "Update", [](runtime::Runtime& rt, const value::Values& args) {
+    const std::optional<double> time = args.empty() ? std::nullopt : args.front().asNumber();
+    rt.Get<M>().Update(time.value_or(0.0));
+    return value::Values{};
+  });
+  Bind(module, owner, "ReleaseResource", [](runtime::Runtime& rt, const value::Values&) {
+    rt.Get<M>().ReleaseResource();
+    return value::Values{};
+  });
+  runtime.Get<script::ScriptHost>().RegisterModule(name, value::Value(module));
 }
 
 }  // namespace
 
 void RegisterScriptModules(runtime::Runtime& runtime) {
-  // The modules live in the runtime's script host, so the runtime outlives them.
-  runtime::Runtime* owner = &runtime;
-  value::TablePtr mesh = value::Table::Make();
-  Bind(mesh, owner, "Initialize", [](runtime::Runtime& rt, const value::Values&) {
-    rt.Get<facemesh>().Initialize();
-    return value::Values{};
-  });
-  Bind(mesh, owner, "LoadConfig", FaceMeshLoad);
-  Bind(mesh, owner, "Update", [](runtime::Runtime& rt, const value::Values& args) {
-    const std::optional<double> time = args.empty() ? std::nullopt : args.front().asNumber();
-    rt.Get<facemesh>().Update(time.value_or(0.0));
-    return value::Values{};
-  });
-  Bind(mesh, owner, "ReleaseResource", [](runtime::Runtime& rt, const value::Values&) {
-    rt.Get<facemesh>().ReleaseResource();
-    return value::Values{};
-  });
-  runtime.Get<script::ScriptHost>().RegisterModule("facemesh", value::Value(mesh));
+  RegisterLifecycle<facemesh>(runtime, "facemesh");
+  RegisterLifecycle<blendshape>(runtime, "blendshape");
 }
 
 }  // namespace glimmora::avatar::heads

@@ -26,18 +26,10 @@
 namespace glimmora::avatar::heads {
 namespace {
 
-constexpr std::int64_t kIrisType = 6, kTongueType = 10;
-constexpr std::size_t kIrisPoints = 40;
-constexpr std::size_t kLeftIris = 19, kRightIris = 39;            // the 20th and 40th points
-constexpr std::size_t kLeftFallback = 104, kRightFallback = 105;  // the 105th and 106th landmarks
 constexpr const char* kSkyBoxSlot = "SKY_BOX";
 constexpr const char* kEnvScaleSlot = "ENV_SCALE";
 constexpr const char* kEnvScaleField = "EVN_SCALE";
 constexpr const char* kBlendSlot = "TEXTURE_BLEND";
-
-bool IsOrigin(const maths::vector2& p) {
-  return p.x == 0.0f && p.y == 0.0f;
-}
 
 bool StartsWith(const std::string& text, std::string_view prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -63,8 +55,6 @@ facetracking::facetracking(FaceMeshServices services) : services_(services) {
   if (const std::optional<detection_sources::FrameSize> frame = services_.source.Source().GetVideoSize())
     size = maths::vector2(frame->x, frame->y);
   factory_ = [] { return std::make_unique<detection::BilinearTracking>(); };
-  keyPoints_.emplace().reserve(kFaceMeshLandmarks);
-  landmarks_.reserve(2 * kFaceMeshLandmarks);
 }
 
 facetracking::~facetracking() {
@@ -386,37 +376,13 @@ std::optional<TrackingResult> facetracking::ReceiveInputDatas() {
   }
   if (!trackInited && !_InitTolmiran(trackingConfig)) return std::nullopt;
 
-  const std::optional<detection_sources::PixelPoints> points = source.GetPixelFacekeypointArray();
-  if (!points || points->size() < kFaceMeshLandmarks) return std::nullopt;
-  mlservice::Points& keyPoints = *keyPoints_;
-  keyPoints.assign(points->begin(), points->begin() + kFaceMeshLandmarks);
-  landmarks_.clear();
-  for (const maths::vector2& p : keyPoints) {
-    landmarks_.push_back(p.x);
-    landmarks_.push_back(p.y);
-  }
-  const mlservice::RunAnswer eyes = cnnIris->Run(keyPoints_, frame);
-  if (!eyes.array || eyes.array->size() < kIrisPoints) return std::nullopt;
-  maths::vector2 leftEye = (*eyes.array)[kLeftIris], rightEye = (*eyes.array)[kRightIris];
-  if (IsOrigin(leftEye)) leftEye = keyPoints[kLeftFallback];
-  if (IsOrigin(rightEye)) rightEye = keyPoints[kRightFallback];
-  const mlservice::RunAnswer tongueOut = cnnTongue->Run(keyPoints_, frame);
-  if (!tongueOut.array || tongueOut.array->empty()) return std::nullopt;
-  const float tongueValue = tongueOut.array->front().x;
-
-  // The face record's angles are (pitch, roll, yaw); the tracker takes (pitch, yaw, roll).
-  const std::optional<maths::vector3>& angles = faces.front()->GetRotation();
-  if (!angles) return std::nullopt;
-  const maths::vector3 euler(angles->x, angles->z, angles->y);
-  host::AI* ai = services_.bridge.RequireAI();
-  std::optional<host::Numbers> visibility;
-  if (ai && ai->Offers(host::AIOperation::GetFaceVisibility)) visibility = ai->GetFaceVisibility();
-  visibility_.clear();
-  if (visibility) visibility_.assign(visibility->begin(), visibility->end());
-
+  if (!gatherer_.Gather(source, faces, frame, *cnnIris, *cnnTongue, services_.bridge)) return std::nullopt;
+  const FaceInputs& in = gatherer_.Inputs();
+  visibility_.assign(in.visibility.begin(), in.visibility.end());
   const bool projected = camera && bilinearTracking->SetProjMat(w, h, camera->GetProject());
   if (!projected) corelib::LogInfo(kNoProjection);
-  if (!bilinearTracking->Track(false, euler, landmarks_, visibility_, leftEye, rightEye, tongueValue))
+  if (!bilinearTracking->Track(false, in.euler, in.landmarks, visibility_, in.leftEye, in.rightEye,
+                               in.tongue))
     return std::nullopt;
   return TrackingResult{bilinearTracking->GetTrackingVertices()};
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "avatar/emoji/parts/model.h"
+#include "avatar/heads/face_inputs.h"
 #include "detection/face_mesh/bilinear_tracking.h"
 #include "maths/maths.h"
 #include "platform/mlservice/machinelearning_service.h"
@@ -55,7 +56,6 @@ class ServiceFeed;
 namespace glimmora::avatar::heads {
 
 inline constexpr int SEQUENCE = 1000;
-inline constexpr std::size_t kFaceMeshLandmarks = 106;
 inline constexpr const char* kTrackingCameraName = "TrackingCamera";
 inline constexpr const char* kNoProjection = "[Bilinear]: Use default projection matrix of Bilinear Model.";
 
@@ -160,8 +160,7 @@ class facetracking {
   std::shared_ptr<tamrixcore::TextureEntity> blend_;
   // The source's renderers moved to sequence 1000, with the sequence each had.
   std::vector<std::pair<render::RenderNode*, int>> takenRenderers_;
-  std::optional<mlservice::Points> keyPoints_;
-  std::vector<float> landmarks_;
+  FaceInputGatherer gatherer_;
   std::vector<float> visibility_;
   std::vector<float> scaled_;
 };
