@@ -296,20 +296,23 @@ bool facetracking::InitModel(const std::vector<float>& /*vertices*/, const std::
   return mesh->render->ChangeVertexBuffer(vertices);
 }
 
+std::int64_t WriteTrackedVertices(tamrixcore::VertexStream& stream, std::span<const float> vertices,
+                                  float scale) {
+  const auto n = static_cast<std::int64_t>(vertices.size() / 3);
+  if (n == 0) return 0;
+  if (!stream.ChangeVertexDataArray(tamrixcore::ATTRIBUTE_POSITION, 1, 3, vertices.first(3 * n), scale))
+    return 0;
+  stream.SetReflushInterval(1, n);
+  return n;
+}
+
 void facetracking::UpdateModel(const TrackingResult& result, double /*frameTime*/) {
   render::RenderNode* mesh = FaceMeshNode();
   if (!mesh || !mesh->render) return;
   const tamrixcore::VertexStreamPtr vertices = mesh->GetVertexStream();
-  const auto n = static_cast<std::int64_t>(result.vertices.size() / 3);
-  if (!vertices || n == 0) return;
-  // One pass of scaled positions, written as one range: x, y and z of each vertex; a fourth
-  // component the stream may declare keeps its 1.
-  const float s = GetScale().value_or(1.0f);
-  scaled_.resize(static_cast<std::size_t>(3 * n));
-  for (std::size_t i = 0; i < scaled_.size(); ++i) scaled_[i] = result.vertices[i] * s;
-  if (!vertices->ChangeVertexDataArray(tamrixcore::ATTRIBUTE_POSITION, 1, 3, scaled_)) return;
-  vertices->SetReflushInterval(1, n);
-  mesh->render->ChangeVertexBuffer(vertices);
+  if (!vertices) return;
+  if (WriteTrackedVertices(*vertices, result.vertices, GetScale().value_or(1.0f)) > 0)
+    mesh->render->ChangeVertexBuffer(vertices);
 }
 
 bool facetracking::_InitZpt(int w, int h) {

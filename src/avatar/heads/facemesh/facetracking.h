@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "platform/mlservice/machinelearning_service.h"
 #include "platform/tamrixcore/bounding_box.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "platform/tamrixcore/vertex_stream.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/light_node.h"
 #include "render/nodes/render_node.h"
@@ -77,6 +79,12 @@ struct TrackingResult {
   std::vector<float> vertices;
 };
 
+// The per-frame mesh write: (x s, y s, z s) of each tracked vertex into the stream's positions (a
+// fourth component the stream declares keeps its value) in one pass and one range, vertices 1..n
+// marked for upload; answers n, 0 when nothing was written. Nothing is allocated.
+std::int64_t WriteTrackedVertices(tamrixcore::VertexStream& stream, std::span<const float> vertices,
+                                  float scale);
+
 class facetracking {
  public:
   using TrackerFactory = std::function<std::unique_ptr<detection::BilinearTracking>()>;
@@ -126,7 +134,7 @@ class facetracking {
   bool InitModel(const std::vector<float>& vertices, const std::vector<std::int64_t>& indices,
                  const std::vector<float>& uvs);
   // Writes (x s, y s, z s) into the mesh's positions (a fourth component stays 1), marks vertices
-  // 1..n and hands the stream back; no allocation once the first frame has sized the scratch list.
+  // 1..n and hands the stream back.
   void UpdateModel(const TrackingResult& result, double frameTime);
   // This frame's tracked vertices, or nothing (no face, a service or the tracker not started, a failed
   // track).
@@ -162,7 +170,6 @@ class facetracking {
   std::vector<std::pair<render::RenderNode*, int>> takenRenderers_;
   FaceInputGatherer gatherer_;
   std::vector<float> visibility_;
-  std::vector<float> scaled_;
 };
 
 }  // namespace glimmora::avatar::heads
