@@ -4,6 +4,7 @@
 #include "behaviors/animation/motion_switch_logic.h"
 #include "behaviors/attachmesh/attachmesh_behavior.h"
 #include "behaviors/facemesh/face_expression_behavior.h"
+#include "behaviors/facemesh/facemesh_behavior.h"
 #include "behaviors/placeholders/test_behaviors.h"
 #include "behaviors/recognition/recognition_classes.h"
 #include "behaviors/tracking/eye_rotate_behavior.h"
@@ -85,6 +86,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterAvatarRotationBehaviors(classes);
   RegisterAvatarExpressionBehaviors(classes);
   attachmesh::RegisterAttachmeshBehavior(classes);
+  facemesh::RegisterFacemeshBehavior(classes);
 }
 
 }  // namespace glimmora::behaviors

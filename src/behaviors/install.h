@@ -6,6 +6,7 @@
 #include "blueprint_events/install.h"
 #include "bundle_loading/install.h"
 #include "core/install.h"
+#include "detection/install.h"
 #include "engine/install.h"
 #include "platform/avatarhub/install.h"
 #include "platform/editor/install.h"
@@ -23,7 +24,7 @@ inline constexpr runtime::Library kLibrary{
     "behaviors",
     {&core::kLibrary, &engine::kLibrary, &bundle_loading::kLibrary, &tamrixcore::kLibrary, &vision::kLibrary,
      &editor::kLibrary, &face::kLibrary, &host::kLibrary, &avatarhub::kLibrary, &blueprint_events::kLibrary,
-     &blueprint::kLibrary},
+     &blueprint::kLibrary, &detection::kLibrary},
     &Install};
 
 }  // namespace glimmora::behaviors

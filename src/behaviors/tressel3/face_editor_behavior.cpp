@@ -88,6 +88,8 @@ const std::string& LensParameterName(std::string_view prefix, int slot) {
   return none;
 }
 
+FaceEditor::FaceEditor() : runtime_(runtime::Current()) {}
+
 const value::ClassPtr& FaceEditor::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceEditor>();
 }
@@ -139,7 +141,7 @@ void FaceEditor::SetFaceType(const value::Value& subjectValue) {
   const LiquifySubject* subject = name ? SubjectNamed(*name) : nullptr;
   if (!subject) return;
   SharedSubject() = *name;
-  auto& manager = runtime::Current().Get<editor::FaceLiquifyManager>();
+  auto& manager = runtime_.Get<editor::FaceLiquifyManager>();
   manager.lens_type = *name;
   manager.landmarks.clear();
   for (const glm::dvec2& p : subject->landmarks) manager.landmarks.push_back(V2(p));
@@ -181,7 +183,7 @@ void FaceEditor::BindPicture() {
   const bool target = text.size() > 4 && text.compare(text.size() - 4, 4, ".fbo") == 0;
   if (target) {
     // A render-target file: prefixed paths stay in their folder, others are the package's own.
-    auto& files = runtime::Current().Get<corelib::IFileSystem>();
+    auto& files = runtime_.Get<corelib::IFileSystem>();
     const std::optional<std::string> path =
         corelib::PathPrefixOf(text).empty() ? corelib::IFileSystem::PackagePath(files.GetResourcePath(), text)
                                             : files.PathAssembly(text);
@@ -228,13 +230,12 @@ void FaceEditor::_OnUpdate(double /*frameTime*/) {
 }
 
 bool FaceEditor::Init() {
-  if (EditorMode()) runtime::Current().Get<editor::FaceLiquifyManager>().InitState();
+  if (EditorMode()) runtime_.Get<editor::FaceLiquifyManager>().InitState();
   const tamrixcore::NodePtr node = HostNode();
   render_ = node ? node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER) : nullptr;
   camera_ = node ? node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA) : nullptr;
   if (!render_) return false;
-  const maths::vector2 framework =
-      runtime::Current().Get<tamrixcore::Engine>().GetFramework().GetResolution();
+  const maths::vector2 framework = runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution();
   const double a = framework.x > 0 ? framework.y / framework.x : 1.0;
   if (auto grid = tamrixcore::TesslateGivenPart(60, static_cast<int>(std::floor(60.0 * a)), false, true,
                                                 {-0.25f, 0.25f}, {-0.25f, 0.25f})) {
@@ -314,9 +315,9 @@ void FaceEditor::SetPoint(int slot, const glm::dvec2& point) {
 void FaceEditor::UpdateLenses() {
   const tamrixcore::NodePtr node = HostNode();
   if (!render_ || !node) return;
-  const maths::vector2 resolution =
-      camera_ ? camera_->GetCameraResolution()
-              : runtime::Current().Get<tamrixcore::Engine>().GetFramework().GetResolution();
+  const maths::vector2 resolution = camera_
+                                        ? camera_->GetCameraResolution()
+                                        : runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution();
   const double hw = resolution.x / 2.0, hh = resolution.y / 2.0;
   const double a = hw > 0 ? hh / hw : 1.0;
   std::optional<LandmarkSet> human, cat;

@@ -33,6 +33,10 @@ namespace glimmora::value {
 class ClassTable;
 }  // namespace glimmora::value
 
+namespace glimmora::runtime {
+class Runtime;
+}  // namespace glimmora::runtime
+
 namespace glimmora::behaviors::tressel3 {
 
 inline constexpr const char* kFaceEditorPath = "comm:script/tressel3/FaceEditorBehavior";
@@ -53,6 +57,7 @@ const std::string& LensParameterName(std::string_view prefix, int slot);
 
 class FaceEditor : public core::OrvelBehavior {
  public:
+  FaceEditor();  // takes the runtime it is made in
   // Registered as "FaceEditor" (base OrvelBehavior).
   static const value::ClassPtr& Class();
   static std::shared_ptr<FaceEditor> Make();
@@ -87,7 +92,7 @@ class FaceEditor : public core::OrvelBehavior {
   void _OnUpdate(double frameTime) override;
 
  private:
-  friend value::ClassPtr MakeFaceEditorClass();
+  friend value::ClassPtr MakeFaceEditorClass(value::ClassTable& classes);
   void BindPicture();
   void Write(int slot, const LensParameters& lens);
   void SetRadius(int slot, const glm::dvec2& radius);
@@ -98,6 +103,7 @@ class FaceEditor : public core::OrvelBehavior {
   tamrixcore::NodePtr HostNode() const;
 
   std::string texture_;
+  runtime::Runtime& runtime_;
   std::shared_ptr<tamrixcore::RenderComponent> render_;
   std::shared_ptr<tamrixcore::CameraComponent> camera_;
   bool inited_ = false;

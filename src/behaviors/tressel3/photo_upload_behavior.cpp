@@ -7,6 +7,7 @@
 #include "behaviors/members.h"
 #include "behaviors/recognition/camera_pixels.h"
 #include "behaviors/tressel3/screen_image_behaviors.h"
+#include "behaviors/tressel3/transaction_ids.h"
 #include "blueprint/utility/blue_utility.h"
 #include "blueprint_defined/bluedefined.h"
 #include "blueprint_events/event_dispatcher.h"
@@ -34,7 +35,6 @@ using T = PhotoUpload;
 namespace bd = blueprint_defined;
 using Json = nlohmann::ordered_json;
 
-constexpr int kIdDraws = 10;
 constexpr const char* kDefaultPicture = "comm:documents/texture/material/blank.jpg";
 
 void Defaults(T& self, const value::Values&) {
@@ -50,7 +50,7 @@ void Defaults(T& self, const value::Values&) {
               value::Value(value::Table::List({value::Value(value::Table::Make())})));
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "PhotoUpload", &Defaults);
   ComboMember(cls, "TextureType",
               value::Value(ChoiceList({{"photo", value::Int(bd::RequestType::PHOTO)},
@@ -59,9 +59,9 @@ value::ClassPtr MakeClass() {
   for (const char* name : {"SizeLimit", "SizeRange", "AspectLimit", "AspectRange", "FaceLimit", "TextureNum",
                            "DefaultTexturePathSet", "RecommendTexturePathSet"})
     PlainMember(cls, name);
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("RequestData", [](const T& self) { return self.RequestData(); })
-      .Method("_CreateTransactionId", [](const T&) { return T::_CreateTransactionId(); })
+      .Method("_CreateTransactionId", [](const T& self) { return self._CreateTransactionId(); })
       .Method("_IsTimeOut", [](T& self, double ms) { return self._IsTimeOut(ms); })
       .Method("_TimeOut", [](T& self) { self._TimeOut(); })
       .Method("_Ready", [](T& self, const std::string& json) { return self._Ready(json); })
@@ -133,6 +133,8 @@ void RecallScreenImage(const tamrixcore::ScriptComponent& script, const char* pa
 
 }  // namespace
 
+PhotoUpload::PhotoUpload() : runtime_(runtime::Current()) {}
+
 const value::ClassPtr& PhotoUpload::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<PhotoUpload>();
 }
@@ -141,8 +143,8 @@ std::shared_ptr<PhotoUpload> PhotoUpload::Make() {
   return core::ConstructAs<PhotoUpload>(Class());
 }
 
-tamrixcore::TexturePtr PhotoUpload::CreateTexEntity(const std::string& path) {
-  const corelib::IFileSystem& files = runtime::Current().Get<corelib::IFileSystem>();
+tamrixcore::TexturePtr PhotoUpload::CreateTexEntity(const std::string& path) const {
+  const corelib::IFileSystem& files = runtime_.Get<corelib::IFileSystem>();
   auto texture = std::make_shared<tamrixcore::TextureEntity>();
   // The engine's file description has no place for the two trailing file-texture options.
   texture->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
@@ -211,15 +213,9 @@ void PhotoUpload::RecallImageChange(const tamrixcore::NodePtr& node, const tamri
   for (const tamrixcore::NodePtr& child : node->GetChildrens()) RecallImageChange(child, tex, redirectName);
 }
 
-std::int64_t PhotoUpload::_CreateTransactionId() {
-  runtime::Runtime& rt = runtime::Current();
-  auto& centre = rt.Get<blueprint_events::TransactionCenter>();
-  auto& random = rt.Get<core::SharedRandom>();
-  for (int i = 0; i < kIdDraws; ++i) {
-    const auto id = static_cast<std::int64_t>(std::ceil(random.Uniform() * 1000000.0));
-    if (!centre.HasTransaction(id)) return id;
-  }
-  return -1;
+std::int64_t PhotoUpload::_CreateTransactionId() const {
+  return FreeTransactionId(runtime_.Get<blueprint_events::TransactionCenter>(),
+                           runtime_.Get<core::SharedRandom>());
 }
 
 tamrixcore::NodePtr PhotoUpload::HostNode() const {
@@ -234,7 +230,7 @@ tamrixcore::TexturePtr PhotoUpload::Publish(const std::string& path) {
 }
 
 bool PhotoUpload::PushResponseEvent() {
-  auto& bus = runtime::Current().Get<blueprint_events::EventDispatcher>();
+  auto& bus = runtime_.Get<blueprint_events::EventDispatcher>();
   const value::Value source = rawget("_hostID");
   const value::Value type(std::string(bd::Event::PhotoUploadResponse));
   if (source.isAbsent() || !bus.HasCompListener(source) || !bus.HasEventListener(source, type)) return false;
@@ -243,7 +239,7 @@ bool PhotoUpload::PushResponseEvent() {
 }
 
 void PhotoUpload::_OnAwake() {
-  runtime::Runtime& rt = runtime::Current();
+  runtime::Runtime& rt = runtime_;
   corelib::IFileSystem& files = rt.Get<corelib::IFileSystem>();
   auto& cache = rt.Get<tamrixcore::OrvelCache>();
   stickerPath_ = files.PathAssembly("proj:").value_or(std::string());
@@ -276,7 +272,7 @@ void PhotoUpload::_OnStart() {
 }
 
 bool PhotoUpload::_Ready(const std::string& json) {
-  runtime::Runtime& rt = runtime::Current();
+  runtime::Runtime& rt = runtime_;
   const value::Value answer = core::LoadJsonString(value::Value(json));
   const value::Table* record = answer.tablePointer();
   const value::Value given = record ? record->rawget("path") : value::Value();
@@ -296,7 +292,7 @@ bool PhotoUpload::_Ready(const std::string& json) {
 
 void PhotoUpload::_OnDestroy() {
   if (!transactionId_) return;
-  runtime::Runtime& rt = runtime::Current();
+  runtime::Runtime& rt = runtime_;
   rt.Get<blueprint_events::TransactionCenter>().Clear(*transactionId_);
   if (!cachePath_.empty()) rt.Get<tamrixcore::OrvelCache>().PushStickerTexCache(stickerPath_, cachePath_);
 }
@@ -317,7 +313,7 @@ value::Values PhotoUpload::GetResourceDependencies() {
 }
 
 void RegisterPhotoUpload(value::ClassTable& classes) {
-  classes.DescribeScriptClass<PhotoUpload>(&MakeClass);
+  classes.DescribeScriptClass<PhotoUpload>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorFile(kPhotoUploadPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(PhotoUpload::Class()));
   });

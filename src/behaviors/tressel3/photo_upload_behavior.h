@@ -28,6 +28,10 @@ namespace glimmora::value {
 class ClassTable;
 }  // namespace glimmora::value
 
+namespace glimmora::runtime {
+class Runtime;
+}  // namespace glimmora::runtime
+
 namespace glimmora::behaviors::tressel3 {
 
 inline constexpr const char* kPhotoUploadPath = "comm:script/tressel3/PhotoUploadBehavior";
@@ -35,12 +39,13 @@ inline constexpr const char* kPhotoUploadIdError = "[PhotoUpload] Can Not Create
 
 class PhotoUpload final : public core::OrvelBehavior, public blueprint_events::TransactionWaiter {
  public:
+  PhotoUpload();  // takes the runtime it is made in
   static const value::ClassPtr& Class();
   static std::shared_ptr<PhotoUpload> Make();
 
   // A static, clamped, linearly filtered texture of the picture file without mip-maps, keeping its
   // source pixels. A file that cannot be read gives a texture that samples black (and an error line).
-  static tamrixcore::TexturePtr CreateTexEntity(const std::string& path);
+  tamrixcore::TexturePtr CreateTexEntity(const std::string& path) const;
   // The request text the host receives ({"rec_source": [...], "restrictions": [...]}), also logged
   // as "PhotoUpload " + text at error level.
   std::string RequestData() const;
@@ -50,7 +55,7 @@ class PhotoUpload final : public core::OrvelBehavior, public blueprint_events::T
   static void RecallImageChange(const tamrixcore::NodePtr& node, const tamrixcore::TexturePtr& tex,
                                 const std::string& redirectName);
   // Up to 10 draws of ceil(random x 1000000) until one is not pending in the centre; -1 after that.
-  static std::int64_t _CreateTransactionId();
+  std::int64_t _CreateTransactionId() const;
 
   bool _IsTimeOut(double /*elapsedMs*/) override { return false; }
   void _TimeOut() override {}
@@ -83,6 +88,7 @@ class PhotoUpload final : public core::OrvelBehavior, public blueprint_events::T
   std::string cachePath_;
   std::optional<std::int64_t> transactionId_;
   bool needPushEvent_ = false;
+  runtime::Runtime& runtime_;
 };
 
 // Describes the class in the runtime's class table and files its behaviour file.

@@ -23,10 +23,10 @@ using tamrixcore::RenderComponent;
 using tamrixcore::ScreenTransformComponent;
 
 using Slots = PictureSlots;
-const Slots& ParameterSlots() {
+const Slots& ParameterSlots(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<Slots>(&key, [] {
-    tamrixcore::IMaterialSystem& m = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+  return runtime.Local<Slots>(&key, [&runtime] {
+    tamrixcore::IMaterialSystem& m = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
     const auto slot = [&m](const char* name) { return m.NewParameterSlot(tamrixcore::UNIFORM, name); };
     return Slots{slot("_BlendTex"), slot("_MainTex"), slot("_WindowRatio"),  slot("_TextureRatio"),
                  slot("_XRepeat"),  slot("_YRepeat"), slot("_GaussianStep"), slot("_TexAspect")};
@@ -84,13 +84,13 @@ value::Value Handle(const std::shared_ptr<C>& c) {
 }
 
 template <class T>
-value::ClassPtr MakeScreenPictureClass(const char* name) {
+value::ClassPtr MakeScreenPictureClass(value::ClassTable& classes, const char* name) {
   value::ClassPtr cls = core::DefineBehavior<T>(name);
   ReferenceMember(cls, kHostCamera, NativeTypeNamed("CameraComponent"),
                   Setter<T>([](T& self, const value::Value& v) {
                     self.SetCamera(v.asHandleOf<tamrixcore::CameraComponent>());
                   }));
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("GetCamera", [](const T& self) { return Handle(self.GetCamera()); })
       .Method("SetCamera", [](T& self, std::shared_ptr<tamrixcore::CameraComponent> c) { self.SetCamera(c); })
       .Method("GetHostCameraResolution", [](const T& self) { return self.GetHostCameraResolution(); })
@@ -131,13 +131,15 @@ std::string PictureName(const value::Value& picture) {
 
 // ---------------------------------------------------------------- ScreenPicture
 
+ScreenPicture::ScreenPicture(bool background) : runtime_(runtime::Current()), background_(background) {}
+
 std::shared_ptr<tamrixcore::CameraComponent> ScreenPicture::GetCamera() const {
   return camera_ && !camera_->isReleased() ? camera_ : nullptr;
 }
 
 maths::vector2 ScreenPicture::GetHostCameraResolution() const {
   if (auto camera = GetCamera()) return camera->GetCameraResolution();
-  runtime::Runtime& rt = runtime::Current();
+  runtime::Runtime& rt = runtime_;
   if (core::Flags().editor) {
     if (tamrixcore::ScenePtr scene =
             rt.Get<engine::SceneManagerExtension>().GetOrCreateScene("glimmoraScene"))
@@ -160,7 +162,7 @@ void ScreenPicture::_OnUpdate(double /*frameTime*/) {
   const Renders r{std::move(ownRender), std::move(editRender)};
   const Screens s{std::move(ownScreen), std::move(editScreen)};
 
-  if (!slots_) slots_ = &ParameterSlots();
+  if (!slots_) slots_ = &ParameterSlots(runtime_);
   const Slots& slots = *slots_;
   const maths::vector2 resolution = GetHostCameraResolution();
   if (!Measurable(resolution)) return;
@@ -189,7 +191,7 @@ void ScreenPicture::PhotoUploadRecall(const tamrixcore::TexturePtr& tex, const s
   const auto render = LiveComponent<RenderComponent>(*node, tamrixcore::CT_RENDER);
   const auto screen = LiveComponent<ScreenTransformComponent>(*node, tamrixcore::CT_SCREENTRANSFORM);
   if (!render || !screen) return;
-  const Slots& slots = ParameterSlots();
+  const Slots& slots = ParameterSlots(runtime_);
   const value::Value picture = render->GetUniformValue(1, slots.blendTex);
   if (PictureName(picture) != redirectName) return;
   const maths::vector2 texSize = tex->GetSize();
@@ -241,6 +243,8 @@ const value::ClassPtr& StickerQuad::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerQuad>();
 }
 
+StickerQuad::StickerQuad() : runtime_(runtime::Current()) {}
+
 std::shared_ptr<StickerQuad> StickerQuad::Make() {
   return core::ConstructAs<StickerQuad>(Class());
 }
@@ -250,7 +254,7 @@ void StickerQuad::_OnUpdate(double /*frameTime*/) {
   if (!node) return;
   const auto render = LiveComponent<RenderComponent>(*node, tamrixcore::CT_RENDER);
   if (!render) return;
-  const Slots& slots = ParameterSlots();
+  const Slots& slots = ParameterSlots(runtime_);
   const std::optional<maths::vector2> size = PictureSize(render->GetUniformValue(1, slots.mainTex));
   if (!size) return;
   const double aspect = static_cast<double>(size->x) / size->y;
@@ -262,9 +266,10 @@ void StickerQuad::_OnUpdate(double /*frameTime*/) {
 }
 
 void RegisterScreenImageBehaviors(value::ClassTable& classes) {
-  classes.DescribeScriptClass<ScreenImage>([] { return MakeScreenPictureClass<ScreenImage>("ScreenImage"); });
+  classes.DescribeScriptClass<ScreenImage>(
+      [&classes] { return MakeScreenPictureClass<ScreenImage>(classes, "ScreenImage"); });
   classes.DescribeScriptClass<ScreenImageBG>(
-      [] { return MakeScreenPictureClass<ScreenImageBG>("ScreenImageBG"); });
+      [&classes] { return MakeScreenPictureClass<ScreenImageBG>(classes, "ScreenImageBG"); });
   classes.DescribeScriptClass<StickerQuad>(&MakeStickerQuadClass);
   FileBehavior<ScreenImage>(kScreenImagePath);
   FileBehavior<ScreenImageBG>(kScreenImageBGPath);

@@ -31,6 +31,10 @@ namespace glimmora::value {
 class ClassTable;
 }  // namespace glimmora::value
 
+namespace glimmora::runtime {
+class Runtime;
+}  // namespace glimmora::runtime
+
 namespace glimmora::behaviors::tressel3 {
 
 inline constexpr const char* kScreenImagePath = "comm:script/tressel3/ScreenImageBehavior";
@@ -67,12 +71,13 @@ class ScreenPicture : public core::OrvelBehavior {
   bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
-  explicit ScreenPicture(bool background) : background_(background) {}
+  explicit ScreenPicture(bool background);  // takes the runtime it is made in
   void _OnAwake() override {}
   void _OnStart() override {}
   void _OnUpdate(double frameTime) override;
 
  private:
+  runtime::Runtime& runtime_;
   bool background_;
   std::shared_ptr<tamrixcore::CameraComponent> camera_;
   const PictureSlots* slots_ = nullptr;  // the runtime's, taken at the first update
@@ -94,6 +99,7 @@ class ScreenImageBG final : public ScreenPicture {
 
 class StickerQuad final : public core::OrvelBehavior {
  public:
+  StickerQuad();  // takes the runtime it is made in
   static const value::ClassPtr& Class();
   static std::shared_ptr<StickerQuad> Make();
 
@@ -101,6 +107,9 @@ class StickerQuad final : public core::OrvelBehavior {
   void _OnAwake() override {}
   void _OnStart() override {}
   void _OnUpdate(double frameTime) override;
+
+ private:
+  runtime::Runtime& runtime_;
 };
 
 // Describes the three classes in the runtime's class table and files their behaviour files.

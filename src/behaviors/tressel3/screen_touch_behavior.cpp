@@ -4,6 +4,7 @@
 
 #include "behaviors/members.h"
 #include "behaviors/recognition/camera_pixels.h"
+#include "behaviors/tressel3/transaction_ids.h"
 #include "blueprint_defined/bluedefined.h"
 #include "blueprint_events/event_dispatcher.h"
 #include "core/behavior/behavior_loader.h"
@@ -27,7 +28,6 @@ using T = ScreenTouchBehavior;
 namespace Event = blueprint_defined::Event;
 using Sensors = tamrixcore::SensorsTrackingComponent;
 
-constexpr int kIdDraws = 10;
 constexpr double kPi = 3.14159265358979323846;
 // Turns within this of a window's edge count as on the edge, so that a sum of whole degrees that
 // lands on 10 or 80 is neither inside the window nor out of the upright start.
@@ -44,10 +44,10 @@ value::Value Handle(const std::shared_ptr<C>& c) {
   return c ? value::Value(c) : value::Value();
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "ScreenTouchBehavior", &Defaults);
   for (const char* name : {"position", "scale", "rotate", "reversePosX"}) PlainMember(cls, name);
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("GetCamera", [](const T& self) { return Handle(self.GetCamera()); })
       .Method("SetCamera", [](T& self, std::shared_ptr<tamrixcore::CameraComponent> c) { self.SetCamera(c); })
       .Method("SetOriginPosition", [](T& self, const value::Value& p) { self.SetOriginPosition(p); })
@@ -59,7 +59,7 @@ value::ClassPtr MakeClass() {
       .Method(
           "_PositionFromScreenToWorld",
           [](const T& self, const maths::vector2& point) { return self._PositionFromScreenToWorld(point); })
-      .Method("_CreateTransactionId", [](const T&) { return T::_CreateTransactionId(); })
+      .Method("_CreateTransactionId", [](const T& self) { return self._CreateTransactionId(); })
       .Method("_IsTimeOut", [](T& self, double ms) { return self._IsTimeOut(ms); })
       .Method("_TimeOut", [](T& self) { self._TimeOut(); })
       .Method("_Ready", [](T& self, const std::string& json) { return self._Ready(json); });
@@ -101,6 +101,8 @@ maths::Quaternion AboutZ(double angle) {
 }
 
 }  // namespace
+
+ScreenTouchBehavior::ScreenTouchBehavior() : runtime_(runtime::Current()) {}
 
 const value::ClassPtr& ScreenTouchBehavior::Class() {
   return runtime::Current().Get<value::ClassTable>().ScriptClass<ScreenTouchBehavior>();
@@ -187,7 +189,7 @@ double ScreenTouchBehavior::Snap(double remainder) {
   rotateSum_ += correction;
   if (transactionId_ != -1 && isAllowVibrate_) {
     auto self = std::dynamic_pointer_cast<blueprint_events::TransactionWaiter>(shared_from_this());
-    runtime::Current().Get<blueprint_events::TransactionCenter>().Request(
+    runtime_.Get<blueprint_events::TransactionCenter>().Request(
         self, transactionId_, blueprint_defined::RequestType::VIBRATE, 0, "{}");
     isAllowVibrate_ = false;
   }
@@ -226,15 +228,9 @@ void ScreenTouchBehavior::SetRotateEnd() {
   isStartRotateLean_ = isOverStraight_ = isAllowVibrate_ = false;
 }
 
-std::int64_t ScreenTouchBehavior::_CreateTransactionId() {
-  runtime::Runtime& rt = runtime::Current();
-  auto& centre = rt.Get<blueprint_events::TransactionCenter>();
-  auto& random = rt.Get<core::SharedRandom>();
-  for (int i = 0; i < kIdDraws; ++i) {
-    const auto id = static_cast<std::int64_t>(std::ceil(random.Uniform() * 1000000.0));
-    if (!centre.HasTransaction(id)) return id;
-  }
-  return -1;
+std::int64_t ScreenTouchBehavior::_CreateTransactionId() const {
+  return FreeTransactionId(runtime_.Get<blueprint_events::TransactionCenter>(),
+                           runtime_.Get<core::SharedRandom>());
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -246,16 +242,16 @@ void ScreenTouchBehavior::Listen(std::string_view source, std::string_view type,
         handler(value::Arg(args, 1));
         return {};
       });
-  runtime::Current().Get<blueprint_events::EventDispatcher>().RegisterCallback(
-      value::Value(std::string(source)), value::Value(std::string(type)), func,
-      value::Value(shared_from_this()));
+  runtime_.Get<blueprint_events::EventDispatcher>().RegisterCallback(value::Value(std::string(source)),
+                                                                     value::Value(std::string(type)), func,
+                                                                     value::Value(shared_from_this()));
   handlers_.push_back(std::move(func));
 }
 
 void ScreenTouchBehavior::SetSensorClients(bool add, std::initializer_list<int> kinds) {
   const auto node = HostNode();
   const tamrixcore::IComponent* script = node ? node->GetComponent(tamrixcore::CT_SCRIPT).get() : nullptr;
-  tamrixcore::IActionSystem& actions = runtime::Current().Get<tamrixcore::Engine>().GetActionSystem();
+  tamrixcore::IActionSystem& actions = runtime_.Get<tamrixcore::Engine>().GetActionSystem();
   for (int kind : kinds) {
     if (add)
       actions.AddClient(kind, script, 0);
@@ -265,7 +261,7 @@ void ScreenTouchBehavior::SetSensorClients(bool add, std::initializer_list<int> 
 }
 
 void ScreenTouchBehavior::_OnAwake() {
-  runtime::Runtime& rt = runtime::Current();
+  runtime::Runtime& rt = runtime_;
   stickerPath_ = rt.Get<corelib::IFileSystem>().PathAssembly("proj:").value_or(std::string());
   const bool editor = core::Flags().editor;
   auto& cache = rt.Get<tamrixcore::OrvelCache>();
@@ -315,7 +311,7 @@ void ScreenTouchBehavior::_OnAwake() {
 }
 
 void ScreenTouchBehavior::_OnDestroy() {
-  runtime::Runtime& rt = runtime::Current();
+  runtime::Runtime& rt = runtime_;
   if (!core::Flags().editor) {
     rt.Get<blueprint_events::EventDispatcher>().DeregisterCallback(value::Value(shared_from_this()));
     handlers_.clear();
@@ -351,7 +347,7 @@ bool ScreenTouchBehavior::SetBound(std::string_view name, const value::Value& va
 }
 
 void RegisterScreenTouchBehavior(value::ClassTable& classes) {
-  classes.DescribeScriptClass<ScreenTouchBehavior>(&MakeClass);
+  classes.DescribeScriptClass<ScreenTouchBehavior>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorFile(kScreenTouchPath, [] {
     return value::Value(std::static_pointer_cast<value::Table>(ScreenTouchBehavior::Class()));
   });

@@ -39,6 +39,10 @@ namespace glimmora::value {
 class ClassTable;
 }  // namespace glimmora::value
 
+namespace glimmora::runtime {
+class Runtime;
+}  // namespace glimmora::runtime
+
 namespace glimmora::behaviors::tressel3 {
 
 inline constexpr const char* kScreenTouchPath = "comm:script/tressel3/ScreenTouchBehavior";
@@ -47,6 +51,7 @@ class ScreenTouchBehavior final : public core::OrvelBehavior, public blueprint_e
  public:
   static constexpr double kQuarter = 1.5707963267948966;  // π / 2
 
+  ScreenTouchBehavior();  // takes the runtime it is made in
   static const value::ClassPtr& Class();
   static std::shared_ptr<ScreenTouchBehavior> Make();
 
@@ -64,7 +69,7 @@ class ScreenTouchBehavior final : public core::OrvelBehavior, public blueprint_e
   // The world point under a touch point (relative screen coordinates) at the depth of the node.
   maths::vector3 _PositionFromScreenToWorld(const maths::vector2& point) const;
   // Up to 10 draws of ceil(random x 1000000) until one is not pending in the centre; -1 after that.
-  static std::int64_t _CreateTransactionId();
+  std::int64_t _CreateTransactionId() const;
 
   // Vibrations need no answer: the centre drops them at its next update.
   bool _IsTimeOut(double /*elapsedMs*/) override { return true; }
@@ -107,6 +112,7 @@ class ScreenTouchBehavior final : public core::OrvelBehavior, public blueprint_e
   bool isAllowVibrate_ = false;
   double rotateSum_ = 0.0;
   std::vector<value::FunctionPtr> handlers_;  // the bus holds them weakly
+  runtime::Runtime& runtime_;
 };
 
 // Describes the class in the runtime's class table and files its behaviour file.

@@ -92,8 +92,4 @@ std::optional<maths::Matrix44> BilinearTracking::GetModelMat() const {
   return model;
 }
 
-std::vector<float> BilinearTracking::GetTrackingVertices() const {
-  return vertices_;
-}
-
 }  // namespace glimmora::detection

@@ -66,8 +66,8 @@ class BilinearTracking {
   // Translation x rotation x scale: the matrix that takes a mesh vertex to camera space; absent
   // without a tracked face.
   std::optional<maths::Matrix44> GetModelMat() const;
-  // x, y, z of every mesh vertex in the head's frame.
-  std::vector<float> GetTrackingVertices() const;
+  // x, y, z of every mesh vertex in the head's frame (kept by the tracker: nothing is copied).
+  const std::vector<float>& GetTrackingVertices() const { return vertices_; }
   int tracks() const { return tracks_; }
   // What the last Track call was handed besides the landmarks (for callers that check their inputs).
   struct Handed {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "detection/pose/head_model.h"
+
 namespace glimmora::detection {
 namespace {
 
@@ -16,12 +18,14 @@ struct NamedVertex {
   pnp::Point3 at;
 };
 
-// Between the corners of each eye, the lips' centre, the middle of the forehead.
-std::array<NamedVertex, 4> NamedVertices() {
+// Between the corners of each eye, the lips' centre, the middle of the forehead, the nose tip.
+std::array<NamedVertex, 5> NamedVertices() {
+  const HeadModelPoint& nose = kHeadModelPoints[4];
   return {{{kMouthVertex, {0.0, -0.028, 0.05}},
            {kLeftEyeVertex, {-0.0293, 0.0454, 0.0282}},
            {kRightEyeVertex, {0.0293, 0.0454, 0.0282}},
-           {kForeheadVertex, {0.0, 0.085, 0.045}}}};
+           {kForeheadVertex, {0.0, 0.085, 0.045}},
+           {kNoseTipVertex, {nose.x, nose.y, nose.z}}}};
 }
 
 }  // namespace

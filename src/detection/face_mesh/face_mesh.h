@@ -19,6 +19,8 @@ inline constexpr std::size_t kMouthVertex = 683;
 inline constexpr std::size_t kLeftEyeVertex = 315;
 inline constexpr std::size_t kRightEyeVertex = 1000;
 inline constexpr std::size_t kForeheadVertex = 407;
+// The tip of the nose, on the head model's nose point (the one seen at landmark 46, from 0).
+inline constexpr std::size_t kNoseTipVertex = 580;
 
 // The mesh's vertices, vertex k (from 1) at index k - 1.
 std::vector<pnp::Point3> FaceMeshVertices();

@@ -1,6 +1,7 @@
 #include "platform/tamrixcore/vertex_stream.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -97,38 +98,47 @@ bool VertexStream::PushVertexData(VertexAttribute attribute, const std::vector<f
   return Write(a, a.vertexCount(), components);
 }
 
-bool VertexStream::Write(Attribute& a, std::size_t vertex, const std::vector<float>& components) {
+bool VertexStream::Write(Attribute& a, std::size_t vertex, std::span<const float> components) {
   if (static_cast<int>(components.size()) != a.components) {
     Error("VertexStream: attribute " + std::to_string(a.attribute) + " takes " +
           std::to_string(a.components) + " components, the value has " + std::to_string(components.size()));
     return false;
   }
-  std::vector<float> stored = components;
-  if (a.storedType == DT_HALF_FLOAT)  // what the stream holds is what a draw reads back
-    for (float& f : stored) f = HalfRounded(f);
   const std::size_t at = vertex * a.components;
-  if (at == a.data.size()) {
-    a.data.insert(a.data.end(), stored.begin(), stored.end());
-  } else {
-    std::copy(stored.begin(), stored.end(), a.data.begin() + static_cast<std::ptrdiff_t>(at));
-  }
+  if (at == a.data.size()) a.data.resize(at + components.size());
+  for (std::size_t c = 0; c < components.size(); ++c)  // what the stream holds is what a draw reads back
+    a.data[at + c] = a.storedType == DT_HALF_FLOAT ? HalfRounded(components[c]) : components[c];
   Changed();
   return true;
 }
 
-bool VertexStream::ChangeVertexDataWithAttributeFast(int attributeIndex, std::int64_t vertex,
-                                                     const value::Value& value) {
+VertexStream::Attribute* VertexStream::WritableVertex(int attributeIndex, std::int64_t vertex) {
   if (attributeIndex < 0 || attributeIndex >= static_cast<int>(attributes_.size())) {
     Error("VertexStream: no attribute at index " + std::to_string(attributeIndex));
-    return false;
+    return nullptr;
   }
   Attribute& a = attributes_[attributeIndex];
   if (vertex < 1 || static_cast<std::size_t>(vertex) > a.vertexCount()) {
     Error("VertexStream: vertex " + std::to_string(vertex) + " is outside 1.." +
           std::to_string(a.vertexCount()));
-    return false;
+    return nullptr;
   }
-  return Write(a, static_cast<std::size_t>(vertex - 1), ValueComponents(value));
+  return &a;
+}
+
+bool VertexStream::ChangeVertexDataWithAttributeFast(int attributeIndex, std::int64_t vertex,
+                                                     const value::Value& value) {
+  Attribute* a = WritableVertex(attributeIndex, vertex);
+  return a && Write(*a, static_cast<std::size_t>(vertex - 1), ValueComponents(value));
+}
+
+bool VertexStream::ChangeVertexDataWithAttributeFast(int attributeIndex, std::int64_t vertex,
+                                                     const maths::vector4& value) {
+  Attribute* a = WritableVertex(attributeIndex, vertex);
+  if (!a) return false;
+  const std::array<float, 4> components{value.x, value.y, value.z, value.w};
+  return Write(*a, static_cast<std::size_t>(vertex - 1),
+               std::span<const float>(components.data(), static_cast<std::size_t>(a->components)));
 }
 
 bool VertexStream::SetAttributeData(VertexAttribute attribute, std::vector<float> data) {

@@ -52,6 +52,10 @@ class VertexStream : public value::NativeObject {
   int GetAttributeIndex(VertexAttribute attribute) const;
   // Replaces the value of one vertex (from 1) of the attribute at that index.
   bool ChangeVertexDataWithAttributeFast(int attributeIndex, std::int64_t vertex, const value::Value& value);
+  // The same for a vector4 into an attribute of any size, which takes the first of its components (a
+  // position (x, y, z, 1) into three): in place, nothing allocated.
+  bool ChangeVertexDataWithAttributeFast(int attributeIndex, std::int64_t vertex,
+                                         const maths::vector4& value);
   // Replaces every value of a declared attribute at once (a mesh file's stream, a deformed pose);
   // false with a message for an undeclared attribute or a size that is not whole vertices.
   bool SetAttributeData(VertexAttribute attribute, std::vector<float> data);
@@ -97,7 +101,9 @@ class VertexStream : public value::NativeObject {
  private:
   // A new revision, told to the watchers.
   void Changed();
-  bool Write(Attribute& a, std::size_t vertex, const std::vector<float>& components);
+  bool Write(Attribute& a, std::size_t vertex, std::span<const float> components);
+  // The attribute at that index when it holds the vertex (from 1); null with a message.
+  Attribute* WritableVertex(int attributeIndex, std::int64_t vertex);
   std::vector<Attribute> attributes_;
   std::size_t reserved_ = 0;
   std::int64_t dirtyFirst_ = 0, dirtyLast_ = 0;

@@ -511,6 +511,42 @@ TEST_F(Resources, VertexStreamsCountSingleVerticesAndRangesFromOne) {
   EXPECT_TRUE(wide.PushIndicesData(65536));
 }
 
+// The vector4 write takes as many of its components as the attribute holds, keeps the stream's
+// storage rounding and refuses what the value write refuses.
+TEST_F(Resources, AVector4WriteFillsTheAttributesComponentsInPlace) {
+  corelib::LogCapture log;
+  VertexStream s;
+  ASSERT_TRUE(s.SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_FLOAT, 3));
+  ASSERT_TRUE(s.SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_HALF_FLOAT, 2));
+  for (int i = 0; i < 2; ++i) {
+    s.PushVertexData(ATTRIBUTE_POSITION, {0.0f, 0.0f, 0.0f});
+    s.PushVertexData(ATTRIBUTE_COORDNATE0, {0.0f, 0.0f});
+  }
+  const std::uint64_t before = s.Revision();
+  struct Case {
+    VertexAttribute attribute;
+    std::int64_t vertex;
+    maths::vector4 value;
+    bool written;
+    std::vector<float> data;  // the attribute's values after the write
+  };
+  const std::vector<Case> cases = {
+      {ATTRIBUTE_POSITION, 2, {1.5f, -2.0f, 3.25f, 1.0f}, true, {0, 0, 0, 1.5f, -2.0f, 3.25f}},
+      {ATTRIBUTE_POSITION, 1, {7.0f, 8.0f, 9.0f, 1.0f}, true, {7, 8, 9, 1.5f, -2.0f, 3.25f}},
+      {ATTRIBUTE_COORDNATE0, 1, {0.1f, 2048.5f, 5.0f, 5.0f}, true, {0.0999755859375f, 2048.0f, 0, 0}},
+      {ATTRIBUTE_POSITION, 0, {1.0f, 1.0f, 1.0f, 1.0f}, false, {7, 8, 9, 1.5f, -2.0f, 3.25f}},
+      {ATTRIBUTE_POSITION, 3, {1.0f, 1.0f, 1.0f, 1.0f}, false, {7, 8, 9, 1.5f, -2.0f, 3.25f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.attribute) + " vertex " + std::to_string(c.vertex));
+    EXPECT_EQ(s.ChangeVertexDataWithAttributeFast(s.GetAttributeIndex(c.attribute), c.vertex, c.value),
+              c.written);
+    EXPECT_EQ(s.Find(c.attribute)->data, c.data);
+  }
+  EXPECT_EQ(s.Revision(), before + 3) << "one revision a write";
+  EXPECT_FALSE(s.ChangeVertexDataWithAttributeFast(2, 1, maths::vector4(0.0f))) << "no attribute at index 2";
+}
+
 TEST_F(Resources, TheBuiltInQuadNumbersItsCornersAndSplitsAlongTheOneTwoDiagonal) {
   auto quad = RenderObjectMeshMetadata::Quad();
   const auto* position = quad->Vertices->Find(ATTRIBUTE_POSITION);
