@@ -5,12 +5,14 @@
 #include "minigame/bigmouth/game_modules.h"
 #include "minigame/lightgame.h"
 #include "minigame/lightgame_feature.h"
+#include "minigame/manipulatepartical/soundcontrol.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::minigame {
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<lightgame>();
+  runtime.Provide<manipulatepartical::SharedSoundControl>();
   runtime.Provide<bigmouth::GameModules>();
   runtime.Get<lightgame>().RegisterBuiltinGame(kBuiltinGameScript, kBuiltinGameFolder, bigmouth::MakeGame);
   runtime.Get<feature::FeatureCatalogue>().Register(

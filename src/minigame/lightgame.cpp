@@ -1,4 +1,5 @@
 #include "minigame/lightgame.h"
+#include "minigame/manipulatepartical/modules.h"
 
 #include "minigame/defined.h"
 #include "minigame/temporary_before.h"
@@ -46,6 +47,7 @@ void lightgame::RegisterBuiltinGame(std::string mainscript, std::string folder, 
 void lightgame::Initialize(value::Value camera) {
   camera_ = std::move(camera);
   RegisterModelAnimationModule(runtime_);
+  manipulatepartical::RegisterManipulatorModules(runtime_);
   value::TablePtr vocabulary = value::Table::Make();
   vocabulary->rawset("max_head_target_count", value::Int(defined::max_head_target_count));
   runtime_.Get<script::ScriptHost>().RegisterModule("lightgame.defined", value::Value(vocabulary));

@@ -108,8 +108,10 @@ class lightgame {
   std::map<std::string, Builtin, std::less<>> builtins_;
 };
 
-// Registers "lightgame.modelanimation" with the script host of the runtime: `new(camera, rootdir,
-// treepath, lightgameconfig)` answers an object with `Update(frameTime)`, `OnRecordStart()` and `Exit()`.
+// Registers "lightgame.modelanimation.modelanimation" (also as "lightgame.modelanimation") with the
+// script host of the runtime: `new(camera, rootdir, treepath, lightgameconfig)` answers an object with
+// `Update(frameTime)`, `OnRecordStart()` and `Exit()`; and "lightgame.modelanimation.headmodels",
+// whose `new(rootpath)` answers a person's head models.
 void RegisterModelAnimationModule(runtime::Runtime& runtime);
 
 }  // namespace glimmora::minigame

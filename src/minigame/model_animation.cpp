@@ -6,13 +6,19 @@
 #include "core/logging.h"
 #include "detection_defined/effect_inputs.h"
 #include "detection_sources/effect_feed.h"
+#include "minigame/package_files.h"
 #include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_system.h"
+#include "platform/tamrixcore/metadata.h"
 #include "runtime/runtime.h"
 #include "sound/effect_volume.h"
 #include "value/error.h"
 
 namespace glimmora::minigame {
 namespace {
+
+constexpr const char* kSkyBoxSlot = "SKY_BOX";
 
 // A text of three numbers in the block, as a vector; absent otherwise.
 std::optional<maths::vector3> VectorIn(const value::Value& block, std::string_view key) {
@@ -32,14 +38,15 @@ std::string FolderOf(std::string rootdir) {
 
 }  // namespace
 
-modelanimation::modelanimation(value::Value camera, std::string rootdir)
-    : camera_(std::move(camera)), rootpath_(std::move(rootdir)) {}
+modelanimation::modelanimation(runtime::Runtime& runtime, value::Value camera, std::string rootdir)
+    : runtime_(runtime), camera_(std::move(camera)), rootpath_(std::move(rootdir)) {}
 
-std::shared_ptr<modelanimation> modelanimation::Make(value::Value camera, std::string rootdir,
-                                                     const std::string& treepath,
+std::shared_ptr<modelanimation> modelanimation::Make(runtime::Runtime& runtime, value::Value camera,
+                                                     std::string rootdir, const std::string& treepath,
                                                      const value::Value& lightgameconfig) {
-  auto animation = std::make_shared<modelanimation>(std::move(camera), std::move(rootdir));
+  auto animation = std::make_shared<modelanimation>(runtime, std::move(camera), std::move(rootdir));
   animation->MakeLights(lightgameconfig);
+  animation->MakeSkyBox(lightgameconfig);
   animation->loaded_ = animation->Load(treepath);
   return animation;
 }
@@ -56,8 +63,33 @@ void modelanimation::MakeLights(const value::Value& lightgameconfig) {
   }
 }
 
+void modelanimation::MakeSkyBox(const value::Value& lightgameconfig) {
+  const value::TablePtr block = lightgameconfig.asTable();
+  const value::TablePtr faces = block ? block->rawget("skybox").asTable() : nullptr;
+  if (!faces || faces->length() != 6) return;
+  runtime::Runtime& runtime = runtime_;
+  auto cube = std::make_shared<tamrixcore::TextureEntity>();
+  for (std::int64_t i = 1; i <= 6; ++i) {
+    const std::string* path = faces->rawget(value::Int(i)).asString();
+    if (!path) {
+      core::ERROR("modelanimation: sky-box face " + std::to_string(i) + " is no path");
+      return;
+    }
+    if (!GameFile(runtime, *path, "modelanimation: sky box")) return;
+    cube->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
+        static_cast<tamrixcore::TextureType>(tamrixcore::TT_TEXTURECUBE_FRONT + i - 1), tamrixcore::TU_STATIC,
+        tamrixcore::PF_AUTO, 1, false, 0, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
+        tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, *path));
+  }
+  if (!cube->CreateResource()) core::ERROR("modelanimation: the sky box did not load");
+  skybox_ = cube;
+  tamrixcore::IMaterialSystem& materials = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
+  materials.SetGlobalParameter(materials.NewParameterSlot(tamrixcore::UNIFORM, kSkyBoxSlot),
+                               value::Value(skybox_));
+}
+
 bool modelanimation::Load(const std::string& treepath) {
-  runtime::Runtime& runtime = runtime::Current();
+  runtime::Runtime& runtime = runtime_;
   const std::optional<std::string> path = corelib::IFileSystem::PackagePath(FolderOf(rootpath_), treepath);
   if (!path) return false;
   const value::Value decoded = core::LoadJsonFile(*path);
@@ -76,7 +108,7 @@ bool modelanimation::Load(const std::string& treepath) {
 }
 
 std::shared_ptr<behaviortree::effect::PersonTarget> modelanimation::CreateTarget(int personIndex) {
-  auto target = std::make_shared<headmodels>(runtime::Current(), rootpath_);
+  auto target = std::make_shared<headmodels>(runtime_, rootpath_);
   headtargets_[personIndex] = target;
   return target;
 }
@@ -88,7 +120,7 @@ std::shared_ptr<behaviortree::effect::PersonTarget> modelanimation::GetTarget(in
 
 void modelanimation::Update(double frameTime) {
   if (!loaded_) return;
-  runtime::Runtime& runtime = runtime::Current();
+  runtime::Runtime& runtime = runtime_;
   detection_sources::FeedEffectInputs(runtime);
   sound::FeedEffectVolume(runtime.Get<detection_defined::EffectInputs>());
   blackboard_.set("timespan", value::Num(frameTime));
@@ -108,6 +140,9 @@ void modelanimation::OnRecordStart() {
 void modelanimation::Exit() {
   for (const auto& [index, target] : headtargets_) target->Clear();
   headtargets_.clear();
+  tamrixcore::IMaterialSystem& materials = runtime_.Get<tamrixcore::Engine>().GetMaterialSystem();
+  materials.EraseGlobalParameter(materials.NewParameterSlot(tamrixcore::UNIFORM, kSkyBoxSlot));
+  skybox_.reset();
   for (auto* light : {&directional_, &ambient_}) {
     if (*light) (*light)->Destroy();
     light->reset();

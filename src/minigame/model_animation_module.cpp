@@ -1,14 +1,14 @@
-// "lightgame.modelanimation" as game scripts require it: a module whose `new` builds a
-// modelanimation and answers a script-facing object over it.
+// "lightgame.modelanimation.modelanimation" (and the short "lightgame.modelanimation") as game scripts
+// require it: a module whose `new` builds a modelanimation and answers a script-facing object over
+// it; and "lightgame.modelanimation.headmodels", whose `new(rootpath)` makes one person's head models.
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 #include "core/logging.h"
 #include "minigame/lightgame.h"
 #include "minigame/model_animation.h"
+#include "minigame/package_files.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
@@ -45,32 +45,6 @@ value::Value ObjectOver(const std::shared_ptr<modelanimation>& animation) {
   return value::Value(object);
 }
 
-// The folder's path with its links followed; absent when some part of it does not exist (so that a
-// link whose target is missing answers as one that leads out: neither tells what lies outside).
-std::optional<std::filesystem::path> Canonical(const std::string& folder) {
-  std::error_code error;
-  std::filesystem::path path = std::filesystem::canonical(folder, error);
-  if (error) return std::nullopt;
-  return path;
-}
-
-// Whether the root folder a script names (prefixed, full or relative to the current folder) lies
-// inside the running game's package, both resolved to absolute forms with their links followed: the
-// trees, models, particles and sounds below it are read from there.
-bool InsideGamePackage(runtime::Runtime& runtime, const std::string& rootdir) {
-  const lightgame* host = runtime.Find<lightgame>();
-  if (!host || host->PackageFolder().empty()) return false;
-  const std::optional<std::string> full = runtime.Get<corelib::IFileSystem>().PathAssembly(rootdir);
-  if (!full || full->empty()) return false;
-  const std::optional<std::filesystem::path> package = Canonical(host->PackageFolder());
-  const std::optional<std::filesystem::path> root = Canonical(*full);
-  if (!package || !root) return false;
-  auto p = package->begin(), r = root->begin();
-  for (; p != package->end() && !p->empty(); ++p, ++r)
-    if (r == root->end() || *p != *r) return false;
-  return true;
-}
-
 // new(camera, rootdir, treepath, lightgameconfig), called as modelanimation.new(...) or with a colon.
 value::Values New(runtime::Runtime& runtime, const value::Values& args, const value::TablePtr& module) {
   const std::size_t first = !args.empty() && args.front().asTable() == module ? 1 : 0;
@@ -85,21 +59,45 @@ value::Values New(runtime::Runtime& runtime, const value::Values& args, const va
     core::ERROR("modelanimation.new: the root folder " + *rootdir + " lies outside the game's package");
     return {value::Value()};
   }
-  auto animation = modelanimation::Make(camera, *rootdir, *treepath, config);
+  auto animation = modelanimation::Make(runtime, camera, *rootdir, *treepath, config);
   return {ObjectOver(animation)};
+}
+
+// headmodels.new(rootpath): one person's head models over a root folder inside the game's package.
+value::Values NewHeadModels(runtime::Runtime& runtime, const value::Values& args,
+                            const value::TablePtr& module) {
+  const std::size_t first = !args.empty() && args.front().asTable() == module ? 1 : 0;
+  std::optional<std::string> rootpath;
+  value::Unpack(value::Args(args).subspan(std::min(first, args.size())), rootpath);
+  if (!rootpath || !InsideGamePackage(runtime, *rootpath)) {
+    core::ERROR("headmodels.new: the root folder must be a folder inside the game's package");
+    return {value::Value()};
+  }
+  return {value::Value(std::make_shared<headmodels>(runtime, *rootpath))};
+}
+
+using Maker = value::Values (*)(runtime::Runtime&, const value::Values&, const value::TablePtr&);
+
+value::Value ModuleWithNew(runtime::Runtime& runtime, Maker make) {
+  value::TablePtr module = value::Table::Make();
+  std::weak_ptr<value::Table> weak = module;
+  // The module lives in the runtime's script host, so the runtime outlives it.
+  runtime::Runtime* owner = &runtime;
+  module->rawset("new",
+                 value::Value(value::MakeFunction("new", [weak, owner, make](const value::Values& args) {
+                   return make(*owner, args, weak.lock());
+                 })));
+  return value::Value(module);
 }
 
 }  // namespace
 
 void RegisterModelAnimationModule(runtime::Runtime& runtime) {
-  value::TablePtr module = value::Table::Make();
-  std::weak_ptr<value::Table> weak = module;
-  // The module lives in the runtime's script host, so the runtime outlives it.
-  runtime::Runtime* owner = &runtime;
-  module->rawset("new", value::Value(value::MakeFunction("new", [weak, owner](const value::Values& args) {
-                   return New(*owner, args, weak.lock());
-                 })));
-  runtime.Get<script::ScriptHost>().RegisterModule("lightgame.modelanimation", value::Value(module));
+  auto& host = runtime.Get<script::ScriptHost>();
+  const value::Value animation = ModuleWithNew(runtime, &New);
+  host.RegisterModule("lightgame.modelanimation.modelanimation", animation);
+  host.RegisterModule("lightgame.modelanimation", animation);  // the short name earlier games use
+  host.RegisterModule("lightgame.modelanimation.headmodels", ModuleWithNew(runtime, &NewHeadModels));
 }
 
 }  // namespace glimmora::minigame

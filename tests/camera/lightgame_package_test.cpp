@@ -18,7 +18,11 @@
 #include "entry_fixture.h"
 #include "minigame/effect_resources.h"
 #include "minigame/lightgame.h"
+#include "minigame/manipulatepartical/slowdown.h"
+#include "minigame/manipulatepartical/switch.h"
 #include "minigame/model_animation.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_system.h"
 #include "sound/soundplayer.h"
 #include "testing/temp_dir.h"
 
@@ -367,6 +371,69 @@ return game
   EXPECT_TRUE(log.Contains("camera texture userdata: 0x"));
   EXPECT_TRUE(log.Contains("its paths are listed"));
   EXPECT_FALSE(log.Contains("has no operation"));
+}
+
+// The manipulators example as a phone host runs it: the open mouth slows the snow and turns the calm
+// emitter into the burst, the game's two sounds follow the mouth, and the model animation's light
+// and sky box stand until the package is unloaded.
+class ManipulatorsExampleTest : public LightGamePackageTest {
+ protected:
+  static tamrixcore::IMaterialSystem& Materials() {
+    return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+  }
+  static const value::Value* SkyBox() {
+    return Materials().GetGlobalParameter(Materials().NewParameterSlot(tamrixcore::UNIFORM, "SKY_BOX"));
+  }
+  template <class T>
+  static std::shared_ptr<T> Made(const char* name) {
+    value::TablePtr game = runtime::Current().Get<minigame::lightgame>().Game().asTable();
+    return game ? std::dynamic_pointer_cast<T>(game->get(name).asTable()) : nullptr;
+  }
+};
+
+TEST_F(ManipulatorsExampleTest, TheOpenMouthDrivesTheEmittersAndSoundsUnderTheAnimationsLightAndSkyBox) {
+  CameraEntry& main = StartPhone();
+  HostFrame(main, {}, {});
+  const std::string package = std::string(GLIMMORA_EXAMPLES_DIR) + "/manipulators";
+  ASSERT_TRUE(main.GlimmoraLoadResource(package + "/config.json"));
+  auto snow = Made<minigame::manipulatepartical::slowdown>("snow");
+  auto swap = Made<minigame::manipulatepartical::switch_>("swap");
+  ASSERT_TRUE(snow && snow->Emitter());
+  ASSERT_TRUE(swap && swap->EmitterA() && swap->EmitterB());
+  value::TablePtr game = runtime::Current().Get<minigame::lightgame>().Game().asTable();
+  auto animation = game->get("animation").asTable()->rawget("native").asHandleOf<minigame::modelanimation>();
+  ASSERT_TRUE(animation);
+  EXPECT_TRUE(animation->DirectionalLight());
+  EXPECT_TRUE(animation->AmbientLight());
+  ASSERT_TRUE(animation->SkyBox());
+  ASSERT_TRUE(SkyBox());
+  EXPECT_EQ(SkyBox()->asHandleOf<tamrixcore::TextureEntity>(), animation->SkyBox());
+  EXPECT_THAT(bridge->ai.activeActions.back(), ::testing::Contains(trigger::OpenMouth));
+  ASSERT_EQ(bridge->sound.players.size(), 2u) << "the manipulators' one shared controller";
+  const auto& open = *bridge->sound.players[0];
+  const auto& closed = *bridge->sound.players[1];
+  EXPECT_THAT(open.calls, ::testing::Contains(::testing::HasSubstr("open.wav")));
+  EXPECT_THAT(closed.calls, ::testing::Contains(::testing::HasSubstr("closed.wav")));
+
+  const auto face = HostFace({0.0f, 0.0f, -0.5f});
+  HostFrame(main, {face}, {Motion({})});
+  EXPECT_EQ(closed.calls.back(), "PlaySound 0");
+  EXPECT_TRUE(swap->EmitterA()->isshow && swap->EmitterB()->isshow) << "before the first open mouth";
+  for (int frame = 0; frame < 10; ++frame) HostFrame(main, {face}, {Motion({trigger::OpenMouth})});
+  EXPECT_LT(snow->multiplier, 1.0);
+  EXPECT_GT(snow->multiplier, 0.0);
+  EXPECT_FALSE(swap->EmitterA()->isshow);
+  EXPECT_TRUE(swap->EmitterB()->isshow);
+  EXPECT_EQ(open.calls.back(), "PlaySound 0");
+  EXPECT_EQ(closed.calls.back(), "StopSound");
+  HostFrame(main, {face}, {Motion({})});
+  EXPECT_TRUE(swap->EmitterA()->isshow);
+  EXPECT_FALSE(swap->EmitterB()->isshow);
+
+  main.GlimmoraUnloadResource();
+  EXPECT_EQ(SkyBox(), nullptr) << "the game's Exit erased the sky box";
+  EXPECT_FALSE(snow->Emitter());
+  EXPECT_FALSE(swap->EmitterA() || swap->EmitterB());
 }
 
 }  // namespace

@@ -164,6 +164,7 @@ bool IFileSystem::SetRoot(std::string_view prefix, std::string folder) {
     if (!roots_.docs_own) roots_.docs = below("docs");
     if (!roots_.scrs_own) roots_.scrs = below("scrs");
     if (!roots_.test_own) roots_.test = below("test");
+    if (!roots_.testcase_own) roots_.testcase = below("testcase");
   } else if (name == "docs") {
     roots_.docs_own = !roots_.docs.empty();
   } else if (name == "scrs") {
@@ -192,7 +193,34 @@ void IFileSystem::SetGiftResourcePath(std::string folder) {
   SetRoot("gift:", std::move(folder));
 }
 
+void IFileSystem::SetTestCaseRoot(std::string folder) {
+  std::lock_guard lock(mutex_);
+  roots_.testcase_own = !folder.empty();
+  if (roots_.testcase_own) {
+    roots_.testcase = std::move(folder);
+  } else {
+    roots_.testcase = roots_.comm.empty() ? std::string() : StripTrailingSlashes(roots_.comm) + "/testcase";
+  }
+}
+
+std::string IFileSystem::GetTestCaseRoot() const {
+  std::lock_guard lock(mutex_);
+  return roots_.testcase;
+}
+
+std::optional<IFileSystem::TestCasePath> IFileSystem::TestCase(std::string_view path) const {
+  if (!path.starts_with(kTestCaseBeginning)) return std::nullopt;
+  return TestCasePath{GetTestCaseRoot(), NormalRelative(path.substr(kTestCaseBeginning.size()))};
+}
+
 std::optional<std::string> IFileSystem::PathAssembly(std::string_view path) const {
+  if (const std::optional<TestCasePath> testcase = TestCase(path)) {
+    std::optional<std::string> full = testcase->folder.empty() || !testcase->rest
+                                          ? std::nullopt
+                                          : JoinInside(testcase->folder, *testcase->rest);
+    if (!full) Refuse("PathAssembly: " + std::string(path) + " leaves the test-case folder");
+    return full;
+  }
   const std::string_view prefix = PathPrefixOf(path);
   if (prefix.empty()) return std::string(path);
   const std::string folder = GetRoot(prefix);
@@ -284,6 +312,13 @@ std::optional<ConfinedPath> IFileSystem::BelowPackageFolder(std::string_view pat
 }
 
 std::optional<ConfinedPath> IFileSystem::Confine(std::string_view path) const {
+  if (const std::optional<TestCasePath> testcase = TestCase(path)) {
+    if (testcase->folder.empty() || !testcase->rest) {
+      PathAssembly(path);  // logs why
+      return std::nullopt;
+    }
+    return ConfinedPath{testcase->folder, *testcase->rest};
+  }
   const std::string_view prefix = PathPrefixOf(path);
   if (prefix.empty()) {
     std::optional<ConfinedPath> below = BelowPackageFolder(path);
@@ -449,7 +484,9 @@ bool IFileSystem::isFileExist(std::string_view path) const {
 std::string IFileSystem::WhyNoFile(std::string_view path) const {
   // The refusals Confine would log are told here without a log; past them Confine logs nothing.
   const std::string_view prefix = PathPrefixOf(path);
-  if (!prefix.empty()) {
+  if (const std::optional<TestCasePath> testcase = TestCase(path)) {
+    if (testcase->folder.empty() || !testcase->rest) return "it leaves the test-case folder";
+  } else if (!prefix.empty()) {
     if (GetRoot(prefix).empty()) return "no folder is set for " + std::string(prefix);
     if (!NormalRelative(path.substr(prefix.size()))) return "it leaves the folder of " + std::string(prefix);
   } else if (std::optional<ConfinedPath> below = BelowPackageFolder(path);

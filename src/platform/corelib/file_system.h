@@ -9,6 +9,10 @@
 //   proj:  the editor project             gift:  the gift package
 //   root:  detection models               test:  desktop test data (comm's "test" folder unless set
 //                                                on its own)
+// Built-in test cases: the one beginning "docs:../../testcase/" of the runtime's own built-in paths
+// names the test-case root (SetTestCaseRoot; comm's "testcase" folder unless set on its own) and is
+// read below it like a prefix below its folder. Every other ".." under "docs:" stays refused.
+//
 // The folders are settings of the runtime (SetRoot, SetResourcePath, SetGiftResourcePath); a prefix
 // without a folder resolves to nothing. A path without one of these prefixes is an operating-system
 // path and is used as it stands.
@@ -64,6 +68,9 @@ inline constexpr std::uint64_t kDefaultReadLimit = std::uint64_t{256} << 20;
 inline constexpr std::string_view kPathPrefixes[] = {
     "comm:", "docs:", "scrs:", "ress:", "proj:", "gift:", "root:", "test:"};
 
+// The built-in beginning that names the test-case root.
+inline constexpr std::string_view kTestCaseBeginning = "docs:../../testcase/";
+
 // The prefix that begins `path` ("comm:", ...), or empty when it has none of them.
 std::string_view PathPrefixOf(std::string_view path);
 
@@ -83,6 +90,9 @@ class IFileSystem {
   std::string GetResourcePath() const;
   // The folder behind gift: (the gift package).
   void SetGiftResourcePath(std::string folder);
+  // The folder behind kTestCaseBeginning; empty goes back to comm's "testcase" folder.
+  void SetTestCaseRoot(std::string folder);
+  std::string GetTestCaseRoot() const;
 
   // The full path of a prefixed path; other paths unchanged. The bare prefix gives its folder with a
   // trailing "/". Absent (with a logged error) for an unset prefix or a path that leaves its folder.
@@ -155,9 +165,16 @@ class IFileSystem {
   std::optional<UniqueFd> OpenRegularForReading(std::string_view path) const;
 
   struct Roots {
-    std::string comm, docs, scrs, ress, proj, gift, root, test;
-    bool docs_own = false, scrs_own = false, test_own = false;
+    std::string comm, docs, scrs, ress, proj, gift, root, test, testcase;
+    bool docs_own = false, scrs_own = false, test_own = false, testcase_own = false;
   };
+  // The test-case root and the rest of a path that begins with kTestCaseBeginning; absent for any
+  // other path. The rest is absent when it climbs out of the root.
+  struct TestCasePath {
+    std::string folder;
+    std::optional<std::string> rest;
+  };
+  std::optional<TestCasePath> TestCase(std::string_view path) const;
   static std::string* Slot(Roots& roots, std::string_view name);
   static const std::string* Slot(const Roots& roots, std::string_view name);
 

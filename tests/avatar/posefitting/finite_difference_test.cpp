@@ -9,14 +9,24 @@
 #include <vector>
 
 #include "avatar/posefitting/add.h"
+#include "avatar/posefitting/cameraviewproj.h"
 #include "avatar/posefitting/flat.h"
+#include "avatar/posefitting/length.h"
+#include "avatar/posefitting/mixgauss.h"
 #include "avatar/posefitting/multiply.h"
 #include "avatar/posefitting/nummultiply.h"
 #include "avatar/posefitting/poseexp.h"
 #include "avatar/posefitting/power.h"
+#include "avatar/posefitting/robustifier.h"
+#include "avatar/posefitting/rodrigues.h"
 #include "avatar/posefitting/signedsqrt.h"
 #include "avatar/posefitting/substract.h"
 #include "avatar/posefitting/subtensor.h"
+#include "avatar/posefitting/toposelist.h"
+#include "avatar/posefitting/transformmat.h"
+#include "avatar/posefitting/vec3length.h"
+#include "avatar/posefitting/zvariations.h"
+#include "mixture_fixture.h"
 
 namespace glimmora::avatar::posefitting {
 namespace {
@@ -24,6 +34,7 @@ namespace {
 struct Expression {
   Node parameter;
   Node top;
+  std::shared_ptr<void> owned = nullptr;  // what the expression reads through (a mixture's folder)
 };
 
 struct Case {
@@ -40,6 +51,10 @@ const Tensor kMatrix34 = Tensor::Of({{1.0, -0.4, 0.2, 0.9}, {0.1, 1.3, -2.0, 0.6
 const Tensor kVector3 = Tensor::Of({0.7, -1.1, 1.9});
 const Tensor kPositive = Tensor::Of({{0.6, 1.7}, {2.3, 0.9}});
 const Tensor kRow = Tensor::Of({{0.3, -0.6, 1.2}});
+const Tensor kRotations = Tensor::Of({{0.4, -0.3, 0.8}, {-1.1, 0.2, 0.5}, {0.05, 0.6, -0.7}});
+const Tensor kOffsets = Tensor::Of({{0.2, -0.1, 4.0}, {0.0, 0.5, 0.1}, {0.3, 0.2, -0.2}});
+const Tensor kPoints = Tensor::Of({{0.4, -0.3, 3.0}, {-1.0, 0.8, 5.5}, {0.2, 0.1, 2.0}});
+const std::vector<int> kParents = {0, 1, 2};
 
 Tensor NumericalJacobian(const Expression& e, const Tensor& at) {
   const double h = 1e-6;
@@ -191,6 +206,77 @@ TEST(FiniteDifferences, EveryOperatorsDerivativeMatchesItsValue) {
          Node x = Leaf(kRow);
          Node scaled = std::make_shared<NumMultiply>(x, Constant(Tensor::Of({{2.0, -1.0, 0.5}})));
          return Expression{x, std::make_shared<PoseExp>(Constant(Tensor::Of({{0.3, 0.6, -0.2}})), scaled)};
+       }},
+      {"Rodrigues",
+       [] {
+         Node x = Leaf(Tensor::Of({0.4, -0.9, 1.3}));
+         return Expression{x, std::make_shared<Rodrigues>(x)};
+       }},
+      {"TransFormMat, the rotations",
+       [] {
+         Node x = Leaf(kRotations);
+         return Expression{x, std::make_shared<TransFormMat>(x, Constant(kOffsets))};
+       }},
+      {"ToPoseList",
+       [] {
+         Node x = Leaf(std::make_shared<TransFormMat>(Constant(kRotations), Constant(kOffsets))->R());
+         return Expression{x, std::make_shared<ToPoseList>(x, std::vector<int>{0, 1, 1})};
+       }},
+      {"CameraVeiwProj",
+       [] {
+         Node x = Leaf(kPoints);
+         return Expression{x, std::make_shared<CameraVeiwProj>(120, 90, 32, 24, x)};
+       }},
+      {"Robustifer",
+       [] {
+         Node x = Leaf(kMatrix23);
+         return Expression{x, std::make_shared<Robustifer>(1.5, x)};
+       }},
+      {"Length",
+       [] {
+         Node x = Leaf(kPoints);
+         return Expression{
+             x, std::make_shared<Length>(x, std::vector<std::pair<int, int>>{{1, 2}, {3, 1}, {2, 3}})};
+       }},
+      {"Vec3Length",
+       [] {
+         Node x = Leaf(kPoints);
+         return Expression{x, std::make_shared<Vec3Length>(kOffsets, x)};
+       }},
+      {"zVariations",
+       [] {
+         Node x = Leaf(kPoints);
+         return Expression{x, std::make_shared<zVariations>(Constant(kOffsets), x)};
+       }},
+      {"MixGauss",
+       [] {
+         auto folder = std::make_shared<MixtureFolder>();
+         const Tensor covariance = Tensor::Of({{1.0, 0.2, 0.0, 0.0, 0.0, 0.1},
+                                               {0.2, 0.8, 0.1, 0.0, 0.0, 0.0},
+                                               {0.0, 0.1, 0.5, 0.0, 0.0, 0.0},
+                                               {0.0, 0.0, 0.0, 2.0, 0.3, 0.0},
+                                               {0.0, 0.0, 0.0, 0.3, 1.0, 0.0},
+                                               {0.1, 0.0, 0.0, 0.0, 0.0, 0.7}});
+         auto model = folder->Model({{0.6, Tensor::Of({0, 0, 0, 0, 0, 0}), covariance},
+                                     {0.4, Tensor::Of({1, 1, 1, 1, 1, 1}), Tensor::Identity(6)}});
+         Node x = Leaf(Tensor::Of({{0.1, -0.2, 0.3}, {0.2, 0.0, -0.1}}));
+         return Expression{x, std::make_shared<MixGauss>(model, x), folder};
+       }},
+      {"chain: image points of joint rotations",
+       [] {
+         Node x = Leaf(kRotations);
+         Node local = std::make_shared<TransFormMat>(x, Constant(kOffsets));
+         Node joints = std::make_shared<ToPoseList>(local, kParents);
+         return Expression{x, std::make_shared<CameraVeiwProj>(500, 500, 320, 240, joints)};
+       }},
+      {"chain: robust signed roots of image residuals",
+       [] {
+         Node x = Leaf(kRotations);
+         Node local = std::make_shared<TransFormMat>(x, Constant(kOffsets));
+         Node joints = std::make_shared<ToPoseList>(local, kParents);
+         Node image = std::make_shared<CameraVeiwProj>(500, 500, 320, 240, joints);
+         Node residual = image - Constant(Tensor::Of({{300, 250}, {340, 180}, {310, 260}}));
+         return Expression{x, std::make_shared<SignedSqrt>(std::make_shared<Robustifer>(40.0, residual))};
        }},
   };
   for (const Case& c : cases) {

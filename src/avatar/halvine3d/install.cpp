@@ -1,0 +1,22 @@
+#include "avatar/halvine3d/install.h"
+
+#include "avatar/halvine3d/event_observer.h"
+#include "avatar/halvine3d/halvine3d.h"
+#include "avatar/halvine3d/receivers.h"
+#include "avatar/halvine3d/script_modules.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::avatar::halvine3d {
+
+void Install(runtime::Runtime& runtime) {
+  runtime.Provide<EventObserver>();
+  runtime.Provide<Receivers>();
+  runtime.Provide<halvine3D>();
+  // The receivers, each registering once, in the order skeleton loader, mesh loader, soft-body
+  // loader, node manager, material manager, background loader. None of them is built yet: the
+  // facade's events reach only what a host or a test adds with Receivers::Add.
+  runtime.Get<Receivers>().RegisterAll();
+  RegisterScriptModules(runtime);
+}
+
+}  // namespace glimmora::avatar::halvine3d

@@ -1,0 +1,12 @@
+#pragma once
+// The avatar assembly's script modules: "halvine3d.halvine3d" (the facade halvine3D, called with a
+// colon or a dot), "halvine3d.defined" (the vocabulary) and "halvine3d.utility" (CreateInovation).
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::avatar::halvine3d {
+
+void RegisterScriptModules(runtime::Runtime& runtime);
+
+}  // namespace glimmora::avatar::halvine3d

@@ -1,0 +1,24 @@
+#include "avatar/posefitting/mixgauss.h"
+
+#include <utility>
+
+#include "value/error.h"
+
+namespace glimmora::avatar::posefitting {
+
+MixGauss::MixGauss(std::shared_ptr<GaussianMixtureModel> model, Node pose)
+    : Operator({std::move(pose)}), model_(std::move(model)) {
+  if (!model_) throw value::Error("MixGauss: no model");
+}
+
+Tensor MixGauss::Caculate(const std::vector<Tensor>& values) {
+  ExpectOperands(values, 1);
+  return model_->MinAPriori(values[0].Reshape({1, values[0].Elements()})).residual;
+}
+
+Jacobian MixGauss::Derivative(const Tensor& value, int operand) {
+  if (!OperandFor(value, operand, 1)) NoOperandFor();
+  return Jacobian(model_->dx(value.Reshape({1, value.Elements()})));
+}
+
+}  // namespace glimmora::avatar::posefitting

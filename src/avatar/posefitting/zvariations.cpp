@@ -1,0 +1,33 @@
+#include "avatar/posefitting/zvariations.h"
+
+#include <utility>
+
+#include "value/error.h"
+
+namespace glimmora::avatar::posefitting {
+
+zVariations::zVariations(const Node& earlier, Node current)
+    : Operator({std::move(current)}), earlier_(earlier->R().Copy()) {
+  if (earlier_.Elements() % 3 != 0) throw value::Error("zVariations: the earlier positions are K × 3");
+}
+
+Tensor zVariations::Caculate(const std::vector<Tensor>& values) {
+  ExpectOperands(values, 1);
+  if (values[0].Elements() != earlier_.Elements())
+    throw value::Error("zVariations: " + std::to_string(values[0].Elements()) +
+                       " current coordinates against " + std::to_string(earlier_.Elements()) +
+                       " earlier ones");
+  const int joints = earlier_.Elements() / 3;
+  Tensor out({joints});
+  for (int i = 0; i < joints; ++i) out.Data()[i] = earlier_.Data()[3 * i + 2] - values[0].Data()[3 * i + 2];
+  return out;
+}
+
+Jacobian zVariations::Derivative(const Tensor&, int) {
+  const int joints = earlier_.Elements() / 3;
+  Tensor out({joints, 3 * joints});
+  for (int i = 0; i < joints; ++i) out.Data()[static_cast<std::ptrdiff_t>(i) * 3 * joints + 3 * i + 2] = -1.0;
+  return Jacobian(std::move(out));
+}
+
+}  // namespace glimmora::avatar::posefitting

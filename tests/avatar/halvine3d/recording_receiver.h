@@ -1,0 +1,55 @@
+#pragma once
+// A receiver that hears every event of the avatar vocabulary and records what it heard, with the
+// resource folder as it stood at that moment; the stand-in for the loaders in the facade's tests.
+#include <string>
+#include <vector>
+
+#include "avatar/halvine3d/defined.h"
+#include "avatar/halvine3d/event_observer.h"
+#include "avatar/halvine3d/receivers.h"
+#include "avatar/halvine3d/utility.h"
+#include "platform/corelib/file_system.h"
+#include "value/value.h"
+
+namespace glimmora::avatar::halvine3d::testing {
+
+struct Heard {
+  std::string event;
+  value::Values payload;
+  std::string resourceFolder;
+};
+
+class RecordingReceiver : public Receiver {
+ public:
+  explicit RecordingReceiver(corelib::IFileSystem& files, std::vector<Heard>& log)
+      : files_(files), log_(log) {}
+
+  void Register(EventObserver& observer) override {
+    ++registrations_;
+    for (const EventName& event : kEvents) {
+      auto hear = CreateInovation(this, &RecordingReceiver::Hear);
+      observer.Register(event.text, [hear, name = std::string(event.text)](const value::Values& payload) {
+        hear(name, payload);
+      });
+    }
+  }
+  int Registrations() const { return registrations_; }
+
+ private:
+  void Hear(const std::string& event, const value::Values& payload) {
+    log_.push_back({event, payload, files_.GetResourcePath()});
+  }
+
+  corelib::IFileSystem& files_;
+  std::vector<Heard>& log_;
+  int registrations_ = 0;
+};
+
+// The names of what was heard, in order.
+inline std::vector<std::string> Names(const std::vector<Heard>& log) {
+  std::vector<std::string> names;
+  for (const Heard& heard : log) names.push_back(heard.event);
+  return names;
+}
+
+}  // namespace glimmora::avatar::halvine3d::testing
