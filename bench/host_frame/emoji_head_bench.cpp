@@ -37,96 +37,26 @@
 
 #include "../raw_egl_context.h"
 #include "glimmora/glimmora.h"
+#include "host_frame_kit.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace host_frame;
 
-constexpr int kWidth = 720, kHeight = 1280;
-const fs::path kExamples = GLIMMORA_EXAMPLES_DIR;
-const fs::path kRecording = kExamples / "recordings" / "face-talk";
+constexpr const char* kRecording = "face-talk";
 
-// The recording's first frame at the host's size, written once.
-fs::path CameraPicture() {
-  const fs::path picture = fs::temp_directory_path() / "glimmora_emoji_head_frame.png";
-  if (fs::exists(picture)) return picture;
-  int w = 0, h = 0, n = 0;
-  unsigned char* small = stbi_load((kRecording / "frames/frame01.png").c_str(), &w, &h, &n, 4);
-  if (!small) return {};
-  std::vector<unsigned char> large(static_cast<size_t>(kWidth) * kHeight * 4);
-  stbir_resize_uint8(small, w, h, 0, large.data(), kWidth, kHeight, 0, 4);
-  stbi_image_free(small);
-  stbi_write_png(picture.c_str(), kWidth, kHeight, 4, large.data(), kWidth * 4);
-  return picture;
-}
-
-// The recording's first line of points, as a recording of one frame.
-fs::path OneFramePoints() {
-  const fs::path points = fs::temp_directory_path() / "glimmora_emoji_head_frame.txt";
-  std::ifstream in(kRecording / "point.txt");
-  std::string line;
-  std::getline(in, line);
-  std::ofstream(points) << line << "\n";
-  return points;
-}
-
-// --- The engine through the host API ---
-
-struct HostFrames {
-  HostFrames() {
-    points = OneFramePoints();
-    effects = std::make_unique<glimmora::Glimmora>(
-        glimmora::HostOptions{.graphics = glimmora::Graphics::Headless,
-                              .width = kWidth,
-                              .height = kHeight,
-                              .waitForLoads = true,
-                              .detection = glimmora::DesktopDetection::Recorded,
-                              .recording = {.frames = CameraPicture().string(), .points = points.string()},
-                              .log = [](glimmora::LogLevel, std::string_view) {}});
-    if (!effects->Draws()) return;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!effects->Initialize() || !effects->AttachRenderTarget(framebuffer, texture)) return;
-    effects->Call("SetDebugPointShow", {false});
-    if (!effects->LoadPackage((kExamples / "emojihead" / "config.json").string())) return;
-    effects->Settle();
-    ready = true;
-  }
-  ~HostFrames() { fs::remove(points); }
-  void Frame() {
-    effects->Frame();
-    benchmark::DoNotOptimize(effects->ReadPixels());
-  }
-
-  fs::path points;
-  std::unique_ptr<glimmora::Glimmora> effects;
-  GLuint texture = 0, framebuffer = 0;
-  bool ready = false;
+// The engine through the host API: the package over the recording's first frame.
+struct EmojiFrames : HostFrames {
+  EmojiFrames() : HostFrames(Feature{kRecording, "emojihead", {}, false}) {}
 };
+
+fs::path CameraPicture() {
+  return host_frame::CameraPicture(kRecording);
+}
 
 // --- The raw program ---
 
 using RawContext = glimmora::bench::RawGlesContext;
-
-GLuint Compile(GLenum kind, const std::string& source) {
-  const GLuint shader = glCreateShader(kind);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    std::fprintf(stderr, "raw shader: %s\n", log);
-  }
-  return ok ? shader : 0;
-}
 
 GLuint Program(const std::string& vertex, const std::string& fragment) {
   const std::string prelude = "#version 300 es\nprecision highp float;\n";
@@ -494,7 +424,7 @@ class RawHead {
 };
 
 void BM_EmojiHead_Engine(benchmark::State& state) {
-  HostFrames frames;
+  EmojiFrames frames;
   if (!frames.ready) {
     state.SkipWithError("the runtime cannot draw the expression head");
     return;

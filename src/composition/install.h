@@ -6,6 +6,7 @@
 #include "avatar/entries/install.h"
 #include "avatar/facemorph/install.h"
 #include "avatar/halvine3d/install.h"
+#include "avatar/heads/install.h"
 #include "avatar/liveportrait/install.h"
 #include "avatar/posefitting/install.h"
 #include "beauty/install.h"
@@ -26,7 +27,7 @@ namespace glimmora::composition {
 inline constexpr runtime::Library kLibrary{
     "composition",
     {&beauty::kLibrary, &posteffect::kLibrary, &facelift::kLibrary, &filter::kLibrary, &behaviors::kLibrary,
-     &templates::kLibrary, &avatar::emoji::kLibrary, &avatar::facemorph::kLibrary,
+     &templates::kLibrary, &avatar::emoji::kLibrary, &avatar::heads::kLibrary, &avatar::facemorph::kLibrary,
      &avatar::liveportrait::kLibrary, &avatar::posefitting::kLibrary, &avatar::halvine3d::kLibrary,
      &avatar::entries::kLibrary, &face::kLibrary, &gpu_engine::kLibrary, &editor::kLibrary,
      &blueprint_nodes::kLibrary, &camera::kLibrary},

@@ -135,6 +135,16 @@ void orvelemoji::BuildSkyBox(const value::TablePtr& block) {
 bool orvelemoji::ParseConfig(const value::Value& config) {
   const value::TablePtr block = config.asTable();
   if (!block || block->rawget("face").isAbsent()) return true;
+  BuildParts(block);
+  if (!detection.Start()) {
+    Release();
+    return false;
+  }
+  detection.zptInited = false;
+  return true;
+}
+
+void orvelemoji::BuildParts(const value::TablePtr& block) {
   const double z = emojiUtility::NumberOr(block->rawget("zPosition"), 0.0) - 2000.0;
   box_ = {{-1.0f, -1.0f, static_cast<float>(z - 1.0)}, {1.0f, 1.0f, static_cast<float>(z)}};
   if (const value::Value before = block->rawget("renderbefore"); !before.isAbsent()) renderbefore = before;
@@ -173,12 +183,6 @@ bool orvelemoji::ParseConfig(const value::Value& config) {
   each("animation", [&](const value::Value& entry) { Build<parts::animation>(entry, face_model); });
 
   if (face_model->node) AttachNode(*face_model->node);
-  if (!detection.Start()) {
-    Release();
-    return false;
-  }
-  detection.zptInited = false;
-  return true;
 }
 
 void orvelemoji::SetShow(bool shown) {

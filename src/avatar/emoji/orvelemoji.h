@@ -69,6 +69,9 @@ class orvelemoji : public render::TransNode {
   // tracker cannot start ("Failed to init tolmiran."), and then what was built is released. A block
   // without `face` builds nothing and answers true.
   bool ParseConfig(const value::Value& block);
+  // What ParseConfig builds before the tracker: lights, sky box and the parts, from a block with `face`
+  // (a head driven by another tracker builds only these).
+  void BuildParts(const value::TablePtr& block);
   // The part made from the entry (CreateModel), then kept in `models`.
   void SetModel(std::shared_ptr<parts::model> part, const value::Value& entry, parts::model* attachTo,
                 const tamrixcore::BoundingBox& bindBox, const value::Value& renderBefore);

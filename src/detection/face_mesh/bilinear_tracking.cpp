@@ -52,10 +52,10 @@ bool BilinearTracking::SetProjMat(int width, int height, const maths::Matrix44& 
                               height / 2.0);
 }
 
-bool BilinearTracking::Track(bool /*useAdvanced*/, const maths::vector3& /*euler*/,
-                             const std::vector<float>& landmarks, const std::vector<float>& /*visibility*/,
-                             const maths::vector2& /*leftEye*/, const maths::vector2& /*rightEye*/,
-                             float /*tongue*/) {
+bool BilinearTracking::Track(bool /*useAdvanced*/, const maths::vector3& euler,
+                             const std::vector<float>& landmarks, const std::vector<float>& visibility,
+                             const maths::vector2& leftEye, const maths::vector2& rightEye, float tongue) {
+  handed_ = {euler, leftEye, rightEye, tongue, visibility.size()};
   if (!inited_ || landmarks.size() < 212) return false;
   pnp::Points2 pixels;
   for (const HeadModelPoint& p : kHeadModelPoints) {
@@ -81,6 +81,15 @@ std::optional<TrackedRotation> BilinearTracking::GetRotation() const {
   for (int column = 0; column < 3; ++column)
     for (int row = 0; row < 3; ++row) rotation.matrix[column][row] = static_cast<float>(r(row, column));
   return rotation;
+}
+
+std::optional<maths::Matrix44> BilinearTracking::GetModelMat() const {
+  const std::optional<maths::vector3> translation = GetTranslation();
+  const std::optional<TrackedRotation> rotation = GetRotation();
+  if (!translation || !rotation) return std::nullopt;
+  maths::Matrix44 model(rotation->matrix * GetScale());
+  model[3] = maths::vector4(*translation, 1.0f);
+  return model;
 }
 
 }  // namespace glimmora::detection

@@ -63,9 +63,20 @@ class BilinearTracking {
   std::optional<TrackedRotation> GetRotation() const;
   // The mesh is in metres of the head model, the user's head is taken to be of that size: 1.
   float GetScale() const { return 1.0f; }
+  // Translation x rotation x scale: the matrix that takes a mesh vertex to camera space; absent
+  // without a tracked face.
+  std::optional<maths::Matrix44> GetModelMat() const;
   // x, y, z of every mesh vertex in the head's frame (kept by the tracker: nothing is copied).
   const std::vector<float>& GetTrackingVertices() const { return vertices_; }
   int tracks() const { return tracks_; }
+  // What the last Track call was handed besides the landmarks (for callers that check their inputs).
+  struct Handed {
+    maths::vector3 euler{0.0f};
+    maths::vector2 leftEye{0.0f}, rightEye{0.0f};
+    float tongue = 0.0f;
+    std::size_t visibilities = 0;
+  };
+  const Handed& LastHanded() const { return handed_; }
   int resets() const { return resets_; }
 
  private:
@@ -74,6 +85,7 @@ class BilinearTracking {
   pnp::EPnPShell solver_;
   std::optional<pnp::CameraPose> pose_;
   std::vector<float> vertices_;
+  Handed handed_;
   BilinearFiles files_;
   bool inited_ = false;
   bool dynamicUser_ = false;

@@ -158,6 +158,11 @@ bool VertexStream::SetAttributeData(VertexAttribute attribute, std::vector<float
 
 bool VertexStream::ChangeVertexDataArray(VertexAttribute attribute, std::int64_t first, int components,
                                          std::span<const float> values) {
+  return ChangeVertexDataArray(attribute, first, components, values, 1.0f);
+}
+
+bool VertexStream::ChangeVertexDataArray(VertexAttribute attribute, std::int64_t first, int components,
+                                         std::span<const float> values, float scale) {
   const int index = GetAttributeIndex(attribute);
   Attribute* a = index < 0 ? nullptr : &attributes_[static_cast<std::size_t>(index)];
   if (!a || components < 1 || components > a->components || values.size() % components != 0) {
@@ -173,9 +178,22 @@ bool VertexStream::ChangeVertexDataArray(VertexAttribute attribute, std::int64_t
   }
   const bool half = a->storedType == DT_HALF_FLOAT;
   const float* from = values.data();
-  for (std::int64_t v = 0; v < count; ++v) {
-    float* to = &a->data[static_cast<std::size_t>((first - 1 + v) * a->components)];
-    for (int c = 0; c < components; ++c, ++from) to[c] = half ? HalfRounded(*from) : *from;
+  if (!half && components == a->components) {
+    // Whole vertices of float storage: one pass over the block.
+    float* to = a->data.data() + static_cast<std::ptrdiff_t>((first - 1) * components);
+    const std::size_t size = values.size();
+    if (scale == 1.0f)
+      std::copy(values.begin(), values.end(), to);
+    else
+      for (std::size_t i = 0; i < size; ++i) to[i] = from[i] * scale;
+  } else {
+    for (std::int64_t v = 0; v < count; ++v) {
+      float* to = &a->data[static_cast<std::size_t>((first - 1 + v) * a->components)];
+      for (int c = 0; c < components; ++c, ++from) {
+        const float value = *from * scale;
+        to[c] = half ? HalfRounded(value) : value;
+      }
+    }
   }
   if (count > 0) {
     dirtyFirst_ = dirtyFirst_ ? std::min(dirtyFirst_, first) : first;

@@ -64,6 +64,9 @@ class VertexStream : public value::NativeObject {
   // a message (nothing written) for an undeclared attribute, a bad count or vertices beyond the stream.
   bool ChangeVertexDataArray(VertexAttribute attribute, std::int64_t first, int components,
                              std::span<const float> values);
+  // The same with every value multiplied by `scale` on the way in (a tracked mesh at its scale).
+  bool ChangeVertexDataArray(VertexAttribute attribute, std::int64_t first, int components,
+                             std::span<const float> values, float scale);
   // Takes the other stream's attributes and values and marks every vertex for upload.
   void CopyFrom(const VertexStream& other);
   // Marks vertices first..last (from 1, inclusive) for upload.

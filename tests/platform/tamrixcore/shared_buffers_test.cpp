@@ -73,5 +73,33 @@ TEST_F(SharedBuffers, ArrayChangesWriteOnlyTheirComponentsAndRefuseVerticesBeyon
   EXPECT_EQ(stream->Find(ATTRIBUTE_POSITION)->data[8], 7.0f);
 }
 
+TEST_F(SharedBuffers, ScaledArrayChangesScaleEveryValueForEachStorage) {
+  struct Case {
+    const char* name;
+    DataType stored;
+    int components;  // written of the four declared
+    std::vector<float> expected;
+  };
+  // 0.3 x 3 is not a half float: the half storage keeps the rounded value.
+  const Case cases[] = {
+      {"float, whole vertices", DT_FLOAT, 4, {3, 6, 9, 12, 0.9f, 1.5f, 3, 3}},
+      {"float, two components", DT_FLOAT, 2, {3, 6, 0, 1, 9, 12, 0, 1}},
+      {"half float, whole vertices", DT_HALF_FLOAT, 4, {3, 6, 9, 12, 0.89990234f, 1.5f, 3, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stream = std::make_shared<VertexStream>();
+    stream->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, c.stored, 4);
+    for (int v = 0; v < 2; ++v) stream->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{0, 0, 0, 1});
+    const float values[] = {1, 2, 3, 4, 0.3f, 0.5f, 1, 1};
+    ASSERT_TRUE(stream->ChangeVertexDataArray(ATTRIBUTE_POSITION, 1, c.components,
+                                              std::span<const float>(values, 2 * c.components), 3.0f));
+    const std::vector<float>& data = stream->Find(ATTRIBUTE_POSITION)->data;
+    ASSERT_EQ(data.size(), c.expected.size());
+    for (std::size_t i = 0; i < data.size(); ++i) EXPECT_FLOAT_EQ(data[i], c.expected[i]) << i;
+    EXPECT_EQ(stream->DirtyRange(), (std::pair<std::int64_t, std::int64_t>{1, 2}));
+  }
+}
+
 }  // namespace
 }  // namespace glimmora::tamrixcore

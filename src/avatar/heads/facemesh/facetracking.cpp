@@ -1,0 +1,421 @@
+#include "avatar/heads/facemesh/facetracking.h"
+
+#include <cstdint>
+#include <string>
+
+#include "avatar/emoji/emoji_utility.h"
+#include "core/global_flags.h"
+#include "core/logging.h"
+#include "detection_defined/defined.h"
+#include "detection_sources/camera_video_detect.h"
+#include "detection_sources/file_video_detect.h"
+#include "detection_sources/tracked_video_detect.h"
+#include "detection_sources/videodecet.h"
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/log.h"
+#include "platform/host/dovrapp.h"
+#include "platform/mlservice/service_feed.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_system.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/shader_entity.h"
+#include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
+#include "value/table.h"
+
+namespace glimmora::avatar::heads {
+namespace {
+
+constexpr const char* kSkyBoxSlot = "SKY_BOX";
+constexpr const char* kEnvScaleSlot = "ENV_SCALE";
+constexpr const char* kEnvScaleField = "EVN_SCALE";
+constexpr const char* kBlendSlot = "TEXTURE_BLEND";
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::optional<maths::vector3> Vector3(const value::TablePtr& table, const char* key) {
+  return emoji::emojiUtility::Vector3Of(table->rawget(key));
+}
+
+}  // namespace
+
+FaceMeshServices FaceMeshServices::Of(runtime::Runtime& runtime) {
+  return {runtime.Get<render::RenderQueue>(),
+          runtime.Get<tamrixcore::Engine>().GetMaterialSystem(),
+          runtime.Get<tamrixcore::ShaderEntity>(),
+          runtime.Get<corelib::IFileSystem>(),
+          runtime.Get<detection_sources::videodecet>(),
+          runtime.Get<mlservice::ServiceFeed>(),
+          runtime.Get<host::BridgeModule>()};
+}
+
+facetracking::facetracking(FaceMeshServices services) : services_(services) {
+  if (const std::optional<detection_sources::FrameSize> frame = services_.source.Source().GetVideoSize())
+    size = maths::vector2(frame->x, frame->y);
+  factory_ = [] { return std::make_unique<detection::BilinearTracking>(); };
+}
+
+facetracking::~facetracking() {
+  Release();
+}
+
+bool facetracking::ConfinePath(value::Value& path) const {
+  const std::string* text = path.asString();
+  if (!text) return true;
+  if (StartsWith(*text, "comm:") || StartsWith(*text, "docs:")) return true;
+  std::string below;
+  if (StartsWith(*text, "ress:"))
+    below = text->substr(5);
+  else if (text->find(':') == std::string::npos && !StartsWith(*text, "/"))
+    below = *text;
+  else
+    below = "/";
+  const std::string folder = services_.files.GetResourcePath();
+  if (folder.empty() || !corelib::IFileSystem::PackagePath(folder, below)) {
+    core::ERROR("facemesh: the path " + *text + " lies outside the package");
+    return false;
+  }
+  path = value::Value("ress:" + below);
+  return true;
+}
+
+bool facetracking::ConfineEntry(const value::Value& entry) const {
+  const value::TablePtr table = entry.asTable();
+  if (!table) return false;
+  auto field = [&](const value::TablePtr& record, const char* key) {
+    if (!record) return true;
+    value::Value path = record->rawget(key);
+    if (!ConfinePath(path)) return false;
+    if (!path.isAbsent()) record->rawset(key, path);
+    return true;
+  };
+  bool inside = true;
+  for (const char* key : {"mesh", "render", "texture", "normal", "blend"})
+    inside = field(table, key) && inside;
+  return field(table->rawget("outline").asTable(), "material") && inside;
+}
+
+void facetracking::_CreateCamera(float w, float h, const maths::vector3& eye, const maths::vector3& target,
+                                 const maths::vector3& up) {
+  camera = std::make_shared<render::CameraNode>();
+  camera->SetName(kTrackingCameraName);
+  if (persp)
+    camera->CreatePerspectiveProjection(0.01f, 1000.0f);
+  else
+    // The orthographic form's four numbers as the model has always passed them.
+    camera->CreateOrthographiProjection(h / 2.0f, 2.0f * w / h, -1000.0f, 1000.0f);
+  camera->LookAt(eye, target, up);
+  camera->Recalculate();
+  camera->SetClearColor(maths::Color(0.0f, 1.0f, 1.0f, 1.0f));
+  camera->Activate();
+  camera->SetSequence(SEQUENCE);
+}
+
+void facetracking::TakeSourceRenderers() {
+  detection_sources::basevideodetect& source = services_.source.Source();
+  std::vector<render::RenderNode*> nodes;
+  auto dots = [&](detection_sources::DebugPoints& points) {
+    for (const auto& render : points.renders)
+      if (render) nodes.push_back(render.get());
+  };
+  if (auto* camera = dynamic_cast<detection_sources::windowsvideodetect_camera*>(&source)) {
+    if (camera->render) nodes.push_back(camera->render.get());
+    dots(camera->pointrenders);
+  } else if (auto* file = dynamic_cast<detection_sources::windowsvideodetect_file*>(&source)) {
+    if (file->playback.animation) nodes.push_back(&file->playback.animation->quad);
+    dots(file->pointrenders);
+  } else if (auto* video = dynamic_cast<detection_sources::windowsvideodetect_video*>(&source)) {
+    if (video->playback.animation) nodes.push_back(&video->playback.animation->quad);
+    dots(video->pointrenders);
+  }
+  // The device source has neither a video quad nor landmark dots: nothing to take.
+  for (render::RenderNode* node : nodes) {
+    takenRenderers_.emplace_back(node, node->GetSequence());
+    node->SetSequence(SEQUENCE);
+  }
+}
+
+void facetracking::BuildLights(const value::TablePtr& root) {
+  if (const std::optional<maths::vector3> direction = Vector3(root, "lightdirection")) {
+    direct = std::make_shared<render::LightNode>(tamrixcore::LT_DIRECTIONAL);
+    direct->SetLocalDirection(*direction);
+    direct->SetColor(Vector3(root, "lightcolor").value_or(maths::vector3(1.0f)));
+  }
+  if (const std::optional<maths::vector3> colour = Vector3(root, "ambientcolor")) {
+    ambient = std::make_shared<render::LightNode>(tamrixcore::LT_AMBIENT);
+    ambient->SetColor(*colour);
+  }
+}
+
+void facetracking::BuildSkyBox(const value::TablePtr& root) {
+  const value::TablePtr faces = root->rawget("skybox").asTable();
+  if (!faces || faces->length() != 6) return;
+  auto cube = std::make_shared<tamrixcore::TextureEntity>();
+  for (std::int64_t i = 1; i <= 6; ++i) {
+    value::Value path = faces->rawget(i);
+    if (!path.isString() || !ConfinePath(path)) return;
+    cube->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
+        static_cast<tamrixcore::TextureType>(tamrixcore::TT_TEXTURECUBE_FRONT + i - 1), tamrixcore::TU_STATIC,
+        tamrixcore::PF_AUTO, 1, false, 0, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
+        tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, *path.asString()));
+  }
+  cube->SetKeepSource(false);
+  if (!cube->CreateResource()) core::ERROR("facemesh: the sky box did not load");
+  skybox = cube;
+  services_.materials.SetGlobalParameter(
+      services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kSkyBoxSlot), value::Value(skybox));
+  const int scale = services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kEnvScaleSlot);
+  services_.vocabulary.Publish(kEnvScaleField, scale);
+  services_.materials.SetGlobalParameter(
+      scale, value::Value(maths::vector1{
+                 static_cast<float>(emoji::emojiUtility::NumberOr(root->rawget("env_scale"), 1.0))}));
+  setSkyBox_ = true;
+}
+
+std::shared_ptr<tamrixcore::TextureEntity> facetracking::LoadTexture(const std::optional<std::string>& path) {
+  if (!path) return nullptr;
+  auto texture = std::make_shared<tamrixcore::TextureEntity>();
+  texture->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
+      tamrixcore::TU_STATIC, tamrixcore::PF_AUTO, 1, false, tamrixcore::TW_CLAMP_TO_EDGE,
+      tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, *path));
+  texture->SetKeepSource(true);
+  if (!texture->CreateResource()) core::ERROR("facemesh: the texture " + *path + " did not load");
+  return texture;
+}
+
+void facetracking::SetModel(std::shared_ptr<emoji::parts::model> part, const value::Value& entry,
+                            emoji::parts::model* attachTo, const tamrixcore::BoundingBox& bindBox,
+                            const value::Value& renderBefore) {
+  if (!part) return;
+  part->CreateModel(entry, attachTo, bindBox, renderBefore);
+  models.push_back(std::move(part));
+}
+
+render::RenderNode* facetracking::FaceMeshNode() const {
+  return face_model ? dynamic_cast<render::RenderNode*>(face_model->node.get()) : nullptr;
+}
+
+bool facetracking::ParseConfig(const value::Value& root) {
+  const value::TablePtr config = root.asTable();
+  const value::TablePtr tracking = config ? config->rawget("tracking").asTable() : nullptr;
+  const value::Value faceEntry = config ? config->rawget("face") : value::Value();
+  if (!tracking || !faceEntry.asTable()) {
+    core::ERROR("facemesh: the configuration needs both `tracking` and `face`");
+    return false;
+  }
+  if (!size || size->x <= 0.0f || size->y <= 0.0f) {
+    core::ERROR("facemesh: the video size is not known yet");
+    return false;
+  }
+  if (!ConfineEntry(faceEntry)) return false;
+
+  persp = tracking->rawget("use_persp").asBoolean().value_or(false);
+  _CreateCamera(size->x, size->y, maths::vector3(0.0f), maths::vector3(0.0f, 0.0f, -1.0f),
+                maths::vector3(0.0f, 1.0f, 0.0f));
+  TakeSourceRenderers();
+  const auto z = static_cast<float>(emoji::emojiUtility::NumberOr(config->rawget("zPosition"), 0.0) - 2000.0);
+  const tamrixcore::BoundingBox box{{-1.0f, -1.0f, z - 1.0f}, {1.0f, 1.0f, z}};
+  if (const value::Value before = config->rawget("renderbefore"); !before.isAbsent()) renderbefore = before;
+  BuildLights(config);
+  BuildSkyBox(config);
+
+  const int blendSlot = services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kBlendSlot);
+  services_.vocabulary.Publish(kBlendSlot, blendSlot);
+  face_model = std::make_shared<emoji::parts::model>(services_.queue);
+  SetModel(face_model, faceEntry, nullptr, box, renderbefore);
+  render::RenderNode* mesh = FaceMeshNode();
+  if (!mesh || !mesh->GetVertexStream()) {
+    core::ERROR("facemesh: the face mesh did not load");
+    Release();
+    return false;
+  }
+  if (const std::string* blend = faceEntry.asTable()->rawget("blend").asString()) {
+    blend_ = LoadTexture(*blend);
+    mesh->SetParameter(blendSlot, value::Value(blend_));
+  }
+  mesh->SetSequence(SEQUENCE);
+
+  root_node = std::make_shared<render::TransNode>();
+  root_node->AttachNode(*face_model->node);
+  trackingConfig = config->rawget("tracking");
+  trackInited = false;
+  zptInited = false;
+  return true;
+}
+
+void facetracking::ShowModel(bool shown) {
+  show = shown;
+  for (const auto& part : models) part->SetShow(shown);
+}
+
+std::optional<maths::vector3> facetracking::GetTranslation() const {
+  return bilinearTracking ? bilinearTracking->GetTranslation() : std::nullopt;
+}
+
+std::optional<detection::TrackedRotation> facetracking::GetRotation() const {
+  return bilinearTracking ? bilinearTracking->GetRotation() : std::nullopt;
+}
+
+std::optional<float> facetracking::GetScale() const {
+  if (!bilinearTracking) return std::nullopt;
+  return bilinearTracking->GetScale();
+}
+
+std::optional<maths::Matrix44> facetracking::GetModelMat() const {
+  return bilinearTracking ? bilinearTracking->GetModelMat() : std::nullopt;
+}
+
+void facetracking::SetPosition(const maths::vector3& translation, const maths::Quaternion& rotation) {
+  if (!root_node) return;
+  root_node->SetLocalPosition(persp ? translation : maths::vector3(translation.x, translation.y, 0.0f));
+  root_node->SetLocalRotation(rotation);
+}
+
+bool facetracking::InitModel(const std::vector<float>& /*vertices*/, const std::vector<std::int64_t>& indices,
+                             const std::vector<float>& uvs) {
+  render::RenderNode* mesh = FaceMeshNode();
+  if (!mesh || !mesh->render || !mesh->GetVertexStream()) return false;
+  auto stream = std::make_shared<tamrixcore::IndicesStream>(tamrixcore::IT_UINT16);
+  stream->ReserveBuffer(indices.size());
+  for (const std::int64_t index : indices)
+    if (!stream->PushIndicesData(index)) return false;
+  mesh->render->ChangeIndexBuffer(stream);
+
+  const tamrixcore::VertexStreamPtr vertices = mesh->GetVertexStream();
+  const int uv = vertices->GetAttributeIndex(tamrixcore::ATTRIBUTE_COORDNATE0);
+  const auto n = static_cast<std::int64_t>(uvs.size() / 2);
+  if (uv < 0 || n == 0) return uv >= 0;
+  for (std::int64_t i = 1; i <= n; ++i) {
+    const auto at = static_cast<std::size_t>(2 * (i - 1));
+    vertices->ChangeVertexDataWithAttributeFast(
+        uv, i, value::Value(maths::vector2(1.0f - uvs[at], 1.0f - uvs[at + 1])));
+  }
+  vertices->SetReflushInterval(1, n);
+  return mesh->render->ChangeVertexBuffer(vertices);
+}
+
+std::int64_t WriteTrackedVertices(tamrixcore::VertexStream& stream, std::span<const float> vertices,
+                                  float scale) {
+  const auto n = static_cast<std::int64_t>(vertices.size() / 3);
+  if (n == 0) return 0;
+  if (!stream.ChangeVertexDataArray(tamrixcore::ATTRIBUTE_POSITION, 1, 3, vertices.first(3 * n), scale))
+    return 0;
+  stream.SetReflushInterval(1, n);
+  return n;
+}
+
+void facetracking::UpdateModel(const TrackingResult& result, double /*frameTime*/) {
+  render::RenderNode* mesh = FaceMeshNode();
+  if (!mesh || !mesh->render) return;
+  const tamrixcore::VertexStreamPtr vertices = mesh->GetVertexStream();
+  if (!vertices) return;
+  if (WriteTrackedVertices(*vertices, result.vertices, GetScale().value_or(1.0f)) > 0)
+    mesh->render->ChangeVertexBuffer(vertices);
+}
+
+bool facetracking::_InitZpt(int w, int h) {
+  cnnIris = services_.feed.Create();
+  cnnTongue = services_.feed.Create();
+  if (!cnnIris || !cnnTongue) {
+    corelib::LogError("zpt init failed: the machine-learning service is missing");
+    return false;
+  }
+  if (core::Flags().On(core::Platform::Windows)) {
+    const std::string folder =
+        services_.files.PathAssembly(detection_defined::zpt_model_path).value_or(std::string());
+    cnnIris->SetModelAndParamsWin(kIrisType, folder);
+    cnnTongue->SetModelAndParamsWin(kTongueType, folder);
+  }
+  cnnIris->SetType(kIrisType);
+  if (const std::int64_t answer = cnnIris->Init(w, h); answer != 0) {
+    corelib::LogInfo("zpt iris init failed: " + std::to_string(answer));
+    return false;
+  }
+  cnnTongue->SetType(kTongueType);
+  if (const std::int64_t answer = cnnTongue->Init(w, h); answer != 0) {
+    corelib::LogInfo("zpt tongue init failed: " + std::to_string(answer));
+    return false;
+  }
+  return true;
+}
+
+bool facetracking::_InitTolmiran(const value::Value& tracking) {
+  const value::TablePtr section = tracking.asTable();
+  bilinearTracking = factory_ ? factory_() : nullptr;
+  auto text = [&](const char* key) {
+    const std::string* value = section ? section->rawget(key).asString() : nullptr;
+    return value ? *value : std::string();
+  };
+  const bool usePersp = section && section->rawget("use_persp").asBoolean().value_or(false);
+  if (bilinearTracking && size &&
+      bilinearTracking->Init(static_cast<int>(size->x), static_cast<int>(size->y), usePersp, text("config"),
+                             text("bin"), text("global"), text("rigid_prior"))) {
+    bilinearTracking->EnableDynamicUser(true, false);
+    trackInited = true;
+    return true;
+  }
+  core::ERROR("Failed to init tolmiran.");
+  bilinearTracking.reset();
+  return false;
+}
+
+std::optional<TrackingResult> facetracking::ReceiveInputDatas() {
+  detection_sources::basevideodetect& source = services_.source.Source();
+  const detection::FaceList& faces = source.GetFaces();
+  if (faces.empty() || !faces.front()) return std::nullopt;
+  const std::optional<detection_sources::FrameSize> frameSize = source.GetVideoSize();
+  const tamrixcore::PixelStreamPtr frame = source.GetVideoFrame();
+  if (!frameSize || !frame) return std::nullopt;
+  const int w = static_cast<int>(frameSize->x), h = static_cast<int>(frameSize->y);
+  if (!zptInited) {
+    if (!_InitZpt(w, h)) {
+      cnnIris.reset();
+      cnnTongue.reset();
+      return std::nullopt;
+    }
+    zptInited = true;
+  }
+  if (!trackInited && !_InitTolmiran(trackingConfig)) return std::nullopt;
+
+  if (!gatherer_.Gather(source, faces, frame, *cnnIris, *cnnTongue, services_.bridge)) return std::nullopt;
+  const FaceInputs& in = gatherer_.Inputs();
+  visibility_.assign(in.visibility.begin(), in.visibility.end());
+  const bool projected = camera && bilinearTracking->SetProjMat(w, h, camera->GetProject());
+  if (!projected) corelib::LogInfo(kNoProjection);
+  if (!bilinearTracking->Track(false, in.euler, in.landmarks, visibility_, in.leftEye, in.rightEye,
+                               in.tongue))
+    return std::nullopt;
+  return TrackingResult{bilinearTracking->GetTrackingVertices()};
+}
+
+void facetracking::Release() {
+  for (const auto& part : models) part->Release();
+  models.clear();
+  face_model.reset();
+  for (std::shared_ptr<render::LightNode>* light : {&direct, &ambient}) {
+    if (*light) (*light)->Destroy();
+    light->reset();
+  }
+  if (camera) {
+    camera->Deactivate();
+    camera->Destroy();
+    camera.reset();
+  }
+  if (root_node) {
+    root_node->Destroy();
+    root_node.reset();
+  }
+  for (const auto& [node, sequence] : takenRenderers_) node->SetSequence(sequence);
+  takenRenderers_.clear();
+  // The global sky box and "ENV_SCALE" stay as this load set them; only the texture handle goes.
+  skybox.reset();
+  blend_.reset();
+  bilinearTracking.reset();
+  cnnIris.reset();
+  cnnTongue.reset();
+  trackInited = zptInited = false;
+}
+
+}  // namespace glimmora::avatar::heads
