@@ -1,6 +1,9 @@
 // What package scripts can and cannot reach, and the budgets they run under.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <vector>
+
 #include "script_fixture.h"
 
 namespace glimmora::script {
@@ -101,40 +104,66 @@ TEST_F(Sandbox, SharedLibrariesStayTheHostsWhileScopesKeepTheirGlobals) {
   EXPECT_EQ(Eval("return getmetatable(_ENV)", &first), value::Value("locked"));
 }
 
-class Budget : public ScriptTest {
+struct RunawayCase {
+  const char* name;
+  const char* script;
+};
+
+class RunawayTest : public ScriptTest {
  protected:
-  Budget() : ScriptTest(ScriptLimits{2'000'000, std::size_t{16} << 20}) {}
+  explicit RunawayTest(ScriptLimits limits) : ScriptTest(limits) {}
+
+  // Runs each script, which must stop with an error holding `logged` that names its chunk, and checks
+  // that the host collects what it left and answers the next call.
+  void ExpectEachStops(const std::vector<RunawayCase>& cases, const char* logged) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      log.Clear();
+      EXPECT_FALSE(RunText(c.script, nullptr, "ress:runaway.lua").has_value());
+      EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, logged));
+      EXPECT_TRUE(log.Contains("ress:runaway.lua"));
+      host.Collect();
+      EXPECT_LT(host.MemoryInUse(), std::size_t{4} << 20);
+      EXPECT_EQ(Eval("local n = 0 for i = 1, 1000 do n = n + i end return n"), value::Int(500500))
+          << "the next call has its own budget";
+    }
+  }
+};
+
+class Budget : public RunawayTest {
+ protected:
+  Budget() : RunawayTest(ScriptLimits{2'000'000, std::size_t{16} << 20}) {}
+};
+
+// The same memory cap with deadlines far past what filling it takes, so that a loaded machine (where
+// the CPU time of a call grows) still meets the cap first.
+class MemoryBudget : public RunawayTest {
+ protected:
+  MemoryBudget()
+      : RunawayTest(ScriptLimits{2'000'000, std::size_t{16} << 20,
+                                 CallDeadlines{std::chrono::seconds(30), std::chrono::seconds(30),
+                                               std::chrono::seconds(30), std::chrono::seconds(30)}}) {}
 };
 
 TEST_F(Budget, RunawayScriptsStopWithAnErrorAndTheHostGoesOn) {
-  struct Case {
-    const char* name;
-    const char* script;
-    const char* logged;
-  } cases[] = {
-      {"an endless loop", "while true do end", "instruction budget"},
-      {"an endless loop under pcall", "while true do pcall(function() while true do end end) end",
-       "instruction budget"},
-      {"an endless loop in a coroutine", "coroutine.wrap(function() while true do end end)()",
-       "instruction budget"},
-      {"a runaway allocation", "local t = {} while true do t[#t + 1] = string.rep('x', 4096) .. #t end",
-       "not enough memory"},
-      {"a runaway allocation under pcall",
-       "local t = {} while true do pcall(function() t[#t + 1] = string.rep('y', 4096) .. #t end) end",
-       "not enough memory"},
-      {"one huge string", "local s = string.rep('z', 64 * 1024 * 1024)", "not enough memory"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    log.Clear();
-    EXPECT_FALSE(RunText(c.script, nullptr, "ress:runaway.lua").has_value());
-    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, c.logged));
-    EXPECT_TRUE(log.Contains("ress:runaway.lua"));
-    host.Collect();
-    EXPECT_LT(host.MemoryInUse(), std::size_t{4} << 20);
-    EXPECT_EQ(Eval("local n = 0 for i = 1, 1000 do n = n + i end return n"), value::Int(500500))
-        << "the next call has its own budget";
-  }
+  ExpectEachStops(
+      {
+          {"an endless loop", "while true do end"},
+          {"an endless loop under pcall", "while true do pcall(function() while true do end end) end"},
+          {"an endless loop in a coroutine", "coroutine.wrap(function() while true do end end)()"},
+      },
+      "instruction budget");
+}
+
+TEST_F(MemoryBudget, RunawayAllocationsStopWithAnErrorAndTheHostGoesOn) {
+  ExpectEachStops(
+      {
+          {"a runaway allocation", "local t = {} while true do t[#t + 1] = string.rep('x', 4096) .. #t end"},
+          {"a runaway allocation under pcall",
+           "local t = {} while true do pcall(function() t[#t + 1] = string.rep('y', 4096) .. #t end) end"},
+          {"one huge string", "local s = string.rep('z', 64 * 1024 * 1024)"},
+      },
+      "not enough memory");
 }
 
 TEST_F(Budget, EachCallFromTheRuntimeHasItsOwnBudget) {
