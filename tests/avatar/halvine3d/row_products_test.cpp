@@ -19,8 +19,8 @@ Eigen::Vector3d ToEigen(const vector3& v) {
 }
 ::testing::AssertionResult Near(const vector3& a, const Eigen::Vector3d& b, double tolerance) {
   if ((ToEigen(a) - b).norm() <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x() << ", "
-                                       << b.y() << ", " << b.z() << ")";
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x()
+                                       << ", " << b.y() << ", " << b.z() << ")";
 }
 
 struct Turning {
@@ -55,7 +55,8 @@ TEST(RowProductsTest, RowMatricesTurnRowVectorsAsTheirQuaternionsDo) {
     // Row-vector convention: v·M = (Rᵀ v)ᵀ with R Eigen's column-vector matrix, so M = Rᵀ.
     const Eigen::Matrix3d columnMatrix = ToEigen(q).toRotationMatrix();
     for (int r = 0; r < 3; ++r)
-      EXPECT_TRUE(Near(Row(m, r), columnMatrix.transpose().row(r).transpose(), 1e-6)) << t.degrees << " row " << r;
+      EXPECT_TRUE(Near(Row(m, r), columnMatrix.transpose().row(r).transpose(), 1e-6))
+          << t.degrees << " row " << r;
     EXPECT_TRUE(Near(Turn(v, m), ToEigen(q) * ToEigen(v), 1e-5)) << t.degrees;
     const Quaternion back = RowQuaternion(m);
     EXPECT_NEAR(std::abs(glm::dot(back, q)), 1.0f, 1e-6f) << t.degrees;
@@ -74,7 +75,8 @@ TEST(RowProductsTest, ShortestArcSlerpAndEulerRotationAgreeWithEigen) {
   } arcs[] = {{{1, 0, 0}, {0, 1, 0}}, {{0, 2, 0}, {0, 0, -3}}, {{1, 1, 0}, {-1, 0.2f, 0.5f}}};
   for (const auto& arc : arcs) {
     const Quaternion q = AxisToAxis(arc.from, arc.to);
-    const Eigen::Quaterniond expected = Eigen::Quaterniond::FromTwoVectors(ToEigen(arc.from), ToEigen(arc.to));
+    const Eigen::Quaterniond expected =
+        Eigen::Quaterniond::FromTwoVectors(ToEigen(arc.from), ToEigen(arc.to));
     EXPECT_NEAR(std::abs(ToEigen(q).dot(expected)), 1.0, 1e-6);
   }
   const Quaternion a = Of(kTurnings[1]), b = Of(kTurnings[2]);
