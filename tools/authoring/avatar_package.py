@@ -203,7 +203,13 @@ def rig_gltf(path):
         for p, sign in ((a, -1), (a, 1), (b, -1), (b, 1)):
             positions.append(tuple(p[i] + sign * side[i] for i in range(3)))
             joints.append(names.index(bone))
-        indices += [first, first + 2, first + 1, first + 1, first + 2, first + 3]
+        # Counter-clockwise seen from +z, the side the camera looks at the figure from.
+        p0, p1, p2 = positions[first], positions[first + 1], positions[first + 2]
+        turn = (p1[0] - p0[0]) * (p2[1] - p0[1]) - (p1[1] - p0[1]) * (p2[0] - p0[0])
+        if turn > 0:
+            indices += [first, first + 1, first + 2, first + 2, first + 1, first + 3]
+        else:
+            indices += [first, first + 2, first + 1, first + 1, first + 2, first + 3]
     chunks = [b"".join(struct.pack("<3f", *p) for p in positions),
               b"".join(struct.pack("<4H", j, 0, 0, 0) for j in joints),
               b"".join(struct.pack("<4f", 1, 0, 0, 0) for _ in positions),

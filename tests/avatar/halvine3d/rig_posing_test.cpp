@@ -12,8 +12,17 @@
 #include "avatar/halvine3d/model/skined_render_node.h"
 #include "core/json/orvel_json.h"
 #include "meshimport/gltf_import.h"
+#include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/meshfile/mesh_file.h"
+#include "platform/tamrixcore/engine.h"
 #include "render/defaults/defined.h"
+#include "render/nodes/camera_node.h"
+#include "render/nodes/mesh_node.h"
+#include "runtime/runtime.h"
+#include "testing/engine_scene.h"
+#include "testing/gpu_device.h"
+#include "testing/image_compare.h"
+#include "testing/model_assets.h"
 #include "testing/temp_dir.h"
 #include "value/table.h"
 
@@ -48,8 +57,9 @@ class RigPosingTest : public ::testing::Test {
   value::Value Field(const char* name) const { return record.asTable()->rawget(name); }
 
   // As the skeleton loader builds a node: names, twist names, the resource, the bind pose.
-  std::shared_ptr<SkeletonNode> Skeleton() {
+  std::shared_ptr<SkeletonNode> Skeleton(const vector3& at = vector3(0.0f)) {
     auto node = std::make_shared<SkeletonNode>();
+    node->SetLocalPosition(at);
     node->SetPoseEstimateBoneNames(*Field("rootbone").asString(), Texts(Field("spinebone")),
                                    Texts(Field("bonenames")));
     node->SetBoneTwist(Texts(Field("twistnames")));
@@ -124,6 +134,104 @@ TEST_F(RigPosingTest, TheRaisedArmsSkinnedVerticesRiseAsTheRecordedPointsPredict
   for (std::size_t v : leftArm)
     EXPECT_LT(glm::length(skinned(v) - vector3(positions[3 * v], positions[3 * v + 1], positions[3 * v + 2])),
               1e-4f);
+}
+
+// Drawn through an orthographic camera whose view spans [-1, 1] on both axes: the figure, moved down
+// by 1 and three units in front of the camera, has its world point (x, y) at pixel column
+// (x + 1) / 2 * size and row (1 - (y - 1)) / 2 * size.
+class RigDrawingTest : public RigPosingTest {
+ protected:
+  static constexpr int kSize = 128;
+  static constexpr int kSequence = 40;
+  struct GpuInstalled {
+    explicit GpuInstalled(gpu::IDevice& device) : gpu(gpu_engine::GpuRenderDevice::Install(device)) {}
+    ~GpuInstalled() { gpu_engine::GpuRenderDevice::Uninstall(); }
+    std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
+  };
+  void SetUp() override {
+    RigPosingTest::SetUp();
+    device = testing::SharedDeviceIfAny();
+    GLIMMORA_SKIP_WITHOUT_GPU(device, "the posed figure's pixels");
+    installed = std::make_unique<GpuInstalled>(*device);
+    ASSERT_TRUE(engine().GetFramework().SetResolution({kSize, kSize}));
+    ASSERT_TRUE(testing::WriteModelFiles(folder.path().string()));  // white.png
+    target = testing::EngineTarget(kSize, kSize);
+    camera = std::make_unique<render::CameraNode>(maths::vector2(kSize, kSize));
+    camera->CreateOrthographiProjection(0.1f, 10.0f);
+    camera->AttachRenderTarget(target);
+    camera->SetSequence(kSequence);
+    camera->SetClearColor({1, 0, 1, 1});
+    camera->Activate();
+  }
+  void TearDown() override {
+    if (camera) camera->Destroy();
+    installed.reset();
+  }
+  static tamrixcore::Engine& engine() { return runtime::Current().Get<tamrixcore::Engine>(); }
+  gpu::Image Frame() {
+    engine().GetFramework().Draw();
+    EXPECT_TRUE(installed->gpu->LastFrameDrawn());
+    return device->ReadPixels(installed->gpu->TargetOf(*target)).value_or(gpu::Image{});
+  }
+  static bool Drawn(const gpu::Image& image, const vector3& world) {
+    const int x = static_cast<int>(std::floor((world.x + 1.0f) / 2.0f * kSize));
+    const int y = static_cast<int>(std::floor((1.0f - (world.y - 1.0f)) / 2.0f * kSize));
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize) return false;
+    const std::uint8_t* p = image.at(x, y);
+    return !(p[0] == 255 && p[1] == 0 && p[2] == 255);
+  }
+
+  gpu::GlesDevice* device = nullptr;
+  std::unique_ptr<GpuInstalled> installed;
+  tamrixcore::RenderTargetPtr target;
+  std::unique_ptr<render::CameraNode> camera;
+};
+
+TEST_F(RigDrawingTest, TheRaisedArmsPixelsMoveUpToWhereThePointsPutThem) {
+  std::string error;
+  const auto poses = ReadBodyPoseFile(kRig + "/body-points.txt", error);
+  ASSERT_TRUE(poses) << error;
+  const vector3 placed(0, -1, -3);
+  auto skeleton = Skeleton(placed);
+  SkinedRenderNode item;
+  item.SetLocalPosition(placed);
+  auto figure = std::make_shared<render::MeshNode>();
+  figure->PushTextureMetadata(
+      engine().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE"),
+      folder / "white.png");
+  ASSERT_TRUE(figure->CreateResource(folder / "figure.mesh", "comm:documents/material/nl_simple.material"));
+  figure->SetSequence(kSequence);
+  item.AttachNode(figure);
+  item.SetSkeleton(SkeletonNodeInfo{false, skeleton, nullptr});
+
+  // The middle of the forearm (between points 2 and 3) and of the upper arm, in the rig's frame.
+  auto middle = [](const std::vector<vector3>& p, int a, int b) { return (p[a] + p[b]) / 2.0f; };
+  const std::vector<vector3> rest = AvatarPoints(poses->front()), raised = AvatarPoints(poses->back());
+  const vector3 torso(0, 1.15f, 0), leftForearm = middle(rest, 4, 5);
+
+  std::vector<gpu::Image> frames;
+  for (const BodyPoseRecord& pose : *poses) {
+    skeleton->UpdateSkeleton(AvatarPoints(pose), std::nullopt);
+    skeleton->UpdateTwist();
+    if (pose.frame == poses->front().frame || pose.frame == poses->back().frame) frames.push_back(Frame());
+  }
+  ASSERT_EQ(frames.size(), 2u);
+  ASSERT_EQ(frames[0].width, kSize);
+  ASSERT_EQ(frames[1].width, kSize);
+  const gpu::Image& first = frames[0];
+  const gpu::Image& last = frames[1];
+  EXPECT_TRUE(Drawn(first, middle(rest, 1, 2))) << "the level forearm at frame 0";
+  EXPECT_FALSE(Drawn(last, middle(rest, 1, 2))) << "has left its place once raised";
+  EXPECT_TRUE(Drawn(last, middle(raised, 1, 2))) << "and lies where the last frame's points put it";
+  EXPECT_FALSE(Drawn(first, middle(raised, 1, 2))) << "where nothing was drawn at frame 0";
+  EXPECT_TRUE(Drawn(last, middle(raised, 0, 1))) << "the raised upper arm";
+  for (const gpu::Image* image : {&first, &last}) {
+    EXPECT_TRUE(Drawn(*image, torso)) << "the torso stays";
+    EXPECT_TRUE(Drawn(*image, leftForearm)) << "the left arm stays";
+  }
+  figure->Destroy();
+  item.Destroy();
+  skeleton->Destroy();
 }
 
 TEST(BodyPoseFileTest, RecordsReadWithTheirOptionalLinesAndBrokenFilesAreRefused) {
