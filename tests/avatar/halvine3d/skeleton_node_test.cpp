@@ -238,7 +238,7 @@ TEST_F(SkeletonNodeTest, TwistBonesCopyTheirPoseBonesAndAnEmptyEntryMakesNone) {
   const Quaternion handPosed = node->GetJoint("RHand")->GetWorldRotation();
   node->UpdateTwist();
   for (int i = 0; i < kPoseBones; ++i) {
-    const std::string& twist = TwistNames()[i];
+    const std::string twist = TwistNames()[i];
     if (twist.empty()) continue;
     EXPECT_TRUE(SameRotation(node->GetJoint(twist)->GetWorldRotation(),
                              node->GetJoint(PoseBoneNames()[i])->GetWorldRotation(), 1e-5f))
