@@ -243,8 +243,12 @@ SkeletonNode::Pose SkeletonNode::UpdateSkeleton(const std::vector<maths::vector3
         WarnOnce(Degenerate::Direction, "coincident points; the bone '" + bonenamemap[i] + "' is kept");
       }
     }
-    result.positions[bonenamemap[i]] = bone->GetWorldPosition();
   }
+  // A bone's world position depends on its ancestors only, all set before it in index order, so the
+  // positions read now are those read right after each rotation; read together, they share the
+  // world transforms computed up the chain once.
+  for (int i = 0; i < kPoseBones; ++i)
+    if (bones.pose[i]) result.positions[bonenamemap[i]] = bones.pose[i]->GetWorldPosition();
   return result;
 }
 
