@@ -9,6 +9,7 @@
 #include "avatar/heads/install.h"
 #include "avatar/liveportrait/install.h"
 #include "avatar/posefitting/install.h"
+#include "avatar/toon/install.h"
 #include "beauty/install.h"
 #include "behaviors/install.h"
 #include "blueprint_nodes/install.h"
@@ -30,7 +31,8 @@ inline constexpr runtime::Library kLibrary{
      &templates::kLibrary, &avatar::emoji::kLibrary, &avatar::heads::kLibrary, &avatar::facemorph::kLibrary,
      &avatar::liveportrait::kLibrary, &avatar::posefitting::kLibrary, &avatar::halvine3d::kLibrary,
      &avatar::entries::kLibrary, &face::kLibrary, &gpu_engine::kLibrary, &editor::kLibrary,
-     &blueprint_nodes::kLibrary, &camera::kLibrary},
+     &blueprint_nodes::kLibrary, &camera::kLibrary,
+     &avatar::toon::kLibrary},
     nullptr};
 
 }  // namespace glimmora::composition
