@@ -31,8 +31,7 @@ inline constexpr runtime::Library kLibrary{
      &templates::kLibrary, &avatar::emoji::kLibrary, &avatar::heads::kLibrary, &avatar::facemorph::kLibrary,
      &avatar::liveportrait::kLibrary, &avatar::posefitting::kLibrary, &avatar::halvine3d::kLibrary,
      &avatar::entries::kLibrary, &face::kLibrary, &gpu_engine::kLibrary, &editor::kLibrary,
-     &blueprint_nodes::kLibrary, &camera::kLibrary,
-     &avatar::toon::kLibrary},
+     &blueprint_nodes::kLibrary, &camera::kLibrary, &avatar::toon::kLibrary},
     nullptr};
 
 }  // namespace glimmora::composition

@@ -70,6 +70,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "minigame",
                                               "scenefx",
                                               "camera",
+                                              "avatar_toon",
                                               "composition"};
 // clang-format on
 

@@ -34,7 +34,8 @@ tamrixcore::BoundingBox Box(const value::Value& v) {
 
 }  // namespace
 
-bool charaModelToonNode::CreateResource(const std::string& rootpath, const std::optional<std::string>& defmaterial,
+bool charaModelToonNode::CreateResource(const std::string& rootpath,
+                                        const std::optional<std::string>& defmaterial,
                                         tamrixcore::MemoryUsage memoryuseage) {
   return ModelNode::CreateResource(rootpath, defmaterial, memoryuseage);
 }
@@ -98,8 +99,8 @@ bool charaModelToonNode::CreateResource2(const std::string& rootpath,
 tamrixcore::TexturePtr charaModelToonNode::CreateTex(const std::string& path) {
   using namespace tamrixcore;
   auto texture = std::make_shared<TextureEntity>();
-  texture->PushMetadata(std::make_shared<TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_BORDER,
-                                                              TW_CLAMP_TO_BORDER, TF_LINEAR, TF_LINEAR, path));
+  texture->PushMetadata(std::make_shared<TextureFileMetadata>(
+      TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_BORDER, TW_CLAMP_TO_BORDER, TF_LINEAR, TF_LINEAR, path));
   texture->SetJobType(JT_SYNCHRONOUS);
   return texture->CreateResource() ? texture : nullptr;
 }

@@ -27,7 +27,8 @@ class charaModelToonNode : public render::ModelNode {
   // The table for the loads that follow; it replaces the default whole. None restores the default.
   void SetMatUse(std::optional<toondefined::MatUse> table = std::nullopt) { matuse = std::move(table); }
   // The base model node's dispatch over the folder's version; no skeleton retargeting.
-  bool CreateResource(const std::string& rootpath, const std::optional<std::string>& defmaterial = std::nullopt,
+  bool CreateResource(const std::string& rootpath,
+                      const std::optional<std::string>& defmaterial = std::nullopt,
                       tamrixcore::MemoryUsage memoryuseage = tamrixcore::MU_STATIC);
   // The toon loader: false without a readable config.json of version 2 (nothing made), else whether
   // every mesh it made loaded. A mesh whose resources fail makes the later meshes without resources.

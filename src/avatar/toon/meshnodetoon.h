@@ -33,7 +33,8 @@ class MeshNodeToon : public render::MeshNode {
   // frame count. The builder's values are set after a successful creation. True when all was made.
   bool CreateResource(const std::string& meshpath, const std::string& materialpath,
                       const std::string& skeletonPath = {}, const std::string& animationpath = {},
-                      double frameCount = 0, int aniType = 0, tamrixcore::MemoryUsage mu = tamrixcore::MU_STATIC);
+                      double frameCount = 0, int aniType = 0,
+                      tamrixcore::MemoryUsage mu = tamrixcore::MU_STATIC);
 };
 
 }  // namespace glimmora::avatar::toon

@@ -76,17 +76,18 @@ value::Value ObjectOver(runtime::Runtime& runtime, const Model& model) {
     };
   };
   AddMethod(*object, "SetMatUse", model, none([](charaModelToonNode& self, const value::Values& args) {
-              self.SetMatUse(args.empty() ? std::nullopt : TableOf(args.front()));
-            }));
+    self.SetMatUse(args.empty() ? std::nullopt : TableOf(args.front()));
+  }));
   AddMethod(*object, "KeepSource", model,
             none([](charaModelToonNode& self, const value::Values& args) { self.KeepSource(Flag(args)); }));
   AddMethod(*object, "SetSequence", model, none([](charaModelToonNode& self, const value::Values& args) {
-              self.SetSequence(static_cast<int>(Number(args, 0)));
-            }));
+    self.SetSequence(static_cast<int>(Number(args, 0)));
+  }));
   AddMethod(*object, "CreateResource", model, [owner](charaModelToonNode& self, const value::Values& args) {
     const std::string* folder = args.empty() ? nullptr : args.front().asString();
     const std::optional<std::string> full =
-        folder ? owner->Get<corelib::IFileSystem>().PackagePathAssembly(*folder + "/config.json") : std::nullopt;
+        folder ? owner->Get<corelib::IFileSystem>().PackagePathAssembly(*folder + "/config.json")
+               : std::nullopt;
     if (!full || full->size() < 12) {
       core::ERROR("charaModelToonNode.CreateResource: the model folder must lie inside the package");
       return value::Values{value::Value::boolean(false)};
@@ -98,21 +99,23 @@ value::Value ObjectOver(runtime::Runtime& runtime, const Model& model) {
     return value::Values{value::Int(static_cast<std::int64_t>(self.UpdateAnimation(Number(args, 0))))};
   });
   AddMethod(*object, "SetParameter", model, none([](charaModelToonNode& self, const value::Values& args) {
-              const std::string* slot = args.empty() ? nullptr : args.front().asString();
-              if (slot && args.size() > 1) self.SetParameter(render::UniformSlot(*slot), ParameterValue(args[1]));
-            }));
+    const std::string* slot = args.empty() ? nullptr : args.front().asString();
+    if (slot && args.size() > 1) self.SetParameter(render::UniformSlot(*slot), ParameterValue(args[1]));
+  }));
   AddMethod(*object, "SetLocalPosition", model, none([](charaModelToonNode& self, const value::Values& args) {
-              self.SetLocalPosition(static_cast<float>(Number(args, 0)), static_cast<float>(Number(args, 1)),
-                                    static_cast<float>(Number(args, 2)));
-            }));
+    self.SetLocalPosition(static_cast<float>(Number(args, 0)), static_cast<float>(Number(args, 1)),
+                          static_cast<float>(Number(args, 2)));
+  }));
   AddMethod(*object, "SetLocalScale", model, none([](charaModelToonNode& self, const value::Values& args) {
-              self.SetLocalScale(static_cast<float>(Number(args, 0, 1)), static_cast<float>(Number(args, 1, 1)),
-                                 static_cast<float>(Number(args, 2, 1)));
-            }));
+    self.SetLocalScale(static_cast<float>(Number(args, 0, 1)), static_cast<float>(Number(args, 1, 1)),
+                       static_cast<float>(Number(args, 2, 1)));
+  }));
   AddMethod(*object, "SetShow", model,
             none([](charaModelToonNode& self, const value::Values& args) { self.SetShow(Flag(args)); }));
-  AddMethod(*object, "Play", model, none([](charaModelToonNode& self, const value::Values&) { self.Play(); }));
-  AddMethod(*object, "Stop", model, none([](charaModelToonNode& self, const value::Values&) { self.Stop(); }));
+  AddMethod(*object, "Play", model,
+            none([](charaModelToonNode& self, const value::Values&) { self.Play(); }));
+  AddMethod(*object, "Stop", model,
+            none([](charaModelToonNode& self, const value::Values&) { self.Stop(); }));
   AddMethod(*object, "SetLoop", model,
             none([](charaModelToonNode& self, const value::Values& args) { self.SetLoop(Flag(args)); }));
   AddMethod(*object, "GetFrameCount", model, [](charaModelToonNode& self, const value::Values&) {
@@ -123,7 +126,8 @@ value::Value ObjectOver(runtime::Runtime& runtime, const Model& model) {
     const bool filed = layer && owner->Get<render::RenderQueue>().Queue(render::LayerId(*layer), model);
     return value::Values{value::Value::boolean(filed)};
   });
-  AddMethod(*object, "Destroy", model, none([](charaModelToonNode& self, const value::Values&) { self.Destroy(); }));
+  AddMethod(*object, "Destroy", model,
+            none([](charaModelToonNode& self, const value::Values&) { self.Destroy(); }));
   return value::Value(object);
 }
 

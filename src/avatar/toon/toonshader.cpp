@@ -2,8 +2,8 @@
 
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
-#include "value/table.h"
 #include "runtime/runtime.h"
+#include "value/table.h"
 
 namespace glimmora::avatar::toon {
 namespace {
@@ -70,7 +70,8 @@ void toonshader::AddProperties(const value::Value& list) {
   }
 }
 
-void toonshader::AddProperty(const std::string& slotName, const std::string& kind, const value::Value& value) {
+void toonshader::AddProperty(const std::string& slotName, const std::string& kind,
+                             const value::Value& value) {
   const int slot = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
       tamrixcore::UNIFORM, slotName);
   slots[slotName] = Property{slot, kind, value};
@@ -101,8 +102,8 @@ tamrixcore::TexturePtr toonshader::CreateTex(const std::optional<std::string>& p
   using namespace tamrixcore;
   if (!path) return nullptr;
   auto texture = std::make_shared<TextureEntity>();
-  texture->PushMetadata(std::make_shared<TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, true, TW_REPEAT, TW_REPEAT,
-                                                              TF_LINEAR, TF_LINEAR_MIPMAP_LINEAR, *path));
+  texture->PushMetadata(std::make_shared<TextureFileMetadata>(
+      TU_STATIC, PF_AUTO, 1, true, TW_REPEAT, TW_REPEAT, TF_LINEAR, TF_LINEAR_MIPMAP_LINEAR, *path));
   texture->SetJobType(JT_SYNCHRONOUS);
   return texture->CreateResource() ? texture : nullptr;
 }

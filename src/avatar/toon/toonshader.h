@@ -49,7 +49,8 @@ class toonshader {
   std::optional<std::string> GetMatSrc() const;
   void InitProperty(tamrixcore::RenderComponent& render) const;
   // Sets the recorded slot of the name to the value; a name not recorded is ignored.
-  void SetVal(tamrixcore::RenderComponent& render, const std::string& slotName, const value::Value& value) const;
+  void SetVal(tamrixcore::RenderComponent& render, const std::string& slotName,
+              const value::Value& value) const;
   // The values are set once, by InitProperty; later changes go through the mesh's SetParameter.
   void UpdateProperty(const std::string& /*slotName*/, const value::Value& /*value*/) {}
 

@@ -31,9 +31,9 @@ class ToonModel : public ToonTest {
 };
 
 TEST_F(ToonModel, MeshesNamedInTheTableBecomeToonMeshesOfTheirType) {
-  const std::string root =
-      Character("chara", {"./data/hair_front.mesh", "./data/skin.mesh", "data/skin.mesh", "./data/other.mesh"}, 2,
-                kSkeletonWithAnimation);
+  const std::string root = Character(
+      "chara", {"./data/hair_front.mesh", "./data/skin.mesh", "data/skin.mesh", "./data/other.mesh"}, 2,
+      kSkeletonWithAnimation);
   ASSERT_TRUE(model.CreateResource(root));
   EXPECT_EQ(model.version, 2);
   EXPECT_FALSE(model.isSkined);
@@ -41,7 +41,8 @@ TEST_F(ToonModel, MeshesNamedInTheTableBecomeToonMeshesOfTheirType) {
   struct Case {
     const char* name;
     const char* define;
-  } cases[] = {{"./data/hair_front.mesh", "SimpleDirectionHairDs"}, {"./data/skin.mesh", "SimpleDirectionHada"}};
+  } cases[] = {{"./data/hair_front.mesh", "SimpleDirectionHairDs"},
+               {"./data/skin.mesh", "SimpleDirectionHada"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto mesh = std::dynamic_pointer_cast<MeshNodeToon>(model.GetMeshNode(c.name));
@@ -93,8 +94,8 @@ TEST_F(ToonModel, OtherVersionsLoadThroughTheBaseLoadersWithTheFolderOwnMaterial
     other.Destroy();
   }
   // Called directly, the toon loader takes version 2 alone.
-  EXPECT_FALSE(model.CreateResource2(Character("direct", {"./data/leg.mesh"}, 3), std::nullopt, tamrixcore::MU_STATIC,
-                                     std::nullopt));
+  EXPECT_FALSE(model.CreateResource2(Character("direct", {"./data/leg.mesh"}, 3), std::nullopt,
+                                     tamrixcore::MU_STATIC, std::nullopt));
   EXPECT_TRUE(model.nodes.empty());
 }
 
@@ -123,8 +124,8 @@ TEST_F(ToonModel, TheTableReplacesTheDefaultWholeUntilItIsCleared) {
 }
 
 TEST_F(ToonModel, AFailedMeshMakesTheLoadFalseAndTheLaterMeshesWithoutResources) {
-  const std::string root =
-      Character("broken", {"./data/leg.mesh", "./data/skin.mesh", "./data/tail.mesh"}, 2, "", {"./data/skin.mesh"});
+  const std::string root = Character("broken", {"./data/leg.mesh", "./data/skin.mesh", "./data/tail.mesh"}, 2,
+                                     "", {"./data/skin.mesh"});
   EXPECT_FALSE(model.CreateResource(root));
   ASSERT_EQ(model.nodes.size(), 3u);
   EXPECT_TRUE(model.GetMeshNode("./data/leg.mesh")->render->isReady());
@@ -139,8 +140,8 @@ TEST_F(ToonModel, TableFaultsStopOrFailTheLoad) {
   {
     SCOPED_TRACE("a name that is no toon type");
     const std::string root = Character("unknown", {"./data/leg.mesh", "custom.mesh", "./data/tail.mesh"});
-    model.SetMatUse(toondefined::MatUse{{"./data/leg.mesh", "body"}, {"custom.mesh", "velvet"},
-                                        {"./data/tail.mesh", "hair"}});
+    model.SetMatUse(toondefined::MatUse{
+        {"./data/leg.mesh", "body"}, {"custom.mesh", "velvet"}, {"./data/tail.mesh", "hair"}});
     try {
       model.CreateResource(root);
       ADD_FAILURE() << "no error";
@@ -184,22 +185,24 @@ TEST_F(ToonModel, OnlyTheSkeletonAnimationPlays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     charaModelToonNode loaded;
-    ASSERT_TRUE(
-        loaded.CreateResource(Character("anim" + std::to_string(++folders), {"./data/leg.mesh"}, 2, c.skeleton)));
+    ASSERT_TRUE(loaded.CreateResource(
+        Character("anim" + std::to_string(++folders), {"./data/leg.mesh"}, 2, c.skeleton)));
     EXPECT_EQ(loaded.GetFrameCount(), 0) << "not skinned";
     loaded.Stop();
     loaded.SetLoop(false);
     loaded.Play();
     EXPECT_EQ(loaded.UpdateAnimation(1.0 / 30), c.state);
     if (c.state == tamrixcore::AS_PLAYING) {
-      EXPECT_GT(loaded.skeletonNode->animation->GetCurrentFrameID(), 0) << "the skeleton's animation advanced";
+      EXPECT_GT(loaded.skeletonNode->animation->GetCurrentFrameID(), 0)
+          << "the skeleton's animation advanced";
     }
     loaded.Destroy();
   }
 }
 
 TEST_F(ToonModel, SetParameterReachesEveryMesh) {
-  ASSERT_TRUE(model.CreateResource(Character("param", {"./data/leg.mesh", "./data/skin.mesh", "./data/tail.mesh"})));
+  ASSERT_TRUE(
+      model.CreateResource(Character("param", {"./data/leg.mesh", "./data/skin.mesh", "./data/tail.mesh"})));
   model.SetParameter(Slot("Main_Color"), value::Value(maths::vector4(1, 0, 0, 1)));
   for (const auto& [name, mesh] : model.nodes) {
     SCOPED_TRACE(name);

@@ -26,12 +26,13 @@ TEST_F(MeshNodeToonTest, TheMaterialComesFromItsSourceKind) {
     int kind;
     const char* type;  // the builder's type, or none
     std::string argument;
-    bool fromFile;        // the render's material is the file `argument`
-    bool propertiesSet;   // Main_Color reaches the render
+    bool fromFile;       // the render's material is the file `argument`
+    bool propertiesSet;  // Main_Color reaches the render
   } cases[] = {
       {"text without a builder", matsrcType::String, nullptr, kMaterialText, false, false},
       {"text of the builder", matsrcType::String, "hair", "ignored", false, true},
-      {"a file with a builder", matsrcType::File, "hair", "comm:documents/material/nl_simple.material", true, true},
+      {"a file with a builder", matsrcType::File, "hair", "comm:documents/material/nl_simple.material", true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,7 +74,8 @@ TEST_F(MeshNodeToonTest, AFailedCreationSetsNoValues) {
     if (std::string(c.type) == "chara_hada") {
       EXPECT_TRUE(mesh.render->MaterialEntities().empty());
       std::size_t told = 0;
-      for (const auto& line : log.Lines()) told += line.text.find("gives no material text") != std::string::npos;
+      for (const auto& line : log.Lines())
+        told += line.text.find("gives no material text") != std::string::npos;
       EXPECT_EQ(told, 1u) << "logged once";
     }
     mesh.Destroy();
@@ -88,7 +90,8 @@ TEST_F(MeshNodeToonTest, ALaterToonTypeReplacesTheBuilderAndTheAnimationOperatio
   mesh.SetToonShader("face");
   EXPECT_NE(mesh.toon, first);
   EXPECT_FALSE(mesh.toon->slots.contains("TEXTURE_SPECSAMPLER"));
-  ASSERT_TRUE(mesh.CreateResource(folder / "box.mesh", "", folder / "box.skeleton", folder / "bend.animation", 60, 0));
+  ASSERT_TRUE(mesh.CreateResource(folder / "box.mesh", "", folder / "box.skeleton", folder / "bend.animation",
+                                  60, 0));
   EXPECT_TRUE(mesh.skeleton);
   EXPECT_FALSE(mesh.aniCom) << "no animation component";
   EXPECT_EQ(mesh.GetFrameCount(), 60);

@@ -30,7 +30,8 @@ constexpr float kFace = -2.75f;  // the box's front face: three units away, the 
 // The colour of an uncompressed 32-bit TGA of one colour, as 0..1 floats.
 maths::vector3 FlatTga(const char* file) {
   std::ifstream in(std::string(GLIMMORA_RESOURCE_DIR) + "/documents/tex/cartoon/" + file, std::ios::binary);
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
   EXPECT_GE(bytes.size(), 22u) << file;
   EXPECT_EQ(bytes.size() > 2 ? bytes[2] : 0, 2) << file << " is uncompressed true colour";
   if (bytes.size() < 22) return {};
@@ -94,8 +95,10 @@ class ToonDrawing : public ToonTest {
     const bool shadowed = glm::dot(n, l) < 0;
     const maths::vector3 tone = shadowed ? images.tone : maths::vector3(1);
     maths::vector3 colour = images.diffuse * tone * maths::vector3(main);
-    colour += maths::vector3(1) * std::pow(1 - std::max(glm::dot(n, v), 0.0f), 1 / falloff);  // FO_RIM1 is white
-    if (hairLit) colour += images.specular * std::pow(std::max(glm::dot(n, glm::normalize(l + v)), 0.0f), 20.0f);
+    colour +=
+        maths::vector3(1) * std::pow(1 - std::max(glm::dot(n, v), 0.0f), 1 / falloff);  // FO_RIM1 is white
+    if (hairLit)
+      colour += images.specular * std::pow(std::max(glm::dot(n, glm::normalize(l + v)), 0.0f), 20.0f);
     return glm::min(colour, maths::vector3(1));
   }
   static void ExpectNear(const gpu::Image& image, int x, int y, const maths::vector3& wanted) {
@@ -115,7 +118,8 @@ TEST_F(ToonDrawing, HairShowsItsDiffuseColourThroughTheRamp) {
   struct Case {
     const char* name;
     maths::vector3 shines;  // the light's direction of travel
-  } cases[] = {{"lit from the front right", {-1, 0, -0.2f}}, {"lit from behind: the shadow tone", {-1, 0, 0.2f}}};
+  } cases[] = {{"lit from the front right", {-1, 0, -0.2f}},
+               {"lit from behind: the shadow tone", {-1, 0, 0.2f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     charaModelToonNode model;
@@ -133,7 +137,8 @@ TEST_F(ToonDrawing, HairShowsItsDiffuseColourThroughTheRamp) {
           ExpectNear(image, x, y, Predicted(hair, x, y, l, true, maths::vector4(1), 0.3f));
         } else {
           const std::uint8_t* p = image.at(x, y);
-          EXPECT_TRUE(p[0] == 255 && p[1] == 0 && p[2] == 255) << x << "," << y << " " << testing::PixelText(image, x, y);
+          EXPECT_TRUE(p[0] == 255 && p[1] == 0 && p[2] == 255)
+              << x << "," << y << " " << testing::PixelText(image, x, y);
         }
       }
     }

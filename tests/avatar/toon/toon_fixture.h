@@ -44,10 +44,13 @@ class ToonTest : public ::testing::Test {
       for (const std::string& m : missing) absent = absent || m == name;
       const std::filesystem::path file = std::filesystem::path(root) / name;
       std::filesystem::create_directories(file.parent_path());
-      if (!absent) std::filesystem::copy_file(folder / "box.mesh", file, std::filesystem::copy_options::overwrite_existing);
+      if (!absent)
+        std::filesystem::copy_file(folder / "box.mesh", file,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     for (const char* name : {"box.skeleton", "bend.animation", "white.png"})
-      std::filesystem::copy_file(folder / name, root + "/" + name, std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy_file(folder / name, root + "/" + name,
+                                 std::filesystem::copy_options::overwrite_existing);
     std::string config = "{\"version\": " + std::to_string(version);
     if (!skeleton.empty()) config += ", \"skeleton\": " + skeleton;
     config += ", \"meshes\": [" + meshes + "]}";

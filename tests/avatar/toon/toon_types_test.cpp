@@ -32,19 +32,22 @@ TEST_F(ToonTest, EveryShaderTypeParsesToItsRenderState) {
     CullMode cull;
     bool depthWrites;
   } cases[] = {
-      {"chara_akarami_blend", false, "SimpleDirectionAkaramiBlend", RenderQueue::Opaque, 3, true, true, CullMode::Back,
-       false},
+      {"chara_akarami_blend", false, "SimpleDirectionAkaramiBlend", RenderQueue::Opaque, 3, true, true,
+       CullMode::Back, false},
       {"chara_eye", false, "SimpleDirectionEye", RenderQueue::Opaque, 0, true, false, CullMode::Back, true},
-      {"chara_eye_blend", false, "SimpleDirectionEyeBlend", RenderQueue::Opaque, 1, true, true, CullMode::Back, true},
-      {"chara_eyelash_blend", false, "SimpleDirectionEyeLashBlend", RenderQueue::Opaque, 2, true, true, CullMode::Back,
-       true},
+      {"chara_eye_blend", false, "SimpleDirectionEyeBlend", RenderQueue::Opaque, 1, true, true,
+       CullMode::Back, true},
+      {"chara_eyelash_blend", false, "SimpleDirectionEyeLashBlend", RenderQueue::Opaque, 2, true, true,
+       CullMode::Back, true},
       {"chara_fuku", true, "SimpleDirectionFuKu", RenderQueue::Opaque, 0, true, false, CullMode::Back, true},
-      {"chara_fuku_ds", true, "SimpleDirectionFuKuDs", RenderQueue::Opaque, 0, true, false, CullMode::Off, true},
-      {"chara_hada", false, "SimpleDirectionHada", RenderQueue::Opaque, 0, true, false, CullMode::Back, true},
-      {"chara_hada_blend", false, "SimpleDirectionHadaBlend", RenderQueue::Transparent, 1, true, true, CullMode::Back,
+      {"chara_fuku_ds", true, "SimpleDirectionFuKuDs", RenderQueue::Opaque, 0, true, false, CullMode::Off,
        true},
+      {"chara_hada", false, "SimpleDirectionHada", RenderQueue::Opaque, 0, true, false, CullMode::Back, true},
+      {"chara_hada_blend", false, "SimpleDirectionHadaBlend", RenderQueue::Transparent, 1, true, true,
+       CullMode::Back, true},
       {"chara_hair", true, "SimpleDirectionHair", RenderQueue::Opaque, 0, true, false, CullMode::Back, true},
-      {"chara_hair_ds", true, "SimpleDirectionHairDs", RenderQueue::Opaque, 0, false, false, CullMode::Off, true},
+      {"chara_hair_ds", true, "SimpleDirectionHairDs", RenderQueue::Opaque, 0, false, false, CullMode::Off,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -58,8 +61,8 @@ TEST_F(ToonTest, EveryShaderTypeParsesToItsRenderState) {
     EXPECT_FALSE(log.Contains(corelib::LogLevel::Warning, c.type)) << "every key is known";
     EXPECT_EQ(definition->output, c.hairLit) << "\"#OUTPUT TRUE\" opens the hair-lit texts alone";
     EXPECT_EQ(definition->includes.size(), 12u);
-    EXPECT_EQ(definition->includes.back(),
-              std::string("comm:documents/material/shaders/") + (c.hairLit ? "charahair" : "charaskin") + ".shader");
+    EXPECT_EQ(definition->includes.back(), std::string("comm:documents/material/shaders/") +
+                                               (c.hairLit ? "charahair" : "charaskin") + ".shader");
     ASSERT_EQ(definition->lighting.size(), 1u);
     EXPECT_EQ(definition->lighting[0].keyword, "#LIGHTING_DIRECTION_FORWARD_SINGLE");
     EXPECT_EQ(definition->lighting[0].material, c.define);
@@ -84,8 +87,9 @@ TEST_F(ToonTest, EveryShaderTypeParsesToItsRenderState) {
     EXPECT_FALSE(define.state.stencil.enabled);
     const std::string direction = c.hairLit ? "CharaHairVertexDir" : "CharaSkinVertexDir";
     const std::string fragment = c.hairLit ? "CharaHairSimpleFragment" : "CharaSkinFragment";
-    EXPECT_EQ(define.vertex_parts, (std::vector<std::string>{"Base2DCoordinate", "TransfromWorldPosition",
-                                                              "DirectionLightVertex", direction, "VertexOutput"}));
+    EXPECT_EQ(define.vertex_parts,
+              (std::vector<std::string>{"Base2DCoordinate", "TransfromWorldPosition", "DirectionLightVertex",
+                                        direction, "VertexOutput"}));
     EXPECT_EQ(define.fragment_parts, (std::vector<std::string>{fragment, "FragmentOutput"}));
   }
 }

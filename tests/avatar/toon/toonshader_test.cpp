@@ -18,9 +18,8 @@ namespace {
 // The eleven include lines every toon material opens with, written out as the material expects them.
 std::string Common() {
   std::string text;
-  for (const char* library :
-       {"surfacelighting", "directionlight", "ambientlight", "coordinate", "pointlight", "spotlight", "transform",
-        "sampling", "outputs", "linerdepth", "packagedepth"})
+  for (const char* library : {"surfacelighting", "directionlight", "ambientlight", "coordinate", "pointlight",
+                              "spotlight", "transform", "sampling", "outputs", "linerdepth", "packagedepth"})
     text += std::string("#include \"comm:documents/material/shaders/") + library + ".shader\"\n";
   return text;
 }
@@ -31,13 +30,14 @@ const std::string kHairInclude =
 std::string Block(const char* name, const char* mask, const char* cull) {
   return std::string("#LIGHTING_DIRECTION_FORWARD_SINGLE \t\t") + name + "\n" + "#MATERIAL_DEFINE " + name +
          "\n" + "\tRENDER_QUEUE = OPAQUE\n" + "\tCOLOR_MASK = " + mask + "\n" +
-         "\tALPAH_MODE ={ ALPAH_OFF, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE }\n" + "\tDRAW_MODE =  { " + cull +
-         ", DEPTH_MASK_ON, DEPTH_TEST_ON, DEPTH_FUNCTION_LEQUAL }\n" + "\tSTENCIL_MODE = {STENCIL_OFF}\n" +
-         "\t\n" + "\tVERTEX_SHADER = \n" +
-         "    {\"Base2DCoordinate\",\"TransfromWorldPosition\",\"DirectionLightVertex\",\"CharaHairVertexDir\","
+         "\tALPAH_MODE ={ ALPAH_OFF, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE }\n" + "\tDRAW_MODE =  { " +
+         cull + ", DEPTH_MASK_ON, DEPTH_TEST_ON, DEPTH_FUNCTION_LEQUAL }\n" +
+         "\tSTENCIL_MODE = {STENCIL_OFF}\n" + "\t\n" + "\tVERTEX_SHADER = \n" +
+         "    "
+         "{\"Base2DCoordinate\",\"TransfromWorldPosition\",\"DirectionLightVertex\",\"CharaHairVertexDir\","
          "\"VertexOutput\"}\n" +
-         "\tFRAGMENT_SHADER = \n" + "    {\"CharaHairSimpleFragment\",\"FragmentOutput\"}\n" + "#END_DEFINE\n" +
-         "\n";
+         "\tFRAGMENT_SHADER = \n" + "    {\"CharaHairSimpleFragment\",\"FragmentOutput\"}\n" +
+         "#END_DEFINE\n" + "\n";
 }
 
 tamrixcore::TexturePtr TextureOf(const value::Value& v) {
@@ -58,8 +58,8 @@ class ToonShader : public ToonTest {
     value::Values paths;
     for (const char* name : names) {
       value::TablePtr path = value::Table::Make();
-      for (const char* key : {"renderPathName", "trasnparentStr", "colorModeStr", "alphaModeStr", "drawModeStr",
-                              "stencilModeStr"})
+      for (const char* key : {"renderPathName", "trasnparentStr", "colorModeStr", "alphaModeStr",
+                              "drawModeStr", "stencilModeStr"})
         path->rawset(key, value::Value(std::string(key) + "-" + name));
       path->rawset("renderName", value::Value(name));
       path->rawset("vertexShaderStr", value::Value("{\"V\"}"));
@@ -130,8 +130,9 @@ TEST_F(ToonShader, AReplacingStageListStandsInTheBlocksBuiltAfterItOnly) {
 
 TEST_F(ToonShader, StoredValuesTurnIntoValuesByKind) {
   const value::Value list20 = value::Value(value::Table::List({value::Value::number(20)}));
-  const value::Value four = value::Value(value::Table::List(
-      {value::Value::number(1), value::Value::number(0.5), value::Value::number(0), value::Value::number(1)}));
+  const value::Value four =
+      value::Value(value::Table::List({value::Value::number(1), value::Value::number(0.5),
+                                       value::Value::number(0), value::Value::number(1)}));
   struct Case {
     const char* name;
     const char* kind;
@@ -144,7 +145,8 @@ TEST_F(ToonShader, StoredValuesTurnIntoValuesByKind) {
       {"vec4", "vec4", four, value::Value(maths::vector4(1, 0.5f, 0, 1))},
       {"another kind", "mat4", four, value::Value()},
       {"vec1 from a text", "vec1", value::Value("3"), value::Value()},
-      {"an image that is not there", "2d", value::Value("comm:documents/tex/cartoon/none.tga"), value::Value()},
+      {"an image that is not there", "2d", value::Value("comm:documents/tex/cartoon/none.tga"),
+       value::Value()},
       {"no image path", "2d", value::Value(), value::Value()},
   };
   for (const Case& c : cases) {
@@ -168,8 +170,8 @@ TEST_F(ToonShader, StoredValuesTurnIntoValuesByKind) {
 TEST_F(ToonShader, APropertyNamedTwiceKeepsTheLaterRecordOnItsSlot) {
   toonshader builder;
   const auto color = [](float r) {
-    return value::Value(value::Table::List(
-        {value::Value::number(r), value::Value::number(0), value::Value::number(0), value::Value::number(1)}));
+    return value::Value(value::Table::List({value::Value::number(r), value::Value::number(0),
+                                            value::Value::number(0), value::Value::number(1)}));
   };
   builder.AddProperties(value::Value(value::Table::List(
       {Property("Main_Color", "color", color(0.25f)), Property("Main_Color", "color", color(0.75f))})));
@@ -192,7 +194,12 @@ TEST_F(ToonShader, MissingPiecesAndShaderTypesGiveNoText) {
   EXPECT_TRUE(shaderType.slots.empty());
   // Blocks without include text still answer no text.
   toonshader blocksOnly;
-  blocksOnly.AddRenderStr(*ShaderType({"A"}).asTable()->rawget("Shader").asTable()->rawget("RenderPaths").asTable()
+  blocksOnly.AddRenderStr(*ShaderType({"A"})
+                               .asTable()
+                               ->rawget("Shader")
+                               .asTable()
+                               ->rawget("RenderPaths")
+                               .asTable()
                                ->rawget(1)
                                .asTable());
   EXPECT_FALSE(blocksOnly.GetMatSrc());
@@ -203,7 +210,8 @@ TEST_F(ToonShader, OneTypeForTwoBuildersGivesEqualTextsAndTexturesOfTheirOwn) {
   EXPECT_EQ(a.GetMatSrc(), b.GetMatSrc());
   for (const char* slot : {"TEXTURE_DIFFUSE", "TEXTURE_SKIN", "TEXTURE_RIM", "TEXTURE_SPECSAMPLER"}) {
     SCOPED_TRACE(slot);
-    const tamrixcore::TexturePtr ta = TextureOf(a.slots.at(slot).value), tb = TextureOf(b.slots.at(slot).value);
+    const tamrixcore::TexturePtr ta = TextureOf(a.slots.at(slot).value),
+                                 tb = TextureOf(b.slots.at(slot).value);
     ASSERT_TRUE(ta);
     ASSERT_TRUE(tb);
     EXPECT_NE(ta, tb);
@@ -239,7 +247,8 @@ TEST_F(ToonShader, SurfaceTypesDifferWhereTheirTablesDo) {
   EXPECT_NE(body.renderstr[0].find("CULL_FACE_OFF"), std::string::npos);
   // Face and skin share a text; the skin's diffuse image is the only PNG of the nine.
   EXPECT_EQ(Built("face").GetMatSrc(), Built("skin1").GetMatSrc());
-  for (const char* type : {"body", "hair", "face", "skin1", "eyebase", "eyeline", "eye_l1", "eye_r1", "mat_cheek"}) {
+  for (const char* type :
+       {"body", "hair", "face", "skin1", "eyebase", "eyeline", "eye_l1", "eye_r1", "mat_cheek"}) {
     const std::string path = diffusePath(type);
     EXPECT_EQ(path.ends_with(".png"), std::string(type) == "skin1") << type << " " << path;
   }
@@ -247,18 +256,20 @@ TEST_F(ToonShader, SurfaceTypesDifferWhereTheirTablesDo) {
 }
 
 TEST_F(ToonShader, SurfacePropertiesFollowOneOrder) {
-  const std::vector<std::string> withSpecular = {"TEXTURE_DIFFUSE", "TEXTURE_SKIN",   "TEXTURE_RIM",
-                                                 "TEXTURE_SPECSAMPLER", "Main_Color", "Shadow_Color",
-                                                 "Specular_Power",  "Gamma_Value",    "FallofPower_Value"};
-  const std::vector<std::string> without = {"TEXTURE_DIFFUSE", "TEXTURE_SKIN", "TEXTURE_RIM", "Main_Color",
-                                            "Shadow_Color",    "Gamma_Value",  "FallofPower_Value"};
+  const std::vector<std::string> withSpecular = {"TEXTURE_DIFFUSE",     "TEXTURE_SKIN", "TEXTURE_RIM",
+                                                 "TEXTURE_SPECSAMPLER", "Main_Color",   "Shadow_Color",
+                                                 "Specular_Power",      "Gamma_Value",  "FallofPower_Value"};
+  const std::vector<std::string> without = {"TEXTURE_DIFFUSE",  "TEXTURE_SKIN", "TEXTURE_RIM",
+                                            "Main_Color",       "Shadow_Color", "Gamma_Value",
+                                            "FallofPower_Value"};
   struct Case {
     const char* type;
     const char* skin;
     double falloff;
-  } cases[] = {{"body", "FO_CLOTH1.tga", 0.3},  {"hair", "FO_CLOTH1.tga", 0.3},   {"face", "FO_SKIN1.tga", 1.0},
-               {"skin1", "FO_SKIN1.tga", 1.0},  {"eyebase", "FO_SKIN1.tga", 1.0}, {"eyeline", "FO_SKIN1.tga", 1.0},
-               {"eye_l1", "FO_SKIN1.tga", 1.0}, {"eye_r1", "FO_SKIN1.tga", 1.0},  {"mat_cheek", "FO_SKIN1.tga", 1.0}};
+  } cases[] = {
+      {"body", "FO_CLOTH1.tga", 0.3},  {"hair", "FO_CLOTH1.tga", 0.3},   {"face", "FO_SKIN1.tga", 1.0},
+      {"skin1", "FO_SKIN1.tga", 1.0},  {"eyebase", "FO_SKIN1.tga", 1.0}, {"eyeline", "FO_SKIN1.tga", 1.0},
+      {"eye_l1", "FO_SKIN1.tga", 1.0}, {"eye_r1", "FO_SKIN1.tga", 1.0},  {"mat_cheek", "FO_SKIN1.tga", 1.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     const bool specular = std::string(c.type) == "body" || std::string(c.type) == "hair";
@@ -266,12 +277,15 @@ TEST_F(ToonShader, SurfacePropertiesFollowOneOrder) {
     const value::TablePtr properties = Types().Get(c.type)->rawget("Properties").asTable();
     ASSERT_EQ(properties->length(), static_cast<std::int64_t>(order.size()));
     for (std::size_t i = 0; i < order.size(); ++i)
-      EXPECT_EQ(*properties->rawget(static_cast<std::int64_t>(i + 1)).asTable()->rawget(1).asString(), order[i]);
+      EXPECT_EQ(*properties->rawget(static_cast<std::int64_t>(i + 1)).asTable()->rawget(1).asString(),
+                order[i]);
     const toonshader built = Built(c.type);
     EXPECT_EQ(*properties->rawget(2).asTable()->rawget(3).asString(),
               std::string("comm:documents/tex/cartoon/") + c.skin);
-    EXPECT_EQ(*properties->rawget(3).asTable()->rawget(3).asString(), "comm:documents/tex/cartoon/FO_RIM1.tga");
-    EXPECT_FLOAT_EQ(built.slots.at("FallofPower_Value").value.as<maths::vector1>()->x, static_cast<float>(c.falloff));
+    EXPECT_EQ(*properties->rawget(3).asTable()->rawget(3).asString(),
+              "comm:documents/tex/cartoon/FO_RIM1.tga");
+    EXPECT_FLOAT_EQ(built.slots.at("FallofPower_Value").value.as<maths::vector1>()->x,
+                    static_cast<float>(c.falloff));
     EXPECT_FLOAT_EQ(built.slots.at("Gamma_Value").value.as<maths::vector1>()->x, 1.0f);
     EXPECT_EQ(*built.slots.at("Shadow_Color").value.as<maths::vector4>(), maths::vector4(1, 1, 1, 1));
     if (specular) {
@@ -294,7 +308,8 @@ TEST_F(ToonShader, TypesAreMadeOnceAndSharedAndAnUnknownNameIsRaised) {
       Types().Get(name);
       ADD_FAILURE() << "no error for \"" << name << "\"";
     } catch (const value::Error& error) {
-      EXPECT_NE(std::string(error.what()).find(std::string("\"") + name + "\""), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(std::string("\"") + name + "\""), std::string::npos)
+          << error.what();
     }
   }
 }

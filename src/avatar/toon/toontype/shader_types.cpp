@@ -67,9 +67,9 @@ value::TablePtr Define(const ShaderTypeRow& row) {
   path->rawset("drawModeStr", value::Value(std::string("{ ") + row.cull + ", " + row.depthWrites +
                                            ", DEPTH_TEST_ON, DEPTH_FUNCTION_LEQUAL }"));
   path->rawset("stencilModeStr", value::Value("{STENCIL_OFF}"));
-  path->rawset("vertexShaderStr", value::Value(StageList({"Base2DCoordinate", "TransfromWorldPosition",
-                                                           "DirectionLightVertex", directionStage,
-                                                           "VertexOutput"})));
+  path->rawset("vertexShaderStr",
+               value::Value(StageList({"Base2DCoordinate", "TransfromWorldPosition", "DirectionLightVertex",
+                                       directionStage, "VertexOutput"})));
   path->rawset("fragShaderStr", value::Value(StageList({fragmentStage, "FragmentOutput"})));
 
   value::TablePtr shader = value::Table::Make();
