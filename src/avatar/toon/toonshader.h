@@ -29,7 +29,7 @@ class toonshader {
   std::optional<std::string> vertexshaderstr, fragshaderstr;  // replace the descriptions' own lists
 
   // `shaderType`.`Shader` gives `IncludeStr` and `RenderPaths`; `properties` is a list of
-  // {slot name, kind, stored value}. Either may be absent, and missing pieces are skipped.
+  // {slot name, kind, stored value}. Either may be absent, and whatever is missing is skipped.
   void Parse(const value::Value& shaderType, const value::Value& properties);
   void SetIncudeStr(const std::string& text) { strInclude = text; }
   // Appends the pass block of a render path description (its fields are texts, written unchanged).

@@ -182,7 +182,7 @@ TEST_F(ToonShader, APropertyNamedTwiceKeepsTheLaterRecordOnItsSlot) {
   EXPECT_FLOAT_EQ(kept.value.as<maths::vector4>()->x, 0.75f);
 }
 
-TEST_F(ToonShader, MissingPiecesAndShaderTypesGiveNoText) {
+TEST_F(ToonShader, AbsentTablesAndShaderTypesGiveNoText) {
   toonshader empty;
   empty.Parse(value::Value(), value::Value());
   EXPECT_FALSE(empty.GetMatSrc());
