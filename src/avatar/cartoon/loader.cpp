@@ -185,18 +185,24 @@ Value Loader::Load(const std::optional<std::string>& path) {
   if (image.empty()) image = TextMember(configuration, "image").value_or(std::string());
 
   Value record;
+  bool answered = false;  // a record came, whatever it holds
   if (!image.empty()) {
     if (web_.Initialize(Member(configuration, "host"), Member(configuration, "port"))) {
       clientReady_ = true;
       ImageResult analysed = OnImageChanged(image);
-      if (analysed.ok) record = std::move(analysed.record);
+      answered = analysed.ok;
+      record = std::move(analysed.record);
     } else {
       core::ERROR("[CARTOON]: the photo cannot be analysed: the loader configuration needs host and port");
     }
   } else {
     record = ReadNamedFile(_GetDetailFile(configuration));
+    answered = !record.isAbsent();
   }
-  if (!record.isTable()) return {};
+  if (!record.isTable()) {
+    if (answered) core::ERROR("[CARTOON]: the detail record is no JSON object");
+    return {};
+  }
 
   Value description = _ReplaceAssets(record);
   if (description.isAbsent()) return {};

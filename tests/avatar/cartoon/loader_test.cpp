@@ -278,6 +278,8 @@ TEST_F(LoaderTest, NothingWithoutUsableConfigurations) {
                                        (dir_ / "stored/detail.json") + "\"}")},
       {"configurations never loaded",
        dir_.Write("bare.json", "{\"detail_win\": \"" + (dir_ / "stored/detail.json") + "\"}")},
+      {"a record that is no object",
+       Configuration("\"detail_win\": \"" + dir_.Write("stored/list.json", "[1, 2]") + "\"", "c4.json")},
       {"a record without appearance",
        Configuration("\"detail_win\": \"" + dir_.Write("stored/plain.json", R"({"id_weights": [1]})") + "\"",
                      "c3.json")},

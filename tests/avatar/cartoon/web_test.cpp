@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -153,6 +154,10 @@ TEST_F(WebTest, UploadReachesTheServiceByteForByte) {
   const std::regex type("\r\ncontent-type: multipart/form-data; boundary=" + boundary + "\r\n",
                         std::regex::icase);
   EXPECT_TRUE(std::regex_search(head, length)) << head;
+  const std::regex anyLength("\r\ncontent-length:", std::regex::icase);
+  EXPECT_EQ(std::distance(std::sregex_iterator(head.begin(), head.end(), anyLength), std::sregex_iterator()),
+            1)
+      << "one content-length: " << head;
   EXPECT_TRUE(std::regex_search(head, type)) << head << " wants " << boundary;
 
   std::string photo = "PHOTO-BYTES-";
