@@ -288,14 +288,27 @@ TEST_F(WebTest, EndlessPendingStopsAtTheBound) {
 }
 
 TEST_F(WebTest, TaskIdIsPercentEncodedInTheRequestLine) {
-  ScriptedService service(Json(200, R"({"task_id":"a/../b?x&y=1 z"})"), {kProcessed});
-  ASSERT_TRUE(SendTo(service.port()).ok);
-  const std::vector<ReceivedRequest> requests = service.Requests();
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[1].method, "GET");
-  EXPECT_EQ(requests[1].target, "/v0/tasks?task_id=a%2F..%2Fb%3Fx%26y%3D1%20z");
-  EXPECT_EQ(requests[1].path, "/v0/tasks");
-  EXPECT_EQ(PercentEncode("Az09-._~"), "Az09-._~");
+  struct Case {
+    const char* json;  // the id as the service writes it in JSON
+    const char* id;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {"a/../b?x", "a/../b?x", "a%2F..%2Fb%3Fx"},
+      {"t&task_id=other #1", "t&task_id=other #1", "t%26task_id%3Dother%20%231"},
+      {"Az09-._~", "Az09-._~", "Az09-._~"},
+      {"\\u00e9\\r\\n", "\xc3\xa9\r\n", "%C3%A9%0D%0A"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PercentEncode(c.id), c.sent);
+    ScriptedService service(Json(200, std::string(R"({"task_id":")") + c.json + "\"}"), {kProcessed});
+    ASSERT_TRUE(SendTo(service.port()).ok) << c.id;
+    const std::vector<ReceivedRequest> requests = service.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_EQ(requests[1].target, std::string("/v0/tasks?task_id=") + c.sent);
+    EXPECT_EQ(requests[1].path, "/v0/tasks");
+  }
 }
 
 TEST_F(WebTest, APhotoThatCannotBeSentFailsBeforeAnythingIsSent) {
