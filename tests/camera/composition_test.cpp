@@ -70,6 +70,9 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "minigame",
                                               "scenefx",
                                               "camera",
+                                              "http",
+                                              "avatar_cartoon",
+                                              "avatar_toon",
                                               "composition"};
 // clang-format on
 
