@@ -75,7 +75,7 @@ void ToonModelEngine(benchmark::State& state) {
     camera.Activate();
     render::LightNode light(tamrixcore::LT_DIRECTIONAL);
     light.SetLocalDirection(kShines);
-    avatar::toon::charaModelToonNode model;
+    avatar::toon::charaModelToonNode model(runtime::Current());
     model.SetSequence(40);
     if (!model.CreateResource(kCharacter)) {
       state.SkipWithError("the example character did not load");
@@ -188,7 +188,7 @@ class RawToonModel {
 
   // The program of the type's material text, its values and images, and the mesh file's streams.
   bool Add(const std::string& meshPath, const std::string& type) {
-    avatar::toon::toonshader builder;
+    avatar::toon::toonshader builder(runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem());
     const value::TablePtr table = runtime::Current().Get<avatar::toon::ToonTypes>().Get(type);
     builder.Parse(table->rawget("Shader"), value::Value());
     const auto definition = material_text::ParseMaterial(builder.GetMatSrc().value_or(""), type);

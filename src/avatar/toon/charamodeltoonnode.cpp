@@ -78,7 +78,7 @@ bool charaModelToonNode::CreateResource2(const std::string& rootpath,
     const auto type = table.find(*name);
     if (type == table.end()) continue;
     const tamrixcore::BoundingBox box = Box(entry->rawget("boundingbox"));
-    auto mesh = std::make_shared<MeshNodeToon>();
+    auto mesh = std::make_shared<MeshNodeToon>(*runtime_);
     mesh->SetSequence(sequence);
     if (keepsource) mesh->SetKeepSource(true);
     nodes[*name] = mesh;

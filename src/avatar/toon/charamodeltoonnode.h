@@ -16,11 +16,16 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/model/model_node.h"
 
+namespace glimmora::runtime {
+class Runtime;
+}
+
 namespace glimmora::avatar::toon {
 
 class charaModelToonNode : public render::ModelNode {
  public:
-  charaModelToonNode() = default;
+  // The runtime the toon meshes take their types and material slots from.
+  explicit charaModelToonNode(runtime::Runtime& runtime) : runtime_(&runtime) {}
 
   std::optional<toondefined::MatUse> matuse;  // none: the default table
 
@@ -42,6 +47,8 @@ class charaModelToonNode : public render::ModelNode {
 
  private:
   void MakeSkeleton(const value::Table& config, const std::string& rootpath);
+
+  runtime::Runtime* runtime_;
 };
 
 }  // namespace glimmora::avatar::toon

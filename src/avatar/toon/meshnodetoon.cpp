@@ -2,6 +2,7 @@
 
 #include "avatar/toon/toontype/toon_types.h"
 #include "platform/corelib/log.h"
+#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "runtime/runtime.h"
 #include "value/table.h"
@@ -9,8 +10,8 @@
 namespace glimmora::avatar::toon {
 
 void MeshNodeToon::SetToonShader(const std::string& toonname) {
-  auto builder = std::make_shared<toonshader>();
-  const value::TablePtr type = runtime::Current().Get<ToonTypes>().Get(toonname);
+  auto builder = std::make_shared<toonshader>(runtime_->Get<tamrixcore::Engine>().GetMaterialSystem());
+  const value::TablePtr type = runtime_->Get<ToonTypes>().Get(toonname);
   builder->Parse(type->rawget("Shader"), type->rawget("Properties"));
   toon = std::move(builder);
 }

@@ -14,11 +14,16 @@
 #include "avatar/toon/toonshader.h"
 #include "render/nodes/mesh_node.h"
 
+namespace glimmora::runtime {
+class Runtime;
+}
+
 namespace glimmora::avatar::toon {
 
 class MeshNodeToon : public render::MeshNode {
  public:
-  MeshNodeToon() = default;
+  // The runtime gives the toon types and the material system the builders register with.
+  explicit MeshNodeToon(runtime::Runtime& runtime) : runtime_(&runtime) {}
 
   int matSrcType = toondefined::matsrcType::File;
   std::shared_ptr<toonshader> toon;
@@ -35,6 +40,9 @@ class MeshNodeToon : public render::MeshNode {
                       const std::string& skeletonPath = {}, const std::string& animationpath = {},
                       double frameCount = 0, int aniType = 0,
                       tamrixcore::MemoryUsage mu = tamrixcore::MU_STATIC);
+
+ private:
+  runtime::Runtime* runtime_;
 };
 
 }  // namespace glimmora::avatar::toon

@@ -138,7 +138,7 @@ void RegisterScriptModule(runtime::Runtime& runtime) {
   value::TablePtr module = value::Table::Make();
   // The module lives in the runtime's script host, so the runtime outlives it.
   module->rawset("new", value::Value(value::MakeFunction("new", [owner](const value::Values&) {
-                   return value::Values{ObjectOver(*owner, std::make_shared<charaModelToonNode>())};
+                   return value::Values{ObjectOver(*owner, std::make_shared<charaModelToonNode>(*owner))};
                  })));
   runtime.Get<script::ScriptHost>().RegisterModule("tamrixutility.tamrixnode.toonmodel.charamodeltoonnode",
                                                    value::Value(module));

@@ -1,8 +1,6 @@
 #include "avatar/toon/toonshader.h"
 
-#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
-#include "runtime/runtime.h"
 #include "value/table.h"
 
 namespace glimmora::avatar::toon {
@@ -72,8 +70,7 @@ void toonshader::AddProperties(const value::Value& list) {
 
 void toonshader::AddProperty(const std::string& slotName, const std::string& kind,
                              const value::Value& value) {
-  const int slot = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
-      tamrixcore::UNIFORM, slotName);
+  const int slot = materials_->NewParameterSlot(tamrixcore::UNIFORM, slotName);
   slots[slotName] = Property{slot, kind, value};
 }
 

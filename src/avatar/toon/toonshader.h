@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tamrixcore/material_system.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "value/table.h"
@@ -17,6 +18,9 @@ namespace glimmora::avatar::toon {
 
 class toonshader {
  public:
+  // The builder registers its parameter slots with the engine's material system.
+  explicit toonshader(tamrixcore::IMaterialSystem& materials) : materials_(&materials) {}
+
   struct Property {
     int slot = 0;
     std::string kind;
@@ -58,6 +62,9 @@ class toonshader {
   void SetFragShaderStr(const std::string& text) { fragshaderstr = text; }
   const std::optional<std::string>& GetVertexShaderStr() const { return vertexshaderstr; }
   const std::optional<std::string>& GetFragShaderStr() const { return fragshaderstr; }
+
+ private:
+  tamrixcore::IMaterialSystem* materials_;
 };
 
 }  // namespace glimmora::avatar::toon

@@ -27,7 +27,7 @@ class ToonModel : public ToonTest {
       return child->GetName() == "RenderNode";
     }));
   }
-  charaModelToonNode model;
+  charaModelToonNode model{runtime::Current()};
 };
 
 TEST_F(ToonModel, MeshesNamedInTheTableBecomeToonMeshesOfTheirType) {
@@ -83,7 +83,7 @@ TEST_F(ToonModel, TwoEntriesOfOneNameAreBothMadeAndTheLaterIsFound) {
 TEST_F(ToonModel, OtherVersionsLoadThroughTheBaseLoadersWithTheFolderOwnMaterials) {
   for (int version : {1, 3}) {
     SCOPED_TRACE(version);
-    charaModelToonNode other;
+    charaModelToonNode other(runtime::Current());
     const std::string root = Character("v" + std::to_string(version), {"./data/hair_front.mesh"}, version);
     ASSERT_TRUE(other.CreateResource(root));
     ASSERT_EQ(other.nodes.size(), 1u);
@@ -112,7 +112,7 @@ TEST_F(ToonModel, TheTableReplacesTheDefaultWholeUntilItIsCleared) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    charaModelToonNode loaded;
+    charaModelToonNode loaded(runtime::Current());
     loaded.SetMatUse(toondefined::MatUse{{"./data/leg.mesh", "hair"}});
     loaded.SetMatUse(c.table);
     ASSERT_TRUE(loaded.CreateResource(root));
@@ -154,7 +154,7 @@ TEST_F(ToonModel, TableFaultsStopOrFailTheLoad) {
   }
   {
     SCOPED_TRACE("a shader type");
-    charaModelToonNode other;
+    charaModelToonNode other(runtime::Current());
     other.SetMatUse(toondefined::MatUse{{"./data/leg.mesh", "chara_hada"}});
     corelib::LogCapture log;
     EXPECT_FALSE(other.CreateResource(Character("shadertype", {"./data/leg.mesh"})));
@@ -164,7 +164,7 @@ TEST_F(ToonModel, TableFaultsStopOrFailTheLoad) {
   }
   {
     SCOPED_TRACE("no config.json");
-    charaModelToonNode other;
+    charaModelToonNode other(runtime::Current());
     corelib::LogCapture log;
     EXPECT_FALSE(other.CreateResource(folder / "nowhere"));
     EXPECT_TRUE(log.Contains("json file:" + (folder / "nowhere") + "/config.json not exist"));
@@ -184,7 +184,7 @@ TEST_F(ToonModel, OnlyTheSkeletonAnimationPlays) {
   int folders = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    charaModelToonNode loaded;
+    charaModelToonNode loaded(runtime::Current());
     ASSERT_TRUE(loaded.CreateResource(
         Character("anim" + std::to_string(++folders), {"./data/leg.mesh"}, 2, c.skeleton)));
     EXPECT_EQ(loaded.GetFrameCount(), 0) << "not skinned";

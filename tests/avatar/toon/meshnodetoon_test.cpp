@@ -36,7 +36,7 @@ TEST_F(MeshNodeToonTest, TheMaterialComesFromItsSourceKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MeshNodeToon mesh;
+    MeshNodeToon mesh(runtime::Current());
     EXPECT_EQ(mesh.matSrcType, matsrcType::File);
     mesh.SetMaterialSrcType(c.kind);
     if (c.type) mesh.SetToonShader(c.type);
@@ -64,7 +64,7 @@ TEST_F(MeshNodeToonTest, AFailedCreationSetsNoValues) {
                {"a shader type: no material text", "chara_hada", "box.mesh"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MeshNodeToon mesh;
+    MeshNodeToon mesh(runtime::Current());
     mesh.SetMaterialSrcType(matsrcType::String);
     mesh.SetToonShader(c.type);
     corelib::LogCapture log;
@@ -83,7 +83,7 @@ TEST_F(MeshNodeToonTest, AFailedCreationSetsNoValues) {
 }
 
 TEST_F(MeshNodeToonTest, ALaterToonTypeReplacesTheBuilderAndTheAnimationOperationsAnswerStopped) {
-  MeshNodeToon mesh;
+  MeshNodeToon mesh(runtime::Current());
   mesh.SetMaterialSrcType(matsrcType::String);
   mesh.SetToonShader("hair");
   const std::shared_ptr<toonshader> first = mesh.toon;

@@ -122,7 +122,7 @@ TEST_F(ToonDrawing, HairShowsItsDiffuseColourThroughTheRamp) {
                {"lit from behind: the shadow tone", {-1, 0, 0.2f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    charaModelToonNode model;
+    charaModelToonNode model(runtime::Current());
     Load(model, {{"./data/hair_front.mesh", 0.0f}});
     render::LightNode light(tamrixcore::LT_DIRECTIONAL);
     light.SetColor({1, 1, 1});
@@ -149,7 +149,7 @@ TEST_F(ToonDrawing, HairShowsItsDiffuseColourThroughTheRamp) {
 }
 
 TEST_F(ToonDrawing, MainColourSetOnTheModelTurnsEveryMeshRed) {
-  charaModelToonNode model;
+  charaModelToonNode model(runtime::Current());
   // The hair left of the middle, the face right of it (model units: the box is one wide).
   Load(model, {{"./data/hair_front.mesh", -1.2f}, {"./data/eye_def.mesh", 1.2f}});
   render::LightNode light(tamrixcore::LT_DIRECTIONAL);

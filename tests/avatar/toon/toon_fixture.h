@@ -23,6 +23,10 @@ class ToonTest : public ::testing::Test {
     ASSERT_TRUE(testing::WriteModelFiles(folder.path().string()));
   }
 
+  static tamrixcore::IMaterialSystem& Materials() {
+    return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+  }
+
   static int Slot(const char* name) {
     return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
         tamrixcore::UNIFORM, name);

@@ -51,7 +51,7 @@ TEST_F(ToonTest, EveryShaderTypeParsesToItsRenderState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    toonshader builder;
+    toonshader builder(Materials());
     builder.Parse(value::Value(runtime::Current().Get<ToonTypes>().Get(c.type)), value::Value());
     const std::optional<std::string> text = builder.GetMatSrc();
     ASSERT_TRUE(text);

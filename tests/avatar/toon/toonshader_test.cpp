@@ -48,7 +48,7 @@ class ToonShader : public ToonTest {
  protected:
   ToonTypes& Types() { return runtime::Current().Get<ToonTypes>(); }
   toonshader Built(const std::string& type) {
-    toonshader builder;
+    toonshader builder(Materials());
     const value::TablePtr table = Types().Get(type);
     builder.Parse(table->rawget("Shader"), table->rawget("Properties"));
     return builder;
@@ -95,7 +95,7 @@ TEST_F(ToonShader, HairAndBodyMaterialTextsAreWrittenByteForByte) {
 }
 
 TEST_F(ToonShader, RenderPathsGiveBlocksInListOrderAfterOneIncludeText) {
-  toonshader builder;
+  toonshader builder(Materials());
   builder.Parse(ShaderType({"First", "Second"}), value::Value());
   ASSERT_EQ(builder.renderstr.size(), 2u);
   const std::string text = builder.GetMatSrc().value_or("");
@@ -111,7 +111,7 @@ TEST_F(ToonShader, RenderPathsGiveBlocksInListOrderAfterOneIncludeText) {
 }
 
 TEST_F(ToonShader, AReplacingStageListStandsInTheBlocksBuiltAfterItOnly) {
-  toonshader before;
+  toonshader before(Materials());
   before.SetVertexShaderStr("{\"Replaced\"}");
   before.SetFragShaderStr("{\"ReplacedToo\"}");
   before.Parse(ShaderType({"A", "B"}), value::Value());
@@ -119,7 +119,7 @@ TEST_F(ToonShader, AReplacingStageListStandsInTheBlocksBuiltAfterItOnly) {
     EXPECT_NE(block.find("\tVERTEX_SHADER = \n    {\"Replaced\"}\n"), std::string::npos) << block;
     EXPECT_NE(block.find("\tFRAGMENT_SHADER = \n    {\"ReplacedToo\"}\n"), std::string::npos) << block;
   }
-  toonshader after;
+  toonshader after(Materials());
   after.Parse(ShaderType({"A", "B"}), value::Value());
   const auto built = after.renderstr;
   after.SetVertexShaderStr("{\"Replaced\"}");
@@ -168,7 +168,7 @@ TEST_F(ToonShader, StoredValuesTurnIntoValuesByKind) {
 }
 
 TEST_F(ToonShader, APropertyNamedTwiceKeepsTheLaterRecordOnItsSlot) {
-  toonshader builder;
+  toonshader builder(Materials());
   const auto color = [](float r) {
     return value::Value(value::Table::List({value::Value::number(r), value::Value::number(0),
                                             value::Value::number(0), value::Value::number(1)}));
@@ -183,7 +183,7 @@ TEST_F(ToonShader, APropertyNamedTwiceKeepsTheLaterRecordOnItsSlot) {
 }
 
 TEST_F(ToonShader, AbsentTablesAndShaderTypesGiveNoText) {
-  toonshader empty;
+  toonshader empty(Materials());
   empty.Parse(value::Value(), value::Value());
   EXPECT_FALSE(empty.GetMatSrc());
   EXPECT_TRUE(empty.slots.empty());
@@ -193,7 +193,7 @@ TEST_F(ToonShader, AbsentTablesAndShaderTypesGiveNoText) {
   EXPECT_TRUE(shaderType.renderstr.empty());
   EXPECT_TRUE(shaderType.slots.empty());
   // Blocks without include text still answer no text.
-  toonshader blocksOnly;
+  toonshader blocksOnly(Materials());
   blocksOnly.AddRenderStr(*ShaderType({"A"})
                                .asTable()
                                ->rawget("Shader")
