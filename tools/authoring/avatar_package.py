@@ -8,7 +8,8 @@ one mesh, "body", is a quad bound to the root so that the asset imports. glimmor
 skin "rig" into rig.skeleton.
 
 The skeleton folder's config.json names that file and the 14 pose bones in pose-bone order (POSE_BONES:
-neck, right arm, left arm, right leg, left leg, head), without twist bones and without IK.
+right arm, left arm, right leg, left leg, then the head bone from the neck and its end, the head),
+without twist bones and without IK.
 
 The package (Halvine3D1.json) holds a version, two items ("Top" with one mesh, "Hair" with one mesh and
 an exclusion of "Hat") and a background; physics.json names a soft body on the first mesh of "Top".
@@ -49,12 +50,11 @@ JOINTS = {
     "m_avg_L_Calf": ("m_avg_L_Thigh", (0.0, -0.45, 0.0)),
     "m_avg_L_Foot": ("m_avg_L_Calf", (0.0, -0.45, 0.0)),
 }
-POSE_BONES = ["m_avg_Neck",
-              "m_avg_R_UpperArm", "m_avg_R_ForeArm", "m_avg_R_Hand",
+POSE_BONES = ["m_avg_R_UpperArm", "m_avg_R_ForeArm", "m_avg_R_Hand",
               "m_avg_L_UpperArm", "m_avg_L_ForeArm", "m_avg_L_Hand",
               "m_avg_R_Thigh", "m_avg_R_Calf", "m_avg_R_Foot",
               "m_avg_L_Thigh", "m_avg_L_Calf", "m_avg_L_Foot",
-              "m_avg_Head"]
+              "m_avg_Neck", "m_avg_Head"]
 SKELETON_FILE = "rig.skeleton"
 
 

@@ -136,6 +136,44 @@ TEST_F(RigPosingTest, TheRaisedArmsSkinnedVerticesRiseAsTheRecordedPointsPredict
               1e-4f);
 }
 
+// Every skeleton package names its pose bones in pose-bone order: each bone with a child in the
+// table is the parent joint of that child in the skeleton file, so the pose aims the right bones.
+TEST_F(RigPosingTest, SkeletonPackagesNameTheirPoseBonesInPoseBoneOrder) {
+  struct Case {
+    const char* name;
+    std::string config, skeleton;
+  };
+  const Case cases[] = {
+      {"the posing rig", kRig + "/skeleton/config.json", folder / "rig.skeleton"},
+      {"the default skeleton",
+       std::string(GLIMMORA_RESOURCE_DIR) + "/testcase/documents/3dhalvine2/skeleton/config.json",
+       std::string(GLIMMORA_RESOURCE_DIR) + "/testcase/documents/3dhalvine2/skeleton/rig.skeleton"},
+      {"the test package's skeleton",
+       std::string(GLIMMORA_TEST_DATA) + "/avatar/pkg/top/skeleton/config.json",
+       std::string(GLIMMORA_RESOURCE_DIR) + "/testcase/documents/3dhalvine2/skeleton/rig.skeleton"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const value::Value config = core::LoadJsonFile(c.config);
+    ASSERT_TRUE(config.asTable());
+    const std::vector<std::string> names = Texts(
+        config.asTable()->rawget("Halvine3D").asTable()->rawget("Skeleton").asTable()->rawget("bonenames"));
+    ASSERT_EQ(names.size(), 14u);
+    std::string error;
+    const auto skeleton = meshfile::ReadSkeletonFile(c.skeleton, error);
+    ASSERT_TRUE(skeleton) << error;
+    for (int i = 0; i < kPoseBones; ++i) {
+      ASSERT_GE(skeleton->Find(names[i]), 0) << names[i];
+      const int child = SkeletonNode::children[i];
+      if (child == 0) continue;
+      const int at = skeleton->Find(names[child - 1]);
+      ASSERT_GE(at, 0) << names[child - 1];
+      EXPECT_EQ(skeleton->joints[at].parent, skeleton->Find(names[i]))
+          << names[i] << " -> " << names[child - 1];
+    }
+  }
+}
+
 // Drawn through an orthographic camera whose view spans [-1, 1] on both axes: the figure, moved down
 // by 1 and three units in front of the camera, has its world point (x, y) at pixel column
 // (x + 1) / 2 * size and row (1 - (y - 1)) / 2 * size.
