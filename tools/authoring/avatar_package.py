@@ -14,7 +14,8 @@ The package (Halvine3D1.json) holds a version, two items ("Top" with two meshes,
 blend-shape targets; "Hair" with one mesh and an exclusion of "Hat") and a background (background.png);
 head.json holds a "Head" item (a mesh with the blend-shape targets "smile" and "blink" under shapes/) and
 an "Eyes" item (a morph eye: eye.morph names the target "close", whose channel "eyeBlink" is whole at
-1); physics.json names a soft body on the first mesh of "Top". Every mesh is a quad of four vertices in
+1); skin.png, skin_1.png and skin_2.png are a 4 x 4 texture and its mip levels 1 and 2 (red, green,
+blue); physics.json names a soft body on the first mesh of "Top". Every mesh is a quad of four vertices in
 the engine's mesh format (written with flatc from the engine's mesh schema): a target moves the
 quad's vertices by its offset (TARGETS), so the deformed positions follow from the weights.
 
@@ -173,6 +174,8 @@ def item(item_type, meshes, exclusion=None):
     return entry
 
 
+# A skin texture whose mip levels lie in files of their own: file, side, colour.
+MIP_LEVELS = [("skin.png", 4, [200, 0, 0]), ("skin_1.png", 2, [0, 200, 0]), ("skin_2.png", 1, [0, 0, 200])]
 SHAPES = {"path": "shapes/", "models": ["smile", "blink"]}
 EYE_MORPH = {"morpher": [{"modellist": [{"path": "eye.morph", "group": [
     {"gid": 7, "name": "eye", "channels": [
@@ -200,6 +203,8 @@ def package(folder):
     for name, offset in TARGETS.items():
         (root / name).write_bytes(quad_mesh_bytes(offset))
     (root / "background.png").write_bytes(scene_json.png(2, 2, [[40, 60, 90] * 2] * 2))
+    for name, size, colour in MIP_LEVELS:
+        (root / name).write_bytes(scene_json.png(size, size, [colour * size] * size))
     skeleton(root / "skeleton")
 
 
