@@ -21,17 +21,19 @@ void Put(std::vector<float>& v, std::size_t i, const maths::vector3& p) {
 }
 
 // One attribute of three floats a vertex, or empty.
-std::vector<float> Attribute3(const meshfile::Mesh& mesh, int attribute) {
+const std::vector<float>& Attribute3(const meshfile::Mesh& mesh, int attribute) {
+  static const std::vector<float> kNone;
   const meshfile::Stream* s = mesh.Find(attribute);
-  return s && s->components == 3 ? s->data : std::vector<float>{};
+  return s && s->components == 3 ? s->data : kNone;
 }
 
-// base + sum of weight * (target - base), for the targets that have the attribute.
-void MixTargets(const BlendShapeComponent& blend, int attribute, std::vector<float>& values) {
+// base + sum of weight * (target - base), for the targets that have the attribute; `values` starts
+// as the base, `original`.
+void MixTargets(const BlendShapeComponent& blend, int attribute, const std::vector<float>& original,
+                std::vector<float>& values) {
   if (values.empty()) return;
   const auto& weights = blend.GetBlendShapeWeights();
   const auto& targets = blend.TargetMeshes();
-  const std::vector<float> original = values;
   for (std::size_t t = 0; t < targets.size() && t < weights.size(); ++t) {
     const auto w = static_cast<float>(weights[t]);
     const meshfile::Stream* s = targets[t] ? targets[t]->Find(attribute) : nullptr;
@@ -161,8 +163,8 @@ bool DeformMesh(RenderComponent& render) {
   std::vector<float> positions = Attribute3(*source, meshfile::kPosition);
   std::vector<float> normals = Attribute3(*source, meshfile::kNormal);
   if (blend) {
-    MixTargets(*blend, meshfile::kPosition, positions);
-    MixTargets(*blend, meshfile::kNormal, normals);
+    MixTargets(*blend, meshfile::kPosition, Attribute3(*source, meshfile::kPosition), positions);
+    MixTargets(*blend, meshfile::kNormal, Attribute3(*source, meshfile::kNormal), normals);
   }
   if (morph) {
     MixMorphChannels(*morph, meshfile::kPosition, positions);
