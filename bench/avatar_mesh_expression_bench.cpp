@@ -4,10 +4,10 @@
 // positions and normals on arrays. The goal is within 1.2x.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "avatar/emoji/emoji_data.h"

@@ -17,7 +17,8 @@ void Install(runtime::Runtime& runtime) {
   // The receivers, each registering once, in the order skeleton loader, mesh loader, soft-body
   // loader, node manager, material manager, background loader (the order has no effect).
   Receivers& receivers = runtime.Get<Receivers>();
-  receivers.Add(std::make_unique<MeshLoader>(runtime.Get<corelib::IFileSystem>(), runtime.Get<EventObserver>()));
+  receivers.Add(
+      std::make_unique<MeshLoader>(runtime.Get<corelib::IFileSystem>(), runtime.Get<EventObserver>()));
   receivers.RegisterAll();
   RegisterScriptModules(runtime);
 }

@@ -15,8 +15,7 @@ namespace glimmora::avatar::halvine3d {
 void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "avatar_halvine3d",
-    {&core::kLibrary, &script::kLibrary, &feature::kLibrary, &avatar::emoji::kLibrary,
-     &render::kLibrary},
+    {&core::kLibrary, &script::kLibrary, &feature::kLibrary, &avatar::emoji::kLibrary, &render::kLibrary},
     &Install};
 
 }  // namespace glimmora::avatar::halvine3d

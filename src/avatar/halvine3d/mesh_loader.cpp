@@ -138,7 +138,8 @@ MeshNodePtr MeshLoader::BuildMesh(const value::Value& itemType, const MeshDescri
     inside = packageFolder && files_.PathAssembly("ress:" + MorphModelPath(description.morph)).has_value();
   }
   if (!inside) {
-    core::ERROR("halvine3d: the mesh " + description.name + " reads a file outside its package; it is not built");
+    core::ERROR("halvine3d: the mesh " + description.name +
+                " reads a file outside its package; it is not built");
     return nullptr;
   }
 
@@ -166,7 +167,8 @@ void MeshLoader::LoadMesh(const value::Value& itemType, const value::Value& excl
     auto parent = std::make_shared<SkinedRenderNode>();
     for (const MeshNodePtr& node : nodes) {
       parent->AttachNode(node);
-      if (node->blendshape || node->morph) observer_.Fire(kBlendshapeNode, {PayloadList({value::Value(node)})});
+      if (node->blendshape || node->morph)
+        observer_.Fire(kBlendshapeNode, {PayloadList({value::Value(node)})});
     }
     observer_.Fire(kMeshNode, {PayloadList({itemType, exclusion, value::Value(parent)})});
   }

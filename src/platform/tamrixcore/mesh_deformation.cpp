@@ -58,7 +58,8 @@ void MixMorphChannels(const MorpherComponent& morph, int attribute, std::vector<
   if (channels.empty()) return;
   const std::vector<float> original = values;
   const auto side = [&](const MorpherComponent::DrawnTarget& t) {
-    return TargetAttribute(attribute == meshfile::kNormal ? t.normal : t.position, attribute, original.size());
+    return TargetAttribute(attribute == meshfile::kNormal ? t.normal : t.position, attribute,
+                           original.size());
   };
   for (const MorpherComponent::DrawnChannel& channel : channels) {
     const auto& targets = *channel.targets;
@@ -66,8 +67,8 @@ void MixMorphChannels(const MorpherComponent& morph, int attribute, std::vector<
     while (k + 1 < targets.size() && channel.percent > targets[k].weight) ++k;
     const double lower = k == 0 ? 0.0 : targets[k - 1].weight;
     const double span = targets[k].weight - lower;
-    const auto f = static_cast<float>(
-        span > 0.0 ? std::min(1.0, std::max(0.0, (channel.percent - lower) / span)) : 1.0);
+    const auto f =
+        static_cast<float>(span > 0.0 ? std::min(1.0, std::max(0.0, (channel.percent - lower) / span)) : 1.0);
     const std::vector<float>* to = side(targets[k]);
     const std::vector<float>* from = k == 0 ? &original : side(targets[k - 1]);
     if (!to || !from) continue;

@@ -101,7 +101,8 @@ bool MorpherComponent::SetChannelPercents(std::int64_t group, std::int64_t chann
 
 std::optional<std::span<double>> MorpherComponent::GroupWeights(std::int64_t group) const {
   if (group >= 0 && group < DeclaredCount())
-    return std::span<double>(const_cast<std::vector<double>&>(groups_[static_cast<std::size_t>(group)].percents));
+    return std::span<double>(
+        const_cast<std::vector<double>&>(groups_[static_cast<std::size_t>(group)].percents));
   BlendShapeComponent* blend = Group(group);
   if (!blend) return std::nullopt;
   return blend->MutableBlendShapeWeights();
@@ -173,10 +174,10 @@ bool MorpherComponent::CreateResource() {
     return false;
   }
   std::string error;
-  const auto bytes =
-      runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(modelPath_, kMaxModelBytes, error, "morph model");
-  nlohmann::json json = bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false)
-                              : nlohmann::json();
+  const auto bytes = runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(
+      modelPath_, kMaxModelBytes, error, "morph model");
+  nlohmann::json json =
+      bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false) : nlohmann::json();
   const nlohmann::json* targets = json.is_object() && json.contains("targets") ? &json["targets"] : nullptr;
   if (!targets || !targets->is_object()) {
     corelib::LogError("MorpherComponent: cannot read the morph model " + modelPath_ +

@@ -174,7 +174,9 @@ bool TextureEntity::AddMipLevel(const TextureFileMetadata& level) {
   }
   Face loaded{TT_TEXTURE2D, level.MipLevel, maths::vector2(0.0f), {}};
   if (!LoadImage(level.Path, loaded.pixels, loaded.size, false)) return false;
-  const auto expected = [&](float base) { return std::max(1.0f, std::floor(base / float(1 << level.MipLevel))); };
+  const auto expected = [&](float base) {
+    return std::max(1.0f, std::floor(base / float(1 << level.MipLevel)));
+  };
   if (loaded.size.x != expected(size_.x) || loaded.size.y != expected(size_.y)) {
     Error("TextureEntity: the mip level " + std::to_string(level.MipLevel) + " image " + level.Path +
           " is not the size of that level");

@@ -46,7 +46,8 @@ class TimelineReceiver : public Receiver {
   void Register(EventObserver& observer) override {
     for (const EventName& event : kEvents) {
       const std::string name(event.text);
-      observer.Register(event.text, CreateInovation(this, [name](TimelineReceiver* self, const value::Values& p) {
+      observer.Register(event.text,
+                        CreateInovation(this, [name](TimelineReceiver* self, const value::Values& p) {
                           self->Hear(name, p);
                         }));
     }
@@ -71,8 +72,8 @@ class TimelineReceiver : public Receiver {
       if (!node) return core::LOG(line + " without a node");
       meshes.push_back(node);
       const value::TablePtr material = Entry(payload, 2).asTable();
-      materialTypes.push_back(material && material->rawget("Type").asString() ? *material->rawget("Type").asString()
-                                                                               : "");
+      materialTypes.push_back(
+          material && material->rawget("Type").asString() ? *material->rawget("Type").asString() : "");
       itemTypes.push_back(Entry(payload, 3).asString() ? *Entry(payload, 3).asString() : "");
       line += " " + Label(node) + (node->render->isReady() ? " made" : " not made");
       core::LOG(line);
@@ -116,8 +117,8 @@ class LoaderEventsTest : public ::testing::Test {
         files_(runtime_.Get<corelib::IFileSystem>()),
         facade_(runtime_.Get<halvine3D>()) {
     files_.SetRoot("test:", std::string(GLIMMORA_TEST_DATA) + "/avatar");
-    timeline_ = static_cast<TimelineReceiver*>(
-        &runtime_.Get<Receivers>().Add(std::make_unique<TimelineReceiver>()));
+    timeline_ =
+        static_cast<TimelineReceiver*>(&runtime_.Get<Receivers>().Add(std::make_unique<TimelineReceiver>()));
   }
   // The fixture package copied into a folder of the test's own, with one more package file.
   fs::path PackageWith(const std::string& json) {
@@ -141,17 +142,18 @@ TEST_F(LoaderEventsTest, AnItemOfTwoMeshesBuildsEachInTurnThenGathersThemUnderIt
   EXPECT_TRUE(facade_.LoadResource("test:pkg/top/Halvine3D1.json"));
   // The loader registered before this receiver: the item's own event reaches it last, once
   // everything the loader did inside it is done.
-  EXPECT_EQ(Timeline(log), (Strings{"EVENT OnResourceVersion",
-                                    // Top: mesh 1, then mesh 2 with its blend shapes
-                                    "EVENT OnCreateMaterial mesh 1 not made", kMaterialLine, "CREATE RESOURCE",
-                                    "EVENT OnCreateMaterial mesh 2 not made", kMaterialLine, "CREATE RESOURCE",
-                                    "EVENT OnCreateBlendshapeNode mesh 2 made blendshape attached beside 2",
-                                    "EVENT OnCreateMeshNode Top: mesh 1 mesh 2", "EVENT OnCreateMeshNodeFinished",
-                                    "EVENT OnResourceModelItem",
-                                    // Hair: one mesh, no blend shapes
-                                    "EVENT OnCreateMaterial mesh 3 not made", kMaterialLine, "CREATE RESOURCE",
-                                    "EVENT OnCreateMeshNode Hair: mesh 3", "EVENT OnCreateMeshNodeFinished",
-                                    "EVENT OnResourceModelItem"}));
+  EXPECT_EQ(Timeline(log),
+            (Strings{"EVENT OnResourceVersion",
+                     // Top: mesh 1, then mesh 2 with its blend shapes
+                     "EVENT OnCreateMaterial mesh 1 not made", kMaterialLine, "CREATE RESOURCE",
+                     "EVENT OnCreateMaterial mesh 2 not made", kMaterialLine, "CREATE RESOURCE",
+                     "EVENT OnCreateBlendshapeNode mesh 2 made blendshape attached beside 2",
+                     "EVENT OnCreateMeshNode Top: mesh 1 mesh 2", "EVENT OnCreateMeshNodeFinished",
+                     "EVENT OnResourceModelItem",
+                     // Hair: one mesh, no blend shapes
+                     "EVENT OnCreateMaterial mesh 3 not made", kMaterialLine, "CREATE RESOURCE",
+                     "EVENT OnCreateMeshNode Hair: mesh 3", "EVENT OnCreateMeshNodeFinished",
+                     "EVENT OnResourceModelItem"}));
   ASSERT_EQ(timeline_->parents.size(), 2u);
   const SkinedRenderNodePtr& top = timeline_->parents[0];
   EXPECT_EQ(top->GetSubNode(1), timeline_->meshes[0]);
@@ -186,15 +188,15 @@ TEST_F(LoaderEventsTest, AnItemOfTwoMeshesBuildsEachInTurnThenGathersThemUnderIt
 TEST_F(LoaderEventsTest, TheHeadsBlendShapesAndTheMorphEyeAreExpressionNodes) {
   corelib::LogCapture log;
   EXPECT_TRUE(facade_.LoadResource("test:pkg/top/head.json"));
-  EXPECT_EQ(Timeline(log), (Strings{"EVENT OnResourceVersion", "EVENT OnCreateMaterial mesh 1 not made",
-                                    kMaterialLine, "CREATE RESOURCE",
-                                    "EVENT OnCreateBlendshapeNode mesh 1 made blendshape attached beside 1",
-                                    "EVENT OnCreateMeshNode Head: mesh 1", "EVENT OnCreateMeshNodeFinished",
-                                    "EVENT OnResourceModelItem", "EVENT OnCreateMaterial mesh 2 not made",
-                                    kMaterialLine, "CREATE RESOURCE",
-                                    "EVENT OnCreateBlendshapeNode mesh 2 made morph attached beside 1",
-                                    "EVENT OnCreateMeshNode Eyes: mesh 2", "EVENT OnCreateMeshNodeFinished",
-                                    "EVENT OnResourceModelItem"}));
+  EXPECT_EQ(
+      Timeline(log),
+      (Strings{"EVENT OnResourceVersion", "EVENT OnCreateMaterial mesh 1 not made", kMaterialLine,
+               "CREATE RESOURCE", "EVENT OnCreateBlendshapeNode mesh 1 made blendshape attached beside 1",
+               "EVENT OnCreateMeshNode Head: mesh 1", "EVENT OnCreateMeshNodeFinished",
+               "EVENT OnResourceModelItem", "EVENT OnCreateMaterial mesh 2 not made", kMaterialLine,
+               "CREATE RESOURCE", "EVENT OnCreateBlendshapeNode mesh 2 made morph attached beside 1",
+               "EVENT OnCreateMeshNode Eyes: mesh 2", "EVENT OnCreateMeshNodeFinished",
+               "EVENT OnResourceModelItem"}));
   ASSERT_EQ(timeline_->meshes.size(), 2u);
   const MeshNodePtr& eye = timeline_->meshes[1];
   ASSERT_TRUE(eye->morph);
@@ -207,7 +209,8 @@ TEST_F(LoaderEventsTest, TheHeadsBlendShapesAndTheMorphEyeAreExpressionNodes) {
 // Items written for the test: what each load fires (the timeline without the nodes' own lines)
 // and what is logged.
 TEST_F(LoaderEventsTest, ItemsWithoutMeshesOrWithRefusedPathsBuildOnlyWhatTheyMay) {
-  const std::string mesh = R"("boundingbox": {"min": [0, 0, 0], "max": [1, 1, 1]}, "Material": {"Type": "Skin"})";
+  const std::string mesh =
+      R"("boundingbox": {"min": [0, 0, 0], "max": [1, 1, 1]}, "Material": {"Type": "Skin"})";
   const struct {
     const char* name;
     std::string items;
@@ -223,7 +226,8 @@ TEST_F(LoaderEventsTest, ItemsWithoutMeshesOrWithRefusedPathsBuildOnlyWhatTheyMa
        "Bound box is nil"},
       {"mesh out of the package",
        R"({"ItemType": "Top", "Meshes": [{"Name": "../../../outside.mesh", )" + mesh + R"(},
-                                         {"Name": "hair.mesh", )" + mesh + "}]}",
+                                         {"Name": "hair.mesh", )" +
+           mesh + "}]}",
        {"EVENT OnCreateMaterial mesh 1 not made", "EVENT OnCreateMeshNode Top: mesh 1",
         "EVENT OnCreateMeshNodeFinished"},
        "the mesh ../../../outside.mesh reads a file outside its package"},
@@ -252,7 +256,8 @@ TEST_F(LoaderEventsTest, ItemsWithoutMeshesOrWithRefusedPathsBuildOnlyWhatTheyMa
     EXPECT_TRUE(facade_.LoadResource(file.string())) << c.name;
     Strings events;
     for (const std::string& line : Timeline(log))
-      if (line.starts_with("EVENT ") && line != "EVENT OnResourceVersion" && line != "EVENT OnResourceModelItem")
+      if (line.starts_with("EVENT ") && line != "EVENT OnResourceVersion" &&
+          line != "EVENT OnResourceModelItem")
         events.push_back(line);
     EXPECT_EQ(events, c.events) << c.name;
     if (!c.logged.empty()) {
@@ -274,16 +279,20 @@ TEST_F(LoaderEventsTest, ABlendShapePathWithoutItsFinalSlashJoinsTheFolderNameTo
   EXPECT_TRUE(facade_.LoadResource(file.string()));
   ASSERT_EQ(timeline_->meshes.size(), 1u);
   ASSERT_TRUE(timeline_->meshes[0]->blendshape);
-  EXPECT_EQ(timeline_->meshes[0]->blendshape->GetTargets(), Strings{(dir_.path() / "pkg/shapessmile.mesh").string()});
+  EXPECT_EQ(timeline_->meshes[0]->blendshape->GetTargets(),
+            Strings{(dir_.path() / "pkg/shapessmile.mesh").string()});
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "shapessmile.mesh")) << "no such file";
 }
 
 TEST_F(LoaderEventsTest, OfThreeMeshesOnlyTheSecondWithBlendShapesIsAnnouncedBetweenTheSecondAndThirdAttach) {
   const std::string box = R"("boundingbox": {"min": [0, 0, 0], "max": [1, 1, 1]})";
   const fs::path file = PackageWith(R"({"Halvine3D": {"Items": [{"ItemType": "Top", "Meshes": [
-      {"Name": "top.mesh", )" + box + R"(},
-      {"Name": "top_inner.mesh", "blendshape": {"path": "shapes/", "models": ["smile"]}, )" + box + R"(},
-      {"Name": "hair.mesh", )" + box + "}]}]}}");
+      {"Name": "top.mesh", )" + box +
+                                    R"(},
+      {"Name": "top_inner.mesh", "blendshape": {"path": "shapes/", "models": ["smile"]}, )" +
+                                    box + R"(},
+      {"Name": "hair.mesh", )" + box +
+                                    "}]}]}}");
   corelib::LogCapture log;
   EXPECT_TRUE(facade_.LoadResource(file.string()));
   Strings announced;

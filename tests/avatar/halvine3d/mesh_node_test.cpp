@@ -31,7 +31,8 @@ std::string Fixture(const std::string& name) {
 }
 
 // The fixture quad's corners (avatar_package.py QUAD).
-const maths::vector3 kQuad[4] = {{-0.1f, 0.9f, 0.0f}, {0.1f, 0.9f, 0.0f}, {-0.1f, 1.1f, 0.0f}, {0.1f, 1.1f, 0.0f}};
+const maths::vector3 kQuad[4] = {
+    {-0.1f, 0.9f, 0.0f}, {0.1f, 0.9f, 0.0f}, {-0.1f, 1.1f, 0.0f}, {0.1f, 1.1f, 0.0f}};
 
 value::Value Weights(std::map<std::string, float, std::less<>> weights) {
   emoji::EmojiData data;
@@ -55,7 +56,8 @@ void ExpectMovedBy(const MeshNode& node, maths::vector3 offset, const std::strin
   ASSERT_TRUE(positions) << label;
   ASSERT_EQ(positions->size(), 4u) << label;
   for (std::size_t i = 0; i < 4; ++i)
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR((*positions)[i][k], kQuad[i][k] + offset[k], 1e-5f) << label << " vertex " << i;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR((*positions)[i][k], kQuad[i][k] + offset[k], 1e-5f) << label << " vertex " << i;
 }
 
 TEST(MeshNodeTest, UniformsReachTheRenderOnlyWhenItsResourceIsMadeInTheirOrder) {
@@ -158,8 +160,8 @@ TEST(MeshNodeTest, MipLevelsFromSeparateFilesBuildOneTexture) {
 TEST(MeshNodeTest, BlendShapeWeightsAreLookedUpByNameAndMissingOnesCountAsZero) {
   MeshNodePtr node = MadeNode();
   ASSERT_TRUE(node->AttachBlendshape(Fixture("shapes/"), {"smile", "blink"}));
-  EXPECT_EQ(node->blendshape->GetTargets(), (std::vector<std::string>{Fixture("shapes/smile.mesh"),
-                                                                      Fixture("shapes/blink.mesh")}));
+  EXPECT_EQ(node->blendshape->GetTargets(),
+            (std::vector<std::string>{Fixture("shapes/smile.mesh"), Fixture("shapes/blink.mesh")}));
   // smile moves the quad by (0, 0.1, 0), blink by (0, 0, 0.2).
   const struct {
     std::map<std::string, float, std::less<>> weights;
@@ -229,7 +231,8 @@ class MorphNodeTest : public ::testing::Test {
   MorphNodeTest() {
     // A model of our own beside the fixture's meshes: "half" is the smile (0, 0.1, 0), "full" the
     // eye closing (0.3, 0, 0).
-    fs::copy(fs::path(GLIMMORA_TEST_DATA) / "avatar/pkg/top", dir_.path() / "pkg", fs::copy_options::recursive);
+    fs::copy(fs::path(GLIMMORA_TEST_DATA) / "avatar/pkg/top", dir_.path() / "pkg",
+             fs::copy_options::recursive);
     std::ofstream(dir_.path() / "pkg/inbetween.morph")
         << R"({"targets": {"half": "shapes/smile.mesh", "full": "eye_close.mesh"}})";
   }
@@ -263,16 +266,17 @@ TEST_F(MorphNodeTest, AChannelWithUnequalTargetListsIsSkippedAndGetsNoWeight) {
 TEST_F(MorphNodeTest, AChannelPassesThroughItsInBetweenTargetsByWeight) {
   MeshNodePtr node = MadeNode("eye.mesh");
   ASSERT_TRUE(node->AttachMorpher(
-      Folder(), MorphConfig("inbetween.morph", {Channel(1, "blink", List({"full", "half"}), List({"full", "half"}),
-                                                        List({value::Num(1), value::Num(0.5)}))})));
+      Folder(),
+      MorphConfig("inbetween.morph", {Channel(1, "blink", List({"full", "half"}), List({"full", "half"}),
+                                              List({value::Num(1), value::Num(0.5)}))})));
   EXPECT_EQ(node->morph->GetModelPath(), Folder() + "inbetween.morph");
   // half is whole at 0.5, full at 1: from the rest to half, then from half to full.
   const struct {
     float value;
     maths::vector3 offset;
   } cases[] = {
-      {0.0f, {0.0f, 0.0f, 0.0f}},     {0.25f, {0.0f, 0.05f, 0.0f}}, {0.5f, {0.0f, 0.1f, 0.0f}},
-      {0.75f, {0.15f, 0.05f, 0.0f}},  {1.0f, {0.3f, 0.0f, 0.0f}},
+      {0.0f, {0.0f, 0.0f, 0.0f}},    {0.25f, {0.0f, 0.05f, 0.0f}}, {0.5f, {0.0f, 0.1f, 0.0f}},
+      {0.75f, {0.15f, 0.05f, 0.0f}}, {1.0f, {0.3f, 0.0f, 0.0f}},
   };
   for (const auto& c : cases) {
     node->UpdateExpression(Weights({{"blink", c.value}}));
@@ -284,7 +288,8 @@ TEST_F(MorphNodeTest, ANodeWithBothComponentsIsDrivenThroughItsBlendShapesOnly) 
   MeshNodePtr node = MadeNode("eye.mesh");
   ASSERT_TRUE(node->AttachBlendshape(Folder() + "shapes/", {"smile"}));
   ASSERT_TRUE(node->AttachMorpher(
-      Folder(), MorphConfig("eye.morph", {Channel(3, "eyeBlink", List({"close"}), List({"close"}), List({value::Num(1)}))})));
+      Folder(), MorphConfig("eye.morph", {Channel(3, "eyeBlink", List({"close"}), List({"close"}),
+                                                  List({value::Num(1)}))})));
   node->UpdateExpression(Weights({{"smile", 1.0f}, {"eyeBlink", 1.0f}}));
   EXPECT_EQ(node->blendshape->GetBlendShapeWeights(), std::vector<double>{1.0});
   EXPECT_EQ(node->morph->GetChannelPercents(0, 0), 0.0);

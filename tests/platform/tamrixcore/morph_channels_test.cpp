@@ -10,11 +10,11 @@
 #include <limits>
 
 #include "engine_fixture.h"
+#include "platform/corelib/log.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/morpher_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
-#include "platform/corelib/log.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::tamrixcore {

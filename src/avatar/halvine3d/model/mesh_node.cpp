@@ -61,11 +61,12 @@ bool MeshNode::PushFileTexture(int slot, const std::string& path, bool mipmap,
   const tamrixcore::TextureWrap both = wrap.value_or(tamrixcore::TW_REPEAT);
   return material->PushTextureMetadata(
       slot, std::make_shared<const tamrixcore::TextureFileMetadata>(
-                tamrixcore::TT_TEXTURE2D, tamrixcore::TU_STATIC, tamrixcore::PF_AUTO, 1, mipmap, 0, both, both,
-                tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR_MIPMAP_LINEAR, path));
+                tamrixcore::TT_TEXTURE2D, tamrixcore::TU_STATIC, tamrixcore::PF_AUTO, 1, mipmap, 0, both,
+                both, tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR_MIPMAP_LINEAR, path));
 }
 
-bool MeshNode::PushTextureMetadata(int slot, const std::string& path, std::optional<tamrixcore::TextureWrap> wrap) {
+bool MeshNode::PushTextureMetadata(int slot, const std::string& path,
+                                   std::optional<tamrixcore::TextureWrap> wrap) {
   return PushFileTexture(slot, path, false, wrap);
 }
 
@@ -127,7 +128,8 @@ bool MeshNode::AttachMorpher(const std::string& dir, const value::Value& config)
       const value::TablePtr weights = channel->rawget("weights").asTable();
       const std::int64_t count = Length(positions);
       if (!positions || !normals || !weights || Length(normals) != count || Length(weights) != count) {
-        core::ERROR("size not equal " + std::to_string(count) + " fail == " + std::to_string(Length(weights)));
+        core::ERROR("size not equal " + std::to_string(count) +
+                    " fail == " + std::to_string(Length(weights)));
         continue;
       }
       const std::string* name = channel->rawget("name").asString();
@@ -150,7 +152,9 @@ void MeshNode::UpdateExpression(const value::Value& data) {
   const value::TablePtr record = data.asTable();
   const value::TablePtr weights = record ? record->rawget("weights_dict").asTable() : nullptr;
   if (!weights) return;
-  const auto weightOf = [&](const std::string& name) { return weights->rawget(name).asNumber().value_or(0.0); };
+  const auto weightOf = [&](const std::string& name) {
+    return weights->rawget(name).asNumber().value_or(0.0);
+  };
   if (blendshape) {
     std::vector<double> list(blendshape->GetTargets().size(), 0.0);
     for (const auto& [name, position] : blendshapeNames)
@@ -162,7 +166,8 @@ void MeshNode::UpdateExpression(const value::Value& data) {
     return;
   }
   if (morph) {
-    for (const auto& [name, channel] : channelMap) morph->SetChannelPercents(groupMap[name], channel, weightOf(name));
+    for (const auto& [name, channel] : channelMap)
+      morph->SetChannelPercents(groupMap[name], channel, weightOf(name));
     morph->Update(0);
     Deform();
   }
