@@ -2,7 +2,7 @@
 
 #include "avatar/halvine3d/defined.h"
 #include "avatar/halvine3d/halvine3d.h"
-#include "avatar/halvine3d/model/skined_render_node.h"
+#include "avatar/halvine3d/model/item_node_value.h"
 #include "avatar/halvine3d/utility.h"
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
@@ -170,7 +170,9 @@ void MeshLoader::LoadMesh(const value::Value& itemType, const value::Value& excl
       if (node->blendshape || node->morph)
         observer_.Fire(kBlendshapeNode, {PayloadList({value::Value(node)})});
     }
-    observer_.Fire(kMeshNode, {PayloadList({itemType, exclusion, value::Value(parent)})});
+    observer_.Fire(
+        kMeshNode,
+        {PayloadList({itemType, exclusion, value::Value(std::make_shared<ItemNodeValue>(parent))})});
   }
   observer_.Fire(kMeshNodeFinished);
 }

@@ -11,8 +11,8 @@
 
 #include "avatar/halvine3d/halvine3d.h"
 #include "avatar/halvine3d/mesh_loader.h"
+#include "avatar/halvine3d/model/item_node_value.h"
 #include "avatar/halvine3d/model/mesh_node.h"
-#include "avatar/halvine3d/model/skined_render_node.h"
 #include "avatar/halvine3d/receivers.h"
 #include "avatar/halvine3d/utility.h"
 #include "core/logging.h"
@@ -54,14 +54,15 @@ class TimelineReceiver : public Receiver {
   }
 
   std::vector<MeshNodePtr> meshes;  // in OnCreateMaterial order
-  std::vector<SkinedRenderNodePtr> parents;
+  std::vector<std::shared_ptr<SkinedRenderNode>> parents;
   std::vector<value::Value> exclusions;
   std::vector<std::string> materialTypes, itemTypes;
 
  private:
-  std::string Label(const MeshNodePtr& node) const {
+  std::string Label(const std::shared_ptr<render::RenderNode>& node) const {
     for (std::size_t i = 0; i < meshes.size(); ++i)
-      if (meshes[i] == node) return "mesh " + std::to_string(i + 1);
+      if (static_cast<render::RenderNode*>(meshes[i].get()) == node.get())
+        return "mesh " + std::to_string(i + 1);
     return "an unknown mesh";
   }
 
@@ -89,12 +90,12 @@ class TimelineReceiver : public Receiver {
               std::to_string(parent ? parent->GetChildrens().size() : 0);
     }
     if (name == "OnCreateMeshNode") {
-      SkinedRenderNodePtr parent = Entry(payload, 3).asHandleOf<SkinedRenderNode>();
+      std::shared_ptr<SkinedRenderNode> parent = ItemNodeOf(Entry(payload, 3));
       if (!parent) return core::LOG(line + " without a parent");
       parents.push_back(parent);
       exclusions.push_back(Entry(payload, 2));
       line += " " + (Entry(payload, 1).asString() ? *Entry(payload, 1).asString() : std::string("?")) + ":";
-      for (const MeshNodePtr& sub : parent->subnodes) line += " " + Label(sub);
+      for (const auto& sub : parent->subNodes) line += " " + Label(sub);
     }
     core::LOG(line);
   }
@@ -155,9 +156,9 @@ TEST_F(LoaderEventsTest, AnItemOfTwoMeshesBuildsEachInTurnThenGathersThemUnderIt
                      "EVENT OnCreateMeshNode Hair: mesh 3", "EVENT OnCreateMeshNodeFinished",
                      "EVENT OnResourceModelItem"}));
   ASSERT_EQ(timeline_->parents.size(), 2u);
-  const SkinedRenderNodePtr& top = timeline_->parents[0];
-  EXPECT_EQ(top->GetSubNode(1), timeline_->meshes[0]);
-  EXPECT_EQ(top->GetSubNode(2), timeline_->meshes[1]);
+  const std::shared_ptr<SkinedRenderNode>& top = timeline_->parents[0];
+  EXPECT_EQ(top->GetSubNode(1).get(), static_cast<render::RenderNode*>(timeline_->meshes[0].get()));
+  EXPECT_EQ(top->GetSubNode(2).get(), static_cast<render::RenderNode*>(timeline_->meshes[1].get()));
   EXPECT_EQ(top->GetSubNode(3), nullptr);
   EXPECT_EQ(top->GetSubNode(0), nullptr);
   EXPECT_EQ(timeline_->materialTypes, (Strings{"Farbric", "Farbric", "Hair"}));
@@ -338,8 +339,9 @@ TEST_F(LoaderEventsTest, AfterAReleaseNothingIsBuiltUntilTheNextInitializeAssemb
   facade_.Initialize({});
   EXPECT_TRUE(facade_.LoadResource("test:pkg/top/head.json"));
   ASSERT_EQ(timeline_->parents.size(), 4u);
-  EXPECT_EQ(timeline_->parents[2]->subnodes.size(), 1u);
-  EXPECT_TRUE(timeline_->parents[3]->subnodes[0]->morph);
+  EXPECT_EQ(timeline_->parents[2]->subNodes.size(), 1u);
+  ASSERT_EQ(timeline_->parents[3]->subNodes.size(), 1u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<MeshNode>(timeline_->parents[3]->subNodes[0])->morph);
 }
 
 }  // namespace

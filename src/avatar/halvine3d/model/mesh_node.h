@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "avatar/halvine3d/model/skined_render_node.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/morpher_component.h"
 #include "render/nodes/render_node.h"
@@ -24,7 +25,7 @@
 
 namespace glimmora::avatar::halvine3d {
 
-class MeshNode : public render::RenderNode, public value::NativeObject {
+class MeshNode : public render::RenderNode, public ItemMeshUpdate, public value::NativeObject {
  public:
   MeshNode() = default;
 
@@ -59,7 +60,7 @@ class MeshNode : public render::RenderNode, public value::NativeObject {
   // Mip level `level` of the slot's 2D texture from its own file; logs "ADD TEXTURE 2 " + path.
   bool PushTextureMetadataWithMipmap(int slot, const std::string& path, int level);
 
-  void Update(const value::Value&) {}
+  void Update(const value::Value&) override {}
 
   // The blend-shape component over dir + name + ".mesh" for each name, in order (dir ends in "/");
   // the component's success.

@@ -2,28 +2,24 @@
 
 namespace glimmora::avatar::halvine3d {
 
-const value::NativeTypeRecord& SkinedRenderNode::Type() {
-  static const value::NativeTypePtr record = value::MakeNativeType("halvine3d.SkinedRenderNode", nullptr);
-  return *record;
+void SkinedRenderNode::AttachNode(const std::shared_ptr<render::RenderNode>& mesh) {
+  if (!mesh) return;
+  subNodes.push_back(mesh);
+  render::TransNode::AttachNode(*mesh);
 }
 
-void SkinedRenderNode::AttachNode(const MeshNodePtr& node) {
-  if (!node) return;
-  subnodes.push_back(node);
-  render::TransNode::AttachNode(*node);
+std::shared_ptr<render::RenderNode> SkinedRenderNode::GetSubNode(int idx) const {
+  if (idx < 1 || static_cast<std::size_t>(idx) > subNodes.size()) return nullptr;
+  return subNodes[static_cast<std::size_t>(idx) - 1];
 }
 
-MeshNodePtr SkinedRenderNode::GetSubNode(std::int64_t n) const {
-  if (n < 1 || n > static_cast<std::int64_t>(subnodes.size())) return nullptr;
-  return subnodes[static_cast<std::size_t>(n - 1)];
-}
-
-void SkinedRenderNode::SetShow(bool show) {
-  for (const MeshNodePtr& node : subnodes) node->SetShow(show);
+void SkinedRenderNode::SetShow(bool isShow) {
+  for (const auto& mesh : subNodes) mesh->SetShow(isShow);
 }
 
 void SkinedRenderNode::Update(const value::Value& def) {
-  for (const MeshNodePtr& node : subnodes) node->Update(def);
+  for (const auto& mesh : subNodes)
+    if (auto* updating = dynamic_cast<ItemMeshUpdate*>(mesh.get())) updating->Update(def);
 }
 
 }  // namespace glimmora::avatar::halvine3d

@@ -1,38 +1,35 @@
 #pragma once
-// SkinedRenderNode: the parent node of one avatar item. It records the mesh nodes attached to it in
-// attachment order (sub-node n, from 1, is the n-th attached), attaches each under its own node,
-// and shows, hides and updates them together. A native object, so that the assembly's events carry
-// it in their payloads.
-#include <cstdint>
+// SkinedRenderNode: the mesh nodes of one avatar item (a top, a skirt, the hair) under one transform
+// node, so that the item is exchanged, shown, hidden and updated as a whole. It renders nothing
+// itself. Sub-node n (from 1) is the n-th mesh attached.
 #include <memory>
 #include <vector>
 
-#include "avatar/halvine3d/model/mesh_node.h"
-#include "render/nodes/trans_node.h"
-#include "value/native_object.h"
-#include "value/native_type_record.h"
+#include "render/nodes/render_node.h"
 #include "value/value.h"
 
 namespace glimmora::avatar::halvine3d {
 
-class SkinedRenderNode : public render::TransNode, public value::NativeObject {
+// What a mesh node of an item does when the item is updated; a mesh node without it is passed over.
+class ItemMeshUpdate {
+ public:
+  virtual ~ItemMeshUpdate() = default;
+  virtual void Update(const value::Value& def) = 0;
+};
+
+class SkinedRenderNode : public render::TransNode {
  public:
   SkinedRenderNode() = default;
 
-  std::vector<MeshNodePtr> subnodes;
+  std::vector<std::shared_ptr<render::RenderNode>> subNodes;
 
-  void AttachNode(const MeshNodePtr& node);
-  // The n-th attached node (from 1); null beyond the list.
-  MeshNodePtr GetSubNode(std::int64_t n) const;
-  void SetShow(bool show);
+  // Appends the mesh node and attaches its native node below this one.
+  void AttachNode(const std::shared_ptr<render::RenderNode>& mesh);
+  // The mesh node at position idx, from 1; none outside 1 .. the number of meshes.
+  std::shared_ptr<render::RenderNode> GetSubNode(int idx) const;
+  void SetShow(bool isShow);
+  // Update(def) of every mesh node, in order.
   void Update(const value::Value& def);
-
-  static const value::NativeTypeRecord& Type();
-
- protected:
-  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
-
-using SkinedRenderNodePtr = std::shared_ptr<SkinedRenderNode>;
 
 }  // namespace glimmora::avatar::halvine3d
