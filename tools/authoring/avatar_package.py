@@ -11,8 +11,14 @@ The skeleton folder's config.json names that file and the 14 pose bones in pose-
 right arm, left arm, right leg, left leg, then the head bone from the neck and its end, the head),
 without twist bones and without IK.
 
-The package (Halvine3D1.json) holds a version, two items ("Top" with one mesh, "Hair" with one mesh and
-an exclusion of "Hat") and a background; physics.json names a soft body on the first mesh of "Top".
+The package (Halvine3D1.json) holds a version, two items ("Top" with two meshes, the second with two
+blend-shape targets; "Hair" with one mesh and an exclusion of "Hat") and a background (background.png);
+head.json holds a "Head" item (a mesh with the blend-shape targets "smile" and "blink" under shapes/) and
+an "Eyes" item (a morph eye: eye.morph names the target "close", whose channel "eyeBlink" is whole at
+1); skin.png, skin_1.png and skin_2.png are a 4 x 4 texture and its mip levels 1 and 2 (red, green,
+blue); physics.json names a soft body on the first mesh of "Top". Every mesh is a quad of four vertices in
+the engine's mesh format (written with flatc from the engine's mesh schema): a target moves the
+quad's vertices by its offset (TARGETS), so the deformed positions follow from the weights.
 
     python3 tools/authoring/avatar_package.py gltf /tmp/avatar
     build/ci/tools/glimmora/glimmora mesh import /tmp/avatar/rig.gltf /tmp/avatar/out
@@ -29,8 +35,20 @@ import base64
 import json
 import pathlib
 import struct
+import subprocess
+import tempfile
 
 import scene_json
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+MESH_SCHEMA = ROOT / "src/platform/meshfile/schema/meshfile.fbs"
+QUAD = [(-0.1, 0.9, 0.0), (0.1, 0.9, 0.0), (-0.1, 1.1, 0.0), (0.1, 1.1, 0.0)]
+# Blend-shape and morph targets: file -> the offset every vertex of the quad moves by.
+TARGETS = {
+    "shapes/smile.mesh": (0.0, 0.1, 0.0),
+    "shapes/blink.mesh": (0.0, 0.0, 0.2),
+    "eye_close.mesh": (0.3, 0.0, 0.0),
+}
 
 JOINTS = {
     "m_avg_Pelvis": (None, (0.0, 1.0, 0.0)),
@@ -127,13 +145,46 @@ def skeleton(folder):
                           {"Halvine3D": {"Version": "1.0", "Skeleton": skeleton_record()}})
 
 
-def item(item_type, mesh, material, exclusion=None):
-    entry = {"ItemType": item_type,
-             "Meshes": [{"Name": mesh, "boundingbox": {"min": [-0.1, 0.9, 0.0], "max": [0.1, 1.1, 0.0]},
-                         "Material": {"Type": material, "Textures": {}, "Uniforms": {}}, "KeepSource": False}]}
+def quad_mesh_bytes(offset=(0.0, 0.0, 0.0)):
+    """The quad moved by the offset as an engine mesh file, through flatc and the engine's mesh schema."""
+    positions = [c + d for p in QUAD for c, d in zip(p, offset)]
+    mesh = {
+        "version": 1, "mode": 0,
+        "streams": [{"attribute": 0, "components": 3, "data": positions},
+                    {"attribute": 1, "components": 3, "data": [0, 0, 1] * 4},
+                    {"attribute": 4, "components": 2, "data": [0, 1, 1, 1, 0, 0, 1, 0]}],
+        "indices": [0, 1, 2, 2, 1, 3],
+        "sub_meshes": [{"name": "quad", "first_index": 0, "index_count": 6}],
+        "bind_box": {"min": dict(zip("xyz", [min(p[i] for p in QUAD) for i in range(3)])),
+                     "max": dict(zip("xyz", [max(p[i] for p in QUAD) for i in range(3)]))},
+    }
+    with tempfile.TemporaryDirectory() as work:
+        source = pathlib.Path(work) / "quad.json"
+        source.write_text(json.dumps(mesh))
+        subprocess.run(["flatc", "-b", "-o", work, str(MESH_SCHEMA), str(source)], check=True)
+        return (pathlib.Path(work) / "quad.bin").read_bytes()
+
+
+def mesh(name, material, **extra):
+    entry = {"Name": name, "boundingbox": {"min": [-0.1, 0.9, 0.0], "max": [0.1, 1.1, 0.0]},
+             "Material": {"Type": material, "Textures": {}, "Uniforms": {}}, "KeepSource": False}
+    entry.update(extra)
+    return entry
+
+
+def item(item_type, meshes, exclusion=None):
+    entry = {"ItemType": item_type, "Meshes": meshes}
     if exclusion:
         entry["Exclusion"] = exclusion
     return entry
+
+
+# A skin texture whose mip levels lie in files of their own: file, side, colour.
+MIP_LEVELS = [("skin.png", 4, [200, 0, 0]), ("skin_1.png", 2, [0, 200, 0]), ("skin_2.png", 1, [0, 0, 200])]
+SHAPES = {"path": "shapes/", "models": ["smile", "blink"]}
+EYE_MORPH = {"morpher": [{"modellist": [{"path": "eye.morph", "group": [
+    {"gid": 7, "name": "eye", "channels": [
+        {"cid": 3, "name": "eyeBlink", "position": ["close"], "normal": ["close"], "weights": [1.0]}]}]}]}]}
 
 
 def package(folder):
@@ -141,10 +192,24 @@ def package(folder):
     root.mkdir(parents=True, exist_ok=True)
     scene_json.write_json(root / "Halvine3D1.json", {"Halvine3D": {
         "Version": "1.0",
-        "Items": [item("Top", "top.mesh", "Farbric"), item("Hair", "hair.mesh", "Hair", ["Hat"])],
+        "Items": [item("Top", [mesh("top.mesh", "Farbric"), mesh("top_inner.mesh", "Farbric", blendshape=SHAPES)]),
+                  item("Hair", [mesh("hair.mesh", "Hair")], ["Hat"])],
         "Background": {"Type": "Normal", "Texture": "background.png", "MipmapLevels": 1}}})
     scene_json.write_json(root / "physics.json", {"Halvine3D": {
         "Version": "1.0", "physics": "ress:top.softbody", "mesh": "Top", "meshidx": 1}})
+    scene_json.write_json(root / "head.json", {"Halvine3D": {
+        "Version": "1.0",
+        "Items": [item("Head", [mesh("head.mesh", "Skin", blendshape=SHAPES)]),
+                  item("Eyes", [mesh("eye.mesh", "DollEye", morph=EYE_MORPH)])]}})
+    scene_json.write_json(root / "eye.morph", {"targets": {"close": "eye_close.mesh"}})
+    (root / "shapes").mkdir(exist_ok=True)
+    for name in ["top.mesh", "top_inner.mesh", "hair.mesh", "head.mesh", "eye.mesh"]:
+        (root / name).write_bytes(quad_mesh_bytes())
+    for name, offset in TARGETS.items():
+        (root / name).write_bytes(quad_mesh_bytes(offset))
+    (root / "background.png").write_bytes(scene_json.png(2, 2, [[40, 60, 90] * 2] * 2))
+    for name, size, colour in MIP_LEVELS:
+        (root / name).write_bytes(scene_json.png(size, size, [colour * size] * size))
     skeleton(root / "skeleton")
 
 

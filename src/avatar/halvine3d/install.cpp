@@ -2,8 +2,10 @@
 
 #include "avatar/halvine3d/event_observer.h"
 #include "avatar/halvine3d/halvine3d.h"
+#include "avatar/halvine3d/mesh_loader.h"
 #include "avatar/halvine3d/receivers.h"
 #include "avatar/halvine3d/script_modules.h"
+#include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::avatar::halvine3d {
@@ -13,9 +15,11 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<Receivers>();
   runtime.Provide<halvine3D>();
   // The receivers, each registering once, in the order skeleton loader, mesh loader, soft-body
-  // loader, node manager, material manager, background loader. None of them is built yet: the
-  // facade's events reach only what a host or a test adds with Receivers::Add.
-  runtime.Get<Receivers>().RegisterAll();
+  // loader, node manager, material manager, background loader (the order has no effect).
+  Receivers& receivers = runtime.Get<Receivers>();
+  receivers.Add(
+      std::make_unique<MeshLoader>(runtime.Get<corelib::IFileSystem>(), runtime.Get<EventObserver>()));
+  receivers.RegisterAll();
   RegisterScriptModules(runtime);
 }
 

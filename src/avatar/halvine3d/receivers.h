@@ -35,6 +35,13 @@ class Receivers {
   // The observer has been cleared: the next RegisterAll registers again.
   void Forget() { registered_ = false; }
   bool Registered() const { return registered_; }
+  // The first receiver of that class, or null.
+  template <class T>
+  T* Find() const {
+    for (const auto& receiver : receivers_)
+      if (auto* found = dynamic_cast<T*>(receiver.get())) return found;
+    return nullptr;
+  }
 
   // The node manager module (the facade's GetNodeMgr); absent until a node manager is made.
   const value::Value& NodeManager() const { return nodeManager_; }

@@ -133,6 +133,13 @@ std::string SharedKeyOf(const MetadataPtr& description, bool keepSource) {
 }  // namespace
 
 void MaterialEntity::MakeTexture(int slot, const MetadataPtr& description) {
+  // A further mip level of the slot's 2D texture joins that texture.
+  if (const auto* file = dynamic_cast<const TextureFileMetadata*>(description.get());
+      file && file->Kind == TT_TEXTURE2D && file->MipLevel > 0) {
+    const auto held = textures_.find(slot);
+    if (held != textures_.end() && held->second) held->second->AddMipLevel(*file);
+    return;
+  }
   IResourceSystem& resources = runtime::Current().Get<Engine>().GetResourceSystem();
   const std::string key = shareFileTextures_ ? SharedKeyOf(description, GetKeepSource()) : std::string();
   if (!key.empty())

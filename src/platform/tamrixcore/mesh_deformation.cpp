@@ -1,8 +1,10 @@
 #include "platform/tamrixcore/mesh_deformation.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/morpher_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 
@@ -19,22 +21,59 @@ void Put(std::vector<float>& v, std::size_t i, const maths::vector3& p) {
 }
 
 // One attribute of three floats a vertex, or empty.
-std::vector<float> Attribute3(const meshfile::Mesh& mesh, int attribute) {
+const std::vector<float>& Attribute3(const meshfile::Mesh& mesh, int attribute) {
+  static const std::vector<float> kNone;
   const meshfile::Stream* s = mesh.Find(attribute);
-  return s && s->components == 3 ? s->data : std::vector<float>{};
+  return s && s->components == 3 ? s->data : kNone;
 }
 
-// base + sum of weight * (target - base), for the targets that have the attribute.
-void MixTargets(const BlendShapeComponent& blend, int attribute, std::vector<float>& values) {
+// base + sum of weight * (target - base), for the targets that have the attribute; `values` starts
+// as the base, `original`.
+void MixTargets(const BlendShapeComponent& blend, int attribute, const std::vector<float>& original,
+                std::vector<float>& values) {
   if (values.empty()) return;
   const auto& weights = blend.GetBlendShapeWeights();
   const auto& targets = blend.TargetMeshes();
-  const std::vector<float> original = values;
   for (std::size_t t = 0; t < targets.size() && t < weights.size(); ++t) {
     const auto w = static_cast<float>(weights[t]);
     const meshfile::Stream* s = targets[t] ? targets[t]->Find(attribute) : nullptr;
     if (w == 0.0f || !s || s->data.size() != values.size()) continue;
     for (std::size_t i = 0; i < values.size(); ++i) values[i] += w * (s->data[i] - original[i]);
+  }
+}
+
+// One attribute of a morph target's mesh when it has the size of the values, else null.
+const std::vector<float>* TargetAttribute(const std::shared_ptr<const meshfile::Mesh>& mesh, int attribute,
+                                          std::size_t size) {
+  const meshfile::Stream* s = mesh ? mesh->Find(attribute) : nullptr;
+  return s && s->data.size() == size ? &s->data : nullptr;
+}
+
+// The declared morph channels: each adds (its in-between shape at its value) - base, the shape
+// passing linearly from the rest pose (at 0) through each target (whole at its weight), held at the
+// last target above the last weight.
+void MixMorphChannels(const MorpherComponent& morph, int attribute, std::vector<float>& values) {
+  if (values.empty()) return;
+  const std::vector<MorpherComponent::DrawnChannel> channels = morph.DrawnChannels();
+  if (channels.empty()) return;
+  const std::vector<float> original = values;
+  const auto side = [&](const MorpherComponent::DrawnTarget& t) {
+    return TargetAttribute(attribute == meshfile::kNormal ? t.normal : t.position, attribute,
+                           original.size());
+  };
+  for (const MorpherComponent::DrawnChannel& channel : channels) {
+    const auto& targets = *channel.targets;
+    std::size_t k = 0;
+    while (k + 1 < targets.size() && channel.percent > targets[k].weight) ++k;
+    const double lower = k == 0 ? 0.0 : targets[k - 1].weight;
+    const double span = targets[k].weight - lower;
+    const auto f =
+        static_cast<float>(span > 0.0 ? std::min(1.0, std::max(0.0, (channel.percent - lower) / span)) : 1.0);
+    const std::vector<float>* to = side(targets[k]);
+    const std::vector<float>* from = k == 0 ? &original : side(targets[k - 1]);
+    if (!to || !from) continue;
+    for (std::size_t i = 0; i < values.size(); ++i)
+      values[i] += (*from)[i] + f * ((*to)[i] - (*from)[i]) - original[i];
   }
 }
 
@@ -114,17 +153,23 @@ bool DeformMesh(RenderComponent& render) {
   auto vertices = render.GetVertexStream();
   if (!source || !node || !vertices) return false;
   auto blend = node->GetComponentAs<BlendShapeComponent>(CT_BLENDSHAPE);
+  auto morph = node->GetComponentAs<MorpherComponent>(CT_MORPH);
+  if (morph && morph->DrawnChannels().empty()) morph = nullptr;
   auto skin = node->GetComponentAs<SkinComponent>(CT_SKIN);
   auto skeleton = skin ? skin->GetSkeleton() : nullptr;
   if (skin && !skeleton) skeleton = node->GetComponentAs<SkeletonComponent>(CT_SKELETON);
   if (skeleton && source->skin.empty()) skeleton = nullptr;
-  if (!skeleton && (!blend || blend->TargetMeshes().empty())) return false;
+  if (!skeleton && !morph && (!blend || blend->TargetMeshes().empty())) return false;
 
   std::vector<float> positions = Attribute3(*source, meshfile::kPosition);
   std::vector<float> normals = Attribute3(*source, meshfile::kNormal);
   if (blend) {
-    MixTargets(*blend, meshfile::kPosition, positions);
-    MixTargets(*blend, meshfile::kNormal, normals);
+    MixTargets(*blend, meshfile::kPosition, Attribute3(*source, meshfile::kPosition), positions);
+    MixTargets(*blend, meshfile::kNormal, Attribute3(*source, meshfile::kNormal), normals);
+  }
+  if (morph) {
+    MixMorphChannels(*morph, meshfile::kPosition, positions);
+    MixMorphChannels(*morph, meshfile::kNormal, normals);
   }
   if (skeleton) {
     std::vector<maths::Matrix44> joints;

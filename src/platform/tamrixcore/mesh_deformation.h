@@ -1,5 +1,6 @@
 #pragma once
-// The deformed vertices of a mesh-file render: its blend-shape targets mixed in by their weights,
+// The deformed vertices of a mesh-file render: its blend-shape targets mixed in by their weights
+// (and the declared channels of its morph component by their values),
 // then its skin applied with the joints' skinning matrices, either as a weighted sum of matrices
 // (matrix skinning, for bones that carry scale) or as a blended dual quaternion (dual-quaternion
 // skinning, which keeps the volume of twisted joints). Positions and normals are written into the

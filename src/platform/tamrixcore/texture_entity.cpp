@@ -1,6 +1,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/corelib/log.h"
@@ -162,6 +163,28 @@ bool TextureEntity::BuildCube() {
     return false;
   }
   path_ = dynamic_cast<const TextureFileMetadata*>(Metadata().back().get())->Path;
+  return true;
+}
+
+bool TextureEntity::AddMipLevel(const TextureFileMetadata& level) {
+  if (type_ != TT_TEXTURE2D || source_ != Source::File || level.MipLevel < 1 || level.MipLevel > 30) {
+    Error("TextureEntity: the mip level " + std::to_string(level.MipLevel) + " of " + level.Path +
+          " needs a 2D texture made from a file");
+    return false;
+  }
+  Face loaded{TT_TEXTURE2D, level.MipLevel, maths::vector2(0.0f), {}};
+  if (!LoadImage(level.Path, loaded.pixels, loaded.size, false)) return false;
+  const auto expected = [&](float base) {
+    return std::max(1.0f, std::floor(base / float(1 << level.MipLevel)));
+  };
+  if (loaded.size.x != expected(size_.x) || loaded.size.y != expected(size_.y)) {
+    Error("TextureEntity: the mip level " + std::to_string(level.MipLevel) + " image " + level.Path +
+          " is not the size of that level");
+    return false;
+  }
+  std::erase_if(faces_, [&](const Face& f) { return f.face == TT_TEXTURE2D && f.level == loaded.level; });
+  faces_.push_back(std::move(loaded));
+  ++revision_;
   return true;
 }
 

@@ -68,6 +68,12 @@ class TextureEntity : public IResourceEntity {
   const std::vector<std::uint8_t>& GetFacePixels(TextureType face, int level = 0) const;
   maths::vector2 GetFaceSize(TextureType face, int level = 0) const;
   bool GetMipmap() const { return mipmap_; }
+  // A mip level of a 2D texture made from a file, from a file of its own (a TT_TEXTURE2D description
+  // with a MipLevel above 0): its image must have the level's size (the base size halved per level,
+  // at least 1). Kept beside the base image (GetFacePixels(TT_TEXTURE2D, level)); a level given again
+  // takes the later file. False, logged, for another texture, a file that does not read or a size
+  // that does not fit.
+  bool AddMipLevel(const TextureFileMetadata& level);
 
   // The pixels of the described file, decoded elsewhere (a service thread): the next CreateResource
   // of a file description takes them instead of reading the file (a failed decoding fails it as a

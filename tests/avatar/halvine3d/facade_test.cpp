@@ -1,6 +1,7 @@
-// The facade halvine3D over recording receivers: the events of each operation in order, with their
-// payloads by position, the resource folder each load sets (or leaves), release and reload, and the
-// refusals (missing file, no record, no folder). The package is tests/data/avatar/pkg/top
+// The facade halvine3D over recording receivers that hear what the facade fires (the mesh loader's
+// own events, which loader_events_test.cpp follows, are passed over): the events of each operation
+// in order, with their payloads by position, the resource folder each load sets (or leaves), release and
+// reload, and the refusals (missing file, no record, no folder). The package is tests/data/avatar/pkg/top
 // (tools/authoring/avatar_package.py); the default skeleton lies under the test-case root.
 #include "avatar/halvine3d/halvine3d.h"
 
@@ -40,8 +41,8 @@ class FacadeTest : public ::testing::Test {
         files_(runtime_.Get<corelib::IFileSystem>()),
         facade_(runtime_.Get<halvine3D>()) {
     files_.SetRoot("test:", std::string(GLIMMORA_TEST_DATA) + "/avatar");
-    receiver_ = static_cast<RecordingReceiver*>(
-        &runtime_.Get<Receivers>().Add(std::make_unique<RecordingReceiver>(files_, heard_)));
+    receiver_ = static_cast<RecordingReceiver*>(&runtime_.Get<Receivers>().Add(
+        std::make_unique<RecordingReceiver>(files_, heard_, testing::MeshLoaderEvents())));
   }
 
   std::string PackageFolder() const { return std::string(GLIMMORA_TEST_DATA) + "/avatar/pkg/top/"; }
@@ -240,10 +241,10 @@ TEST_F(FacadeTest, EveryCallbackEndsBeforeTheNextEventIsFired) {
   // between the item and the next one.
   auto& observer = runtime_.Get<EventObserver>();
   observer.Register("OnResourceModelItem",
-                    [&](const value::Values&) { observer.Fire("OnCreateMeshNodeFinished"); });
+                    [&](const value::Values&) { observer.Fire("OnResourceModelItemPath"); });
   EXPECT_TRUE(facade_.LoadResource(kPackage));
-  EXPECT_EQ(Names(heard_), (Strings{"OnResourceVersion", "OnResourceModelItem", "OnCreateMeshNodeFinished",
-                                    "OnResourceModelItem", "OnCreateMeshNodeFinished"}));
+  EXPECT_EQ(Names(heard_), (Strings{"OnResourceVersion", "OnResourceModelItem", "OnResourceModelItemPath",
+                                    "OnResourceModelItem", "OnResourceModelItemPath"}));
 }
 
 TEST_F(FacadeTest, ALoadThatCannotReadItsRecordAnswersFalseAndFiresNothing) {

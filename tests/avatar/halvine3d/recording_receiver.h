@@ -1,7 +1,10 @@
 #pragma once
-// A receiver that hears every event of the avatar vocabulary and records what it heard, with the
-// resource folder as it stood at that moment; the stand-in for the loaders in the facade's tests.
+// A receiver that hears every event of the avatar vocabulary (but those it is told to pass over) and
+// records what it heard, with the resource folder as it stood at that moment; the stand-in for the
+// loaders in the facade's tests, the witness of the loaders' events in theirs.
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "avatar/halvine3d/defined.h"
@@ -21,12 +24,14 @@ struct Heard {
 
 class RecordingReceiver : public Receiver {
  public:
-  explicit RecordingReceiver(corelib::IFileSystem& files, std::vector<Heard>& log)
-      : files_(files), log_(log) {}
+  explicit RecordingReceiver(corelib::IFileSystem& files, std::vector<Heard>& log,
+                             std::vector<std::string_view> passedOver = {})
+      : files_(files), log_(log), passedOver_(std::move(passedOver)) {}
 
   void Register(EventObserver& observer) override {
     ++registrations_;
     for (const EventName& event : kEvents) {
+      if (std::find(passedOver_.begin(), passedOver_.end(), event.text) != passedOver_.end()) continue;
       auto hear = CreateInovation(this, &RecordingReceiver::Hear);
       observer.Register(event.text, [hear, name = std::string(event.text)](const value::Values& payload) {
         hear(name, payload);
@@ -42,8 +47,15 @@ class RecordingReceiver : public Receiver {
 
   corelib::IFileSystem& files_;
   std::vector<Heard>& log_;
+  std::vector<std::string_view> passedOver_;
   int registrations_ = 0;
 };
+
+// The events the mesh loader fires while it builds an item.
+inline std::vector<std::string_view> MeshLoaderEvents() {
+  return {Event::ON_CREATE_MATERIAL, Event::ON_CREATE_BLENDSHAPE_NODE, Event::ON_CREATE_MESH_NODE,
+          Event::ON_CREATE_MESH_NODE_FINISHED};
+}
 
 // The names of what was heard, in order.
 inline std::vector<std::string> Names(const std::vector<Heard>& log) {

@@ -1,15 +1,21 @@
 // The morph component's groups and channels over a node's blend-shape targets: names from the
-// target files, the group named after the mesh, clamped and checked channel writes.
+// target files, the group named after the mesh, clamped and checked channel writes; and the groups
+// and channels declared by id and name, which come before the blend-shape group, with their targets
+// taken from a morph model file.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "engine_fixture.h"
+#include "platform/corelib/log.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/morpher_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
+#include "testing/temp_dir.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -63,6 +69,77 @@ TEST_F(MorphChannels, ChannelsAreTheTargetNamesAndWritesAreClampedToTheDrawnWeig
   EXPECT_FALSE(morph->GetChannelPercents(0, 7));
   EXPECT_EQ(shapes->GetBlendShapeWeights(), (std::vector<double>{0.0, 0.0, 0.0}));
   EXPECT_EQ(morph->GetContentPath(), morph->GetStaticID());
+}
+
+TEST_F(MorphChannels, DeclaredGroupsComeFirstAndTheBlendShapeGroupFollowsThem) {
+  ScenePtr scene = scenes.CreateScene("declared");
+  NodePtr node = scene->CreateNode(CT_NODE);
+  node->SetName("eyeNode");
+  auto morph = std::dynamic_pointer_cast<MorpherComponent>(node->CreateComponent(CT_MORPH));
+  auto shapes = std::static_pointer_cast<BlendShapeComponent>(node->CreateComponent(CT_BLENDSHAPE));
+  shapes->AddTarget("docs:model/eye_wide.mesh");
+  EXPECT_EQ(morph->CreateChannel(0, 1, "none"), -1) << "no declared group yet";
+  EXPECT_EQ(morph->CreateGroup(7, "eye"), 0);
+  EXPECT_EQ(morph->CreateGroup(8, "brow"), 1);
+  EXPECT_EQ(morph->CreateChannel(0, 3, "eyeBlink"), 0);
+  EXPECT_EQ(morph->CreateChannel(0, 4, "eyeSquint"), 1);
+  EXPECT_EQ(morph->CreateChannel(1, 5, "browUp"), 0);
+  EXPECT_EQ(morph->CreateChannel(2, 6, "past"), -1) << "the blend-shape group takes no declarations";
+
+  const struct {
+    std::int64_t group;
+    const char* name;
+    std::int64_t channels;
+  } groups[] = {{0, "eye", 2}, {1, "brow", 1}, {2, "eyeNode", 1}};
+  ASSERT_EQ(morph->GetNumberOfGroup(), 3);
+  for (const auto& g : groups) {
+    EXPECT_EQ(morph->GetGroupName(g.group), g.name) << g.group;
+    EXPECT_EQ(morph->GetGroupIndexByName(g.name), g.group) << g.group;
+    EXPECT_EQ(morph->GetNumberOfChannel(g.group), g.channels) << g.group;
+  }
+  EXPECT_EQ(morph->GetChannelName(0, 1), "eyeSquint");
+  EXPECT_EQ(morph->GetChannelName(2, 0), "eye_wide");
+  EXPECT_TRUE(morph->SetChannelPercents(0, 1, 1.5));
+  EXPECT_EQ(morph->GetChannelPercents(0, 1), 1.0);
+  EXPECT_FALSE(morph->SetChannelPercents(1, 1, 0.5));
+  EXPECT_TRUE(morph->SetChannelPercents(2, 0, 0.25));
+  EXPECT_EQ(shapes->GetBlendShapeWeights(), std::vector<double>{0.25});
+  EXPECT_EQ(morph->GetChannelPercents(0, 0), 0.0) << "declared channels keep their own values";
+  EXPECT_TRUE(morph->DrawnChannels().empty()) << "nothing draws before the model is read";
+}
+
+TEST_F(MorphChannels, AModelThatCannotBeReadOrLacksATargetIsLogged) {
+  glimmora::testing::TempDir dir;
+  std::ofstream(dir.path() / "broken.morph") << "[1, 2]";
+  std::ofstream(dir.path() / "missing.morph") << R"({"targets": {"close": "nowhere.mesh"}})";
+  std::ofstream(dir.path() / "empty.morph") << R"({"targets": {}})";
+  const struct {
+    const char* file;
+    bool created;
+    const char* logged;
+  } cases[] = {
+      {"broken.morph", false, "has no \"targets\" object"},
+      {"absent.morph", false, "cannot read the morph model"},
+      {"missing.morph", false, "cannot load the target"},
+      {"empty.morph", true, "names a target (close, close) its model"},
+  };
+  for (const auto& c : cases) {
+    ScenePtr scene = scenes.CreateScene(c.file);
+    NodePtr node = scene->CreateNode(CT_NODE);
+    auto morph = std::dynamic_pointer_cast<MorpherComponent>(node->CreateComponent(CT_MORPH));
+    const std::int64_t group = morph->CreateGroup(1, "eye");
+    const std::int64_t channel = morph->CreateChannel(group, 1, "blink");
+    EXPECT_TRUE(morph->AddChannelTarget(group, channel, "close", "close", 1.0));
+    EXPECT_FALSE(morph->AddChannelTarget(group, channel + 1, "close", "close", 1.0));
+    EXPECT_TRUE(morph->PushMetadata(std::make_shared<PathMetadata>((dir.path() / c.file).string())));
+    corelib::LogCapture log;
+    EXPECT_EQ(morph->CreateResource(), c.created) << c.file;
+    morph->OnDeserializeFinished();
+    EXPECT_TRUE(morph->isDeserialized());
+    morph->SetChannelPercents(group, channel, 1.0);
+    EXPECT_TRUE(morph->DrawnChannels().empty()) << c.file << ": no target to draw";
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, c.logged)) << c.file;
+  }
 }
 
 }  // namespace
