@@ -6,8 +6,7 @@
 #include <sstream>
 
 #include "platform/corelib/log.h"
-#include "platform/tamrixcore/engine.h"
-#include "runtime/runtime.h"
+#include "platform/tamrixcore/mesh_resources.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -23,8 +22,7 @@ void Error(const std::string& text) {
 
 std::optional<Json> ReadJson(const std::string& path, const char* what) {
   std::string error;
-  const auto bytes = runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(
-      path, kMaxDescriptionBytes, error, what);
+  const auto bytes = ReadResourceFile(path, kMaxDescriptionBytes, error, what);
   if (!bytes) {
     Error(std::string("cannot read the ") + what + " " + path + ": " + error);
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/mesh_resources.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
@@ -78,8 +79,7 @@ bool MaterialEntity::Build() {
   if (auto* path = dynamic_cast<const PathMetadata*>(m)) {
     // The GPU side reads the file; a material whose file is not there is not made.
     std::string error;
-    const auto bytes = runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(
-        path->Path, kMaxMaterialFileBytes, error, "material");
+    const auto bytes = ReadResourceFile(path->Path, kMaxMaterialFileBytes, error, "material");
     if (!bytes) {
       corelib::LogError("MaterialEntity: cannot find the material file " + path->Path + ": " + error);
       return false;

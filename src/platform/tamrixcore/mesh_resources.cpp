@@ -4,13 +4,18 @@
 #include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
+
+std::optional<std::vector<std::uint8_t>> ReadResourceFile(std::string_view path, std::uint64_t limit,
+                                                          std::string& error, std::string_view reader) {
+  return runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(path, limit, error, reader);
+}
+
 namespace {
 
 template <class T, class Decode>
 std::optional<T> ReadAndDecode(std::string_view path, std::string& error, Decode decode,
                                std::string_view reader) {
-  const auto& resources = runtime::Current().Get<Engine>().GetResourceSystem();
-  const auto bytes = resources.ReadResource(path, meshfile::kMaxFileBytes, error, reader);
+  const auto bytes = ReadResourceFile(path, meshfile::kMaxFileBytes, error, reader);
   if (!bytes) return std::nullopt;
   return decode(std::span<const std::uint8_t>(*bytes), error);
 }

@@ -6,12 +6,10 @@
 #include <utility>
 
 #include "platform/corelib/log.h"
-#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/mesh_resources.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -174,8 +172,7 @@ bool MorpherComponent::CreateResource() {
     return false;
   }
   std::string error;
-  const auto bytes = runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(
-      modelPath_, kMaxModelBytes, error, "morph model");
+  const auto bytes = ReadResourceFile(modelPath_, kMaxModelBytes, error, "morph model");
   nlohmann::json json =
       bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false) : nlohmann::json();
   const nlohmann::json* targets = json.is_object() && json.contains("targets") ? &json["targets"] : nullptr;

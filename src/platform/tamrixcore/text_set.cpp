@@ -1,4 +1,5 @@
 #include "platform/tamrixcore/text_set.h"
+#include "platform/tamrixcore/mesh_resources.h"
 
 #include <cstdint>
 #include <sstream>
@@ -43,8 +44,7 @@ constexpr std::uint64_t kMaxGlyphTableBytes = std::uint64_t{4} << 20;
 // The glyph table's text, read inside its package or prefix folder.
 std::optional<std::string> ReadText(const std::string& path) {
   std::string error;
-  const auto bytes = runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(
-      path, kMaxGlyphTableBytes, error, "glyph table");
+  const auto bytes = ReadResourceFile(path, kMaxGlyphTableBytes, error, "glyph table");
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }
@@ -55,8 +55,7 @@ constexpr std::uint64_t kMaxFontBytes = std::uint64_t{64} << 20;
 // A font of a package or a prefix folder, read inside it; null (logged) when it cannot be read.
 std::unique_ptr<text::FontFace> OpenFont(const std::string& path) {
   std::string error;
-  auto bytes =
-      runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(path, kMaxFontBytes, error, "font");
+  auto bytes = ReadResourceFile(path, kMaxFontBytes, error, "font");
   if (!bytes) {
     Error("TextSetEntity: cannot read the font " + path + ": " + error);
     return nullptr;
