@@ -228,12 +228,15 @@ void blendshapetransfer_main::CreateCameras(float nearPlane, float farPlane, con
   maincamera->Activate();
 
   const maths::vector2 size = framework.GetResolution();
+  // A target of its own that keeps its content, for the host to read after the frame (a lettered swap
+  // target is scratch storage that every target of its letter and size shares within a pass).
   rendertarget = std::make_shared<tamrixcore::RenderTargetEntity>();
   rendertarget->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_A, framework.GetViewport(), size));
+      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, framework.GetViewport(), size));
   rendertarget->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
   // A depth buffer as well, so that the copy hides what the head hides on the screen.
   rendertarget->PushMetadata(std::make_shared<tamrixcore::DepthRenderBufferMetadata>(size));
+  rendertarget->SetJobType(tamrixcore::JT_SYNCHRONOUS);
   if (!rendertarget->CreateResource()) core::ERROR("main: the off-screen target could not be made");
   outputtexture = rendertarget->GetAttachment(tamrixcore::TA_COLOR_0);
 

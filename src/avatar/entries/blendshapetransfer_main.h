@@ -18,7 +18,7 @@
 //   ReceiveTransMatrix      (4x4 matrix) to the shape model; nothing moves;
 //   Timespan                seconds since its previous call, and "FPS " + frames / seconds every 5 s;
 //   CreateCameras           (near, far, eye, target, up) the main camera (clear grey, activated), the
-//                           off-screen target of the view (ST_SWAP_A, colour attachment 0) and the output
+//                           off-screen target of the view (its own storage, colour attachment 0) and the output
 //                           camera drawing the same view into it one sequence after the main camera.
 // Without a head every push is logged and changes nothing.
 #include <array>
