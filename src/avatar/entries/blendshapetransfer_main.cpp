@@ -91,6 +91,11 @@ blendshapetransfer_main::blendshapetransfer_main(runtime::Runtime& runtime)
       core::ERROR("main:ReceiveTransMatrix needs a 4x4 matrix (sixteen numbers)");
     return value::Values{};
   });
+  Bind("AttachRenderTarget", [this](const value::Values& args) {
+    const std::optional<std::int64_t> fbo = value::Arg(args, 0).asInteger();
+    const std::optional<std::int64_t> texture = value::Arg(args, 1).asInteger();
+    return value::Values{value::Bool(fbo && texture && AttachRenderTarget(*fbo, *texture))};
+  });
   Bind("Timespan", [this](const value::Values&) { return value::Values{value::Value::number(Timespan())}; });
   Bind("CreateCameras", [this](const value::Values& args) {
     const maths::vector3 eye = Vector3Of(value::Arg(args, 2)).value_or(maths::vector3(0, 0, 1));
@@ -178,10 +183,11 @@ void blendshapetransfer_main::ReceiveBlendShapeDatas(const value::Value& weights
   render::MeshNode* teeth = head.Named("lower_teeth");
   if (tongue) tongue->SetLocalRotation(jaw);
   if (teeth) teeth->SetLocalRotation(jaw);
-  if (head.bsmodel.contains("jawLeft") && head.bsmodel.contains("jawRight") && head.bsmodel.contains("jawForward")) {
-    const maths::vector3 offset(
-        static_cast<float>(-head.tongue_trans_left * weightOf("jawLeft") + head.tongue_trans_right * weightOf("jawRight")),
-        0.0f, static_cast<float>(head.tongue_trans_forward * weightOf("jawForward")));
+  if (head.bsmodel.contains("jawLeft") && head.bsmodel.contains("jawRight") &&
+      head.bsmodel.contains("jawForward")) {
+    const maths::vector3 offset(static_cast<float>(-head.tongue_trans_left * weightOf("jawLeft") +
+                                                   head.tongue_trans_right * weightOf("jawRight")),
+                                0.0f, static_cast<float>(head.tongue_trans_forward * weightOf("jawForward")));
     if (teeth) teeth->SetLocalPosition(head.trans_lowteeth + offset);
     if (tongue) tongue->SetLocalPosition(head.trans_tongue + offset);
   }
@@ -216,6 +222,24 @@ double blendshapetransfer_main::Timespan() {
   return step;
 }
 
+bool blendshapetransfer_main::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
+  const auto id = [](std::int64_t name) {
+    return name > 0 && name <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(name) : 0u;
+  };
+  const maths::vector2 size = runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution();
+  screen_ = std::make_shared<tamrixcore::RenderTargetEntity>();
+  screen_->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
+      tamrixcore::RT_RENDER_TARGET_2D, size, id(fbo), tamrixcore::ST_SWAP_UNIQUE));
+  screen_->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, id(texture)));
+  if (!screen_->CreateResource()) {
+    core::ERROR("main: the host's render target could not be taken");
+    screen_.reset();
+    return false;
+  }
+  if (maincamera) maincamera->AttachRenderTarget(screen_);
+  return true;
+}
+
 void blendshapetransfer_main::CreateCameras(float nearPlane, float farPlane, const maths::vector3& eye,
                                             const maths::vector3& target, const maths::vector3& up) {
   tamrixcore::Framework& framework = runtime_.Get<tamrixcore::Engine>().GetFramework();
@@ -225,6 +249,7 @@ void blendshapetransfer_main::CreateCameras(float nearPlane, float farPlane, con
   maincamera->CreatePerspectiveProjection(nearPlane, farPlane);
   maincamera->LookAt(eye, target, up);
   maincamera->SetClearColor({0.5f, 0.5f, 0.5f, 1.0f});
+  if (screen_) maincamera->AttachRenderTarget(screen_);
   maincamera->Activate();
 
   const maths::vector2 size = framework.GetResolution();

@@ -18,10 +18,14 @@
 //   ReceiveTransMatrix      (4x4 matrix) to the shape model; nothing moves;
 //   Timespan                seconds since its previous call, and "FPS " + frames / seconds every 5 s;
 //   CreateCameras           (near, far, eye, target, up) the main camera (clear grey, activated), the
-//                           off-screen target of the view (its own storage, colour attachment 0) and the output
-//                           camera drawing the same view into it one sequence after the main camera.
+//                           off-screen target of the view (its own storage, colour attachment 0) and the
+//                           output camera drawing the same view into it one sequence after the main camera.
+//   AttachRenderTarget      (frame buffer, texture) the host's target, the screen the main camera draws
+//                           into (before or after Initialize); without one it draws into the device's
+//                           output.
 // Without a head every push is logged and changes nothing.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -63,6 +67,7 @@ class blendshapetransfer_main : public feature::PageEntry {
   double Timespan();
   void CreateCameras(float nearPlane, float farPlane, const maths::vector3& eye, const maths::vector3& target,
                      const maths::vector3& up);
+  bool AttachRenderTarget(std::int64_t fbo, std::int64_t texture);
   // The gaze point of a sweep step (count1 from -5 to 3).
   static maths::vector3 GazePoint(int step);
 
@@ -81,6 +86,7 @@ class blendshapetransfer_main : public feature::PageEntry {
   void ApplyTestExpression();
 
   runtime::Runtime& runtime_;
+  tamrixcore::RenderTargetPtr screen_;  // the host's target
 };
 
 }  // namespace glimmora::avatar::entries

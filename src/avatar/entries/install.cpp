@@ -10,8 +10,9 @@ namespace glimmora::avatar::entries {
 void Install(runtime::Runtime& runtime) {
   runtime.Get<feature::PageEntries>().Register(
       kFaceMorphMain, [](runtime::Runtime& rt) { return std::make_unique<facemorph_main>(rt); });
-  runtime.Get<feature::PageEntries>().Register(
-      kBlendshapeTransferMain, [](runtime::Runtime& rt) { return std::make_unique<blendshapetransfer_main>(rt); });
+  runtime.Get<feature::PageEntries>().Register(kBlendshapeTransferMain, [](runtime::Runtime& rt) {
+    return std::make_unique<blendshapetransfer_main>(rt);
+  });
 }
 
 }  // namespace glimmora::avatar::entries

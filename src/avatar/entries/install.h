@@ -15,10 +15,10 @@ namespace glimmora::avatar::entries {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{"avatar_entries",
-                                           {&feature::kLibrary, &avatar::facemorph::kLibrary,
-                                            &render::kLibrary, &core::kLibrary, &tamrixcore::kLibrary,
-                                            &avatar::heads::kLibrary},
-                                           &Install};
+inline constexpr runtime::Library kLibrary{
+    "avatar_entries",
+    {&feature::kLibrary, &avatar::facemorph::kLibrary, &render::kLibrary, &core::kLibrary,
+     &tamrixcore::kLibrary, &avatar::heads::kLibrary},
+    &Install};
 
 }  // namespace glimmora::avatar::entries

@@ -29,7 +29,8 @@ void BS::load_blendshape(const tamrixcore::VertexStream& vertexStream) {
 }
 
 std::size_t BS::VertexCount() const {
-  return base_ && base_->components > 0 ? base_->values.size() / static_cast<std::size_t>(base_->components) : 0;
+  return base_ && base_->components > 0 ? base_->values.size() / static_cast<std::size_t>(base_->components)
+                                        : 0;
 }
 
 void BS::build_blendshape() {

@@ -135,7 +135,7 @@ TEST_F(BlendshapeTransferMain, InitializeMakesTheCamerasTheHeadAppliesTheTestExp
 TEST_F(BlendshapeTransferMain, EveryUpdateTurnsTheEyesToTheNextPointOfTheSweep) {
   WriteDocuments(JawHead(), R"({"smile": 1})");
   ASSERT_TRUE(Initialize());
-  const std::vector<maths::vector3> expected = {{1, 1, 6},  {0, 1, 6},   {0, 0, 6},  {-1, 1, 6}, {-1, 0, 6},
+  const std::vector<maths::vector3> expected = {{1, 1, 6},   {0, 1, 6},  {0, 0, 6},  {-1, 1, 6}, {-1, 0, 6},
                                                 {-1, -1, 6}, {0, -1, 6}, {1, -1, 6}, {1, 0, 6},  {1, 1, 6}};
   for (std::size_t step = 0; step < expected.size(); ++step) {
     SCOPED_TRACE(step + 1);
@@ -155,7 +155,8 @@ TEST_F(BlendshapeTransferMain, EveryUpdateTurnsTheEyesToTheNextPointOfTheSweep) 
 TEST_F(BlendshapeTransferMain, TheTimerStepsTheSweepOncePerSecondAndNeverAfterAbort) {
   WriteDocuments(JawHead(), R"({})");
   std::vector<std::size_t> timersAtTheEnd;
-  runtime.Get<corelib::IApplication>().SetAbortHandler([&] { timersAtTheEnd.push_back(Timer().TimerCount()); });
+  runtime.Get<corelib::IApplication>().SetAbortHandler(
+      [&] { timersAtTheEnd.push_back(Timer().TimerCount()); });
   ASSERT_TRUE(Initialize());
   struct Step {
     double seconds;
@@ -194,18 +195,22 @@ TEST_F(BlendshapeTransferMain, TheJawPartsFollowTheTonguesJawWeights) {
     spec.teethRot = 90;
     WriteDocuments(spec, "{}");
     ASSERT_TRUE(Initialize());
-    const value::Value weights =
-        Weights({{"jawOpen", c.jawOpen}, {"jawLeft", c.jawLeft}, {"jawRight", c.jawRight}, {"jawForward", c.jawForward}});
+    const value::Value weights = Weights({{"jawOpen", c.jawOpen},
+                                          {"jawLeft", c.jawLeft},
+                                          {"jawRight", c.jawRight},
+                                          {"jawForward", c.jawForward}});
     for (int push = 0; push < 2; ++push) {  // the same push twice: the offset does not accumulate
       SCOPED_TRACE(push + 1);
       entry->CallEntry("ReceiveBlendShapeDatas", {weights});
       const float pitch = static_cast<float>(spec.tongueRot * c.jawOpen * std::numbers::pi / 180.0);
       const maths::vector3 turnedTo(0.0f, -std::sin(pitch), std::cos(pitch));  // (0, 0, 1) pitched about x
       const maths::vector3 offset =
-          c.jawTargets ? maths::vector3(static_cast<float>(-spec.tongueLeft * c.jawLeft + spec.tongueLeft * c.jawRight), 0.0f,
-                                        static_cast<float>(spec.tongueForward * c.jawForward))
+          c.jawTargets ? maths::vector3(
+                             static_cast<float>(-spec.tongueLeft * c.jawLeft + spec.tongueLeft * c.jawRight),
+                             0.0f, static_cast<float>(spec.tongueForward * c.jawForward))
                        : maths::vector3(0.0f);
-      for (const auto& [name, rest] : {std::pair{"tongue", spec.tongue}, std::pair{"lower_teeth", spec.teeth}}) {
+      for (const auto& [name, rest] :
+           {std::pair{"tongue", spec.tongue}, std::pair{"lower_teeth", spec.teeth}}) {
         const render::MeshNode* part = Head().Named(name);
         const maths::vector3 got = Turned(part->GetLocalRotation());
         EXPECT_NEAR(got.y, turnedTo.y, 1e-5f) << name;
@@ -323,7 +328,8 @@ class BlendshapeTransferPixels : public BlendshapeTransferMain {
   }
   static maths::vector2 Pixel(const maths::vector3& p) {
     const float d = 1.0f - p.z, aspect = static_cast<float>(kWidth) / kHeight;
-    return {(p.x / (d * kTan30 * aspect) + 1.0f) * kWidth / 2.0f, (1.0f - p.y / (d * kTan30)) * kHeight / 2.0f};
+    return {(p.x / (d * kTan30 * aspect) + 1.0f) * kWidth / 2.0f,
+            (1.0f - p.y / (d * kTan30)) * kHeight / 2.0f};
   }
   gpu::Image Draw() {
     Framework().Draw();
@@ -373,7 +379,8 @@ TEST_F(BlendshapeTransferPixels, TheMarkerIsDrawnWhereTheBlendOfItsTargetPutsIt)
     const gpu::Image image = Draw();
     ASSERT_EQ(image.width, kWidth);
     const maths::vector2 want = Pixel(files::kMarker + static_cast<float>(w) * offset);
-    const std::optional<maths::vector2> got = DarkCentre(image, want, 12, Area(files::kMarkerHalf, files::kMarker.z));
+    const std::optional<maths::vector2> got =
+        DarkCentre(image, want, 12, Area(files::kMarkerHalf, files::kMarker.z));
     ASSERT_TRUE(got);
     EXPECT_NEAR(got->x, want.x, 1.0f);
     EXPECT_NEAR(got->y, want.y, 1.0f);

@@ -59,7 +59,8 @@ inline meshfile::Mesh QuadsMesh(const std::vector<Quad>& quads) {
     }
     mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
   }
-  mesh.streams = {{meshfile::kPosition, 3, positions}, {meshfile::kNormal, 3, normals}, {meshfile::kTexcoord0, 2, uvs}};
+  mesh.streams = {
+      {meshfile::kPosition, 3, positions}, {meshfile::kNormal, 3, normals}, {meshfile::kTexcoord0, 2, uvs}};
   mesh.subMeshes = {{"quads", 0, static_cast<std::uint32_t>(mesh.indices.size())}};
   mesh.bindBox = mesh.PositionBox();
   return mesh;
@@ -71,7 +72,7 @@ inline meshfile::Mesh FaceMesh(const maths::vector3& offset = maths::vector3(0.0
 }
 
 struct HeadSpec {
-  std::vector<std::pair<std::string, maths::vector3>> targets;  // name, the marker's offset
+  std::vector<std::pair<std::string, maths::vector3>> targets;     // name, the marker's offset
   std::vector<std::pair<std::string, maths::vector3>> stationary;  // name, pos
   maths::vector3 teeth{0.5f, -0.7f, -1.5f}, tongue{0.5f, -0.45f, -1.5f};
   double teethLeft = 0.1, teethForward = 0.2, teethRot = 10;
@@ -96,7 +97,8 @@ inline std::string WriteShapeHead(const ::glimmora::testing::TempDir& folder, co
   for (int i = 0; i < kColours; ++i)
     for (int c = 0; c < 3; ++c) palette.at(i, 0)[c] = kPalette[i][c];
   bool written = gpu::WritePng(root + "/palette.png", palette) && WriteMesh(root + "/face.mesh", FaceMesh());
-  for (const auto& [name, offset] : spec.targets) written = written && WriteMesh(root + "/face_" + name + ".mesh", FaceMesh(offset));
+  for (const auto& [name, offset] : spec.targets)
+    written = written && WriteMesh(root + "/face_" + name + ".mesh", FaceMesh(offset));
   written = written &&
             WriteMesh(root + "/eye.mesh", QuadsMesh({{{0.0f, 0.0f, 0.0f}, kEyeHalf, kWhite},
                                                      {{0.0f, 0.0f, kPupilDepth}, kPupilHalf, kDark}})) &&

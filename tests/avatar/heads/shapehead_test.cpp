@@ -39,7 +39,8 @@ files::HeadSpec Spec(std::vector<std::string> targets, std::vector<std::string> 
   files::HeadSpec spec;
   for (const std::string& t : targets) spec.targets.emplace_back(t, maths::vector3(0.1f, 0.0f, 0.0f));
   float x = -0.6f;
-  for (const std::string& s : stationary) spec.stationary.emplace_back(s, maths::vector3(x += 0.2f, 0.8f, -1.5f));
+  for (const std::string& s : stationary)
+    spec.stationary.emplace_back(s, maths::vector3(x += 0.2f, 0.8f, -1.5f));
   return spec;
 }
 
@@ -136,7 +137,8 @@ TEST_F(ShapeHeadTest, HandsTheShapeModelTheFaceAndEachTargetAndFlushesTheBlendIn
   const std::vector<maths::vector3> positions = *head.model_face->GetVertexStream()->GetVertexData();
   ASSERT_EQ(positions.size(), 8u);
   // The marker's first corner (vertex 5): base + 0.5 a + 1.0 b.
-  const maths::vector3 corner = files::kMarker + maths::vector3(-files::kMarkerHalf, files::kMarkerHalf, 0.0f);
+  const maths::vector3 corner =
+      files::kMarker + maths::vector3(-files::kMarkerHalf, files::kMarkerHalf, 0.0f);
   EXPECT_NEAR(positions[4].x, corner.x + 0.25f, 1e-5f);
   EXPECT_NEAR(positions[4].y, corner.y + 0.25f, 1e-5f);
   EXPECT_NEAR(positions[0].x, -files::kFaceHalf, 1e-5f) << "the skin quad does not move";
@@ -171,7 +173,8 @@ TEST_F(ShapeHeadTest, ADocumentThatIsMissingOrLacksASectionLeavesNoHeadAndSaysWh
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(head.Initialize(good));
-    const std::string path = c.document.empty() ? folder / "absent.json" : folder.Write("broken.json", c.document);
+    const std::string path =
+        c.document.empty() ? folder / "absent.json" : folder.Write("broken.json", c.document);
     corelib::LogCapture log;
     EXPECT_FALSE(head.Initialize(path));
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, path));

@@ -10,9 +10,9 @@
 
 #include "platform/corelib/log.h"
 #include "platform/corelib/timer_system.h"
+#include "runtime/runtime.h"
 #include "value/function.h"
 #include "value/table.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::corelib {
 namespace {
@@ -56,7 +56,9 @@ struct Counting {
 
 class Timers : public ::testing::Test {
  protected:
-  void SetUp() override { timer.SetClock([this] { return now; }); }
+  void SetUp() override {
+    timer.SetClock([this] { return now; });
+  }
   void TearDown() override { timer.SetClock({}); }
   // Frames `step` seconds apart until the clock reaches `until`.
   void FramesUntil(double until, double step) {
@@ -74,10 +76,10 @@ TEST_F(Timers, FireOncePerPeriodOfTheClockWhateverTheFrameRate) {
     double period, frameStep, until;  // until: seconds after registering
     int calls;
   } cases[] = {
-      {1, 1, 5, 5},          // a frame a second
-      {1, 0.03125, 5, 5},     // 32 frames a second
-      {1, 0.25, 0.75, 0},    // not yet a period
-      {0.5, 1, 3, 6},        // two periods a frame: caught up
+      {1, 1, 5, 5},        // a frame a second
+      {1, 0.03125, 5, 5},  // 32 frames a second
+      {1, 0.25, 0.75, 0},  // not yet a period
+      {0.5, 1, 3, 6},      // two periods a frame: caught up
       {2, 0.5, 7, 3},
   };
   for (const Case& c : cases) {
@@ -166,7 +168,8 @@ TEST_F(Timers, RefuseWhatCannotBeTimedAndLogIt) {
 // A method that is missing or raises is logged; the other timers still run.
 TEST_F(Timers, AFailingCallIsLoggedAndTheOthersStillRun) {
   Counting broken, fine;
-  broken.object->rawset("Ontime", value::Value(value::MakeFunction("Ontime", [](const value::Values&) -> value::Values {
+  broken.object->rawset("Ontime",
+                        value::Value(value::MakeFunction("Ontime", [](const value::Values&) -> value::Values {
                           throw std::runtime_error("boom");
                         })));
   fine.Method("Ontime");

@@ -41,7 +41,8 @@ BS Built(const std::vector<std::vector<float>>& targets = kTargets) {
 }
 
 // The formula, straight from the streams.
-std::vector<float> Expected(const std::vector<double>& weights, const std::vector<std::vector<float>>& targets) {
+std::vector<float> Expected(const std::vector<double>& weights,
+                            const std::vector<std::vector<float>>& targets) {
   std::vector<float> out = kBase;
   for (std::size_t k = 0; k < targets.size() && k < weights.size(); ++k)
     for (std::size_t i = 0; i < out.size(); ++i)

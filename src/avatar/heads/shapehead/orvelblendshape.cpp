@@ -29,8 +29,8 @@ const std::string* Text(const value::Value& record, std::string_view key) {
 
 // One mesh of the head: its section's diffuse texture (none: the face's), its source kept, the face's
 // material and dynamic vertex memory. A mesh that does not load is logged and its node kept.
-std::shared_ptr<render::MeshNode> MakeMesh(int diffuseSlot, const std::string& texture, const std::string& mesh,
-                                           const std::string& material) {
+std::shared_ptr<render::MeshNode> MakeMesh(int diffuseSlot, const std::string& texture,
+                                           const std::string& mesh, const std::string& material) {
   auto node = std::make_shared<render::MeshNode>();
   node->PushTextureMetadata(diffuseSlot, texture);
   node->SetKeepSource(true);
@@ -47,12 +47,14 @@ bool PartSection(const value::Value& section) {
 // A jaw section: a part with the `weight` of `trans_jaw_left`, `trans_jaw_forward` and `rot_angle`.
 bool JawSection(const value::Value& section) {
   return PartSection(section) && emojiUtility::WeightEntry(section, "trans_jaw_left") &&
-         emojiUtility::WeightEntry(section, "trans_jaw_forward") && emojiUtility::WeightEntry(section, "rot_angle");
+         emojiUtility::WeightEntry(section, "trans_jaw_forward") &&
+         emojiUtility::WeightEntry(section, "rot_angle");
 }
 
 // What the document lacks, or empty when it has every section and key the build reads.
 std::string Missing(const value::Value& doc) {
-  const value::Value face = Field(doc, "face"), blendshape = Field(doc, "blendshape"), eyes = Field(doc, "eyes");
+  const value::Value face = Field(doc, "face"), blendshape = Field(doc, "blendshape"),
+                     eyes = Field(doc, "eyes");
   if (!Text(face, "render") || !Text(face, "texture") || !Text(face, "mesh"))
     return "`face` with `render`, `texture` and `mesh`";
   if (!Text(blendshape, "path") || !Field(blendshape, "models").asTable())

@@ -43,7 +43,8 @@ class orvelblendshape {
   std::unique_ptr<shapemodel::BS> bs;
   std::vector<std::shared_ptr<render::MeshNode>> model;  // model[i - 1] holds index i
   std::map<std::string, int, std::less<>> bsmodel;
-  double lowerteeth_trans_left = 0, lowerteeth_trans_right = 0, lowerteeth_trans_forward = 0, lowerteeth_rot = 0;
+  double lowerteeth_trans_left = 0, lowerteeth_trans_right = 0, lowerteeth_trans_forward = 0,
+         lowerteeth_rot = 0;
   double tongue_trans_left = 0, tongue_trans_right = 0, tongue_trans_forward = 0, tongue_rot = 0;
   maths::vector3 trans_lowteeth{0.0f}, trans_tongue{0.0f};
   std::vector<double> weights;  // weights[i - 1] for index i: what the shape model was last handed
