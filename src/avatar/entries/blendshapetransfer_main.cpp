@@ -106,6 +106,11 @@ blendshapetransfer_main::blendshapetransfer_main(runtime::Runtime& runtime)
   });
 }
 
+blendshapetransfer_main::~blendshapetransfer_main() {
+  if (outputcamera) outputcamera->Destroy();
+  if (maincamera) maincamera->Destroy();
+}
+
 maths::vector3 blendshapetransfer_main::GazePoint(int step) {
   const int index = step + 5;
   if (index < 0 || index >= static_cast<int>(kGaze.size())) return {0.0f, 0.0f, kGazeDepth};

@@ -55,6 +55,8 @@ class blendshapetransfer_main : public feature::PageEntry {
       {{-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}};
 
   explicit blendshapetransfer_main(runtime::Runtime& runtime);
+  // The cameras leave the scene with the page (the head its nodes).
+  ~blendshapetransfer_main() override;
 
   bool Initialize();
   void Update();

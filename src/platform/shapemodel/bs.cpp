@@ -15,7 +15,8 @@ std::optional<BS::Positions> BS::PositionsOf(const tamrixcore::VertexStream& str
 
 void BS::load_blendshape(const tamrixcore::VertexStream& vertexStream) {
   std::optional<Positions> positions = PositionsOf(vertexStream);
-  if (!base_) {
+  if (!baseLoaded_) {
+    baseLoaded_ = true;  // the first call gives the base, usable or not
     if (!positions) {
       corelib::LogError("shape model: the base face has no positions");
       return;

@@ -13,7 +13,7 @@
 // sum over k of w_k (target_k - base); the base's other attributes pass through unchanged. A target
 // whose vertex count differs from the base's is left out of the build, logged, and keeps its index.
 // Loading after a build counts for the next build. Before a build GetBlendShape answers the base as
-// it is (none before a base is loaded).
+// it is; without a usable base (none loaded, or one without positions: logged) it answers nothing.
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -52,6 +52,7 @@ class BS {
   };
   static std::optional<Positions> PositionsOf(const tamrixcore::VertexStream& stream);
 
+  bool baseLoaded_ = false;
   std::optional<Positions> base_;
   tamrixcore::VertexStreamPtr output_;  // the base's copy the blend is written into
   std::vector<std::optional<Positions>> loaded_;

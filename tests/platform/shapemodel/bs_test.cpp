@@ -136,6 +136,19 @@ TEST(ShapeModel, BeforeABuildAnswersTheBaseAndWithoutOneNothing) {
   EXPECT_EQ(Positions(bs.GetBlendShape()), kTargets[1]);
 }
 
+// The first stream is the base even when it has no positions: the later ones stay targets.
+TEST(ShapeModel, ABaseWithoutPositionsBlendsNothingAndTakesNoTargetAsBase) {
+  BS bs;
+  tamrixcore::VertexStream empty;
+  corelib::LogCapture log;
+  bs.load_blendshape(empty);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "base face"));
+  bs.load_blendshape(*Stream(kTargets[0]));
+  bs.build_blendshape();
+  EXPECT_FALSE(bs.GetBlendShape());
+  EXPECT_EQ(bs.TargetCount(), 1u);
+}
+
 TEST(ShapeModel, KeepsTheHeadTransformWithoutBlendingByIt) {
   BS bs = Built();
   EXPECT_FALSE(bs.TransMatrix());
