@@ -31,5 +31,7 @@ pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 # Rigid bodies, joints and contacts of the engine's physics world (Debian's libbullet-dev).
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# The HTTP client stand-in and the tests' loopback servers: Debian's cpp-httplib (libcpp-httplib-dev).
+pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # The default font of text sets: DejaVu Sans of Debian's fonts-dejavu-core, read where it is installed.
 find_file(GLIMMORA_DEFAULT_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH REQUIRED)

@@ -2,6 +2,7 @@
 // The composition root's graph: the leaves of the library graph, and through them every library.
 // A host composes its runtime through composition::Install (composition.h), which applies its choices
 // as the graph installs; installing kLibrary alone installs the same libraries without them.
+#include "avatar/cartoon/install.h"
 #include "avatar/emoji/install.h"
 #include "avatar/entries/install.h"
 #include "avatar/facemorph/install.h"
@@ -30,7 +31,7 @@ inline constexpr runtime::Library kLibrary{
      &templates::kLibrary, &avatar::emoji::kLibrary, &avatar::heads::kLibrary, &avatar::facemorph::kLibrary,
      &avatar::liveportrait::kLibrary, &avatar::posefitting::kLibrary, &avatar::halvine3d::kLibrary,
      &avatar::entries::kLibrary, &face::kLibrary, &gpu_engine::kLibrary, &editor::kLibrary,
-     &blueprint_nodes::kLibrary, &camera::kLibrary},
+     &blueprint_nodes::kLibrary, &camera::kLibrary, &avatar::cartoon::kLibrary},
     nullptr};
 
 }  // namespace glimmora::composition

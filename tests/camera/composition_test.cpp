@@ -71,6 +71,8 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "minigame",
                                               "scenefx",
                                               "camera",
+                                              "http",
+                                              "avatar_cartoon",
                                               "composition"};
 // clang-format on
 

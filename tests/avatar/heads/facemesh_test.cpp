@@ -2,9 +2,12 @@
 // the script module that reaches it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "facemesh_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/shader_entity.h"
+#include "render/nodes/parameter_slots.h"
 #include "script/script_host.h"
 #include "value/function.h"
 #include "value/table.h"
@@ -18,23 +21,106 @@ void ExpectNear(const maths::vector3& a, const maths::vector3& b, float toleranc
   EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-TEST_F(FaceMeshTest, LoadBuildsTheTrackingCameraAndTheFaceMeshAtSequence1000) {
-  ASSERT_TRUE(Module().LoadConfig(Config()));
-  facetracking& t = Loaded();
+TEST_F(FaceMeshTest, TheTrackingCameraIsMadeAtSequence1000) {
+  facetracking t(FaceMeshServices::Of(runtime::Current()));
+  t.persp = true;
+  t._CreateCamera(640.0f, 480.0f, maths::vector3(0.0f), maths::vector3(0.0f, 0.0f, -1.0f),
+                  maths::vector3(0.0f, 1.0f, 0.0f));
   ASSERT_TRUE(t.camera);
   EXPECT_EQ(t.camera->node->GetName(), "TrackingCamera");
   EXPECT_EQ(t.camera->GetSequence(), 1000);
   EXPECT_TRUE(t.camera->camera->isActivated());
-  const maths::Color clear = t.camera->camera->GetClearColor();
-  EXPECT_EQ(clear, maths::Color(0.0f, 1.0f, 1.0f, 1.0f));
+  EXPECT_EQ(t.camera->camera->GetClearColor(), maths::Color(0.0f, 1.0f, 1.0f, 1.0f));
   ExpectNear(t.camera->GetForward(), {0.0f, 0.0f, -1.0f});
+  EXPECT_NEAR(t.camera->GetNear(), 0.01f, 1e-6f);
+  EXPECT_NEAR(t.camera->GetFar(), 1000.0f, 1e-3f);
+}
+
+TEST_F(FaceMeshTest, LoadBuildsTheFaceMeshDrawnByTheTrackingCameraIntoItsOwnTarget) {
+  ASSERT_TRUE(Module().LoadConfig(Config()));
+  facetracking& t = Loaded();
+  ASSERT_TRUE(t.camera);
+  EXPECT_EQ(t.camera->node->GetName(), "TrackingCamera");
+  EXPECT_TRUE(t.camera->camera->isActivated());
+  EXPECT_EQ(t.camera->camera->GetClearColor(), maths::Color(0.0f, 1.0f, 1.0f, 1.0f));
+  EXPECT_EQ(t.camera->camera->GetClearFlag(), tamrixcore::CF_DEPTH) << "the blit below it stays";
+  ASSERT_TRUE(t.Target());
+  EXPECT_EQ(t.camera->GetAttachedRenderTarget(), t.Target());
+  ASSERT_TRUE(t.BlitCamera());
+  EXPECT_EQ(t.BlitCamera()->GetAttachedRenderTarget(), t.Target());
   ASSERT_NE(t.FaceMeshNode(), nullptr);
-  EXPECT_EQ(t.FaceMeshNode()->GetSequence(), 1000);
+  EXPECT_EQ(t.FaceMeshNode()->GetSequence(), t.camera->GetSequence());
   EXPECT_EQ(t.models.size(), 1u);
   EXPECT_FALSE(t.show);
   EXPECT_FALSE(t.trackInited);
   EXPECT_FALSE(t.zptInited);
   EXPECT_FALSE(t.bilinearTracking) << "the tracker starts at the first frame with a face";
+}
+
+// The group draws after its layer: the blit camera first, reading the layer's picture, then the
+// tracking camera; the next layer reads the group's target.
+TEST_F(FaceMeshTest, TheCamerasJoinTheRenderQueueAfterTheirLayer) {
+  struct Case {
+    const char* extra;
+    render::RenderLayer layer, next;
+  };
+  const Case cases[] = {
+      {"", render::RenderLayer::Sticker, render::RenderLayer::Output},
+      {R"("renderbefore": false)", render::RenderLayer::Sticker, render::RenderLayer::Output},
+      {R"("renderbefore": true)", render::RenderLayer::Stylish, render::RenderLayer::Sticker},
+  };
+  render::RenderQueue& queue = runtime::Current().Get<render::RenderQueue>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra);
+    queue.Clear();
+    ASSERT_TRUE(Module().LoadConfig(Config(c.extra)));
+    facetracking& t = Loaded();
+    ASSERT_TRUE(t.InsertedGroup());
+    EXPECT_EQ(t.GroupLayer(), c.layer);
+    EXPECT_EQ(t.InsertedGroup()->layer, c.layer);
+    EXPECT_EQ(queue.IsActive(c.layer), std::optional<bool>(true));
+    const render::LayerRecord& layer = queue.GetLayer(c.layer);
+    const int last = queue.GetBlitter(layer.LastBlitter()).sequence;
+    EXPECT_EQ(t.BlitCamera()->GetSequence(), last + 1);
+    EXPECT_EQ(t.camera->GetSequence(), last + 2);
+    EXPECT_EQ(t.BlitQuad()->GetSequence(), t.BlitCamera()->GetSequence());
+    EXPECT_EQ(t.FaceMeshNode()->GetSequence(), t.camera->GetSequence());
+    EXPECT_EQ(t.BlitQuad()
+                  ->render->GetParameter(render::UniformSlot("TEXTURE_DIFFUSE"))
+                  .asHandleOf<tamrixcore::TextureEntity>(),
+              queue.GetTexture(c.layer))
+        << "the blit reads the layer's picture";
+    EXPECT_EQ(queue.GetLinkedTexture(c.next), t.Target()->GetAttachment(tamrixcore::TA_COLOR_0))
+        << "the next layer reads the face drawn over it";
+  }
+}
+
+TEST_F(FaceMeshTest, AfterARebuildTheMeshAndTheBlitFollowTheirCameras) {
+  ASSERT_TRUE(Module().LoadConfig(Config()));
+  facetracking& t = Loaded();
+  const int before = t.camera->GetSequence();
+  render::RenderQueue& queue = runtime::Current().Get<render::RenderQueue>();
+  ASSERT_TRUE(queue.Activate("Background"));
+  ASSERT_TRUE(queue.Activate("Stylish"));
+  EXPECT_EQ(t.BlitQuad()->GetSequence(), t.BlitCamera()->GetSequence());
+  Module().Update(0.033);
+  EXPECT_EQ(t.FaceMeshNode()->GetSequence(), t.camera->GetSequence())
+      << "camera at " << t.camera->GetSequence() << ", was " << before;
+  EXPECT_TRUE(t.show) << "and drawn";
+}
+
+TEST_F(FaceMeshTest, ReleaseTakesTheCamerasOutOfTheRenderQueue) {
+  ASSERT_TRUE(Module().LoadConfig(Config()));
+  render::RenderQueue& queue = runtime::Current().Get<render::RenderQueue>();
+  const render::InsertedCameraQueuePtr group = Loaded().InsertedGroup();
+  const tamrixcore::NodePtr blit = Loaded().BlitCamera()->node;
+  ASSERT_TRUE(group);
+  Module().ReleaseResource();
+  const std::vector<render::InsertedCameraQueuePtr>& left =
+      queue.GetLayer(render::RenderLayer::Sticker).insertedCameraQueues;
+  EXPECT_EQ(std::find(left.begin(), left.end(), group), left.end());
+  EXPECT_EQ(queue.GetLinkedTexture("Output"), queue.GetTexture("Sticker")) << "Output reads Sticker again";
+  EXPECT_TRUE(blit->isReleased());
 }
 
 TEST_F(FaceMeshTest, BoundingBoxDepthFollowsZPosition) {
@@ -204,6 +290,22 @@ TEST_F(FaceMeshTest, RootFollowsTheTrackerInPerspectiveAndStaysAtDepthZeroOrthog
     const maths::Quaternion expected = t.GetRotation()->ToQuaternion();
     EXPECT_NEAR(std::abs(glm::dot(q, expected)), 1.0f, 1e-5f);
   }
+}
+
+// A desktop source detects on a smaller frame than the one its landmarks are measured in: the
+// tracker fits in the landmarks' pixels, so the pose does not depend on the detection frame.
+TEST_F(FaceMeshTest, TheTrackerFitsInThePixelsOfTheLandmarks) {
+  ASSERT_TRUE(Module().LoadConfig(Config()));
+  Module().Update(0.033);
+  const std::optional<maths::vector3> full = Loaded().GetTranslation();
+  ASSERT_TRUE(full);
+  const maths::vector2 size = *source->size;
+  ASSERT_TRUE(Module().LoadConfig(Config()));
+  source->size = detection_sources::FrameSize(size.x / 4.0f, size.y / 4.0f);
+  Module().Update(0.033);
+  const std::optional<maths::vector3> quarter = Loaded().GetTranslation();
+  ASSERT_TRUE(quarter);
+  ExpectNear(*quarter, *full, 1e-3f);
 }
 
 TEST_F(FaceMeshTest, OriginIrisTakesItsEyesLandmark) {

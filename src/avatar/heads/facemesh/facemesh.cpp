@@ -44,6 +44,7 @@ bool facemesh::Positioning() {
 
 void facemesh::Update(double frameTime) {
   if (!tracking) return;
+  tracking->FollowCamera();
   const std::optional<TrackingResult> result = GetTrackingData();
   if (!Positioning()) {
     tracking->ShowModel(false);

@@ -2,23 +2,25 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "avatar/emoji/emoji_utility.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
+#include "detection/records/face_info.h"
 #include "detection_defined/defined.h"
-#include "detection_sources/camera_video_detect.h"
-#include "detection_sources/file_video_detect.h"
-#include "detection_sources/tracked_video_detect.h"
 #include "detection_sources/videodecet.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/host/dovrapp.h"
 #include "platform/mlservice/service_feed.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/framework.h"
 #include "platform/tamrixcore/material_system.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/shader_entity.h"
+#include "render/nodes/view_quad.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "value/table.h"
@@ -30,6 +32,19 @@ constexpr const char* kSkyBoxSlot = "SKY_BOX";
 constexpr const char* kEnvScaleSlot = "ENV_SCALE";
 constexpr const char* kEnvScaleField = "EVN_SCALE";
 constexpr const char* kBlendSlot = "TEXTURE_BLEND";
+constexpr const char* kDiffuseSlot = "TEXTURE_DIFFUSE";
+
+// A target of the view's size with a colour texture and a depth-stencil attachment.
+tamrixcore::RenderTargetPtr MakeFrameTarget(const tamrixcore::Framework& framework) {
+  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
+  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, framework.GetViewport(),
+      framework.GetResolution()));
+  target->MakeTextureAttachment(tamrixcore::TA_DEPTH_STENCIL);
+  target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
+  if (!target->CreateResource()) core::ERROR("facemesh: the face mesh's target could not be made");
+  return target;
+}
 
 bool StartsWith(const std::string& text, std::string_view prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -43,6 +58,7 @@ std::optional<maths::vector3> Vector3(const value::TablePtr& table, const char* 
 
 FaceMeshServices FaceMeshServices::Of(runtime::Runtime& runtime) {
   return {runtime.Get<render::RenderQueue>(),
+          runtime.Get<tamrixcore::Engine>().GetFramework(),
           runtime.Get<tamrixcore::Engine>().GetMaterialSystem(),
           runtime.Get<tamrixcore::ShaderEntity>(),
           runtime.Get<corelib::IFileSystem>(),
@@ -113,28 +129,68 @@ void facetracking::_CreateCamera(float w, float h, const maths::vector3& eye, co
   camera->SetSequence(SEQUENCE);
 }
 
-void facetracking::TakeSourceRenderers() {
-  detection_sources::basevideodetect& source = services_.source.Source();
-  std::vector<render::RenderNode*> nodes;
-  auto dots = [&](detection_sources::DebugPoints& points) {
-    for (const auto& render : points.renders)
-      if (render) nodes.push_back(render.get());
-  };
-  if (auto* camera = dynamic_cast<detection_sources::windowsvideodetect_camera*>(&source)) {
-    if (camera->render) nodes.push_back(camera->render.get());
-    dots(camera->pointrenders);
-  } else if (auto* file = dynamic_cast<detection_sources::windowsvideodetect_file*>(&source)) {
-    if (file->playback.animation) nodes.push_back(&file->playback.animation->quad);
-    dots(file->pointrenders);
-  } else if (auto* video = dynamic_cast<detection_sources::windowsvideodetect_video*>(&source)) {
-    if (video->playback.animation) nodes.push_back(&video->playback.animation->quad);
-    dots(video->pointrenders);
+render::RenderLayer facetracking::GroupLayer() const {
+  return renderbefore.isBoolean() && renderbefore.truthy() ? render::RenderLayer::Stylish
+                                                           : render::RenderLayer::Sticker;
+}
+
+bool facetracking::JoinRenderQueue() {
+  render::RenderQueue& queue = services_.queue;
+  const std::shared_ptr<render::CameraNode>& main = queue.GetMainCamera();
+  if (!queue.Initialized() || !main) {
+    core::ERROR("facemesh: the render queue has not started; the face mesh has no place to draw");
+    return false;
   }
-  // The device source has neither a video quad nor landmark dots: nothing to take.
-  for (render::RenderNode* node : nodes) {
-    takenRenderers_.emplace_back(node, node->GetSequence());
-    node->SetSequence(SEQUENCE);
+  target_ = MakeFrameTarget(services_.framework);
+  // The blit camera looks as the queue's cameras do, so its quad fills its view.
+  blitCamera_ = std::make_shared<render::CameraNode>();
+  blitCamera_->SetName(std::string(kTrackingCameraName) + " Blit");
+  blitCamera_->CreateRealCameraProjection(main->GetNear(), main->GetFar());
+  const maths::vector3 eye = main->GetWorldPosition(), forward = main->GetForward();
+  blitCamera_->LookAt(eye, eye + forward, main->GetUp());
+  blitCamera_->Recalculate();
+  blitCamera_->AttachRenderTarget(target_);
+  blitCamera_->SetSequence(SEQUENCE - 1);
+  blitCamera_->Activate();
+  blitQuad_ = std::make_shared<render::QuadNode>();
+  blitQuad_->CreateResource(std::string(render::RenderQueue::blitterMaterial), /*flip=*/true);
+  render::PlaceToFillView(*blitQuad_, eye, forward, main->GetWorldRotation(),
+                          services_.framework.GetResolution());
+  blitQuad_->SetSequence(SEQUENCE - 1);
+  blitQuad_->SetShow(true);
+
+  camera->AttachRenderTarget(target_);
+  camera->SetClearFlag(tamrixcore::CF_DEPTH);
+
+  const render::RenderLayer layer = GroupLayer();
+  queue.Activate(layer);
+  const int diffuse = services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kDiffuseSlot);
+  inserted_ = queue.InsertCameras(
+      layer, {render::InsertedCamera(blitCamera_), render::InsertedCamera(camera)},
+      [this, diffuse](const tamrixcore::TexturePtr& picture) {
+        if (blitQuad_) blitQuad_->SetParameter(diffuse, value::Value(picture));
+      },
+      [this]() -> tamrixcore::TexturePtr {
+        return target_ ? target_->GetAttachment(tamrixcore::TA_COLOR_0) : nullptr;
+      },
+      [this] { OnSequenceChanged(); });
+  if (!inserted_) {
+    core::ERROR("facemesh: the tracking camera could not join the render queue after " +
+                std::string(render::LayerName(layer)));
+    return false;
   }
+  return true;
+}
+
+void facetracking::OnSequenceChanged() {
+  if (blitQuad_ && blitCamera_) blitQuad_->SetSequence(blitCamera_->GetSequence());
+  FollowCamera();
+}
+
+void facetracking::FollowCamera() {
+  render::RenderNode* mesh = FaceMeshNode();
+  if (mesh && camera && mesh->GetSequence() != camera->GetSequence())
+    mesh->SetSequence(camera->GetSequence());
 }
 
 void facetracking::BuildLights(const value::TablePtr& root) {
@@ -214,7 +270,6 @@ bool facetracking::ParseConfig(const value::Value& root) {
   persp = tracking->rawget("use_persp").asBoolean().value_or(false);
   _CreateCamera(size->x, size->y, maths::vector3(0.0f), maths::vector3(0.0f, 0.0f, -1.0f),
                 maths::vector3(0.0f, 1.0f, 0.0f));
-  TakeSourceRenderers();
   const auto z = static_cast<float>(emoji::emojiUtility::NumberOr(config->rawget("zPosition"), 0.0) - 2000.0);
   const tamrixcore::BoundingBox box{{-1.0f, -1.0f, z - 1.0f}, {1.0f, 1.0f, z}};
   if (const value::Value before = config->rawget("renderbefore"); !before.isAbsent()) renderbefore = before;
@@ -239,6 +294,10 @@ bool facetracking::ParseConfig(const value::Value& root) {
 
   root_node = std::make_shared<render::TransNode>();
   root_node->AttachNode(*face_model->node);
+  if (!JoinRenderQueue()) {
+    Release();
+    return false;
+  }
   trackingConfig = config->rawget("tracking");
   trackInited = false;
   zptInited = false;
@@ -349,8 +408,9 @@ bool facetracking::_InitTolmiran(const value::Value& tracking) {
     return value ? *value : std::string();
   };
   const bool usePersp = section && section->rawget("use_persp").asBoolean().value_or(false);
-  if (bilinearTracking && size &&
-      bilinearTracking->Init(static_cast<int>(size->x), static_cast<int>(size->y), usePersp, text("config"),
+  const maths::vector2 image = imageSize_.x > 0.0f ? imageSize_ : size.value_or(maths::vector2(0.0f));
+  if (bilinearTracking && image.x > 0.0f && image.y > 0.0f &&
+      bilinearTracking->Init(static_cast<int>(image.x), static_cast<int>(image.y), usePersp, text("config"),
                              text("bin"), text("global"), text("rigid_prior"))) {
     bilinearTracking->EnableDynamicUser(true, false);
     trackInited = true;
@@ -369,6 +429,11 @@ std::optional<TrackingResult> facetracking::ReceiveInputDatas() {
   const tamrixcore::PixelStreamPtr frame = source.GetVideoFrame();
   if (!frameSize || !frame) return std::nullopt;
   const int w = static_cast<int>(frameSize->x), h = static_cast<int>(frameSize->y);
+  // The tracker fits the landmarks in the pixels they are measured in: the face record's frame, which
+  // a desktop source's smaller detection frame (the video size) does not share.
+  const detection::FrameSize space = faces.front()->ConversionSize();
+  imageSize_ =
+      space.x > 0.0f && space.y > 0.0f ? space : maths::vector2(static_cast<float>(w), static_cast<float>(h));
   if (!zptInited) {
     if (!_InitZpt(w, h)) {
       cnnIris.reset();
@@ -382,7 +447,9 @@ std::optional<TrackingResult> facetracking::ReceiveInputDatas() {
   if (!gatherer_.Gather(source, faces, frame, *cnnIris, *cnnTongue, services_.bridge)) return std::nullopt;
   const FaceInputs& in = gatherer_.Inputs();
   visibility_.assign(in.visibility.begin(), in.visibility.end());
-  const bool projected = camera && bilinearTracking->SetProjMat(w, h, camera->GetProject());
+  const bool projected =
+      camera && bilinearTracking->SetProjMat(static_cast<int>(imageSize_.x), static_cast<int>(imageSize_.y),
+                                             camera->GetProject());
   if (!projected) corelib::LogInfo(kNoProjection);
   if (!bilinearTracking->Track(false, in.euler, in.landmarks, visibility_, in.leftEye, in.rightEye,
                                in.tongue))
@@ -391,6 +458,7 @@ std::optional<TrackingResult> facetracking::ReceiveInputDatas() {
 }
 
 void facetracking::Release() {
+  if (inserted_) services_.queue.RemoveCameras(std::exchange(inserted_, nullptr));
   for (const auto& part : models) part->Release();
   models.clear();
   face_model.reset();
@@ -400,15 +468,25 @@ void facetracking::Release() {
   }
   if (camera) {
     camera->Deactivate();
+    camera->DetachRenderTarget();
     camera->Destroy();
     camera.reset();
   }
+  if (blitCamera_) {
+    blitCamera_->Deactivate();
+    blitCamera_->DetachRenderTarget();
+    blitCamera_->Destroy();
+    blitCamera_.reset();
+  }
+  if (blitQuad_) {
+    blitQuad_->Destroy();
+    blitQuad_.reset();
+  }
+  target_.reset();
   if (root_node) {
     root_node->Destroy();
     root_node.reset();
   }
-  for (const auto& [node, sequence] : takenRenderers_) node->SetSequence(sequence);
-  takenRenderers_.clear();
   // The global sky box and "ENV_SCALE" stay as this load set them; only the texture handle goes.
   skybox.reset();
   blend_.reset();

@@ -1,15 +1,24 @@
 #pragma once
-// facetracking: one load of the face-mesh model. It builds its own camera "TrackingCamera" (drawing
-// at sequence 1000, with the detection source's video quad and landmark dots), the lights, the sky
-// box and a face mesh whose vertices follow the bilinear face tracker, and owns that tracker and the
-// iris and tongue services:
+// facetracking: one load of the face-mesh model. It builds its own camera "TrackingCamera", the
+// lights, the sky box and a face mesh whose vertices follow the bilinear face tracker, and owns that
+// tracker and the iris and tongue services.
+//
+// Its place in the frame: the tracking camera joins the render queue as a group of two cameras
+// inserted after the Sticker layer's drawing (after the Stylish layer's with `renderbefore`, so the
+// stickers draw over the face). The group's first camera blits the picture the queue hands it into a
+// frame-sized target of the load's own; then "TrackingCamera" (made at sequence 1000, its clear colour
+// (0, 1, 1, 1) kept, clearing depth only) draws the face mesh into the same target, which the next
+// layer reads. The queue re-sequences the group; the blit quad and the mesh follow their cameras. The
+// detection source's video quad and landmark dots stay in the Input layer: the picture, dots and
+// all, reaches the tracking camera through the blit.
 //
 //   facetracking tracking(FaceMeshServices::Of(runtime));
 //   if (!tracking.ParseConfig(root)) ...          logged; nothing of it is kept
 //   every frame: auto result = tracking.ReceiveInputDatas();
 //                tracking.GetTranslation(), GetRotation() -> SetPosition(...)
 //                if (result) tracking.UpdateModel(*result, frameTime);
-//   tracking.Release();                            camera, lights, textures and mesh destroyed
+//   tracking.Release();                            out of the queue; cameras, lights, textures and
+//                                                  mesh destroyed
 //
 // The mesh named by `face` must hold the tracker's vertices in the tracker's order (face_mesh.h:
 // 1040 vertices, 40 columns by 26 rows); vertex i of the mesh takes the tracker's vertex i, times the
@@ -31,14 +40,17 @@
 #include "platform/tamrixcore/vertex_stream.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/light_node.h"
+#include "render/nodes/quad_node.h"
 #include "render/nodes/render_node.h"
 #include "render/nodes/trans_node.h"
+#include "render/queue/inserted_camera_queue.h"
 #include "value/value.h"
 
 namespace glimmora::runtime {
 class Runtime;
 }
 namespace glimmora::tamrixcore {
+class Framework;
 class IMaterialSystem;
 class ShaderEntity;
 }  // namespace glimmora::tamrixcore
@@ -64,6 +76,7 @@ inline constexpr const char* kNoProjection = "[Bilinear]: Use default projection
 // What a load takes from its runtime.
 struct FaceMeshServices {
   render::RenderQueue& queue;
+  const tamrixcore::Framework& framework;
   tamrixcore::IMaterialSystem& materials;
   tamrixcore::ShaderEntity& vocabulary;
   corelib::IFileSystem& files;
@@ -145,8 +158,12 @@ class facetracking {
   bool _InitZpt(int w, int h);
   bool _InitTolmiran(const value::Value& tracking);
 
-  // Destroys what the load built and gives the detection source's renderers their sequences back.
+  // Takes the cameras out of the render queue and destroys what the load built.
   void Release();
+  // Puts the face mesh back at the tracking camera's sequence when the queue gave it its layer's
+  // again (a rebuild re-sequences the layer the base model files it in); the module calls it every
+  // frame.
+  void FollowCamera();
 
   // The tracker's maker (a test's own tracker); the default is the face library's.
   void SetTrackerFactory(TrackerFactory factory) { factory_ = std::move(factory); }
@@ -154,20 +171,33 @@ class facetracking {
   render::RenderNode* FaceMeshNode() const;
   // Whether the load set the global sky box and "ENV_SCALE".
   bool SetsEnvironment() const { return setSkyBox_; }
+  // The queue's handle of the group (none before the load and after Release), the group's blit
+  // camera and the target both cameras draw into.
+  const render::InsertedCameraQueuePtr& InsertedGroup() const { return inserted_; }
+  const std::shared_ptr<render::CameraNode>& BlitCamera() const { return blitCamera_; }
+  const std::shared_ptr<render::QuadNode>& BlitQuad() const { return blitQuad_; }
+  const tamrixcore::RenderTargetPtr& Target() const { return target_; }
+  // The layer the group is inserted after: Sticker, or Stylish with `renderbefore`.
+  render::RenderLayer GroupLayer() const;
 
  private:
   bool ConfinePath(value::Value& path) const;
   bool ConfineEntry(const value::Value& entry) const;
   void BuildLights(const value::TablePtr& root);
   void BuildSkyBox(const value::TablePtr& root);
-  void TakeSourceRenderers();
+  bool JoinRenderQueue();
+  void OnSequenceChanged();
 
   FaceMeshServices services_;
   TrackerFactory factory_;
   bool setSkyBox_ = false;
   std::shared_ptr<tamrixcore::TextureEntity> blend_;
-  // The source's renderers moved to sequence 1000, with the sequence each had.
-  std::vector<std::pair<render::RenderNode*, int>> takenRenderers_;
+  std::shared_ptr<render::CameraNode> blitCamera_;
+  std::shared_ptr<render::QuadNode> blitQuad_;
+  tamrixcore::RenderTargetPtr target_;
+  render::InsertedCameraQueuePtr inserted_;
+  // The pixel frame the first face's landmarks are measured in, this frame (the tracker's image).
+  maths::vector2 imageSize_{0.0f, 0.0f};
   FaceInputGatherer gatherer_;
   std::vector<float> visibility_;
 };
