@@ -6,6 +6,15 @@
 #include "platform/corelib/log.h"
 
 namespace glimmora::shapemodel {
+namespace {
+
+// out += w delta over n values; the two never overlap (the blend's buffer and a target's offsets), which
+// lets the compiler vectorise the loop without checking.
+void AddScaled(float* __restrict out, const float* __restrict delta, float w, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) out[i] += w * delta[i];
+}
+
+}  // namespace
 
 std::optional<BS::Positions> BS::PositionsOf(const tamrixcore::VertexStream& stream) {
   const tamrixcore::VertexStream::Attribute* positions = stream.Find(tamrixcore::ATTRIBUTE_POSITION);
@@ -66,11 +75,15 @@ tamrixcore::VertexStreamPtr BS::GetBlendShape() {
   if (built_) {
     const std::size_t n = scratch_.size();
     float* out = scratch_.data();
-    for (std::size_t k = 0; k < deltas_.size(); ++k) {
-      const float w = weights_[k];
-      if (w == 0.0f || deltas_[k].empty()) continue;
-      const float* delta = deltas_[k].data();
-      for (std::size_t i = 0; i < n; ++i) out[i] += w * delta[i];
+    // Block by block of the blend, every weighted target over the block while it stays in the cache.
+    constexpr std::size_t kBlock = 2048;
+    for (std::size_t first = 0; first < n; first += kBlock) {
+      const std::size_t count = std::min(kBlock, n - first);
+      for (std::size_t k = 0; k < deltas_.size(); ++k) {
+        const float w = weights_[k];
+        if (w == 0.0f || deltas_[k].empty()) continue;
+        AddScaled(out + first, deltas_[k].data() + first, w, count);
+      }
     }
   }
   // Float storage takes the values at once (the previous ones come back as the next scratch);

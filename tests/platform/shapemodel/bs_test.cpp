@@ -77,6 +77,32 @@ TEST(ShapeModel, BlendsThePositionsByTheWeightsOfTheTargetsByIndex) {
   }
 }
 
+// A face of thousands of vertices is blended in pieces: every vertex gets every target's share, the
+// last partial piece included.
+TEST(ShapeModel, BlendsEveryVertexOfALargeFace) {
+  for (const std::size_t vertices : {std::size_t{682}, std::size_t{683}, std::size_t{3001}}) {
+    SCOPED_TRACE(vertices);
+    const auto values = [vertices](float scale) {
+      std::vector<float> v(vertices * 3);
+      for (std::size_t i = 0; i < v.size(); ++i) v[i] = scale * static_cast<float>(i % 97);
+      return v;
+    };
+    const std::vector<float> base = values(1), first = values(2), second = values(-1);
+    BS bs;
+    bs.load_blendshape(*Stream(base));
+    bs.load_blendshape(*Stream(first));
+    bs.load_blendshape(*Stream(second));
+    bs.build_blendshape();
+    bs.ReceiveWeights(std::vector<double>{0.5, 0.25});
+    const std::vector<float> got = Positions(bs.GetBlendShape());
+    ASSERT_EQ(got.size(), base.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      const float want = base[i] + 0.5f * (first[i] - base[i]) + 0.25f * (second[i] - base[i]);
+      ASSERT_NEAR(got[i], want, 1e-4f) << i;
+    }
+  }
+}
+
 TEST(ShapeModel, WeightsReplaceTheLastOnesAndNothingAccumulates) {
   BS bs = Built();
   bs.ReceiveWeights(std::vector<double>{1, 1, 1});
