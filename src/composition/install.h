@@ -10,6 +10,7 @@
 #include "avatar/heads/install.h"
 #include "avatar/liveportrait/install.h"
 #include "avatar/posefitting/install.h"
+#include "avatar/toon/install.h"
 #include "beauty/install.h"
 #include "behaviors/install.h"
 #include "blueprint_nodes/install.h"
@@ -25,13 +26,27 @@
 
 namespace glimmora::composition {
 
-inline constexpr runtime::Library kLibrary{
-    "composition",
-    {&beauty::kLibrary, &posteffect::kLibrary, &facelift::kLibrary, &filter::kLibrary, &behaviors::kLibrary,
-     &templates::kLibrary, &avatar::emoji::kLibrary, &avatar::heads::kLibrary, &avatar::facemorph::kLibrary,
-     &avatar::liveportrait::kLibrary, &avatar::posefitting::kLibrary, &avatar::halvine3d::kLibrary,
-     &avatar::entries::kLibrary, &face::kLibrary, &gpu_engine::kLibrary, &editor::kLibrary,
-     &blueprint_nodes::kLibrary, &camera::kLibrary, &avatar::cartoon::kLibrary},
-    nullptr};
+inline constexpr runtime::Library kLibrary{"composition",
+                                           {&beauty::kLibrary,
+                                            &posteffect::kLibrary,
+                                            &facelift::kLibrary,
+                                            &filter::kLibrary,
+                                            &behaviors::kLibrary,
+                                            &templates::kLibrary,
+                                            &avatar::emoji::kLibrary,
+                                            &avatar::heads::kLibrary,
+                                            &avatar::facemorph::kLibrary,
+                                            &avatar::liveportrait::kLibrary,
+                                            &avatar::posefitting::kLibrary,
+                                            &avatar::halvine3d::kLibrary,
+                                            &avatar::entries::kLibrary,
+                                            &face::kLibrary,
+                                            &gpu_engine::kLibrary,
+                                            &editor::kLibrary,
+                                            &blueprint_nodes::kLibrary,
+                                            &camera::kLibrary,
+                                            &avatar::cartoon::kLibrary,
+                                            &avatar::toon::kLibrary},
+                                           nullptr};
 
 }  // namespace glimmora::composition

@@ -73,6 +73,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "camera",
                                               "http",
                                               "avatar_cartoon",
+                                              "avatar_toon",
                                               "composition"};
 // clang-format on
 

@@ -50,6 +50,7 @@ struct MaterialDefinition {
   std::vector<std::string> includes;  // shader file paths, in order
   std::vector<LightingLine> lighting;
   std::vector<MaterialDefine> defines;
+  bool output = false;  // "#OUTPUT TRUE"; recorded, the forward device draws alike either way
 };
 
 // Parses material text; `source` names it in messages (the material path). Faults are logged as

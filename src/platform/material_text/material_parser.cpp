@@ -113,6 +113,10 @@ class Parser {
         size_t blank = line.find_first_of(" \t");
         if (blank == std::string_view::npos) return Fail("a lighting line needs a material name");
         out.lighting.push_back({std::string(line.substr(0, blank)), std::string(Trim(line.substr(blank)))});
+      } else if (line.starts_with("#OUTPUT")) {
+        const std::string_view flag = Trim(line.substr(7));
+        if (flag != "TRUE" && flag != "FALSE") return Fail("#OUTPUT takes TRUE or FALSE");
+        out.output = flag == "TRUE";
       } else if (line.starts_with("#MATERIAL_DEFINE")) {
         std::string_view name = Trim(line.substr(16));
         if (name.empty()) return Fail("#MATERIAL_DEFINE needs a name");
@@ -143,6 +147,16 @@ class Parser {
         return FailDefine("expected KEY = value, found \"" + std::string(line) + "\"");
       std::string_view key = Trim(line.substr(0, eq));
       std::string_view value = Trim(line.substr(eq + 1));
+      // A key whose value is not on its line takes the next line that is not blank (but not the
+      // define's end or another "#" line).
+      if (value.empty()) {
+        size_t next = line_ + 1;
+        while (next < lines_.size() && Trim(StripComment(lines_[next])).empty()) ++next;
+        if (next < lines_.size() && !Trim(StripComment(lines_[next])).starts_with("#")) {
+          line_ = next;
+          value = Trim(StripComment(lines_[line_]));
+        }
+      }
       std::string block;
       if (value.starts_with("{")) {
         if (!ReadBlock(value, block))
@@ -218,7 +232,10 @@ class Parser {
     RenderState& state = define.state;
     auto items = SplitItems(value);
     if (items.empty()) return Bad(key, value);
-    if (items[0] == "ALPAH_OFF" && items.size() == 1) {
+    if (items[0] == "ALPAH_OFF" && (items.size() == 1 || items.size() == 3 || items.size() == 5)) {
+      // Factors written behind the switch are checked, then unused while blending is off.
+      for (size_t i = 1; i < items.size(); ++i)
+        if (!Lookup(kBlendFactors, items[i])) return Bad(key, value);
       state.blend = BlendState{};
     } else if (items[0] == "ALPAH_BLEND" && (items.size() == 3 || items.size() == 5)) {
       BlendState blend;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
@@ -36,6 +37,22 @@ ModelNode::ModelNode() {
 bool ModelNode::CreateResource(const std::string& rootpath, const std::optional<std::string>& defmaterial,
                                tamrixcore::MemoryUsage memoryuseage,
                                const std::optional<std::string>& retarget_rootpath) {
+  value::TablePtr config = core::LoadJsonFile(rootpath + "/" + "config.json").asTable();
+  if (!config) return false;
+  if (config->rawget("version").asNumber() == 2.0)
+    return CreateResource2(rootpath, defmaterial, memoryuseage, retarget_rootpath);
+  return LoadFolder(rootpath, defmaterial, memoryuseage, retarget_rootpath);
+}
+
+bool ModelNode::CreateResource2(const std::string& rootpath, const std::optional<std::string>& defmaterial,
+                                tamrixcore::MemoryUsage memoryuseage,
+                                const std::optional<std::string>& retarget_rootpath) {
+  return LoadFolder(rootpath, defmaterial, memoryuseage, retarget_rootpath);
+}
+
+bool ModelNode::LoadFolder(const std::string& rootpath, const std::optional<std::string>& defmaterial,
+                           tamrixcore::MemoryUsage memoryuseage,
+                           const std::optional<std::string>& retarget_rootpath) {
   auto folder = ReadModelFolder(rootpath);
   if (!folder) return false;
   if (folder->version != 1) {

@@ -35,11 +35,17 @@ class ModelNode : public TransNode {
   std::optional<bool> isCaster;
 
   void KeepSource(bool iskeepsource) { keepsource = iskeepsource; }
-  // True only when every mesh loaded; false with no mesh made when the config cannot be read.
+  // True only when every mesh loaded; false with no mesh made when the config cannot be read. A
+  // version-2 folder goes to CreateResource2, versions 3 and 4 to the third layout's loader, any
+  // other version to the first layout's.
   bool CreateResource(const std::string& rootpath,
                       const std::optional<std::string>& defmaterial = std::nullopt,
                       tamrixcore::MemoryUsage memoryuseage = tamrixcore::MU_STATIC,
                       const std::optional<std::string>& retarget_rootpath = std::nullopt);
+  // The loader of a version-2 folder; a model that loads that version its own way replaces it.
+  virtual bool CreateResource2(const std::string& rootpath, const std::optional<std::string>& defmaterial,
+                               tamrixcore::MemoryUsage memoryuseage,
+                               const std::optional<std::string>& retarget_rootpath);
   std::shared_ptr<MeshNode> GetMeshNode(const std::string& meshPath) const;
 
   void SetSequence(int s);
@@ -74,6 +80,8 @@ class ModelNode : public TransNode {
   std::optional<bool> UpdateKinematics();
 
  private:
+  bool LoadFolder(const std::string& rootpath, const std::optional<std::string>& defmaterial,
+                  tamrixcore::MemoryUsage memoryuseage, const std::optional<std::string>& retarget_rootpath);
   bool SkeletonPlays() const { return (version == 2 || version == 3) && skeletonNode; }
   template <class Call>
   void Route(Call call);

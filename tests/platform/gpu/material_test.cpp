@@ -167,6 +167,43 @@ TEST(MaterialFormat, AQueueNameMayGiveAPlaceWithinTheQueue) {
   }
 }
 
+TEST(MaterialFormat, GeneratedPassBlocksParseAsWritten) {
+  // A generated pass block: a lighting line of blanks and tabs, "ALPAH_MODE =" without a blank, the
+  // blend factors written behind a switched-off blend, two blanks after "DRAW_MODE =", a line of a tab
+  // alone, and the stage lists on the lines after their keys; an "#OUTPUT TRUE" line among the includes.
+  struct Case {
+    const char* blend;
+    bool blends;
+    bool output;
+  };
+  for (const Case& c : {Case{"ALPAH_OFF", false, true}, Case{"ALPAH_BLEND", true, false}}) {
+    SCOPED_TRACE(c.blend);
+    std::string text = "#include \"comm:documents/material/shaders/outputs.shader\"\n";
+    if (c.output) text += "\n#OUTPUT TRUE\n";
+    text += std::string("#LIGHTING_DIRECTION_FORWARD_SINGLE \t\tPass\n#MATERIAL_DEFINE Pass\n") +
+            "\tRENDER_QUEUE = OPAQUE+2\n\tCOLOR_MASK = COLOR_RGB\n\tALPAH_MODE ={ " + c.blend +
+            ", SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE }\n"
+            "\tDRAW_MODE =  { CULL_FACE_OFF, DEPTH_MASK_OFF, DEPTH_TEST_ON, DEPTH_FUNCTION_LEQUAL }\n"
+            "\tSTENCIL_MODE = {STENCIL_OFF}\n\t\n\tVERTEX_SHADER = \n    { \"A\", \"B\" }\n"
+            "\tFRAGMENT_SHADER = \n    { \"C\" }\n#END_DEFINE\n\n";
+    LogCapture log;
+    auto definition = material_text::ParseMaterial(text, "generated");
+    ASSERT_TRUE(definition);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "generated"));
+    EXPECT_EQ(definition->output, c.output);
+    ASSERT_EQ(definition->lighting.size(), 1u);
+    EXPECT_EQ(definition->lighting[0].material, "Pass");
+    const material_text::MaterialDefine& define = definition->defines.at(0);
+    EXPECT_EQ(define.state.queueOffset, 2);
+    EXPECT_FALSE(define.state.color_mask.a);
+    EXPECT_EQ(define.state.blend.enabled, c.blends);
+    EXPECT_EQ(define.state.cull, material_text::CullMode::Off);
+    EXPECT_FALSE(define.state.depth.write);
+    EXPECT_EQ(define.vertex_parts, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(define.fragment_parts, (std::vector<std::string>{"C"}));
+  }
+}
+
 TEST(MaterialFormat, FaultsAreLoggedWithSourceAndLine) {
   struct Case {
     const char* text;
@@ -188,6 +225,8 @@ TEST(MaterialFormat, FaultsAreLoggedWithSourceAndLine) {
       {"#MATERIAL_DEFINE M\nPARAMETERS = { X = 1 2 3 4 5 }\n#END_DEFINE\n", "for PARAMETERS"},
       {"#MATERIAL_DEFINE M\njust words\n#END_DEFINE\n", "line 2: expected KEY = value"},
       {"stray\n", "line 1: unexpected line \"stray\""},
+      {"#OUTPUT MAYBE\n", "line 1: #OUTPUT takes TRUE or FALSE"},
+      {"#MATERIAL_DEFINE M\nALPAH_MODE = { ALPAH_OFF, ONE, SOMETIMES }\n#END_DEFINE\n", "for ALPAH_MODE"},
   };
   for (const auto& c : cases) {
     LogCapture log;
