@@ -8,7 +8,8 @@ one mesh, "body", is a quad bound to the root so that the asset imports. glimmor
 skin "rig" into rig.skeleton.
 
 The skeleton folder's config.json names that file and the 14 pose bones in pose-bone order (POSE_BONES:
-neck, right arm, left arm, right leg, left leg, head), without twist bones and without IK.
+right arm, left arm, right leg, left leg, then the head bone from the neck and its end, the head),
+without twist bones and without IK.
 
 The package (Halvine3D1.json) holds a version, two items ("Top" with one mesh, "Hair" with one mesh and
 an exclusion of "Hat") and a background; physics.json names a soft body on the first mesh of "Top".
@@ -18,6 +19,11 @@ an exclusion of "Hat") and a background; physics.json names a soft body on the f
     cp /tmp/avatar/out/rig.skeleton resources/testcase/documents/3dhalvine2/skeleton/
     python3 tools/authoring/avatar_package.py skeleton resources/testcase/documents/3dhalvine2/skeleton
     python3 tools/authoring/avatar_package.py package tests/data/avatar/pkg/top
+
+The posing rig (rig): a 19-joint skeleton with twist bones and a skinned figure as glTF, its skeleton
+folder, the figure's item package and a body pose file of its right arm raised over 20 frames:
+
+    python3 tools/authoring/avatar_package.py rig tests/data/avatar/rig
 """
 import base64
 import json
@@ -44,12 +50,11 @@ JOINTS = {
     "m_avg_L_Calf": ("m_avg_L_Thigh", (0.0, -0.45, 0.0)),
     "m_avg_L_Foot": ("m_avg_L_Calf", (0.0, -0.45, 0.0)),
 }
-POSE_BONES = ["m_avg_Neck",
-              "m_avg_R_UpperArm", "m_avg_R_ForeArm", "m_avg_R_Hand",
+POSE_BONES = ["m_avg_R_UpperArm", "m_avg_R_ForeArm", "m_avg_R_Hand",
               "m_avg_L_UpperArm", "m_avg_L_ForeArm", "m_avg_L_Hand",
               "m_avg_R_Thigh", "m_avg_R_Calf", "m_avg_R_Foot",
               "m_avg_L_Thigh", "m_avg_L_Calf", "m_avg_L_Foot",
-              "m_avg_Head"]
+              "m_avg_Neck", "m_avg_Head"]
 SKELETON_FILE = "rig.skeleton"
 
 
@@ -143,5 +148,153 @@ def package(folder):
     skeleton(root / "skeleton")
 
 
+# The posing rig of tests/data/avatar/rig/ (metres, y up): hips, two spine bones, a head with its end,
+# arms out to the sides with the elbows slightly bent forward, legs, and a twist bone under each upper
+# arm. Pose bones in pose-bone order: right arm, left arm, right leg, left leg, head, head end.
+RIG_JOINTS = {
+    "Hips": (None, (0.0, 1.0, 0.0)),
+    "Spine1": ("Hips", (0.0, 0.15, 0.0)),
+    "Spine2": ("Spine1", (0.0, 0.15, 0.0)),
+    "Head": ("Spine2", (0.0, 0.15, 0.0)),
+    "HeadEnd": ("Head", (0.0, 0.2, 0.0)),
+    "R_UpperArm": ("Spine2", (-0.18, 0.1, 0.0)),
+    "R_UpperArmTwist": ("R_UpperArm", (-0.12, 0.0, 0.0)),
+    "R_ForeArm": ("R_UpperArm", (-0.25, 0.0, 0.0)),
+    "R_Hand": ("R_ForeArm", (-0.22, 0.0, 0.04)),
+    "L_UpperArm": ("Spine2", (0.18, 0.1, 0.0)),
+    "L_UpperArmTwist": ("L_UpperArm", (0.12, 0.0, 0.0)),
+    "L_ForeArm": ("L_UpperArm", (0.25, 0.0, 0.0)),
+    "L_Hand": ("L_ForeArm", (0.22, 0.0, 0.04)),
+    "R_Thigh": ("Hips", (-0.1, 0.0, 0.0)),
+    "R_Calf": ("R_Thigh", (0.0, -0.45, 0.0)),
+    "R_Foot": ("R_Calf", (0.0, -0.45, 0.0)),
+    "L_Thigh": ("Hips", (0.1, 0.0, 0.0)),
+    "L_Calf": ("L_Thigh", (0.0, -0.45, 0.0)),
+    "L_Foot": ("L_Calf", (0.0, -0.45, 0.0)),
+}
+RIG_POSE_BONES = ["R_UpperArm", "R_ForeArm", "R_Hand", "L_UpperArm", "L_ForeArm", "L_Hand",
+                  "R_Thigh", "R_Calf", "R_Foot", "L_Thigh", "L_Calf", "L_Foot", "Head", "HeadEnd"]
+RIG_TWIST = ["R_UpperArmTwist", "", "", "L_UpperArmTwist"] + [""] * 10
+RIG_FRAMES = 20
+RIG_RAISE_DEGREES = 80.0
+
+
+def rig_rest(name):
+    parent, (x, y, z) = RIG_JOINTS[name]
+    if parent is None:
+        return (x, y, z)
+    px, py, pz = rig_rest(parent)
+    return (px + x, py + y, pz + z)
+
+
+def rig_gltf(path):
+    """The rig with a simple skinned figure, "figure": one quad a bone from each pose bone with a child
+    to that child (and the torso from the hips to the upper spine), every vertex wholly on that bone."""
+    names = list(RIG_JOINTS)
+    quads = [("Hips", "Hips", "Spine2")] + [(b, b, c) for b, c in zip(RIG_POSE_BONES, RIG_POSE_BONES[1:])
+                                            if RIG_JOINTS[c][0] == b]
+    positions, joints, indices = [], [], []
+    for bone, start, end in quads:
+        a, b = rig_rest(start), rig_rest(end)
+        horizontal = abs(b[0] - a[0]) > abs(b[1] - a[1])
+        w = 0.03
+        side = (0.0, w, 0.0) if horizontal else (w, 0.0, 0.0)
+        first = len(positions)
+        for p, sign in ((a, -1), (a, 1), (b, -1), (b, 1)):
+            positions.append(tuple(p[i] + sign * side[i] for i in range(3)))
+            joints.append(names.index(bone))
+        # Counter-clockwise seen from +z, the side the camera looks at the figure from.
+        p0, p1, p2 = positions[first], positions[first + 1], positions[first + 2]
+        turn = (p1[0] - p0[0]) * (p2[1] - p0[1]) - (p1[1] - p0[1]) * (p2[0] - p0[0])
+        if turn > 0:
+            indices += [first, first + 1, first + 2, first + 2, first + 1, first + 3]
+        else:
+            indices += [first, first + 2, first + 1, first + 1, first + 2, first + 3]
+    chunks = [b"".join(struct.pack("<3f", *p) for p in positions),
+              b"".join(struct.pack("<4H", j, 0, 0, 0) for j in joints),
+              b"".join(struct.pack("<4f", 1, 0, 0, 0) for _ in positions),
+              b"".join(struct.pack("<H", i) for i in indices)]
+    if len(chunks[3]) % 4:
+        chunks[3] += b"\0\0"
+    chunks.append(b"".join(struct.pack("<16f", 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0,
+                                       *[-c for c in rig_rest(n)], 1) for n in names))
+    accessors = [
+        {"componentType": 5126, "count": len(positions), "type": "VEC3",
+         "min": [min(p[i] for p in positions) for i in range(3)],
+         "max": [max(p[i] for p in positions) for i in range(3)]},
+        {"componentType": 5123, "count": len(positions), "type": "VEC4"},
+        {"componentType": 5126, "count": len(positions), "type": "VEC4"},
+        {"componentType": 5123, "count": len(indices), "type": "SCALAR"},
+        {"componentType": 5126, "count": len(names), "type": "MAT4"},
+    ]
+    views, data = [], b""
+    for k, chunk in enumerate(chunks):
+        views.append({"buffer": 0, "byteOffset": len(data), "byteLength": len(chunk)})
+        accessors[k]["bufferView"] = k
+        data += chunk
+        while len(data) % 4:
+            data += b"\0"
+    nodes = [{"name": "figure", "mesh": 0, "skin": 0}]
+    for name in names:
+        node = {"name": name, "translation": list(RIG_JOINTS[name][1])}
+        children = [k + 1 for k, other in enumerate(names) if RIG_JOINTS[other][0] == name]
+        if children:
+            node["children"] = children
+        nodes.append(node)
+    asset = {
+        "asset": {"version": "2.0"},
+        "scene": 0, "scenes": [{"nodes": [0, 1]}],
+        "nodes": nodes,
+        "meshes": [{"name": "figure", "primitives": [{"attributes": {"POSITION": 0, "JOINTS_0": 1, "WEIGHTS_0": 2},
+                                                      "indices": 3}]}],
+        "skins": [{"name": "rig", "joints": list(range(1, len(names) + 1)), "inverseBindMatrices": 4}],
+        "buffers": [{"byteLength": len(data),
+                     "uri": "data:application/octet-stream;base64," + base64.b64encode(data).decode()}],
+        "bufferViews": views, "accessors": accessors,
+    }
+    pathlib.Path(path).write_text(json.dumps(asset))
+
+
+def rig_points(frame):
+    """The 14 pose points of a frame (metres, y up): the rest pose with the right arm raised about the
+    shoulder, from level at frame 0 to RIG_RAISE_DEGREES at the last frame."""
+    import math
+    angle = math.radians(RIG_RAISE_DEGREES * frame / (RIG_FRAMES - 1))
+    points = [rig_rest(name) for name in RIG_POSE_BONES]
+    sx, sy, sz = points[0]
+    for i in (1, 2):
+        x, y, z = points[i][0] - sx, points[i][1] - sy, points[i][2] - sz
+        # About z, lifting the arm that points along -x: x' = x cos + y sin, y' = -x sin + y cos.
+        points[i] = (sx + x * math.cos(angle) + y * math.sin(angle), sy - x * math.sin(angle) + y * math.cos(angle),
+                     sz + z)
+    return points
+
+
+def rig(folder):
+    """tests/data/avatar/rig/: skeleton/ (config.json and rig.gltf, imported by the tests with the
+    mesh importer), item/ (the figure's item package) and body-points.txt (the raised arm)."""
+    root = pathlib.Path(folder)
+    (root / "skeleton").mkdir(parents=True, exist_ok=True)
+    (root / "item").mkdir(parents=True, exist_ok=True)
+    rig_gltf(root / "skeleton" / "rig.gltf")
+    scene_json.write_json(root / "skeleton" / "config.json", {"Halvine3D": {"Version": "1.0", "Skeleton": {
+        "name": "rig.skeleton", "scale": {"hasscale": False}, "rootbone": "Hips", "spinebone": ["Spine1", "Spine2"],
+        "bonenames": RIG_POSE_BONES, "twistnames": RIG_TWIST}}})
+    scene_json.write_json(root / "item" / "Halvine3D1.json", {"Halvine3D": {"Version": "1.0", "Items": [{
+        "ItemType": "Body",
+        "Meshes": [{"Name": "figure.mesh", "boundingbox": {"min": [-0.7, 0.1, -0.05], "max": [0.7, 1.7, 0.1]},
+                    "Material": {"Type": "Simple", "Textures": {}, "Uniforms": {}}, "KeepSource": False}]}]}})
+    lines = ["# The rig's right arm raised over %d frames: 14 joints in millimetres in the camera's axes" % RIG_FRAMES,
+             "# (x right, y down, z away from the camera: the avatar's y and z negated)."]
+    for frame in range(RIG_FRAMES):
+        lines.append("frame %d" % frame)
+        values = []
+        for x, y, z in rig_points(frame):
+            values += ["%.3f" % (v if v != 0 else 0.0) for v in (x * 1000, -y * 1000, -z * 1000)]
+        lines.append("joints " + " ".join(values))
+        lines.append("scores " + " ".join(["0.9"] * 14))
+    (root / "body-points.txt").write_text("\n".join(lines) + "\n")
+
+
 if __name__ == "__main__":
-    scene_json.run_commands(__doc__, gltf=gltf, skeleton=skeleton, package=package)
+    scene_json.run_commands(__doc__, gltf=gltf, skeleton=skeleton, package=package, rig=rig)

@@ -5,6 +5,7 @@
 #include "avatar/emoji/install.h"
 #include "core/install.h"
 #include "feature/install.h"
+#include "render/install.h"
 #include "runtime/library.h"
 #include "script/install.h"
 
@@ -14,7 +15,7 @@ namespace glimmora::avatar::halvine3d {
 void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "avatar_halvine3d",
-    {&core::kLibrary, &script::kLibrary, &feature::kLibrary, &avatar::emoji::kLibrary},
+    {&core::kLibrary, &script::kLibrary, &feature::kLibrary, &avatar::emoji::kLibrary, &render::kLibrary},
     &Install};
 
 }  // namespace glimmora::avatar::halvine3d

@@ -7,6 +7,7 @@
 
 #include "avatar/halvine3d/defined.h"
 #include "avatar/halvine3d/halvine3d.h"
+#include "avatar/halvine3d/model/script_modules.h"
 #include "avatar/halvine3d/utility.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
@@ -96,6 +97,7 @@ void RegisterScriptModules(runtime::Runtime& runtime) {
   host.RegisterModule("halvine3d.defined", DefinedTable());
   host.RegisterModule("halvine3d.utility", UtilityTable());
   host.RegisterModule("halvine3d.halvine3d", FacadeModule(runtime));
+  RegisterModelScriptModules(host);
 }
 
 }  // namespace glimmora::avatar::halvine3d

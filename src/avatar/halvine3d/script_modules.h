@@ -1,6 +1,7 @@
 #pragma once
 // The avatar assembly's script modules: "halvine3d.halvine3d" (the facade halvine3D, called with a
-// colon or a dot), "halvine3d.defined" (the vocabulary) and "halvine3d.utility" (CreateInovation).
+// colon or a dot), "halvine3d.defined" (the vocabulary) and "halvine3d.utility" (CreateInovation),
+// and the model nodes' modules (model/script_modules.h).
 namespace glimmora::runtime {
 class Runtime;
 }

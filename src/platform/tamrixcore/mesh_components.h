@@ -48,6 +48,22 @@ class SkeletonComponent : public IComponent {
   // The frame count of a retarget's key frames (0 otherwise).
   std::uint32_t RetargetFrameCount() const { return retargetFrames_ ? retargetFrames_->frameCount : 0; }
 
+  // Animations of its own: each key-frame file pushed (KeyFrameFileMetaData) is one animation named
+  // by its path, read by CreateResource and played through the component's clock on every update.
+  // SetAnimationInterval sets the playing interval (frames from 0, both ends included) of the
+  // animation pushed last; SetDefaultAnimation makes a pushed path the animation played (it plays
+  // from the start of its interval, once unless SetLoop(true)). False for a path never pushed.
+  bool SetAnimationInterval(double from, double to);
+  bool SetDefaultAnimation(const std::string& path);
+  void SetLoop(bool loop);
+  // Without a frame, back to the start of the interval; with one, to that frame (kept inside it);
+  // the animation plays on from there, even one that had played out.
+  void Reset(std::optional<double> frame = std::nullopt);
+  // The key-frame paths in push order, the one played (empty for none) and its clock.
+  std::vector<std::string> GetAnimationNames() const;
+  const std::string& GetDefaultAnimation() const { return current_; }
+  const AnimationClock& AnimationPlayer() const { return clock_; }
+
   // Declares a joint by name (the skeleton file's loader does, or a test); a name declared again
   // takes the new node. False for an empty name or an absent or deleted node.
   bool AddJoint(std::string name, const std::shared_ptr<Node>& node);
@@ -76,6 +92,17 @@ class SkeletonComponent : public IComponent {
   std::shared_ptr<const meshfile::Skeleton> bind_;
   std::shared_ptr<const meshfile::KeyFrames> retargetFrames_;
   AnimationClock retargetClock_;
+  struct OwnAnimation {
+    std::string path;
+    std::pair<double, double> interval{0.0, -1.0};  // a reversed pair: the whole clip
+    std::shared_ptr<const meshfile::KeyFrames> frames;
+  };
+  const OwnAnimation* FindAnimation(std::string_view path) const;
+  void StartAnimation();
+  void PoseAnimation() const;
+  std::vector<OwnAnimation> animations_;
+  std::string current_;
+  AnimationClock clock_;
   bool ready_ = false;
 };
 

@@ -1,4 +1,8 @@
-// SkeletonComponent: reading its file into joint nodes, the skinning matrices, retargets.
+// SkeletonComponent: reading its file into joint nodes, the skinning matrices, retargets, and the
+// key-frame animations it plays itself.
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/corelib/log.h"
@@ -50,6 +54,10 @@ bool SkeletonComponent::PushMetadata(const MetadataPtr& metadata) {
     retargetKeyFramesPath_ = retarget->RetargetKeyFramePath;
     return true;
   }
+  if (auto keyFrames = std::dynamic_pointer_cast<const KeyFrameFileMetaData>(metadata)) {
+    animations_.push_back(OwnAnimation{keyFrames->Path, {0.0, -1.0}, nullptr});
+    return true;
+  }
   Error("PushMetadata: not a skeleton description");
   return false;
 }
@@ -65,8 +73,75 @@ bool SkeletonComponent::CreateResource() {
     retargetClock_.Play();
     ApplyKeyFrames(*this, *retargetFrames_, 0.0);
   }
+  bool read = true;
+  for (OwnAnimation& animation : animations_)
+    if (!animation.frames && !(animation.frames = LoadKeyFrames(animation.path))) read = false;
+  StartAnimation();
   ready_ = true;
+  return read;
+}
+
+const SkeletonComponent::OwnAnimation* SkeletonComponent::FindAnimation(std::string_view path) const {
+  for (const OwnAnimation& animation : animations_)
+    if (animation.path == path) return &animation;
+  return nullptr;
+}
+
+bool SkeletonComponent::SetAnimationInterval(double from, double to) {
+  if (animations_.empty() || !std::isfinite(from) || !std::isfinite(to) || to < from) return false;
+  animations_.back().interval = {from, to};
+  if (animations_.back().path == current_) StartAnimation();
   return true;
+}
+
+bool SkeletonComponent::SetDefaultAnimation(const std::string& path) {
+  if (!FindAnimation(path)) {
+    Error("SetDefaultAnimation: no animation " + path);
+    return false;
+  }
+  current_ = path;
+  StartAnimation();
+  return true;
+}
+
+// The current animation's frames and interval into the clock, played from the interval's start.
+void SkeletonComponent::StartAnimation() {
+  const OwnAnimation* animation = FindAnimation(current_);
+  if (!animation || !animation->frames) return;
+  clock_.SetFrames(animation->frames->frameCount, animation->frames->frameRate);
+  if (animation->interval.second >= animation->interval.first)
+    clock_.SetInterval(animation->interval.first, animation->interval.second);
+  clock_.Reset();
+  clock_.Play();
+  PoseAnimation();
+}
+
+// The current animation's pose at the clock's position (its interval's last frame once played out).
+void SkeletonComponent::PoseAnimation() const {
+  const OwnAnimation* animation = FindAnimation(current_);
+  if (!animation || !animation->frames) return;
+  const double frame = std::min(clock_.Time() * clock_.FrameRate(), clock_.Interval().second);
+  ApplyKeyFrames(*this, *animation->frames, std::max(frame, 0.0));
+}
+
+void SkeletonComponent::SetLoop(bool loop) {
+  clock_.Loop = loop;
+}
+
+void SkeletonComponent::Reset(std::optional<double> frame) {
+  if (!FindAnimation(current_)) return;
+  clock_.Play();  // a played-out animation plays again, from the frame it is put back to
+  if (frame)
+    clock_.Reset(*frame);
+  else
+    clock_.Reset();
+  PoseAnimation();
+}
+
+std::vector<std::string> SkeletonComponent::GetAnimationNames() const {
+  std::vector<std::string> names;
+  for (const OwnAnimation& animation : animations_) names.push_back(animation.path);
+  return names;
 }
 
 bool SkeletonComponent::LoadJoints(const std::string& path) {
@@ -125,6 +200,11 @@ void SkeletonComponent::PoseRetargets() const {
 }
 
 void SkeletonComponent::OnUpdate(double timespan) {
+  if (const OwnAnimation* animation = FindAnimation(current_);
+      animation && animation->frames && clock_.State() == AS_PLAYING) {
+    clock_.Advance(timespan);
+    PoseAnimation();
+  }
   if (!retargetFrames_) return;
   retargetClock_.Advance(timespan);
   ApplyKeyFrames(*this, *retargetFrames_, retargetClock_.Time() * retargetClock_.FrameRate());

@@ -136,14 +136,31 @@ maths::vector3 TransformComponent::GetWorldPosition() const {
   return maths::vector3(GetWorldTransform()[3]);
 }
 
+// The ancestors' world rotations without recursion: the chain is collected nearest first, then
+// composed from the top down, each level normalised as that ancestor's own GetWorldRotation would be,
+// so the answer is the same to the bit.
 maths::Quaternion TransformComponent::ParentWorldRotation() const {
-  const Node* host = HostNode();
-  if (!host) {
-    auto parent = WalkToParentTransform(*this);
-    return parent ? parent->GetWorldRotation() : kNoRotation;
+  constexpr int kDepth = 32;
+  const TransformComponent* chain[kDepth];
+  int depth = 0;
+  maths::Quaternion above = kNoRotation;
+  for (const TransformComponent* t = this;;) {
+    const Node* host = t->HostNode();
+    if (!host) {
+      if (auto parent = WalkToParentTransform(*t)) above = parent->GetWorldRotation();
+      break;
+    }
+    const TransformComponent* parent = t->CachedParent(*host);
+    if (!parent) break;
+    if (depth == kDepth) {  // a deeper tree: the rest of the way as the ancestor answers it
+      above = parent->GetWorldRotation();
+      break;
+    }
+    chain[depth++] = parent;
+    t = parent;
   }
-  const TransformComponent* parent = CachedParent(*host);
-  return parent ? parent->GetWorldRotation() : kNoRotation;
+  for (int i = depth - 1; i >= 0; --i) above = glm::normalize(above * chain[i]->rotation_);
+  return above;
 }
 
 maths::Quaternion TransformComponent::GetWorldRotation() const {

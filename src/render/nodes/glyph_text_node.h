@@ -25,6 +25,7 @@ class GlyphTextNode : public RenderNode {
 
   // The base's local scale becomes the unit scale times s.
   void SetLocalScale(float s);
+  using RenderNode::SetLocalScale;
   void SetLayer(int layer);
   void SetLayerFix(const maths::vector3& position, float scale = 1.0f);
   // The node's unit scale, not the extent of the text.

@@ -11,6 +11,19 @@ TransNode::TransNode()
       std::dynamic_pointer_cast<tamrixcore::TransformComponent>(CreateComponent(tamrixcore::CT_TRANSFORM));
 }
 
+std::shared_ptr<TransNode> TransNode::ViewOf(const tamrixcore::NodePtr& existing) {
+  struct View : TransNode {
+    View() : TransNode(ViewTag{}) {}
+  };
+  auto view = std::make_shared<View>();
+  view->node = existing;
+  view->trans =
+      existing ? existing->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM) : nullptr;
+  view->position = std::make_shared<maths::vector3>(0.0f);
+  view->scale = std::make_shared<maths::vector3>(0.0f);
+  return view;
+}
+
 void TransNode::SetLocalPosition(float x, float y, float z) {
   *position = {x, y, z};
   if (trans) trans->SetLocalPosition(*position);

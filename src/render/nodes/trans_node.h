@@ -27,8 +27,9 @@ class TransNode : public VirtualNode {
 
   void SetLocalPosition(float x, float y, float z);
   void SetLocalPosition(const maths::vector3& p);
-  void SetLocalScale(float x, float y, float z);
-  void SetLocalScale(const maths::vector3& s);
+  // Overridable: a wrapper whose scale is not its own to change (an item of skinned meshes) ignores it.
+  virtual void SetLocalScale(float x, float y, float z);
+  virtual void SetLocalScale(const maths::vector3& s);
   void SetLocalRotation(const maths::Quaternion& q);
   // The vector last set through the wrapper (or by SetWorldPosition), itself.
   const maths::vector3& GetLocalPosition() const { return *position; }
@@ -41,6 +42,11 @@ class TransNode : public VirtualNode {
   maths::Quaternion GetWorldRotation() const;
   // Sets the world position, then takes the transform's resulting local position into `position`.
   void SetWorldPosition(const maths::vector3& p);
+
+  // A view over an existing native node (a skeleton's joint): `node` is that node, `trans` its
+  // transform component, `position` and `scale` fresh zero vectors; nothing is made, and the view's
+  // Destroy does nothing.
+  static std::shared_ptr<TransNode> ViewOf(const tamrixcore::NodePtr& existing);
 
   // The first call makes the rigid body with the shape and mass; later calls do nothing.
   void RigidBodyComponent(const tamrixcore::CollisionShape& shape, double mass);

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine_fixture.h"
 #include "platform/corelib/log.h"
+#include "platform/meshfile/mesh_file.h"
 #include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
+#include "testing/model_assets.h"
+#include "testing/temp_dir.h"
 #include "value/class_table.h"
 #include "value/value.h"
 
@@ -70,6 +79,53 @@ TEST_F(MeshComponents, ASkeletonFindsItsJointsAndAttachesNodesToThem) {
   EXPECT_EQ(skin->GetSkeleton(), nullptr);
   EXPECT_TRUE(skeleton->GetRetargets().empty());
   EXPECT_FALSE(skin->BindSkeleton(other));
+}
+
+TEST_F(MeshComponents, ASkeletonPlaysKeyFramesOfItsOwnInsideTheirInterval) {
+  testing::TempDir folder;
+  std::string error;
+  const std::string skeletonFile = folder / "box.skeleton", bend = folder / "bend.animation";
+  ASSERT_TRUE(
+      meshfile::WriteFileBytes(skeletonFile, meshfile::EncodeSkeleton(testing::TwoJointSkeleton()), error));
+  ASSERT_TRUE(meshfile::WriteFileBytes(bend, meshfile::EncodeKeyFrames(testing::BendKeyFrames(61)), error));
+  ScenePtr scene = scenes.CreateScene("animated skeleton");
+  auto skeleton =
+      std::static_pointer_cast<SkeletonComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_SKELETON));
+  EXPECT_FALSE(skeleton->SetAnimationInterval(0, 10)) << "no animation pushed yet";
+  ASSERT_TRUE(skeleton->PushMetadata(std::make_shared<SkeletonFileMetaData>(1, 0, skeletonFile)));
+  ASSERT_TRUE(skeleton->PushMetadata(std::make_shared<KeyFrameFileMetaData>(1, 1, bend)));
+  EXPECT_FALSE(skeleton->SetAnimationInterval(20, 10)) << "a reversed interval";
+  EXPECT_TRUE(skeleton->SetAnimationInterval(10, 20));
+  ASSERT_TRUE(skeleton->CreateResource());
+  corelib::LogCapture log;
+  EXPECT_FALSE(skeleton->SetDefaultAnimation(folder / "other.animation"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "no animation"));
+  EXPECT_EQ(skeleton->GetDefaultAnimation(), "");
+  ASSERT_TRUE(skeleton->SetDefaultAnimation(bend));
+
+  // "tip" turns 1.5 degrees a frame: the interval's first frame at once, its last once played out.
+  const NodePtr tip = skeleton->GetJoint("tip");
+  auto degrees = [&] {
+    const auto q = tip->GetComponentAs<TransformComponent>(CT_TRANSFORM)->GetLocalRotation();
+    return glm::degrees(2.0 * std::acos(std::min(1.0, std::abs(static_cast<double>(q.w)))));
+  };
+  EXPECT_NEAR(degrees(), 15.0, 0.05);
+  skeleton->Update(0.2);  // six frames on
+  EXPECT_NEAR(degrees(), 24.0, 0.05);
+  skeleton->Update(5.0);
+  EXPECT_NEAR(degrees(), 30.0, 0.05);
+  EXPECT_EQ(skeleton->AnimationPlayer().State(), AS_DONE);
+  skeleton->Reset(12);  // and plays on from there
+  EXPECT_NEAR(degrees(), 18.0, 0.05);
+  EXPECT_EQ(skeleton->AnimationPlayer().State(), AS_PLAYING);
+
+  // A key-frame file that cannot be read fails the resource; the joints are made all the same.
+  auto missing =
+      std::static_pointer_cast<SkeletonComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_SKELETON));
+  missing->PushMetadata(std::make_shared<SkeletonFileMetaData>(1, 0, skeletonFile));
+  missing->PushMetadata(std::make_shared<KeyFrameFileMetaData>(1, 1, folder / "absent.animation"));
+  EXPECT_FALSE(missing->CreateResource());
+  EXPECT_TRUE(missing->GetJoint("tip"));
 }
 
 TEST_F(MeshComponents, BlendShapeWeightsBindBoxesAndJointMatrices) {

@@ -1,0 +1,166 @@
+#pragma once
+// SkeletonNode: one loaded skeleton of an avatar, posed from 14 detected body points.
+//
+// The node (a TransNode in the default scene) carries a skeleton component, `skeleton`, which the
+// item nodes bind their skins to and the node manager reads joints from. The skeleton loader names the
+// bones (SetPoseEstimateBoneNames or SetBodyBoneNames, then SetBoneTwist), gives the resource
+// (CreateResource) and takes the bind pose (BindPose), once; each frame UpdateSkeleton turns the pose
+// bones and the spine so that they point where the points say, CorrectArmsTwist restores the elbows'
+// bend axes and UpdateTwist copies rotations onto the twist bones.
+//
+// Pose bones are numbered 1 to 14 (right upper arm, right forearm, right hand, the left arm likewise,
+// right thigh, calf and foot, the left leg likewise, head, head end). Pose point i is where pose bone
+// i starts; a bone with a child (`children`) points from its point to its child's. The arrays below
+// hold pose bone i at [i - 1].
+//
+// Rotations compose left to right through maths/row_products.h: Then(a, b) applies a first; a node's
+// world rotation is its local rotation, then its parent's world rotation.
+//
+// Degenerate geometry is passed over rather than turned into NaN: a direction shorter than 1e-6
+// (coincident points), a hip line parallel to the torso direction (no body frame) or a bind arm
+// without a bend (no elbow axis) leaves that bone, the body frame (root and spine) or that arm's
+// correction as it was, with one warning per kind for the node's lifetime. A configured bone the
+// skeleton lacks logs GetJoint's error when the bones are looked up and is skipped from then on.
+//
+// Joint views are looked up by name once (GetJoint caches them in `namejointmap`) and then held by
+// pose-bone index, so a frame makes no lookup by name. The lookups run again when names change.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "maths/maths.h"
+#include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/transform_component.h"
+#include "render/nodes/trans_node.h"
+
+namespace glimmora::avatar::halvine3d {
+
+inline constexpr int kPoseBones = 14;
+
+class SkeletonNode : public render::TransNode {
+ public:
+  // The base construction, then the skeleton component on the node.
+  SkeletonNode();
+
+  // The child pose bone of each pose bone (1-based numbers, 0 for none).
+  static constexpr std::array<int, kPoseBones> children{2, 3, 0, 5, 6, 0, 8, 9, 0, 11, 12, 0, 14, 0};
+  // Pairs over the four body bones (1-based positions in `bodybones`).
+  static constexpr std::array<std::pair<int, int>, 4> bodypair{{{1, 2}, {3, 4}, {1, 3}, {2, 4}}};
+
+  std::shared_ptr<tamrixcore::SkeletonComponent> skeleton;
+
+  std::string rootbone;
+  std::vector<std::string> spinebone;    // from the root upwards
+  std::vector<std::string> bonenamemap;  // the 14 pose-bone names (empty after SetBodyBoneNames)
+  std::vector<std::string> bodybones;    // right upper arm, left upper arm, right thigh, left thigh
+  std::vector<std::string> bonetwist;    // 14 twist-bone names, "" for none
+
+  // The bind pose, taken by BindPose and never changed afterwards.
+  std::array<std::optional<maths::vector3>, kPoseBones> Tpos;
+  std::array<std::optional<maths::Quaternion>, kPoseBones> Trot;  // absent for bones without a child
+  std::array<std::optional<maths::vector3>, kPoseBones> Tdir;     // unit, to the child
+  std::array<maths::vector3, 3> TBody{};                          // shoulder line, hip line, torso
+  std::map<std::string, maths::Quaternion> TBodyRot;              // root, pose bone 13, spine bones
+  maths::Matrix33 BodyStartRotMat{1.0f};                          // the transposed bind body frame
+
+  // Per frame.
+  maths::Quaternion RootRot{1.0f, 0.0f, 0.0f, 0.0f};
+  std::optional<maths::vector3> leftElbowAxis0, leftElbowAxis1, rightElbowAxis0, rightElbowAxis1;
+
+  // The joint views made so far, by name.
+  std::map<std::string, std::shared_ptr<render::TransNode>> namejointmap;
+
+  // Set-up.
+  void SetPoseEstimateBoneNames(const std::string& rootname, const std::vector<std::string>& spine,
+                                const std::vector<std::string>& bonenames);
+  void SetBodyBoneNames(const std::string& rootname, const std::vector<std::string>& bonenames);
+  void SetBoneTwist(const std::vector<std::string>& bonenames);
+  // Pushes the skeleton file (SkeletonFileMetaData(skeletonType, 0, path)), then for each
+  // {path, frame count} its key frames (KeyFrameFileMetaData(skeletonType, 1, path)) with the
+  // interval 0 .. count - 1, creates the resource and makes the first path the default animation.
+  // `defaultAnimation` is not used. skeletonType: 0 for a skeleton file that carries scale, else 1.
+  void CreateResource(const std::string& skeletonPath, int skeletonType, const std::string& defaultAnimation,
+                      const std::vector<std::pair<std::string, double>>& animationList);
+  // Takes the bind pose from the skeleton as it stands and logs the hip line, the torso direction and
+  // "AT INIT GO".
+  void BindPose();
+
+  // The view over the joint of that name, the same one every time; none, with the error
+  // "unkown joint with name '<name>'" on every such call, for a name the skeleton lacks.
+  std::shared_ptr<render::TransNode> GetJoint(const std::string& name);
+
+  struct Pose {
+    std::map<std::string, maths::vector3> positions;  // pose-bone name to world position
+    maths::Quaternion rootRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  // Poses the skeleton from the 14 points (pose-bone order, y up, any unit); `cameraT`, in
+  // millimetres, places the root at cameraT / 1000 when given. `cameraR` is not used.
+  Pose UpdateSkeleton(const std::vector<maths::vector3>& pos3d, const std::optional<maths::vector3>& cameraT,
+                      const std::optional<maths::vector3>& cameraR = std::nullopt);
+  // Turns each arm about its own length so that its elbow bends about the bind pose's bend axis;
+  // the axes are taken from the bind pose on the first call.
+  void CorrectArmsTwist();
+  // The corrected world rotations (upper arm, forearm) of an arm whose world rotations are U and F,
+  // upper-arm and forearm directions u and f, bend axes in the two bones' frames: unchanged when
+  // |u·f| >= 0.996 (nearly straight or folded back) or a direction is degenerate.
+  static std::pair<maths::Quaternion, maths::Quaternion> EstimateArmRot(
+      const maths::Quaternion& rotUpper, const maths::Quaternion& rotFore, const maths::vector3& upperarm,
+      const maths::vector3& forearm, const maths::vector3& bendAxisUpper, const maths::vector3& bendAxisFore,
+      bool isLeft);
+  // (shoulder line, hip line, torso direction) from the body bones' world positions; none when a
+  // body bone is missing or a direction is degenerate.
+  std::optional<std::array<maths::vector3, 3>> GetBodyPose();
+  // Each twist bone takes its pose bone's world rotation.
+  void UpdateTwist();
+  // The 14 pose bones' world positions, less the midpoint of the hips (pose bones 7 and 10); a
+  // missing bone reads as the midpoint.
+  std::vector<maths::vector3> GetCurrentPose();
+  // Pose-bone name to that bone's transform component (missing bones left out), and RootRot.
+  std::pair<std::map<std::string, std::shared_ptr<tamrixcore::TransformComponent>>, maths::Quaternion>
+  GetTargets();
+
+  // Forwarders to the skeleton component.
+  void SetSkeleton(const std::string& skeletonPath, int skeletonType);
+  void AddAnimation(const std::string& animationPath, int animationType, double frameCount);
+  void SetLoop(bool loop);
+  void Reset(std::optional<double> frame = std::nullopt);
+  void AttachNodeToJoint(const std::string& jointName, const render::VirtualNode& other);
+  std::vector<std::string> GetJointNames() const;
+  std::vector<std::string> GetBoneRoots() const;
+  // This node keeps no playback of its own: Play and Stop do nothing, GetFrameCount gives nothing.
+  void Play() {}
+  void Stop() {}
+  std::optional<double> GetFrameCount() const { return std::nullopt; }
+
+ protected:
+  // The views of the configured bones, by index; null for a name the skeleton lacks. Looked up again
+  // (through GetJoint) after the names change. For extensions that pose the same bones.
+  struct Bones {
+    std::array<std::shared_ptr<render::TransNode>, kPoseBones> pose;
+    std::shared_ptr<render::TransNode> root;
+    std::vector<std::shared_ptr<render::TransNode>> spine;
+    std::array<std::shared_ptr<render::TransNode>, kPoseBones> twist;
+    std::array<std::shared_ptr<render::TransNode>, 4> body;
+  };
+  const Bones& ResolvedBones();
+
+  enum class Degenerate : std::uint8_t { Direction = 1, BodyFrame = 2, ElbowAxis = 4, Points = 8 };
+  // Logs the warning of that kind the first time only.
+  void WarnOnce(Degenerate kind, const std::string& text);
+
+ private:
+  void CorrectArm(int upper, bool isLeft);
+  bool TakeElbowAxes();
+
+  Bones bones_;
+  bool bonesResolved_ = false;
+  bool elbowAxesTaken_ = false;
+  std::uint8_t warned_ = 0;
+};
+
+}  // namespace glimmora::avatar::halvine3d
