@@ -373,6 +373,7 @@ std::size_t Glimmora::Impl::Pump() {
     if (auto* file = dynamic_cast<detection_sources::windowsvideodetect_file*>(
             &runtime.Get<detection_sources::videodecet>().Source()))
       file->PlayFrameByFrame(options.waitForLoads);
+  runtime.Get<corelib::ITimerSystem>().FireTimers();  // the timers due on the host's clock, before the frame
   Framework().Frame(0);
   if (hostGaveGestures) {  // dispatched by this frame
     runtime.Get<tamrixcore::Engine>().GetActionSystem().Clear();

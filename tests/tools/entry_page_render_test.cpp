@@ -63,7 +63,8 @@ TEST(EntryPageRender, AnUnknownEntryEndsTheRunNamingIt) {
   const HostRun run = RunHost(dir, "--entry facemorph_mian --count 3 --out '" + (dir / "out") + "'");
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("'facemorph_mian'"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("the entries: facemorph_main"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("the entries: blendshapetransfer_main, facemorph_main"), std::string::npos)
+      << run.err;
   EXPECT_TRUE(Pngs(dir / "out").empty()) << "nothing rendered";
 }
 
@@ -140,6 +141,36 @@ TEST(EntryPageRender, ExecReachesTheEntrysOperationsByName) {
   EXPECT_EQ(run.err.find("Initialize() answered false"), std::string::npos) << run.err;
   EXPECT_NE(Read(dir / "out/render.log").find("facemorph_main has no entry SetFboSize"), std::string::npos);
   EXPECT_EQ(Pngs(dir / "out").size(), 2u);
+}
+
+// The shape-model head's demo page over its shipped head: the head on grey in every frame, the host's
+// gaze push, and the core timer's first sweep step at one second (frame 30 on the 1/30 s frame clock)
+// turning the eyes again; a clean end.
+TEST(EntryPageRender, TheShapeModelHeadsDemoPageDrawsItsHeadAndSweepsOnItsTimer) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the entry page");
+  testing::TempDir dir;
+  const HostRun run = RunHost(dir,
+                              "--entry blendshapetransfer_main --count 32 --size 90x160 --exec "
+                              "'ReceiveLookAtPoints([3, 0, 6])' --out '" +
+                                  (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(Pngs(dir / "out").size(), 32u);
+  const std::optional<gpu::Image> pushed = gpu::LoadImageFile(dir / "out/frame0005.png");
+  const std::optional<gpu::Image> swept = gpu::LoadImageFile(dir / "out/frame0031.png");
+  ASSERT_TRUE(pushed && swept);
+  ASSERT_EQ(pushed->width, 90);
+  for (const gpu::Image* frame : {&*pushed, &*swept}) {
+    const std::uint8_t* corner = frame->at(1, 1);
+    EXPECT_NEAR(corner[0], 128, 2) << "grey around the head";
+    const std::uint8_t* face = frame->at(45, 80);
+    EXPECT_GT(face[0], 200) << "the skin of the face at the middle";
+  }
+  EXPECT_NE(pushed->pixels, swept->pixels) << "the sweep's step turned the eyes";
+  const std::string log = Read(dir / "out/render.log");
+  EXPECT_EQ(Count(log, "main:ReceiveLookAtPoints"), 2u) << "the push and one timer step: " << log;
+  EXPECT_EQ(Count(log, "main:ReceiveBlendShapeDatas"), 2u) << "at start-up and with the step: " << log;
+  EXPECT_EQ(Count(log, kEnd), 1u) << log;
+  EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "avatar/entries/install.h"
 
+#include "avatar/entries/blendshapetransfer_main.h"
 #include "avatar/entries/facemorph_main.h"
 #include "feature/page_entry.h"
 #include "runtime/runtime.h"
@@ -9,6 +10,9 @@ namespace glimmora::avatar::entries {
 void Install(runtime::Runtime& runtime) {
   runtime.Get<feature::PageEntries>().Register(
       kFaceMorphMain, [](runtime::Runtime& rt) { return std::make_unique<facemorph_main>(rt); });
+  runtime.Get<feature::PageEntries>().Register(kBlendshapeTransferMain, [](runtime::Runtime& rt) {
+    return std::make_unique<blendshapetransfer_main>(rt);
+  });
 }
 
 }  // namespace glimmora::avatar::entries

@@ -1,8 +1,10 @@
 #pragma once
 // The avatar entries in a runtime: the test, demo and tool entries of the avatars and the avatar
 // assembly, registered by name with the page entries a test host loads (feature/page_entry.h):
-// facemorph_main (the face morph's test page).
+// facemorph_main (the face morph's test page) and blendshapetransfer_main (the shape-model head's demo
+// page).
 #include "avatar/facemorph/install.h"
+#include "avatar/heads/install.h"
 #include "core/install.h"
 #include "feature/install.h"
 #include "platform/tamrixcore/install.h"
@@ -13,9 +15,10 @@ namespace glimmora::avatar::entries {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{"avatar_entries",
-                                           {&feature::kLibrary, &avatar::facemorph::kLibrary,
-                                            &render::kLibrary, &core::kLibrary, &tamrixcore::kLibrary},
-                                           &Install};
+inline constexpr runtime::Library kLibrary{
+    "avatar_entries",
+    {&feature::kLibrary, &avatar::facemorph::kLibrary, &render::kLibrary, &core::kLibrary,
+     &tamrixcore::kLibrary, &avatar::heads::kLibrary},
+    &Install};
 
 }  // namespace glimmora::avatar::entries

@@ -4,6 +4,7 @@
 #include "core/object_model.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
+#include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/post_effect_entity.h"
@@ -129,6 +130,14 @@ void BindFrameworkCallbacks(const value::ClassTable& classes) {
     else
       core::CallMethod(agent, method, args);
   });
+  // The core timer's timers reach their objects' methods the same way.
+  runtime::Current().Get<corelib::ITimerSystem>().SetMethodCaller(
+      [](const Value& object, const std::string& method) {
+        if (object.isHandle())
+          CallOperation(object, method, {});
+        else
+          core::CallMethod(object, method, {});
+      });
   // Each callback's method is found once, and again when an extension changed the class table.
   framework.SetMethodResolver(
       [&classes](const Value& agent, std::string_view method) -> Value {
