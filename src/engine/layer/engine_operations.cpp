@@ -122,8 +122,8 @@ void BindNodeAccess(value::ClassTable& classes) {
 
 // The framework's callbacks reach their agents' methods by name: a script object's through field
 // lookup, an engine object's through the operations of its class.
-void BindFrameworkCallbacks(const value::ClassTable& classes) {
-  Framework& framework = runtime::Current().Get<Engine>().GetFramework();
+void BindFrameworkCallbacks(runtime::Runtime& runtime, const value::ClassTable& classes) {
+  Framework& framework = runtime.Get<Engine>().GetFramework();
   framework.SetMethodCaller([](const Value& agent, const std::string& method, const Values& args) {
     if (agent.isHandle())
       CallOperation(agent, method, args);
@@ -131,13 +131,12 @@ void BindFrameworkCallbacks(const value::ClassTable& classes) {
       core::CallMethod(agent, method, args);
   });
   // The core timer's timers reach their objects' methods the same way.
-  runtime::Current().Get<corelib::ITimerSystem>().SetMethodCaller(
-      [](const Value& object, const std::string& method) {
-        if (object.isHandle())
-          CallOperation(object, method, {});
-        else
-          core::CallMethod(object, method, {});
-      });
+  runtime.Get<corelib::ITimerSystem>().SetMethodCaller([](const Value& object, const std::string& method) {
+    if (object.isHandle())
+      CallOperation(object, method, {});
+    else
+      core::CallMethod(object, method, {});
+  });
   // Each callback's method is found once, and again when an extension changed the class table.
   framework.SetMethodResolver(
       [&classes](const Value& agent, std::string_view method) -> Value {
@@ -155,12 +154,13 @@ void BindFrameworkCallbacks(const value::ClassTable& classes) {
 }  // namespace
 
 void BindEngineOperations() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  runtime::Runtime& runtime = runtime::Current();
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
   BindScene(classes);
   BindComponents(classes);
   BindPostEffects(classes);
   BindNodeAccess(classes);
-  BindFrameworkCallbacks(classes);
+  BindFrameworkCallbacks(runtime, classes);
 }
 
 }  // namespace glimmora::engine
