@@ -7,6 +7,7 @@
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"
+#include "platform/tamrixcore/inverse_kinematics_component.h"
 #include "platform/tamrixcore/kinematics_component.h"
 #include "platform/tamrixcore/light_component.h"
 #include "platform/tamrixcore/mesh_components.h"
@@ -100,6 +101,8 @@ ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host
       return std::make_shared<ConfigurableJointComponent>(host);
     case CT_RENDER_BUFFER:
       return std::make_shared<RenderBufferComponent>(host);
+    case CT_INVERSE_KINEMATICS:
+      return std::make_shared<InverseKinematicsComponent>(host);
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->maker(host) : nullptr;
@@ -151,6 +154,8 @@ const value::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
       return &ConfigurableJointComponent::Type();
     case CT_RENDER_BUFFER:
       return &RenderBufferComponent::Type();
+    case CT_INVERSE_KINEMATICS:
+      return &InverseKinematicsComponent::Type();
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->record : nullptr;
