@@ -103,6 +103,8 @@ ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host
       return std::make_shared<RenderBufferComponent>(host);
     case CT_INVERSE_KINEMATICS:
       return std::make_shared<InverseKinematicsComponent>(host);
+    case CT_SHAPECOLLIDER:
+      return std::make_shared<ShapeColliderComponent>(host);
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->maker(host) : nullptr;
@@ -156,6 +158,8 @@ const value::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
       return &RenderBufferComponent::Type();
     case CT_INVERSE_KINEMATICS:
       return &InverseKinematicsComponent::Type();
+    case CT_SHAPECOLLIDER:
+      return &ShapeColliderComponent::Type();
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->record : nullptr;

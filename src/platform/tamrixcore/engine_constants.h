@@ -39,7 +39,8 @@ enum ComponentType : int {
   CT_CONFIGURABLE_JOINT,
   CT_RENDER_BUFFER,
   CT_INVERSE_KINEMATICS,
-  CT_LAST_COMPONENT = CT_INVERSE_KINEMATICS,
+  CT_SHAPECOLLIDER,
+  CT_LAST_COMPONENT = CT_SHAPECOLLIDER,
   // The SDF text component, registered by the installation of the SDF text system.
   CT_SDF_COM = 130,
 };

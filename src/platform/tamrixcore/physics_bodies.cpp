@@ -13,13 +13,24 @@ namespace {
 // Everything collides with everything; a body whose collision is off collides with nothing.
 constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
 
-std::unique_ptr<btCollisionShape> MakeShape(const CollisionShape& shape, double scale) {
+std::unique_ptr<btCollisionShape> MakeCapsule(const CollisionShape& shape, btScalar s) {
+  switch (shape.axis) {
+    case 1:
+      return std::make_unique<btCapsuleShapeX>(shape.radius * s, shape.height * s);
+    case 3:
+      return std::make_unique<btCapsuleShapeZ>(shape.radius * s, shape.height * s);
+    default:
+      return std::make_unique<btCapsuleShape>(shape.radius * s, shape.height * s);
+  }
+}
+
+std::unique_ptr<btCollisionShape> MakeCentredShape(const CollisionShape& shape, double scale) {
   const auto s = static_cast<btScalar>(scale);
   switch (shape.type) {
     case CST_SPHERE:
       return std::make_unique<btSphereShape>(shape.radius * s);
     case CST_CAPSULE:
-      return std::make_unique<btCapsuleShape>(shape.radius * s, shape.height * s);
+      return MakeCapsule(shape, s);
     case CST_MESH:
       if (const VertexStream::Attribute* positions =
               shape.vertices ? shape.vertices->Find(ATTRIBUTE_POSITION) : nullptr;
@@ -40,11 +51,31 @@ std::unique_ptr<btCollisionShape> MakeShape(const CollisionShape& shape, double 
   return std::make_unique<btBoxShape>(ToBullet(box.halfExtent, scale));
 }
 
+// A shape off the node's origin is the one child of a compound, which owns it.
+class OffsetShape : public btCompoundShape {
+ public:
+  OffsetShape(std::unique_ptr<btCollisionShape> child, const btVector3& offset) : child_(std::move(child)) {
+    btTransform at = btTransform::getIdentity();
+    at.setOrigin(offset);
+    addChildShape(at, child_.get());
+  }
+
+ private:
+  std::unique_ptr<btCollisionShape> child_;
+};
+
+std::unique_ptr<btCollisionShape> MakeShape(const CollisionShape& shape, double scale) {
+  std::unique_ptr<btCollisionShape> centred = MakeCentredShape(shape, scale);
+  if (shape.center == maths::vector3(0.0f)) return centred;
+  return std::make_unique<OffsetShape>(std::move(centred), ToBullet(shape.center, scale));
+}
+
 BodyBuild BuildOf(const RigidBodyComponent& component, double scale) {
   const CollisionShape shape = component.GetCollisionShape();
-  return {shape.type,   shape.halfExtent,      shape.radius,
-          shape.height, shape.vertices.get(),  component.IsKinematic ? 0.0 : component.Mass,
-          scale,        component.IsKinematic, component.UseGravity};
+  return {
+      shape.type, shape.halfExtent,      shape.radius,         shape.height,
+      shape.axis, shape.center,          shape.vertices.get(), component.IsKinematic ? 0.0 : component.Mass,
+      scale,      component.IsKinematic, component.UseGravity};
 }
 
 void Build(RigidBodyComponent& component, BulletBody& bullet, const BodyBuild& build, PhysicsWorld& world) {

@@ -59,6 +59,8 @@ struct BodyBuild {
   CollisionShapeType type = CST_NONE;
   maths::vector3 halfExtent{0.0f};
   float radius = 0.0f, height = 0.0f;
+  int axis = 2;
+  maths::vector3 center{0.0f};
   const void* vertices = nullptr;
   double mass = 0.0, scale = 0.0;
   bool kinematic = false, gravity = true;

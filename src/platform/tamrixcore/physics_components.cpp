@@ -1,5 +1,7 @@
 #include "platform/tamrixcore/physics_components.h"
 
+#include <cstdint>
+
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/node.h"
@@ -37,6 +39,12 @@ const value::NativeTypeRecord& RigidBodyComponent::Type() {
   return *record;
 }
 
+const value::NativeTypeRecord& ShapeColliderComponent::Type() {
+  static const value::NativeTypePtr record = MakeEngineType(
+      "ShapeColliderComponent", &RigidBodyComponent::Type(), ComponentFactory(CT_SHAPECOLLIDER));
+  return *record;
+}
+
 const value::NativeTypeRecord& SpringJointComponent::Type() {
   static const value::NativeTypePtr record =
       MakeEngineType("SpringJointComponent", &IComponent::Type(), ComponentFactory(CT_SPRING_JOINT));
@@ -69,7 +77,36 @@ std::optional<NodePose> NodePoseOf(const IComponent& component) {
 // Bodies.
 
 RigidBodyComponent::RigidBodyComponent(const std::shared_ptr<Node>& host)
-    : IComponent(CT_RIGID_BODY, host), shape_(DefaultCollisionShape(CST_BOX)) {}
+    : RigidBodyComponent(CT_RIGID_BODY, host) {}
+
+RigidBodyComponent::RigidBodyComponent(ComponentType kind, const std::shared_ptr<Node>& host)
+    : IComponent(kind, host), shape_(DefaultCollisionShape(CST_BOX)) {}
+
+int RigidBodyComponent::GetObjectId() const {
+  // FNV-1a over the static id, kept positive and non-zero.
+  std::uint32_t hash = 2166136261u;
+  for (const char c : GetStaticID()) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return static_cast<int>(hash & 0x7fffffffu) | 1;
+}
+
+ShapeColliderComponent::ShapeColliderComponent(const std::shared_ptr<Node>& host)
+    : RigidBodyComponent(CT_SHAPECOLLIDER, host) {
+  Shape = CST_CAPSULE;
+  Mass = 0.0;
+  UseGravity = false;
+  IsKinematic = true;
+}
+
+CollisionShape ShapeColliderComponent::GetCollisionShape() const {
+  CollisionShape shape = DefaultCollisionShape(ShapeType);
+  if (ShapeType == CST_CAPSULE) {
+    shape.radius = CapsuleRadius;
+    shape.height = CapsuleHeight;
+    shape.axis = CapsuleAxis;
+  }
+  shape.center = LocalCenter;
+  return shape;
+}
 
 RigidBodyComponent::~RigidBodyComponent() {
   Leave();

@@ -45,6 +45,10 @@ struct CollisionShape {
   maths::vector3 halfExtent{0.0f};
   float radius = 0.0f;
   float height = 0.0f;
+  // A capsule lies along its body's x (1), y (2) or z (3) axis, centred at `center` in the node's
+  // space (a shape collider's axis code and local centre; a rigid body's capsule stands along y).
+  int axis = 2;
+  maths::vector3 center{0.0f};
   VertexStreamPtr vertices;
   IndicesStreamPtr indices;
 };
@@ -76,7 +80,9 @@ class RigidBodyComponent : public IComponent {
   // Sets the shape and mass; false for a negative mass.
   bool Initialize(const CollisionShape& shape, double mass);
   // The shape the body simulates with (its kind is `Shape`).
-  CollisionShape GetCollisionShape() const;
+  virtual CollisionShape GetCollisionShape() const;
+  // The body's object id in collision records: made from its static id, positive.
+  int GetObjectId() const;
   // The shape of that kind with the default sizes.
   void SetCollisionShape(CollisionShapeType type);
   // Sizes of the present shape; a negative size is refused (logged).
@@ -118,6 +124,7 @@ class RigidBodyComponent : public IComponent {
   BulletBody& MakeBullet();
 
  protected:
+  RigidBodyComponent(ComponentType kind, const std::shared_ptr<Node>& host);
   void OnAwake() override;
   void OnDestroy() override;
 
@@ -129,6 +136,23 @@ class RigidBodyComponent : public IComponent {
   std::vector<std::shared_ptr<CollisionInfo>> collisions_;
   std::unique_ptr<BulletBody> bullet_;
   std::weak_ptr<PhysicsWorld> world_;
+};
+
+// A collision-only shape that follows its node: a kinematic body without gravity whose contacts the
+// physics world also lists as collision records (PhysicsWorld::GetCollisionRecords). The capsule's
+// height is the length between its half-sphere centres, along the axis code CapsuleAxis (1 = x,
+// 2 = y, 3 = z, so that the default x lies along a bone), centred at LocalCenter in the node's space.
+class ShapeColliderComponent : public RigidBodyComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit ShapeColliderComponent(const std::shared_ptr<Node>& host);
+  CollisionShape GetCollisionShape() const override;
+
+  CollisionShapeType ShapeType = CST_CAPSULE;
+  float CapsuleHeight = 1.0f;
+  float CapsuleRadius = 0.5f;
+  int CapsuleAxis = 1;
+  maths::vector3 LocalCenter{0.0f};
 };
 
 // The rest of a joint: body B's pose in body A's space (scene units).

@@ -154,6 +154,7 @@ void PhysicsWorld::WriteNodePoses() {
 void PhysicsWorld::GatherContacts() {
   for (RigidBodyComponent* body : bodies_)
     if (!body->GetCollisionInfo().empty()) body->SetCollisionInfo({});
+  records_.clear();
   btCollisionDispatcher& dispatcher = simulation_->dispatcher;
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -174,6 +175,13 @@ void PhysicsWorld::GatherContacts() {
           value::Value(std::move(points))));
       body.SetCollisionInfo(std::move(list));
     };
+    if (first->GetComponentType() == CT_SHAPECOLLIDER || second->GetComponentType() == CT_SHAPECOLLIDER) {
+      CollisionRecord record{first->GetObjectId(), second->GetObjectId(), {}};
+      for (int c = 0; c < manifold->getNumContacts(); ++c)
+        record.collisionPointList.push_back(
+            FromBullet(manifold->getContactPoint(c).getPositionWorldOnA(), scale_));
+      records_.push_back(std::move(record));
+    }
     contacts(*first, *second, onFirst);
     contacts(*second, *first, onSecond);
   }

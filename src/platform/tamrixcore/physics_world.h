@@ -75,6 +75,15 @@ class PhysicsWorld {
   // The bodies simulating now (built and in the simulation), for readers that check.
   int SimulatedBodyCount() const;
 
+  // One touch of the last step that involves a shape collider: the two bodies' object ids
+  // (RigidBodyComponent::GetObjectId) and the contact points on the first (world, scene units).
+  struct CollisionRecord {
+    int objAId = 0;
+    int objBId = 0;
+    std::vector<maths::vector3> collisionPointList;
+  };
+  const std::vector<CollisionRecord>& GetCollisionRecords() const { return records_; }
+
   // What the components call: a woken body or joint joins the world's list, a destroyed one leaves.
   void Add(RigidBodyComponent& body);
   void Remove(RigidBodyComponent& body);
@@ -96,6 +105,7 @@ class PhysicsWorld {
   std::unique_ptr<Simulation> simulation_;
   std::vector<RigidBodyComponent*> bodies_;
   std::vector<JointComponent*> joints_;
+  std::vector<CollisionRecord> records_;
   double scale_ = 1.0;
   std::uint64_t steps_ = 0;
   std::uint64_t updates_ = 0;
