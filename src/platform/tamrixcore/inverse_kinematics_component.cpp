@@ -256,6 +256,7 @@ double InverseKinematicsComponent::LargestError() {
 }
 
 bool InverseKinematicsComponent::UpdateKinematics(double threshold, int maxstep) {
+  lastStep_ = Step{threshold, maxstep};
   if (!built_) BuildKinematics();
   for (int step = 0; step < maxstep; ++step) {
     if (LargestError() <= threshold) return true;

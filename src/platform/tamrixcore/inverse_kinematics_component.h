@@ -26,6 +26,7 @@
 //                   Swing, Twist and Range are in degrees.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,14 @@ class InverseKinematicsComponent : public IComponent {
   int BuildKinematics();
   bool UpdateKinematics(double threshold, int maxstep);
 
+  // The joints made so far.
+  std::size_t JointCount() const { return joints_.size(); }
+  // The arguments of the last UpdateKinematics, for readers that check its callers.
+  struct Step {
+    double threshold = 0.0;
+    int maxstep = 0;
+  };
+  const std::optional<Step>& LastStep() const { return lastStep_; }
   // The chains as lists of static ids, base first.
   const std::vector<std::vector<std::string>>& Chains() const { return chains_; }
   // The largest distance of a targeted joint from its target (0 without targets).
@@ -94,6 +103,7 @@ class InverseKinematicsComponent : public IComponent {
   std::vector<std::string> order_;  // joints, parents before children
   std::vector<std::vector<std::string>> chains_;
   bool built_ = false;
+  std::optional<Step> lastStep_;
 };
 
 // The rotation `delta` (relative to a rest frame) held to the FABRIK constraint.

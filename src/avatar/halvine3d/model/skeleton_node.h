@@ -34,9 +34,13 @@
 #include <vector>
 
 #include "maths/maths.h"
+#include "platform/tamrixcore/inverse_kinematics_component.h"
 #include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/physics_components.h"
+#include "platform/tamrixcore/physics_world.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "render/nodes/trans_node.h"
+#include "value/table.h"
 
 namespace glimmora::avatar::halvine3d {
 
@@ -74,6 +78,22 @@ class SkeletonNode : public render::TransNode {
 
   // The joint views made so far, by name.
   std::map<std::string, std::shared_ptr<render::TransNode>> namejointmap;
+
+  // Inverse kinematics (skeleton_node_ik.cpp): the component on the IK root joint, made once, and
+  // whether the targets are bound (at the first IK step, never again).
+  std::shared_ptr<tamrixcore::InverseKinematicsComponent> ik;
+  bool hasTargetSet = false;
+  // Colliders (skeleton_node_colliders.cpp), by bone name: the capsule and its component, the bone of
+  // each collider's object id, the previous and current local poses of the tracked bones, the nodes
+  // that carry configured colliders and the configured bones in row order.
+  std::map<std::string, tamrixcore::CollisionShape> shape;
+  std::map<std::string, std::shared_ptr<tamrixcore::ShapeColliderComponent>> rigid;
+  std::map<int, std::string> rigidId2Name;
+  std::map<std::string, maths::vector3> rigidPreLpos, rigidLpos;
+  std::map<std::string, maths::Quaternion> rigidPreLrot, rigidLrot;
+  std::map<std::string, std::shared_ptr<render::TransNode>> shapeNodes;
+  std::vector<std::string> collisionshapenames;
+  static constexpr double radiusscale = 3.14159265358979323846 / 180.0;  // degrees to radians
 
   // Set-up.
   void SetPoseEstimateBoneNames(const std::string& rootname, const std::vector<std::string>& spine,
@@ -124,6 +144,55 @@ class SkeletonNode : public render::TransNode {
   std::pair<std::map<std::string, std::shared_ptr<tamrixcore::TransformComponent>>, maths::Quaternion>
   GetTargets();
 
+  // IK set-up, in the skeleton loader's order: CreateIKComponent, one joint call per configured row,
+  // SetRootJoint per root, LinkJoints per pair. Without a component the joint calls log and do nothing.
+  // The component on the joint `root` with the Jacobian or the FABRIK solver; a second call changes
+  // nothing.
+  void CreateIKComponent(bool isJacobian, const std::string& root);
+  // A Jacobian joint with limits in degrees (lower, upper about x, then y, then z).
+  void CreateJoint(const std::string& joint, double lx, double ux, double ly, double uy, double lz,
+                   double uz);
+  // A Jacobian joint with limits in radians.
+  void CreateJointV3(const std::string& name, const maths::vector3& rotlimlow,
+                     const maths::vector3& rotlimup);
+  // One FABRIK row: name; or name, "Angle", ax, ay, az, swing, twist; name, "Hinge", ax, ay, az, from,
+  // to; name, "Polyg", ax, ay, az, {x1, y1, z1, ...}, twist (whole triples only). An empty row does
+  // nothing, a name alone or another kind makes an unconstrained joint.
+  void CreateJointFabrik(const value::TablePtr& config);
+  // Looks the joint up; the solver's root is the joint that carries the component.
+  void SetRootJoint(const std::string& name);
+  // j1 becomes the IK parent of j2.
+  void LinkJoints(const std::string& j1, const std::string& j2);
+  void BuildKinematics();
+  bool UpdateKinematics(double threshold, int maxstep);
+  void SetTarget(const std::string& name, const std::shared_ptr<tamrixcore::TransformComponent>& t);
+  // One IK step after the pose skeleton's (its GetTargets): the root turned to TBodyRot[root] ·
+  // rootrot and placed at cameraT / 1000 (left where it is, logged, without cameraT); on the first call
+  // the 14 pose bones' joints bound to the targets of the same names (later maps are ignored); then
+  // UpdateKinematics(errmax or 0.2, itrmax or 5). `cameraR` and `scores` are not used.
+  bool UpdateTargetsAndKinematics(
+      const std::map<std::string, std::shared_ptr<tamrixcore::TransformComponent>>& targets,
+      const maths::Quaternion& rootrot, const std::optional<maths::vector3>& cameraT,
+      const std::optional<maths::vector3>& cameraR = std::nullopt, const std::vector<double>& scores = {},
+      std::optional<double> errmax = std::nullopt, std::optional<int> itrmax = std::nullopt);
+
+  // Colliders, on the skeleton that follows the points. Each call empties the collider maps (the
+  // colliders they held stop colliding) and the tracked poses, then makes its set.
+  // The default set: capsules (axis code 1) on the joints of the head (pose bone 13), the forearms (2
+  // and 5), the calves (11 and 8) and the first spine bone.
+  void AddRigidBodys();
+  // The configured set, one row per collider: bone, radius, height, axis code, cx, cy, cz and
+  // optionally rx, ry, rz (radians, RotateXYZ) for the node that carries it, made in the default scene
+  // below the joint. A row of fewer than seven entries is logged and skipped.
+  void AddColliders(const value::TablePtr& cdrcfg);
+  // The bone of the collider with that object id.
+  std::optional<std::string> GetNameByID(int id) const;
+  // The tracked bones ("Bip001 Head", "Bip001 R Forearm", "Bip001 L Forearm", "Bip001 L Calf",
+  // "Bip001 R Calf", "Bip001 Spine1") advance their previous and current local poses; each one whose
+  // collider is named in a record goes back to previous · (1 - λ) + current · λ (rotation
+  // slerp(previous, current, λ)), λ = -0.01: where it was, and 1% further away from where it went.
+  void HandleCollider(const std::vector<tamrixcore::PhysicsWorld::CollisionRecord>& colliders);
+
   // Forwarders to the skeleton component.
   void SetSkeleton(const std::string& skeletonPath, int skeletonType);
   void AddAnimation(const std::string& animationPath, int animationType, double frameCount);
@@ -155,6 +224,9 @@ class SkeletonNode : public render::TransNode {
 
  private:
   void CorrectArm(int upper, bool isLeft);
+  void ClearColliders();
+  void AddCapsule(const std::string& name, const tamrixcore::NodePtr& carrier, float height, float radius,
+                  int axis, const maths::vector3& centre);
   bool TakeElbowAxes();
 
   Bones bones_;
