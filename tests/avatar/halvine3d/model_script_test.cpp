@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "avatar/halvine3d/model/skeleton_node.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "rig_fixture.h"
@@ -83,6 +84,75 @@ TEST_F(ModelScriptTest, AScriptBuildsPosesAndReadsASkeletonNode) {
                                TextList(PoseBoneNames()), TextList(TwistNames())});
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "has no prefix; refused"));
   EXPECT_EQ(refused.asTable()->rawget("count").asNumber(), 0.0);
+}
+
+// A script sets up a skinning skeleton's IK as the skeleton loader does and steps it after a pose
+// skeleton whose shoulder turned; the pose skeleton carries the default colliders and goes back
+// where a record says it touched.
+TEST_F(ModelScriptTest, AScriptChasesAPoseSkeletonAndCorrectsColliders) {
+  auto& host = runtime::Current().Get<script::ScriptHost>();
+  runtime::Current().Get<corelib::IFileSystem>().SetRoot("test:", folder.path().string());
+  const script::CompileResult compiled = host.CompileText("test:ik.lua", R"(
+    local SkeletonNode = require("halvine3d.model.skeletonnode")
+    return function(path, rootname, spine, bones, turned)
+      local function make()
+        local node = SkeletonNode.new()
+        node:SetPoseEstimateBoneNames(rootname, spine, bones)
+        node:CreateResource(path, 1, "", {})
+        node:BindPose()
+        return node
+      end
+      local pose, skin = make(), make()
+      skin:CreateIKComponent(true, rootname)
+      skin:CreateIKComponent(false, "Spine1")
+      for _, joint in ipairs({ "RUpperArm", "RForeArm", "RHand" }) do
+        skin:CreateJoint(joint, -120, 120, -120, 120, -120, 120)
+      end
+      skin:CreateJointFabrik({})
+      skin:SetRootJoint(rootname)
+      skin:LinkJoints("RUpperArm", "RForeArm")
+      skin:LinkJoints("RForeArm", "RHand")
+      local positions = pose:UpdateSkeleton(turned, { 0, 1000, 0 })
+      local targets, rootrot = pose:GetTargets()
+      local reached = false
+      for _ = 1, 20 do
+        reached = skin:UpdateTargetsAndKinematics(targets, rootrot, { 0, 1000, 0 }, nil, nil, 0.001, 10)
+        if reached then break end
+      end
+      local skinTargets = skin:GetTargets()
+      pose:AddRigidBodys()
+      return { reached = reached, hand = skinTargets["RHand"], poseHand = targets["RHand"],
+               named = pose:GetNameByID(12345) }
+    end
+  )");
+  ASSERT_TRUE(compiled.ok()) << compiled.error;
+  const std::optional<value::Value> make = host.Run(compiled.chunk);
+  ASSERT_TRUE(make);
+  // The bind points with the right forearm and hand swung forward about the elbow.
+  auto node = std::make_shared<SkeletonNode>();
+  node->SetPoseEstimateBoneNames("Hips", SpineNames(), PoseBoneNames());
+  node->CreateResource(skeletonPath, 1, "", {});
+  node->BindPose();
+  std::vector<maths::vector3> points = BindPoints(*node);
+  const maths::vector3 elbow = points[1];
+  const maths::Quaternion swing = glm::angleAxis(glm::radians(50.0f), maths::vector3(0, 1, 0));
+  for (int i : {2}) points[i] = elbow + swing * (points[i] - elbow);
+  value::Values turned;
+  for (const maths::vector3& p : points)
+    turned.push_back(value::Value(value::Table::List(
+        {value::Value::number(p.x), value::Value::number(p.y - 1.0f), value::Value::number(p.z)})));
+  const value::Value result = value::CallFirst(
+      *make, {value::Value("test:humanoid.skeleton"), value::Value("Hips"), TextList(SpineNames()),
+              TextList(PoseBoneNames()), value::Value(value::Table::List(turned))});
+  const value::TablePtr table = result.asTable();
+  ASSERT_TRUE(table);
+  EXPECT_TRUE(table->rawget("reached").truthy());
+  const auto hand = table->rawget("hand").asHandleOf<tamrixcore::TransformComponent>();
+  const auto poseHand = table->rawget("poseHand").asHandleOf<tamrixcore::TransformComponent>();
+  ASSERT_TRUE(hand && poseHand);
+  EXPECT_GT(glm::distance(poseHand->GetWorldPosition(), *node->Tpos[2]), 0.05f);  // the hand did move
+  EXPECT_LT(glm::distance(hand->GetWorldPosition(), poseHand->GetWorldPosition()), 2e-3f);
+  EXPECT_TRUE(table->rawget("named").isAbsent());
 }
 
 }  // namespace

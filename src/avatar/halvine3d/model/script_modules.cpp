@@ -1,6 +1,7 @@
 #include "avatar/halvine3d/model/script_modules.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,92 @@ value::Value UtilModule() {
   return value::Value(module);
 }
 
+double NumberOf(const value::Value& v, double otherwise = 0.0) {
+  return v.asNumber().value_or(otherwise);
+}
+
+// The inverse kinematics of a skeleton node, as the skeleton loader sets it up and the node manager
+// steps it. The targets are the handles GetTargets answers (a pose skeleton's transforms by bone name).
+void AddIkOperations(const value::TablePtr& object, const std::shared_ptr<SkeletonNode>& node) {
+  AddOperation(object, "CreateIKComponent", [node](Args a) {
+    node->CreateIKComponent(Arg(a, 0).truthy(), TextOf(Arg(a, 1)));
+    return value::Values{};
+  });
+  AddOperation(object, "CreateJoint", [node](Args a) {
+    node->CreateJoint(TextOf(Arg(a, 0)), NumberOf(Arg(a, 1)), NumberOf(Arg(a, 2)), NumberOf(Arg(a, 3)),
+                      NumberOf(Arg(a, 4)), NumberOf(Arg(a, 5)), NumberOf(Arg(a, 6)));
+    return value::Values{};
+  });
+  AddOperation(object, "CreateJointFabrik", [node](Args a) {
+    node->CreateJointFabrik(Arg(a, 0).asTable());
+    return value::Values{};
+  });
+  AddOperation(object, "SetRootJoint", [node](Args a) {
+    node->SetRootJoint(TextOf(Arg(a, 0)));
+    return value::Values{};
+  });
+  AddOperation(object, "LinkJoints", [node](Args a) {
+    node->LinkJoints(TextOf(Arg(a, 0)), TextOf(Arg(a, 1)));
+    return value::Values{};
+  });
+  AddOperation(object, "BuildKinematics", [node](Args) {
+    node->BuildKinematics();
+    return value::Values{};
+  });
+  AddOperation(object, "UpdateKinematics", [node](Args a) {
+    return value::Values{value::Value::boolean(
+        node->UpdateKinematics(NumberOf(Arg(a, 0), 0.2), static_cast<int>(NumberOf(Arg(a, 1), 5))))};
+  });
+  AddOperation(object, "GetTargets", [node](Args) {
+    const auto [targets, rootrot] = node->GetTargets();
+    value::TablePtr map = value::Table::Make();
+    for (const auto& [name, transform] : targets) map->rawset(name, value::Value(transform));
+    return value::Values{value::Value(map), value::Value(rootrot)};
+  });
+  AddOperation(object, "UpdateTargetsAndKinematics", [node](Args a) {
+    std::map<std::string, std::shared_ptr<tamrixcore::TransformComponent>> targets;
+    if (const value::TablePtr map = Arg(a, 0).asTable())
+      for (const std::string& name : node->bonenamemap)
+        if (auto transform = map->rawget(name).asHandleOf<tamrixcore::TransformComponent>())
+          targets[name] = transform;
+    const maths::Quaternion* rootrot = Arg(a, 1).as<maths::Quaternion>();
+    const auto errmax = Arg(a, 5).asNumber();
+    const auto itrmax = Arg(a, 6).asNumber();
+    const bool reached = node->UpdateTargetsAndKinematics(
+        targets, rootrot ? *rootrot : maths::Quaternion(1, 0, 0, 0), VectorOf(Arg(a, 2)), VectorOf(Arg(a, 3)),
+        {}, errmax, itrmax ? std::optional<int>(static_cast<int>(*itrmax)) : std::nullopt);
+    return value::Values{value::Value::boolean(reached)};
+  });
+}
+
+// The colliders of a skeleton node and the correction by collision records ({objAId, objBId,
+// collisionPointList} tables).
+void AddColliderOperations(const value::TablePtr& object, const std::shared_ptr<SkeletonNode>& node) {
+  AddOperation(object, "AddRigidBodys", [node](Args) {
+    node->AddRigidBodys();
+    return value::Values{};
+  });
+  AddOperation(object, "AddColliders", [node](Args a) {
+    node->AddColliders(Arg(a, 0).asTable());
+    return value::Values{};
+  });
+  AddOperation(object, "GetNameByID", [node](Args a) {
+    const auto name = node->GetNameByID(static_cast<int>(NumberOf(Arg(a, 0), -1)));
+    return name ? value::Values{value::Value(*name)} : value::Values{};
+  });
+  AddOperation(object, "HandleCollider", [node](Args a) {
+    std::vector<tamrixcore::PhysicsWorld::CollisionRecord> records;
+    if (const value::TablePtr list = Arg(a, 0).asTable())
+      for (std::int64_t i = 1; i <= list->length(); ++i)
+        if (const value::TablePtr record = list->rawget(i).asTable())
+          records.push_back({static_cast<int>(NumberOf(record->rawget("objAId"))),
+                             static_cast<int>(NumberOf(record->rawget("objBId"))),
+                             {}});
+    node->HandleCollider(records);
+    return value::Values{};
+  });
+}
+
 value::Value SkeletonObject() {
   auto node = std::make_shared<SkeletonNode>();
   value::TablePtr object = value::Table::Make();
@@ -150,6 +237,8 @@ value::Value SkeletonObject() {
     for (const maths::vector3& p : node->GetCurrentPose()) points.push_back(ListOf(p));
     return value::Values{value::Value(value::Table::List(points))};
   });
+  AddIkOperations(object, node);
+  AddColliderOperations(object, node);
   auto texts = [](const std::vector<std::string>& names) {
     value::Values list;
     for (const std::string& name : names) list.push_back(value::Value(name));
