@@ -195,17 +195,6 @@ bool InverseKinematicsComponent::SetTarget(const std::string& id,
   return true;
 }
 
-bool InverseKinematicsComponent::IsAncestor(const std::string& ancestor, const std::string& id) const {
-  std::string at = id;
-  for (size_t guard = 0; guard <= joints_.size(); ++guard) {
-    const auto it = joints_.find(at);
-    if (it == joints_.end() || it->second.parent.empty()) return false;
-    at = it->second.parent;
-    if (at == ancestor) return true;
-  }
-  return false;  // a loop of links
-}
-
 int InverseKinematicsComponent::BuildKinematics() {
   std::map<std::string, std::vector<std::string>> children;
   std::vector<std::string> roots;
@@ -239,6 +228,17 @@ int InverseKinematicsComponent::BuildKinematics() {
     }
   };
   for (const std::string& root : roots) walk(root);
+  std::map<std::string, int> indexOf;
+  ordered_.clear();
+  orderedParent_.clear();
+  for (const std::string& id : order_) {
+    indexOf[id] = static_cast<int>(ordered_.size());
+    ordered_.push_back(&joints_[id]);
+  }
+  for (KinematicsJoint* joint : ordered_) {
+    const auto parent = indexOf.find(joint->parent);
+    orderedParent_.push_back(parent == indexOf.end() ? -1 : parent->second);
+  }
   built_ = true;
   return static_cast<int>(chains_.size());
 }
@@ -259,11 +259,12 @@ bool InverseKinematicsComponent::UpdateKinematics(double threshold, int maxstep)
   lastStep_ = Step{threshold, maxstep};
   if (!built_) BuildKinematics();
   for (int step = 0; step < maxstep; ++step) {
-    if (LargestError() <= threshold) return true;
-    if (SolverType == SolverFabrik)
+    if (SolverType == SolverFabrik) {
+      if (LargestError() <= threshold) return true;
       FabrikStep();
-    else
-      JacobianStep();
+    } else if (JacobianStep(threshold)) {
+      return true;
+    }
   }
   return LargestError() <= threshold;
 }
@@ -274,52 +275,60 @@ void InverseKinematicsComponent::ApplyAngles(KinematicsJoint& joint) {
                                 glm::angleAxis(joint.angles.y, kY) * glm::angleAxis(joint.angles.z, kZ));
 }
 
-void InverseKinematicsComponent::JacobianStep() {
-  struct Effector {
-    std::string id;
-    maths::vector3 position, target;
-  };
-  std::vector<Effector> effectors;
-  for (auto& [id, joint] : joints_) {
-    auto transform = joint.transform.lock();
-    auto target = joint.target.lock();
-    if (transform && target)
-      effectors.push_back({id, transform->GetWorldPosition(), target->GetWorldPosition()});
-  }
-  std::vector<KinematicsJoint*> movers;
-  std::vector<std::string> moverIds;
-  for (const std::string& id : order_) {
-    KinematicsJoint& joint = joints_[id];
-    if (joint.transform.lock()) {
-      movers.push_back(&joint);
-      moverIds.push_back(id);
+bool InverseKinematicsComponent::JacobianStep(double threshold) {
+  // The joints in link order with their transforms; the effectors are those with a target.
+  const size_t n = ordered_.size();
+  std::vector<std::shared_ptr<TransformComponent>> transforms(n);
+  std::vector<maths::vector3> origins(n);
+  std::vector<int> effectorOf(n, -1);
+  std::vector<maths::vector3> goals;
+  std::vector<size_t> effectors;
+  for (size_t j = 0; j < n; ++j) {
+    transforms[j] = ordered_[j]->transform.lock();
+    if (!transforms[j]) continue;
+    origins[j] = transforms[j]->GetWorldPosition();
+    if (auto target = ordered_[j]->target.lock()) {
+      effectorOf[j] = static_cast<int>(effectors.size());
+      effectors.push_back(j);
+      goals.push_back(target->GetWorldPosition());
     }
   }
-  if (effectors.empty() || movers.empty()) return;
+  double largest = 0.0;
+  for (size_t e = 0; e < effectors.size(); ++e)
+    largest = std::max(largest, static_cast<double>(glm::distance(origins[effectors[e]], goals[e])));
+  if (largest <= threshold) return true;
   const Eigen::Index rows = 3 * static_cast<Eigen::Index>(effectors.size());
-  const Eigen::Index cols = 3 * static_cast<Eigen::Index>(movers.size());
+  const Eigen::Index cols = 3 * static_cast<Eigen::Index>(n);
   Eigen::MatrixXd J = Eigen::MatrixXd::Zero(rows, cols);
   Eigen::VectorXd error(rows);
   for (size_t e = 0; e < effectors.size(); ++e) {
-    const maths::vector3 d = effectors[e].target - effectors[e].position;
+    const maths::vector3 d = goals[e] - origins[effectors[e]];
     error.segment<3>(3 * static_cast<Eigen::Index>(e)) << d.x, d.y, d.z;
   }
-  for (size_t j = 0; j < movers.size(); ++j) {
-    KinematicsJoint& joint = *movers[j];
-    auto transform = joint.transform.lock();
-    const maths::vector3 origin = transform->GetWorldPosition();
+  // Each joint's rotation axes in the world.
+  std::vector<std::array<maths::vector3, 3>> axes(n);
+  for (size_t j = 0; j < n; ++j) {
+    if (!transforms[j]) continue;
+    const KinematicsJoint& joint = *ordered_[j];
     const maths::Quaternion parentWorld =
-        transform->GetWorldRotation() * glm::conjugate(transform->GetLocalRotation());
+        transforms[j]->GetWorldRotation() * glm::conjugate(transforms[j]->GetLocalRotation());
     const maths::Quaternion rx = glm::angleAxis(joint.angles.x, kX);
     const maths::Quaternion ry = glm::angleAxis(joint.angles.y, kY);
     const maths::Quaternion frame = parentWorld * joint.rest;
-    const std::array<maths::vector3, 3> axes{frame * kX, frame * rx * kY, frame * rx * ry * kZ};
-    for (size_t e = 0; e < effectors.size(); ++e) {
-      if (!IsAncestor(moverIds[j], effectors[e].id)) continue;
+    axes[j] = {frame * kX, frame * rx * kY, frame * rx * ry * kZ};
+  }
+  // An effector moves with the rotations of its IK ancestors.
+  for (size_t e = 0; e < effectors.size(); ++e) {
+    const auto row = 3 * static_cast<Eigen::Index>(e);
+    const maths::vector3 at = origins[effectors[e]];
+    size_t guard = 0;
+    for (int j = orderedParent_[effectors[e]]; j >= 0 && guard++ < n;
+         j = orderedParent_[static_cast<size_t>(j)]) {
+      const auto u = static_cast<size_t>(j);
+      if (!transforms[u]) continue;
       for (int k = 0; k < 3; ++k) {
-        const maths::vector3 column = glm::cross(axes[k], effectors[e].position - origin);
-        J.block<3, 1>(3 * static_cast<Eigen::Index>(e), 3 * static_cast<Eigen::Index>(j) + k) << column.x,
-            column.y, column.z;
+        const maths::vector3 column = glm::cross(axes[u][static_cast<size_t>(k)], at - origins[u]);
+        J.block<3, 1>(row, 3 * static_cast<Eigen::Index>(j) + k) << column.x, column.y, column.z;
       }
     }
   }
@@ -328,16 +337,18 @@ void InverseKinematicsComponent::JacobianStep() {
   Eigen::VectorXd change = J.transpose() * damped.ldlt().solve(error);
   // Linearised steps far from the current pose overshoot (a straight chain folds back): turn no
   // angle by more than kLargestTurn per iteration.
-  const double largest = change.cwiseAbs().maxCoeff();
-  if (largest > kLargestTurn) change *= kLargestTurn / largest;
-  for (size_t j = 0; j < movers.size(); ++j) {
-    KinematicsJoint& joint = *movers[j];
+  const double turn = change.cwiseAbs().maxCoeff();
+  if (turn > kLargestTurn) change *= kLargestTurn / turn;
+  for (size_t j = 0; j < n; ++j) {
+    if (!transforms[j]) continue;
+    KinematicsJoint& joint = *ordered_[j];
     for (int k = 0; k < 3; ++k) {
       const float turned = joint.angles[k] + static_cast<float>(change[3 * static_cast<Eigen::Index>(j) + k]);
       joint.angles[k] = std::clamp(turned, joint.Constraint.LowerLimit[k], joint.Constraint.UpperLimit[k]);
     }
     ApplyAngles(joint);
   }
+  return false;
 }
 
 void InverseKinematicsComponent::FabrikStep() {

@@ -94,13 +94,15 @@ class InverseKinematicsComponent : public IComponent {
   double LargestError();
 
  private:
-  bool IsAncestor(const std::string& ancestor, const std::string& id) const;
-  void JacobianStep();
+  // One damped-least-squares step; true, without a step, when every target is within `threshold`.
+  bool JacobianStep(double threshold);
   void FabrikStep();
   void ApplyAngles(KinematicsJoint& joint);
 
   std::map<std::string, KinematicsJoint> joints_;
-  std::vector<std::string> order_;  // joints, parents before children
+  std::vector<std::string> order_;         // joints, parents before children
+  std::vector<KinematicsJoint*> ordered_;  // the same joints
+  std::vector<int> orderedParent_;         // the position of each one's IK parent in ordered_, or -1
   std::vector<std::vector<std::string>> chains_;
   bool built_ = false;
   std::optional<Step> lastStep_;
