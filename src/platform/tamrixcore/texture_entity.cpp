@@ -144,9 +144,18 @@ bool TextureEntity::BuildCube() {
   pixels_.clear();
   keptSource_ = GetKeepSource();
   size_ = maths::vector2(0.0f);
+  bool sampled = false;
   for (const auto& m : Metadata()) {
     auto* face = dynamic_cast<const TextureFileMetadata*>(m.get());
     if (!face || !face->isCubeFace()) continue;
+    if (!std::exchange(sampled, true)) {
+      // The cube samples as its first face description says.
+      wrapS_ = face->WrapS;
+      wrapT_ = face->WrapT;
+      minFilter_ = face->MinFilter;
+      magFilter_ = face->MagFilter;
+      mipmap_ = face->Mipmap;
+    }
     Face loaded{face->Kind, face->MipLevel, maths::vector2(0.0f), {}};
     if (loaded.level < 0 || !LoadImage(face->Path, loaded.pixels, loaded.size, false)) return false;
     if (loaded.size.x != loaded.size.y || (loaded.level == 0 && size_.x > 0.0f && loaded.size != size_)) {
