@@ -171,6 +171,12 @@ bool TextureEntity::BuildCube() {
     Error("TextureEntity: a cube texture needs its six faces, not " + std::to_string(base));
     return false;
   }
+  for (const Face& f : faces_)
+    if (f.level > 0 && f.size.x != std::max(1.0f, std::floor(size_.x / float(1 << std::min(f.level, 30))))) {
+      Error("TextureEntity: the cube face level " + std::to_string(f.level) +
+            " is not the size of that level");
+      return false;
+    }
   path_ = dynamic_cast<const TextureFileMetadata*>(Metadata().back().get())->Path;
   return true;
 }
