@@ -1,5 +1,6 @@
 #include "platform/gpu_engine/engine_resources.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -257,7 +258,9 @@ gpu::TextureHandle EngineResources::CubeTexture(const tamrixcore::TextureEntity&
                                          {},
                                          texture.GetFacePixels(kOrder[i], level)};
     }
-    if (levelFaces[0].Bytes().empty() || !device_.SetCubeLevel(handle, level, levelFaces)) break;
+    const bool complete = std::all_of(levelFaces.begin(), levelFaces.end(),
+                                      [](const gpu::TextureBuffer& face) { return !face.Bytes().empty(); });
+    if (!complete || !device_.SetCubeLevel(handle, level, levelFaces)) break;
   }
   if (handle) textures_[&texture] = TextureCopy{texture.weak_from_this(), handle, texture.Revision()};
   return handle;

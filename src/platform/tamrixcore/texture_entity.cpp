@@ -171,12 +171,14 @@ bool TextureEntity::BuildCube() {
     Error("TextureEntity: a cube texture needs its six faces, not " + std::to_string(base));
     return false;
   }
-  for (const Face& f : faces_)
-    if (f.level > 0 && f.size.x != std::max(1.0f, std::floor(size_.x / float(1 << std::min(f.level, 30))))) {
-      Error("TextureEntity: the cube face level " + std::to_string(f.level) +
-            " is not the size of that level");
-      return false;
-    }
+  // A level whose image is not the size of that level is left out (the device makes it from level 0).
+  std::erase_if(faces_, [&](const Face& f) {
+    const float expected = std::max(1.0f, std::floor(size_.x / float(1 << std::min(f.level, 30))));
+    if (f.level == 0 || f.size.x == expected) return false;
+    Error("TextureEntity: the cube face level " + std::to_string(f.level) +
+          " is not the size of that level; the level is made from level 0");
+    return true;
+  });
   path_ = dynamic_cast<const TextureFileMetadata*>(Metadata().back().get())->Path;
   return true;
 }

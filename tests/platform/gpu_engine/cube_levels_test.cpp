@@ -107,7 +107,7 @@ TEST_F(CubeLevelsTest, EachFaceHoldsTheLevelsReadFromItsOwnFiles) {
           << "face " << face << " level " << level;
 }
 
-TEST_F(CubeLevelsTest, LevelsThatDoNotFitAreRefused) {
+TEST_F(CubeLevelsTest, LevelsThatDoNotFitAreLeftOutOrRefused) {
   const struct {
     const char* name;
     std::vector<int> sizes;
@@ -117,8 +117,15 @@ TEST_F(CubeLevelsTest, LevelsThatDoNotFitAreRefused) {
   };
   for (const auto& c : cases) {
     corelib::LogCapture log;
-    EXPECT_FALSE(Cube(c.sizes)->CreateResource()) << c.name;
+    const std::shared_ptr<tamrixcore::TextureEntity> cube = Cube(c.sizes);
+    EXPECT_TRUE(cube->CreateResource()) << c.name << ": the cube is made without that level";
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "is not the size of that level")) << c.name;
+    const int wrong = static_cast<int>(c.sizes.size()) - 1;
+    EXPECT_TRUE(cube->GetFacePixels(kFaces[0], wrong).empty()) << c.name;
+    // The device makes the level from level 0: the base colour, not the file's.
+    const std::uint32_t id = device_->GetGlTextureId(gpu_->Resources().Texture(*cube));
+    ASSERT_NE(id, 0u) << c.name;
+    EXPECT_EQ(ReadLevel(id, kGlFaces[0], wrong), ColourOf(0, 0)) << c.name;
   }
   // The device refuses a level of another size or of a texture that is no cube.
   gpu::CubeFaces faces;
