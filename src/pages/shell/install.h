@@ -1,0 +1,11 @@
+#pragma once
+// What the page entries share (the pages' shell): the frame clock, the callback registries and the
+// debug bracket of their host-called operations. The pages' libraries below src/pages build on it.
+#include "core/install.h"
+#include "runtime/library.h"
+
+namespace glimmora::pages::shell {
+
+inline constexpr runtime::Library kLibrary{"pages_shell", {&core::kLibrary}, nullptr};
+
+}  // namespace glimmora::pages::shell
