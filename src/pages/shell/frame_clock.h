@@ -43,7 +43,7 @@ class FrameClock {
   // The step of this frame, by the policy.
   double Step();
 
-  double begintime = 0;  // the timer's reading at the previous step (or Initialize)
+  double begintime = 0;   // the timer's reading at the previous step (or Initialize)
   bool hasBegin = false;  // whether begintime holds a reading
   double cumtime = 0;     // whole steps since the last rate line
   double fps = 0;         // steps since the last rate line

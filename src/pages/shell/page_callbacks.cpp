@@ -53,7 +53,8 @@ value::Values PageCallbacks::CallbackFunction(const value::Values& args) {
   return CallbackFunction(index.value_or(0), Rest(args));
 }
 
-value::Values StrongCallbacks::RegisterCallback(const value::Value& agent, const value::FunctionPtr& function) {
+value::Values StrongCallbacks::RegisterCallback(const value::Value& agent,
+                                                const value::FunctionPtr& function) {
   callbacks_.push_back(function);
   return {agent, value::Value::integer(static_cast<std::int64_t>(callbacks_.size()))};
 }

@@ -31,7 +31,7 @@ namespace glimmora::pages::shell {
 class PageCallbacks {
  public:
   enum class EmptyIndex : std::uint8_t {
-    True,            // an empty index answers true
+    True,             // an empty index answers true
     NothingBracketed  // an empty index answers nothing; every call runs between the debug hooks
   };
 

@@ -14,7 +14,9 @@ namespace {
 
 class FrameClockTest : public ::testing::Test {
  protected:
-  void SetUp() override { runtime.Get<corelib::ITimerSystem>().SetClock([this] { return now; }); }
+  void SetUp() override {
+    runtime.Get<corelib::ITimerSystem>().SetClock([this] { return now; });
+  }
 
   runtime::Runtime& runtime = runtime::Current();
   double now = 0;
@@ -42,7 +44,11 @@ TEST_F(FrameClockTest, EachPolicyAnswersItsStep) {
       {"gift: 0.15 s passes", ClockPolicy::Gift, {{0, Do::Step, 0}, {0.15, Do::Step, 0.15}}},
       {"gift: after a restart 0",
        ClockPolicy::Gift,
-       {{0, Do::Step, 0}, {0.1, Do::Step, 0.1}, {0, Do::Restart, 0}, {0.1, Do::Step, 0}, {0.05, Do::Step, 0.05}}},
+       {{0, Do::Step, 0},
+        {0.1, Do::Step, 0.1},
+        {0, Do::Restart, 0},
+        {0.1, Do::Step, 0},
+        {0.05, Do::Step, 0.05}}},
       {"gift: a new Initialize keeps the last step's time",
        ClockPolicy::Gift,
        {{0, Do::Initialize, 0},
@@ -52,8 +58,12 @@ TEST_F(FrameClockTest, EachPolicyAnswersItsStep) {
         {0.1, Do::Step, 0.15},
         {3, Do::Initialize, 0},
         {0, Do::Step, 0.2}}},
-      {"threshold: 0.0999 s passes", ClockPolicy::Threshold, {{0, Do::Initialize, 0}, {0.0999, Do::Step, 0.0999}}},
-      {"threshold: 0.1 s becomes 0.03", ClockPolicy::Threshold, {{0, Do::Initialize, 0}, {0.1, Do::Step, 0.03}}},
+      {"threshold: 0.0999 s passes",
+       ClockPolicy::Threshold,
+       {{0, Do::Initialize, 0}, {0.0999, Do::Step, 0.0999}}},
+      {"threshold: 0.1 s becomes 0.03",
+       ClockPolicy::Threshold,
+       {{0, Do::Initialize, 0}, {0.1, Do::Step, 0.03}}},
       {"threshold: 2 s becomes 0.03", ClockPolicy::Threshold, {{0, Do::Initialize, 0}, {2, Do::Step, 0.03}}},
       {"unclamped: 3 s passes whole", ClockPolicy::Unclamped, {{0, Do::Initialize, 0}, {3, Do::Step, 3}}},
       {"unclamped: begintime is taken at Initialize",
@@ -123,7 +133,8 @@ TEST_F(FrameClockTest, ExactlyFiveSecondsLogNothingAndTheDemoWritesFps) {
     ClockPolicy policy;
     const char* line;
   };
-  for (const RateCase& c : {RateCase{ClockPolicy::Threshold, "logic fps "}, RateCase{ClockPolicy::Demo, "FPS "}}) {
+  for (const RateCase& c :
+       {RateCase{ClockPolicy::Threshold, "logic fps "}, RateCase{ClockPolicy::Demo, "FPS "}}) {
     SCOPED_TRACE(c.line);
     FrameClock clock(runtime.Get<corelib::ITimerSystem>(), c.policy);
     clock.Initialize();

@@ -47,7 +47,8 @@ TEST_F(PageCallbacksTest, IndicesCountFromOneAndAnswerTheAgent) {
   EXPECT_EQ(IndexOf(first), 1);
   EXPECT_EQ(IndexOf(callbacks.RegisterCallback(agent, b)), 2);
   EXPECT_EQ(IndexOf(callbacks.RegisterCallback(agent, c)), 3);
-  const value::Values answer = callbacks.CallbackFunction({value::Value::integer(2), value::Value::integer(7)});
+  const value::Values answer =
+      callbacks.CallbackFunction({value::Value::integer(2), value::Value::integer(7)});
   ASSERT_EQ(answer.size(), 1u) << "the first answer only";
   EXPECT_EQ(Text(answer[0]), "b,7");
 }
@@ -58,8 +59,9 @@ TEST_F(PageCallbacksTest, EmptyAndUnknownIndicesAnswerByTheSetting) {
     PageCallbacks::EmptyIndex setting;
     bool answersTrue;
   };
-  for (const Case& c : {Case{"the pages' registry", PageCallbacks::EmptyIndex::True, true},
-                        Case{"the avatar test entries'", PageCallbacks::EmptyIndex::NothingBracketed, false}}) {
+  for (const Case& c :
+       {Case{"the pages' registry", PageCallbacks::EmptyIndex::True, true},
+        Case{"the avatar test entries'", PageCallbacks::EmptyIndex::NothingBracketed, false}}) {
     SCOPED_TRACE(c.name);
     testing::TestRuntime rt;
     PageCallbacks callbacks(*rt, c.setting);
@@ -67,7 +69,8 @@ TEST_F(PageCallbacksTest, EmptyAndUnknownIndicesAnswerByTheSetting) {
     const std::int64_t index = IndexOf(callbacks.RegisterCallback(agent, dropped));
     dropped.reset();
     const value::FunctionPtr kept = Answering("kept");
-    EXPECT_EQ(IndexOf(callbacks.RegisterCallback(agent, kept)), index + 1) << "a dropped index is not given again";
+    EXPECT_EQ(IndexOf(callbacks.RegisterCallback(agent, kept)), index + 1)
+        << "a dropped index is not given again";
     for (const std::int64_t asked : {index, std::int64_t{99}, std::int64_t{0}, std::int64_t{-1}}) {
       SCOPED_TRACE(asked);
       const value::Values answer = callbacks.CallbackFunction(asked, {});
@@ -94,7 +97,8 @@ TEST_F(PageCallbacksTest, TheStrongVariantKeepsItsFunctionsAndAnswersItsLength) 
     EXPECT_EQ(IndexOf(registration), i) << "the list's new length";
   }
   EXPECT_EQ(callbacks.Size(), 3u);
-  const value::Values answer = callbacks.CallbackFunction({value::Value::integer(2), value::Value::integer(5)});
+  const value::Values answer =
+      callbacks.CallbackFunction({value::Value::integer(2), value::Value::integer(5)});
   ASSERT_EQ(answer.size(), 1u) << "the function was held although the caller kept none";
   EXPECT_EQ(Text(answer[0]), "s2,5");
   for (const std::int64_t outside : {std::int64_t{0}, std::int64_t{4}, std::int64_t{-3}})
