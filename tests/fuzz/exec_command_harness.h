@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "camera/camera_entry.h"
-#include "feature/exec_command.h"
 #include "composition/composition.h"
+#include "feature/exec_command.h"
 #include "platform/corelib/log.h"
 #include "platform/host/recording_dovrapp.h"
 #include "runtime/runtime.h"
