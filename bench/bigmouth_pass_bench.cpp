@@ -26,6 +26,7 @@
 #include "bench_runtime.h"
 #include "core/global_flags.h"
 #include "detection/records/face_info.h"
+#include "host_target.h"
 #include "minigame/bigmouth/facecropmouth.h"
 #include "minigame/bigmouth/game_modules.h"
 #include "minigame/bigmouth/mouth_geometry.h"
@@ -81,13 +82,7 @@ class EngineCrop {
     queue().Initialize(main_);
     queue().Activate("Input");
     queue().Activate("Sticker");
-    host_ = std::make_shared<tamrixcore::RenderTargetEntity>();
-    host_->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, kWidth, kHeight),
-        maths::vector2(kWidth, kHeight)));
-    host_->PushMetadata(
-        std::make_shared<tamrixcore::ColorRenderBufferMetadata>(maths::vector2(kWidth, kHeight)));
-    host_->CreateResource();
+    host_ = MakeHostTarget(maths::vector2(kWidth, kHeight));
     queue().SetOutputRenderTarget(host_, host_->GetAttachment(tamrixcore::TA_COLOR_0));
     rt.Get<bigmouth::GameModules>().table.filePrefix = "docs:lightgame/bigmouth/game";
     crop_ = std::make_shared<bigmouth::facecropmouth>(main_);

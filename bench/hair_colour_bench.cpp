@@ -26,6 +26,7 @@
 
 #include "bench_device.h"
 #include "bench_runtime.h"
+#include "host_target.h"
 #include "maths/view_camera.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
@@ -134,13 +135,8 @@ void RunEngineFrames(benchmark::State& state, bool withHair) {
     auto& queue = rt->Get<render::RenderQueue>();
     queue.Initialize(main);
     queue.Activate("Output");
-    auto host = std::make_shared<tamrixcore::RenderTargetEntity>();
     const maths::vector2 size(kWidth, kHeight);
-    host->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-        size));
-    host->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
-    host->CreateResource();
+    auto host = glimmora::bench::MakeHostTarget(size);
     queue.SetOutputRenderTarget(host, host->GetAttachment(tamrixcore::TA_COLOR_0));
     const tamrixcore::TexturePtr picture = Texture(kWidth, kHeight, inputs.picture);
     const tamrixcore::TexturePtr mask = Texture(kWidth, kHeight, inputs.mask);

@@ -24,6 +24,7 @@
 #include "bench_device.h"
 #include "bench_runtime.h"
 #include "core/behavior/behavior_loader.h"
+#include "host_target.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu_engine/gpu_render_device.h"
@@ -115,13 +116,7 @@ void BM_HairColourScene_Engine(benchmark::State& state) {
   {
     const tamrixcore::ScenePtr scene = render::GetDefaultScene();
     const maths::vector2 size(kWidth, kHeight);
-    auto host = std::make_shared<tamrixcore::RenderTargetEntity>();
-    host->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-        size));
-    host->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
-    host->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-    host->CreateResource();
+    auto host = glimmora::bench::MakeHostTarget(size, {.synchronous = true});
     // The scene's camera: orthographic over [-1, 1], its own layer and sequence only.
     tamrixcore::NodePtr cameraNode = scene->CreateNode(tamrixcore::CT_NODE);
     cameraNode->CreateComponent(tamrixcore::CT_TRANSFORM);

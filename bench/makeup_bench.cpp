@@ -29,6 +29,7 @@
 #include "detection/pose/trans_posture.h"
 #include "detection_sources/desktop_sources.h"
 #include "detection_sources/videodecet.h"
+#include "host_target.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
@@ -145,15 +146,8 @@ struct Scene {
     auto& queue = runtime.Get<render::RenderQueue>();
     queue.Initialize(main);
     queue.Activate("Output");
-    host = std::make_shared<tamrixcore::RenderTargetEntity>();
     const maths::vector2 size(kWidth, kHeight);
-    host->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-        size));
-    host->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
-    host->PushMetadata(std::make_shared<tamrixcore::DepthRenderBufferMetadata>(size));
-    host->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-    host->CreateResource();
+    host = glimmora::bench::MakeHostTarget(size, {.depth = true, .synchronous = true});
     queue.SetOutputRenderTarget(host, host->GetAttachment(tamrixcore::TA_COLOR_0));
     Picture(queue);
     folder = fs::temp_directory_path() / ("glimmora-makeup-bench-" + std::to_string(::getpid()));

@@ -19,6 +19,7 @@
 #include "bench_runtime.h"
 #include "core/global_flags.h"
 #include "engine/scene/scene_manager_extension.h"
+#include "host_target.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/host/recording_dovrapp.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -88,15 +89,8 @@ class EngineMasks {
     engine_.GetFramework().SetResolution({kWidth, kHeight});
     tamrixcore::ScenePtr scene =
         rt.Get<engine::SceneManagerExtension>().GetOrCreateScene(render::DefaultSceneName());
-    target_ = std::make_shared<tamrixcore::RenderTargetEntity>();
     const maths::vector2 size(kWidth, kHeight);
-    target_->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-        size));
-    target_->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
-    target_->PushMetadata(std::make_shared<tamrixcore::DepthRenderBufferMetadata>(size));
-    target_->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-    target_->CreateResource();
+    target_ = MakeHostTarget(size, {.depth = true, .synchronous = true});
     tamrixcore::NodePtr eye = scene->CreateNode(tamrixcore::CT_NODE);
     eye->CreateComponent(tamrixcore::CT_TRANSFORM);
     auto camera =

@@ -18,6 +18,7 @@
 #include "bench_device.h"
 #include "bench_runtime.h"
 #include "filter/vfx/past_frame_effects.h"
+#include "host_target.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/path_resolver.h"
@@ -41,13 +42,7 @@ constexpr const char* kBlit = "comm:documents/material/imageblit_forward.materia
 constexpr const char* kDisplace = "docs:material/displace.material";
 
 tamrixcore::RenderTargetPtr HostTarget(const maths::vector2& size) {
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-      size));
-  target->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
-  target->CreateResource();
-  return target;
+  return MakeHostTarget(size);
 }
 
 // --- Through the engine ---

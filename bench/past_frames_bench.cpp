@@ -8,6 +8,7 @@
 
 #include "bench_device.h"
 #include "bench_runtime.h"
+#include "host_target.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
@@ -25,13 +26,7 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
 tamrixcore::RenderTargetPtr HostTarget(const maths::vector2& size) {
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-      size));
-  target->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
-  target->CreateResource();
-  return target;
+  return glimmora::bench::MakeHostTarget(size);
 }
 
 void RunQueueFrames(benchmark::State& state, bool withRing) {

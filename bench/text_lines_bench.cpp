@@ -17,6 +17,7 @@
 #include "bench_device.h"
 #include "bench_runtime.h"
 #include "core/global_flags.h"
+#include "host_target.h"
 #include "platform/gpu/path_resolver.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
@@ -88,13 +89,7 @@ class EngineLines {
     main_->LookAt(maths::vector3(0.0f), maths::vector3(0.0f, 0.0f, -1.0f), maths::vector3(0.0f, 1.0f, 0.0f));
     queue().Initialize(main_);
     queue().Activate("Output");
-    host_ = std::make_shared<tamrixcore::RenderTargetEntity>();
-    host_->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, kWidth, kHeight),
-        maths::vector2(kWidth, kHeight)));
-    host_->PushMetadata(
-        std::make_shared<tamrixcore::ColorRenderBufferMetadata>(maths::vector2(kWidth, kHeight)));
-    host_->CreateResource();
+    host_ = MakeHostTarget(maths::vector2(kWidth, kHeight));
     queue().SetOutputRenderTarget(host_, host_->GetAttachment(tamrixcore::TA_COLOR_0));
     text_ = templates::wemba::FlatTexture(kTextWidth, kTextHeight, tamrixcore::PF_R8G8B8A8, TextPixels());
     for (int k = 0; k < kLines; ++k) {

@@ -16,6 +16,7 @@
 #include "avatar/toon/toontype/toon_types.h"
 #include "bench_device.h"
 #include "bench_runtime.h"
+#include "host_target.h"
 #include "platform/corelib/file_system.h"
 #include "platform/gpu/material_source.h"
 #include "platform/gpu_engine/gpu_render_device.h"
@@ -57,16 +58,8 @@ void ToonModelEngine(benchmark::State& state) {
   tamrixcore::Engine& engine = rt->Get<tamrixcore::Engine>();
   engine.GetFramework().SetResolution({kWidth, kHeight});
   {
-    auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-    target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE,
-        maths::vector4(0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)),
-        maths::vector2(static_cast<float>(kWidth), static_cast<float>(kHeight))));
     const maths::vector2 size(static_cast<float>(kWidth), static_cast<float>(kHeight));
-    target->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
-    target->PushMetadata(std::make_shared<tamrixcore::DepthRenderBufferMetadata>(size));
-    target->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-    target->CreateResource();
+    auto target = MakeHostTarget(size, {.depth = true, .synchronous = true});
     render::CameraNode camera(maths::vector2(kWidth, kHeight));
     camera.CreateOrthographiProjection(2 * kHalfWidth, 2 * kHalfHeight, 0.1f, 10.0f);
     camera.AttachRenderTarget(target);

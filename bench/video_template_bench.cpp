@@ -24,6 +24,7 @@
 #include "detection_sources/base_video_detect.h"
 #include "detection_sources/desktop_sources.h"
 #include "detection_sources/videodecet.h"
+#include "host_target.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
@@ -128,13 +129,8 @@ class EngineTemplate {
     queue.Activate("Output");
     queue.SetCameraClearColor({kClear[0], kClear[1], kClear[2], kClear[3]});
     main_->SetClearColor({kClear[0], kClear[1], kClear[2], kClear[3]});
-    host_ = std::make_shared<tamrixcore::RenderTargetEntity>();
     const maths::vector2 size(kWidth, kHeight);
-    host_->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-        size));
-    host_->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
-    host_->CreateResource();
+    host_ = MakeHostTarget(size);
     queue.SetOutputRenderTarget(host_, host_->GetAttachment(tamrixcore::TA_COLOR_0));
     source_->video = wemba::FlatTexture(kWidth, kHeight, tamrixcore::PF_R8G8B8A8, VideoPixels());
     mask_ = wemba::FlatTexture(kWidth, kHeight, tamrixcore::PF_R8G8B8A8, MaskPixels());

@@ -13,110 +13,29 @@
 // between the tracked and the held jaw, and shows the held jaw while the tongue goes in.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/gpu/image.h"
+#include "testing/face_talk_head.h"
 #include "testing/gpu_device.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::avatar::emoji {
 namespace {
 
+using namespace glimmora::testing::facetalk;
+
 const std::string kExamples = GLIMMORA_EXAMPLES_DIR;
-constexpr float kTrackerTolerance = 0.05f;
-
-std::vector<float> PredictedJaw(const std::string& pointFile) {
-  std::vector<float> out;
-  std::ifstream in(pointFile);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream numbers(line);
-    float lead = 0;
-    numbers >> lead;
-    std::vector<float> v(212);
-    for (float& n : v) numbers >> n;
-    auto d = [&](int a, int b) { return std::hypot(v[2 * a] - v[2 * b], v[2 * a + 1] - v[2 * b + 1]); };
-    const float jaw = std::clamp(2.0f * d(98, 102) / d(43, 16), 0.0f, 1.0f);
-    out.push_back(std::min(1.0f, jaw * 1.5f));
-  }
-  return out;
-}
-
-std::vector<float> TongueValues(const std::string& tongueFile) {
-  std::vector<float> out;
-  std::ifstream in(tongueFile);
-  for (float value = 0; in >> value;) out.push_back(value);
-  return out;
-}
-
-// The frames the tongue holds the jaw in: [first, last).
-std::pair<std::size_t, std::size_t> TongueHold(const std::vector<float>& tongue) {
-  constexpr float kOut = 0.5f, kIn = 0.3f, kLimit = 0.5f, kStep = 0.2f;
-  constexpr std::size_t kHalfClip = 5;
-  std::size_t first = tongue.size(), in = tongue.size();
-  for (std::size_t f = 0; f < tongue.size() && first == tongue.size(); ++f)
-    if (tongue[f] > kOut) first = f;
-  for (std::size_t f = first; f < tongue.size() && in == tongue.size(); ++f)
-    if (tongue[f] < kIn) in = f;
-  const auto steps = static_cast<std::size_t>(std::ceil(kLimit / kStep));
-  return {first, std::min(tongue.size(), in + kHalfClip + steps + 1)};
-}
 
 std::vector<gpu::Image> Render(const std::string& out) {
-  const std::string recording = kExamples + "/recordings/face-talk";
-  const std::string command =
-      std::string("'") + GLIMMORA_HOST + "' render --package '" + kExamples + "/emojihead' --frames '" +
-      recording + "/frames' --points '" + recording + "/point.txt' --iris '" + recording +
-      "/iris.txt' --tongue '" + recording + "/tongue.txt' --host '" + kExamples +
-      "/emojihead/host.txt' --size 360x640 --out '" + out + "' --quiet >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(out))
-    if (entry.path().extension() == ".png") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  std::vector<gpu::Image> images;
-  for (const auto& file : files)
-    if (std::optional<gpu::Image> image = gpu::LoadImageFile(file.string()))
-      images.push_back(std::move(*image));
-  return images;
-}
-
-bool Skin(const std::uint8_t* p) {
-  return p[0] > 170 && p[1] > 130 && p[2] > 90 && p[0] > p[1] && p[1] > p[2] && p[0] - p[2] > 40;
-}
-bool Red(const std::uint8_t* p) {
-  return p[0] > 150 && p[1] < 80 && p[2] < 90;
-}
-bool Dark(const std::uint8_t* p) {
-  return p[0] < 90 && p[1] < 60 && p[2] < 70;
-}
-
-struct Box {
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-  void Add(int x, int y) {
-    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
-    bottom = std::max(bottom, y);
-  }
-  bool Empty() const { return right < 0; }
-};
-
-template <class Test>
-Box Find(const gpu::Image& image, const Box& within, Test test) {
-  Box box;
-  for (int y = std::max(within.top, 0); y <= std::min(within.bottom, image.height - 1); ++y)
-    for (int x = std::max(within.left, 0); x <= std::min(within.right, image.width - 1); ++x)
-      if (test(image.at(x, y))) box.Add(x, y);
-  return box;
+  bool ok = false;
+  std::vector<gpu::Image> frames = RenderOverFaceTalk(GLIMMORA_HOST, kExamples, kExamples + "/emojihead",
+                                                      kExamples + "/emojihead/host.txt", out, ok);
+  EXPECT_TRUE(ok) << "glimmora render of examples/emojihead";
+  return frames;
 }
 
 TEST(EmojiHeadExample, TheJawMarkerFollowsTheRecordedMouth) {
