@@ -1,6 +1,7 @@
 #include "pages/shell/input_dispatch.h"
 
-#include <map>
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,19 +88,26 @@ void PushGestures(runtime::Runtime& runtime) {
 }
 
 void PushTouches(runtime::Runtime& runtime, const tamrixcore::TouchInfo& touch) {
+  blueprint_events::EventDispatcher& bus = Bus(runtime);
   const value::Value source = Text(Event::TouchGlobalPath);
-  if (!Bus(runtime).HasCompListener(source)) return;
-  std::map<tamrixcore::TouchInfo::TouchType, bool> listened;
-  for (auto type :
-       {tamrixcore::TouchInfo::TT_PRESS, tamrixcore::TouchInfo::TT_MOVE, tamrixcore::TouchInfo::TT_RELEASE})
-    listened[type] = Bus(runtime).HasEventListener(source, Text(*TouchEventType(type)));
+  if (!bus.HasCompListener(source)) return;
+  // By TouchType: the event type and whether somebody listens for it, asked once.
+  constexpr std::array kTypes{tamrixcore::TouchInfo::TT_PRESS, tamrixcore::TouchInfo::TT_MOVE,
+                              tamrixcore::TouchInfo::TT_RELEASE};
+  std::array<value::Value, kTypes.size()> types;
+  std::array<bool, kTypes.size()> listened{};
+  for (std::size_t t = 0; t < kTypes.size(); ++t) {
+    types[t] = Text(*TouchEventType(kTypes[t]));
+    listened[t] = bus.HasEventListener(source, types[t]);
+  }
   for (std::int64_t i = 1; i <= touch.GetPointCount(); ++i) {
     const auto type = touch.GetTouchType(i);
-    if (!type || !listened[*type]) continue;
+    const auto t = type ? static_cast<std::size_t>(*type) : kTypes.size();
+    if (t >= kTypes.size() || !listened[t]) continue;
     value::TablePtr params = value::Table::Make();
     params->rawset("index", value::Int(touch.GetTouchID(i).value_or(0)));
     params->rawset("point", value::Value(touch.GetTouchPoint(i).value_or(maths::vector2(0.0f))));
-    Bus(runtime).PushEvent({source, Text(*TouchEventType(*type)), value::Value(params)});
+    bus.PushEvent({source, types[t], value::Value(params)});
   }
 }
 
