@@ -1,11 +1,13 @@
 #include "avatar/halvine3d/install.h"
 
+#include "avatar/halvine3d/background_loader.h"
 #include "avatar/halvine3d/event_observer.h"
 #include "avatar/halvine3d/halvine3d.h"
 #include "avatar/halvine3d/mesh_loader.h"
 #include "avatar/halvine3d/receivers.h"
 #include "avatar/halvine3d/script_modules.h"
 #include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::avatar::halvine3d {
@@ -19,6 +21,8 @@ void Install(runtime::Runtime& runtime) {
   Receivers& receivers = runtime.Get<Receivers>();
   receivers.Add(
       std::make_unique<MeshLoader>(runtime.Get<corelib::IFileSystem>(), runtime.Get<EventObserver>()));
+  receivers.Add(std::make_unique<BackgroundLoader>(runtime.Get<corelib::IFileSystem>(),
+                                                   runtime.Get<tamrixcore::Engine>().GetMaterialSystem()));
   receivers.RegisterAll();
   RegisterScriptModules(runtime);
 }

@@ -49,6 +49,15 @@ class IDevice {
     (void)sampling;
     return {};
   }
+  // Replaces mip level `level` (1 and above) of a cube texture with six faces of that level's size
+  // (the base size halved per level, at least 1) and the cube's format: a sky whose levels come from
+  // files of their own. False, logged, for another texture or faces that do not fit.
+  virtual bool SetCubeLevel(TextureHandle cube, int level, const CubeFaces& faces) {
+    (void)cube;
+    (void)level;
+    (void)faces;
+    return false;
+  }
   // A texture made by the host, used by its id: sampled, never owned nor deleted.
   virtual TextureHandle WrapHostTexture(uint32_t gl_id, int width, int height) = 0;
   // New pixels; a new size or format reallocates the storage.

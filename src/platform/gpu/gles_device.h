@@ -46,6 +46,7 @@ class GlesDevice : public IDevice {
   TextureHandle CreateTextureFromFile(std::string_view path, const TextureFileOptions& options) override;
   TextureHandle CreateTextureFromBuffer(const TextureBuffer& buffer, const Sampling& sampling) override;
   TextureHandle CreateCubeTexture(const CubeFaces& faces, const Sampling& sampling) override;
+  bool SetCubeLevel(TextureHandle cube, int level, const CubeFaces& faces) override;
   TextureHandle WrapHostTexture(uint32_t gl_id, int width, int height) override;
   bool ChangeTextureBuffer(TextureHandle texture, const TextureBuffer& buffer) override;
   bool SetSampling(TextureHandle texture, const Sampling& sampling) override;

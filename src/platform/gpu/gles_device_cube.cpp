@@ -2,6 +2,9 @@
 // order (+x, -x, +y, -y, +z, -z), rows top-down as every picture.
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/corelib/log.h"
 #include "platform/gpu/gles_device_state.h"
 
@@ -73,6 +76,30 @@ TextureHandle GlesDevice::CreateCubeTexture(const CubeFaces& faces, const Sampli
   TextureHandle handle{state_->Next()};
   state_->textures.emplace(handle.id, std::move(record));
   return handle;
+}
+
+bool GlesDevice::SetCubeLevel(TextureHandle cube, int level, const CubeFaces& faces) {
+  const TextureRecord* record = state_->Texture(cube);
+  std::string fault = !record || !record->cube  ? "not a cube texture"
+                      : level < 1 || level > 30 ? "no such level"
+                                                : CheckFaces(faces);
+  if (fault.empty() &&
+      (faces[0].width != std::max(1, record->width >> level) || Plain(faces[0].format) != record->format))
+    fault = "the faces are not of the level's size and the cube's format";
+  if (!fault.empty()) {
+    corelib::LogError("cube texture level " + std::to_string(level) + ": " + fault);
+    return false;
+  }
+  const CubeFormat gl = *CubeFormatOf(record->format);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, record->id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), level,
+                 static_cast<GLint>(gl.internal), faces[i].width, faces[i].height, 0, gl.format, gl.type,
+                 faces[i].Bytes().data());
+  glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+  return true;
 }
 
 }  // namespace glimmora::gpu

@@ -1,5 +1,6 @@
 #include "platform/gpu_engine/engine_resources.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -246,6 +247,21 @@ gpu::TextureHandle EngineResources::CubeTexture(const tamrixcore::TextureEntity&
         Pixels(size.x), Pixels(size.y), gpu::PixelFormat::RGBA8, {}, texture.GetFacePixels(kOrder[i])};
   }
   gpu::TextureHandle handle = device_.CreateCubeTexture(faces, SamplingOf(texture));
+  // Levels read from files of their own replace those the device made, while all six faces have one.
+  for (int level = 1; handle && texture.GetMipmap(); ++level) {
+    gpu::CubeFaces levelFaces;
+    for (std::size_t i = 0; i < kOrder.size(); ++i) {
+      const maths::vector2 size = texture.GetFaceSize(kOrder[i], level);
+      levelFaces[i] = gpu::TextureBuffer{Pixels(size.x),
+                                         Pixels(size.y),
+                                         gpu::PixelFormat::RGBA8,
+                                         {},
+                                         texture.GetFacePixels(kOrder[i], level)};
+    }
+    const bool complete = std::all_of(levelFaces.begin(), levelFaces.end(),
+                                      [](const gpu::TextureBuffer& face) { return !face.Bytes().empty(); });
+    if (!complete || !device_.SetCubeLevel(handle, level, levelFaces)) break;
+  }
   if (handle) textures_[&texture] = TextureCopy{texture.weak_from_this(), handle, texture.Revision()};
   return handle;
 }

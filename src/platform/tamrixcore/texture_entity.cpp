@@ -144,9 +144,18 @@ bool TextureEntity::BuildCube() {
   pixels_.clear();
   keptSource_ = GetKeepSource();
   size_ = maths::vector2(0.0f);
+  bool sampled = false;
   for (const auto& m : Metadata()) {
     auto* face = dynamic_cast<const TextureFileMetadata*>(m.get());
     if (!face || !face->isCubeFace()) continue;
+    if (!std::exchange(sampled, true)) {
+      // The cube samples as its first face description says.
+      wrapS_ = face->WrapS;
+      wrapT_ = face->WrapT;
+      minFilter_ = face->MinFilter;
+      magFilter_ = face->MagFilter;
+      mipmap_ = face->Mipmap;
+    }
     Face loaded{face->Kind, face->MipLevel, maths::vector2(0.0f), {}};
     if (loaded.level < 0 || !LoadImage(face->Path, loaded.pixels, loaded.size, false)) return false;
     if (loaded.size.x != loaded.size.y || (loaded.level == 0 && size_.x > 0.0f && loaded.size != size_)) {
@@ -162,6 +171,14 @@ bool TextureEntity::BuildCube() {
     Error("TextureEntity: a cube texture needs its six faces, not " + std::to_string(base));
     return false;
   }
+  // A level whose image is not the size of that level is left out (the device makes it from level 0).
+  std::erase_if(faces_, [&](const Face& f) {
+    const float expected = std::max(1.0f, std::floor(size_.x / float(1 << std::min(f.level, 30))));
+    if (f.level == 0 || f.size.x == expected) return false;
+    Error("TextureEntity: the cube face level " + std::to_string(f.level) +
+          " is not the size of that level; the level is made from level 0");
+    return true;
+  });
   path_ = dynamic_cast<const TextureFileMetadata*>(Metadata().back().get())->Path;
   return true;
 }
