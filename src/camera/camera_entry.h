@@ -68,7 +68,7 @@ class CameraEntry : public feature::HostEntries {
   std::optional<value::Values> CallEntry(std::string_view name, const value::Values& args = {}) override;
   // The same by the table's enum (Entry::SyncUpdate): no name is looked up.
   std::optional<value::Values> CallEntry(Entry id, const value::Values& args = {}) override;
-  // One call written as text (exec_command.h): the entry's answer, or false (logged) for a
+  // One call written as text (feature/exec_command.h): the entry's answer, or false (logged) for a
   // malformed command, a name that is no host entry, or outside editor mode only.
   value::Values Exec(std::string_view command);
 

@@ -1,105 +1,21 @@
-// Screen rotation, gestures and touches as records on the global event bus. Nothing is read from
-// the host or the sensors unless the bus has a listener for the source.
-#include <map>
-#include "blueprint_defined/bluedefined.h"
-#include "blueprint_events/event_dispatcher.h"
+// Screen rotation, gestures and touches as records on the global event bus, as every page dispatches
+// them (pages/shell/input_dispatch.h).
 #include "camera/camera_entry.h"
 #include "camera/frame_steps.h"
-
-#include "platform/host/dovrapp.h"
-#include "platform/tamrixcore/action_system.h"
-#include "platform/tamrixcore/engine.h"
-#include "platform/tamrixcore/touch_info.h"
-#include "runtime/runtime.h"
-#include "value/table.h"
+#include "pages/shell/input_dispatch.h"
 
 namespace glimmora::camera {
-namespace {
-
-namespace Event = blueprint_defined::Event;
-using Sensors = tamrixcore::SensorsTrackingComponent;
-
-value::Value Text(std::string_view text) {
-  return value::Value(std::string(text));
-}
-
-blueprint_events::EventDispatcher& Bus(CameraEntry& entry) {
-  return entry.Runtime().Get<blueprint_events::EventDispatcher>();
-}
-
-value::Value SensorRecord(const tamrixcore::SensorData& data) {
-  value::TablePtr record = value::Table::Make();
-  record->rawset("value", value::Num(data.value));
-  record->rawset("code", value::Num(data.code));
-  record->rawset("z", value::Num(data.code));  // the gesture nodes' name for the angle or ratio
-  record->rawset("x", value::Num(data.x));
-  record->rawset("y", value::Num(data.y));
-  return value::Value(record);
-}
-
-std::optional<std::string_view> GestureEventType(double phase) {
-  if (phase == static_cast<double>(Sensors::VALUE_GESTURE_BEGIN))
-    return Event::GestureGlobalEvent::GESTURE_BEGIN;
-  if (phase == static_cast<double>(Sensors::VALUE_GESTURE_KEEP))
-    return Event::GestureGlobalEvent::GESTURE_KEEP;
-  if (phase == static_cast<double>(Sensors::VALUE_GESTURE_END)) return Event::GestureGlobalEvent::GESTURE_END;
-  return std::nullopt;
-}
-
-void PushGesture(CameraEntry& entry, std::string_view source, int kind) {
-  if (!Bus(entry).HasCompListener(Text(source))) return;
-  const auto& sensors = entry.Runtime().Get<tamrixcore::Engine>().GetActionSystem();
-  const std::int64_t count = sensors.GetSensorDataCount(kind);
-  for (std::int64_t i = 1; i <= count; ++i) {
-    const std::optional<tamrixcore::SensorData> data = sensors.GetSensorDataByIndex(kind, i);
-    const std::optional<std::string_view> type = data ? GestureEventType(data->value) : std::nullopt;
-    if (type) Bus(entry).PushEvent({Text(source), Text(*type), SensorRecord(*data)});
-  }
-}
-
-std::optional<std::string_view> TouchEventType(tamrixcore::TouchInfo::TouchType type) {
-  switch (type) {
-    case tamrixcore::TouchInfo::TT_PRESS:
-      return Event::TouchGlobalEvent::TOUCH_PRESS;
-    case tamrixcore::TouchInfo::TT_MOVE:
-      return Event::TouchGlobalEvent::TOUCH_MOVE;
-    case tamrixcore::TouchInfo::TT_RELEASE:
-      return Event::TouchGlobalEvent::TOUCH_RELEASE;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 void PushScreenRotation(CameraEntry& entry) {
-  const value::Value source = Text(Event::ScreenRotationChangePath);
-  const value::Value type = Text(Event::ScreenRotationEvent::SCREEN_ROTATION_CHANGE);
-  if (!Bus(entry).HasCompListener(source) || !Bus(entry).HasEventListener(source, type)) return;
-  host::AI* ai = entry.Runtime().Get<host::BridgeModule>().RequireAI();
-  if (!ai || !ai->Offers(host::AIOperation::GetScreenRotation)) return;
-  Bus(entry).PushEvent({source, type, value::Int(ai->GetScreenRotation())});
+  pages::shell::PushScreenRotation(entry.Runtime());
 }
 
 void PushGestures(CameraEntry& entry) {
-  PushGesture(entry, Event::GestureScalePath, Sensors::ORVEL_SENSOR_GESTURE_SCALE);
-  PushGesture(entry, Event::GestureRotatePath, Sensors::ORVEL_SENSOR_GESTURE_ROTATE);
+  pages::shell::PushGestures(entry.Runtime());
 }
 
 void PushTouches(CameraEntry& entry, const tamrixcore::TouchInfo& touch) {
-  const value::Value source = Text(Event::TouchGlobalPath);
-  if (!Bus(entry).HasCompListener(source)) return;
-  std::map<tamrixcore::TouchInfo::TouchType, bool> listened;
-  for (auto type :
-       {tamrixcore::TouchInfo::TT_PRESS, tamrixcore::TouchInfo::TT_MOVE, tamrixcore::TouchInfo::TT_RELEASE})
-    listened[type] = Bus(entry).HasEventListener(source, Text(*TouchEventType(type)));
-  for (std::int64_t i = 1; i <= touch.GetPointCount(); ++i) {
-    const auto type = touch.GetTouchType(i);
-    if (!type || !listened[*type]) continue;
-    value::TablePtr params = value::Table::Make();
-    params->rawset("index", value::Int(touch.GetTouchID(i).value_or(0)));
-    params->rawset("point", value::Value(touch.GetTouchPoint(i).value_or(maths::vector2(0.0f))));
-    Bus(entry).PushEvent({source, Text(*TouchEventType(*type)), value::Value(params)});
-  }
+  pages::shell::PushTouches(entry.Runtime(), touch);
 }
 
 }  // namespace glimmora::camera

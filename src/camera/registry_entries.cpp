@@ -3,9 +3,9 @@
 
 #include "camera/camera_entry.h"
 #include "camera/entry_modules.h"
-#include "camera/exec_command.h"
 #include "core/logging.h"
 #include "core/services/callback_registry.h"
+#include "feature/exec_command.h"
 #include "runtime/runtime.h"
 #include "value/class_builder.h"
 
@@ -57,7 +57,7 @@ value::Values CameraEntry::Exec(std::string_view command) {
     core::ERROR("Exec: not offered in editor mode");
     return {value::Bool(false)};
   }
-  std::optional<ParsedCommand> call = ParseCommand(command);
+  std::optional<feature::ParsedCommand> call = feature::ParseCommand(command);
   if (!call) {
     core::ERROR("Exec: not one call of literal arguments: " + Excerpt(command));
     return {value::Bool(false)};

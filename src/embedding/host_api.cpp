@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "camera/camera_entry.h"
-#include "camera/exec_command.h"
 #include "camera/video/video_page_entry.h"
 #include "composition/composition.h"
 #include "core/object_model.h"
@@ -29,6 +28,7 @@
 #include "embedding/recording_folder.h"
 #include "embedding/segmentation_masks.h"
 #include "embedding/tongue_value.h"
+#include "feature/exec_command.h"
 #include "feature/page_entry.h"
 #include "platform/corelib/application.h"
 #include "platform/corelib/file_system.h"
@@ -334,7 +334,7 @@ void Glimmora::Impl::MakeGesturePage() {
 
 bool Glimmora::Impl::ExecOnEntryPage(std::string_view command) {
   if (!pageEntry) return false;  // logged when the page was made
-  const std::optional<camera::ParsedCommand> parsed = camera::ParseCommand(command);
+  const std::optional<feature::ParsedCommand> parsed = feature::ParseCommand(command, {.nilArguments = true});
   if (!parsed) {
     corelib::LogError("Exec: '" + std::string(command) + "' is not a call Name(literal, ...)");
     return false;
@@ -554,7 +554,7 @@ bool Glimmora::Exec(std::string_view command) {
     if (impl_->EntryPage()) return impl_->ExecOnEntryPage(command);
     camera::CameraEntry* entry = impl_->video ? nullptr : impl_->Entry("Exec");
     if (!entry && !impl_->video) return false;
-    if (const std::optional<camera::ParsedCommand> parsed = camera::ParseCommand(command))
+    if (const std::optional<feature::ParsedCommand> parsed = feature::ParseCommand(command))
       impl_->NameHostFiles(parsed->args);
     const value::Values answer = impl_->video ? impl_->video->Exec(command) : entry->Exec(command);
     return !answer.empty() && answer.front().truthy();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "feature/exec_command.h"
 #include "platform/corelib/log.h"
 #include "value/function.h"
 
@@ -21,10 +22,21 @@ void PageEntry::Bind(const std::string& name, Operation operation) {
 std::optional<value::Values> PageEntry::CallEntry(std::string_view name, const value::Values& args) {
   const auto found = operations_.find(std::string(name));
   if (found == operations_.end()) {
-    corelib::LogError(name_ + " has no entry " + std::string(name));
+    if (missing_.emplace(name).second) corelib::LogError(name_ + " has no entry " + std::string(name));
     return std::nullopt;
   }
   return found->second(args);
+}
+
+value::Values PageEntry::Exec(std::string_view command) {
+  const std::optional<ParsedCommand> parsed = ParseCommand(command, {.nilArguments = true});
+  if (!parsed) {
+    corelib::LogError(name_ + ": Exec: '" + std::string(command) + "' is not a call Name(literal, ...)");
+    return {value::Value::boolean(false)};
+  }
+  std::optional<value::Values> answer = CallEntry(parsed->name, parsed->args);
+  if (!answer) return {value::Value::boolean(false)};
+  return std::move(*answer);
 }
 
 void PageEntries::Register(const std::string& name, Maker maker) {

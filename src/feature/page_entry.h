@@ -5,6 +5,7 @@
 // calls Initialize once, then every frame the framework's synchronous update (and touch) callbacks
 // that the entry registered for its agent, and at the end the entry's Abort when it has one. The
 // entry's operations are reached by name (CallEntry: the host's calls, Exec, a host file's `F: CALL`).
+// A name the entry lacks answers nothing, logged once per name.
 //
 // PageEntries: the entries a runtime can serve, by name (a service of the runtime). A library that
 // holds entries registers each in its Install:
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,6 +49,10 @@ class PageEntry {
   bool HasEntry(std::string_view name) const { return operations_.contains(std::string(name)); }
   // An operation by name; nothing, logged with the entry's name, for a name it has not.
   std::optional<value::Values> CallEntry(std::string_view name, const value::Values& args = {});
+  // One call written as text, in the command grammar with the word nil for an absent argument
+  // (feature/exec_command.h): the operation's answer, or false for a malformed text or a name the
+  // entry lacks. The text is parsed, never evaluated.
+  value::Values Exec(std::string_view command);
 
  protected:
   // The entry offers `name` from now on.
@@ -57,6 +63,7 @@ class PageEntry {
   value::Value agent_;
   value::TablePtr object_ = value::Table::Make();
   std::unordered_map<std::string, Operation> operations_;
+  std::set<std::string, std::less<>> missing_;  // names asked for that the entry lacks (logged once)
 };
 
 class PageEntries {

@@ -1,10 +1,10 @@
 // The command form of Exec: literals only, and anything else parses to nothing.
 #include <gtest/gtest.h>
 
-#include "camera/exec_command.h"
+#include "feature/exec_command.h"
 #include "value/table.h"
 
-namespace glimmora::camera {
+namespace glimmora::feature {
 namespace {
 
 TEST(ExecCommand, ReadsOneCallOfLiterals) {
@@ -78,9 +78,9 @@ TEST(ExecCommand, RefusesEverythingThatIsNotOneCallOfLiterals) {
 }
 
 }  // namespace
-}  // namespace glimmora::camera
+}  // namespace glimmora::feature
 
-namespace glimmora::camera {
+namespace glimmora::feature {
 namespace {
 
 TEST(ExecCommand, ReadsListsOfLiteralsAsTables) {
@@ -134,4 +134,4 @@ TEST(ExecCommand, ReadsNestedListsWholeUpToTheirDepth) {
 }
 
 }  // namespace
-}  // namespace glimmora::camera
+}  // namespace glimmora::feature

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "camera/camera_entry.h"
-#include "camera/exec_command.h"
 #include "composition/composition.h"
+#include "feature/exec_command.h"
 #include "platform/corelib/log.h"
 #include "platform/host/recording_dovrapp.h"
 #include "runtime/runtime.h"
@@ -20,7 +20,7 @@ namespace glimmora::fuzz {
 // Answers whether the bytes parsed as one call.
 inline bool ParseAndExec(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const bool parsed = camera::ParseCommand(text).has_value();
+  const bool parsed = feature::ParseCommand(text).has_value();
   runtime::OwnedRuntime rt;
   composition::Install(*rt, {});
   corelib::LogCapture quiet;

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "avatar/entries/debug_bracket.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "maths/rotations.h"
 #include "maths/yaw_pitch_roll.h"
+#include "pages/shell/debug_bracket.h"
 #include "platform/corelib/application.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -20,6 +20,8 @@
 
 namespace glimmora::avatar::entries {
 namespace {
+
+using pages::shell::DebugBracket;
 
 constexpr const char* kOntime = "Ontime";
 constexpr double kTimerPeriod = 1;  // seconds
@@ -59,7 +61,10 @@ float Number(const value::Values& args, std::size_t i, float fallback) {
 }  // namespace
 
 blendshapetransfer_main::blendshapetransfer_main(runtime::Runtime& runtime)
-    : PageEntry(kBlendshapeTransferMain), head(runtime), runtime_(runtime) {
+    : PageEntry(kBlendshapeTransferMain),
+      FrameClock(runtime.Get<corelib::ITimerSystem>(), pages::shell::ClockPolicy::Demo),
+      head(runtime),
+      runtime_(runtime) {
   Bind("Initialize", [this](const value::Values&) { return value::Values{value::Bool(Initialize())}; });
   Bind("Update", [this](const value::Values&) {
     Update();
@@ -120,9 +125,7 @@ maths::vector3 blendshapetransfer_main::GazePoint(int step) {
 
 bool blendshapetransfer_main::Initialize() {
   DebugBracket hooks;
-  begintime = runtime_.Get<corelib::ITimerSystem>().GetTimevalue();
-  cumtime = 0;
-  fps = 0;
+  FrameClock::Initialize();
   CreateCameras(1, 1000, {0, 0, 1}, {0, 0, 0}, {0, 1, 0});
   if (!head.Initialize(kShapeModelHead))
     core::ERROR("main: the demo runs without a head: " + std::string(kShapeModelHead) + " did not build");
@@ -214,17 +217,7 @@ void blendshapetransfer_main::ReceiveTransMatrix(const maths::Matrix44& matrix) 
 }
 
 double blendshapetransfer_main::Timespan() {
-  const double now = runtime_.Get<corelib::ITimerSystem>().GetTimevalue();
-  const double step = now - begintime;
-  begintime = now;
-  cumtime += step;
-  fps += 1;
-  if (cumtime > kFpsPeriod) {
-    core::LOG("FPS " + std::to_string(fps / cumtime));
-    fps = 0;
-    cumtime = 0;
-  }
-  return step;
+  return Step();
 }
 
 bool blendshapetransfer_main::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {

@@ -16,7 +16,8 @@
 //                           jawRight and jawForward, move from their rest by the tongue's jaw weights;
 //   ReceiveLookAtPoints     (point) both eyes turned from (0, 0, 1) onto the point;
 //   ReceiveTransMatrix      (4x4 matrix) to the shape model; nothing moves;
-//   Timespan                seconds since its previous call, and "FPS " + frames / seconds every 5 s;
+//   Timespan                seconds since its previous call, and "FPS " + frames / seconds every 5 s
+//                           (the pages' demo clock: the entry is its own FrameClock);
 //   CreateCameras           (near, far, eye, target, up) the main camera (clear grey, activated), the
 //                           off-screen target of the view (its own storage, colour attachment 0) and the
 //                           output camera drawing the same view into it one sequence after the main camera.
@@ -32,6 +33,7 @@
 #include "avatar/heads/shapehead/orvelblendshape.h"
 #include "feature/page_entry.h"
 #include "maths/maths.h"
+#include "pages/shell/frame_clock.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
@@ -46,9 +48,8 @@ inline constexpr const char* kBlendshapeTransferMain = "blendshapetransfer_main"
 inline constexpr const char* kShapeModelHead = "docs:girlHead/blendshapemeshes.json";
 inline constexpr const char* kTestExpression = "docs:Girl_blendshape/test_weight_1.json";
 
-class blendshapetransfer_main : public feature::PageEntry {
+class blendshapetransfer_main : public feature::PageEntry, public pages::shell::FrameClock {
  public:
-  static constexpr double kFpsPeriod = 5;  // seconds between frame-rate lines
   static constexpr double kGazeDepth = 6;
   // The sweep's gaze points (x, y) by step index count1 + 5.
   static constexpr std::array<std::array<float, 2>, 9> kGaze{
@@ -77,9 +78,6 @@ class blendshapetransfer_main : public feature::PageEntry {
   tamrixcore::RenderTargetPtr rendertarget;
   tamrixcore::TexturePtr outputtexture;
   std::shared_ptr<render::CameraNode> outputcamera;
-  double begintime = 0;
-  double cumtime = 0;
-  double fps = 0;
   int count1 = 0;
   heads::shapehead::orvelblendshape head;
 

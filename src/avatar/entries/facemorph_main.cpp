@@ -1,8 +1,8 @@
 #include "avatar/entries/facemorph_main.h"
 
-#include "avatar/entries/debug_bracket.h"
 #include "avatar/facemorph/face_morph.h"
 #include "core/logging.h"
+#include "pages/shell/debug_bracket.h"
 #include "platform/corelib/application.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -10,6 +10,8 @@
 
 namespace glimmora::avatar::entries {
 namespace {
+
+using pages::shell::DebugBracket;
 
 constexpr float kNear = 1.0f;
 constexpr float kFar = 10.0f;

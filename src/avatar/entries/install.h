@@ -7,6 +7,7 @@
 #include "avatar/heads/install.h"
 #include "core/install.h"
 #include "feature/install.h"
+#include "pages/shell/install.h"
 #include "platform/tamrixcore/install.h"
 #include "render/install.h"
 #include "runtime/library.h"
@@ -18,7 +19,7 @@ void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "avatar_entries",
     {&feature::kLibrary, &avatar::facemorph::kLibrary, &render::kLibrary, &core::kLibrary,
-     &tamrixcore::kLibrary, &avatar::heads::kLibrary},
+     &tamrixcore::kLibrary, &avatar::heads::kLibrary, &pages::shell::kLibrary},
     &Install};
 
 }  // namespace glimmora::avatar::entries

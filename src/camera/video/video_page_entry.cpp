@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "blueprint_events/transaction_center.h"
-#include "camera/exec_command.h"
 #include "camera/video/entry_arguments.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "engine/resources/device_resource.h"
+#include "feature/exec_command.h"
 #include "platform/corelib/log.h"
 #include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -267,7 +267,7 @@ std::optional<value::Values> VideoPageEntry::CallEntry(std::string_view name, co
 }
 
 value::Values VideoPageEntry::Exec(std::string_view command) {
-  const std::optional<ParsedCommand> parsed = ParseCommand(command);
+  const std::optional<feature::ParsedCommand> parsed = feature::ParseCommand(command);
   if (!parsed) {
     corelib::LogError("Exec: the command is malformed: " + std::string(command));
     return {value::Bool(false)};

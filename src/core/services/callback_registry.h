@@ -39,6 +39,8 @@ class CallbackRegistry : public corelib::IAnswerReceiver,
 
   Registration RegisterCallback(const FunctionPtr& function);
   Values CallbackFunction(std::int64_t index, const Values& values);
+  // Whether a live function stands under the index.
+  bool Holds(std::int64_t index) { return Find(index) != nullptr; }
 
   // The agent of the registry (the entry's `_Agent` as services see it).
   const corelib::AgentPtr& Agent();

@@ -119,7 +119,9 @@ void Framework::DispatchTouch(const std::shared_ptr<TouchInfo>& touches) {
 void Framework::Frame(double timespan) {
   runtime::Current().Get<corelib::ILogSystem>().NextFrame();  // the log's bounds are per frame
   Dispatch(CallbackKind::SyncUpdate, {value::Num(timespan)});
+  Dispatch(CallbackKind::AsynchronousUpdate, {value::Num(timespan)});
   Draw();
+  Dispatch(CallbackKind::AfterRender, {});
 }
 
 void Framework::Draw() {

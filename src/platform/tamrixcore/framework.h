@@ -1,9 +1,11 @@
 #pragma once
 // Framework: the view (resolution and viewport), the host's callbacks by agent and method name
-// (synchronous update, touch, keyboard), and the frame: the synchronous update, then the drawing of
-// every scene through the device. An agent that is a table is held weakly: a callback whose agent
-// is gone is dropped. The engine keeps an agent and a method name only: calling the agent's method
-// is the script side's business, so the engine layer hands the framework its method caller.
+// (synchronous update, asynchronous update, after-render, touch, keyboard), and the frame: the
+// synchronous updates, the asynchronous updates (once a frame, on the script thread, like the
+// synchronous ones), the drawing of every scene through the device, then the after-render callbacks. An agent
+// that is a table is held weakly: a callback whose agent is gone is dropped. The engine keeps an agent and a
+// method name only: calling the agent's method is the script side's business, so the engine layer hands the
+// framework its method caller.
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +24,7 @@ class TextureEntity;
 
 class Framework {
  public:
-  enum class CallbackKind { SyncUpdate, Touch, Keyboard };
+  enum class CallbackKind { SyncUpdate, Touch, Keyboard, AfterRender, AsynchronousUpdate };
 
   Framework();
 
@@ -47,6 +49,20 @@ class Framework {
   }
   bool RemoveTouchCallback(const value::Value& agent, std::string_view method) {
     return RemoveCallback(CallbackKind::Touch, agent, method);
+  }
+  // Called with the agent alone once the frame's drawing is done.
+  bool AddAfterRenderCallback(const value::Value& agent, std::string method) {
+    return AddCallback(CallbackKind::AfterRender, agent, std::move(method));
+  }
+  bool RemoveAfterRenderCallback(const value::Value& agent, std::string_view method) {
+    return RemoveCallback(CallbackKind::AfterRender, agent, method);
+  }
+  // Called with the frame time once a frame, after the synchronous updates and before the drawing.
+  bool AddAsynchronousUpdateCallback(const value::Value& agent, std::string method) {
+    return AddCallback(CallbackKind::AsynchronousUpdate, agent, std::move(method));
+  }
+  bool RemoveAsynchronousUpdateCallback(const value::Value& agent, std::string_view method) {
+    return RemoveCallback(CallbackKind::AsynchronousUpdate, agent, method);
   }
   bool AddKeyboardCallback(const value::Value& agent, std::string method) {
     return AddCallback(CallbackKind::Keyboard, agent, std::move(method));
@@ -78,7 +94,8 @@ class Framework {
   void Dispatch(CallbackKind kind, const value::Values& args);
   // A touch event: every touch callback gets the record after its agent.
   void DispatchTouch(const std::shared_ptr<TouchInfo>& touches);
-  // One frame: the synchronous update with the frame time, then the drawing.
+  // One frame: the synchronous and then the asynchronous updates with the frame time, the drawing,
+  // then the after-render callbacks.
   void Frame(double timespan);
   void Draw();
 

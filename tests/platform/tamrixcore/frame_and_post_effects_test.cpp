@@ -289,6 +289,44 @@ TEST_F(FrameDrawing, FrameworkCallbacksGoByAgentAndMethodName) {
   EXPECT_EQ(calls.size(), 2u);
 }
 
+TEST_F(FrameDrawing, TheFrameRunsUpdatesThenDrawsThenTheAfterRenderCallbacks) {
+  Framework& framework = engine.GetFramework();
+  CameraPtr camera = NewCamera(0);
+  RenderPtr quad = NewQuad(0);
+  auto agent = value::Table::Make();
+  std::vector<std::string> calls;
+  // Each callback notes its name, its arguments and how many renders the device drew before it.
+  const auto noting = [&](const std::string& name) {
+    agent->rawset(name, value::Value(value::MakeFunction(
+                            name, [&calls, &camera, this, name](const value::Values& args) {
+                              std::string note = name + "/" + std::to_string(args.size() - 1) + "/" +
+                                                 std::to_string(device->DrawnBy(*camera).size());
+                              calls.push_back(note);
+                              return value::Values{};
+                            })));
+  };
+  for (const char* name : {"Sync", "Async", "AfterA", "AfterB"}) noting(name);
+  const value::Value self(agent);
+  EXPECT_TRUE(framework.AddAfterRenderCallback(self, "AfterA"));
+  EXPECT_TRUE(framework.AddAsynchronousUpdateCallback(self, "Async"));
+  EXPECT_TRUE(framework.AddAfterRenderCallback(self, "AfterB"));
+  EXPECT_TRUE(framework.AddSynchronizeUpdateCallback(self, "Sync"));
+  EXPECT_FALSE(framework.AddAfterRenderCallback(value::Value(), "AfterA"));
+
+  framework.Frame(0.25);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Sync/1/0", "Async/1/0", "AfterA/0/1", "AfterB/0/1"}))
+      << "updates with the frame time before the drawing, the after-render callbacks after it, each "
+         "kind in registration order";
+
+  EXPECT_TRUE(framework.RemoveAfterRenderCallback(self, "AfterA"));
+  EXPECT_FALSE(framework.RemoveAfterRenderCallback(self, "AfterA"));
+  EXPECT_TRUE(framework.RemoveAsynchronousUpdateCallback(self, "Async"));
+  calls.clear();
+  device->Clear();
+  framework.Frame(0.25);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Sync/1/0", "AfterB/0/1"})) << "removed callbacks stop";
+}
+
 TEST_F(FrameDrawing, TouchCallbacksGetTheTouchRecordWithPointsFromOne) {
   Framework& framework = engine.GetFramework();
   auto agent = value::Table::Make();

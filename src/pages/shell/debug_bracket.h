@@ -4,7 +4,7 @@
 #include "core/debug/orvel_debug.h"
 #include "core/global_flags.h"
 
-namespace glimmora::avatar::entries {
+namespace glimmora::pages::shell {
 
 class DebugBracket {
  public:
@@ -21,4 +21,4 @@ class DebugBracket {
   core::OrvelDebug& debug_;
 };
 
-}  // namespace glimmora::avatar::entries
+}  // namespace glimmora::pages::shell

@@ -17,7 +17,9 @@
 //     list of colours); lists nest at most kMaxListDepth deep.
 // Anything else (nil, identifiers, calls, tables in braces, lists nested deeper, operators, trailing
 // text) is malformed, and so is a command longer than kMaxCommandLength bytes. A malformed command
-// parses to nothing.
+// parses to nothing. The camera entry takes this grammar as it stands; the pages turn on
+// CommandGrammar::nilArguments, under which the word nil stands for an absent argument (not for an
+// element of a list).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -25,7 +27,7 @@
 
 #include "value/value.h"
 
-namespace glimmora::camera {
+namespace glimmora::feature {
 
 inline constexpr std::size_t kMaxCommandLength = 64 * 1024;
 inline constexpr int kMaxListDepth = 8;
@@ -35,6 +37,10 @@ struct ParsedCommand {
   value::Values args;
 };
 
-std::optional<ParsedCommand> ParseCommand(std::string_view text);
+struct CommandGrammar {
+  bool nilArguments = false;  // the word nil as an argument: an absent value
+};
 
-}  // namespace glimmora::camera
+std::optional<ParsedCommand> ParseCommand(std::string_view text, CommandGrammar grammar = {});
+
+}  // namespace glimmora::feature

@@ -1,4 +1,4 @@
-#include "camera/exec_command.h"
+#include "feature/exec_command.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "value/table.h"
 
-namespace glimmora::camera {
+namespace glimmora::feature {
 namespace {
 
 bool IsNameStart(char c) {
@@ -26,7 +26,7 @@ bool IsBlank(char c) {
 // what it could not read.
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  Reader(std::string_view text, CommandGrammar grammar) : text_(text), grammar_(grammar) {}
 
   void SkipBlanks() {
     while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
@@ -46,13 +46,15 @@ class Reader {
     return std::string(text_.substr(start, pos_ - start));
   }
 
-  std::optional<value::Value> Literal() {
+  // `argument`: the literal stands for an argument of the call, not an element of a list.
+  std::optional<value::Value> Literal(bool argument) {
     const char c = Peek();
     if (c == '"' || c == '\'') return Text(c);
     if (c == '+' || c == '-' || c == '.' || IsDigit(c)) return Number();
     const std::optional<std::string> word = Name();
     if (word == "true") return value::Bool(true);
     if (word == "false") return value::Bool(false);
+    if (word == "nil" && argument && grammar_.nilArguments) return value::Value();
     return std::nullopt;  // nil, identifiers and everything else are not literals
   }
 
@@ -137,6 +139,7 @@ class Reader {
   }
 
   std::string_view text_;
+  CommandGrammar grammar_;
   std::size_t pos_ = 0;
 };
 
@@ -144,7 +147,7 @@ std::optional<value::Value> ReadList(Reader& reader, int depth);
 
 // A literal, or a list after its '[' while lists may still nest.
 std::optional<value::Value> ReadElement(Reader& reader, int depth) {
-  if (!reader.Take('[')) return reader.Literal();
+  if (!reader.Take('[')) return reader.Literal(depth == 0);
   if (depth >= kMaxListDepth) return std::nullopt;
   return ReadList(reader, depth + 1);
 }
@@ -181,9 +184,9 @@ bool ReadArguments(Reader& reader, value::Values& args) {
 
 }  // namespace
 
-std::optional<ParsedCommand> ParseCommand(std::string_view text) {
+std::optional<ParsedCommand> ParseCommand(std::string_view text, CommandGrammar grammar) {
   if (text.size() > kMaxCommandLength) return std::nullopt;
-  Reader reader(text);
+  Reader reader(text, grammar);
   reader.SkipBlanks();
   std::optional<std::string> name = reader.Name();
   if (!name) return std::nullopt;
@@ -196,4 +199,4 @@ std::optional<ParsedCommand> ParseCommand(std::string_view text) {
   return command;
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::feature
