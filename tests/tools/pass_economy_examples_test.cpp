@@ -165,14 +165,26 @@ Outcome Compare(const Example& example, const fs::path& folder) {
   return outcome;
 }
 
-TEST(PassEconomyExamples, EveryDemoExampleDrawsTheSamePicturesWithEveryPassDrawn) {
+// The examples are compared in shards, each a test of its own (its own time limit, and the shards
+// run side by side under ctest): example i is in shard i mod kShards.
+constexpr size_t kShards = 4;
+
+TEST(PassEconomyExamples, TheDemoRenderLinesAreFound) {
+  EXPECT_GT(DemoExamples().size(), 30u) << "the demo's render lines were not found";
+}
+
+class PassEconomyShard : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(PassEconomyShard, EveryDemoExampleDrawsTheSamePicturesWithEveryPassDrawn) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the examples' frames");
-  const std::vector<Example> examples = DemoExamples();
-  ASSERT_GT(examples.size(), 30u) << "the demo's render lines were not found";
+  const std::vector<Example> all = DemoExamples();
+  ASSERT_FALSE(all.empty()) << "the demo's render lines were not found";
+  std::vector<Example> examples;
+  for (size_t i = GetParam(); i < all.size(); i += kShards) examples.push_back(all[i]);
   testing::TempDir folder;
   std::vector<Outcome> outcomes;
-  // A few hosts at a time: each draws on a context of its own.
-  constexpr size_t kAtOnce = 4;
+  // Two hosts at a time in each shard: each draws on a context of its own.
+  constexpr size_t kAtOnce = 2;
   for (size_t first = 0; first < examples.size(); first += kAtOnce) {
     std::vector<std::future<Outcome>> running;
     for (size_t i = first; i < std::min(first + kAtOnce, examples.size()); ++i)
@@ -191,6 +203,8 @@ TEST(PassEconomyExamples, EveryDemoExampleDrawsTheSamePicturesWithEveryPassDrawn
     EXPECT_LE(outcome.difference, 1);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, PassEconomyShard, ::testing::Range(size_t{0}, kShards));
 
 }  // namespace
 }  // namespace glimmora::host
