@@ -17,6 +17,7 @@
 #include "camera/install.h"
 #include "facelift/install.h"
 #include "filter/install.h"
+#include "pages/cam/install.h"
 #include "platform/editor/install.h"
 #include "platform/face/install.h"
 #include "platform/gpu_engine/install.h"
@@ -46,7 +47,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &blueprint_nodes::kLibrary,
                                             &camera::kLibrary,
                                             &avatar::cartoon::kLibrary,
-                                            &avatar::toon::kLibrary},
+                                            &avatar::toon::kLibrary,
+                                            &pages::cam::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

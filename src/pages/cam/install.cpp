@@ -1,0 +1,21 @@
+#include "pages/cam/install.h"
+
+#include <memory>
+
+#include "core/json/orvel_json.h"
+#include "pages/cam/camera_device_manager.h"
+#include "pages/cam/camera_properties.h"
+#include "runtime/runtime.h"
+#include "script/script_host.h"
+
+namespace glimmora::pages::cam {
+
+void Install(runtime::Runtime& runtime) {
+  CameraDeviceManager& devices =
+      runtime.Provide(std::make_shared<CameraDeviceManager>(runtime.Get<core::OrvelJson>()));
+  script::ScriptHost& scripts = runtime.Get<script::ScriptHost>();
+  scripts.RegisterModule(kCameraPropertiesModule, value::Value(MakeCameraPropertiesModule()));
+  scripts.RegisterModule(kCameraDeviceManagerModule, value::Value(devices.MakeModule()));
+}
+
+}  // namespace glimmora::pages::cam

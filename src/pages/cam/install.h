@@ -1,0 +1,16 @@
+#pragma once
+// The native camera path in a runtime: the modules cam.CameraProperties and cam.CameraDeviceManager
+// that scripts `require`, over the runtime's CameraDeviceManager.
+#include "core/install.h"
+#include "pages/shell/install.h"
+#include "runtime/library.h"
+#include "script/install.h"
+
+namespace glimmora::pages::cam {
+
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
+void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{
+    "pages_cam", {&core::kLibrary, &script::kLibrary, &pages::shell::kLibrary}, &Install};
+
+}  // namespace glimmora::pages::cam
