@@ -5,6 +5,8 @@
 #include "core/json/orvel_json.h"
 #include "pages/cam/camera_device_manager.h"
 #include "pages/cam/camera_properties.h"
+#include "pages/cam/camera_system.h"
+#include "platform/tamrixcore/camera_system.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 
@@ -16,6 +18,9 @@ void Install(runtime::Runtime& runtime) {
   script::ScriptHost& scripts = runtime.Get<script::ScriptHost>();
   scripts.RegisterModule(kCameraPropertiesModule, value::Value(MakeCameraPropertiesModule()));
   scripts.RegisterModule(kCameraDeviceManagerModule, value::Value(devices.MakeModule()));
+  CameraSystem& camera =
+      runtime.Provide(std::make_shared<CameraSystem>(runtime.Find<tamrixcore::CameraSystem>(), devices));
+  scripts.RegisterModule(kCameraSystemModule, value::Value(camera.MakeModule()));
 }
 
 }  // namespace glimmora::pages::cam

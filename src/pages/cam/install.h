@@ -1,8 +1,11 @@
 #pragma once
-// The native camera path in a runtime: the modules cam.CameraProperties and cam.CameraDeviceManager
-// that scripts `require`, over the runtime's CameraDeviceManager.
+// The native camera path in a runtime: the modules cam.CameraProperties, cam.CameraDeviceManager and
+// cam.CameraSystem that scripts `require`, over the runtime's CameraDeviceManager and its CameraSystem
+// wrapper (which takes the engine's camera system when the host provided one before this installs).
 #include "core/install.h"
 #include "pages/shell/install.h"
+#include "platform/tamrixcore/install.h"
+#include "render/install.h"
 #include "runtime/library.h"
 #include "script/install.h"
 
@@ -11,6 +14,8 @@ namespace glimmora::pages::cam {
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
-    "pages_cam", {&core::kLibrary, &script::kLibrary, &pages::shell::kLibrary}, &Install};
+    "pages_cam",
+    {&core::kLibrary, &script::kLibrary, &pages::shell::kLibrary, &render::kLibrary, &tamrixcore::kLibrary},
+    &Install};
 
 }  // namespace glimmora::pages::cam

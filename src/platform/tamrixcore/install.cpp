@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/camera_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/orvel_cache.h"
 #include "platform/tamrixcore/sdf_text_component.h"
@@ -10,6 +11,7 @@
 #include "platform/tamrixcore/shader_entity.h"
 #include "platform/tamrixcore/text_set.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::tamrixcore {
 
@@ -23,6 +25,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Get<corelib::IFileSystem>().AddRuntimeFolder(
       std::filesystem::path(DefaultFontFile()).parent_path().string());
   InstallSDFTextComponent(runtime.Get<ISDFTextSystem>());
+  InstallPreprocessComponent(runtime.Get<value::ClassTable>());
 }
 
 }  // namespace glimmora::tamrixcore
