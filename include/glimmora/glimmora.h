@@ -85,6 +85,11 @@ struct Recording {
   std::string landmarks{};
 };
 
+// The device camera that the engine drives itself (its camera system, which test entries such as
+// main_camera open, preview and show): none, the recording of HostOptions::recording played frame by
+// frame (the face points of its point file with each frame), or the first webcam.
+enum class DeviceCamera { None, Recorded, Webcam };
+
 enum class LogLevel { Info, Warning, Error };
 
 // The page the runtime serves: the camera page (the camera entry `main` and its host entries), the
@@ -123,6 +128,7 @@ struct HostOptions {
   bool waitForLoads = false;
   DesktopDetection detection = DesktopDetection::None;
   Recording recording{};
+  DeviceCamera deviceCamera = DeviceCamera::None;
   // A folder whose sub-folders (the templates' mask/, customtexture/, liveportrait/) are laid into the
   // desktop host's test: folder, beside the laid-out recording (or in a folder made for them alone);
   // none: test: stays as the runtime has it.

@@ -2,6 +2,7 @@
 
 #include "composition/install.h"
 #include "core/install.h"
+#include "detection_sources/camera_devices.h"
 #include "detection_sources/desktop_sources.h"
 #include "detection_sources/install.h"
 #include "platform/gpu_engine/gpu_render_device.h"
@@ -9,6 +10,7 @@
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/host/dovrapp.h"
 #include "platform/host/install.h"
+#include "platform/tamrixcore/camera_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 
@@ -21,6 +23,15 @@ void ChooseDesktopSources(runtime::Runtime& runtime, DesktopDetection desktop) {
   auto& sources = runtime.Get<detection_sources::DesktopSources>();
   if (desktop == DesktopDetection::Recorded) sources.camera = nullptr;
   if (desktop == DesktopDetection::Webcam) sources.file = nullptr;
+}
+
+// The engine's camera system over the chosen device, before the libraries that take it install.
+void ProvideCameraSystem(runtime::Runtime& runtime, const DeviceCamera& camera) {
+  if (camera.source == DeviceCamera::Source::None) return;
+  runtime.Provide(std::make_shared<tamrixcore::CameraSystem>(
+      camera.source == DeviceCamera::Source::Webcam
+          ? detection_sources::WebcamCameraDevice(runtime)
+          : detection_sources::RecordedCameraDevice(camera.images, camera.points)));
 }
 
 }  // namespace
@@ -43,6 +54,7 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   if (composition.bridge) runtime.Get<host::BridgeModule>().Register(composition.bridge);
   runtime.Install(detection_sources::kLibrary);
   ChooseDesktopSources(runtime, composition.desktop);
+  ProvideCameraSystem(runtime, composition.deviceCamera);
   runtime.Install(kLibrary);
   return device;
 }

@@ -6,6 +6,8 @@
 // features compose their runtimes through it; the tests of one library install that library, and
 // with it what it builds on.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "camera/host_settings.h"
 
@@ -33,6 +35,15 @@ enum class DesktopDetection {
   WebcamThenRecorded,  // the first webcam, falling back on the recorded frames when none opens
 };
 
+// The device camera of the engine's camera system (a desktop host's choice; none: the runtime has no
+// camera system).
+struct DeviceCamera {
+  enum class Source { None, Recorded, Webcam };
+  Source source = Source::None;
+  std::vector<std::string> images{};  // Recorded: the images in play order
+  std::string points{};               // Recorded: their point file (none: faceless frames)
+};
+
 struct Composition {
   // The host's globals, applied before anything installs.
   camera::HostSettings settings{};
@@ -42,6 +53,7 @@ struct Composition {
   // Uninstall before it goes. None: the null device, which draws nothing.
   gpu::IDevice* device = nullptr;
   DesktopDetection desktop = DesktopDetection::None;
+  DeviceCamera deviceCamera{};
 };
 
 // Installs every library into the runtime (current on this thread) as the composition says; answers

@@ -70,6 +70,23 @@ camera::Platform ToPlatform(HostPlatform platform) {
   return camera::Platform::Windows;
 }
 
+// The device camera of the engine's camera system: the recording's images (listed as a render lists
+// them) with its point file, or the webcam.
+composition::DeviceCamera ToDeviceCamera(DeviceCamera camera, const Recording& recording) {
+  composition::DeviceCamera device;
+  if (camera == DeviceCamera::Webcam) device.source = composition::DeviceCamera::Source::Webcam;
+  if (camera != DeviceCamera::Recorded) return device;
+  device.source = composition::DeviceCamera::Source::Recorded;
+  std::string error;
+  const std::optional<std::vector<std::filesystem::path>> frames =
+      embedding::ListFrames(recording.frames, error);
+  if (!frames) corelib::LogError("the device camera has no frames: " + error);
+  for (const std::filesystem::path& frame : frames.value_or(std::vector<std::filesystem::path>{}))
+    device.images.push_back(frame.string());
+  device.points = recording.points;
+  return device;
+}
+
 composition::DesktopDetection ToDesktop(DesktopDetection detection, const Recording& recording) {
   switch (detection) {
     case DesktopDetection::None:
@@ -415,10 +432,12 @@ void Glimmora::Impl::Construct() {
   device = MakeDevice(given.graphics);
   // No image larger than the device can hold as a texture is decoded.
   if (device) runtime.Get<corelib::ImageLimits>().SetDeviceLimit(device->MaxTextureSide());
-  renderDevice = composition::Install(runtime, {.settings = settings,
-                                                .bridge = given.bridge,
-                                                .device = device.get(),
-                                                .desktop = ToDesktop(given.detection, given.recording)});
+  renderDevice =
+      composition::Install(runtime, {.settings = settings,
+                                     .bridge = given.bridge,
+                                     .device = device.get(),
+                                     .desktop = ToDesktop(given.detection, given.recording),
+                                     .deviceCamera = ToDeviceCamera(given.deviceCamera, given.recording)});
   if (renderDevice) renderDevice->SetPassEconomy(given.passEconomy);
   if (given.detection != DesktopDetection::None) {
     if (!Desktop())

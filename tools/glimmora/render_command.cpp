@@ -297,8 +297,19 @@ std::string FrameLabel(int frame) {
   return "frame " + std::to_string(frame);
 }
 
-// The call with each $TEX(image) replaced by the id of the host's texture of that image.
+// Each `name` of the call replaced by the id.
+void ReplaceAll(std::string& call, std::string_view name, const std::string& id) {
+  for (std::size_t at = call.find(name); at != std::string::npos; at = call.find(name, at + id.size()))
+    call.replace(at, name.size(), id);
+}
+
+// The call with each $TEX(image) replaced by the id of the host's texture of that image, and $FBOTEX
+// and $FBO by the ids of the host's render target's texture and frame buffer.
 std::string WithTextureIds(const Run& run, std::string call) {
+  if (run.output) {
+    ReplaceAll(call, "$FBOTEX", std::to_string(run.output->Texture()));
+    ReplaceAll(call, "$FBO", std::to_string(run.output->Framebuffer()));
+  }
   constexpr std::string_view kTexture = "$TEX(";
   for (std::size_t at = call.find(kTexture); at != std::string::npos; at = call.find(kTexture, at)) {
     const std::size_t close = call.find(')', at);
@@ -618,6 +629,10 @@ HostOptions EntryOptionsOf(const RenderOptions& options, FrameSize size, const R
   host.page = Page::TestEntry;
   host.entry = *options.entry;
   if (options.frames.empty()) host.detection = DesktopDetection::None;
+  if (options.cameraDevice) {  // the device camera plays the frames; no desktop detection reads them
+    host.deviceCamera = options.camera ? DeviceCamera::Webcam : DeviceCamera::Recorded;
+    host.detection = DesktopDetection::None;
+  }
   host.abort = [ended] { *ended = true; };
   return host;
 }

@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "core/json/orvel_json.h"
+#include "feature/page_entry.h"
 #include "pages/cam/camera_device_manager.h"
 #include "pages/cam/camera_properties.h"
 #include "pages/cam/camera_system.h"
+#include "pages/cam/main_camera.h"
 #include "platform/tamrixcore/camera_system.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
@@ -21,6 +23,8 @@ void Install(runtime::Runtime& runtime) {
   CameraSystem& camera =
       runtime.Provide(std::make_shared<CameraSystem>(runtime.Find<tamrixcore::CameraSystem>(), devices));
   scripts.RegisterModule(kCameraSystemModule, value::Value(camera.MakeModule()));
+  runtime.Get<feature::PageEntries>().Register(
+      kMainCamera, [](runtime::Runtime& rt) { return std::make_unique<main_camera>(rt); });
 }
 
 }  // namespace glimmora::pages::cam

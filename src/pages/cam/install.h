@@ -1,8 +1,10 @@
 #pragma once
 // The native camera path in a runtime: the modules cam.CameraProperties, cam.CameraDeviceManager and
 // cam.CameraSystem that scripts `require`, over the runtime's CameraDeviceManager and its CameraSystem
-// wrapper (which takes the engine's camera system when the host provided one before this installs).
+// wrapper (which takes the engine's camera system when the host provided one before this installs);
+// and the camera capture test entry main_camera, by name with the page entries.
 #include "core/install.h"
+#include "feature/install.h"
 #include "pages/shell/install.h"
 #include "platform/tamrixcore/install.h"
 #include "render/install.h"
@@ -15,7 +17,8 @@ namespace glimmora::pages::cam {
 void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "pages_cam",
-    {&core::kLibrary, &script::kLibrary, &pages::shell::kLibrary, &render::kLibrary, &tamrixcore::kLibrary},
+    {&core::kLibrary, &feature::kLibrary, &script::kLibrary, &pages::shell::kLibrary, &render::kLibrary,
+     &tamrixcore::kLibrary},
     &Install};
 
 }  // namespace glimmora::pages::cam

@@ -14,7 +14,8 @@
 //   F: load DIR                               the package of DIR loaded (DIR holds its config.json)
 //   F: CALL                                   a host entry, Name(literal, ...), after frame F's update;
 //                                             lists may nest; $TEX(PATH) is the id of a GL texture the
-//                                             host made of that image
+//                                             host made of that image; $FBO and $FBOTEX the ids of
+//                                             the host's render target (its frame buffer, its texture)
 //   F: changed ID                             the host's picture ID changed: IsCustomTextureChanged(ID)
 //                                             answers true once, at frame F
 //   F: frame-index K|none                     the template video is at index K at frame F and plays on

@@ -14,6 +14,7 @@ const char* const kRenderUsage =
     "       glimmora render --video-page FILE --out DIR [--size WxH] [--platform P] [--quiet]\n"
     "       glimmora render --entry NAME --out DIR [--frames DIR|IMAGE [--points FILE]] [--count N]\n"
     "                       [--size WxH] [--test-data DIR] [--host FILE] [--exec CALL]... [--quiet]\n"
+    "                       [--camera-device (with --frames, or --camera)]\n"
     "\n"
     "Drives the camera entry headless frame by frame, as a host app does, and writes one PNG per\n"
     "frame into --out, beside render.log (the runtime's log). Paths are taken as given, relative to\n"
@@ -65,6 +66,9 @@ const char* const kRenderUsage =
     "                       frames (30 unless given; without it the number of --frames, which are\n"
     "                       laid out for the desktop source); the entry ending the application ends\n"
     "                       the run after that frame\n"
+    "  --camera-device      with --entry: the engine's own device camera, which the entry opens and\n"
+    "                       previews (main_camera), plays --frames (with the face points of --points)\n"
+    "                       or, with --camera, the first webcam; the desktop detection stays off\n"
     "  --quiet              no progress line (there is none unless stderr is a terminal)\n"
     "  --help               this text\n"
     "\n"
@@ -172,10 +176,15 @@ std::optional<RenderOptions> CheckVideoPageOptions(RenderOptions options, std::s
 // with it.
 std::optional<RenderOptions> CheckEntryOptions(RenderOptions options, std::string& error) {
   if (options.package || options.landmarks || options.hairMasks || options.segMasks || options.iris ||
-      options.tongue || options.camera || options.debugPoints || options.videoPage) {
+      options.tongue || (options.camera && !options.cameraDevice) || options.debugPoints ||
+      options.videoPage) {
     error =
         "--entry takes --out, --frames, --points, --count, --size, --test-data, --host, --exec, --seed, "
-        "--platform and --quiet";
+        "--platform, --camera-device (with --frames or --camera) and --quiet";
+    return std::nullopt;
+  }
+  if (options.cameraDevice && options.frames.empty() == !options.camera) {
+    error = "--camera-device needs either --frames or --camera";
     return std::nullopt;
   }
   if (options.entry->empty() || options.out.empty()) {
@@ -226,11 +235,13 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
       options.help = true;
       return options;
     }
-    if (name == "--debug-points" || name == "--camera" || name == "--quiet" || name == "--all-passes") {
-      (name == "--camera"       ? options.camera
-       : name == "--quiet"      ? options.quiet
-       : name == "--all-passes" ? options.allPasses
-                                : options.debugPoints) = true;
+    if (name == "--debug-points" || name == "--camera" || name == "--quiet" || name == "--all-passes" ||
+        name == "--camera-device") {
+      (name == "--camera"          ? options.camera
+       : name == "--camera-device" ? options.cameraDevice
+       : name == "--quiet"         ? options.quiet
+       : name == "--all-passes"    ? options.allPasses
+                                   : options.debugPoints) = true;
       continue;
     }
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
@@ -245,6 +256,10 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
     if (!TakeOption(name, std::move(value), options, error)) return std::nullopt;
   }
   if (options.entry) return CheckEntryOptions(std::move(options), error);
+  if (options.cameraDevice) {
+    error = "--camera-device goes with --entry";
+    return std::nullopt;
+  }
   if (options.videoPage) return CheckVideoPageOptions(std::move(options), error);
   if (options.camera) return CheckCameraOptions(std::move(options), error);
   if (options.frames.empty() || options.out.empty()) {

@@ -34,6 +34,8 @@ struct RenderOptions {
   bool debugPoints = false;
   bool allPasses = false;                // every pass drawn as handed (the pass economy off), to compare
   bool camera = false;                   // the first webcam instead of recorded frames
+  bool cameraDevice = false;             // an entry's device camera (the engine's camera system) plays
+                                         // --frames or --camera
   int count = 30;                        // the webcam frames written (or the entry page's)
   bool countGiven = false;               // --count was given
   std::vector<std::string> exec;         // host entries in the Exec form, in order, after the package load
