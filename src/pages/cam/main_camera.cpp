@@ -52,10 +52,8 @@ value::Values Flag(bool b) {
 }  // namespace
 
 main_camera::main_camera(runtime::Runtime& runtime)
-    : PageEntry(kMainCamera),
-      runtime_(runtime),
-      native_(runtime.Find<tamrixcore::CameraSystem>()),
-      wrapper_(runtime.Get<CameraSystem>()) {
+    : PageEntry(kMainCamera), runtime_(runtime), wrapper_(runtime.Get<CameraSystem>()) {
+  native_ = wrapper_.Native();  // the engine's camera system the wrapper took, or none
   render::SetDefaultSceneName(kCameraScene);
   if (core::Flags().On(core::Platform::Android) || Debug().ProfilerSwitch()) core::LOG("turn off jit");
   Bind("Initialize", [this](const value::Values&) { return Flag(Initialize()); });

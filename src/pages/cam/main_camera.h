@@ -88,8 +88,8 @@ class main_camera : public feature::PageEntry {
   void MakeBackground();
 
   runtime::Runtime& runtime_;
-  tamrixcore::CameraSystem* native_;
   CameraSystem& wrapper_;
+  tamrixcore::CameraSystem* native_ = nullptr;
   std::optional<shell::PageCallbacks> callbacks_;
 };
 
