@@ -236,7 +236,15 @@ local modules = {
   ["window.editor.command.commands.scriptcomponent.set_script_value_by_keys_command"] = set_value,
   ["editsystem"] = editsystem,
 }
-return {modules = modules, classes = classes}
+-- The host's way in: a command of the class built from the arguments and run by the manager, or one
+-- step back or forth in the history; each answers whether it ran without raising, and its answer or
+-- its error.
+local function run(class, ...)
+  local args = table.pack(...)
+  return pcall(function() return manager.DoIt(class(table.unpack(args, 1, args.n))) end)
+end
+local function step(name) return pcall(manager[name]) end
+return {modules = modules, classes = classes, run = run, step = step}
 )lua";
 
 }  // namespace glimmora::editorscripts

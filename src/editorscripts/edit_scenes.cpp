@@ -23,6 +23,8 @@ bool EditScenes::Open(const std::string& path) {
   if (before && before != scene) manager.DeleteScene(before);
   manager.SetEditScene(scene);
   opened_ = scene;
+  // The reader leaves an editor scene's root inactive while it reads; the open scene is live.
+  if (scene->GetRootNode()) scene->GetRootNode()->SetActive(true);
   sceneFile_ = path;
   changed_ = false;
   selected_.reset();
@@ -58,6 +60,7 @@ bool EditScenes::MakeGameCopy() {
   if (game->GetStaticID() == editId) game->SetStaticID(corelib::GenerateStaticID());
   manager.SetReference(game->GetStaticID(), gameRecord);
   manager.SetPreviewScene(game);
+  if (game->GetRootNode()) game->GetRootNode()->SetActive(true);
   if (!copy.ok()) {
     core::ERROR("editsystem: the game copy of the edit scene could not be made");
     return false;

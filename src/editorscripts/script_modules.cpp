@@ -34,7 +34,21 @@ const char kClassesKey = 0;
 
 struct CommandClasses {
   value::TablePtr byName;
+  Value run, step;  // the scripts' ways in for the host
 };
+
+CommandClasses& Kept(runtime::Runtime& runtime) {
+  return runtime.Local<CommandClasses>(&kClassesKey, [] {
+    return CommandClasses{value::Table::Make(), {}, {}};
+  });
+}
+
+CommandOutcome Outcome(const std::optional<Values>& answer) {
+  if (!answer || answer->empty()) return {true, Value("the command's script failed")};
+  const Value result = answer->size() > 1 ? (*answer)[1] : Value();
+  if (!answer->front().truthy()) return {true, result};
+  return {false, result};
+}
 
 void Add(value::Table& table, const char* name, Body body) {
   table.rawset(name, Value(value::MakeFunction(name, std::move(body))));
@@ -270,18 +284,35 @@ bool RegisterScriptModules(runtime::Runtime& runtime) {
   for (const auto& [name, module] : *modules)
     if (const std::string* text = name.asString()) host.RegisterModule(*text, module);
   host.RegisterModule("fileutility", Value(FileUtilityModule(runtime)));
-  runtime.Local<CommandClasses>(&kClassesKey, [&] { return CommandClasses{classes}; });
+  CommandClasses& kept = Kept(runtime);
+  kept.byName = classes;
+  kept.run = answer->get("run");
+  kept.step = answer->get("step");
   return true;
 }
 
 value::Value CommandClass(runtime::Runtime& runtime, const std::string& name) {
-  const value::TablePtr classes =
-      runtime.Local<CommandClasses>(&kClassesKey, [] { return CommandClasses{value::Table::Make()}; }).byName;
+  const value::TablePtr classes = Kept(runtime).byName;
   if (Value found = classes->get(name); !found.isAbsent()) return found;
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && name.rfind(kCommandModules, 0) == 0)
     return classes->get(name.substr(dot + 1));
   return {};
+}
+
+CommandOutcome RunCommand(runtime::Runtime& runtime, const value::Value& commandClass,
+                          const value::Values& args) {
+  const Value run = Kept(runtime).run;
+  if (!run.isFunction()) return {true, Value("the editor's scripts are not installed")};
+  Values call{commandClass};
+  call.insert(call.end(), args.begin(), args.end());
+  return Outcome(runtime.Get<script::ScriptHost>().Invoke(run, call));
+}
+
+CommandOutcome StepHistory(runtime::Runtime& runtime, bool redo) {
+  const Value step = Kept(runtime).step;
+  if (!step.isFunction()) return {true, Value("the editor's scripts are not installed")};
+  return Outcome(runtime.Get<script::ScriptHost>().Invoke(step, {Value(redo ? "Redo" : "Undo")}));
 }
 
 }  // namespace glimmora::editorscripts

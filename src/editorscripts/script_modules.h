@@ -23,4 +23,15 @@ bool RegisterScriptModules(runtime::Runtime& runtime);
 // The command class registered under the name (a class name or a module name), or absent.
 value::Value CommandClass(runtime::Runtime& runtime, const std::string& name);
 
+// What a command run by the host came to: its answer, or (raised) its error.
+struct CommandOutcome {
+  bool raised = false;
+  value::Value answer;  // the command's answer, or the error's text
+};
+// Builds a command of the class from the arguments and runs it through the command manager.
+CommandOutcome RunCommand(runtime::Runtime& runtime, const value::Value& commandClass,
+                          const value::Values& args);
+// The command manager's Undo or Redo.
+CommandOutcome StepHistory(runtime::Runtime& runtime, bool redo);
+
 }  // namespace glimmora::editorscripts
