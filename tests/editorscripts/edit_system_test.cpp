@@ -187,6 +187,30 @@ TEST_F(EditSystemScripts, ParentFoldersAndRelativePaths) {
   }
 }
 
+TEST_F(EditSystemScripts, EditTextureMetaWritesTheImagesMetaFileThatGetTextureMetaThenFinds) {
+  dir_.Write("assets/a.png", "picture");
+  const value::Value answer = Run(R"lua(
+    local files = require("fileutility")
+    local before = files.GetTextureMeta("proj:assets/a.png")
+    local written = files.EditTextureMeta("proj:assets/a.png", true, 2, 3, 4, true)
+    return {before = before, written = written, after = files.GetTextureMeta("proj:assets/a.png"),
+            outside = files.EditTextureMeta("proj:../a.png", false, 1, 1, 1, false)})lua");
+  const value::Table* t = answer.tablePointer();
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(t->get("before").isAbsent());
+  const std::string meta = dir_ / "assets/a.png.meta";
+  EXPECT_EQ(t->get("written"), value::Value(meta));
+  EXPECT_EQ(t->get("after"), value::Value(meta));
+  EXPECT_TRUE(t->get("outside").isAbsent());
+  std::ifstream in(meta);
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const char* entry : {"\"IsMipMap\":true", "\"SWrap\":2", "\"TWrap\":2", "\"MagFilter\":3",
+                            "\"MinFilter\":3", "\"MaxAnisotropy\":4", "\"IsSRGB\":true",
+                            "\"TexturePath\":\"proj:assets/a.png\""})
+    EXPECT_NE(text.str().find(entry), std::string::npos) << entry << " in " << text.str();
+}
+
 TEST(EditorScriptsOutsideTheEditor, NothingOfThemExists) {
   runtime::OwnedRuntime runtime;
   runtime->Install(core::kLibrary);

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "platform/gpu/image.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::host {
@@ -182,6 +183,36 @@ TEST_F(EditorCommand, WithoutAProjectProjIsAnEmptyFolderInsideTheOutput) {
   EXPECT_NE(run.err.find("edit.txt:1: no scene file 'proj:cube.scene'"), std::string::npos) << run.err;
   EXPECT_TRUE(fs::is_directory(Out() / "project"));
   EXPECT_TRUE(Files(Out() / "project").empty());
+}
+
+// The example edit (examples/editor/edit.txt) over its cube scene: the white cube (half extent 0.5,
+// scenelit.material: vertex colour times (0.3 + light colour * max(n.l, 0))) seen by the editor
+// camera from (0, 1, 4) towards the origin, whose centre ray meets the front face (z = 0.5) at
+// y = 1 - 3.5 / 4 = 0.125, inside the face. The lamp is turned -60 degrees about x: its white light
+// (intensity 1) shines along the turned -z, so the front face's normal (0, 0, 1) sees it at
+// cos 60 = 0.5. Frame 0 is before the light, 1 and 2 after it, 3 and 4 after the undo, 5 and 6
+// after the redo.
+TEST(EditorExample, TheLightItsUndoAndItsRedoShowOnTheCubesFrontFace) {
+  testing::TempDir dir;
+  const std::string out = dir / "out";
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' editor '" + GLIMMORA_EXAMPLES_DIR +
+                              "/editor/edit.txt' --out '" + out + "' --size 64x64 >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  constexpr double kAmbient = 0.3, kFacing = 0.5;  // cos 60
+  const double unlit = 255 * kAmbient, lit = 255 * (kAmbient + 1.0 * kFacing);
+  const double expected[] = {unlit, lit, lit, unlit, unlit, lit, lit};
+  for (int n = 0; n < 7; ++n) {
+    SCOPED_TRACE(n);
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame%04d.png", n);
+    const std::optional<gpu::Image> image = gpu::LoadImageFile(out + name);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 64);
+    const std::uint8_t* centre = image->at(32, 32);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(centre[c], expected[n], 1.0) << "channel " << c;
+  }
+  EXPECT_TRUE(fs::is_regular_file(fs::path(out) / "edit.scene"));
 }
 
 }  // namespace

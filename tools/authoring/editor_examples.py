@@ -17,7 +17,10 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import scene_json as sj  # noqa: E402
 
 CUBE_MESH = "comm:documents/model/cube.mesh"
-MATERIAL = "comm:documents/material/lightingonly.material"
+MATERIAL = "comm:documents/material/scenelit.material"
+# The lamp turned -60 degrees about x: its light (along its -z) comes from above the front, so the
+# cube's front face (normal +z) sees it at 60 degrees (n.l = 0.5) and its top at 30 degrees.
+LAMP_TURN = (-0.5, 0.0, 0.0, 0.8660254037844386)
 
 EDIT = """\
 # The cube scene edited in the editor: a directional light added to the lamp, taken back, put back.
@@ -37,7 +40,10 @@ def scene():
     s = sj.Scene("e0170a00000000000000000000%06d")
     cube = s.node(3, "cube", {"#100": s.transform(4, (0, 0, 0)),
                               "#101": s.mesh_render(5, CUBE_MESH, MATERIAL)})
-    lamp = s.node(6, "lamp", {"#100": s.transform(7, (0, 2, 2))})
+    turned = s.transform(7, (0, 2, 2))
+    x, y, z, w = LAMP_TURN
+    turned["LocalRotation"] = sj.vector("Quaternion", x=x, y=y, z=z, w=w)
+    lamp = s.node(6, "lamp", {"#100": turned})
     root = s.node(2, "Root", {})
     root["ChildNodes"] = sj.table(cube=cube, lamp=lamp)
     return s.document("cube", root)
