@@ -205,9 +205,9 @@ TEST_F(EditSystemScripts, EditTextureMetaWritesTheImagesMetaFileThatGetTextureMe
   std::ifstream in(meta);
   std::stringstream text;
   text << in.rdbuf();
-  for (const char* entry : {"\"IsMipMap\":true", "\"SWrap\":2", "\"TWrap\":2", "\"MagFilter\":3",
-                            "\"MinFilter\":3", "\"MaxAnisotropy\":4", "\"IsSRGB\":true",
-                            "\"TexturePath\":\"proj:assets/a.png\""})
+  for (const char* entry :
+       {"\"IsMipMap\":true", "\"SWrap\":2", "\"TWrap\":2", "\"MagFilter\":3", "\"MinFilter\":3",
+        "\"MaxAnisotropy\":4", "\"IsSRGB\":true", "\"TexturePath\":\"proj:assets/a.png\""})
     EXPECT_NE(text.str().find(entry), std::string::npos) << entry << " in " << text.str();
 }
 
