@@ -160,6 +160,29 @@ TEST_F(EditorCommand, ACommandThatRaisesOrAnswersFalseIsLoggedAndTheRunGoesOnToE
   EXPECT_NE(log.find("edit.txt:5: answer: false"), std::string::npos) << "nothing was recorded to undo";
 }
 
+// The inspector's press on an image-button member of a behaviour added through the commands: two
+// presses flip it to true and back, as the saved scenes show; a member that is no image button is
+// logged and the run ends with exit 3.
+TEST_F(EditorCommand, EachPressFlipsAnImageButtonMemberOfTheScriptInstance) {
+  const std::string press = "press 'scene/cube/ScriptComponent' 'scrs:behavior/testbehavior' ";
+  const EditorRun run =
+      Run("open 'cube.scene'\n"
+          "cmd create_component_command 'scene/cube' 'ScriptComponent'\n"
+          "cmd add_script_command 'scene/cube/ScriptComponent' 'scrs:behavior/testbehavior'\n" +
+          press + "'horizontal'\n" + "save 'once.scene'\n" + press + "'horizontal'\n" +
+          "save 'twice.scene'\n" + press + "'enum'\n");
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(run.err.find("edit.txt:8: 'enum' is no image-button member"), std::string::npos) << run.err;
+  for (const auto& [file, value] : {std::pair{"once", "true"}, std::pair{"twice", "false"}}) {
+    SCOPED_TRACE(file);
+    const std::string json = dir_ / (std::string(file) + ".json");
+    const std::string dump = std::string("'") + GLIMMORA_HOST + "' bundle dump '" + (Out() / file).string() +
+                             ".scene' > '" + json + "'";
+    ASSERT_EQ(std::system(dump.c_str()), 0);
+    EXPECT_NE(Read(json).find(std::string("\"horizontal\": ") + value), std::string::npos);
+  }
+}
+
 TEST_F(EditorCommand, TheProjectIsCopiedAndTheFolderGivenStaysAsItWas) {
   const fs::path project = dir_.path() / "project";
   fs::create_directories(project / "scenes");
