@@ -3,6 +3,7 @@
 #include "core/global_flags.h"
 #include "core/logging.h"
 #include "editorscripts/edit_scenes.h"
+#include "editorscripts/editor_host.h"
 #include "editorscripts/script_modules.h"
 #include "runtime/runtime.h"
 
@@ -14,6 +15,7 @@ void Install(runtime::Runtime& runtime) {
     return;
   }
   runtime.Provide(std::make_shared<EditScenes>(runtime));
+  runtime.Provide<EditorHost>();
   RegisterScriptModules(runtime);
 }
 

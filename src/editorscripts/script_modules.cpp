@@ -14,6 +14,7 @@
 #include "editorscripts/command_scripts.h"
 #include "editorscripts/content_paths.h"
 #include "editorscripts/edit_scenes.h"
+#include "editorscripts/editor_host.h"
 #include "editorscripts/file_utility.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/script_component.h"
@@ -265,6 +266,23 @@ value::TablePtr FileUtilityModule(runtime::Runtime& runtime) {
   return module;
 }
 
+// g_callbackhandle, the editor host's object.
+value::TablePtr CallbackHandle(runtime::Runtime& runtime) {
+  runtime::Runtime* rt = &runtime;
+  value::TablePtr handle = value::Table::Make();
+  const value::Table* self = handle.get();
+  Add(*handle, "AsyncInvoker", [rt, self](const Values& in) {
+    const Values args = Unself(*self, in);
+    const std::int64_t slot = value::Arg(args, 1).asInteger().value_or(0);
+    return One(value::Bool(rt->Get<EditorHost>().AsyncInvoker(value::Arg(args, 0), static_cast<int>(slot))));
+  });
+  Add(*handle, "AsyncEnd",
+      [rt](const Values&) { return One(value::Bool(rt->Get<EditorHost>().AsyncEnd())); });
+  Add(*handle, "AsyncBegin",
+      [rt](const Values&) { return One(value::Bool(rt->Get<EditorHost>().AsyncBegin())); });
+  return handle;
+}
+
 }  // namespace
 
 bool RegisterScriptModules(runtime::Runtime& runtime) {
@@ -284,6 +302,7 @@ bool RegisterScriptModules(runtime::Runtime& runtime) {
   for (const auto& [name, module] : *modules)
     if (const std::string* text = name.asString()) host.RegisterModule(*text, module);
   host.RegisterModule("fileutility", Value(FileUtilityModule(runtime)));
+  host.SetGlobal("g_callbackhandle", Value(CallbackHandle(runtime)));
   CommandClasses& kept = Kept(runtime);
   kept.byName = classes;
   kept.run = answer->get("run");

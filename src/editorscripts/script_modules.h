@@ -2,7 +2,8 @@
 // The editor's script modules: the command base "window.editor.command.command", the command
 // manager "window.editor.command.command_manager", the scene commands (each also a module under
 // "window.editor.command.commands.", and a class of the command base by its name), "editsystem" and
-// "fileutility", registered in the runtime's script host.
+// "fileutility", registered in the runtime's script host, and the editor host's object, the global
+// `g_callbackhandle` (AsyncInvoker, AsyncEnd, AsyncBegin over EditorHost).
 #include <string>
 #include <vector>
 

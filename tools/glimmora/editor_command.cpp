@@ -15,6 +15,7 @@
 #include "editor_host/action_file.h"
 #include "editorscripts/content_paths.h"
 #include "editorscripts/edit_scenes.h"
+#include "editorscripts/editor_host.h"
 #include "editorscripts/script_modules.h"
 #include "embedding/recording_folder.h"
 #include "engine/scene/scene_manager_extension.h"
@@ -30,6 +31,7 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/function.h"
 #include "value/text_form.h"
 
 namespace glimmora::host {
@@ -293,10 +295,20 @@ class EditorRun {
   int Frames(const ActionStatement& s, std::int64_t count) {
     auto& scenes = runtime_->Get<editorscripts::EditScenes>();
     for (std::int64_t i = 0; i < count; ++i) {
+      auto& host = runtime_->Get<editorscripts::EditorHost>();
       if (const tamrixcore::ScenePtr edit = scenes.EditScene()) Step(*edit);
+      // The game scene's update runs through the host's invoker, in its scene-update slot.
       if (scenes.IsPlay())
-        if (const tamrixcore::ScenePtr game = scenes.GameScene()) Step(*game);
+        if (const tamrixcore::ScenePtr game = scenes.GameScene())
+          host.AsyncInvoker(value::Value(value::MakeFunction("game update",
+                                                             [game](const value::Values&) {
+                                                               Step(*game);
+                                                               return value::Values{};
+                                                             })),
+                            editorscripts::EditorHost::kSceneUpdate);
+      host.RunSlot(editorscripts::EditorHost::kSceneUpdate);
       runtime_->Get<tamrixcore::Engine>().GetFramework().Draw();
+      host.RunSlot(editorscripts::EditorHost::kAfterRender);
       if (!WriteFrame()) {
         std::fprintf(stderr, "glimmora editor: %s: frame %d cannot be drawn or written\n", Where(s).c_str(),
                      frame_);
