@@ -17,6 +17,8 @@ bool EditScenes::Open(const std::string& path) {
   const tamrixcore::ScenePtr before = opened_.lock() ? opened_.lock() : manager.GetEditScene();
   const tamrixcore::ScenePtr scene = manager.LoadScene(path);
   if (!scene) {
+    // A read that made its scene and failed took the manager's edit scene with it.
+    if (before) manager.SetEditScene(before);
     core::ERROR("editsystem: the scene file '" + path + "' could not be opened");
     return false;
   }

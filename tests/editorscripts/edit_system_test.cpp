@@ -73,8 +73,12 @@ TEST_F(EditSystemScripts, ScriptsSeeTheScenesTheSelectionThePlayStateAndTheScene
 
 TEST_F(EditSystemScripts, OpeningAnotherSceneReplacesTheEditSceneAndAMissingOneKeepsIt) {
   const tamrixcore::ScenePtr first = scenes().EditScene();
-  EXPECT_FALSE(scenes().Open("proj:missing.scene"));
-  EXPECT_EQ(scenes().EditScene(), first);
+  dir_.Write("broken.scene", "not a bundle");
+  for (const char* path : {"proj:missing.scene", "proj:broken.scene"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(scenes().Open(path));
+    EXPECT_EQ(scenes().EditScene(), first);
+  }
   EXPECT_EQ(scenes().SceneFile(), "proj:cube.scene");
   WriteScene("second.scene");
   ASSERT_TRUE(scenes().Open("proj:second.scene"));

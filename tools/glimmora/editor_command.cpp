@@ -171,14 +171,19 @@ class EditorRun {
     render_ = nullptr;
   }
 
+  // --test-data's sub-folders laid into DIR/test, which is test: (everything the run writes stays
+  // inside DIR).
   void LayOutTestData() {
     if (!options_.testData) return;
-    scratch_.emplace();
+    const fs::path folder = out_ / "test";
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
     std::string error;
-    if (scratch_->Path().empty() || !embedding::LayOutTestData(*options_.testData, scratch_->Path(), error))
+    if (!embedding::LayOutTestData(*options_.testData, folder, error))
       throw Failure{*options_.testData + ": the test data cannot be laid out" +
                     (error.empty() ? "" : ": " + error)};
-    runtime_->Get<corelib::IFileSystem>().SetRoot("test:", scratch_->Path().string());
+    runtime_->Get<corelib::IFileSystem>().SetRoot("test:", folder.string());
   }
 
   std::string Where(const ActionStatement& s) const { return options_.file + ":" + std::to_string(s.line); }
@@ -344,7 +349,6 @@ class EditorRun {
   std::unique_ptr<gpu::GlesDevice> device_;  // outlives the runtime
   runtime::OwnedRuntime runtime_;
   std::shared_ptr<gpu_engine::GpuRenderDevice> render_;
-  std::optional<embedding::ScratchFolder> scratch_;
   int frame_ = 0;
 };
 
@@ -371,11 +375,24 @@ int RunEditorCommand(int argc, char** argv) {
   if (argc >= 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
     std::fputs(
         "usage: glimmora editor FILE --out DIR [--project DIR] [--test-data DIR] [--size WxH]\n"
-        "  plays an editor action file (docs/formats.md \"Editor action files\") in an editor-mode\n"
-        "  runtime on the headless GPU device: the edit view written as DIR/frameNNNN.png, every log\n"
-        "  line and answer in DIR/editor.log, the --project folder copied to DIR/project (proj:)\n"
-        "exit status: 0 done, 1 bad arguments or a bad action file (nothing run), 2 a frame failed,\n"
-        "3 a command raised or answered false\n",
+        "plays an editor action file (docs/formats.md \"Editor action files\") in an editor-mode\n"
+        "runtime on the headless GPU device\n"
+        "\n"
+        "options:\n"
+        "  FILE              the editor action file; the files it reads lie below its folder or proj:\n"
+        "  --out DIR         where the run writes: frameNNNN.png (the edit view, one a frame),\n"
+        "                    editor.log (every log line and answer), the saved scenes, project/ and test/\n"
+        "  --project DIR     copied into DIR/project when the run starts: the run's proj: (an empty\n"
+        "                    folder without it); DIR itself is never written\n"
+        "  --test-data DIR   its sub-folders laid into DIR/test, which is test:\n"
+        "  --size WxH        the edit view's size (512x512 unless given)\n"
+        "  --help            this text\n"
+        "\n"
+        "exit status:\n"
+        "  0  done\n"
+        "  1  bad arguments or a bad action file: nothing run (or nothing after the bad line)\n"
+        "  2  a frame failed to be drawn or written\n"
+        "  3  done, but a command raised or answered false\n",
         stdout);
     return kEditorDone;
   }
