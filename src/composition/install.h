@@ -15,6 +15,7 @@
 #include "behaviors/install.h"
 #include "blueprint_nodes/install.h"
 #include "camera/install.h"
+#include "editorscripts/install.h"
 #include "facelift/install.h"
 #include "filter/install.h"
 #include "pages/cam/install.h"
@@ -48,7 +49,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &camera::kLibrary,
                                             &avatar::cartoon::kLibrary,
                                             &avatar::toon::kLibrary,
-                                            &pages::cam::kLibrary},
+                                            &pages::cam::kLibrary,
+                                            &editorscripts::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

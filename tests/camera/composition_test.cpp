@@ -76,6 +76,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "avatar_cartoon",
                                               "avatar_toon",
                                               "pages_cam",
+                                              "editorscripts",
                                               "composition"};
 // clang-format on
 

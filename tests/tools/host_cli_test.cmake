@@ -24,7 +24,8 @@ run(0 --help)
 expect_in("${out}" "glimmora --help" "--version" "--help" "render --package DIR" "[--landmarks FILE]"
           "[--hair-masks DIR|IMAGE]" "[--seg-masks DIR|IMAGE]" "[--iris FILE]" "[--exec CALL]" "[--host FILE]"
           "[--platform P]" "[--test-data DIR]" "[--quiet]" "render --camera" "render --video-page FILE" "render --help"
-          "bundle dump FILE" "bundle encode FILE.json OUT" "mesh import" "exit status")
+          "bundle dump FILE" "bundle encode FILE.json OUT" "mesh import" "exit status"
+          "editor FILE --out DIR")
 
 run(0 render --help)
 foreach(option --package --frames --points --landmarks --hair-masks --seg-masks --iris --camera --count
@@ -33,6 +34,17 @@ foreach(option --package --frames --points --landmarks --hair-masks --seg-masks 
 endforeach()
 expect_in("${out}" "glimmora render --help" "exit status:" "  0  every frame written" "  1  bad arguments"
           "  2  a frame failed to render" "  3  every frame written, but a call answered false")
+
+run(0 editor --help)
+foreach(option --out --project --test-data --size --help)
+  expect_in("${out}" "glimmora editor --help" "\n  ${option} ")
+endforeach()
+expect_in("${out}" "glimmora editor --help" "exit status:" "  0  done" "  1  bad arguments" "  2  a frame failed"
+          "  3  done, but a command raised")
+run(1 editor)
+expect_in("${err}" "editor without a file" "an editor action file is needed")
+run(1 editor x.txt)
+expect_in("${err}" "editor without --out" "--out DIR is needed")
 
 run(1 no-such-command)
 expect_in("${err}" "an unknown command's refusal" "unknown command 'no-such-command'" "glimmora --help")

@@ -6,6 +6,7 @@
 
 #include "bundle_command.h"
 #include "core/install.h"
+#include "editor_command.h"
 #include "mesh_command.h"
 #include "platform/corelib/install.h"
 #include "render_command.h"
@@ -38,12 +39,18 @@ constexpr const char* kUsage =
     "  bundle dump FILE       print a scene bundle as JSON (memory-table form)\n"
     "  bundle encode FILE.json OUT\n"
     "                         write a scene bundle from that JSON form\n"
+    "  editor FILE --out DIR [--project DIR] [--test-data DIR] [--size WxH]\n"
+    "                         play an editor action file (docs/formats.md) in an editor-mode\n"
+    "                         runtime: one PNG of the edit view a frame, editor.log, the saved\n"
+    "                         scenes, all inside DIR; editor --help for its exit statuses\n"
     "  mesh import FILE.gltf|FILE.glb OUTDIR\n"
     "                         convert a glTF 2.0 asset into mesh, skeleton and key-frame files\n"
     "                         and a model folder config.json\n"
     "\n"
     "exit status: 0 when done; an unknown command 1; render: 1 bad arguments or nothing rendered,\n"
-    "2 a frame failed, 3 a call answered false; bundle and mesh: 1 a failure, 2 bad arguments\n";
+    "2 a frame failed, 3 a call answered false; editor: 1 bad arguments or a bad action file,\n"
+    "2 a frame failed, 3 a command raised or answered false; bundle and mesh: 1 a failure, 2 bad\n"
+    "arguments\n";
 
 }  // namespace
 
@@ -69,6 +76,7 @@ int main(int argc, char** argv) {
   if (command == "bundle" || command == "mesh") runtime->Install(glimmora::core::kLibrary);
   if (command == "bundle") return glimmora::host::RunBundleCommand(argc - 2, argv + 2);
   if (command == "mesh") return glimmora::host::RunMeshCommand(argc - 2, argv + 2);
+  if (command == "editor") return glimmora::host::RunEditorCommand(argc - 2, argv + 2);
   if (command == "render") return glimmora::host::RunRenderCommand(argc - 2, argv + 2);
   std::fprintf(stderr, "glimmora: unknown command '%s' (glimmora --help lists the commands)\n", argv[1]);
   return 1;

@@ -56,6 +56,7 @@ void BindScene(value::ClassTable& classes) {
       .Method("GetNode", [](Scene& s, const std::string& staticId) { return s.GetNode(staticId); })
       .Method("GetRootNode", [](Scene& s) { return s.GetRootNode(); })
       .Method("GetName", [](Scene& s) { return s.GetName(); })
+      .Method("GetStaticID", [](Scene& s) { return s.GetStaticID(); })
       .Method("SetSequence", &Scene::SetSequence)
       // The editor's view of a scene.
       .Method("GetDefaultRenderTarget", [](Scene& s) { return s.GetDefaultRenderTarget(); })

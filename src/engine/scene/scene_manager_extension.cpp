@@ -250,6 +250,11 @@ void SceneManagerExtension::SetPreviewScene(const ScenePtr& scene) {
   scene->SetSequence(SceneSequence::MID);
 }
 
+void SceneManagerExtension::SetEditScene(const ScenePtr& scene) {
+  if (!editor_ || !scene) return;
+  EditSceneID = scene->GetStaticID();
+}
+
 std::optional<std::string> SceneManagerExtension::GetUISceneID() {
   if (!editor_) return std::nullopt;
   if (!EditorUIID)

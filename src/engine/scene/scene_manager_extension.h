@@ -86,6 +86,9 @@ class SceneManagerExtension {
   ScenePtr GetPreviewScene() const;
   ScenePtr GetEditScene() const;
   void SetPreviewScene(const ScenePtr& scene);
+  // The scene becomes the edit scene (a scene file read in the editor takes its stored id, which
+  // the edit scene's record must follow).
+  void SetEditScene(const ScenePtr& scene);
   std::optional<std::string> GetEditSceneID() const { return EditSceneID; }
   std::optional<std::string> GetUISceneID();
   void ClearScene();

@@ -93,6 +93,16 @@ bool Inspector::Press(const value::Value& object, std::string_view member) {
   return true;
 }
 
+bool Inspector::PressImageButton(const value::Value& object, std::string_view member) {
+  const value::Value descriptor = Descriptor(object, member);
+  const value::Table* table = descriptor.tablePointer();
+  if (!table || !table->get("GetImageButtonInfo").isFunction()) return false;
+  const value::Value current = First(CallOn(descriptor, "GetValue", {object}));
+  journal.push_back("press " + std::string(member));
+  CallOn(descriptor, "SetValue", {object, value::Bool(!current.truthy())});
+  return true;
+}
+
 value::Value Inspector::AddElement(const value::Value& object, std::string_view member) {
   const value::Value descriptor = Descriptor(object, member);
   const value::Value element = First(CallOn(descriptor, "GetDefaultItem", {object}));

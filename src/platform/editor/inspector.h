@@ -4,7 +4,8 @@
 // given; decides which members it shows by the rule of the tag they are drawn under (a holder's
 // member tag with `shallShowItem`, or a list's `itemTag`); offers a choice member's list; writes a
 // member the user picks through its descriptor (its registered setter); presses a "button"
-// member; and adds a list element through the descriptor's element maker. A service of the runtime.
+// member or an image button; and adds a list element through the descriptor's element maker. A service of the
+// runtime.
 //
 //   auto& inspector = runtime.Get<editor::Inspector>();
 //   for (const auto& m : inspector.Inspect(transition)) ...          // id, trigger, action
@@ -41,6 +42,9 @@ class Inspector {
   bool Pick(const value::Value& object, std::string_view member, const value::Value& picked);
   // Presses a member whose tag is {type = "button"}: its object's OnBtn. False for another member.
   bool Press(const value::Value& object, std::string_view member);
+  // Presses an image-button member (its descriptor describes the button, GetImageButtonInfo): the
+  // member's setter gets the member's value negated, so each press flips it. False for another member.
+  bool PressImageButton(const value::Value& object, std::string_view member);
   // Adds the element the list member's maker makes at the end of the list; answers it.
   value::Value AddElement(const value::Value& object, std::string_view member);
 

@@ -419,6 +419,24 @@ TEST_F(Behaviours, TestBehaviorMembersInOrderWithTheirEditors) {
             value::Value("Left"));
 }
 
+TEST_F(Behaviours, EachPressOfAnImageButtonFlipsItsMember) {
+  auto showcase = placeholders::TestBehavior::Make();
+  const value::Value object(std::static_pointer_cast<value::Table>(showcase));
+  editor::Inspector inspector;
+  for (const char* member : {"horizontal", "vertical"}) {
+    SCOPED_TRACE(member);
+    ASSERT_EQ(showcase->rawget(member), value::Bool(false));
+    ASSERT_TRUE(inspector.PressImageButton(object, member));
+    EXPECT_EQ(showcase->rawget(member), value::Bool(true));
+    ASSERT_TRUE(inspector.PressImageButton(object, member));
+    EXPECT_EQ(showcase->rawget(member), value::Bool(false));
+  }
+  EXPECT_FALSE(inspector.PressImageButton(object, "enum")) << "a combo is no image button";
+  EXPECT_FALSE(inspector.PressImageButton(object, "nothing"));
+  EXPECT_EQ(inspector.journal, (std::vector<std::string>{"press horizontal", "press horizontal",
+                                                         "press vertical", "press vertical"}));
+}
+
 TEST_F(Behaviours, TestBehaviorReadBackFromABundleKeepsItsMembers) {
   NodePtr node = Node(nullptr, "showcase");
   NodePtr referenced = Node(nullptr, "referenced");

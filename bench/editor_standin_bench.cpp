@@ -1,0 +1,97 @@
+// The editor's play of a 1,000-node scene (its game copy: the edit scene written to the memory form of
+// a bundle and read back in Scene mode) beside the bundle reader alone on the same memory form, in one
+// run, in an editor-mode runtime with the editor's scripts.
+//
+//   build/release/bench/glimmora_editor_bench --benchmark_repetitions=10
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include "bundle_loading/bundle_loader.h"
+#include "core/bundle/bundle_system.h"
+#include "core/global_flags.h"
+#include "core/install.h"
+#include "editorscripts/edit_scenes.h"
+#include "editorscripts/install.h"
+#include "engine/scene/scene_manager_extension.h"
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/transform_component.h"
+#include "runtime/runtime.h"
+
+namespace glimmora {
+namespace {
+
+constexpr int kNodes = 1000;
+
+// An editor-mode runtime whose edit scene holds kNodes nodes (a transform each), ten levels deep.
+struct EditorBench {
+  EditorBench() {
+    runtime->Install(core::kLibrary);
+    core::HostFlags flags;
+    flags.editor = true;
+    core::SetFlags(flags);
+    runtime->Install(editorscripts::kLibrary);
+    runtime->Get<corelib::ILogSystem>().SetSink([](corelib::LogLevel, std::string_view) {});
+    auto& manager = runtime->Get<engine::SceneManagerExtension>();
+    scene = manager.CreateScene("big");
+    tamrixcore::NodePtr parent;
+    for (int i = 0; i < kNodes; ++i) {
+      tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
+      node->SetName("node" + std::to_string(i));
+      node->CreateComponent(tamrixcore::CT_TRANSFORM);
+      if (parent && i % 10 != 0) parent->AttachNode(node);
+      parent = node;
+    }
+  }
+  runtime::OwnedRuntime runtime;
+  tamrixcore::ScenePtr scene;
+};
+
+EditorBench& Bench() {
+  static EditorBench bench;  // one runtime for the run's benchmarks
+  return bench;
+}
+
+void BM_EditorPlayGameCopy1000(benchmark::State& state) {
+  EditorBench& bench = Bench();
+  runtime::RuntimeScope scope(*bench.runtime);
+  auto& scenes = bench.runtime->Get<editorscripts::EditScenes>();
+  for (auto _ : state) benchmark::DoNotOptimize(scenes.MakeGameCopy());
+}
+BENCHMARK(BM_EditorPlayGameCopy1000)->Unit(benchmark::kMillisecond);
+
+// The reference: the reader alone on the memory form the play writes, into a fresh scene each time.
+void BM_EditorReaderAloneOnTheSameForm1000(benchmark::State& state) {
+  EditorBench& bench = Bench();
+  runtime::RuntimeScope scope(*bench.runtime);
+  auto& manager = bench.runtime->Get<engine::SceneManagerExtension>();
+  auto& loader = bench.runtime->Get<bundle_loading::BundleLoader>();
+  const value::TablePtr form =
+      bench.runtime->Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(bench.scene));
+  for (auto _ : state) {
+    manager.DeleteGameScene();
+    const tamrixcore::ScenePtr game = manager.CreatePreviewScene("big");
+    benchmark::DoNotOptimize(
+        loader.DeserializeFromMemoryTable(form, core::bundle::DeserializeMode::Scene, value::Value(game))
+            .ok());
+  }
+}
+BENCHMARK(BM_EditorReaderAloneOnTheSameForm1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace glimmora
+
+namespace glimmora {
+namespace {
+
+// The play's other half: the edit scene written to the memory form.
+void BM_EditorWriteMemoryForm1000(benchmark::State& state) {
+  EditorBench& bench = Bench();
+  runtime::RuntimeScope scope(*bench.runtime);
+  auto& bundles = bench.runtime->Get<core::bundle::BundleSystem>();
+  for (auto _ : state) benchmark::DoNotOptimize(bundles.SerializeToMemoryTable(value::Value(bench.scene)));
+}
+BENCHMARK(BM_EditorWriteMemoryForm1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace glimmora

@@ -1,0 +1,107 @@
+#include "editorscripts/edit_scenes.h"
+
+#include <fstream>
+
+#include "bundle_loading/bundle_loader.h"
+#include "core/bundle/bundle_system.h"
+#include "core/logging.h"
+#include "engine/scene/scene_manager_extension.h"
+#include "platform/corelib/static_id.h"
+#include "platform/editor/edit_system.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::editorscripts {
+
+bool EditScenes::Open(const std::string& path) {
+  auto& manager = runtime_.Get<engine::SceneManagerExtension>();
+  const tamrixcore::ScenePtr before = opened_.lock() ? opened_.lock() : manager.GetEditScene();
+  const tamrixcore::ScenePtr scene = manager.LoadScene(path);
+  if (!scene) {
+    // A read that made its scene and failed took the manager's edit scene with it.
+    if (before) manager.SetEditScene(before);
+    core::ERROR("editsystem: the scene file '" + path + "' could not be opened");
+    return false;
+  }
+  if (before && before != scene) manager.DeleteScene(before);
+  manager.SetEditScene(scene);
+  opened_ = scene;
+  // The reader leaves an editor scene's root inactive while it reads; the open scene is live.
+  if (scene->GetRootNode()) scene->GetRootNode()->SetActive(true);
+  sceneFile_ = path;
+  changed_ = false;
+  selected_.reset();
+  return MakeGameCopy();
+}
+
+tamrixcore::ScenePtr EditScenes::EditScene() const {
+  return runtime_.Get<engine::SceneManagerExtension>().GetEditScene();
+}
+
+tamrixcore::ScenePtr EditScenes::GameScene() const {
+  return runtime_.Get<engine::SceneManagerExtension>().GetPreviewScene();
+}
+
+bool EditScenes::MakeGameCopy() {
+  auto& manager = runtime_.Get<engine::SceneManagerExtension>();
+  const tamrixcore::ScenePtr edit = manager.GetEditScene();
+  if (!edit) return false;
+  const value::TablePtr form =
+      runtime_.Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(edit));
+  manager.DeleteGameScene();
+  const tamrixcore::ScenePtr game = manager.CreatePreviewScene(edit->GetName());
+  if (!game || !form) return false;
+  // Read in Scene mode, the copy takes the stored ids, its scene's too: the scene gets an id of its
+  // own again, and each scene keeps its own load record.
+  const std::string editId = edit->GetStaticID();
+  const value::Value editRecord = manager.GetReference(editId);
+  const bundle_loading::LoadResult copy =
+      runtime_.Get<bundle_loading::BundleLoader>().DeserializeFromMemoryTable(
+          form, core::bundle::DeserializeMode::Scene, value::Value(game));
+  const value::Value gameRecord = manager.GetReference(editId);
+  manager.SetReference(editId, editRecord);
+  if (game->GetStaticID() == editId) game->SetStaticID(corelib::GenerateStaticID());
+  manager.SetReference(game->GetStaticID(), gameRecord);
+  manager.SetPreviewScene(game);
+  if (game->GetRootNode()) game->GetRootNode()->SetActive(true);
+  if (!copy.ok()) {
+    core::ERROR("editsystem: the game copy of the edit scene could not be made");
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> EditScenes::Bundle() const {
+  const tamrixcore::ScenePtr edit = EditScene();
+  if (!edit) return std::nullopt;
+  const value::Value bytes = runtime_.Get<core::bundle::BundleSystem>().Serialize(value::Value(edit));
+  const std::string* text = bytes.asString();
+  if (!text) return std::nullopt;
+  return *text;
+}
+
+bool EditScenes::Save(const std::string& fullPath) {
+  const std::optional<std::string> bytes = Bundle();
+  if (!bytes) {
+    core::ERROR("editsystem: no edit scene to save");
+    return false;
+  }
+  std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
+  out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+  if (!out.flush()) {
+    core::ERROR("editsystem: '" + fullPath + "' could not be written");
+    return false;
+  }
+  changed_ = false;
+  return true;
+}
+
+bool EditScenes::IsPlay() const {
+  return runtime_.Get<editor::EditSystem>().IsPlay();
+}
+
+void EditScenes::SetPlay(bool playing) {
+  if (playing) MakeGameCopy();
+  runtime_.Get<editor::EditSystem>().SetPlay(playing);
+}
+
+}  // namespace glimmora::editorscripts

@@ -1,0 +1,68 @@
+#include "editorscripts/editor_host.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "core/logging.h"
+#include "value/function.h"
+
+namespace glimmora::editorscripts {
+
+bool EditorHost::AsyncInvoker(const value::Value& fn, int slot) {
+  if (slot != kSceneUpdate && slot != kAfterRender) {
+    core::ERROR("g_callbackhandle.AsyncInvoker: slot " + std::to_string(slot) + " is neither 1 nor 2");
+    return false;
+  }
+  if (!fn.isFunction()) {
+    core::ERROR("g_callbackhandle.AsyncInvoker: a function is needed");
+    return false;
+  }
+  auto invocation = std::make_unique<Invocation>();
+  invocation->slot = slot;
+  invocation->context = std::make_unique<corelib::SuspendableContext>([fn] { value::Call(fn, {}); });
+  invocations_.push_back(std::move(invocation));
+  return true;
+}
+
+void EditorHost::RunSlot(int slot) {
+  if (running_ != 0) {
+    core::ERROR("g_callbackhandle: slot " + std::to_string(slot) + " is not run from inside a slot run");
+    return;
+  }
+  running_ = slot;
+  // Invocations queued while the slot runs wait for its next run.
+  std::vector<Invocation*> now;
+  for (const auto& invocation : invocations_)
+    if (invocation->slot == slot) now.push_back(invocation.get());
+  for (Invocation* invocation : now) {
+    try {
+      for (int resumes = 0; resumes < kMostResumes; ++resumes)
+        if (!invocation->context->Resume() || !invocation->waited) break;
+    } catch (const std::exception& error) {
+      core::ERROR(std::string("g_callbackhandle: an invocation raised: ") + error.what());
+    }
+  }
+  running_ = 0;
+  std::erase_if(invocations_, [slot](const std::unique_ptr<Invocation>& invocation) {
+    return invocation->slot == slot && invocation->context->Finished();
+  });
+}
+
+std::size_t EditorHost::Pending(int slot) const {
+  return static_cast<std::size_t>(
+      std::count_if(invocations_.begin(), invocations_.end(),
+                    [slot](const auto& invocation) { return invocation->slot == slot; }));
+}
+
+bool EditorHost::SetWaiting(bool waited) {
+  corelib::SuspendableContext* current = corelib::SuspendableContext::Current();
+  for (const auto& invocation : invocations_)
+    if (current && invocation->context.get() == current) {
+      invocation->waited = waited;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace glimmora::editorscripts

@@ -1,0 +1,38 @@
+#pragma once
+// The editor's script modules: the command base "window.editor.command.command", the command
+// manager "window.editor.command.command_manager", the scene commands (each also a module under
+// "window.editor.command.commands.", and a class of the command base by its name), "editsystem" and
+// "fileutility", registered in the runtime's script host, and the editor host's object, the global
+// `g_callbackhandle` (AsyncInvoker, AsyncEnd, AsyncBegin over EditorHost).
+#include <string>
+#include <vector>
+
+#include "value/value.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::editorscripts {
+
+// The prefix of every command module.
+inline constexpr const char* kCommandModules = "window.editor.command.commands.";
+
+// Registers the modules; false, with a logged error, when their scripts cannot run.
+bool RegisterScriptModules(runtime::Runtime& runtime);
+
+// The command class registered under the name (a class name or a module name), or absent.
+value::Value CommandClass(runtime::Runtime& runtime, const std::string& name);
+
+// What a command run by the host came to: its answer, or (raised) its error.
+struct CommandOutcome {
+  bool raised = false;
+  value::Value answer;  // the command's answer, or the error's text
+};
+// Builds a command of the class from the arguments and runs it through the command manager.
+CommandOutcome RunCommand(runtime::Runtime& runtime, const value::Value& commandClass,
+                          const value::Values& args);
+// The command manager's Undo or Redo.
+CommandOutcome StepHistory(runtime::Runtime& runtime, bool redo);
+
+}  // namespace glimmora::editorscripts

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor_scene_fixture.h"
+#include "editorscripts/editor_host.h"
+#include "platform/corelib/suspendable_context.h"
+#include "value/function.h"
+
+namespace glimmora::editorscripts {
+namespace {
+
+using CallbackHandle = EditorScene;
+
+// A native function doing `body` each time it is called.
+value::Value Native(std::function<void()> body) {
+  return value::Value(value::MakeFunction("invoked", [body](const value::Values&) {
+    body();
+    return value::Values{};
+  }));
+}
+
+TEST_F(CallbackHandle, AsyncInvokerRunsTheFunctionInASuspendableContextOfItsSlot) {
+  EditorHost& host = runtime_->Get<EditorHost>();
+  std::vector<std::pair<bool, int>> runs;  // in a context, the slot running
+  ASSERT_TRUE(host.AsyncInvoker(Native([&] {
+                                  runs.emplace_back(corelib::SuspendableContext::Current() != nullptr,
+                                                    host.RunningSlot());
+                                }),
+                                EditorHost::kAfterRender));
+  EXPECT_TRUE(runs.empty()) << "queued, not run";
+  host.RunSlot(EditorHost::kSceneUpdate);
+  EXPECT_TRUE(runs.empty()) << "another slot";
+  EXPECT_EQ(host.Pending(EditorHost::kAfterRender), 1u);
+  host.RunSlot(EditorHost::kAfterRender);
+  EXPECT_EQ(runs, (std::vector<std::pair<bool, int>>{{true, EditorHost::kAfterRender}}));
+  EXPECT_EQ(host.Pending(EditorHost::kAfterRender), 0u) << "an invocation that ended is dropped";
+  host.RunSlot(EditorHost::kAfterRender);
+  EXPECT_EQ(runs.size(), 1u);
+}
+
+TEST_F(CallbackHandle, AsyncEndAndAsyncBeginSwitchTheHostsWaiting) {
+  EditorHost& host = runtime_->Get<EditorHost>();
+  int steps = 0;
+  // Pauses after each step (as a breakpoint would); stops the host's waiting at step 2 and starts it
+  // again at step 4.
+  ASSERT_TRUE(host.AsyncInvoker(Native([&] {
+                                  for (steps = 1; steps <= 6; ++steps) {
+                                    if (steps == 2) {
+                                      EXPECT_TRUE(host.AsyncEnd());
+                                    }
+                                    if (steps == 4) {
+                                      EXPECT_TRUE(host.AsyncBegin());
+                                    }
+                                    corelib::SuspendableContext::Pause();
+                                  }
+                                }),
+                                EditorHost::kSceneUpdate));
+  const struct {
+    int stepsAfter;
+    std::size_t pending;
+  } runs[] = {{2, 1}, {3, 1}, {7, 0}};
+  for (const auto& run : runs) {
+    host.RunSlot(EditorHost::kSceneUpdate);
+    EXPECT_EQ(steps, run.stepsAfter) << "waited: resumed until AsyncEnd or the end; not waited: once a run";
+    EXPECT_EQ(host.Pending(EditorHost::kSceneUpdate), run.pending);
+  }
+  EXPECT_FALSE(host.AsyncEnd()) << "outside any invocation";
+}
+
+TEST_F(CallbackHandle, BadSlotsAndValuesAreRefused) {
+  EditorHost& host = runtime_->Get<EditorHost>();
+  for (int slot : {0, 3, -1}) EXPECT_FALSE(host.AsyncInvoker(Native([] {}), slot)) << slot;
+  EXPECT_FALSE(host.AsyncInvoker(value::Value("not a function"), EditorHost::kSceneUpdate));
+  EXPECT_EQ(host.Pending(EditorHost::kSceneUpdate) + host.Pending(EditorHost::kAfterRender), 0u);
+}
+
+TEST_F(CallbackHandle, ScriptsReachItAsTheGlobalGCallbackhandle) {
+  Run(R"lua(
+    invoked = {}
+    g_callbackhandle:AsyncInvoker(function() invoked.update = g_callbackhandle.AsyncEnd() end, 1)
+    g_callbackhandle.AsyncInvoker(function() invoked.render = true end, 2)
+    invoked.refused = g_callbackhandle:AsyncInvoker(function() end, 5))lua");
+  EditorHost& host = runtime_->Get<EditorHost>();
+  host.RunSlot(EditorHost::kSceneUpdate);
+  host.RunSlot(EditorHost::kAfterRender);
+  const value::Value invoked = Run("return invoked");
+  const value::Table* t = invoked.tablePointer();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->get("update"), value::Bool(true)) << "AsyncEnd inside its invocation";
+  EXPECT_EQ(t->get("render"), value::Bool(true));
+  EXPECT_EQ(t->get("refused"), value::Bool(false));
+}
+
+}  // namespace
+}  // namespace glimmora::editorscripts

@@ -1,0 +1,410 @@
+#include "editor_command.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "composition/composition.h"
+#include "editor_host/action_file.h"
+#include "editorscripts/content_paths.h"
+#include "editorscripts/edit_scenes.h"
+#include "editorscripts/editor_host.h"
+#include "editorscripts/script_modules.h"
+#include "embedding/recording_folder.h"
+#include "engine/scene/scene_manager_extension.h"
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/install.h"
+#include "platform/corelib/log.h"
+#include "platform/editor/inspector.h"
+#include "platform/gpu/gles_device.h"
+#include "platform/gpu/image.h"
+#include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
+#include "value/function.h"
+#include "value/text_form.h"
+
+namespace glimmora::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrameTime = 1.0 / 30.0;
+constexpr int kDefaultSide = 512;
+
+struct Failure {
+  std::string reason;
+  int status = kEditorRefused;
+};
+
+struct EditorOptions {
+  std::string file, out;
+  std::optional<std::string> project, testData;
+  int width = kDefaultSide, height = kDefaultSide;
+};
+
+EditorOptions ReadOptions(int argc, char** argv) {
+  EditorOptions options;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw Failure{arg + " needs a value"};
+      return argv[++i];
+    };
+    if (arg == "--out") {
+      options.out = value();
+    } else if (arg == "--project") {
+      options.project = value();
+    } else if (arg == "--test-data") {
+      options.testData = value();
+    } else if (arg == "--size") {
+      const std::string size = value();
+      int w = 0, h = 0;
+      char end = 0;
+      if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &end) != 2 || w < 1 || h < 1 || w > 4096 || h > 4096)
+        throw Failure{"--size takes WxH, each 1 to 4096"};
+      options.width = w;
+      options.height = h;
+    } else if (!arg.empty() && arg[0] == '-') {
+      throw Failure{"unknown option " + arg};
+    } else if (options.file.empty()) {
+      options.file = arg;
+    } else {
+      throw Failure{"one action file only ('" + arg + "' is a second)"};
+    }
+  }
+  if (options.file.empty()) throw Failure{"an editor action file is needed"};
+  if (options.out.empty()) throw Failure{"--out DIR is needed"};
+  std::error_code ec;
+  if (options.project && !fs::is_directory(*options.project, ec))
+    throw Failure{*options.project + ": no such project folder"};
+  if (options.testData && !fs::is_directory(*options.testData, ec))
+    throw Failure{*options.testData + ": no such test data folder"};
+  return options;
+}
+
+// The run's log: every log line and every answer, in order.
+class EditorLog {
+ public:
+  explicit EditorLog(const fs::path& file) : out_(file, std::ios::trunc) {}
+  bool good() const { return static_cast<bool>(out_); }
+  corelib::LogSink Sink() {
+    return [this](corelib::LogLevel level, std::string_view text) {
+      Line(std::string(level == corelib::LogLevel::Error     ? "error"
+                       : level == corelib::LogLevel::Warning ? "warning"
+                                                             : "info") +
+           ": " + std::string(text));
+    };
+  }
+  void Line(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    out_ << text << '\n';
+    out_.flush();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::ofstream out_;
+};
+
+// The project copy (proj:) under the output folder: the given folder's files, or an empty folder.
+void LayOutProject(const EditorOptions& options, const fs::path& project) {
+  std::error_code ec;
+  fs::remove_all(project, ec);
+  fs::create_directories(project, ec);
+  if (options.project)
+    fs::copy(*options.project, project, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+  if (ec || !fs::is_directory(project)) throw Failure{project.string() + ": the project copy cannot be made"};
+}
+
+class EditorRun {
+ public:
+  EditorRun(const EditorOptions& options, const EditorActionFile& file)
+      : options_(options),
+        file_(file),
+        out_(fs::absolute(options.out).lexically_normal()),
+        log_(out_ / "editor.log") {}
+
+  ~EditorRun() { Finish(); }
+
+  int Run() {
+    if (!log_.good()) throw Failure{(out_ / "editor.log").string() + ": cannot be written"};
+    LayOutProject(options_, out_ / "project");
+    runtime::RuntimeScope scope(*runtime_);
+    runtime_->Install(corelib::kLibrary);
+    runtime_->Get<corelib::ILogSystem>().SetSink(log_.Sink());
+    device_ = gpu::GlesDevice::CreateHeadless();
+    if (!device_) throw Failure{"no headless GPU device can be made on this machine"};
+    composition::Composition composition;
+    composition.settings.editor = true;
+    composition.device = device_.get();
+    render_ = composition::Install(*runtime_, composition);
+    corelib::IFileSystem& files = runtime_->Get<corelib::IFileSystem>();
+    files.SetRoot("proj:", (out_ / "project").string());
+    LayOutTestData();
+    Check();
+    int status = kEditorDone;
+    for (const ActionStatement& s : file_.statements) {
+      const int answer = Do(s);
+      if (answer == kEditorFrameFailed) return answer;
+      if (answer != kEditorDone) status = answer;
+    }
+    return status;
+  }
+
+ private:
+  // The engine lets go of its GPU resources while the device still stands.
+  void Finish() {
+    if (!render_) return;
+    runtime::RuntimeScope scope(*runtime_);
+    composition::Uninstall(*runtime_);
+    render_ = nullptr;
+  }
+
+  // --test-data's sub-folders laid into DIR/test, which is test: (everything the run writes stays
+  // inside DIR).
+  void LayOutTestData() {
+    if (!options_.testData) return;
+    const fs::path folder = out_ / "test";
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    std::string error;
+    if (!embedding::LayOutTestData(*options_.testData, folder, error))
+      throw Failure{*options_.testData + ": the test data cannot be laid out" +
+                    (error.empty() ? "" : ": " + error)};
+    runtime_->Get<corelib::IFileSystem>().SetRoot("test:", folder.string());
+  }
+
+  std::string Where(const ActionStatement& s) const { return options_.file + ":" + std::to_string(s.line); }
+
+  // A FILE that is read: below the action file's folder, or through proj:.
+  fs::path ReadPath(const std::string& path) const {
+    if (path.rfind("proj:", 0) == 0) return out_ / "project" / path.substr(5);
+    return fs::path(file_.folder) / path;
+  }
+
+  // The whole file checked before anything runs: the files it reads and the commands it names.
+  void Check() {
+    std::error_code ec;
+    for (const ActionStatement& s : file_.statements) {
+      if (s.name == "open" && !fs::is_regular_file(ReadPath(s.Text(0)), ec))
+        throw Failure{Where(s) + ": no scene file '" + s.Text(0) + "'"};
+      if (s.name == "cmd" && editorscripts::CommandClass(*runtime_, s.args[0].text).isAbsent())
+        throw Failure{Where(s) + ": '" + s.args[0].text + "' names no command"};
+    }
+  }
+
+  tamrixcore::ScenePtr EditScene() { return runtime_->Get<editorscripts::EditScenes>().EditScene(); }
+
+  value::Value Content(const ActionStatement& s, const std::string& path) {
+    const tamrixcore::ScenePtr edit = EditScene();
+    value::Value found = edit ? editorscripts::FindContent(*edit, path) : value::Value();
+    if (found.isAbsent()) throw Failure{Where(s) + ": '" + path + "' names nothing in the edit scene"};
+    return found;
+  }
+
+  int Failed(const ActionStatement& s, const std::string& what) {
+    log_.Line(Where(s) + ": " + what);
+    std::fprintf(stderr, "glimmora editor: %s: %s\n", Where(s).c_str(), what.c_str());
+    return kEditorCommandFailed;
+  }
+
+  int Answered(const ActionStatement& s, const editorscripts::CommandOutcome& outcome) {
+    if (outcome.raised) return Failed(s, s.name + " raised: " + value::ToText(outcome.answer));
+    log_.Line(Where(s) + ": answer: " + value::ToText(outcome.answer));
+    if (outcome.answer.isBoolean() && !outcome.answer.truthy()) return Failed(s, s.name + " answered false");
+    return kEditorDone;
+  }
+
+  int Do(const ActionStatement& s) {
+    auto& scenes = runtime_->Get<editorscripts::EditScenes>();
+    if (s.name == "open") {
+      const std::string full = ReadPath(s.Text(0)).string();
+      runtime_->Get<corelib::IFileSystem>().NameHostFile(full);
+      if (!scenes.Open(full)) return Failed(s, "'" + s.Text(0) + "' could not be opened");
+      SizeEditView();
+      return kEditorDone;
+    }
+    if (s.name == "save") {
+      const fs::path target = out_ / s.Text(0);
+      std::error_code ec;
+      fs::create_directories(target.parent_path(), ec);
+      return scenes.Save(target.string()) ? kEditorDone : Failed(s, "'" + s.Text(0) + "' could not be saved");
+    }
+    if (s.name == "play" || s.name == "stop") {
+      scenes.SetPlay(s.name == "play");
+      return kEditorDone;
+    }
+    if (s.name == "frames") return Frames(s, *s.args[0].literal.asInteger());
+    if (s.name == "cmd") {
+      value::Values args;
+      for (std::size_t i = 1; i < s.args.size(); ++i)
+        args.push_back(s.args[i].kind == ActionArgument::Kind::Content ? Content(s, s.args[i].text)
+                                                                       : s.args[i].literal);
+      return Answered(s, editorscripts::RunCommand(
+                             *runtime_, editorscripts::CommandClass(*runtime_, s.args[0].text), args));
+    }
+    if (s.name == "undo" || s.name == "redo")
+      return Answered(s, editorscripts::StepHistory(*runtime_, s.name == "redo"));
+    if (s.name == "select") {
+      auto node = Content(s, s.Text(0)).asHandleOf<tamrixcore::Node>();
+      if (!node) return Failed(s, "'" + s.Text(0) + "' is no node");
+      scenes.Select(node);
+      return kEditorDone;
+    }
+    if (s.name == "press") return Press(s);
+    return Failed(s, "unknown statement " + s.name);
+  }
+
+  int Press(const ActionStatement& s) {
+    auto component = Content(s, s.Text(0)).asHandleOf<tamrixcore::ScriptComponent>();
+    if (!component) return Failed(s, "'" + s.Text(0) + "' is no script component");
+    value::Value instance = component->GetScript(s.Text(1));
+    if (instance.isAbsent()) return Failed(s, "'" + s.Text(0) + "' holds no '" + s.Text(1) + "'");
+    if (!runtime_->Get<editor::Inspector>().PressImageButton(instance, s.Text(2)))
+      return Failed(s, "'" + s.Text(2) + "' is no image-button member of '" + s.Text(1) + "'");
+    log_.Line(Where(s) + ": answer: pressed " + s.Text(2));
+    return kEditorDone;
+  }
+
+  // The edit view (the editor camera's picture) at the run's size.
+  void SizeEditView() {
+    const tamrixcore::NodePtr node = runtime_->Get<engine::SceneManagerExtension>().GetEditCamera();
+    auto camera = node ? node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA) : nullptr;
+    if (!camera) return;
+    const maths::vector2 size(static_cast<float>(options_.width), static_cast<float>(options_.height));
+    auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
+    target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
+        size));
+    target->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
+    target->PushMetadata(std::make_shared<tamrixcore::DepthRenderBufferMetadata>(size));
+    target->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+    if (!target->CreateResource()) return;
+    camera->FixedResolution(size);
+    camera->AttachRenderTarget(target);
+    camera->Recalculate();
+  }
+
+  int Frames(const ActionStatement& s, std::int64_t count) {
+    auto& scenes = runtime_->Get<editorscripts::EditScenes>();
+    for (std::int64_t i = 0; i < count; ++i) {
+      auto& host = runtime_->Get<editorscripts::EditorHost>();
+      if (const tamrixcore::ScenePtr edit = scenes.EditScene()) Step(*edit);
+      // The game scene's update runs through the host's invoker, in its scene-update slot.
+      if (scenes.IsPlay())
+        if (const tamrixcore::ScenePtr game = scenes.GameScene())
+          host.AsyncInvoker(value::Value(value::MakeFunction("game update",
+                                                             [game](const value::Values&) {
+                                                               Step(*game);
+                                                               return value::Values{};
+                                                             })),
+                            editorscripts::EditorHost::kSceneUpdate);
+      host.RunSlot(editorscripts::EditorHost::kSceneUpdate);
+      runtime_->Get<tamrixcore::Engine>().GetFramework().Draw();
+      host.RunSlot(editorscripts::EditorHost::kAfterRender);
+      if (!WriteFrame()) {
+        std::fprintf(stderr, "glimmora editor: %s: frame %d cannot be drawn or written\n", Where(s).c_str(),
+                     frame_);
+        log_.Line(Where(s) + ": frame " + std::to_string(frame_) + " cannot be drawn or written");
+        return kEditorFrameFailed;
+      }
+    }
+    return kEditorDone;
+  }
+
+  static void Step(tamrixcore::Scene& scene) {
+    scene.OnUpdate(kFrameTime);
+    scene.OnAfterUpdate(kFrameTime);
+    scene.OnLateUpdate(kFrameTime);
+  }
+
+  bool WriteFrame() {
+    const tamrixcore::NodePtr node = runtime_->Get<engine::SceneManagerExtension>().GetEditCamera();
+    auto camera = node ? node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA) : nullptr;
+    const tamrixcore::RenderTargetPtr target = camera ? camera->GetAttachedRenderTarget() : nullptr;
+    if (!target || !render_) return false;
+    const std::optional<gpu::Image> image = device_->ReadPixels(render_->TargetOf(*target));
+    if (!image) return false;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%04d.png", frame_++);
+    return gpu::WritePng((out_ / name).string(), *image);
+  }
+
+  const EditorOptions& options_;
+  const EditorActionFile& file_;
+  fs::path out_;
+  EditorLog log_;
+  std::unique_ptr<gpu::GlesDevice> device_;  // outlives the runtime
+  runtime::OwnedRuntime runtime_;
+  std::shared_ptr<gpu_engine::GpuRenderDevice> render_;
+  int frame_ = 0;
+};
+
+int Run(int argc, char** argv) {
+  const EditorOptions options = ReadOptions(argc, argv);
+  std::string error;
+  const std::optional<EditorActionFile> file = ReadEditorActionFile(options.file, error);
+  if (!file) throw Failure{error};
+  std::error_code ec;
+  fs::create_directories(options.out, ec);
+  if (!fs::is_directory(options.out, ec)) throw Failure{options.out + ": the output folder cannot be made"};
+  for (const ActionStatement& s : file->statements)
+    if (s.name == "save" && s.Text(0).rfind("proj:", 0) == 0)
+      throw Failure{options.file + ":" + std::to_string(s.line) + ": save writes inside --out, not proj:"};
+  EditorRun run(options, *file);
+  const int status = run.Run();
+  std::printf("editor run done (log: %s)\n", (fs::path(options.out) / "editor.log").c_str());
+  return status;
+}
+
+}  // namespace
+
+int RunEditorCommand(int argc, char** argv) {
+  if (argc >= 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
+    std::fputs(
+        "usage: glimmora editor FILE --out DIR [--project DIR] [--test-data DIR] [--size WxH]\n"
+        "plays an editor action file (docs/formats.md \"Editor action files\") in an editor-mode\n"
+        "runtime on the headless GPU device\n"
+        "\n"
+        "options:\n"
+        "  FILE              the editor action file; the files it reads lie below its folder or proj:\n"
+        "  --out DIR         where the run writes: frameNNNN.png (the edit view, one a frame),\n"
+        "                    editor.log (every log line and answer), the saved scenes, project/ and test/\n"
+        "  --project DIR     copied into DIR/project when the run starts: the run's proj: (an empty\n"
+        "                    folder without it); DIR itself is never written\n"
+        "  --test-data DIR   its sub-folders laid into DIR/test, which is test:\n"
+        "  --size WxH        the edit view's size (512x512 unless given)\n"
+        "  --help            this text\n"
+        "\n"
+        "exit status:\n"
+        "  0  done\n"
+        "  1  bad arguments or a bad action file: nothing run (or nothing after the bad line)\n"
+        "  2  a frame failed to be drawn or written\n"
+        "  3  done, but a command raised or answered false\n",
+        stdout);
+    return kEditorDone;
+  }
+  try {
+    return Run(argc, argv);
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "glimmora editor: %s\n", failure.reason.c_str());
+    return failure.status;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "glimmora editor: %s\n", e.what());
+  }
+  return kEditorRefused;
+}
+
+}  // namespace glimmora::host

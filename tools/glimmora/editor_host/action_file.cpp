@@ -1,0 +1,212 @@
+#include "editor_host/action_file.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string_view>
+
+namespace glimmora::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kMostFrames = 100000;
+
+bool WordChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+}
+
+// One quoted text from `at` (the opening quote), escapes \\, \' and \"; none when it is not closed.
+std::optional<std::string> Quoted(std::string_view line, std::size_t& at) {
+  const char quote = line[at++];
+  std::string text;
+  while (at < line.size()) {
+    const char c = line[at++];
+    if (c == quote) return text;
+    if (c == '\\' && at < line.size()) {
+      text += line[at++];
+      continue;
+    }
+    text += c;
+  }
+  return std::nullopt;
+}
+
+std::optional<value::Value> Number(std::string_view token) {
+  const std::string text(token);
+  char* end = nullptr;
+  if (text.find_first_of(".eE") == std::string::npos) {
+    const long long whole = std::strtoll(text.c_str(), &end, 10);
+    if (end && *end == '\0' && end != text.c_str()) return value::Int(whole);
+    return std::nullopt;
+  }
+  const double number = std::strtod(text.c_str(), &end);
+  if (end && *end == '\0' && end != text.c_str()) return value::Num(number);
+  return std::nullopt;
+}
+
+// The line's arguments after its name; a message in `error` for one that is no argument.
+std::optional<std::vector<ActionArgument>> Arguments(std::string_view line, std::size_t at,
+                                                     const std::string& folder, std::string& error) {
+  std::vector<ActionArgument> args;
+  while (true) {
+    while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+    if (at >= line.size()) return args;
+    ActionArgument arg;
+    const char c = line[at];
+    if (c == '\'' || c == '"') {
+      std::optional<std::string> text = Quoted(line, at);
+      if (!text) {
+        error = "a quoted text is not closed";
+        return std::nullopt;
+      }
+      arg.literal = value::Value(*text);
+    } else if (c == '@') {
+      ++at;
+      std::optional<std::string> text =
+          at < line.size() && (line[at] == '\'' || line[at] == '"') ? Quoted(line, at) : std::nullopt;
+      if (!text) {
+        error = "@ is followed by a quoted content path";
+        return std::nullopt;
+      }
+      arg.kind = ActionArgument::Kind::Content;
+      arg.text = *text;
+    } else {
+      const std::size_t start = at;
+      while (at < line.size() && !std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+      const std::string_view token = line.substr(start, at - start);
+      if (token == "true" || token == "false") {
+        arg.literal = value::Bool(token == "true");
+      } else if (token == "nil") {
+        arg.literal = value::Value();
+      } else if (token == "$DIR") {
+        arg.literal = value::Value(folder);
+      } else if (std::optional<value::Value> number = Number(token)) {
+        arg.literal = *number;
+      } else if (std::all_of(token.begin(), token.end(), WordChar) &&
+                 !std::isdigit(static_cast<unsigned char>(token.front()))) {
+        arg.kind = ActionArgument::Kind::Word;
+        arg.text = std::string(token);
+      } else {
+        error = "'" + std::string(token) + "' is no argument";
+        return std::nullopt;
+      }
+    }
+    args.push_back(std::move(arg));
+  }
+}
+
+bool IsText(const ActionArgument& arg) {
+  return arg.kind == ActionArgument::Kind::Literal && arg.literal.isString();
+}
+
+// The argument forms: each row checks a statement's arguments and says what is wrong.
+using Check = std::function<std::string(const ActionStatement&)>;
+
+std::string Count(const ActionStatement& s, std::size_t n, const char* form) {
+  return s.args.size() == n ? std::string() : s.name + " takes " + form;
+}
+
+std::string Texts(const ActionStatement& s, std::size_t n, const char* form) {
+  if (std::string wrong = Count(s, n, form); !wrong.empty()) return wrong;
+  for (const ActionArgument& arg : s.args)
+    if (!IsText(arg)) return s.name + " takes " + form + " as quoted texts";
+  return {};
+}
+
+std::string File(const ActionStatement& s) {
+  if (std::string wrong = Texts(s, 1, "one FILE"); !wrong.empty()) return wrong;
+  const std::string& path = s.Text(0);
+  const std::string plain = path.rfind("proj:", 0) == 0 ? path.substr(5) : path;
+  if (!IsRelativeInside(plain)) return "'" + path + "' is absolute or leaves its folder";
+  return {};
+}
+
+std::string None(const ActionStatement& s) {
+  return Count(s, 0, "no argument");
+}
+
+std::string Frames(const ActionStatement& s) {
+  if (s.args.size() != 1 || !s.args[0].literal.isInteger() || s.args[0].kind != ActionArgument::Kind::Literal)
+    return "frames takes one whole number N";
+  const std::int64_t n = *s.args[0].literal.asInteger();
+  if (n < 1 || n > kMostFrames) return "frames " + std::to_string(n) + " is outside 1 to 100000";
+  return {};
+}
+
+std::string Command(const ActionStatement& s) {
+  if (s.args.empty() || s.args[0].kind != ActionArgument::Kind::Word) return "cmd takes a MODULE first";
+  for (std::size_t i = 1; i < s.args.size(); ++i)
+    if (s.args[i].kind == ActionArgument::Kind::Word)
+      return "'" + s.args[i].text + "' is no literal, $DIR or @'CPATH'";
+  return {};
+}
+
+struct Row {
+  std::string_view name;
+  Check check;
+};
+
+const std::vector<Row>& Statements() {
+  static const std::vector<Row> rows = {
+      {"open", File},
+      {"save", File},
+      {"play", None},
+      {"stop", None},
+      {"frames", Frames},
+      {"cmd", Command},
+      {"undo", None},
+      {"redo", None},
+      {"select", [](const ActionStatement& s) { return Texts(s, 1, "one CPATH"); }},
+      {"press", [](const ActionStatement& s) { return Texts(s, 3, "CPATH SCRIPT MEMBER"); }},
+  };
+  return rows;
+}
+
+}  // namespace
+
+bool IsRelativeInside(const std::string& path) {
+  if (path.empty() || fs::path(path).is_absolute()) return false;
+  for (const fs::path& part : fs::path(path))
+    if (part == "..") return false;
+  return true;
+}
+
+std::optional<EditorActionFile> ReadEditorActionFile(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": the editor action file cannot be read";
+    return std::nullopt;
+  }
+  EditorActionFile file;
+  file.folder = fs::absolute(fs::path(path)).parent_path().lexically_normal().string();
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::size_t at = line.find_first_not_of(" \t\r");
+    if (at == std::string::npos || line[at] == '#') continue;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t end = line.find_first_of(" \t", at);
+    ActionStatement statement;
+    statement.line = number;
+    statement.name = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    const auto row = std::find_if(Statements().begin(), Statements().end(),
+                                  [&](const Row& r) { return r.name == statement.name; });
+    auto fail = [&](const std::string& why) {
+      error = path + ":" + std::to_string(number) + ": " + why;
+      return std::nullopt;
+    };
+    if (row == Statements().end()) return fail("unknown statement '" + statement.name + "'");
+    std::string why;
+    std::optional<std::vector<ActionArgument>> args =
+        Arguments(line, end == std::string::npos ? line.size() : end, file.folder, why);
+    if (!args) return fail(why);
+    statement.args = std::move(*args);
+    if (std::string wrong = row->check(statement); !wrong.empty()) return fail(wrong);
+    file.statements.push_back(std::move(statement));
+  }
+  return file;
+}
+
+}  // namespace glimmora::host

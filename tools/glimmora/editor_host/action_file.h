@@ -1,0 +1,56 @@
+#pragma once
+// The editor action file of `glimmora editor FILE` (docs/formats.md "Editor action files"): what an
+// effect author does in the editor, one statement a line. Blank lines and lines starting with '#'
+// are skipped. A statement's name, a command's module or class name and the keywords are bare
+// words; every other argument is a literal (a number, a quoted text, true, false, nil), $DIR (the
+// file's folder) or @'CPATH' (what the edit scene holds under that content path when the statement
+// runs):
+//
+//   open FILE                 the scene file as the edit scene (its game copy made, sceneFile set)
+//   save FILE                 the edit scene's bundle, written inside the output folder
+//   play | stop               the edit system plays (a fresh game copy) or stops
+//   frames N                  N editor frames (1 to 100000) of 1/30 s, one PNG each
+//   cmd MODULE ARG...         a command built by module or class name and run by the command manager
+//   undo | redo               the command manager's Undo or Redo
+//   select CPATH              the edit system's Select of that node
+//   press CPATH SCRIPT MEMBER the inspector's press of that image-button member of the script
+//                             instance SCRIPT of the script component under CPATH
+//
+// Statements are rows of one table (action_file.cpp): a new one is a row and its argument form.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "value/value.h"
+
+namespace glimmora::host {
+
+struct ActionArgument {
+  enum class Kind { Literal, Content, Word };
+  Kind kind = Kind::Literal;
+  value::Value literal;  // a literal ($DIR as its text)
+  std::string text;      // a content path or a bare word
+};
+
+struct ActionStatement {
+  int line = 0;
+  std::string name;
+  std::vector<ActionArgument> args;
+
+  // The text of a quoted argument (FILE, CPATH, SCRIPT, MEMBER).
+  const std::string& Text(std::size_t i) const { return *args[i].literal.asString(); }
+};
+
+struct EditorActionFile {
+  std::string folder;  // the file's folder, full
+  std::vector<ActionStatement> statements;
+};
+
+// Reads and checks the file's lines; none, with one message naming the line in `error`, for a line
+// that is not a statement of the table or whose arguments are not of its form.
+std::optional<EditorActionFile> ReadEditorActionFile(const std::string& path, std::string& error);
+
+// Whether a FILE argument is a path the run may use: relative, without "..", not empty.
+bool IsRelativeInside(const std::string& path);
+
+}  // namespace glimmora::host
