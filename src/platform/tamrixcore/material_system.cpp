@@ -3,7 +3,10 @@
 namespace glimmora::tamrixcore {
 
 int IMaterialSystem::NewParameterSlot(ParameterSlotKind kind, std::string_view name) {
-  if (auto it = slots_.find(name); it != slots_.end()) return it->second;
+  if (auto it = slots_.find(name); it != slots_.end()) {
+    names_[it->second - 1].second = kind;
+    return it->second;
+  }
   names_.emplace_back(std::string(name), kind);
   const int slot = static_cast<int>(names_.size());
   slots_.emplace(std::string(name), slot);
@@ -30,7 +33,7 @@ const value::Value* IMaterialSystem::GetGlobalParameter(int slot) const {
 
 int IMaterialSystem::FindParameterSlot(std::string_view name) const {
   auto it = slots_.find(name);
-  return it == slots_.end() ? 0 : it->second;
+  return it == slots_.end() ? SLOT_ERROR : it->second;
 }
 
 const std::string& IMaterialSystem::GetSlotName(int slot) const {

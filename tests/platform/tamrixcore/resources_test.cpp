@@ -133,9 +133,17 @@ TEST_F(Resources, ParameterSlotsAreOnePerName) {
   EXPECT_EQ(materials.NewParameterSlot(UNIFORM, "LOOKUPTABLE"), a);
   EXPECT_EQ(materials.NewParameterSlot(INTERNAL, "LOOKUPTABLE"), a);
   EXPECT_EQ(materials.GetSlotName(a), "LOOKUPTABLE");
-  EXPECT_EQ(materials.GetSlotName(0), "");
+  EXPECT_EQ(materials.GetSlotName(IMaterialSystem::SLOT_ERROR), "");
   EXPECT_EQ(materials.GetParameterSlot("POINT_COLOR"), b);
-  EXPECT_EQ(materials.GetParameterSlot("NEVER_ASKED"), 0);
+  EXPECT_EQ(materials.GetParameterSlot("NEVER_ASKED"), IMaterialSystem::SLOT_ERROR);
+  EXPECT_EQ(IMaterialSystem::SLOT_ERROR, 0);
+  // A slot's kind is its latest registration's; its number stays.
+  const struct { ParameterSlotKind kind; } registrations[] = {{INTERNAL}, {UNIFORM}, {INTERNAL}};
+  for (const auto& r : registrations) {
+    EXPECT_EQ(materials.NewParameterSlot(r.kind, "POINT_COLOR"), b);
+    EXPECT_EQ(materials.GetSlotKind(b), r.kind);
+    EXPECT_EQ(materials.GetSlotKind(a), INTERNAL) << "the other slot keeps its own";
+  }
 
   auto material = std::make_shared<MaterialEntity>();
   material->SetParameter("POINT_COLOR", value::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1.0f)));
