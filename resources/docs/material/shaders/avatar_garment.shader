@@ -67,13 +67,14 @@ float Lambert(vec3 n) {
   return LIGHT_AMBIENT + (1.0 - LIGHT_AMBIENT) * max(dot(n, LightDirection()), 0.0);
 }
 
-// Tangent to world (columns tangent, bitangent, normal) at this fragment.
+// Tangent to world (columns tangent, bitangent, normal) at this fragment; the tangent points where
+// the texture's u grows.
 mat3 TangentToWorld(vec3 n) {
   vec3 dp1 = dFdx(VARYING_AVATAR_WORLD);
   vec3 dp2 = dFdy(VARYING_AVATAR_WORLD);
   vec2 duv1 = dFdx(VARYING_TEXCOORD0);
   vec2 duv2 = dFdy(VARYING_TEXCOORD0);
-  vec3 t = dp1 * duv2.y - dp2 * duv1.y;
+  vec3 t = (dp1 * duv2.y - dp2 * duv1.y) * (duv1.x * duv2.y - duv1.y * duv2.x < 0.0 ? -1.0 : 1.0);
   if (dot(t, t) < 1e-12) t = abs(n.x) < 0.9 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0);
   t = normalize(t - n * dot(n, t));
   return mat3(t, cross(n, t), n);
@@ -81,9 +82,9 @@ mat3 TangentToWorld(vec3 n) {
 
 // The normal of a tangent-space normal map (0.5 grey is the surface's own normal).
 vec3 MappedNormal(vec3 n) {
-  vec3 mapped = texture(TEXTURE_NORMAL, VARYING_TEXCOORD0).xyz * 2.0 - 1.0;
-  if (dot(mapped, mapped) < 1e-6) return n;  // no map bound: reads black
-  return normalize(TangentToWorld(n) * mapped);
+  vec3 texel = texture(TEXTURE_NORMAL, VARYING_TEXCOORD0).xyz;
+  if (dot(texel, texel) < 1e-6) return n;  // no map bound: reads black, which no normal map holds
+  return normalize(TangentToWorld(n) * (texel * 2.0 - 1.0));
 }
 
 float Schlick(float f0, float cosine) {
