@@ -7,6 +7,7 @@
 #include "avatar/halvine3d/mesh_loader.h"
 #include "avatar/halvine3d/receivers.h"
 #include "avatar/halvine3d/script_modules.h"
+#include "avatar/halvine3d/skeleton_loader.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/shader_entity.h"
@@ -23,6 +24,7 @@ void Install(runtime::Runtime& runtime) {
   Receivers& receivers = runtime.Get<Receivers>();
   corelib::IFileSystem& files = runtime.Get<corelib::IFileSystem>();
   tamrixcore::IMaterialSystem& materials = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
+  receivers.Add(std::make_unique<SkeletonLoader>(runtime.Get<EventObserver>()));
   receivers.Add(std::make_unique<MeshLoader>(files, runtime.Get<EventObserver>()));
   receivers.Add(std::make_unique<MaterialManager>(
       files, CreatorContext{materials, runtime.Get<tamrixcore::ShaderEntity>()}));
