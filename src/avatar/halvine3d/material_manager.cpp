@@ -100,7 +100,7 @@ void MaterialManager::SetupTexture(MeshNode& node, const value::TablePtr& entrie
     const tamrixcore::TextureWrap wrap =
         TextOf(entry->rawget("Wrap")) == "clamp" ? tamrixcore::TW_CLAMP_TO_EDGE : tamrixcore::TW_REPEAT;
     const int slot = SlotFor(slotName);
-    const std::int64_t levels = entry->rawget("MipmapLevels").asInteger().value_or(0);
+    const auto levels = static_cast<std::int64_t>(entry->rawget("MipmapLevels").asNumber().value_or(0.0));
     if (levels > 1) {
       const value::TablePtr names = entry->rawget("Name").asTable();
       for (std::int64_t level = 1; level <= levels; ++level) {

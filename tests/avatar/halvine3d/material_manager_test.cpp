@@ -263,7 +263,7 @@ std::vector<std::pair<std::string, int>> Reads(const MeshNode& node, int slot) {
 
 TEST_F(MaterialManagerTest, SeveralMipLevelsReadOneFileEachInLevelOrder) {
   corelib::LogCapture log;
-  MeshNodePtr node = Dressed(R"({"Type": "Skin", "Textures": [{"Slot": "TEXTURE_DIFFUSE", "MipmapLevels": 3,
+  MeshNodePtr node = Dressed(R"({"Type": "Skin", "Textures": [{"Slot": "TEXTURE_DIFFUSE", "MipmapLevels": 3.0,
       "Name": ["skin.png", "skin_1.png", "skin_2.png"], "Wrap": "clamp"}]})");
   const int slot = materials_.FindParameterSlot("TEXTURE_DIFFUSE");
   Strings added;
