@@ -59,7 +59,7 @@ class ShadingCreator : public CreatorScript {
   void Register(std::initializer_list<SlotRun> runs) {
     for (const SlotRun& run : runs)
       for (std::string_view name : run.names) {
-        const int slot = context_.materials.NewParameterSlot(run.kind, name);
+        const int slot = context_.materials.RegisterParameterSlot(run.kind, name);
         context_.vocabulary.Publish(PublishedName(name), slot);
       }
   }

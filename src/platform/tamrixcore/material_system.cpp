@@ -3,13 +3,16 @@
 namespace glimmora::tamrixcore {
 
 int IMaterialSystem::NewParameterSlot(ParameterSlotKind kind, std::string_view name) {
-  if (auto it = slots_.find(name); it != slots_.end()) {
-    names_[it->second - 1].second = kind;
-    return it->second;
-  }
+  if (auto it = slots_.find(name); it != slots_.end()) return it->second;
   names_.emplace_back(std::string(name), kind);
   const int slot = static_cast<int>(names_.size());
   slots_.emplace(std::string(name), slot);
+  return slot;
+}
+
+int IMaterialSystem::RegisterParameterSlot(ParameterSlotKind kind, std::string_view name) {
+  const int slot = NewParameterSlot(kind, name);
+  names_[slot - 1].second = kind;
   return slot;
 }
 

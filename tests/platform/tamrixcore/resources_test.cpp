@@ -137,13 +137,19 @@ TEST_F(Resources, ParameterSlotsAreOnePerName) {
   EXPECT_EQ(materials.GetParameterSlot("POINT_COLOR"), b);
   EXPECT_EQ(materials.GetParameterSlot("NEVER_ASKED"), IMaterialSystem::SLOT_ERROR);
   EXPECT_EQ(IMaterialSystem::SLOT_ERROR, 0);
-  // A slot's kind is its latest registration's; its number stays.
+  // Asking for a slot keeps its kind; a registration gives it its own, and its number stays.
+  EXPECT_EQ(materials.GetSlotKind(a), UNIFORM) << "the kind it was first asked with";
   const struct { ParameterSlotKind kind; } registrations[] = {{INTERNAL}, {UNIFORM}, {INTERNAL}};
   for (const auto& r : registrations) {
-    EXPECT_EQ(materials.NewParameterSlot(r.kind, "POINT_COLOR"), b);
+    EXPECT_EQ(materials.RegisterParameterSlot(r.kind, "POINT_COLOR"), b);
     EXPECT_EQ(materials.GetSlotKind(b), r.kind);
-    EXPECT_EQ(materials.GetSlotKind(a), INTERNAL) << "the other slot keeps its own";
+    EXPECT_EQ(materials.NewParameterSlot(UNIFORM, "POINT_COLOR"), b);
+    EXPECT_EQ(materials.GetSlotKind(b), r.kind) << "asking again keeps the registered kind";
+    EXPECT_EQ(materials.GetSlotKind(a), UNIFORM) << "the other slot keeps its own";
   }
+  const int fresh = materials.RegisterParameterSlot(INTERNAL, "FRESHLY_REGISTERED");
+  EXPECT_NE(fresh, IMaterialSystem::SLOT_ERROR);
+  EXPECT_EQ(materials.GetSlotKind(fresh), INTERNAL);
 
   auto material = std::make_shared<MaterialEntity>();
   material->SetParameter("POINT_COLOR", value::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1.0f)));
