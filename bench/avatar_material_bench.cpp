@@ -202,8 +202,9 @@ class RawGarments {
     const auto beckmann = gpu::LoadImageFile((package.folder / "beckmann.png").string());
     if (!file || !cloth || !beckmann) return;
     MakeMesh(*file);
-    clothTexture_ = RawTexture(cloth->width, cloth->height, cloth->pixels.data());
-    beckmannTexture_ = RawTexture(beckmann->width, beckmann->height, beckmann->pixels.data());
+    // The package's textures as the mesh node pushes them: repeated, minified through mipmaps.
+    clothTexture_ = Mipmapped(RawTexture(cloth->width, cloth->height, cloth->pixels.data()));
+    beckmannTexture_ = Mipmapped(RawTexture(beckmann->width, beckmann->height, beckmann->pixels.data()));
     // What the device binds for a sampler without a texture: opaque black.
     const std::uint8_t black[4] = {0, 0, 0, 255};
     blackTexture_ = RawTexture(1, 1, black);
@@ -270,6 +271,15 @@ class RawGarments {
     maths::vector3 place{0.0f};
     bool hair = false;
   };
+
+  static GLuint Mipmapped(GLuint texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return texture;
+  }
 
   struct Binding {
     const char* name;
