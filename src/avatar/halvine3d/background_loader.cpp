@@ -1,6 +1,7 @@
 #include "avatar/halvine3d/background_loader.h"
 
 #include "avatar/halvine3d/defined.h"
+#include "avatar/halvine3d/event_payload.h"
 #include "avatar/halvine3d/utility.h"
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
@@ -33,7 +34,7 @@ std::shared_ptr<const tamrixcore::TextureFileMetadata> CubeFace(tamrixcore::Text
 void BackgroundLoader::Register(EventObserver& observer) {
   observer.Register(kInitialize, CreateInovation(this, [](BackgroundLoader*, const value::Values&) {}));
   observer.Register(kBackground, CreateInovation(this, [](BackgroundLoader* self, const value::Values& p) {
-                      self->ParseBackground(value::Arg(p, 0));
+                      self->ParseBackground(EventPayload(p).At(0));
                     }));
   observer.Register(kRelease, CreateInovation(this, [](BackgroundLoader* self, const value::Values&) {
                       self->ReleaseResource();

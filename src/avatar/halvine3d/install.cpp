@@ -3,11 +3,14 @@
 #include "avatar/halvine3d/background_loader.h"
 #include "avatar/halvine3d/event_observer.h"
 #include "avatar/halvine3d/halvine3d.h"
+#include "avatar/halvine3d/material_manager.h"
 #include "avatar/halvine3d/mesh_loader.h"
 #include "avatar/halvine3d/receivers.h"
 #include "avatar/halvine3d/script_modules.h"
+#include "avatar/halvine3d/skeleton_loader.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/shader_entity.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::avatar::halvine3d {
@@ -19,10 +22,13 @@ void Install(runtime::Runtime& runtime) {
   // The receivers, each registering once, in the order skeleton loader, mesh loader, soft-body
   // loader, node manager, material manager, background loader (the order has no effect).
   Receivers& receivers = runtime.Get<Receivers>();
-  receivers.Add(
-      std::make_unique<MeshLoader>(runtime.Get<corelib::IFileSystem>(), runtime.Get<EventObserver>()));
-  receivers.Add(std::make_unique<BackgroundLoader>(runtime.Get<corelib::IFileSystem>(),
-                                                   runtime.Get<tamrixcore::Engine>().GetMaterialSystem()));
+  corelib::IFileSystem& files = runtime.Get<corelib::IFileSystem>();
+  tamrixcore::IMaterialSystem& materials = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
+  receivers.Add(std::make_unique<SkeletonLoader>(runtime.Get<EventObserver>()));
+  receivers.Add(std::make_unique<MeshLoader>(files, runtime.Get<EventObserver>()));
+  receivers.Add(std::make_unique<MaterialManager>(
+      files, CreatorContext{materials, runtime.Get<tamrixcore::ShaderEntity>()}));
+  receivers.Add(std::make_unique<BackgroundLoader>(files, materials));
   receivers.RegisterAll();
   RegisterScriptModules(runtime);
 }

@@ -1,6 +1,7 @@
 #include "avatar/halvine3d/mesh_loader.h"
 
 #include "avatar/halvine3d/defined.h"
+#include "avatar/halvine3d/event_payload.h"
 #include "avatar/halvine3d/halvine3d.h"
 #include "avatar/halvine3d/model/item_node_value.h"
 #include "avatar/halvine3d/utility.h"
@@ -84,15 +85,15 @@ void MeshLoader::Register(EventObserver& observer) {
 }
 
 void MeshLoader::OnRootPath(const value::Values& payload) {
-  rootPath_ = TextOf(value::Arg(payload, 0));
+  rootPath_ = EventPayload(payload).Text(0);
 }
 
 void MeshLoader::OnModelList(const value::Values& payload) {
-  modelList_ = value::Arg(payload, 0);
+  modelList_ = EventPayload(payload).At(0);
 }
 
 void MeshLoader::OnModelItem(const value::Values& payload) {
-  ParseModelItem(value::Arg(payload, 0));
+  ParseModelItem(EventPayload(payload).At(0));
 }
 
 void MeshLoader::OnRelease(const value::Values&) {

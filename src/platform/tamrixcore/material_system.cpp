@@ -10,6 +10,12 @@ int IMaterialSystem::NewParameterSlot(ParameterSlotKind kind, std::string_view n
   return slot;
 }
 
+int IMaterialSystem::RegisterParameterSlot(ParameterSlotKind kind, std::string_view name) {
+  const int slot = NewParameterSlot(kind, name);
+  names_[slot - 1].second = kind;
+  return slot;
+}
+
 void IMaterialSystem::SetGlobalParameter(int slot, value::Value value) {
   if (slot <= 0) return;
   if (value.isAbsent()) {
@@ -30,7 +36,7 @@ const value::Value* IMaterialSystem::GetGlobalParameter(int slot) const {
 
 int IMaterialSystem::FindParameterSlot(std::string_view name) const {
   auto it = slots_.find(name);
-  return it == slots_.end() ? 0 : it->second;
+  return it == slots_.end() ? SLOT_ERROR : it->second;
 }
 
 const std::string& IMaterialSystem::GetSlotName(int slot) const {

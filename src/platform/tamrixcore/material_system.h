@@ -1,8 +1,10 @@
 #pragma once
 // IMaterialSystem: parameter slots by name. A name answers the same slot every time it is asked,
-// whatever kind it is asked with; slots count from 1. Global parameters: a value (or a texture) set
-// for a slot that every material declaring the slot takes while neither the material nor the render
-// sets one of its own (a scene's environment cube map, its scale).
+// whatever kind it is asked with; slots count from 1, and a lookup of a name never registered
+// answers the error slot SLOT_ERROR. A slot's kind is the kind it was first asked with, or of its
+// latest RegisterParameterSlot. Global parameters:
+// a value (or a texture) set for a slot that every material declaring the slot takes while neither the
+// material nor the render sets one of its own (a scene's environment cube map, its scale).
 #include <map>
 #include <memory>
 #include <string>
@@ -18,8 +20,15 @@ class MaterialEntity;
 
 class IMaterialSystem {
  public:
+  // The slot that a lookup of an unknown name answers; no parameter lives there.
+  static constexpr int SLOT_ERROR = 0;
+
+  // The slot of the name, made with that kind when the name is new.
   int NewParameterSlot(ParameterSlotKind kind, std::string_view name);
-  // The slot of a name asked before, or 0.
+  // A registration of the name with that kind: its slot (made when new), whose kind becomes `kind`.
+  // Registering again is harmless.
+  int RegisterParameterSlot(ParameterSlotKind kind, std::string_view name);
+  // The slot of a name asked before, or SLOT_ERROR.
   int FindParameterSlot(std::string_view name) const;
   int GetParameterSlot(std::string_view name) const { return FindParameterSlot(name); }
   // The name of a slot, or empty for an unknown slot.

@@ -42,7 +42,7 @@ class FacadeTest : public ::testing::Test {
         facade_(runtime_.Get<halvine3D>()) {
     files_.SetRoot("test:", std::string(GLIMMORA_TEST_DATA) + "/avatar");
     receiver_ = static_cast<RecordingReceiver*>(&runtime_.Get<Receivers>().Add(
-        std::make_unique<RecordingReceiver>(files_, heard_, testing::MeshLoaderEvents())));
+        std::make_unique<RecordingReceiver>(files_, heard_, testing::LoaderEvents())));
   }
 
   std::string PackageFolder() const { return std::string(GLIMMORA_TEST_DATA) + "/avatar/pkg/top/"; }

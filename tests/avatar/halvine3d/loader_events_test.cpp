@@ -1,7 +1,7 @@
 // The mesh loader as the facade reaches it: the events of a load in order, interleaved with what the
 // mesh nodes log while they are built (one timeline through the log), the item parent node and its
-// sub-nodes, the refusals of paths that leave the package, and a second avatar after a release. A
-// stand-in for the material manager gives each mesh a material file when it hears OnCreateMaterial.
+// sub-nodes, the refusals of paths that leave the package, and a second avatar after a release. The
+// runtime's material manager dresses each mesh before this receiver hears its OnCreateMaterial.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,7 +31,11 @@ namespace {
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-constexpr const char* kMaterial = "comm:documents/material/flatcolor.material";
+// The material file lines of the families the fixtures use.
+const std::string kFabricLine = "SET MAT PATH docs:material/ske4bmat_pbr_cloth.material";
+const std::string kHairLine = "SET MAT PATH docs:material/ske4bmathairartfriend.material";
+const std::string kSkinLine = "SET MAT PATH docs:material/ske4bmat_skin_normal.material";
+const std::string kDollEyeLine = "SET MAT PATH docs:halvine3d/dollmaterial/dolleye_skin.material";
 
 value::Value Entry(const value::Values& payload, std::int64_t position) {
   const value::TablePtr list = value::Arg(payload, 0).asTable();
@@ -40,7 +44,6 @@ value::Value Entry(const value::Values& payload, std::int64_t position) {
 
 // Writes each event it hears into the log, with what the nodes it carries show at that moment, so
 // that the events and the nodes' own lines ("SET MAT PATH ", "CREATE RESOURCE") form one timeline.
-// It also plays the material manager: a mesh gets kMaterial on OnCreateMaterial.
 class TimelineReceiver : public Receiver {
  public:
   void Register(EventObserver& observer) override {
@@ -78,7 +81,6 @@ class TimelineReceiver : public Receiver {
       itemTypes.push_back(Entry(payload, 3).asString() ? *Entry(payload, 3).asString() : "");
       line += " " + Label(node) + (node->render->isReady() ? " made" : " not made");
       core::LOG(line);
-      node->SetMaterialPath(kMaterial);
       return;
     }
     if (name == "OnCreateBlendshapeNode") {
@@ -136,25 +138,22 @@ class LoaderEventsTest : public ::testing::Test {
   glimmora::testing::TempDir dir_;
 };
 
-const std::string kMaterialLine = std::string("SET MAT PATH ") + kMaterial;
-
 TEST_F(LoaderEventsTest, AnItemOfTwoMeshesBuildsEachInTurnThenGathersThemUnderItsParent) {
   corelib::LogCapture log;
   EXPECT_TRUE(facade_.LoadResource("test:pkg/top/Halvine3D1.json"));
   // The loader registered before this receiver: the item's own event reaches it last, once
   // everything the loader did inside it is done.
-  EXPECT_EQ(Timeline(log),
-            (Strings{"EVENT OnResourceVersion",
-                     // Top: mesh 1, then mesh 2 with its blend shapes
-                     "EVENT OnCreateMaterial mesh 1 not made", kMaterialLine, "CREATE RESOURCE",
-                     "EVENT OnCreateMaterial mesh 2 not made", kMaterialLine, "CREATE RESOURCE",
-                     "EVENT OnCreateBlendshapeNode mesh 2 made blendshape attached beside 2",
-                     "EVENT OnCreateMeshNode Top: mesh 1 mesh 2", "EVENT OnCreateMeshNodeFinished",
-                     "EVENT OnResourceModelItem",
-                     // Hair: one mesh, no blend shapes
-                     "EVENT OnCreateMaterial mesh 3 not made", kMaterialLine, "CREATE RESOURCE",
-                     "EVENT OnCreateMeshNode Hair: mesh 3", "EVENT OnCreateMeshNodeFinished",
-                     "EVENT OnResourceModelItem"}));
+  EXPECT_EQ(Timeline(log), (Strings{"EVENT OnResourceVersion",
+                                    // Top: mesh 1, then mesh 2 with its blend shapes
+                                    kFabricLine, "EVENT OnCreateMaterial mesh 1 not made", "CREATE RESOURCE",
+                                    kFabricLine, "EVENT OnCreateMaterial mesh 2 not made", "CREATE RESOURCE",
+                                    "EVENT OnCreateBlendshapeNode mesh 2 made blendshape attached beside 2",
+                                    "EVENT OnCreateMeshNode Top: mesh 1 mesh 2",
+                                    "EVENT OnCreateMeshNodeFinished", "EVENT OnResourceModelItem",
+                                    // Hair: one mesh, no blend shapes
+                                    kHairLine, "EVENT OnCreateMaterial mesh 3 not made", "CREATE RESOURCE",
+                                    "EVENT OnCreateMeshNode Hair: mesh 3", "EVENT OnCreateMeshNodeFinished",
+                                    "EVENT OnResourceModelItem"}));
   ASSERT_EQ(timeline_->parents.size(), 2u);
   const std::shared_ptr<SkinedRenderNode>& top = timeline_->parents[0];
   EXPECT_EQ(top->GetSubNode(1).get(), static_cast<render::RenderNode*>(timeline_->meshes[0].get()));
@@ -191,10 +190,10 @@ TEST_F(LoaderEventsTest, TheHeadsBlendShapesAndTheMorphEyeAreExpressionNodes) {
   EXPECT_TRUE(facade_.LoadResource("test:pkg/top/head.json"));
   EXPECT_EQ(
       Timeline(log),
-      (Strings{"EVENT OnResourceVersion", "EVENT OnCreateMaterial mesh 1 not made", kMaterialLine,
+      (Strings{"EVENT OnResourceVersion", kSkinLine, "EVENT OnCreateMaterial mesh 1 not made",
                "CREATE RESOURCE", "EVENT OnCreateBlendshapeNode mesh 1 made blendshape attached beside 1",
                "EVENT OnCreateMeshNode Head: mesh 1", "EVENT OnCreateMeshNodeFinished",
-               "EVENT OnResourceModelItem", "EVENT OnCreateMaterial mesh 2 not made", kMaterialLine,
+               "EVENT OnResourceModelItem", kDollEyeLine, "EVENT OnCreateMaterial mesh 2 not made",
                "CREATE RESOURCE", "EVENT OnCreateBlendshapeNode mesh 2 made morph attached beside 1",
                "EVENT OnCreateMeshNode Eyes: mesh 2", "EVENT OnCreateMeshNodeFinished",
                "EVENT OnResourceModelItem"}));

@@ -51,10 +51,10 @@ class RecordingReceiver : public Receiver {
   int registrations_ = 0;
 };
 
-// The events the mesh loader fires while it builds an item.
-inline std::vector<std::string_view> MeshLoaderEvents() {
+// The events the loaders fire while they build an item or a skeleton.
+inline std::vector<std::string_view> LoaderEvents() {
   return {Event::ON_CREATE_MATERIAL, Event::ON_CREATE_BLENDSHAPE_NODE, Event::ON_CREATE_MESH_NODE,
-          Event::ON_CREATE_MESH_NODE_FINISHED};
+          Event::ON_CREATE_MESH_NODE_FINISHED, Event::ON_CREATE_SKELETON_FINISHED};
 }
 
 // The names of what was heard, in order.

@@ -25,7 +25,7 @@ class RigTest : public ::testing::Test {
   // Every joint's world rotation and position, by joint name.
   static std::vector<std::pair<maths::Quaternion, maths::vector3>> JointStates(SkeletonNode& node);
 
-  testing::TempDir folder;
+  glimmora::testing::TempDir folder;
   std::string skeletonPath;
 };
 

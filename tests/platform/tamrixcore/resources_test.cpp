@@ -133,9 +133,23 @@ TEST_F(Resources, ParameterSlotsAreOnePerName) {
   EXPECT_EQ(materials.NewParameterSlot(UNIFORM, "LOOKUPTABLE"), a);
   EXPECT_EQ(materials.NewParameterSlot(INTERNAL, "LOOKUPTABLE"), a);
   EXPECT_EQ(materials.GetSlotName(a), "LOOKUPTABLE");
-  EXPECT_EQ(materials.GetSlotName(0), "");
+  EXPECT_EQ(materials.GetSlotName(IMaterialSystem::SLOT_ERROR), "");
   EXPECT_EQ(materials.GetParameterSlot("POINT_COLOR"), b);
-  EXPECT_EQ(materials.GetParameterSlot("NEVER_ASKED"), 0);
+  EXPECT_EQ(materials.GetParameterSlot("NEVER_ASKED"), IMaterialSystem::SLOT_ERROR);
+  EXPECT_EQ(IMaterialSystem::SLOT_ERROR, 0);
+  // Asking for a slot keeps its kind; a registration gives it its own, and its number stays.
+  EXPECT_EQ(materials.GetSlotKind(a), UNIFORM) << "the kind it was first asked with";
+  const struct { ParameterSlotKind kind; } registrations[] = {{INTERNAL}, {UNIFORM}, {INTERNAL}};
+  for (const auto& r : registrations) {
+    EXPECT_EQ(materials.RegisterParameterSlot(r.kind, "POINT_COLOR"), b);
+    EXPECT_EQ(materials.GetSlotKind(b), r.kind);
+    EXPECT_EQ(materials.NewParameterSlot(UNIFORM, "POINT_COLOR"), b);
+    EXPECT_EQ(materials.GetSlotKind(b), r.kind) << "asking again keeps the registered kind";
+    EXPECT_EQ(materials.GetSlotKind(a), UNIFORM) << "the other slot keeps its own";
+  }
+  const int fresh = materials.RegisterParameterSlot(INTERNAL, "FRESHLY_REGISTERED");
+  EXPECT_NE(fresh, IMaterialSystem::SLOT_ERROR);
+  EXPECT_EQ(materials.GetSlotKind(fresh), INTERNAL);
 
   auto material = std::make_shared<MaterialEntity>();
   material->SetParameter("POINT_COLOR", value::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1.0f)));
