@@ -5,7 +5,9 @@
 #include <string>
 
 #include "avatar/halvine3d/environment_config.h"
+#include "avatar/halvine3d/mlaa_main.h"
 #include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 #include "value/class_builder.h"
@@ -72,11 +74,33 @@ value::Value EnvironmentModule(const value::ClassTable& classes) {
   return value::Value(module);
 }
 
+value::Value MlaaModule(const value::ClassTable& classes, tamrixcore::IMaterialSystem& materials) {
+  auto mlaa = std::make_shared<MlaaMain>(materials);
+  value::TablePtr module = value::Table::Make();
+  auto add = [&](const char* name, auto body) {
+    AddOperation(classes, module, "mlaamain", name, std::move(body));
+  };
+  using Value = const value::Value&;
+  add("Initialize", [mlaa](std::optional<CameraPtr> camera, Value config) {
+    mlaa->Initialize(camera.value_or(nullptr), config);
+  });
+  add("SetParameterValue", [mlaa](const std::string& slot, const std::string& material, Value value) {
+    mlaa->SetParameterValue(slot, material, value);
+  });
+  add("Update", [mlaa](std::optional<double> seconds) { mlaa->Update(seconds.value_or(0.0)); });
+  add("OnRecordStart", [mlaa]() { mlaa->OnRecordStart(); });
+  add("Exit", [mlaa]() { mlaa->Exit(); });
+  return value::Value(module);
+}
+
 }  // namespace
 
 void RegisterEnvironmentScripts(runtime::Runtime& runtime) {
   const value::ClassTable& classes = runtime.Get<value::ClassTable>();
-  runtime.Get<script::ScriptHost>().RegisterModule("halvine3d.environmentconfig", EnvironmentModule(classes));
+  auto& host = runtime.Get<script::ScriptHost>();
+  host.RegisterModule("halvine3d.environmentconfig", EnvironmentModule(classes));
+  host.RegisterModule("halvine3d.mlaamain",
+                      MlaaModule(classes, runtime.Get<tamrixcore::Engine>().GetMaterialSystem()));
 }
 
 }  // namespace glimmora::avatar::halvine3d

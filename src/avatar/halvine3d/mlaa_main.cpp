@@ -15,7 +15,8 @@ void MlaaMain::Initialize(const tamrixcore::CameraPtr& camera, const value::Valu
   }
   camera_ = camera;
   effect_ = std::make_shared<render::PostEffect>(camera->CreatePostEffect());
-  if (!effect_->CreateResource(kEffectScript)) core::ERROR("halvine3d mlaamain: the anti-aliasing effect did not start");
+  if (!effect_->CreateResource(kEffectScript))
+    core::ERROR("halvine3d mlaamain: the anti-aliasing effect did not start");
   using namespace tamrixcore;
   areaMap_ = std::make_shared<TextureEntity>();
   areaMap_->PushMetadata(std::make_shared<TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_EDGE,
