@@ -5,6 +5,7 @@
 #include <string>
 
 #include "avatar/halvine3d/defined.h"
+#include "avatar/halvine3d/environment_scripts.h"
 #include "avatar/halvine3d/halvine3d.h"
 #include "avatar/halvine3d/model/script_modules.h"
 #include "avatar/halvine3d/utility.h"
@@ -70,6 +71,7 @@ void RegisterScriptModules(runtime::Runtime& runtime) {
   host.RegisterModule("halvine3d.utility", UtilityTable());
   host.RegisterModule("halvine3d.halvine3d", FacadeModule(runtime));
   RegisterModelScriptModules(host);
+  RegisterEnvironmentScripts(runtime);
 }
 
 }  // namespace glimmora::avatar::halvine3d

@@ -15,12 +15,24 @@
 #include "runtime/runtime.h"
 
 namespace glimmora::gpu_engine {
+namespace {
+
+std::optional<gpu::DrawRange> DrawRangeOf(const tamrixcore::RenderComponent& render) {
+  const tamrixcore::SubMeshPtr part = render.GetSubMesh(0);
+  if (!part) return std::nullopt;
+  const tamrixcore::SubMesh::DrawRange range = part->GetDrawRange();
+  return gpu::DrawRange{static_cast<int>(std::min<std::int64_t>(range.start, INT32_MAX)),
+                        static_cast<int>(std::min<std::int64_t>(range.count, INT32_MAX))};
+}
+
+}  // namespace
 
 GpuRenderDevice::GpuRenderDevice(gpu::IDevice& device, const PostEffectCatalogue* catalogue)
     : device_(device),
       resources_(device),
       postEffects_(std::make_shared<GpuPostEffectScriptHost>(device, resources_, catalogue)),
-      frame_(device) {
+      frame_(device),
+      shadows_(device) {
   // Engine paths carry the file service's prefixes (comm:, ress:, docs:, ...).
   device_.SetPathResolver(gpu::FileServicePathResolver());
   RegisterBuiltinPostEffects(*postEffects_);
@@ -64,6 +76,7 @@ bool GpuRenderDevice::BuildMaterial(const tamrixcore::MaterialEntity& material) 
 void GpuRenderDevice::BeginFrame() {
   FollowFrameworkResolution(device_);
   cameras_.clear();
+  shadows_.BeginFrame();
   current_ = nullptr;
   inFrame_ = true;
 }
@@ -124,14 +137,11 @@ void GpuRenderDevice::DrawRender(const tamrixcore::CameraComponent& camera,
     if (!lights_) lights_ = SceneLights::Of(camera);  // once per camera, when it draws anything
     lights_->AddTo(renderable.parameters);
     renderable.world = world;
-    renderable.order = render.GetRenderOrder();
+    renderable.range = DrawRangeOf(render);
     renderable.screen = render.IsScreenSpace();
+    shadows_.Add(camera, render, renderable, renderable.parameters);
+    renderable.order = render.GetRenderOrder();
     renderable.blend = ChosenBlend(renderable.parameters);
-    if (const tamrixcore::SubMeshPtr part = render.GetSubMesh(0)) {
-      const tamrixcore::SubMesh::DrawRange range = part->GetDrawRange();
-      renderable.range = gpu::DrawRange{static_cast<int>(std::min<std::int64_t>(range.start, INT32_MAX)),
-                                        static_cast<int>(std::min<std::int64_t>(range.count, INT32_MAX))};
-    }
     cameras_.back().renderables.push_back(std::move(renderable));
   }
 }
@@ -172,6 +182,10 @@ tamrixcore::PixelStreamPtr GpuRenderDevice::ReadAttachment(const tamrixcore::Ren
 }
 
 void GpuRenderDevice::EndFrame() {
+  std::vector<gpu::SceneView> depth = shadows_.DepthPasses();
+  if (!depth.empty())
+    cameras_.insert(cameras_.begin(), std::make_move_iterator(depth.begin()),
+                    std::make_move_iterator(depth.end()));
   drawn_ = frame_.RenderFrame(cameras_);
   cameras_.clear();
   current_ = nullptr;

@@ -5,7 +5,8 @@
 // its render target attached last or the device's output, the part of it that the camera's
 // viewport and fixed resolution give, its enabled post effects in queue order with Original, Scene
 // and Output chained) and draws it when the frame ends. Every material drawn is handed the lights of
-// its camera's scene (scene_lights.h). Engine resources get their GPU copies on
+// its camera's scene (scene_lights.h) and its shadow, drawn by a depth pass before the cameras
+// (scene_shadows.h). Engine resources get their GPU copies on
 // first use; materials are compiled when the engine builds them. Paths of materials, shaders and images are
 // resolved through the core file service, so every prefix it knows reaches files.
 //
@@ -23,6 +24,7 @@
 #include "platform/gpu_engine/engine_resources.h"
 #include "platform/gpu_engine/post_effect_bridge.h"
 #include "platform/gpu_engine/scene_lights.h"
+#include "platform/gpu_engine/scene_shadows.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/render_device.h"
 
@@ -90,6 +92,7 @@ class GpuRenderDevice : public tamrixcore::IRenderDevice {
   EngineResources resources_;
   std::shared_ptr<GpuPostEffectScriptHost> postEffects_;
   gpu::FrameRenderer frame_;
+  SceneShadows shadows_;
   std::vector<gpu::SceneView> cameras_;  // one view per camera, in drawing order
   const tamrixcore::CameraComponent* current_ = nullptr;
   std::optional<SceneLights> lights_;  // the current camera's, found when it first draws

@@ -135,6 +135,11 @@ enum ProjectionType : int { PJ_NONE = 0, PJ_PERSPECTIVE, PJ_ORTHOGRAPHIC, PJ_REA
 // Lights and shadows.
 enum LightType : int { LT_AMBIENT = 0, LT_DIRECTIONAL, LT_POINT, LT_SPOT };
 enum ShadowType : int { ST_SHADOW_NONE = 0, ST_SHADOW_OPAQUE, ST_SHADOW_TRANSPARENT };
+// The script names of the shadow types.
+inline constexpr ShadowType OPAQUE_SHADOW = ST_SHADOW_OPAQUE;
+inline constexpr ShadowType TRANSPARENT_SHADOW = ST_SHADOW_TRANSPARENT;
+// The render pipeline's shadow quality: the side of the shadow map.
+enum ShadowQuality : int { SQ_LOW = 0, SQ_MEDIUM, SQ_HIGH };
 
 // Collision shapes of rigid bodies.
 enum CollisionShapeType : int { CST_NONE = 0, CST_BOX, CST_SPHERE, CST_MESH, CST_CAPSULE };

@@ -12,6 +12,7 @@
 
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/pipeline_system.h"
 #include "platform/tamrixcore/scene_frame_lists.h"
 #include "platform/tamrixcore/scene_store.h"
 #include "platform/tamrixcore/scene_versions.h"
@@ -63,6 +64,15 @@ class Scene : public value::NativeObject {
 
   void SetMainCamera(const std::shared_ptr<CameraComponent>& camera) { mainCamera_ = camera; }
   std::shared_ptr<CameraComponent> GetMainCamera() const;
+
+  // The scene's shadow settings (pipeline_system.h).
+  IPipelineSystem& GetPipelineSystem() { return pipeline_; }
+  const IPipelineSystem& GetPipelineSystem() const { return pipeline_; }
+  IEnvironmentSystem& GetEnvironmentSystem() { return environment_; }
+  const IEnvironmentSystem& GetEnvironmentSystem() const { return environment_; }
+  void SetMaxShadowDistance(float distance) { pipeline_.SetMaxShadowDistance(distance); }
+  void SetShadowQuality(ShadowQuality quality) { pipeline_.SetShadowQuality(quality); }
+  void EnableShadow(bool on) { environment_.EnableShadow(on); }
 
   // The scene clock: the frame time scaled by TimeScale; the scene's running time adds it up.
   double GetUpdateTime(double timespan) const { return timespan * timeScale_; }
@@ -118,6 +128,8 @@ class Scene : public value::NativeObject {
   std::shared_ptr<std::pmr::memory_resource> transformBlocks_;
   int sequence_ = 0;
   std::weak_ptr<CameraComponent> mainCamera_;
+  IPipelineSystem pipeline_;
+  IEnvironmentSystem environment_;
   double timeScale_ = 1.0;
   double runningTime_ = 0.0;
   std::uint64_t frames_ = 0;
