@@ -15,6 +15,7 @@
 #include "behaviors/install.h"
 #include "blueprint_nodes/install.h"
 #include "camera/install.h"
+#include "editor/modeltool/install.h"
 #include "facelift/install.h"
 #include "filter/install.h"
 #include "platform/editor/install.h"
@@ -46,7 +47,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &blueprint_nodes::kLibrary,
                                             &camera::kLibrary,
                                             &avatar::cartoon::kLibrary,
-                                            &avatar::toon::kLibrary},
+                                            &avatar::toon::kLibrary,
+                                            &editor::modeltool::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

@@ -75,6 +75,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "http",
                                               "avatar_cartoon",
                                               "avatar_toon",
+                                              "editor_modeltool",
                                               "composition"};
 // clang-format on
 
