@@ -42,14 +42,16 @@ const Geometry& Mesh() {
 }
 
 std::string OutPath() {
-  return (std::filesystem::temp_directory_path() / ("glimmora_model_export_bench_" + std::to_string(::getpid()) + ".obj"))
+  return (std::filesystem::temp_directory_path() /
+          ("glimmora_model_export_bench_" + std::to_string(::getpid()) + ".obj"))
       .string();
 }
 
 void BM_ObjWriter(benchmark::State& state) {
   const Geometry& mesh = Mesh();
   const std::string path = OutPath();
-  for (auto _ : state) benchmark::DoNotOptimize(editor::modeltool::SaveObj(path, mesh.positions, mesh.indices));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(editor::modeltool::SaveObj(path, mesh.positions, mesh.indices));
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_ObjWriter)->Unit(benchmark::kMillisecond);
