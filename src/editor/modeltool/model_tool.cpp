@@ -34,6 +34,12 @@ bool Flag(const value::Values& args, std::size_t i) {
   return value::Arg(args, i).asBoolean().value_or(false);
 }
 
+// What the operations without a result answer the host: true, "done" (a test host counts an empty
+// answer of Initialize or an --exec as false).
+value::Values Done() {
+  return value::Values{value::Bool(true)};
+}
+
 value::Value ModelJson(const value::TablePtr& entries) {
   value::TablePtr model = value::Table::Make();
   model->rawset("models", value::Value(entries));
@@ -61,27 +67,27 @@ ModelTool::ModelTool(runtime::Runtime& runtime, ModelToolSettings toolSettings)
     : PageEntry(kModelTool), settings(std::move(toolSettings)), runtime_(runtime) {
   Bind("Initialize", [this](const value::Values&) {
     Initialize();
-    return value::Values{};
+    return Done();
   });
   Bind("ExportMeshToObjs", [this](const value::Values& args) {
     ExportMeshToObjs(Text(args, 0));
-    return value::Values{};
+    return Done();
   });
   Bind("ExportModels", [this](const value::Values& args) {
     ExportModels(Text(args, 0), Flag(args, 1));
-    return value::Values{};
+    return Done();
   });
   Bind("ExportFaceBs", [this](const value::Values& args) {
     ExportFaceBs(Text(args, 0));
-    return value::Values{};
+    return Done();
   });
   Bind("ExportFbx", [this](const value::Values& args) {
     ExportFbx(Text(args, 0), Text(args, 1), Text(args, 2));
-    return value::Values{};
+    return Done();
   });
   Bind("ExportBlendshapeObjs", [this](const value::Values& args) {
     ExportBlendshapeObjs(Text(args, 0), Text(args, 1), Text(args, 2));
-    return value::Values{};
+    return Done();
   });
   Bind("ExportMeshToObj", [this](const value::Values& args) {
     return value::Values{
@@ -92,7 +98,7 @@ ModelTool::ModelTool(runtime::Runtime& runtime, ModelToolSettings toolSettings)
        [this](const value::Values& args) { return value::Values{value::Bool(SendImages(Text(args, 0)))}; });
   Bind("ShowResourceUsage", [this](const value::Values& args) {
     ShowResourceUsage(Text(args, 0));
-    return value::Values{};
+    return Done();
   });
 }
 

@@ -2,7 +2,8 @@
 // modeltool (module "assets/script/emoji/modeltool"): the desktop tool that prepares the avatar
 // assets, an entry table a test host loads by name (`glimmora render --entry modeltool`). Every
 // operation runs synchronously on the script thread, keeps nothing between calls, reports results and
-// problems through the log and raises nothing to its caller. Folder paths handed between operations
+// problems through the log and raises nothing to its caller; an operation without a result answers
+// true (done) to the host. Folder paths handed between operations
 // end with "/"; prefixed folders ("test:", "docs:", ...) are resolved after a "/" is appended.
 //
 //   Initialize()                        the debug hook _COROUTINES_ON, then ExportMeshToObjs over the
