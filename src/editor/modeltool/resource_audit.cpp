@@ -26,6 +26,12 @@ void CollectLeaves(const value::Value& v, std::vector<std::string>& out, int dep
   }
 }
 
+// Whether R + v names a file of R: a value that climbs with ".." names none (the audit looks at R's
+// own files only).
+bool FileOfRoot(const std::string& root, const std::string& v) {
+  return !v.empty() && v.find("..") == std::string::npos && IsFile(root + v);
+}
+
 }  // namespace
 
 void AuditResources(core::OrvelJson& json, const std::string& root) {
@@ -36,9 +42,9 @@ void AuditResources(core::OrvelJson& json, const std::string& root) {
     CollectLeaves(json.LaodJsonFile(root + entry), values);
     for (const std::string& v : values) {
       if (v.find("data/") != std::string::npos) {
-        if (!IsFile(root + v)) core::LOG("data file doesn't exist: " + v + " configured in " + entry);
+        if (!FileOfRoot(root, v)) core::LOG("data file doesn't exist: " + v + " configured in " + entry);
         used.insert(FileNameOf(v, {}));
-      } else if (!v.empty() && IsFile(root + v)) {
+      } else if (FileOfRoot(root, v)) {
         core::LOG("file path format is wrong: " + v + " configured in " + entry);
       }
     }

@@ -6,8 +6,8 @@
 //                               is no file; its last path component counts as used either way;
 //   another value               "file path format is wrong: " + v + " configured in " + file when it
 //                               names a file of R;
-// then every file below R + "data" (by its bare name, at any depth) that no value used logs
-// "data resource is not in use: " + name.
+// a value that climbs with ".." names no file of R. Then every file below R + "data" (by its bare
+// name, at any depth) that no value used logs "data resource is not in use: " + name.
 #include <string>
 
 namespace glimmora::core {

@@ -22,7 +22,8 @@ TEST_F(ModelToolTest, TheAuditReportsMissingMisplacedAndUnusedDataFiles) {
                                 {"n", {{"l", {"data/y.png", "logo.png", 5, true, "data/gone.png"}}}},
                                 {"e", "data/noext"},
                                 {"deep", {{"a", {{"b", {{"c", "data/deep/z.png"}}}}}}}});
-  WriteJson("root/other.json", {"readme", "logo.png"});
+  WriteJson("root/other.json", {"readme", "logo.png", "../outside.png", "data/../logo.png"});
+  Write("outside.png", "a file beside the root, not of it");
   Write("root/notes.txt", "data/unused.png is not JSON and not read");
   for (const char* file : {"data/sub/x.png", "data/y.png", "data/unused.png", "data/noext", "data/noext2",
                            "data/deep/z.png", "logo.png", "readme"})
@@ -42,6 +43,8 @@ TEST_F(ModelToolTest, TheAuditReportsMissingMisplacedAndUnusedDataFiles) {
       {"file path format is wrong: logo.png configured in other.json", 1},
       {"file path format is wrong: readme configured in other.json", 1},
       {"file path format is wrong: 5", 0},
+      {"file path format is wrong: ../outside.png", 0},  // not a file of the root
+      {"data file doesn't exist: data/../logo.png configured in other.json", 1},
       {"data resource is not in use: unused.png", 1},
       {"data resource is not in use: noext2", 1},
       {"data resource is not in use: noext\n", 0},
