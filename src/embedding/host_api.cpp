@@ -307,7 +307,8 @@ void Glimmora::Impl::LayOutTestData() {
     folder = scratch->Path();
   }
   std::string error;
-  const std::optional<std::vector<std::string>> laid = embedding::LayOutTestData(options.testData, folder, error);
+  const std::optional<std::vector<std::string>> laid =
+      embedding::LayOutTestData(options.testData, folder, error);
   if (!laid) {
     corelib::LogError(error);
     return;
