@@ -33,5 +33,7 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # The HTTP client stand-in and the tests' loopback servers: Debian's cpp-httplib (libcpp-httplib-dev).
 pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The model converter stand-in (src/platform/fbxtool): Open Asset Import Library.
+pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)
 # The default font of text sets: DejaVu Sans of Debian's fonts-dejavu-core, read where it is installed.
 find_file(GLIMMORA_DEFAULT_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH REQUIRED)

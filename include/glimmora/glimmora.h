@@ -133,6 +133,9 @@ struct HostOptions {
   // desktop host's test: folder, beside the laid-out recording (or in a folder made for them alone);
   // none: test: stays as the runtime has it.
   std::string testData{};
+  // Where testData is laid out and kept after the run (a folder of the host's output, so that what an
+  // entry writes below test: stays there); none: a scratch folder removed at the end.
+  std::string testDataFolder{};
   // Called when the runtime's application control ends the application (an entry's Abort): the host
   // ends its run. Once only; none: the request is logged and the runtime goes on as it is driven.
   std::function<void()> abort{};

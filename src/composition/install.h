@@ -15,6 +15,7 @@
 #include "behaviors/install.h"
 #include "blueprint_nodes/install.h"
 #include "camera/install.h"
+#include "editor/modeltool/install.h"
 #include "editorscripts/install.h"
 #include "facelift/install.h"
 #include "filter/install.h"
@@ -50,7 +51,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &avatar::cartoon::kLibrary,
                                             &avatar::toon::kLibrary,
                                             &pages::cam::kLibrary,
-                                            &editorscripts::kLibrary},
+                                            &editorscripts::kLibrary,
+                                            &editor::modeltool::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

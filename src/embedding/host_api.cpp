@@ -302,17 +302,30 @@ void Glimmora::Impl::LayOutRecording() {
 void Glimmora::Impl::LayOutTestData() {
   if (options.testData.empty()) return;
   corelib::IFileSystem& files = runtime.Get<corelib::IFileSystem>();
-  if (!scratch) {
-    scratch.emplace();
-    if (scratch->Path().empty()) {
-      corelib::LogError("the test data cannot be laid out: no scratch folder");
+  std::filesystem::path folder;
+  if (!scratch && !options.testDataFolder.empty()) {
+    folder = options.testDataFolder;
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+      corelib::LogError("the test data cannot be laid out in " + folder.string() + ": " + made.message());
       return;
     }
-    files.SetRoot("test:", scratch->Path().string());
+    files.SetRoot("test:", folder.string() + "/");
+  } else {
+    if (!scratch) {
+      scratch.emplace();
+      if (scratch->Path().empty()) {
+        corelib::LogError("the test data cannot be laid out: no scratch folder");
+        return;
+      }
+      files.SetRoot("test:", scratch->Path().string());
+    }
+    folder = scratch->Path();
   }
   std::string error;
   const std::optional<std::vector<std::string>> laid =
-      embedding::LayOutTestData(options.testData, scratch->Path(), error);
+      embedding::LayOutTestData(options.testData, folder, error);
   if (!laid) {
     corelib::LogError(error);
     return;
@@ -321,10 +334,9 @@ void Glimmora::Impl::LayOutTestData() {
   for (const std::string& name : *laid) {
     std::size_t found = 0;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch->Path() / name, ec))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / name, ec))
       if (entry.is_regular_file(ec) &&
-          files.isFileExist("test:" +
-                            std::filesystem::relative(entry.path(), scratch->Path()).generic_string()))
+          files.isFileExist("test:" + std::filesystem::relative(entry.path(), folder).generic_string()))
         ++found;
     corelib::LogInfo("test data laid out: test:" + name + "/ (" + std::to_string(found) + " files)");
   }

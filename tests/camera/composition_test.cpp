@@ -77,6 +77,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "avatar_toon",
                                               "pages_cam",
                                               "editorscripts",
+                                              "editor_modeltool",
                                               "composition"};
 // clang-format on
 

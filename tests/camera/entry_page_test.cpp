@@ -71,8 +71,9 @@ TEST(EntryPage, AnUnknownNameLeavesThePageWithoutEntry) {
   Lines lines;
   int ended = 0;
   Glimmora page(EntryPage("facemorph_mian", lines, ended));
-  EXPECT_TRUE(lines.Has(
-      "there is no test entry 'facemorph_mian' (the entries: blendshapetransfer_main, facemorph_main)"));
+  EXPECT_TRUE(
+      lines.Has("there is no test entry 'facemorph_mian' (the entries: blendshapetransfer_main, "
+                "facemorph_main, modeltool)"));
   EXPECT_FALSE(page.HasEntry("Initialize"));
   EXPECT_FALSE(page.Initialize());
   EXPECT_EQ(page.Call("Abort"), std::nullopt);

@@ -63,7 +63,8 @@ TEST(EntryPageRender, AnUnknownEntryEndsTheRunNamingIt) {
   const HostRun run = RunHost(dir, "--entry facemorph_mian --count 3 --out '" + (dir / "out") + "'");
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("'facemorph_mian'"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("the entries: blendshapetransfer_main, facemorph_main"), std::string::npos)
+  EXPECT_NE(run.err.find("the entries: blendshapetransfer_main, facemorph_main, modeltool"),
+            std::string::npos)
       << run.err;
   EXPECT_TRUE(Pngs(dir / "out").empty()) << "nothing rendered";
 }
@@ -171,6 +172,43 @@ TEST(EntryPageRender, TheShapeModelHeadsDemoPageDrawsItsHeadAndSweepsOnItsTimer)
   EXPECT_EQ(Count(log, "main:ReceiveBlendShapeDatas"), 2u) << "at start-up and with the step: " << log;
   EXPECT_EQ(Count(log, kEnd), 1u) << log;
   EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+}
+
+// The model tool's jobs on the example test data: every output lands in the run's copy of the test
+// data below the output folder, the examples stay as they are, and the audit's lines reach the log.
+TEST(EntryPageRender, TheModelToolWritesIntoTheCopyOfTheTestDataUnderItsOutputFolder) {
+  testing::TempDir dir;
+  const std::string examples = std::string(GLIMMORA_EXAMPLES_DIR) + "/modeltool/test";
+  const auto tree = [](const std::string& folder) {
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      paths.push_back(std::filesystem::relative(entry.path(), folder).string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  };
+  const std::vector<std::string> before = tree(examples);
+  const HostRun run =
+      RunHost(dir, "--entry modeltool --test-data '" + examples +
+                       "' --exec \"ExportModels('test:models', false)\" --exec \"ExportFaceBs('face')\""
+                       " --exec \"ShowResourceUsage('test:models/mesh/a')\" --count 1 --out '" +
+                       (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(tree(examples), before) << "nothing is written into the examples";
+
+  const std::string test = dir / "out/test";
+  for (const char* file :
+       {"models/orvel/a/config.json", "models/obj/a/mesh_list.json", "models/mesh/a/a.json",
+        "models/mesh/a/data/a.mesh", "models/mesh/a/data/cube.tga", "models/mesh/a/data/cube_g.tga",
+        "models/mesh/a/data/env.tga", "models/obj/a/a.obj", "models/obj/b/b.obj",
+        "models/mesh/b/data/env.tga", "face/orvel/config.json", "face/tolmiran/1/base.obj",
+        "face/tolmiran/1/expression/eyeBlink_L.obj", "face/tolmiran/1/expression/jawOpenMouthClose.obj",
+        "face/tolmiran/1/other/eyeBlink_L.obj", "face/tolmiran/mesh_list.json"})
+    EXPECT_TRUE(std::filesystem::exists(test + "/" + file)) << file;
+  EXPECT_FALSE(std::filesystem::exists(test + "/models/mesh/b/data/cube.tga"))
+      << "b is not in the texture map";
+  const std::string log = Read(dir / "out/render.log");
+  EXPECT_NE(log.find("data resource is not in use: env.tga"), std::string::npos) << log;
+  EXPECT_NE(log.find("data file doesn't exist: data/a.json configured in a.json"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -633,6 +633,8 @@ HostOptions EntryOptionsOf(const RenderOptions& options, FrameSize size, const R
     host.deviceCamera = options.camera ? DeviceCamera::Webcam : DeviceCamera::Recorded;
     host.detection = DesktopDetection::None;
   }
+  // A tool entry writes below test:; the laid-out copy is kept in the output folder.
+  if (options.testData) host.testDataFolder = (fs::path(options.out) / "test").string();
   host.abort = [ended] { *ended = true; };
   return host;
 }

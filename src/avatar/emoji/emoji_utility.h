@@ -10,9 +10,11 @@
 // {`path`, `models`}: the target files are the text of `path` followed directly by each name and
 // ".mesh". Every node loaded here starts hidden.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "avatar/emoji/emoji_data.h"
+#include "avatar/emoji/morpher_component.h"
 #include "maths/maths.h"
 #include "render/model/model_node.h"
 #include "render/nodes/blendshape_node.h"
@@ -21,6 +23,9 @@
 
 namespace glimmora::render {
 class RenderQueue;
+}
+namespace glimmora::core {
+class OrvelJson;
 }
 
 namespace glimmora::avatar::emoji::emojiUtility {
@@ -53,6 +58,12 @@ std::shared_ptr<render::MeshNode> CreateModel(const value::Value& entry);
 // A blend-shape node loaded from the entry with its targets attached, or nothing (a failure of the
 // targets adds nothing to the log the node wrapper writes).
 std::shared_ptr<render::BlendshapeNode> CreateBlendshapeModel(const value::Value& entry);
+// The blend shapes of a converted model's morph model `entry` (`path`, cleaned of "./", and `group`
+// → `channels` → `name`) over its loaded base mesh, read from the offsets beside the mesh in
+// `convertedFolder`; nothing, logged, when the offsets are missing or do not match the base.
+std::optional<MorpherComponent> CreateMorpherComponent(core::OrvelJson& json, const value::Value& entry,
+                                                       const render::MeshNode& meshNode,
+                                                       const std::string& convertedFolder);
 // A model node from the model folder's config.json, placed at `pos` when given, hidden, looping as
 // asked; with `playNow` it plays, advances by 0 seconds and stops, so the clip is primed and stopped.
 // Nothing, logged with the folder, when the folder does not load.

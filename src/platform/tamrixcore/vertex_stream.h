@@ -135,6 +135,11 @@ class IndicesStream : public value::NativeObject {
   }
   std::size_t GetIndicesCount() const { return indices_.size(); }
   const std::vector<std::uint32_t>& Indices() const { return indices_; }
+  // The triangle list as 0-based indices, the first index first; nothing for a stream without any.
+  std::optional<std::vector<std::uint32_t>> GetIndicesData() const {
+    if (indices_.empty()) return std::nullopt;
+    return indices_;
+  }
   std::uint64_t Revision() const { return revision_; }
 
  private:

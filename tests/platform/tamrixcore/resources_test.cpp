@@ -525,6 +525,19 @@ TEST_F(Resources, VertexStreamsCountSingleVerticesAndRangesFromOne) {
   EXPECT_TRUE(wide.PushIndicesData(65536));
 }
 
+// The index read-back hands the triangle list as it is held, 0-based, and nothing for an empty
+// stream (a mesh drawn without indices), also after a clear.
+TEST_F(Resources, TheIndexReadBackAnswersTheListOrNothing) {
+  IndicesStream stream(IT_UINT32);
+  EXPECT_FALSE(stream.GetIndicesData().has_value());
+  for (std::int64_t i : {0, 1, 2, 2, 1, 70000}) ASSERT_TRUE(stream.PushIndicesData(i));
+  const std::optional<std::vector<std::uint32_t>> indices = stream.GetIndicesData();
+  ASSERT_TRUE(indices.has_value());
+  EXPECT_EQ(*indices, (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 70000}));
+  stream.Clear();
+  EXPECT_FALSE(stream.GetIndicesData().has_value());
+}
+
 // The vector4 write takes as many of its components as the attribute holds, keeps the stream's
 // storage rounding and refuses what the value write refuses.
 TEST_F(Resources, AVector4WriteFillsTheAttributesComponentsInPlace) {
