@@ -69,10 +69,7 @@ void ShowObjects(const value::TablePtr& objects, bool show) {
     const tamrixcore::NodePtr node = NativeNodeOf(objects->at(i));
     if (IsGone(node)) continue;
     if (auto render = node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)) {
-      if (show)
-        render->SetRenderProperty(tamrixcore::RP_SHOW);
-      else
-        render->EraseRenderProperty(tamrixcore::RP_SHOW);
+      render->SwitchRenderProperty(tamrixcore::RP_SHOW, show);
     }
     if (auto camera = node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA)) {
       if (show)

@@ -30,10 +30,7 @@ GridMaskRender::GridMaskRender(runtime::Runtime& runtime, const std::string& mat
   for (std::string_view name : shape.uniforms) materials.NewParameterSlot(UNIFORM, name);
   materials.NewParameterSlot(INTERNAL, "MASK_COORNIDATE");
   render = std::dynamic_pointer_cast<RenderComponent>(node->CreateComponent(CT_RENDER));
-  if (shape.shown)
-    render->SetRenderProperty(RP_SHOW);
-  else
-    render->EraseRenderProperty(RP_SHOW);
+  render->SwitchRenderProperty(RP_SHOW, shape.shown);
   render->EraseRenderProperty(RP_CULL);  // clip-space positions: no camera box to cull against
   GridStreams grid =
       MakeGridStreams(static_cast<std::uint32_t>(shape.columns), static_cast<std::uint32_t>(shape.rows));
@@ -47,10 +44,7 @@ GridMaskRender::GridMaskRender(runtime::Runtime& runtime, const std::string& mat
 
 void GridMaskRender::SetShow(bool show) {
   if (!render) return;
-  if (show)
-    render->SetRenderProperty(RP_SHOW);
-  else
-    render->EraseRenderProperty(RP_SHOW);
+  render->SwitchRenderProperty(RP_SHOW, show);
 }
 
 void GridMaskRender::SetSequence(int sequence) {

@@ -172,10 +172,7 @@ void CosmeticContactLenses::UpdateIndex() {
 void CosmeticContactLenses::UpdateVisibility(const LensEyeFlags& flags) {
   const tamrixcore::RenderPtr render = lens_members::RenderOf(*this);
   if (!render) return;
-  if (LensEyeOpen(flags))
-    render->SetRenderProperty(tamrixcore::RP_SHOW);
-  else
-    render->EraseRenderProperty(tamrixcore::RP_SHOW);
+  render->SwitchRenderProperty(tamrixcore::RP_SHOW, LensEyeOpen(flags));
   const auto mode = static_cast<float>(lens_members::Choice(*this, "BlendMode", defines::Lighter));
   const auto opacity = static_cast<float>(lens_members::Real(*this, "Opacity", 0.63));
   render->SetParameter(blendModeSlot_, value::Value(maths::vector1{mode}));

@@ -21,10 +21,7 @@ bool SetFirstMaterialParameter(const tamrixcore::RenderPtr& render, std::string_
 }
 
 void Show(tamrixcore::RenderComponent& render, bool on) {
-  if (on)
-    render.SetRenderProperty(tamrixcore::RP_SHOW);
-  else
-    render.EraseRenderProperty(tamrixcore::RP_SHOW);
+  render.SwitchRenderProperty(tamrixcore::RP_SHOW, on);
 }
 
 bool BoolMember(const core::Object& behavior, std::string_view name, bool fallback) {

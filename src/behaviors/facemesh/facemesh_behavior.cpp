@@ -187,10 +187,7 @@ void FacemeshBehavior::SetShow(bool show) {
   const auto render = GetRender();
   if (!render) return;
   shown_ = show;
-  if (show)
-    render->SetRenderProperty(tamrixcore::RP_SHOW);
-  else
-    render->EraseRenderProperty(tamrixcore::RP_SHOW);
+  render->SwitchRenderProperty(tamrixcore::RP_SHOW, show);
 }
 
 bool FacemeshBehavior::Positioning() {

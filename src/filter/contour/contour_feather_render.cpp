@@ -87,10 +87,7 @@ void ContourFeatherRender::MakePost() {
 
 void ContourFeatherRender::SetShow(bool show) {
   if (!render || show == isshow) return;
-  if (show)
-    render->SetRenderProperty(tamrixcore::RP_SHOW);
-  else
-    render->EraseRenderProperty(tamrixcore::RP_SHOW);
+  render->SwitchRenderProperty(tamrixcore::RP_SHOW, show);
   isshow = show;
   ++showChanges_;
 }

@@ -85,6 +85,13 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   // Render properties: setting and erasing are idempotent.
   void SetRenderProperty(int property);
   void EraseRenderProperty(int property);
+  // Sets the property when `on`, erases it otherwise.
+  void SwitchRenderProperty(int property, bool on) {
+    if (on)
+      SetRenderProperty(property);
+    else
+      EraseRenderProperty(property);
+  }
   bool IsRenderProperty(int property) const { return (properties_ & property) == property; }
   bool isRenderProperty(int property) const { return IsRenderProperty(property); }
   int RenderProperties() const { return properties_; }

@@ -17,10 +17,7 @@ RenderObject::RenderObject(Culling culling) {
 
 void RenderObject::SetShow(bool show) {
   if (!render) return;
-  if (show)
-    render->SetRenderProperty(tamrixcore::RP_SHOW);
-  else
-    render->EraseRenderProperty(tamrixcore::RP_SHOW);
+  render->SwitchRenderProperty(tamrixcore::RP_SHOW, show);
 }
 
 void RenderObject::SetSequence(int sequence) {

@@ -58,10 +58,7 @@ void PupilRender::SetupMaterial(std::string_view alphaModeTuple) {
 
 void PupilRender::SetShow(bool visible) {
   if (!render) return;
-  if (visible)
-    render->SetRenderProperty(tamrixcore::RP_SHOW);
-  else
-    render->EraseRenderProperty(tamrixcore::RP_SHOW);
+  render->SwitchRenderProperty(tamrixcore::RP_SHOW, visible);
 }
 
 void PupilRender::SetSequence(int sequence) {

@@ -102,10 +102,7 @@ void LyricRender::MakeStreams() {
 
 void LyricRender::SetShow(bool show) {
   if (!render) return;
-  if (show)
-    render->SetRenderProperty(RP_SHOW);
-  else
-    render->EraseRenderProperty(RP_SHOW);
+  render->SwitchRenderProperty(RP_SHOW, show);
 }
 
 void LyricRender::SetProgress(float in, float out) {
