@@ -216,7 +216,8 @@ class Glimmora {
   // entry's first answer when it is true; false for a malformed command or an unknown name.
   bool Exec(std::string_view command);
 
-  // The operation that suspends a package load until the host's next frame (`_NeedPause`).
+  // The operation that suspends a package load until the host's next frame (`_NeedPause`), on the
+  // camera entry or on the page entry of Page::TestEntry.
   void SetNeedPause(std::function<void()> needPause);
 
   bool Initialize();

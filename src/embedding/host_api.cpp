@@ -564,6 +564,10 @@ bool Glimmora::Exec(std::string_view command) {
 void Glimmora::SetNeedPause(std::function<void()> needPause) {
   impl_->Guard("SetNeedPause", false, [&] {
     runtime::RuntimeScope scope(impl_->runtime);
+    if (impl_->EntryPage()) {  // every page entry takes the host's operation
+      if (impl_->pageEntry) impl_->pageEntry->SetNeedPause(std::move(needPause));
+      return true;
+    }
     if (camera::CameraEntry* entry = impl_->Entry("_NeedPause")) entry->SetNeedPause(std::move(needPause));
     return true;
   });
