@@ -261,6 +261,9 @@ class Glimmora {
   // The pixels of the attached render target; nothing while none is attached or the runtime draws
   // nothing.
   std::optional<Pixels> ReadPixels();
+  // The same of another frame buffer of the host's, of that size, in the context the runtime draws
+  // with (a sub-window the host opened for a page); nothing when it cannot be read.
+  std::optional<Pixels> ReadPixels(std::uint32_t framebuffer, int width, int height);
   // What the last frame drew; nothing while the runtime draws nothing.
   std::optional<FrameStats> LastFrameStats() const;
   // An effect package by the path of its config.json.

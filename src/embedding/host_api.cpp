@@ -800,6 +800,20 @@ std::optional<Pixels> Glimmora::ReadPixels() {
   });
 }
 
+std::optional<Pixels> Glimmora::ReadPixels(std::uint32_t framebuffer, int width, int height) {
+  return impl_->Guard("ReadPixels", std::optional<Pixels>(), [&]() -> std::optional<Pixels> {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    if (!impl_->device || width <= 0 || height <= 0) return std::nullopt;
+    const gpu::RenderTargetHandle target = impl_->device->WrapHostFramebuffer(framebuffer, width, height);
+    if (!target) return std::nullopt;
+    std::optional<gpu::Image> image = impl_->device->ReadPixels(target);
+    impl_->device->DestroyRenderTarget(target);
+    if (!image) return std::nullopt;
+    return Pixels{image->width, image->height, std::move(image->pixels)};
+  });
+}
+
 bool Glimmora::LoadPackage(const std::string& configPath) {
   return impl_->Guard("LoadPackage", false, [&] {
     embedding::HostContextScope context(impl_->options.egl);

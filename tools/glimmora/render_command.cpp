@@ -1,5 +1,6 @@
 #include "render_command.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -213,6 +214,11 @@ void HandTongue(Glimmora& effects, const std::vector<double>& tongues, std::size
 // The effects as the render runs them, the host's frame buffer attached and the package loaded, with
 // the host file's bridge when one drives them.
 struct Run {
+  // The bridge opens no window once the run's own are going (the runtime may still close one as it
+  // ends).
+  ~Run() {
+    if (bridge) bridge->SetWindows({}, {});
+  }
   std::shared_ptr<std::int64_t> tick = std::make_shared<std::int64_t>(0);
   std::unique_ptr<Glimmora> effects;
   std::unique_ptr<HostFrameBuffer> output;
@@ -225,6 +231,8 @@ struct Run {
   std::vector<double> tongues;  // the tongue file's values, frame by frame (none: 0)
   bool phone = false;           // frames handed through SetCameraFrame, as a phone host hands its camera's
   int falseAnswers = 0;
+  // The sub-windows the host opened for the page, by name (off-screen, of the output's size).
+  std::map<std::string, std::unique_ptr<HostFrameBuffer>> windows;
   FrameWriter writer;  // the frames' PNGs, encoded and written off the render thread
 };
 
@@ -434,6 +442,8 @@ void HandCameraFrame(Glimmora& effects, const fs::path& file) {
   if (!effects.SetCameraFrame(frame)) throw Failure{file.string() + ": the camera frame is refused"};
 }
 
+void OfferWindows(Run& run, FrameSize size);
+
 void Start(Run& run, const RenderOptions& options, FrameSize size, const std::optional<fs::path>& config,
            const std::vector<fs::path>& frames, const std::vector<fs::path>& hairMasks,
            const std::vector<fs::path>& segMasks, const std::vector<IrisKeypoints>& irises, RenderLog& log) {
@@ -454,6 +464,7 @@ void Start(Run& run, const RenderOptions& options, FrameSize size, const std::op
   if (options.camera && effects.ServingDetection() != DesktopDetection::Webcam)
     throw Failure{"no webcam is present: no V4L2 camera opens on this machine"};
   effects.Call("SetDebugPointShow", {options.debugPoints});
+  OfferWindows(run, size);
   effects.AttachRenderTarget(run.output->Framebuffer(), run.output->Texture());
   if (run.phone) HandCameraFrame(effects, frames.front());  // what the settling frames see
   if (!hairMasks.empty()) HandHairMask(effects, hairMasks.front());
@@ -489,6 +500,80 @@ std::string WriteFrame(Run& run, int frame, const fs::path& file) {
   image.pixels = std::move(pixels->rgba);
   return run.writer.Write(file.string(), std::move(image),
                           FrameLabel(frame) + ": " + file.string() + ": cannot be written");
+}
+
+// A window's name as a file name takes letters, digits, '-' and '_'; any other character is '_'.
+std::string FileSafe(const std::string& name) {
+  std::string out = name.empty() ? std::string("_") : name;
+  for (char& c : out)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+  return out;
+}
+
+// The host bridge's pictures of the frame beside its PNG: each capture the page handed since the last
+// frame as capture_N.png, and the picture of each sub-window open as window_NAME_F.png.
+std::string WriteHostPictures(Run& run, int frame, const fs::path& out) {
+  if (!run.bridge) return "";
+  for (const HostFileBridge::Capture& capture : run.bridge->TakeCaptures()) {
+    const PixelView view = ViewOf(capture.stream);
+    if (!view.data || (view.layout != PixelLayout::RGBA && view.layout != PixelLayout::RGB &&
+                       view.layout != PixelLayout::Gray))
+      continue;  // noted by the bridge; no layout of a PNG
+    const std::size_t channels = view.layout == PixelLayout::RGBA  ? 4
+                                 : view.layout == PixelLayout::RGB ? 3
+                                                                   : 1;
+    gpu::Image image;
+    image.width = view.width;
+    image.height = view.height;
+    image.pixels.resize(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height) * 4);
+    for (std::size_t i = 0; i * 4 < image.pixels.size() && (i + 1) * channels <= view.bytes; ++i)
+      for (std::size_t c = 0; c < 4; ++c)
+        image.pixels[i * 4 + c] = c == 3 ? (channels == 4 ? view.data[i * 4 + 3] : 255)
+                                         : view.data[i * channels + (channels == 1 ? 0 : c)];
+    const fs::path file = out / ("capture_" + std::to_string(capture.number) + ".png");
+    if (std::string failed =
+            run.writer.Write(file.string(), std::move(image),
+                             FrameLabel(frame) + ": " + file.string() + ": cannot be written");
+        !failed.empty())
+      return failed;
+  }
+  for (const auto& [name, window] : run.windows) {
+    const fs::path file = out / ("window_" + FileSafe(name) + "_" + std::to_string(frame) + ".png");
+    std::optional<Pixels> pixels =
+        run.effects->ReadPixels(window->Framebuffer(), window->Width(), window->Height());
+    if (!pixels) throw Failure{file.string() + ": cannot be written"};
+    gpu::Image image;
+    image.width = pixels->width;
+    image.height = pixels->height;
+    image.pixels = std::move(pixels->rgba);
+    if (std::string failed =
+            run.writer.Write(file.string(), std::move(image),
+                             FrameLabel(frame) + ": " + file.string() + ": cannot be written");
+        !failed.empty())
+      return failed;
+  }
+  return "";
+}
+
+// The frame's PNG, then the host bridge's pictures beside it.
+std::string WriteFrameAndPictures(Run& run, int frame, const fs::path& file) {
+  std::string unwritten = WriteFrame(run, frame, file);
+  if (unwritten.empty()) unwritten = WriteHostPictures(run, frame, file.parent_path());
+  return unwritten;
+}
+
+// The host opens a page's sub-window as an off-screen frame buffer of the output's size.
+void OfferWindows(Run& run, FrameSize size) {
+  if (!run.bridge) return;
+  run.bridge->SetWindows(
+      [&run, size](const std::string& name) -> std::optional<SubWindow> {
+        auto window = std::make_unique<HostFrameBuffer>(size.width, size.height);
+        if (!window->Complete()) return std::nullopt;
+        const SubWindow answer{window->Framebuffer(), window->Texture(), size.width, size.height};
+        run.windows[name] = std::move(window);
+        return answer;
+      },
+      [&run](const std::string& name) { run.windows.erase(name); });
 }
 
 std::string CameraFrameName(int index) {
@@ -536,7 +621,7 @@ std::string RenderFrame(Run& run, const RenderOptions& options, std::size_t inde
     run.effects->Frame();
     DeliverAnswers(run);
     ApplySteps(run, frame, true, size);
-    return WriteFrame(run, frame, file);
+    return WriteFrameAndPictures(run, frame, file);
   }
   run.effects->Frame();  // the source moves on to the next image and asks for it
   DeliverAnswers(run);
@@ -545,7 +630,7 @@ std::string RenderFrame(Run& run, const RenderOptions& options, std::size_t inde
     DeliverAnswers(run);
   }
   ApplySteps(run, frame, true, size);
-  return WriteFrame(run, frame, file);
+  return WriteFrameAndPictures(run, frame, file);
 }
 
 // One headless run of the camera entry as a phone host drives it, through the host API: the runtime
@@ -656,6 +741,7 @@ int RenderEntry(const RenderOptions& options) {
     throw Failure{"the host frame buffer of " + std::to_string(size.width) + "x" +
                   std::to_string(size.height) + " cannot be made"};
   MakeHostTextures(run);
+  OfferWindows(run, size);
   effects.AttachRenderTarget(run.output->Framebuffer(), run.output->Texture());
   if (!effects.Initialize()) AnsweredFalse(run, *options.entry, "Initialize()");
   DeliverAnswers(run);
@@ -675,7 +761,8 @@ int RenderEntry(const RenderOptions& options) {
       effects.Frame();
       DeliverAnswers(run);
       ApplySteps(run, frame, true, size);
-      const std::string unwritten = WriteFrame(run, frame, fs::path(options.out) / EntryFrameName(frame));
+      std::string unwritten = WriteFrame(run, frame, fs::path(options.out) / EntryFrameName(frame));
+      if (unwritten.empty()) unwritten = WriteHostPictures(run, frame, options.out);
       if (!unwritten.empty()) throw Failure{unwritten, kRenderFrameFailed};
       progress.Show(++written);
     }
