@@ -94,13 +94,18 @@ enum class LogLevel { Info, Warning, Error };
 // the decoded frame, Call and Exec its entries, among them UpdateFrameIndexAndPts(frameIndex,
 // ptsMilliseconds) for the frame shown, PushResponse the answers to its requests; on Windows the page
 // counts frames and times itself), or a test, demo or tool entry by its name (HostOptions::entry:
-// facemorph_main, the face morph's test page), in place of the camera entry: Initialize calls its
+// facemorph_main, the face morph's test page; shell_check, the pages' check page), in place of the
+// camera entry: Initialize calls its
 // Initialize, each Frame runs the framework's synchronous update callbacks it registered and draws,
 // OnTouch reaches the touch callbacks it registered, Call and Exec its operations by name (Exec is
 // true for an operation that answers nothing, such as Abort, which a host calls at the end when
 // HasEntry("Abort")). An unknown name is logged with the
 // names there are, and the page then has no entry at all (HasEntry answers false, Initialize false).
-enum class Page { Camera, Gesture, VideoEdit, TestEntry };
+// The apps' pages Gift (the gift player, `main_gift`), Avatar (the avatar app, `main_vtuber`) and VR
+// (the VR player, `main_vr`) are served as a test entry is, by their entry's name: Call, Exec and
+// HasEntry reach the page's operations, and Exit calls the page's Exit once when it has one. A page
+// this build does not hold is logged, and answers as an unknown test entry does.
+enum class Page { Camera, Gesture, VideoEdit, TestEntry, Gift, Avatar, VR };
 
 struct HostOptions {
   HostPlatform platform = HostPlatform::Windows;
@@ -284,6 +289,9 @@ class Glimmora {
   enum class Gesture { Scale, Rotate };
   enum class GesturePhase { Begin, Keep, End };
   void OnGesture(Gesture gesture, GesturePhase phase, double value, float x = 0, float y = 0);
+  // A key of the host's keyboard: the framework's keyboard callbacks (an entry's OnKeyboard) get
+  // (key, status), the host's key code and its state, as the host has them.
+  void OnKeyboard(std::int64_t key, std::int64_t status);
   // The host's answer to a request it was handed through the bridge's OnRequest.
   void PushResponse(std::int64_t requestType, std::int64_t requestId, const std::string& json);
 

@@ -167,11 +167,30 @@ struct Glimmora::Impl {
     if (!entry)
       corelib::LogError(std::string(video                             ? "the video page"
                                     : options.page == Page::TestEntry ? "the test entry page"
+                                    : EntryPage()                     ? "the " + EntryName() + " page"
                                                                       : "the gesture page") +
                         " has no host entry " + std::string(what));
     return entry.get();
   }
-  bool EntryPage() const { return options.page == Page::TestEntry; }
+  // A page served by a page entry of that name: a test entry, or one of the apps' pages.
+  bool EntryPage() const {
+    return options.page == Page::TestEntry || options.page == Page::Gift || options.page == Page::Avatar ||
+           options.page == Page::VR;
+  }
+  // The entry's name of an entry page.
+  std::string EntryName() const {
+    switch (options.page) {
+      case Page::Gift:
+        return "main_gift";
+      case Page::Avatar:
+        return "main_vtuber";
+      case Page::VR:
+        return "main_vr";
+      default:
+        return options.entry;
+    }
+  }
+  bool pageExited = false;  // the entry page's Exit ran
   void MakeGesturePage();
   void MakeEntryPage();
   // Exec on the test entry page: the entry's operation called by name; true when it answers true or
@@ -349,11 +368,12 @@ bool Glimmora::Impl::ExecOnEntryPage(std::string_view command) {
 void Glimmora::Impl::MakeEntryPage() {
   render::SetDefaultSceneName("glimmoraScene");  // as the camera entry's load names it
   const feature::PageEntries& entries = runtime.Get<feature::PageEntries>();
-  pageEntry = entries.Make(options.entry, runtime);
+  const std::string name = EntryName();
+  pageEntry = entries.Make(name, runtime);
   if (!pageEntry) {
     std::string names;
-    for (const std::string& name : entries.Names()) names += (names.empty() ? "" : ", ") + name;
-    corelib::LogError("there is no test entry '" + options.entry +
+    for (const std::string& known : entries.Names()) names += (names.empty() ? "" : ", ") + known;
+    corelib::LogError("there is no test entry '" + name +
                       "' (the entries: " + (names.empty() ? std::string("none") : names) + ")");
     return;
   }
@@ -433,7 +453,7 @@ void Glimmora::Impl::Construct() {
   // The host's clock drives the core timer on either page (the page's own time reads it as well).
   if (given.clock) runtime.Get<corelib::ITimerSystem>().SetClock(given.clock);
   if (given.abort) runtime.Get<corelib::IApplication>().SetAbortHandler(given.abort);
-  if (given.page == Page::TestEntry) {
+  if (EntryPage()) {
     settings.Apply();
     MakeEntryPage();
     return;
@@ -598,7 +618,13 @@ bool Glimmora::Exit() {
     embedding::HostContextScope context(impl_->options.egl);
     runtime::RuntimeScope scope(impl_->runtime);
     if (impl_->video) impl_->video->Exit();
-    if (impl_->gesture || impl_->video || impl_->EntryPage()) return true;
+    if (impl_->EntryPage()) {  // the page's own Exit, once
+      if (!impl_->pageEntry || impl_->pageExited || !impl_->pageEntry->HasEntry("Exit")) return true;
+      impl_->pageExited = true;
+      const std::optional<value::Values> answer = impl_->pageEntry->CallEntry("Exit");
+      return answer && (answer->empty() || answer->front().truthy());
+    }
+    if (impl_->gesture || impl_->video) return true;
     return impl_->entry->Exit();
   });
 }
@@ -884,6 +910,16 @@ void Glimmora::OnTouch(Touch touch, float x, float y, std::int64_t index) {
     info->AddPoint(type, index, {x / width * 2.0f - 1.0f, 1.0f - y / height * 2.0f});
     if (impl_->video) impl_->video->OnTouch(*info);
     impl_->Framework().DispatchTouch(info);
+    return true;
+  });
+}
+
+void Glimmora::OnKeyboard(std::int64_t key, std::int64_t status) {
+  impl_->Guard("OnKeyboard", false, [&] {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    impl_->Framework().Dispatch(tamrixcore::Framework::CallbackKind::Keyboard,
+                                {value::Int(key), value::Int(status)});
     return true;
   });
 }

@@ -198,6 +198,19 @@ constexpr const PageOperationInfo& OperationInfoOf(E operation) {
   X(Exec, kOutsideEditor)
 GLIMMORA_PAGE_TABLE(PageShellEntry, GLIMMORA_PAGE_SHELL_ENTRIES)
 
+/* shell_check: the shell's check page (pages/shell/check_page.h). */
+#define GLIMMORA_SHELL_CHECK_ENTRIES(X) \
+  X(Initialize, kEffectCode) \
+  X(Update, kEffectCode) \
+  X(OnTouch, kNone) \
+  X(OnKeyboard, kEffectCode) \
+  X(Exit, kEffectCode) \
+  X(AttachRenderTarget, kNone) \
+  X(Capture, kNone) \
+  X(OpenWindow, kNone) \
+  X(CloseWindow, kNone)
+GLIMMORA_PAGE_TABLE(ShellCheckEntry, GLIMMORA_SHELL_CHECK_ENTRIES)
+
 /* facemorph_main: the face morph's test page. */
 #define GLIMMORA_FACEMORPH_MAIN_ENTRIES(X) \
   X(Initialize, kEffectCode) \

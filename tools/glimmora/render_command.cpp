@@ -231,6 +231,10 @@ struct Run {
   std::vector<double> tongues;  // the tongue file's values, frame by frame (none: 0)
   bool phone = false;           // frames handed through SetCameraFrame, as a phone host hands its camera's
   int falseAnswers = 0;
+  // The frame buffer of the host's apart from its main window ($FBO, $FBOTEX), made with the output;
+  // once a call has used it, each frame's PNG is read from it.
+  std::unique_ptr<HostFrameBuffer> fbo;
+  bool readFromFbo = false;
   // The sub-windows the host opened for the page, by name (off-screen, of the output's size).
   std::map<std::string, std::unique_ptr<HostFrameBuffer>> windows;
   FrameWriter writer;  // the frames' PNGs, encoded and written off the render thread
@@ -306,7 +310,26 @@ std::string FrameLabel(int frame) {
 }
 
 // The call with each $TEX(image) replaced by the id of the host's texture of that image.
+// Every `token` of the call replaced by `name`.
+std::string ReplacedToken(std::string call, std::string_view token, const std::string& name) {
+  std::size_t from = 0;
+  for (std::size_t at = call.find(token); at != std::string::npos; at = call.find(token, from)) {
+    const std::size_t end = at + token.size();
+    if (end < call.size() && (std::isalnum(static_cast<unsigned char>(call[end])) || call[end] == '_')) {
+      from = end;  // a longer token ($FBOTEX for $FBO): not this one
+      continue;
+    }
+    call.replace(at, token.size(), name);
+    from = at + name.size();
+  }
+  return call;
+}
+
 std::string WithTextureIds(const Run& run, std::string call) {
+  if (run.fbo) {
+    call = ReplacedToken(std::move(call), "$FBOTEX", std::to_string(run.fbo->Texture()));
+    call = ReplacedToken(std::move(call), "$FBO", std::to_string(run.fbo->Framebuffer()));
+  }
   constexpr std::string_view kTexture = "$TEX(";
   for (std::size_t at = call.find(kTexture); at != std::string::npos; at = call.find(kTexture, at)) {
     const std::size_t close = call.find(')', at);
@@ -406,7 +429,10 @@ bool Apply(Run& run, const HostStep& step, FrameSize size) {
           run.bridge->MarkChanged(action.id);
         } else if constexpr (std::is_same_v<Action, FrameIndexStep>) {
           // The bridge answers the index from the file's statements.
+        } else if constexpr (std::is_same_v<Action, KeyStep>) {
+          effects.OnKeyboard(action.key, action.status);
         } else {
+          if (action.usesFbo) run.readFromFbo = true;
           return effects.Exec(WithTextureIds(run, action.call));
         }
         return true;
@@ -492,7 +518,10 @@ void Start(Run& run, const RenderOptions& options, FrameSize size, const std::op
 // The frame read back on the render thread and handed to the writer's threads; answers what the first
 // frame that could not be written says ("" while every one could).
 std::string WriteFrame(Run& run, int frame, const fs::path& file) {
-  std::optional<Pixels> pixels = run.effects->ReadPixels();
+  std::optional<Pixels> pixels =
+      run.readFromFbo && run.fbo
+          ? run.effects->ReadPixels(run.fbo->Framebuffer(), run.fbo->Width(), run.fbo->Height())
+          : run.effects->ReadPixels();
   if (!pixels) throw Failure{file.string() + ": cannot be written"};
   gpu::Image image;
   image.width = pixels->width;
@@ -562,8 +591,13 @@ std::string WriteFrameAndPictures(Run& run, int frame, const fs::path& file) {
   return unwritten;
 }
 
-// The host opens a page's sub-window as an off-screen frame buffer of the output's size.
+// The host's frame buffers beside its main window: the second one of its calls ($FBO) with a host
+// file, and each sub-window it opens for a page, off-screen, of the output's size.
 void OfferWindows(Run& run, FrameSize size) {
+  if (run.hostFile) {  // the host's second frame buffer, for its calls' $FBO and $FBOTEX
+    run.fbo = std::make_unique<HostFrameBuffer>(size.width, size.height);
+    if (!run.fbo->Complete()) throw Failure{"the host's second frame buffer cannot be made"};
+  }
   if (!run.bridge) return;
   run.bridge->SetWindows(
       [&run, size](const std::string& name) -> std::optional<SubWindow> {
@@ -702,6 +736,8 @@ HostOptions EntryOptionsOf(const RenderOptions& options, FrameSize size, const R
   HostOptions host = OptionsOf(options, size, run, log);
   host.page = Page::TestEntry;
   host.entry = *options.entry;
+  // A page runs its Windows branch on this host unless --platform names another (a host file too).
+  if (!options.platform) host.platform = HostPlatform::Windows;
   if (options.frames.empty()) host.detection = DesktopDetection::None;
   host.abort = [ended] { *ended = true; };
   return host;
@@ -710,8 +746,8 @@ HostOptions EntryOptionsOf(const RenderOptions& options, FrameSize size, const R
 // One headless run of a test entry as the desktop test host drives it: the entry made by name with
 // its agent, Initialize, --exec, then per output frame the host file's statements, one host frame
 // (the synchronous update callbacks the entry registered, then the drawing into the host's frame
-// buffer) and the PNG, on the frame clock of 1/30 s a frame; at the end the entry's Abort when it has
-// one. The entry ending the application (IApplication Abort) ends the run after that frame.
+// buffer) and the PNG, on the frame clock of 1/30 s a frame; at the end the entry's Exit when it has
+// one, else its Abort. The entry ending the application (IApplication Abort) ends the run after that frame.
 int RenderEntry(const RenderOptions& options) {
   CheckPhoneOptions(options);
   CheckInputs(options);
@@ -770,7 +806,8 @@ int RenderEntry(const RenderOptions& options) {
   if (const std::string unwritten = run.writer.Finish(); !unwritten.empty())
     throw Failure{unwritten, kRenderFrameFailed};
   const bool endedEarly = *ended;
-  if (!endedEarly && effects.HasEntry("Abort")) effects.Call("Abort");
+  // The page's Exit (Glimmora::Exit calls it once), or else its Abort.
+  if (!endedEarly && !effects.HasEntry("Exit") && effects.HasEntry("Abort")) effects.Call("Abort");
   effects.Exit();
   std::printf("%zu frames written to %s (log: %s)\n", written, options.out.c_str(), logFile.c_str());
   if (endedEarly && written == 0) std::printf("the entry ended the application before the first frame\n");
