@@ -707,7 +707,14 @@ bool Glimmora::Impl::TakeCameraFrame(const CameraFrame& frame) {
     if (!rgba) Refuse("SetCameraFrame", error);
     return rgba && video->SetVideoFrame(frame.width, frame.height, std::move(*rgba));
   }
-  if (!Entry("SetCameraFrame")) return false;
+  // An entry page takes the frame by its SetVideoTexture, where it has one (else said once by name).
+  const bool page = EntryPage();
+  if (page) {
+    if (!pageEntry) return false;  // logged when the page was made
+    if (!pageEntry->HasEntry("SetVideoTexture")) return pageEntry->CallEntry("SetVideoTexture").has_value();
+  } else if (!Entry("SetCameraFrame")) {
+    return false;
+  }
   if (!renderDevice) {
     Refuse("SetCameraFrame", "the runtime draws nothing, so it takes no camera pixels");
     return false;
@@ -741,6 +748,14 @@ bool Glimmora::Impl::TakeCameraFrame(const CameraFrame& frame) {
   const tamrixcore::PixelFormat format = handed.yuv ? tamrixcore::PF_YUV420P : tamrixcore::PF_R8G8B8A8;
   runtime.Get<detection_sources::HostCameraFrames>().Hand(cameraTexture, std::move(handed));
   hostGaveCamera = true;
+  if (page) {  // (size {width, height}, texture, pixel format), as the camera entry takes it
+    value::TablePtr size = value::Table::Make();
+    size->rawset(value::Int(1), value::Int(frame.width));
+    size->rawset(value::Int(2), value::Int(frame.height));
+    const std::optional<value::Values> answer = pageEntry->CallEntry(
+        "SetVideoTexture", {value::Value(size), value::Int(cameraTexture), value::Int(format)});
+    return answer && (answer->empty() || answer->front().truthy());
+  }
   return entry->SetVideoTexture(frame.width, frame.height, cameraTexture, format);
 }
 

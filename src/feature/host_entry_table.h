@@ -206,6 +206,7 @@ GLIMMORA_PAGE_TABLE(PageShellEntry, GLIMMORA_PAGE_SHELL_ENTRIES)
   X(OnKeyboard, kEffectCode) \
   X(Exit, kEffectCode) \
   X(AttachRenderTarget, kNone) \
+  X(SetVideoTexture, kNone) \
   X(Capture, kNone) \
   X(OpenWindow, kNone) \
   X(CloseWindow, kNone)

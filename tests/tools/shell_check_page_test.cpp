@@ -123,5 +123,33 @@ TEST_F(ShellCheckPageRender, AfterACallWithFboThePicturesComeFromThatFrameBuffer
   EXPECT_EQ(OneColour(dir / Frame(3)), kGreen);
 }
 
+// On a phone platform each recorded image is the phone's camera frame, handed to the page's
+// SetVideoTexture; on the desktop default (Windows) the page gets none.
+TEST_F(ShellCheckPageRender, APhonesCameraFramesReachThePagesSetVideoTexture) {
+  fs::create_directories(dir / "frames");
+  for (int i = 0; i < 3; ++i) {
+    gpu::Image image;
+    image.width = 6;
+    image.height = 4;
+    image.pixels.assign(6 * 4 * 4, 200);
+    ASSERT_TRUE(gpu::WritePng(dir / ("frames/f" + std::to_string(i) + ".png"), image));
+  }
+  for (const char* platform : {"android", "windows"}) {
+    SCOPED_TRACE(platform);
+    fs::remove_all(dir / "out");
+    const std::string err = dir / "stderr.txt";
+    const std::string command = std::string("'") + GLIMMORA_HOST +
+                                "' render --entry shell_check --platform " + platform + " --frames '" +
+                                (dir / "frames") + "' --size 16x16 --out '" + (dir / "out") + "' 2>'" + err +
+                                "' >/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << Read(err);
+    const std::string log = Read(dir / "out/render.log");
+    EXPECT_EQ(Count(log, "shell_check: camera frame 6x4"), std::string(platform) == "android" ? 3u : 0u)
+        << log;
+  }
+}
+
 }  // namespace
 }  // namespace glimmora::host

@@ -747,7 +747,9 @@ HostOptions EntryOptionsOf(const RenderOptions& options, FrameSize size, const R
 // its agent, Initialize, --exec, then per output frame the host file's statements, one host frame
 // (the synchronous update callbacks the entry registered, then the drawing into the host's frame
 // buffer) and the PNG, on the frame clock of 1/30 s a frame; at the end the entry's Exit when it has
-// one, else its Abort. The entry ending the application (IApplication Abort) ends the run after that frame.
+// one, else its Abort. On a phone platform each recorded image is handed as the phone's camera frame
+// (the page's SetVideoTexture). The entry ending the application (IApplication Abort) ends the run after that
+// frame.
 int RenderEntry(const RenderOptions& options) {
   CheckPhoneOptions(options);
   CheckInputs(options);
@@ -755,6 +757,7 @@ int RenderEntry(const RenderOptions& options) {
   const std::size_t count =
       options.countGiven || frames.empty() ? static_cast<std::size_t>(options.count) : frames.size();
   Run run;
+  run.phone = IsPhone(options) && !frames.empty();  // the recorded images handed as the phone's camera frames
   run.hostFile = HostFileOf(options, static_cast<int>(count));
   const FrameSize size = options.size     ? *options.size
                          : frames.empty() ? kCameraSize
@@ -794,6 +797,7 @@ int RenderEntry(const RenderOptions& options) {
       if (index > 0) ++*run.tick;
       DeliverAnswers(run);
       ApplySteps(run, frame, false, size);
+      if (run.phone) HandCameraFrame(effects, frames[index % frames.size()]);
       effects.Frame();
       DeliverAnswers(run);
       ApplySteps(run, frame, true, size);

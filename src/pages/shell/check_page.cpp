@@ -50,6 +50,7 @@ ShellCheckPage::ShellCheckPage(runtime::Runtime& runtime)
   Bind(Op::AttachRenderTarget, [this](std::optional<std::int64_t> fbo, std::optional<std::int64_t> texture) {
     return AttachRenderTarget(fbo, texture);
   });
+  Bind(Op::SetVideoTexture, [this](const value::Value& size) { return SetVideoTexture(size); });
   Bind(Op::Capture, [this] { Capture(); });
   Bind(Op::OpenWindow, [this](const std::optional<std::string>& name) { return OpenWindow(name); });
   Bind(Op::CloseWindow, [this](const std::optional<std::string>& name) { CloseWindow(name); });
@@ -155,6 +156,18 @@ bool ShellCheckPage::AttachRenderTarget(std::optional<std::int64_t> fbo,
   }
   screen_ = std::move(target);
   if (camera_) camera_->AttachRenderTarget(screen_);
+  return true;
+}
+
+bool ShellCheckPage::SetVideoTexture(const value::Value& size) {
+  const value::TablePtr list = size.asTable();
+  const std::optional<std::int64_t> width = list ? list->rawget(std::int64_t{1}).asInteger() : std::nullopt;
+  const std::optional<std::int64_t> height = list ? list->rawget(std::int64_t{2}).asInteger() : std::nullopt;
+  if (!width || !height) {
+    core::ERROR(Prefixed("SetVideoTexture needs the frame's size {width, height}"));
+    return false;
+  }
+  core::LOG(Prefixed("camera frame " + std::to_string(*width) + "x" + std::to_string(*height)));
   return true;
 }
 

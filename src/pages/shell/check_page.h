@@ -12,6 +12,8 @@
 //                        "shell_check: key KEY STATUS";
 //   Exit                 removes its callbacks and logs "shell_check: Exit after N updates";
 //   AttachRenderTarget   (frame buffer, texture) the host's target the camera clears;
+//   SetVideoTexture      ({width, height}, texture, format) the host's camera frame: logs
+//                        "shell_check: camera frame WxH";
 //   Capture              hands the host a 2x2 picture of the current colour (onCaptureCallback);
 //   OpenWindow(name)     opens the host's sub-window and clears it white each frame; CloseWindow(name)
 //                        closes it.
@@ -49,6 +51,7 @@ class ShellCheckPage : public Page {
   void OnKeyboard(const value::Value& key, const value::Value& status);
   bool Exit();
   bool AttachRenderTarget(std::optional<std::int64_t> fbo, std::optional<std::int64_t> texture);
+  bool SetVideoTexture(const value::Value& size);
   void Capture();
   bool OpenWindow(const std::optional<std::string>& name);
   void CloseWindow(const std::optional<std::string>& name);

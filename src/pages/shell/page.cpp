@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "bundle_loading/need_pause.h"
+#include "core/debug/orvel_debug.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
+#include "feature/script_garbage.h"
 #include "runtime/runtime.h"
 #include "value/function.h"
 
@@ -39,6 +41,18 @@ Page::Page(runtime::Runtime& runtime, std::string name, PageSetup setup)
     return Exec(*command);
   });
   SetGlobals(setup.globals);
+  RunLoadEffects(setup.load);
+}
+
+void Page::RunLoadEffects(const PageLoadEffects& load) {
+  runtime::RuntimeScope scope(runtime_);
+  if (load.jitLine) {
+    const core::HostFlags& flags = core::Flags();
+    const core::OrvelDebug& debug =
+        core::OrvelDebug::Load({flags.On(core::Platform::Windows), flags.On(core::Platform::MacOS)});
+    if (flags.On(core::Platform::Android) || debug.ProfilerSwitch()) core::LOG("turn off jit");
+  }
+  if (load.fullCollection) runtime_.Get<feature::ScriptGarbage>().Collect();
 }
 
 Page::~Page() {

@@ -7,7 +7,8 @@
 //   Exec(command)                   one literal call of the page's operations, or false.
 // When the page loads (its construction) it sets the globals its page names (PageGlobals): the
 // function `_NeedPause` (the host's `_NeedPause` of the entry; outside editor mode also the bundle
-// readers' pause hook, until the page goes), and `g_callbackhandle` and `gMain`, both the entry.
+// readers' pause hook, until the page goes), and `g_callbackhandle` and `gMain`, both the entry; and
+// it runs its load effects (PageLoadEffects).
 // The mode is the host's flag _SELVOREDITOR when the page is made; in editor mode the entry is its own
 // `_Agent`.
 #include <cstdint>
@@ -30,9 +31,18 @@ struct PageGlobals {
   SetIn main = SetIn::OutsideEditor;            // gMain
 };
 
+// What a page does as it loads besides its globals: the line "turn off jit" on Android or with the
+// debug module's profiler switch (_PROFILER) set (the script host has no just-in-time compiler: the
+// line is all that happens), and a full collection of the runtime's script state (ScriptGarbage).
+struct PageLoadEffects {
+  bool jitLine = true;
+  bool fullCollection = false;
+};
+
 struct PageSetup {
   PageGlobals globals{};
   PageCallbacks::EmptyIndex emptyIndex = PageCallbacks::EmptyIndex::True;
+  PageLoadEffects load{};
 };
 
 class Page : public feature::PageEntry {
@@ -45,6 +55,7 @@ class Page : public feature::PageEntry {
 
  private:
   void SetGlobals(const PageGlobals& globals);
+  void RunLoadEffects(const PageLoadEffects& load);
   bool SetsIn(SetIn when) const;
 
   runtime::Runtime& runtime_;

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "bundle_loading/need_pause.h"
+#include "core/debug/orvel_debug.h"
 #include "core/global_flags.h"
 #include "feature/host_entry_table.h"
+#include "feature/script_garbage.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "testing/runtime_per_test.h"
@@ -257,6 +259,40 @@ TEST_F(PageTest, NeedPauseCallsTheHostsOperationAndTheReadersPauseThroughThePage
     }
     bundle_loading::_NeedPause();  // the page is gone: the readers take the host's default again
     EXPECT_EQ(paused, c.fromGlobal + c.fromReaders);
+  }
+}
+
+TEST_F(PageTest, LoadingSaysTurnOffJitOnAndroidOrWithTheProfilerAndCollectsWhenAsked) {
+  struct Case {
+    const char* why;
+    core::Platform platform;
+    bool profiler;
+    PageLoadEffects load;
+    bool jitLine;
+    int collections;
+  };
+  const std::vector<Case> cases{
+      {"android", core::Platform::Android, false, {}, true, 0},
+      {"windows", core::Platform::Windows, false, {}, false, 0},
+      {"windows with the profiler switch", core::Platform::Windows, true, {}, true, 0},
+      {"a page without the line", core::Platform::Android, false, {.jitLine = false}, false, 0},
+      {"a full collection", core::Platform::IOS, false, {.fullCollection = true}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    runtime::Runtime own;  // the debug module's switches are fixed per runtime
+    runtime::RuntimeScope scope(own);
+    testing::InstallTestRuntime(own);
+    core::HostFlags flags;
+    flags.platform = c.platform;
+    core::SetFlags(flags);
+    core::OrvelDebug::Load({c.platform == core::Platform::Windows, false},
+                           {.debug = false, .profiler = c.profiler});
+    corelib::LogCapture log;
+    const int before = own.Get<feature::ScriptGarbage>().Collections();
+    TestPage page(own, {.load = c.load});
+    EXPECT_EQ(log.Contains("turn off jit"), c.jitLine);
+    EXPECT_EQ(own.Get<feature::ScriptGarbage>().Collections() - before, c.collections);
   }
 }
 
