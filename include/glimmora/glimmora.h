@@ -24,7 +24,8 @@
 // Entries whose feature this build does not hold answer as for an absent feature (false from a
 // setter that needs it, true from a release...) and log once that the feature is not built.
 // Arguments and answers cross as EntryValues: no value, booleans, whole numbers, reals, texts, lists
-// of numbers, and (arguments only) lists of any of these, nested.
+// of numbers, pictures (Pixels: an answer that is a pixel stream; as an argument, a picture the
+// operation takes as one), and (arguments only) lists of any of these, nested.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,9 +40,17 @@
 
 namespace glimmora {
 
+// Pixels, RGBA, 4 bytes a pixel, the top row first: the host's render target as ReadPixels reads it,
+// and an operation's answer that is a picture (a page's GetTextureStream).
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  friend bool operator==(const Pixels&, const Pixels&) = default;
+};
+
 struct EntryList;
-using EntryValue =
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<double>, EntryList>;
+using EntryValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<double>,
+                                EntryList, Pixels>;
 using EntryValues = std::vector<EntryValue>;
 // A list of any entry values, lists among them (an argument only: the lyric entries take lists of
 // colours, sizes and positions). It arrives as a table of its items from 1.
@@ -194,12 +203,6 @@ struct IrisKeypoints {
   std::vector<bool> seen;
 };
 
-// The pixels of the host's render target, RGBA, 4 bytes a pixel, the top row first.
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-};
-
 class Glimmora {
  public:
   explicit Glimmora(HostOptions options = {});
@@ -220,6 +223,9 @@ class Glimmora {
   // One call written as text: Name(literal, ...) with numbers, quoted texts, true and false. The
   // entry's first answer when it is true; false for a malformed command or an unknown name.
   bool Exec(std::string_view command);
+  // The same call with its answers (a picture among them as Pixels); nothing for a malformed command
+  // or a name the page lacks.
+  std::optional<EntryValues> ExecAnswers(std::string_view command);
 
   // The operation that suspends a package load until the host's next frame (`_NeedPause`), on the
   // camera entry or on the page entry of Page::TestEntry.

@@ -13,6 +13,7 @@
 #include <new>
 #include <thread>
 
+#include "blueprint_nodes/user/texture_stream.h"
 #include "camera/camera_entry.h"
 #include "camera/video/video_page_entry.h"
 #include "composition/composition.h"
@@ -96,6 +97,17 @@ value::Value ToValue(const EntryValue& entry) {
       for (double number : list) table->rawset(index++, value::Num(number));
       return value::Value(table);
     }
+    value::Value operator()(const Pixels& pixels) const {
+      if (pixels.width <= 0 || pixels.height <= 0 ||
+          pixels.rgba.size() !=
+              static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4)
+        return {};  // no picture of that size
+      auto stream = std::make_shared<tamrixcore::PixelStream>(
+          tamrixcore::PixelStream{{static_cast<float>(pixels.width), static_cast<float>(pixels.height)},
+                                  tamrixcore::PF_R8G8B8A8,
+                                  pixels.rgba});
+      return value::Value(std::make_shared<blueprint::TextureStream>(std::move(stream)));
+    }
     value::Value operator()(const EntryList& list) const {
       value::TablePtr table = value::Table::Make();
       std::int64_t index = 1;
@@ -124,6 +136,12 @@ EntryValue FromValue(const value::Value& answer) {
   if (answer.isNumber()) return *answer.asNumber();
   if (const std::string* text = answer.asString()) return *text;
   if (value::TablePtr table = answer.asTable()) return FromTable(*table);
+  if (const auto picture = answer.asHandleOf<blueprint::TextureStream>()) {  // a pixel stream
+    const tamrixcore::PixelStreamPtr& stream = picture->Stream();
+    if (!stream || !tamrixcore::IsWellFormed(*stream)) return std::monostate{};
+    return Pixels{static_cast<int>(stream->size.x), static_cast<int>(stream->size.y),
+                  tamrixcore::ToRGBA8(*stream)};
+  }
   return std::monostate{};
 }
 
@@ -578,6 +596,35 @@ bool Glimmora::Exec(std::string_view command) {
       impl_->NameHostFiles(parsed->args);
     const value::Values answer = impl_->video ? impl_->video->Exec(command) : entry->Exec(command);
     return !answer.empty() && answer.front().truthy();
+  });
+}
+
+std::optional<EntryValues> Glimmora::ExecAnswers(std::string_view command) {
+  return impl_->Guard("Exec", std::optional<EntryValues>(), [&]() -> std::optional<EntryValues> {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    std::optional<value::Values> answer;
+    if (impl_->EntryPage()) {
+      if (!impl_->pageEntry) return std::nullopt;  // logged when the page was made
+      const std::optional<feature::ParsedCommand> parsed =
+          feature::ParseCommand(command, {.nilArguments = true});
+      if (!parsed) {
+        corelib::LogError("Exec: '" + std::string(command) + "' is not a call Name(literal, ...)");
+        return std::nullopt;
+      }
+      impl_->NameHostFiles(parsed->args);
+      answer = impl_->pageEntry->CallEntry(parsed->name, parsed->args);
+    } else {
+      camera::CameraEntry* entry = impl_->video ? nullptr : impl_->Entry("Exec");
+      if (!entry && !impl_->video) return std::nullopt;
+      if (const std::optional<feature::ParsedCommand> parsed = feature::ParseCommand(command))
+        impl_->NameHostFiles(parsed->args);
+      answer = impl_->video ? impl_->video->Exec(command) : entry->Exec(command);
+    }
+    if (!answer) return std::nullopt;
+    EntryValues out;
+    for (const value::Value& each : *answer) out.push_back(FromValue(each));
+    return out;
   });
 }
 

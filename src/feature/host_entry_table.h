@@ -208,6 +208,7 @@ GLIMMORA_PAGE_TABLE(PageShellEntry, GLIMMORA_PAGE_SHELL_ENTRIES)
   X(AttachRenderTarget, kNone) \
   X(SetVideoTexture, kNone) \
   X(Capture, kNone) \
+  X(GetTextureStream, kNone) \
   X(OpenWindow, kNone) \
   X(CloseWindow, kNone)
 GLIMMORA_PAGE_TABLE(ShellCheckEntry, GLIMMORA_SHELL_CHECK_ENTRIES)

@@ -110,6 +110,16 @@ TEST(EntryPage, TheShellsCheckPageTakesTheHostsCallsAndExitsOnce) {
   const std::optional<EntryValues> empty = page.Call("CallbackFunction", {std::int64_t{5}});
   ASSERT_TRUE(empty && empty->size() == 1);
   EXPECT_EQ((*empty)[0], EntryValue(true)) << "an index never handed out";
+  // A pixel stream answers as Pixels: 2x2 of the colour of rotation 0, red.
+  const std::optional<EntryValues> picture = page.Call("GetTextureStream");
+  ASSERT_TRUE(picture && picture->size() == 1);
+  std::vector<std::uint8_t> red;
+  for (int i = 0; i < 4; ++i) red.insert(red.end(), {255, 0, 0, 255});
+  EXPECT_EQ((*picture)[0], EntryValue(Pixels{2, 2, red}));
+  const std::optional<EntryValues> viaExec = page.ExecAnswers("GetTextureStream()");
+  ASSERT_TRUE(viaExec && viaExec->size() == 1);
+  EXPECT_EQ((*viaExec)[0], (*picture)[0]);
+  EXPECT_FALSE(page.ExecAnswers("GetTextureStream(")) << "a malformed command answers nothing";
   page.Frame();
   EXPECT_TRUE(page.Exit());
   EXPECT_TRUE(page.Exit());

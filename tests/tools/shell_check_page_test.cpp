@@ -82,6 +82,7 @@ TEST_F(ShellCheckPageRender, TheHostsInputAndBridgeReachThePageAtTheirFrames) {
                               "1: OpenWindow('test_window')\n"
                               "2: key 65 1\n"
                               "2: Capture()\n"
+                              "4: GetTextureStream()\n"
                               "3: rotate 90\n"
                               "4: CloseWindow('test_window')\n",
                               6);
@@ -102,6 +103,11 @@ TEST_F(ShellCheckPageRender, TheHostsInputAndBridgeReachThePageAtTheirFrames) {
   EXPECT_NE(host.find("frame 1: CreateSubWindow test_window: 16x16\n"), std::string::npos) << host;
   EXPECT_NE(host.find("frame 2: onCaptureCallback 2x2: capture_1.png\n"), std::string::npos) << host;
   EXPECT_NE(host.find("frame 4: DestorySubWindow test_window\n"), std::string::npos) << host;
+  // A picture the page answers is written beside the frames, in the colour of rotation 90.
+  EXPECT_NE(host.find("frame 4: GetTextureStream() answered a picture 2x2: answer_1.png\n"),
+            std::string::npos)
+      << host;
+  EXPECT_EQ(OneColour(dir / "out/answer_1.png"), kGreen);
 
   const std::string log = Read(dir / "out/render.log");
   EXPECT_EQ(Count(log, "shell_check: initialized"), 1u) << log;

@@ -230,6 +230,9 @@ struct Run {
   std::shared_ptr<HostFileBridge> bridge;
   std::vector<double> tongues;  // the tongue file's values, frame by frame (none: 0)
   bool phone = false;           // frames handed through SetCameraFrame, as a phone host hands its camera's
+  bool entryPage = false;       // a page entry's run: its calls' pictures are written beside the frames
+  int answerPictures = 0;       // the pictures the calls answered so far
+  std::string out;              // the folder of the frames
   int falseAnswers = 0;
   // The frame buffer of the host's apart from its main window ($FBO, $FBOTEX), made with the output;
   // once a call has used it, each frame's PNG is read from it.
@@ -403,6 +406,28 @@ void HandMaskVideo(Run& run, int frame) {
                                                                 static_cast<double>(image->height)}});
 }
 
+void WritePicture(Run& run, const Pixels& pixels, const fs::path& file);
+
+// A page's call whose answers may be pictures: each is written as answer_N.png (N from 1) and named
+// in host.log. True when the call answered nothing or its first answer is true, as Exec counts.
+bool ExecWithPictures(Run& run, const std::string& call) {
+  const std::optional<EntryValues> answers = run.effects->ExecAnswers(call);
+  if (!answers) return false;
+  for (const EntryValue& answer : *answers) {
+    const auto* pixels = std::get_if<Pixels>(&answer);
+    if (!pixels) continue;
+    const std::string name = "answer_" + std::to_string(++run.answerPictures) + ".png";
+    WritePicture(run, *pixels, fs::path(run.out) / name);
+    if (run.bridge)
+      run.bridge->Note(call + " answered a picture " + std::to_string(pixels->width) + "x" +
+                       std::to_string(pixels->height) + ": " + name);
+  }
+  if (answers->empty()) return true;
+  const EntryValue& first = answers->front();
+  return !std::holds_alternative<std::monostate>(first) &&
+         !(std::holds_alternative<bool>(first) && !std::get<bool>(first));
+}
+
 // One statement of the host file at its frame; false for a call that answered false.
 bool Apply(Run& run, const HostStep& step, FrameSize size) {
   Glimmora& effects = *run.effects;
@@ -433,6 +458,7 @@ bool Apply(Run& run, const HostStep& step, FrameSize size) {
           effects.OnKeyboard(action.key, action.status);
         } else {
           if (action.usesFbo) run.readFromFbo = true;
+          if (run.entryPage) return ExecWithPictures(run, WithTextureIds(run, action.call));
           return effects.Exec(WithTextureIds(run, action.call));
         }
         return true;
@@ -610,6 +636,18 @@ void OfferWindows(Run& run, FrameSize size) {
       [&run](const std::string& name) { run.windows.erase(name); });
 }
 
+// A picture a call answered, beside the frames.
+void WritePicture(Run& run, const Pixels& pixels, const fs::path& file) {
+  gpu::Image image;
+  image.width = pixels.width;
+  image.height = pixels.height;
+  image.pixels = pixels.rgba;
+  if (std::string failed =
+          run.writer.Write(file.string(), std::move(image), file.string() + ": cannot be written");
+      !failed.empty())
+    throw Failure{failed, kRenderFrameFailed};
+}
+
 std::string CameraFrameName(int index) {
   char name[32];
   std::snprintf(name, sizeof name, "camera%04d.png", index);
@@ -757,6 +795,8 @@ int RenderEntry(const RenderOptions& options) {
   const std::size_t count =
       options.countGiven || frames.empty() ? static_cast<std::size_t>(options.count) : frames.size();
   Run run;
+  run.entryPage = true;
+  run.out = options.out;
   run.phone = IsPhone(options) && !frames.empty();  // the recorded images handed as the phone's camera frames
   run.hostFile = HostFileOf(options, static_cast<int>(count));
   const FrameSize size = options.size     ? *options.size

@@ -1,5 +1,6 @@
 #include "pages/shell/check_page.h"
 
+#include "blueprint_nodes/user/texture_stream.h"
 #include "core/logging.h"
 #include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/engine.h"
@@ -52,6 +53,7 @@ ShellCheckPage::ShellCheckPage(runtime::Runtime& runtime)
   });
   Bind(Op::SetVideoTexture, [this](const value::Value& size) { return SetVideoTexture(size); });
   Bind(Op::Capture, [this] { Capture(); });
+  Bind(Op::GetTextureStream, [this] { return GetTextureStream(); });
   Bind(Op::OpenWindow, [this](const std::optional<std::string>& name) { return OpenWindow(name); });
   Bind(Op::CloseWindow, [this](const std::optional<std::string>& name) { CloseWindow(name); });
 }
@@ -171,7 +173,7 @@ bool ShellCheckPage::SetVideoTexture(const value::Value& size) {
   return true;
 }
 
-void ShellCheckPage::Capture() {
+tamrixcore::PixelStreamPtr ShellCheckPage::Picture() const {
   const maths::Color colour = RotationColour(rotation_.value_or(0));
   auto stream = std::make_shared<tamrixcore::PixelStream>();
   stream->size = {2, 2};
@@ -179,7 +181,15 @@ void ShellCheckPage::Capture() {
   for (int i = 0; i < 4; ++i)
     for (float channel : {colour.r, colour.g, colour.b, colour.a})
       stream->pixels.push_back(static_cast<std::uint8_t>(channel * 255.0f));
-  views_.Capture(stream);
+  return stream;
+}
+
+void ShellCheckPage::Capture() {
+  views_.Capture(Picture());
+}
+
+value::Value ShellCheckPage::GetTextureStream() const {
+  return value::Value(std::make_shared<blueprint::TextureStream>(Picture()));
 }
 
 bool ShellCheckPage::OpenWindow(const std::optional<std::string>& name) {

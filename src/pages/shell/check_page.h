@@ -15,6 +15,7 @@
 //   SetVideoTexture      ({width, height}, texture, format) the host's camera frame: logs
 //                        "shell_check: camera frame WxH";
 //   Capture              hands the host a 2x2 picture of the current colour (onCaptureCallback);
+//   GetTextureStream     answers that picture as a pixel stream (a TextureStream value);
 //   OpenWindow(name)     opens the host's sub-window and clears it white each frame; CloseWindow(name)
 //                        closes it.
 // Initialize, Update, OnKeyboard and Exit run between the debug hooks; outside editor mode the page
@@ -53,11 +54,13 @@ class ShellCheckPage : public Page {
   bool AttachRenderTarget(std::optional<std::int64_t> fbo, std::optional<std::int64_t> texture);
   bool SetVideoTexture(const value::Value& size);
   void Capture();
+  value::Value GetTextureStream() const;
   bool OpenWindow(const std::optional<std::string>& name);
   void CloseWindow(const std::optional<std::string>& name);
 
  private:
   std::int64_t ScreenRotation();
+  tamrixcore::PixelStreamPtr Picture() const;
 
   HostViews views_;
   std::shared_ptr<render::CameraNode> camera_;

@@ -5,6 +5,7 @@
 // view objects as a page reaches them (host_views.h). Its own step registers the shell's check page
 // shell_check (check_page.h). The pages' libraries below src/pages build on it.
 #include "blueprint_events/install.h"
+#include "blueprint_nodes/install.h"
 #include "bundle_loading/install.h"
 #include "core/install.h"
 #include "feature/install.h"
@@ -20,7 +21,7 @@ void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "pages_shell",
     {&core::kLibrary, &feature::kLibrary, &blueprint_events::kLibrary, &host::kLibrary, &tamrixcore::kLibrary,
-     &bundle_loading::kLibrary, &render::kLibrary},
+     &bundle_loading::kLibrary, &render::kLibrary, &blueprint_nodes::kLibrary},
     &Install};
 
 }  // namespace glimmora::pages::shell
