@@ -24,7 +24,8 @@
 // Entries whose feature this build does not hold answer as for an absent feature (false from a
 // setter that needs it, true from a release...) and log once that the feature is not built.
 // Arguments and answers cross as EntryValues: no value, booleans, whole numbers, reals, texts, lists
-// of numbers, and (arguments only) lists of any of these, nested.
+// of numbers, pictures (Pixels: an answer that is a pixel stream; as an argument, a picture the
+// operation takes as one), and (arguments only) lists of any of these, nested.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,9 +40,17 @@
 
 namespace glimmora {
 
+// Pixels, RGBA, 4 bytes a pixel, the top row first: the host's render target as ReadPixels reads it,
+// and an operation's answer that is a picture (a page's GetTextureStream).
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  friend bool operator==(const Pixels&, const Pixels&) = default;
+};
+
 struct EntryList;
-using EntryValue =
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<double>, EntryList>;
+using EntryValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<double>,
+                                EntryList, Pixels>;
 using EntryValues = std::vector<EntryValue>;
 // A list of any entry values, lists among them (an argument only: the lyric entries take lists of
 // colours, sizes and positions). It arrives as a table of its items from 1.
@@ -99,13 +108,18 @@ enum class LogLevel { Info, Warning, Error };
 // the decoded frame, Call and Exec its entries, among them UpdateFrameIndexAndPts(frameIndex,
 // ptsMilliseconds) for the frame shown, PushResponse the answers to its requests; on Windows the page
 // counts frames and times itself), or a test, demo or tool entry by its name (HostOptions::entry:
-// facemorph_main, the face morph's test page), in place of the camera entry: Initialize calls its
+// facemorph_main, the face morph's test page; shell_check, the pages' check page), in place of the
+// camera entry: Initialize calls its
 // Initialize, each Frame runs the framework's synchronous update callbacks it registered and draws,
 // OnTouch reaches the touch callbacks it registered, Call and Exec its operations by name (Exec is
 // true for an operation that answers nothing, such as Abort, which a host calls at the end when
 // HasEntry("Abort")). An unknown name is logged with the
 // names there are, and the page then has no entry at all (HasEntry answers false, Initialize false).
-enum class Page { Camera, Gesture, VideoEdit, TestEntry };
+// The apps' pages Gift (the gift player, `main_gift`), Avatar (the avatar app, `main_vtuber`) and VR
+// (the VR player, `main_vr`) are served as a test entry is, by their entry's name: Call, Exec and
+// HasEntry reach the page's operations, and Exit calls the page's Exit once when it has one. A page
+// this build does not hold is logged, and answers as an unknown test entry does.
+enum class Page { Camera, Gesture, VideoEdit, TestEntry, Gift, Avatar, VR };
 
 struct HostOptions {
   HostPlatform platform = HostPlatform::Windows;
@@ -198,12 +212,6 @@ struct IrisKeypoints {
   std::vector<bool> seen;
 };
 
-// The pixels of the host's render target, RGBA, 4 bytes a pixel, the top row first.
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-};
-
 class Glimmora {
  public:
   explicit Glimmora(HostOptions options = {});
@@ -224,8 +232,12 @@ class Glimmora {
   // One call written as text: Name(literal, ...) with numbers, quoted texts, true and false. The
   // entry's first answer when it is true; false for a malformed command or an unknown name.
   bool Exec(std::string_view command);
+  // The same call with its answers (a picture among them as Pixels); nothing for a malformed command
+  // or a name the page lacks.
+  std::optional<EntryValues> ExecAnswers(std::string_view command);
 
-  // The operation that suspends a package load until the host's next frame (`_NeedPause`).
+  // The operation that suspends a package load until the host's next frame (`_NeedPause`), on the
+  // camera entry or on the page entry of Page::TestEntry.
   void SetNeedPause(std::function<void()> needPause);
 
   bool Initialize();
@@ -269,6 +281,9 @@ class Glimmora {
   // The pixels of the attached render target; nothing while none is attached or the runtime draws
   // nothing.
   std::optional<Pixels> ReadPixels();
+  // The same of another frame buffer of the host's, of that size, in the context the runtime draws
+  // with (a sub-window the host opened for a page); nothing when it cannot be read.
+  std::optional<Pixels> ReadPixels(std::uint32_t framebuffer, int width, int height);
   // What the last frame drew; nothing while the runtime draws nothing.
   std::optional<FrameStats> LastFrameStats() const;
   // An effect package by the path of its config.json.
@@ -289,6 +304,9 @@ class Glimmora {
   enum class Gesture { Scale, Rotate };
   enum class GesturePhase { Begin, Keep, End };
   void OnGesture(Gesture gesture, GesturePhase phase, double value, float x = 0, float y = 0);
+  // A key of the host's keyboard: the framework's keyboard callbacks (an entry's OnKeyboard) get
+  // (key, status), the host's key code and its state, as the host has them.
+  void OnKeyboard(std::int64_t key, std::int64_t status);
   // The host's answer to a request it was handed through the bridge's OnRequest.
   void PushResponse(std::int64_t requestType, std::int64_t requestId, const std::string& json);
 

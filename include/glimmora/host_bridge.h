@@ -4,10 +4,12 @@
 //
 // The bridge module is a Dovrapp: its AI object (the host's detectors and the effect's requests,
 // triggers and published images), its Sound object (clip players and the audio level) and, where the
-// host offers them, the gift object, the older portrait-segmentation service and the video page's
-// subtitle caches. Every operation is optional: a getter answers null for an object the host does not
-// offer, and AI::Offers says which of its operations the runtime may call; an operation not offered
-// answers nothing and has no effect. Every call comes from the thread the host made the Glimmora on.
+// host offers them, the gift object (a gift's end, a page's captures: onCaptureCallback), the view
+// object (a page's sub-windows: OrvelViewProxy's CreateSubWindow and DestorySubWindow), the older
+// portrait-segmentation service and the video page's subtitle caches. Every operation is optional: a getter
+// answers null for an object the host does not offer, and AI::Offers says which of its operations the runtime
+// may call; an operation not offered answers nothing and has no effect. Every call comes from the thread the
+// host made the Glimmora on.
 //
 //   class MyAI : public glimmora::host::AI {
 //    public:
@@ -309,11 +311,32 @@ class FontIndex {
   virtual void Clear() = 0;
 };
 
-// The bridge's gift object: tells the host that a gift effect has finished and may be released.
+// The bridge's gift object: tells the host that a gift effect has finished and may be released, and
+// hands it the pictures a page captured (onCaptureCallback: the page's capture as pixels).
 class GiftInvokerProxy {
  public:
   virtual ~GiftInvokerProxy() = default;
   virtual void CallGiftFinishFunction() = 0;
+  virtual void onCaptureCallback(const PixelStreamPtr& /*stream*/) {}
+};
+
+// A window the host opened for a page (OrvelViewProxy::CreateSubWindow): the GL frame buffer of the
+// context the runtime draws with that shows in it, its colour texture (0: none of the host's) and its
+// size in pixels. The page sets it as a camera's render window.
+struct SubWindow {
+  std::int64_t framebuffer = 0;
+  std::int64_t texture = 0;
+  int width = 0, height = 0;
+};
+
+// The bridge's view object: sub-windows beside the host's main view, by name (the test page's is
+// "test_window"). CreateSubWindow answers nothing when the host cannot open one; DestorySubWindow
+// closes the named window, and is also called when none is open (its answer is not used).
+class OrvelViewProxy {
+ public:
+  virtual ~OrvelViewProxy() = default;
+  virtual std::optional<SubWindow> CreateSubWindow(const std::string& name) = 0;
+  virtual void DestorySubWindow(const std::string& name) = 0;
 };
 
 // The bridge module as a host registers it.
@@ -332,6 +355,8 @@ class Dovrapp {
   virtual FontIndex* GetFontIndex() { return nullptr; }
   // The gift object; null when the host offers none.
   virtual GiftInvokerProxy* GetGiftInvokerProxy() { return nullptr; }
+  // The view object (sub-windows); null when the host offers none.
+  virtual OrvelViewProxy* GetOrvelViewProxy() { return nullptr; }
 };
 
 }  // namespace glimmora::host

@@ -13,6 +13,7 @@
 #include <new>
 #include <thread>
 
+#include "blueprint_nodes/user/texture_stream.h"
 #include "camera/camera_entry.h"
 #include "camera/video/video_page_entry.h"
 #include "composition/composition.h"
@@ -113,6 +114,17 @@ value::Value ToValue(const EntryValue& entry) {
       for (double number : list) table->rawset(index++, value::Num(number));
       return value::Value(table);
     }
+    value::Value operator()(const Pixels& pixels) const {
+      if (pixels.width <= 0 || pixels.height <= 0 ||
+          pixels.rgba.size() !=
+              static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4)
+        return {};  // no picture of that size
+      auto stream = std::make_shared<tamrixcore::PixelStream>(
+          tamrixcore::PixelStream{{static_cast<float>(pixels.width), static_cast<float>(pixels.height)},
+                                  tamrixcore::PF_R8G8B8A8,
+                                  pixels.rgba});
+      return value::Value(std::make_shared<blueprint::TextureStream>(std::move(stream)));
+    }
     value::Value operator()(const EntryList& list) const {
       value::TablePtr table = value::Table::Make();
       std::int64_t index = 1;
@@ -141,6 +153,12 @@ EntryValue FromValue(const value::Value& answer) {
   if (answer.isNumber()) return *answer.asNumber();
   if (const std::string* text = answer.asString()) return *text;
   if (value::TablePtr table = answer.asTable()) return FromTable(*table);
+  if (const auto picture = answer.asHandleOf<blueprint::TextureStream>()) {  // a pixel stream
+    const tamrixcore::PixelStreamPtr& stream = picture->Stream();
+    if (!stream || !tamrixcore::IsWellFormed(*stream)) return std::monostate{};
+    return Pixels{static_cast<int>(stream->size.x), static_cast<int>(stream->size.y),
+                  tamrixcore::ToRGBA8(*stream)};
+  }
   return std::monostate{};
 }
 
@@ -184,11 +202,30 @@ struct Glimmora::Impl {
     if (!entry)
       corelib::LogError(std::string(video                             ? "the video page"
                                     : options.page == Page::TestEntry ? "the test entry page"
+                                    : EntryPage()                     ? "the " + EntryName() + " page"
                                                                       : "the gesture page") +
                         " has no host entry " + std::string(what));
     return entry.get();
   }
-  bool EntryPage() const { return options.page == Page::TestEntry; }
+  // A page served by a page entry of that name: a test entry, or one of the apps' pages.
+  bool EntryPage() const {
+    return options.page == Page::TestEntry || options.page == Page::Gift || options.page == Page::Avatar ||
+           options.page == Page::VR;
+  }
+  // The entry's name of an entry page.
+  std::string EntryName() const {
+    switch (options.page) {
+      case Page::Gift:
+        return "main_gift";
+      case Page::Avatar:
+        return "main_vtuber";
+      case Page::VR:
+        return "main_vr";
+      default:
+        return options.entry;
+    }
+  }
+  bool pageExited = false;  // the entry page's Exit ran
   void MakeGesturePage();
   void MakeEntryPage();
   // Exec on the test entry page: the entry's operation called by name; true when it answers true or
@@ -378,11 +415,12 @@ bool Glimmora::Impl::ExecOnEntryPage(std::string_view command) {
 void Glimmora::Impl::MakeEntryPage() {
   render::SetDefaultSceneName("glimmoraScene");  // as the camera entry's load names it
   const feature::PageEntries& entries = runtime.Get<feature::PageEntries>();
-  pageEntry = entries.Make(options.entry, runtime);
+  const std::string name = EntryName();
+  pageEntry = entries.Make(name, runtime);
   if (!pageEntry) {
     std::string names;
-    for (const std::string& name : entries.Names()) names += (names.empty() ? "" : ", ") + name;
-    corelib::LogError("there is no test entry '" + options.entry +
+    for (const std::string& known : entries.Names()) names += (names.empty() ? "" : ", ") + known;
+    corelib::LogError("there is no test entry '" + name +
                       "' (the entries: " + (names.empty() ? std::string("none") : names) + ")");
     return;
   }
@@ -464,7 +502,7 @@ void Glimmora::Impl::Construct() {
   // The host's clock drives the core timer on either page (the page's own time reads it as well).
   if (given.clock) runtime.Get<corelib::ITimerSystem>().SetClock(given.clock);
   if (given.abort) runtime.Get<corelib::IApplication>().SetAbortHandler(given.abort);
-  if (given.page == Page::TestEntry) {
+  if (EntryPage()) {
     settings.Apply();
     MakeEntryPage();
     return;
@@ -592,9 +630,42 @@ bool Glimmora::Exec(std::string_view command) {
   });
 }
 
+std::optional<EntryValues> Glimmora::ExecAnswers(std::string_view command) {
+  return impl_->Guard("Exec", std::optional<EntryValues>(), [&]() -> std::optional<EntryValues> {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    std::optional<value::Values> answer;
+    if (impl_->EntryPage()) {
+      if (!impl_->pageEntry) return std::nullopt;  // logged when the page was made
+      const std::optional<feature::ParsedCommand> parsed =
+          feature::ParseCommand(command, {.nilArguments = true});
+      if (!parsed) {
+        corelib::LogError("Exec: '" + std::string(command) + "' is not a call Name(literal, ...)");
+        return std::nullopt;
+      }
+      impl_->NameHostFiles(parsed->args);
+      answer = impl_->pageEntry->CallEntry(parsed->name, parsed->args);
+    } else {
+      camera::CameraEntry* entry = impl_->video ? nullptr : impl_->Entry("Exec");
+      if (!entry && !impl_->video) return std::nullopt;
+      if (const std::optional<feature::ParsedCommand> parsed = feature::ParseCommand(command))
+        impl_->NameHostFiles(parsed->args);
+      answer = impl_->video ? impl_->video->Exec(command) : entry->Exec(command);
+    }
+    if (!answer) return std::nullopt;
+    EntryValues out;
+    for (const value::Value& each : *answer) out.push_back(FromValue(each));
+    return out;
+  });
+}
+
 void Glimmora::SetNeedPause(std::function<void()> needPause) {
   impl_->Guard("SetNeedPause", false, [&] {
     runtime::RuntimeScope scope(impl_->runtime);
+    if (impl_->EntryPage()) {  // every page entry takes the host's operation
+      if (impl_->pageEntry) impl_->pageEntry->SetNeedPause(std::move(needPause));
+      return true;
+    }
     if (camera::CameraEntry* entry = impl_->Entry("_NeedPause")) entry->SetNeedPause(std::move(needPause));
     return true;
   });
@@ -625,7 +696,13 @@ bool Glimmora::Exit() {
     embedding::HostContextScope context(impl_->options.egl);
     runtime::RuntimeScope scope(impl_->runtime);
     if (impl_->video) impl_->video->Exit();
-    if (impl_->gesture || impl_->video || impl_->EntryPage()) return true;
+    if (impl_->EntryPage()) {  // the page's own Exit, once
+      if (!impl_->pageEntry || impl_->pageExited || !impl_->pageEntry->HasEntry("Exit")) return true;
+      impl_->pageExited = true;
+      const std::optional<value::Values> answer = impl_->pageEntry->CallEntry("Exit");
+      return answer && (answer->empty() || answer->front().truthy());
+    }
+    if (impl_->gesture || impl_->video) return true;
     return impl_->entry->Exit();
   });
 }
@@ -708,7 +785,14 @@ bool Glimmora::Impl::TakeCameraFrame(const CameraFrame& frame) {
     if (!rgba) Refuse("SetCameraFrame", error);
     return rgba && video->SetVideoFrame(frame.width, frame.height, std::move(*rgba));
   }
-  if (!Entry("SetCameraFrame")) return false;
+  // An entry page takes the frame by its SetVideoTexture, where it has one (else said once by name).
+  const bool page = EntryPage();
+  if (page) {
+    if (!pageEntry) return false;  // logged when the page was made
+    if (!pageEntry->HasEntry("SetVideoTexture")) return pageEntry->CallEntry("SetVideoTexture").has_value();
+  } else if (!Entry("SetCameraFrame")) {
+    return false;
+  }
   if (!renderDevice) {
     Refuse("SetCameraFrame", "the runtime draws nothing, so it takes no camera pixels");
     return false;
@@ -742,6 +826,14 @@ bool Glimmora::Impl::TakeCameraFrame(const CameraFrame& frame) {
   const tamrixcore::PixelFormat format = handed.yuv ? tamrixcore::PF_YUV420P : tamrixcore::PF_R8G8B8A8;
   runtime.Get<detection_sources::HostCameraFrames>().Hand(cameraTexture, std::move(handed));
   hostGaveCamera = true;
+  if (page) {  // (size {width, height}, texture, pixel format), as the camera entry takes it
+    value::TablePtr size = value::Table::Make();
+    size->rawset(value::Int(1), value::Int(frame.width));
+    size->rawset(value::Int(2), value::Int(frame.height));
+    const std::optional<value::Values> answer = pageEntry->CallEntry(
+        "SetVideoTexture", {value::Value(size), value::Int(cameraTexture), value::Int(format)});
+    return answer && (answer->empty() || answer->front().truthy());
+  }
   return entry->SetVideoTexture(frame.width, frame.height, cameraTexture, format);
 }
 
@@ -827,6 +919,20 @@ std::optional<Pixels> Glimmora::ReadPixels() {
   });
 }
 
+std::optional<Pixels> Glimmora::ReadPixels(std::uint32_t framebuffer, int width, int height) {
+  return impl_->Guard("ReadPixels", std::optional<Pixels>(), [&]() -> std::optional<Pixels> {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    if (!impl_->device || width <= 0 || height <= 0) return std::nullopt;
+    const gpu::RenderTargetHandle target = impl_->device->WrapHostFramebuffer(framebuffer, width, height);
+    if (!target) return std::nullopt;
+    std::optional<gpu::Image> image = impl_->device->ReadPixels(target);
+    impl_->device->DestroyRenderTarget(target);
+    if (!image) return std::nullopt;
+    return Pixels{image->width, image->height, std::move(image->pixels)};
+  });
+}
+
 bool Glimmora::LoadPackage(const std::string& configPath) {
   return impl_->Guard("LoadPackage", false, [&] {
     embedding::HostContextScope context(impl_->options.egl);
@@ -897,6 +1003,16 @@ void Glimmora::OnTouch(Touch touch, float x, float y, std::int64_t index) {
     info->AddPoint(type, index, {x / width * 2.0f - 1.0f, 1.0f - y / height * 2.0f});
     if (impl_->video) impl_->video->OnTouch(*info);
     impl_->Framework().DispatchTouch(info);
+    return true;
+  });
+}
+
+void Glimmora::OnKeyboard(std::int64_t key, std::int64_t status) {
+  impl_->Guard("OnKeyboard", false, [&] {
+    embedding::HostContextScope context(impl_->options.egl);
+    runtime::RuntimeScope scope(impl_->runtime);
+    impl_->Framework().Dispatch(tamrixcore::Framework::CallbackKind::Keyboard,
+                                {value::Int(key), value::Int(status)});
     return true;
   });
 }

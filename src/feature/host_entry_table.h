@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace glimmora::feature {
 
@@ -153,5 +154,85 @@ constexpr const EntryInfo& InfoOf(Entry entry) {
 
 // The entry of a name, or nothing for a name that is not a host entry.
 std::optional<Entry> FindHostEntry(std::string_view name);
+
+// The operations of a page entry (feature/page_entry.h): one enum class per page, made from the page's
+// list as the camera entry's are, so that a binding to a misspelt operation does not compile
+// (PageEntry::Bind(FacemorphMainEntry::Initialize, ...)). Each operation: its name (the host's) and
+// its flags (entry_flags: bracketed by the debug hooks, present outside editor mode only).
+struct PageOperationInfo {
+  std::string_view name;
+  std::uint8_t flags = entry_flags::kNone;
+};
+
+// PageOperations<E>::kOperations: the table of the page whose enum is E (GLIMMORA_PAGE_TABLE).
+template <class E>
+struct PageOperations;
+
+template <class E>
+concept PageOperation = std::is_enum_v<E> && requires {
+  PageOperations<E>::kOperations;
+};
+
+template <PageOperation E>
+constexpr const PageOperationInfo& OperationInfoOf(E operation) {
+  return PageOperations<E>::kOperations[static_cast<std::size_t>(operation)];
+}
+
+#define GLIMMORA_PAGE_OPERATION_NAME(name, flags) name,
+#define GLIMMORA_PAGE_OPERATION_INFO(name, flags) PageOperationInfo{#name, entry_flags::flags},
+// Declares the enum class `Enum` of a page and its table (inside namespace glimmora::feature).
+#define GLIMMORA_PAGE_TABLE(Enum, LIST)                                          \
+  enum class Enum : std::uint8_t { LIST(GLIMMORA_PAGE_OPERATION_NAME) };         \
+  template <>                                                                    \
+  struct PageOperations<Enum> {                                                  \
+    static constexpr std::array kOperations{LIST(GLIMMORA_PAGE_OPERATION_INFO)}; \
+  };
+
+// The pages' tables, one each.
+// clang-format off
+/* What every page of the shell (pages/shell/page.h) offers outside editor mode: its callback registry
+   and the command entry. */
+#define GLIMMORA_PAGE_SHELL_ENTRIES(X) \
+  X(RegisterCallback, kOutsideEditor) \
+  X(CallbackFunction, kOutsideEditor) \
+  X(Exec, kOutsideEditor)
+GLIMMORA_PAGE_TABLE(PageShellEntry, GLIMMORA_PAGE_SHELL_ENTRIES)
+
+/* shell_check: the shell's check page (pages/shell/check_page.h). */
+#define GLIMMORA_SHELL_CHECK_ENTRIES(X) \
+  X(Initialize, kEffectCode) \
+  X(Update, kEffectCode) \
+  X(OnTouch, kNone) \
+  X(OnKeyboard, kEffectCode) \
+  X(Exit, kEffectCode) \
+  X(AttachRenderTarget, kNone) \
+  X(SetVideoTexture, kNone) \
+  X(Capture, kNone) \
+  X(GetTextureStream, kNone) \
+  X(OpenWindow, kNone) \
+  X(CloseWindow, kNone)
+GLIMMORA_PAGE_TABLE(ShellCheckEntry, GLIMMORA_SHELL_CHECK_ENTRIES)
+
+/* facemorph_main: the face morph's test page. */
+#define GLIMMORA_FACEMORPH_MAIN_ENTRIES(X) \
+  X(Initialize, kEffectCode) \
+  X(Update, kEffectCode) \
+  X(Abort, kEffectCode)
+GLIMMORA_PAGE_TABLE(FacemorphMainEntry, GLIMMORA_FACEMORPH_MAIN_ENTRIES)
+
+/* blendshapetransfer_main: the shape-model head's demo page. */
+#define GLIMMORA_BLENDSHAPETRANSFER_MAIN_ENTRIES(X) \
+  X(Initialize, kEffectCode) \
+  X(Update, kEffectCode) \
+  X(Ontime, kEffectCode) \
+  X(Abort, kEffectCode) \
+  X(ReceiveBlendShapeDatas, kEffectCode) \
+  X(ReceiveLookAtPoints, kEffectCode) \
+  X(ReceiveTransMatrix, kEffectCode) \
+  X(Timespan, kNone) \
+  X(CreateCameras, kNone) \
+  X(AttachRenderTarget, kNone)
+GLIMMORA_PAGE_TABLE(BlendshapeTransferMainEntry, GLIMMORA_BLENDSHAPETRANSFER_MAIN_ENTRIES)
+// clang-format on
 
 }  // namespace glimmora::feature

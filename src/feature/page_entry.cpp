@@ -4,11 +4,37 @@
 
 #include "feature/exec_command.h"
 #include "platform/corelib/log.h"
+#include "platform/corelib/suspendable_context.h"
 #include "value/function.h"
 
 namespace glimmora::feature {
 
-PageEntry::PageEntry(std::string name) : name_(std::move(name)) {}
+PageEntry::PageEntry(std::string name) : PageEntry(std::move(name), Mode::Host) {}
+
+PageEntry::PageEntry(std::string name, Mode mode) : name_(std::move(name)), mode_(mode) {
+  if (EditorMode()) {
+    agent_ = value::Value(object_);
+    object_->rawset("_Agent", agent_);
+  }
+}
+
+PageEntry::~PageEntry() {
+  object_->clear();
+  globals_->clear();
+}
+
+void PageEntry::SetAgent(value::Value agent) {
+  if (EditorMode()) return;  // the editor's entry is its own agent
+  agent_ = std::move(agent);
+  object_->rawset("_Agent", agent_);
+}
+
+void PageEntry::NeedPause() {
+  if (needPause_)
+    needPause_();
+  else
+    corelib::SuspendableContext::Pause();
+}
 
 void PageEntry::Bind(const std::string& name, Operation operation) {
   operations_[name] = operation;

@@ -7,6 +7,12 @@
 // entry's operations are reached by name (CallEntry: the host's calls, Exec, a host file's `F: CALL`).
 // A name the entry lacks answers nothing, logged once per name.
 //
+// Operations are bound typed: each argument converted by the parameter types of the callable, as the
+// camera entry's host entries take theirs (value::Unpacked: a missing or ill-typed argument leaves its
+// parameter at its type's default, an optional empty), or by the page's own enum of the host entry
+// table (feature/host_entry_table.h), whose flags bracket the operation by the debug hooks or leave it
+// out in editor mode. In editor mode (_SELVOREDITOR) the entry is its own agent.
+//
 // PageEntries: the entries a runtime can serve, by name (a service of the runtime). A library that
 // holds entries registers each in its Install:
 //
@@ -18,9 +24,14 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "feature/debug_bracket.h"
+#include "feature/host_entry_table.h"
+#include "value/class_builder.h"
 #include "value/table.h"
 #include "value/value.h"
 
@@ -34,14 +45,30 @@ class PageEntry {
  public:
   using Operation = std::function<value::Values(const value::Values& args)>;
 
+  enum class Mode : std::uint8_t {
+    Host,   // run by a host app: the host sets `_Agent`
+    Editor  // run by the editor (_SELVOREDITOR): the entry is its own agent
+  };
+
   explicit PageEntry(std::string name);
-  virtual ~PageEntry() = default;
+  PageEntry(std::string name, Mode mode);
+  // The object may hold itself (`_Agent`); its fields and the globals go with the entry.
+  virtual ~PageEntry();
   PageEntry(const PageEntry&) = delete;
   PageEntry& operator=(const PageEntry&) = delete;
 
   const std::string& Name() const { return name_; }
-  void SetAgent(value::Value agent) { agent_ = std::move(agent); }
+  bool EditorMode() const { return mode_ == Mode::Editor; }
+  // The host's `_Agent` (also the object's field `_Agent`); in editor mode the entry keeps itself.
+  void SetAgent(value::Value agent);
   const value::Value& Agent() const { return agent_; }
+  // The host's `_NeedPause` operation; NeedPause calls it, or without one pauses the suspendable
+  // context it runs in (nothing outside one).
+  void SetNeedPause(std::function<void()> needPause) { needPause_ = std::move(needPause); }
+  void NeedPause();
+  // The globals the page set when it loaded (`_NeedPause`, `g_callbackhandle`, `gMain`, as its page
+  // names them); absent otherwise.
+  value::Value Global(std::string_view name) const { return globals_->rawget(name); }
   // The entry as the dynamic layer sees it: its operations as methods (taking the entry first), what
   // a host hands as `_Agent`.
   const value::TablePtr& Object() const { return object_; }
@@ -57,10 +84,38 @@ class PageEntry {
  protected:
   // The entry offers `name` from now on.
   void Bind(const std::string& name, Operation operation);
+  // The same, typed: a callable whose parameters take the arguments converted (value::Unpacked); its
+  // result is the answer (nothing for void).
+  template <class F>
+  requires(!std::is_convertible_v<F, Operation>) void Bind(const std::string& name, F f) {
+    Bind(name, Operation(value::Unpacked(std::move(f))));
+  }
+  // An operation of the page's own enum, with its flags: an effect-code operation runs between the
+  // debug hooks; one present outside editor mode only is not bound in editor mode.
+  template <PageOperation E, class F>
+  void Bind(E operation, F f) {
+    const PageOperationInfo& info = OperationInfoOf(operation);
+    if (EditorMode() && (info.flags & entry_flags::kOutsideEditor) != 0) return;
+    Operation body;
+    if constexpr (std::is_convertible_v<F, Operation>)
+      body = Operation(std::move(f));
+    else
+      body = Operation(value::Unpacked(std::move(f)));
+    if ((info.flags & entry_flags::kEffectCode) != 0)
+      body = [body = std::move(body)](const value::Values& args) {
+        DebugBracket hooks;
+        return body(args);
+      };
+    Bind(std::string(info.name), std::move(body));
+  }
+  void SetGlobal(std::string_view name, value::Value v) { globals_->rawset(name, std::move(v)); }
 
  private:
   std::string name_;
+  Mode mode_ = Mode::Host;
   value::Value agent_;
+  std::function<void()> needPause_;
+  value::TablePtr globals_ = value::Table::Make();
   value::TablePtr object_ = value::Table::Make();
   std::unordered_map<std::string, Operation> operations_;
   std::set<std::string, std::less<>> missing_;  // names asked for that the entry lacks (logged once)

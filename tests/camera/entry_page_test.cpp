@@ -73,7 +73,7 @@ TEST(EntryPage, AnUnknownNameLeavesThePageWithoutEntry) {
   Glimmora page(EntryPage("facemorph_mian", lines, ended));
   EXPECT_TRUE(
       lines.Has("there is no test entry 'facemorph_mian' (the entries: blendshapetransfer_main, "
-                "facemorph_main, modeltool)"));
+                "facemorph_main, modeltool, shell_check)"));
   EXPECT_FALSE(page.HasEntry("Initialize"));
   EXPECT_FALSE(page.Initialize());
   EXPECT_EQ(page.Call("Abort"), std::nullopt);
@@ -81,6 +81,78 @@ TEST(EntryPage, AnUnknownNameLeavesThePageWithoutEntry) {
   page.Frame();  // nothing to run, and no fault
   EXPECT_TRUE(page.Exit());
   EXPECT_EQ(ended, 0);
+}
+
+// The shell's check page through the host API: its operations by name, the host's touches and keys
+// reaching its callbacks, the registry and Exec as operations, its Exit once and no callback after it.
+TEST(EntryPage, TheShellsCheckPageTakesTheHostsCallsAndExitsOnce) {
+  Lines lines;
+  int ended = 0;
+  Glimmora page(EntryPage("shell_check", lines, ended));
+  for (const char* name : {"Initialize", "Update", "OnTouch", "OnKeyboard", "Exit", "Capture", "OpenWindow",
+                           "CloseWindow", "RegisterCallback", "CallbackFunction", "Exec"})
+    EXPECT_TRUE(page.HasEntry(name)) << name;
+  page.SetNeedPause([] {});
+  EXPECT_FALSE(lines.Has("the test entry page has no host entry _NeedPause")) << "the page takes it";
+  ASSERT_TRUE(page.Initialize());
+  EXPECT_TRUE(lines.Has("shell_check: initialized"));
+  page.Frame();
+  page.OnTouch(Glimmora::Touch::Press, 4, 4);
+  page.OnKeyboard(65, 1);
+  EXPECT_EQ(lines.Count("shell_check: key 65 1"), 1u);
+  const std::size_t touches =
+      static_cast<std::size_t>(std::count_if(lines.all.begin(), lines.all.end(), [](const std::string& l) {
+        return l.starts_with("shell_check: touch press");
+      }));
+  EXPECT_EQ(touches, 1u);
+  EXPECT_TRUE(page.Exec("Exec('Capture()')")) << "Exec as an operation, reached through Exec";
+  EXPECT_FALSE(page.Exec("Exec('Capture(')")) << "a malformed inner command answers false";
+  const std::optional<EntryValues> empty = page.Call("CallbackFunction", {std::int64_t{5}});
+  ASSERT_TRUE(empty && empty->size() == 1);
+  EXPECT_EQ((*empty)[0], EntryValue(true)) << "an index never handed out";
+  // A pixel stream answers as Pixels: 2x2 of the colour of rotation 0, red.
+  const std::optional<EntryValues> picture = page.Call("GetTextureStream");
+  ASSERT_TRUE(picture && picture->size() == 1);
+  std::vector<std::uint8_t> red;
+  for (int i = 0; i < 4; ++i) red.insert(red.end(), {255, 0, 0, 255});
+  EXPECT_EQ((*picture)[0], EntryValue(Pixels{2, 2, red}));
+  const std::optional<EntryValues> viaExec = page.ExecAnswers("GetTextureStream()");
+  ASSERT_TRUE(viaExec && viaExec->size() == 1);
+  EXPECT_EQ((*viaExec)[0], (*picture)[0]);
+  EXPECT_FALSE(page.ExecAnswers("GetTextureStream(")) << "a malformed command answers nothing";
+  page.Frame();
+  EXPECT_TRUE(page.Exit());
+  EXPECT_TRUE(page.Exit());
+  EXPECT_EQ(lines.Count("shell_check: Exit after 2 updates"), 1u) << "once";
+  page.Frame();
+  page.OnKeyboard(66, 0);
+  EXPECT_EQ(lines.Count("shell_check: Update after Exit"), 0u);
+  EXPECT_EQ(lines.Count("shell_check: key 66 0"), 0u) << "its callbacks are gone";
+  EXPECT_EQ(ended, 0);
+}
+
+// The apps' pages are served by their entries' names; a build without them says so and has no entry.
+TEST(EntryPage, AnAppsPageThisBuildLacksIsSaidByItsEntrysName) {
+  struct Case {
+    Page page;
+    const char* entry;
+  };
+  for (const Case& c :
+       {Case{Page::Gift, "main_gift"}, Case{Page::Avatar, "main_vtuber"}, Case{Page::VR, "main_vr"}}) {
+    SCOPED_TRACE(c.entry);
+    Lines lines;
+    int ended = 0;
+    HostOptions options = EntryPage("", lines, ended);
+    options.page = c.page;
+    Glimmora page(options);
+    EXPECT_TRUE(lines.Has(std::string("there is no test entry '") + c.entry +
+                          "' (the entries: blendshapetransfer_main, facemorph_main, shell_check)"));
+    EXPECT_FALSE(page.HasEntry("Initialize"));
+    EXPECT_FALSE(page.Initialize());
+    EXPECT_FALSE(page.Exec("Exit()"));
+    page.Frame();
+    EXPECT_TRUE(page.Exit());
+  }
 }
 
 }  // namespace

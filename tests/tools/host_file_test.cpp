@@ -245,6 +245,16 @@ TEST_F(HostFileRun, ABadHostFileIsRefusedNamingItsLineAndNothingRenders) {
       {"answer 7 {}\nanswer NICK_NAME {}\n",
        "host/host.txt:2: requests of type 7 are answered on line 1 already"},
       {"2:\n", "host/host.txt:1: no statement after the frame number"},
+      {"2: key\n", "host/host.txt:1: the key is missing (F: key KEY STATUS)"},
+      {"2: key 65\n", "host/host.txt:1: the key status is missing"},
+      {"2: key A 1\n", "host/host.txt:1: the key 'A' is not a whole number"},
+      {"2: key 65 1 2\n", "host/host.txt:1: '2' follows the statement"},
+      {"2: SetStrengthForFilter($FB)\n",
+       "host/host.txt:1: '$FB' is none of $DIR, $FBO, $FBOTEX and $TEX(PATH)"},
+      {"2: AttachRenderTarget($FBO, $FBOTEXT)\n", "host/host.txt:1: '$FBOTEXT' is none of"},
+      {"2: Name('$HOME')\n", "host/host.txt:1: '$HOME' is none of"},
+      {"2: Name($TEX)\n", "host/host.txt:1: '$TEX' is none of"},
+      {"2: Name($)\n", "host/host.txt:1: '$' is none of"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -1,5 +1,6 @@
 #include "render_command.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -213,6 +214,11 @@ void HandTongue(Glimmora& effects, const std::vector<double>& tongues, std::size
 // The effects as the render runs them, the host's frame buffer attached and the package loaded, with
 // the host file's bridge when one drives them.
 struct Run {
+  // The bridge opens no window once the run's own are going (the runtime may still close one as it
+  // ends).
+  ~Run() {
+    if (bridge) bridge->SetWindows({}, {});
+  }
   std::shared_ptr<std::int64_t> tick = std::make_shared<std::int64_t>(0);
   std::unique_ptr<Glimmora> effects;
   std::unique_ptr<HostFrameBuffer> output;
@@ -224,7 +230,16 @@ struct Run {
   std::shared_ptr<HostFileBridge> bridge;
   std::vector<double> tongues;  // the tongue file's values, frame by frame (none: 0)
   bool phone = false;           // frames handed through SetCameraFrame, as a phone host hands its camera's
+  bool entryPage = false;       // a page entry's run: its calls' pictures are written beside the frames
+  int answerPictures = 0;       // the pictures the calls answered so far
+  std::string out;              // the folder of the frames
   int falseAnswers = 0;
+  // The frame buffer of the host's apart from its main window ($FBO, $FBOTEX), made with the output;
+  // once a call has used it, each frame's PNG is read from it.
+  std::unique_ptr<HostFrameBuffer> fbo;
+  bool readFromFbo = false;
+  // The sub-windows the host opened for the page, by name (off-screen, of the output's size).
+  std::map<std::string, std::unique_ptr<HostFrameBuffer>> windows;
   FrameWriter writer;  // the frames' PNGs, encoded and written off the render thread
 };
 
@@ -297,18 +312,27 @@ std::string FrameLabel(int frame) {
   return "frame " + std::to_string(frame);
 }
 
-// Each `name` of the call replaced by the id.
-void ReplaceAll(std::string& call, std::string_view name, const std::string& id) {
-  for (std::size_t at = call.find(name); at != std::string::npos; at = call.find(name, at + id.size()))
-    call.replace(at, name.size(), id);
+// Every `token` of the call replaced by `name`.
+std::string ReplacedToken(std::string call, std::string_view token, const std::string& name) {
+  std::size_t from = 0;
+  for (std::size_t at = call.find(token); at != std::string::npos; at = call.find(token, from)) {
+    const std::size_t end = at + token.size();
+    if (end < call.size() && (std::isalnum(static_cast<unsigned char>(call[end])) || call[end] == '_')) {
+      from = end;  // a longer token ($FBOTEX for $FBO): not this one
+      continue;
+    }
+    call.replace(at, token.size(), name);
+    from = at + name.size();
+  }
+  return call;
 }
 
 // The call with each $TEX(image) replaced by the id of the host's texture of that image, and $FBOTEX
-// and $FBO by the ids of the host's render target's texture and frame buffer.
+// and $FBO by the ids of the host's second frame buffer's texture and frame buffer.
 std::string WithTextureIds(const Run& run, std::string call) {
-  if (run.output) {
-    ReplaceAll(call, "$FBOTEX", std::to_string(run.output->Texture()));
-    ReplaceAll(call, "$FBO", std::to_string(run.output->Framebuffer()));
+  if (run.fbo) {
+    call = ReplacedToken(std::move(call), "$FBOTEX", std::to_string(run.fbo->Texture()));
+    call = ReplacedToken(std::move(call), "$FBO", std::to_string(run.fbo->Framebuffer()));
   }
   constexpr std::string_view kTexture = "$TEX(";
   for (std::size_t at = call.find(kTexture); at != std::string::npos; at = call.find(kTexture, at)) {
@@ -383,6 +407,28 @@ void HandMaskVideo(Run& run, int frame) {
                                                                 static_cast<double>(image->height)}});
 }
 
+void WritePicture(Run& run, const Pixels& pixels, const fs::path& file);
+
+// A page's call whose answers may be pictures: each is written as answer_N.png (N from 1) and named
+// in host.log. True when the call answered nothing or its first answer is true, as Exec counts.
+bool ExecWithPictures(Run& run, const std::string& call) {
+  const std::optional<EntryValues> answers = run.effects->ExecAnswers(call);
+  if (!answers) return false;
+  for (const EntryValue& answer : *answers) {
+    const auto* pixels = std::get_if<Pixels>(&answer);
+    if (!pixels) continue;
+    const std::string name = "answer_" + std::to_string(++run.answerPictures) + ".png";
+    WritePicture(run, *pixels, fs::path(run.out) / name);
+    if (run.bridge)
+      run.bridge->Note(call + " answered a picture " + std::to_string(pixels->width) + "x" +
+                       std::to_string(pixels->height) + ": " + name);
+  }
+  if (answers->empty()) return true;
+  const EntryValue& first = answers->front();
+  return !std::holds_alternative<std::monostate>(first) &&
+         !(std::holds_alternative<bool>(first) && !std::get<bool>(first));
+}
+
 // One statement of the host file at its frame; false for a call that answered false.
 bool Apply(Run& run, const HostStep& step, FrameSize size) {
   Glimmora& effects = *run.effects;
@@ -409,7 +455,11 @@ bool Apply(Run& run, const HostStep& step, FrameSize size) {
           run.bridge->MarkChanged(action.id);
         } else if constexpr (std::is_same_v<Action, FrameIndexStep>) {
           // The bridge answers the index from the file's statements.
+        } else if constexpr (std::is_same_v<Action, KeyStep>) {
+          effects.OnKeyboard(action.key, action.status);
         } else {
+          if (action.usesFbo) run.readFromFbo = true;
+          if (run.entryPage) return ExecWithPictures(run, WithTextureIds(run, action.call));
           return effects.Exec(WithTextureIds(run, action.call));
         }
         return true;
@@ -445,6 +495,8 @@ void HandCameraFrame(Glimmora& effects, const fs::path& file) {
   if (!effects.SetCameraFrame(frame)) throw Failure{file.string() + ": the camera frame is refused"};
 }
 
+void OfferWindows(Run& run, FrameSize size);
+
 void Start(Run& run, const RenderOptions& options, FrameSize size, const std::optional<fs::path>& config,
            const std::vector<fs::path>& frames, const std::vector<fs::path>& hairMasks,
            const std::vector<fs::path>& segMasks, const std::vector<IrisKeypoints>& irises, RenderLog& log) {
@@ -465,6 +517,7 @@ void Start(Run& run, const RenderOptions& options, FrameSize size, const std::op
   if (options.camera && effects.ServingDetection() != DesktopDetection::Webcam)
     throw Failure{"no webcam is present: no V4L2 camera opens on this machine"};
   effects.Call("SetDebugPointShow", {options.debugPoints});
+  OfferWindows(run, size);
   effects.AttachRenderTarget(run.output->Framebuffer(), run.output->Texture());
   if (run.phone) HandCameraFrame(effects, frames.front());  // what the settling frames see
   if (!hairMasks.empty()) HandHairMask(effects, hairMasks.front());
@@ -492,7 +545,10 @@ void Start(Run& run, const RenderOptions& options, FrameSize size, const std::op
 // The frame read back on the render thread and handed to the writer's threads; answers what the first
 // frame that could not be written says ("" while every one could).
 std::string WriteFrame(Run& run, int frame, const fs::path& file) {
-  std::optional<Pixels> pixels = run.effects->ReadPixels();
+  std::optional<Pixels> pixels =
+      run.readFromFbo && run.fbo
+          ? run.effects->ReadPixels(run.fbo->Framebuffer(), run.fbo->Width(), run.fbo->Height())
+          : run.effects->ReadPixels();
   if (!pixels) throw Failure{file.string() + ": cannot be written"};
   gpu::Image image;
   image.width = pixels->width;
@@ -500,6 +556,97 @@ std::string WriteFrame(Run& run, int frame, const fs::path& file) {
   image.pixels = std::move(pixels->rgba);
   return run.writer.Write(file.string(), std::move(image),
                           FrameLabel(frame) + ": " + file.string() + ": cannot be written");
+}
+
+// A window's name as a file name takes letters, digits, '-' and '_'; any other character is '_'.
+std::string FileSafe(const std::string& name) {
+  std::string out = name.empty() ? std::string("_") : name;
+  for (char& c : out)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+  return out;
+}
+
+// The host bridge's pictures of the frame beside its PNG: each capture the page handed since the last
+// frame as capture_N.png, and the picture of each sub-window open as window_NAME_F.png.
+std::string WriteHostPictures(Run& run, int frame, const fs::path& out) {
+  if (!run.bridge) return "";
+  for (const HostFileBridge::Capture& capture : run.bridge->TakeCaptures()) {
+    const PixelView view = ViewOf(capture.stream);
+    if (!view.data || (view.layout != PixelLayout::RGBA && view.layout != PixelLayout::RGB &&
+                       view.layout != PixelLayout::Gray))
+      continue;  // noted by the bridge; no layout of a PNG
+    const std::size_t channels = view.layout == PixelLayout::RGBA  ? 4
+                                 : view.layout == PixelLayout::RGB ? 3
+                                                                   : 1;
+    gpu::Image image;
+    image.width = view.width;
+    image.height = view.height;
+    image.pixels.resize(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height) * 4);
+    for (std::size_t i = 0; i * 4 < image.pixels.size() && (i + 1) * channels <= view.bytes; ++i)
+      for (std::size_t c = 0; c < 4; ++c)
+        image.pixels[i * 4 + c] = c == 3 ? (channels == 4 ? view.data[i * 4 + 3] : 255)
+                                         : view.data[i * channels + (channels == 1 ? 0 : c)];
+    const fs::path file = out / ("capture_" + std::to_string(capture.number) + ".png");
+    if (std::string failed =
+            run.writer.Write(file.string(), std::move(image),
+                             FrameLabel(frame) + ": " + file.string() + ": cannot be written");
+        !failed.empty())
+      return failed;
+  }
+  for (const auto& [name, window] : run.windows) {
+    const fs::path file = out / ("window_" + FileSafe(name) + "_" + std::to_string(frame) + ".png");
+    std::optional<Pixels> pixels =
+        run.effects->ReadPixels(window->Framebuffer(), window->Width(), window->Height());
+    if (!pixels) throw Failure{file.string() + ": cannot be written"};
+    gpu::Image image;
+    image.width = pixels->width;
+    image.height = pixels->height;
+    image.pixels = std::move(pixels->rgba);
+    if (std::string failed =
+            run.writer.Write(file.string(), std::move(image),
+                             FrameLabel(frame) + ": " + file.string() + ": cannot be written");
+        !failed.empty())
+      return failed;
+  }
+  return "";
+}
+
+// The frame's PNG, then the host bridge's pictures beside it.
+std::string WriteFrameAndPictures(Run& run, int frame, const fs::path& file) {
+  std::string unwritten = WriteFrame(run, frame, file);
+  if (unwritten.empty()) unwritten = WriteHostPictures(run, frame, file.parent_path());
+  return unwritten;
+}
+
+// The host's frame buffers beside its main window: the second one of its calls ($FBO) with a host
+// file, and each sub-window it opens for a page, off-screen, of the output's size.
+void OfferWindows(Run& run, FrameSize size) {
+  if (run.hostFile) {  // the host's second frame buffer, for its calls' $FBO and $FBOTEX
+    run.fbo = std::make_unique<HostFrameBuffer>(size.width, size.height);
+    if (!run.fbo->Complete()) throw Failure{"the host's second frame buffer cannot be made"};
+  }
+  if (!run.bridge) return;
+  run.bridge->SetWindows(
+      [&run, size](const std::string& name) -> std::optional<SubWindow> {
+        auto window = std::make_unique<HostFrameBuffer>(size.width, size.height);
+        if (!window->Complete()) return std::nullopt;
+        const SubWindow answer{window->Framebuffer(), window->Texture(), size.width, size.height};
+        run.windows[name] = std::move(window);
+        return answer;
+      },
+      [&run](const std::string& name) { run.windows.erase(name); });
+}
+
+// A picture a call answered, beside the frames.
+void WritePicture(Run& run, const Pixels& pixels, const fs::path& file) {
+  gpu::Image image;
+  image.width = pixels.width;
+  image.height = pixels.height;
+  image.pixels = pixels.rgba;
+  if (std::string failed =
+          run.writer.Write(file.string(), std::move(image), file.string() + ": cannot be written");
+      !failed.empty())
+    throw Failure{failed, kRenderFrameFailed};
 }
 
 std::string CameraFrameName(int index) {
@@ -547,7 +694,7 @@ std::string RenderFrame(Run& run, const RenderOptions& options, std::size_t inde
     run.effects->Frame();
     DeliverAnswers(run);
     ApplySteps(run, frame, true, size);
-    return WriteFrame(run, frame, file);
+    return WriteFrameAndPictures(run, frame, file);
   }
   run.effects->Frame();  // the source moves on to the next image and asks for it
   DeliverAnswers(run);
@@ -556,7 +703,7 @@ std::string RenderFrame(Run& run, const RenderOptions& options, std::size_t inde
     DeliverAnswers(run);
   }
   ApplySteps(run, frame, true, size);
-  return WriteFrame(run, frame, file);
+  return WriteFrameAndPictures(run, frame, file);
 }
 
 // One headless run of the camera entry as a phone host drives it, through the host API: the runtime
@@ -628,6 +775,8 @@ HostOptions EntryOptionsOf(const RenderOptions& options, FrameSize size, const R
   HostOptions host = OptionsOf(options, size, run, log);
   host.page = Page::TestEntry;
   host.entry = *options.entry;
+  // A page runs its Windows branch on this host unless --platform names another (a host file too).
+  if (!options.platform) host.platform = HostPlatform::Windows;
   if (options.frames.empty()) host.detection = DesktopDetection::None;
   if (options.cameraDevice) {  // the device camera plays the frames; no desktop detection reads them
     host.deviceCamera = options.camera ? DeviceCamera::Webcam : DeviceCamera::Recorded;
@@ -642,8 +791,10 @@ HostOptions EntryOptionsOf(const RenderOptions& options, FrameSize size, const R
 // One headless run of a test entry as the desktop test host drives it: the entry made by name with
 // its agent, Initialize, --exec, then per output frame the host file's statements, one host frame
 // (the synchronous update callbacks the entry registered, then the drawing into the host's frame
-// buffer) and the PNG, on the frame clock of 1/30 s a frame; at the end the entry's Abort when it has
-// one. The entry ending the application (IApplication Abort) ends the run after that frame.
+// buffer) and the PNG, on the frame clock of 1/30 s a frame; at the end the entry's Exit when it has
+// one, else its Abort. On a phone platform each recorded image is handed as the phone's camera frame
+// (the page's SetVideoTexture). The entry ending the application (IApplication Abort) ends the run after that
+// frame.
 int RenderEntry(const RenderOptions& options) {
   CheckPhoneOptions(options);
   CheckInputs(options);
@@ -651,6 +802,9 @@ int RenderEntry(const RenderOptions& options) {
   const std::size_t count =
       options.countGiven || frames.empty() ? static_cast<std::size_t>(options.count) : frames.size();
   Run run;
+  run.entryPage = true;
+  run.out = options.out;
+  run.phone = IsPhone(options) && !frames.empty();  // the recorded images handed as the phone's camera frames
   run.hostFile = HostFileOf(options, static_cast<int>(count));
   const FrameSize size = options.size     ? *options.size
                          : frames.empty() ? kCameraSize
@@ -673,6 +827,7 @@ int RenderEntry(const RenderOptions& options) {
     throw Failure{"the host frame buffer of " + std::to_string(size.width) + "x" +
                   std::to_string(size.height) + " cannot be made"};
   MakeHostTextures(run);
+  OfferWindows(run, size);
   effects.AttachRenderTarget(run.output->Framebuffer(), run.output->Texture());
   if (!effects.Initialize()) AnsweredFalse(run, *options.entry, "Initialize()");
   DeliverAnswers(run);
@@ -689,10 +844,12 @@ int RenderEntry(const RenderOptions& options) {
       if (index > 0) ++*run.tick;
       DeliverAnswers(run);
       ApplySteps(run, frame, false, size);
+      if (run.phone) HandCameraFrame(effects, frames[index % frames.size()]);
       effects.Frame();
       DeliverAnswers(run);
       ApplySteps(run, frame, true, size);
-      const std::string unwritten = WriteFrame(run, frame, fs::path(options.out) / EntryFrameName(frame));
+      std::string unwritten = WriteFrame(run, frame, fs::path(options.out) / EntryFrameName(frame));
+      if (unwritten.empty()) unwritten = WriteHostPictures(run, frame, options.out);
       if (!unwritten.empty()) throw Failure{unwritten, kRenderFrameFailed};
       progress.Show(++written);
     }
@@ -700,7 +857,8 @@ int RenderEntry(const RenderOptions& options) {
   if (const std::string unwritten = run.writer.Finish(); !unwritten.empty())
     throw Failure{unwritten, kRenderFrameFailed};
   const bool endedEarly = *ended;
-  if (!endedEarly && effects.HasEntry("Abort")) effects.Call("Abort");
+  // The page's Exit (Glimmora::Exit calls it once), or else its Abort.
+  if (!endedEarly && !effects.HasEntry("Exit") && effects.HasEntry("Abort")) effects.Call("Abort");
   effects.Exit();
   std::printf("%zu frames written to %s (log: %s)\n", written, options.out.c_str(), logFile.c_str());
   if (endedEarly && written == 0) std::printf("the entry ended the application before the first frame\n");

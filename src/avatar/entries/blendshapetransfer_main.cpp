@@ -9,7 +9,6 @@
 #include "core/logging.h"
 #include "maths/rotations.h"
 #include "maths/yaw_pitch_roll.h"
-#include "pages/shell/debug_bracket.h"
 #include "platform/corelib/application.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -20,8 +19,6 @@
 
 namespace glimmora::avatar::entries {
 namespace {
-
-using pages::shell::DebugBracket;
 
 constexpr const char* kOntime = "Ontime";
 constexpr double kTimerPeriod = 1;  // seconds
@@ -54,10 +51,6 @@ std::optional<maths::Matrix44> MatrixOf(const value::Value& v) {
   return out;
 }
 
-float Number(const value::Values& args, std::size_t i, float fallback) {
-  return i < args.size() ? static_cast<float>(args[i].asNumber().value_or(fallback)) : fallback;
-}
-
 }  // namespace
 
 blendshapetransfer_main::blendshapetransfer_main(runtime::Runtime& runtime)
@@ -65,49 +58,34 @@ blendshapetransfer_main::blendshapetransfer_main(runtime::Runtime& runtime)
       FrameClock(runtime.Get<corelib::ITimerSystem>(), pages::shell::ClockPolicy::Demo),
       head(runtime),
       runtime_(runtime) {
-  Bind("Initialize", [this](const value::Values&) { return value::Values{value::Bool(Initialize())}; });
-  Bind("Update", [this](const value::Values&) {
-    Update();
-    return value::Values{};
-  });
-  Bind(kOntime, [this](const value::Values&) {
-    Ontime();
-    return value::Values{};
-  });
-  Bind("Abort", [this](const value::Values&) {
-    Abort();
-    return value::Values{};
-  });
-  Bind("ReceiveBlendShapeDatas", [this](const value::Values& args) {
-    ReceiveBlendShapeDatas(value::Arg(args, 0));
-    return value::Values{};
-  });
-  Bind("ReceiveLookAtPoints", [this](const value::Values& args) {
-    if (const std::optional<maths::vector3> point = Vector3Of(value::Arg(args, 0)))
+  using Op = feature::BlendshapeTransferMainEntry;
+  Bind(Op::Initialize, [this] { return Initialize(); });
+  Bind(Op::Update, [this] { Update(); });
+  Bind(Op::Ontime, [this] { Ontime(); });
+  Bind(Op::Abort, [this] { Abort(); });
+  Bind(Op::ReceiveBlendShapeDatas, [this](const value::Value& weights) { ReceiveBlendShapeDatas(weights); });
+  Bind(Op::ReceiveLookAtPoints, [this](const value::Value& given) {
+    if (const std::optional<maths::vector3> point = Vector3Of(given))
       ReceiveLookAtPoints(*point);
     else
       core::ERROR("main:ReceiveLookAtPoints needs a point of three numbers");
-    return value::Values{};
   });
-  Bind("ReceiveTransMatrix", [this](const value::Values& args) {
-    if (const std::optional<maths::Matrix44> matrix = MatrixOf(value::Arg(args, 0)))
+  Bind(Op::ReceiveTransMatrix, [this](const value::Value& given) {
+    if (const std::optional<maths::Matrix44> matrix = MatrixOf(given))
       ReceiveTransMatrix(*matrix);
     else
       core::ERROR("main:ReceiveTransMatrix needs a 4x4 matrix (sixteen numbers)");
-    return value::Values{};
   });
-  Bind("AttachRenderTarget", [this](const value::Values& args) {
-    const std::optional<std::int64_t> fbo = value::Arg(args, 0).asInteger();
-    const std::optional<std::int64_t> texture = value::Arg(args, 1).asInteger();
-    return value::Values{value::Bool(fbo && texture && AttachRenderTarget(*fbo, *texture))};
+  Bind(Op::AttachRenderTarget, [this](std::optional<std::int64_t> fbo, std::optional<std::int64_t> texture) {
+    return fbo && texture && AttachRenderTarget(*fbo, *texture);
   });
-  Bind("Timespan", [this](const value::Values&) { return value::Values{value::Value::number(Timespan())}; });
-  Bind("CreateCameras", [this](const value::Values& args) {
-    const maths::vector3 eye = Vector3Of(value::Arg(args, 2)).value_or(maths::vector3(0, 0, 1));
-    const maths::vector3 target = Vector3Of(value::Arg(args, 3)).value_or(maths::vector3(0.0f));
-    const maths::vector3 up = Vector3Of(value::Arg(args, 4)).value_or(maths::vector3(0, 1, 0));
-    CreateCameras(Number(args, 0, 1), Number(args, 1, 1000), eye, target, up);
-    return value::Values{};
+  Bind(Op::Timespan, [this] { return Timespan(); });
+  Bind(Op::CreateCameras, [this](std::optional<float> nearPlane, std::optional<float> farPlane,
+                                 const value::Value& eye, const value::Value& target,
+                                 const value::Value& up) {
+    CreateCameras(
+        nearPlane.value_or(1), farPlane.value_or(1000), Vector3Of(eye).value_or(maths::vector3(0, 0, 1)),
+        Vector3Of(target).value_or(maths::vector3(0.0f)), Vector3Of(up).value_or(maths::vector3(0, 1, 0)));
   });
 }
 
@@ -124,7 +102,6 @@ maths::vector3 blendshapetransfer_main::GazePoint(int step) {
 }
 
 bool blendshapetransfer_main::Initialize() {
-  DebugBracket hooks;
   FrameClock::Initialize();
   CreateCameras(1, 1000, {0, 0, 1}, {0, 0, 0}, {0, 1, 0});
   if (!head.Initialize(kShapeModelHead))
@@ -146,12 +123,10 @@ void blendshapetransfer_main::ApplyTestExpression() {
 }
 
 void blendshapetransfer_main::Update() {
-  DebugBracket hooks;
   _Running();
 }
 
 void blendshapetransfer_main::Ontime() {
-  DebugBracket hooks;
   _Running();
 }
 
@@ -162,13 +137,11 @@ void blendshapetransfer_main::_Running() {
 }
 
 void blendshapetransfer_main::Abort() {
-  DebugBracket hooks;
   runtime_.Get<corelib::ITimerSystem>().UnregisterTimer(Agent(), kOntime);
   runtime_.Get<corelib::IApplication>().Abort();
 }
 
 void blendshapetransfer_main::ReceiveBlendShapeDatas(const value::Value& weights) {
-  DebugBracket hooks;
   core::LOG("main:ReceiveBlendShapeDatas");
   if (!head.HasHead()) return;
   const value::TablePtr map = weights.asTable();
@@ -203,7 +176,6 @@ void blendshapetransfer_main::ReceiveBlendShapeDatas(const value::Value& weights
 }
 
 void blendshapetransfer_main::ReceiveLookAtPoints(const maths::vector3& point) {
-  DebugBracket hooks;
   core::LOG("main:ReceiveLookAtPoints");
   const maths::Quaternion gaze = maths::AxisToAxis({0, 0, 1}, point);
   if (render::MeshNode* left = head.Named("left_eye")) left->SetLocalRotation(gaze);
@@ -211,7 +183,6 @@ void blendshapetransfer_main::ReceiveLookAtPoints(const maths::vector3& point) {
 }
 
 void blendshapetransfer_main::ReceiveTransMatrix(const maths::Matrix44& matrix) {
-  DebugBracket hooks;
   core::LOG("main:ReceiveTransMatrix");
   if (head.bs) head.bs->ReceiveTransMatrix(matrix);
 }

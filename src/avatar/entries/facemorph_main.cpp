@@ -2,7 +2,6 @@
 
 #include "avatar/facemorph/face_morph.h"
 #include "core/logging.h"
-#include "pages/shell/debug_bracket.h"
 #include "platform/corelib/application.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -11,8 +10,6 @@
 namespace glimmora::avatar::entries {
 namespace {
 
-using pages::shell::DebugBracket;
-
 constexpr float kNear = 1.0f;
 constexpr float kFar = 10.0f;
 constexpr const char* kUpdate = "Update";
@@ -20,19 +17,13 @@ constexpr const char* kUpdate = "Update";
 }  // namespace
 
 facemorph_main::facemorph_main(runtime::Runtime& runtime) : PageEntry(kFaceMorphMain), runtime_(runtime) {
-  Bind("Initialize", [this](const value::Values&) { return value::Values{value::Bool(Initialize())}; });
-  Bind(kUpdate, [this](const value::Values&) {
-    Update();
-    return value::Values{};
-  });
-  Bind("Abort", [this](const value::Values&) {
-    Abort();
-    return value::Values{};
-  });
+  using feature::FacemorphMainEntry;
+  Bind(FacemorphMainEntry::Initialize, [this] { return Initialize(); });
+  Bind(FacemorphMainEntry::Update, [this] { Update(); });
+  Bind(FacemorphMainEntry::Abort, [this] { Abort(); });
 }
 
 bool facemorph_main::Initialize() {
-  DebugBracket hooks;
   tamrixcore::Framework& framework = runtime_.Get<tamrixcore::Engine>().GetFramework();
   camera = std::make_shared<render::CameraNode>(framework.GetResolution());
   camera->CreatePerspectiveProjection(kNear, kFar);
@@ -56,13 +47,11 @@ void facemorph_main::Tick() {
 }
 
 void facemorph_main::Update() {
-  DebugBracket hooks;
   Tick();
   if (configLoaded) runtime_.Get<facemorph::FaceMorph>().Update(time);
 }
 
 void facemorph_main::Abort() {
-  DebugBracket hooks;
   runtime_.Get<tamrixcore::Engine>().GetFramework().RemoveSynchronizeUpdateCallback(Agent(), kUpdate);
   runtime_.Get<corelib::IApplication>().Abort();
 }

@@ -225,11 +225,26 @@ class RecordingFontIndex : public FontIndex {
   SubtitleCacheRecord& record_;
 };
 
-// Counts the gifts the effect said were finished.
+// Counts the gifts the effect said were finished and keeps the captures it was handed.
 class RecordingGiftInvokerProxy : public GiftInvokerProxy {
  public:
   void CallGiftFinishFunction() override { ++finished; }
+  void onCaptureCallback(const tamrixcore::PixelStreamPtr& stream) override { captures.push_back(stream); }
   int finished = 0;
+  std::vector<tamrixcore::PixelStreamPtr> captures;
+};
+
+// Records every call in order ("CreateSubWindow test_window", "DestorySubWindow test_window") and
+// answers CreateSubWindow with `window` (nothing when a test clears it).
+class RecordingOrvelViewProxy : public OrvelViewProxy {
+ public:
+  std::optional<SubWindow> CreateSubWindow(const std::string& name) override {
+    calls.push_back("CreateSubWindow " + name);
+    return window;
+  }
+  void DestorySubWindow(const std::string& name) override { calls.push_back("DestorySubWindow " + name); }
+  std::vector<std::string> calls;
+  std::optional<SubWindow> window = SubWindow{};
 };
 
 class RecordingDovrapp : public Dovrapp {
@@ -237,6 +252,9 @@ class RecordingDovrapp : public Dovrapp {
   GiftInvokerProxy* GetGiftInvokerProxy() override { return offersGift ? &gift : nullptr; }
   RecordingGiftInvokerProxy gift;
   bool offersGift = true;
+  OrvelViewProxy* GetOrvelViewProxy() override { return offersViews ? &views : nullptr; }
+  RecordingOrvelViewProxy views;
+  bool offersViews = true;
 
   AI* GetAI() override { return offersAI ? &ai : nullptr; }
   Sound* GetSound() override { return offersSound ? &sound : nullptr; }

@@ -3,6 +3,7 @@
 #include "render_host/host_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -241,12 +242,44 @@ Reason ReadTextures(std::string& call, Line& line) {
   return std::nullopt;
 }
 
+constexpr std::string_view kFbo = "$FBO";
+constexpr std::string_view kFboTexture = "$FBOTEX";
+
+// Each '$' of a call starts one of the host's tokens: $DIR, $FBO, $FBOTEX or $TEX(PATH); answers
+// whether $FBO or $FBOTEX is among them.
+Reason CheckTokens(std::string_view call, bool& usesFbo) {
+  for (std::size_t at = call.find('$'); at != std::string_view::npos; at = call.find('$', at + 1)) {
+    std::size_t end = at + 1;
+    while (end < call.size() && (std::isalnum(static_cast<unsigned char>(call[end])) || call[end] == '_'))
+      ++end;
+    const std::string_view token = call.substr(at, end - at);
+    if (token == kFbo || token == kFboTexture) {
+      usesFbo = true;
+    } else if (token == "$TEX" && end < call.size() && call[end] == '(') {
+    } else if (token != "$DIR") {
+      return "'" + std::string(token) + "' is none of $DIR, $FBO, $FBOTEX and $TEX(PATH)";
+    }
+  }
+  return std::nullopt;
+}
+
+Reason ReadKey(Words& words, Line& line) {
+  KeyStep key;
+  Reason why = Take(words, "key", key.key);
+  if (!why) why = Take(words, "key status", key.status);
+  if (!why) why = NothingMore(words);
+  line.action = key;
+  return why;
+}
+
 Reason ReadCall(Words& words, Line& line) {
+  bool usesFbo = false;
+  if (Reason why = CheckTokens(words.Rest(), usesFbo)) return why;
   std::string call = Replaced(std::string(words.Rest()), line.folder);
   if (call.find('(') == std::string::npos || call.back() != ')')
     return "'" + call + "' is no statement, nor a call Name(literal, ...)";
   if (Reason why = ReadTextures(call, line)) return why;
-  line.action = CallStep{call};
+  line.action = CallStep{call, usesFbo};
   return std::nullopt;
 }
 
@@ -459,6 +492,7 @@ constexpr Statement kStatements[] = {
     {"user", true, false, "F: user TYPE EXTRA", ReadUser},
     {"record", true, false, "F: record start|stop", ReadRecord},
     {"rotate", true, false, "F: rotate DEGREES", ReadRotate},
+    {"key", true, false, "F: key KEY STATUS", ReadKey},
     {"unload", true, false, "F: unload", ReadUnload},
     {"load", true, false, "F: load DIR", ReadLoad},
     {"changed", true, false, "F: changed ID", ReadChanged},

@@ -14,8 +14,12 @@
 //   F: load DIR                               the package of DIR loaded (DIR holds its config.json)
 //   F: CALL                                   a host entry, Name(literal, ...), after frame F's update;
 //                                             lists may nest; $TEX(PATH) is the id of a GL texture the
-//                                             host made of that image; $FBO and $FBOTEX the ids of
-//                                             the host's render target (its frame buffer, its texture)
+//                                             host made of that image; $FBO and $FBOTEX a frame buffer
+//                                             of the host's apart from its main window, and its colour
+//                                             texture (once a call has used them, each frame's PNG is
+//                                             read from that frame buffer)
+//   F: key KEY STATUS                         the framework's keyboard callbacks with (KEY, STATUS), two
+//                                             whole numbers
 //   F: changed ID                             the host's picture ID changed: IsCustomTextureChanged(ID)
 //                                             answers true once, at frame F
 //   F: frame-index K|none                     the template video is at index K at frame F and plays on
@@ -84,7 +88,12 @@ struct LoadStep {
 };
 
 struct CallStep {
-  std::string call;  // the Exec form, "$DIR" replaced, each $TEX(...) holding its image's absolute path
+  std::string call;      // the Exec form, "$DIR" replaced, each $TEX(...) holding its image's absolute path
+  bool usesFbo = false;  // it names $FBO or $FBOTEX
+};
+
+struct KeyStep {
+  std::int64_t key = 0, status = 0;
 };
 
 struct ChangedStep {
@@ -96,7 +105,7 @@ struct FrameIndexStep {
 };
 
 using HostAction = std::variant<TouchStep, GestureStep, UserStep, RecordStep, RotateStep, UnloadStep,
-                                LoadStep, CallStep, ChangedStep, FrameIndexStep>;
+                                LoadStep, CallStep, ChangedStep, FrameIndexStep, KeyStep>;
 
 struct HostStep {
   int frame = 0;

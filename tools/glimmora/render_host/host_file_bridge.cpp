@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 namespace glimmora::host {
 
@@ -190,6 +191,50 @@ void HostFileBridge::HostAI::PublishImageCB(std::int64_t width, std::int64_t hei
 
 void HostFileBridge::HostAI::OnTriggerCB(std::int64_t extra) {
   bridge_.Note("trigger " + std::to_string(extra));
+}
+
+void HostFileBridge::HostGift::CallGiftFinishFunction() {
+  bridge_.Note("CallGiftFinishFunction");
+}
+
+void HostFileBridge::HostGift::onCaptureCallback(const PixelStreamPtr& stream) {
+  const PixelView view = ViewOf(stream);
+  if (!view.data) {
+    bridge_.Note("onCaptureCallback: no pixels");
+    return;
+  }
+  int number = 0;
+  {
+    std::lock_guard lock(bridge_.mutex_);
+    number = ++bridge_.captures_;
+    bridge_.newCaptures_.push_back({number, stream});
+  }
+  bridge_.Note("onCaptureCallback " + std::to_string(view.width) + "x" + std::to_string(view.height) +
+               ": capture_" + std::to_string(number) + ".png");
+}
+
+std::optional<SubWindow> HostFileBridge::HostViews::CreateSubWindow(const std::string& name) {
+  std::optional<SubWindow> window;
+  if (bridge_.openWindow_) window = bridge_.openWindow_(name);
+  bridge_.Note(
+      "CreateSubWindow " + name + ": " +
+      (window ? std::to_string(window->width) + "x" + std::to_string(window->height) : std::string("none")));
+  return window;
+}
+
+void HostFileBridge::HostViews::DestorySubWindow(const std::string& name) {
+  bridge_.Note("DestorySubWindow " + name);
+  if (bridge_.closeWindow_) bridge_.closeWindow_(name);
+}
+
+void HostFileBridge::SetWindows(WindowOpener open, WindowCloser close) {
+  openWindow_ = std::move(open);
+  closeWindow_ = std::move(close);
+}
+
+std::vector<HostFileBridge::Capture> HostFileBridge::TakeCaptures() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(newCaptures_, {});
 }
 
 void HostFileBridge::SetFrame(int frame) {

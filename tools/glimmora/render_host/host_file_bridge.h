@@ -7,9 +7,12 @@
 // count, and takes the template error codes. For the face morph it answers the morph pictures and their
 // landmark lists, noting each call; for the live portrait the file's portrait (photo, hair mask,
 // landmark record) and the paths of its model files, noting each call. It answers 106 ones as the
-// first face's visibilities. Everything it was handed, and the runtime's error lines and codes, go into
-// host.log, each line with its frame.
+// first face's visibilities. It offers the gift object (a gift's end, and the page's captures, kept
+// for the render to write as capture_N.png, N from 1) and the view object (sub-windows, opened and
+// closed by the render's window maker). Everything it was handed, and the runtime's error lines and codes, go
+// into host.log, each line with its frame.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -24,9 +27,25 @@ namespace glimmora::host {
 
 class HostFileBridge : public Dovrapp {
  public:
-  explicit HostFileBridge(const CameraHostFile& file) : ai_(*this), file_(file) {}
+  explicit HostFileBridge(const CameraHostFile& file)
+      : ai_(*this), gift_(*this), views_(*this), file_(file) {}
 
   AI* GetAI() override { return &ai_; }
+  GiftInvokerProxy* GetGiftInvokerProxy() override { return &gift_; }
+  OrvelViewProxy* GetOrvelViewProxy() override { return &views_; }
+
+  // What opens and closes the sub-windows a page asks for (the render's off-screen frame buffers);
+  // without an opener the host opens none.
+  using WindowOpener = std::function<std::optional<SubWindow>(const std::string& name)>;
+  using WindowCloser = std::function<void(const std::string& name)>;
+  void SetWindows(WindowOpener open, WindowCloser close);
+  // A capture the page handed, with its number (from 1).
+  struct Capture {
+    int number = 0;
+    PixelStreamPtr stream;
+  };
+  // The captures handed since the last call, in order.
+  std::vector<Capture> TakeCaptures();
 
   // The frame the host is at; -1 while it loads, before frame 0.
   void SetFrame(int frame);
@@ -82,6 +101,26 @@ class HostFileBridge : public Dovrapp {
     HostFileBridge& bridge_;
   };
 
+  class HostGift : public GiftInvokerProxy {
+   public:
+    explicit HostGift(HostFileBridge& bridge) : bridge_(bridge) {}
+    void CallGiftFinishFunction() override;
+    void onCaptureCallback(const PixelStreamPtr& stream) override;
+
+   private:
+    HostFileBridge& bridge_;
+  };
+
+  class HostViews : public OrvelViewProxy {
+   public:
+    explicit HostViews(HostFileBridge& bridge) : bridge_(bridge) {}
+    std::optional<SubWindow> CreateSubWindow(const std::string& name) override;
+    void DestorySubWindow(const std::string& name) override;
+
+   private:
+    HostFileBridge& bridge_;
+  };
+
   struct Request {
     HostRequest request;
     int frame = 0;
@@ -93,7 +132,13 @@ class HostFileBridge : public Dovrapp {
   std::string Label() const;  // "frame F" or "load"; the mutex is held
 
   HostAI ai_;
-  const CameraHostFile file_;  // a copy: the runtime may call the bridge after the run's file is gone
+  HostGift gift_;
+  HostViews views_;
+  WindowOpener openWindow_;
+  WindowCloser closeWindow_;
+  int captures_ = 0;                  // handed so far
+  std::vector<Capture> newCaptures_;  // not yet taken
+  const CameraHostFile file_;         // a copy: the runtime may call the bridge after the run's file is gone
   mutable std::mutex mutex_;
   int frame_ = -1;
   std::int64_t rotation_ = 0;

@@ -2,7 +2,7 @@
 
 namespace glimmora::host {
 
-HostFrameBuffer::HostFrameBuffer(int width, int height) {
+HostFrameBuffer::HostFrameBuffer(int width, int height) : width_(width), height_(height) {
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glGenTextures(1, &color_);

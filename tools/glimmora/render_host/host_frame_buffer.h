@@ -14,9 +14,12 @@ class HostFrameBuffer {
 
   GLuint Framebuffer() const { return framebuffer_; }
   GLuint Texture() const { return color_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   bool Complete() const { return complete_; }
 
  private:
+  int width_ = 0, height_ = 0;
   GLuint color_ = 0;
   GLuint framebuffer_ = 0;
   bool complete_ = false;
