@@ -16,6 +16,7 @@
 #include "blueprint_nodes/install.h"
 #include "camera/install.h"
 #include "facelift/install.h"
+#include "pages/demos/install.h"
 #include "filter/install.h"
 #include "platform/editor/install.h"
 #include "platform/face/install.h"
@@ -46,7 +47,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &blueprint_nodes::kLibrary,
                                             &camera::kLibrary,
                                             &avatar::cartoon::kLibrary,
-                                            &avatar::toon::kLibrary},
+                                            &avatar::toon::kLibrary,
+                                            &pages::demos::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition
