@@ -7,8 +7,10 @@
 namespace glimmora::pages::demos {
 
 void Install(runtime::Runtime& runtime) {
-  runtime.Get<feature::PageEntries>().Register(
-      kRigidCollision, [](runtime::Runtime& rt) { return std::make_unique<RigidCollision>(rt); });
+  feature::PageEntries& entries = runtime.Get<feature::PageEntries>();
+  // Each by its module and by the module's last name, which a test host's --entry gives.
+  for (const char* name : {kRigidCollision, kRigidCollisionShort})
+    entries.Register(name, [](runtime::Runtime& rt) { return std::make_unique<RigidCollision>(rt); });
 }
 
 }  // namespace glimmora::pages::demos

@@ -1,6 +1,6 @@
 #pragma once
 // RigidCollision: the physics demo, which a test host loads by module name
-// ("assets/script/RigidCollision"). A fixed box and, above it, five bodies of other collision shapes
+// ("assets/script/RigidCollision", or "RigidCollision"). A fixed box and, above it, five bodies of other collision shapes
 // fall under gravity, seen only through the physics debug view (their renders get no material or
 // mesh). Its operations:
 //   Initialize  between the debug hooks: starts the demo clock; makes the camera (perspective from
@@ -40,6 +40,7 @@ class TransformComponent;
 namespace glimmora::pages::demos {
 
 inline constexpr const char* kRigidCollision = "assets/script/RigidCollision";
+inline constexpr const char* kRigidCollisionShort = "RigidCollision";
 
 // One body of the demo: where it starts, its shape kind and the shape's fields (a number, or a
 // vector when `vector` is set), and whether it is the fixed box.
