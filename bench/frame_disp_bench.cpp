@@ -165,7 +165,7 @@ class RawFrameDisp {
     blend_ = RawProgram(kBlendMode, resolve);
     if (!blit_ || !blur_ || !grey_ || !displace_ || !blend_) return;
     picture_ = RawTexture(kWidth, kHeight, BottomUp(Picture(), kWidth, kHeight).data());
-    frame_ = RawTexture(kWidth, kHeight, Overlay().data());
+    frame_ = RawTexture(kWidth, kHeight, BottomUp(Overlay(), kWidth, kHeight).data());
     // The scene, Original, the camera's target, then the effect's grey, across, down and displaced.
     for (RawTarget& target : targets_) target = MakeRawTarget(kWidth, kHeight);
     quad_ = MakeRawQuad();

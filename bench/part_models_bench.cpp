@@ -28,7 +28,7 @@
 #include "avatar/emoji/parts/tongue.h"
 #include "bench_runtime.h"
 #include "core/json/orvel_json.h"
-#include "maths/axis_to_axis.h"
+#include "maths/rotations.h"
 #include "maths/yaw_pitch_roll.h"
 #include "platform/meshfile/mesh_file.h"
 #include "render/defaults/defined.h"

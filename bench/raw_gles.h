@@ -36,24 +36,11 @@ inline GLuint RawShader(GLenum kind, const std::string& source) {
   return shader;
 }
 
-// The linked program of a material file's first define, from the sources the device assembles
-// (includes without a prefix resolved beside the material, as the device resolves them), with the
-// device's attribute locations; 0 where it does not read, compile or link.
-inline GLuint RawProgram(const std::string& materialPath,
-                         const gpu::PathResolver& resolver = gpu::FileServicePathResolver()) {
-  std::ifstream file(resolver(materialPath));
-  std::stringstream text;
-  text << file.rdbuf();
-  const auto definition = material_text::ParseMaterial(text.str(), materialPath);
-  if (!definition || definition->defines.empty()) return 0;
-  const gpu::PathResolver beside = [&resolver, &materialPath](std::string_view include) {
-    return gpu::ResolveBeside(resolver, include, materialPath);
-  };
-  const auto sources =
-      gpu::AssembleShaderSources(*definition, definition->defines.front(), beside, materialPath);
-  if (!sources) return 0;
-  const GLuint vertex = RawShader(GL_VERTEX_SHADER, sources->vertex);
-  const GLuint fragment = RawShader(GL_FRAGMENT_SHADER, sources->fragment);
+// The linked program of two shader sources, with the device's attribute locations; 0 where either
+// does not compile or the two do not link.
+inline GLuint RawLink(const std::string& vertexSource, const std::string& fragmentSource) {
+  const GLuint vertex = RawShader(GL_VERTEX_SHADER, vertexSource);
+  const GLuint fragment = RawShader(GL_FRAGMENT_SHADER, fragmentSource);
   if (!vertex || !fragment) {
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -74,6 +61,25 @@ inline GLuint RawProgram(const std::string& materialPath,
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) glDeleteProgram(program);
   return ok ? program : 0;
+}
+
+// The linked program of a material file's first define, from the sources the device assembles
+// (includes without a prefix resolved beside the material, as the device resolves them), with the
+// device's attribute locations; 0 where it does not read, compile or link.
+inline GLuint RawProgram(const std::string& materialPath,
+                         const gpu::PathResolver& resolver = gpu::FileServicePathResolver()) {
+  std::ifstream file(resolver(materialPath));
+  std::stringstream text;
+  text << file.rdbuf();
+  const auto definition = material_text::ParseMaterial(text.str(), materialPath);
+  if (!definition || definition->defines.empty()) return 0;
+  const gpu::PathResolver beside = [&resolver, &materialPath](std::string_view include) {
+    return gpu::ResolveBeside(resolver, include, materialPath);
+  };
+  const auto sources =
+      gpu::AssembleShaderSources(*definition, definition->defines.front(), beside, materialPath);
+  if (!sources) return 0;
+  return RawLink(sources->vertex, sources->fragment);
 }
 
 // A 2D RGBA8 texture clamped at its edges (`pixels` may be null).

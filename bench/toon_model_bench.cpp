@@ -191,7 +191,7 @@ class RawToonModel {
     const auto sources = gpu::AssembleShaderSources(*definition, define, resolver, type);
     if (!sources) return false;
     Mesh mesh;
-    mesh.program = Link(sources->vertex, sources->fragment);
+    mesh.program = RawLink(sources->vertex, sources->fragment);
     if (!mesh.program) return false;
     mesh.cull = define.state.cull != material_text::CullMode::Off;
     mesh.blend = define.state.blend.enabled;
@@ -252,30 +252,6 @@ class RawToonModel {
     mesh.count = static_cast<GLsizei>(file->indices.size());
     meshes_.push_back(std::move(mesh));
     return true;
-  }
-
-  static GLuint Link(const std::string& vertexSource, const std::string& fragmentSource) {
-    const GLuint vertex = RawShader(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = RawShader(GL_FRAGMENT_SHADER, fragmentSource);
-    if (!vertex || !fragment) {
-      glDeleteShader(vertex);
-      glDeleteShader(fragment);
-      return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glBindAttribLocation(program, gpu::kAttributePosition, "ATTRIBUTE_POSITION");
-    glBindAttribLocation(program, gpu::kAttributeTexcoord0, "ATTRIBUTE_TEXCOORD0");
-    glBindAttribLocation(program, gpu::kAttributeColor0, "ATTRIBUTE_COLOR0");
-    glBindAttribLocation(program, gpu::kAttributeNormal, "ATTRIBUTE_NORMAL");
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) glDeleteProgram(program);
-    return ok ? program : 0;
   }
 
   RawGlesContext context_;  // first: current while the rest is made

@@ -1,6 +1,5 @@
 #include "avatar/halvine3d/script_modules.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,82 +10,55 @@
 #include "avatar/halvine3d/utility.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
+#include "value/class_builder.h"
+#include "value/class_table.h"
 #include "value/function.h"
 #include "value/table.h"
 
 namespace glimmora::avatar::halvine3d {
 namespace {
 
-using Operation = std::function<value::Values(halvine3D& facade, const value::Values& args)>;
-
-// An operation of the module table: a first argument that is the table itself (a colon call) is
+// An operation of the module table, its arguments converted by the body's signature (refusals logged
+// as "halvine3D.Name: argument N ..."): a first argument that is the table itself (a colon call) is
 // dropped, so `halvine3D:Update(dt)` and `halvine3D.Update(dt)` read the same arguments.
-void AddOperation(const value::TablePtr& module, std::shared_ptr<halvine3D> facade, const char* name,
-                  Operation operation) {
+template <class F>
+void AddOperation(const value::ClassTable& classes, const value::TablePtr& module, const char* name, F body) {
   std::weak_ptr<value::Table> weak = module;
-  module->rawset(name,
-                 value::Value(value::MakeFunction(name, [weak, facade, operation](const value::Values& args) {
-                   const value::TablePtr self = weak.lock();
-                   const bool colon = !args.empty() && self && args.front().asTable() == self;
-                   const value::Values rest(args.begin() + (colon ? 1 : 0), args.end());
-                   return operation(*facade, rest);
-                 })));
-}
-
-std::string TextOr(const value::Value& v) {
-  const std::string* text = v.asString();
-  return text ? *text : std::string();
+  value::DirectBody typed =
+      value::BindFunctionBody(classes, std::string("halvine3D.") + name, std::move(body));
+  module->rawset(name, value::Value(value::MakeDirectFunction(
+                           name, [weak, typed = std::move(typed)](value::Args args, value::Results& results) {
+                             const value::TablePtr self = weak.lock();
+                             const bool colon = !args.empty() && self && args.front().asTable() == self;
+                             typed(colon ? args.subspan(1) : args, results);
+                           })));
 }
 
 value::Value FacadeModule(runtime::Runtime& runtime) {
   auto facade = std::make_shared<halvine3D>(runtime);
+  const value::ClassTable& classes = runtime.Get<value::ClassTable>();
   value::TablePtr module = value::Table::Make();
-  using value::Arg;
-  using Args = const value::Values&;
-  AddOperation(module, facade, "Initialize", [](halvine3D& f, Args a) {
-    f.Initialize(Arg(a, 0));
-    return value::Values{};
+  using Value = const value::Value&;
+  auto add = [&](const char* name, auto body) { AddOperation(classes, module, name, std::move(body)); };
+  add("Initialize", [facade](Value maincamera) { facade->Initialize(maincamera); });
+  add("LoadResource", [facade](const std::string& path) { return facade->LoadResource(path); });
+  add("LoadBackground", [facade](const std::string& path) { return facade->LoadBackground(path); });
+  add("LoadSkeleton", [facade](value::Truthy needIK, std::optional<std::string> folder) {
+    facade->LoadSkeleton(needIK.on, std::move(folder));
   });
-  AddOperation(module, facade, "LoadResource", [](halvine3D& f, Args a) {
-    return value::Values{value::Bool(f.LoadResource(TextOr(Arg(a, 0))))};
+  add("LoadPhysics", [facade](const std::string& path) { return facade->LoadPhysics(path); });
+  add("UpdatePose", [facade](Value def, Value pos3d, Value pos3doffset, Value pos3rot) {
+    facade->UpdatePose(def, pos3d, pos3doffset, pos3rot);
   });
-  AddOperation(module, facade, "LoadBackground", [](halvine3D& f, Args a) {
-    return value::Values{value::Bool(f.LoadBackground(TextOr(Arg(a, 0))))};
+  add("UpdateIK",
+      [facade](Value pos3doffset, Value rot, Value scores) { facade->UpdateIK(pos3doffset, rot, scores); });
+  add("UpdateCL", [facade]() { facade->UpdateCL(); });
+  add("Update", [facade](Value def) { facade->Update(def); });
+  add("UpdateExpression", [facade](Value def, Value position, Value blendshape_data) {
+    facade->UpdateExpression(def, position, blendshape_data);
   });
-  AddOperation(module, facade, "LoadSkeleton", [](halvine3D& f, Args a) {
-    const std::string* folder = Arg(a, 1).asString();
-    f.LoadSkeleton(Arg(a, 0).truthy(), folder ? std::optional<std::string>(*folder) : std::nullopt);
-    return value::Values{};
-  });
-  AddOperation(module, facade, "LoadPhysics", [](halvine3D& f, Args a) {
-    return value::Values{value::Bool(f.LoadPhysics(TextOr(Arg(a, 0))))};
-  });
-  AddOperation(module, facade, "UpdatePose", [](halvine3D& f, Args a) {
-    f.UpdatePose(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3));
-    return value::Values{};
-  });
-  AddOperation(module, facade, "UpdateIK", [](halvine3D& f, Args a) {
-    f.UpdateIK(Arg(a, 0), Arg(a, 1), Arg(a, 2));
-    return value::Values{};
-  });
-  AddOperation(module, facade, "UpdateCL", [](halvine3D& f, Args) {
-    f.UpdateCL();
-    return value::Values{};
-  });
-  AddOperation(module, facade, "Update", [](halvine3D& f, Args a) {
-    f.Update(Arg(a, 0));
-    return value::Values{};
-  });
-  AddOperation(module, facade, "UpdateExpression", [](halvine3D& f, Args a) {
-    f.UpdateExpression(Arg(a, 0), Arg(a, 1), Arg(a, 2));
-    return value::Values{};
-  });
-  AddOperation(module, facade, "ReleaseResource", [](halvine3D& f, Args) {
-    f.ReleaseResource();
-    return value::Values{};
-  });
-  AddOperation(module, facade, "GetNodeMgr",
-               [](halvine3D& f, Args) { return value::Values{f.GetNodeMgr()}; });
+  add("ReleaseResource", [facade]() { facade->ReleaseResource(); });
+  add("GetNodeMgr", [facade]() { return facade->GetNodeMgr(); });
   return value::Value(module);
 }
 

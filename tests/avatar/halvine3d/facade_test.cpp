@@ -300,6 +300,32 @@ TEST_F(FacadeTest, TheScriptModuleDrivesTheSameFacadeWithAColonOrADot) {
   EXPECT_EQ(PayloadTable(heard_[3])->rawget(1), value::Num(0.5));
 }
 
+// Arguments of the wrong kind are refused by name and position, the facade untouched; a colon call
+// counts its arguments after the table.
+TEST_F(FacadeTest, TheScriptModuleRefusesArgumentsOfTheWrongKind) {
+  const value::TablePtr module = runtime_.Get<script::ScriptHost>().Module("halvine3d.halvine3d").asTable();
+  ASSERT_TRUE(module);
+  const value::Value self(module);
+  struct Case {
+    const char* operation;
+    value::Values args;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"LoadResource", {value::Num(5)}, "halvine3D.LoadResource: argument 1 is refused"},
+      {"LoadResource", {self, value::Bool(true)}, "halvine3D.LoadResource: argument 1 is refused"},
+      {"LoadSkeleton", {value::Bool(true), value::Num(2)}, "halvine3D.LoadSkeleton: argument 2 is refused"},
+      {"LoadPhysics", {self}, "halvine3D.LoadPhysics: argument 1 is refused"},
+  };
+  for (const Case& c : cases) {
+    corelib::LogCapture log;
+    heard_.clear();
+    EXPECT_TRUE(value::CallFirst(module->rawget(c.operation), c.args).isAbsent()) << c.logged;
+    EXPECT_TRUE(heard_.empty()) << c.logged;
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, c.logged)) << c.logged;
+  }
+}
+
 // A package script reaches the facade, the vocabulary and CreateInovation by require.
 TEST_F(FacadeTest, AScriptRequiresTheFacadeAndDrivesItWithItsOwnReceiver) {
   auto& host = runtime_.Get<script::ScriptHost>();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "maths/axis_to_axis.h"
+#include "maths/rotations.h"
 #include "value/table.h"
 
 namespace glimmora::avatar::emoji::parts {
