@@ -1,7 +1,7 @@
 // The demo entries beside plain references, in one run. The physics demo's frame (its clock's step
 // handed to the physics system: the scene's bodies synchronised, the world stepped, the nodes moved
 // and the debug view's outlines traced and handed to the render) against the same six bodies in a
-// plain Bullet world stepped by the same 1/60 s. Both start from the demo's scene and run the same
+// plain Bullet world stepped by the same 1/60 s; and the demo's frame without the debug view. Both start from the demo's scene and run the same
 // frames, so both reach the same resting pile.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -12,6 +12,7 @@
 #include "feature/page_entry.h"
 #include "pages/demos/install.h"
 #include "pages/demos/rigid_collision.h"
+#include "platform/tamrixcore/physics_components.h"
 #include "platform/corelib/timer_system.h"
 #include "render/defaults/defined.h"
 #include "runtime/runtime.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// state.range(0): whether the debug view traces the outlines (1, as the demo runs) or not (0: the
+// step alone).
 void BM_PhysicsDemoFrame(benchmark::State& state) {
   runtime::OwnedRuntime rt;
   rt->Install(kLibrary);
@@ -30,12 +33,14 @@ void BM_PhysicsDemoFrame(benchmark::State& state) {
   RigidCollision demo(*rt);
   demo.SetAgent(value::Value(demo.Object()));
   demo.Initialize();
+  if (state.range(0) == 0)
+    for (const auto& body : demo.bodies) body->DisableDebug();
   for (auto _ : state) {
     now += kFrame;
     demo.Update();
   }
 }
-BENCHMARK(BM_PhysicsDemoFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsDemoFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The six bodies of the demo as Bullet takes them: a capsule along y, the fixed box (kinematic),
 // a sphere, a cylinder, a cone and a default box.

@@ -1,6 +1,7 @@
 #include "platform/tamrixcore/physic_system.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/corelib/log.h"
@@ -13,6 +14,8 @@
 
 namespace glimmora::tamrixcore {
 namespace {
+
+static_assert(sizeof(maths::vector3) == 3 * sizeof(float), "the outline points are read as floats");
 
 VertexStreamPtr LineVertices(const std::vector<maths::vector3>& points) {
   auto stream = std::make_shared<VertexStream>();
@@ -63,6 +66,14 @@ int IPhysicSystem::Update(double frameTime, int maxSubSteps, double fixedStep) {
 void IPhysicSystem::DrawDebugView(PhysicsWorld& world) {
   const std::vector<maths::vector3> lines = world.DebugLines();
   if (debugRender_) {
+    const VertexStreamPtr stream = debugRender_->GetVertexStream();
+    const VertexStream::Attribute* positions = stream ? stream->Find(ATTRIBUTE_POSITION) : nullptr;
+    if (positions && positions->vertexCount() == lines.size() && !lines.empty()) {
+      // The same shapes: the outlines move in place, nothing is allocated.
+      stream->ChangeVertexDataArray(ATTRIBUTE_POSITION, 1, 3,
+                                    std::span<const float>(&lines.front().x, lines.size() * 3));
+      return;
+    }
     debugRender_->ChangeVertexBuffer(LineVertices(lines));
     debugRender_->ChangeIndexBuffer(LineIndices(lines.size()));
     return;
