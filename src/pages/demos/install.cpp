@@ -2,6 +2,7 @@
 
 #include "feature/page_entry.h"
 #include "pages/demos/rigid_collision.h"
+#include "pages/demos/spine_demo.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::pages::demos {
@@ -11,6 +12,8 @@ void Install(runtime::Runtime& runtime) {
   // Each by its module and by the module's last name, which a test host's --entry gives.
   for (const char* name : {kRigidCollision, kRigidCollisionShort})
     entries.Register(name, [](runtime::Runtime& rt) { return std::make_unique<RigidCollision>(rt); });
+  for (const char* name : {kSpine, kSpineShort})
+    entries.Register(name, [](runtime::Runtime& rt) { return std::make_unique<SpineDemo>(rt); });
 }
 
 }  // namespace glimmora::pages::demos
