@@ -1,6 +1,7 @@
 #include "pages/demos/install.h"
 
 #include "feature/page_entry.h"
+#include "pages/demos/parallax_demo.h"
 #include "pages/demos/rigid_collision.h"
 #include "pages/demos/spine_demo.h"
 #include "runtime/runtime.h"
@@ -14,6 +15,8 @@ void Install(runtime::Runtime& runtime) {
     entries.Register(name, [](runtime::Runtime& rt) { return std::make_unique<RigidCollision>(rt); });
   for (const char* name : {kSpine, kSpineShort})
     entries.Register(name, [](runtime::Runtime& rt) { return std::make_unique<SpineDemo>(rt); });
+  for (const char* name : {kParallax, kParallaxShort})
+    entries.Register(name, [](runtime::Runtime& rt) { return std::make_unique<ParallaxDemo>(rt); });
 }
 
 }  // namespace glimmora::pages::demos

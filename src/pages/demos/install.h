@@ -1,9 +1,9 @@
 #pragma once
 // The demo entries in a runtime: small pages that each try one engine feature on its own, registered
 // by module name with the page entries a test host loads (feature/page_entry.h):
-// "assets/script/RigidCollision" (rigid bodies through the physics debug view) and "assets/script/spine"
-// (two 2D skeletons toggled by touch), each also under the module's last name ("RigidCollision",
-// "spine").
+// "assets/script/RigidCollision" (rigid bodies through the physics debug view), "assets/script/spine"
+// (two 2D skeletons toggled by touch) and "assets/script/parallax" (a photo's depth parallax following a
+// finger), each also under the module's last name ("RigidCollision", "spine", "parallax").
 #include "core/install.h"
 #include "feature/install.h"
 #include "pages/shell/install.h"
