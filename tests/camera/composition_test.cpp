@@ -75,6 +75,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "http",
                                               "avatar_cartoon",
                                               "avatar_toon",
+                                              "nnmodule",
                                               "pages_demos",
                                               "composition"};
 // clang-format on

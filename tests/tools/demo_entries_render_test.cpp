@@ -27,8 +27,8 @@ std::string Read(const std::string& file) {
 }
 
 int RunHost(const testing::TempDir& dir, const std::string& args) {
-  const std::string command = std::string("'") + GLIMMORA_HOST + "' render " + args + " 2>'" +
-                              (dir / "stderr.txt") + "' >/dev/null";
+  const std::string command =
+      std::string("'") + GLIMMORA_HOST + "' render " + args + " 2>'" + (dir / "stderr.txt") + "' >/dev/null";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -68,7 +68,8 @@ TEST(DemoEntriesRender, ThePhysicsDemoDropsItsBodiesOntoTheBox) {
   const std::optional<gpu::Image> last = gpu::LoadImageFile(dir / "out/frame0089.png");
   ASSERT_TRUE(first && last);
   for (const gpu::Image* frame : {&*first, &*last})
-    for (const glm::vec3 edge : {glm::vec3(0, -3, 2), glm::vec3(2, -3, 0), glm::vec3(-2, -3, 0), glm::vec3(0, -3, -2)})
+    for (const glm::vec3 edge :
+         {glm::vec3(0, -3, 2), glm::vec3(2, -3, 0), glm::vec3(-2, -3, 0), glm::vec3(0, -3, -2)})
       EXPECT_TRUE(OutlineNear(*frame, Pixel(edge), 2)) << edge.x << " " << edge.z;
   EXPECT_TRUE(OutlineNear(*first, Pixel({0, 4, 0}), 2)) << "the capsule at its start";
   EXPECT_FALSE(OutlineNear(*last, Pixel({0, 4, 0}), 3)) << "it fell";

@@ -2,6 +2,7 @@
 
 #include "feature/page_entry.h"
 #include "pages/demos/parallax_demo.h"
+#include "pages/demos/pose3d_test.h"
 #include "pages/demos/rigid_collision.h"
 #include "pages/demos/spine_demo.h"
 #include "runtime/runtime.h"
@@ -17,6 +18,8 @@ void Install(runtime::Runtime& runtime) {
     entries.Register(name, [](runtime::Runtime& rt) { return std::make_unique<SpineDemo>(rt); });
   for (const char* name : {kParallax, kParallaxShort})
     entries.Register(name, [](runtime::Runtime& rt) { return std::make_unique<ParallaxDemo>(rt); });
+  for (const char* name : {kPose3dTest, kPose3dTestShort})
+    entries.Register(name, [](runtime::Runtime& rt) { return std::make_unique<Pose3dTest>(rt); });
 }
 
 }  // namespace glimmora::pages::demos

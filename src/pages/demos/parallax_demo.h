@@ -58,7 +58,7 @@ class ParallaxDemo : public feature::PageEntry {
   tamrixcore::TexturePtr depth;
   std::shared_ptr<render::QuadNode> quad;
   float viewDistance = kViewDistance;
-  std::optional<maths::vector2> pressed;  // where the current touch was pressed
+  std::optional<maths::vector2> pressed;                   // where the current touch was pressed
   maths::vector3 viewPosition{0.0f, 0.0f, kViewDistance};  // what UNI_VIEW_POS holds
 
  private:

@@ -94,16 +94,18 @@ void RigidCollision::CreateBody(const DemoBody& body) {
     core::ERROR("RigidCollision: no node for the " + std::string(body.name));
     return;
   }
-  auto render = std::dynamic_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
-  auto transform =
-      std::dynamic_pointer_cast<tamrixcore::TransformComponent>(node->CreateComponent(tamrixcore::CT_TRANSFORM));
-  auto rigid =
-      std::dynamic_pointer_cast<tamrixcore::RigidBodyComponent>(node->CreateComponent(tamrixcore::CT_RIGID_BODY));
+  auto render =
+      std::dynamic_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+  auto transform = std::dynamic_pointer_cast<tamrixcore::TransformComponent>(
+      node->CreateComponent(tamrixcore::CT_TRANSFORM));
+  auto rigid = std::dynamic_pointer_cast<tamrixcore::RigidBodyComponent>(
+      node->CreateComponent(tamrixcore::CT_RIGID_BODY));
   if (transform) transform->SetLocalPosition(body.position);
   if (rigid) {
     rigid->SetCollisionShape(body.shape);
     for (const DemoShapeField& field : body.fields)
-      rigid->SetShapeField(field.name, field.isVector ? value::Value(field.vector) : value::Value::number(field.number));
+      rigid->SetShapeField(field.name,
+                           field.isVector ? value::Value(field.vector) : value::Value::number(field.number));
     if (body.kinematic) rigid->SetKinematic(true);
     rigid->EnableDebug();
   }

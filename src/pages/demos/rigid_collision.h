@@ -1,8 +1,8 @@
 #pragma once
 // RigidCollision: the physics demo, which a test host loads by module name
-// ("assets/script/RigidCollision", or "RigidCollision"). A fixed box and, above it, five bodies of other collision shapes
-// fall under gravity, seen only through the physics debug view (their renders get no material or
-// mesh). Its operations:
+// ("assets/script/RigidCollision", or "RigidCollision"). A fixed box and, above it, five bodies of other
+// collision shapes fall under gravity, seen only through the physics debug view (their renders get no
+// material or mesh). Its operations:
 //   Initialize  between the debug hooks: starts the demo clock; makes the camera (perspective from
 //               near 1 and far 1000, at (0, 5, 10) looking at the origin, up (0, 1, 0), recalculated,
 //               activated) and a directional light (colour (1, 0, 1), direction (0.2, -1, -0.3)); sets

@@ -31,7 +31,9 @@ std::shared_ptr<render::SpineNode> MakeSkeleton(const maths::vector3& at, const 
 }  // namespace
 
 SpineDemo::SpineDemo(runtime::Runtime& runtime)
-    : PageEntry(kSpine), clock(runtime.Get<corelib::ITimerSystem>(), shell::ClockPolicy::Demo), runtime_(runtime) {
+    : PageEntry(kSpine),
+      clock(runtime.Get<corelib::ITimerSystem>(), shell::ClockPolicy::Demo),
+      runtime_(runtime) {
   Bind("Initialize", [this](const value::Values&) { return value::Values{value::Bool(Initialize())}; });
   Bind(kUpdate, [this](const value::Values&) {
     Update();
@@ -78,7 +80,8 @@ void SpineDemo::CreateCameras() {
   rendertarget = std::make_shared<tamrixcore::RenderTargetEntity>();
   rendertarget->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
       tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_A, framework.GetViewport(), size));
-  rendertarget->MakeTextureAttachment(tamrixcore::TA_COLOR_0, tamrixcore::TextureAttachmentDescription{.size = size});
+  rendertarget->MakeTextureAttachment(tamrixcore::TA_COLOR_0,
+                                      tamrixcore::TextureAttachmentDescription{.size = size});
   if (!rendertarget->CreateResource()) core::ERROR("spine: the off-screen target could not be made");
   outputtexture = rendertarget->GetAttachment(tamrixcore::TA_COLOR_0);
 

@@ -137,7 +137,15 @@ enum LightType : int { LT_AMBIENT = 0, LT_DIRECTIONAL, LT_POINT, LT_SPOT };
 enum ShadowType : int { ST_SHADOW_NONE = 0, ST_SHADOW_OPAQUE, ST_SHADOW_TRANSPARENT };
 
 // Collision shapes of rigid bodies.
-enum CollisionShapeType : int { CST_NONE = 0, CST_BOX, CST_SPHERE, CST_MESH, CST_CAPSULE, CST_CYLINDER, CST_CONE };
+enum CollisionShapeType : int {
+  CST_NONE = 0,
+  CST_BOX,
+  CST_SPHERE,
+  CST_MESH,
+  CST_CAPSULE,
+  CST_CYLINDER,
+  CST_CONE
+};
 
 // Parameter slots of the material system.
 enum ParameterSlotKind : int { UNIFORM = 0, INTERNAL };

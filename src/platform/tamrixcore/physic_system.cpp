@@ -90,7 +90,8 @@ void IPhysicSystem::DrawDebugView(PhysicsWorld& world) {
   debugRender_->PushMetadata(std::make_shared<PathMetadata>(kDebugMaterial));
   debugRender_->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(
       RM_LINES, LineVertices(lines), MU_DYNAMIC, LineIndices(lines.size()), MU_DYNAMIC));
-  if (!debugRender_->CreateResource()) corelib::LogError("IPhysicSystem: the debug view's lines could not be made");
+  if (!debugRender_->CreateResource())
+    corelib::LogError("IPhysicSystem: the debug view's lines could not be made");
   debugRender_->SetParameter("FLAT_COLOR", value::Value(kDebugColor));
 }
 

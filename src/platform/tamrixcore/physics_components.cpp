@@ -165,10 +165,14 @@ struct ShapeField {
 };
 
 constexpr ShapeField kShapeFields[] = {
-    {"BoxHalfExtent", CST_BOX, ShapeField::HalfExtent},     {"SphereRadius", CST_SPHERE, ShapeField::Radius},
-    {"CapsuleAxis", CST_CAPSULE, ShapeField::Axis},         {"CapsuleHeight", CST_CAPSULE, ShapeField::Height},
-    {"CapsuleRadius", CST_CAPSULE, ShapeField::Radius},     {"CylinderHalfExtent", CST_CYLINDER, ShapeField::HalfExtent},
-    {"ConeRadius", CST_CONE, ShapeField::Radius},           {"ConeHeight", CST_CONE, ShapeField::Height},
+    {"BoxHalfExtent", CST_BOX, ShapeField::HalfExtent},
+    {"SphereRadius", CST_SPHERE, ShapeField::Radius},
+    {"CapsuleAxis", CST_CAPSULE, ShapeField::Axis},
+    {"CapsuleHeight", CST_CAPSULE, ShapeField::Height},
+    {"CapsuleRadius", CST_CAPSULE, ShapeField::Radius},
+    {"CylinderHalfExtent", CST_CYLINDER, ShapeField::HalfExtent},
+    {"ConeRadius", CST_CONE, ShapeField::Radius},
+    {"ConeHeight", CST_CONE, ShapeField::Height},
 };
 
 bool RefuseField(std::string_view field, const std::string& why) {

@@ -110,10 +110,13 @@ TEST_F(ParallaxDemoTest, TheViewPositionFollowsTheDragFromThePress) {
       {"a move at the press", {{Touch::TT_PRESS, p}, {Touch::TT_MOVE, p}}, {0, 0, 10}},
       {"a move of (10, 5)", {{Touch::TT_PRESS, p}, {Touch::TT_MOVE, p + maths::vector2(10, 5)}}, {12, 6, 10}},
       {"each move from the press",
-       {{Touch::TT_PRESS, p}, {Touch::TT_MOVE, p + maths::vector2(1, 0)}, {Touch::TT_MOVE, p + maths::vector2(0, 2)}},
+       {{Touch::TT_PRESS, p},
+        {Touch::TT_MOVE, p + maths::vector2(1, 0)},
+        {Touch::TT_MOVE, p + maths::vector2(0, 2)}},
        {0, 2.4f, 10}},
       {"a move without a press", {{Touch::TT_MOVE, p + maths::vector2(3, 3)}}, {0, 0, 10}},
-      {"a release stays", {{Touch::TT_PRESS, p}, {Touch::TT_MOVE, p + maths::vector2(1, 1)}, {Touch::TT_RELEASE, p}},
+      {"a release stays",
+       {{Touch::TT_PRESS, p}, {Touch::TT_MOVE, p + maths::vector2(1, 1)}, {Touch::TT_RELEASE, p}},
        {1.2f, 1.2f, 10}},
   };
   for (const Case& c : cases) {
@@ -189,7 +192,8 @@ class ParallaxPixels : public ParallaxDemoTest {
     for (int x = 1; x < image.width; ++x) {
       const std::uint8_t* a = image.at(x - 1, y);
       const std::uint8_t* b = image.at(x, y);
-      if (a[0] > 128 && b[0] <= 128 && b[2] > 0) return static_cast<float>(x) + (a[0] - 128.0f) / (a[0] - b[0]) - 0.5f;
+      if (a[0] > 128 && b[0] <= 128 && b[2] > 0)
+        return static_cast<float>(x) + (a[0] - 128.0f) / (a[0] - b[0]) - 0.5f;
     }
     return std::nullopt;
   }

@@ -142,7 +142,8 @@ TEST_F(RigidCollisionTest, TheCapsuleFallsUnderGravityAndTheFixedBoxStays) {
 }
 
 // The lowest point of one body's outline as the debug view draws it.
-float LowestPoint(tamrixcore::PhysicsWorld& world, const std::vector<std::shared_ptr<tamrixcore::RigidBodyComponent>>& bodies,
+float LowestPoint(tamrixcore::PhysicsWorld& world,
+                  const std::vector<std::shared_ptr<tamrixcore::RigidBodyComponent>>& bodies,
                   std::size_t which, maths::vector3* at = nullptr) {
   for (std::size_t i = 0; i < bodies.size(); ++i)
     i == which ? bodies[i]->EnableDebug() : bodies[i]->DisableDebug();
@@ -169,8 +170,9 @@ TEST_F(RigidCollisionTest, AfterFourSecondsTheFreeBodiesRestOnTheFixedBox) {
   for (std::size_t i : {0u, 3u, 4u, 5u}) {
     SCOPED_TRACE(i);
     EXPECT_LT(glm::length(Body(i).GetWorldPosition() - atThree[i]), 0.01f)
-        << atThree[i].x << " " << atThree[i].y << " " << atThree[i].z << " -> " << Body(i).GetWorldPosition().x << " "
-        << Body(i).GetWorldPosition().y << " " << Body(i).GetWorldPosition().z;
+        << atThree[i].x << " " << atThree[i].y << " " << atThree[i].z << " -> "
+        << Body(i).GetWorldPosition().x << " " << Body(i).GetWorldPosition().y << " "
+        << Body(i).GetWorldPosition().z;
     const float lowest = LowestPoint(World(), Demo().bodies, i);
     EXPECT_GE(lowest, -3.015f);
     EXPECT_LT(lowest, -2.5f) << "on the box, not in the air";
@@ -192,7 +194,8 @@ TEST_F(RigidCollisionTest, TheClockPassesLongStepsWholeAndLogsTheRate) {
   Frame(2);
   EXPECT_FALSE(log.Contains("FPS "));
   Frame(2);
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Info, "FPS 0.666")) << "4 steps (the first at Initialize) in 6 s";
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Info, "FPS 0.666"))
+      << "4 steps (the first at Initialize) in 6 s";
   EXPECT_DOUBLE_EQ(Demo().clock.cumtime, 0);
 }
 
@@ -269,7 +272,8 @@ TEST_F(RigidCollisionPixels, TheFixedBoxsTopEdgesAreDrawnWhereTheCameraProjectsT
     const glm::vec3 a = corners[e], b = corners[(e + 1) % 4];
     for (float s : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
       const glm::vec2 at = Pixel(a + s * (b - a));
-      EXPECT_TRUE(LineNear(image, at, 2)) << "edge " << e << " at " << s << ": (" << at.x << ", " << at.y << ")";
+      EXPECT_TRUE(LineNear(image, at, 2))
+          << "edge " << e << " at " << s << ": (" << at.x << ", " << at.y << ")";
     }
   }
   // Between the box's front edge and the bottom of the picture nothing is drawn.

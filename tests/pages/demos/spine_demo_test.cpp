@@ -98,7 +98,8 @@ TEST_F(SpineDemoTest, UpdatesAdvanceBothSkeletonsAtTheirPlaces) {
     render::SpineNode* node;
     maths::vector3 at;
   };
-  for (const Case& c : {Case{Demo().spineboy1.get(), {150, -480, 0}}, Case{Demo().spineboy2.get(), {-150, -480, 0}}}) {
+  for (const Case& c :
+       {Case{Demo().spineboy1.get(), {150, -480, 0}}, Case{Demo().spineboy2.get(), {-150, -480, 0}}}) {
     ASSERT_TRUE(c.node->trans);
     EXPECT_EQ(c.node->trans->GetLocalPosition(), c.at);
     EXPECT_EQ(c.node->trans->GetLocalScale(), maths::vector3(0.5f, 0.5f, 0.0f));
