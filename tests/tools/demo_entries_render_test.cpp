@@ -79,5 +79,39 @@ TEST(DemoEntriesRender, ThePhysicsDemoDropsItsBodiesOntoTheBox) {
   EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }
 
+// The skeletal demo over its host file (a press at frame 12 drops the first skeleton, one at 20 makes
+// both anew) runs its 30 frames to a clean end.
+TEST(DemoEntriesRender, TheSkeletalDemoRunsItsTouchesToACleanEnd) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the skeletal demo");
+  testing::TempDir dir;
+  ASSERT_EQ(RunHost(dir, std::string("--entry spine --host '") + GLIMMORA_EXAMPLES_DIR +
+                             "/demos/spine.txt' --count 30 --size 90x160 --out '" + (dir / "out") + "'"),
+            0)
+      << Read(dir / "stderr.txt");
+  const std::string log = Read(dir / "out/render.log");
+  EXPECT_NE(log.find("initialize done"), std::string::npos) << log;
+  EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+  EXPECT_TRUE(gpu::LoadImageFile(dir / "out/frame0029.png"));
+}
+
+// The parallax demo over its host file: the picture stands still until the drag (frames 0 and 3 are
+// the same) and has moved by its end (frame 19).
+TEST(DemoEntriesRender, TheParallaxPictureMovesWithTheDrag) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the parallax demo");
+  testing::TempDir dir;
+  ASSERT_EQ(RunHost(dir, std::string("--entry parallax --host '") + GLIMMORA_EXAMPLES_DIR +
+                             "/demos/parallax.txt' --count 20 --size 360x640 --out '" + (dir / "out") + "'"),
+            0)
+      << Read(dir / "stderr.txt");
+  const std::optional<gpu::Image> first = gpu::LoadImageFile(dir / "out/frame0000.png");
+  const std::optional<gpu::Image> still = gpu::LoadImageFile(dir / "out/frame0003.png");
+  const std::optional<gpu::Image> last = gpu::LoadImageFile(dir / "out/frame0019.png");
+  ASSERT_TRUE(first && still && last);
+  EXPECT_EQ(first->pixels, still->pixels);
+  EXPECT_NE(first->pixels, last->pixels);
+  const std::string log = Read(dir / "out/render.log");
+  EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace glimmora::host
