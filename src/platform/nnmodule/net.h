@@ -66,7 +66,7 @@ class Net {
 
   // An extractor over the network as loaded now (it keeps it).
   Extractor CreateExtractor() const;
-  const std::shared_ptr<const Network>& Described() const { return network_; }
+  std::shared_ptr<const Network> Described() const { return network_; }
 
  private:
   const corelib::IFileSystem* files_;
