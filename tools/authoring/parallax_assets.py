@@ -3,7 +3,8 @@
 a scene of simple shapes, 640 x 240, in flat 8 x 8 blocks (a baseline JPEG of block colours), and its
 depth map (grey PNG, 255 nearest): a sky far off (32), a ground that comes nearer towards the bottom
 (64 to 160), and a car of a red body with a window and two dark wheels standing near (224, the
-wheels 255).
+wheels 255). Both are stored bottom row first: the demo's quad flips its texture coordinates, so
+the scene shows upright.
 
     python3 tools/authoring/parallax_assets.py resources/docs/parallax
 """
@@ -36,7 +37,7 @@ def part(bx, by):
 
 def depth_png():
     rows = []
-    for y in range(HEIGHT):
+    for y in reversed(range(HEIGHT)):
         rows.append([part(x // 8, y // 8)[1] for x in range(WIDTH)])
     return scene_json.png(WIDTH, HEIGHT, rows, colour_type=0)
 
@@ -44,7 +45,8 @@ def depth_png():
 def main():
     out = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "resources/docs/parallax")
     out.mkdir(parents=True, exist_ok=True)
-    (out / "car.jpg").write_bytes(block_jpeg(WIDTH, HEIGHT, lambda bx, by: part(bx, by)[0]))
+    blocks = HEIGHT // 8
+    (out / "car.jpg").write_bytes(block_jpeg(WIDTH, HEIGHT, lambda bx, by: part(bx, blocks - 1 - by)[0]))
     (out / "car_d.png").write_bytes(depth_png())
 
 

@@ -42,6 +42,11 @@ ParallaxDemo::ParallaxDemo(runtime::Runtime& runtime) : PageEntry(kParallax), ru
       core::ERROR("parallax: OnTouch needs a touch record");
     return value::Values{};
   });
+  Bind("AttachRenderTarget", [this](const value::Values& args) {
+    const bool taken = screen.Attach("parallax", runtime_.Get<tamrixcore::Engine>().GetFramework(), args);
+    if (taken && camera) screen.DrawInto(*camera);
+    return value::Values{value::Bool(taken)};
+  });
 }
 
 ParallaxDemo::~ParallaxDemo() {
@@ -54,6 +59,7 @@ void ParallaxDemo::Initialize() {
   camera = std::make_shared<render::CameraNode>();
   camera->CreatePerspectiveProjection(1, 1000);
   camera->LookAt({0, 0, 2.5f}, {0, 0, 0}, {0, 1, 0});
+  screen.DrawInto(*camera);
   camera->Activate();
   colour = MakeTexture(kColour, tamrixcore::TF_LINEAR);
   depth = MakeTexture(kDepth, tamrixcore::TF_NEAREST);

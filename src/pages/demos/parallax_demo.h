@@ -16,12 +16,14 @@
 //   OnTouch     between the debug hooks, point 1 of the touch record: a press remembers it; a move,
 //               once a press was remembered, sets UNI_VIEW_POS to ((x - px) * 1.2, (y - py) * 1.2, 10)
 //               measured from the press (kept); anything else does nothing. Coordinates are the touch
-//               record's.
+//               record's;
+//   AttachRenderTarget(fbo, texture)  the host's target, which the camera draws into.
 #include <memory>
 #include <optional>
 
 #include "feature/page_entry.h"
 #include "maths/maths.h"
+#include "pages/demos/host_target.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
@@ -60,6 +62,7 @@ class ParallaxDemo : public feature::PageEntry {
   float viewDistance = kViewDistance;
   std::optional<maths::vector2> pressed;                   // where the current touch was pressed
   maths::vector3 viewPosition{0.0f, 0.0f, kViewDistance};  // what UNI_VIEW_POS holds
+  HostTarget screen;                                       // the host's target, when it hands one
 
  private:
   void SetViewPosition(const maths::vector3& position);

@@ -56,6 +56,12 @@ RigidCollision::RigidCollision(runtime::Runtime& runtime)
     Abort();
     return value::Values{};
   });
+  Bind("AttachRenderTarget", [this](const value::Values& args) {
+    const bool taken =
+        screen.Attach("RigidCollision", runtime_.Get<tamrixcore::Engine>().GetFramework(), args);
+    if (taken && camera) screen.DrawInto(*camera);
+    return value::Values{value::Bool(taken)};
+  });
 }
 
 RigidCollision::~RigidCollision() {
@@ -73,6 +79,7 @@ bool RigidCollision::Initialize() {
   camera->CreatePerspectiveProjection(1, 1000);
   camera->LookAt({0, 5, 10}, {0, 0, 0}, {0, 1, 0});
   camera->Recalculate();
+  screen.DrawInto(*camera);
   camera->Activate();
   light = std::make_shared<render::LightNode>(tamrixcore::LT_DIRECTIONAL);
   light->SetColor({1, 0, 1});

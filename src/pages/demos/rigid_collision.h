@@ -12,7 +12,8 @@
 //               Update as the framework's synchronous update for its agent; sets gravity (0, -10, 0);
 //               runs Update once; logs "initialize done" and answers true;
 //   Update      the clock's step (unclamped) to the physics system's Update(step, 10, 1/60);
-//   Abort       removes the synchronous update, then ends the application (IApplication).
+//   Abort       removes the synchronous update, then ends the application (IApplication);
+//   AttachRenderTarget(fbo, texture)  the host's target, which the camera draws into (host_target.h).
 // The remote script debugger is the debug switch's (orveldebug's _DEBUG): the demo starts none itself.
 #include <array>
 #include <memory>
@@ -21,6 +22,7 @@
 
 #include "feature/page_entry.h"
 #include "maths/maths.h"
+#include "pages/demos/host_target.h"
 #include "pages/shell/frame_clock.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/physic_system.h"
@@ -80,6 +82,7 @@ class RigidCollision : public feature::PageEntry {
   std::vector<std::shared_ptr<tamrixcore::RenderComponent>> renders;
   std::unique_ptr<tamrixcore::IPhysicSystem> physics;
   shell::FrameClock clock;
+  HostTarget screen;  // the host's target, when it hands one
 
  private:
   void CreateBody(const DemoBody& body);

@@ -50,6 +50,11 @@ SpineDemo::SpineDemo(runtime::Runtime& runtime)
     Abort();
     return value::Values{};
   });
+  Bind("AttachRenderTarget", [this](const value::Values& args) {
+    const bool taken = screen.Attach("spine", runtime_.Get<tamrixcore::Engine>().GetFramework(), args);
+    if (taken && maincamera) screen.DrawInto(*maincamera);
+    return value::Values{value::Bool(taken)};
+  });
 }
 
 SpineDemo::~SpineDemo() {
@@ -74,6 +79,7 @@ void SpineDemo::CreateCameras() {
   maincamera = std::make_shared<render::CameraNode>();
   maincamera->CreatePerspectiveProjection(kNear, kFar);
   maincamera->LookAt(kEye, kTarget, kUp);
+  screen.DrawInto(*maincamera);
   maincamera->Activate();
 
   const maths::vector2 size = framework.GetResolution();

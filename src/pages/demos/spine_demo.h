@@ -14,13 +14,15 @@
 //               skeleton, drops it (its node stays in the scene, no longer advanced) and asks for a full
 //               collection (feature::ScriptGarbage); without one, makes both anew (the second held until
 //               then is dropped the same way, without a collection); other points do nothing;
-//   Abort       removes the synchronous update (the touch callback stays), then ends the application.
+//   Abort       removes the synchronous update (the touch callback stays), then ends the application;
+//   AttachRenderTarget(fbo, texture)  the host's target, which the main camera draws into.
 // Making the skeletons: two SpineNodes of kAtlas, kSkeleton and kMaterial; the first at (150, -480, 0)
 // scaled (0.5, 0.5, 0) playing "run" in a loop (then its bone "gun" is looked up and held), the second
 // at (-150, -480, 0) scaled the same playing "idle" in a loop.
 #include <memory>
 
 #include "feature/page_entry.h"
+#include "pages/demos/host_target.h"
 #include "pages/shell/frame_clock.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/spine_component.h"
@@ -62,6 +64,7 @@ class SpineDemo : public feature::PageEntry {
   std::shared_ptr<render::SpineNode> spineboy2;
   std::shared_ptr<tamrixcore::SpineBone> gun;
   shell::FrameClock clock;
+  HostTarget screen;  // the host's target, when it hands one
 
  private:
   void CreateCameras();
