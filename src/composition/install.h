@@ -20,6 +20,7 @@
 #include "facelift/install.h"
 #include "filter/install.h"
 #include "pages/cam/install.h"
+#include "pages/demos/install.h"
 #include "platform/editor/install.h"
 #include "platform/face/install.h"
 #include "platform/gpu_engine/install.h"
@@ -52,7 +53,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &avatar::toon::kLibrary,
                                             &pages::cam::kLibrary,
                                             &editorscripts::kLibrary,
-                                            &editor::modeltool::kLibrary},
+                                            &editor::modeltool::kLibrary,
+                                            &pages::demos::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

@@ -681,7 +681,7 @@ bool Glimmora::Initialize() {
     if (impl_->EntryPage()) {
       if (!impl_->pageEntry) return false;  // logged when the page was made
       const std::optional<value::Values> answer = impl_->pageEntry->CallEntry("Initialize");
-      return answer && !answer->empty() && answer->front().truthy();
+      return answer && (answer->empty() || answer->front().truthy());  // an Initialize without answer ran
     }
     const bool done = impl_->entry->Initialize();
     impl_->WaitForRecording();  // the point file's lines are there before the first image shows

@@ -78,6 +78,8 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "pages_cam",
                                               "editorscripts",
                                               "editor_modeltool",
+                                              "nnmodule",
+                                              "pages_demos",
                                               "composition"};
 // clang-format on
 

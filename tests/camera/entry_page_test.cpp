@@ -71,9 +71,10 @@ TEST(EntryPage, AnUnknownNameLeavesThePageWithoutEntry) {
   Lines lines;
   int ended = 0;
   Glimmora page(EntryPage("facemorph_mian", lines, ended));
-  EXPECT_TRUE(
-      lines.Has("there is no test entry 'facemorph_mian' (the entries: blendshapetransfer_main, "
-                "facemorph_main, modeltool, shell_check)"));
+  EXPECT_TRUE(lines.Has(
+      "there is no test entry 'facemorph_mian' (the entries: RigidCollision, assets/script/RigidCollision, "
+      "assets/script/parallax, assets/script/pose3dtest, assets/script/spine, blendshapetransfer_main, "
+      "facemorph_main, parallax, pose3dtest, spine)"));
   EXPECT_FALSE(page.HasEntry("Initialize"));
   EXPECT_FALSE(page.Initialize());
   EXPECT_EQ(page.Call("Abort"), std::nullopt);

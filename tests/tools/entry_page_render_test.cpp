@@ -63,9 +63,11 @@ TEST(EntryPageRender, AnUnknownEntryEndsTheRunNamingIt) {
   const HostRun run = RunHost(dir, "--entry facemorph_mian --count 3 --out '" + (dir / "out") + "'");
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("'facemorph_mian'"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("the entries: blendshapetransfer_main, facemorph_main, modeltool"),
-            std::string::npos)
-      << run.err;
+  EXPECT_NE(run.err.find("(the entries: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("blendshapetransfer_main, facemorph_main"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("RigidCollision"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("modeltool"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("shell_check"), std::string::npos) << run.err;
   EXPECT_TRUE(Pngs(dir / "out").empty()) << "nothing rendered";
 }
 

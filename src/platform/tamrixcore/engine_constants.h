@@ -142,7 +142,15 @@ inline constexpr ShadowType TRANSPARENT_SHADOW = ST_SHADOW_TRANSPARENT;
 enum ShadowQuality : int { SQ_LOW = 0, SQ_MEDIUM, SQ_HIGH };
 
 // Collision shapes of rigid bodies.
-enum CollisionShapeType : int { CST_NONE = 0, CST_BOX, CST_SPHERE, CST_MESH, CST_CAPSULE };
+enum CollisionShapeType : int {
+  CST_NONE = 0,
+  CST_BOX,
+  CST_SPHERE,
+  CST_MESH,
+  CST_CAPSULE,
+  CST_CYLINDER,
+  CST_CONE
+};
 
 // Parameter slots of the material system.
 enum ParameterSlotKind : int { UNIFORM = 0, INTERNAL };

@@ -12,6 +12,9 @@ namespace {
 
 // Everything collides with everything; a body whose collision is off collides with nothing.
 constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
+// Round shapes (spheres, and capsules, cylinders and cones on their sides) roll to a stop on what
+// holds them, instead of rolling on for ever.
+constexpr btScalar kRollingFriction = 0.1f;
 
 std::unique_ptr<btCollisionShape> MakeCapsule(const CollisionShape& shape, btScalar s) {
   switch (shape.axis) {
@@ -31,6 +34,10 @@ std::unique_ptr<btCollisionShape> MakeCentredShape(const CollisionShape& shape, 
       return std::make_unique<btSphereShape>(shape.radius * s);
     case CST_CAPSULE:
       return MakeCapsule(shape, s);
+    case CST_CYLINDER:
+      return std::make_unique<btCylinderShape>(ToBullet(shape.halfExtent, scale));
+    case CST_CONE:
+      return std::make_unique<btConeShape>(shape.radius * s, shape.height * s);
     case CST_MESH:
       if (const VertexStream::Attribute* positions =
               shape.vertices ? shape.vertices->Find(ATTRIBUTE_POSITION) : nullptr;
@@ -96,6 +103,8 @@ void Build(RigidBodyComponent& component, BulletBody& bullet, const BodyBuild& b
   if (build.kinematic)
     bullet.body->setCollisionFlags(bullet.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (!build.gravity) bullet.body->setFlags(bullet.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  bullet.body->setRollingFriction(kRollingFriction);
+  bullet.body->setSpinningFriction(kRollingFriction);
   // Bodies never sleep: a joint to a moving kinematic body must always be able to pull.
   bullet.body->setActivationState(DISABLE_DEACTIVATION);
   if (pose && !bullet.takePose) {

@@ -1,6 +1,9 @@
 #include "platform/tamrixcore/physics_components.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/component_factory.h"
@@ -150,6 +153,60 @@ bool RigidBodyComponent::SetCapsuleHeight(float height) {
   if (!NonNegative(height, "height")) return false;
   shape_ = GetCollisionShape();
   shape_.height = height;
+  return true;
+}
+
+namespace {
+
+struct ShapeField {
+  std::string_view name;
+  CollisionShapeType kind;
+  enum Kind : std::uint8_t { HalfExtent, Radius, Height, Axis } size;
+};
+
+constexpr ShapeField kShapeFields[] = {
+    {"BoxHalfExtent", CST_BOX, ShapeField::HalfExtent},
+    {"SphereRadius", CST_SPHERE, ShapeField::Radius},
+    {"CapsuleAxis", CST_CAPSULE, ShapeField::Axis},
+    {"CapsuleHeight", CST_CAPSULE, ShapeField::Height},
+    {"CapsuleRadius", CST_CAPSULE, ShapeField::Radius},
+    {"CylinderHalfExtent", CST_CYLINDER, ShapeField::HalfExtent},
+    {"ConeRadius", CST_CONE, ShapeField::Radius},
+    {"ConeHeight", CST_CONE, ShapeField::Height},
+};
+
+bool RefuseField(std::string_view field, const std::string& why) {
+  corelib::LogError("RigidBodyComponent: the shape field " + std::string(field) + " " + why);
+  return false;
+}
+
+}  // namespace
+
+bool RigidBodyComponent::SetShapeField(std::string_view field, const value::Value& value) {
+  const ShapeField* found = nullptr;
+  for (const ShapeField& f : kShapeFields)
+    if (f.name == field) found = &f;
+  if (!found) return RefuseField(field, "is not a field of any shape");
+  if (found->kind != Shape) return RefuseField(field, "is not a field of the body's present shape");
+  CollisionShape shape = GetCollisionShape();
+  if (found->size == ShapeField::HalfExtent) {
+    const maths::vector3* extent = value.as<maths::vector3>();
+    if (!extent) return RefuseField(field, "takes a vector");
+    if (!NonNegative(std::min({extent->x, extent->y, extent->z}), "half extent")) return false;
+    shape.halfExtent = *extent;
+  } else {
+    const std::optional<double> number = value.asNumber();
+    if (!number) return RefuseField(field, "takes a number");
+    if (found->size == ShapeField::Axis) {
+      if (*number != 1 && *number != 2 && *number != 3) return RefuseField(field, "takes 1, 2 or 3");
+      shape.axis = static_cast<int>(*number);
+    } else {
+      if (!NonNegative(static_cast<float>(*number), found->size == ShapeField::Radius ? "radius" : "height"))
+        return false;
+      (found->size == ShapeField::Radius ? shape.radius : shape.height) = static_cast<float>(*number);
+    }
+  }
+  shape_ = shape;
   return true;
 }
 

@@ -4,15 +4,19 @@
 // their node's scene (physics_world.h), which they join when they wake; the world reads their
 // settings at every step, so a setting changed at any time counts from the next step on.
 //
-// A body's collision shape is a box, a sphere, a capsule or a mesh (its vertices' convex hull), in
-// the node's space and scene units. `Shape` names the kind; the sizes are those of the last shape
-// given (Initialize, SetCollisionShape and the size setters), or the engine's default sizes when the
-// kind changed since: a box of half extent 0.5, a sphere of radius 0.5, a capsule of radius 0.5 and
-// height 1 (between its two half-sphere centres); a mesh without vertices is the default box.
+// A body's collision shape is a box, a sphere, a capsule, a cylinder, a cone or a mesh (its vertices'
+// convex hull), in the node's space and scene units. `Shape` names the kind; the sizes are those of
+// the last shape given (Initialize, SetCollisionShape, the size setters and SetShapeField), or the
+// engine's default sizes when the kind changed since: a box of half extent 0.5, a sphere of radius
+// 0.5, a capsule of radius 0.5 and height 1 (between its two half-sphere centres), a cylinder of half
+// extent 0.5 (its radius is the x half extent, its half height the y one), a cone of radius 0.5 and
+// height 1 (its base centre half the height below the node's origin); cylinders and cones stand along
+// the node's y axis; a mesh without vertices is the default box.
 //
 // Body kinds: dynamic (mass above 0), kinematic (IsKinematic: moved by its node, pushes others),
 // static (mass 0). A fresh body is a dynamic default box of mass 1 with gravity, collision and
-// simulation on.
+// simulation on. Bodies roll and spin against each other with a friction of 0.1, so that round
+// shapes come to rest.
 //
 // A joint lies on the node of its own body (body A), or on a node below it (a node carries one
 // component of a kind, so a second joint of a kind from one body needs a node of its own; body A is
@@ -24,6 +28,7 @@
 // above its high limit is free (every axis of a fresh joint is), equal limits lock it.
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "maths/maths.h"
@@ -38,8 +43,8 @@ class RigidBodyComponent;
 struct BulletBody;
 struct BulletJoint;
 
-// A collision shape: a box of a half extent, a sphere or capsule of a radius (a capsule's height
-// between its half-sphere centres), or a mesh.
+// A collision shape: a box or cylinder of a half extent, a sphere, capsule or cone of a radius (a
+// capsule's height between its half-sphere centres, a cone's from base to tip), or a mesh.
 struct CollisionShape {
   CollisionShapeType type = CST_NONE;
   maths::vector3 halfExtent{0.0f};
@@ -89,6 +94,18 @@ class RigidBodyComponent : public IComponent {
   bool SetBoxHalfExtent(const maths::vector3& halfExtent);
   bool SetCapsuleRadius(float radius);
   bool SetCapsuleHeight(float height);
+  // A size of the present shape by its field name: BoxHalfExtent (a box's), SphereRadius,
+  // CapsuleAxis (1 = x, 2 = y, 3 = z), CapsuleHeight, CapsuleRadius, CylinderHalfExtent, ConeRadius,
+  // ConeHeight (vectors for the half extents, numbers otherwise). False, logged, for a name the
+  // present kind has no field of, a value of another kind, a negative size or an axis code out of
+  // range; the shape is then unchanged.
+  bool SetShapeField(std::string_view field, const value::Value& value);
+
+  // The physics debug view draws the outline of the body's collision shape while this is on
+  // (PhysicsWorld::DebugLines).
+  void EnableDebug() { debug_ = true; }
+  void DisableDebug() { debug_ = false; }
+  bool IsDebugEnabled() const { return debug_; }
 
   CollisionShapeType Shape = CST_BOX;
   double Mass = 1.0;
@@ -133,6 +150,7 @@ class RigidBodyComponent : public IComponent {
   CollisionShape shape_;
   bool collision_ = true;
   bool simulation_ = true;
+  bool debug_ = false;
   std::vector<std::shared_ptr<CollisionInfo>> collisions_;
   std::unique_ptr<BulletBody> bullet_;
   std::weak_ptr<PhysicsWorld> world_;

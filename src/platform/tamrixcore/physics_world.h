@@ -74,6 +74,10 @@ class PhysicsWorld {
   const KinematicsStep& LastKinematics() const { return lastKinematics_; }
   // The bodies simulating now (built and in the simulation), for readers that check.
   int SimulatedBodyCount() const;
+  // The physics debug view: the outlines of the collision shapes of the bodies in the simulation
+  // whose debug drawing is on (RigidBodyComponent::EnableDebug), at their poses of the last step, as
+  // Bullet's debug drawer traces them: line segments, each a pair of world points (scene units).
+  std::vector<maths::vector3> DebugLines();
 
   // One touch of the last step that involves a shape collider: the two bodies' object ids
   // (RigidBodyComponent::GetObjectId) and the contact points on the first (world, scene units).

@@ -1,0 +1,34 @@
+#pragma once
+// HostTarget: the host's render target as a demo takes it, by its operation
+// AttachRenderTarget(fbo, texture) of the page contract (feature/page_entry.h): a 2D target of the
+// framework's resolution over the host's frame buffer and texture, kept unique. The demo's main camera
+// draws into it once it is taken (at once when the camera exists, or when the demo makes it).
+#include <cstdint>
+
+#include "platform/tamrixcore/render_target_entity.h"
+#include "value/value.h"
+
+namespace glimmora::render {
+class CameraNode;
+}
+
+namespace glimmora::tamrixcore {
+class Framework;
+}
+
+namespace glimmora::pages::demos {
+
+class HostTarget {
+ public:
+  // The operation's arguments (fbo, texture); false, logged with `demo`, for names that are no GL
+  // names or a target that cannot be made.
+  bool Attach(const char* demo, tamrixcore::Framework& framework, const value::Values& args);
+  // The camera draws into the host's target when one was taken.
+  void DrawInto(render::CameraNode& camera) const;
+  const tamrixcore::RenderTargetPtr& Target() const { return target_; }
+
+ private:
+  tamrixcore::RenderTargetPtr target_;
+};
+
+}  // namespace glimmora::pages::demos
