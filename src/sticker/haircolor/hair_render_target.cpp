@@ -118,6 +118,8 @@ void hairtarget::Initialize(const std::shared_ptr<render::CameraNode>& maincamer
   head_boundingbox_camera = box.camera;
   head_boundingbox_rt = box.target;
   head_boundingbox_tex = box.texture;
+  // The denoise and change-colour quads write every pixel that is read of their targets (the part
+  // they cover), so those targets are not cleared; the colour box's faces cover what they cover.
   Pass change = MakePass(haircolordefined::hair_changecolor_sequence, true);
   head_changecolor_camera = change.camera;
   head_changecolor_rt = change.target;
@@ -126,6 +128,8 @@ void hairtarget::Initialize(const std::shared_ptr<render::CameraNode>& maincamer
   head_denoise_camera = denoise.camera;
   head_denoise_rt = denoise.target;
   head_denoise_tex = denoise.texture;
+  head_changecolor_camera->SetClearFlag(tamrixcore::CF_NONE);
+  head_denoise_camera->SetClearFlag(tamrixcore::CF_NONE);
 }
 
 int hairtarget::Register(tamrixcore::ParameterSlotKind kind, std::string_view handle,
