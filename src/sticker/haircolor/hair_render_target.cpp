@@ -1,5 +1,6 @@
 #include "sticker/haircolor/hair_render_target.h"
 
+#include <cmath>
 #include <vector>
 
 #include "core/logging.h"
@@ -310,6 +311,16 @@ void hairtarget::CoverHair(const tamrixcore::TexturePtr& mask) {
   const ViewPixels read = Grown(region, kSharpenReach + 1, width, height);
   CoverQuad(quadnode.get(), read, view);
   CoverQuad(quad_denoise.get(), read, view);
+  // The colour box's target is read where the change colour draws: only that part is cleared.
+  if (!head_boundingbox_camera || !head_boundingbox_rt) return;
+  std::optional<maths::vector4> box;
+  if (read != whole) {
+    const maths::vector2 size = head_boundingbox_rt->GetSize(), scale = size / view;
+    const float left = std::floor(read.left * scale.x), bottom = std::floor(read.bottom * scale.y);
+    box = maths::vector4(left, bottom, std::ceil(read.right * scale.x) - left,
+                         std::ceil(read.top * scale.y) - bottom);
+  }
+  head_boundingbox_camera->camera->SetClearBox(box);
 }
 
 void hairtarget::SetShow(bool show) {

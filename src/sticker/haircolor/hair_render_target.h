@@ -20,7 +20,8 @@
 // The three quads cover only the part of the view the hair can change (hair_region.h): the sharpen
 // quad the mask's box, the denoise and change-colour quads that box grown by the sharpen's reach, so
 // every pixel the sharpen reads is drawn; those two passes' targets are not cleared, as nothing reads
-// what their quads leave. limitToHair false draws them over the whole view.
+// what their quads leave, and the colour box's is cleared only where the change colour reads it.
+// limitToHair false draws them over the whole view.
 //
 // Without a main camera nothing is made (logged) and every later operation does nothing. The cameras
 // and targets keep the size the view had at Initialize, as the render queue's blitters do; the
