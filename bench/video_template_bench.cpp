@@ -24,7 +24,7 @@
 #include "detection_sources/base_video_detect.h"
 #include "detection_sources/desktop_sources.h"
 #include "detection_sources/videodecet.h"
-#include "host_target.h"
+#include "output_queue.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
@@ -121,17 +121,10 @@ class EngineTemplate {
     gpu_ = gpu_engine::GpuRenderDevice::Install(device);
     engine_.GetFramework().SetResolution({kWidth, kHeight});
     render::SetDefaultSceneName("glimmoraScene");
-    main_ = std::make_shared<render::CameraNode>();
-    main_->CreateRealCameraProjection(0.01f, 20.0f);
-    main_->LookAt(maths::vector3(0.0f), maths::vector3(0.0f, 0.0f, -1.0f), maths::vector3(0.0f, 1.0f, 0.0f));
-    render::RenderQueue& queue = rt.Get<render::RenderQueue>();
-    queue.Initialize(main_);
-    queue.Activate("Output");
-    queue.SetCameraClearColor({kClear[0], kClear[1], kClear[2], kClear[3]});
-    main_->SetClearColor({kClear[0], kClear[1], kClear[2], kClear[3]});
-    const maths::vector2 size(kWidth, kHeight);
-    host_ = MakeHostTarget(size);
-    queue.SetOutputRenderTarget(host_, host_->GetAttachment(tamrixcore::TA_COLOR_0));
+    OutputQueue started =
+        StartOutputQueue(rt, maths::vector2(kWidth, kHeight), {kClear[0], kClear[1], kClear[2], kClear[3]});
+    main_ = std::move(started.main);
+    host_ = std::move(started.host);
     source_->video = wemba::FlatTexture(kWidth, kHeight, tamrixcore::PF_R8G8B8A8, VideoPixels());
     mask_ = wemba::FlatTexture(kWidth, kHeight, tamrixcore::PF_R8G8B8A8, MaskPixels());
     for (int s = 0; s < kSequences; ++s) {

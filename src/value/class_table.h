@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -115,14 +116,19 @@ class ClassTable {
   ClassHooks* FindHooks(TypeId id) const;
 
   // The script classes (value/class_record.h) the libraries describe when they install, each kept by
-  // the C++ class it is described for: DescribeScriptClass makes the record with `make` the first
-  // time (a class described again keeps its first record), ScriptClass answers it and throws
-  // std::logic_error naming the class when no installed library described it.
+  // the C++ class it is described for: DescribeScriptClass makes the record with `make` (handed this
+  // table when it takes one) the first time (a class described again keeps its first record),
+  // ScriptClass answers it and throws std::logic_error naming the class when no installed library
+  // described it.
   template <class Described, class Make>
   const ClassPtr& DescribeScriptClass(Make&& make) {
     const std::type_index key(typeid(Described));
     if (auto found = scriptClasses_.find(key); found != scriptClasses_.end()) return found->second;
-    ClassPtr made = make();  // may describe the classes it builds on first
+    ClassPtr made;  // the maker may describe the classes it builds on first
+    if constexpr (std::is_invocable_v<Make, ClassTable&>)
+      made = make(*this);
+    else
+      made = make();
     return scriptClasses_.emplace(key, std::move(made)).first->second;
   }
   template <class Described>

@@ -24,9 +24,9 @@ maths::vector3 FourPlaces(const maths::vector3& v) {
                         static_cast<float>(attachmesh::FourPlaces(v.z)));
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>("AttachmeshBehavior");
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("SetRun", [](T& self, bool run) { self.SetRun(run); })
       .Method("running", [](const T& self) { return self.running(); })
       .Method("Positioning", [](T& self) { return self.Positioning(); })

@@ -71,7 +71,7 @@ value::TablePtr TextList(const std::vector<std::string>& names) {
   return list;
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>("FaceExpressionBehavior");
   ReferenceMember(cls, "Tracking", NativeTypeNamed("TrackingComponent"));
   ReferenceMember(cls, "MorpherNode", NativeTypeNamed("Node"), Setter<T>([](T& self, const value::Value& v) {
@@ -94,7 +94,7 @@ value::ClassPtr MakeClass() {
     return value::Value(Options(self ? self->GetMorpherBsNames().first : std::vector<std::string>(), true));
   }));
   for (std::string_view name : kExpressionNames) ComboMember(cls, std::string(name), channels);
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("Freeze", [](T& self, bool active) { self.Freeze(active); })
       .Method("GetMorpherNode",
               [](const T& self) {

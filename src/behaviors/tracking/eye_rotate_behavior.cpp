@@ -34,7 +34,7 @@ double NumberIn(const value::Table& object, const char* key, double otherwise) {
   return object.rawget(key).asNumber().value_or(otherwise);
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>("EyeRotate");
   ReferenceMember(cls, "Tracking", NativeTypeNamed("TrackingComponent"));
   FilePathMember(cls, "NodesConfig", {"json"}, Setter<T>([](T& self, const value::Value& v) {
@@ -44,7 +44,7 @@ value::ClassPtr MakeClass() {
   PlainMember(cls, "RotateAxis");
   PlainMember(cls, "Sending");
   PlainMember(cls, "Receiving");
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("LoadConfig", [](T& self) { self.LoadConfig(); })
       .Method("GetEyeNodes", [](T& self) { self.GetEyeNodes(); });
   return cls;

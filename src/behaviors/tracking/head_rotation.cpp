@@ -41,8 +41,8 @@ void BoneMembers(const value::ClassPtr& cls) {
 }
 
 template <class T>
-value::ClassBuilder<T> BoneMethods(const value::ClassPtr& cls) {
-  value::ClassBuilder<T> builder(runtime::Current().Get<value::ClassTable>(), cls);
+value::ClassBuilder<T> BoneMethods(value::ClassTable& classes, const value::ClassPtr& cls) {
+  value::ClassBuilder<T> builder(classes, cls);
   builder.Method("LoadConfig", [](T& self) { self.LoadConfig(); }).Method("Init", [](T& self) {
     self.Init();
   });
@@ -55,18 +55,18 @@ value::ClassPtr MakeTrackHeadRotClass() {
   return cls;
 }
 
-value::ClassPtr MakeHeadBehaviorClass() {
+value::ClassPtr MakeHeadBehaviorClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<HeadBehavior>("HeadBehavior");
   BoneMembers<HeadBehavior>(cls);
-  BoneMethods<HeadBehavior>(cls);
+  BoneMethods<HeadBehavior>(classes, cls);
   return cls;
 }
 
-value::ClassPtr MakeHeadBlendBehaviorClass() {
+value::ClassPtr MakeHeadBlendBehaviorClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<HeadBlendBehavior>("HeadBlendBehavior");
   BoneMembers<HeadBlendBehavior>(cls);
   PlainMember(cls, "Track_Ani_Rate");
-  BoneMethods<HeadBlendBehavior>(cls)
+  BoneMethods<HeadBlendBehavior>(classes, cls)
       .Method("_CalTrackingRot", [](HeadBlendBehavior& self, Quaternion r) { self._CalTrackingRot(r); })
       .Method("_SlerpWithBone", [](HeadBlendBehavior& self) { self._SlerpWithBone(); });
   return cls;

@@ -16,7 +16,7 @@ using face::tolmi::TrackingComponent;
 
 constexpr std::int64_t kMouthChannels = 8;
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>("MeshSwitchBehavior");
   ReferenceMember(
       cls, "tracking", NativeTypeNamed("TrackingComponent"),
@@ -28,7 +28,7 @@ value::ClassPtr MakeClass() {
   IntMember(cls, "delay frames", 0, 300, Setter<T>([](T& self, const value::Value& v) {
               self.SetDelayFrames(static_cast<int>(v.asNumber().value_or(30.0)));
             }));
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("GetTracking",
               [](const T& self) {
                 return self.GetTracking() ? value::Value(self.GetTracking()) : value::Value();

@@ -61,7 +61,7 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>("TrackBlendshape");
   ReferenceMember(cls, "Tracking", NativeTypeNamed("TrackingComponent"));
   FilePathMember(cls, "BsCorrectConfig", {"json"}, Setter<T>([](T& self, const value::Value& v) {
@@ -70,7 +70,7 @@ value::ClassPtr MakeClass() {
                  }));
   PlainMember(cls, "Sending");
   PlainMember(cls, "Receiving");
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("GetBlendShapeWeights",
               [](const T& self) { return value::Value(self.GetBlendShapeWeights().ToTable()); })
       .Method("LoadBsCorrectConfig", [](T& self) { self.LoadBsCorrectConfig(); })

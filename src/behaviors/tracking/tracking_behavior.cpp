@@ -18,7 +18,7 @@ value::Value Handle(const std::shared_ptr<C>& c) {
   return c ? value::Value(c) : value::Value();
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>("TrackingBehavior");
   ReferenceMember(cls, "camera", NativeTypeNamed("CameraComponent"),
                   Setter<T>([](T& self, const value::Value& v) {
@@ -32,7 +32,7 @@ value::ClassPtr MakeClass() {
                   Setter<T>([](T& self, const value::Value& v) {
                     self.SetTracking(v.asHandleOf<face::tolmi::TrackingComponent>());
                   }));
-  value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
+  value::ClassBuilder<T>(classes, cls)
       .Method("GetCamera", [](const T& self) { return Handle(self.GetCamera()); })
       .Method("GetRecongnition", [](const T& self) { return Handle(self.GetRecongnition()); })
       .Method("GetTracking", [](const T& self) { return Handle(self.GetTracking()); })

@@ -81,8 +81,8 @@ struct Bound<engine::Loose<T, Convert, Kind>> {
 namespace glimmora::engine {
 namespace {
 
-value::ClassBuilder<ParticleActor> Operations(const value::ClassPtr& cls) {
-  return value::ClassBuilder<ParticleActor>(runtime::Current().Get<value::ClassTable>(), cls)
+value::ClassBuilder<ParticleActor> Operations(value::ClassTable& classes, const value::ClassPtr& cls) {
+  return value::ClassBuilder<ParticleActor>(classes, cls)
       .RefusalWording([](const std::string& operation, std::size_t position, const std::string& expected,
                          const Value& got) {
         return operation + ": argument " + std::to_string(position) + " is not " + expected + " (" +
@@ -92,10 +92,10 @@ value::ClassBuilder<ParticleActor> Operations(const value::ClassPtr& cls) {
 
 }  // namespace
 
-void DefineParticleSetUpOperations(const value::ClassPtr& cls) {
+void DefineParticleSetUpOperations(value::ClassTable& classes, const value::ClassPtr& cls) {
   // Initialize and CreateEmitter take the scene as it is (absent for a free-standing emitter).
   auto scene = [](const Value& v) { return v.asHandleOf<tc::Scene>(); };
-  Operations(cls)
+  Operations(classes, cls)
       .Method("Initialize", [scene](ParticleActor& p, const Value& s) { p.Initialize(scene(s)); })
       .Method("CreateEmitter", [scene](ParticleActor& p, const Value& s) { p.CreateEmitter(scene(s)); })
       .Method("CreateAffector", &ParticleActor::CreateAffector)
@@ -105,8 +105,8 @@ void DefineParticleSetUpOperations(const value::ClassPtr& cls) {
       .Method("AddUserscript", [](ParticleActor& p, Text path) { return p.AddUserscript(path.value); });
 }
 
-void DefineParticleAffectorOperations(const value::ClassPtr& cls) {
-  value::ClassBuilder<ParticleActor> operations = Operations(cls);
+void DefineParticleAffectorOperations(value::ClassTable& classes, const value::ClassPtr& cls) {
+  value::ClassBuilder<ParticleActor> operations = Operations(classes, cls);
   using Range = void (ParticleActor::*)(double, double);
   const std::pair<const char*, Range> ranges[] = {
       {"AddDensityAffector", &ParticleActor::AddDensityAffector},
@@ -150,8 +150,8 @@ void DefineParticleAffectorOperations(const value::ClassPtr& cls) {
       });
 }
 
-void DefineParticlePlacementOperations(const value::ClassPtr& cls) {
-  Operations(cls)
+void DefineParticlePlacementOperations(value::ClassTable& classes, const value::ClassPtr& cls) {
+  Operations(classes, cls)
       .Method("SetLayer", [](ParticleActor& p, Layer layer) { p.SetLayer(layer.value); })
       .Method("SetLocalPosition", [](ParticleActor& p, Vector3 v) { p.SetLocalPosition(v.value); })
       .Method("SetLocalRotation", [](ParticleActor& p, Rotation q) { p.SetLocalRotation(q.value); })

@@ -21,12 +21,12 @@ namespace tc = tamrixcore;
 
 namespace {
 
-value::ClassBuilder<ParticleActor> Operations(const value::ClassPtr& cls) {
-  return value::ClassBuilder<ParticleActor>(runtime::Current().Get<value::ClassTable>(), cls);
+value::ClassBuilder<ParticleActor> Operations(value::ClassTable& classes, const value::ClassPtr& cls) {
+  return value::ClassBuilder<ParticleActor>(classes, cls);
 }
 
-void RunningOperations(const value::ClassPtr& cls) {
-  auto operations = Operations(cls);
+void RunningOperations(value::ClassTable& classes, const value::ClassPtr& cls) {
+  auto operations = Operations(classes, cls);
   operations.Method("Update", [](ParticleActor& p, std::optional<double> t) { p.Update(t.value_or(0.0)); })
       .Method("Start", &ParticleActor::Start)
       .Method("Stop", &ParticleActor::Stop)
@@ -40,8 +40,8 @@ void RunningOperations(const value::ClassPtr& cls) {
     operations.Method(hook, [](ParticleActor&) {});
 }
 
-void EditingOperations(const value::ClassPtr& cls) {
-  Operations(cls)
+void EditingOperations(value::ClassTable& classes, const value::ClassPtr& cls) {
+  Operations(classes, cls)
       .Method("EnableAffector", &ParticleActor::EnableAffector)
       .Method("DisableAffector", &ParticleActor::DisableAffector)
       .Method("GetCurveRange", &ParticleActor::GetCurveRange)
@@ -59,16 +59,17 @@ void EditingOperations(const value::ClassPtr& cls) {
       });
 }
 
-value::ClassPtr MakeParticleNodeClass() {
+value::ClassPtr MakeParticleNodeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineClass<ParticleActor>(core::ActorNode::Class(), "ParticleNode");
-  Operations(cls).Method(
-      "new", [](ParticleActor& self, const Value& scene) { self.Initialize(scene.asHandleOf<tc::Scene>()); });
+  Operations(classes, cls).Method("new", [](ParticleActor& self, const Value& scene) {
+    self.Initialize(scene.asHandleOf<tc::Scene>());
+  });
   core::MemberRegister(cls, "node");
-  RunningOperations(cls);
-  EditingOperations(cls);
-  DefineParticleSetUpOperations(cls);
-  DefineParticleAffectorOperations(cls);
-  DefineParticlePlacementOperations(cls);
+  RunningOperations(classes, cls);
+  EditingOperations(classes, cls);
+  DefineParticleSetUpOperations(classes, cls);
+  DefineParticleAffectorOperations(classes, cls);
+  DefineParticlePlacementOperations(classes, cls);
   return cls;
 }
 

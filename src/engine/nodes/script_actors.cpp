@@ -37,8 +37,8 @@ NodePtr MakeNode(const Value& sceneArg) {
 }
 
 template <class T>
-value::ClassBuilder<T> Operations(const value::ClassPtr& cls) {
-  return value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls);
+value::ClassBuilder<T> Operations(value::ClassTable& classes, const value::ClassPtr& cls) {
+  return value::ClassBuilder<T>(classes, cls);
 }
 
 ComponentPtr ComponentOf(core::ActorNode& a, std::optional<ComponentType> type, bool create) {
@@ -47,8 +47,8 @@ ComponentPtr ComponentOf(core::ActorNode& a, std::optional<ComponentType> type, 
   return create ? node->CreateComponent(*type) : node->GetComponent(*type);
 }
 
-void CommonOperations(const value::ClassPtr& cls) {
-  Operations<core::ActorNode>(cls)
+void CommonOperations(value::ClassTable& classes, const value::ClassPtr& cls) {
+  Operations<core::ActorNode>(classes, cls)
       .Method("CreateComponent", [](core::ActorNode& a,
                                     std::optional<ComponentType> type) { return ComponentOf(a, type, true); })
       .Method("GetComponent", [](core::ActorNode& a,
@@ -80,9 +80,9 @@ void FillActor(const Value& object, const Value& attributes, const Value& nodes)
   list->push(object);
 }
 
-value::ClassPtr MakeGenericNode() {
+value::ClassPtr MakeGenericNode(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineClass<GenericNode>(core::ActorNode::Class(), "GenericNode");
-  Operations<GenericNode>(cls).Method("new", [](GenericNode& self, const Value& host) {
+  Operations<GenericNode>(classes, cls).Method("new", [](GenericNode& self, const Value& host) {
     NodePtr node = MakeNode(host);
     self.rawset("node", Value(node));
     auto transform = std::dynamic_pointer_cast<TransformComponent>(node->CreateComponent(CT_TRANSFORM));
@@ -92,8 +92,8 @@ value::ClassPtr MakeGenericNode() {
   });
   core::MemberRegister(cls, "node");
   core::MemberRegister(cls, "_version");
-  CommonOperations(cls);
-  Operations<GenericNode>(cls)
+  CommonOperations(classes, cls);
+  Operations<GenericNode>(classes, cls)
       .Method("SetLocalRotation",
               [](GenericNode& g, const Value& rotation) {
                 auto transform = g.rawget("_trans").asHandleOf<TransformComponent>();
@@ -128,9 +128,9 @@ value::ClassPtr MakeGenericNode() {
   return cls;
 }
 
-value::ClassPtr MakeJointNode() {
+value::ClassPtr MakeJointNode(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineClass<JointNode>(core::ActorNode::Class(), "JointNode");
-  Operations<JointNode>(cls).Method("new", [](JointNode& self, const Value& host) {
+  Operations<JointNode>(classes, cls).Method("new", [](JointNode& self, const Value& host) {
     NodePtr node = MakeNode(host);
     self.rawset("node", Value(node));
     core::SetNativeScript(node, std::static_pointer_cast<value::Table>(self.shared_from_this()));
@@ -138,8 +138,8 @@ value::ClassPtr MakeJointNode() {
     self.rawset("skeletonJoint", joint ? Value(joint) : Value());
   });
   core::MemberRegister(cls, "node");
-  CommonOperations(cls);
-  Operations<JointNode>(cls)
+  CommonOperations(classes, cls);
+  Operations<JointNode>(classes, cls)
       .Method("OnSerializeStarted",
               [](JointNode& j) {
                 if (NodePtr node = NativeOf(j))

@@ -39,8 +39,8 @@ std::shared_ptr<TransformComponent> TransformOf(const core::ActorNode& actor) {
   return t && !t->isReleased() ? t : nullptr;
 }
 
-value::ClassBuilder<core::ActorNode> Operations(const value::ClassPtr& cls) {
-  return value::ClassBuilder<core::ActorNode>(runtime::Current().Get<value::ClassTable>(), cls);
+value::ClassBuilder<core::ActorNode> Operations(value::ClassTable& classes, const value::ClassPtr& cls) {
+  return value::ClassBuilder<core::ActorNode>(classes, cls);
 }
 
 void Construct(core::ActorNode& self, const Value& host) {
@@ -81,8 +81,8 @@ void SetShow(core::ActorNode& self, bool show) {
   show ? render->SetRenderProperty(RP_SHOW) : render->EraseRenderProperty(RP_SHOW);
 }
 
-void AnimationOperations(const value::ClassPtr& cls) {
-  Operations(cls)
+void AnimationOperations(value::ClassTable& classes, const value::ClassPtr& cls) {
+  Operations(classes, cls)
       .Method("CreateResource", &CreateResource)
       // The animation's name, whether it loops (any true value), and its delay.
       .Method("PushAnimation",
@@ -133,8 +133,8 @@ void AnimationOperations(const value::ClassPtr& cls) {
       });
 }
 
-void NodeOperations(const value::ClassPtr& cls) {
-  auto operations = Operations(cls);
+void NodeOperations(value::ClassTable& classes, const value::ClassPtr& cls) {
+  auto operations = Operations(classes, cls);
   operations.Method("SetShow", [](core::ActorNode& a, const Value& show) { SetShow(a, show.truthy()); })
       .Method("SetLayer",
               [](core::ActorNode& a, const Value& layer) {
@@ -161,12 +161,14 @@ void NodeOperations(const value::ClassPtr& cls) {
     operations.Method(pass, [](core::ActorNode&) {});
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineClass<SpineAnimationNode>(core::ActorNode::Class(), "SpineAnimationNode");
-  Operations(cls).Method("new", [](core::ActorNode& self, const Value& scene) { Construct(self, scene); });
+  Operations(classes, cls).Method("new", [](core::ActorNode& self, const Value& scene) {
+    Construct(self, scene);
+  });
   core::MemberRegister(cls, "node");
-  AnimationOperations(cls);
-  NodeOperations(cls);
+  AnimationOperations(classes, cls);
+  NodeOperations(classes, cls);
   return cls;
 }
 

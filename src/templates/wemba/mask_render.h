@@ -1,29 +1,20 @@
 #pragma once
-// MaskRender: one picture rectangle of the video template: a plain node in the default scene with a
-// render component (created hidden), a mesh of the video frame record's 11 x 11 grid (121 vertices of
-// a clip-space position (x, y, 0, 1) and a texture coordinate, both stored as half floats, rewritten in
-// place every frame; 600 fixed 16-bit indices, cells row by row, triangles (a, b, c) and (a, c, d) with
-// a, b, c, d the cell's top-left, bottom-left, bottom-right and top-right points), and the material of
-// the text its sequence assembles. Before the first Update every vertex is (0, 0, 0, 0) and (0, 0).
+// MaskRender: one picture rectangle of the video template, a grid mask render
+// (templates/grid_mask_render.h) created hidden over the video frame record's 10 x 10 grid: 121
+// vertices stored as half floats, 600 fixed 16-bit indices, cells row by row, triangles (a, b, c) and
+// (a, c, d) with a, b, c, d the cell's top-left, bottom-left, bottom-right and top-right points.
 //
-// Uniforms (slots registered, or looked up when registered already): "MASK_TEXTURE" and
-// "TEXTURE_SIZE" (the host's mask-video frame and its size), "MASK_CHANNEL" ((1, 0, 0) R, (0, 1, 0) G,
-// (0, 0, 1) B) and "MASK_LOCATION" (0, 1, 2), "CUSTOM_TEXTURE" (the user picture), and the internal
-// slot "MASK_COORNIDATE", which nothing sets.
-#include <memory>
+// Uniforms: "MASK_TEXTURE" and "TEXTURE_SIZE" (the host's mask-video frame and its size),
+// "MASK_CHANNEL" and "MASK_LOCATION", "CUSTOM_TEXTURE" (the user picture).
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "maths/maths.h"
-#include "platform/tamrixcore/node.h"
-#include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/texture_entity.h"
-#include "platform/tamrixcore/vertex_stream.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "templates/grid_mask_render.h"
 
 namespace glimmora::templates::wemba {
 
@@ -31,43 +22,19 @@ inline constexpr int kMaskGridColumns = 10, kMaskGridRows = 10;
 inline constexpr int kMaskVertices = (kMaskGridColumns + 1) * (kMaskGridRows + 1);  // 121
 inline constexpr int kMaskIndices = kMaskGridColumns * kMaskGridRows * 6;           // 600
 
-class MaskRender {
+class MaskRender : public GridMaskRender {
  public:
   MaskRender(runtime::Runtime& runtime, const std::string& materialText);
-  MaskRender(const MaskRender&) = delete;
-  MaskRender& operator=(const MaskRender&) = delete;
 
-  void SetShow(bool show);
-  void SetSequence(int sequence);
-  // Files the node in the render queue's Output layer.
-  void After();
-  void SetCustomTexture(const tamrixcore::TexturePtr& texture);
   // The channel first (SetMaskChannel), then "MASK_TEXTURE" and "TEXTURE_SIZE".
   void SetMaskTexture(const tamrixcore::TexturePtr& texture, std::string_view channel);
-  // "R", "G" or "B"; anything else keeps the vectors and hands them over unchanged.
-  void SetMaskChannel(std::string_view channel);
   // Each point as the position (x, y, 0, 1) of the vertex at its place, then each texture coordinate
   // at its place (each list for its own length); all 121 vertices marked changed.
   void Update(std::span<const maths::vector2> points, std::span<const maths::vector2> coordinates);
   // Up to four corners with their coordinates; the first four vertices marked changed.
   void Update2(std::span<const maths::vector2> points, std::span<const maths::vector2> coordinates);
-  // Deletes the node; a second call does nothing.
-  void Clear();
-
-  tamrixcore::NodePtr node;
-  std::shared_ptr<tamrixcore::RenderComponent> render;
-  tamrixcore::VertexStreamPtr vertexstream;
-  tamrixcore::IndicesStreamPtr indexstream;
-  maths::vector3 mask_channel_uniform{0.0f};
-  maths::vector1 mask_location{0.0f};
-
- private:
-  void MakeStreams();
-  runtime::Runtime& runtime_;
-  std::vector<float> positions_, coordinates_;  // the scratch lists of one update
 };
 
-// The index list of the grid.
 std::vector<std::uint32_t> MaskGridIndices();
 
 }  // namespace glimmora::templates::wemba
