@@ -333,8 +333,11 @@ void FrameRenderer::DrawCamera(const CameraPass& pass, RenderTargetHandle final_
   }
   if (pass.effects.empty()) {
     // Continuing the pass before: its picture is here already; depth and stencil start afresh.
-    const uint32_t flags = continues ? camera.clear_flags & ~clear::kColor : camera.clear_flags;
-    device_.ClearViewport(final_target, camera.viewport, flags, camera.clear_color);
+    uint32_t flags = continues ? camera.clear_flags & ~clear::kColor : camera.clear_flags;
+    const bool boxed = camera.clear_box.has_value();
+    if (boxed && (camera.clear_box->width <= 0 || camera.clear_box->height <= 0)) flags = 0;
+    device_.ClearViewport(final_target, boxed && flags ? *camera.clear_box : camera.viewport, flags,
+                          camera.clear_color);
     DrawRenderables(pass, final_target, continues ? 1 : 0);
     return;
   }

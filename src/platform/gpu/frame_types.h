@@ -43,6 +43,9 @@ struct CameraView {
   // the bottom-left corner); width 0: the whole target. Post effects still read and write the whole
   // target.
   Viewport viewport;
+  // The part of the target a camera without post effects clears (absent: its viewport); of no
+  // area: nothing is cleared.
+  std::optional<Viewport> clear_box;
   // The colour attachments the camera renders when its post effects run (1 or 2; a target of two
   // makes it 2 as well).
   int colour_attachments = 1;

@@ -114,6 +114,11 @@ void GpuRenderDevice::BeginCamera(const tamrixcore::CameraComponent& camera,
     return;
   }
   view.viewport = *viewport;
+  if (const std::optional<maths::vector4>& box = camera.GetClearBox()) {
+    auto pixels = [](float value) { return static_cast<int>(std::lround(value)); };
+    view.clear_box = gpu::Viewport{pixels(box->x), pixels(box->y), std::max(pixels(box->z), 0),
+                                   std::max(pixels(box->w), 0)};
+  }
   view.view_projection = camera.GetViewProj();
   gpu::SceneView scene;
   scene.cameras.push_back(std::move(view));

@@ -6,6 +6,7 @@
 // attached last, or the default output. Cameras draw in ascending sequence order; then their post effects in
 // queue order.
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,11 @@ class CameraComponent : public IComponent {
 
   maths::Color GetClearColor() const { return clearColor_; }
   void SetClearColor(const maths::Color& c) { clearColor_ = c; }
+  // The part of its target the camera clears (pixels from the bottom left: x, y, width, height),
+  // for a camera whose readers read only that part: the rest keeps what it held. Absent: its whole
+  // viewport; a box of no area clears nothing.
+  const std::optional<maths::vector4>& GetClearBox() const { return clearBox_; }
+  void SetClearBox(std::optional<maths::vector4> box) { clearBox_ = box; }
   int GetClearFlag() const { return clearFlag_; }
   bool SetClearFlag(int flags) {
     clearFlag_ = flags;
@@ -186,6 +192,7 @@ class CameraComponent : public IComponent {
   LayerMask layerMask_ = MC_MASK_EVERYTHING;
   maths::Color clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
   int clearFlag_ = CF_COLOR | CF_DEPTH;
+  std::optional<maths::vector4> clearBox_;
   ProjectionType projection_ = PJ_PERSPECTIVE;
   float fov_ = 60.0f, aspect_ = 0.0f, orthoWidth_ = 0.0f, orthoHeight_ = 2.0f;
   float near_ = 0.1f, far_ = 100.0f;

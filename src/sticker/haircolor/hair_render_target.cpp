@@ -1,5 +1,8 @@
 #include "sticker/haircolor/hair_render_target.h"
 
+#include <cmath>
+#include <vector>
+
 #include "core/logging.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
@@ -15,6 +18,52 @@ const maths::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 
 value::Value Vector(double x, double y) {
   return value::Value(maths::vector2(static_cast<float>(x), static_cast<float>(y)));
+}
+
+// The sharpen reads its neighbours a texel away, and a linear read at a texel's centre can touch the
+// next: the passes it reads are drawn this many pixels beyond its own.
+constexpr int kSharpenReach = 3;
+
+// The vertices of a flipped quad over the view's pixels (v up the view, as the built-in flipped
+// quad's): 0 top left, 1 bottom left, 2 top right, 3 bottom right, positions over -1..1 of the quad.
+void Cover(tamrixcore::VertexStream& stream, const ViewPixels& region, maths::vector2 view) {
+  const float l = region.left / view.x, r = region.right / view.x;
+  const float b = region.bottom / view.y, t = region.top / view.y;
+  const float corners[4][2] = {{l, t}, {l, b}, {r, t}, {r, b}};
+  std::vector<float> positions, coordinates;
+  for (const auto& c : corners) {
+    positions.insert(positions.end(), {c[0] * 2 - 1, c[1] * 2 - 1, 0.0f, 1.0f});
+    coordinates.insert(coordinates.end(), {c[0], c[1]});
+  }
+  stream.AssignVertexData(tamrixcore::ATTRIBUTE_POSITION, std::move(positions));
+  stream.AssignVertexData(tamrixcore::ATTRIBUTE_COORDNATE0, std::move(coordinates));
+}
+
+tamrixcore::VertexStreamPtr QuadStream(maths::vector2 view) {
+  auto stream = std::make_shared<tamrixcore::VertexStream>();
+  stream->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 4);
+  stream->SetVertexType(tamrixcore::ATTRIBUTE_COORDNATE0, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
+  stream->ReserveBuffer(4);
+  for (int v = 0; v < 4; ++v) {
+    stream->PushVertexData(tamrixcore::ATTRIBUTE_POSITION, std::vector<float>{0, 0, 0, 1});
+    stream->PushVertexData(tamrixcore::ATTRIBUTE_COORDNATE0, std::vector<float>{0, 0});
+  }
+  Cover(*stream, {0, 0, static_cast<int>(view.x), static_cast<int>(view.y)}, view);
+  return stream;
+}
+
+tamrixcore::IndicesStreamPtr QuadIndices() {
+  auto indices = std::make_shared<tamrixcore::IndicesStream>(tamrixcore::IT_UINT16);
+  for (int i : {0, 1, 2, 2, 1, 3}) indices->PushIndicesData(i);
+  return indices;
+}
+
+void CoverQuad(render::QuadNode* quad, const ViewPixels& region, maths::vector2 view) {
+  if (!quad || !quad->render) return;
+  const tamrixcore::VertexStreamPtr stream = quad->GetVertexStream();
+  if (!stream) return;
+  Cover(*stream, region, view);
+  quad->render->ChangeVertexBuffer(stream);
 }
 
 }  // namespace
@@ -70,6 +119,8 @@ void hairtarget::Initialize(const std::shared_ptr<render::CameraNode>& maincamer
   head_boundingbox_camera = box.camera;
   head_boundingbox_rt = box.target;
   head_boundingbox_tex = box.texture;
+  // The denoise and change-colour quads write every pixel that is read of their targets (the part
+  // they cover), so those targets are not cleared; the colour box's faces cover what they cover.
   Pass change = MakePass(haircolordefined::hair_changecolor_sequence, true);
   head_changecolor_camera = change.camera;
   head_changecolor_rt = change.target;
@@ -78,6 +129,8 @@ void hairtarget::Initialize(const std::shared_ptr<render::CameraNode>& maincamer
   head_denoise_camera = denoise.camera;
   head_denoise_rt = denoise.target;
   head_denoise_tex = denoise.texture;
+  head_changecolor_camera->SetClearFlag(tamrixcore::CF_NONE);
+  head_denoise_camera->SetClearFlag(tamrixcore::CF_NONE);
 }
 
 int hairtarget::Register(tamrixcore::ParameterSlotKind kind, std::string_view handle,
@@ -91,7 +144,7 @@ std::shared_ptr<render::QuadNode> hairtarget::MakeQuad(const std::string& materi
                                                        std::optional<int> sequence) {
   auto quad = std::make_shared<render::QuadNode>();
   quad->SetShow(false);
-  quad->CreateResource(material, /*flip=*/true);
+  quad->CreateResourceSpecific(material, QuadStream(Resolution()), QuadIndices());
   if (sequence) quad->SetSequence(*sequence);
   return quad;
 }
@@ -145,6 +198,7 @@ void hairtarget::CreateQuad(const std::string& changecolor_material) {
   MakeDenoiseQuad();
   MakeChangeColorQuad(changecolor_material);
   MakeSharpenQuad();
+  covered_.reset();
   PlaceQuads();
 }
 
@@ -237,6 +291,36 @@ void hairtarget::Update(const tamrixcore::TexturePtr& hair_mask_texture,
     quad_denoise->SetParameter(slots_.PIXEL_OFFSETS, Vector(1.5 / size.x, 1.5 / size.y));
   }
   if (maincamera_->GetCameraResolution() != placedFor_) PlaceQuads();
+  CoverHair(hair_mask_texture);
+}
+
+void hairtarget::CoverHair(const tamrixcore::TexturePtr& mask) {
+  const maths::vector2 view = Resolution();
+  const int width = static_cast<int>(view.x), height = static_cast<int>(view.y);
+  const ViewPixels whole{0, 0, width, height};
+  const std::shared_ptr<const tamrixcore::TextureEntity> shown = mask ? mask->Resolve() : nullptr;
+  const std::uint64_t revision = shown ? shown->Revision() : 0;
+  if (covered_ && covered_->view == view && covered_->limited == limitToHair &&
+      covered_->mask.lock() == shown && covered_->revision == revision)
+    return;
+  const ViewPixels region = limitToHair && shown ? HairRegion(*shown, width, height) : whole;
+  const bool changed = !covered_ || covered_->region != region || covered_->view != view;
+  covered_ = Covered{shown, revision, view, limitToHair, region};
+  if (!changed) return;
+  CoverQuad(quad_laplace.get(), Grown(region, 1, width, height), view);
+  const ViewPixels read = Grown(region, kSharpenReach + 1, width, height);
+  CoverQuad(quadnode.get(), read, view);
+  CoverQuad(quad_denoise.get(), read, view);
+  // The colour box's target is read where the change colour draws: only that part is cleared.
+  if (!head_boundingbox_camera || !head_boundingbox_rt) return;
+  std::optional<maths::vector4> box;
+  if (read != whole) {
+    const maths::vector2 size = head_boundingbox_rt->GetSize(), scale = size / view;
+    const float left = std::floor(read.left * scale.x), bottom = std::floor(read.bottom * scale.y);
+    box = maths::vector4(left, bottom, std::ceil(read.right * scale.x) - left,
+                         std::ceil(read.top * scale.y) - bottom);
+  }
+  head_boundingbox_camera->camera->SetClearBox(box);
 }
 
 void hairtarget::SetShow(bool show) {

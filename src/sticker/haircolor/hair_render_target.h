@@ -17,6 +17,12 @@
 // cameras, targets and look-up texture stay). The quads are shown only once it is enabled and has
 // been updated; a SetShow that changes nothing does nothing.
 //
+// The three quads cover only the part of the view the hair can change (hair_region.h): the sharpen
+// quad the mask's box, the denoise and change-colour quads that box grown by the sharpen's reach, so
+// every pixel the sharpen reads is drawn; those two passes' targets are not cleared, as nothing reads
+// what their quads leave, and the colour box's is cleared only where the change colour reads it.
+// limitToHair false draws them over the whole view.
+//
 // Without a main camera nothing is made (logged) and every later operation does nothing. The cameras
 // and targets keep the size the view had at Initialize, as the render queue's blitters do; the
 // sharpen quad is placed again to fill the main camera's view when that view's size changes.
@@ -29,6 +35,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
+#include "sticker/haircolor/hair_region.h"
 #include "sticker/haircolor/haircolordefined.h"
 
 namespace glimmora::runtime {
@@ -90,6 +97,7 @@ class hairtarget {
   const Slots& slots() const { return slots_; }
 
   bool enabledenoise = true;
+  bool limitToHair = true;
   bool enable = false;
   bool updated = false;
   std::optional<bool> isShow;
@@ -115,12 +123,23 @@ class hairtarget {
   void DestroyQuad(std::shared_ptr<render::QuadNode>& quad);
   // Each quad placed to fill its camera's view (the sharpen quad the main camera's).
   void PlaceQuads();
+  // The quads' vertices over the part of the view the mask can change.
+  void CoverHair(const tamrixcore::TexturePtr& mask);
   maths::vector2 Resolution() const;
 
   runtime::Runtime& runtime_;
   std::shared_ptr<render::CameraNode> maincamera_;
   Slots slots_;
   maths::vector2 placedFor_{0.0f};
+  // What the quads' vertices cover now, and the mask and view size it was found for.
+  struct Covered {
+    std::weak_ptr<const tamrixcore::TextureEntity> mask;
+    std::uint64_t revision = 0;
+    maths::vector2 view{0.0f};
+    bool limited = true;
+    ViewPixels region;
+  };
+  std::optional<Covered> covered_;
 };
 
 }  // namespace glimmora::sticker

@@ -213,6 +213,46 @@ TEST_F(EngineOnGpu, ACameraDrawsIntoTheViewportOfItsTarget) {
   EXPECT_EQ(log.Count("camera past: its viewport leaves nothing of its target"), 1u);
 }
 
+// A clear box limits what the camera clears, not what it draws; one of no area clears nothing.
+TEST_F(EngineOnGpu, ACameraClearsOnlyItsClearBoxAndDrawsOverTheWholeView) {
+  RenderTargetPtr target = NewTarget(16, 16);
+  testing::Fill(testing::SharedDevice(), gpu_->TargetOf(*target), {0, 0, 1, 1});
+  CameraPtr camera = NewCamera("boxed", 1, true, target);
+  camera->SetClearColor({1, 0, 0, 1});
+  camera->SetClearBox(maths::vector4(4, 2, 8, 6));  // columns 4-11, rows 2-7 from the bottom
+  FlatQuad({0, 1, 0, 1}, 1, -1.0f, -0.5f);          // columns 0-3
+  Draw();
+  // Read-backs list rows top-down: the box's rows 2-7 from the bottom are rows 8-13.
+  const std::string red =
+      "................\n"
+      "................\n"
+      "................\n"
+      "................\n"
+      "................\n"
+      "................\n"
+      "................\n"
+      "................\n"
+      "....########....\n"
+      "....########....\n"
+      "....########....\n"
+      "....########....\n"
+      "....########....\n"
+      "....########....\n"
+      "................\n"
+      "................\n";
+  EXPECT_EQ(Map(Read(target), "(255, 0, 0, 255)"), red);
+  EXPECT_EQ(At(target, 1, 1), "(0, 255, 0, 255)") << "the quad is drawn outside the box";
+  EXPECT_EQ(At(target, 13, 1), "(0, 0, 255, 255)") << "outside the box and the quad the target is kept";
+
+  camera->SetClearBox(maths::vector4(4, 2, 0, 0));
+  camera->SetClearColor({1, 1, 1, 1});
+  Draw();
+  EXPECT_EQ(Map(Read(target), "(255, 0, 0, 255)"), red) << "a box of no area clears nothing";
+  camera->SetClearBox(std::nullopt);
+  Draw();
+  EXPECT_EQ(At(target, 13, 1), "(255, 255, 255, 255)") << "without a box the whole view is cleared";
+}
+
 TEST_F(EngineOnGpu, AFixedResolutionIsDrawnPixelForPixel) {
   // An 8 x 8 picture drawn by a camera of fixed resolution 8 x 8 into a 16 x 16 target fills the
   // target's bottom-left quarter with the picture itself.

@@ -134,6 +134,13 @@ class HairPassesPixels : public ::testing::Test {
   // One frame of the passes with the settings; the rectangle in picture coordinates (y up).
   gpu::Image Draw(const HairColourSettings& k, float sharpen, const maths::vector2& low,
                   const maths::vector2& high) {
+    Prepare(k, sharpen);
+    gpu::Image out = Frame(low, high);
+    target.Clear();
+    return out;
+  }
+  // The package's quads with the settings, enabled and active.
+  void Prepare(const HairColourSettings& k, float sharpen) {
     target.CreateQuad(std::string(k.softLight ? haircolordefined::changecolor_material_2
                                               : haircolordefined::changecolor_material));
     if (k.lookUp) {
@@ -154,13 +161,14 @@ class HairPassesPixels : public ::testing::Test {
     target.SetSaturationCurveCoef(s[0], s[1], s[2], s[3]);
     target.Enable();
     target.Active();
+  }
+  // A frame of the prepared passes over the mask and the picture as they are now.
+  gpu::Image Frame(const maths::vector2& low, const maths::vector2& high) {
     target.Update(mask, picture, low, high);
     target.SetShow(true);
     runtime::Current().Get<tamrixcore::Engine>().GetFramework().Draw();
     EXPECT_TRUE(gpu->LastFrameDrawn());
-    gpu::Image out = device->ReadPixels(gpu->TargetOf(*host)).value_or(gpu::Image{});
-    target.Clear();
-    return out;
+    return device->ReadPixels(gpu->TargetOf(*host)).value_or(gpu::Image{});
   }
 
   gpu::GlesDevice* device = nullptr;
@@ -253,6 +261,92 @@ TEST_F(HairPassesPixels, TheSharpenStrengthScalesTheRecolouredPicturesLaplacian)
       changed += expected != c ? 1 : 0;
     }
   EXPECT_GT(changed, 3) << "the edge is sharpened";
+}
+
+// A picture whose every pixel differs from its neighbours, so that the denoise and the sharpen show.
+gpu::Image Busy() {
+  gpu::Image image = ::glimmora::testing::Solid(kWidth, kHeight, 0, 0, 0);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      std::uint8_t* p = image.at(x, y);
+      p[0] = static_cast<std::uint8_t>((x * 37 + y * 11) % 200 + 30);
+      p[1] = static_cast<std::uint8_t>((x * 13 + y * 29) % 180 + 40);
+      p[2] = static_cast<std::uint8_t>(((x ^ y) * 23) % 220 + 20);
+    }
+  return image;
+}
+
+// A mask of w x h texels lit (255) over the rectangles (left, top, right, bottom; end excluded).
+gpu::Image MaskOf(int w, int h, std::initializer_list<std::array<int, 4>> rectangles) {
+  gpu::Image image = ::glimmora::testing::Solid(w, h, 0, 0, 0);
+  for (const auto& r : rectangles)
+    for (int y = r[1]; y < r[3]; ++y)
+      for (int x = r[0]; x < r[2]; ++x) std::fill(image.at(x, y), image.at(x, y) + 3, 255);
+  return image;
+}
+
+int LargestDifference(const gpu::Image& a, const gpu::Image& b) {
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return 256;
+  int largest = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i)
+    largest = std::max(largest, std::abs(int{a.pixels[i]} - int{b.pixels[i]}));
+  return largest;
+}
+
+// The passes draw over the mask's box alone: every pixel of the frame, edges included, is what the
+// passes drawn over the whole view give, wherever the mask lies and whatever its size.
+TEST_F(HairPassesPixels, DrawingOverTheMasksBoxGivesTheFrameTheWholeViewGives) {
+  struct Case {
+    const char* name;
+    gpu::Image mask;
+  };
+  const Case cases[] = {
+      {"a rectangle inside the view", MaskOf(kWidth, kHeight, {{6, 5, 28, 20}})},
+      {"against the left and top edges", MaskOf(kWidth, kHeight, {{0, 0, 10, 8}})},
+      {"the bottom right corner", MaskOf(kWidth, kHeight, {{50, 40, 64, 48}})},
+      {"one texel", MaskOf(kWidth, kHeight, {{30, 30, 31, 31}})},
+      {"two apart", MaskOf(kWidth, kHeight, {{2, 2, 5, 5}, {50, 30, 60, 44}})},
+      {"a mask a quarter of the view's size", MaskOf(16, 12, {{3, 2, 7, 5}})},
+      {"nothing lit", MaskOf(kWidth, kHeight, {})},
+  };
+  picture = Texture(Busy());
+  pictureQuad->SetParameter(render::UniformSlot("TEXTURE_DIFFUSE"), value::Value(picture));
+  HairColourSettings k;
+  k.brightness = 1.5;
+  const gpu::Image input = Busy();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mask = Texture(c.mask);
+    target.limitToHair = false;
+    const gpu::Image whole = Draw(k, 1.0f, maths::vector2(0.0f), maths::vector2(1.0f));
+    target.limitToHair = true;
+    const gpu::Image limited = Draw(k, 1.0f, maths::vector2(0.0f), maths::vector2(1.0f));
+    ASSERT_EQ(limited.width, kWidth);
+    EXPECT_LE(LargestDifference(limited, whole), 1);
+    const bool lit = c.mask.pixels != MaskOf(c.mask.width, c.mask.height, {}).pixels;
+    EXPECT_EQ(LargestDifference(limited, input) > 8, lit) << "the hair is recoloured where the mask is lit";
+  }
+}
+
+// A mask changed in place between frames moves the part drawn with it.
+TEST_F(HairPassesPixels, AMaskChangedInPlaceMovesThePartDrawn) {
+  picture = Texture(Busy());
+  pictureQuad->SetParameter(render::UniformSlot("TEXTURE_DIFFUSE"), value::Value(picture));
+  HairColourSettings k;
+  k.brightness = 1.5;
+  const gpu::Image left = MaskOf(kWidth, kHeight, {{2, 4, 20, 30}}),
+                   right = MaskOf(kWidth, kHeight, {{40, 10, 62, 44}});
+  mask = Texture(left);
+  Prepare(k, 1.0f);
+  Frame(maths::vector2(0.0f), maths::vector2(1.0f));
+  ASSERT_TRUE(mask->ChangeTextureBuffer(maths::vector2(kWidth, kHeight), right.pixels));
+  const gpu::Image moved = Frame(maths::vector2(0.0f), maths::vector2(1.0f));
+  target.Clear();
+  mask = Texture(right);
+  target.limitToHair = false;
+  const gpu::Image whole = Draw(k, 1.0f, maths::vector2(0.0f), maths::vector2(1.0f));
+  target.limitToHair = true;
+  EXPECT_LE(LargestDifference(moved, whole), 1);
 }
 
 }  // namespace

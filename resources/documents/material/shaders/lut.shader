@@ -18,6 +18,15 @@ int LutCubeRoot(int side) {
   return n >= 2 && n * n * n == side ? n : 0;
 }
 
+// The whole part of a / b (a >= 0, b > 0) without integer division, which is slow on vectors: the
+// float quotient, mended by a step where rounding left it one off.
+int LutQuotient(int a, int b) {
+  int q = int(floor((float(a) + 0.5) / float(b)));
+  q -= q * b > a ? 1 : 0;
+  q += (q + 1) * b <= a ? 1 : 0;
+  return q;
+}
+
 // Square tables: an n by n grid of n * n slices of L = n * n texels, blue choosing the slice
 // (row-major from the top left), red across and green down within it.
 vec3 GridSlice(int n, int levels, int slice, vec2 rg) {
@@ -25,7 +34,8 @@ vec3 GridSlice(int n, int levels, int slice, vec2 rg) {
   ivec2 i0 = ivec2(floor(f));
   ivec2 i1 = min(i0 + 1, ivec2(levels - 1));
   vec2 t = f - vec2(i0);
-  ivec2 origin = ivec2((slice % n) * levels, (slice / n) * levels);
+  int row = LutQuotient(slice, n);
+  ivec2 origin = ivec2((slice - row * n) * levels, row * levels);
   vec3 top = mix(LutFetch(origin + ivec2(i0.x, i0.y)), LutFetch(origin + ivec2(i1.x, i0.y)), t.x);
   vec3 bottom = mix(LutFetch(origin + ivec2(i0.x, i1.y)), LutFetch(origin + ivec2(i1.x, i1.y)), t.x);
   return mix(top, bottom, t.y);

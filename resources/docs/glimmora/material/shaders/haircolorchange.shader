@@ -64,25 +64,40 @@ vec3 Resaturate(vec3 c) {
   return ClipColor(l + (c - l) * (Curve(SATURATION_CURVECOEF, saturation) / saturation));
 }
 
-vec3 LutCell(ivec3 cell, int cells, int perRow) {
-  ivec2 tile = ivec2(cell.b % perRow, cell.b / perRow);
-  return texelFetch(TEXTURE_LUT, tile * cells + cell.rg, 0).rgb;
+// The whole part of a / b (a >= 0, b > 0) without integer division, which is slow on vectors: the
+// float quotient, mended by a step where rounding left it one off.
+int Quotient(int a, int b) {
+  int q = int(floor((float(a) + 0.5) / float(b)));
+  q -= q * b > a ? 1 : 0;
+  q += (q + 1) * b <= a ? 1 : 0;
+  return q;
+}
+
+// The first texel of blue tile `blue` (tiles perRow to a row).
+ivec2 LutTile(int blue, int perRow) {
+  int row = Quotient(blue, perRow);
+  return ivec2(blue - row * perRow, row);
+}
+
+vec3 LutCell(ivec2 tile, ivec2 rg) {
+  return texelFetch(TEXTURE_LUT, tile + rg, 0).rgb;
 }
 
 vec3 LookUp(vec3 c) {
   ivec2 size = textureSize(TEXTURE_LUT, 0);
   int cells = int(floor(pow(float(size.x), 2.0 / 3.0) + 0.5));
-  if (cells < 2 || size.x % cells != 0) return c;
-  int perRow = size.x / cells;
-  if (size.y < ((cells + perRow - 1) / perRow) * cells) return c;
+  if (cells < 2) return c;
+  int perRow = Quotient(size.x, cells);
+  if (perRow * cells != size.x || size.y < Quotient(cells + perRow - 1, perRow) * cells) return c;
   vec3 p = clamp(c, 0.0, 1.0) * float(cells - 1);
   ivec3 lo = ivec3(floor(p));
   ivec3 hi = min(lo + 1, ivec3(cells - 1));
   vec3 f = p - vec3(lo);
-  vec3 c00 = mix(LutCell(ivec3(lo.r, lo.g, lo.b), cells, perRow), LutCell(ivec3(hi.r, lo.g, lo.b), cells, perRow), f.r);
-  vec3 c10 = mix(LutCell(ivec3(lo.r, hi.g, lo.b), cells, perRow), LutCell(ivec3(hi.r, hi.g, lo.b), cells, perRow), f.r);
-  vec3 c01 = mix(LutCell(ivec3(lo.r, lo.g, hi.b), cells, perRow), LutCell(ivec3(hi.r, lo.g, hi.b), cells, perRow), f.r);
-  vec3 c11 = mix(LutCell(ivec3(lo.r, hi.g, hi.b), cells, perRow), LutCell(ivec3(hi.r, hi.g, hi.b), cells, perRow), f.r);
+  ivec2 near = LutTile(lo.b, perRow) * cells, far = LutTile(hi.b, perRow) * cells;
+  vec3 c00 = mix(LutCell(near, ivec2(lo.r, lo.g)), LutCell(near, ivec2(hi.r, lo.g)), f.r);
+  vec3 c10 = mix(LutCell(near, ivec2(lo.r, hi.g)), LutCell(near, ivec2(hi.r, hi.g)), f.r);
+  vec3 c01 = mix(LutCell(far, ivec2(lo.r, lo.g)), LutCell(far, ivec2(hi.r, lo.g)), f.r);
+  vec3 c11 = mix(LutCell(far, ivec2(lo.r, hi.g)), LutCell(far, ivec2(hi.r, hi.g)), f.r);
   return mix(mix(c00, c10, f.g), mix(c01, c11, f.g), f.b);
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// The part of the view the hair passes can change. The sharpened hair is laid over the picture with
+// the mask as its opacity, so a pixel whose mask reads zero keeps the picture's pixel: the passes need
+// only draw over the mask's box, grown by what their filters reach. The box is found in the mask's
+// own pixels (the red channel above zero), a texel wider on each side for its linear filtering; a
+// mask whose pixels are not at hand (a render target's, a host's texture) gives the whole view.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "maths/maths.h"
+#include "platform/tamrixcore/texture_entity.h"
+
+namespace glimmora::sticker {
+
+// A rectangle of the view in pixels from the bottom left (y up), end excluded.
+struct ViewPixels {
+  int left = 0, bottom = 0, right = 0, top = 0;
+  bool empty() const { return right <= left || top <= bottom; }
+  bool operator==(const ViewPixels&) const = default;
+};
+
+// The mask texels whose red channel is above zero: columns from the left, rows from the top, both
+// ends included; absent when no texel is.
+struct MaskTexels {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+std::optional<MaskTexels> LitTexels(const std::vector<std::uint8_t>& rgba, int width, int height);
+
+// The view's pixels (of a view `width` x `height`) where the mask can read above zero; the whole
+// view when the mask keeps no pixels; empty when none of its texels is lit.
+ViewPixels HairRegion(const tamrixcore::TextureEntity& mask, int width, int height);
+// The rectangle grown by `margin` pixels on each side and kept within the view; an empty one stays.
+ViewPixels Grown(const ViewPixels& region, int margin, int width, int height);
+
+}  // namespace glimmora::sticker

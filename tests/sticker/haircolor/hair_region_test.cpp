@@ -1,0 +1,130 @@
+// The part of the view the hair passes draw over, predicted from the mask's linear filtering: a view
+// pixel whose centre reads the mask within a texel of a lit texel can show hair, so it lies in the
+// region; the region reaches no further than a texel and a pixel beyond the lit texels.
+#include "sticker/haircolor/hair_region.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/tamrixcore/metadata.h"
+
+namespace glimmora::sticker {
+namespace {
+
+// A mask of w x h texels with the given texels lit (red 255), others black; (x, y) from the top left.
+struct Lit {
+  int x, y;
+  std::uint8_t red = 255, green = 255;
+};
+
+std::vector<std::uint8_t> MaskPixels(int w, int h, const std::vector<Lit>& lit) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4, 0);
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  for (const Lit& t : lit) {
+    std::uint8_t* p = &pixels[(static_cast<std::size_t>(t.y) * w + t.x) * 4];
+    p[0] = t.red;
+    p[1] = t.green;
+    p[2] = t.green;
+  }
+  return pixels;
+}
+
+tamrixcore::TexturePtr MaskTexture(int w, int h, const std::vector<Lit>& lit) {
+  auto texture = std::make_shared<tamrixcore::TextureEntity>();
+  texture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
+      tamrixcore::TU_STATIC, 1, false, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
+      tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, maths::vector2(w, h), MaskPixels(w, h, lit)));
+  texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+  EXPECT_TRUE(texture->CreateResource());
+  return texture;
+}
+
+// The red a view pixel (y up) reads from the mask with linear filtering and clamped edges.
+double Reads(const std::vector<std::uint8_t>& mask, int w, int h, int px, int py, int width, int height) {
+  const double u = (px + 0.5) / width * w - 0.5, v = (1.0 - (py + 0.5) / height) * h - 0.5;
+  const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+  const double fx = u - x0, fy = v - y0;
+  const auto at = [&](int x, int y) {
+    x = std::clamp(x, 0, w - 1);
+    y = std::clamp(y, 0, h - 1);
+    return mask[(static_cast<std::size_t>(y) * w + x) * 4] / 255.0;
+  };
+  return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+         (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+}
+
+TEST(HairRegion, HoldsEveryPixelTheMaskReachesAndLittleMore) {
+  struct Case {
+    const char* name;
+    int maskWidth, maskHeight, viewWidth, viewHeight;
+    std::vector<Lit> lit;
+  };
+  const Case cases[] = {
+      {"one texel in the middle", 64, 48, 64, 48, {{30, 20}}},
+      {"a texel in each corner", 64, 48, 64, 48, {{0, 0}, {63, 47}}},
+      {"the top left corner", 64, 48, 64, 48, {{0, 0}, {5, 3}}},
+      {"the bottom right corner", 64, 48, 64, 48, {{63, 47}}},
+      {"a mask a quarter of the view's size", 16, 12, 64, 48, {{3, 2}, {7, 5}}},
+      {"a mask larger than the view", 128, 96, 64, 48, {{40, 10}, {41, 80}}},
+      {"a faint texel", 64, 48, 64, 48, {{10, 40, 1, 0}}},
+      {"the view of a phone and a small mask", 180, 320, 720, 1280, {{2, 103}, {101, 186}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint8_t> pixels = MaskPixels(c.maskWidth, c.maskHeight, c.lit);
+    const ViewPixels region =
+        HairRegion(*MaskTexture(c.maskWidth, c.maskHeight, c.lit), c.viewWidth, c.viewHeight);
+    ASSERT_FALSE(region.empty());
+    EXPECT_GE(region.left, 0);
+    EXPECT_GE(region.bottom, 0);
+    EXPECT_LE(region.right, c.viewWidth);
+    EXPECT_LE(region.top, c.viewHeight);
+    for (int y = 0; y < c.viewHeight; ++y)
+      for (int x = 0; x < c.viewWidth; ++x) {
+        const bool inside = x >= region.left && x < region.right && y >= region.bottom && y < region.top;
+        if (inside) continue;
+        ASSERT_EQ(Reads(pixels, c.maskWidth, c.maskHeight, x, y, c.viewWidth, c.viewHeight), 0.0)
+            << "a pixel the mask reaches at " << x << "," << y << " is left out";
+      }
+    // No further than a texel and a pixel beyond the lit texels' extent.
+    const double sx = double(c.viewWidth) / c.maskWidth, sy = double(c.viewHeight) / c.maskHeight;
+    int left = c.maskWidth, right = -1, top = c.maskHeight, bottom = -1;
+    for (const Lit& t : c.lit) {
+      left = std::min(left, t.x), right = std::max(right, t.x);
+      top = std::min(top, t.y), bottom = std::max(bottom, t.y);
+    }
+    EXPECT_GE(region.left, std::floor((left - 1) * sx) - 1);
+    EXPECT_LE(region.right, std::ceil((right + 2) * sx) + 1);
+    EXPECT_GE(region.bottom, std::floor((c.maskHeight - bottom - 2) * sy) - 1);
+    EXPECT_LE(region.top, std::ceil((c.maskHeight - top + 1) * sy) + 1);
+  }
+}
+
+TEST(HairRegion, AMaskWithoutLitTexelsLeavesNothingAndOneWithoutPixelsTheWholeView) {
+  EXPECT_TRUE(HairRegion(*MaskTexture(32, 24, {}), 64, 48).empty());
+  // Green and blue alone do not count: the mask is its red channel.
+  EXPECT_TRUE(HairRegion(*MaskTexture(32, 24, {{5, 5, 0, 255}}), 64, 48).empty());
+  const auto none = std::make_shared<tamrixcore::TextureEntity>();  // no pixels at hand
+  EXPECT_EQ(HairRegion(*none, 64, 48), (ViewPixels{0, 0, 64, 48}));
+}
+
+TEST(HairRegion, GrowingKeepsTheRegionWithinTheView) {
+  struct Case {
+    ViewPixels region;
+    int margin;
+    ViewPixels grown;
+  };
+  const Case cases[] = {
+      {{10, 10, 20, 20}, 3, {7, 7, 23, 23}},
+      {{1, 2, 62, 46}, 4, {0, 0, 64, 48}},
+      {{10, 10, 20, 20}, 0, {10, 10, 20, 20}},
+      {{}, 5, {}},  // an empty region stays empty
+  };
+  for (const Case& c : cases) EXPECT_EQ(Grown(c.region, c.margin, 64, 48), c.grown);
+}
+
+}  // namespace
+}  // namespace glimmora::sticker
