@@ -67,14 +67,18 @@ TEST(EntryPage, TheNamedEntryServesInPlaceOfTheCameraEntry) {
   EXPECT_TRUE(page.Exit());
 }
 
+// Every test entry the composed runtime registers, as the unknown-name message lists them.
+constexpr const char* kEntries =
+    "RigidCollision, assets/script/RigidCollision, assets/script/parallax, assets/script/pose3dtest, "
+    "assets/script/spine, blendshapetransfer_main, facemorph_main, main_camera, modeltool, parallax, "
+    "pose3dtest, shell_check, spine";
+
 TEST(EntryPage, AnUnknownNameLeavesThePageWithoutEntry) {
   Lines lines;
   int ended = 0;
   Glimmora page(EntryPage("facemorph_mian", lines, ended));
-  EXPECT_TRUE(lines.Has(
-      "there is no test entry 'facemorph_mian' (the entries: RigidCollision, assets/script/RigidCollision, "
-      "assets/script/parallax, assets/script/pose3dtest, assets/script/spine, blendshapetransfer_main, "
-      "facemorph_main, parallax, pose3dtest, spine)"));
+  EXPECT_TRUE(
+      lines.Has("there is no test entry 'facemorph_mian' (the entries: " + std::string(kEntries) + ")"));
   EXPECT_FALSE(page.HasEntry("Initialize"));
   EXPECT_FALSE(page.Initialize());
   EXPECT_EQ(page.Call("Abort"), std::nullopt);
@@ -146,8 +150,8 @@ TEST(EntryPage, AnAppsPageThisBuildLacksIsSaidByItsEntrysName) {
     HostOptions options = EntryPage("", lines, ended);
     options.page = c.page;
     Glimmora page(options);
-    EXPECT_TRUE(lines.Has(std::string("there is no test entry '") + c.entry +
-                          "' (the entries: blendshapetransfer_main, facemorph_main, shell_check)"));
+    EXPECT_TRUE(
+        lines.Has(std::string("there is no test entry '") + c.entry + "' (the entries: " + kEntries + ")"));
     EXPECT_FALSE(page.HasEntry("Initialize"));
     EXPECT_FALSE(page.Initialize());
     EXPECT_FALSE(page.Exec("Exit()"));
