@@ -17,30 +17,18 @@
 
 #include "platform/gpu/image.h"
 #include "testing/gpu_device.h"
+#include "testing/host_run.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::host {
 namespace {
 
-struct HostRun {
-  int status = -1;
-  std::string err;
-};
-
-std::string Read(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::HostRun;
 
 HostRun RunHost(const testing::TempDir& dir, const std::string& args) {
   const std::string err = dir / "stderr.txt";
-  const std::string command =
-      std::string("'") + GLIMMORA_HOST + "' render " + args + " 2>'" + err + "' >/dev/null";
-  HostRun run;
-  const int status = std::system(command.c_str());
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = Read(err);
-  return run;
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' render " + args + " >/dev/null";
+  return testing::RunShell(command, err);
 }
 
 std::size_t Count(const std::string& text, const std::string& what) {
@@ -104,7 +92,7 @@ TEST(CameraEntryRender, TheDevicesFramesShowOnceThePreviewRuns) {
     ASSERT_EQ(frame->height, image->height);
     EXPECT_LE(LargestDifference(*frame, *image), 1) << "frame " << index << " against " << images[index - 5];
   }
-  const std::string log = Read(out + "/render.log");
+  const std::string log = testing::ReadText(out + "/render.log");
   EXPECT_EQ(Count(log, "UpdateTextureStream res = true"), 7u) << log;
   EXPECT_EQ(Count(log, "[main_camera::initialize] done"), 1u);
   EXPECT_EQ(Count(log, "main:StartPreview"), 1u);
@@ -124,7 +112,7 @@ TEST(CameraEntryRender, AWebcamThatDoesNotOpenIsSaidEveryFrameAndNothingIsDrawn)
     ASSERT_TRUE(frame) << index;
     EXPECT_TRUE(OneColour(*frame)) << index;
   }
-  const std::string log = Read(out + "/render.log");
+  const std::string log = testing::ReadText(out + "/render.log");
   EXPECT_EQ(Count(log, "UpdateTextureStream res = false"), 3u) << log;
   EXPECT_EQ(Count(log, "can not get texturestream"), 3u) << "frames 5, 6 and 7";
   EXPECT_EQ(Count(log, "the device camera: no webcam opens"), 1u);

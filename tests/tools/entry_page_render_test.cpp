@@ -15,30 +15,18 @@
 
 #include "platform/gpu/image.h"
 #include "testing/gpu_device.h"
+#include "testing/host_run.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::host {
 namespace {
 
-struct HostRun {
-  int status = -1;
-  std::string err;
-};
-
-std::string Read(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::HostRun;
 
 HostRun RunHost(const testing::TempDir& dir, const std::string& args) {
   const std::string err = dir / "stderr.txt";
-  const std::string command =
-      std::string("'") + GLIMMORA_HOST + "' render " + args + " 2>'" + err + "' >/dev/null";
-  HostRun run;
-  const int status = std::system(command.c_str());
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = Read(err);
-  return run;
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' render " + args + " >/dev/null";
+  return testing::RunShell(command, err);
 }
 
 std::vector<std::string> Pngs(const std::string& folder) {
@@ -112,7 +100,7 @@ TEST(EntryPageRender, TheFaceMorphPageRunsToACleanAbort) {
     for (std::size_t i = 4; i < frame->pixels.size(); ++i)
       ASSERT_EQ(frame->pixels[i], frame->pixels[i % 4]) << name << ": one colour all over, byte " << i;
   }
-  const std::string log = Read(dir / "out/render.log");
+  const std::string log = testing::ReadText(dir / "out/render.log");
   EXPECT_EQ(Count(log, "initialize done"), 1u) << log;
   EXPECT_EQ(Count(log, kEnd), 1u) << log;
   EXPECT_GT(log.find(kEnd), log.find("initialize done"));
@@ -129,7 +117,7 @@ TEST(EntryPageRender, TheEntryEndingTheApplicationEndsTheRunEarly) {
                                        "' --out '" + (dir / "out") + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Pngs(dir / "out"), (std::vector<std::string>{"frame0000.png", "frame0001.png"}));
-  EXPECT_EQ(Count(Read(dir / "out/render.log"), kEnd), 1u);
+  EXPECT_EQ(Count(testing::ReadText(dir / "out/render.log"), kEnd), 1u);
 }
 
 TEST(EntryPageRender, ExecReachesTheEntrysOperationsByName) {
@@ -142,7 +130,8 @@ TEST(EntryPageRender, ExecReachesTheEntrysOperationsByName) {
   EXPECT_EQ(run.status, 3) << "a name the entry has not answers false: " << run.err;
   EXPECT_NE(run.err.find("--exec: SetFboSize(16, 16) answered false"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("Initialize() answered false"), std::string::npos) << run.err;
-  EXPECT_NE(Read(dir / "out/render.log").find("facemorph_main has no entry SetFboSize"), std::string::npos);
+  EXPECT_NE(testing::ReadText(dir / "out/render.log").find("facemorph_main has no entry SetFboSize"),
+            std::string::npos);
   EXPECT_EQ(Pngs(dir / "out").size(), 2u);
 }
 
@@ -169,7 +158,7 @@ TEST(EntryPageRender, TheShapeModelHeadsDemoPageDrawsItsHeadAndSweepsOnItsTimer)
     EXPECT_GT(face[0], 200) << "the skin of the face at the middle";
   }
   EXPECT_NE(pushed->pixels, swept->pixels) << "the sweep's step turned the eyes";
-  const std::string log = Read(dir / "out/render.log");
+  const std::string log = testing::ReadText(dir / "out/render.log");
   EXPECT_EQ(Count(log, "main:ReceiveLookAtPoints"), 2u) << "the push and one timer step: " << log;
   EXPECT_EQ(Count(log, "main:ReceiveBlendShapeDatas"), 2u) << "at start-up and with the step: " << log;
   EXPECT_EQ(Count(log, kEnd), 1u) << log;
@@ -208,7 +197,7 @@ TEST(EntryPageRender, TheModelToolWritesIntoTheCopyOfTheTestDataUnderItsOutputFo
     EXPECT_TRUE(std::filesystem::exists(test + "/" + file)) << file;
   EXPECT_FALSE(std::filesystem::exists(test + "/models/mesh/b/data/cube.tga"))
       << "b is not in the texture map";
-  const std::string log = Read(dir / "out/render.log");
+  const std::string log = testing::ReadText(dir / "out/render.log");
   EXPECT_NE(log.find("data resource is not in use: env.tga"), std::string::npos) << log;
   EXPECT_NE(log.find("data file doesn't exist: data/a.json configured in a.json"), std::string::npos) << log;
 }

@@ -19,28 +19,21 @@
 #include "platform/gpu/image.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
+#include "testing/host_run.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::host {
 namespace {
 
-struct HostRun {
-  int status = -1;
-  std::string err;
-};
+using testing::HostRun;
 
 HostRun RunHost(const testing::TempDir& dir, const std::string& package, const gpu::Image& frame) {
   EXPECT_TRUE(gpu::WritePng(dir / "frame.png", frame));
   const std::string err = dir / "stderr.txt";
   const std::string command = std::string("'") + GLIMMORA_HOST + "' render --package '" +
                               GLIMMORA_EXAMPLES_DIR + "/" + package + "' --frames '" + (dir / "frame.png") +
-                              "' --out '" + (dir / "out") + "' 2>'" + err + "'";
-  HostRun run;
-  const int status = std::system(command.c_str());
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(err, std::ios::binary);
-  run.err = {std::istreambuf_iterator<char>(in), {}};
-  return run;
+                              "' --out '" + (dir / "out") + "'";
+  return testing::RunShell(command, err);
 }
 
 TEST(GlowExamples, TheLightRaysRunFromTheHighlightsAwayFromTheCentre) {

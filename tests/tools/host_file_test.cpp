@@ -18,6 +18,7 @@
 #include "platform/gpu/image.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
+#include "testing/host_run.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::host {
@@ -25,31 +26,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-  int status = -1;
-  std::string err;
-};
-
-std::string Read(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::HostRun;
 
 // The host run in `folder` with the arguments (already quoted), its stderr kept.
 HostRun RunHost(const testing::TempDir& dir, const std::string& folder, const std::string& args) {
   const std::string err = dir / "stderr.txt";
-  const std::string command = "cd '" + folder + "' && '" + std::string(GLIMMORA_HOST) + "' render " + args +
-                              " 2>'" + err + "' >/dev/null";
-  HostRun run;
-  const int status = std::system(command.c_str());
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = Read(err);
-  return run;
+  const std::string command =
+      "cd '" + folder + "' && '" + std::string(GLIMMORA_HOST) + "' render " + args + " >/dev/null";
+  return testing::RunShell(command, err);
 }
 
 // host.log's lines with the transaction ids (the runtime's own numbers) written as N.
 std::vector<std::string> HostLog(const std::string& file) {
-  std::istringstream in(Read(file));
+  std::istringstream in(testing::ReadText(file));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);)
     lines.push_back(std::regex_replace(line, std::regex("id [0-9]+"), "id N"));
@@ -115,7 +104,7 @@ TEST(HostFile, TheExampleHostCallsDriveItsBlueprintAtTheirFrames) {
                 "load: request type 7, id N, time-out -1 ms, body {}: answered at frame 1",
                 "frame 1: trigger 7", "frame 1: trigger 2", "frame 3: trigger 3", "frame 8: trigger 1",
                 "frame 8: request type 9, id N, time-out -1 ms, body {}: no answer"}));
-  const std::string log = Read(dir / "out/render.log");
+  const std::string log = testing::ReadText(dir / "out/render.log");
   EXPECT_EQ(log.find("Not Start"), std::string::npos);
   EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 
@@ -286,7 +275,8 @@ TEST_F(HostFileRun, RelativeAndAbsolutePathsRenderAlike) {
                   "frames' --host '" + root + "host/host.txt' --out '" + root + "absolute'");
   ASSERT_EQ(absolute.status, 0) << absolute.err;
   for (const char* name : {"f0.png", "f1.png", "f2.png"})
-    EXPECT_EQ(Read(dir / ("relative/" + std::string(name))), Read(dir / ("absolute/" + std::string(name))))
+    EXPECT_EQ(testing::ReadText(dir / ("relative/" + std::string(name))),
+              testing::ReadText(dir / ("absolute/" + std::string(name))))
         << name;
   ExpectSquareAt(Frame(dir / "relative/f1.png"), 30, 40, kHalfX, kHalfY, "pressed");
 }
@@ -298,7 +288,7 @@ TEST_F(HostFileRun, TheProgressLineShowsOnATerminalOnly) {
                                 std::string(GLIMMORA_HOST) + "' render --frames frames --out out " + more +
                                 "\" /dev/null > '" + (dir / "terminal.txt") + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
-    return Read(dir / "terminal.txt");
+    return testing::ReadText(dir / "terminal.txt");
   };
   const std::string shown = onTerminal("");
   EXPECT_NE(shown.find("\rframe 1 of 3, "), std::string::npos) << shown;

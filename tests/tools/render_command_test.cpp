@@ -23,25 +23,18 @@
 #include "sticker/support/hair_colour_formula.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
+#include "testing/host_run.h"
 #include "testing/image_compare.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::host {
 namespace {
 
-struct HostRun {
-  int status = -1;
-  std::string err;
-};
-
-std::string Read(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::HostRun;
 
 // The numbers of each line of a text file (a point file, an iris file), in order.
 std::vector<std::vector<double>> NumberLines(const std::string& file) {
-  std::istringstream lines(Read(file));
+  std::istringstream lines(testing::ReadText(file));
   std::vector<std::vector<double>> all;
   for (std::string line; std::getline(lines, line);) {
     std::istringstream values(line);
@@ -55,24 +48,15 @@ std::vector<std::vector<double>> NumberLines(const std::string& file) {
 // The host with the arguments (already quoted), its stderr kept.
 HostRun RunHost(const testing::TempDir& dir, const std::string& args) {
   const std::string err = dir / "stderr.txt";
-  const std::string command = std::string("'") + GLIMMORA_HOST + "' render " + args + " 2>'" + err + "'";
-  HostRun run;
-  const int status = std::system(command.c_str());
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = Read(err);
-  return run;
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' render " + args;
+  return testing::RunShell(command, err);
 }
 
 // The host run from `folder` (a `cd` first), as the demo runs it with paths relative to the checkout.
 HostRun RunHostIn(const testing::TempDir& dir, const std::string& folder, const std::string& args) {
   const std::string err = dir / "stderr.txt";
-  const std::string command =
-      "cd '" + folder + "' && '" + std::string(GLIMMORA_HOST) + "' render " + args + " 2>'" + err + "'";
-  HostRun run;
-  const int status = std::system(command.c_str());
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = Read(err);
-  return run;
+  const std::string command = "cd '" + folder + "' && '" + std::string(GLIMMORA_HOST) + "' render " + args;
+  return testing::RunShell(command, err);
 }
 
 // Three frames of their own colours and patterns.
@@ -93,7 +77,7 @@ TEST(RenderCommand, FramesWithoutAPackageComeOutAsTheyWentIn) {
   const HostRun run = RunHost(dir, "--frames '" + (dir / "frames") + "' --out '" + (dir / "out") + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.find("a callback needs an agent"), std::string::npos) << run.err;
-  EXPECT_EQ(Read(dir / "out/render.log").find("a callback needs an agent"), std::string::npos);
+  EXPECT_EQ(testing::ReadText(dir / "out/render.log").find("a callback needs an agent"), std::string::npos);
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const auto written = gpu::LoadImageFile(dir / ("out/f" + std::to_string(i) + ".png"));
     ASSERT_TRUE(written) << "frame " << i;
@@ -560,7 +544,7 @@ TEST(RenderCommand, TheExamplePhysicsEarsTrailTheHeadOnTheirSprings) {
                                 "--points examples/recordings/face-walk/point.txt --out '" +
                                     (dir / "out") + "' --size 360x640");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(Read(dir / "out/render.log").find("lies outside"), std::string::npos);
+  EXPECT_EQ(testing::ReadText(dir / "out/render.log").find("lies outside"), std::string::npos);
   const auto eyes = EyeCorners(recording + "/point.txt");
   ASSERT_EQ(eyes.size(), 12u);
   std::vector<std::pair<Pixel, Pixel>> ears;
@@ -760,12 +744,14 @@ TEST(RenderCommand, ExecCallsHostEntriesAfterThePackageLoad) {
   EXPECT_EQ(unknown.status, 3);
   EXPECT_EQ(unknown.err, "glimmora render: --exec: NoSuchEntry(1) answered false\n");
   EXPECT_TRUE(std::filesystem::exists(dir / "out/frame.png"));
-  EXPECT_NE(Read(dir / "out/render.log").find("Exec: no host entry NoSuchEntry"), std::string::npos);
+  EXPECT_NE(testing::ReadText(dir / "out/render.log").find("Exec: no host entry NoSuchEntry"),
+            std::string::npos);
   const std::string none = dir.Write("none/config.json", R"({"other": 1})");
   const HostRun refused = RunHost(dir, common + " --exec \"SetBackground('" + none + "')\"");
   EXPECT_EQ(refused.status, 3) << refused.err;
   EXPECT_NE(refused.err.find("answered false"), std::string::npos) << refused.err;
-  EXPECT_NE(Read(dir / "out/render.log").find("SetBackground failed: scene not found"), std::string::npos);
+  EXPECT_NE(testing::ReadText(dir / "out/render.log").find("SetBackground failed: scene not found"),
+            std::string::npos);
 }
 
 }  // namespace
@@ -1115,7 +1101,7 @@ TEST(RenderCommand, TheExampleMakeupLoadsButWaitsForExtraLandmarksOverTheRecordi
                        " --exec \"SetMakeupForType(2, '" + examples + "/makeup/blush.json')\"");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.find("answered false"), std::string::npos) << run.err;
-  const std::string log = Read(dir / "out/render.log");
+  const std::string log = testing::ReadText(dir / "out/render.log");
   EXPECT_NE(log.find("makeup use 240 point"), std::string::npos);
   EXPECT_EQ(log.find("Parsing Makeup Failed!"), std::string::npos);
   EXPECT_NE(log.find("Can't get 240 keypoints!"), std::string::npos);
@@ -1194,7 +1180,9 @@ TEST(RenderCommand, TheExampleLipstickTintsTheLipsOverTheRecordingWithItsLandmar
     const HostRun run = RunHost(dir, args + " --out '" + (dir / out) + "'");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("answered false"), std::string::npos) << run.err;
-    EXPECT_EQ(Read(dir / (out + "/render.log")).find("Can't get 240 keypoints!"), std::string::npos) << out;
+    EXPECT_EQ(testing::ReadText(dir / (out + "/render.log")).find("Can't get 240 keypoints!"),
+              std::string::npos)
+        << out;
   };
   render("plain", frames + points);
   render("full", frames + points + landmarks + lips("1"));
@@ -1536,7 +1524,7 @@ struct ViewPoint {
 
 // The mean of the first face's points of a point file's first frame, in its point space.
 std::optional<ViewPoint> FirstFaceMean(const std::string& pointFile) {
-  std::istringstream first(Read(pointFile));
+  std::istringstream first(testing::ReadText(pointFile));
   std::string line;
   std::getline(first, line);
   std::istringstream values(line);
@@ -2607,7 +2595,7 @@ return main
   const HostRun run = RunHost(dir, "--package '" + (dir / "package") + "' --frames '" + (dir / "frame.png") +
                                        "' --out '" + (dir / "out") + "'");
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::string log = Read(dir / "out/render.log");
+  const std::string log = testing::ReadText(dir / "out/render.log");
   EXPECT_NE(log.find("vertices 6"), std::string::npos) << log;
   EXPECT_NE(log.find("outside refused"), std::string::npos);
   EXPECT_NE(log.find("is absolute or leaves its folder"), std::string::npos);
@@ -3566,7 +3554,7 @@ TEST(RenderCommand, RecordedFramesRenderTheSameEveryRunWhateverTheRandomDraws) {
   }
   EXPECT_EQ(LargestFrameDifference(dir / "one", dir / "two"), 0);
   EXPECT_EQ(LargestFrameDifference(dir / "one", dir / "seeded"), 0);
-  EXPECT_NE(Read(dir / "one/render.log").find("ripplemain: sound"), std::string::npos)
+  EXPECT_NE(testing::ReadText(dir / "one/render.log").find("ripplemain: sound"), std::string::npos)
       << "the ripple did not load";
 
   const HostRun refused = RunHost(dir, common + " --out '" + (dir / "bad") + "' --seed soon");

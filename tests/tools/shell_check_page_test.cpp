@@ -18,6 +18,7 @@
 
 #include "platform/gpu/image.h"
 #include "testing/gpu_device.h"
+#include "testing/host_run.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::host {
@@ -28,30 +29,21 @@ using Rgba = std::array<std::uint8_t, 4>;
 
 constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kWhite{255, 255, 255, 255};
 
-std::string Read(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
 }
 
-struct HostRun {
-  int status = -1;
-  std::string err;
-};
+using testing::HostRun;
 
 HostRun RunHost(const testing::TempDir& dir, const std::string& hostFile, int frames) {
   const std::string host = dir.Write("host.txt", hostFile);
   const std::string err = dir / "stderr.txt";
   const std::string command = std::string("'") + GLIMMORA_HOST + "' render --entry shell_check --count " +
                               std::to_string(frames) + " --size 16x16 --host '" + host + "' --out '" +
-                              (dir / "out") + "' 2>'" + err + "' >/dev/null";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(err)};
+                              (dir / "out") + "' >/dev/null";
+  return testing::RunShell(command, err);
 }
 
 // The one colour of a picture, or nothing when it holds more than one.
@@ -99,7 +91,7 @@ TEST_F(ShellCheckPageRender, TheHostsInputAndBridgeReachThePageAtTheirFrames) {
   EXPECT_TRUE(fs::exists(dir / "out/window_test_window_1.png"));
   EXPECT_FALSE(fs::exists(dir / "out/window_test_window_4.png")) << "closed before frame 4's picture";
 
-  const std::string host = Read(dir / "out/host.log");
+  const std::string host = testing::ReadText(dir / "out/host.log");
   EXPECT_NE(host.find("frame 1: CreateSubWindow test_window: 16x16\n"), std::string::npos) << host;
   EXPECT_NE(host.find("frame 2: onCaptureCallback 2x2: capture_1.png\n"), std::string::npos) << host;
   EXPECT_NE(host.find("frame 4: DestorySubWindow test_window\n"), std::string::npos) << host;
@@ -109,7 +101,7 @@ TEST_F(ShellCheckPageRender, TheHostsInputAndBridgeReachThePageAtTheirFrames) {
       << host;
   EXPECT_EQ(OneColour(dir / "out/answer_1.png"), kGreen);
 
-  const std::string log = Read(dir / "out/render.log");
+  const std::string log = testing::ReadText(dir / "out/render.log");
   EXPECT_EQ(Count(log, "shell_check: initialized"), 1u) << log;
   EXPECT_EQ(Count(log, "shell_check: touch press"), 1u) << log;
   EXPECT_EQ(Count(log, "shell_check: key 65 1"), 1u) << log;
@@ -150,8 +142,8 @@ TEST_F(ShellCheckPageRender, APhonesCameraFramesReachThePagesSetVideoTexture) {
                                 "' >/dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << Read(err);
-    const std::string log = Read(dir / "out/render.log");
+    ASSERT_EQ(WEXITSTATUS(status), 0) << testing::ReadText(err);
+    const std::string log = testing::ReadText(dir / "out/render.log");
     EXPECT_EQ(Count(log, "shell_check: camera frame 6x4"), std::string(platform) == "android" ? 3u : 0u)
         << log;
   }

@@ -20,6 +20,7 @@
 #include "platform/gpu/image.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
+#include "testing/host_run.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::host {
@@ -27,10 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-  int status = -1;
-  std::string err;
-};
+using testing::HostRun;
 
 int Shell(const std::string& command) {
   const int status = std::system(command.c_str());
@@ -40,12 +38,9 @@ int Shell(const std::string& command) {
 HostRun RunHost(const testing::TempDir& dir, const std::string& package, const gpu::Image& frame) {
   EXPECT_TRUE(gpu::WritePng(dir / "frame.png", frame));
   const std::string err = dir / "stderr.txt";
-  HostRun run;
-  run.status = Shell(std::string("'") + GLIMMORA_HOST + "' render --package '" + package + "' --frames '" +
-                     (dir / "frame.png") + "' --out '" + (dir / "out") + "' 2>'" + err + "'");
-  std::ifstream in(err, std::ios::binary);
-  run.err = {std::istreambuf_iterator<char>(in), {}};
-  return run;
+  return testing::RunShell(std::string("'") + GLIMMORA_HOST + "' render --package '" + package +
+                               "' --frames '" + (dir / "frame.png") + "' --out '" + (dir / "out") + "'",
+                           err);
 }
 
 std::string Example(const char* name) {

@@ -24,6 +24,7 @@
 #include "platform/gpu/image.h"
 #include "testing/bounded_run.h"
 #include "testing/gpu_device.h"
+#include "testing/host_run.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::host {
@@ -37,24 +38,12 @@ constexpr double kSparkle[3] = {255, 215, 80};
 // last move (21 to 22) comes with the stop.
 constexpr double kFromX = 90, kFromY = 200, kStepX = 18, kStepY = 24;
 
-struct HostRun {
-  int status = -1;
-  std::string err;
-};
-
-std::string Read(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::HostRun;
 
 HostRun RunHost(const testing::TempDir& dir, const std::string& args) {
   const std::string err = dir / "stderr.txt";
-  const std::string command = std::string("'") + GLIMMORA_HOST + "' render " + args + " 2>'" + err + "'";
-  HostRun run;
-  const int status = std::system(command.c_str());
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = Read(err);
-  return run;
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' render " + args;
+  return testing::RunShell(command, err);
 }
 
 // The video at output pixel (x, y): the generator's gradient (red 30, green 60 + 150 r / 319 at video
@@ -277,7 +266,7 @@ TEST_F(SubtitlePage, TheGlyphsDrawInsideTheirBackgroundAtTheAskedPointWithinTheT
 }
 
 TEST_F(SubtitlePage, TheHostIsHandedTheInformationAndTheCacheClearsOfTheRollBack) {
-  EXPECT_EQ(Read(played_->dir / "out/host.log"),
+  EXPECT_EQ(testing::ReadText(played_->dir / "out/host.log"),
             "SDFInfo:SetSDFSubtitleInfo 1\n"
             "SDFInfo:ClearSDFInfos\nTextureStreamRepo:Clear\nFontIndex:Clear\n");
 }
