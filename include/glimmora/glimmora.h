@@ -92,6 +92,8 @@ struct Recording {
   // A landmark point file of the frames (docs/formats.md): when given, its faces, with their extended
   // points as extra landmarks, take the place of the point file's (which still gives the actions).
   std::string landmarks{};
+  // A body point file of the frames (docs/formats.md): line N gives image N its body points.
+  std::string body{};
 };
 
 // The device camera that the engine drives itself (its camera system, which test entries such as

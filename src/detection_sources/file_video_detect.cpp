@@ -12,6 +12,7 @@
 #include "render/nodes/point_stream.h"
 #include "render/queue/render_queue.h"
 #include "value/class_builder.h"
+#include "value/table.h"
 
 namespace glimmora::detection_sources {
 namespace {
@@ -76,6 +77,8 @@ void windowsvideodetect_file::Initialize(const std::string& imagedoc, const std:
   for (const auto& points : pointrenders.renders) Queue().Prev(points);
   lines = {};
   landmarklines = {};
+  bodylines.clear();
+  bodypoints.clear();
   frameindex = 0;
   size.reset();
   const std::optional<std::string> fullpath =
@@ -85,6 +88,40 @@ void windowsvideodetect_file::Initialize(const std::string& imagedoc, const std:
   else if (fullpath)
     core::ERROR(std::string(kLog) + "no point-file parse service; frames have no point data");
   StartLandmarkParse(services, imagedoc);
+  StartBodyParse(services, imagedoc);
+}
+
+void windowsvideodetect_file::StartBodyParse(corelib::IServicesSystem& services, const std::string& imagedoc) {
+  bodyservice = nullptr;
+  const corelib::IFileSystem& files = runtime_.Get<corelib::IFileSystem>();
+  const std::string name = imagedoc + kBodyFile;
+  if (!files.isFileExist(name)) return;  // no body points: GetBodyPoints stays empty
+  const std::optional<std::string> fullpath = files.PathAssembly(name);
+  if (!fullpath) return;
+  bodyservice = services.Create(pointfile::kBodyParseModule);
+  if (!bodyservice) {
+    core::ERROR(std::string(kLog) + "no body-file parse service; the frames have no body points");
+    return;
+  }
+  bodyfunction = value::MakeFunction("windowsvideodetect_file.body", value::Unpacked([this](const value::Value& line) {
+                                       TakeBodyLine(line);
+                                       return true;
+                                     }));
+  const auto registration = core::g_callbackhandle().RegisterCallback(bodyfunction);
+  using corelib::ServiceValue;
+  bodyParse_ = bodyservice->Call(
+      "PaserFile", {ServiceValue::agent(registration.agent), ServiceValue::integer(registration.index),
+                    ServiceValue::list({ServiceValue::number(kRecordWidth), ServiceValue::number(kRecordHeight)}),
+                    ServiceValue::string(*fullpath)});
+}
+
+void windowsvideodetect_file::TakeBodyLine(const value::Value& numbers) {
+  NumberList line;
+  if (const value::TablePtr table = numbers.asTable())
+    for (std::int64_t i = 1; i <= table->length(); ++i) line.push_back(table->rawget(i).asNumber().value_or(0.0));
+  bodylines.push_back(std::move(line));
+  // A line that arrives for the image already shown is its body points from now on.
+  if (frameindex == static_cast<std::int64_t>(bodylines.size())) bodypoints = bodylines.back();
 }
 
 void windowsvideodetect_file::StartLandmarkParse(corelib::IServicesSystem& services,
@@ -141,6 +178,9 @@ bool windowsvideodetect_file::Update(double frameTime) {
     const std::int64_t frame = playback.Frame();
     frameindex = frame;
     pointrenders.Show(isShowDebugPoint ? FaceLines().Faces(frame) : nullptr);
+    bodypoints = frame >= 1 && static_cast<std::size_t>(frame) <= bodylines.size()
+                     ? bodylines[static_cast<std::size_t>(frame - 1)]
+                     : NumberList{};
     newframecallback.CallAll();
   }
   FeedCurrentFrame(frameTime);
@@ -205,9 +245,10 @@ void windowsvideodetect_file::SetShow(bool isShow) {
 }
 
 bool windowsvideodetect_file::WaitForLoads() {
-  const bool landmarks =
-      !landmarkservice || landmarkParse_.WaitFor(runtime_.Get<corelib::IServicesSystem>().GetWaitTimeout());
-  return WaitForRecordings(runtime_, paserservice ? &parse_ : nullptr) && landmarks;
+  const auto timeout = runtime_.Get<corelib::IServicesSystem>().GetWaitTimeout();
+  const bool landmarks = !landmarkservice || landmarkParse_.WaitFor(timeout);
+  const bool body = !bodyservice || bodyParse_.WaitFor(timeout);
+  return WaitForRecordings(runtime_, paserservice ? &parse_ : nullptr) && landmarks && body;
 }
 
 }  // namespace glimmora::detection_sources

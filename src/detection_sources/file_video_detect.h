@@ -12,6 +12,10 @@
 // points as their extra landmarks (GetExtraPixelFacekeypointArray, the 240-point face mesh), while
 // the action point file still gives the actions. Without it the faces are the action file's.
 //
+// A body point file, "body.txt" beside the point file (parsed by "videodecet.paserservice_body"),
+// gives the images their body points: line N's numbers (less its last) are GetBodyPoints of image N,
+// an empty list for an image without a line. Without it the body points are always empty.
+//
 // Each Update advances the player; on a new image number the debug points follow the line's faces
 // and the new-frame callbacks run; then, new image or not, the detector registry gets the current
 // frame (its size, its pixels) and the frame is published as DEVICE_CAPTURE. The callbacks of a new
@@ -25,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "detection/pointfile/recorded_lines.h"
 #include "detection_sources/base_video_detect.h"
@@ -49,6 +54,8 @@ class windowsvideodetect_file : public basevideodetect {
   static constexpr float kRecordWidth = 720.0f, kRecordHeight = 1280.0f;
   // The landmark point file a recorded folder may hold beside its point file.
   static constexpr const char* kLandmarkFile = "landmarks.txt";
+  // The body point file a recorded folder may hold beside its point file.
+  static constexpr const char* kBodyFile = "body.txt";
 
   // The player and the point renders go into `queue` (the runtime's queue when null).
   explicit windowsvideodetect_file(runtime::Runtime& runtime = runtime::Current(),
@@ -57,7 +64,8 @@ class windowsvideodetect_file : public basevideodetect {
   bool Offers(SourceOperation operation) const override;
 
   // Plays imagedoc + "/" + imagefile and parses imagedoc + pointfile (joined as they stand, so the
-  // folder ends with "/"), and imagedoc + kLandmarkFile when the folder holds one. A missing frame
+  // folder ends with "/"), and imagedoc + kLandmarkFile and imagedoc + kBodyFile when the folder holds
+  // them. A missing frame
   // folder or point file is logged; the source then runs without pictures or without point data.
   void Initialize(const std::string& imagedoc, const std::string& imagefile,
                   const std::string& pointfile) override;
@@ -87,6 +95,7 @@ class windowsvideodetect_file : public basevideodetect {
   // the host bridge's PushNewFaceAdavanceLandmark (nothing when a face has not all 134). No effect
   // without one.
   void PushNewFaceAdavanceLandmark() override;
+  // The current image's body points from the body point file (empty without one or without a line).
   std::optional<NumberList> GetBodyPoints() override { return bodypoints; }
   void SetShow(bool isShow) override;
   void SetDebugPointShow(bool isShow) override { isShowDebugPoint = isShow; }
@@ -101,6 +110,7 @@ class windowsvideodetect_file : public basevideodetect {
   // Lines of the point file, and of the landmark point file, that have arrived.
   std::size_t LineCount() const { return lines.Count(); }
   std::size_t LandmarkLineCount() const { return landmarklines.Count(); }
+  std::size_t BodyLineCount() const { return bodylines.size(); }
   // Whether the faces come from a landmark point file.
   bool HasLandmarkFile() const { return landmarkservice != nullptr; }
 
@@ -115,9 +125,12 @@ class windowsvideodetect_file : public basevideodetect {
   pointfile::RecordedLines lines;
   corelib::ServiceProxyPtr landmarkservice;  // the landmark point file's parse, when the folder holds one
   pointfile::RecordedLines landmarklines;
+  corelib::ServiceProxyPtr bodyservice;  // the body point file's parse, when the folder holds one
+  std::vector<NumberList> bodylines;     // its lines, line N for image N
   std::int64_t frameindex = 0;
   value::FunctionPtr insertfunction;
   value::FunctionPtr landmarkfunction;
+  value::FunctionPtr bodyfunction;
   std::optional<FrameSize> size;
 
  private:
@@ -126,6 +139,8 @@ class windowsvideodetect_file : public basevideodetect {
   void StartParse(const corelib::ServiceProxyPtr& service, const std::string& fullpath,
                   pointfile::RecordedLines& store, value::FunctionPtr& handler, corelib::ServiceReply& reply);
   void StartLandmarkParse(corelib::IServicesSystem& services, const std::string& imagedoc);
+  void StartBodyParse(corelib::IServicesSystem& services, const std::string& imagedoc);
+  void TakeBodyLine(const value::Value& numbers);
   void FeedCurrentFrame(double frameTime);
   // The lines that give the images their faces: the landmark point file's when there is one.
   pointfile::RecordedLines& FaceLines() { return HasLandmarkFile() ? landmarklines : lines; }
@@ -134,6 +149,7 @@ class windowsvideodetect_file : public basevideodetect {
   render::RenderQueue* queue_;
   corelib::ServiceReply parse_;
   corelib::ServiceReply landmarkParse_;
+  corelib::ServiceReply bodyParse_;
   const FaceList noFaces_;
   const PersonActions noActions_;
 };

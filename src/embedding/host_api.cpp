@@ -244,6 +244,16 @@ struct Glimmora::Impl {
       file->WaitForLoads();
   }
   void LayOutRecording();
+  // A test entry page over recorded frames on the desktop: the recorded source plays them for it (the
+  // camera entry starts and advances it itself), from image 1 once the page is made, then one host
+  // frame's time a frame, before the frame's callbacks.
+  bool PlaysRecordingForPage() const {
+    return options.page == Page::TestEntry && options.detection == DesktopDetection::Recorded &&
+           !options.recording.frames.empty();
+  }
+  void StartRecordingForPage();
+  void AdvanceRecordingForPage();
+  double recordingClock = 0;  // the host's clock at the recorded source's last advance
   // The sub-folders of HostOptions::testData into test:'s folder (the recording's scratch folder, or
   // one made for them alone).
   void LayOutTestData();
@@ -318,7 +328,8 @@ void Glimmora::Impl::LayOutRecording() {
   scratch.emplace();
   if (!frames || scratch->Path().empty() ||
       !embedding::LayOutRecording(*frames, given(options.recording.points),
-                                  given(options.recording.landmarks), scratch->Path() / "palm", error)) {
+                                  given(options.recording.landmarks), scratch->Path() / "palm", error,
+                                  given(options.recording.body))) {
     corelib::LogError("the recording cannot be laid out for the desktop source: " +
                       (error.empty() ? std::string("no scratch folder") : error));
     return;
@@ -427,6 +438,24 @@ void Glimmora::Impl::MakeEntryPage() {
   pageEntry->SetAgent(value::Value(pageEntry->Object()));
 }
 
+void Glimmora::Impl::StartRecordingForPage() {
+  if (!PlaysRecordingForPage()) return;
+  detection_sources::basevideodetect& source = runtime.Get<detection_sources::videodecet>().Source();
+  source.Initialize("test:palm/", "output%04d.jpg", "point.txt");
+  if (auto* file = dynamic_cast<detection_sources::windowsvideodetect_file*>(&source))
+    file->PlayFrameByFrame(true);
+  WaitForRecording();
+  recordingClock = runtime.Get<corelib::ITimerSystem>().GetTimevalue();
+  source.Update(0.0);  // image 1 is the current one from now on
+}
+
+void Glimmora::Impl::AdvanceRecordingForPage() {
+  if (!PlaysRecordingForPage()) return;
+  const double now = runtime.Get<corelib::ITimerSystem>().GetTimevalue();
+  runtime.Get<detection_sources::videodecet>().Source().Update(now - recordingClock);
+  recordingClock = now;
+}
+
 std::size_t Glimmora::Impl::Pump() {
   // A desktop source plays the camera picture itself: the host has no texture of its own to hand,
   // only the frame's size.
@@ -441,6 +470,7 @@ std::size_t Glimmora::Impl::Pump() {
             &runtime.Get<detection_sources::videodecet>().Source()))
       file->PlayFrameByFrame(options.waitForLoads);
   runtime.Get<corelib::ITimerSystem>().FireTimers();  // the timers due on the host's clock, before the frame
+  AdvanceRecordingForPage();
   Framework().Frame(0);
   if (hostGaveGestures) {  // dispatched by this frame
     runtime.Get<tamrixcore::Engine>().GetActionSystem().Clear();
@@ -680,6 +710,7 @@ bool Glimmora::Initialize() {
     if (impl_->video) return impl_->video->Initialize();
     if (impl_->EntryPage()) {
       if (!impl_->pageEntry) return false;  // logged when the page was made
+      impl_->StartRecordingForPage();
       const std::optional<value::Values> answer = impl_->pageEntry->CallEntry("Initialize");
       return answer && (answer->empty() || answer->front().truthy());  // an Initialize without answer ran
     }

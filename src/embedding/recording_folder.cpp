@@ -76,8 +76,8 @@ std::optional<std::vector<std::string>> LayOutTestData(const std::string& testDa
 }
 
 bool LayOutRecording(const std::vector<fs::path>& frames, const std::optional<std::string>& points,
-                     const std::optional<std::string>& landmarks, const fs::path& folder,
-                     std::string& error) {
+                     const std::optional<std::string>& landmarks, const fs::path& folder, std::string& error,
+                     const std::optional<std::string>& body) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   for (std::size_t index = 0; index < frames.size() && !ec; ++index)
@@ -86,6 +86,9 @@ bool LayOutRecording(const std::vector<fs::path>& frames, const std::optional<st
   if (!ec && !points) std::ofstream(folder / "point.txt", std::ios::trunc);
   if (!ec && landmarks)
     fs::copy_file(*landmarks, folder / detection_sources::windowsvideodetect_file::kLandmarkFile,
+                  fs::copy_options::overwrite_existing, ec);
+  if (!ec && body)
+    fs::copy_file(*body, folder / detection_sources::windowsvideodetect_file::kBodyFile,
                   fs::copy_options::overwrite_existing, ec);
   if (ec) error = ec.message();
   return !ec;

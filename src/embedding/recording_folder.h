@@ -1,7 +1,7 @@
 #pragma once
 // The frames a render plays, laid out as the desktop's recorded-frames source reads them: the images
 // numbered from 1 under the pattern "output%04d.jpg", the point file "point.txt" and, when there is
-// one, the landmark point file "landmarks.txt" in one folder (copies: the images keep their own format,
+// one, the landmark point file "landmarks.txt" and the body point file "body.txt" in one folder (copies: the images keep their own format,
 // which the decoder reads from their bytes).
 #include <filesystem>
 #include <optional>
@@ -15,10 +15,12 @@ namespace glimmora::embedding {
 std::optional<std::vector<std::filesystem::path>> ListFrames(const std::string& frames, std::string& error);
 
 // Fills `folder` (made when missing) with the numbered copies, the point file (an empty one when
-// none is given) and the landmark point file when given; false, with the reason, when a copy fails.
+// none is given), and the landmark and body point files when given; false, with the reason, when a
+// copy fails.
 bool LayOutRecording(const std::vector<std::filesystem::path>& frames,
                      const std::optional<std::string>& points, const std::optional<std::string>& landmarks,
-                     const std::filesystem::path& folder, std::string& error);
+                     const std::filesystem::path& folder, std::string& error,
+                     const std::optional<std::string>& body = std::nullopt);
 
 // Copies every sub-folder of `testData` (with all it holds) into `folder`; answers their names in
 // name order, or nothing, with the reason, when `testData` cannot be read or a copy fails.

@@ -243,5 +243,26 @@ TEST_F(FileSource, TheFacesHaveExtraLandmarksOnlyFromALandmarkFile) {
   EXPECT_TRUE(file.GetActions().empty());
 }
 
+// body.txt beside point.txt: image N's body points are line N's numbers less the last, whatever the
+// line's length; an image without a line has none, and the loop finds line 1 again.
+TEST_F(FileSource, ABodyFileGivesEachImageItsLinesBodyPoints) {
+  std::string full;  // 14 points and a score: 29 numbers kept
+  NumberList kept;
+  for (int k = 0; k < 29; ++k) {
+    full += std::to_string(10 * k) + " ";
+    kept.push_back(10.0 * k);
+  }
+  dir.Write("palm/body.txt", full + "7\n1.5 -2 3 9\n");
+  windowsvideodetect_file& file = Start(3, Lines({PersonBlock(0)}));
+  EXPECT_EQ(file.BodyLineCount(), 2u);
+  EXPECT_EQ(file.GetBodyPoints(), NumberList{});  // before the first image
+  const std::vector<NumberList> expected = {kept, {1.5, -2, 3}, {}, kept};
+  for (std::size_t image = 0; image < expected.size(); ++image) {
+    Next(file);
+    EXPECT_EQ(file.GetBodyPoints(), expected[image]) << "image " << image + 1;
+  }
+  ASSERT_EQ(file.GetFaces().size(), 1u);  // the faces and actions are still the point file's
+}
+
 }  // namespace
 }  // namespace glimmora::detection_sources

@@ -1,14 +1,19 @@
 // The demo entries run as a user runs them, `glimmora render --entry NAME`: the physics demo's
-// bodies falling onto the fixed box, seen through the debug view's outlines.
+// bodies falling onto the fixed box, seen through the debug view's outlines, and the pose demo over a
+// recording's body points.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -111,6 +116,64 @@ TEST(DemoEntriesRender, TheParallaxPictureMovesWithTheDrag) {
   EXPECT_NE(first->pixels, last->pixels);
   const std::string log = Read(dir / "out/render.log");
   EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+}
+
+// The numbers of every log line that starts with `prefix`, line after line.
+std::vector<std::vector<double>> NumbersAfter(const std::string& log, const std::string& prefix) {
+  std::vector<std::vector<double>> lines;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find(prefix);
+    if (at == std::string::npos) continue;
+    std::istringstream numbers(line.substr(at + prefix.size()));
+    lines.emplace_back(std::istream_iterator<double>(numbers), std::istream_iterator<double>());
+  }
+  return lines;
+}
+
+// The pose the demonstration network gives 14 body points (x, y): each point with the depth
+// max(0, y / 2), then twice the points' centroid with its depth.
+std::vector<double> Lifted(const std::vector<double>& points) {
+  std::vector<double> pose;
+  double cx = 0, cy = 0;
+  for (std::size_t k = 0; k < 14; ++k) {
+    const double x = points[2 * k], y = points[2 * k + 1];
+    pose.insert(pose.end(), {x, y, std::max(0.0, y / 2)});
+    cx += x / 14;
+    cy += y / 14;
+  }
+  for (int twice = 0; twice < 2; ++twice) pose.insert(pose.end(), {cx, cy, std::max(0.0, cy / 2)});
+  return pose;
+}
+
+// The pose demo over a recording with body points: --exec's Estimates sees image 1 (the recording
+// plays from it once the page is made), the host file's one after frame F image F + 1; each logs
+// the pose that the network's formula gives that image's line of the body point file.
+TEST(DemoEntriesRender, ThePoseDemoLiftsEachRecordedImagesBodyPoints) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the pose demo");
+  testing::TempDir dir;
+  const std::string recording = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/pose-walk";
+  ASSERT_EQ(RunHost(dir, "--entry pose3dtest --frames '" + recording + "/frames' --body '" + recording +
+                             "/body.txt' --host '" + GLIMMORA_EXAMPLES_DIR +
+                             "/demos/pose.txt' --exec 'Estimates()' --count 6 --size 90x160 --out '" +
+                             (dir / "out") + "'"),
+            0)
+      << Read(dir / "stderr.txt");
+  const std::string log = Read(dir / "out/render.log");
+  EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+  // Each line of the body point file: 14 points (x, y) and a score.
+  const std::vector<std::vector<double>> images = NumbersAfter(Read(recording + "/body.txt"), "");
+  ASSERT_EQ(images.size(), 6u);
+  for (const std::vector<double>& line : images) ASSERT_EQ(line.size(), 29u);
+  const std::vector<std::vector<double>> poses = NumbersAfter(log, "pose3dtest: 16 joints (x, y, z):");
+  const std::size_t seen[] = {0, 0, 1, 2, 3, 4, 5};  // --exec, then after frames 0 to 5
+  ASSERT_EQ(poses.size(), std::size(seen)) << log;
+  for (std::size_t call = 0; call < poses.size(); ++call) {
+    const std::vector<double> expected = Lifted(images[seen[call]]);
+    ASSERT_EQ(poses[call].size(), expected.size()) << "call " << call;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      EXPECT_NEAR(poses[call][i], expected[i], 1e-3 * (1 + std::abs(expected[i]))) << "call " << call << " " << i;
+  }
 }
 
 }  // namespace

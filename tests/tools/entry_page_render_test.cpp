@@ -69,6 +69,7 @@ TEST(EntryPageRender, OptionsThatDoNotGoWithAnEntryAreRefused) {
       {"--entry facemorph_main --package '" + (dir / "p") + "'" + out, "--entry takes"},
       {"--entry facemorph_main --camera" + out, "--entry takes"},
       {"--entry facemorph_main --points '" + (dir / "p.txt") + "'" + out, "--points goes with --frames"},
+      {"--entry facemorph_main --body '" + (dir / "b.txt") + "'" + out, "--body goes with --frames"},
       {"--entry facemorph_main", "--entry needs a name and --out"},
       {"--entry ''" + out, "--entry needs a name and --out"},
   };

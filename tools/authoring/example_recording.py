@@ -49,6 +49,14 @@ tongue.txt holds each frame's tongue value as a host's tongue detector would giv
 "Tongue file"): TALK_TONGUE in the open-mouth frames TALK_TONGUE_FRAMES, 0 elsewhere (the tongue is
 not drawn; `glimmora render --tongue`).
 
+pose-walk is a stick figure of POSE_FRAMES frames raising its right arm (the picture's left), for the
+pose demo (`glimmora render --entry pose3dtest --body ...`): beside its frames, body.txt holds each
+frame's 14 body points as a host's body detection would give them (docs/formats.md, "Body point
+file"): x, y in pixels of the 720 x 1280 record in pose-bone order (right shoulder, elbow, wrist; left
+shoulder, elbow, wrist; right hip, knee, ankle; left hip, knee, ankle; head, head top), then a score
+of 1. It has no point file (no faces): the render lays out an empty one. The figure's limbs join its
+points.
+
     python3 tools/authoring/example_recording.py            # rewrite the recordings
     python3 tools/authoring/example_recording.py --check    # fail when the committed files differ
 
@@ -474,6 +482,52 @@ def build_talk():
     return files
 
 
+POSE_FRAMES = 6
+POSE_LIMBS = ((0, 1), (1, 2), (3, 4), (4, 5), (0, 3), (6, 7), (7, 8), (9, 10), (10, 11), (6, 9), (0, 6),
+              (3, 9), (12, 13))
+
+
+def body_points(frame):
+    """The 14 body points of pose-walk's frame (from 1), record pixels: the right arm swings from
+    hanging beside the body to straight up."""
+    t = (frame - 1) / (POSE_FRAMES - 1)
+    angle = math.pi * t  # 0 hanging, pi raised
+    shoulder = (300.0, 420.0)
+    elbow = (shoulder[0] - 120 * math.sin(angle), shoulder[1] + 120 * math.cos(angle))
+    wrist = (shoulder[0] - 240 * math.sin(angle), shoulder[1] + 240 * math.cos(angle))
+    return [shoulder, elbow, wrist, (420.0, 420.0), (430.0, 540.0), (440.0, 660.0), (320.0, 700.0),
+            (310.0, 880.0), (305.0, 1060.0), (400.0, 700.0), (410.0, 880.0), (415.0, 1060.0),
+            (360.0, 330.0), (360.0, 240.0)]
+
+
+def draw_pose_frame(points):
+    canvas = Canvas(RECORD_W // SCALE, RECORD_H // SCALE)
+    for y in range(canvas.h):
+        for x in range(canvas.w):
+            canvas.set(x, y, (30, 40, 60 + y * 60 // canvas.h))
+    frame_points = [(x / SCALE, y / SCALE) for x, y in points]
+    for a, b in POSE_LIMBS:
+        (ax, ay), (bx, by) = frame_points[a], frame_points[b]
+        steps = int(max(abs(bx - ax), abs(by - ay))) + 1
+        for k in range(steps + 1):
+            x, y = ax + (bx - ax) * k / steps, ay + (by - ay) * k / steps
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    canvas.set(int(round(x)) + dx, int(round(y)) + dy, (230, 220, 200))
+    return canvas.png()
+
+
+def build_pose():
+    """Every file of pose-walk: name to bytes."""
+    files, body_lines = {}, []
+    for frame in range(1, POSE_FRAMES + 1):
+        points = body_points(frame)
+        files["frames/frame%02d.png" % frame] = draw_pose_frame(points)
+        body_lines.append(" ".join("%g %g" % (round(x, 2), round(y, 2)) for x, y in points) + " 1")
+    files["body.txt"] = ("\n".join(body_lines) + "\n").encode()
+    return files
+
+
 def main():
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     for name, hair, grainy, landmark_file, specks in (("face-walk", False, False, True, False),
@@ -481,12 +535,15 @@ def main():
                                                       ("face-grain", False, True, False, False),
                                                       ("gesture-walk", None, None, None, None),
                                                       ("sparkle-walk", False, False, False, True),
-                                                      ("face-talk", None, None, None, None)):
+                                                      ("face-talk", None, None, None, None),
+                                                      ("pose-walk", None, None, None, None)):
         folder = os.path.join(root, "examples", "recordings", name)
         if name == "gesture-walk":
             files = build_gestures()
         elif name == "face-talk":
             files = build_talk()
+        elif name == "pose-walk":
+            files = build_pose()
         else:
             files = build(hair, grainy, landmark_file, specks)
         if name == "face-walk":

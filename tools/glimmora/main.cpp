@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "  --version              print the runtime's version\n"
     "  --help                 print this text\n"
     "  render --package DIR --frames DIR|IMAGE [--points FILE] [--landmarks FILE] --out DIR\n"
-    "         [--hair-masks DIR|IMAGE] [--seg-masks DIR|IMAGE] [--iris FILE] [--size WxH]\n"
+    "         [--body FILE] [--hair-masks DIR|IMAGE] [--seg-masks DIR|IMAGE] [--iris FILE] [--size WxH]\n"
     "         [--debug-points] [--all-passes] [--exec CALL]... [--host FILE] [--platform P]\n"
     "         [--test-data DIR] [--quiet]\n"
     "                         drive the camera entry frame by frame headless over recorded frames\n"

@@ -114,6 +114,8 @@ void CheckInputs(const RenderOptions& options) {
     throw Failure{*options.points + ": no such point file"};
   if (options.landmarks && !fs::is_regular_file(*options.landmarks, ec))
     throw Failure{*options.landmarks + ": no such landmark point file"};
+  if (options.body && !fs::is_regular_file(*options.body, ec))
+    throw Failure{*options.body + ": no such body point file"};
   if (options.testData && !fs::is_directory(*options.testData, ec))
     throw Failure{*options.testData + ": no such test data folder"};
   fs::create_directories(options.out, ec);
@@ -265,6 +267,9 @@ void CheckPhoneOptions(const RenderOptions& options) {
   if (options.points || options.landmarks)
     throw Failure{std::string("--points and --landmarks go with a desktop platform: on ") + platform +
                   " the host hands its faces through its bridge"};
+  if (options.body)
+    throw Failure{std::string("--body goes with a desktop platform: on ") + platform +
+                  " the host hands its body points through its bridge"};
 }
 
 HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& run, const RenderLog& log) {
@@ -288,7 +293,8 @@ HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& r
     host.detection = DesktopDetection::Recorded;
     host.recording = {.frames = options.frames,
                       .points = options.points.value_or(""),
-                      .landmarks = options.landmarks.value_or("")};
+                      .landmarks = options.landmarks.value_or(""),
+                      .body = options.body.value_or("")};
   }
   return host;
 }

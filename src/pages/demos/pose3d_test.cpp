@@ -1,6 +1,7 @@
 #include "pages/demos/pose3d_test.h"
 
 #include <span>
+#include <sstream>
 #include <string>
 
 #include "core/logging.h"
@@ -52,7 +53,13 @@ void Pose3dTest::Estimates() {
   input.Fill(std::span<const double>(points->data(), kInputSize));
   if (!extractor->Input(kInputBlob, input)) return;
   nnmodule::Mat result;
-  if (extractor->Extract(kOutputBlob, result)) output = std::move(result);
+  if (!extractor->Extract(kOutputBlob, result)) return;
+  output = std::move(result);
+  // The lifted pose, for a developer who runs the demo.
+  std::ostringstream line;
+  line << "pose3dtest: " << output.size() / 3 << " joints (x, y, z):";
+  for (const float value : output.Values()) line << ' ' << value;
+  core::LOG(line.str());
 }
 
 }  // namespace glimmora::pages::demos

@@ -7,9 +7,10 @@
 //               that many threads;
 //   Estimates   the frame's body points (the detection source's GetBodyPoints: x and y of each point)
 //               as the input of blob kInputBlob, then blob kOutputBlob extracted into a new result that
-//               replaces the output. Points that do not fill the network's input (fewer numbers than it
-//               holds, or none) are refused with one logged error and the previous result stays; more
-//               than it holds are cut to its size.
+//               replaces the output, logged as "pose3dtest: 16 joints (x, y, z): " and its numbers.
+//               Points that do not fill the network's input (fewer numbers than it holds, or none)
+//               are refused with one logged error and the previous result stays; more than it holds
+//               are cut to its size.
 // The network files are a demonstration network of tools/authoring/pose_network.py (28 numbers in,
 // 48 out), not a trained pose model.
 #include <functional>

@@ -12,8 +12,8 @@ const char* const kRenderUsage =
     "usage: glimmora render --frames DIR|IMAGE --out DIR [options]     recorded frames\n"
     "       glimmora render --camera [--count N] --out DIR [options]    the first webcam\n"
     "       glimmora render --video-page FILE --out DIR [--size WxH] [--platform P] [--quiet]\n"
-    "       glimmora render --entry NAME --out DIR [--frames DIR|IMAGE [--points FILE]] [--count N]\n"
-    "                       [--size WxH] [--test-data DIR] [--host FILE] [--exec CALL]... [--quiet]\n"
+    "       glimmora render --entry NAME --out DIR [--frames DIR|IMAGE [--points FILE] [--body FILE]]\n"
+    "                       [--count N] [--size WxH] [--test-data DIR] [--host FILE] [--exec CALL]... [--quiet]\n"
     "                       [--camera-device (with --frames, or --camera)]\n"
     "\n"
     "Drives the camera entry headless frame by frame, as a host app does, and writes one PNG per\n"
@@ -26,6 +26,7 @@ const char* const kRenderUsage =
     "  --points FILE        the frames' action point file (faces and actions)\n"
     "  --landmarks FILE     the frames' landmark point file: its faces, with their extra landmarks,\n"
     "                       take the place of the point file's (which then gives the actions)\n"
+    "  --body FILE          the frames' body point file: line i the body points of frame i\n"
     "  --hair-masks DIR|IMAGE\n"
     "  --seg-masks DIR|IMAGE\n"
     "                       the frames' hair or person masks (red channel), one image a frame in\n"
@@ -101,7 +102,7 @@ bool TakeValue(int argc, char** argv, int& index, std::string& value) {
 }
 
 // The options that take a value.
-constexpr std::string_view kValued[] = {"--package",   "--frames", "--points", "--landmarks", "--hair-masks",
+constexpr std::string_view kValued[] = {"--package",   "--frames", "--points", "--landmarks", "--body", "--hair-masks",
                                         "--seg-masks", "--iris",   "--tongue", "--out",       "--size",
                                         "--count",     "--exec",   "--host",   "--platform",  "--video-page",
                                         "--test-data", "--seed",   "--entry"};
@@ -115,6 +116,8 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     options.points = std::move(value);
   } else if (name == "--landmarks") {
     options.landmarks = std::move(value);
+  } else if (name == "--body") {
+    options.body = std::move(value);
   } else if (name == "--hair-masks") {
     options.hairMasks = std::move(value);
   } else if (name == "--iris") {
@@ -159,7 +162,7 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
 
 // The video page takes its frames from its file: the camera's options do not go with it.
 std::optional<RenderOptions> CheckVideoPageOptions(RenderOptions options, std::string& error) {
-  if (options.package || !options.frames.empty() || options.points || options.landmarks ||
+  if (options.package || !options.frames.empty() || options.points || options.landmarks || options.body ||
       options.hairMasks || options.segMasks || options.iris || options.tongue || options.camera ||
       options.debugPoints || !options.exec.empty() || options.hostFile) {
     error = "--video-page takes only --out, --size, --platform and --quiet";
@@ -179,7 +182,7 @@ std::optional<RenderOptions> CheckEntryOptions(RenderOptions options, std::strin
       options.tongue || (options.camera && !options.cameraDevice) || options.debugPoints ||
       options.videoPage) {
     error =
-        "--entry takes --out, --frames, --points, --count, --size, --test-data, --host, --exec, --seed, "
+        "--entry takes --out, --frames, --points, --body, --count, --size, --test-data, --host, --exec, --seed, "
         "--platform, --camera-device (with --frames or --camera) and --quiet";
     return std::nullopt;
   }
@@ -191,8 +194,8 @@ std::optional<RenderOptions> CheckEntryOptions(RenderOptions options, std::strin
     error = "--entry needs a name and --out";
     return std::nullopt;
   }
-  if (options.points && options.frames.empty()) {
-    error = "--points goes with --frames";
+  if ((options.points || options.body) && options.frames.empty()) {
+    error = std::string(options.points ? "--points" : "--body") + " goes with --frames";
     return std::nullopt;
   }
   return options;
@@ -207,6 +210,7 @@ std::optional<RenderOptions> CheckCameraOptions(RenderOptions options, std::stri
       {options.iris.has_value(), "--iris goes with recorded --frames, not with --camera"},
       {options.tongue.has_value(), "--tongue goes with recorded --frames, not with --camera"},
       {options.landmarks.has_value(), "--landmarks goes with recorded --frames, not with --camera"},
+      {options.body.has_value(), "--body goes with recorded --frames, not with --camera"},
   };
   for (const auto& [given, why] : recordedOnly)
     if (given) {

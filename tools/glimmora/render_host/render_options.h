@@ -25,6 +25,7 @@ struct RenderOptions {
   std::string frames;
   std::optional<std::string> points;
   std::optional<std::string> landmarks;  // a landmark point file: the faces, with their extra landmarks
+  std::optional<std::string> body;       // a body point file: line i the body points of frame i
   std::optional<std::string> hairMasks;  // a folder (or one image): mask i, in name order, for frame i
   std::optional<std::string> iris;       // an iris point file: line i the irises of frame i
   std::optional<std::string> tongue;     // a tongue file: line i the tongue value of frame i
