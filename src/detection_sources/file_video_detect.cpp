@@ -91,7 +91,8 @@ void windowsvideodetect_file::Initialize(const std::string& imagedoc, const std:
   StartBodyParse(services, imagedoc);
 }
 
-void windowsvideodetect_file::StartBodyParse(corelib::IServicesSystem& services, const std::string& imagedoc) {
+void windowsvideodetect_file::StartBodyParse(corelib::IServicesSystem& services,
+                                             const std::string& imagedoc) {
   bodyservice = nullptr;
   const corelib::IFileSystem& files = runtime_.Get<corelib::IFileSystem>();
   const std::string name = imagedoc + kBodyFile;
@@ -103,22 +104,25 @@ void windowsvideodetect_file::StartBodyParse(corelib::IServicesSystem& services,
     core::ERROR(std::string(kLog) + "no body-file parse service; the frames have no body points");
     return;
   }
-  bodyfunction = value::MakeFunction("windowsvideodetect_file.body", value::Unpacked([this](const value::Value& line) {
-                                       TakeBodyLine(line);
-                                       return true;
-                                     }));
+  bodyfunction =
+      value::MakeFunction("windowsvideodetect_file.body", value::Unpacked([this](const value::Value& line) {
+                            TakeBodyLine(line);
+                            return true;
+                          }));
   const auto registration = core::g_callbackhandle().RegisterCallback(bodyfunction);
   using corelib::ServiceValue;
   bodyParse_ = bodyservice->Call(
-      "PaserFile", {ServiceValue::agent(registration.agent), ServiceValue::integer(registration.index),
-                    ServiceValue::list({ServiceValue::number(kRecordWidth), ServiceValue::number(kRecordHeight)}),
-                    ServiceValue::string(*fullpath)});
+      "PaserFile",
+      {ServiceValue::agent(registration.agent), ServiceValue::integer(registration.index),
+       ServiceValue::list({ServiceValue::number(kRecordWidth), ServiceValue::number(kRecordHeight)}),
+       ServiceValue::string(*fullpath)});
 }
 
 void windowsvideodetect_file::TakeBodyLine(const value::Value& numbers) {
   NumberList line;
   if (const value::TablePtr table = numbers.asTable())
-    for (std::int64_t i = 1; i <= table->length(); ++i) line.push_back(table->rawget(i).asNumber().value_or(0.0));
+    for (std::int64_t i = 1; i <= table->length(); ++i)
+      line.push_back(table->rawget(i).asNumber().value_or(0.0));
   bodylines.push_back(std::move(line));
   // A line that arrives for the image already shown is its body points from now on.
   if (frameindex == static_cast<std::int64_t>(bodylines.size())) bodypoints = bodylines.back();

@@ -1,8 +1,8 @@
 #pragma once
 // The frames a render plays, laid out as the desktop's recorded-frames source reads them: the images
 // numbered from 1 under the pattern "output%04d.jpg", the point file "point.txt" and, when there is
-// one, the landmark point file "landmarks.txt" and the body point file "body.txt" in one folder (copies: the images keep their own format,
-// which the decoder reads from their bytes).
+// one, the landmark point file "landmarks.txt" and the body point file "body.txt" in one folder (copies: the
+// images keep their own format, which the decoder reads from their bytes).
 #include <filesystem>
 #include <optional>
 #include <string>

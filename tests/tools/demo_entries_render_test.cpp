@@ -172,7 +172,8 @@ TEST(DemoEntriesRender, ThePoseDemoLiftsEachRecordedImagesBodyPoints) {
     const std::vector<double> expected = Lifted(images[seen[call]]);
     ASSERT_EQ(poses[call].size(), expected.size()) << "call " << call;
     for (std::size_t i = 0; i < expected.size(); ++i)
-      EXPECT_NEAR(poses[call][i], expected[i], 1e-3 * (1 + std::abs(expected[i]))) << "call " << call << " " << i;
+      EXPECT_NEAR(poses[call][i], expected[i], 1e-3 * (1 + std::abs(expected[i])))
+          << "call " << call << " " << i;
   }
 }
 

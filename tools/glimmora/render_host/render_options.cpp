@@ -13,7 +13,8 @@ const char* const kRenderUsage =
     "       glimmora render --camera [--count N] --out DIR [options]    the first webcam\n"
     "       glimmora render --video-page FILE --out DIR [--size WxH] [--platform P] [--quiet]\n"
     "       glimmora render --entry NAME --out DIR [--frames DIR|IMAGE [--points FILE] [--body FILE]]\n"
-    "                       [--count N] [--size WxH] [--test-data DIR] [--host FILE] [--exec CALL]... [--quiet]\n"
+    "                       [--count N] [--size WxH] [--test-data DIR] [--host FILE] [--exec CALL]...\n"
+    "                       [--quiet]\n"
     "                       [--camera-device (with --frames, or --camera)]\n"
     "\n"
     "Drives the camera entry headless frame by frame, as a host app does, and writes one PNG per\n"
@@ -102,10 +103,10 @@ bool TakeValue(int argc, char** argv, int& index, std::string& value) {
 }
 
 // The options that take a value.
-constexpr std::string_view kValued[] = {"--package",   "--frames", "--points", "--landmarks", "--body", "--hair-masks",
-                                        "--seg-masks", "--iris",   "--tongue", "--out",       "--size",
-                                        "--count",     "--exec",   "--host",   "--platform",  "--video-page",
-                                        "--test-data", "--seed",   "--entry"};
+constexpr std::string_view kValued[] = {
+    "--package",  "--frames",     "--points",    "--landmarks", "--body",  "--hair-masks", "--seg-masks",
+    "--iris",     "--tongue",     "--out",       "--size",      "--count", "--exec",       "--host",
+    "--platform", "--video-page", "--test-data", "--seed",      "--entry"};
 
 bool TakeOption(std::string_view name, std::string value, RenderOptions& options, std::string& error) {
   if (name == "--package") {
@@ -182,8 +183,8 @@ std::optional<RenderOptions> CheckEntryOptions(RenderOptions options, std::strin
       options.tongue || (options.camera && !options.cameraDevice) || options.debugPoints ||
       options.videoPage) {
     error =
-        "--entry takes --out, --frames, --points, --body, --count, --size, --test-data, --host, --exec, --seed, "
-        "--platform, --camera-device (with --frames or --camera) and --quiet";
+        "--entry takes --out, --frames, --points, --body, --count, --size, --test-data, --host, --exec, "
+        "--seed, --platform, --camera-device (with --frames or --camera) and --quiet";
     return std::nullopt;
   }
   if (options.cameraDevice && options.frames.empty() == !options.camera) {
