@@ -245,8 +245,8 @@ struct Glimmora::Impl {
   }
   void LayOutRecording();
   // A test entry page over recorded frames on the desktop: the recorded source plays them for it (the
-  // camera entry starts and advances it itself), from image 1 once the page is made, then one host
-  // frame's time a frame, before the frame's callbacks.
+  // camera entry starts and advances it itself), from image 1 before the page's Initialize, then one
+  // host frame's time a frame, before the frame's callbacks.
   bool PlaysRecordingForPage() const {
     return options.page == Page::TestEntry && options.detection == DesktopDetection::Recorded &&
            !options.recording.frames.empty();
