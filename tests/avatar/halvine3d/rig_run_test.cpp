@@ -119,6 +119,8 @@ struct Solver {
   // How near each skinning hand ends to its pose hand, metres. The FABRIK arm's hinged forearm
   // settles a few centimetres off the replayed right hand.
   float reach;
+  // The right forearm turns only about its bend axis (local x) away from its bind rotation.
+  bool hinged;
 };
 
 class RigRunSolverTest : public RigRunTest, public ::testing::WithParamInterface<Solver> {};
@@ -129,86 +131,90 @@ TEST_P(RigRunSolverTest, TheSkinningHandsFollowThePoseAndAForearmPushedIntoABoxI
   ASSERT_TRUE(frames) << error;
   ASSERT_GE(frames->size(), 2u);
   const Solver& c = GetParam();
-  {
-    Load(*c.ikconfig);
-    ASSERT_TRUE(skinning);
-    ASSERT_TRUE(pose);
-    ASSERT_TRUE(skinning->ik);
-    EXPECT_EQ(skinning->ik->SolverType, c.solver);
-    ASSERT_EQ(pose->rigid.size(), 2u) << "the colliders sit on the pose node";
+  Load(*c.ikconfig);
+  ASSERT_TRUE(skinning);
+  ASSERT_TRUE(pose);
+  ASSERT_TRUE(skinning->ik);
+  EXPECT_EQ(skinning->ik->SolverType, c.solver);
+  ASSERT_EQ(pose->rigid.size(), 2u) << "the colliders sit on the pose node";
 
-    tamrixcore::ScenePtr scene = render::GetOrCreateScene("glimmoraScene");
-    auto world = scene->GetPhysicWorld();
-    ASSERT_TRUE(world);
-    const auto forearm = pose->GetJoint("Bip001 R Forearm")->trans;
-    // A static box in front of the raised arm's path, clear of it: nothing touches it while the
-    // points are replayed.
-    tamrixcore::NodePtr boxNode = scene->CreateNode(tamrixcore::CT_NODE);
-    boxNode->CreateComponent(tamrixcore::CT_TRANSFORM);
-    boxNode->GetTransform()->SetLocalPosition(forearm->GetWorldPosition() + vector3(0, 0, 0.8f));
-    auto box = std::static_pointer_cast<tamrixcore::RigidBodyComponent>(
-        boxNode->CreateComponent(tamrixcore::CT_RIGID_BODY));
-    box->Mass = 0.0;
-    box->SetBoxHalfExtent({1, 1, 0.3f});
+  tamrixcore::ScenePtr scene = render::GetOrCreateScene("glimmoraScene");
+  auto world = scene->GetPhysicWorld();
+  ASSERT_TRUE(world);
+  const auto forearm = pose->GetJoint("Bip001 R Forearm")->trans;
+  // A static box in front of the raised arm's path, clear of it: nothing touches it while the
+  // points are replayed.
+  tamrixcore::NodePtr boxNode = scene->CreateNode(tamrixcore::CT_NODE);
+  boxNode->CreateComponent(tamrixcore::CT_TRANSFORM);
+  boxNode->GetTransform()->SetLocalPosition(forearm->GetWorldPosition() + vector3(0, 0, 0.8f));
+  auto box = std::static_pointer_cast<tamrixcore::RigidBodyComponent>(
+      boxNode->CreateComponent(tamrixcore::CT_RIGID_BODY));
+  box->Mass = 0.0;
+  box->SetBoxHalfExtent({1, 1, 0.3f});
 
-    // One frame as the node manager runs it: the pose node follows the points, the skinning
-    // skeleton solves towards the pose node's joints from the same root place (five iterations, as
-    // by default, to a bound of 1 mm instead of the default 0.2 m), the world steps and the pose node
-    // reacts to the records.
-    const vector3 cameraT = pose->GetJoint("Hips")->trans->GetWorldPosition() * 1000.0f;
-    auto frame = [&](const BodyPoseRecord& record) {
-      pose->UpdateSkeleton(AvatarPoints(record), std::nullopt);
-      const auto [targets, rootrot] = pose->GetTargets();
-      skinning->UpdateTargetsAndKinematics(targets, rootrot, cameraT, std::nullopt, {}, 1e-3, 5);
-      world->Update(1.0 / 60, 1, 1.0 / 60);
-      pose->HandleCollider(world->GetCollisionRecords());
-    };
-    for (const BodyPoseRecord& record : *frames) {
-      SCOPED_TRACE("frame " + std::to_string(record.frame));
-      frame(record);
-      EXPECT_TRUE(world->GetCollisionRecords().empty()) << "the replayed arm never reaches the box";
-    }
-    // The last pose held for a few frames: the solver, five iterations a frame, settles on it.
-    for (int settle = 0; settle < 10; ++settle) frame(frames->back());
-    for (const char* hand : {"RHand", "LHand"}) {
-      EXPECT_LT(glm::distance(skinning->GetJoint(hand)->GetWorldPosition(),
-                              pose->GetJoint(hand)->GetWorldPosition()),
-                c.reach)
-          << hand;
-    }
-    EXPECT_GT(pose->GetJoint("RHand")->GetWorldPosition().y,
-              pose->GetJoint("RUpperArm")->GetWorldPosition().y)
-        << "the replayed right arm ends raised";
-    EXPECT_GT(skinning->GetJoint("RHand")->GetWorldPosition().y,
-              skinning->GetJoint("RUpperArm")->GetWorldPosition().y)
-        << "and so does the skinning skeleton's";
-
-    // The forearm pushed into the box: the step names its capsule and the box, and the reaction
-    // puts it back where it was and 1% further away from where it went.
-    const vector3 rest = forearm->GetLocalPosition();
-    forearm->SetWorldPosition(forearm->GetWorldPosition() + vector3(0, 0, 0.55f));
-    const vector3 pushed = forearm->GetLocalPosition();
+  // One frame as the node manager runs it: the pose node follows the points, the skinning
+  // skeleton solves towards the pose node's joints from the same root place (five iterations, as
+  // by default, to a bound of 1 mm instead of the default 0.2 m), the world steps and the pose node
+  // reacts to the records.
+  const auto skinningForearm = skinning->GetJoint("Bip001 R Forearm")->trans;
+  const maths::Quaternion bend = skinningForearm->GetLocalRotation();
+  const vector3 cameraT = pose->GetJoint("Hips")->trans->GetWorldPosition() * 1000.0f;
+  auto frame = [&](const BodyPoseRecord& record) {
+    pose->UpdateSkeleton(AvatarPoints(record), std::nullopt);
+    const auto [targets, rootrot] = pose->GetTargets();
+    skinning->UpdateTargetsAndKinematics(targets, rootrot, cameraT, std::nullopt, {}, 1e-3, 5);
     world->Update(1.0 / 60, 1, 1.0 / 60);
-    const auto& records = world->GetCollisionRecords();
-    ASSERT_FALSE(records.empty());
-    const int capsule = pose->rigid.at("Bip001 R Forearm")->GetObjectId();
-    bool named = false;
-    for (const auto& r : records)
-      named = named || (r.objAId == capsule && r.objBId == box->GetObjectId()) ||
-              (r.objBId == capsule && r.objAId == box->GetObjectId());
-    EXPECT_TRUE(named) << "a record of the forearm's capsule and the box";
-    EXPECT_EQ(pose->GetNameByID(capsule), "Bip001 R Forearm");
-    pose->HandleCollider(records);
-    EXPECT_LT(glm::distance(forearm->GetLocalPosition(), rest * 1.01f - pushed * 0.01f), 1e-5f);
-    boxNode->Release();
+    pose->HandleCollider(world->GetCollisionRecords());
+  };
+  for (const BodyPoseRecord& record : *frames) {
+    SCOPED_TRACE("frame " + std::to_string(record.frame));
+    frame(record);
+    EXPECT_TRUE(world->GetCollisionRecords().empty()) << "the replayed arm never reaches the box";
+    if (c.hinged) {
+      const maths::Quaternion turned = glm::conjugate(bend) * skinningForearm->GetLocalRotation();
+      EXPECT_LT(glm::length(vector3(turned.y, turned.z, 0.0f)), 1e-4f) << "off the hinge's axis";
+    }
   }
+  // The last pose held for a few frames: the solver, five iterations a frame, settles on it.
+  for (int settle = 0; settle < 10; ++settle) frame(frames->back());
+  for (const char* hand : {"RHand", "LHand"}) {
+    EXPECT_LT(
+        glm::distance(skinning->GetJoint(hand)->GetWorldPosition(), pose->GetJoint(hand)->GetWorldPosition()),
+        c.reach)
+        << hand;
+  }
+  EXPECT_GT(pose->GetJoint("RHand")->GetWorldPosition().y, pose->GetJoint("RUpperArm")->GetWorldPosition().y)
+      << "the replayed right arm ends raised";
+  EXPECT_GT(skinning->GetJoint("RHand")->GetWorldPosition().y,
+            skinning->GetJoint("RUpperArm")->GetWorldPosition().y)
+      << "and so does the skinning skeleton's";
+
+  // The forearm pushed into the box: the step names its capsule and the box, and the reaction
+  // puts it back where it was and 1% further away from where it went.
+  const vector3 rest = forearm->GetLocalPosition();
+  forearm->SetWorldPosition(forearm->GetWorldPosition() + vector3(0, 0, 0.55f));
+  const vector3 pushed = forearm->GetLocalPosition();
+  world->Update(1.0 / 60, 1, 1.0 / 60);
+  const auto& records = world->GetCollisionRecords();
+  ASSERT_FALSE(records.empty());
+  const int capsule = pose->rigid.at("Bip001 R Forearm")->GetObjectId();
+  bool named = false;
+  for (const auto& r : records)
+    named = named || (r.objAId == capsule && r.objBId == box->GetObjectId()) ||
+            (r.objBId == capsule && r.objAId == box->GetObjectId());
+  EXPECT_TRUE(named) << "a record of the forearm's capsule and the box";
+  EXPECT_EQ(pose->GetNameByID(capsule), "Bip001 R Forearm");
+  pose->HandleCollider(records);
+  EXPECT_LT(glm::distance(forearm->GetLocalPosition(), rest * 1.01f - pushed * 0.01f), 1e-5f);
+  boxNode->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Solvers, RigRunSolverTest,
-    ::testing::Values(Solver{"Jacobian", &kJacobian, InverseKinematicsComponent::SolverJacobian, 0.03f},
-                      Solver{"Fabrik", &kFabrik, InverseKinematicsComponent::SolverFabrik, 0.05f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Solvers, RigRunSolverTest,
+                         ::testing::Values(Solver{"Jacobian", &kJacobian,
+                                                  InverseKinematicsComponent::SolverJacobian, 0.03f, false},
+                                           Solver{"Fabrik", &kFabrik,
+                                                  InverseKinematicsComponent::SolverFabrik, 0.05f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace glimmora::avatar::halvine3d
