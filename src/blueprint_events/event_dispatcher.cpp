@@ -1,11 +1,17 @@
 #include "blueprint_events/event_dispatcher.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "core/logging.h"
 
 namespace glimmora::blueprint_events {
 using value::Value;
+
+namespace {
+constexpr std::size_t kHeldInline = 8;  // listeners of one event held without an allocation
+}  // namespace
 
 Value EventDispatcher::Entry::owner() const {
   if (auto t = ownerTable.lock()) return Value(t);
@@ -51,6 +57,16 @@ void EventDispatcher::DeregisterCallback(const Value& owner) {
 }
 
 void EventDispatcher::PushEvent(const EventRecord& record) {
+  if (pending_.empty()) {
+    // Nothing waits: the event goes out at once (what the queue below would do with it first).
+    try {
+      Dispatch(record);
+    } catch (...) {
+      pending_.clear();
+      throw;
+    }
+    return;
+  }
   pending_.push_back(record);
   try {
     while (!pending_.empty()) {
@@ -69,7 +85,19 @@ void EventDispatcher::Dispatch(const EventRecord& record) {
   if (source == callbacks_.end()) return;
   auto type = source->second.find(record.eventType);
   if (type == source->second.end()) return;
-  const EntryList snapshot = type->second;  // entries registered during the dispatch wait for the next
+  // The entries as they stand when the dispatch starts: entries registered during it wait for the
+  // next push, removed ones are skipped by their flag. Short lists are held without an allocation.
+  const EntryList& list = type->second;
+  std::array<std::shared_ptr<Entry>, kHeldInline> held;
+  EntryList spilled;
+  std::span<const std::shared_ptr<Entry>> snapshot;
+  if (list.size() <= held.size()) {
+    std::copy(list.begin(), list.end(), held.begin());
+    snapshot = {held.data(), list.size()};
+  } else {
+    spilled = list;
+    snapshot = spilled;
+  }
   bool dead = false;
   for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
     const Entry& entry = **it;

@@ -121,6 +121,37 @@ TEST_F(Bus, EntryRegisteredDuringDispatchWaitsForTheNextPush) {
   EXPECT_EQ(calls, (std::vector<std::string>{"adder", "late", "adder"}));
 }
 
+// Short and long listener lists (a long one is held apart from the bus for the dispatch): every
+// listener once, the last registered first, and one registered during the dispatch only at the next.
+TEST_F(Bus, ShortAndLongListsAreDispatchedWhole) {
+  for (const int count : {1, 8, 9, 20}) {
+    SCOPED_TRACE(count);
+    calls.clear();
+    const Value event("Count" + std::to_string(count));
+    auto owner = Owner();
+    std::vector<std::string> expected;
+    for (int i = 0; i < count; ++i) {
+      bus.RegisterCallback(source, event, Recorder(std::to_string(i)), Value(owner));
+      expected.insert(expected.begin(), std::to_string(i));
+    }
+    auto late = Recorder("late");
+    bool registered = false;
+    auto adder = MakeFunction("adder", [&](const Values&) -> Values {
+      if (!registered) bus.RegisterCallback(source, event, late, Value(owner));
+      registered = true;
+      return {};
+    });
+    keep.push_back(adder);
+    bus.RegisterCallback(source, event, adder, Value(owner));
+    bus.PushEvent({source, event, Value()});
+    EXPECT_EQ(calls, expected);
+    calls.clear();
+    bus.PushEvent({source, event, Value()});
+    expected.insert(expected.begin(), "late");
+    EXPECT_EQ(calls, expected);
+  }
+}
+
 TEST_F(Bus, DeadOwnersAndCallablesAreSkippedAndDoNotCount) {
   {
     auto gone = Table::Make();
