@@ -11,6 +11,10 @@
 // drawn with the lit material (colour = ambient + light * max(n.l, 0) * shadow), seen from straight
 // above by an orthographic camera (world x to the right, world -z up, 4 units across). Each corner p
 // of the box falls on the ground at p + d * p.y / -d.y; the shadow is the convex hull of the eight.
+//
+// Garment: the package fixture's quad dressed by the material manager as a garment of a family
+// (its red texel of 200) and laid flat as the ground under the same box. Under the scene's lights it
+// shows 200 * (ambient + n.l) in the light and 200 * ambient in the box's shadow, n = +y.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +27,11 @@
 
 #include "avatar/halvine3d/environment_config.h"
 #include "avatar/halvine3d/halvine3d.h"
+#include "avatar/halvine3d/material_manager.h"
+#include "avatar/halvine3d/model/mesh_node.h"
+#include "avatar/halvine3d/receivers.h"
+#include "core/json/orvel_json.h"
+#include "platform/corelib/file_system.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
@@ -132,6 +141,24 @@ class LitSceneTest : public ::testing::Test {
     environment_->DirectionLight(kShines, vector3(1.0f));
   }
 
+  // The fixture quad (x in [-0.1, 0.1], y in [0.9, 1.1], facing +z) dressed from the Material and
+  // laid flat: scaled 20 times, turned -90 degrees about x (facing +y) and moved back over the
+  // origin, it covers the view at height 0. It only receives: the box alone casts.
+  MeshNodePtr Garment(const std::string& material, const std::string& itemType) {
+    auto node = std::make_shared<MeshNode>();
+    node->SetMeshPath(std::string(GLIMMORA_TEST_DATA) + "/avatar/pkg/top/head.mesh", tamrixcore::MU_DYNAMIC);
+    runtime_.Get<Receivers>().Find<MaterialManager>()->AssignMaterial(
+        PayloadList({value::Value(node),
+                     runtime_.Get<core::OrvelJson>().LoadJsonString(std::string_view(material)), itemType}));
+    EXPECT_TRUE(node->CreateResource());
+    node->SetShadowCaster(false);
+    node->SetLocalScale(20.0f, 20.0f, 20.0f);
+    node->SetLocalRotation(glm::angleAxis(-kPi / 2, vector3(1, 0, 0)));
+    node->SetLocalPosition(0.0f, 0.0f, 20.0f);
+    nodes_.push_back(node);
+    return node;
+  }
+
   static float Column(float x) { return (x + kSpan / 2) / kSpan * kSize; }
   static float Row(float z) { return (z + kSpan / 2) / kSpan * kSize; }
   static float LitGround() { return kAmbient + glm::dot(vector3(0, 1, 0), -kShines); }
@@ -147,6 +174,21 @@ class LitSceneTest : public ::testing::Test {
   std::unique_ptr<EnvironmentConfig> environment_;
   std::vector<std::shared_ptr<render::RenderNode>> nodes_;
   glimmora::testing::TempDir dir_;
+};
+
+// The package fixture's folder as the resource path ("ress:") while it lives; the previous one after.
+class FixturePackage {
+ public:
+  explicit FixturePackage(corelib::IFileSystem& files) : files_(files), previous_(files.GetResourcePath()) {
+    files_.SetResourcePath(std::string(GLIMMORA_TEST_DATA) + "/avatar/pkg/top/");
+  }
+  ~FixturePackage() { files_.SetResourcePath(previous_); }
+  FixturePackage(const FixturePackage&) = delete;
+  FixturePackage& operator=(const FixturePackage&) = delete;
+
+ private:
+  corelib::IFileSystem& files_;
+  std::string previous_;
 };
 
 // The shadow's outline: the convex hull (x, z) of the box's corners dropped along the light.
@@ -249,6 +291,100 @@ TEST_F(LitSceneTest, NothingDarkensBeyondTheMaximumShadowDistanceOrWithShadowsOf
                 255 * (kAmbient + LitGround()) / 2)
           << "on again";
     }
+  }
+}
+
+// The garment families that shade with the plain diffuse light, each through its own material file.
+TEST_F(LitSceneTest, AGarmentShowsTheLitAndTheShadowedValueWhereTheGeometryPredicts) {
+  const struct {
+    const char* name;
+    const char* material;
+    const char* itemType;
+  } cases[] = {
+      {"default", R"({"Type": "Default", "Textures": [{"Slot": "TEXTURE_DIFFUSE", "Name": "skin.png"}]})",
+       "Top"},
+      {"standard skirt",
+       R"({"Type": "Standard", "Textures": [{"Slot": "TEXTURE_DIFFUSE", "Name": "skin.png"}]})", "skirt"},
+  };
+  const FixturePackage package(runtime_.Get<corelib::IFileSystem>());
+  LookDown();
+  Lights(10.0f);
+  const vector3 half(0.25f), centre(0, 1, 0);
+  Box(half, centre);
+  const std::vector<vector2> hull = ShadowHull(half, centre);
+  const float pixel = kSpan / kSize;
+  const float lit = 200.0f * LitGround(), shadowed = 200.0f * kAmbient;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshNodePtr garment = Garment(c.material, c.itemType);
+    const gpu::Image frame = Frame();
+    ASSERT_EQ(frame.width, kSize);
+    int dark = 0, predicted = 0, wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const vector2 world((x + 0.5f) * pixel - kSpan / 2, (y + 0.5f) * pixel - kSpan / 2);
+        if (std::abs(world.x) <= half.x && std::abs(world.y) <= half.z) continue;  // the box's own top
+        const std::uint8_t* rgb = frame.at(x, y);
+        const bool isDark = rgb[0] < (lit + shadowed) / 2;
+        const float distance = SignedDistance(hull, world) / pixel;
+        dark += isDark;
+        predicted += distance < 0;
+        if (isDark != (distance < 0) && std::abs(distance) > 2.0f) ++wrong;
+        if (std::abs(distance) > 2.0f && wrong < 10) {
+          EXPECT_NEAR(rgb[0], distance < 0 ? shadowed : lit, 3.0) << "pixel " << x << ", " << y;
+          EXPECT_NEAR(rgb[1], 0, 2.0) << "pixel " << x << ", " << y;
+          EXPECT_NEAR(rgb[2], 0, 2.0) << "pixel " << x << ", " << y;
+        }
+      }
+    EXPECT_EQ(wrong, 0) << "pixels more than 2 px from the predicted outline on its wrong side";
+    EXPECT_GT(predicted, 300);
+    EXPECT_NEAR(dark, predicted, predicted * 0.1);
+
+    environment_->DisableShadow();
+    const gpu::Image off = Frame();
+    ASSERT_EQ(off.width, kSize);
+    const int x = static_cast<int>(Column(1.25f)), y = static_cast<int>(Row(-1.25f));
+    ASSERT_LT(SignedDistance(hull, {(x + 0.5f) * pixel - kSpan / 2, (y + 0.5f) * pixel - kSpan / 2}), 0.0f);
+    EXPECT_NEAR(off.at(x, y)[0], lit, 3.0) << "shadows off: lit in the shadow's middle";
+    environment_->EnableShadow();
+    garment->SetShow(false);
+  }
+}
+
+// Every family darkens its directional share in the shadow: on the flat ground under a uniform
+// texture the shadow's middle matches a point far from it while shadows are off, and is darker with
+// them on.
+TEST_F(LitSceneTest, EveryGarmentFamilyDarkensInTheShadowAndOnlyThere) {
+  const FixturePackage package(runtime_.Get<corelib::IFileSystem>());
+  LookDown();
+  Lights(10.0f);
+  const vector3 half(0.25f), centre(0, 1, 0);
+  Box(half, centre);
+  const std::vector<vector2> hull = ShadowHull(half, centre);
+  const int shadowX = static_cast<int>(Column(1.25f)), shadowY = static_cast<int>(Row(-1.25f));
+  const int litX = static_cast<int>(Column(-1.25f)), litY = static_cast<int>(Row(1.25f));
+  ASSERT_LT(SignedDistance(hull, {1.25f, -1.25f}), -0.2f);
+  ASSERT_GT(SignedDistance(hull, {-1.25f, 1.25f}), 1.0f);
+  for (const char* type : {"Skin", "Farbric", "Hair", "Simple", "Default", "DollEye", "Standard",
+                           "Standardibl", "StandardSkin", "DollHair", "Transparent"}) {
+    SCOPED_TRACE(type);
+    MeshNodePtr garment = Garment(std::string(R"({"Type": ")") + type +
+                                      R"(", "Textures": [{"Slot": "TEXTURE_DIFFUSE", "Name": "skin.png"},
+                                                         {"Slot": "TEXTURE_ALDEBO", "Name": "skin.png"}]})",
+                                  "Top");
+    environment_->DisableShadow();
+    const gpu::Image off = Frame();
+    environment_->EnableShadow();
+    const gpu::Image on = Frame();
+    ASSERT_EQ(off.width, kSize);
+    ASSERT_EQ(on.width, kSize);
+    for (int ch = 0; ch < 3; ++ch) {
+      EXPECT_NEAR(off.at(shadowX, shadowY)[ch], off.at(litX, litY)[ch], 3) << "shadows off, channel " << ch;
+      EXPECT_NEAR(on.at(litX, litY)[ch], off.at(litX, litY)[ch], 3) << "away from the shadow, channel " << ch;
+    }
+    EXPECT_GT(on.at(litX, litY)[0], 60) << "the lit texture";
+    EXPECT_LT(on.at(shadowX, shadowY)[0] + 30, on.at(litX, litY)[0]) << "darker in the shadow";
+    garment->SetShow(false);
   }
 }
 

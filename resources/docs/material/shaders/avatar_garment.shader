@@ -1,8 +1,12 @@
 // The avatar's garment, hair and skin shading. The skin of a mesh (up to four bone matrices a vertex)
 // is applied to its vertices before the draw, so the vertex stage places the skinned vertex. Light:
-// one directional light (LIGHT_DIRECTION, from the surface towards the light) over an ambient share
-// (LIGHT_AMBIENT), seen from a viewer on the +z axis. Tangent frames come from the screen-space
-// derivatives of the position and the texture coordinate.
+// one directional light over an ambient share, seen from a viewer on the +z axis. In a scene with a
+// directional light (SCENE_LIGHT_COLOR not black) that is the scene's: SCENE_LIGHT_DIRECTION in
+// SCENE_LIGHT_COLOR over SCENE_AMBIENT_COLOR; otherwise the file's own: LIGHT_DIRECTION (from the
+// surface towards the light) in 1 - LIGHT_AMBIENT grey over LIGHT_AMBIENT grey. The directional
+// share (diffuse and highlights) is darkened in the scene's shadow: a file including this one
+// includes shaders/shadowmap.shader before it, for SceneShadow (1 while the scene draws no shadow).
+// Tangent frames come from the screen-space derivatives of the position and the texture coordinate.
 #VERTEX
 out vec3 VARYING_AVATAR_NORMAL;
 out vec3 VARYING_AVATAR_WORLD;
@@ -20,6 +24,9 @@ in vec3 VARYING_AVATAR_NORMAL;
 in vec3 VARYING_AVATAR_WORLD;
 uniform vec3 LIGHT_DIRECTION;
 uniform float LIGHT_AMBIENT;
+uniform vec3 SCENE_LIGHT_DIRECTION;
+uniform vec3 SCENE_LIGHT_COLOR;
+uniform vec3 SCENE_AMBIENT_COLOR;
 uniform sampler2D TEXTURE_DIFFUSE;
 uniform sampler2D TEXTURE_ALDEBO;
 uniform sampler2D TEXTURE_NORMAL;
@@ -59,12 +66,39 @@ uniform vec3 COLOR_TRT;
 const float kPi = 3.14159265;
 const vec3 kView = vec3(0.0, 0.0, 1.0);
 
-vec3 LightDirection() {
-  return normalize(LIGHT_DIRECTION);
+// Depth bias of the shadow test: the map's texel depth steps with room for a surface's slope.
+const float kShadowBias = 0.002;
+
+bool SceneLit() {
+  return dot(SCENE_LIGHT_COLOR, SCENE_LIGHT_COLOR) > 1e-8 &&
+         dot(SCENE_LIGHT_DIRECTION, SCENE_LIGHT_DIRECTION) > 1e-8;
 }
 
-float Lambert(vec3 n) {
-  return LIGHT_AMBIENT + (1.0 - LIGHT_AMBIENT) * max(dot(n, LightDirection()), 0.0);
+vec3 LightDirection() {
+  return normalize(SceneLit() ? SCENE_LIGHT_DIRECTION : LIGHT_DIRECTION);
+}
+
+vec3 AmbientShare() {
+  return SceneLit() ? SCENE_AMBIENT_COLOR : vec3(LIGHT_AMBIENT);
+}
+
+// What reaches this fragment of the directional light: 1 lit, 0 in the scene's shadow.
+float LightReaches() {
+  return SceneShadow(VARYING_AVATAR_WORLD, kShadowBias);
+}
+
+// The directional light's diffuse share, darkened in the shadow.
+vec3 DiffuseShare() {
+  return (SceneLit() ? SCENE_LIGHT_COLOR : vec3(1.0 - LIGHT_AMBIENT)) * LightReaches();
+}
+
+// The directional light's colour for highlights (white for the file's light), darkened in the shadow.
+vec3 HighlightShare() {
+  return (SceneLit() ? SCENE_LIGHT_COLOR : vec3(1.0)) * LightReaches();
+}
+
+vec3 Lambert(vec3 n) {
+  return AmbientShare() + DiffuseShare() * max(dot(n, LightDirection()), 0.0);
 }
 
 // Tangent to world (columns tangent, bitangent, normal) at this fragment; the tangent points where
@@ -105,7 +139,7 @@ void ShadeCloth() {
   vec3 f0 = mix(vec3(0.04), albedo.rgb, amr.b);
   float grazing = 1.0 - max(dot(n, kView), 0.0);
   vec3 fuzz = UNIFORM_FUZZ_COLOR * pow(grazing, 2.0) * 4.0;
-  vec3 colour = albedo.rgb * Lambert(n) * (1.0 - amr.b) + f0 * specular + fuzz;
+  vec3 colour = albedo.rgb * Lambert(n) * (1.0 - amr.b) + f0 * specular * HighlightShare() + fuzz;
   FRAGMENT_COLOR = vec4(colour, mix(1.0, albedo.a, clamp(HAS_ALPHA, 0.0, 1.0)));
 }
 
@@ -137,8 +171,9 @@ void ShadeHair() {
   vec3 lobes = INTENSITY_R * mR * nR * COLOR_R + INTENSITY_TT * mTT * nTT * COLOR_TT +
                INTENSITY_TRT * mTRT * nTRT * COLOR_TRT;
   float kajiya = sqrt(max(1.0 - sinI * sinI, 0.0));
-  vec3 diffuse = base.rgb * (LIGHT_AMBIENT + (1.0 - LIGHT_AMBIENT) * kajiya) * AO_VALUE;
-  vec3 colour = DIFFUSE_SCALE * diffuse + SPECULAR_SCALE * lobes * 10.0 * (1.0 - METALLIC_VALUE * 0.5);
+  vec3 diffuse = base.rgb * (AmbientShare() + DiffuseShare() * kajiya) * AO_VALUE;
+  vec3 colour = DIFFUSE_SCALE * diffuse +
+                SPECULAR_SCALE * lobes * HighlightShare() * 10.0 * (1.0 - METALLIC_VALUE * 0.5);
   FRAGMENT_COLOR = vec4(colour, base.a);
 }
 
@@ -158,8 +193,8 @@ void ShadeSkin() {
   float fresnel = Schlick(0.028, max(dot(hn, kView), 0.0));
   float specular = max(nl, 0.0) * max(beckmann * fresnel / max(dot(h, h), 1e-4), 0.0);
   vec3 sky = texture(SKY_BOX, reflect(-kView, n)).rgb * 0.05;
-  vec3 diffuse = base.rgb * (LIGHT_AMBIENT + (1.0 - LIGHT_AMBIENT) * wrapped);
-  FRAGMENT_COLOR = vec4(diffuse + vec3(specular) * 0.6 + sky, base.a);
+  vec3 diffuse = base.rgb * (AmbientShare() + DiffuseShare() * wrapped);
+  FRAGMENT_COLOR = vec4(diffuse + specular * 0.6 * HighlightShare() + sky, base.a);
 }
 
 // The doll and standard families: the diffuse texture under the light; the image-based variant adds
