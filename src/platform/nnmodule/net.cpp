@@ -121,7 +121,7 @@ bool Net::LoadModel(std::string_view path) {
   std::size_t at = 0;
   const auto take = [&](std::size_t count) {
     std::vector<float> values(count);
-    std::memcpy(values.data(), bytes->data() + at * 4, count * 4);
+    if (count > 0) std::memcpy(values.data(), bytes->data() + at * 4, count * 4);
     at += count;
     return values;
   };
