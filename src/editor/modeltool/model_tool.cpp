@@ -25,15 +25,6 @@
 namespace glimmora::editor::modeltool {
 namespace {
 
-std::string Text(const value::Values& args, std::size_t i) {
-  const std::string* text = value::Arg(args, i).asString();
-  return text ? *text : std::string();
-}
-
-bool Flag(const value::Values& args, std::size_t i) {
-  return value::Arg(args, i).asBoolean().value_or(false);
-}
-
 // What the operations without a result answer the host: true, "done" (a test host counts an empty
 // answer of Initialize or an --exec as false).
 value::Values Done() {
@@ -69,35 +60,35 @@ ModelTool::ModelTool(runtime::Runtime& runtime, ModelToolSettings toolSettings)
     Initialize();
     return Done();
   });
-  Bind("ExportMeshToObjs", [this](const value::Values& args) {
-    ExportMeshToObjs(Text(args, 0));
+  using Text = const std::string&;
+  Bind("ExportMeshToObjs", [this](Text folder) {
+    ExportMeshToObjs(folder);
     return Done();
   });
-  Bind("ExportModels", [this](const value::Values& args) {
-    ExportModels(Text(args, 0), Flag(args, 1));
+  Bind("ExportModels", [this](Text folder, bool separateMesh) {
+    ExportModels(folder, separateMesh);
     return Done();
   });
-  Bind("ExportFaceBs", [this](const value::Values& args) {
-    ExportFaceBs(Text(args, 0));
+  Bind("ExportFaceBs", [this](Text folder) {
+    ExportFaceBs(folder);
     return Done();
   });
-  Bind("ExportFbx", [this](const value::Values& args) {
-    ExportFbx(Text(args, 0), Text(args, 1), Text(args, 2));
+  Bind("ExportFbx", [this](Text modelFile, Text textureFolder, Text resultFolder) {
+    ExportFbx(modelFile, textureFolder, resultFolder);
     return Done();
   });
-  Bind("ExportBlendshapeObjs", [this](const value::Values& args) {
-    ExportBlendshapeObjs(Text(args, 0), Text(args, 1), Text(args, 2));
+  Bind("ExportBlendshapeObjs", [this](Text converted, Text result, Text constraint) {
+    ExportBlendshapeObjs(converted, result, constraint);
     return Done();
   });
-  Bind("ExportMeshToObj", [this](const value::Values& args) {
+  Bind("ExportMeshToObj", [this](Text name, Text converted, Text textures, Text meshResult, Text objResult,
+                                 const value::Value& config, bool separateMesh) {
     return value::Values{
-        value::Bool(ExportMeshToObj(Text(args, 0), Text(args, 1), Text(args, 2), Text(args, 3), Text(args, 4),
-                                    value::Arg(args, 5), Flag(args, 6)))};
+        value::Bool(ExportMeshToObj(name, converted, textures, meshResult, objResult, config, separateMesh))};
   });
-  Bind("SendImages",
-       [this](const value::Values& args) { return value::Values{value::Bool(SendImages(Text(args, 0)))}; });
-  Bind("ShowResourceUsage", [this](const value::Values& args) {
-    ShowResourceUsage(Text(args, 0));
+  Bind("SendImages", [this](Text folder) { return value::Values{value::Bool(SendImages(folder))}; });
+  Bind("ShowResourceUsage", [this](Text folder) {
+    ShowResourceUsage(folder);
     return Done();
   });
 }
