@@ -16,7 +16,10 @@ blend-shape targets; "Hair" with one mesh and an exclusion of "Hat") and a backg
 head.json holds a "Head" item (a mesh with the blend-shape targets "smile" and "blink" under shapes/) and
 an "Eyes" item (a morph eye: eye.morph names the target "close", whose channel "eyeBlink" is whole at
 1); skin.png, skin_1.png and skin_2.png are a 4 x 4 texture and its mip levels 1 and 2 (red, green,
-blue); physics.json names a soft body on the first mesh of "Top". Every mesh is a quad of four vertices in
+blue); physics.json names a soft body on the first mesh of "Top". The skirt (skirt.json, a "Skirt" item
+whose one mesh skirt.mesh is a proxy of three rings of eight vertices around the hips, the top ring
+first) has its baked soft body skirt.softbody (its top ring anchored to "m_avg_Pelvis", two joints bound
+to vertices of its hem) named by skirt_physics.json. Every other mesh is a quad of four vertices in
 the engine's mesh format (written with flatc from the engine's mesh schema): a target moves the
 quad's vertices by its offset (TARGETS), so the deformed positions follow from the weights.
 
@@ -25,6 +28,7 @@ quad's vertices by its offset (TARGETS), so the deformed positions follow from t
     cp /tmp/avatar/out/rig.skeleton resources/testcase/documents/3dhalvine2/skeleton/
     python3 tools/authoring/avatar_package.py skeleton resources/testcase/documents/3dhalvine2/skeleton
     python3 tools/authoring/avatar_package.py package tests/data/avatar/pkg/top
+    python3 tools/authoring/avatar_package.py skirt tests/data/avatar/pkg/top
 
 The posing rig (rig): a 19-joint skeleton with twist bones and a skinned figure as glTF, its skeleton
 folder, the figure's item package and a body pose file of its right arm raised over 20 frames:
@@ -145,24 +149,82 @@ def skeleton(folder):
                           {"Halvine3D": {"Version": "1.0", "Skeleton": skeleton_record()}})
 
 
-def quad_mesh_bytes(offset=(0.0, 0.0, 0.0)):
-    """The quad moved by the offset as an engine mesh file, through flatc and the engine's mesh schema."""
-    positions = [c + d for p in QUAD for c, d in zip(p, offset)]
+def mesh_bytes(points, normals, uvs, indices, name="mesh", box_points=None):
+    """A mesh of one sub-mesh as an engine mesh file, through flatc and the engine's mesh schema; its bind
+    box spans box_points (the points themselves unless given)."""
+    box_points = box_points or points
     mesh = {
         "version": 1, "mode": 0,
-        "streams": [{"attribute": 0, "components": 3, "data": positions},
-                    {"attribute": 1, "components": 3, "data": [0, 0, 1] * 4},
-                    {"attribute": 4, "components": 2, "data": [0, 1, 1, 1, 0, 0, 1, 0]}],
-        "indices": [0, 1, 2, 2, 1, 3],
-        "sub_meshes": [{"name": "quad", "first_index": 0, "index_count": 6}],
-        "bind_box": {"min": dict(zip("xyz", [min(p[i] for p in QUAD) for i in range(3)])),
-                     "max": dict(zip("xyz", [max(p[i] for p in QUAD) for i in range(3)]))},
+        "streams": [{"attribute": 0, "components": 3, "data": [c for p in points for c in p]},
+                    {"attribute": 1, "components": 3, "data": [c for n in normals for c in n]},
+                    {"attribute": 4, "components": 2, "data": [c for t in uvs for c in t]}],
+        "indices": indices,
+        "sub_meshes": [{"name": name, "first_index": 0, "index_count": len(indices)}],
+        "bind_box": {"min": dict(zip("xyz", [min(p[i] for p in box_points) for i in range(3)])),
+                     "max": dict(zip("xyz", [max(p[i] for p in box_points) for i in range(3)]))},
     }
     with tempfile.TemporaryDirectory() as work:
         source = pathlib.Path(work) / "quad.json"
         source.write_text(json.dumps(mesh))
         subprocess.run(["flatc", "-b", "-o", work, str(MESH_SCHEMA), str(source)], check=True)
         return (pathlib.Path(work) / "quad.bin").read_bytes()
+
+
+def quad_mesh_bytes(offset=(0.0, 0.0, 0.0)):
+    """The quad moved by the offset (its bind box the quad's at rest)."""
+    positions = [tuple(c + d for c, d in zip(p, offset)) for p in QUAD]
+    return mesh_bytes(positions, [(0, 0, 1)] * 4, [(0, 1), (1, 1), (0, 0), (1, 0)], [0, 1, 2, 2, 1, 3], "quad", QUAD)
+
+
+# The skirt proxy: rings from the hips down (height, radius), eight vertices each; vertex k * 8 + i
+# lies at angle 2 pi i / 8 on ring k, its normal pointing out. Triangles face outwards.
+SKIRT_RINGS = [(1.0, 0.2), (0.88, 0.24), (0.76, 0.28)]
+SKIRT_SIDES = 8
+# Joint ids (positions in rig.skeleton: the hands, which carry no collider) bound to hem vertices.
+SKIRT_BIND = {"14": 17, "15": 21}
+
+
+def skirt_geometry():
+    import math
+    points, normals, uvs = [], [], []
+    for k, (y, r) in enumerate(SKIRT_RINGS):
+        for i in range(SKIRT_SIDES):
+            a = 2 * math.pi * i / SKIRT_SIDES
+            points.append((r * math.cos(a), y, r * math.sin(a)))
+            normals.append((math.cos(a), 0.0, math.sin(a)))
+            uvs.append((i / SKIRT_SIDES, k / (len(SKIRT_RINGS) - 1)))
+    indices = []
+    for k in range(len(SKIRT_RINGS) - 1):
+        for i in range(SKIRT_SIDES):
+            a, b = k * SKIRT_SIDES + i, k * SKIRT_SIDES + (i + 1) % SKIRT_SIDES
+            c, d = a + SKIRT_SIDES, b + SKIRT_SIDES
+            indices += [a, b, c, b, d, c]
+    return points, normals, uvs, indices
+
+
+def skirt_baked():
+    points, normals, _, _ = skirt_geometry()
+    adjacent = [(v // SKIRT_SIDES) * SKIRT_SIDES + (v % SKIRT_SIDES + 1) % SKIRT_SIDES for v in range(len(points))]
+    znormals = []
+    for v, n in enumerate(normals):
+        e = [q - p for p, q in zip(points[v], points[adjacent[v]])]
+        z = (n[1] * e[2] - n[2] * e[1], n[2] * e[0] - n[0] * e[2], n[0] * e[1] - n[1] * e[0])
+        length = sum(c * c for c in z) ** 0.5
+        znormals.append([round(c / length, 6) for c in z])
+    return {"param": {"mass": 1.0, "Magin": 0.01, "Piterations": 2, "Stiffness": 0.1},
+            "inverse": {"znormal": znormals, "adjinfo": adjacent, "bind": SKIRT_BIND},
+            "anchor": {"m_avg_Pelvis": {str(i): 1.0 for i in range(SKIRT_SIDES)}}}
+
+
+def skirt(folder):
+    root = pathlib.Path(folder)
+    scene_json.write_json(root / "skirt.json", {"Halvine3D": {
+        "Version": "1.0", "Items": [item("Skirt", [dict(mesh("skirt.mesh", "Farbric"), boundingbox={
+            "min": [-0.28, 0.76, -0.28], "max": [0.28, 1.0, 0.28]})])]}})
+    scene_json.write_json(root / "skirt_physics.json", {"Halvine3D": {
+        "Version": "1.0", "physics": "ress:skirt.softbody", "mesh": "Skirt", "meshidx": 1}})
+    scene_json.write_json(root / "skirt.softbody", skirt_baked())
+    (root / "skirt.mesh").write_bytes(mesh_bytes(*skirt_geometry()))
 
 
 def mesh(name, material, **extra):
@@ -211,6 +273,7 @@ def package(folder):
     for name, size, colour in MIP_LEVELS:
         (root / name).write_bytes(scene_json.png(size, size, [colour * size] * size))
     skeleton(root / "skeleton")
+    skirt(root)
 
 
 # The posing rig of tests/data/avatar/rig/ (metres, y up): hips, two spine bones, a head with its end,
@@ -362,4 +425,4 @@ def rig(folder):
 
 
 if __name__ == "__main__":
-    scene_json.run_commands(__doc__, gltf=gltf, skeleton=skeleton, package=package, rig=rig)
+    scene_json.run_commands(__doc__, gltf=gltf, skeleton=skeleton, package=package, rig=rig, skirt=skirt)

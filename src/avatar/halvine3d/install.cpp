@@ -1,6 +1,7 @@
 #include "avatar/halvine3d/install.h"
 
 #include "avatar/halvine3d/background_loader.h"
+#include "avatar/halvine3d/bullet_loader.h"
 #include "avatar/halvine3d/event_observer.h"
 #include "avatar/halvine3d/halvine3d.h"
 #include "avatar/halvine3d/material_manager.h"
@@ -8,6 +9,7 @@
 #include "avatar/halvine3d/receivers.h"
 #include "avatar/halvine3d/script_modules.h"
 #include "avatar/halvine3d/skeleton_loader.h"
+#include "core/json/orvel_json.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/shader_entity.h"
@@ -26,6 +28,8 @@ void Install(runtime::Runtime& runtime) {
   tamrixcore::IMaterialSystem& materials = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
   receivers.Add(std::make_unique<SkeletonLoader>(runtime.Get<EventObserver>()));
   receivers.Add(std::make_unique<MeshLoader>(files, runtime.Get<EventObserver>()));
+  receivers.Add(
+      std::make_unique<Bulletloader>(files, runtime.Get<core::OrvelJson>(), runtime.Get<EventObserver>()));
   receivers.Add(std::make_unique<MaterialManager>(
       files, CreatorContext{materials, runtime.Get<tamrixcore::ShaderEntity>()}));
   receivers.Add(std::make_unique<BackgroundLoader>(files, materials));

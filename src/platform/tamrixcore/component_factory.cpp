@@ -8,6 +8,7 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"
 #include "platform/tamrixcore/inverse_kinematics_component.h"
+#include "platform/tamrixcore/inverse_skin_component.h"
 #include "platform/tamrixcore/kinematics_component.h"
 #include "platform/tamrixcore/light_component.h"
 #include "platform/tamrixcore/mesh_components.h"
@@ -16,6 +17,7 @@
 #include "platform/tamrixcore/render_buffer_component.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/soft_body_component.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
@@ -105,6 +107,10 @@ ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host
       return std::make_shared<InverseKinematicsComponent>(host);
     case CT_SHAPECOLLIDER:
       return std::make_shared<ShapeColliderComponent>(host);
+    case CT_SOFT_BODY:
+      return std::make_shared<SoftBodyComponent>(host);
+    case CT_WAHBASINVSKIN:
+      return std::make_shared<InverseSkinComponent>(host);
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->maker(host) : nullptr;
@@ -160,6 +166,10 @@ const value::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
       return &InverseKinematicsComponent::Type();
     case CT_SHAPECOLLIDER:
       return &ShapeColliderComponent::Type();
+    case CT_SOFT_BODY:
+      return &SoftBodyComponent::Type();
+    case CT_WAHBASINVSKIN:
+      return &InverseSkinComponent::Type();
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->record : nullptr;

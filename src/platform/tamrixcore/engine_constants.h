@@ -40,7 +40,9 @@ enum ComponentType : int {
   CT_RENDER_BUFFER,
   CT_INVERSE_KINEMATICS,
   CT_SHAPECOLLIDER,
-  CT_LAST_COMPONENT = CT_SHAPECOLLIDER,
+  CT_SOFT_BODY,
+  CT_WAHBASINVSKIN,
+  CT_LAST_COMPONENT = CT_WAHBASINVSKIN,
   // The SDF text component, registered by the installation of the SDF text system.
   CT_SDF_COM = 130,
 };

@@ -71,6 +71,25 @@ std::vector<std::string> SkeletonComponent::GetJointNames() const {
   return names;
 }
 
+std::optional<int> SkeletonComponent::GetJointIndexByID(int id) const {
+  if (id < 0) return std::nullopt;
+  if (!bind_) {
+    if (static_cast<std::size_t>(id) >= joints_.size()) return std::nullopt;
+    return id;
+  }
+  if (static_cast<std::size_t>(id) >= bind_->joints.size()) return std::nullopt;
+  const std::string& name = bind_->joints[static_cast<std::size_t>(id)].name;
+  for (std::size_t i = 0; i < joints_.size(); ++i)
+    if (joints_[i].first == name) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+std::shared_ptr<Node> SkeletonComponent::GetJointByIndex(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= joints_.size()) return nullptr;
+  auto node = joints_[static_cast<std::size_t>(index)].second.lock();
+  return node && !node->isReleased() ? node : nullptr;
+}
+
 bool SkeletonComponent::AttachNodeToJoint(std::string_view jointName, const std::shared_ptr<Node>& node) {
   auto joint = GetJoint(jointName);
   if (!joint) {

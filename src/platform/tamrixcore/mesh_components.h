@@ -71,6 +71,12 @@ class SkeletonComponent : public IComponent {
   std::shared_ptr<Node> GetJoint(std::string_view name) const;
   // Joint names in declaration order.
   std::vector<std::string> GetJointNames() const;
+  // A joint's id is its position in the skeleton file (from 0; its declaration position for joints
+  // declared by hand); its index is its position among the declared joints (GetJointNames). The
+  // index of a joint id, or none for an id the skeleton does not hold.
+  std::optional<int> GetJointIndexByID(int id) const;
+  // The joint node at an index, or null (past the joints, or deleted since).
+  std::shared_ptr<Node> GetJointByIndex(int index) const;
   // Attaches the node under the named joint; false with a message for an unknown joint.
   bool AttachNodeToJoint(std::string_view jointName, const std::shared_ptr<Node>& node);
 

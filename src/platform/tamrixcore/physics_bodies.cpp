@@ -146,7 +146,10 @@ void LeaveWorld(BulletBody& body, btDiscreteDynamicsWorld& world) {
 bool SyncBody(RigidBodyComponent& component, PhysicsWorld& world) {
   btDiscreteDynamicsWorld& bulletWorld = world.simulation().world;
   BulletBody& bullet = component.MakeBullet();
-  const bool simulates = component.IsSimulationEnabled() && component.isActiveHierarchy();
+  // A shape collider of the mesh form is a soft body's source shape, not a body of its own.
+  const bool sourceShape =
+      component.GetComponentType() == CT_SHAPECOLLIDER && component.GetCollisionShape().type == CST_MESH;
+  const bool simulates = component.IsSimulationEnabled() && component.isActiveHierarchy() && !sourceShape;
   if (!simulates) {
     LeaveWorld(bullet, bulletWorld);
     return false;

@@ -2,6 +2,8 @@
 // The Bullet side of the physics world, its bodies and its joints: what the library's own physics
 // files share (no header outside them includes this one). Conversions between the engine's maths
 // values and Bullet's, and the state each component keeps of what it built.
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -10,6 +12,7 @@
 #include "maths/maths.h"
 #include "platform/tamrixcore/physics_components.h"
 #include "platform/tamrixcore/physics_world.h"
+#include "platform/tamrixcore/soft_body_component.h"
 
 namespace glimmora::tamrixcore {
 
@@ -33,12 +36,13 @@ inline btTransform ToBullet(const maths::vector3& position, const maths::Quatern
   return btTransform(ToBullet(rotation), ToBullet(position, scale));
 }
 
+// A soft-rigid world: rigid bodies and joints as in a discrete world, and soft bodies among them.
 struct PhysicsWorld::Simulation {
-  btDefaultCollisionConfiguration configuration;
+  btSoftBodyRigidBodyCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
 // What the body's pose is handed through: Bullet asks a kinematic body for its target and tells a
@@ -86,6 +90,14 @@ struct BulletJoint {
   double scale = 0.0;
   bool inWorld = false;
   bool stale = false;  // its rest changed: built again at the next step
+};
+
+// A soft body's simulation and its place in the world; `scale` is the world's global scale when it
+// was built (its points are in physics units).
+struct BulletSoftBody {
+  std::unique_ptr<btSoftBody> body;
+  double scale = 1.0;
+  bool inWorld = false;
 };
 
 // A body's node pose, rigid (position and rotation of its world transform).

@@ -107,8 +107,34 @@ CollisionShape ShapeColliderComponent::GetCollisionShape() const {
     shape.height = CapsuleHeight;
     shape.axis = CapsuleAxis;
   }
+  if (ShapeType == CST_MESH) {
+    shape.vertices = meshVertices_;
+    shape.indices = meshIndices_;
+  }
   shape.center = LocalCenter;
   return shape;
+}
+
+bool ShapeColliderComponent::BuildMeshShape(const VertexStreamPtr& vertices,
+                                            const IndicesStreamPtr& indices) {
+  const VertexStream::Attribute* positions = vertices ? vertices->Find(ATTRIBUTE_POSITION) : nullptr;
+  if (!positions || positions->components < 3 || positions->vertexCount() == 0 || !indices ||
+      indices->GetIndicesCount() == 0 || indices->GetIndicesCount() % 3 != 0) {
+    corelib::LogError("ShapeColliderComponent: a mesh shape needs vertex positions and whole triangles");
+    return false;
+  }
+  const std::size_t count = positions->vertexCount();
+  for (std::uint32_t index : indices->Indices())
+    if (index >= count) {
+      corelib::LogError("ShapeColliderComponent: the index " + std::to_string(index) + " lies past the " +
+                        std::to_string(count) + " vertices of the mesh shape");
+      return false;
+    }
+  meshVertices_ = vertices;
+  meshIndices_ = indices;
+  ShapeType = CST_MESH;
+  Shape = CST_MESH;
+  return true;
 }
 
 RigidBodyComponent::~RigidBodyComponent() {

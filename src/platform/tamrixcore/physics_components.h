@@ -166,11 +166,22 @@ class ShapeColliderComponent : public RigidBodyComponent {
   explicit ShapeColliderComponent(const std::shared_ptr<Node>& host);
   CollisionShape GetCollisionShape() const override;
 
+  // The mesh form: a triangle mesh over a vertex stream (positions in the node's space) and an index
+  // stream (whole triples below its vertices). A shape collider of that form is the shape a soft body
+  // is made from (SoftBodyComponent::Init): it stays out of the simulation itself, so that the soft
+  // body made from it does not start inside it. False, logged, and the shape unchanged, for streams
+  // that do not make such a mesh.
+  bool BuildMeshShape(const VertexStreamPtr& vertices, const IndicesStreamPtr& indices);
+
   CollisionShapeType ShapeType = CST_CAPSULE;
   float CapsuleHeight = 1.0f;
   float CapsuleRadius = 0.5f;
   int CapsuleAxis = 1;
   maths::vector3 LocalCenter{0.0f};
+
+ private:
+  VertexStreamPtr meshVertices_;
+  IndicesStreamPtr meshIndices_;
 };
 
 // The rest of a joint: body B's pose in body A's space (scene units).

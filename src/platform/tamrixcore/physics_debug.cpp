@@ -1,4 +1,6 @@
 // The physics debug view's lines: Bullet's debug drawer traces each shape in its wireframe form.
+#include <BulletSoftBody/btSoftBody.h>
+
 #include "platform/tamrixcore/physics_bullet.h"
 
 namespace glimmora::tamrixcore {
@@ -37,6 +39,14 @@ std::vector<maths::vector3> PhysicsWorld::DebugLines() {
     world.debugDrawObject(bullet->motion.pose, bullet->shape.get(), btVector3(1, 1, 1));
   }
   world.setDebugDrawer(nullptr);
+  for (const SoftBodyComponent* soft : softBodies_) {
+    const BulletSoftBody* bullet = soft->Bullet();
+    if (!soft->IsDebugEnabled() || !bullet || !bullet->inWorld) continue;
+    const btSoftBody& body = *bullet->body;
+    for (int i = 0; i < body.m_links.size(); ++i) {
+      collector.drawLine(body.m_links[i].m_n[0]->m_x, body.m_links[i].m_n[1]->m_x, btVector3(1, 1, 1));
+    }
+  }
   return std::move(collector.lines);
 }
 

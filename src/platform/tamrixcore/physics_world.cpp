@@ -46,7 +46,7 @@ btVector3 LimitError(btGeneric6DofSpring2Constraint& constraint) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : simulation_(std::make_unique<Simulation>()) {
-  simulation_->world.setGravity(btVector3(0, btScalar(-9.8), 0));
+  SetGravity(maths::vector3(0.0f, -9.8f, 0.0f));
   // Nodes show where their bodies are now (moved on by the time carried over), not a step behind.
   simulation_->world.setLatencyMotionStateInterpolation(false);
 }
@@ -54,7 +54,12 @@ PhysicsWorld::PhysicsWorld() : simulation_(std::make_unique<Simulation>()) {
 // The components outlive the world when their scene goes first: they are taken out of the
 // simulation here and find the world gone later.
 PhysicsWorld::~PhysicsWorld() {
-  btDiscreteDynamicsWorld& world = simulation_->world;
+  btSoftRigidDynamicsWorld& world = simulation_->world;
+  for (SoftBodyComponent* soft : softBodies_)
+    if (BulletSoftBody* bullet = soft->Bullet(); bullet && bullet->inWorld) {
+      world.removeSoftBody(bullet->body.get());
+      bullet->inWorld = false;
+    }
   for (JointComponent* joint : joints_)
     if (BulletJoint* bullet = joint->Bullet()) DropJoint(*bullet, world);
   for (RigidBodyComponent* body : bodies_)
@@ -80,10 +85,20 @@ void PhysicsWorld::Remove(JointComponent& joint) {
   Erase(joints_, &joint);
 }
 
+void PhysicsWorld::Add(SoftBodyComponent& body) {
+  if (std::find(softBodies_.begin(), softBodies_.end(), &body) == softBodies_.end())
+    softBodies_.push_back(&body);
+}
+
+void PhysicsWorld::Remove(SoftBodyComponent& body) {
+  Erase(softBodies_, &body);
+}
+
 void PhysicsWorld::DropJointsOf(const RigidBodyComponent& body) {
   const BulletBody* bullet = body.Bullet();
   const btRigidBody* rigid = bullet ? bullet->body.get() : nullptr;
   if (!rigid) return;
+  for (SoftBodyComponent* soft : softBodies_) soft->LetGoOf(body);
   for (JointComponent* joint : joints_)
     if (BulletJoint* built = joint->Bullet(); built && (built->a == rigid || built->b == rigid))
       DropJoint(*built, simulation_->world);
@@ -91,6 +106,7 @@ void PhysicsWorld::DropJointsOf(const RigidBodyComponent& body) {
 
 void PhysicsWorld::SetGravity(const maths::vector3& gravity) {
   simulation_->world.setGravity(ToBullet(gravity));
+  simulation_->world.getWorldInfo().m_gravity = ToBullet(gravity);
 }
 
 maths::vector3 PhysicsWorld::GetGravity() const {
@@ -115,6 +131,7 @@ int PhysicsWorld::SimulatedBodyCount() const {
 void PhysicsWorld::SyncComponents() {
   for (RigidBodyComponent* body : bodies_) SyncBody(*body, *this);
   for (JointComponent* joint : joints_) SyncJoint(*joint, *this);
+  for (SoftBodyComponent* soft : softBodies_) soft->Sync();
 }
 
 int PhysicsWorld::Update(double frameTime, int maxSubSteps, double fixedStep) {
@@ -131,6 +148,7 @@ int PhysicsWorld::Update(double frameTime, int maxSubSteps, double fixedStep) {
                                                     static_cast<btScalar>(fixedStep));
   const int steps = maxSubSteps > 0 ? std::min(due, maxSubSteps) : due;  // Bullet answers the steps due
   steps_ += static_cast<std::uint64_t>(steps);
+  if (!softBodies_.empty()) simulation_->world.getWorldInfo().m_sparsesdf.GarbageCollect();
   WriteNodePoses();
   GatherContacts();
   return steps;

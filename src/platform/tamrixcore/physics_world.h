@@ -19,6 +19,9 @@
 // pose (through its parent) to where the body is, also after the body stopped simulating, until the
 // transform inherits again. Kinematic bodies follow their nodes, static ones (mass 0) stay where they
 // joined.
+//
+// Soft bodies (soft_body_component.h) simulate in the same world, among the rigid bodies: they
+// join it when they are built and leave it when they go. Gravity acts on both.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +32,7 @@ namespace glimmora::tamrixcore {
 
 class JointComponent;
 class RigidBodyComponent;
+class SoftBodyComponent;
 
 class PhysicsWorld {
  public:
@@ -74,9 +78,12 @@ class PhysicsWorld {
   const KinematicsStep& LastKinematics() const { return lastKinematics_; }
   // The bodies simulating now (built and in the simulation), for readers that check.
   int SimulatedBodyCount() const;
+  // The soft bodies in the world, in the order they joined.
+  const std::vector<SoftBodyComponent*>& SoftBodies() const { return softBodies_; }
   // The physics debug view: the outlines of the collision shapes of the bodies in the simulation
   // whose debug drawing is on (RigidBodyComponent::EnableDebug), at their poses of the last step, as
-  // Bullet's debug drawer traces them: line segments, each a pair of world points (scene units).
+  // Bullet's debug drawer traces them, then the links of the soft bodies whose debug drawing is on:
+  // line segments, each a pair of world points (scene units).
   std::vector<maths::vector3> DebugLines();
 
   // One touch of the last step that involves a shape collider: the two bodies' object ids
@@ -93,8 +100,10 @@ class PhysicsWorld {
   void Remove(RigidBodyComponent& body);
   void Add(JointComponent& joint);
   void Remove(JointComponent& joint);
-  // Takes the constraints that hold the body out (they are built again at the next step): before
-  // the body's simulation is built anew.
+  void Add(SoftBodyComponent& body);
+  void Remove(SoftBodyComponent& body);
+  // Takes the constraints and soft-body anchors that hold the body out (they are built again at the
+  // next step): before the body's simulation is built anew.
   void DropJointsOf(const RigidBodyComponent& body);
 
   // The simulation itself, for the component code of this library.
@@ -109,6 +118,7 @@ class PhysicsWorld {
   std::unique_ptr<Simulation> simulation_;
   std::vector<RigidBodyComponent*> bodies_;
   std::vector<JointComponent*> joints_;
+  std::vector<SoftBodyComponent*> softBodies_;
   std::vector<CollisionRecord> records_;
   double scale_ = 1.0;
   std::uint64_t steps_ = 0;
