@@ -28,6 +28,7 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/soft_body_component.h"
 #include "platform/tamrixcore/spine_component.h"
 #include "platform/tamrixcore/text_set.h"
 #include "platform/tamrixcore/transform_component.h"
@@ -683,6 +684,7 @@ void BindComponents(value::ClassTable& classes) {
   BindLights(classes);
   BindAnimations(classes);
   BindBodiesAndEffects(classes);
+  BindSoftBodies(classes);
 }
 
 void BindEntities(value::ClassTable& classes) {

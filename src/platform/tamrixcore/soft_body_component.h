@@ -23,6 +23,10 @@
 #include "platform/tamrixcore/physics_components.h"
 #include "platform/tamrixcore/vertex_stream.h"
 
+namespace glimmora::value {
+class ClassTable;
+}
+
 namespace glimmora::tamrixcore {
 
 class PhysicsWorld;
@@ -124,5 +128,9 @@ class SoftBodyComponent : public IComponent {
   std::unique_ptr<BulletSoftBody> bullet_;
   std::weak_ptr<PhysicsWorld> world_;
 };
+
+// The script operations of the soft body, the shape collider's mesh form and the inverse skinning
+// (soft_body_members.cpp; the engine's types install them with the other components).
+void BindSoftBodies(value::ClassTable& classes);
 
 }  // namespace glimmora::tamrixcore
