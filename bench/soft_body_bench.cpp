@@ -50,7 +50,8 @@ std::vector<std::uint32_t> ClothTriangles() {
   std::vector<std::uint32_t> triangles;
   for (int row = 0; row + 1 < kDown; ++row)
     for (int column = 0; column + 1 < kAcross; ++column) {
-      const auto a = static_cast<std::uint32_t>(row * kAcross + column), b = a + 1, c = a + kAcross, d = c + 1;
+      const auto a = static_cast<std::uint32_t>(row * kAcross + column), b = a + 1, c = a + kAcross,
+                 d = c + 1;
       triangles.insert(triangles.end(), {a, c, b, b, c, d});
     }
   return triangles;
@@ -148,7 +149,8 @@ void RawBulletFrame(benchmark::State& state) {
   const std::vector<maths::vector3> points = ClothPoints();
   std::vector<btVector3> at;
   for (const maths::vector3& p : points) at.emplace_back(p.x, p.y, p.z);
-  raw.cloth = std::make_unique<btSoftBody>(&raw.world.getWorldInfo(), static_cast<int>(at.size()), at.data(), nullptr);
+  raw.cloth = std::make_unique<btSoftBody>(&raw.world.getWorldInfo(), static_cast<int>(at.size()), at.data(),
+                                           nullptr);
   const std::vector<std::uint32_t> triangles = ClothTriangles();
   std::set<std::pair<std::uint32_t, std::uint32_t>> edges;
   for (std::size_t t = 0; t < triangles.size(); t += 3) {
@@ -165,7 +167,8 @@ void RawBulletFrame(benchmark::State& state) {
   std::int64_t frame = 0;
   raw.world.stepSimulation(kFrame, kMaxSubSteps, kFixedStep);
   for (auto _ : state) {
-    raw.boxState.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(SwayX(++frame), kTop, 0)));
+    raw.boxState.setWorldTransform(
+        btTransform(btQuaternion::getIdentity(), btVector3(SwayX(++frame), kTop, 0)));
     raw.world.stepSimulation(kFrame, kMaxSubSteps, kFixedStep);
     for (int i = 0; i < raw.cloth->m_nodes.size(); ++i) {
       const btVector3& x = raw.cloth->m_nodes[i].m_x;

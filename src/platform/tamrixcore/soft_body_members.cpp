@@ -53,15 +53,14 @@ std::optional<std::vector<int>> Whole(const value::TablePtr& list) {
 void BindSoftBodies(value::ClassTable& classes) {
   using S = SoftBodyComponent;
   value::ClassBuilder<S>(classes)
-      .Method("Init",
-              [](S& s, const std::shared_ptr<ShapeColliderComponent>& shape, double mass) {
-                return shape && s.Init(shape->GetCollisionShape(), mass);
-              })
+      .Method("Init", [](S& s, const std::shared_ptr<ShapeColliderComponent>& shape,
+                         double mass) { return shape && s.Init(shape->GetCollisionShape(), mass); })
       .Method("SetCollisionGroup", [](S& s, int group) { s.SetCollisionGroup(group); })
       .Method("SetCollisionMask", [](S& s, int mask) { s.SetCollisionMask(mask); })
       .Method("SetMagin", [](S& s, double margin) { s.SetMagin(margin); })
       .Method("SetSoftkDF", [](S& s, double friction) { s.SetSoftkDF(friction); })
-      .Method("SetKineticContactHardness", [](S& s, double hardness) { s.SetKineticContactHardness(hardness); })
+      .Method("SetKineticContactHardness",
+              [](S& s, double hardness) { s.SetKineticContactHardness(hardness); })
       .Method("SetSoftPiterations", [](S& s, int iterations) { s.SetSoftPiterations(iterations); })
       .Method("SetLinearStiffness", [](S& s, double stiffness) { s.SetLinearStiffness(stiffness); })
       .Method("GenerateClusters", [](S& s, int count) { s.GenerateClusters(count); })
@@ -73,13 +72,13 @@ void BindSoftBodies(value::ClassTable& classes) {
       .Method("AppendAnchor",
               [](S& s, int vertex, const std::shared_ptr<RigidBodyComponent>& body, bool disableCollision,
                  double strength) { return s.AppendAnchor(vertex, body, disableCollision, strength); })
-      .Method("SetVertexDataToVertexStream",
-              [](S& s, const std::shared_ptr<VertexStream>& stream) {
-                return stream && s.SetVertexDataToVertexStream(*stream);
-              });
+      .Method("SetVertexDataToVertexStream", [](S& s, const std::shared_ptr<VertexStream>& stream) {
+        return stream && s.SetVertexDataToVertexStream(*stream);
+      });
   value::ClassBuilder<ShapeColliderComponent>(classes).Method(
-      "BuildMeshShape", [](ShapeColliderComponent& c, const std::shared_ptr<VertexStream>& vertices,
-                           const std::shared_ptr<IndicesStream>& indices) { return c.BuildMeshShape(vertices, indices); });
+      "BuildMeshShape",
+      [](ShapeColliderComponent& c, const std::shared_ptr<VertexStream>& vertices,
+         const std::shared_ptr<IndicesStream>& indices) { return c.BuildMeshShape(vertices, indices); });
   using I = InverseSkinComponent;
   value::ClassBuilder<I>(classes)
       .Method("SetVertexData",

@@ -279,7 +279,8 @@ TEST_F(SoftBodyTest, JointIdsAreFilePositionsAndIndicesDeclarationPositions) {
 // arguments converted by their signatures.
 TEST_F(SoftBodyTest, ScriptsBuildASoftBodyThroughTheBoundOperations) {
   const value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
-  const auto call = [&](const std::shared_ptr<value::NativeObject>& self, const char* name, value::Values args) {
+  const auto call = [&](const std::shared_ptr<value::NativeObject>& self, const char* name,
+                        value::Values args) {
     const value::FunctionPtr op = classes.FindOperation(*self, name);
     EXPECT_TRUE(op) << name;
     args.insert(args.begin(), value::Value(self));
@@ -298,7 +299,8 @@ TEST_F(SoftBodyTest, ScriptsBuildASoftBodyThroughTheBoundOperations) {
   EXPECT_NEAR(soft->GetSettings().kDF, 0.4, 1e-6);
   EXPECT_TRUE(soft->GetSettings().poseMatching);
   EXPECT_EQ(soft->GetCollisionGroup(), 3);
-  EXPECT_EQ(call(soft, "SetVertexDataToVertexStream", {value::Value(stream)}), value::Values{value::Bool(true)});
+  EXPECT_EQ(call(soft, "SetVertexDataToVertexStream", {value::Value(stream)}),
+            value::Values{value::Bool(true)});
 
   auto skin = std::static_pointer_cast<InverseSkinComponent>(node->CreateComponent(CT_WAHBASINVSKIN));
   const auto list = [](const std::vector<maths::vector3>& vectors) {
@@ -306,13 +308,15 @@ TEST_F(SoftBodyTest, ScriptsBuildASoftBodyThroughTheBoundOperations) {
     for (const maths::vector3& v : vectors) entries.push_back(value::Value(v));
     return value::Value(value::Table::List(entries));
   };
-  const value::Value adjacent(value::Table::List({value::Int(1), value::Int(3), value::Int(3), value::Int(2)}));
+  const value::Value adjacent(
+      value::Table::List({value::Int(1), value::Int(3), value::Int(3), value::Int(2)}));
   EXPECT_EQ(call(skin, "SetVertexData",
                  {list(kSquare), list(std::vector<maths::vector3>(4, {0, 0, 1})),
                   list(std::vector<maths::vector3>(4, {0, -1, 0})), adjacent}),
             value::Values{value::Bool(true)});
   NodePtr joint = Node({0, 0, 0});
-  EXPECT_EQ(call(skin, "AddIndexSkeletonPair", {value::Int(3), value::Value(joint)}), value::Values{value::Bool(true)});
+  EXPECT_EQ(call(skin, "AddIndexSkeletonPair", {value::Int(3), value::Value(joint)}),
+            value::Values{value::Bool(true)});
   EXPECT_EQ(call(skin, "InverseSkin", {value::Value(stream)}), value::Values{value::Int(1)});
   EXPECT_EQ(joint->GetTransform()->GetWorldPosition(), kSquare[3]);
   // A wrong kind is refused with the operation's message.
