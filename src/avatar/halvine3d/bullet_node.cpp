@@ -9,6 +9,8 @@
 #include "core/logging.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
+#include "value/class_builder.h"
+#include "value/class_table.h"
 
 namespace glimmora::avatar::halvine3d {
 namespace {
@@ -216,8 +218,16 @@ void Bulletnode::Setanchor(const value::TablePtr& anchor) {
   }
 }
 
+void DescribeBulletnode(value::ClassTable& classes) {
+  classes.Install(Bulletnode::Type());
+  value::ClassBuilder<Bulletnode>(classes)
+      .Method("update", [](Bulletnode& node) { node.update(); })
+      .Method("GetSoftBody", [](const Bulletnode& node) { return node.GetSoftBody(); });
+}
+
 void Bulletnode::update() {
-  if (!softbody_ || !vertexStream_) return;
+  // A proxy deleted with its scene takes its soft body along: nothing is left to follow.
+  if (!softbody_ || softbody_->isReleased() || !softbody_->IsReady() || !vertexStream_) return;
   softbody_->SetVertexDataToVertexStream(*vertexStream_);
   if (invskin_) invskin_->InverseSkin(*vertexStream_);
 }

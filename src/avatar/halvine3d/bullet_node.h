@@ -15,7 +15,8 @@
 //               baker writes them) keeps the engine's default group and mask, said at information
 //               level.
 //
-// The object is a native object, so that the assembly's events carry it (OnCreatePhysicsFinished).
+// The object is a native object, so that the assembly's events carry it (OnCreatePhysicsFinished);
+// scripts call its `update` and `GetSoftBody` (DescribeBulletnode installs them).
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@
 
 namespace glimmora::core {
 class OrvelJson;
+}
+namespace glimmora::value {
+class ClassTable;
 }
 
 namespace glimmora::avatar::halvine3d {
@@ -89,5 +93,8 @@ class Bulletnode : public value::NativeObject {
   std::shared_ptr<tamrixcore::InverseSkinComponent> invskin_;
   std::shared_ptr<SkeletonNode> skeleton_;
 };
+
+// The soft body's script operations, `update` and `GetSoftBody`, in the runtime's class table.
+void DescribeBulletnode(value::ClassTable& classes);
 
 }  // namespace glimmora::avatar::halvine3d

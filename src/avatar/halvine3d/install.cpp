@@ -14,6 +14,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/shader_entity.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::avatar::halvine3d {
 
@@ -34,6 +35,7 @@ void Install(runtime::Runtime& runtime) {
       files, CreatorContext{materials, runtime.Get<tamrixcore::ShaderEntity>()}));
   receivers.Add(std::make_unique<BackgroundLoader>(files, materials));
   receivers.RegisterAll();
+  DescribeBulletnode(runtime.Get<value::ClassTable>());
   RegisterScriptModules(runtime);
 }
 

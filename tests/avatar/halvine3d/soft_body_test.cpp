@@ -18,6 +18,7 @@
 #include "avatar/halvine3d/model/mesh_node.h"
 #include "avatar/halvine3d/model/skeleton_node_value.h"
 #include "avatar/halvine3d/receivers.h"
+#include "core/json/orvel_json.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/node.h"
@@ -26,6 +27,7 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
+#include "value/class_table.h"
 #include "value/function.h"
 #include "value/table.h"
 
@@ -155,6 +157,17 @@ TEST_F(SoftBodyTest, ThePackagedSkirtIsBuiltAnnouncedAndHidden) {
   EXPECT_EQ(soft.NativeNode(), Proxy()->node);
   EXPECT_EQ(soft.Skeleton(), Skeleton());
   EXPECT_FALSE(Proxy()->IsRenderProperty(tamrixcore::RP_SHOW));
+
+  // Scripts (and the node manager) reach its update and its soft body through its class.
+  const value::ClassTable& classes = runtime_.Get<value::ClassTable>();
+  const value::Value self(std::static_pointer_cast<value::NativeObject>(built_[0]));
+  const value::FunctionPtr update = classes.FindOperation(*built_[0], "update");
+  const value::FunctionPtr get = classes.FindOperation(*built_[0], "GetSoftBody");
+  ASSERT_TRUE(update && get);
+  const std::uint64_t revision = soft.VertexStream()->Revision();
+  update->body({self});
+  EXPECT_GT(soft.VertexStream()->Revision(), revision);
+  EXPECT_EQ(get->body({self}), value::Values{value::Value(soft.GetSoftBody())});
 }
 
 TEST_F(SoftBodyTest, ParametersApplyInTheirOrderAndConstraintsAreAlwaysShuffled) {
@@ -265,6 +278,29 @@ TEST_F(SoftBodyTest, LoadsThatNameNothingBuildNothing) {
   EXPECT_FALSE(LoadPhysics(Baked("param", R"({"Stiffness": 1})"))) << "no mass";
   EXPECT_TRUE(Proxy()->GetVertexStream());
   EXPECT_TRUE(LoadPhysics(Baked()));
+}
+
+TEST_F(SoftBodyTest, AProxyBecomesOneSoftBodyAndADeletedOneIsLeftAlone) {
+  LoadAvatar();
+  const auto soft = LoadPhysics(Baked());
+  ASSERT_TRUE(soft);
+  const MeshNodePtr proxy = Proxy();
+  {
+    corelib::LogCapture log;
+    Bulletnode again(runtime_.Get<core::OrvelJson>());
+    EXPECT_FALSE(again.Initialize("ress:skirt.softbody", proxy, Skeleton()));
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "a soft body already"));
+    EXPECT_EQ(again.GetSoftBody(), nullptr);
+  }
+  const std::shared_ptr<tamrixcore::PhysicsWorld> world = World(*soft);
+  const std::vector<maths::vector3> before = Vertices(*soft);
+  proxy->node->GetHostScene()->DeleteNode(proxy->node);
+  EXPECT_TRUE(world->SoftBodies().empty());
+  for (int i = 0; i < 3; ++i) {
+    world->Update(1.0 / 30.0, 20, 1.0 / 300.0);
+    soft->update();
+  }
+  EXPECT_EQ(Vertices(*soft), before);
 }
 
 TEST_F(SoftBodyTest, ABakedFileOutsideThePackageIsRefused) {
