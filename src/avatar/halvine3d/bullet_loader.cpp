@@ -7,6 +7,7 @@
 #include "avatar/halvine3d/defined.h"
 #include "avatar/halvine3d/event_payload.h"
 #include "avatar/halvine3d/model/skeleton_node_value.h"
+#include "avatar/halvine3d/node_manager.h"
 #include "avatar/halvine3d/utility.h"
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
@@ -32,8 +33,11 @@ value::Value MemberOf(const value::Value& object, std::string_view name) {
   return value::Value();
 }
 
-// The node manager's mesh node n of an item type (its GetMeshNode, called as a method).
+// The node manager's mesh node n of an item type (its GetMeshNode, called as a method of another
+// manager, such as a script's).
 MeshNodePtr MeshNodeOf(const value::Value& nodeManager, const std::string& type, double n) {
+  if (const std::shared_ptr<NodeManager> manager = NodeManagerOf(nodeManager))
+    return std::dynamic_pointer_cast<MeshNode>(manager->GetMeshNode(type, static_cast<int>(n)));
   const value::Value method = MemberOf(nodeManager, "GetMeshNode");
   if (!method.isFunction()) return nullptr;
   return value::CallFirst(method, {nodeManager, value::Value(type), value::Num(n)}).asHandleOf<MeshNode>();
@@ -83,7 +87,9 @@ std::shared_ptr<Bulletnode> Bulletloader::LoadPhysics(const value::Value& config
     return nullptr;
   }
   const MeshNodePtr meshNode = MeshNodeOf(nodeManager, *mesh, *index);
-  const std::shared_ptr<SkeletonNode> skeleton = SkeletonNodeOf(MemberOf(nodeManager, "skeletonNode"));
+  const std::shared_ptr<NodeManager> manager = NodeManagerOf(nodeManager);
+  const std::shared_ptr<SkeletonNode> skeleton =
+      manager ? manager->skeletonNode : SkeletonNodeOf(MemberOf(nodeManager, "skeletonNode"));
   if (!meshNode || !skeleton) return nullptr;
   const std::optional<std::string> baked = InsidePackage(*physics);
   if (!baked) return nullptr;

@@ -23,6 +23,7 @@
 
 #include "avatar/halvine3d/model/mesh_node.h"
 #include "avatar/halvine3d/model/skeleton_node.h"
+#include "avatar/halvine3d/soft_body.h"
 #include "platform/tamrixcore/inverse_skin_component.h"
 #include "platform/tamrixcore/physic_system.h"
 #include "platform/tamrixcore/physics_components.h"
@@ -41,7 +42,7 @@ class ClassTable;
 
 namespace glimmora::avatar::halvine3d {
 
-class Bulletnode : public value::NativeObject {
+class Bulletnode : public value::NativeObject, public SoftBody {
  public:
   // The baked file is read through `json`; the physics system is the one of the proxy's scene (the
   // default scene's).
@@ -62,7 +63,7 @@ class Bulletnode : public value::NativeObject {
   // node, and one anchor per (vertex text, strength). A joint the skeleton lacks skips its group.
   void Setanchor(const value::TablePtr& anchor);
   // The simulated vertices into the proxy's stream, then inverse skinning on it.
-  void update();
+  void update() override;
   const std::shared_ptr<tamrixcore::SoftBodyComponent>& GetSoftBody() const { return softbody_; }
 
   // What it holds.

@@ -6,6 +6,7 @@
 #include "avatar/halvine3d/halvine3d.h"
 #include "avatar/halvine3d/material_manager.h"
 #include "avatar/halvine3d/mesh_loader.h"
+#include "avatar/halvine3d/node_manager.h"
 #include "avatar/halvine3d/receivers.h"
 #include "avatar/halvine3d/script_modules.h"
 #include "avatar/halvine3d/skeleton_loader.h"
@@ -31,6 +32,10 @@ void Install(runtime::Runtime& runtime) {
   receivers.Add(std::make_unique<MeshLoader>(files, runtime.Get<EventObserver>()));
   receivers.Add(
       std::make_unique<Bulletloader>(files, runtime.Get<core::OrvelJson>(), runtime.Get<EventObserver>()));
+  auto nodeManager = std::make_shared<NodeManager>();
+  receivers.Add(nodeManager);
+  receivers.SetNodeManager(value::Value(nodeManager));
+  DescribeNodeManagerClass(runtime.Get<value::ClassTable>());
   receivers.Add(std::make_unique<MaterialManager>(
       files, CreatorContext{materials, runtime.Get<tamrixcore::ShaderEntity>()}));
   receivers.Add(std::make_unique<BackgroundLoader>(files, materials));

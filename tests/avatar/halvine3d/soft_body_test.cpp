@@ -1,9 +1,9 @@
 // The soft-body loader as the facade reaches it: a skirt proxy item (tests/data/avatar/pkg/top/
 // skirt.json, tools/authoring/avatar_package.py) loaded with the default skeleton, then its physics
-// file. A stand-in node manager (a script table) answers GetMeshNode and skeletonNode from what the
-// loaders announced. Variants of the baked file are written into a copy of the package in a
-// temporary folder. The frame step is the node manager's: the default scene's world stepped by
-// (1/30, 20, 1/300), then the soft body's update.
+// file, with the runtime's node manager answering the proxy and the skeleton node (and once a
+// script's table in its place). Variants of the baked file are written into a copy of the package in
+// a temporary folder. Frames are the facade's Update: the node manager steps the default scene's
+// world by (1/30, 20, 1/300), then runs every soft body's update.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include "avatar/halvine3d/model/item_node_value.h"
 #include "avatar/halvine3d/model/mesh_node.h"
 #include "avatar/halvine3d/model/skeleton_node_value.h"
+#include "avatar/halvine3d/node_manager.h"
 #include "avatar/halvine3d/receivers.h"
 #include "core/json/orvel_json.h"
 #include "platform/corelib/file_system.h"
@@ -75,25 +76,9 @@ class SoftBodyTest : public ::testing::Test {
     files_.SetRoot("test:", std::string(GLIMMORA_TEST_DATA) + "/avatar");
     fs::copy_file(kSkirtData + "/skirt.mesh", package_ / "skirt.mesh");
     fs::copy_file(kSkirtData + "/skirt.json", package_ / "skirt.json");
-    observer_.Register("OnCreateMeshNode", [this](const value::Values& p) {
-      const value::TablePtr list = value::Arg(p, 0).asTable();
-      items_[*list->rawget(1).asString()] = ItemNodeOf(list->rawget(3));
-    });
-    observer_.Register("OnCreateSkeletonFinished", [this](const value::Values& p) {
-      nodeManager_->rawset("skeletonNode", value::Arg(p, 0).asTable()->rawget(2));
-    });
     observer_.Register("OnCreatePhysicsFinished", [this](const value::Values& p) {
       built_.push_back(value::Arg(p, 0).asHandleOf<Bulletnode>());
     });
-    nodeManager_->rawset(
-        "GetMeshNode", value::Value(value::MakeFunction("GetMeshNode", [this](const value::Values& a) {
-          const auto item = items_.find(value::Arg(a, 1).asString() ? *value::Arg(a, 1).asString() : "");
-          if (item == items_.end() || !item->second) return value::Values{};
-          auto mesh = std::dynamic_pointer_cast<MeshNode>(
-              item->second->GetSubNode(static_cast<int>(value::Arg(a, 2).asNumber().value_or(0))));
-          return mesh ? value::Values{value::Value(mesh)} : value::Values{};
-        })));
-    runtime_.Get<Receivers>().SetNodeManager(value::Value(nodeManager_));
   }
 
   // The skirt item, then the default skeleton.
@@ -115,19 +100,14 @@ class SoftBodyTest : public ::testing::Test {
     EXPECT_TRUE(facade_.LoadPhysics(file));
     return built_.empty() ? nullptr : built_.back();
   }
-  std::shared_ptr<SkeletonNode> Skeleton() const {
-    return SkeletonNodeOf(nodeManager_->rawget("skeletonNode"));
-  }
-  MeshNodePtr Proxy() const { return std::dynamic_pointer_cast<MeshNode>(items_.at("Skirt")->GetSubNode(1)); }
+  std::shared_ptr<SkeletonNode> Skeleton() const { return manager_.skeletonNode; }
+  MeshNodePtr Proxy() const { return std::dynamic_pointer_cast<MeshNode>(manager_.GetMeshNode("Skirt", 1)); }
   std::shared_ptr<tamrixcore::PhysicsWorld> World(const Bulletnode& soft) const {
     return soft.NativeNode()->GetHostScene()->GetPhysicWorld();
   }
-  // The node manager's frame: the world's step, then the soft body's update.
-  void Frames(Bulletnode& soft, int frames) {
-    for (int i = 0; i < frames; ++i) {
-      World(soft)->Update(1.0 / 30.0, 20, 1.0 / 300.0);
-      soft.update();
-    }
+  // The node manager's frame (the world's step, then every soft body's update), through the facade.
+  void Frames(int frames) {
+    for (int i = 0; i < frames; ++i) facade_.Update(value::Num(1.0 / 30.0));
   }
   std::vector<maths::vector3> Vertices(const Bulletnode& soft) const {
     return *soft.VertexStream()->GetVertexData();
@@ -138,8 +118,7 @@ class SoftBodyTest : public ::testing::Test {
   halvine3D& facade_;
   EventObserver& observer_;
   glimmora::testing::TempDir package_;
-  value::TablePtr nodeManager_ = value::Table::Make();
-  std::map<std::string, std::shared_ptr<SkinedRenderNode>> items_;
+  NodeManager& manager_ = *NodeManagerOf(facade_.GetNodeMgr());
   std::vector<std::shared_ptr<Bulletnode>> built_;
 };
 
@@ -218,7 +197,7 @@ TEST_F(SoftBodyTest, AnAnchorGroupIsOneKinematicBoxOnItsJointHoldingItsVertices)
   EXPECT_FALSE(body->IsCollisionEnabled());
   EXPECT_EQ(body->GetCollisionShape().type, tamrixcore::CST_BOX);
   EXPECT_EQ(body->GetCollisionShape().halfExtent, maths::vector3(0.5f));
-  Frames(*soft, 1);
+  Frames(1);
   const auto& anchors = soft->GetSoftBody()->Anchors();
   ASSERT_EQ(anchors.size(), 2u);
   std::map<int, double> strengths;
@@ -240,7 +219,7 @@ TEST_F(SoftBodyTest, GravityEndsDownwardsAndTheProxyStaysHidden) {
   ASSERT_TRUE(second);
   EXPECT_EQ(World(*second)->GetGravity(), maths::vector3(0.0f, -10.0f, 0.0f));
   EXPECT_EQ(World(*second), World(*first));
-  Frames(*second, 5);
+  Frames(5);
   EXPECT_FALSE(Proxy()->IsRenderProperty(tamrixcore::RP_SHOW));
 }
 
@@ -274,7 +253,7 @@ TEST_F(SoftBodyTest, LoadsThatNameNothingBuildNothing) {
   EXPECT_FALSE(LoadPhysics(Baked(), "ress:skirt.softbody", "Hat", 1)) << "an item never loaded";
   EXPECT_FALSE(LoadPhysics(Baked(), "ress:skirt.softbody", "Skirt", 2)) << "past the item's meshes";
   Bulletloader& loader = *runtime_.Get<Receivers>().Find<Bulletloader>();
-  EXPECT_FALSE(loader.LoadPhysics(value::Value(), value::Value(nodeManager_))) << "no physics object";
+  EXPECT_FALSE(loader.LoadPhysics(value::Value(), facade_.GetNodeMgr())) << "no physics object";
   EXPECT_FALSE(LoadPhysics(Baked("param", R"({"Stiffness": 1})"))) << "no mass";
   EXPECT_TRUE(Proxy()->GetVertexStream());
   EXPECT_TRUE(LoadPhysics(Baked()));
@@ -296,11 +275,32 @@ TEST_F(SoftBodyTest, AProxyBecomesOneSoftBodyAndADeletedOneIsLeftAlone) {
   const std::vector<maths::vector3> before = Vertices(*soft);
   proxy->node->GetHostScene()->DeleteNode(proxy->node);
   EXPECT_TRUE(world->SoftBodies().empty());
-  for (int i = 0; i < 3; ++i) {
-    world->Update(1.0 / 30.0, 20, 1.0 / 300.0);
-    soft->update();
-  }
+  Frames(3);
   EXPECT_EQ(Vertices(*soft), before);
+}
+
+// Another node manager (a script's table) answers through its members GetMeshNode and skeletonNode.
+TEST_F(SoftBodyTest, AScriptsNodeManagerAnswersThroughItsMembers) {
+  LoadAvatar();
+  const MeshNodePtr proxy = Proxy();
+  value::TablePtr script = value::Table::Make();
+  script->rawset("skeletonNode", manager_.SkeletonValue(manager_.skeletonNode));
+  std::vector<std::string> asked;
+  script->rawset(
+      "GetMeshNode", value::Value(value::MakeFunction("GetMeshNode", [&](const value::Values& a) {
+        asked.push_back(*value::Arg(a, 1).asString() + " " + std::to_string(*value::Arg(a, 2).asNumber()));
+        return value::Values{value::Value(proxy)};
+      })));
+  runtime_.Get<Receivers>().SetNodeManager(value::Value(script));
+  package_.Write("skirt.softbody", Baked());
+  built_.clear();
+  EXPECT_TRUE(facade_.LoadPhysics(
+      package_.Write("physics.json",
+                     R"({"Halvine3D": {"physics": "ress:skirt.softbody", "mesh": "Skirt", "meshidx": 1}})")));
+  ASSERT_EQ(built_.size(), 1u);
+  EXPECT_EQ(built_[0]->NativeNode(), proxy->node);
+  EXPECT_EQ(built_[0]->Skeleton(), manager_.skeletonNode);
+  EXPECT_EQ(asked, (std::vector<std::string>{"Skirt 1.000000"}));
 }
 
 TEST_F(SoftBodyTest, ABakedFileOutsideThePackageIsRefused) {
@@ -351,10 +351,10 @@ TEST_F(SoftBodyTest, ACapsuleStillReportsItsCollisionsBesideASoftBody) {
       found = found || record.objAId == capsule->GetObjectId() || record.objBId == capsule->GetObjectId();
     return found;
   };
-  Frames(*soft, 1);
+  Frames(1);
   EXPECT_FALSE(touched());
   capsuleNode->GetTransform()->SetLocalPosition({5, 0.2f, 0});
-  Frames(*soft, 1);
+  Frames(1);
   EXPECT_TRUE(touched());
 }
 
@@ -363,7 +363,7 @@ TEST_F(SoftBodyTest, TheSkirtSagsItsJointsFollowAndItsTopRingGoesWithThePelvis) 
   const auto soft = LoadPhysics(Baked());
   ASSERT_TRUE(soft);
   const std::vector<maths::vector3> rest = Vertices(*soft);
-  Frames(*soft, 30);
+  Frames(30);
   const std::vector<maths::vector3> sagged = Vertices(*soft);
   // The links stretch under the weight: every hem vertex hangs below where it rested.
   for (int v = (kRings - 1) * kRingSides; v < kRings * kRingSides; ++v)
@@ -383,7 +383,7 @@ TEST_F(SoftBodyTest, TheSkirtSagsItsJointsFollowAndItsTopRingGoesWithThePelvis) 
   ASSERT_TRUE(pelvis);
   const maths::vector3 from = pelvis->GetTransform()->GetWorldPosition();
   pelvis->GetTransform()->SetWorldPosition(from + maths::vector3(0.2f, 0.0f, 0.0f));
-  Frames(*soft, 30);
+  Frames(30);
   const std::vector<maths::vector3> moved = Vertices(*soft);
   for (int v = 0; v < kRingSides; ++v)
     EXPECT_NEAR(moved[v].x - sagged[v].x, 0.2f, 0.02f) << "anchored vertex " << v;
