@@ -1,5 +1,7 @@
 #include "core/fs/lfs_utility.h"
 
+#include <dirent.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -40,6 +42,16 @@ std::optional<std::string> attributes(std::string_view path, std::string_view na
 
 bool exists(std::string_view path) {
   return attributes(path, "mode").has_value();
+}
+
+std::optional<std::vector<std::string>> dir(std::string_view path) {
+  const std::string p = normalize(path);
+  DIR* folder = opendir(p.c_str());
+  if (!folder) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(folder)) names.emplace_back(entry->d_name);
+  closedir(folder);
+  return names;
 }
 
 std::string dirname(std::string_view path) {
