@@ -1,8 +1,9 @@
 #include "editor/blueprint/blue_print_manager.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <optional>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -22,39 +23,28 @@ bool LetterOrDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// A class's pin infos of one pin type as the filing reads them: by argId, each a record holding the
-// pin's type under `rtti`.
-value::Value PinInfoList(const bp::BlueNodeClass& cls, std::int64_t pinType) {
-  value::TablePtr list = value::Table::Make();
-  for (const auto& [argId, info] : cls.Pins(pinType)) {
-    value::TablePtr record = value::Table::Make();
-    record->rawset("rtti", info->rtti);
-    list->rawset(argId, value::Value(record));
-  }
-  return value::Value(list);
-}
-
 value::TablePtr NewTableUnder(const value::TablePtr& parent, const std::string& key) {
   value::TablePtr table = value::Table::Make();
   parent->rawset(key, value::Value(table));
   return table;
 }
 
-// The folder's identity for the walk: its canonical path (links followed).
-std::string Identity(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-  return error ? path : canonical.string();
+// The folder's identity for the walk (links followed): its device and file number.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> Identity(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return std::pair<std::uint64_t, std::uint64_t>(status.st_dev, status.st_ino);
 }
 
 }  // namespace
 
 NodeModuleLoader LoadFromRegistry(runtime::Runtime& runtime) {
   runtime::Runtime* rt = &runtime;
-  return [rt](const std::string& modulePath) {
-    bp::BlueNodeClasses& classes = rt->Get<bp::BlueNodeClasses>();
-    classes.InstallLibrary(*rt);
-    return classes.Lookup(modulePath);
+  bp::BlueNodeClasses* classes = &runtime.Get<bp::BlueNodeClasses>();
+  return [rt, classes, installed = false](const std::string& modulePath) mutable {
+    if (!installed) classes->InstallLibrary(*rt);  // the node library registers its classes once
+    installed = true;
+    return classes->Lookup(modulePath);
   };
 }
 
@@ -76,8 +66,8 @@ void BluePrintManager::WalkThrough(const std::string& folderPath, const std::str
     core::ERROR("bluemanager: the folder " + folderPath + " cannot be listed");
     return;
   }
-  const std::string identity = Identity(folderPath);
-  if (!walking_.insert(identity).second) {
+  const auto identity = Identity(folderPath);
+  if (identity && !walking_.insert(*identity).second) {
     core::ERROR("bluemanager: " + folderPath + " leads back into a folder being scanned; left out");
     return;
   }
@@ -99,7 +89,7 @@ void BluePrintManager::WalkThrough(const std::string& folderPath, const std::str
     }
     if (!cls->isHide) AddClass(childModule, *cls, allTable, classifyTable);
   }
-  walking_.erase(identity);
+  if (identity) walking_.erase(*identity);
 }
 
 void BluePrintManager::WalkFolder(const std::string& name, const std::string& path,
@@ -121,14 +111,11 @@ void BluePrintManager::AddClass(const std::string& modulePath, const bp::BlueNod
   entry->rawset("blueNodeType", value::Int(cls.nodeType));
   const value::Value shown(entry);
   allTable->push(shown);
-  bp::BlueUtility::SetClassifyNode(PinInfoList(cls, bd::PIN_DATA_INPUT), bd::BLUE_MGR_INPUT, shown,
-                                   classifyTable);
-  bp::BlueUtility::SetClassifyNode(PinInfoList(cls, bd::PIN_DATA_OUTPUT), bd::BLUE_MGR_OUTPUT, shown,
-                                   classifyTable);
-  bp::BlueUtility::SetClassifyNode(PinInfoList(cls, bd::PIN_EXEC_INPUT), bd::BLUE_MGR_INPUT, shown,
-                                   classifyTable);
-  bp::BlueUtility::SetClassifyNode(PinInfoList(cls, bd::PIN_EXEC_OUTPUT), bd::BLUE_MGR_OUTPUT, shown,
-                                   classifyTable);
+  // The class's data inputs (GetInputsType), data outputs, exec inputs and exec outputs, in this order.
+  bp::BlueUtility::SetClassifyNode(cls.Pins(bd::PIN_DATA_INPUT), bd::BLUE_MGR_INPUT, shown, classifyTable);
+  bp::BlueUtility::SetClassifyNode(cls.Pins(bd::PIN_DATA_OUTPUT), bd::BLUE_MGR_OUTPUT, shown, classifyTable);
+  bp::BlueUtility::SetClassifyNode(cls.Pins(bd::PIN_EXEC_INPUT), bd::BLUE_MGR_INPUT, shown, classifyTable);
+  bp::BlueUtility::SetClassifyNode(cls.Pins(bd::PIN_EXEC_OUTPUT), bd::BLUE_MGR_OUTPUT, shown, classifyTable);
 }
 
 }  // namespace glimmora::editor::blueprint

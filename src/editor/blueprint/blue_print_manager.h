@@ -21,10 +21,12 @@
 //
 //   BluePrintManager manager(LoadFromRegistry(runtime));
 //   manager.WalkThrough(folder, "bluecore.bluenodes", manager.GetAllNode(), manager.GetClassifyNode());
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "blueprint/graph/node_class.h"
 #include "value/table.h"
@@ -73,7 +75,8 @@ class BluePrintManager {
                   const value::TablePtr& allTable, const value::TablePtr& classifyTable);
 
   NodeModuleLoader load_;
-  std::set<std::string> walking_;  // the folders being scanned, as the file system names them
+  std::set<std::pair<std::uint64_t, std::uint64_t>>
+      walking_;  // the folders being scanned (device, file number)
 };
 
 }  // namespace glimmora::editor::blueprint

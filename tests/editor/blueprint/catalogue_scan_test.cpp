@@ -11,6 +11,7 @@
 #include "catalogue_fixture.h"
 #include "core/fs/lfs_utility.h"
 #include "core/object_model.h"
+#include "editor/blueprint/catalogue_json.h"
 #include "platform/corelib/log.h"
 #include "value/text_form.h"
 
@@ -229,6 +230,26 @@ TEST_F(CatalogueScan, AFolderThatLeadsBackIntoItsScanIsLeftOut) {
   EXPECT_TRUE(Under(Under(f.all, "sub"), "loop")) << "its table is made before it is scanned";
   EXPECT_EQ(Under(Under(f.all, "sub"), "loop")->count(), 0u);
   EXPECT_EQ(log.Count("leads back into a folder being scanned"), 1u);
+}
+
+TEST_F(CatalogueScan, TheTreesAsJsonKeepTheEntriesAndTheFolders) {
+  const Value real(core::types::ScriptTypes().FloatType);
+  NodeFiles f(*rt);
+  f.File("a.lua");
+  f.File("sub/b.lua");
+  f.Class("", bp::NodeDeclaration("a", "A").In("x", real));
+  f.Class("sub", bp::NodeDeclaration("b", "B").Type(bd::STATIC_FUNCTION_NODE).ExecOut("out"));
+  f.Scan();
+  const std::string a = R"({"blueNodeName":"A","blueNodeType":)" + std::to_string(bd::MEMBER_FUNCTION_NODE) +
+                        R"(,"luaPath":")" + Path("a") + R"("})";
+  const std::string b = R"({"blueNodeName":"B","blueNodeType":)" + std::to_string(bd::STATIC_FUNCTION_NODE) +
+                        R"(,"luaPath":")" + Path("sub.b") + R"("})";
+  std::string json = CatalogueJson(f.all, f.classify);
+  json.erase(std::remove_if(json.begin(), json.end(), [](char c) { return c == ' ' || c == '\n'; }),
+             json.end());
+  EXPECT_EQ(json, R"({"allNode":{"entries":[)" + a + R"(],"folders":{"sub":{"entries":[)" + b +
+                      R"(],"folders":{}}}},"rttiToNodeNew":{"__dir":{"sub":{"__output":{"ExecPinType":[)" +
+                      b + R"(]}}},"__input":{"FloatType":[)" + a + R"(]}}})");
 }
 
 TEST_F(CatalogueScan, SplittingANameAtItsExtension) {
