@@ -1,12 +1,15 @@
 // The editor's node catalogue scan over the node library's files (resources/script/bluecore/bluenodes:
 // each folder listed, each node file's class loaded by its module path and filed in both trees)
 // beside listing the same folders and looking every node file's path up in the registry directly, in
-// one run, in an editor-mode runtime whose log goes nowhere.
+// one run, in an editor-mode runtime whose log goes nowhere. The scan is timed from its first listing
+// to its last filing; making the manager and dropping its trees afterwards are not (the editor keeps
+// its catalogue for the whole run).
 //
 //   build/release/bench/glimmora_node_catalogue_bench --benchmark_repetitions=10
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,14 +53,22 @@ void BM_NodeCatalogueScan(benchmark::State& state) {
   CatalogueBench& bench = Bench();
   runtime::RuntimeScope scope(*bench.runtime);
   for (auto _ : state) {
-    editor::blueprint::BluePrintManager manager(editor::blueprint::LoadFromRegistry(*bench.runtime));
-    manager.WalkThrough(bench.folder, std::string(blueprint::kNodeLibraryRoot), manager.allNode,
-                        manager.rttiToNodeNew);
-    benchmark::DoNotOptimize(manager.allNode->length());
+    // The previous scan's trees go outside the timing: the editor keeps its catalogue for the run.
+    state.PauseTiming();
+    auto manager = std::make_unique<editor::blueprint::BluePrintManager>(
+        editor::blueprint::LoadFromRegistry(*bench.runtime));
+    state.ResumeTiming();
+    manager->WalkThrough(bench.folder, std::string(blueprint::kNodeLibraryRoot), manager->allNode,
+                         manager->rttiToNodeNew);
+    benchmark::DoNotOptimize(manager->allNode->length());
+    state.PauseTiming();
+    manager.reset();
+    state.ResumeTiming();
   }
 }
 
-// The reference: each folder listed, each name's attributes read, each node file's path looked up.
+// The reference: each folder listed, each name's status read as the scan reads it, each node file's
+// path looked up.
 std::size_t ListAndLookUp(const blueprint::BlueNodeClasses& classes, const std::string& folder,
                           const std::string& modulePath) {
   std::size_t found = 0;
@@ -67,7 +78,8 @@ std::size_t ListAndLookUp(const blueprint::BlueNodeClasses& classes, const std::
     if (name == "." || name == "..") continue;
     const std::string path = folder + "/" + name;
     const editor::blueprint::ModuleName split = editor::blueprint::SplitModuleName(name);
-    if (core::lfs::attributes(path, "mode") == "directory")
+    const std::optional<core::lfs::Status> status = core::lfs::status(path);
+    if (status && status->mode == "directory")
       found += ListAndLookUp(classes, path, modulePath + "." + split.base);
     else if (split.extension == "lua" && classes.Lookup(modulePath + "." + split.base))
       ++found;

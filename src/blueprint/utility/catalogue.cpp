@@ -7,6 +7,7 @@
 #include "blueprint/utility/blue_utility.h"
 #include "blueprint_defined/bluedefined.h"
 #include "core/object_model.h"
+#include "value/shared_text.h"
 
 namespace glimmora::blueprint::BlueUtility {
 
@@ -21,10 +22,24 @@ value::TablePtr OwnMap(const value::TablePtr& in, const value::Value& key) {
   return map;
 }
 
+value::TablePtr OwnMap(const value::TablePtr& in, std::string_view key) {
+  value::TablePtr map = in->rawget(key).asTable();
+  if (!map) {
+    map = value::Table::Make();
+    in->rawset(key, value::Value(map));
+  }
+  return map;
+}
+
 bool HoldsNodeName(const value::Table& list, const value::Value& name) {
-  for (std::int64_t i = 1; i <= list.length(); ++i) {
+  constexpr std::string_view kName = "blueNodeName";
+  const std::size_t hash = value::TextHash(kName);
+  for (std::int64_t i = 1, n = list.length(); i <= n; ++i) {
     const value::Table* entry = list.at(i).tablePointer();
-    if (entry && entry->get("blueNodeName") == name) return true;
+    if (!entry) continue;
+    value::Value held = entry->rawget(kName, hash);
+    if (held.isAbsent()) held = entry->get(kName);  // an entry object's name from its class
+    if (held == name) return true;
   }
   return false;
 }
@@ -72,7 +87,7 @@ void FileAll(const value::TablePtr& tree, std::string_view directionKey, const v
   const value::Value name = record->get("blueNodeName");
   value::TablePtr direction;
   eachRtti([&](const value::Value& rtti) {
-    if (!direction) direction = OwnMap(tree, value::Value(directionKey));
+    if (!direction) direction = OwnMap(tree, directionKey);
     value::TablePtr list = OwnMap(direction, TypeNameOf(rtti));
     if (!HoldsNodeName(*list, name)) list->push(entry);
   });

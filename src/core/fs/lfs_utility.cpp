@@ -1,6 +1,7 @@
 #include "core/fs/lfs_utility.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <system_error>
@@ -38,6 +39,16 @@ std::optional<std::string> attributes(std::string_view path, std::string_view na
     return ec ? std::nullopt : std::optional<std::string>(std::to_string(size));
   }
   return std::nullopt;
+}
+
+std::optional<Status> status(std::string_view path) {
+  std::string p = normalize(path);
+  if constexpr (kWindows)
+    if (!p.empty() && p.back() == '/') p += ".";
+  struct stat found {};
+  if (::stat(p.c_str(), &found) != 0) return std::nullopt;
+  const char* mode = S_ISREG(found.st_mode) ? "file" : S_ISDIR(found.st_mode) ? "directory" : "other";
+  return Status{mode, static_cast<std::uint64_t>(found.st_dev), static_cast<std::uint64_t>(found.st_ino)};
 }
 
 bool exists(std::string_view path) {

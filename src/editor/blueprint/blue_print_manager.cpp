@@ -1,7 +1,5 @@
 #include "editor/blueprint/blue_print_manager.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -29,13 +27,6 @@ value::TablePtr NewTableUnder(const value::TablePtr& parent, const std::string& 
   return table;
 }
 
-// The folder's identity for the walk (links followed): its device and file number.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> Identity(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return std::nullopt;
-  return std::pair<std::uint64_t, std::uint64_t>(status.st_dev, status.st_ino);
-}
-
 }  // namespace
 
 NodeModuleLoader LoadFromRegistry(runtime::Runtime& runtime) {
@@ -60,13 +51,21 @@ BluePrintManager::BluePrintManager(NodeModuleLoader load) : load_(std::move(load
 
 void BluePrintManager::WalkThrough(const std::string& folderPath, const std::string& modulePath,
                                    const value::TablePtr& allTable, const value::TablePtr& classifyTable) {
+  Identity identity;
+  if (const std::optional<core::lfs::Status> status = core::lfs::status(folderPath))
+    identity.emplace(status->device, status->file);
+  Walk(folderPath, identity, modulePath, allTable, classifyTable);
+}
+
+void BluePrintManager::Walk(const std::string& folderPath, const Identity& identity,
+                            const std::string& modulePath, const value::TablePtr& allTable,
+                            const value::TablePtr& classifyTable) {
   if (!allTable || !classifyTable) return;
   const std::optional<std::vector<std::string>> names = core::lfs::dir(folderPath);
   if (!names) {
     core::ERROR("bluemanager: the folder " + folderPath + " cannot be listed");
     return;
   }
-  const auto identity = Identity(folderPath);
   if (identity && !walking_.insert(*identity).second) {
     core::ERROR("bluemanager: " + folderPath + " leads back into a folder being scanned; left out");
     return;
@@ -74,11 +73,11 @@ void BluePrintManager::WalkThrough(const std::string& folderPath, const std::str
   for (const std::string& name : *names) {
     if (name == "." || name == "..") continue;
     const std::string path = folderPath + "/" + name;
-    const std::optional<std::string> mode = core::lfs::attributes(path, "mode");
+    const std::optional<core::lfs::Status> status = core::lfs::status(path);  // only its mode is read
     const ModuleName split = SplitModuleName(name);
     const std::string childModule = modulePath + "." + split.base;
-    if (mode == "directory") {
-      WalkFolder(name, path, childModule, allTable, classifyTable);
+    if (status && status->mode == "directory") {
+      WalkFolder(name, path, Identity({status->device, status->file}), childModule, allTable, classifyTable);
       continue;
     }
     if (split.extension != kNodeModuleExtension) continue;
@@ -92,14 +91,14 @@ void BluePrintManager::WalkThrough(const std::string& folderPath, const std::str
   if (identity) walking_.erase(*identity);
 }
 
-void BluePrintManager::WalkFolder(const std::string& name, const std::string& path,
+void BluePrintManager::WalkFolder(const std::string& name, const std::string& path, const Identity& identity,
                                   const std::string& modulePath, const value::TablePtr& allTable,
                                   const value::TablePtr& classifyTable) {
   const value::TablePtr all = NewTableUnder(allTable, name);
   value::TablePtr dirs = classifyTable->rawget(bd::BLUE_MGR_DIR).asTable();
   if (!dirs) dirs = NewTableUnder(classifyTable, std::string(bd::BLUE_MGR_DIR));
   const value::TablePtr classify = NewTableUnder(dirs, name);
-  WalkThrough(path, modulePath, all, classify);
+  Walk(path, identity, modulePath, all, classify);
 }
 
 void BluePrintManager::AddClass(const std::string& modulePath, const bp::BlueNodeClass& cls,

@@ -23,6 +23,7 @@
 //   manager.WalkThrough(folder, "bluecore.bluenodes", manager.GetAllNode(), manager.GetClassifyNode());
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -71,12 +72,16 @@ class BluePrintManager {
  private:
   void AddClass(const std::string& modulePath, const bp::BlueNodeClass& cls, const value::TablePtr& allTable,
                 const value::TablePtr& classifyTable);
-  void WalkFolder(const std::string& name, const std::string& path, const std::string& modulePath,
-                  const value::TablePtr& allTable, const value::TablePtr& classifyTable);
+  // A folder by its identity on the file system (device, file number), when known.
+  using Identity = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
+  void Walk(const std::string& folderPath, const Identity& identity, const std::string& modulePath,
+            const value::TablePtr& allTable, const value::TablePtr& classifyTable);
+  void WalkFolder(const std::string& name, const std::string& path, const Identity& identity,
+                  const std::string& modulePath, const value::TablePtr& allTable,
+                  const value::TablePtr& classifyTable);
 
   NodeModuleLoader load_;
-  std::set<std::pair<std::uint64_t, std::uint64_t>>
-      walking_;  // the folders being scanned (device, file number)
+  std::set<std::pair<std::uint64_t, std::uint64_t>> walking_;  // the folders being scanned
 };
 
 }  // namespace glimmora::editor::blueprint
