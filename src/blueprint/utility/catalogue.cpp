@@ -86,7 +86,10 @@ void FileAll(const value::TablePtr& tree, std::string_view directionKey, const v
   if (!tree || !record) return;
   const value::Value name = record->get("blueNodeName");
   value::TablePtr direction;
+  value::Value filed;  // the type just filed under: a next pin of that type finds the entry there
   eachRtti([&](const value::Value& rtti) {
+    if (!filed.isAbsent() && rtti == filed) return;
+    filed = rtti;
     if (!direction) direction = OwnMap(tree, directionKey);
     value::TablePtr list = OwnMap(direction, TypeNameOf(rtti));
     if (!HoldsNodeName(*list, name)) list->push(entry);
