@@ -35,7 +35,8 @@ const char kClassesKey = 0;
 
 struct CommandClasses {
   value::TablePtr byName;
-  Value run, step;  // the scripts' ways in for the host
+  Value run, step;                                  // the scripts' ways in for the host
+  value::TablePtr byModule = value::Table::Make();  // modules of other folders, full and last names
 };
 
 CommandClasses& Kept(runtime::Runtime& runtime) {
@@ -310,9 +311,23 @@ bool RegisterScriptModules(runtime::Runtime& runtime) {
   return true;
 }
 
+bool RegisterCommandModule(runtime::Runtime& runtime, const std::string& moduleName,
+                           const value::Value& commandClass) {
+  CommandClasses& kept = Kept(runtime);
+  const value::Table* record = commandClass.tablePointer();
+  const Value name = record ? record->get("__name") : Value();
+  if (!kept.run.isFunction() || !name.isString() || kept.byName->get(name).tablePointer() != record)
+    return false;
+  runtime.Get<script::ScriptHost>().RegisterModule(moduleName, commandClass);
+  kept.byModule->rawset(moduleName, commandClass);
+  kept.byModule->rawset(moduleName.substr(moduleName.find_last_of('.') + 1), commandClass);
+  return true;
+}
+
 value::Value CommandClass(runtime::Runtime& runtime, const std::string& name) {
   const value::TablePtr classes = Kept(runtime).byName;
   if (Value found = classes->get(name); !found.isAbsent()) return found;
+  if (Value found = Kept(runtime).byModule->get(name); !found.isAbsent()) return found;
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && name.rfind(kCommandModules, 0) == 0)
     return classes->get(name.substr(dot + 1));

@@ -21,6 +21,13 @@ inline constexpr const char* kCommandModules = "window.editor.command.commands."
 // Registers the modules; false, with a logged error, when their scripts cannot run.
 bool RegisterScriptModules(runtime::Runtime& runtime);
 
+// Files a command class made with the command base's `extend` (so registered by its class name) as
+// the script module `moduleName` too, which `cmd` and CommandClass then also find by the module's
+// last name ("a.b.create_state_command": "create_state_command"); false when the scripts are not
+// installed or the value is no command class.
+bool RegisterCommandModule(runtime::Runtime& runtime, const std::string& moduleName,
+                           const value::Value& commandClass);
+
 // The command class registered under the name (a class name or a module name), or absent.
 value::Value CommandClass(runtime::Runtime& runtime, const std::string& name);
 

@@ -56,8 +56,8 @@ TEST_F(StateMachines, ObjectsAnswerWhatTheyWereBuiltWith) {
   const auto& machine = *m.animation->StateMachines().at(0);
   EXPECT_EQ(machine.States.size(), 2u);
   ASSERT_EQ(machine.Transitions.size(), 1u);
-  EXPECT_EQ(m.ab->SrcId, "sa");
-  EXPECT_EQ(m.ab->DstId, "sb");
+  EXPECT_EQ(m.ab->SrcId(), "sa");
+  EXPECT_EQ(m.ab->DstId(), "sb");
   ASSERT_EQ(m.ab->Conditions.size(), 1u);
   EXPECT_EQ(m.ab->Conditions[0]->ParamIndex, 0);
   EXPECT_EQ(m.animation->GetAnimationEntity("a"), "a");
