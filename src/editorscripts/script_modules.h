@@ -34,11 +34,19 @@ value::Value CommandClass(runtime::Runtime& runtime, const std::string& name);
 // What a command run by the host came to: its answer, or (raised) its error.
 struct CommandOutcome {
   bool raised = false;
-  value::Value answer;  // the command's answer, or the error's text
+  value::Value answer;   // the command's answer, or the error's text
+  value::Value command;  // the command that ran (RunCommand)
 };
 // Builds a command of the class from the arguments and runs it through the command manager.
 CommandOutcome RunCommand(runtime::Runtime& runtime, const value::Value& commandClass,
                           const value::Values& args);
+// The result field a query command's class names (its `resultField`), or "" for a command that
+// answers through DoIt.
+std::string ResultField(const value::Value& commandClass);
+// Builds a query command of the class from the arguments, runs it through the command manager and
+// answers its result field.
+CommandOutcome RunQuery(runtime::Runtime& runtime, const value::Value& commandClass,
+                        const value::Values& args);
 // The command manager's Undo or Redo.
 CommandOutcome StepHistory(runtime::Runtime& runtime, bool redo);
 

@@ -6,32 +6,17 @@
 // the component's id (its static id, or the content path of the component or of its node) and the
 // ids it works on, and runs it through the command manager, which can then undo it:
 //
-//   local create =
-//   require("common.script.orvelcore.command.commands.animationcomponent.create_state_command")
-//   manager.DoIt(create("scene/model/anim"))
+//   local folder = "common.script.orvelcore.command.commands.animationcomponent."
+//   manager.DoIt(require(folder .. "create_state_command")("scene/model/anim"))
 //
-// Queries are commands too: their result lies in a field of the command after DoIt (kQueryResults).
-#include <string_view>
-
+// Queries are commands too: their result lies in a field of the command after DoIt, the one their
+// class names as `resultField` (`_isRunning`, `_isTransition`, `_Conditions`, `_parameters`,
+// `_names`, `_name`, `_pt`).
 namespace glimmora::runtime {
 class Runtime;
 }
 
 namespace glimmora::editor::commands {
-
-// The result field of each query command, by class name.
-struct QueryResult {
-  std::string_view commandClass, field;
-};
-inline constexpr QueryResult kQueryResults[] = {
-    {"IsStateMachineRunningCommand", "_isRunning"},
-    {"IsInTransitionCommand", "_isTransition"},
-    {"GetConditionsCommand", "_Conditions"},
-    {"GetParametersCommand", "_parameters"},
-    {"GetParamNamesCommand", "_names"},
-    {"GetParamNameCommand", "_name"},
-    {"GetParamTypeCommand", "_pt"},
-};
 
 // Makes the command classes and registers their modules; false, with a logged error, when a script
 // of them cannot run or the editor's scripts are not installed.

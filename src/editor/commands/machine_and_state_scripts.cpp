@@ -86,6 +86,7 @@ return C
 constexpr std::string_view kIsStateMachineRunning = R"lua(
 local support = ...
 local C = support.Class("IsStateMachineRunningCommand")
+C.resultField = "_isRunning"
 
 function C:ctor(componentId)
   self.componentId = componentId

@@ -135,6 +135,7 @@ return C
 constexpr std::string_view kGetParameters = R"lua(
 local support = ...
 local C = support.Class("GetParametersCommand")
+C.resultField = "_parameters"
 
 function C:ctor(componentId, machineIndex)
   self.componentId, self.machineIndex = componentId, machineIndex
@@ -161,6 +162,7 @@ return C
 constexpr std::string_view kGetParamNames = R"lua(
 local support = ...
 local C = support.Class("GetParamNamesCommand")
+C.resultField = "_names"
 
 function C:ctor(componentId, machineIndex)
   self.componentId, self.machineIndex = componentId, machineIndex
@@ -186,6 +188,7 @@ return C
 constexpr std::string_view kGetParamName = R"lua(
 local support = ...
 local C = support.Class("GetParamNameCommand")
+C.resultField = "_name"
 
 function C:ctor(componentId, machineIndex, parameterIndex)
   self.componentId, self.machineIndex, self.parameterIndex = componentId, machineIndex, parameterIndex
@@ -215,6 +218,7 @@ return C
 constexpr std::string_view kGetParamType = R"lua(
 local support = ...
 local C = support.Class("GetParamTypeCommand")
+C.resultField = "_pt"
 
 function C:ctor(componentId, machineIndex, parameterIndex)
   self.componentId, self.machineIndex, self.parameterIndex = componentId, machineIndex, parameterIndex

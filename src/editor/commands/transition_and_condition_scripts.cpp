@@ -155,6 +155,7 @@ return C
 constexpr std::string_view kIsInTransition = R"lua(
 local support = ...
 local C = support.Class("IsInTransitionCommand")
+C.resultField = "_isTransition"
 
 function C:ctor(componentId, transitionId)
   self.componentId, self.transitionId = componentId, transitionId
@@ -329,6 +330,7 @@ return C
 constexpr std::string_view kGetConditions = R"lua(
 local support = ...
 local C = support.Class("GetConditionsCommand")
+C.resultField = "_Conditions"
 
 function C:ctor(componentId, machineIndex, transitionId)
   self.componentId, self.machineIndex, self.transitionId = componentId, machineIndex, transitionId

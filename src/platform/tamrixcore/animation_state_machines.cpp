@@ -1,6 +1,7 @@
 // The animation component's state machines and masks.
 #include <algorithm>
 
+#include "platform/corelib/log.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/key_frame_pose.h"
 #include "platform/tamrixcore/mesh_components.h"
@@ -153,7 +154,16 @@ std::int64_t AnimationComponent::GetParameterType(std::int64_t machine, std::int
 void AnimationComponent::SetStateMachines(std::vector<std::shared_ptr<AnimationStateMachine>> machines) {
   StopStateMachines();
   std::erase(machines, nullptr);
-  for (const auto& machine : machines) machine->Relink();
+  for (const auto& machine : machines) {
+    machine->Relink();
+    // A stored transition is linked by its states' static ids, which a read keeps only in Scene mode.
+    for (const auto& transition : machine->Transitions)
+      if (!transition->Source() || !transition->Destination()) {
+        corelib::LogWarning("AnimationComponent: the transition '" + transition->GetStaticID() +
+                            "' names a state its machine does not hold; it never starts");
+        break;
+      }
+  }
   machines_ = std::move(machines);
 }
 
