@@ -17,6 +17,7 @@
 #include "camera/install.h"
 #include "editor/commands/install.h"
 #include "editor/modeltool/install.h"
+#include "editor/usrscript/install.h"
 #include "editorscripts/install.h"
 #include "facelift/install.h"
 #include "filter/install.h"
@@ -56,7 +57,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &editorscripts::kLibrary,
                                             &editor::modeltool::kLibrary,
                                             &pages::demos::kLibrary,
-                                            &editor::commands::kLibrary},
+                                            &editor::commands::kLibrary,
+                                            &editor::usrscript::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

@@ -81,6 +81,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "nnmodule",
                                               "pages_demos",
                                               "editor_commands",
+                                              "editor_usrscript",
                                               "composition"};
 // clang-format on
 
