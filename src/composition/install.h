@@ -16,6 +16,7 @@
 #include "blueprint_nodes/install.h"
 #include "camera/install.h"
 #include "editor/commands/install.h"
+#include "editor/blueprint/install.h"
 #include "editor/modeltool/install.h"
 #include "editor/usrscript/install.h"
 #include "editorscripts/install.h"
@@ -58,7 +59,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &editor::modeltool::kLibrary,
                                             &pages::demos::kLibrary,
                                             &editor::commands::kLibrary,
-                                            &editor::usrscript::kLibrary},
+                                            &editor::usrscript::kLibrary,
+                                            &editor::blueprint::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

@@ -174,6 +174,7 @@ const std::vector<Row>& Statements() {
       {"redo", None},
       {"select", [](ActionStatement& s) { return Texts(s, 1, "one CPATH"); }},
       {"press", [](ActionStatement& s) { return Texts(s, 3, "CPATH SCRIPT MEMBER"); }},
+      {"catalogue", None},
   };
   return rows;
 }
