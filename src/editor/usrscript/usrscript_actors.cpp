@@ -36,10 +36,16 @@ std::string DefaultText(const char* key) {
   return value::ToText(render::defiend()->rawget(key));
 }
 
-// The node's component list (the host's `componentList`), or none.
+// The node's component list (the host's `componentList`) as the actor keeps it: its components
+// without the user scripts' entries, so that an actor never holds itself through the host's list.
 value::TablePtr ComponentList(const Value& node) {
   const value::Table* table = node.tablePointer();
-  return table ? table->get("componentList").asTable() : nullptr;
+  const value::TablePtr list = table ? table->get("componentList").asTable() : nullptr;
+  if (!list) return nullptr;
+  value::TablePtr kept = value::Table::Make();
+  for (const auto& [key, entry] : *list)
+    if (value::ToText(key).find(kUserscriptKey) == std::string::npos) kept->rawset(key, entry);
+  return kept;
 }
 
 // Each component of the list that is no user script, with its type name.
