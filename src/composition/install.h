@@ -16,7 +16,9 @@
 #include "blueprint_nodes/install.h"
 #include "camera/install.h"
 #include "editor/blueprint/install.h"
+#include "editor/commands/install.h"
 #include "editor/modeltool/install.h"
+#include "editor/usrscript/install.h"
 #include "editorscripts/install.h"
 #include "facelift/install.h"
 #include "filter/install.h"
@@ -56,6 +58,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &editorscripts::kLibrary,
                                             &editor::modeltool::kLibrary,
                                             &pages::demos::kLibrary,
+                                            &editor::commands::kLibrary,
+                                            &editor::usrscript::kLibrary,
                                             &editor::blueprint::kLibrary},
                                            nullptr};
 

@@ -238,13 +238,26 @@ local modules = {
 }
 -- The host's way in: a command of the class built from the arguments and run by the manager, or one
 -- step back or forth in the history; each answers whether it ran without raising, and its answer or
--- its error.
+-- its error (a command run also answers the command).
 local function run(class, ...)
   local args = table.pack(...)
-  return pcall(function() return manager.DoIt(class(table.unpack(args, 1, args.n))) end)
+  return pcall(function()
+    local cmd = class(table.unpack(args, 1, args.n))
+    return manager.DoIt(cmd), cmd
+  end)
 end
 local function step(name) return pcall(manager[name]) end
-return {modules = modules, classes = classes, run = run, step = step}
+-- A query: a command whose class names its result field (resultField), built and run as `run`
+-- does; answers the field after the run.
+local function query(class, ...)
+  local args = table.pack(...)
+  return pcall(function()
+    local cmd = class(table.unpack(args, 1, args.n))
+    manager.DoIt(cmd)
+    return cmd[class.resultField]
+  end)
+end
+return {modules = modules, classes = classes, run = run, step = step, query = query}
 )lua";
 
 }  // namespace glimmora::editorscripts

@@ -35,20 +35,21 @@ const char kClassesKey = 0;
 
 struct CommandClasses {
   value::TablePtr byName;
-  Value run, step;  // the scripts' ways in for the host
+  Value run, step, query;                           // the scripts' ways in for the host
+  value::TablePtr byModule = value::Table::Make();  // modules of other folders, full and last names
 };
 
 CommandClasses& Kept(runtime::Runtime& runtime) {
   return runtime.Local<CommandClasses>(&kClassesKey, [] {
-    return CommandClasses{value::Table::Make(), {}, {}};
+    return CommandClasses{value::Table::Make(), {}, {}, {}};
   });
 }
 
 CommandOutcome Outcome(const std::optional<Values>& answer) {
-  if (!answer || answer->empty()) return {true, Value("the command's script failed")};
+  if (!answer || answer->empty()) return {true, Value("the command's script failed"), {}};
   const Value result = answer->size() > 1 ? (*answer)[1] : Value();
-  if (!answer->front().truthy()) return {true, result};
-  return {false, result};
+  if (!answer->front().truthy()) return {true, result, {}};
+  return {false, result, answer->size() > 2 ? (*answer)[2] : Value()};
 }
 
 void Add(value::Table& table, const char* name, Body body) {
@@ -307,12 +308,27 @@ bool RegisterScriptModules(runtime::Runtime& runtime) {
   kept.byName = classes;
   kept.run = answer->get("run");
   kept.step = answer->get("step");
+  kept.query = answer->get("query");
+  return true;
+}
+
+bool RegisterCommandModule(runtime::Runtime& runtime, const std::string& moduleName,
+                           const value::Value& commandClass) {
+  CommandClasses& kept = Kept(runtime);
+  const value::Table* record = commandClass.tablePointer();
+  const Value name = record ? record->get("__name") : Value();
+  if (!kept.run.isFunction() || !name.isString() || kept.byName->get(name).tablePointer() != record)
+    return false;
+  runtime.Get<script::ScriptHost>().RegisterModule(moduleName, commandClass);
+  kept.byModule->rawset(moduleName, commandClass);
+  kept.byModule->rawset(moduleName.substr(moduleName.find_last_of('.') + 1), commandClass);
   return true;
 }
 
 value::Value CommandClass(runtime::Runtime& runtime, const std::string& name) {
   const value::TablePtr classes = Kept(runtime).byName;
   if (Value found = classes->get(name); !found.isAbsent()) return found;
+  if (Value found = Kept(runtime).byModule->get(name); !found.isAbsent()) return found;
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && name.rfind(kCommandModules, 0) == 0)
     return classes->get(name.substr(dot + 1));
@@ -322,15 +338,31 @@ value::Value CommandClass(runtime::Runtime& runtime, const std::string& name) {
 CommandOutcome RunCommand(runtime::Runtime& runtime, const value::Value& commandClass,
                           const value::Values& args) {
   const Value run = Kept(runtime).run;
-  if (!run.isFunction()) return {true, Value("the editor's scripts are not installed")};
+  if (!run.isFunction()) return {true, Value("the editor's scripts are not installed"), {}};
   Values call{commandClass};
   call.insert(call.end(), args.begin(), args.end());
   return Outcome(runtime.Get<script::ScriptHost>().Invoke(run, call));
 }
 
+std::string ResultField(const value::Value& commandClass) {
+  const value::Table* record = commandClass.tablePointer();
+  const Value field = record ? record->get("resultField") : Value();
+  return field.isString() ? *field.asString() : std::string();
+}
+
+CommandOutcome RunQuery(runtime::Runtime& runtime, const value::Value& commandClass,
+                        const value::Values& args) {
+  const Value query = Kept(runtime).query;
+  if (!query.isFunction()) return {true, Value("the editor's scripts are not installed"), {}};
+  if (ResultField(commandClass).empty()) return {true, Value("the command has no result field"), {}};
+  Values call{commandClass};
+  call.insert(call.end(), args.begin(), args.end());
+  return Outcome(runtime.Get<script::ScriptHost>().Invoke(query, call));
+}
+
 CommandOutcome StepHistory(runtime::Runtime& runtime, bool redo) {
   const Value step = Kept(runtime).step;
-  if (!step.isFunction()) return {true, Value("the editor's scripts are not installed")};
+  if (!step.isFunction()) return {true, Value("the editor's scripts are not installed"), {}};
   return Outcome(runtime.Get<script::ScriptHost>().Invoke(step, {Value(redo ? "Redo" : "Undo")}));
 }
 

@@ -21,17 +21,32 @@ inline constexpr const char* kCommandModules = "window.editor.command.commands."
 // Registers the modules; false, with a logged error, when their scripts cannot run.
 bool RegisterScriptModules(runtime::Runtime& runtime);
 
+// Files a command class made with the command base's `extend` (so registered by its class name) as
+// the script module `moduleName` too, which `cmd` and CommandClass then also find by the module's
+// last name ("a.b.create_state_command": "create_state_command"); false when the scripts are not
+// installed or the value is no command class.
+bool RegisterCommandModule(runtime::Runtime& runtime, const std::string& moduleName,
+                           const value::Value& commandClass);
+
 // The command class registered under the name (a class name or a module name), or absent.
 value::Value CommandClass(runtime::Runtime& runtime, const std::string& name);
 
 // What a command run by the host came to: its answer, or (raised) its error.
 struct CommandOutcome {
   bool raised = false;
-  value::Value answer;  // the command's answer, or the error's text
+  value::Value answer;   // the command's answer, or the error's text
+  value::Value command;  // the command that ran (RunCommand)
 };
 // Builds a command of the class from the arguments and runs it through the command manager.
 CommandOutcome RunCommand(runtime::Runtime& runtime, const value::Value& commandClass,
                           const value::Values& args);
+// The result field a query command's class names (its `resultField`), or "" for a command that
+// answers through DoIt.
+std::string ResultField(const value::Value& commandClass);
+// Builds a query command of the class from the arguments, runs it through the command manager and
+// answers its result field.
+CommandOutcome RunQuery(runtime::Runtime& runtime, const value::Value& commandClass,
+                        const value::Values& args);
 // The command manager's Undo or Redo.
 CommandOutcome StepHistory(runtime::Runtime& runtime, bool redo);
 

@@ -80,6 +80,8 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "editor_modeltool",
                                               "nnmodule",
                                               "pages_demos",
+                                              "editor_commands",
+                                              "editor_usrscript",
                                               "editor_blueprint",
                                               "composition"};
 // clang-format on

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/gpu/image.h"
 #include "testing/temp_dir.h"
@@ -122,6 +125,17 @@ TEST_F(EditorCommand, ABadLineEndsTheRunWithOneMessageNamingItAndNothingRunsAfte
       {"a catalogue with an argument", "catalogue 'all'", "catalogue takes no argument", false},
       {"a content path that names nothing", "cmd create_component_command @'scene/nothing' 'LightComponent'",
        "'scene/nothing' names nothing in the edit scene", true},
+      {"a query of a command without a result field",
+       "query create_component_command 'scene/cube' 'LightComponent'",
+       "'create_component_command' is no query", false},
+      {"a query of a module no command has", "query get_no_such_command 'scene/cube'", "names no command",
+       false},
+      {"a module of the state-machine folder that no command has",
+       "cmd common.script.orvelcore.command.commands.animationcomponent.no_such_command", "names no command",
+       false},
+      {"an id no earlier line keeps", "cmd change_state_name_command 'scene/cube' $nothing 'A'",
+       "$nothing is kept by no earlier 'cmd ... as nothing'", false},
+      {"as without a name", "cmd create_state_command 'scene/cube' as", "is no literal", false},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.what);
@@ -182,6 +196,42 @@ TEST_F(EditorCommand, EachPressFlipsAnImageButtonMemberOfTheScriptInstance) {
     ASSERT_EQ(std::system(dump.c_str()), 0);
     EXPECT_NE(Read(json).find(std::string("\"horizontal\": ") + value), std::string::npos);
   }
+}
+
+// The state-machine commands on an animation component the run adds: the ids the creating commands
+// drew kept by name, the queries' result fields logged (a query runs through the command manager, so
+// it leaves nothing to redo: the name is set again by a command of its own).
+TEST_F(EditorCommand, QueriesLogTheirResultFieldAndKeptIdsReachLaterLines) {
+  const std::string anim = "'scene/cube/AnimationComponent'";
+  const EditorRun run = Run(
+      "open 'cube.scene'\n"
+      "cmd create_component_command 'scene/cube' 'AnimationComponent'\n"
+      "cmd create_statemachine_command " +
+      anim + "\n" + "cmd create_parameter_command " + anim + " 3 as jump\n" +
+      "cmd parameter_property_change_command " + anim + " 0 $jump 'Name' 'jump'\n" +
+      "cmd create_parameter_command " + anim + " 1 as speed\n" + "cmd parameter_property_change_command " +
+      anim + " 0 $speed 'Name' 'speed'\n" +
+      "undo\n"
+      "query get_param_names_command " +
+      anim + " 0\n" + "cmd parameter_property_change_command " + anim + " 0 $speed 'Name' 'speed'\n" +
+      "query get_param_names_command " + anim + " 0\n" + "query get_parameter_name_command " + anim +
+      " 0 1\n" + "query get_parameter_type " + anim + " 0 0\n" + "query is_statemachine_running_command " +
+      anim + "\n" + "query get_parameters_command " + anim + " 1\n" + "save 'machine.scene'\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string log = Read(Out() / "editor.log");
+  for (const char* line :
+       {"edit.txt:9: answer: _names = [\"jump\", \"\"]", "edit.txt:10: answer: nil",
+        "edit.txt:11: answer: _names = [\"jump\", \"speed\"]", "edit.txt:12: answer: _name = \"speed\"",
+        "edit.txt:13: answer: _pt = 3", "edit.txt:14: answer: _isRunning = false",
+        "edit.txt:15: answer: _parameters = [Parameter("})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  const std::string json = dir_ / "machine.json";
+  const std::string dump = std::string("'") + GLIMMORA_HOST + "' bundle dump '" +
+                           (Out() / "machine.scene").string() + "' > '" + json + "'";
+  ASSERT_EQ(std::system(dump.c_str()), 0);
+  const std::string stored = Read(json);
+  EXPECT_NE(stored.find("\"StateMachines\""), std::string::npos) << "the machine is stored";
+  EXPECT_NE(stored.find("\"Name\": \"jump\""), std::string::npos);
 }
 
 TEST_F(EditorCommand, TheProjectIsCopiedAndTheFolderGivenStaysAsItWas) {
@@ -256,6 +306,83 @@ TEST(EditorExample, TheCatalogueWritesBothTreesOfTheNodeLibrary) {
   const std::string log = Read(fs::path(out) / "editor.log");
   EXPECT_NE(log.find("catalogue.txt:2: answer: catalogue.json"), std::string::npos) << log;
   EXPECT_NE(log.find("BlueSingleInstance.init begin"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// A hand at (x, y) in the figure's own units, seen in the 256 x 256 edit view: the figure is scaled by
+// 2 about the origin; the editor camera at (0, 1, 4) looks at the origin, y up, a pinhole whose focal
+// length is the view's side in pixels (u = 128 + 256 X / -Z, v = 128 - 256 Y / -Z in camera space).
+std::pair<double, double> Seen(double x, double y) {
+  const double scale = 2.0, wx = scale * x, wy = scale * y;
+  const double eyeY = 1.0, eyeZ = 4.0, length = std::sqrt(eyeY * eyeY + eyeZ * eyeZ);
+  // Camera axes: forward (0, -1, -4) / length, right (1, 0, 0), up (0, 4, -1) / length.
+  const double dx = wx, dy = wy - eyeY, dz = -eyeZ;
+  const double forward = (-dy - 4.0 * dz) / length, up = (4.0 * dy - dz) / length;
+  return {128.0 + 256.0 * dx / forward, 128.0 - 256.0 * up / forward};
+}
+
+// The mean pixel of the hand's red square, or none without one.
+std::optional<std::pair<double, double>> Hand(const gpu::Image& image) {
+  double sx = 0, sy = 0;
+  int count = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint8_t* p = image.at(x, y);
+      if (p[0] > 150 && p[1] < 120 && p[2] < 100) {
+        sx += x + 0.5;
+        sy += y + 0.5;
+        ++count;
+      }
+    }
+  if (count == 0) return std::nullopt;
+  return std::pair{sx / count, sy / count};
+}
+
+// examples/editor/statemachine.txt: the figure's hand (examples/animswitch's figure, rest (0.3, 0.1))
+// follows "wave" (x = 0.3 + 0.8 t over its first half second) from the run on, one frame of 1/30 s
+// each, frame k at t = (k + 1) / 30; the raised parameter starts the 0.2 s transition at frame 10
+// (which still shows the first clip, at t = 10 / 30), and from frame 17 on the hand follows "reach"
+// (y = 0.1 - 0.8 t, t = (k - 10) / 30), also after the three undos (frames 20 to 24).
+TEST(EditorExample, TheStateMachineShowsTheFirstClipThenTheSecondOnceTheTransitionHasPassed) {
+  testing::TempDir dir;
+  const std::string out = dir / "out";
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' editor '" + examples +
+                              "/editor/statemachine.txt' --out '" + out + "' --project '" + examples +
+                              "/editor/statemachine' --size 256x256 >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int k = 0; k < 25; ++k) {
+    SCOPED_TRACE(k);
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame%04d.png", k);
+    const std::optional<gpu::Image> image = gpu::LoadImageFile(out + name);
+    ASSERT_TRUE(image);
+    const auto hand = Hand(*image);
+    ASSERT_TRUE(hand);
+    const double wave = 0.3 + 0.8 * std::min(k + 1, 10) / 30.0;
+    const auto first = Seen(wave, 0.1);
+    const auto second = Seen(0.3, 0.1 - 0.8 * (k - 10) / 30.0);
+    if (k <= 10) {
+      EXPECT_NEAR(hand->first, first.first, 2.0);
+      EXPECT_NEAR(hand->second, first.second, 2.0);
+    } else if (k >= 17) {
+      EXPECT_NEAR(hand->first, second.first, 2.0);
+      EXPECT_NEAR(hand->second, second.second, 2.0);
+    } else {
+      EXPECT_LT(hand->first, first.first + 1.0) << "blending from the first clip's pose";
+      EXPECT_GT(hand->first, second.first - 1.0) << "towards the second's";
+    }
+  }
+  const std::string log = Read(fs::path(out) / "editor.log");
+  EXPECT_NE(log.find("answer: _names = [\"go\"]"), std::string::npos) << log;
+  EXPECT_NE(log.find("answer: _isRunning = true"), std::string::npos) << log;
+  EXPECT_TRUE(fs::is_regular_file(fs::path(out) / "statemachine.scene"));
 }
 
 }  // namespace

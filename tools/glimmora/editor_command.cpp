@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -203,8 +204,12 @@ class EditorRun {
     for (const ActionStatement& s : file_.statements) {
       if (s.name == "open" && !fs::is_regular_file(ReadPath(s.Text(0)), ec))
         throw Failure{Where(s) + ": no scene file '" + s.Text(0) + "'"};
-      if (s.name == "cmd" && editorscripts::CommandClass(*runtime_, s.args[0].text).isAbsent())
+      if ((s.name == "cmd" || s.name == "query") &&
+          editorscripts::CommandClass(*runtime_, s.args[0].text).isAbsent())
         throw Failure{Where(s) + ": '" + s.args[0].text + "' names no command"};
+      if (s.name == "query" &&
+          editorscripts::ResultField(editorscripts::CommandClass(*runtime_, s.args[0].text)).empty())
+        throw Failure{Where(s) + ": '" + s.args[0].text + "' is no query: it has no result field"};
     }
   }
 
@@ -251,13 +256,12 @@ class EditorRun {
     }
     if (s.name == "frames") return Frames(s, *s.args[0].literal.asInteger());
     if (s.name == "cmd") {
-      value::Values args;
-      for (std::size_t i = 1; i < s.args.size(); ++i)
-        args.push_back(s.args[i].kind == ActionArgument::Kind::Content ? Content(s, s.args[i].text)
-                                                                       : s.args[i].literal);
-      return Answered(s, editorscripts::RunCommand(
-                             *runtime_, editorscripts::CommandClass(*runtime_, s.args[0].text), args));
+      const editorscripts::CommandOutcome outcome = editorscripts::RunCommand(
+          *runtime_, editorscripts::CommandClass(*runtime_, s.args[0].text), Arguments(s));
+      if (!s.keepAs.empty() && !outcome.raised) Keep(s, outcome.command);
+      return Answered(s, outcome);
     }
+    if (s.name == "query") return Query(s);
     if (s.name == "undo" || s.name == "redo")
       return Answered(s, editorscripts::StepHistory(*runtime_, s.name == "redo"));
     if (s.name == "select") {
@@ -269,6 +273,55 @@ class EditorRun {
     if (s.name == "press") return Press(s);
     if (s.name == "catalogue") return Catalogue(s);
     return Failed(s, "unknown statement " + s.name);
+  }
+
+  // The arguments after a command's MODULE, each @'CPATH' as what it names now and each $NAME as the
+  // id kept under it.
+  value::Values Arguments(const ActionStatement& s) {
+    value::Values args;
+    for (std::size_t i = 1; i < s.args.size(); ++i) {
+      const ActionArgument& arg = s.args[i];
+      if (arg.kind == ActionArgument::Kind::Content)
+        args.push_back(Content(s, arg.text));
+      else if (arg.kind == ActionArgument::Kind::Kept)
+        args.push_back(value::Value(kept_[arg.text]));
+      else
+        args.push_back(arg.literal);
+    }
+    return args;
+  }
+
+  // `cmd ... as NAME`: the static id the command drew, kept under NAME ("" for a command that drew
+  // none, which the log says).
+  void Keep(const ActionStatement& s, const value::Value& command) {
+    const value::Table* fields = command.tablePointer();
+    const value::Value id = fields ? fields->get("staticId") : value::Value();
+    kept_[s.keepAs] = id.isString() ? *id.asString() : std::string();
+    if (!id.isString())
+      log_.Line(Where(s) + ": " + s.args[0].text + " drew no static id to keep as " + s.keepAs);
+  }
+
+  // A query's result field, logged as "FILE:LINE: answer: FIELD = VALUE".
+  int Query(const ActionStatement& s) {
+    const value::Value commandClass = editorscripts::CommandClass(*runtime_, s.args[0].text);
+    const editorscripts::CommandOutcome outcome =
+        editorscripts::RunQuery(*runtime_, commandClass, Arguments(s));
+    if (outcome.raised) return Failed(s, s.name + " raised: " + value::ToText(outcome.answer));
+    log_.Line(Where(s) + ": answer: " + editorscripts::ResultField(commandClass) + " = " +
+              Described(outcome.answer));
+    return kEditorDone;
+  }
+
+  // A result as the log shows it: a list entry by entry, an engine object by its class and static id.
+  static std::string Described(const value::Value& v, int depth = 0) {
+    if (const value::NativePtr object = v.asHandle())
+      return object->GetTypeName() + "(" + object->GetStaticID() + ")";
+    const value::Table* list = v.tablePointer();
+    if (!list || depth > 0) return v.isString() ? "\"" + *v.asString() + "\"" : value::ToText(v);
+    std::string text = "[";
+    for (std::int64_t i = 1, n = list->length(); i <= n; ++i)
+      text += (i > 1 ? ", " : "") + Described(list->at(i), depth + 1);
+    return text + "]";
   }
 
   int Press(const ActionStatement& s) {
@@ -370,6 +423,7 @@ class EditorRun {
   runtime::OwnedRuntime runtime_;
   std::shared_ptr<gpu_engine::GpuRenderDevice> render_;
   int frame_ = 0;
+  std::map<std::string, std::string> kept_;  // cmd ... as NAME
 };
 
 int Run(int argc, char** argv) {

@@ -118,6 +118,12 @@ std::shared_ptr<Table> LoadBehavior(std::string_view path) {
   return nullptr;
 }
 
+std::optional<Value> RunRegisteredFile(std::string_view path) {
+  const BehaviorSource* source = FindSource(Resolve(path));
+  if (!source) return std::nullopt;
+  return RunFile(*source);
+}
+
 int BehaviorFileRuns() {
   return State().runs;
 }

@@ -11,6 +11,7 @@
 // succeeded is never run again; one that failed (by raising or by yielding something that is not a
 // behaviour class) is run again on the next call.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,11 @@ void RegisterBehaviorFile(std::string_view path, BehaviorSource source);
 // derives from OrvelBehavior (OrvelBehavior itself does not qualify). Errors raised by the class's
 // initialiser reach the caller.
 std::shared_ptr<Table> LoadBehavior(std::string_view path);
+
+// What the source registered under `path` (any of its forms) yields when run, or none when no source
+// is registered there: the runtime's own script files, found before any script host is asked. A
+// source that raises logs its error and yields absent.
+std::optional<Value> RunRegisteredFile(std::string_view path);
 
 // How many times sources have been run: for tests of the cache.
 int BehaviorFileRuns();

@@ -2,6 +2,7 @@
 
 #include "core/members/member_register.h"
 #include "core/nodes/native_node_access.h"
+#include "core/object_model.h"
 #include "platform/tamrixcore/engine.h"
 
 namespace glimmora::engine {
@@ -208,6 +209,26 @@ void ParticleActor::SetGravity(const maths::vector3& gravity) {
 
 void ParticleActor::Update(double timespan) {
   if (tc::CPUEmitterPtr e = Emitter()) e->Update(timespan);
+  UpdateUserscripts(timespan);
+}
+
+// The user scripts' host: each is initialised at the actor's first update (itself as the node), then
+// updated every frame.
+void ParticleActor::UpdateUserscripts(double timespan) {
+  const value::TablePtr scripts = rawget("ScriptComponents").asTable();
+  if (!scripts) return;
+  const bool first = !userscriptsStarted_;
+  userscriptsStarted_ = true;
+  const Value self(std::static_pointer_cast<value::Table>(shared_from_this()));
+  auto offers = [](const Value& object, const char* name) {
+    return object.asTable()->get(name).isFunction();
+  };
+  for (const auto& [key, instance] : *scripts) {
+    const std::string* name = key.asString();
+    if (!name || name->rfind("Userscript_", 0) != 0 || !instance.isTable()) continue;
+    if (first && offers(instance, "Initialize")) core::CallMethod(instance, "Initialize", {Value(), self});
+    if (offers(instance, "Update")) core::CallMethod(instance, "Update", {value::Num(timespan)});
+  }
 }
 void ParticleActor::Start() {
   if (tc::CPUEmitterPtr e = Emitter()) e->Start();

@@ -90,7 +90,8 @@ class ParticleActor : public core::ActorNode {
   // The text after the last ':' or '/' up to the last '.'; nothing for a path with neither.
   static std::optional<std::string> UserscriptStem(const std::string& path);
 
-  // Running.
+  // Running. Update also initialises the user scripts at the first update (Initialize with no scene
+  // object and the actor as the node) and updates them (Update) every time.
   void Update(double timespan);
   void Start();
   void Stop();
@@ -105,6 +106,8 @@ class ParticleActor : public core::ActorNode {
   // A new affector of the code on the emitter, listed under its code (null without an emitter).
   tamrixcore::AffectorPtr NewAffector(int code);
   tamrixcore::AffectorPtr Range(int code, int dataType, const maths::vector4& min, const maths::vector4& max);
+  void UpdateUserscripts(double timespan);
+  bool userscriptsStarted_ = false;
 };
 
 // Describes the script class of ParticleActor in the runtime's class table (when its library installs).

@@ -1,4 +1,5 @@
 // The particle actor's placement, colour gradient, default material and user scripts.
+#include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
 #include "core/object_model.h"
 #include "core/script_files.h"
@@ -74,13 +75,17 @@ bool ParticleActor::AddUserscript(const std::string& path) {
     return false;
   }
   runtime::Runtime& runtime = runtime::Current();
+  // The runtime's own user scripts (registered script files) come before the script host.
+  std::optional<Value> result = core::RunRegisteredFile(path);
   const auto& files = runtime.Get<core::ScriptFiles>();
-  if (!files.HasRunner()) {
+  if (!result && !files.HasRunner()) {
     core::ERROR("ParticleNode.AddUserscript: no script host runs \"" + path + "\"");
     return false;
   }
-  const std::optional<std::string> full = runtime.Get<corelib::IFileSystem>().PathAssembly(path);
-  const std::optional<Value> result = files.CompileAndRun(full ? *full : path);
+  if (!result) {
+    const std::optional<std::string> full = runtime.Get<corelib::IFileSystem>().PathAssembly(path);
+    result = files.CompileAndRun(full ? *full : path);
+  }
   if (!result) return false;  // does not compile: nothing is added, as the editor expects
   value::ClassPtr cls = result->isClass() ? result->asClass() : nullptr;
   if (!cls) {

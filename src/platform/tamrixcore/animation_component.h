@@ -106,6 +106,28 @@ class AnimationComponent : public IComponent, public ClipPlayer {
   bool SetParameterToCondition(std::int64_t machine, const std::string& transitionId,
                                const std::string& conditionId, const std::string& parameterId);
   bool SetDefaultState(std::int64_t machine, const std::shared_ptr<MachineState>& state);
+  // The editor's operations on the machines (animation_state_machine.h says what each does to its
+  // machine). The machines lie on one layer, 0: RemoveStateMachine refuses another.
+  bool RemoveStateMachine(std::int64_t layer, const std::shared_ptr<AnimationStateMachine>& machine);
+  bool RemoveState(std::int64_t machine, const std::shared_ptr<MachineState>& state);
+  std::shared_ptr<MachineState> GetStateById(std::int64_t machine, const std::string& id) const;
+  bool InsertState(std::int64_t machine, const std::shared_ptr<MachineState>& state, std::int64_t index);
+  std::shared_ptr<MachineState> GetDefaultState(std::int64_t machine) const;
+  bool RemoveTransition(std::int64_t machine, const std::string& id);
+  bool RemoveTransition(std::int64_t machine, const std::shared_ptr<MachineTransition>& transition);
+  std::shared_ptr<MachineTransition> GetTransitionById(std::int64_t machine, const std::string& id) const;
+  bool InsertTransition(std::int64_t machine, const std::shared_ptr<MachineTransition>& transition,
+                        std::int64_t index);
+  bool IsInTransition(std::int64_t machine, const std::string& transitionId) const;
+  bool RemoveParameter(std::int64_t machine, const std::string& parameterId, const std::string& transitionId);
+  std::shared_ptr<MachineParameter> GetParameterById(std::int64_t machine, const std::string& id) const;
+  bool InsertParameter(std::int64_t machine, const std::shared_ptr<MachineParameter>& parameter,
+                       std::int64_t index);
+  std::vector<std::string> GetParameterNames(std::int64_t machine) const;
+  std::string GetParameterName(std::int64_t machine, std::int64_t index) const;
+  std::int64_t GetParameterType(std::int64_t machine, std::int64_t index) const;
+  // The stored list: the machines replaced (each linked again), and the play stopped.
+  void SetStateMachines(std::vector<std::shared_ptr<AnimationStateMachine>> machines);
   void RunStateMachines();
   void StopStateMachines();
   bool IsStateMachinesRunning() const { return stateMachinesRunning_; }

@@ -1,6 +1,7 @@
 // The animation component's state machines and masks.
 #include <algorithm>
 
+#include "platform/corelib/log.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/key_frame_pose.h"
 #include "platform/tamrixcore/mesh_components.h"
@@ -57,6 +58,113 @@ bool AnimationComponent::SetParameterToCondition(std::int64_t machine, const std
 bool AnimationComponent::SetDefaultState(std::int64_t machine, const std::shared_ptr<MachineState>& state) {
   auto m = StateMachine(machine);
   return m && m->SetDefaultState(state);
+}
+
+bool AnimationComponent::RemoveStateMachine(std::int64_t layer,
+                                            const std::shared_ptr<AnimationStateMachine>& machine) {
+  if (layer != 0 || !machine) return false;
+  return std::erase(machines_, machine) > 0;
+}
+
+bool AnimationComponent::RemoveState(std::int64_t machine, const std::shared_ptr<MachineState>& state) {
+  auto m = StateMachine(machine);
+  return m && state && m->RemoveState(*state);
+}
+
+std::shared_ptr<MachineState> AnimationComponent::GetStateById(std::int64_t machine,
+                                                               const std::string& id) const {
+  auto m = StateMachine(machine);
+  return m ? m->GetStateById(id) : nullptr;
+}
+
+bool AnimationComponent::InsertState(std::int64_t machine, const std::shared_ptr<MachineState>& state,
+                                     std::int64_t index) {
+  auto m = StateMachine(machine);
+  return m && m->InsertState(state, index);
+}
+
+std::shared_ptr<MachineState> AnimationComponent::GetDefaultState(std::int64_t machine) const {
+  auto m = StateMachine(machine);
+  return m ? m->DefaultState() : nullptr;
+}
+
+bool AnimationComponent::RemoveTransition(std::int64_t machine, const std::string& id) {
+  auto m = StateMachine(machine);
+  return m && m->RemoveTransition(id);
+}
+
+bool AnimationComponent::RemoveTransition(std::int64_t machine,
+                                          const std::shared_ptr<MachineTransition>& transition) {
+  auto m = StateMachine(machine);
+  return m && transition && m->RemoveTransition(*transition);
+}
+
+std::shared_ptr<MachineTransition> AnimationComponent::GetTransitionById(std::int64_t machine,
+                                                                         const std::string& id) const {
+  auto m = StateMachine(machine);
+  return m ? m->GetTransitionById(id) : nullptr;
+}
+
+bool AnimationComponent::InsertTransition(std::int64_t machine,
+                                          const std::shared_ptr<MachineTransition>& transition,
+                                          std::int64_t index) {
+  auto m = StateMachine(machine);
+  return m && m->InsertTransition(transition, index);
+}
+
+bool AnimationComponent::IsInTransition(std::int64_t machine, const std::string& transitionId) const {
+  auto m = StateMachine(machine);
+  return m && m->IsInTransition(transitionId);
+}
+
+bool AnimationComponent::RemoveParameter(std::int64_t machine, const std::string& parameterId,
+                                         const std::string& transitionId) {
+  auto m = StateMachine(machine);
+  return m && m->RemoveParameter(parameterId, transitionId);
+}
+
+std::shared_ptr<MachineParameter> AnimationComponent::GetParameterById(std::int64_t machine,
+                                                                       const std::string& id) const {
+  auto m = StateMachine(machine);
+  return m ? m->GetParameterById(id) : nullptr;
+}
+
+bool AnimationComponent::InsertParameter(std::int64_t machine,
+                                         const std::shared_ptr<MachineParameter>& parameter,
+                                         std::int64_t index) {
+  auto m = StateMachine(machine);
+  return m && m->InsertParameter(parameter, index);
+}
+
+std::vector<std::string> AnimationComponent::GetParameterNames(std::int64_t machine) const {
+  auto m = StateMachine(machine);
+  return m ? m->GetParameterNames() : std::vector<std::string>{};
+}
+
+std::string AnimationComponent::GetParameterName(std::int64_t machine, std::int64_t index) const {
+  auto m = StateMachine(machine);
+  return m ? m->GetParameterName(index) : std::string();
+}
+
+std::int64_t AnimationComponent::GetParameterType(std::int64_t machine, std::int64_t index) const {
+  auto m = StateMachine(machine);
+  return m ? m->GetParameterType(index) : -1;
+}
+
+void AnimationComponent::SetStateMachines(std::vector<std::shared_ptr<AnimationStateMachine>> machines) {
+  StopStateMachines();
+  std::erase(machines, nullptr);
+  for (const auto& machine : machines) {
+    machine->Relink();
+    // A stored transition is linked by its states' static ids, which a read keeps only in Scene mode.
+    for (const auto& transition : machine->Transitions)
+      if (!transition->Source() || !transition->Destination()) {
+        corelib::LogWarning("AnimationComponent: the transition '" + transition->GetStaticID() +
+                            "' names a state its machine does not hold; it never starts");
+        break;
+      }
+  }
+  machines_ = std::move(machines);
 }
 
 void AnimationComponent::RunStateMachines() {

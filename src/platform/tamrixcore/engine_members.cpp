@@ -8,6 +8,7 @@
 
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/animation_component.h"
+#include "platform/tamrixcore/animation_state_machine_members.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/component_operations.h"
@@ -554,6 +555,7 @@ void BindAnimations(value::ClassTable& classes) {
             a.SetAnimationFiles(paths);
             return true;
           });
+  BindStateMachines(classes);
   value::ClassBuilder<FrameAnimationEntity>(classes)
       .Member("autoShowHideRenders", &FrameAnimationEntity::autoShowHideRenders)
       .Member(

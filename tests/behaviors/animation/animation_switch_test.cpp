@@ -98,7 +98,7 @@ TEST_F(Switch, ThreeClipsGiveThreeStatesSixTransitionsAndTheirParameters) {
   }
   std::vector<std::string> parameters;
   for (const auto& p : m.Parameters) {
-    EXPECT_EQ(p->Type, 3);
+    EXPECT_EQ(p->ParamType, 3);
     EXPECT_FALSE(p->BoolValue);
     parameters.push_back(p->Name);
     ids.insert(p->GetStaticID());
@@ -109,8 +109,8 @@ TEST_F(Switch, ThreeClipsGiveThreeStatesSixTransitionsAndTheirParameters) {
 
   // Each transition's first condition names the parameter of its direction: p13_2 is wave to jump.
   const auto& t = *m.Transitions[3];
-  EXPECT_EQ(t.SrcId, m.States[2]->GetStaticID());
-  EXPECT_EQ(t.DstId, m.States[0]->GetStaticID());
+  EXPECT_EQ(t.SrcId(), m.States[2]->GetStaticID());
+  EXPECT_EQ(t.DstId(), m.States[0]->GetStaticID());
   EXPECT_EQ(m.Parameters.at(static_cast<std::size_t>(t.Conditions.at(0)->ParamIndex))->Name, "p13_2");
 }
 

@@ -56,8 +56,8 @@ TEST_F(StateMachines, ObjectsAnswerWhatTheyWereBuiltWith) {
   const auto& machine = *m.animation->StateMachines().at(0);
   EXPECT_EQ(machine.States.size(), 2u);
   ASSERT_EQ(machine.Transitions.size(), 1u);
-  EXPECT_EQ(m.ab->SrcId, "sa");
-  EXPECT_EQ(m.ab->DstId, "sb");
+  EXPECT_EQ(m.ab->SrcId(), "sa");
+  EXPECT_EQ(m.ab->DstId(), "sb");
   ASSERT_EQ(m.ab->Conditions.size(), 1u);
   EXPECT_EQ(m.ab->Conditions[0]->ParamIndex, 0);
   EXPECT_EQ(m.animation->GetAnimationEntity("a"), "a");
@@ -245,6 +245,91 @@ TEST_F(StateMachines, ATransitionBlendsTheSourcesPlayingPoseIntoTheDestinationsA
   animation->AddFullMask(j);
   animation->Update(0.1);
   EXPECT_EQ(j->GetLocalPosition(), maths::vector3(-1, -1, -1));
+}
+
+}  // namespace
+}  // namespace glimmora::tamrixcore
+
+namespace glimmora::tamrixcore {
+namespace {
+
+// The editor's operations: what each removes goes back in at its place, the bindings following the
+// parameters they name.
+TEST_F(StateMachines, RemovedPartsGoBackAtTheirPlaceAndBindingsFollowTheirParameters) {
+  ScenePtr scene = scenes.CreateScene("sm-edit");
+  Built m = Build(scene);
+  auto& machine = *m.animation->StateMachines()[0];
+  auto speed = m.animation->CreateParameter(0, 1);
+  speed->SetStaticID("pspeed");
+  auto ba = m.animation->CreateTransition(0, *m.b, *m.a);
+  ba->SetStaticID("tba");
+  ASSERT_TRUE(m.animation->SetParameterToCondition(0, "tba", "condition1", "pspeed"));
+  EXPECT_EQ(ba->Conditions[0]->ParamIndex, 1);
+
+  // A state goes with its transitions and, as the default, the default goes too.
+  EXPECT_TRUE(m.animation->RemoveState(0, m.a));
+  EXPECT_TRUE(machine.Transitions.empty());
+  EXPECT_EQ(m.animation->GetDefaultState(0), nullptr);
+  EXPECT_FALSE(m.animation->CreateTransition(0, *m.a, *m.b)) << "a state of no machine";
+  EXPECT_TRUE(m.animation->InsertState(0, m.a, 0));
+  EXPECT_FALSE(m.animation->InsertState(0, m.a, 0)) << "held already";
+  EXPECT_TRUE(m.animation->InsertTransition(0, m.ab, 0));
+  EXPECT_TRUE(m.animation->InsertTransition(0, ba, 5));
+  EXPECT_EQ(machine.States.front(), m.a);
+  ASSERT_EQ(machine.Transitions.size(), 2u);
+  EXPECT_EQ(machine.Transitions[1], ba);
+  EXPECT_EQ(ba->Destination(), m.a);
+
+  // A parameter removed unbinds its conditions (removing those of the transition named) and the
+  // bindings after it follow; put back, they follow again.
+  EXPECT_TRUE(m.animation->RemoveParameter(0, "pgo", ""));
+  EXPECT_EQ(m.ab->Conditions[0]->ParamIndex, -1);
+  EXPECT_EQ(ba->Conditions[0]->ParamIndex, 0);
+  EXPECT_TRUE(m.animation->InsertParameter(0, m.go, 0));
+  EXPECT_EQ(ba->Conditions[0]->ParamIndex, 1);
+  m.ab->Conditions[0]->ParamIndex = 0;
+  EXPECT_TRUE(m.animation->RemoveParameter(0, "pgo", "tab"));
+  EXPECT_TRUE(m.ab->Conditions.empty());
+  EXPECT_FALSE(m.animation->RemoveParameter(0, "pgo", "")) << "gone already";
+  EXPECT_EQ(m.animation->GetParameterName(0, 0), "");
+  EXPECT_EQ(m.animation->GetParameterType(0, 0), 1);
+  EXPECT_EQ(m.animation->GetParameterType(0, 3), -1);
+  EXPECT_EQ(m.animation->GetParameterNames(0).size(), 1u);
+
+  // Conditions by index and by id.
+  auto first = std::make_shared<MachineCondition>(), second = std::make_shared<MachineCondition>();
+  first->SetStaticID("c1");
+  second->SetStaticID("c2");
+  EXPECT_TRUE(m.ab->AddCondition(second));
+  EXPECT_TRUE(m.ab->AddCondition(first, 0));
+  EXPECT_EQ(m.ab->GetConditionById("c2"), second);
+  EXPECT_EQ(m.ab->RemoveCondition(0), first);
+  EXPECT_EQ(m.ab->RemoveCondition(3), nullptr);
+  EXPECT_TRUE(m.ab->RemoveConditionById("c2"));
+  EXPECT_FALSE(m.ab->RemoveConditionById("c2"));
+
+  EXPECT_TRUE(m.animation->SetDefaultState(0, m.b));
+  EXPECT_TRUE(m.animation->SetDefaultState(0, nullptr)) << "none clears the default";
+  EXPECT_EQ(machine.DefaultStateId(), "");
+  EXPECT_TRUE(m.animation->RemoveTransition(0, "tab"));
+  EXPECT_FALSE(m.animation->RemoveTransition(0, m.ab));
+  EXPECT_FALSE(m.animation->RemoveStateMachine(1, m.animation->StateMachine(0))) << "one layer, 0";
+  EXPECT_TRUE(m.animation->RemoveStateMachine(0, m.animation->StateMachine(0)));
+  EXPECT_TRUE(m.animation->StateMachines().empty());
+}
+
+TEST_F(StateMachines, AConditionWaitsForItsExitTimeAndTellsWhichTransitionPlays) {
+  ScenePtr scene = scenes.CreateScene("sm-exit");
+  Built m = Build(scene);
+  m.ab->Conditions[0]->ExitTime = 1.45;  // longer than the looping clip "a"
+  m.go->BoolValue = true;
+  m.animation->RunStateMachines();
+  for (int i = 0; i < 15; ++i) m.animation->Update(0.1);
+  EXPECT_FALSE(m.animation->IsInTransition(0, "tab")) << "1.4 s into the state at the last update's start";
+  m.animation->Update(0.1);
+  EXPECT_TRUE(m.animation->IsInTransition(0, "tab"));
+  EXPECT_FALSE(m.animation->IsInTransition(0, "other"));
+  EXPECT_FALSE(m.animation->IsInTransition(1, "tab"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string_view>
 
 namespace glimmora::host {
@@ -83,6 +84,10 @@ std::optional<std::vector<ActionArgument>> Arguments(std::string_view line, std:
         arg.literal = value::Value();
       } else if (token == "$DIR") {
         arg.literal = value::Value(folder);
+      } else if (token.size() > 1 && token.front() == '$' &&
+                 std::all_of(token.begin() + 1, token.end(), WordChar)) {
+        arg.kind = ActionArgument::Kind::Kept;
+        arg.text = std::string(token.substr(1));
       } else if (std::optional<value::Value> number = Number(token)) {
         arg.literal = *number;
       } else if (std::all_of(token.begin(), token.end(), WordChar) &&
@@ -103,7 +108,7 @@ bool IsText(const ActionArgument& arg) {
 }
 
 // The argument forms: each row checks a statement's arguments and says what is wrong.
-using Check = std::function<std::string(const ActionStatement&)>;
+using Check = std::function<std::string(ActionStatement&)>;
 
 std::string Count(const ActionStatement& s, std::size_t n, const char* form) {
   return s.args.size() == n ? std::string() : s.name + " takes " + form;
@@ -116,7 +121,7 @@ std::string Texts(const ActionStatement& s, std::size_t n, const char* form) {
   return {};
 }
 
-std::string File(const ActionStatement& s) {
+std::string File(ActionStatement& s) {
   if (std::string wrong = Texts(s, 1, "one FILE"); !wrong.empty()) return wrong;
   const std::string& path = s.Text(0);
   const std::string plain = path.rfind("proj:", 0) == 0 ? path.substr(5) : path;
@@ -124,11 +129,11 @@ std::string File(const ActionStatement& s) {
   return {};
 }
 
-std::string None(const ActionStatement& s) {
+std::string None(ActionStatement& s) {
   return Count(s, 0, "no argument");
 }
 
-std::string Frames(const ActionStatement& s) {
+std::string Frames(ActionStatement& s) {
   if (s.args.size() != 1 || !s.args[0].literal.isInteger() || s.args[0].kind != ActionArgument::Kind::Literal)
     return "frames takes one whole number N";
   const std::int64_t n = *s.args[0].literal.asInteger();
@@ -136,11 +141,18 @@ std::string Frames(const ActionStatement& s) {
   return {};
 }
 
-std::string Command(const ActionStatement& s) {
-  if (s.args.empty() || s.args[0].kind != ActionArgument::Kind::Word) return "cmd takes a MODULE first";
+std::string Command(ActionStatement& s) {
+  if (s.args.empty() || s.args[0].kind != ActionArgument::Kind::Word) return s.name + " takes a MODULE first";
+  const std::size_t n = s.args.size();
+  if (s.name == "cmd" && n >= 3 && s.args[n - 2].kind == ActionArgument::Kind::Word &&
+      s.args[n - 2].text == "as") {
+    if (s.args[n - 1].kind != ActionArgument::Kind::Word) return "as takes a NAME";
+    s.keepAs = s.args[n - 1].text;
+    s.args.resize(n - 2);
+  }
   for (std::size_t i = 1; i < s.args.size(); ++i)
     if (s.args[i].kind == ActionArgument::Kind::Word)
-      return "'" + s.args[i].text + "' is no literal, $DIR or @'CPATH'";
+      return "'" + s.args[i].text + "' is no literal, $DIR, $NAME or @'CPATH'";
   return {};
 }
 
@@ -157,10 +169,11 @@ const std::vector<Row>& Statements() {
       {"stop", None},
       {"frames", Frames},
       {"cmd", Command},
+      {"query", Command},
       {"undo", None},
       {"redo", None},
-      {"select", [](const ActionStatement& s) { return Texts(s, 1, "one CPATH"); }},
-      {"press", [](const ActionStatement& s) { return Texts(s, 3, "CPATH SCRIPT MEMBER"); }},
+      {"select", [](ActionStatement& s) { return Texts(s, 1, "one CPATH"); }},
+      {"press", [](ActionStatement& s) { return Texts(s, 3, "CPATH SCRIPT MEMBER"); }},
       {"catalogue", None},
   };
   return rows;
@@ -184,6 +197,7 @@ std::optional<EditorActionFile> ReadEditorActionFile(const std::string& path, st
   EditorActionFile file;
   file.folder = fs::absolute(fs::path(path)).parent_path().lexically_normal().string();
   std::string line;
+  std::set<std::string> kept;  // the names of ids kept so far
   for (int number = 1; std::getline(in, line); ++number) {
     std::size_t at = line.find_first_not_of(" \t\r");
     if (at == std::string::npos || line[at] == '#') continue;
@@ -205,6 +219,10 @@ std::optional<EditorActionFile> ReadEditorActionFile(const std::string& path, st
     if (!args) return fail(why);
     statement.args = std::move(*args);
     if (std::string wrong = row->check(statement); !wrong.empty()) return fail(wrong);
+    for (const ActionArgument& arg : statement.args)
+      if (arg.kind == ActionArgument::Kind::Kept && !kept.count(arg.text))
+        return fail("$" + arg.text + " is kept by no earlier 'cmd ... as " + arg.text + "'");
+    if (!statement.keepAs.empty()) kept.insert(statement.keepAs);
     file.statements.push_back(std::move(statement));
   }
   return file;

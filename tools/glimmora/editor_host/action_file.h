@@ -10,7 +10,10 @@
 //   save FILE                 the edit scene's bundle, written inside the output folder
 //   play | stop               the edit system plays (a fresh game copy) or stops
 //   frames N                  N editor frames (1 to 100000) of 1/30 s, one PNG each
-//   cmd MODULE ARG...         a command built by module or class name and run by the command manager
+//   cmd MODULE ARG... [as NAME]  a command built by module or class name and run by the command
+//                             manager; with `as NAME`, the static id the command drew (its field
+//                             staticId) is kept, and $NAME in a later argument is that text
+//   query MODULE ARG...       a query command built and run as cmd does, its result field logged
 //   undo | redo               the command manager's Undo or Redo
 //   select CPATH              the edit system's Select of that node
 //   press CPATH SCRIPT MEMBER the inspector's press of that image-button member of the script
@@ -27,16 +30,17 @@
 namespace glimmora::host {
 
 struct ActionArgument {
-  enum class Kind { Literal, Content, Word };
+  enum class Kind { Literal, Content, Word, Kept };
   Kind kind = Kind::Literal;
   value::Value literal;  // a literal ($DIR as its text)
-  std::string text;      // a content path or a bare word
+  std::string text;      // a content path, a bare word, or the name of a kept id ($NAME)
 };
 
 struct ActionStatement {
   int line = 0;
   std::string name;
   std::vector<ActionArgument> args;
+  std::string keepAs;  // cmd ... as NAME: the name its drawn static id is kept under
 
   // The text of a quoted argument (FILE, CPATH, SCRIPT, MEMBER).
   const std::string& Text(std::size_t i) const { return *args[i].literal.asString(); }

@@ -1,0 +1,299 @@
+// The commands on the machines and their states. Each DoIt brackets its work with BeginCmd and
+// EndCmd, finds the component afresh, records what its Undo needs and answers nothing; a look-up that
+// finds nothing leaves its step out.
+#include "editor/commands/command_scripts.h"
+
+namespace glimmora::editor::commands {
+namespace {
+
+constexpr std::string_view kCreateStateMachine = R"lua(
+local support = ...
+local C = support.Class("CreateStateMachineCommand")
+
+function C:ctor(componentId)
+  self.componentId = componentId
+  self.staticId = support.GenerateUUID()
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.machine = nil
+  local component = self:FindComponent()
+  if component then
+    local machine = component:CreateStateMachine()
+    machine:SetStaticID(self.staticId)
+    self.machine = machine
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  if self.machine then
+    local component = self:FindComponent()
+    if component then component:RemoveStateMachine(0, self.machine) end
+  end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+// Run, Stop and the running query share one form: a call on the component, an Undo that changes
+// nothing.
+constexpr std::string_view kRunStateMachine = R"lua(
+local support = ...
+local C = support.Class("RunStateMachineCommand")
+
+function C:ctor(componentId) self.componentId = componentId end
+
+function C:DoIt()
+  self:BeginCmd()
+  local component = self:FindComponent()
+  if component then component:RunStateMachines() end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kStopStateMachine = R"lua(
+local support = ...
+local C = support.Class("StopStateMachineCommand")
+
+function C:ctor(componentId) self.componentId = componentId end
+
+function C:DoIt()
+  self:BeginCmd()
+  local component = self:FindComponent()
+  if component then component:StopStateMachines() end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kIsStateMachineRunning = R"lua(
+local support = ...
+local C = support.Class("IsStateMachineRunningCommand")
+C.resultField = "_isRunning"
+
+function C:ctor(componentId)
+  self.componentId = componentId
+  self._isRunning = false
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  local component = self:FindComponent()
+  if component then self._isRunning = component:IsStateMachinesRunning() end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kCreateState = R"lua(
+local support = ...
+local C = support.Class("CreateStateCommand")
+
+function C:ctor(componentId)
+  self.componentId = componentId
+  self.staticId = support.GenerateUUID()
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.state = nil
+  local component = self:FindComponent()
+  local state = component and component:CreateState(0)
+  if state then
+    state:SetStaticID(self.staticId)
+    self.state = state
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  if self.state then
+    local component = self:FindComponent()
+    if component then component:RemoveState(0, self.state) end
+  end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+// The removed state is kept with its place, the transitions that went with it (with theirs) and
+// whether it was the default state, so that Undo puts all of it back under the same ids.
+constexpr std::string_view kDeleteState = R"lua(
+local support = ...
+local C = support.Class("DeleteStateCommand")
+
+function C:ctor(componentId, stateId)
+  self.componentId, self.stateId = componentId, stateId
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.removed = nil
+  local component = type(self.stateId) == "string" and self:FindComponent()
+  local state = component and component:GetStateById(0, self.stateId)
+  if state then
+    local machine = support.Machine(component, 0)
+    local removed = {state = state, index = support.IndexOf(machine.States, state) - 1, transitions = {},
+                     wasDefault = component:GetDefaultState(0) == state}
+    local transitions = machine.Transitions
+    for i = 1, #transitions do
+      local t = transitions[i]
+      if t.SrcId == self.stateId or t.DstId == self.stateId then
+        removed.transitions[#removed.transitions + 1] = {transition = t, index = i - 1}
+      end
+    end
+    if component:RemoveState(0, state) then self.removed = removed end
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  local removed = self.removed
+  local component = removed and self:FindComponent()
+  if component and component:InsertState(0, removed.state, removed.index) then
+    for _, entry in ipairs(removed.transitions) do
+      component:InsertTransition(0, entry.transition, entry.index)
+    end
+    if removed.wasDefault then component:SetDefaultState(0, removed.state) end
+  end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kChangeStateName = R"lua(
+local support = ...
+local C = support.Class("ChangeStateNameCommand")
+
+function C:ctor(componentId, stateId, name)
+  self.componentId, self.stateId, self.name = componentId, stateId, name
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.state = nil
+  local component = type(self.stateId) == "string" and self:FindComponent()
+  local state = component and component:GetStateById(0, self.stateId)
+  if state and type(self.name) == "string" then
+    self.previousName = state.Name
+    state.Name = self.name
+    self.state = state
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  if self.state then self.state.Name = self.previousName end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kSetDefaultState = R"lua(
+local support = ...
+local C = support.Class("SetDefaultStateCommand")
+
+function C:ctor(componentId, machineIndex, stateId)
+  self.componentId, self.machineIndex, self.stateId = componentId, machineIndex, stateId
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.changed = false
+  local component = type(self.stateId) == "string" and self:FindComponent()
+  local state = component and component:GetStateById(0, self.stateId)
+  if state and support.Machine(component, self.machineIndex) then
+    self.previous = component:GetDefaultState(self.machineIndex)
+    self.changed = component:SetDefaultState(self.machineIndex, state) == true
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  local component = self.changed and self:FindComponent()
+  if component then component:SetDefaultState(self.machineIndex, self.previous) end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kStateSelectAnimation = R"lua(
+local support = ...
+local C = support.Class("StateSelectAnimationCommand")
+
+function C:ctor(componentId, animationPath, stateId)
+  self.componentId, self.animationPath, self.stateId = componentId, animationPath, stateId
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.state = nil
+  local component = type(self.stateId) == "string" and type(self.animationPath) == "string" and
+                    self:FindComponent()
+  local state = component and component:GetStateById(0, self.stateId)
+  local entity = state and component:GetAnimationEntity(self.animationPath)
+  if entity then
+    self.previousMotion = state.Motion
+    self.state = state
+    state:SetMotion(entity)
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  if self.state then self.state:SetMotion(self.previousMotion) end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+}  // namespace
+
+std::vector<CommandScript> MachineAndStateScripts() {
+  return {
+      {"create_statemachine_command", kCreateStateMachine},
+      {"run_statemachine_cmd", kRunStateMachine},
+      {"stop_statemachine_command", kStopStateMachine},
+      {"is_statemachine_running_command", kIsStateMachineRunning},
+      {"create_state_command", kCreateState},
+      {"delete_state_command", kDeleteState},
+      {"change_state_name_command", kChangeStateName},
+      {"set_default_state_command", kSetDefaultState},
+      {"state_select_animation_cmd", kStateSelectAnimation},
+  };
+}
+
+}  // namespace glimmora::editor::commands

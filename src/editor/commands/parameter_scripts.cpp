@@ -1,0 +1,258 @@
+// The commands on parameters and the parameter queries.
+#include "editor/commands/command_scripts.h"
+
+namespace glimmora::editor::commands {
+namespace {
+
+// Undo removes the parameter DoIt made.
+constexpr std::string_view kCreateParam = R"lua(
+local support = ...
+local C = support.Class("CreateParamCommand")
+
+function C:ctor(componentId, parameterIndex)
+  self.componentId, self.parameterIndex = componentId, parameterIndex
+  self.staticId = support.GenerateUUID()
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.parameter = nil
+  local component = math.tointeger(self.parameterIndex) and self:FindComponent()
+  local parameter = component and component:CreateParameter(0, self.parameterIndex)
+  if parameter then
+    parameter:SetStaticID(self.staticId)
+    self.parameter = parameter
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  local component = self.parameter and self:FindComponent()
+  if component then component:RemoveParameter(0, self.staticId, "") end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+// DoIt keeps the removed parameter with its place, the conditions bound to it and those the
+// transition lost with it; Undo puts the parameter back, then the conditions, then the bindings.
+constexpr std::string_view kDeleteParameter = R"lua(
+local support = ...
+local C = support.Class("DeleteParameterCommand")
+
+function C:ctor(componentId, machineIndex, parameterId, transitionId)
+  self.componentId, self.machineIndex = componentId, machineIndex
+  self.parameterId, self.transitionId = parameterId, transitionId
+end
+
+-- What removing the parameter takes away, for Undo; nil when the parameter is not there.
+function C:Record(component)
+  local machine = support.Machine(component, self.machineIndex)
+  local parameter = machine and component:GetParameterById(self.machineIndex, self.parameterId)
+  if not parameter then return nil end
+  local index = support.IndexOf(machine.Parameters, parameter) - 1
+  local record = {parameter = parameter, index = index, bound = {}, lost = {}}
+  local transitions = machine.Transitions
+  for i = 1, #transitions do
+    local transition = transitions[i]
+    local conditions = transition.Conditions
+    for j = 1, #conditions do
+      if conditions[j].ParamIndex == index then
+        record.bound[#record.bound + 1] = conditions[j]
+        if transition:GetStaticID() == self.transitionId then
+          record.lost[#record.lost + 1] = {transition = transition, condition = conditions[j], index = j - 1}
+        end
+      end
+    end
+  end
+  return record
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.removed = nil
+  local component = type(self.parameterId) == "string" and self:FindComponent()
+  if component then
+    local record = self:Record(component)
+    local transitionId = self.transitionId
+    if transitionId == nil then transitionId = "" end
+    if component:RemoveParameter(self.machineIndex, self.parameterId, transitionId) then self.removed = record end
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  local removed = self.removed
+  local component = removed and self:FindComponent()
+  if component and component:InsertParameter(self.machineIndex, removed.parameter, removed.index) then
+    for _, entry in ipairs(removed.lost) do entry.transition:AddCondition(entry.condition, entry.index) end
+    for _, condition in ipairs(removed.bound) do condition.ParamIndex = removed.index end
+  end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kParameterPropertyChange = R"lua(
+local support = ...
+local C = support.Class("ParameterPropertyChangeCommand")
+
+function C:ctor(componentId, machineIndex, parameterId, propertyName, value)
+  self.componentId, self.machineIndex, self.parameterId = componentId, machineIndex, parameterId
+  self.propertyName, self.value = propertyName, value
+end
+
+function C:Parameter()
+  local component = type(self.parameterId) == "string" and self:FindComponent()
+  if not component or not support.Machine(component, self.machineIndex) then return nil end
+  return component:GetParameterById(self.machineIndex, self.parameterId)
+end
+
+function C:DoIt()
+  self.changed = false
+  local parameter = self:Parameter()
+  local previous = parameter and support.Property(parameter, self.propertyName)
+  if previous ~= nil then
+    self.previous = previous
+    parameter[self.propertyName] = self.value
+    self.changed = true
+  end
+end
+
+function C:Undo()
+  local parameter = self.changed and self:Parameter()
+  if parameter then parameter[self.propertyName] = self.previous end
+end
+
+return C
+)lua";
+
+// The entry of StateMachines under the index as given (the list counts from 1).
+constexpr std::string_view kGetParameters = R"lua(
+local support = ...
+local C = support.Class("GetParametersCommand")
+C.resultField = "_parameters"
+
+function C:ctor(componentId, machineIndex)
+  self.componentId, self.machineIndex = componentId, machineIndex
+  self._parameters = nil
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  local component = self:FindComponent()
+  local machines = component and component.StateMachines
+  local machine = machines and self.machineIndex ~= nil and machines[self.machineIndex]
+  if machine then self._parameters = machine.Parameters end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kGetParamNames = R"lua(
+local support = ...
+local C = support.Class("GetParamNamesCommand")
+C.resultField = "_names"
+
+function C:ctor(componentId, machineIndex)
+  self.componentId, self.machineIndex = componentId, machineIndex
+  self._names = nil
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  local component = math.tointeger(self.machineIndex) and self:FindComponent()
+  if component then self._names = component:GetParameterNames(self.machineIndex) end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+// Without a component, or for an index below 0, the name is "" and the component is not asked.
+constexpr std::string_view kGetParamName = R"lua(
+local support = ...
+local C = support.Class("GetParamNameCommand")
+C.resultField = "_name"
+
+function C:ctor(componentId, machineIndex, parameterIndex)
+  self.componentId, self.machineIndex, self.parameterIndex = componentId, machineIndex, parameterIndex
+  self._name = nil
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  local component = self:FindComponent()
+  local index = math.tointeger(self.parameterIndex)
+  if component and index and index >= 0 and math.tointeger(self.machineIndex) then
+    self._name = component:GetParameterName(self.machineIndex, index)
+  else
+    self._name = ""
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kGetParamType = R"lua(
+local support = ...
+local C = support.Class("GetParamTypeCommand")
+C.resultField = "_pt"
+
+function C:ctor(componentId, machineIndex, parameterIndex)
+  self.componentId, self.machineIndex, self.parameterIndex = componentId, machineIndex, parameterIndex
+  self._pt = nil
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  local component = math.tointeger(self.machineIndex) and math.tointeger(self.parameterIndex) and
+                    self:FindComponent()
+  if component then self._pt = component:GetParameterType(self.machineIndex, self.parameterIndex) end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+}  // namespace
+
+std::vector<CommandScript> ParameterScripts() {
+  return {
+      {"create_parameter_command", kCreateParam},
+      {"delete_parameter_command", kDeleteParameter},
+      {"parameter_property_change_command", kParameterPropertyChange},
+      {"get_parameters_command", kGetParameters},
+      {"get_param_names_command", kGetParamNames},
+      {"get_parameter_name_command", kGetParamName},
+      {"get_parameter_type", kGetParamType},
+  };
+}
+
+}  // namespace glimmora::editor::commands

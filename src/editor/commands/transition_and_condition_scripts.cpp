@@ -1,0 +1,374 @@
+// The commands on transitions and their conditions. The two property-change commands leave
+// BeginCmd and EndCmd out; every other DoIt and Undo brackets its work with them.
+#include "editor/commands/command_scripts.h"
+
+namespace glimmora::editor::commands {
+namespace {
+
+constexpr std::string_view kCreateTransition = R"lua(
+local support = ...
+local C = support.Class("CreateTransitionCommand")
+
+function C:ctor(componentId, sourceId, destinationId)
+  self.componentId, self.sourceId, self.destinationId = componentId, sourceId, destinationId
+  self.staticId = support.GenerateUUID()
+  self.transition = nil
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.transition = nil
+  local component = type(self.sourceId) == "string" and type(self.destinationId) == "string" and
+                    self:FindComponent()
+  local source = component and component:GetStateById(0, self.sourceId)
+  local destination = source and component:GetStateById(0, self.destinationId)
+  if destination then
+    local transition = component:CreateTransition(0, source, destination)
+    if transition then
+      transition:SetStaticID(self.staticId)
+      self.transition = transition
+    end
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  if self.transition then
+    local component = self:FindComponent()
+    if component then component:RemoveTransition(0, self.transition) end
+  end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+// The removed transition is kept with its place: Undo puts it back with its states, Duration and
+// conditions (their ids, properties and bindings).
+constexpr std::string_view kDeleteTransition = R"lua(
+local support = ...
+local C = support.Class("DeleteTransitionCommand")
+
+function C:ctor(componentId, transitionId)
+  self.componentId, self.transitionId = componentId, transitionId
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.removed = nil
+  local component = type(self.transitionId) == "string" and self:FindComponent()
+  local transition = component and component:GetTransitionById(0, self.transitionId)
+  if transition then
+    local index = support.IndexOf(support.Machine(component, 0).Transitions, transition) - 1
+    if component:RemoveTransition(0, self.transitionId) then
+      self.removed = {transition = transition, index = index}
+    end
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  local removed = self.removed
+  local component = removed and self:FindComponent()
+  if component then component:InsertTransition(0, removed.transition, removed.index) end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+// Exit and fading times share one form: the value recorded at each DoIt, put back by Undo on the
+// transition found again.
+constexpr std::string_view kSetExitTime = R"lua(
+local support = ...
+local C = support.Class("SetExitTimeCommand")
+
+function C:ctor(componentId, transitionId, time)
+  self.componentId, self.transitionId, self.time = componentId, transitionId, time
+end
+
+function C:FirstCondition()
+  local component = type(self.transitionId) == "string" and self:FindComponent()
+  local transition = component and component:GetTransitionById(0, self.transitionId)
+  return transition and transition.Conditions[1]
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.changed = false
+  local condition = self:FirstCondition()
+  if condition and type(self.time) == "number" then
+    self.previous = condition.ExitTime
+    condition.ExitTime = self.time
+    self.changed = true
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  local condition = self.changed and self:FirstCondition()
+  if condition then condition.ExitTime = self.previous end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kSetFadingTime = R"lua(
+local support = ...
+local C = support.Class("SetFadingTimeCommand")
+
+function C:ctor(componentId, transitionId, time)
+  self.componentId, self.transitionId, self.time = componentId, transitionId, time
+end
+
+function C:Transition()
+  local component = type(self.transitionId) == "string" and self:FindComponent()
+  return component and component:GetTransitionById(0, self.transitionId)
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.changed = false
+  local transition = self:Transition()
+  if transition and type(self.time) == "number" then
+    self.previous = transition.Duration
+    transition.Duration = self.time
+    self.changed = true
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  local transition = self.changed and self:Transition()
+  if transition then transition.Duration = self.previous end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kIsInTransition = R"lua(
+local support = ...
+local C = support.Class("IsInTransitionCommand")
+C.resultField = "_isTransition"
+
+function C:ctor(componentId, transitionId)
+  self.componentId, self.transitionId = componentId, transitionId
+  self._isTransition = false
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  local component = type(self.transitionId) == "string" and self:FindComponent()
+  if component then self._isTransition = component:IsInTransition(0, self.transitionId) end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kCreateCondition = R"lua(
+local support = ...
+local C = support.Class("CreateConditionCommand")
+
+function C:ctor(componentId, machineIndex, transitionId)
+  self.componentId, self.machineIndex, self.transitionId = componentId, machineIndex, transitionId
+  self.staticId = support.GenerateUUID()
+end
+
+function C:Transition()
+  local component = type(self.transitionId) == "string" and self:FindComponent()
+  if not component or not support.Machine(component, self.machineIndex) then return nil end
+  return component:GetTransitionById(self.machineIndex, self.transitionId)
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.added = false
+  local transition = self:Transition()
+  if transition then
+    local condition = support.Condition()
+    condition:SetStaticID(self.staticId)
+    self.added = transition:AddCondition(condition) == true
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  local transition = self.added and self:Transition()
+  if transition then transition:RemoveConditionById(self.staticId) end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kDeleteCondition = R"lua(
+local support = ...
+local C = support.Class("DeleteConditionCommand")
+
+function C:ctor(componentId, machineIndex, transitionId, conditionIndex)
+  self.componentId, self.machineIndex, self.transitionId = componentId, machineIndex, transitionId
+  self.conditionIndex = conditionIndex
+end
+
+function C:Transition()
+  local component = type(self.transitionId) == "string" and self:FindComponent()
+  if not component or not support.Machine(component, self.machineIndex) then return nil end
+  return component:GetTransitionById(self.machineIndex, self.transitionId)
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.removed = nil
+  local index = math.tointeger(self.conditionIndex)
+  local transition = index and self:Transition()
+  if transition then self.removed = transition:RemoveCondition(index) end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  local transition = self.removed and self:Transition()
+  if transition then transition:AddCondition(self.removed, math.tointeger(self.conditionIndex)) end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kConditionPropertyChange = R"lua(
+local support = ...
+local C = support.Class("ConditionPropertyChangeCommand")
+
+function C:ctor(componentId, machineIndex, transitionId, conditionId, propertyName, value)
+  self.componentId, self.machineIndex, self.transitionId = componentId, machineIndex, transitionId
+  self.conditionId, self.propertyName, self.value = conditionId, propertyName, value
+end
+
+function C:Condition()
+  local component = type(self.transitionId) == "string" and type(self.conditionId) == "string" and
+                    self:FindComponent()
+  if not component or not support.Machine(component, self.machineIndex) then return nil end
+  local transition = component:GetTransitionById(self.machineIndex, self.transitionId)
+  return transition and transition:GetConditionById(self.conditionId)
+end
+
+function C:DoIt()
+  self.changed = false
+  local condition = self:Condition()
+  local previous = condition and support.Property(condition, self.propertyName)
+  if previous ~= nil then
+    self.previous = previous
+    condition[self.propertyName] = self.value
+    self.changed = true
+  end
+end
+
+function C:Undo()
+  local condition = self.changed and self:Condition()
+  if condition then condition[self.propertyName] = self.previous end
+end
+
+return C
+)lua";
+
+// Undo binds the condition again to the parameter it was bound to before (or leaves it unbound).
+constexpr std::string_view kSetParameter = R"lua(
+local support = ...
+local C = support.Class("SetParameterCommand")
+
+function C:ctor(componentId, machineIndex, transitionId, conditionId, parameterId)
+  self.componentId, self.machineIndex, self.transitionId = componentId, machineIndex, transitionId
+  self.conditionId, self.parameterId = conditionId, parameterId
+end
+
+function C:Condition(component)
+  if not support.Machine(component, self.machineIndex) then return nil end
+  local transition = component:GetTransitionById(self.machineIndex, self.transitionId)
+  return transition and transition:GetConditionById(self.conditionId)
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  self.changed = false
+  local component = type(self.transitionId) == "string" and type(self.conditionId) == "string" and
+                    type(self.parameterId) == "string" and self:FindComponent()
+  local condition = component and self:Condition(component)
+  if condition then
+    local previous = condition.ParamIndex
+    if component:SetParameterToCondition(self.machineIndex, self.transitionId, self.conditionId,
+                                         self.parameterId) then
+      self.previous, self.changed = previous, true
+    end
+  end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  local component = self.changed and self:FindComponent()
+  local condition = component and self:Condition(component)
+  if condition then condition.ParamIndex = self.previous end
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+constexpr std::string_view kGetConditions = R"lua(
+local support = ...
+local C = support.Class("GetConditionsCommand")
+C.resultField = "_Conditions"
+
+function C:ctor(componentId, machineIndex, transitionId)
+  self.componentId, self.machineIndex, self.transitionId = componentId, machineIndex, transitionId
+  self._Conditions = nil
+end
+
+function C:DoIt()
+  self:BeginCmd()
+  local component = type(self.transitionId) == "string" and self:FindComponent()
+  local transition = component and support.Machine(component, self.machineIndex) and
+                     component:GetTransitionById(self.machineIndex, self.transitionId)
+  if transition then self._Conditions = transition.Conditions end
+  self:EndCmd()
+end
+
+function C:Undo()
+  self:BeginCmd()
+  self:EndCmd()
+end
+
+return C
+)lua";
+
+}  // namespace
+
+std::vector<CommandScript> TransitionAndConditionScripts() {
+  return {
+      {"create_transition_command", kCreateTransition},
+      {"delete_transition_command", kDeleteTransition},
+      {"set_exittime_command", kSetExitTime},
+      {"set_fadingtime", kSetFadingTime},
+      {"isintransition_command", kIsInTransition},
+      {"create_condition_command", kCreateCondition},
+      {"delete_condition_command", kDeleteCondition},
+      {"condition_property_change_command", kConditionPropertyChange},
+      {"set_parameter_to_condition_command", kSetParameter},
+      {"get_conditions_cmd", kGetConditions},
+  };
+}
+
+}  // namespace glimmora::editor::commands

@@ -1,0 +1,48 @@
+#pragma once
+// UserscriptHost ("scrs:behavior/userscript_host"): the behaviour that hosts user scripts on a node
+// of an editor-made scene. Its member `scripts` lists user-script paths (a list of texts). At start it
+// files the node's components in a component list under their type names, makes each script's
+// instance with its path and files it there under "Userscript_" + the script file's stem, and calls
+// each instance's Initialize(scene object, node) (the node offering `componentList`; the scene
+// object's GetLastCamera answers the render queue's last camera when the queue is initialised, else
+// the drawing camera of the node's scene with the highest sequence); then Update every frame and
+// ReleaseResource when the behaviour is destroyed.
+//
+// The paths are a package's: the runtime's own user scripts (usrscript_actors.h) by their paths,
+// other scripts only inside the package's folders (the package rule); another is refused with one
+// logged error naming it, and the others run. A script that yields no class is passed over.
+#include <memory>
+#include <vector>
+
+#include "core/behavior/orvel_behavior.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::editor::usrscript {
+
+inline constexpr const char* kUserscriptHostPath = "scrs:behavior/userscript_host";
+
+class UserscriptHost : public core::OrvelBehavior {
+ public:
+  // The instances made at start, by their key in the component list.
+  const value::TablePtr& ComponentList() const { return componentList_; }
+
+  runtime::Runtime* runtime = nullptr;  // set when the class makes the object
+
+ protected:
+  void _OnStart() override;
+  void _OnUpdate(double frameTime) override;
+  void _OnDestroy() override;
+
+ private:
+  value::Value SceneObject() const;
+  value::TablePtr componentList_;
+  std::vector<value::Value> instances_;
+};
+
+// Describes the class and registers its behaviour file.
+void RegisterUserscriptHost(runtime::Runtime& runtime);
+
+}  // namespace glimmora::editor::usrscript
