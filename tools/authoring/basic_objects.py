@@ -13,6 +13,8 @@
     python3 tools/authoring/basic_objects.py gltf /tmp/basic          # plane001.gltf, box001.gltf
     build/ci/tools/glimmora/glimmora mesh import /tmp/basic/plane001.gltf /tmp/basic/plane
     build/ci/tools/glimmora/glimmora mesh import /tmp/basic/box001.gltf /tmp/basic/box
+    cp /tmp/basic/plane/plane001.mesh resources/documents/basicobjects/quad/data/
+    cp /tmp/basic/box/box001.mesh resources/documents/basicobjects/box/data/
     python3 tools/authoring/basic_objects.py images resources/documents/texture
 """
 import base64
@@ -33,19 +35,20 @@ FACES = [  # normal, then two axes spanning the face (u to the right, v downward
 CORNERS = ((0, 0), (1, 0), (1, 1), (0, 1))
 
 
-def face(n, u, v):
+def face(n, u, v, depth):
     positions, uvs = [], []
     for su, sv in CORNERS:
-        positions.append(tuple(0.5 * n[i] + (su - 0.5) * u[i] + (sv - 0.5) * v[i] for i in range(3)))
+        positions.append(tuple(depth * n[i] + (su - 0.5) * u[i] + (sv - 0.5) * v[i] for i in range(3)))
         uvs.append((float(su), float(sv)))
     return positions, uvs
 
 
-def gltf(name, faces):
+def gltf(name, faces, depth):
+    """The faces at `depth` along their normals (0.5 for the box's, 0 for the plane)."""
     positions, normals, uvs, colours, indices = [], [], [], [], []
     for n, u, v in faces:
         base = len(positions)
-        p, t = face(n, u, v)
+        p, t = face(n, u, v, depth)
         positions += p
         uvs += t
         normals += [n] * 4
@@ -105,9 +108,9 @@ def gradient(bx, by):
 def main(args):
     if len(args) == 2 and args[0] == "gltf":
         os.makedirs(args[1], exist_ok=True)
-        for name, faces in (("plane001", FACES[4:5]), ("box001", FACES)):
+        for name, faces, depth in (("plane001", FACES[4:5], 0.0), ("box001", FACES, 0.5)):
             with open(os.path.join(args[1], name + ".gltf"), "w") as f:
-                json.dump(gltf(name, faces), f)
+                json.dump(gltf(name, faces, depth), f)
     elif len(args) == 2 and args[0] == "images":
         os.makedirs(os.path.join(args[1], "particle"), exist_ok=True)
         png(os.path.join(args[1], "particle", "particle.png"), 16, 16, particle)
