@@ -23,6 +23,7 @@
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "scenefx/scene_loader.h"
+#include "value/text_form.h"
 
 namespace glimmora::pages::tests {
 namespace {
