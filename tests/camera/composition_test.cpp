@@ -81,6 +81,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "nnmodule",
                                               "pages_demos",
                                               "pages_tests",
+                                              "editor_blueprint",
                                               "composition"};
 // clang-format on
 
