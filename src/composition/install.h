@@ -24,6 +24,7 @@
 #include "filter/install.h"
 #include "pages/cam/install.h"
 #include "pages/demos/install.h"
+#include "pages/tests/install.h"
 #include "platform/editor/install.h"
 #include "platform/face/install.h"
 #include "platform/gpu_engine/install.h"
@@ -60,6 +61,7 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &pages::demos::kLibrary,
                                             &editor::commands::kLibrary,
                                             &editor::usrscript::kLibrary,
+                                            &pages::tests::kLibrary,
                                             &editor::blueprint::kLibrary},
                                            nullptr};
 

@@ -769,6 +769,9 @@ bool Glimmora::Impl::TakeRenderTarget(std::int64_t fboName, std::int64_t texture
   if (EntryPage()) {         // an entry that draws into the host's target takes it by its operation
     if (pageEntry && pageEntry->HasEntry("AttachRenderTarget"))
       pageEntry->CallEntry("AttachRenderTarget", {value::Int(fboName), value::Int(texture)});
+    else if (device)  // a page that takes no target draws into the main window, the host's frame buffer
+      device->SetOutputTarget(
+          device->WrapHostFramebuffer(static_cast<std::uint32_t>(fboName), options.width, options.height));
     return true;
   }
   if (video) return video->AttachRenderTarget(fboName, texture);

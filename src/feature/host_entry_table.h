@@ -233,6 +233,47 @@ GLIMMORA_PAGE_TABLE(FacemorphMainEntry, GLIMMORA_FACEMORPH_MAIN_ENTRIES)
   X(CreateCameras, kNone) \
   X(AttachRenderTarget, kNone)
 GLIMMORA_PAGE_TABLE(BlendshapeTransferMainEntry, GLIMMORA_BLENDSHAPETRANSFER_MAIN_ENTRIES)
+
+/* main_test: the camera and sub-window test page (pages/tests/main_test.h); _SetupSubViewAndScene is
+   bound by its name. */
+#define GLIMMORA_MAIN_TEST_ENTRIES(X) \
+  X(Initialize, kEffectCode) \
+  X(SyncUpdate, kNone) \
+  X(Update, kNone) \
+  X(GlimmoraLoadResource, kNone) \
+  X(GlimmoraUnloadResource, kNone) \
+  X(Exit, kNone) \
+  X(CreateCR, kNone) \
+  X(Timespan, kNone) \
+  X(linkEmptyTexture, kNone) \
+  X(CamOpen, kNone) \
+  X(CamClose, kNone) \
+  X(CamStartPreview, kNone) \
+  X(GetCameraStatus, kNone) \
+  X(ExecuteParameter, kNone) \
+  X(CamGetDevice, kNone) \
+  X(QueryParameter, kNone) \
+  X(CamGetAPI, kNone) \
+  X(CamSetListener, kNone) \
+  X(SetOutputSize, kNone) \
+  X(SetFaceSmoothParams, kNone) \
+  X(SetVornParams, kNone)
+GLIMMORA_PAGE_TABLE(MainTestEntry, GLIMMORA_MAIN_TEST_ENTRIES)
+
+/* main_test_metal: the render test page (pages/tests/main_test_metal.h); _CreateQuad is bound by its
+   name. */
+#define GLIMMORA_MAIN_TEST_METAL_ENTRIES(X) \
+  X(Initialize, kNone) \
+  X(SyncUpdate, kNone) \
+  X(Update, kNone) \
+  X(OnResizeView, kNone) \
+  X(AttachRenderTarget, kNone) \
+  X(GlimmoraLoadResource, kNone) \
+  X(GlimmoraUnloadResource, kNone) \
+  X(Exit, kNone) \
+  X(CreateCR, kNone) \
+  X(Timespan, kNone)
+GLIMMORA_PAGE_TABLE(MainTestMetalEntry, GLIMMORA_MAIN_TEST_METAL_ENTRIES)
 // clang-format on
 
 }  // namespace glimmora::feature

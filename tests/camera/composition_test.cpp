@@ -82,6 +82,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "pages_demos",
                                               "editor_commands",
                                               "editor_usrscript",
+                                              "pages_tests",
                                               "editor_blueprint",
                                               "composition"};
 // clang-format on

@@ -33,13 +33,14 @@ Page::Page(runtime::Runtime& runtime, std::string name, PageSetup setup)
   });
   Bind(PageShellEntry::CallbackFunction,
        [this](const value::Values& args) { return callbacks_.CallbackFunction(args); });
-  Bind(PageShellEntry::Exec, [this](const std::optional<std::string>& command) {
-    if (!command) {
-      core::ERROR(Name() + ": Exec: the command is not a text");
-      return value::Values{value::Bool(false)};
-    }
-    return Exec(*command);
-  });
+  if (setup.execOperation)
+    Bind(PageShellEntry::Exec, [this](const std::optional<std::string>& command) {
+      if (!command) {
+        core::ERROR(Name() + ": Exec: the command is not a text");
+        return value::Values{value::Bool(false)};
+      }
+      return Exec(*command);
+    });
   SetGlobals(setup.globals);
   RunLoadEffects(setup.load);
 }

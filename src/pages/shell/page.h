@@ -4,7 +4,8 @@
 // command entry as operations:
 //   RegisterCallback(function)      answers `_Agent` and the function's index (PageCallbacks);
 //   CallbackFunction(index, ...)    the function's answer, or true for an empty index;
-//   Exec(command)                   one literal call of the page's operations, or false.
+//   Exec(command)                   one literal call of the page's operations, or false (unless the
+//                                   page's setup leaves it out).
 // When the page loads (its construction) it sets the globals its page names (PageGlobals): the
 // function `_NeedPause` (the host's `_NeedPause` of the entry; outside editor mode also the bundle
 // readers' pause hook, until the page goes), and `g_callbackhandle` and `gMain`, both the entry; and
@@ -43,6 +44,8 @@ struct PageSetup {
   PageGlobals globals{};
   PageCallbacks::EmptyIndex emptyIndex = PageCallbacks::EmptyIndex::True;
   PageLoadEffects load{};
+  // Whether the page offers Exec as an operation (a page that takes no commands leaves it out).
+  bool execOperation = true;
 };
 
 class Page : public feature::PageEntry {

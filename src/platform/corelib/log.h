@@ -10,6 +10,7 @@
 // " ... repeated N times". A frame writes at most kBytesPerFrame bytes of text; what comes after is
 // counted and summarised the same way. So a script loop or a host loop that provokes one error a
 // million times writes a few lines, whatever its instruction budget.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,12 @@ class ILogSystem {
   // A new frame of the log: the repeats and the lines held back in the one that ends are summarised.
   void NextFrame();
 
+  // Immediate mode: every line is written to the sink as it is logged. Lines admitted by the frame's
+  // bounds always are (the sink is called within Write, on the writer's thread), so the switch only
+  // records that a page asked for it (the render test page does); it is off until set.
+  void ImmediateMode(bool on) { immediate_.store(on); }
+  bool IsImmediateMode() const { return immediate_.load(); }
+
  private:
   struct Held {
     LogLevel level;
@@ -67,6 +74,7 @@ class ILogSystem {
   std::unordered_map<std::string, std::size_t> heldAt_;
   std::size_t bytes_ = 0;
   std::uint64_t linesPastBytes_ = 0;
+  std::atomic<bool> immediate_{false};
 };
 
 // The current runtime's log (stderr where none is current).

@@ -25,6 +25,7 @@ void Engine::Reset() {
   framework_.SetCurrentAdvancedShading(false);
   framework_.SetOrvelInputTex(nullptr);
   actions_.Clear();
+  graphics_.Clear();
 }
 
 }  // namespace glimmora::tamrixcore

@@ -7,6 +7,7 @@
 
 #include "platform/tamrixcore/action_system.h"
 #include "platform/tamrixcore/framework.h"
+#include "platform/tamrixcore/graphic_system.h"
 #include "platform/tamrixcore/material_system.h"
 #include "platform/tamrixcore/post_effect_service.h"
 #include "platform/tamrixcore/resource_system.h"
@@ -35,6 +36,7 @@ class Engine {
   PostEffectService& GetPostEffectService() { return postEffects_; }
   Framework& GetFramework() { return framework_; }
   IActionSystem& GetActionSystem() { return actions_; }
+  IGraphicSystem& GetGraphicSystem() { return graphics_; }
   // The user-event names the effect's project declares, in order (the editor sets them); the host
   // names a user event by its position in this list, from 1.
   const std::vector<std::string>& UserEvents() const { return userEvents_; }
@@ -52,6 +54,7 @@ class Engine {
   PostEffectService postEffects_;
   Framework framework_;
   IActionSystem actions_;
+  IGraphicSystem graphics_;
   std::vector<std::string> userEvents_;
 };
 
