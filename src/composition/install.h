@@ -20,6 +20,7 @@
 #include "facelift/install.h"
 #include "filter/install.h"
 #include "pages/cam/install.h"
+#include "pages/cutter/install.h"
 #include "pages/demos/install.h"
 #include "platform/editor/install.h"
 #include "platform/face/install.h"
@@ -54,7 +55,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &pages::cam::kLibrary,
                                             &editorscripts::kLibrary,
                                             &editor::modeltool::kLibrary,
-                                            &pages::demos::kLibrary},
+                                            &pages::demos::kLibrary,
+                                            &pages::cutter::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition
