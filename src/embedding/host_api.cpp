@@ -40,6 +40,7 @@
 #include "platform/corelib/timer_system.h"
 #include "platform/gpu/gles_device.h"
 #include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/audio_player_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
 #include "render/defaults/defined.h"
@@ -598,6 +599,12 @@ std::optional<FrameStats> Glimmora::LastFrameStats() const {
   if (std::this_thread::get_id() != impl_->owner || !impl_->renderDevice) return std::nullopt;
   const gpu::DeviceStats& stats = impl_->renderDevice->LastFrameStats();
   return FrameStats{stats.draws, stats.full_screen_passes};
+}
+
+std::vector<std::string> Glimmora::AudioPlayerCalls() const {
+  if (std::this_thread::get_id() != impl_->owner || impl_->broken) return {};
+  const tamrixcore::AudioPlayerJournal* journal = impl_->runtime.Find<tamrixcore::AudioPlayerJournal>();
+  return journal ? journal->Lines() : std::vector<std::string>{};
 }
 
 DesktopDetection Glimmora::ServingDetection() {

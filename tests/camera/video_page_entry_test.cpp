@@ -238,5 +238,50 @@ TEST(VideoPageEntry, ExitReleasesTheSubtitleFontsOnce) {
   EXPECT_EQ(host.Count("[EditorSDFSubtitleManager] Clear Font Resource"), 1);
 }
 
+// The audio nodes through the page: refusals before the node and without a path, the player's Stop
+// answer passed on, Clear answering true; and the smart enhancement switched on and off by the host.
+TEST(VideoPageEntry, TheAudioNodesAndTheSmartEnhancementAnswerThroughThePage) {
+  VideoPageHost host;
+  struct Call {
+    const char* name;
+    EntryValues args;
+    bool answer;
+  };
+  const Call calls[] = {
+      {"AudioStretchStart", {}, false},
+      {"AudioStretchSetParam", {std::string("comm:a.wav"), 1.5}, false},
+      {"AudioStretchStop", {}, false},
+      {"CreartAudioStretch", {}, true},
+      {"CreartAudioStretch", {}, true},
+      {"AudioStretchStart", {}, false},
+      {"AudioStretchSetParam", {std::string("comm:a.wav"), 1.5}, true},
+      {"AudioStretchStart", {}, true},
+      {"AudioStretchStop", {}, true},
+      {"AudioStretchStop", {}, false},
+      {"AudioStretchClear", {}, true},
+      {"AudioStretchClear", {}, true},
+      {"StartRecord", {}, false},
+      {"StopRecord", {}, false},
+      {"CreartAudioRecord", {}, true},
+      {"StartRecord", {}, true},
+      {"StopRecord", {}, true},
+      {"AudioRecordClear", {}, true},
+      {"EnableSmartEnhance", {false, std::int64_t{0}, std::int64_t{0}}, true},
+      {"EnableSmartEnhance", {true, std::int64_t{2}, std::int64_t{300}}, true},
+      {"EnableSmartEnhance", {false, std::int64_t{0}, std::int64_t{0}}, true},
+  };
+  for (const Call& call : calls) {
+    EXPECT_EQ(host.Yes(call.name, call.args), call.answer) << call.name;
+    host.Frame();
+  }
+  EXPECT_EQ(host.Count("AudioStretch:CreartAudioStretch"), 1);
+  EXPECT_EQ(host.Count("AudioStretch:Clear"), 1);
+  EXPECT_EQ(host.Count("AudioRecord:CreartAudioRecord"), 1);
+  EXPECT_EQ(host.Count("[main_cutter::EnableSmartEnhance]enable: false, level: 0, shiftMs: 0"), 2);
+  EXPECT_EQ(host.Count("[main_cutter::EnableSmartEnhance]enable: true, level: 2, shiftMs: 300"), 1);
+  EXPECT_EQ(host->Call("AudioStretchSetParam", {std::int64_t{3}, 1.0}), std::nullopt)
+      << "a number is no path";
+}
+
 }  // namespace
 }  // namespace glimmora

@@ -8,6 +8,9 @@
 #include "core/logging.h"
 #include "engine/resources/device_resource.h"
 #include "feature/exec_command.h"
+#include "pages/cutter/audio_record.h"
+#include "pages/cutter/audio_stretch.h"
+#include "pages/cutter/smart_enhance_proxy.h"
 #include "platform/corelib/log.h"
 #include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -40,6 +43,9 @@ VideoPageEntry::VideoPageEntry(runtime::Runtime& runtime, bool ptsIsFrameTime, C
       mix_(runtime.Get<scenefx::EditorMixEffectManager>()),
       touch_(runtime.Get<scenefx::EditorTouchMagicManager>()),
       subtitles_(runtime.Get<scenefx::EditorSDFSubtitleManager>()),
+      stretch_(runtime.Get<pages::cutter::AudioStretch>()),
+      record_(runtime.Get<pages::cutter::AudioRecord>()),
+      proxy_(runtime.Get<pages::cutter::SmartEnhanceProxy>()),
       ptsIsFrameTime_(ptsIsFrameTime),
       clock_(std::move(clock)) {
   BindEntries();
@@ -72,6 +78,8 @@ bool VideoPageEntry::Initialize() {
   mix_.Initialize(kMixEffectSequenceBase);
   touch_.Initialize(kTouchMagicSequenceBase);
   subtitles_.Initialize(page_, kSubtitleSequenceBase);
+  stretch_.Initialize(page_);
+  record_.Initialize(page_);
   runtime_.Get<blueprint_events::TransactionCenter>().SetOnRequest(
       [&runtime = runtime_](std::int64_t type, std::int64_t id, double timeoutMs, const std::string& json) {
         host::AI* ai = runtime.Get<host::BridgeModule>().RequireAI();
@@ -142,6 +150,7 @@ void VideoPageEntry::Update() {
   const double frameTime = lastClock_ ? now - *lastClock_ : 0.0;
   lastClock_ = now;
   runtime_.Get<blueprint_events::TransactionCenter>().Update(frameTime);
+  proxy_.OnUpdated(frameTime);
   if (ptsIsFrameTime_) {
     ++frameIndex_;
     mix_.updateFrameInfo(frameIndex_, frameTime, true);
@@ -249,6 +258,7 @@ void VideoPageEntry::BindEntries() {
     return Yes();
   });
   BindSubtitleEntries();
+  BindServiceEntries();
 }
 
 std::optional<value::Values> VideoPageEntry::CallEntry(std::string_view name, const value::Values& args) {

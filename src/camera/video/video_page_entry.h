@@ -17,6 +17,14 @@
 // when the preview started. On Windows the host passes no presentation times: the layers get the frame
 // time in seconds as the step and a frame index the entry counts itself. Exit deletes the page scene
 // with everything in it and then lets the subtitle layer drop its fonts.
+//
+// The page's services (src/pages/cutter) are reached by name too: the audio stretch and record nodes
+// (CreartAudioStretch, AudioStretchSetParam, AudioStretchStart, AudioStretchStop, AudioStretchClear,
+// CreartAudioRecord, StartRecord, StopRecord, AudioRecordClear: the page's scene passed where needed,
+// the module's answer answered; Initialize resets both modules, Exit calls no Clear) and the smart
+// enhancement (EnableSmartEnhance(enable, level, shiftMs): true initialises the proxy on the main
+// camera when it is not, then enables; any other value disables), whose reveal advances in Update,
+// after the transaction centre.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,6 +43,11 @@
 namespace glimmora::runtime {
 class Runtime;
 }
+namespace glimmora::pages::cutter {
+class AudioRecord;
+class AudioStretch;
+class SmartEnhanceProxy;
+}  // namespace glimmora::pages::cutter
 namespace glimmora::scenefx {
 class EditorMixEffectManager;
 class EditorSDFSubtitleManager;
@@ -88,6 +101,7 @@ class VideoPageEntry {
   void MakeMainCamera();
   void BindEntries();
   void BindSubtitleEntries();  // video_page_subtitle_entries.cpp
+  void BindServiceEntries();   // video_page_service_entries.cpp
   bool SetMixeffect(const std::string& path);
   bool SetTouchMagic(const std::string& path);
 
@@ -95,6 +109,9 @@ class VideoPageEntry {
   scenefx::EditorMixEffectManager& mix_;
   scenefx::EditorTouchMagicManager& touch_;
   scenefx::EditorSDFSubtitleManager& subtitles_;
+  pages::cutter::AudioStretch& stretch_;
+  pages::cutter::AudioRecord& record_;
+  pages::cutter::SmartEnhanceProxy& proxy_;
   bool ptsIsFrameTime_;
   Clock clock_;
   std::unordered_map<std::string, Entry> entries_;

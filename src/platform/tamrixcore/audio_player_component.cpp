@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/node.h"
 #include "value/class_builder.h"
 #include "value/text_form.h"
 
@@ -24,7 +25,16 @@ const value::NativeTypeRecord& AudioPlayerComponent::Type() {
   return *record;
 }
 
+void AudioPlayerJournal::Add(std::string line) {
+  if (lines_.size() == kKept) lines_.erase(lines_.begin());
+  lines_.push_back(std::move(line));
+}
+
 void AudioPlayerComponent::Record(std::string call) {
+  if (journal_) {
+    const std::shared_ptr<Node> node = GetHostNode();
+    journal_->Add((node ? node->GetName() : std::string("AudioPlayer")) + ": " + call);
+  }
   if (calls_.size() == kCallsKept) calls_.erase(calls_.begin());
   calls_.push_back(std::move(call));
 }
@@ -72,10 +82,11 @@ bool AudioPlayerComponent::Stop() {
   return was;
 }
 
-void InstallAudioPlayer(value::ClassTable& classes) {
-  RegisterComponentType(CT_AUDIO_PLAYER, AudioPlayerComponent::Type(), [](const std::shared_ptr<Node>& host) {
-    return std::make_shared<AudioPlayerComponent>(host);
-  });
+void InstallAudioPlayer(value::ClassTable& classes, std::shared_ptr<AudioPlayerJournal> journal) {
+  RegisterComponentType(CT_AUDIO_PLAYER, AudioPlayerComponent::Type(),
+                        [journal = std::move(journal)](const std::shared_ptr<Node>& host) {
+                          return std::make_shared<AudioPlayerComponent>(host, journal);
+                        });
   using C = AudioPlayerComponent;
   value::ClassBuilder<C>(classes)
       .Member("Mode", &C::GetMode, &C::SetMode)

@@ -8,7 +8,6 @@
 
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/animation_component.h"
-#include "platform/tamrixcore/audio_player_component.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/component_operations.h"
@@ -781,7 +780,6 @@ void InstallEngineTypes(value::ClassTable& classes) {
     if (const value::NativeTypeRecord* type = ComponentTypeRecord(static_cast<ComponentType>(t)))
       classes.Install(*type);
   InstallModuleComponents();
-  InstallAudioPlayer(classes);
   for (const value::NativeTypeRecord* type : {&ParticleCurve::Type(),
                                               &ColorGradient::Type(),
                                               &ParticleColor::Type(),

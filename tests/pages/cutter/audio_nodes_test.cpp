@@ -225,6 +225,10 @@ TEST(AudioNodes, ThePlayerRecordsEveryCallInOrder) {
                                              "Stop() -> false",
                                              "SetDriverType(1)"};
   EXPECT_EQ(player->Calls(), expected);
+  // The runtime's journal holds the same calls under the node's name, for the desktop host's log.
+  const std::vector<std::string>& journal = runtime::Current().Get<tamrixcore::AudioPlayerJournal>().Lines();
+  ASSERT_EQ(journal.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(journal[i], "AudioStretch: " + expected[i]);
 }
 
 }  // namespace
