@@ -13,10 +13,9 @@
 #include "pages/cutter/windows_video_cutter.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
-#include "value/class_builder.h"
 #include "value/class_table.h"
-#include "value/function.h"
 #include "value/table.h"
+#include "value/table_operation.h"
 
 namespace glimmora::pages::cutter {
 namespace {
@@ -25,24 +24,15 @@ using tamrixcore::CameraPtr;
 using tamrixcore::ScenePtr;
 using value::Value;
 
-// A module table whose operations convert their arguments by the body's signature (refusals logged as
-// "<owner>.Name: argument N ..."); a first argument that is the table itself (a colon call) is dropped.
+// A module table and its typed operations (value/table_operation.h), with its constants.
 class ModuleTable {
  public:
   ModuleTable(const value::ClassTable& classes, std::string owner)
-      : classes_(classes), owner_(std::move(owner)), table_(value::Table::Make()) {}
+      : table_(value::Table::Make()), operations_(classes, table_, std::move(owner)) {}
 
   template <class F>
   ModuleTable& Operation(const char* name, F body) {
-    std::weak_ptr<value::Table> weak = table_;
-    value::DirectBody typed = value::BindFunctionBody(classes_, owner_ + "." + name, std::move(body));
-    table_->rawset(name,
-                   Value(value::MakeDirectFunction(
-                       name, [weak, typed = std::move(typed)](value::Args args, value::Results& results) {
-                         const value::TablePtr self = weak.lock();
-                         const bool colon = !args.empty() && self && args.front().asTable() == self;
-                         typed(colon ? args.subspan(1) : args, results);
-                       })));
+    operations_(name, std::move(body));
     return *this;
   }
   ModuleTable& Constant(const char* name, std::int64_t number) {
@@ -52,9 +42,8 @@ class ModuleTable {
   Value Done() const { return Value(table_); }
 
  private:
-  const value::ClassTable& classes_;
-  std::string owner_;
   value::TablePtr table_;
+  value::TableOperations operations_;
 };
 
 value::Values Textures(const VideoTextures& textures) {
