@@ -80,6 +80,7 @@ bool VideoPageEntry::Initialize() {
   subtitles_.Initialize(page_, kSubtitleSequenceBase);
   stretch_.Initialize(page_);
   record_.Initialize(page_);
+  proxy_.Forget();  // an effect of an earlier start went with its scene
   runtime_.Get<blueprint_events::TransactionCenter>().SetOnRequest(
       [&runtime = runtime_](std::int64_t type, std::int64_t id, double timeoutMs, const std::string& json) {
         host::AI* ai = runtime.Get<host::BridgeModule>().RequireAI();

@@ -61,4 +61,10 @@ void SmartEnhanceProxy::OnUpdated(double deltaTs) {
   }
 }
 
+void SmartEnhanceProxy::Forget() {
+  post = nullptr;
+  state = DISABLE;
+  firstUpdated = false;
+}
+
 }  // namespace glimmora::pages::cutter

@@ -19,7 +19,7 @@
 //                          (timeOffset 0), later ones add deltaTs; while timeOffset x 1000 is below
 //                          shiftMs "split_ratio" := timeOffset x 1000 / shiftMs, else 1 and ENABLE.
 // Parameters are written as plain numbers. Before Init every operation but Init and IsInit does
-// nothing.
+// nothing. A page that starts again after its exit has the proxy Forget its effect first.
 #include <memory>
 
 #include "platform/tamrixcore/camera_component.h"
@@ -41,6 +41,9 @@ class SmartEnhanceProxy {
   void Enable(double level, double shift);
   void Disable();
   void OnUpdated(double deltaTs);
+  // Lets go of the post effect, which went with the old scene of a page that starts again: the next
+  // Init makes a new one on the new main camera. State DISABLE.
+  void Forget();
 
   std::shared_ptr<render::PostEffect> post;
   int state = DISABLE;

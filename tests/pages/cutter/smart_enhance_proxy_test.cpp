@@ -54,6 +54,24 @@ TEST_F(ProxyTest, InitMakesThePostEffectOnceAndBeforeItNothingActs) {
   EXPECT_EQ(camera_->PostEffects().size(), 1u) << "made once";
 }
 
+TEST_F(ProxyTest, AfterForgetTheNextInitMakesANewEffectOnTheNewCamera) {
+  proxy_.Init(camera_);
+  proxy_.Enable(2, 0);
+  engine_.GetSceneManager().DeleteScene(scene_);  // the page's exit
+  EXPECT_TRUE(proxy_.post->post->isReleased());
+  proxy_.Forget();
+  EXPECT_FALSE(proxy_.IsInit());
+  EXPECT_EQ(proxy_.state, SmartEnhanceProxy::DISABLE);
+  const tamrixcore::ScenePtr again = engine_.GetSceneManager().CreateScene("video_cutter");
+  const tamrixcore::CameraPtr camera = glimmora::testing::OrthoCamera(again, "MainCamera", kMainSequence);
+  proxy_.Init(camera);
+  ASSERT_TRUE(proxy_.IsInit());
+  EXPECT_EQ(camera->PostEffects().size(), 1u);
+  proxy_.Enable(1, 0);
+  EXPECT_TRUE(On());
+  EXPECT_EQ(Parameter("model_level"), value::Num(1));
+}
+
 // Each case: Enable(level, shiftMs), then the updates, then what the proxy shows.
 TEST_F(ProxyTest, TheRevealFollowsRealTimeFromTheFirstUpdateAfterEnable) {
   struct Case {
