@@ -7,7 +7,6 @@
 #include "engine/install.h"
 #include "feature/install.h"
 #include "minigame/install.h"
-#include "pages/cutter/install.h"
 #include "pages/shell/install.h"
 #include "platform/host/install.h"
 #include "render/install.h"
@@ -24,8 +23,7 @@ inline constexpr runtime::Library kLibrary{
     "camera",
     {&feature::kLibrary, &detection_sources::kLibrary, &sticker::kLibrary, &minigame::kLibrary,
      &scenefx::kLibrary, &blueprint_events::kLibrary, &blueprint::kLibrary, &script::kLibrary,
-     &engine::kLibrary, &render::kLibrary, &host::kLibrary, &pages::shell::kLibrary,
-     &pages::cutter::kLibrary},
+     &engine::kLibrary, &render::kLibrary, &host::kLibrary, &pages::shell::kLibrary},
     &Install};
 
 }  // namespace glimmora::camera

@@ -71,7 +71,6 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "avatar_entries",
                                               "minigame",
                                               "scenefx",
-                                              "pages_cutter",
                                               "camera",
                                               "http",
                                               "avatar_cartoon",
@@ -81,6 +80,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "editor_modeltool",
                                               "nnmodule",
                                               "pages_demos",
+                                              "pages_cutter",
                                               "composition"};
 // clang-format on
 
