@@ -289,6 +289,9 @@ class Glimmora {
   std::optional<Pixels> ReadPixels(std::uint32_t framebuffer, int width, int height);
   // What the last frame drew; nothing while the runtime draws nothing.
   std::optional<FrameStats> LastFrameStats() const;
+  // Every call the runtime's audio players were handed, in order ("AudioStretch: Play()"; the
+  // engine's audio player makes no sound on a desktop: this is what a page asked of it).
+  std::vector<std::string> AudioPlayerCalls() const;
   // An effect package by the path of its config.json.
   bool LoadPackage(const std::string& configPath);
   bool UnloadPackage();

@@ -23,6 +23,7 @@
 #include "facelift/install.h"
 #include "filter/install.h"
 #include "pages/cam/install.h"
+#include "pages/cutter/install.h"
 #include "pages/demos/install.h"
 #include "pages/tests/install.h"
 #include "platform/editor/install.h"
@@ -63,6 +64,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &editor::usrscript::kLibrary,
                                             &pages::tests::kLibrary,
                                             &editor::blueprint::kLibrary},
+                                            &editor::blueprint::kLibrary,
+                                            &pages::cutter::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

@@ -15,7 +15,6 @@
 
 #include "blueprint_nodes/user/texture_stream.h"
 #include "camera/camera_entry.h"
-#include "camera/video/video_page_entry.h"
 #include "composition/composition.h"
 #include "core/object_model.h"
 #include "detection_sources/camera_video_detect.h"
@@ -31,6 +30,7 @@
 #include "embedding/tongue_value.h"
 #include "feature/exec_command.h"
 #include "feature/page_entry.h"
+#include "pages/cutter/main_cutter.h"
 #include "platform/corelib/application.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/image_limits.h"
@@ -40,6 +40,7 @@
 #include "platform/corelib/timer_system.h"
 #include "platform/gpu/gles_device.h"
 #include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/audio_player_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
 #include "render/defaults/defined.h"
@@ -188,7 +189,7 @@ struct Glimmora::Impl {
   std::shared_ptr<gpu_engine::GpuRenderDevice> renderDevice;
   std::unique_ptr<camera::CameraEntry> entry;           // the camera page
   std::unique_ptr<sticker::gesture::main_ges> gesture;  // the gesture page
-  std::unique_ptr<camera::VideoPageEntry> video;        // the video-editing page
+  std::unique_ptr<pages::cutter::main_cutter> video;    // the video-editing page
   value::TablePtr gestureAgent;                         // the gesture page's `_Agent`
   std::unique_ptr<feature::PageEntry> pageEntry;    // the test entry page's entry (null: none by that name)
   std::optional<embedding::ScratchFolder> scratch;  // where a recording is laid out for the desktop source
@@ -545,8 +546,8 @@ void Glimmora::Impl::Construct() {
   }
   if (given.page == Page::VideoEdit) {
     settings.Apply();
-    video = std::make_unique<camera::VideoPageEntry>(runtime, given.platform == HostPlatform::Windows,
-                                                     given.clock);
+    video = std::make_unique<pages::cutter::main_cutter>(runtime, given.platform == HostPlatform::Windows,
+                                                         given.clock);
     return;
   }
   entry = std::make_unique<camera::CameraEntry>(runtime, settings);
@@ -599,6 +600,12 @@ std::optional<FrameStats> Glimmora::LastFrameStats() const {
   if (std::this_thread::get_id() != impl_->owner || !impl_->renderDevice) return std::nullopt;
   const gpu::DeviceStats& stats = impl_->renderDevice->LastFrameStats();
   return FrameStats{stats.draws, stats.full_screen_passes};
+}
+
+std::vector<std::string> Glimmora::AudioPlayerCalls() const {
+  if (std::this_thread::get_id() != impl_->owner || impl_->broken) return {};
+  const tamrixcore::AudioPlayerJournal* journal = impl_->runtime.Find<tamrixcore::AudioPlayerJournal>();
+  return journal ? journal->Lines() : std::vector<std::string>{};
 }
 
 DesktopDetection Glimmora::ServingDetection() {

@@ -84,6 +84,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "editor_usrscript",
                                               "pages_tests",
                                               "editor_blueprint",
+                                              "pages_cutter",
                                               "composition"};
 // clang-format on
 

@@ -311,6 +311,27 @@ TEST(VideoPageFile, AFileThatIsNotAPageFileIsRefusedWithItsLine) {
   EXPECT_NE(mixed.err.find("--video-page takes only"), std::string::npos) << mixed.err;
 }
 
+// The page's audio calls reach the engine's audio player, whose calls the host lists in host.log after
+// what the bridge was handed; a smart enhancement switched on answers true.
+TEST(VideoPageFile, TheAudioPlayersCallsAreListedInTheHostLog) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the video page");
+  testing::TempDir dir;
+  std::ofstream(dir / "page.txt") << "video " << GLIMMORA_EXAMPLES_DIR
+                                  << "/videopage/video\nsize 36x64\nframes 3\n"
+                                  << "0: CreartAudioStretch()\n0: AudioStretchSetParam('comm:a.wav', 1.5)\n"
+                                  << "1: AudioStretchStart()\n1: EnableSmartEnhance(true, 2, 300)\n"
+                                  << "2: AudioStretchStop()\n2: AudioStretchClear()\n";
+  const HostRun run = RunHost(dir, "--video-page '" + (dir / "page.txt") + "' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string log = testing::ReadText(dir / "out/host.log");
+  for (const char* line : {"audio AudioStretch: Mode = 3\n", "audio AudioStretch: SetDriverType(2)\n",
+                           "audio AudioStretch: setSpeed(1.5)\naudio AudioStretch: path = comm:a.wav\n"
+                           "audio AudioStretch: Play()\naudio AudioStretch: Stop() -> true\n"
+                           "audio AudioStretch: Stop() -> false\naudio AudioStretch: SetDriverType(1)\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+  EXPECT_EQ(log.rfind("audio AudioStretch: SetSceneID(", 0), 0u) << "the bridge was handed nothing:\n" << log;
+}
+
 // A page file or an iris file that is a FIFO (no writer: a plain open would wait for ever), a folder
 // or a device is refused at once, before the run starts, naming the file.
 TEST(VideoPageFile, AFifoAFolderOrADeviceIsRefusedWithoutWaiting) {

@@ -99,8 +99,10 @@ void WritePng(Glimmora& page, FrameWriter& writer, const fs::path& file) {
 }
 
 // What the page handed the host bridge: its requests and the calls of the subtitle caches in their
-// order, then the last information of each subtitle the host asked about.
-void WriteHostLog(const RecordingDovrapp& bridge, const fs::path& file) {
+// order, then the last information of each subtitle the host asked about, then the calls the page's
+// audio players were handed ("audio AudioStretch: Play()").
+void WriteHostLog(const RecordingDovrapp& bridge, const std::vector<std::string>& audio,
+                  const fs::path& file) {
   std::ofstream out(file, std::ios::trunc);
   for (const HostRequest& request : bridge.ai.requests)
     out << "AI:OnRequest " << request.requestType << " " << request.id << " " << request.timeoutMs << " "
@@ -108,6 +110,7 @@ void WriteHostLog(const RecordingDovrapp& bridge, const fs::path& file) {
   for (const std::string& call : bridge.subtitleCaches.calls) out << call << '\n';
   for (const auto& [subtitleId, info] : bridge.subtitleCaches.infos)
     out << "subtitle " << subtitleId << ": " << value::ToText(value::Value(info)) << '\n';
+  for (const std::string& call : audio) out << "audio " << call << '\n';
   if (!out) throw Failure{file.string() + ": cannot be written"};
 }
 
@@ -178,7 +181,7 @@ int Render(const RenderOptions& options) {
   if (const std::string unwritten = writer.Finish(); !unwritten.empty())
     throw Failure{unwritten, kRenderFrameFailed};
   page.Exit();
-  WriteHostLog(*bridge, fs::path(options.out) / "host.log");
+  WriteHostLog(*bridge, page.AudioPlayerCalls(), fs::path(options.out) / "host.log");
   std::printf("%d frames written to %s (log: %s)\n", count, options.out.c_str(), logFile.c_str());
   return falseAnswers > 0 ? kRenderFalseAnswer : kRenderDone;
 }

@@ -185,8 +185,15 @@ class TextureResourceMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
  public:
   TextureResourceMetadata(maths::vector2 size, std::uint32_t hostId) : Size(size), HostID(hostId) {}
+  // With the format the host names for its texture and whether the engine draws from the host's
+  // texture by reference (it owns no copy). The format is recorded on the texture as it is given;
+  // the host's texture is drawn as the host made it.
+  TextureResourceMetadata(maths::vector2 size, std::uint32_t hostId, PixelFormat format, bool byReference)
+      : Size(size), HostID(hostId), Format(format), ByReference(byReference) {}
   maths::vector2 Size;
   std::uint32_t HostID;
+  PixelFormat Format = PF_R8G8B8A8;
+  bool ByReference = false;
 };
 
 // Render target descriptions.

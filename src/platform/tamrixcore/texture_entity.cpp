@@ -96,6 +96,8 @@ bool TextureEntity::Build() {
   if (auto* host = dynamic_cast<const TextureResourceMetadata*>(m)) {
     source_ = Source::Host;
     hostId_ = host->HostID;
+    hostFormat_ = host->Format;
+    hostReference_ = host->ByReference;
     size_ = host->Size;
     return true;
   }

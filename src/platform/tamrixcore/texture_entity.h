@@ -33,6 +33,11 @@ class TextureEntity : public IResourceEntity {
   std::uint32_t GetHostID() const { return hostId_; }
   // The host texture id the texture wraps (its GetHostID; 0 for a texture of another source).
   std::int64_t GetInternelID() const { return hostId_; }
+  // The format a host texture was described with (PF_YUV420P for a phone's decoded video, which the
+  // host hands as a texture) and whether it is drawn from the host's texture by reference; a texture
+  // of another source answers PF_R8G8B8A8 and false.
+  PixelFormat GetHostFormat() const { return hostFormat_; }
+  bool IsHostReference() const { return hostReference_; }
   std::shared_ptr<RenderTargetEntity> GetRenderTarget() const { return target_.lock(); }
   TargetAttachment GetAttachmentKind() const { return attachment_; }
 
@@ -103,6 +108,8 @@ class TextureEntity : public IResourceEntity {
   std::string path_;
   std::string referenceName_;
   std::uint32_t hostId_ = 0;
+  PixelFormat hostFormat_ = PF_R8G8B8A8;
+  bool hostReference_ = false;
   std::weak_ptr<RenderTargetEntity> target_;
   TargetAttachment attachment_ = TA_COLOR_0;
   maths::vector2 size_{0.0f};

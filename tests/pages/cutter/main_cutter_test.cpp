@@ -75,7 +75,7 @@ class VideoPageHost {
   Glimmora page_;
 };
 
-TEST(VideoPageEntry, AStrokeIsAppliedFromTheHostsTimeAndTheMaterialPreloadedAgain) {
+TEST(MainCutter, AStrokeIsAppliedFromTheHostsTimeAndTheMaterialPreloadedAgain) {
   VideoPageHost host;
   ASSERT_TRUE(host.Yes("SetTouchMagic", {kSparkle}));
   ASSERT_TRUE(host.Yes("SetTouchMagic", {kSparkle}));
@@ -100,7 +100,7 @@ TEST(VideoPageEntry, AStrokeIsAppliedFromTheHostsTimeAndTheMaterialPreloadedAgai
 
 // Ending a stroke before any material was set says so, instead of loading a config of no path; and
 // removal counts far beyond the items there are end at once.
-TEST(VideoPageEntry, HostCallsOutOfOrderOrOfHugeCountsSayWhatTheyDid) {
+TEST(MainCutter, HostCallsOutOfOrderOrOfHugeCountsSayWhatTheyDid) {
   VideoPageHost host;
   EXPECT_TRUE(host.Yes("StopApplyTouchMagic", {std::int64_t{1}}));
   EXPECT_TRUE(host.Said("StopApplyTouchMagic: no touch magic was set, so none is preloaded again"));
@@ -113,7 +113,7 @@ TEST(VideoPageEntry, HostCallsOutOfOrderOrOfHugeCountsSayWhatTheyDid) {
   host.Frame();
 }
 
-TEST(VideoPageEntry, AMixEffectPlaysOnTheFramesOfItsRange) {
+TEST(MainCutter, AMixEffectPlaysOnTheFramesOfItsRange) {
   VideoPageHost host;
   ASSERT_TRUE(host.Yes("SetMixeffect", {kTint}));
   ASSERT_TRUE(host.Yes("SetCurMixeffectRange", {std::int64_t{2}, std::int64_t{3}}));
@@ -130,7 +130,7 @@ TEST(VideoPageEntry, AMixEffectPlaysOnTheFramesOfItsRange) {
   EXPECT_FALSE(host->Exec("SetMixeffect("));
 }
 
-TEST(VideoPageEntry, ThePreviewsTimeRunsOnByTheFrameClock) {
+TEST(MainCutter, ThePreviewsTimeRunsOnByTheFrameClock) {
   VideoPageHost host;
   host->Call("UpdateFrameIndexAndPts", {std::int64_t{1}, 1000.0});
   ASSERT_TRUE(host.Yes("SetTouchMagic", {kSparkle}));
@@ -143,7 +143,7 @@ TEST(VideoPageEntry, ThePreviewsTimeRunsOnByTheFrameClock) {
   EXPECT_TRUE(host.Yes("StopPreviewTouchMagic"));
 }
 
-TEST(VideoPageEntry, AWindowsHostsFramesAreCountedByThePage) {
+TEST(MainCutter, AWindowsHostsFramesAreCountedByThePage) {
   VideoPageHost host(HostPlatform::Windows);
   ASSERT_TRUE(host.Yes("SetMixeffect", {kTint}));
   ASSERT_TRUE(host.Yes("SetCurMixeffectRange", {std::int64_t{2}, std::int64_t{2}}));
@@ -152,7 +152,7 @@ TEST(VideoPageEntry, AWindowsHostsFramesAreCountedByThePage) {
   EXPECT_FALSE(host.Said("EditorMixEffectManager findActive id:1frameIndex0"));
 }
 
-TEST(VideoPageEntry, TheSubtitleEntriesAnswerWhatTheLayerAnswers) {
+TEST(MainCutter, TheSubtitleEntriesAnswerWhatTheLayerAnswers) {
   auto bridge = std::make_shared<host::RecordingDovrapp>();
   VideoPageHost host(HostPlatform::Android, bridge);
   const std::int64_t one = 1;
@@ -193,7 +193,7 @@ TEST(VideoPageEntry, TheSubtitleEntriesAnswerWhatTheLayerAnswers) {
   EXPECT_EQ(host.Whole("AddSubtitle", {kSubtitle}), 2) << "ids are never handed out twice";
 }
 
-TEST(VideoPageEntry, AnEmojiRequestGoesToTheHostAndItsAnswerComesBack) {
+TEST(MainCutter, AnEmojiRequestGoesToTheHostAndItsAnswerComesBack) {
   auto bridge = std::make_shared<host::RecordingDovrapp>();
   VideoPageHost host(HostPlatform::Android, bridge);
   ASSERT_EQ(host.Whole("AddSubtitle", {kSubtitle, std::string("a\U0001F600")}), 1);
@@ -215,7 +215,7 @@ TEST(VideoPageEntry, AnEmojiRequestGoesToTheHostAndItsAnswerComesBack) {
       << "an answer nobody waits for";
 }
 
-TEST(VideoPageEntry, AnEmojiRequestTheHostLeavesUnansweredTimesOutWithTheFrames) {
+TEST(MainCutter, AnEmojiRequestTheHostLeavesUnansweredTimesOutWithTheFrames) {
   auto bridge = std::make_shared<host::RecordingDovrapp>();
   VideoPageHost host(HostPlatform::Android, bridge);
   ASSERT_EQ(host.Whole("AddSubtitle", {kSubtitle, std::string("\U0001F600")}), 1);
@@ -229,13 +229,58 @@ TEST(VideoPageEntry, AnEmojiRequestTheHostLeavesUnansweredTimesOutWithTheFrames)
   EXPECT_TRUE(host.Said("====> SDFSubtitleNodeBehavior::_TimeOut"));
 }
 
-TEST(VideoPageEntry, ExitReleasesTheSubtitleFontsOnce) {
+TEST(MainCutter, ExitReleasesTheSubtitleFontsOnce) {
   VideoPageHost host;
   ASSERT_EQ(host.Whole("AddSubtitle", {kSubtitle, std::string("HHHH")}), 1);
   EXPECT_FALSE(host.Said("[EditorSDFSubtitleManager] Clear Font Resource"));
   EXPECT_TRUE(host->Exit());
   EXPECT_TRUE(host->Exit());
   EXPECT_EQ(host.Count("[EditorSDFSubtitleManager] Clear Font Resource"), 1);
+}
+
+// The audio nodes through the page: refusals before the node and without a path, the player's Stop
+// answer passed on, Clear answering true; and the smart enhancement switched on and off by the host.
+TEST(MainCutter, TheAudioNodesAndTheSmartEnhancementAnswerThroughThePage) {
+  VideoPageHost host;
+  struct Call {
+    const char* name;
+    EntryValues args;
+    bool answer;
+  };
+  const Call calls[] = {
+      {"AudioStretchStart", {}, false},
+      {"AudioStretchSetParam", {std::string("comm:a.wav"), 1.5}, false},
+      {"AudioStretchStop", {}, false},
+      {"CreartAudioStretch", {}, true},
+      {"CreartAudioStretch", {}, true},
+      {"AudioStretchStart", {}, false},
+      {"AudioStretchSetParam", {std::string("comm:a.wav"), 1.5}, true},
+      {"AudioStretchStart", {}, true},
+      {"AudioStretchStop", {}, true},
+      {"AudioStretchStop", {}, false},
+      {"AudioStretchClear", {}, true},
+      {"AudioStretchClear", {}, true},
+      {"StartRecord", {}, false},
+      {"StopRecord", {}, false},
+      {"CreartAudioRecord", {}, true},
+      {"StartRecord", {}, true},
+      {"StopRecord", {}, true},
+      {"AudioRecordClear", {}, true},
+      {"EnableSmartEnhance", {false, std::int64_t{0}, std::int64_t{0}}, true},
+      {"EnableSmartEnhance", {true, std::int64_t{2}, std::int64_t{300}}, true},
+      {"EnableSmartEnhance", {false, std::int64_t{0}, std::int64_t{0}}, true},
+  };
+  for (const Call& call : calls) {
+    EXPECT_EQ(host.Yes(call.name, call.args), call.answer) << call.name;
+    host.Frame();
+  }
+  EXPECT_EQ(host.Count("AudioStretch:CreartAudioStretch"), 1);
+  EXPECT_EQ(host.Count("AudioStretch:Clear"), 1);
+  EXPECT_EQ(host.Count("AudioRecord:CreartAudioRecord"), 1);
+  EXPECT_EQ(host.Count("[main_cutter::EnableSmartEnhance]enable: false, level: 0, shiftMs: 0"), 2);
+  EXPECT_EQ(host.Count("[main_cutter::EnableSmartEnhance]enable: true, level: 2, shiftMs: 300"), 1);
+  EXPECT_EQ(host->Call("AudioStretchSetParam", {std::int64_t{3}, 1.0}), std::nullopt)
+      << "a number is no path";
 }
 
 }  // namespace

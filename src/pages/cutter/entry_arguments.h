@@ -27,7 +27,7 @@
 #include "value/function.h"
 #include "value/value.h"
 
-namespace glimmora::camera {
+namespace glimmora::pages::cutter {
 
 struct EntryArgumentError {
   std::string what;
@@ -123,7 +123,7 @@ struct Entry<F, R, std::tuple<Ps...>> {
 }  // namespace entry_arguments
 
 template <class F>
-std::function<value::Values(const value::Values&)> PageEntry(const char* entry, F f) {
+std::function<value::Values(const value::Values&)> TypedEntry(const char* entry, F f) {
   using Signature = value::binding::FreeSignature<F>;
   return [entry, f = std::move(f)](const value::Values& args) {
     return entry_arguments::Entry<F, typename Signature::Result, typename Signature::Params>::Call(f, args,
@@ -131,4 +131,4 @@ std::function<value::Values(const value::Values&)> PageEntry(const char* entry, 
   };
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::pages::cutter

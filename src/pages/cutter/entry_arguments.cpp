@@ -1,10 +1,10 @@
-#include "camera/video/entry_arguments.h"
+#include "pages/cutter/entry_arguments.h"
 
 #include <array>
 
 #include "value/table.h"
 
-namespace glimmora::camera::entry_arguments {
+namespace glimmora::pages::cutter::entry_arguments {
 namespace {
 
 // The numbers of a list of exactly N of them.
@@ -41,4 +41,4 @@ std::optional<maths::vector4> ColourOf(const value::Value& argument) {
   return std::nullopt;
 }
 
-}  // namespace glimmora::camera::entry_arguments
+}  // namespace glimmora::pages::cutter::entry_arguments

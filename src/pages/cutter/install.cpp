@@ -1,0 +1,26 @@
+#include "pages/cutter/install.h"
+
+#include <memory>
+
+#include "pages/cutter/android_ios_video_cutter.h"
+#include "pages/cutter/audio_record.h"
+#include "pages/cutter/audio_stretch.h"
+#include "pages/cutter/script_modules.h"
+#include "pages/cutter/smart_enhance_proxy.h"
+#include "pages/cutter/video_cutter.h"
+#include "pages/cutter/windows_video_cutter.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::pages::cutter {
+
+void Install(runtime::Runtime& runtime) {
+  AndroidIosVideoCutter& phones = runtime.Provide(std::make_shared<AndroidIosVideoCutter>());
+  WindowsVideoCutter& windows = runtime.Provide(std::make_shared<WindowsVideoCutter>());
+  runtime.Provide(std::make_shared<VideoCutter>(phones, windows));
+  runtime.Provide(std::make_shared<AudioStretch>());
+  runtime.Provide(std::make_shared<AudioRecord>());
+  runtime.Provide(std::make_shared<SmartEnhanceProxy>());
+  RegisterScriptModules(runtime);
+}
+
+}  // namespace glimmora::pages::cutter

@@ -1,0 +1,44 @@
+#pragma once
+// windows_video_cutter (module "assets/script/videocutter/windows_video_cutter"): the video source of
+// the Windows test build, over a numbered image sequence on disk.
+//
+//   Initialize(camera, folder, pattern)  a SequenceAnimation of the defaults' blit material
+//                                        (defiend.blit_material_path) at the camera's sequence, playing
+//                                        folder + pattern (no alpha images) at 30 frames a second,
+//                                        looping, from image 1, the loaded images' pixels kept. The
+//                                        page passes "test:palm/" and "output%04d.jpg". The point
+//                                        file is not used.
+//   Update(dt)                           advances the animation; its current colour texture (the
+//                                        shared empty image while no frame is ready) is published as
+//                                        "DEVICE_CAPTURE", then as "LAST_QUEUE_TEXTURE"; true.
+//   GetVideoTexture()                    the animation's current colour and alpha textures (none
+//                                        before the first Update, nor before Initialize).
+//   SetTexture(size, id)                 the error "windows platform: " + width + " h: " + height;
+//                                        the source takes no host texture.
+#include <memory>
+
+#include "pages/cutter/video_source.h"
+#include "render/textures/sequence_animation.h"
+
+namespace glimmora::pages::cutter {
+
+inline constexpr const char* kWindowsVideoCutterModule = "assets/script/videocutter/windows_video_cutter";
+inline constexpr double kWindowsVideoFps = 30.0;
+
+class WindowsVideoCutter final : public VideoSource {
+ public:
+  explicit WindowsVideoCutter(TexturePublisher publish = DevicePublisher());
+
+  void Initialize(const tamrixcore::CameraPtr& camera, const std::string& folder, const std::string& pattern,
+                  const std::string& pointfile) override;
+  bool Update(double dt) override;
+  VideoTextures GetVideoTexture() const override;
+  void SetTexture(const value::Value& size, const value::Value& texid) override;
+
+  std::shared_ptr<render::SequenceAnimation> animation;
+
+ private:
+  TexturePublisher publish_;
+};
+
+}  // namespace glimmora::pages::cutter
