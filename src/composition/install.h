@@ -21,6 +21,7 @@
 #include "filter/install.h"
 #include "pages/cam/install.h"
 #include "pages/demos/install.h"
+#include "pages/vtuber/install.h"
 #include "platform/editor/install.h"
 #include "platform/face/install.h"
 #include "platform/gpu_engine/install.h"
@@ -54,7 +55,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &pages::cam::kLibrary,
                                             &editorscripts::kLibrary,
                                             &editor::modeltool::kLibrary,
-                                            &pages::demos::kLibrary},
+                                            &pages::demos::kLibrary,
+                                            &pages::vtuber::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition
