@@ -22,6 +22,7 @@
 #include "pages/cam/install.h"
 #include "pages/demos/install.h"
 #include "pages/vtuber/install.h"
+#include "platform/avatarapp/install.h"
 #include "platform/editor/install.h"
 #include "platform/face/install.h"
 #include "platform/gpu_engine/install.h"
@@ -56,7 +57,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &editorscripts::kLibrary,
                                             &editor::modeltool::kLibrary,
                                             &pages::demos::kLibrary,
-                                            &pages::vtuber::kLibrary},
+                                            &pages::vtuber::kLibrary,
+                                            &avatarapp::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

@@ -81,6 +81,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "nnmodule",
                                               "pages_demos",
                                               "pages_vtuber",
+                                              "avatarapp",
                                               "composition"};
 // clang-format on
 
