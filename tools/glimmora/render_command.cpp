@@ -416,7 +416,8 @@ void HandMaskVideo(Run& run, int frame) {
 void WritePicture(Run& run, const Pixels& pixels, const fs::path& file);
 
 // A page's call whose answers may be pictures: each is written as answer_N.png (N from 1) and named
-// in host.log, as a text answer is written there in quotes. True when the call answered nothing or its first answer is true, as Exec counts.
+// in host.log, as a text answer is written there in quotes. True when the call answered nothing or its first
+// answer is true, as Exec counts.
 bool ExecWithPictures(Run& run, const std::string& call) {
   const std::optional<EntryValues> answers = run.effects->ExecAnswers(call);
   if (!answers) return false;
