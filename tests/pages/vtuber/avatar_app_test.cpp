@@ -20,6 +20,7 @@
 #include "platform/tamrixcore/touch_info.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/vision/recognition_component.h"
+#include "render/model/model_node.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_device.h"
 #include "testing/model_assets.h"
@@ -128,6 +129,31 @@ TEST_F(AvatarApp, TheManagerKeepsItsConfigurationAndAnswersItsWeights) {
   EXPECT_EQ(vtuber.SwitchModel(Value(dir / "nowhere/"), Value::integer(1)), Value::boolean(false));
   EXPECT_TRUE(vtuber.KneadFace(Value(std::string("cheek")), value::Num(0.4)));
   EXPECT_EQ(Avatar()->faceManager()->values.at("cheek"), 0.4);
+}
+
+TEST_F(AvatarApp, AModelLoadsBelowTheAvatarInPlaceOfThePreviousOne) {
+  main_vtuber& vtuber = Loaded();
+  const std::string box = R"({"name": "box.mesh", "material": {}, )"
+                          R"("boundingbox": {"min": [-0.5, -1, -0.5], "max": [0.5, 1, 0.5]}})";
+  dir.Write("model/config.json", R"({"meshes": [)" + box + "]}");
+  std::filesystem::create_directories(dir / "second");
+  ASSERT_TRUE(glimmora::testing::WriteModelFiles(dir / "second"));
+  dir.Write("second/config.json", R"({"meshes": [)" + box + "]}");
+  const tamrixcore::NodePtr avatar = Named("avatar");
+  ASSERT_TRUE(avatar);
+  EXPECT_EQ(vtuber.SwitchModel(Value(dir / "model"), Value::integer(1)), Value::boolean(true));
+  ASSERT_TRUE(Avatar()->model());
+  const tamrixcore::NodePtr first = Avatar()->model()->node;
+  EXPECT_EQ(first->GetParent(), avatar);
+  EXPECT_EQ(first->GetHostScene(), vtuber.defScene) << "made in the avatar's scene";
+  EXPECT_EQ(vtuber.PlayAnimation(Value::integer(0)), Value::boolean(true));
+  EXPECT_EQ(vtuber.PlayAnimation(Value::integer(1)), Value::boolean(false)) << "one clip";
+  EXPECT_EQ(vtuber.SwitchModel(Value(dir / "second"), Value::integer(2)), Value::boolean(true));
+  EXPECT_TRUE(first->isReleased()) << "in place of the previous model";
+  const tamrixcore::NodePtr second = Avatar()->model()->node;
+  EXPECT_EQ(vtuber.SwitchModel(Value(dir / "nowhere"), Value::integer(3)), Value::boolean(false));
+  EXPECT_EQ(Avatar()->model()->node, second) << "a model that does not load leaves the one there";
+  EXPECT_FALSE(second->isReleased());
 }
 
 TEST_F(AvatarApp, TrackingSwitchesTheRecognitionsNode) {
