@@ -195,7 +195,7 @@ void main_vtuber::PutDesktopKeys(value::Table& config) {
 
 bool main_vtuber::SetConfig(const value::Value& config) {
   runtime::RuntimeScope scope(Runtime());
-  value::Table* table = const_cast<value::Table*>(config.tablePointer());
+  const value::TablePtr table = config.asTable();
   if (!table) {
     core::ERROR("main_vtuber setConfig needs a configuration object");
     return false;
