@@ -26,6 +26,8 @@
 #include "pages/cutter/install.h"
 #include "pages/demos/install.h"
 #include "pages/tests/install.h"
+#include "pages/vtuber/install.h"
+#include "platform/avatarapp/install.h"
 #include "platform/editor/install.h"
 #include "platform/face/install.h"
 #include "platform/gpu_engine/install.h"
@@ -63,9 +65,10 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &editor::commands::kLibrary,
                                             &editor::usrscript::kLibrary,
                                             &pages::tests::kLibrary,
-                                            &editor::blueprint::kLibrary},
                                             &editor::blueprint::kLibrary,
-                                            &pages::cutter::kLibrary},
+                                            &pages::cutter::kLibrary,
+                                            &pages::vtuber::kLibrary,
+                                            &avatarapp::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

@@ -85,6 +85,8 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "pages_tests",
                                               "editor_blueprint",
                                               "pages_cutter",
+                                              "pages_vtuber",
+                                              "avatarapp",
                                               "composition"};
 // clang-format on
 

@@ -143,8 +143,7 @@ TEST(EntryPage, AnAppsPageThisBuildLacksIsSaidByItsEntrysName) {
     Page page;
     const char* entry;
   };
-  for (const Case& c :
-       {Case{Page::Gift, "main_gift"}, Case{Page::Avatar, "main_vtuber"}, Case{Page::VR, "main_vr"}}) {
+  for (const Case& c : {Case{Page::Gift, "main_gift"}, Case{Page::VR, "main_vr"}}) {
     SCOPED_TRACE(c.entry);
     Lines lines;
     int ended = 0;
@@ -159,6 +158,24 @@ TEST(EntryPage, AnAppsPageThisBuildLacksIsSaidByItsEntrysName) {
     page.Frame();
     EXPECT_TRUE(page.Exit());
   }
+}
+
+// The avatar app's page is its entry main_vtuber.
+TEST(EntryPage, TheAvatarPageIsTheAvatarEntry) {
+  Lines lines;
+  int ended = 0;
+  HostOptions options = EntryPage("", lines, ended);
+  options.page = Page::Avatar;
+  Glimmora page(options);
+  for (const char* name : {"SwitchScene", "SetConfigStr", "GetBlendShapeWeights", "OnTouch", "AfterRender"})
+    EXPECT_TRUE(page.HasEntry(name)) << name;
+  ASSERT_TRUE(page.Initialize());
+  EXPECT_TRUE(lines.Has("main_vtuber Initialize"));
+  page.Frame();
+  EXPECT_TRUE(page.Exec("SwitchGameMode(100)"));
+  EXPECT_FALSE(page.Exec("SetConfigStr('{}')")) << "no avatar manager without a scene";
+  EXPECT_TRUE(page.Exit());
+  EXPECT_EQ(lines.Count("main_vtuber Exit"), 1u);
 }
 
 }  // namespace

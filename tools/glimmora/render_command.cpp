@@ -416,11 +416,14 @@ void HandMaskVideo(Run& run, int frame) {
 void WritePicture(Run& run, const Pixels& pixels, const fs::path& file);
 
 // A page's call whose answers may be pictures: each is written as answer_N.png (N from 1) and named
-// in host.log. True when the call answered nothing or its first answer is true, as Exec counts.
+// in host.log, as a text answer is written there in quotes. True when the call answered nothing or its first
+// answer is true, as Exec counts.
 bool ExecWithPictures(Run& run, const std::string& call) {
   const std::optional<EntryValues> answers = run.effects->ExecAnswers(call);
   if (!answers) return false;
   for (const EntryValue& answer : *answers) {
+    if (const auto* text = std::get_if<std::string>(&answer); text && run.bridge)
+      run.bridge->Note(call + " answered \"" + *text + "\"");
     const auto* pixels = std::get_if<Pixels>(&answer);
     if (!pixels) continue;
     const std::string name = "answer_" + std::to_string(++run.answerPictures) + ".png";

@@ -46,6 +46,17 @@ class vtuber_msg_hub {
   // Forgets every slot.
   void Clear() { slots_.clear(); }
 
+  // A slot's record as a byte text, what two avatar apps exchange: "VMH1", one byte of the parts it
+  // holds (1 the weights, 2 the left eye, 4 the right eye), then the weights (their count in 4 bytes,
+  // each an 8-byte IEEE double; least significant byte first throughout) and each eye present as the
+  // 4-byte floats w, x, y, z. An empty slot gives the header and no parts.
+  std::string Serialize(std::int64_t slot) const;
+  // Replaces the slot's record with the decoded one (the sending slot loops back as a put does).
+  // False, the slot unchanged, for a text that is no such record (a wrong header, unknown parts, a
+  // short or overlong text, more weights than a text of that length holds).
+  bool Deserialize(std::int64_t slot, std::string_view msg);
+  static constexpr std::string_view kMessageHeader = "VMH1";
+
   // The hub's expression names, in the order of its weight lists (the 52 names of the platform's
   // blendshape set, browDown_L first).
   const std::array<std::string_view, kNameCount>& BSMap() const;
