@@ -6,11 +6,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "core/object_model.h"
+#include "editorscripts/blue_command_scripts.h"
+#include "editorscripts/blue_edits.h"
 #include "editorscripts/command_scripts.h"
 #include "editorscripts/content_paths.h"
 #include "editorscripts/edit_scenes.h"
@@ -283,6 +286,21 @@ value::TablePtr CallbackHandle(runtime::Runtime& runtime) {
   return handle;
 }
 
+// The blueprint commands, added to the modules (and their classes to the command classes).
+bool AddBlueCommands(runtime::Runtime& runtime, const Value& native, value::Table& modules) {
+  script::ScriptHost& host = runtime.Get<script::ScriptHost>();
+  const std::string text = std::string("return function(...)\n") + kBlueCommandScripts + "\nend\n";
+  const script::CompileResult compiled = host.CompileText("=editor blueprint commands", text);
+  if (!compiled.ok()) {
+    core::ERROR("editor: the editor's blueprint commands do not compile: " + compiled.error);
+    return false;
+  }
+  const std::optional<Value> maker = host.Run(compiled.chunk);
+  const value::TablePtr self = modules.shared_from_this();
+  const Value base = modules.get("window.editor.command.command");
+  return maker && host.Invoke(*maker, {Value(BlueEditOperations(runtime)), native, base, Value(self)});
+}
+
 }  // namespace
 
 bool RegisterScriptModules(runtime::Runtime& runtime) {
@@ -291,11 +309,12 @@ bool RegisterScriptModules(runtime::Runtime& runtime) {
   const script::CompileResult compiled = host.CompileText("=editor commands", text);
   if (!compiled.ok()) core::ERROR("editor: the editor's command scripts do not compile: " + compiled.error);
   const std::optional<Value> maker = compiled.ok() ? host.Run(compiled.chunk) : std::nullopt;
-  const std::optional<Values> made = maker ? host.Invoke(*maker, {Value(Helpers(runtime))}) : std::nullopt;
+  const Value native(Helpers(runtime));
+  const std::optional<Values> made = maker ? host.Invoke(*maker, {native}) : std::nullopt;
   const value::TablePtr answer = made && !made->empty() ? made->front().asTable() : nullptr;
   const value::TablePtr modules = answer ? answer->get("modules").asTable() : nullptr;
   const value::TablePtr classes = answer ? answer->get("classes").asTable() : nullptr;
-  if (!modules || !classes) {
+  if (!modules || !classes || !AddBlueCommands(runtime, native, *modules)) {
     core::ERROR("editor: the editor's command scripts could not run");
     return false;
   }
@@ -313,10 +332,13 @@ bool RegisterScriptModules(runtime::Runtime& runtime) {
 value::Value CommandClass(runtime::Runtime& runtime, const std::string& name) {
   const value::TablePtr classes = Kept(runtime).byName;
   if (Value found = classes->get(name); !found.isAbsent()) return found;
-  const std::size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && name.rfind(kCommandModules, 0) == 0)
-    return classes->get(name.substr(dot + 1));
-  return {};
+  if (name.rfind(kCommandModules, 0) != 0) return {};
+  // A module name: its class name is its last segment, or its last two (blue_command.LinkPinToPin).
+  const std::size_t last = name.find_last_of('.');
+  if (Value found = classes->get(name.substr(last + 1)); !found.isAbsent()) return found;
+  const std::size_t before = name.find_last_of('.', last - 1);
+  if (before == std::string::npos || before + 1 < std::string_view(kCommandModules).size()) return {};
+  return classes->get(name.substr(before + 1));
 }
 
 CommandOutcome RunCommand(runtime::Runtime& runtime, const value::Value& commandClass,
