@@ -19,12 +19,16 @@
 #include "editorscripts/edit_scenes.h"
 #include "editorscripts/editor_host.h"
 #include "editorscripts/file_utility.h"
+#include "editorscripts/material_tool.h"
 #include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 #include "value/function.h"
 #include "value/table.h"
+#include "value/table_operation.h"
 
 namespace glimmora::editorscripts {
 namespace {
@@ -269,6 +273,24 @@ value::TablePtr FileUtilityModule(runtime::Runtime& runtime) {
   return module;
 }
 
+// mattool and the material panel mat.
+void RegisterMaterialModules(runtime::Runtime& runtime, script::ScriptHost& host) {
+  runtime::Runtime* rt = &runtime;
+  auto tool = [rt] {
+    return MaterialTool(rt->Get<corelib::IFileSystem>(), rt->Get<tamrixcore::Engine>().GetMaterialSystem());
+  };
+  const value::ClassTable& classes = runtime.Get<value::ClassTable>();
+  value::TablePtr mattool = value::Table::Make(), mat = value::Table::Make();
+  value::TableOperations(classes, mattool, "mattool")(
+      "CreateMat", [tool](const std::string& path) { return tool().CreateMat(path); });
+  value::TableOperations(classes, mat, "mat")(
+      "SaveOneMat", [tool](const tamrixcore::MaterialPtr& entity, std::optional<std::string> shaderPath) {
+        return tool().SaveOneMat(*entity, shaderPath);
+      });
+  host.RegisterModule("mattool", Value(mattool));
+  host.RegisterModule("mat", Value(mat));
+}
+
 // g_callbackhandle, the editor host's object.
 value::TablePtr CallbackHandle(runtime::Runtime& runtime) {
   runtime::Runtime* rt = &runtime;
@@ -321,6 +343,7 @@ bool RegisterScriptModules(runtime::Runtime& runtime) {
   for (const auto& [name, module] : *modules)
     if (const std::string* text = name.asString()) host.RegisterModule(*text, module);
   host.RegisterModule("fileutility", Value(FileUtilityModule(runtime)));
+  RegisterMaterialModules(runtime, host);
   host.SetGlobal("g_callbackhandle", Value(CallbackHandle(runtime)));
   CommandClasses& kept = Kept(runtime);
   kept.byName = classes;
