@@ -278,6 +278,9 @@ TEST_F(BlueCommands, NodeAndReferenceCommandsAnswerTheirNodeAndAreUndoneByDeleti
   const Value lampTransform = FindContent(*scenes().EditScene(), "scene/lamp/TransformComponent");
   ASSERT_TRUE(lamp && lampTransform.asHandle());
   const Value component = FindContent(*scenes().EditScene(), kComponent);
+  ASSERT_FALSE(Do("create_component_command", {Value("scene/lamp"), Value("CameraComponent")}).raised);
+  const Value camera = FindContent(*scenes().EditScene(), "scene/lamp/CameraComponent");
+  ASSERT_TRUE(camera.asHandle());
   struct Case {
     const char* command;
     Values args;
@@ -296,6 +299,9 @@ TEST_F(BlueCommands, NodeAndReferenceCommandsAnswerTheirNodeAndAreUndoneByDeleti
       {"create_scriptcomp_ins_ref_node",
        {component, Value(Graph()), value::Num(1), value::Num(2)},
        "bluecore.reference.blue_scriptcomp_ins_ref"},
+      {"create_camera_posteffect_ref_node",
+       {camera, value::Int(1), Value("Bloom"), value::Num(1), value::Num(2)},
+       "bluecore.reference.blue_camera_posteffect_ref"},
       {"window.editor.command.commands.blueprintcomponent.create_variable_ref_node",
        {value::Num(1), value::Num(2), component, Value("BPVar_1"), value::Bool(true), value::Bool(false)},
        "bluecore.variable.setvariable_ref"},
