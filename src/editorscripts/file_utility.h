@@ -42,6 +42,9 @@ class FileUtility {
                                              int anisotropy, bool srgb) const;
   // The prefixed form of a full path below the project folder; other paths unchanged.
   std::string ConverToRelativePath(const std::string& path) const;
+  // The full path of a prefixed path, or of a full path below one of the service's folders; none,
+  // with a logged error, for anything else.
+  std::optional<std::string> FullPath(const std::string& path) const { return Resolve(path); }
 
  private:
   // The full path of a prefixed path, or of a full path below one of the service's folders.

@@ -6,22 +6,29 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "core/object_model.h"
+#include "editorscripts/blue_command_scripts.h"
+#include "editorscripts/blue_edits.h"
 #include "editorscripts/command_scripts.h"
 #include "editorscripts/content_paths.h"
 #include "editorscripts/edit_scenes.h"
 #include "editorscripts/editor_host.h"
 #include "editorscripts/file_utility.h"
+#include "editorscripts/material_tool.h"
 #include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 #include "value/function.h"
 #include "value/table.h"
+#include "value/table_operation.h"
 
 namespace glimmora::editorscripts {
 namespace {
@@ -267,6 +274,24 @@ value::TablePtr FileUtilityModule(runtime::Runtime& runtime) {
   return module;
 }
 
+// mattool and the material panel mat.
+void RegisterMaterialModules(runtime::Runtime& runtime, script::ScriptHost& host) {
+  runtime::Runtime* rt = &runtime;
+  auto tool = [rt] {
+    return MaterialTool(rt->Get<corelib::IFileSystem>(), rt->Get<tamrixcore::Engine>().GetMaterialSystem());
+  };
+  const value::ClassTable& classes = runtime.Get<value::ClassTable>();
+  value::TablePtr mattool = value::Table::Make(), mat = value::Table::Make();
+  value::TableOperations(classes, mattool, "mattool")(
+      "CreateMat", [tool](const std::string& path) { return tool().CreateMat(path); });
+  value::TableOperations(classes, mat, "mat")(
+      "SaveOneMat", [tool](const tamrixcore::MaterialPtr& entity, std::optional<std::string> shaderPath) {
+        return tool().SaveOneMat(*entity, shaderPath);
+      });
+  host.RegisterModule("mattool", Value(mattool));
+  host.RegisterModule("mat", Value(mat));
+}
+
 // g_callbackhandle, the editor host's object.
 value::TablePtr CallbackHandle(runtime::Runtime& runtime) {
   runtime::Runtime* rt = &runtime;
@@ -284,6 +309,21 @@ value::TablePtr CallbackHandle(runtime::Runtime& runtime) {
   return handle;
 }
 
+// The blueprint commands, added to the modules (and their classes to the command classes).
+bool AddBlueCommands(runtime::Runtime& runtime, const Value& native, value::Table& modules) {
+  script::ScriptHost& host = runtime.Get<script::ScriptHost>();
+  const std::string text = std::string("return function(...)\n") + kBlueCommandScripts + "\nend\n";
+  const script::CompileResult compiled = host.CompileText("=editor blueprint commands", text);
+  if (!compiled.ok()) {
+    core::ERROR("editor: the editor's blueprint commands do not compile: " + compiled.error);
+    return false;
+  }
+  const std::optional<Value> maker = host.Run(compiled.chunk);
+  const value::TablePtr self = modules.shared_from_this();
+  const Value base = modules.get("window.editor.command.command");
+  return maker && host.Invoke(*maker, {Value(BlueEditOperations(runtime)), native, base, Value(self)});
+}
+
 }  // namespace
 
 bool RegisterScriptModules(runtime::Runtime& runtime) {
@@ -292,17 +332,19 @@ bool RegisterScriptModules(runtime::Runtime& runtime) {
   const script::CompileResult compiled = host.CompileText("=editor commands", text);
   if (!compiled.ok()) core::ERROR("editor: the editor's command scripts do not compile: " + compiled.error);
   const std::optional<Value> maker = compiled.ok() ? host.Run(compiled.chunk) : std::nullopt;
-  const std::optional<Values> made = maker ? host.Invoke(*maker, {Value(Helpers(runtime))}) : std::nullopt;
+  const Value native(Helpers(runtime));
+  const std::optional<Values> made = maker ? host.Invoke(*maker, {native}) : std::nullopt;
   const value::TablePtr answer = made && !made->empty() ? made->front().asTable() : nullptr;
   const value::TablePtr modules = answer ? answer->get("modules").asTable() : nullptr;
   const value::TablePtr classes = answer ? answer->get("classes").asTable() : nullptr;
-  if (!modules || !classes) {
+  if (!modules || !classes || !AddBlueCommands(runtime, native, *modules)) {
     core::ERROR("editor: the editor's command scripts could not run");
     return false;
   }
   for (const auto& [name, module] : *modules)
     if (const std::string* text = name.asString()) host.RegisterModule(*text, module);
   host.RegisterModule("fileutility", Value(FileUtilityModule(runtime)));
+  RegisterMaterialModules(runtime, host);
   host.SetGlobal("g_callbackhandle", Value(CallbackHandle(runtime)));
   CommandClasses& kept = Kept(runtime);
   kept.byName = classes;
@@ -329,10 +371,13 @@ value::Value CommandClass(runtime::Runtime& runtime, const std::string& name) {
   const value::TablePtr classes = Kept(runtime).byName;
   if (Value found = classes->get(name); !found.isAbsent()) return found;
   if (Value found = Kept(runtime).byModule->get(name); !found.isAbsent()) return found;
-  const std::size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && name.rfind(kCommandModules, 0) == 0)
-    return classes->get(name.substr(dot + 1));
-  return {};
+  if (name.rfind(kCommandModules, 0) != 0) return {};
+  // A module name: its class name is its last segment, or its last two (blue_command.LinkPinToPin).
+  const std::size_t last = name.find_last_of('.');
+  if (Value found = classes->get(name.substr(last + 1)); !found.isAbsent()) return found;
+  const std::size_t before = name.find_last_of('.', last - 1);
+  if (before == std::string::npos || before + 1 < std::string_view(kCommandModules).size()) return {};
+  return classes->get(name.substr(before + 1));
 }
 
 CommandOutcome RunCommand(runtime::Runtime& runtime, const value::Value& commandClass,

@@ -308,6 +308,35 @@ TEST(EditorExample, TheCatalogueWritesBothTreesOfTheNodeLibrary) {
   EXPECT_NE(log.find("BlueSingleInstance.init begin"), std::string::npos);
 }
 
+// A blueprint made and edited through cmd statements: the blueprint commands by class name and by
+// module name, their answers logged; the saved scenes show the edit, its undo and its redo.
+TEST_F(EditorCommand, BlueprintCommandsBuildAndEditAGraphUndoablyFromTheActionFile) {
+  const EditorRun run =
+      Run("open 'cube.scene'\n"
+          "cmd create_component_command 'scene/cube' 'BlueprintComponent'\n"
+          "cmd add_blueprint_class_command 'scene/cube/BlueprintComponent' 'comm:script/bluecore/blueprint'\n"
+          "cmd add_blue_print_node 'scene/cube' 'main' 'bluecore.math.add' 0 0\n"
+          "cmd window.editor.command.commands.blueprintcomponent.add_blue_print_node 'scene/cube' 'main' "
+          "'bluecore.math.add' 100 0\n"
+          "cmd blue_command.LinkPinToPin 'scene/cube' 'main' 4 6\n"
+          "save 'linked.scene'\n"
+          "undo\n"
+          "save 'unlinked.scene'\n"
+          "redo\n"
+          "save 'relinked.scene'\n"
+          "cmd window.editor.command.commands.blueprintcomponent.blue_command.DeleteBlueNode 'scene/cube' "
+          "'main' 99\n");
+  EXPECT_EQ(run.status, 3) << "the refused delete answers false: " << run.err;
+  const std::string log = Read(Out() / "editor.log");
+  EXPECT_NE(log.find("edit.txt:6: answer: "), std::string::npos) << log;
+  EXPECT_NE(log.find("[DeleteBlueNode] node_uid not valid 99"), std::string::npos) << log;
+  EXPECT_NE(log.find("edit.txt:12: cmd answered false"), std::string::npos) << log;
+  const std::string linked = Read(Out() / "linked.scene"), unlinked = Read(Out() / "unlinked.scene");
+  EXPECT_FALSE(linked.empty());
+  EXPECT_NE(linked, unlinked) << "the undo took the link away";
+  EXPECT_TRUE(Read(Out() / "relinked.scene") == linked) << "the redo made the same link again";
+}
+
 }  // namespace
 }  // namespace glimmora::host
 

@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "blueprint/graph/blue_node.h"
+#include "blueprint/graph/blueprint.h"
+#include "blueprint/graph/pin_records.h"
+#include "blueprint/members/blue_scene.h"
+#include "blueprint_defined/bluedefined.h"
+#include "blueprint_nodes/install.h"
+#include "editor_scene_fixture.h"
+#include "editorscripts/content_paths.h"
+#include "editorscripts/script_modules.h"
+#include "platform/tamrixcore/script_component.h"
+#include "value/text_form.h"
+
+namespace glimmora::editorscripts {
+namespace {
+
+namespace bd = blueprint_defined;
+using blueprint::BlueNode;
+using blueprint::BlueNodePtr;
+using value::Value;
+using value::Values;
+
+constexpr const char* kComponent = "scene/cube/BlueprintComponent";
+constexpr const char* kLabel = "main";
+constexpr const char* kAdd = "bluecore.math.add";
+constexpr const char* kMakeArray = "bluecore.bluenodes.array.make_array";
+
+// The cube holds a blueprint made through the commands: the component, then the blueprint class.
+class BlueCommands : public EditorScene {
+ protected:
+  void SetUp() override {
+    EditorScene::SetUp();
+    runtime_->Install(blueprint_nodes::kLibrary);
+    const CommandOutcome component =
+        Do("create_component_command", {Value("scene/cube"), Value("BlueprintComponent")});
+    ASSERT_FALSE(component.raised) << value::ToText(component.answer);
+    const CommandOutcome made =
+        Do("add_blueprint_class_command", {Value(kComponent), Value(bd::BlueprintScriptPath)});
+    ASSERT_FALSE(made.raised) << value::ToText(made.answer);
+    ASSERT_TRUE(Graph());
+  }
+
+  CommandOutcome Do(const std::string& name, const Values& args) {
+    const Value cls = CommandClass(*runtime_, name);
+    EXPECT_FALSE(cls.isAbsent()) << name;
+    return RunCommand(*runtime_, cls, args);
+  }
+  // A graph command: the content path and the wrap label before the operation's arguments.
+  CommandOutcome Blue(const std::string& name, Values args) {
+    args.insert(args.begin(), {Value(kComponent), Value(kLabel)});
+    return Do(name, args);
+  }
+  bool Undo() { return StepHistory(*runtime_, false).answer == value::Bool(true); }
+  bool Redo() { return StepHistory(*runtime_, true).answer == value::Bool(true); }
+  std::int64_t UndoCount() {
+    return Run("return require('window.editor.command.command_manager').UndoCount()")
+        .asInteger()
+        .value_or(-1);
+  }
+
+  std::shared_ptr<tamrixcore::BlueprintComponent> Component() {
+    return FindContent(*scenes().EditScene(), kComponent).asHandleOf<tamrixcore::BlueprintComponent>();
+  }
+  std::shared_ptr<blueprint::BluePrint> Graph() {
+    auto component = Component();
+    return component ? std::dynamic_pointer_cast<blueprint::BluePrint>(
+                           component->GetScript(bd::BlueprintInstanceKey).asTable())
+                     : nullptr;
+  }
+  BlueNodePtr AddNode(const char* classPath) {
+    const CommandOutcome out =
+        Blue("add_blue_print_node", {Value(classPath), value::Num(10), value::Num(20)});
+    EXPECT_FALSE(out.raised) << value::ToText(out.answer);
+    return std::dynamic_pointer_cast<BlueNode>(out.answer.asTable());
+  }
+  static std::int64_t Pin(const value::TablePtr& list, std::int64_t place) {
+    value::TablePtr pin = list ? list->rawget(place).asTable() : nullptr;
+    return pin ? blueprint::IntField(*pin, "uid") : -1;
+  }
+  static std::int64_t Uid(const Value& record, std::string_view key) {
+    value::TablePtr table = record.asTable();
+    return table ? blueprint::IntField(*table, key) : -1;
+  }
+};
+
+// A small graph: a's output feeds b's first input, b's second input holds the literal 3, c stands
+// apart, and the array maker has one input.
+struct SmallGraph {
+  BlueNodePtr a, b, c, array;
+  std::int64_t link = 0;
+};
+
+TEST_F(BlueCommands, EachGraphCommandAnswersItsOperationAndItsUndoRestoresTheGraphExactly) {
+  SmallGraph g{AddNode(kAdd), AddNode(kAdd), AddNode(kAdd), AddNode(kMakeArray)};
+  ASSERT_TRUE(g.a && g.b && g.c && g.array);
+  const CommandOutcome linked =
+      Blue("blue_command.LinkPinToPin", {value::Int(Pin(g.a->outputs, 1)), value::Int(Pin(g.b->inputs, 1))});
+  ASSERT_FALSE(linked.raised) << value::ToText(linked.answer);
+  g.link = Uid(linked.answer, bd::LINK_UID);
+  ASSERT_GT(g.link, 0) << "the link record is answered";
+  ASSERT_FALSE(
+      Blue("blue_command.SetInputPinLiteral", {value::Int(Pin(g.b->inputs, 2)), value::Num(3)}).raised);
+  ASSERT_FALSE(Blue("blue_command.AddNodePin", {value::Int(g.array->uid), Value(bd::MORE_INPUT)}).raised);
+  ASSERT_EQ(g.array->inputs->length(), 2);
+
+  struct Case {
+    const char* what;
+    const char* command;
+    std::function<Values()> args;
+    std::function<void(const Value& answer)> check;  // of the answer, after DoIt
+  };
+  const Case cases[] = {
+      {"a new link from an output that feeds another", "blue_command.LinkPinToPin",
+       [&] {
+         return Values{value::Int(Pin(g.a->outputs, 1)), value::Int(Pin(g.c->inputs, 1))};
+       },
+       [&](const Value& answer) { EXPECT_EQ(Uid(answer, bd::LINK_START), Pin(g.a->outputs, 1)); }},
+      {"a link that replaces the one entering the input", "blue_command.LinkPinToPin",
+       [&] {
+         return Values{value::Int(Pin(g.b->inputs, 1)), value::Int(Pin(g.c->outputs, 1))};
+       },
+       [&](const Value&) { EXPECT_TRUE(Graph()->bluePrintLinkList->rawget(g.link).isAbsent()); }},
+      {"a link deleted", "blue_command.DeleteBlueLink", [&] { return Values{value::Int(g.link)}; },
+       [&](const Value& answer) { EXPECT_EQ(answer, value::Bool(true)); }},
+      {"a linked node deleted", "blue_command.DeleteBlueNode", [&] { return Values{value::Int(g.a->uid)}; },
+       [&](const Value&) { EXPECT_FALSE(Graph()->NodeOf(g.a->uid)); }},
+      {"a literal set", "blue_command.SetInputPinLiteral",
+       [&] {
+         return Values{value::Int(Pin(g.b->inputs, 2)), value::Num(7)};
+       },
+       [&](const Value& answer) { EXPECT_EQ(answer.asNumber(), 3.0) << "the previous literal"; }},
+      {"a pin added", "blue_command.AddNodePin",
+       [&] {
+         return Values{value::Int(g.array->uid), Value(bd::MORE_INPUT)};
+       },
+       [&](const Value& answer) { EXPECT_GT(Uid(answer, "uid"), 0) << "the new pin"; }},
+      {"a pin deleted", "blue_command.DeleteNodePin",
+       [&] {
+         return Values{value::Int(Pin(g.array->inputs, 2)), Value(bd::MORE_INPUT)};
+       },
+       [&](const Value& answer) { EXPECT_EQ(answer, value::Bool(true)); }},
+      {"a variable made", "blue_command.CreateVariable", [] { return Values{}; },
+       [&](const Value& answer) { EXPECT_TRUE(answer.asTable()) << "the variable"; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::string before = Bundle();
+    const std::int64_t counter = Graph()->_UID, history = UndoCount();
+    const CommandOutcome out = Blue(k.command, k.args());
+    ASSERT_FALSE(out.raised) << value::ToText(out.answer);
+    ASSERT_NE(out.answer, value::Bool(false));
+    k.check(out.answer);
+    const std::string done = Bundle();
+    EXPECT_NE(done, before) << "the edit reaches the scene's bundle";
+    EXPECT_EQ(UndoCount(), history + 1);
+
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(Bundle() == before) << "the undo gives the graph back: links, literals, pins and uids";
+    EXPECT_EQ(Graph()->_UID, counter) << "the uid counter is set back";
+    ASSERT_TRUE(Redo());
+    EXPECT_TRUE(Bundle() == done) << "the redo makes the same uids again";
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(Bundle() == before);
+  }
+}
+
+TEST_F(BlueCommands, ADeletedNodeComesBackWithItsUidItsPinsAndItsLinks) {
+  BlueNodePtr a = AddNode(kAdd), b = AddNode(kAdd), c = AddNode(kAdd);
+  ASSERT_TRUE(a && b && c);
+  const std::int64_t out = Pin(a->outputs, 1);
+  ASSERT_FALSE(Blue("blue_command.LinkPinToPin", {value::Int(out), value::Int(Pin(b->inputs, 1))}).raised);
+  ASSERT_FALSE(Blue("blue_command.LinkPinToPin", {value::Int(out), value::Int(Pin(c->inputs, 2))}).raised);
+  const std::int64_t uid = a->uid;
+  ASSERT_FALSE(Blue("blue_command.DeleteBlueNode", {value::Int(uid)}).raised);
+  EXPECT_TRUE(Graph()->_Get(out).isAbsent()) << "its pins leave the lookup map";
+  EXPECT_EQ(b->inputs->rawget(1).asTable()->rawget("useLiteral"), value::Bool(true));
+
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Graph()->NodeOf(uid), a);
+  EXPECT_TRUE(Graph()->_Get(out).asTable()) << "its pins are found by uid again";
+  value::TablePtr ends = a->outputs->rawget(1).asTable()->rawget("links").asTable();
+  ASSERT_TRUE(ends);
+  ASSERT_EQ(ends->length(), 2);
+  EXPECT_EQ(blueprint::IntField(*ends->rawget(1).asTable(), "nodeUid"), b->uid) << "the links in their order";
+  EXPECT_EQ(blueprint::IntField(*ends->rawget(2).asTable(), "nodeUid"), c->uid);
+  EXPECT_EQ(b->inputs->rawget(1).asTable()->rawget("useLiteral"), value::Bool(false));
+}
+
+TEST_F(BlueCommands, ARefusedOperationAnswersFalseAndIsNotRecorded) {
+  BlueNodePtr a = AddNode(kAdd), b = AddNode(kAdd);
+  ASSERT_TRUE(a && b);
+  ASSERT_FALSE(
+      Blue("blue_command.LinkPinToPin", {value::Int(Pin(a->outputs, 1)), value::Int(Pin(b->inputs, 1))})
+          .raised);
+  struct Case {
+    const char* what;
+    const char* command;
+    Values args;
+  };
+  const Case cases[] = {
+      {"two inputs",
+       "blue_command.LinkPinToPin",
+       {value::Int(Pin(a->inputs, 1)), value::Int(Pin(b->inputs, 2))}},
+      {"a link that is not there", "blue_command.DeleteBlueLink", {value::Int(999)}},
+      {"a node that is not there", "blue_command.DeleteBlueNode", {value::Int(999)}},
+      {"a pin that is not there", "blue_command.DeleteNodePin", {value::Int(999), Value(bd::MORE_INPUT)}},
+      {"an output's literal",
+       "blue_command.SetInputPinLiteral",
+       {value::Int(Pin(a->outputs, 1)), value::Num(1)}},
+      {"a node that cannot grow", "blue_command.AddNodePin", {value::Int(a->uid), Value(bd::MORE_INPUT)}},
+      {"a class that no path names",
+       "add_blue_print_node",
+       {Value("bluecore.no.such_node"), value::Num(0), value::Num(0)}},
+  };
+  const std::string before = Bundle();
+  const std::int64_t history = UndoCount();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const CommandOutcome out = Blue(k.command, k.args);
+    EXPECT_FALSE(out.raised) << value::ToText(out.answer);
+    EXPECT_EQ(out.answer, value::Bool(false));
+    EXPECT_EQ(UndoCount(), history) << "nothing recorded";
+    EXPECT_TRUE(Bundle() == before);
+  }
+}
+
+TEST_F(BlueCommands, ACommandWithoutABlueprintOrWithBadArgumentsRaisesAndIsNotRecorded) {
+  BlueNodePtr a = AddNode(kAdd), b = AddNode(kAdd);
+  ASSERT_TRUE(a && b);
+  const std::int64_t input = Pin(b->inputs, 1);
+  ASSERT_FALSE(Blue("blue_command.LinkPinToPin", {value::Int(Pin(a->outputs, 1)), value::Int(input)}).raised);
+  const std::int64_t history = UndoCount();
+  const std::string before = Bundle();
+  struct Case {
+    const char* what;
+    const char* command;
+    Values args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"nothing under the path",
+       "blue_command.DeleteBlueNode",
+       {Value("scene/nothing"), Value(kLabel), value::Int(1)},
+       "nothing under"},
+      {"a node without a blueprint component",
+       "blue_command.DeleteBlueNode",
+       {Value("scene/lamp"), Value(kLabel), value::Int(1)},
+       "no blueprint component"},
+      {"a uid that is no number",
+       "blue_command.DeleteBlueNode",
+       {Value(kComponent), Value(kLabel), Value("one")},
+       "could not run"},
+      {"a literal for an input that is linked",
+       "blue_command.SetInputPinLiteral",
+       {Value(kComponent), Value(kLabel), value::Int(input), value::Num(1)},
+       "data pin found more than 1 input: 1"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const CommandOutcome out = Do(k.command, k.args);
+    EXPECT_TRUE(out.raised);
+    const std::string* message = out.answer.asString();
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->find(k.error), std::string::npos) << *message;
+    EXPECT_EQ(UndoCount(), history);
+    EXPECT_TRUE(Bundle() == before);
+  }
+}
+
+TEST_F(BlueCommands, NodeAndReferenceCommandsAnswerTheirNodeAndAreUndoneByDeletingIt) {
+  tamrixcore::NodePtr lamp = FindContent(*scenes().EditScene(), "scene/lamp").asHandleOf<tamrixcore::Node>();
+  const Value lampTransform = FindContent(*scenes().EditScene(), "scene/lamp/TransformComponent");
+  ASSERT_TRUE(lamp && lampTransform.asHandle());
+  const Value component = FindContent(*scenes().EditScene(), kComponent);
+  ASSERT_FALSE(Do("create_component_command", {Value("scene/lamp"), Value("CameraComponent")}).raised);
+  const Value camera = FindContent(*scenes().EditScene(), "scene/lamp/CameraComponent");
+  ASSERT_TRUE(camera.asHandle());
+  struct Case {
+    const char* command;
+    Values args;
+    const char* classPath;
+  };
+  const Case cases[] = {
+      {"add_blue_print_node", {Value(kAdd), value::Num(1), value::Num(2)}, kAdd},
+      {"add_blue_print_node_ed", {Value(kAdd), value::Num(1), value::Num(2)}, kAdd},
+      {"create_comp_ref_node",
+       {Value(lamp), value::Num(1), value::Num(2)},
+       "bluecore.reference.blue_node_ref"},
+      {"create_comp_ref_node",
+       {lampTransform, value::Num(1), value::Num(2)},
+       "bluecore.reference.blue_comp_ref"},
+      {"create_blueprint_ref", {component, value::Num(1), value::Num(2)}, "bluecore.reference.blueprint_ref"},
+      {"create_scriptcomp_ins_ref_node",
+       {component, Value(Graph()), value::Num(1), value::Num(2)},
+       "bluecore.reference.blue_scriptcomp_ins_ref"},
+      {"create_camera_posteffect_ref_node",
+       {camera, value::Int(1), Value("Bloom"), value::Num(1), value::Num(2)},
+       "bluecore.reference.blue_camera_posteffect_ref"},
+      {"window.editor.command.commands.blueprintcomponent.create_variable_ref_node",
+       {value::Num(1), value::Num(2), component, Value("BPVar_1"), value::Bool(true), value::Bool(false)},
+       "bluecore.variable.setvariable_ref"},
+      {"create_variable_ref_node",
+       {value::Num(1), value::Num(2), component, Value("BPVar_1"), value::Bool(false), value::Bool(false)},
+       "bluecore.variable.getvariable_ref"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.command) + " " + k.classPath);
+    const std::string before = Bundle();
+    const CommandOutcome out = Blue(k.command, k.args);
+    ASSERT_FALSE(out.raised) << value::ToText(out.answer);
+    const BlueNodePtr node = std::dynamic_pointer_cast<BlueNode>(out.answer.asTable());
+    ASSERT_TRUE(node) << value::ToText(out.answer);
+    EXPECT_EQ(node->luaPath, Value(k.classPath));
+    EXPECT_EQ(Graph()->NodeOf(node->uid), node);
+    ASSERT_TRUE(Undo());
+    EXPECT_FALSE(Graph()->NodeOf(node->uid));
+    EXPECT_TRUE(Bundle() == before);
+  }
+}
+
+TEST_F(BlueCommands, SourcesAreAppendedAndRemovedUndoably) {
+  auto component = Component();
+  const std::vector<std::string> none;
+  ASSERT_FALSE(Do("append_source", {Value(kComponent), Value("proj:a.png")}).raised);
+  ASSERT_FALSE(Do("append_source", {Value("scene/cube"), Value("proj:b.png")}).raised)
+      << "the node's component";
+  EXPECT_EQ(component->Sources(), (std::vector<std::string>{"proj:a.png", "proj:b.png"}));
+  const CommandOutcome removed = Do("remove_source", {Value(kComponent), Value("proj:a.png")});
+  EXPECT_EQ(removed.answer, value::Bool(true));
+  EXPECT_EQ(component->Sources(), (std::vector<std::string>{"proj:b.png"}));
+  EXPECT_EQ(Do("remove_source", {Value(kComponent), Value("proj:none.png")}).answer, value::Bool(false));
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(component->Sources(), (std::vector<std::string>{"proj:a.png", "proj:b.png"})) << "in its place";
+  ASSERT_TRUE(Undo());
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(component->Sources(), none);
+}
+
+TEST_F(BlueCommands, TheBlueprintClassCommandMakesTheBlueprintOfItsClass) {
+  const std::string before = Bundle();
+  EXPECT_EQ(Do("add_blueprint_class_command", {Value(kComponent), Value(bd::BlueprintScriptPath)}).answer,
+            value::Bool(false))
+      << "the component holds one already";
+  const CommandOutcome unknown =
+      Do("add_blueprint_class_command", {Value(kComponent), Value("comm:script/x")});
+  EXPECT_TRUE(unknown.raised);
+  EXPECT_TRUE(Bundle() == before);
+
+  ASSERT_TRUE(Undo());
+  EXPECT_FALSE(Graph()) << "undone: the component holds no blueprint";
+  const CommandOutcome scene = Do("add_blueprint_class_command", {Value(kComponent), Value(bd::ScenePath)});
+  ASSERT_FALSE(scene.raised) << value::ToText(scene.answer);
+  EXPECT_TRUE(std::dynamic_pointer_cast<blueprint::BlueScene>(scene.answer.asTable()));
+  EXPECT_EQ(Component()->GetScript(bd::SceneInstanceKey), scene.answer);
+}
+
+TEST_F(BlueCommands, BlueCommandHoldsOneConstructorPerExportedOperation) {
+  const Value table = Run("return require('window.editor.command.commands.blueprintcomponent.blue_command')");
+  const value::Table* t = table.tablePointer();
+  ASSERT_TRUE(t);
+  for (std::string_view name : bd::BluePrintExportFtnArray) {
+    EXPECT_TRUE(t->get(std::string(name)).tablePointer()) << name;
+    EXPECT_EQ(CommandClass(*runtime_, "window.editor.command.commands.blueprintcomponent.blue_command." +
+                                          std::string(name)),
+              t->get(std::string(name)));
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::editorscripts
