@@ -274,6 +274,18 @@ GLIMMORA_PAGE_TABLE(MainTestEntry, GLIMMORA_MAIN_TEST_ENTRIES)
   X(CreateCR, kNone) \
   X(Timespan, kNone)
 GLIMMORA_PAGE_TABLE(MainTestMetalEntry, GLIMMORA_MAIN_TEST_METAL_ENTRIES)
+
+/* The avatar test entries' shared host plumbing (avatar/entries/avatar_test_page.h); each entry binds
+   its own Initialize and SyncUpdate. */
+#define GLIMMORA_AVATAR_TEST_ENTRIES(X) \
+  X(Initialize, kEffectCode) \
+  X(SyncUpdate, kEffectCode) \
+  X(OnTouch, kEffectCode) \
+  X(GlimmoraLoadResource, kEffectCode) \
+  X(Abort, kNone) \
+  X(Timespan, kNone) \
+  X(CreateCameras, kNone)
+GLIMMORA_PAGE_TABLE(AvatarTestEntry, GLIMMORA_AVATAR_TEST_ENTRIES)
 // clang-format on
 
 }  // namespace glimmora::feature

@@ -2,8 +2,9 @@
 // The avatar entries in a runtime: the test, demo and tool entries of the avatars and the avatar
 // assembly, registered by name with the page entries a test host loads (feature/page_entry.h):
 // facemorph_main (the face morph's test page) and blendshapetransfer_main (the shape-model head's demo
-// page).
+// page), and the shared plumbing of the avatar test entries (avatar_test_page.h).
 #include "avatar/facemorph/install.h"
+#include "avatar/halvine3d/install.h"
 #include "avatar/heads/install.h"
 #include "core/install.h"
 #include "feature/install.h"
@@ -19,7 +20,7 @@ void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "avatar_entries",
     {&feature::kLibrary, &avatar::facemorph::kLibrary, &render::kLibrary, &core::kLibrary,
-     &tamrixcore::kLibrary, &avatar::heads::kLibrary, &pages::shell::kLibrary},
+     &tamrixcore::kLibrary, &avatar::heads::kLibrary, &pages::shell::kLibrary, &avatar::halvine3d::kLibrary},
     &Install};
 
 }  // namespace glimmora::avatar::entries

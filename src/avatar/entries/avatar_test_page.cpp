@@ -1,0 +1,108 @@
+#include "avatar/entries/avatar_test_page.h"
+
+#include <string>
+#include <utility>
+
+#include "avatar/halvine3d/halvine3d.h"
+#include "core/logging.h"
+#include "platform/corelib/application.h"
+#include "platform/corelib/timer_system.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/touch_info.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::avatar::entries {
+namespace {
+
+pages::shell::PageSetup TestEntrySetup() {
+  pages::shell::PageSetup setup;
+  setup.globals.needPause = pages::shell::SetIn::Never;
+  setup.globals.main = pages::shell::SetIn::Never;
+  setup.emptyIndex = pages::shell::PageCallbacks::EmptyIndex::NothingBracketed;
+  setup.load.jitLine = false;
+  return setup;
+}
+
+}  // namespace
+
+AvatarTestPage::AvatarTestPage(runtime::Runtime& runtime, std::string name)
+    : Page(runtime, std::move(name), TestEntrySetup()),
+      clock(runtime.Get<corelib::ITimerSystem>(), pages::shell::ClockPolicy::Demo) {
+  using Op = feature::AvatarTestEntry;
+  Bind(Op::OnTouch, [this](const std::shared_ptr<tamrixcore::TouchInfo>& touch) {
+    if (touch)
+      OnTouch(*touch);
+    else
+      core::ERROR(Name() + ": OnTouch needs a touch record");
+  });
+  Bind(Op::GlimmoraLoadResource, [this](const std::optional<std::string>& path) {
+    if (!path) {
+      core::ERROR(Name() + ": GlimmoraLoadResource needs the path of a package");
+      return false;
+    }
+    return GlimmoraLoadResource(*path);
+  });
+  Bind(Op::Abort, [this] { Abort(); });
+  Bind(Op::Timespan, [this] { return Timespan(); });
+  Bind(Op::CreateCameras, [this](std::optional<float> nearPlane, std::optional<float> farPlane,
+                                 std::optional<maths::vector3> pos, std::optional<maths::vector3> lookat,
+                                 std::optional<maths::vector3> up) {
+    if (!nearPlane || !farPlane || !pos || !lookat || !up) {
+      core::ERROR(Name() + ": CreateCameras needs near, far and three vectors (pos, lookat, up)");
+      return;
+    }
+    CreateCameras(*nearPlane, *farPlane, *pos, *lookat, *up);
+  });
+}
+
+AvatarTestPage::~AvatarTestPage() {
+  if (maincamera) maincamera->Destroy();
+}
+
+void AvatarTestPage::CreateCameras(float nearPlane, float farPlane, const maths::vector3& pos,
+                                   const maths::vector3& lookat, const maths::vector3& up) {
+  if (maincamera) maincamera->Destroy();
+  maincamera = std::make_shared<render::CameraNode>(
+      Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution());
+  maincamera->CreatePerspectiveProjection(nearPlane, farPlane);
+  maincamera->LookAt(pos, lookat, up);
+  maincamera->Activate();
+}
+
+void AvatarTestPage::OnTouch(const tamrixcore::TouchInfo& touch) {
+  const std::optional<maths::vector2> point = touch.GetTouchPoint(1);
+  const std::optional<tamrixcore::TouchInfo::TouchType> type = touch.GetTouchType(1);
+  if (!point || !type) return;
+  if (*type == tamrixcore::TouchInfo::TT_PRESS) {
+    touchPoint = *point;
+  } else if (*type == tamrixcore::TouchInfo::TT_MOVE && touchPoint) {
+    const float change = point->x - touchPoint->x;
+    touchPoint = *point;
+    Orbit(-change);
+  }
+}
+
+void AvatarTestPage::Orbit(float angle) {
+  if (!maincamera) return;
+  const maths::Quaternion turn = maths::RotateAxis({0, 1, 0}, angle);
+  const maths::vector3 forward = maths::Rotated(maincamera->GetForward(), turn);
+  maincamera->SetPosition(maths::Rotated(maincamera->GetPosition(), turn));
+  maincamera->SetForward(forward);
+}
+
+bool AvatarTestPage::GlimmoraLoadResource(std::string_view path) {
+  return Runtime().Get<halvine3d::halvine3D>().LoadResource(path);
+}
+
+void AvatarTestPage::Abort() {
+  Runtime().Get<tamrixcore::Engine>().GetFramework().RemoveSynchronizeUpdateCallback(Agent(), kSyncUpdate);
+  Runtime().Get<corelib::IApplication>().Abort();
+}
+
+void AvatarTestPage::RegisterFrameCallbacks() {
+  tamrixcore::Framework& framework = Runtime().Get<tamrixcore::Engine>().GetFramework();
+  framework.AddSynchronizeUpdateCallback(Agent(), kSyncUpdate);
+  framework.AddTouchCallback(Agent(), kOnTouch);
+}
+
+}  // namespace glimmora::avatar::entries
