@@ -19,6 +19,7 @@
 #include "editorscripts/install.h"
 #include "facelift/install.h"
 #include "filter/install.h"
+#include "pages/behaviors/install.h"
 #include "pages/cam/install.h"
 #include "pages/demos/install.h"
 #include "platform/editor/install.h"
@@ -54,7 +55,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &pages::cam::kLibrary,
                                             &editorscripts::kLibrary,
                                             &editor::modeltool::kLibrary,
-                                            &pages::demos::kLibrary},
+                                            &pages::demos::kLibrary,
+                                            &pages::behaviors::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

@@ -19,8 +19,9 @@ std::optional<Value> Decode(std::string_view text, std::string& error) {
   return ReadJsonText(text, error);
 }
 
-std::optional<std::string> Encode(const Value& value, bool sparseLists, std::string& error) {
-  std::optional<Json> json = ValueToJson(value, sparseLists, &error);
+std::optional<std::string> Encode(const Value& value, bool sparseLists, std::string& error,
+                                  EmptyTables empty = EmptyTables::Objects) {
+  std::optional<Json> json = ValueToJson(value, sparseLists, &error, empty);
   if (!json) return std::nullopt;
   try {
     return json->dump();
@@ -102,9 +103,9 @@ std::optional<std::string> OrvelJson::StoreSparseJsonString(const Value& value) 
   return StoreJsonString(value);
 }
 
-JsonSaveResult OrvelJson::SaveJsonObject(const Value& value, const std::string& path) {
+JsonSaveResult OrvelJson::SaveJsonObject(const Value& value, const std::string& path, EmptyTables empty) {
   std::string error;
-  std::optional<std::string> text = Encode(value, sparseLists_, error);
+  std::optional<std::string> text = Encode(value, sparseLists_, error, empty);
   if (!text) {
     ERROR("SaveJsonObject: " + error);
     return {false, error};
