@@ -5,6 +5,8 @@
 
 #include "core/behavior/behavior_loader.h"
 #include "pages/behaviors/custom_gift_config.h"
+#include "pages/behaviors/custom_gift_controller.h"
+#include "pages/behaviors/save_png_behavior.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 
@@ -27,8 +29,13 @@ void RegisterFile(value::ClassTable& classes, std::string_view path) {
 
 void Install(runtime::Runtime& runtime) {
   value::ClassTable& classes = runtime.Get<value::ClassTable>();
+  runtime.Provide<GiftCaptureSettings>();
   DescribeCustomGiftConfigClass(runtime, classes);
+  DescribeCustomGiftControllerClass(runtime, classes);
+  DescribeSavePngClass(runtime, classes);
   RegisterFile<CustomGiftConfigBehavior>(classes, kCustomGiftConfigPath);
+  RegisterFile<CustomGiftControllerBehavior>(classes, kCustomGiftControllerPath);
+  RegisterFile<SavePngBehavior>(classes, kSavePngPath);
 }
 
 }  // namespace glimmora::pages::behaviors
