@@ -215,7 +215,7 @@ class RawFaceBeauty {
   }
   // An image file as an RGBA texture, or 0.
   static GLuint Image(const char* path) {
-    auto image = gpu::LoadImageFile(gpu::FileServicePathResolver()(path));
+    auto image = gpu::LoadImageFile(gpu::CurrentRuntimePathResolver()(path));
     if (!image) return 0;
     std::vector<std::uint8_t> rgba;
     for (std::size_t i = 0; i < image->pixels.size(); i += static_cast<std::size_t>(image->channels)) {

@@ -34,7 +34,7 @@ class RawFluid {
  public:
   RawFluid() {
     if (!context_.ready()) return;
-    const gpu::PathResolver resolve = gpu::FileServicePathResolver();
+    const gpu::PathResolver resolve = gpu::CurrentRuntimePathResolver();
     blit_ = RawProgram(kPictureBlit, resolve);
     const char* names[] = {"motion_vector_step",  "ext_force_step",  "dye_color_step",      "curl_step",
                            "vorticity_step",      "divergence_step", "clear_pressure_step", "pressure_step",

@@ -46,7 +46,8 @@ blingeffect::GlareEffectConfig DefaultConfig(float width, float height) {
 }
 
 GLuint FileTexture(const std::string& path) {
-  const std::optional<std::vector<uint8_t>> bytes = gpu::ReadFileBytes(gpu::FileServicePathResolver()(path));
+  const std::optional<std::vector<uint8_t>> bytes =
+      gpu::ReadFileBytes(gpu::CurrentRuntimePathResolver()(path));
   if (!bytes) return 0;
   const std::optional<gpu::Image> image = gpu::DecodeImage(*bytes, 4, path);
   return image ? RawTexture(image->width, image->height, image->pixels.data()) : 0;
@@ -56,7 +57,7 @@ class RawGlare {
  public:
   RawGlare() : detector_(DefaultConfig(kQuarterW, kQuarterH)) {
     if (!context_.ready()) return;
-    const gpu::PathResolver resolve = gpu::FileServicePathResolver();
+    const gpu::PathResolver resolve = gpu::CurrentRuntimePathResolver();
     blit_ = RawProgram(kPictureBlit, resolve);
     const char* names[] = {"glare/downsample",  "median",    "glare/temporal_filter",
                            "glare/gray2binary", "imageblit", "glare/glare_blend"};

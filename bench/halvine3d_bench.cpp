@@ -76,6 +76,9 @@ struct Frame {
 void BM_FrameThroughTheFacade(benchmark::State& state) {
   runtime::OwnedRuntime owned;
   owned->Install(kLibrary);
+  // This receiver alone hears the frame (the library's node manager, which would step the physics
+  // world on OnUpdate, is left out), so both sides do the same work past the dispatch.
+  owned->Get<EventObserver>().Clear();
   auto& receiver =
       static_cast<FrameReceiver&>(owned->Get<Receivers>().Add(std::make_unique<FrameReceiver>()));
   halvine3D& facade = owned->Get<halvine3D>();

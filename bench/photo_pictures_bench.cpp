@@ -134,7 +134,7 @@ class RawBlits {
  public:
   RawBlits() {
     if (!context_.ready()) return;
-    const gpu::PathResolver resolve = gpu::FileServicePathResolver();
+    const gpu::PathResolver resolve = gpu::CurrentRuntimePathResolver();
     picture_ = RawProgram(std::string(quillmere::kBlurQuadMaterial), resolve);
     blur_ = RawProgram("comm:documents/material/gaussianblur.material", resolve);
     background_ = RawProgram(std::string(quillmere::defined::mask_background_blit_material_path), resolve);

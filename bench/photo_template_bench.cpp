@@ -342,7 +342,7 @@ class RawTemplate {
  public:
   RawTemplate() {
     if (!context_.ready()) return;
-    const gpu::PathResolver resolve = gpu::FileServicePathResolver();
+    const gpu::PathResolver resolve = gpu::CurrentRuntimePathResolver();
     maskBlit_ = RawProgram(std::string(quillmere::kBlurQuadMaterial), resolve);
     gaussian_ = RawProgram("comm:documents/material/gaussianblur.material", resolve);
     background_ = RawProgram(std::string(quillmere::defined::mask_background_blit_material_path), resolve);

@@ -67,7 +67,7 @@ inline GLuint RawLink(const std::string& vertexSource, const std::string& fragme
 // (includes without a prefix resolved beside the material, as the device resolves them), with the
 // device's attribute locations; 0 where it does not read, compile or link.
 inline GLuint RawProgram(const std::string& materialPath,
-                         const gpu::PathResolver& resolver = gpu::FileServicePathResolver()) {
+                         const gpu::PathResolver& resolver = gpu::CurrentRuntimePathResolver()) {
   std::ifstream file(resolver(materialPath));
   std::stringstream text;
   text << file.rdbuf();
@@ -76,8 +76,8 @@ inline GLuint RawProgram(const std::string& materialPath,
   const gpu::PathResolver beside = [&resolver, &materialPath](std::string_view include) {
     return gpu::ResolveBeside(resolver, include, materialPath);
   };
-  const auto sources =
-      gpu::AssembleShaderSources(*definition, definition->defines.front(), beside, materialPath);
+  const auto sources = gpu::AssembleShaderSources(*definition, definition->defines.front(), beside,
+                                                  materialPath, gpu::CurrentRuntimeServices());
   if (!sources) return 0;
   return RawLink(sources->vertex, sources->fragment);
 }

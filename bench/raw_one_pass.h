@@ -31,8 +31,8 @@ class RawOnePass {
         uniforms_(std::move(uniforms)),
         around_(std::move(around)) {
     if (!context_.ready()) return;
-    blit_ = RawProgram(blit, gpu::FileServicePathResolver());
-    pass_ = RawProgram(material, gpu::FileServicePathResolver());
+    blit_ = RawProgram(blit, gpu::CurrentRuntimePathResolver());
+    pass_ = RawProgram(material, gpu::CurrentRuntimePathResolver());
     if (!blit_ || !pass_) return;
     picture_ = RawTexture(width, height, PatternPicture(width, height).data());
     for (int i = 0; i < 3; ++i) targets_[i] = MakeRawTarget(width, height);  // scene, Original, output

@@ -57,13 +57,13 @@ class RawPasses {
   RawPasses(int width, int height, const char* blit, RawPassesSpec spec, RawTargetsSpec targets = {})
       : width_(width), height_(height), spec_(std::move(spec)), targetsSpec_(std::move(targets)) {
     if (!context_.ready()) return;
-    blit_ = RawProgram(blit, gpu::FileServicePathResolver());
+    blit_ = RawProgram(blit, gpu::CurrentRuntimePathResolver());
     if (!blit_) return;
     for (const std::string& material : spec_.materials) {
-      programs_.push_back(RawProgram(material, gpu::FileServicePathResolver()));
+      programs_.push_back(RawProgram(material, gpu::CurrentRuntimePathResolver()));
       if (!programs_.back()) return;
     }
-    const gpu::PathResolver resolve = gpu::FileServicePathResolver();
+    const gpu::PathResolver resolve = gpu::CurrentRuntimePathResolver();
     for (const auto& [path, filter] : spec_.tables) {
       const auto image = gpu::LoadImageFile(resolve(path));
       if (!image) return;
@@ -79,7 +79,7 @@ class RawPasses {
     scene_ = MakeRawTarget(width, height);
     original_ = MakeRawTarget(width, height);
     if (!targetsSpec_.sceneData.empty()) {
-      data_ = RawProgram(targetsSpec_.sceneData, gpu::FileServicePathResolver());
+      data_ = RawProgram(targetsSpec_.sceneData, gpu::CurrentRuntimePathResolver());
       if (!data_) return;
       sceneData_ = RawTexture(width, height, nullptr, GL_NEAREST);
       glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);

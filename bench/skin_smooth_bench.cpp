@@ -116,7 +116,7 @@ class RawSkinSmooth {
     box_ = ProgramOf("boxblur_uniform_sample");
     blend_ = ProgramOf("skin_smooth_blend");
     auto image =
-        gpu::LoadImageFile(gpu::FileServicePathResolver()(std::string(beauty::defined::kFaceMaskImage)));
+        gpu::LoadImageFile(gpu::CurrentRuntimePathResolver()(std::string(beauty::defined::kFaceMaskImage)));
     if (!mask_ || !selective_ || !skin_ || !box_ || !blend_ || !image) return;
     picture_ = RawTexture(kWidth, kHeight, Picture().data());
     std::vector<std::uint8_t> rgba;

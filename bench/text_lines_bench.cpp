@@ -141,10 +141,11 @@ class EngineLines {
 // ---- The raw program ----
 
 GLuint ProgramOfText(const std::string& materialText) {
-  const gpu::PathResolver resolver = gpu::FileServicePathResolver();
+  const gpu::PathResolver resolver = gpu::CurrentRuntimePathResolver();
   const auto definition = material_text::ParseMaterial(materialText, "line");
   if (!definition || definition->defines.empty()) return 0;
-  const auto sources = gpu::AssembleShaderSources(*definition, definition->defines.front(), resolver, "line");
+  const auto sources = gpu::AssembleShaderSources(*definition, definition->defines.front(), resolver, "line",
+                                                  gpu::CurrentRuntimeServices());
   if (!sources) return 0;
   const GLuint vertex = RawShader(GL_VERTEX_SHADER, sources->vertex);
   const GLuint fragment = RawShader(GL_FRAGMENT_SHADER, sources->fragment);

@@ -187,8 +187,9 @@ class RawToonModel {
     const auto definition = material_text::ParseMaterial(builder.GetMatSrc().value_or(""), type);
     if (!definition) return false;
     const material_text::MaterialDefine& define = definition->defines.front();
-    const gpu::PathResolver resolver = gpu::FileServicePathResolver();
-    const auto sources = gpu::AssembleShaderSources(*definition, define, resolver, type);
+    const gpu::PathResolver resolver = gpu::CurrentRuntimePathResolver();
+    const auto sources =
+        gpu::AssembleShaderSources(*definition, define, resolver, type, gpu::CurrentRuntimeServices());
     if (!sources) return false;
     Mesh mesh;
     mesh.program = RawLink(sources->vertex, sources->fragment);

@@ -25,6 +25,7 @@
 #include "detection_sources/desktop_sources.h"
 #include "detection_sources/videodecet.h"
 #include "output_queue.h"
+#include "platform/gpu/device_services.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
@@ -195,7 +196,7 @@ class RawTemplate {
     for (int s = 0; s < kSequences; ++s)
       masks_[s] = ProgramOfText("glimmora_video_template_mask" + std::to_string(s) + ".material",
                                 *wemba::AssemblyMaterial("Simple", "Blend", s + 1));
-    const gpu::PathResolver resolve = gpu::FileServicePathResolver();
+    const gpu::PathResolver resolve = gpu::CurrentRuntimePathResolver();
     screen_ = RawProgram("comm:documents/material/blend_screen.material", resolve);
     fxaa_ = RawProgram("comm:documents/material/fxaa.material", resolve);
     pixelcut_ = RawProgram("comm:documents/material/pixelcut.material", resolve);

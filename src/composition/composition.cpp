@@ -5,6 +5,9 @@
 #include "detection_sources/camera_devices.h"
 #include "detection_sources/desktop_sources.h"
 #include "detection_sources/install.h"
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/image_limits.h"
+#include "platform/corelib/log.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/gpu_engine/install.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
@@ -48,8 +51,11 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   runtime.Install(gpu_engine::kLibrary);
   std::shared_ptr<gpu_engine::GpuRenderDevice> device;
   if (composition.device)
-    device = gpu_engine::GpuRenderDevice::Install(runtime.Get<tamrixcore::Engine>(), *composition.device,
-                                                  &runtime.Get<gpu_engine::PostEffectCatalogue>());
+    device = gpu_engine::GpuRenderDevice::Install(
+        runtime.Get<tamrixcore::Engine>(), *composition.device,
+        {&runtime.Get<corelib::ILogSystem>(), &runtime.Get<corelib::IFileSystem>(),
+         &runtime.Get<corelib::ImageLimits>()},
+        &runtime.Get<gpu_engine::PostEffectCatalogue>());
   runtime.Install(host::kLibrary);
   if (composition.bridge) runtime.Get<host::BridgeModule>().Register(composition.bridge);
   runtime.Install(detection_sources::kLibrary);

@@ -182,7 +182,7 @@ class PackageRule : public ::testing::Test {
            const std::string material = "#include \"" + path + "\"\n" + kMaterialText;
            auto definition = material_text::ParseMaterial(material, "test material");
            return definition && gpu::AssembleShaderSources(*definition, definition->defines.front(), nullptr,
-                                                           "test material")
+                                                           "test material", gpu::CurrentRuntimeServices())
                                     .has_value();
          }},
         {"font", "font.ttf", [font] { return BytesOf(font); },

@@ -10,31 +10,14 @@
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
-#include "value/class_builder.h"
 #include "value/class_table.h"
-#include "value/function.h"
 #include "value/table.h"
+#include "value/table_operation.h"
 
 namespace glimmora::avatar::halvine3d {
 namespace {
 
 using CameraPtr = std::shared_ptr<tamrixcore::CameraComponent>;
-
-// An operation of an object table, its arguments converted by the body's signature (refusals logged
-// as "<owner>.Name: argument N ..."); a first argument that is the table itself (a colon call) is
-// dropped.
-template <class F>
-void AddOperation(const value::ClassTable& classes, const value::TablePtr& object, const std::string& owner,
-                  const char* name, F body) {
-  std::weak_ptr<value::Table> weak = object;
-  value::DirectBody typed = value::BindFunctionBody(classes, owner + "." + name, std::move(body));
-  object->rawset(name, value::Value(value::MakeDirectFunction(
-                           name, [weak, typed = std::move(typed)](value::Args args, value::Results& results) {
-                             const value::TablePtr self = weak.lock();
-                             const bool colon = !args.empty() && self && args.front().asTable() == self;
-                             typed(colon ? args.subspan(1) : args, results);
-                           })));
-}
 
 tamrixcore::NodePtr NodeOf(const CameraPtr& camera) {
   return camera ? camera->GetHostNode() : nullptr;
@@ -42,10 +25,7 @@ tamrixcore::NodePtr NodeOf(const CameraPtr& camera) {
 
 value::Value EnvironmentObject(const value::ClassTable& classes, std::shared_ptr<EnvironmentConfig> config) {
   value::TablePtr object = value::Table::Make();
-  const std::string owner = "EnvironmentConfig";
-  auto add = [&](const char* name, auto body) {
-    AddOperation(classes, object, owner, name, std::move(body));
-  };
+  value::TableOperations add(classes, object, "EnvironmentConfig");
   add("AmbientLight", [config](const maths::vector3& colour) { config->AmbientLight(colour); });
   add("DirectionLight", [config](const maths::vector3& direction, const maths::vector3& colour) {
     config->DirectionLight(direction, colour);
@@ -64,22 +44,21 @@ value::Value EnvironmentObject(const value::ClassTable& classes, std::shared_ptr
 value::Value EnvironmentModule(const value::ClassTable& classes) {
   value::TablePtr module = value::Table::Make();
   const value::ClassTable* table = &classes;
-  AddOperation(classes, module, "EnvironmentConfig", "new",
-               [table](std::optional<CameraPtr> camera, std::optional<double> distance) {
-                 auto config = std::make_shared<EnvironmentConfig>(
-                     NodeOf(camera.value_or(nullptr)),
-                     distance ? std::optional<float>(static_cast<float>(*distance)) : std::nullopt);
-                 return EnvironmentObject(*table, std::move(config));
-               });
+  value::AddTableOperation(
+      classes, module, "EnvironmentConfig", "new",
+      [table](std::optional<CameraPtr> camera, std::optional<double> distance) {
+        auto config = std::make_shared<EnvironmentConfig>(
+            NodeOf(camera.value_or(nullptr)),
+            distance ? std::optional<float>(static_cast<float>(*distance)) : std::nullopt);
+        return EnvironmentObject(*table, std::move(config));
+      });
   return value::Value(module);
 }
 
 value::Value MlaaModule(const value::ClassTable& classes, tamrixcore::IMaterialSystem& materials) {
   auto mlaa = std::make_shared<MlaaMain>(materials);
   value::TablePtr module = value::Table::Make();
-  auto add = [&](const char* name, auto body) {
-    AddOperation(classes, module, "mlaamain", name, std::move(body));
-  };
+  value::TableOperations add(classes, module, "mlaamain");
   using Value = const value::Value&;
   add("Initialize", [mlaa](std::optional<CameraPtr> camera, Value config) {
     mlaa->Initialize(camera.value_or(nullptr), config);

@@ -54,11 +54,27 @@ bool SetPackageFolder(corelib::IFileSystem& files, std::string_view path) {
 
 }  // namespace
 
-value::Value PayloadList(const value::Values& entries) {
+namespace {
+
+template <class Entries>
+value::Value ListOf(const Entries& entries) {
   value::TablePtr list = value::Table::Make(entries.size(), 0);
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (!entries[i].isNil()) list->rawset(static_cast<std::int64_t>(i + 1), entries[i]);
-  return value::Value(list);
+  std::int64_t position = 0;
+  for (const value::Value& entry : entries) {
+    ++position;
+    if (!entry.isNil()) list->rawset(position, entry);
+  }
+  return value::Value(std::move(list));
+}
+
+}  // namespace
+
+value::Value PayloadList(const value::Values& entries) {
+  return ListOf(entries);
+}
+
+value::Value PayloadList(std::initializer_list<value::Value> entries) {
+  return ListOf(entries);
 }
 
 halvine3D::halvine3D(runtime::Runtime& runtime)
@@ -127,7 +143,7 @@ bool halvine3D::LoadPhysics(std::string_view resourcePath) {
   return true;
 }
 
-void halvine3D::FireList(EventId event, value::Values entries) {
+void halvine3D::FireList(EventId event, std::initializer_list<value::Value> entries) {
   observer_.Fire(event, {PayloadList(entries)});
 }
 

@@ -10,6 +10,7 @@
 // A load whose file is missing (the JSON loader logs it), whose file holds no Halvine3D record, or
 // (for LoadResource, LoadBackground and LoadPhysics) whose path has no folder answers false, logged,
 // and fires nothing.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,13 +60,13 @@ class halvine3D {
 
   // "OnReleaseResource", then the observer forgets every registration, then a full collection.
   void ReleaseResource();
-  // The node manager module; absent while there is none.
+  // The node manager (NodeManager, node_manager.h); absent while there is none.
   value::Value GetNodeMgr() const;
 
  private:
   // The Halvine3D record of a package file; absent (logged) when the file or the record is missing.
   value::Value ReadRecord(const std::string& path);
-  void FireList(EventId event, value::Values entries);
+  void FireList(EventId event, std::initializer_list<value::Value> entries);
 
   runtime::Runtime& runtime_;
   EventObserver& observer_;
@@ -74,5 +75,6 @@ class halvine3D {
 
 // The list {v1, ..., vn} with absent values leaving their places empty.
 value::Value PayloadList(const value::Values& entries);
+value::Value PayloadList(std::initializer_list<value::Value> entries);
 
 }  // namespace glimmora::avatar::halvine3d

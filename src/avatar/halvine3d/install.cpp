@@ -5,6 +5,7 @@
 #include "avatar/halvine3d/halvine3d.h"
 #include "avatar/halvine3d/material_manager.h"
 #include "avatar/halvine3d/mesh_loader.h"
+#include "avatar/halvine3d/node_manager.h"
 #include "avatar/halvine3d/receivers.h"
 #include "avatar/halvine3d/script_modules.h"
 #include "avatar/halvine3d/skeleton_loader.h"
@@ -12,6 +13,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/shader_entity.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::avatar::halvine3d {
 
@@ -26,6 +28,10 @@ void Install(runtime::Runtime& runtime) {
   tamrixcore::IMaterialSystem& materials = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
   receivers.Add(std::make_unique<SkeletonLoader>(runtime.Get<EventObserver>()));
   receivers.Add(std::make_unique<MeshLoader>(files, runtime.Get<EventObserver>()));
+  auto nodeManager = std::make_shared<NodeManager>();
+  receivers.Add(nodeManager);
+  receivers.SetNodeManager(value::Value(nodeManager));
+  DescribeNodeManagerClass(runtime.Get<value::ClassTable>());
   receivers.Add(std::make_unique<MaterialManager>(
       files, CreatorContext{materials, runtime.Get<tamrixcore::ShaderEntity>()}));
   receivers.Add(std::make_unique<BackgroundLoader>(files, materials));

@@ -6,7 +6,7 @@ namespace glimmora::avatar::halvine3d {
 
 Receivers::Receivers(runtime::Runtime& runtime) : observer_(runtime.Get<EventObserver>()) {}
 
-Receiver& Receivers::Add(std::unique_ptr<Receiver> receiver) {
+Receiver& Receivers::Add(std::shared_ptr<Receiver> receiver) {
   Receiver& added = *receiver;
   receivers_.push_back(std::move(receiver));
   if (registered_) added.Register(observer_);

@@ -28,8 +28,9 @@ class Receivers {
  public:
   explicit Receivers(runtime::Runtime& runtime);
 
-  // Adds a receiver after those made so far; it registers at once while the set is registered.
-  Receiver& Add(std::unique_ptr<Receiver> receiver);
+  // Adds a receiver after those made so far; it registers at once while the set is registered. The
+  // set shares the receiver with whoever else holds it (the node manager is a value too).
+  Receiver& Add(std::shared_ptr<Receiver> receiver);
   // Registers every receiver unless they are registered already.
   void RegisterAll();
   // The observer has been cleared: the next RegisterAll registers again.
@@ -49,7 +50,7 @@ class Receivers {
 
  private:
   EventObserver& observer_;
-  std::vector<std::unique_ptr<Receiver>> receivers_;
+  std::vector<std::shared_ptr<Receiver>> receivers_;
   bool registered_ = false;
   value::Value nodeManager_;
 };

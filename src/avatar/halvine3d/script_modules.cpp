@@ -11,36 +11,19 @@
 #include "avatar/halvine3d/utility.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
-#include "value/class_builder.h"
 #include "value/class_table.h"
-#include "value/function.h"
 #include "value/table.h"
+#include "value/table_operation.h"
 
 namespace glimmora::avatar::halvine3d {
 namespace {
-
-// An operation of the module table, its arguments converted by the body's signature (refusals logged
-// as "halvine3D.Name: argument N ..."): a first argument that is the table itself (a colon call) is
-// dropped, so `halvine3D:Update(dt)` and `halvine3D.Update(dt)` read the same arguments.
-template <class F>
-void AddOperation(const value::ClassTable& classes, const value::TablePtr& module, const char* name, F body) {
-  std::weak_ptr<value::Table> weak = module;
-  value::DirectBody typed =
-      value::BindFunctionBody(classes, std::string("halvine3D.") + name, std::move(body));
-  module->rawset(name, value::Value(value::MakeDirectFunction(
-                           name, [weak, typed = std::move(typed)](value::Args args, value::Results& results) {
-                             const value::TablePtr self = weak.lock();
-                             const bool colon = !args.empty() && self && args.front().asTable() == self;
-                             typed(colon ? args.subspan(1) : args, results);
-                           })));
-}
 
 value::Value FacadeModule(runtime::Runtime& runtime) {
   auto facade = std::make_shared<halvine3D>(runtime);
   const value::ClassTable& classes = runtime.Get<value::ClassTable>();
   value::TablePtr module = value::Table::Make();
   using Value = const value::Value&;
-  auto add = [&](const char* name, auto body) { AddOperation(classes, module, name, std::move(body)); };
+  value::TableOperations add(classes, module, "halvine3D");
   add("Initialize", [facade](Value maincamera) { facade->Initialize(maincamera); });
   add("LoadResource", [facade](const std::string& path) { return facade->LoadResource(path); });
   add("LoadBackground", [facade](const std::string& path) { return facade->LoadBackground(path); });
@@ -70,7 +53,7 @@ void RegisterScriptModules(runtime::Runtime& runtime) {
   host.RegisterModule("halvine3d.defined", DefinedTable());
   host.RegisterModule("halvine3d.utility", UtilityTable());
   host.RegisterModule("halvine3d.halvine3d", FacadeModule(runtime));
-  RegisterModelScriptModules(host);
+  RegisterModelScriptModules(host, runtime.Get<value::ClassTable>());
   RegisterEnvironmentScripts(runtime);
 }
 

@@ -7,23 +7,11 @@
 #include "platform/tamrixcore/framework.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/nodes/camera_node.h"
-#include "value/function.h"
 
 namespace glimmora::pages::demos {
-namespace {
-
-std::optional<std::uint32_t> GlName(const value::Value& v) {
-  const std::optional<std::int64_t> n = v.asInteger();
-  if (!n || *n <= 0 || *n > std::int64_t{0xffffffff}) return std::nullopt;
-  return static_cast<std::uint32_t>(*n);
-}
-
-}  // namespace
-
-bool HostTarget::Attach(const char* demo, tamrixcore::Framework& framework, const value::Values& args) {
-  const std::optional<std::uint32_t> fbo = GlName(value::Arg(args, 0));
-  const std::optional<std::uint32_t> texture = GlName(value::Arg(args, 1));
-  if (!fbo || !texture) {
+bool HostTarget::Attach(const char* demo, tamrixcore::Framework& framework, std::optional<std::uint32_t> fbo,
+                        std::optional<std::uint32_t> texture) {
+  if (fbo.value_or(0) == 0 || texture.value_or(0) == 0) {
     core::ERROR(std::string(demo) + ": AttachRenderTarget needs a frame buffer and a texture name");
     return false;
   }

@@ -4,9 +4,9 @@
 // framework's resolution over the host's frame buffer and texture, kept unique. The demo's main camera
 // draws into it once it is taken (at once when the camera exists, or when the demo makes it).
 #include <cstdint>
+#include <optional>
 
 #include "platform/tamrixcore/render_target_entity.h"
-#include "value/value.h"
 
 namespace glimmora::render {
 class CameraNode;
@@ -20,9 +20,10 @@ namespace glimmora::pages::demos {
 
 class HostTarget {
  public:
-  // The operation's arguments (fbo, texture); false, logged with `demo`, for names that are no GL
-  // names or a target that cannot be made.
-  bool Attach(const char* demo, tamrixcore::Framework& framework, const value::Values& args);
+  // The operation's arguments (fbo, texture), each absent when it was no 32-bit integer; false, logged
+  // with `demo`, for names that are no GL names (absent or 0) or a target that cannot be made.
+  bool Attach(const char* demo, tamrixcore::Framework& framework, std::optional<std::uint32_t> fbo,
+              std::optional<std::uint32_t> texture);
   // The camera draws into the host's target when one was taken.
   void DrawInto(render::CameraNode& camera) const;
   const tamrixcore::RenderTargetPtr& Target() const { return target_; }

@@ -1,5 +1,7 @@
 #include "pages/demos/parallax_demo.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/logging.h"
@@ -10,7 +12,6 @@
 #include "platform/tamrixcore/shader_entity.h"
 #include "platform/tamrixcore/touch_info.h"
 #include "runtime/runtime.h"
-#include "value/function.h"
 
 namespace glimmora::pages::demos {
 namespace {
@@ -31,21 +32,18 @@ tamrixcore::TexturePtr MakeTexture(const char* path, tamrixcore::TextureFilter f
 }  // namespace
 
 ParallaxDemo::ParallaxDemo(runtime::Runtime& runtime) : PageEntry(kParallax), runtime_(runtime) {
-  Bind("Initialize", [this](const value::Values&) {
-    Initialize();
-    return value::Values{};
-  });
-  Bind(kOnTouch, [this](const value::Values& args) {
-    if (const auto touch = value::Arg(args, 0).asHandleOf<tamrixcore::TouchInfo>())
+  Bind("Initialize", [this]() { Initialize(); });
+  Bind(kOnTouch, [this](const std::shared_ptr<tamrixcore::TouchInfo>& touch) {
+    if (touch)
       OnTouch(*touch);
     else
       core::ERROR("parallax: OnTouch needs a touch record");
-    return value::Values{};
   });
-  Bind("AttachRenderTarget", [this](const value::Values& args) {
-    const bool taken = screen.Attach("parallax", runtime_.Get<tamrixcore::Engine>().GetFramework(), args);
+  Bind("AttachRenderTarget", [this](std::optional<std::uint32_t> fbo, std::optional<std::uint32_t> texture) {
+    const bool taken =
+        screen.Attach("parallax", runtime_.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
     if (taken && camera) screen.DrawInto(*camera);
-    return value::Values{value::Bool(taken)};
+    return taken;
   });
 }
 

@@ -16,14 +16,8 @@ Pose3dTest::Pose3dTest(runtime::Runtime& runtime, BodyPoints points)
     : PageEntry(kPose3dTest), runtime_(runtime), points_(std::move(points)) {
   if (!points_)
     points_ = [&runtime] { return runtime.Get<detection_sources::videodecet>().Source().GetBodyPoints(); };
-  Bind("Initialize", [this](const value::Values&) {
-    Initialize();
-    return value::Values{};
-  });
-  Bind("Estimates", [this](const value::Values&) {
-    Estimates();
-    return value::Values{};
-  });
+  Bind("Initialize", [this]() { Initialize(); });
+  Bind("Estimates", [this]() { Estimates(); });
 }
 
 void Pose3dTest::Initialize() {

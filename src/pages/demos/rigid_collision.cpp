@@ -1,5 +1,8 @@
 #include "pages/demos/rigid_collision.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "core/logging.h"
 #include "pages/shell/debug_bracket.h"
 #include "platform/corelib/application.h"
@@ -47,20 +50,14 @@ RigidCollision::RigidCollision(runtime::Runtime& runtime)
     : PageEntry(kRigidCollision),
       clock(runtime.Get<corelib::ITimerSystem>(), shell::ClockPolicy::Demo),
       runtime_(runtime) {
-  Bind("Initialize", [this](const value::Values&) { return value::Values{value::Bool(Initialize())}; });
-  Bind(kUpdate, [this](const value::Values&) {
-    Update();
-    return value::Values{};
-  });
-  Bind("Abort", [this](const value::Values&) {
-    Abort();
-    return value::Values{};
-  });
-  Bind("AttachRenderTarget", [this](const value::Values& args) {
+  Bind("Initialize", [this]() { return Initialize(); });
+  Bind(kUpdate, [this]() { Update(); });
+  Bind("Abort", [this]() { Abort(); });
+  Bind("AttachRenderTarget", [this](std::optional<std::uint32_t> fbo, std::optional<std::uint32_t> texture) {
     const bool taken =
-        screen.Attach("RigidCollision", runtime_.Get<tamrixcore::Engine>().GetFramework(), args);
+        screen.Attach("RigidCollision", runtime_.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
     if (taken && camera) screen.DrawInto(*camera);
-    return value::Values{value::Bool(taken)};
+    return taken;
   });
 }
 

@@ -8,7 +8,6 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
 #include "runtime/runtime.h"
-#include "value/function.h"
 
 namespace glimmora::pages::demos {
 namespace {
@@ -34,26 +33,20 @@ SpineDemo::SpineDemo(runtime::Runtime& runtime)
     : PageEntry(kSpine),
       clock(runtime.Get<corelib::ITimerSystem>(), shell::ClockPolicy::Demo),
       runtime_(runtime) {
-  Bind("Initialize", [this](const value::Values&) { return value::Values{value::Bool(Initialize())}; });
-  Bind(kUpdate, [this](const value::Values&) {
-    Update();
-    return value::Values{};
-  });
-  Bind(kOnTouch, [this](const value::Values& args) {
-    if (const auto touch = value::Arg(args, 0).asHandleOf<tamrixcore::TouchInfo>())
+  Bind("Initialize", [this]() { return Initialize(); });
+  Bind(kUpdate, [this]() { Update(); });
+  Bind(kOnTouch, [this](const std::shared_ptr<tamrixcore::TouchInfo>& touch) {
+    if (touch)
       OnTouch(*touch);
     else
       core::ERROR("spine: OnTouch needs a touch record");
-    return value::Values{};
   });
-  Bind("Abort", [this](const value::Values&) {
-    Abort();
-    return value::Values{};
-  });
-  Bind("AttachRenderTarget", [this](const value::Values& args) {
-    const bool taken = screen.Attach("spine", runtime_.Get<tamrixcore::Engine>().GetFramework(), args);
+  Bind("Abort", [this]() { Abort(); });
+  Bind("AttachRenderTarget", [this](std::optional<std::uint32_t> fbo, std::optional<std::uint32_t> texture) {
+    const bool taken =
+        screen.Attach("spine", runtime_.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
     if (taken && maincamera) screen.DrawInto(*maincamera);
-    return value::Values{value::Bool(taken)};
+    return taken;
   });
 }
 

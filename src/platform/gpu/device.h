@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gpu/device_services.h"
 #include "platform/gpu/device_stats.h"
 #include "platform/gpu/draw_call.h"
 #include "platform/gpu/handles.h"
@@ -38,6 +39,9 @@ class IDevice {
 
   // Paths of materials, shader includes and texture files pass through the resolver.
   virtual void SetPathResolver(PathResolver resolver) = 0;
+  // The runtime services the device logs to and reads files through from now on (device_services.h);
+  // unbound (the default), it takes the current runtime's at each call.
+  virtual void BindServices(const DeviceServices& services) { (void)services; }
 
   // --- Textures ---
   virtual TextureHandle CreateTextureFromFile(std::string_view path, const TextureFileOptions& options) = 0;

@@ -144,9 +144,9 @@ PixelFormat GlesDevice::State::RenderableFormat(PixelFormat asked) {
   PixelFormat format = asked == PixelFormat::Auto ? PixelFormat::RGBA8 : asked;
   auto fall = [&](PixelFormat to) {
     if (reported_fallbacks.insert(std::string(GlFormatName(format))).second)
-      corelib::LogWarning("render target: " + std::string(GlFormatName(format)) +
-                          " colour is not renderable on this context; " + std::string(GlFormatName(to)) +
-                          " instead");
+      Log().Warning("render target: " + std::string(GlFormatName(format)) +
+                    " colour is not renderable on this context; " + std::string(GlFormatName(to)) +
+                    " instead");
     format = to;
   };
   if ((format == PixelFormat::RG11B10F || format == PixelFormat::RGBA32F) && !features.float_targets)
@@ -160,7 +160,7 @@ Sampling GlesDevice::State::Usable(const Sampling& sampling) {
       (sampling.wrap_s != Wrap::ClampToBorder && sampling.wrap_t != Wrap::ClampToBorder))
     return sampling;
   if (reported_fallbacks.insert("border").second)
-    corelib::LogWarning(
+    Log().Warning(
         "texture sampling: this context has no border clamp; TW_CLAMP_TO_BORDER clamps to the edge");
   Sampling usable = sampling;
   if (usable.wrap_s == Wrap::ClampToBorder) usable.wrap_s = Wrap::ClampToEdge;
@@ -385,10 +385,15 @@ void GlesDevice::SetPathResolver(PathResolver resolver) {
   state_->resolver = resolver ? std::move(resolver) : DefaultPathResolver();
 }
 
+void GlesDevice::BindServices(const DeviceServices& services) {
+  state_->services = services;
+}
+
 // --- Textures ---
 
 TextureHandle GlesDevice::CreateTextureFromFile(std::string_view path, const TextureFileOptions& options) {
-  auto& log = runtime::Current().Get<ILogSystem>();
+  const DeviceServices services = state_->Services();
+  auto& log = *services.log;
   const std::string file = state_->resolver(path);
   if (file.empty()) {
     log.Error("texture " + std::string(path) + ": the path cannot be resolved");
@@ -396,13 +401,12 @@ TextureHandle GlesDevice::CreateTextureFromFile(std::string_view path, const Tex
   }
   // Read through the file service, so a file of a package is opened inside its package folder.
   std::string error;
-  auto bytes = runtime::Current().Get<corelib::IFileSystem>().ReadPackageFileBytes(file, "texture",
-                                                                                   kMaxReadBytes, error);
+  auto bytes = services.files->ReadPackageFileBytes(file, "texture", kMaxReadBytes, error);
   if (!bytes) {
     log.Error("texture " + std::string(path) + " cannot be read: " + error);
     return {};
   }
-  auto image = DecodeImage(*bytes, 4, path, runtime::Current().Get<corelib::ImageLimits>().Bounds());
+  auto image = DecodeImage(*bytes, 4, path, services.limits->Bounds());
   if (!image) return {};
   TextureBuffer buffer{image->width, image->height, PixelFormat::RGBA8, std::move(image->pixels)};
   if (std::string fault = CheckBuffer(buffer); !fault.empty()) {
@@ -424,7 +428,7 @@ TextureHandle GlesDevice::CreateTextureFromFile(std::string_view path, const Tex
 
 TextureHandle GlesDevice::CreateTextureFromBuffer(const TextureBuffer& buffer, const Sampling& sampling) {
   if (std::string fault = CheckBuffer(buffer); !fault.empty()) {
-    corelib::LogError("texture buffer: " + fault);
+    state_->Log().Error("texture buffer: " + fault);
     return {};
   }
   TextureRecord record;
@@ -439,7 +443,7 @@ TextureHandle GlesDevice::CreateTextureFromBuffer(const TextureBuffer& buffer, c
 
 TextureHandle GlesDevice::WrapHostTexture(uint32_t gl_id, int width, int height) {
   if (gl_id == 0 || !glIsTexture(gl_id)) {
-    corelib::LogError("host texture " + std::to_string(gl_id) + " is not a texture of the current context");
+    state_->Log().Error("host texture " + std::to_string(gl_id) + " is not a texture of the current context");
     return {};
   }
   TextureRecord record;
@@ -453,7 +457,7 @@ TextureHandle GlesDevice::WrapHostTexture(uint32_t gl_id, int width, int height)
 }
 
 bool GlesDevice::ChangeTextureBuffer(TextureHandle texture, const TextureBuffer& buffer) {
-  auto& log = runtime::Current().Get<ILogSystem>();
+  auto& log = state_->Log();
   TextureRecord* record = state_->Texture(texture);
   if (!record) {
     log.Error("ChangeTextureBuffer: unknown texture");
@@ -481,7 +485,7 @@ bool GlesDevice::ChangeTextureBuffer(TextureHandle texture, const TextureBuffer&
 bool GlesDevice::SetSampling(TextureHandle texture, const Sampling& sampling) {
   TextureRecord* record = state_->Texture(texture);
   if (!record) {
-    corelib::LogError("SetSampling: unknown texture");
+    state_->Log().Error("SetSampling: unknown texture");
     return false;
   }
   record->sampling = sampling;
@@ -525,7 +529,7 @@ void GlesDevice::DestroyTexture(TextureHandle texture) {
   auto it = state_->textures.find(texture.id);
   if (it == state_->textures.end()) return;
   if (it->second.attachment_of) {
-    corelib::LogWarning("DestroyTexture: a render target's attachment goes with its target");
+    state_->Log().Warning("DestroyTexture: a render target's attachment goes with its target");
     return;
   }
   if (it->second.owned) glDeleteTextures(1, &it->second.id);
@@ -557,7 +561,7 @@ bool BindStorage(GlesDevice::State& state, RenderTargetRecord& target) {
     storage->key = key;
     std::string error;
     if (!AllocateStorage(*storage, state.Usable(target.desc.sampling), error)) {
-      corelib::LogError("render target " + std::to_string(key.width) + "x" + std::to_string(key.height) +
+      state.Log().Error("render target " + std::to_string(key.width) + "x" + std::to_string(key.height) +
                         ": " + error);
       return false;
     }
@@ -577,7 +581,7 @@ bool BindStorage(GlesDevice::State& state, RenderTargetRecord& target) {
 }  // namespace
 
 RenderTargetHandle GlesDevice::CreateRenderTarget(const RenderTargetDesc& desc) {
-  auto& log = runtime::Current().Get<ILogSystem>();
+  auto& log = state_->Log();
   if (!ValidSize(desc.width, desc.height)) {
     log.Error("render target: size " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +
               " is out of range");
@@ -633,13 +637,13 @@ RenderTargetHandle GlesDevice::CreateRenderTarget(const RenderTargetDesc& desc) 
 
 RenderTargetHandle GlesDevice::WrapHostFramebuffer(uint32_t gl_framebuffer, int width, int height) {
   if (!ValidSize(width, height)) {
-    corelib::LogError("host frame buffer: size " + std::to_string(width) + "x" + std::to_string(height) +
-                      " is out of range");
+    state_->Log().Error("host frame buffer: size " + std::to_string(width) + "x" + std::to_string(height) +
+                        " is out of range");
     return {};
   }
   if (gl_framebuffer != 0 && !glIsFramebuffer(gl_framebuffer)) {
-    corelib::LogError("host frame buffer " + std::to_string(gl_framebuffer) +
-                      " is not a frame buffer of the current context");
+    state_->Log().Error("host frame buffer " + std::to_string(gl_framebuffer) +
+                        " is not a frame buffer of the current context");
     return {};
   }
   RenderTargetRecord record;
@@ -687,7 +691,7 @@ TextureHandle GlesDevice::CreateTextureView(TextureHandle texture, bool turned,
                                             std::optional<Sampling> sampling) {
   const TextureRecord* source = state_->Texture(texture);
   if (!source || source->id == 0) {
-    corelib::LogError("CreateTextureView: unknown texture");
+    state_->Log().Error("CreateTextureView: unknown texture");
     return {};
   }
   TextureRecord view = *source;
@@ -713,7 +717,7 @@ TextureHandle GlesDevice::CreateTextureView(TextureHandle texture, bool turned,
 RenderTargetHandle GlesDevice::CreateTargetView(TextureHandle texture) {
   const TextureRecord* colour = state_->Texture(texture);
   if (!colour) {
-    corelib::LogError("CreateTargetView: unknown texture");
+    state_->Log().Error("CreateTargetView: unknown texture");
     return {};
   }
   RenderTargetRecord record;
@@ -750,12 +754,12 @@ uint32_t GlesDevice::GetGlFramebufferId(RenderTargetHandle target) const {
 bool GlesDevice::ResizeRenderTarget(RenderTargetHandle target, int width, int height) {
   RenderTargetRecord* record = state_->Target(target);
   if (!record) {
-    corelib::LogError("ResizeRenderTarget: unknown target");
+    state_->Log().Error("ResizeRenderTarget: unknown target");
     return false;
   }
   if (!ValidSize(width, height)) {
-    corelib::LogError("ResizeRenderTarget: size " + std::to_string(width) + "x" + std::to_string(height) +
-                      " is out of range");
+    state_->Log().Error("ResizeRenderTarget: size " + std::to_string(width) + "x" + std::to_string(height) +
+                        " is out of range");
     return false;
   }
   if (record->width == width && record->height == height) return true;
@@ -792,8 +796,8 @@ void GlesDevice::SetResizeWithView(RenderTargetHandle target, bool follow) {
 
 void GlesDevice::SetViewSize(int width, int height) {
   if (!ValidSize(width, height)) {
-    corelib::LogError("SetViewSize: size " + std::to_string(width) + "x" + std::to_string(height) +
-                      " is out of range");
+    state_->Log().Error("SetViewSize: size " + std::to_string(width) + "x" + std::to_string(height) +
+                        " is out of range");
     return;
   }
   if (state_->view_width == width && state_->view_height == height) return;
@@ -840,7 +844,7 @@ RenderTargetHandle GlesDevice::GetOutputTarget() {
 
 void GlesDevice::SetOutputTarget(RenderTargetHandle target) {
   if (target && !state_->Target(target)) {
-    corelib::LogError("SetOutputTarget: unknown target");
+    state_->Log().Error("SetOutputTarget: unknown target");
     return;
   }
   state_->output = target;

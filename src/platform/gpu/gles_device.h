@@ -42,6 +42,7 @@ class GlesDevice : public IDevice {
 
   bool IsUsingOpenGL() const override { return true; }
   void SetPathResolver(PathResolver resolver) override;
+  void BindServices(const DeviceServices& services) override;
 
   TextureHandle CreateTextureFromFile(std::string_view path, const TextureFileOptions& options) override;
   TextureHandle CreateTextureFromBuffer(const TextureBuffer& buffer, const Sampling& sampling) override;

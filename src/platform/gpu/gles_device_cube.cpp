@@ -54,7 +54,7 @@ std::string CheckFaces(const CubeFaces& faces) {
 
 TextureHandle GlesDevice::CreateCubeTexture(const CubeFaces& faces, const Sampling& sampling) {
   if (std::string fault = CheckFaces(faces); !fault.empty()) {
-    corelib::LogError("cube texture: " + fault);
+    state_->Log().Error("cube texture: " + fault);
     return {};
   }
   const CubeFormat gl = *CubeFormatOf(Plain(faces[0].format));
@@ -87,7 +87,7 @@ bool GlesDevice::SetCubeLevel(TextureHandle cube, int level, const CubeFaces& fa
       (faces[0].width != std::max(1, record->width >> level) || Plain(faces[0].format) != record->format))
     fault = "the faces are not of the level's size and the cube's format";
   if (!fault.empty()) {
-    corelib::LogError("cube texture level " + std::to_string(level) + ": " + fault);
+    state_->Log().Error("cube texture level " + std::to_string(level) + ": " + fault);
     return false;
   }
   const CubeFormat gl = *CubeFormatOf(record->format);

@@ -192,7 +192,7 @@ void FillMesh(MeshRecord& record, const MeshData& data) {
 
 MeshHandle GlesDevice::CreateMesh(const MeshData& mesh) {
   if (std::string_view fault = ValidateMesh(mesh); !fault.empty()) {
-    corelib::LogError("mesh: " + std::string(fault));
+    state_->Log().Error("mesh: " + std::string(fault));
     return {};
   }
   MeshRecord record;
@@ -207,11 +207,11 @@ MeshHandle GlesDevice::CreateMesh(const MeshData& mesh) {
 bool GlesDevice::UpdateMesh(MeshHandle mesh, const MeshData& data) {
   MeshRecord* record = state_->Mesh(mesh);
   if (!record) {
-    corelib::LogError("UpdateMesh: unknown mesh");
+    state_->Log().Error("UpdateMesh: unknown mesh");
     return false;
   }
   if (std::string_view fault = ValidateMesh(data); !fault.empty()) {
-    corelib::LogError("UpdateMesh: " + std::string(fault));
+    state_->Log().Error("UpdateMesh: " + std::string(fault));
     return false;
   }
   FillMesh(*record, data);
@@ -280,7 +280,7 @@ bool BindTarget(GlesDevice& device, GlesDevice::State& state, RenderTargetHandle
   if (!target) target = device.GetOutputTarget();
   const RenderTargetRecord* record = state.Target(target);
   if (!record || record->view) {
-    corelib::LogError(std::string(what) +
+    state.Log().Error(std::string(what) +
                       (record ? ": a view of a texture is not drawn into" : ": unknown render target"));
     return false;
   }
@@ -372,7 +372,7 @@ const UniformValue* ValueOf(const DrawCall& call, const MaterialRecord& material
 }  // namespace
 
 bool GlesDevice::Draw(const DrawCall& call) {
-  auto& log = runtime::Current().Get<ILogSystem>();
+  auto& log = state_->Log();
   const MaterialRecord* material = state_->Material(call.material);
   if (!material) {
     log.Error("Draw: unknown material");

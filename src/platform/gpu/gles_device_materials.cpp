@@ -31,14 +31,13 @@ bool CopiesAsItIs(const material_text::MaterialDefine& define) {
 MaterialHandle GlesDevice::CreateMaterialFromFile(std::string_view path) {
   const std::string file = state_->resolver(path);
   if (file.empty()) {
-    corelib::LogError("material " + std::string(path) + ": the path cannot be resolved");
+    state_->Log().Error("material " + std::string(path) + ": the path cannot be resolved");
     return {};
   }
   std::string error;
-  auto bytes = runtime::Current().Get<corelib::IFileSystem>().ReadPackageFileBytes(file, "material",
-                                                                                   kMaxReadBytes, error);
+  auto bytes = state_->Services().files->ReadPackageFileBytes(file, "material", kMaxReadBytes, error);
   if (!bytes) {
-    corelib::LogError("material " + std::string(path) + " cannot be read: " + error);
+    state_->Log().Error("material " + std::string(path) + " cannot be read: " + error);
     return {};
   }
   return CreateMaterialFromText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
@@ -46,7 +45,7 @@ MaterialHandle GlesDevice::CreateMaterialFromFile(std::string_view path) {
 }
 
 MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::string_view name) {
-  auto& log = runtime::Current().Get<ILogSystem>();
+  auto& log = state_->Log();
   auto definition = material_text::ParseMaterial(text, name);
   if (!definition) return {};
   // The first define is the forward pass; the others are named by the lighting lines.
@@ -55,7 +54,7 @@ MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::st
   PathResolver resolver = [this, naming_file](std::string_view include) {
     return ResolveBeside(state_->resolver, include, naming_file);
   };
-  auto sources = AssembleShaderSources(*definition, define, resolver, name);
+  auto sources = AssembleShaderSources(*definition, define, resolver, name, state_->Services());
   if (!sources) return {};
 
   std::string key = sources->vertex;
@@ -110,11 +109,11 @@ MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::st
 bool GlesDevice::SetParameter(MaterialHandle material, std::string_view name, const UniformValue& value) {
   MaterialRecord* record = state_->Material(material);
   if (!record) {
-    corelib::LogError("SetParameter " + std::string(name) + ": unknown material");
+    state_->Log().Error("SetParameter " + std::string(name) + ": unknown material");
     return false;
   }
   if (std::string misfit = ParameterMisfit(material, name, value); !misfit.empty()) {
-    corelib::LogError(misfit);
+    state_->Log().Error(misfit);
     return false;
   }
   // A name the shader does not use is kept all the same: effects set shared switches (an alpha
@@ -165,7 +164,7 @@ std::optional<material_text::RenderState> GlesDevice::GetRenderState(MaterialHan
 bool GlesDevice::SetRenderState(MaterialHandle material, const material_text::RenderState& state) {
   MaterialRecord* record = state_->Material(material);
   if (!record) {
-    corelib::LogError("SetRenderState: unknown material");
+    state_->Log().Error("SetRenderState: unknown material");
     return false;
   }
   record->state = state;

@@ -70,7 +70,7 @@ void ReadFloatRows(int width, int height, uint8_t* out) {
 }  // namespace
 
 bool GlesDevice::ReadPixelsInto(RenderTargetHandle target, Image& into, Attachment attachment) {
-  auto& log = runtime::Current().Get<ILogSystem>();
+  auto& log = state_->Log();
   if (!target) target = GetOutputTarget();
   const RenderTargetRecord* record = ReadableTarget(*state_, target, attachment, log);
   if (!record) return false;

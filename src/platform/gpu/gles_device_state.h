@@ -112,6 +112,7 @@ struct GlesDevice::State {
   std::set<std::string, std::less<>> reported_fallbacks;  // each fallback is logged once
   GLuint transparent = 0;                                 // what an empty texture binding samples
   PathResolver resolver;
+  DeviceServices services;  // bound at install; unbound, the current runtime's
   int view_width = 0;
   int view_height = 0;
 
@@ -134,6 +135,8 @@ struct GlesDevice::State {
   MeshHandle flipped_quad;  // the same with texture coordinates upside down
 
   uint32_t Next() { return next_id++; }
+  DeviceServices Services() const { return services.Bound() ? services : CurrentRuntimeServices(); }
+  corelib::ILogSystem& Log() const { return *Services().log; }
 
   // The features in use: detected, and not forced off.
   ContextFeatures InUse() const;

@@ -58,7 +58,7 @@ bool MakePass(GlesDevice::State& state) {
   if (vertex) glDeleteShader(vertex);
   if (fragment) glDeleteShader(fragment);
   if (!program) {
-    corelib::LogError("the device cannot build its upright copy of pictures; passes sample them as stored");
+    state.Log().Error("the device cannot build its upright copy of pictures; passes sample them as stored");
     return false;
   }
   glUseProgram(program);

@@ -83,8 +83,9 @@ std::string Main(const std::vector<std::string>& parts, bool fragment) {
 
 std::optional<ShaderSources> AssembleShaderSources(const material_text::MaterialDefinition& definition,
                                                    const material_text::MaterialDefine& define,
-                                                   const PathResolver& resolver, std::string_view source) {
-  auto& log = runtime::Current().Get<corelib::ILogSystem>();
+                                                   const PathResolver& resolver, std::string_view source,
+                                                   const DeviceServices& services) {
+  auto& log = *services.log;
   const std::string where = "material " + std::string(source) + " (" + define.name + "): ";
   if (define.vertex_parts.empty() || define.fragment_parts.empty()) {
     log.Error(where + "VERTEX_SHADER and FRAGMENT_SHADER must each name at least one part");
@@ -99,7 +100,7 @@ std::optional<ShaderSources> AssembleShaderSources(const material_text::Material
     }
     // Includes are what a material names: read through the file service's package rule.
     std::string error;
-    auto bytes = runtime::Current().Get<corelib::IFileSystem>().ReadPackageFileBytes(
+    auto bytes = services.files->ReadPackageFileBytes(
         file, "shader include of material " + std::string(source), kMaxReadBytes, error);
     if (!bytes) {
       log.Error(where + "include " + include + " cannot be read: " + error);

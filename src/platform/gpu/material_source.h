@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/gpu/device_services.h"
 #include "platform/gpu/path_resolver.h"
 #include "platform/material_text/material_definition.h"
 
@@ -32,10 +33,11 @@ inline constexpr int kAttributeNormal = 3;
 inline constexpr int kAttributeTexcoord2 = 4;
 inline constexpr int kAttributeTexcoord1 = 5;
 
-// Logs (with `source`) and answers nothing when an include cannot be resolved or read, or a stage
-// has no parts.
+// Includes are read through the services' file service. Logs (with `source`) to the services' log and
+// answers nothing when an include cannot be resolved or read, or a stage has no parts.
 std::optional<ShaderSources> AssembleShaderSources(const material_text::MaterialDefinition& definition,
                                                    const material_text::MaterialDefine& define,
-                                                   const PathResolver& resolver, std::string_view source);
+                                                   const PathResolver& resolver, std::string_view source,
+                                                   const DeviceServices& services);
 
 }  // namespace glimmora::gpu

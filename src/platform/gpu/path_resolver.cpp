@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "platform/corelib/file_system.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::gpu {
 
@@ -31,9 +30,9 @@ PathResolver DefaultPathResolver(std::string resource_root) {
   };
 }
 
-PathResolver FileServicePathResolver() {
-  return [](std::string_view path) -> std::string {
-    return runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path).value_or(std::string());
+PathResolver FileServicePathResolver(const corelib::IFileSystem& files) {
+  return [&files](std::string_view path) -> std::string {
+    return files.PathAssembly(path).value_or(std::string());
   };
 }
 

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace glimmora::corelib {
+class IFileSystem;
+}
+
 namespace glimmora::gpu {
 
 using PathResolver = std::function<std::string(std::string_view)>;
@@ -15,8 +19,9 @@ std::string DefaultResourceRoot();
 // answer "" (unknown). A "comm:" path that climbs out of the root with ".." answers "".
 PathResolver DefaultPathResolver(std::string resource_root = DefaultResourceRoot());
 
-// Through the core file service: every prefix it knows ("comm:", "ress:", "docs:", ...), at the
-// folders set on it now; "" for an unset prefix or a path that leaves its folder (logged there).
-PathResolver FileServicePathResolver();
+// Through the core file service (which must outlive the resolver): every prefix it knows ("comm:",
+// "ress:", "docs:", ...), at the folders set on it now; "" for an unset prefix or a path that leaves
+// its folder (logged there).
+PathResolver FileServicePathResolver(const corelib::IFileSystem& files);
 
 }  // namespace glimmora::gpu

@@ -27,26 +27,34 @@ std::optional<gpu::DrawRange> DrawRangeOf(const tamrixcore::RenderComponent& ren
 
 }  // namespace
 
-GpuRenderDevice::GpuRenderDevice(gpu::IDevice& device, const PostEffectCatalogue* catalogue)
+GpuRenderDevice::GpuRenderDevice(gpu::IDevice& device, tamrixcore::Engine& engine,
+                                 const gpu::DeviceServices& services, const PostEffectCatalogue* catalogue)
     : device_(device),
+      engine_(engine),
       resources_(device),
-      postEffects_(std::make_shared<GpuPostEffectScriptHost>(device, resources_, catalogue)),
+      postEffects_(
+          std::make_shared<GpuPostEffectScriptHost>(device, resources_, engine, services, catalogue)),
       frame_(device),
       shadows_(device) {
   // Engine paths carry the file service's prefixes (comm:, ress:, docs:, ...).
-  device_.SetPathResolver(gpu::FileServicePathResolver());
+  device_.SetPathResolver(gpu::FileServicePathResolver(*services.files));
+  device_.BindServices(services);
   RegisterBuiltinPostEffects(*postEffects_);
 }
 
 GpuRenderDevice::~GpuRenderDevice() {
   // The service must not keep a host whose device and resources go now.
-  auto& service = runtime::Current().Get<tamrixcore::Engine>().GetPostEffectService();
+  auto& service = engine_.GetPostEffectService();
   if (service.GetScriptHost() == postEffects_.get()) service.SetScriptHost(nullptr);
+  // A device that stays (a host's, shared by runtimes) takes no services of a runtime that may go.
+  device_.BindServices({});
+  device_.SetPathResolver(gpu::CurrentRuntimePathResolver());
 }
 
 std::shared_ptr<GpuRenderDevice> GpuRenderDevice::Install(tamrixcore::Engine& engine, gpu::IDevice& device,
+                                                          const gpu::DeviceServices& services,
                                                           const PostEffectCatalogue* catalogue) {
-  auto gpu = std::make_shared<GpuRenderDevice>(device, catalogue);
+  auto gpu = std::make_shared<GpuRenderDevice>(device, engine, services, catalogue);
   engine.GetPostEffectService().SetScriptHost(gpu->postEffects_);
   engine.GetFramework().SetDevice(gpu);
   return gpu;
@@ -62,7 +70,7 @@ std::shared_ptr<GpuRenderDevice> GpuRenderDevice::Install(gpu::IDevice& device) 
   runtime::Runtime& runtime = runtime::Current();
   const PostEffectCatalogue* catalogue =
       runtime.Provides<PostEffectCatalogue>() ? &runtime.Get<PostEffectCatalogue>() : nullptr;
-  return Install(runtime.Get<tamrixcore::Engine>(), device, catalogue);
+  return Install(runtime.Get<tamrixcore::Engine>(), device, gpu::CurrentRuntimeServices(), catalogue);
 }
 
 void GpuRenderDevice::Uninstall() {

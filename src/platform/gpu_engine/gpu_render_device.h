@@ -33,12 +33,15 @@ namespace glimmora::gpu_engine {
 class GpuRenderDevice : public tamrixcore::IRenderDevice {
  public:
   // Post effects are found among the built-in ones, then in the catalogue (none: built-ins only).
-  explicit GpuRenderDevice(gpu::IDevice& device, const PostEffectCatalogue* catalogue = nullptr);
+  // The device is bound to the runtime's services (device_services.h) while this lives.
+  GpuRenderDevice(gpu::IDevice& device, tamrixcore::Engine& engine, const gpu::DeviceServices& services,
+                  const PostEffectCatalogue* catalogue = nullptr);
   ~GpuRenderDevice() override;
 
   // Makes the device the engine framework's and its host the post-effect service's; answers the
   // device. Uninstall puts the null device back.
   static std::shared_ptr<GpuRenderDevice> Install(tamrixcore::Engine& engine, gpu::IDevice& device,
+                                                  const gpu::DeviceServices& services,
                                                   const PostEffectCatalogue* catalogue = nullptr);
   static void Uninstall(tamrixcore::Engine& engine);
   // The same on the current runtime's engine, with the runtime's post-effect catalogue when an
@@ -89,6 +92,7 @@ class GpuRenderDevice : public tamrixcore::IRenderDevice {
 
  private:
   gpu::IDevice& device_;
+  tamrixcore::Engine& engine_;
   EngineResources resources_;
   std::shared_ptr<GpuPostEffectScriptHost> postEffects_;
   gpu::FrameRenderer frame_;

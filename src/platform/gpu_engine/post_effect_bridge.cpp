@@ -9,8 +9,10 @@
 namespace glimmora::gpu_engine {
 
 GpuPostEffectScriptHost::GpuPostEffectScriptHost(gpu::IDevice& device, EngineResources& resources,
+                                                 tamrixcore::Engine& engine,
+                                                 const gpu::DeviceServices& services,
                                                  const PostEffectCatalogue* catalogue)
-    : device_(device), resources_(resources), catalogue_(catalogue) {}
+    : device_(device), resources_(resources), engine_(engine), services_(services), catalogue_(catalogue) {}
 
 GpuPostEffectScriptHost::~GpuPostEffectScriptHost() = default;
 
@@ -43,7 +45,7 @@ bool GpuPostEffectScriptHost::Initialize(tamrixcore::PostEffectEntity& effect) {
 }
 
 bool GpuPostEffectScriptHost::Start(tamrixcore::PostEffectEntity& effect, bool takeQueue) {
-  auto& log = runtime::Current().Get<corelib::ILogSystem>();
+  auto& log = *services_.log;
   const Factory* factory = FactoryFor(effect);
   std::unique_ptr<gpu::IPostEffect> implementation = factory ? (*factory)(effect, resources_) : nullptr;
   if (!implementation) {
@@ -51,11 +53,9 @@ bool GpuPostEffectScriptHost::Start(tamrixcore::PostEffectEntity& effect, bool t
     return false;
   }
   auto entity = std::make_shared<gpu::PostEffectEntity>(device_, effect.GetName(), std::move(implementation));
-  entity->Host().SetPathResolver(gpu::FileServicePathResolver());
+  entity->Host().SetPathResolver(gpu::FileServicePathResolver(*services_.files));
   auto camera = effect.GetCamera();
-  const maths::vector2 size =
-      camera ? camera->GetCameraResolution()
-             : runtime::Current().Get<tamrixcore::Engine>().GetFramework().GetResolution();
+  const maths::vector2 size = camera ? camera->GetCameraResolution() : engine_.GetFramework().GetResolution();
   // Targets the effect makes through its host take their fraction of the current view.
   FollowFrameworkResolution(device_);
   // An effect that starts late (made ready before this host was installed) keeps the fields it was

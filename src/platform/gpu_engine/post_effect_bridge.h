@@ -12,9 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gpu/device_services.h"
 #include "platform/gpu/post_effect.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/post_effect_service.h"
+
+namespace glimmora::tamrixcore {
+class Engine;
+}
 
 namespace glimmora::gpu_engine {
 
@@ -28,7 +33,10 @@ class GpuPostEffectScriptHost : public tamrixcore::IPostEffectScriptHost {
 
   // Effects are found in the catalogue first (a library effect replaces a built-in one of the same
   // path), then among this host's own registrations (no catalogue: only the host's own).
-  GpuPostEffectScriptHost(gpu::IDevice& device, EngineResources& resources,
+  // Effects log to the services' log and read their files through its file service; their size follows
+  // the engine's framework where they have no camera.
+  GpuPostEffectScriptHost(gpu::IDevice& device, EngineResources& resources, tamrixcore::Engine& engine,
+                          const gpu::DeviceServices& services,
                           const PostEffectCatalogue* catalogue = nullptr);
   ~GpuPostEffectScriptHost() override;
 
@@ -59,6 +67,8 @@ class GpuPostEffectScriptHost : public tamrixcore::IPostEffectScriptHost {
 
   gpu::IDevice& device_;
   EngineResources& resources_;
+  tamrixcore::Engine& engine_;
+  gpu::DeviceServices services_;
   const PostEffectCatalogue* catalogue_;
   std::vector<std::pair<std::string, Factory>> factories_;
   Factory fallback_;

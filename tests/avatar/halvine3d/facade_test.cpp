@@ -217,9 +217,11 @@ TEST_F(FacadeTest, ReleaseFiresFirstThenForgetsUntilTheNextInitialize) {
   observer.Register("OnReleaseResource", [&](const value::Values&) {
     registeredDuringRelease = observer.Count(VocabularyEvent("OnUpdate"));
   });
+  const std::size_t registeredBefore = observer.Count(VocabularyEvent("OnUpdate"));
+  ASSERT_GE(registeredBefore, 2u) << "the node manager's and the recording receiver's";
   facade_.ReleaseResource();
   EXPECT_EQ(Names(heard_), Strings{"OnReleaseResource"});
-  EXPECT_EQ(registeredDuringRelease, 1u);
+  EXPECT_EQ(registeredDuringRelease, registeredBefore);
   EXPECT_TRUE(observer.Empty());
   EXPECT_EQ(runtime_.Get<feature::ScriptGarbage>().Collections(), collections + 1);
 

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "avatar/halvine3d/background_loader.h"
 #include "avatar/halvine3d/halvine3d.h"
+#include "avatar/halvine3d/material_manager.h"
 #include "avatar/halvine3d/mesh_loader.h"
 #include "avatar/halvine3d/model/item_node_value.h"
 #include "avatar/halvine3d/model/mesh_node.h"
 #include "avatar/halvine3d/receivers.h"
+#include "avatar/halvine3d/skeleton_loader.h"
 #include "avatar/halvine3d/utility.h"
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
@@ -120,8 +123,23 @@ class LoaderEventsTest : public ::testing::Test {
         files_(runtime_.Get<corelib::IFileSystem>()),
         facade_(runtime_.Get<halvine3D>()) {
     files_.SetRoot("test:", std::string(GLIMMORA_TEST_DATA) + "/avatar");
+    KeepTheLoadersOnly();
     timeline_ =
         static_cast<TimelineReceiver*>(&runtime_.Get<Receivers>().Add(std::make_unique<TimelineReceiver>()));
+  }
+  // The loaders alone: the node manager, which shows each item it hears of and moves the expression
+  // meshes below a root of its own, keeps its registrations out of these tests (until an Initialize
+  // registers every receiver again), so that the nodes are seen as the loaders leave them.
+  void KeepTheLoadersOnly() {
+    auto& observer = runtime_.Get<EventObserver>();
+    Receivers& receivers = runtime_.Get<Receivers>();
+    observer.Clear();
+    for (Receiver* loader : std::initializer_list<Receiver*>{
+             receivers.Find<SkeletonLoader>(), receivers.Find<MeshLoader>(),
+             receivers.Find<MaterialManager>(), receivers.Find<BackgroundLoader>()}) {
+      ASSERT_TRUE(loader);
+      loader->Register(observer);
+    }
   }
   // The fixture package copied into a folder of the test's own, with one more package file.
   fs::path PackageWith(const std::string& json) {

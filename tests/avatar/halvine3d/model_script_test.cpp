@@ -155,5 +155,41 @@ TEST_F(ModelScriptTest, AScriptChasesAPoseSkeletonAndCorrectsColliders) {
   EXPECT_TRUE(table->rawget("named").isAbsent());
 }
 
+// Arguments are converted by the operations' own types: a wrongly typed one is refused with the
+// operation and the place named, and the node is left as it was; an absent optional one takes its
+// default, and a dot call reads the same arguments as a colon call.
+TEST_F(ModelScriptTest, WronglyTypedArgumentsAreRefusedByName) {
+  auto& host = runtime::Current().Get<script::ScriptHost>();
+  runtime::Current().Get<corelib::IFileSystem>().SetRoot("test:", folder.path().string());
+  const script::CompileResult compiled = host.CompileText("test:refused.lua", R"(
+    local SkeletonNode = require("halvine3d.model.skeletonnode")
+    return function(path, rootname, spine, bones)
+      local node = SkeletonNode.new()
+      node:SetPoseEstimateBoneNames(rootname, spine, bones)
+      node:CreateResource(path, "one", "", {})
+      local refused = #node:GetJointNames()
+      node.CreateResource(path, 1, "", {})
+      node:BindPose()
+      return { refused = refused, count = #node:GetJointNames(), kinematics = node:UpdateKinematics(),
+               named = node:GetNameByID(1.5) }
+    end
+  )");
+  ASSERT_TRUE(compiled.ok()) << compiled.error;
+  const std::optional<value::Value> make = host.Run(compiled.chunk);
+  ASSERT_TRUE(make);
+  corelib::LogCapture log;
+  const value::Value result =
+      value::CallFirst(*make, {value::Value("test:humanoid.skeleton"), value::Value("Hips"),
+                               TextList(SpineNames()), TextList(PoseBoneNames())});
+  const value::TablePtr table = result.asTable();
+  ASSERT_TRUE(table);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "SkeletonNode.CreateResource: argument 2"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "SkeletonNode.GetNameByID: argument 1"));
+  EXPECT_EQ(table->rawget("refused").asNumber(), 0.0);
+  EXPECT_EQ(table->rawget("count").asNumber(), static_cast<double>(HumanoidSkeleton().joints.size()));
+  // Without an IK component the kinematics step reaches nothing.
+  EXPECT_FALSE(table->rawget("kinematics").truthy());
+}
+
 }  // namespace
 }  // namespace glimmora::avatar::halvine3d

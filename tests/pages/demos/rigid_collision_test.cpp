@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "render/defaults/defined.h"
 #include "runtime/runtime.h"
 #include "testing/gpu_device.h"
+#include "value/value.h"
 
 namespace glimmora::pages::demos {
 namespace {
@@ -210,6 +212,31 @@ TEST_F(RigidCollisionTest, AbortRemovesTheUpdateThenEndsTheApplication) {
   const std::uint64_t steps = World().UpdateCount();
   Frame(1);
   EXPECT_EQ(World().UpdateCount(), steps) << "no more steps";
+}
+
+// The host's target names are GL names: 32-bit integers above 0. Anything else is refused, logged,
+// and the demo keeps no target.
+TEST_F(RigidCollisionTest, AttachRenderTargetRefusesWhatIsNoGlName) {
+  ASSERT_TRUE(Initialize());
+  const std::vector<value::Values> refused = {
+      {},
+      {value::Int(0), value::Int(5)},
+      {value::Num(1.5), value::Int(5)},
+      {value::Value("1"), value::Int(5)},
+      {value::Int(-1), value::Int(2)},
+      {value::Int(std::int64_t{1} << 33), value::Int(1)},
+      {value::Int(3)},
+  };
+  for (const value::Values& args : refused) {
+    SCOPED_TRACE(args.size());
+    corelib::LogCapture log;
+    const std::optional<value::Values> answer = entry->CallEntry("AttachRenderTarget", args);
+    ASSERT_TRUE(answer && answer->size() == 1);
+    EXPECT_FALSE(answer->front().truthy());
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
+                             "RigidCollision: AttachRenderTarget needs a frame buffer and a texture name"));
+    EXPECT_FALSE(Demo().screen.Target());
+  }
 }
 
 // The debug view on the GPU device: the fixed box's top face outline (corners (+-2, -3, +-2)) where

@@ -1,6 +1,5 @@
 #include "avatar/halvine3d/model/script_modules.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,14 +13,15 @@
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "script/script_host.h"
-#include "value/function.h"
+#include "value/bound_value.h"
+#include "value/class_table.h"
 #include "value/table.h"
+#include "value/table_operation.h"
 
 namespace glimmora::avatar::halvine3d {
 namespace {
 
-using value::Arg;
-using Args = const value::Values&;
+using Value = const value::Value&;
 
 std::optional<maths::vector3> VectorOf(const value::Value& v) {
   if (const maths::vector3* given = v.as<maths::vector3>()) return *given;
@@ -41,9 +41,8 @@ value::Value ListOf(const maths::vector3& v) {
       value::Table::List({value::Value::number(v.x), value::Value::number(v.y), value::Value::number(v.z)}));
 }
 
-std::vector<std::string> TextsOf(const value::Value& v) {
+std::vector<std::string> TextsOf(const value::TablePtr& list) {
   std::vector<std::string> texts;
-  const value::TablePtr list = v.asTable();
   if (!list) return texts;
   for (std::int64_t i = 1; i <= list->length(); ++i) {
     const std::string* text = list->rawget(i).asString();
@@ -69,27 +68,17 @@ std::optional<std::string> ScriptPath(const value::Value& v, const char* operati
   return path;
 }
 
-// An operation of an object table: a first argument that is the table itself (a colon call) is
-// dropped.
-void AddOperation(const value::TablePtr& object, const char* name, std::function<value::Values(Args)> body) {
-  std::weak_ptr<value::Table> weak = object;
-  object->rawset(name, value::Value(value::MakeFunction(name, [weak, body](Args args) {
-                   const value::TablePtr self = weak.lock();
-                   const bool colon = !args.empty() && self && args.front().asTable() == self;
-                   return body(value::Values(args.begin() + (colon ? 1 : 0), args.end()));
-                 })));
-}
-
-value::Value UtilModule() {
+value::Value UtilModule(const value::ClassTable& classes) {
   value::TablePtr module = value::Table::Make();
-  AddOperation(module, "ConstractRotationFromVector", [](Args a) {
-    const auto n = VectorOf(Arg(a, 0)), t = VectorOf(Arg(a, 1));
-    const auto frame = n && t ? Util::ConstractRotationFromVector(*n, *t) : std::nullopt;
-    if (!frame) return value::Values{};
+  value::AddTableOperation(classes, module, "Util", "ConstractRotationFromVector", [](Value n, Value t) {
+    const auto normal = VectorOf(n), tangent = VectorOf(t);
+    const auto frame =
+        normal && tangent ? Util::ConstractRotationFromVector(*normal, *tangent) : std::nullopt;
+    if (!frame) return value::Value();
     value::Values numbers;
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c) numbers.push_back(value::Value::number(maths::Row(*frame, r)[c]));
-    return value::Values{value::Value(value::Table::List(numbers))};
+    return value::Value(value::Table::List(numbers));
   });
   return value::Value(module);
 }
@@ -100,181 +89,149 @@ double NumberOf(const value::Value& v, double otherwise = 0.0) {
 
 // The inverse kinematics of a skeleton node, as the skeleton loader sets it up and the node manager
 // steps it. The targets are the handles GetTargets answers (a pose skeleton's transforms by bone name).
-void AddIkOperations(const value::TablePtr& object, const std::shared_ptr<SkeletonNode>& node) {
-  AddOperation(object, "CreateIKComponent", [node](Args a) {
-    node->CreateIKComponent(Arg(a, 0).truthy(), TextOf(Arg(a, 1)));
-    return value::Values{};
+void AddIkOperations(value::TableOperations& add, const std::shared_ptr<SkeletonNode>& node) {
+  using Text = std::optional<std::string>;
+  using Number = std::optional<double>;
+  add("CreateIKComponent", [node](value::Truthy isJacobian, Text root) {
+    node->CreateIKComponent(isJacobian.on, root.value_or(""));
   });
-  AddOperation(object, "CreateJoint", [node](Args a) {
-    node->CreateJoint(TextOf(Arg(a, 0)), NumberOf(Arg(a, 1)), NumberOf(Arg(a, 2)), NumberOf(Arg(a, 3)),
-                      NumberOf(Arg(a, 4)), NumberOf(Arg(a, 5)), NumberOf(Arg(a, 6)));
-    return value::Values{};
+  add("CreateJoint", [node](Text joint, Number lx, Number ux, Number ly, Number uy, Number lz, Number uz) {
+    node->CreateJoint(joint.value_or(""), lx.value_or(0), ux.value_or(0), ly.value_or(0), uy.value_or(0),
+                      lz.value_or(0), uz.value_or(0));
   });
-  AddOperation(object, "CreateJointFabrik", [node](Args a) {
-    node->CreateJointFabrik(Arg(a, 0).asTable());
-    return value::Values{};
+  add("CreateJointFabrik", [node](const value::TablePtr& config) { node->CreateJointFabrik(config); });
+  add("SetRootJoint", [node](Text name) { node->SetRootJoint(name.value_or("")); });
+  add("LinkJoints", [node](Text j1, Text j2) { node->LinkJoints(j1.value_or(""), j2.value_or("")); });
+  add("BuildKinematics", [node]() { node->BuildKinematics(); });
+  add("UpdateKinematics", [node](Number threshold, std::optional<int> maxstep) {
+    return node->UpdateKinematics(threshold.value_or(0.2), maxstep.value_or(5));
   });
-  AddOperation(object, "SetRootJoint", [node](Args a) {
-    node->SetRootJoint(TextOf(Arg(a, 0)));
-    return value::Values{};
-  });
-  AddOperation(object, "LinkJoints", [node](Args a) {
-    node->LinkJoints(TextOf(Arg(a, 0)), TextOf(Arg(a, 1)));
-    return value::Values{};
-  });
-  AddOperation(object, "BuildKinematics", [node](Args) {
-    node->BuildKinematics();
-    return value::Values{};
-  });
-  AddOperation(object, "UpdateKinematics", [node](Args a) {
-    return value::Values{value::Value::boolean(
-        node->UpdateKinematics(NumberOf(Arg(a, 0), 0.2), static_cast<int>(NumberOf(Arg(a, 1), 5))))};
-  });
-  AddOperation(object, "GetTargets", [node](Args) {
+  add("GetTargets", [node]() {
     const auto [targets, rootrot] = node->GetTargets();
     value::TablePtr map = value::Table::Make();
     for (const auto& [name, transform] : targets) map->rawset(name, value::Value(transform));
     return value::Values{value::Value(map), value::Value(rootrot)};
   });
-  AddOperation(object, "UpdateTargetsAndKinematics", [node](Args a) {
-    std::map<std::string, std::shared_ptr<tamrixcore::TransformComponent>> targets;
-    if (const value::TablePtr map = Arg(a, 0).asTable())
-      for (const std::string& name : node->bonenamemap)
-        if (auto transform = map->rawget(name).asHandleOf<tamrixcore::TransformComponent>())
-          targets[name] = transform;
-    const maths::Quaternion* rootrot = Arg(a, 1).as<maths::Quaternion>();
-    const auto errmax = Arg(a, 5).asNumber();
-    const auto itrmax = Arg(a, 6).asNumber();
-    const bool reached = node->UpdateTargetsAndKinematics(
-        targets, rootrot ? *rootrot : maths::Quaternion(1, 0, 0, 0), VectorOf(Arg(a, 2)), VectorOf(Arg(a, 3)),
-        {}, errmax, itrmax ? std::optional<int>(static_cast<int>(*itrmax)) : std::nullopt);
-    return value::Values{value::Value::boolean(reached)};
-  });
+  add("UpdateTargetsAndKinematics",
+      [node](const value::TablePtr& map, std::optional<maths::Quaternion> rootrot, Value cameraT,
+             Value cameraR, Value /*scores*/, Number errmax, std::optional<int> itrmax) {
+        std::map<std::string, std::shared_ptr<tamrixcore::TransformComponent>> targets;
+        if (map)
+          for (const std::string& name : node->bonenamemap)
+            if (auto transform = map->rawget(name).asHandleOf<tamrixcore::TransformComponent>())
+              targets[name] = transform;
+        return node->UpdateTargetsAndKinematics(targets, rootrot.value_or(maths::Quaternion(1, 0, 0, 0)),
+                                                VectorOf(cameraT), VectorOf(cameraR), {}, errmax, itrmax);
+      });
 }
 
 // The colliders of a skeleton node and the correction by collision records ({objAId, objBId,
 // collisionPointList} tables).
-void AddColliderOperations(const value::TablePtr& object, const std::shared_ptr<SkeletonNode>& node) {
-  AddOperation(object, "AddRigidBodys", [node](Args) {
-    node->AddRigidBodys();
-    return value::Values{};
-  });
-  AddOperation(object, "AddColliders", [node](Args a) {
-    node->AddColliders(Arg(a, 0).asTable());
-    return value::Values{};
-  });
-  AddOperation(object, "GetNameByID", [node](Args a) {
-    const auto name = node->GetNameByID(static_cast<int>(NumberOf(Arg(a, 0), -1)));
-    return name ? value::Values{value::Value(*name)} : value::Values{};
-  });
-  AddOperation(object, "HandleCollider", [node](Args a) {
+void AddColliderOperations(value::TableOperations& add, const std::shared_ptr<SkeletonNode>& node) {
+  add("AddRigidBodys", [node]() { node->AddRigidBodys(); });
+  add("AddColliders", [node](const value::TablePtr& config) { node->AddColliders(config); });
+  add("GetNameByID", [node](std::optional<int> id) { return node->GetNameByID(id.value_or(-1)); });
+  add("HandleCollider", [node](const value::TablePtr& list) {
     std::vector<tamrixcore::PhysicsWorld::CollisionRecord> records;
-    if (const value::TablePtr list = Arg(a, 0).asTable())
+    if (list)
       for (std::int64_t i = 1; i <= list->length(); ++i)
         if (const value::TablePtr record = list->rawget(i).asTable())
           records.push_back({static_cast<int>(NumberOf(record->rawget("objAId"))),
                              static_cast<int>(NumberOf(record->rawget("objBId"))),
                              {}});
     node->HandleCollider(records);
-    return value::Values{};
   });
 }
 
-value::Value SkeletonObject() {
-  auto node = std::make_shared<SkeletonNode>();
-  value::TablePtr object = value::Table::Make();
-  AddOperation(object, "SetPoseEstimateBoneNames", [node](Args a) {
-    node->SetPoseEstimateBoneNames(TextOf(Arg(a, 0)), TextsOf(Arg(a, 1)), TextsOf(Arg(a, 2)));
-    return value::Values{};
+value::Value Texts(const std::vector<std::string>& names) {
+  value::Values list;
+  for (const std::string& name : names) list.push_back(value::Value(name));
+  return value::Value(value::Table::List(list));
+}
+
+// The animations of CreateResource: {path, seconds} pairs, each path inside a package.
+std::optional<std::vector<std::pair<std::string, double>>> AnimationsOf(const value::TablePtr& list) {
+  std::vector<std::pair<std::string, double>> animations;
+  if (list)
+    for (std::int64_t i = 1; i <= list->length(); ++i)
+      if (const value::TablePtr entry = list->rawget(i).asTable()) {
+        const auto animation = ScriptPath(entry->rawget(std::int64_t{1}), "CreateResource");
+        if (!animation) return std::nullopt;
+        animations.emplace_back(*animation, entry->rawget(std::int64_t{2}).asNumber().value_or(0.0));
+      }
+  return animations;
+}
+
+void AddPoseOperations(value::TableOperations& add, const std::shared_ptr<SkeletonNode>& node) {
+  using Text = std::optional<std::string>;
+  add("SetPoseEstimateBoneNames",
+      [node](Text root, const value::TablePtr& spine, const value::TablePtr& legs) {
+        node->SetPoseEstimateBoneNames(root.value_or(""), TextsOf(spine), TextsOf(legs));
+      });
+  add("SetBodyBoneNames", [node](Text root, const value::TablePtr& bones) {
+    node->SetBodyBoneNames(root.value_or(""), TextsOf(bones));
   });
-  AddOperation(object, "SetBodyBoneNames", [node](Args a) {
-    node->SetBodyBoneNames(TextOf(Arg(a, 0)), TextsOf(Arg(a, 1)));
-    return value::Values{};
+  add("SetBoneTwist", [node](const value::TablePtr& bones) { node->SetBoneTwist(TextsOf(bones)); });
+  add("CreateResource", [node](Value skeleton, std::optional<double> type, Text defaultAnimation,
+                               const value::TablePtr& animationList) {
+    const auto path = ScriptPath(skeleton, "CreateResource");
+    if (!path) return;
+    const auto animations = AnimationsOf(animationList);
+    if (!animations) return;
+    node->CreateResource(*path, static_cast<int>(type.value_or(0.0)), defaultAnimation.value_or(""),
+                         *animations);
   });
-  AddOperation(object, "SetBoneTwist", [node](Args a) {
-    node->SetBoneTwist(TextsOf(Arg(a, 0)));
-    return value::Values{};
-  });
-  AddOperation(object, "CreateResource", [node](Args a) {
-    const auto path = ScriptPath(Arg(a, 0), "CreateResource");
-    if (!path) return value::Values{};
-    std::vector<std::pair<std::string, double>> animations;
-    if (const value::TablePtr list = Arg(a, 3).asTable())
-      for (std::int64_t i = 1; i <= list->length(); ++i)
-        if (const value::TablePtr entry = list->rawget(i).asTable()) {
-          const auto animation = ScriptPath(entry->rawget(std::int64_t{1}), "CreateResource");
-          if (!animation) return value::Values{};
-          animations.emplace_back(*animation, entry->rawget(std::int64_t{2}).asNumber().value_or(0.0));
-        }
-    node->CreateResource(*path, static_cast<int>(Arg(a, 1).asNumber().value_or(0.0)), TextOf(Arg(a, 2)),
-                         animations);
-    return value::Values{};
-  });
-  AddOperation(object, "BindPose", [node](Args) {
-    node->BindPose();
-    return value::Values{};
-  });
-  AddOperation(object, "UpdateSkeleton", [node](Args a) {
+  add("BindPose", [node]() { node->BindPose(); });
+  add("UpdateSkeleton", [node](const value::TablePtr& list, Value cameraT) {
     std::vector<maths::vector3> points;
-    if (const value::TablePtr list = Arg(a, 0).asTable())
+    if (list)
       for (std::int64_t i = 1; i <= list->length(); ++i)
         points.push_back(VectorOf(list->rawget(i)).value_or(maths::vector3(std::nanf(""))));
-    const SkeletonNode::Pose pose = node->UpdateSkeleton(points, VectorOf(Arg(a, 1)));
+    const SkeletonNode::Pose pose = node->UpdateSkeleton(points, VectorOf(cameraT));
     value::TablePtr positions = value::Table::Make();
     for (const auto& [name, at] : pose.positions) positions->rawset(name, ListOf(at));
     return value::Values{value::Value(positions), value::Value(pose.rootRotation)};
   });
-  AddOperation(object, "CorrectArmsTwist", [node](Args) {
-    node->CorrectArmsTwist();
-    return value::Values{};
-  });
-  AddOperation(object, "UpdateTwist", [node](Args) {
-    node->UpdateTwist();
-    return value::Values{};
-  });
-  AddOperation(object, "GetCurrentPose", [node](Args) {
+  add("CorrectArmsTwist", [node]() { node->CorrectArmsTwist(); });
+  add("UpdateTwist", [node]() { node->UpdateTwist(); });
+  add("GetCurrentPose", [node]() {
     value::Values points;
     for (const maths::vector3& p : node->GetCurrentPose()) points.push_back(ListOf(p));
-    return value::Values{value::Value(value::Table::List(points))};
+    return value::Value(value::Table::List(points));
   });
-  AddIkOperations(object, node);
-  AddColliderOperations(object, node);
-  auto texts = [](const std::vector<std::string>& names) {
-    value::Values list;
-    for (const std::string& name : names) list.push_back(value::Value(name));
-    return value::Values{value::Value(value::Table::List(list))};
-  };
-  AddOperation(object, "GetJointNames", [node, texts](Args) { return texts(node->GetJointNames()); });
-  AddOperation(object, "GetBoneRoots", [node, texts](Args) { return texts(node->GetBoneRoots()); });
-  AddOperation(object, "SetLoop", [node](Args a) {
-    node->SetLoop(Arg(a, 0).truthy());
-    return value::Values{};
-  });
-  AddOperation(object, "Reset", [node](Args a) {
-    node->Reset(Arg(a, 0).asNumber());
-    return value::Values{};
-  });
-  AddOperation(object, "Play", [](Args) { return value::Values{}; });
-  AddOperation(object, "Stop", [](Args) { return value::Values{}; });
-  AddOperation(object, "GetFrameCount", [](Args) { return value::Values{}; });
-  AddOperation(object, "Destroy", [node](Args) {
-    node->Destroy();
-    return value::Values{};
-  });
+}
+
+value::Value SkeletonObject(const value::ClassTable& classes) {
+  auto node = std::make_shared<SkeletonNode>();
+  value::TablePtr object = value::Table::Make();
+  value::TableOperations add(classes, object, "SkeletonNode");
+  AddPoseOperations(add, node);
+  AddIkOperations(add, node);
+  AddColliderOperations(add, node);
+  add("GetJointNames", [node]() { return Texts(node->GetJointNames()); });
+  add("GetBoneRoots", [node]() { return Texts(node->GetBoneRoots()); });
+  add("SetLoop", [node](value::Truthy loop) { node->SetLoop(loop.on); });
+  add("Reset", [node](std::optional<double> frame) { node->Reset(frame); });
+  add("Play", []() {});
+  add("Stop", []() {});
+  add("GetFrameCount", []() {});
+  add("Destroy", [node]() { node->Destroy(); });
   return value::Value(object);
 }
 
-value::Value SkeletonModule() {
+value::Value SkeletonModule(const value::ClassTable& classes) {
   value::TablePtr module = value::Table::Make();
-  AddOperation(module, "new", [](Args) { return value::Values{SkeletonObject()}; });
+  const value::ClassTable* table = &classes;
+  value::AddTableOperation(classes, module, "SkeletonNode", "new",
+                           [table]() { return SkeletonObject(*table); });
   return value::Value(module);
 }
 
 }  // namespace
 
-void RegisterModelScriptModules(script::ScriptHost& host) {
-  host.RegisterModule("halvine3d.model.util", UtilModule());
-  host.RegisterModule("halvine3d.model.skeletonnode", SkeletonModule());
+void RegisterModelScriptModules(script::ScriptHost& host, const value::ClassTable& classes) {
+  host.RegisterModule("halvine3d.model.util", UtilModule(classes));
+  host.RegisterModule("halvine3d.model.skeletonnode", SkeletonModule(classes));
 }
 
 }  // namespace glimmora::avatar::halvine3d

@@ -6,9 +6,12 @@
 namespace glimmora::script {
 class ScriptHost;
 }
+namespace glimmora::value {
+class ClassTable;
+}
 
 namespace glimmora::avatar::halvine3d {
 
-void RegisterModelScriptModules(script::ScriptHost& host);
+void RegisterModelScriptModules(script::ScriptHost& host, const value::ClassTable& classes);
 
 }  // namespace glimmora::avatar::halvine3d
