@@ -62,12 +62,24 @@ void DescribeSavePngClass(runtime::Runtime& runtime, value::ClassTable& classes)
 
 void SavePngBehavior::SetCaptureCamera(const Value& given) {
   tamrixcore::NodePtr node = LiveNode(given);
-  rawset(kCamera, node ? Value(node) : Value());
+  camera_ = node ? Value(node) : Value();
   if (!node) return;
   auto camera = node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA);
   if (!camera) return;
   camera->SetClearColor(maths::Color(0.0f, 0.0f, 0.0f, 0.0f));
   camera->AttachRenderTarget(MakeSaveTarget(camera->GetCameraResolution()));
+}
+
+bool SavePngBehavior::GetBound(std::string_view name, Value& out) const {
+  if (name != kCamera) return false;
+  out = camera_;
+  return true;
+}
+
+bool SavePngBehavior::SetBound(std::string_view name, const Value& value) {
+  if (name != kCamera) return false;
+  SetCaptureCamera(value);
+  return true;
 }
 
 std::string SavePngBehavior::Text(const char* member) const {
@@ -87,7 +99,7 @@ bool SavePngBehavior::MayWrite(const std::string& folder, const std::string& pat
 
 void SavePngBehavior::_OnUpdate(double /*frameTime*/) {
   if (rawget("On_Off").asBoolean() != std::optional<bool>(true)) return;
-  tamrixcore::NodePtr node = LiveNode(rawget(kCamera));
+  tamrixcore::NodePtr node = LiveNode(camera_);
   if (!node || !node->Active()) return;
   if (counter_ == 0) {
     counter_ = 1;

@@ -15,6 +15,7 @@
 // path follows the package rule: a folder outside the package and the runtime's own folders is
 // refused with one logged error naming it, and nothing is written while the counter stays.
 #include <string>
+#include <string_view>
 
 #include "core/behavior/orvel_behavior.h"
 #include "platform/tamrixcore/node.h"
@@ -32,11 +33,16 @@ class SavePngBehavior final : public core::OrvelBehavior {
   explicit SavePngBehavior(runtime::Runtime& runtime) : runtime_(runtime) {}
 
   void SetCaptureCamera(const value::Value& node);
-  value::Value GetCaptureCamera() const { return rawget("captureCamera"); }
+  value::Value GetCaptureCamera() const { return camera_; }
   void SetPngPreName(const value::Value& prefix) { rawset("PngPreName", prefix); }
   value::Value GetPngPreName() const { return rawget("PngPreName"); }
 
   std::int64_t FrameCounter() const { return counter_; }
+
+  // captureCamera is bound to the setter: the bundle reader's write of the resolved reference builds
+  // the save target as the inspector's does.
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
   void _OnAwake() override {}
@@ -51,6 +57,7 @@ class SavePngBehavior final : public core::OrvelBehavior {
   bool MayWrite(const std::string& folder, const std::string& path);
 
   runtime::Runtime& runtime_;
+  value::Value camera_;
   std::int64_t counter_ = 0;
   std::string refusedFolder_;
 };

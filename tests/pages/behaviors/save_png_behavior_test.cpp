@@ -156,7 +156,12 @@ TEST_F(SavePng, ANodeWithoutCameraIsLoggedOnEveryUpdateAndACameraWithoutTargetWr
     count +=
         line.level == LogLevel::Error && line.text == "Capture camera is not a valid camera node" ? 1 : 0;
   EXPECT_EQ(count, 3u);
-  recorder->rawset("captureCamera", Value(camera));  // stored without the setter: no target
+  recorder->rawset("captureCamera", Value(camera));  // a direct write goes through the setter
+  EXPECT_TRUE(cameraComponent->GetAttachedRenderTarget());
+  Updates(1);
+  EXPECT_EQ(Graphics().paths.size(), 1u);
+  cameraComponent->DetachRenderTarget();
+  Graphics().paths.clear();
   Updates(2);
   EXPECT_TRUE(Graphics().paths.empty());
 }
