@@ -185,7 +185,10 @@ BENCHMARK(BM_Capture_RawReadPixelsAsStream)->UseRealTime()->Unit(benchmark::kMic
 BENCHMARK(BM_Capture_ControllerReadBack)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SavePng_RawReadAndWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePng_BehaviourStep)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Capture_RawReadPixels)->UseRealTime()->Unit(benchmark::kMicrosecond)->Name("BM_Capture_RawReadPixels_again");
+BENCHMARK(BM_Capture_RawReadPixels)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Name("BM_Capture_RawReadPixels_again");
 
 }  // namespace
 }  // namespace glimmora::bench

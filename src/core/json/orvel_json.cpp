@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/helpers/deep_copy.h"
+#include "core/json/json_file.h"
 #include "core/json/json_reader.h"
 #include "core/json/json_value.h"
 #include "core/logging.h"
@@ -103,9 +104,14 @@ std::optional<std::string> OrvelJson::StoreSparseJsonString(const Value& value) 
   return StoreJsonString(value);
 }
 
-JsonSaveResult OrvelJson::SaveJsonObject(const Value& value, const std::string& path, EmptyTables empty) {
+JsonSaveResult OrvelJson::SaveJsonObject(const Value& value, const std::string& path) {
+  return core::SaveJsonObject(*this, value, path, EmptyTables::Objects);
+}
+
+JsonSaveResult SaveJsonObject(OrvelJson& module, const Value& value, const std::string& path,
+                              EmptyTables empty) {
   std::string error;
-  std::optional<std::string> text = Encode(value, sparseLists_, error, empty);
+  std::optional<std::string> text = Encode(value, module.SparseListMode(), error, empty);
   if (!text) {
     ERROR("SaveJsonObject: " + error);
     return {false, error};

@@ -21,7 +21,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/json/empty_tables.h"
 #include "core/value_names.h"
 #include "value/value.h"
 
@@ -61,9 +60,8 @@ class OrvelJson {
   // Switches the module into the sparse-list mode (even for an absent value), then as above.
   std::optional<std::string> StoreSparseJsonString(const Value& value);
   // Writes the value's JSON text to an operating-system path (prefixes are not resolved here),
-  // creating or emptying the file; empty tables as `empty` says.
-  JsonSaveResult SaveJsonObject(const Value& value, const std::string& path,
-                                EmptyTables empty = EmptyTables::Objects);
+  // creating or emptying the file.
+  JsonSaveResult SaveJsonObject(const Value& value, const std::string& path);
 
   bool SparseListMode() const { return sparseLists_; }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/global_flags.h"
+#include "core/json/json_file.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "pages/behaviors/members.h"
@@ -182,8 +183,8 @@ Value CustomGiftConfigBehavior::_OnPackage() {
   const std::optional<std::string> path = runtime_.Get<corelib::IFileSystem>().PathAssembly(stored);
   if (!path) {
     core::ERROR("CustomGiftConfigBehavior: the gift configuration " + stored + " has no folder to go to");
-  } else if (const core::JsonSaveResult saved = runtime_.Get<core::OrvelJson>().SaveJsonObject(
-                 Value(config), *path, core::EmptyTables::Arrays);
+  } else if (const core::JsonSaveResult saved = core::SaveJsonObject(
+                 runtime_.Get<core::OrvelJson>(), Value(config), *path, core::EmptyTables::Arrays);
              !saved) {
     core::ERROR("CustomGiftConfigBehavior: cannot save the gift configuration " + *path + ": " + saved.error);
   }
