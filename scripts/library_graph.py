@@ -6,7 +6,8 @@ runtime installs declares its record in src/DIR/install.h,
 
     inline constexpr runtime::Library kLibrary{"name", {&below::kLibrary, ...}, &Install};
 
-whose dependencies are the libraries of its DEPS and PRIVATE_DEPS that declare a record themselves.
+(a dependency may be named from the top, &::glimmora::below::kLibrary, where a nested namespace hides
+it) whose dependencies are the libraries of its DEPS and PRIVATE_DEPS that declare a record themselves.
 The test executables are the glimmora_test(NAME DIR LIBS... SUPPORT ... RUNTIME ...) calls of
 tests/CMakeLists.txt (with the sources target_sources adds), the fuzz targets the
 glimmora_fuzz_target(NAME SOURCE ... LIBS ...) calls of tests/fuzz/CMakeLists.txt."""
@@ -83,7 +84,7 @@ class Graph:
                 match = RECORD.search(read(path))
                 if match:
                     below = [qualified.replace("::", "_") for qualified in
-                             re.findall(r"&\s*((?:\w+::)*\w+)::kLibrary", match.group(2))]
+                             re.findall(r"&\s*(?:::)?(?:glimmora::)?((?:\w+::)*\w+)::kLibrary", match.group(2))]
                     library.record = (match.group(1), below, (match.group(3) or "nullptr").strip())
 
     def install_header(self, library):

@@ -15,6 +15,7 @@
 #include "behaviors/install.h"
 #include "blueprint_nodes/install.h"
 #include "camera/install.h"
+#include "editor/blueprint/install.h"
 #include "editor/modeltool/install.h"
 #include "editorscripts/install.h"
 #include "facelift/install.h"
@@ -56,6 +57,7 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &editorscripts::kLibrary,
                                             &editor::modeltool::kLibrary,
                                             &pages::demos::kLibrary,
+                                            &editor::blueprint::kLibrary,
                                             &pages::behaviors::kLibrary},
                                            nullptr};
 

@@ -80,6 +80,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "editor_modeltool",
                                               "nnmodule",
                                               "pages_demos",
+                                              "editor_blueprint",
                                               "pages_behaviors",
                                               "composition"};
 // clang-format on

@@ -119,6 +119,7 @@ TEST_F(EditorCommand, ABadLineEndsTheRunWithOneMessageNamingItAndNothingRunsAfte
       {"a module that names no command", "cmd no_such_command", "'no_such_command' names no command", false},
       {"a bare word as an argument", "cmd create_component_command scene", "is no literal", false},
       {"an unclosed text", "select 'scene/cube", "not closed", false},
+      {"a catalogue with an argument", "catalogue 'all'", "catalogue takes no argument", false},
       {"a content path that names nothing", "cmd create_component_command @'scene/nothing' 'LightComponent'",
        "'scene/nothing' names nothing in the edit scene", true},
   };
@@ -236,6 +237,25 @@ TEST(EditorExample, TheLightItsUndoAndItsRedoShowOnTheCubesFrontFace) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(centre[c], expected[n], 1.0) << "channel " << c;
   }
   EXPECT_TRUE(fs::is_regular_file(fs::path(out) / "edit.scene"));
+}
+
+// The example catalogue (examples/editor/catalogue.txt): the editor's node catalogue over the node
+// library's files, both trees, each entry by its three fields.
+TEST(EditorExample, TheCatalogueWritesBothTreesOfTheNodeLibrary) {
+  testing::TempDir dir;
+  const std::string out = dir / "out";
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' editor '" + GLIMMORA_EXAMPLES_DIR +
+                              "/editor/catalogue.txt' --out '" + out + "' >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string json = Read(fs::path(out) / "catalogue.json");
+  for (const char* part :
+       {"\"allNode\"", "\"rttiToNodeNew\"", "\"luaPath\": \"bluecore.bluenodes.event.tick\"",
+        "\"blueNodeName\": \"_OnTick\"", "\"__dir\"", "\"__input\"", "\"__output\"", "\"ExecPinType\""})
+    EXPECT_NE(json.find(part), std::string::npos) << part;
+  const std::string log = Read(fs::path(out) / "editor.log");
+  EXPECT_NE(log.find("catalogue.txt:2: answer: catalogue.json"), std::string::npos) << log;
+  EXPECT_NE(log.find("BlueSingleInstance.init begin"), std::string::npos);
 }
 
 }  // namespace

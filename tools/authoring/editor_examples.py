@@ -2,10 +2,12 @@
 """Writes examples/editor: an editor-made scene of a cube and an empty node "lamp" (cube.json, its
 bundle form cube.scene through `glimmora bundle encode`) and the editor action file edit.txt, which
 opens it, adds a directional light to the lamp, takes it back and puts it back again, looking at the
-edit view between the steps, and saves the result.
+edit view between the steps, and saves the result; and catalogue.txt, which writes the editor's node
+catalogue (catalogue.json: the node library by folder and by pin type).
 
     python3 tools/authoring/editor_examples.py build/ci/tools/glimmora/glimmora examples/editor
     build/ci/tools/glimmora/glimmora editor examples/editor/edit.txt --out /tmp/editor
+    build/ci/tools/glimmora/glimmora editor examples/editor/catalogue.txt --out /tmp/catalogue
 
 Standard library only.
 """
@@ -35,6 +37,11 @@ frames 2
 save 'edit.scene'
 """
 
+CATALOGUE = """\
+# The editor's node catalogue: every node class of the library by folder and by pin type.
+catalogue
+"""
+
 
 def scene():
     s = sj.Scene("e0170a00000000000000000000%06d")
@@ -57,6 +64,7 @@ def main():
     sj.write_json(out / "cube.json", scene())
     subprocess.run([glimmora, "bundle", "encode", str(out / "cube.json"), str(out / "cube.scene")], check=True)
     (out / "edit.txt").write_text(EDIT)
+    (out / "catalogue.txt").write_text(CATALOGUE)
 
 
 if __name__ == "__main__":

@@ -11,7 +11,10 @@
 #include <system_error>
 #include <vector>
 
+#include "blueprint/core/blue_single.h"
 #include "composition/composition.h"
+#include "core/object_model.h"
+#include "editor/blueprint/catalogue_json.h"
 #include "editor_host/action_file.h"
 #include "editorscripts/content_paths.h"
 #include "editorscripts/edit_scenes.h"
@@ -264,6 +267,7 @@ class EditorRun {
       return kEditorDone;
     }
     if (s.name == "press") return Press(s);
+    if (s.name == "catalogue") return Catalogue(s);
     return Failed(s, "unknown statement " + s.name);
   }
 
@@ -275,6 +279,22 @@ class EditorRun {
     if (!runtime_->Get<editor::Inspector>().PressImageButton(instance, s.Text(2)))
       return Failed(s, "'" + s.Text(2) + "' is no image-button member of '" + s.Text(1) + "'");
     log_.Line(Where(s) + ": answer: pressed " + s.Text(2));
+    return kEditorDone;
+  }
+
+  // The node catalogue's trees, as the blueprints' menus copy them, in DIR/catalogue.json.
+  int Catalogue(const ActionStatement& s) {
+    const value::Value manager = runtime_->Get<blueprint::BlueSingle>().GetBlueManager();
+    if (!manager.isTable()) return Failed(s, "the editor has no node catalogue");
+    auto tree = [&manager](const char* operation) {
+      const value::Values answer = core::CallMethod(manager, operation);
+      return answer.empty() ? nullptr : answer.front().asTable();
+    };
+    const std::string text = editor::blueprint::CatalogueJson(tree("GetAllNode"), tree("GetClassifyNode"));
+    std::ofstream file(out_ / "catalogue.json", std::ios::trunc);
+    file << text;
+    if (!file.flush()) return Failed(s, "catalogue.json could not be written");
+    log_.Line(Where(s) + ": answer: catalogue.json");
     return kEditorDone;
   }
 

@@ -8,6 +8,7 @@
 #include "core/install.h"
 #include "editor_command.h"
 #include "mesh_command.h"
+#include "nodes_command.h"
 #include "platform/corelib/install.h"
 #include "render_command.h"
 #include "runtime/runtime.h"
@@ -49,6 +50,7 @@ constexpr const char* kUsage =
     "  mesh import FILE.gltf|FILE.glb OUTDIR\n"
     "                         convert a glTF 2.0 asset into mesh, skeleton and key-frame files\n"
     "                         and a model folder config.json\n"
+    "  nodes                  list the node library's classes: module path, a tab, display name\n"
     "\n"
     "exit status: 0 when done; an unknown command 1; render: 1 bad arguments or nothing rendered,\n"
     "2 a frame failed, 3 a call answered false; editor: 1 bad arguments or a bad action file,\n"
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
   if (command == "mesh") return glimmora::host::RunMeshCommand(argc - 2, argv + 2);
   if (command == "editor") return glimmora::host::RunEditorCommand(argc - 2, argv + 2);
   if (command == "render") return glimmora::host::RunRenderCommand(argc - 2, argv + 2);
+  if (command == "nodes") return glimmora::host::RunNodesCommand(argc - 2, argv + 2);
   std::fprintf(stderr, "glimmora: unknown command '%s' (glimmora --help lists the commands)\n", argv[1]);
   return 1;
 }

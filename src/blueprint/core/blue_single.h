@@ -38,6 +38,8 @@ class BlueSingle {
   BlueprintDumper& GetDumper();
 
   void SetEditorLoaders(EditorLoaders loaders);
+  // The node catalogue's loader alone (the editor's blueprint tools install it).
+  void SetBlueManagerLoader(Loader loader) { loaders_.blueManager = std::move(loader); }
   value::Value GetBlueManager();
   // Whether the editor host gave a node catalogue manager (asking for none logs an error).
   bool HasBlueManager() const { return !blueManager_.isAbsent() || static_cast<bool>(loaders_.blueManager); }

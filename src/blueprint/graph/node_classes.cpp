@@ -38,10 +38,15 @@ bool BlueNodeClasses::Register(std::string_view luaPath, BlueNodeClassPtr cls) {
 }
 
 BlueNodeClassPtr BlueNodeClasses::Find(std::string_view luaPath) const {
+  BlueNodeClassPtr found = Lookup(luaPath);
+  if (!found) core::ERROR("node class not found: " + std::string(luaPath));
+  return found;
+}
+
+BlueNodeClassPtr BlueNodeClasses::Lookup(std::string_view luaPath) const {
   auto [folder, name] = SplitPath(luaPath);
   if (auto classes = folders_.find(folder); classes != folders_.end())
     if (auto found = classes->second.find(name); found != classes->second.end()) return found->second;
-  core::ERROR("node class not found: " + std::string(luaPath));
   return nullptr;
 }
 

@@ -23,6 +23,8 @@ class BlueNodeClasses {
   bool Register(std::string_view luaPath, BlueNodeClassPtr cls);
   // The class of the path; nothing (logged) when the path names none.
   BlueNodeClassPtr Find(std::string_view luaPath) const;
+  // The same, not logged: for callers that say themselves what a missing class means.
+  BlueNodeClassPtr Lookup(std::string_view luaPath) const;
   // The registration of the node library's classes; InstallLibrary runs it (it registers once).
   void SetLibrary(std::function<void(runtime::Runtime&)> install) { library_ = std::move(install); }
   void InstallLibrary(runtime::Runtime& rt);

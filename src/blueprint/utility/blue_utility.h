@@ -5,6 +5,9 @@
 // beside images), path conversion, the classification lists of the editor's node catalogue and a
 // component's script instance. The type registry they use is the current runtime's.
 #include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +17,10 @@
 #include "value/native_object.h"
 #include "value/table.h"
 #include "value/value.h"
+
+namespace glimmora::blueprint {
+struct PinInfo;
+}
 
 namespace glimmora::blueprint::BlueUtility {
 
@@ -82,6 +89,9 @@ std::string ConverToRelativePath(const std::string& absolutePath, std::string_vi
 // The editor's node catalogue.
 void SetClassifyNode(const value::Value& pinInfos, std::string_view directionKey, const value::Value& entry,
                      const value::TablePtr& tree);
+// The same over a node class's declared pin infos of one kind (BlueNodeClass::Pins).
+void SetClassifyNode(const std::map<std::int64_t, std::shared_ptr<PinInfo>>& pinInfos,
+                     std::string_view directionKey, const value::Value& entry, const value::TablePtr& tree);
 void RemoveClassifyNodeInCatalog(const value::Value& nodeClass, const value::TablePtr& tree);
 
 // The first instance of a script or blueprint component's Instances; nothing when there is none.

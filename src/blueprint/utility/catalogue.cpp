@@ -3,9 +3,11 @@
 // entries ({luaPath, blueNodeName, blueNodeType}), and its sub-levels under BLUE_MGR_DIR.
 #include <vector>
 
+#include "blueprint/graph/pin_info.h"
 #include "blueprint/utility/blue_utility.h"
 #include "blueprint_defined/bluedefined.h"
 #include "core/object_model.h"
+#include "value/shared_text.h"
 
 namespace glimmora::blueprint::BlueUtility {
 
@@ -20,10 +22,24 @@ value::TablePtr OwnMap(const value::TablePtr& in, const value::Value& key) {
   return map;
 }
 
+value::TablePtr OwnMap(const value::TablePtr& in, std::string_view key) {
+  value::TablePtr map = in->rawget(key).asTable();
+  if (!map) {
+    map = value::Table::Make();
+    in->rawset(key, value::Value(map));
+  }
+  return map;
+}
+
 bool HoldsNodeName(const value::Table& list, const value::Value& name) {
-  for (std::int64_t i = 1; i <= list.length(); ++i) {
+  constexpr std::string_view kName = "blueNodeName";
+  const std::size_t hash = value::TextHash(kName);
+  for (std::int64_t i = 1, n = list.length(); i <= n; ++i) {
     const value::Table* entry = list.at(i).tablePointer();
-    if (entry && entry->get("blueNodeName") == name) return true;
+    if (!entry) continue;
+    value::Value held = entry->rawget(kName, hash);
+    if (held.isAbsent()) held = entry->get(kName);  // an entry object's name from its class
+    if (held == name) return true;
   }
   return false;
 }
@@ -55,21 +71,49 @@ void RemoveFromLevel(const value::Table& level, const value::Value& nodeClass) {
   }
 }
 
+// The name a pin type gives (GetTypeName), empty text for none.
+value::Value TypeNameOf(const value::Value& rtti) {
+  value::Value name = core::GetTypeName(rtti);
+  return name.isString() ? name : value::Value(std::string());
+}
+
+// Files the entry under each pin type of `rttis` in the tree's table of that direction (made at the
+// first pin), once per display name and type.
+template <class EachRtti>
+void FileAll(const value::TablePtr& tree, std::string_view directionKey, const value::Value& entry,
+             EachRtti&& eachRtti) {
+  const value::Table* record = entry.tablePointer();
+  if (!tree || !record) return;
+  const value::Value name = record->get("blueNodeName");
+  value::TablePtr direction;
+  value::Value filed;  // the type just filed under: a next pin of that type finds the entry there
+  eachRtti([&](const value::Value& rtti) {
+    if (!filed.isAbsent() && rtti == filed) return;
+    filed = rtti;
+    if (!direction) direction = OwnMap(tree, directionKey);
+    value::TablePtr list = OwnMap(direction, TypeNameOf(rtti));
+    if (!HoldsNodeName(*list, name)) list->push(entry);
+  });
+}
+
 }  // namespace
 
 void SetClassifyNode(const value::Value& pinInfos, std::string_view directionKey, const value::Value& entry,
                      const value::TablePtr& tree) {
   value::TablePtr infos = pinInfos.asTable();
-  const value::Table* record = entry.tablePointer();
-  if (!infos || !tree || !record) return;
-  const value::Value name = record->get("blueNodeName");
-  for (const auto& [key, info] : *infos) {
-    const value::Table* pin = info.tablePointer();
-    if (!pin) continue;
-    const value::Value typeName(core::GetTypeNameText(pin->get("rtti")));
-    value::TablePtr list = OwnMap(OwnMap(tree, value::Value(directionKey)), typeName);
-    if (!HoldsNodeName(*list, name)) list->push(entry);
-  }
+  if (!infos) return;
+  FileAll(tree, directionKey, entry, [&](auto&& file) {
+    for (const auto& [key, info] : *infos)
+      if (const value::Table* pin = info.tablePointer()) file(pin->get("rtti"));
+  });
+}
+
+void SetClassifyNode(const std::map<std::int64_t, std::shared_ptr<PinInfo>>& pinInfos,
+                     std::string_view directionKey, const value::Value& entry, const value::TablePtr& tree) {
+  FileAll(tree, directionKey, entry, [&](auto&& file) {
+    for (const auto& [argId, info] : pinInfos)
+      if (info) file(info->rtti);
+  });
 }
 
 void RemoveClassifyNodeInCatalog(const value::Value& nodeClass, const value::TablePtr& tree) {

@@ -1,5 +1,8 @@
 #include "core/fs/lfs_utility.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -38,8 +41,28 @@ std::optional<std::string> attributes(std::string_view path, std::string_view na
   return std::nullopt;
 }
 
+std::optional<Status> status(std::string_view path) {
+  std::string p = normalize(path);
+  if constexpr (kWindows)
+    if (!p.empty() && p.back() == '/') p += ".";
+  struct stat found {};
+  if (::stat(p.c_str(), &found) != 0) return std::nullopt;
+  const char* mode = S_ISREG(found.st_mode) ? "file" : S_ISDIR(found.st_mode) ? "directory" : "other";
+  return Status{mode, static_cast<std::uint64_t>(found.st_dev), static_cast<std::uint64_t>(found.st_ino)};
+}
+
 bool exists(std::string_view path) {
   return attributes(path, "mode").has_value();
+}
+
+std::optional<std::vector<std::string>> dir(std::string_view path) {
+  const std::string p = normalize(path);
+  DIR* folder = opendir(p.c_str());
+  if (!folder) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(folder)) names.emplace_back(entry->d_name);
+  closedir(folder);
+  return names;
 }
 
 std::string dirname(std::string_view path) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "blueprint/graph/node_classes.h"
 #include "blueprint/members/reference_nodes.h"
-#include "blueprint_nodes/node_catalogue.h"
 #include "blueprint_nodes/tamrixengine/animation/animation_choice.h"
 #include "core/types/script_types.h"
 #include "engine_node_fixture.h"
@@ -146,11 +146,12 @@ TEST_F(AnimationNodes, EachNodeMakesItsCallOnTheComponent) {
   }
 }
 
-TEST_F(AnimationNodes, TheOldResetIsHiddenFromTheCatalogueButRegistered) {
-  const BluePrintManager catalogue(rt->Get<BlueNodeClasses>());
-  EXPECT_EQ(catalogue.Find(Path("reset")), nullptr);
-  EXPECT_TRUE(rt->Get<BlueNodeClasses>().Find(Path("reset")));
-  EXPECT_TRUE(catalogue.Find(Path("reset_all")));
+TEST_F(AnimationNodes, TheOldResetIsRegisteredButHiddenFromTheCatalogue) {
+  const BlueNodeClassPtr reset = rt->Get<BlueNodeClasses>().Find(Path("reset"));
+  const BlueNodeClassPtr resetAll = rt->Get<BlueNodeClasses>().Find(Path("reset_all"));
+  ASSERT_TRUE(reset && resetAll);
+  EXPECT_TRUE(reset->isHide);
+  EXPECT_FALSE(resetAll->isHide);
 }
 
 TEST_F(AnimationNodes, ChoosingNodesCheckTheirComponentAndTheStoredName) {

@@ -1,6 +1,6 @@
-// The node library as stored data and as the editor lists it: every declared class is made from its
-// stored path, written in a scene bundle and read back with the pins it declares; the catalogue lists
-// the classes under their folders without the hidden ones.
+// The node library as stored data and as the registry holds it: every declared class is made from its
+// stored path, written in a scene bundle and read back with the pins it declares; the registry holds
+// the classes under their folders with their names, node types and hidden flags.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,6 +30,20 @@ namespace {
 
 using value::Value;
 namespace bd = blueprint_defined;
+
+// The library's classes that the editor shows (not hidden), "folder: path name type", folders below the
+// library root and files in name order.
+std::vector<std::string> VisibleLibraryClasses(const BlueNodeClasses& classes) {
+  std::vector<std::string> listed;
+  const std::string root(kNodeLibraryRoot);
+  classes.ForEach([&](std::string_view folder, std::string_view file, const BlueNodeClassPtr& cls) {
+    if (cls->isHide || !(folder == root || folder.starts_with(root + "."))) return;
+    const std::string below = folder == root ? std::string() : std::string(folder.substr(root.size() + 1));
+    listed.push_back(below + ": " + NodePath(below, file) + " " + cls->nodeName + " " +
+                     std::to_string(cls->nodeType));
+  });
+  return listed;
+}
 
 // A literal in words; a table (an array literal) by its elements, so that two equal arrays read alike.
 std::string LiteralText(const Value& literal) {
@@ -145,14 +159,10 @@ TEST_F(NodeLibrary, EveryDeclaredClassIsReadBackFromAStoredRecordWithItsPins) {
   engine.GetSceneManager().DeleteSceneById(scene->GetStaticID());
 }
 
-TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
+TEST_F(NodeLibrary, TheRegistryHoldsTheLibraryByFolderWithTheHiddenClassesMarked) {
   testing::RegisterTraceNode(*rt);
-  const BluePrintManager catalogue(rt->Get<BlueNodeClasses>());
-  std::vector<std::string> listed;
-  for (const CatalogueFolder& folder : catalogue.Folders())
-    for (const CatalogueEntry& entry : folder.entries)
-      listed.push_back(folder.folder + ": " + entry.luaPath + " " + entry.displayName + " " +
-                       std::to_string(entry.nodeType));
+  rt->Get<BlueNodeClasses>().InstallLibrary(*rt);
+  const std::vector<std::string> listed = VisibleLibraryClasses(rt->Get<BlueNodeClasses>());
   const std::string event = std::to_string(bd::EVENT_FUNCTION_NODE);
   const std::string member = std::to_string(bd::MEMBER_FUNCTION_NODE);
   const std::string pure = std::to_string(bd::STATIC_FUNCTION_NODE);
@@ -730,8 +740,9 @@ TEST_F(NodeLibrary, TheCatalogueListsTheLibraryByFolderWithoutHiddenClasses) {
           "utility: bluecore.bluenodes.utility.ratio Ratio " + pure,
           "utility: bluecore.bluenodes.utility.resolution Resolution " + pure,
       }));
-  EXPECT_EQ(catalogue.Find(testing::kTracePath), nullptr) << "hidden";
-  EXPECT_TRUE(rt->Get<BlueNodeClasses>().Find(testing::kTracePath)) << "but registered";
+  const BlueNodeClassPtr trace = rt->Get<BlueNodeClasses>().Find(testing::kTracePath);
+  ASSERT_TRUE(trace) << "registered";
+  EXPECT_TRUE(trace->isHide) << "but hidden";
 }
 
 TEST_F(NodeLibrary, OnlyTheUserEventMayBeCopiedAndTheOthersAreOnePerBlueprint) {

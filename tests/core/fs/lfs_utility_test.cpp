@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/fs/lfs_utility.h"
 #include "core/value_names.h"
@@ -31,6 +35,28 @@ class LfsDirs : public ::testing::Test {
   }
   fs::path root, previous;
 };
+
+TEST_F(LfsDirs, TheListingHoldsEveryNameWithTheDotsAndTheStatusFollowsLinks) {
+  fs::create_directories(root / "folder/inner");
+  { std::ofstream(root / "folder/file.lua") << "x"; }
+  fs::create_directory_symlink(root / "folder/inner", root / "folder/link");
+  std::vector<std::string> names = dir((root / "folder").string()).value_or(std::vector<std::string>{});
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "file.lua", "inner", "link"}));
+  EXPECT_FALSE(dir((root / "folder/file.lua").string())) << "a file is no folder";
+  EXPECT_FALSE(dir((root / "missing").string()));
+
+  const std::optional<Status> inner = status((root / "folder/inner").string());
+  const std::optional<Status> link = status((root / "folder/link").string());
+  const std::optional<Status> file = status((root / "folder/file.lua").string());
+  ASSERT_TRUE(inner && link && file);
+  EXPECT_EQ(inner->mode, "directory");
+  EXPECT_EQ(link->mode, "directory");
+  EXPECT_EQ(file->mode, "file");
+  EXPECT_EQ(std::pair(link->device, link->file), std::pair(inner->device, inner->file)) << "one folder";
+  EXPECT_NE(file->file, inner->file);
+  EXPECT_FALSE(status((root / "missing").string()));
+}
 
 TEST_F(LfsDirs, MakesEveryMissingParent) {
   const std::string deep = (root / "x/y/z").string();

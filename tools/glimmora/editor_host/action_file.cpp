@@ -161,6 +161,7 @@ const std::vector<Row>& Statements() {
       {"redo", None},
       {"select", [](const ActionStatement& s) { return Texts(s, 1, "one CPATH"); }},
       {"press", [](const ActionStatement& s) { return Texts(s, 3, "CPATH SCRIPT MEMBER"); }},
+      {"catalogue", None},
   };
   return rows;
 }

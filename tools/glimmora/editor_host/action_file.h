@@ -15,6 +15,7 @@
 //   select CPATH              the edit system's Select of that node
 //   press CPATH SCRIPT MEMBER the inspector's press of that image-button member of the script
 //                             instance SCRIPT of the script component under CPATH
+//   catalogue                 the editor's node catalogue (both trees) written as catalogue.json
 //
 // Statements are rows of one table (action_file.cpp): a new one is a row and its argument form.
 #include <optional>

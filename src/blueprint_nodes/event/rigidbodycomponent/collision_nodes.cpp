@@ -37,11 +37,11 @@ class OverlapNode : public OverLayBase {
   }
 };
 
+// The declaration below gives the class the template's pins and flags (OverLayBase::DeclareTemplate's),
+// once: declared twice, the editor refuses the second declaration of each pin.
 template <class Node>
 BlueNodeClassPtr OverlapClass() {
-  BlueNodeClassPtr cls = BlueNodeClass::Define<Node>();
-  OverLayBase::DeclareTemplate(*cls);
-  return cls;
+  return BlueNodeClass::Define<Node>();
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ NodeFolder EventRigidBodyNodes(runtime::Runtime& rt) {
   const Value body = NativeTypeValue(tamrixcore::RigidBodyComponent::Type());
   const Value node = NativeTypeValue(tamrixcore::Node::Type());
   const Value points = BlueUtility::GetArrayRtti(Value(c.CollisionDataType));
-  // The template's own pins, as it declares them, then the node's outputs.
+  // The template's own pins, as OverLayBase::DeclareTemplate declares them, then the node's outputs.
   auto overlap = [&](std::string file, std::string name, BlueNodeClassPtr (*make)(), bool withPoints) {
     NodeDeclaration d = NodeDeclaration(std::move(file), std::move(name))
                             .OnBus({})

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.array.delete_array_element_by_index: the node class "Delete Array Element" (registered by the runtime's node library)

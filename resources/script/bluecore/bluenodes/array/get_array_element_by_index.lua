@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.array.get_array_element_by_index: the node class "Get" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.array.get_array_length: the node class "Length" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.array.insert_array_element_by_index: the node class "Insert Array Element" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.array.make_array: the node class "MakeArray" (registered by the runtime's node library)

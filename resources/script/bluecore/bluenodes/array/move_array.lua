@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.array.move_array: the node class "cycle_move" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.array.set_array_element_by_index: the node class "Set Array Element" (registered by the runtime's node library)

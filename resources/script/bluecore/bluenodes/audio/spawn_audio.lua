@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.audio.spawn_audio: the node class "SpawnAudio" (registered by the runtime's node library)

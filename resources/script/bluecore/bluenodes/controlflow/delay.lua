@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.delay: the node class "Delay" (registered by the runtime's node library)

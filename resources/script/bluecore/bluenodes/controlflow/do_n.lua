@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.do_n: the node class "Do N" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.do_once: the node class "Do Once" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.flip_flop: the node class "Flip Flop" (registered by the runtime's node library)

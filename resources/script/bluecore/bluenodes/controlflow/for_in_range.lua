@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.for_in_range: the node class "For In Range" (registered by the runtime's node library)

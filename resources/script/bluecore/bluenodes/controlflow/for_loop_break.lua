@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.for_loop_break: the node class "For Loop Break New" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.forloopbreak: the node class "For Loop Break" (registered by the runtime's node library)

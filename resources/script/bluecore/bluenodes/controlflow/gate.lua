@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.gate: the node class "Gate" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.go_if_all_trigger: the node class "Go If All Trigger" (registered by the runtime's node library)

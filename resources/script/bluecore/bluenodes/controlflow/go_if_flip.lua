@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.go_if_flip: the node class "Go If Flip" (registered by the runtime's node library)

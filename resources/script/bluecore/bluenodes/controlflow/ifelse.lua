@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.ifelse: the node class "If Else" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.multigate: the node class "MultiGate" (registered by the runtime's node library)

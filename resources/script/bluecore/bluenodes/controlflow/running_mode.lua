@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.running_mode: the node class "If_SELVOREDITOR" (registered by the runtime's node library)

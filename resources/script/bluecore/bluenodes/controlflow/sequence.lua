@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.sequence: the node class "Sequence" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.sequence2: the node class "Sequence2" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.sequence5: the node class "Sequence5" (registered by the runtime's node library)

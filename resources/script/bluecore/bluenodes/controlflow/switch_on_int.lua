@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.switch_on_int: the node class "SwitchOnInt" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.controlflow.switch_on_string: the node class "SwitchOnString" (registered by the runtime's node library)

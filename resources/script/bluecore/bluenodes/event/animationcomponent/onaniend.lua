@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.animationcomponent.onaniend: the node class "_OnAnimationEnd" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.animationcomponent.onaniend_with_type: the node class "_OnAnimationEndWithType" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.animationcomponent.onaniplay: the node class "_OnAnimationPlay" (registered by the runtime's node library)

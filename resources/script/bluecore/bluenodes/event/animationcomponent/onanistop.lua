@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.animationcomponent.onanistop: the node class "_OnAnimationStop" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.animationcomponent.onanitrigger: the node class "_OnAniTrigger" (registered by the runtime's node library)

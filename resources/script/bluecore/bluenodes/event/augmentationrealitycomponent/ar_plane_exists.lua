@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.augmentationrealitycomponent.ar_plane_exists: the node class "Has any plane?" (registered by the runtime's node library)

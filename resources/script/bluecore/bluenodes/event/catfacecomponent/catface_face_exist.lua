@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.catfacecomponent.catface_face_exist: the node class "Has CatFace?" (registered by the runtime's node library)

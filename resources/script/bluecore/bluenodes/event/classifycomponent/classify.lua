@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.classifycomponent.classify: the node class "Classify" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.classifycomponent.hand_index: the node class "HandIndex" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.frameanimationcomponent.onframeaniend: the node class "_OnFrameAnimationEnd" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.frameanimationcomponent.onframeaniplay: the node class "_OnFrameAnimationPlay" (registered by the runtime's node library)

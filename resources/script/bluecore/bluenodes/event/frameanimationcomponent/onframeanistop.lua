@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.frameanimationcomponent.onframeanistop: the node class "_OnFrameAnimationStop" (registered by the runtime's node library)

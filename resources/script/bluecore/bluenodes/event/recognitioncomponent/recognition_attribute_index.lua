@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.recognitioncomponent.recognition_attribute_index: the node class "Face Attribute with index" (registered by the runtime's node library)

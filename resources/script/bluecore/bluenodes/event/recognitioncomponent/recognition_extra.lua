@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.recognitioncomponent.recognition_extra: the node class "Advance 134" (registered by the runtime's node library)

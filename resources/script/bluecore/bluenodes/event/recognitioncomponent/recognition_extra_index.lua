@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.recognitioncomponent.recognition_extra_index: the node class "Advance 134 with index" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.recognitioncomponent.recognition_face: the node class "Face 106" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.recognitioncomponent.recognition_face_exists: the node class "Has Face?" (registered by the runtime's node library)

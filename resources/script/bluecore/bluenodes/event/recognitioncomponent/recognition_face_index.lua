@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.recognitioncomponent.recognition_face_index: the node class "Face 106 with index" (registered by the runtime's node library)

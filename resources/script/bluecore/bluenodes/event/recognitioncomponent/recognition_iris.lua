@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.recognitioncomponent.recognition_iris: the node class "Iris" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.recognitioncomponent.recognition_iris_index: the node class "Iris with index" (registered by the runtime's node library)

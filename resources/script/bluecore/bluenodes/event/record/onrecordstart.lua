@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.record.onrecordstart: the node class "_OnRecordStart" (registered by the runtime's node library)

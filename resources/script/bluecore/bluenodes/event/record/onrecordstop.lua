@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.record.onrecordstop: the node class "_OnRecordStop" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.rigidbodycomponent.begin_overlay_regex: the node class "Begin Overlay" (registered by the runtime's node library)

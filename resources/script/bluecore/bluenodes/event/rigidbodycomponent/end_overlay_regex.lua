@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.rigidbodycomponent.end_overlay_regex: the node class "End Overlay" (registered by the runtime's node library)

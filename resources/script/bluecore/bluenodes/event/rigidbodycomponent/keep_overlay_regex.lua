@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.rigidbodycomponent.keep_overlay_regex: the node class "Keep Overlay" (registered by the runtime's node library)

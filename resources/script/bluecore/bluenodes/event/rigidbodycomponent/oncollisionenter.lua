@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.rigidbodycomponent.oncollisionenter: the node class "_OnCollisionEnter" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.sensors.move: the node class "Touch Move" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.sensors.press: the node class "Touch Press" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.sensors.release: the node class "Touch Release" (registered by the runtime's node library)

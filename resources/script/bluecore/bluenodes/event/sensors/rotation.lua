@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.sensors.rotation: the node class "Rotate Gesture" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.sensors.scale: the node class "Scale Gesture" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.sensors.screen_rotation: the node class "ScreenRotation" (registered by the runtime's node library)

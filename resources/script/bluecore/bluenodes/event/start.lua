@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.start: the node class "_OnBeginPlay" (registered by the runtime's node library)

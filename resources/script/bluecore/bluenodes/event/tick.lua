@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.tick: the node class "_OnTick" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.event.user.user_event: the node class "UserEvent" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.load.reset_all_content: the node class "Reset All Content" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.load.reset_all_content_new: the node class "Reset All Content New" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.material.createfbo: the node class "Create RenderTarget" (registered by the runtime's node library)

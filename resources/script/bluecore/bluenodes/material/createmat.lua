@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.material.createmat: the node class "CreateMat" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.material.createtex2d: the node class "CreateTex2D" (registered by the runtime's node library)

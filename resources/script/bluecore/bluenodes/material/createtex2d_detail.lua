@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.material.createtex2d_detail: the node class "CreateTex2D Detail" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.material.createtexcube: the node class "CreateTexCube" (registered by the runtime's node library)

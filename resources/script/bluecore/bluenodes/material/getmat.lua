@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.material.getmat: the node class "GetMat" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.material.setmat: the node class "SetMat" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.material.setscalarvalue: the node class "SetScalarValue" (registered by the runtime's node library)

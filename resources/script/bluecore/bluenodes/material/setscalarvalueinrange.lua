@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.material.setscalarvalueinrange: the node class "SetScalarValueInRange" (registered by the runtime's node library)

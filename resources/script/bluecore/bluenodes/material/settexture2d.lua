@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.material.settexture2d: the node class "SetTexture2D" (registered by the runtime's node library)

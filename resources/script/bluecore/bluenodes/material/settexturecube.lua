@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.material.settexturecube: the node class "SetTextureCube" (registered by the runtime's node library)

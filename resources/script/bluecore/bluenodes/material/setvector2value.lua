@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.material.setvector2value: the node class "SetVector2Value" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.material.setvector3value: the node class "SetVector3Value" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.material.setvector4value: the node class "SetVector4Value" (registered by the runtime's node library)

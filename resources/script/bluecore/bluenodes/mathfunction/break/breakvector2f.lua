@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.break.breakvector2f: the node class "Break Vector2f" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.break.breakvector3f: the node class "Break Vector3f" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.cast.float_to_int: the node class "float->int" (registered by the runtime's node library)

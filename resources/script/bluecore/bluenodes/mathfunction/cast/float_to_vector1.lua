@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.cast.float_to_vector1: the node class "float->vec1" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.cast.int_to_float: the node class "int->float" (registered by the runtime's node library)

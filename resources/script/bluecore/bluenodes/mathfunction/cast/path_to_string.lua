@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.cast.path_to_string: the node class "path->string" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.cast.vector1_to_float: the node class "vec1->float" (registered by the runtime's node library)

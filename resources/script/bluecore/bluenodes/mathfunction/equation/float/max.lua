@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.equation.float.max: the node class "max" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.equation.float.min: the node class "min" (registered by the runtime's node library)

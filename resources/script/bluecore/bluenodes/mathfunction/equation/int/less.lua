@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.equation.int.less: the node class "<" (registered by the runtime's node library)

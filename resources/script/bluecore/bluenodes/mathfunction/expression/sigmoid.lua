@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.expression.sigmoid: the node class "Sigmoid" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.geometry.is_point_in_rectangle: the node class "Is Point In Rectangle" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.geometry.point2d_linear_move: the node class "x1y1->x2y2" (registered by the runtime's node library)

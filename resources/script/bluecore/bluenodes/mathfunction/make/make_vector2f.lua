@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.make.make_vector2f: the node class "Make Vector2f" (registered by the runtime's node library)

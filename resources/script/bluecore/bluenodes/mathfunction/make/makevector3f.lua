@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.make.makevector3f: the node class "Make Vector3f" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.make.makevector3f_from_vector2f: the node class "Make Vec3f From Vec2f" (registered by the runtime's node library)

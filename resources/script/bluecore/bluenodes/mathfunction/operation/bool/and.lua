@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.bool.and: the node class "and" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.bool.or: the node class "or" (registered by the runtime's node library)

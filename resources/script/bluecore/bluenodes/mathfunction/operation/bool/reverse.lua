@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.bool.reverse: the node class "reverse" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.float.abs: the node class "|a|" (registered by the runtime's node library)

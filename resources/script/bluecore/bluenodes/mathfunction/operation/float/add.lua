@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.float.add: the node class "+" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.float.minus: the node class "-" (registered by the runtime's node library)

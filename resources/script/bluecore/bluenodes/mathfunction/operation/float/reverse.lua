@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.float.reverse: the node class "reverse" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.float.sqrt: the node class "sqrt" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.int.abs: the node class "|a|" (registered by the runtime's node library)

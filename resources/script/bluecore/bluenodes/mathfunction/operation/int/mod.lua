@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.int.mod: the node class "mod" (registered by the runtime's node library)

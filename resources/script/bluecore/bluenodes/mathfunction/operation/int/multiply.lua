@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.int.multiply: the node class "x" (registered by the runtime's node library)

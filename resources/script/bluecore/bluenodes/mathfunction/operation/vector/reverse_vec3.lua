@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.vector.reverse_vec3: the node class "reverse" (registered by the runtime's node library)

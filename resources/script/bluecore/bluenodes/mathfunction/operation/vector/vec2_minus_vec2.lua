@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.vector.vec2_minus_vec2: the node class "vec2-vec2" (registered by the runtime's node library)

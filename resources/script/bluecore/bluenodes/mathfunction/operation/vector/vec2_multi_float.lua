@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.vector.vec2_multi_float: the node class "vector2 * float" (registered by the runtime's node library)

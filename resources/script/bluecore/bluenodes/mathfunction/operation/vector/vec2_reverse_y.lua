@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.vector.vec2_reverse_y: the node class "vec2(x,1-y)" (registered by the runtime's node library)

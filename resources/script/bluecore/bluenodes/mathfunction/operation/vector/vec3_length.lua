@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.vector.vec3_length: the node class "vector3 Length" (registered by the runtime's node library)

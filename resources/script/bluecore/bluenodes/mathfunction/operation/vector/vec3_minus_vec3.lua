@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.vector.vec3_minus_vec3: the node class "vec3-vec3" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.vector.vec3_multi_float: the node class "vector3 * float" (registered by the runtime's node library)

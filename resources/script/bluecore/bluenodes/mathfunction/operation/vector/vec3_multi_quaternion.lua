@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.vector.vec3_multi_quaternion: the node class "vector3 * quatenion" (registered by the runtime's node library)

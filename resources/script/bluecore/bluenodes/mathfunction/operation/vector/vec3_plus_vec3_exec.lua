@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.operation.vector.vec3_plus_vec3_exec: the node class "vec3+vec3(exec)" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.quaternion.direction_to_rotate: the node class "Direction2Rotate" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.quaternion.quaternion_multi_quaternion: the node class "quatenion * quatenion" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.quaternion.rotate_axis: the node class "RotateAxis" (registered by the runtime's node library)

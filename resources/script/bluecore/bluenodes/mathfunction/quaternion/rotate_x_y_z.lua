@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.quaternion.rotate_x_y_z: the node class "RotateXYZ" (registered by the runtime's node library)

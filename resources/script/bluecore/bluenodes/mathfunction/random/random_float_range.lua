@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.random.random_float_range: the node class "Random Float With Range" (registered by the runtime's node library)

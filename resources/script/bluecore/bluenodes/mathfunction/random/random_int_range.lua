@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.random.random_int_range: the node class "Random Int With Range" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.random.randomscalar: the node class "Random Scalar" (registered by the runtime's node library)

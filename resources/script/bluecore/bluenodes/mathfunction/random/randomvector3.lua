@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.random.randomvector3: the node class "Random Vector3" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.trigonometric.acos: the node class "Acos" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.trigonometric.asin: the node class "Asin" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.trigonometric.atan: the node class "Atan" (registered by the runtime's node library)

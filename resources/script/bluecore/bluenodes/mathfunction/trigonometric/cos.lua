@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.trigonometric.cos: the node class "Cos" (registered by the runtime's node library)

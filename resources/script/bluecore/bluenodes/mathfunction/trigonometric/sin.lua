@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.trigonometric.sin: the node class "Sin" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.mathfunction.trigonometric.tan: the node class "Tan" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.animation.loop: the node class "AniLoop" (registered by the runtime's node library)

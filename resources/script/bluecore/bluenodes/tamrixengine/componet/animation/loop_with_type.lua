@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.animation.loop_with_type: the node class "AniLoopWithType" (registered by the runtime's node library)

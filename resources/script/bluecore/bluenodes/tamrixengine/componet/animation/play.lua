@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.animation.play: the node class "AniPlay" (registered by the runtime's node library)

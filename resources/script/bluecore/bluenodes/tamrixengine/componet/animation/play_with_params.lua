@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.animation.play_with_params: the node class "Ani Play With Params" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.animation.play_with_type: the node class "Ani Play With Type" (registered by the runtime's node library)

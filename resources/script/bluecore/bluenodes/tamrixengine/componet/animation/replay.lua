@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.animation.replay: the node class "AniReplay" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.animation.reset: the node class "AniReset_Old" (registered by the runtime's node library)

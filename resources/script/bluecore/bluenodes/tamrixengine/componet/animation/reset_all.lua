@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.animation.reset_all: the node class "AniReset" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.animation.run_statemachine: the node class "RunStateMachine" (registered by the runtime's node library)

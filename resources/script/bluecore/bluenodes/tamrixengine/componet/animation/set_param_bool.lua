@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.animation.set_param_bool: the node class "SetParamBool" (registered by the runtime's node library)

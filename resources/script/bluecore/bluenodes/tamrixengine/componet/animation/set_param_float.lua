@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.animation.set_param_float: the node class "SetParamFloat" (registered by the runtime's node library)

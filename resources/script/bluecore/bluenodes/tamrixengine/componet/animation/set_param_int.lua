@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.animation.set_param_int: the node class "SetParamInt" (registered by the runtime's node library)

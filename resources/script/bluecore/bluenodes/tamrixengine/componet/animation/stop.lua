@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.animation.stop: the node class "AniStop" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.animation.stop_statemachine: the node class "StopStateMachine" (registered by the runtime's node library)

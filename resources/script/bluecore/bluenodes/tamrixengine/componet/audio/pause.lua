@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.audio.pause: the node class "AudioPause" (registered by the runtime's node library)

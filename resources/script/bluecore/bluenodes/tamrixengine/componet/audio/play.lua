@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.audio.play: the node class "AudioPlay" (registered by the runtime's node library)

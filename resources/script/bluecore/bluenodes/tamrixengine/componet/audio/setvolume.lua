@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.audio.setvolume: the node class "AudioVolumeSet" (registered by the runtime's node library)

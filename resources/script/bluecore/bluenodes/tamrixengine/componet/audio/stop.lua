@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.audio.stop: the node class "AudioStop" (registered by the runtime's node library)

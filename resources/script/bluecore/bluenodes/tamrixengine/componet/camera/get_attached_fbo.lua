@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.camera.get_attached_fbo: the node class "GetAttachedFbo" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.camera.get_post_effect_parameter.get_posteffect_active: the node class "GetPostEffectActive" (registered by the runtime's node library)

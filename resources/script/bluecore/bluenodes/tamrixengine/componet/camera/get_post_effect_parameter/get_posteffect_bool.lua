@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.camera.get_post_effect_parameter.get_posteffect_bool: the node class "GetPostEffectBool" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.camera.get_post_effect_parameter.get_posteffect_texture2d: the node class "GetPostEffectTexture2D" (registered by the runtime's node library)

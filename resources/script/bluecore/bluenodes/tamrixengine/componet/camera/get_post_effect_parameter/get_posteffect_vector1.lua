@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.camera.get_post_effect_parameter.get_posteffect_vector1: the node class "GetPostEffectVector1" (registered by the runtime's node library)

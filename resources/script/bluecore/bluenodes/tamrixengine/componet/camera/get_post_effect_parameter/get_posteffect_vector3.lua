@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.camera.get_post_effect_parameter.get_posteffect_vector3: the node class "GetPostEffectVector3" (registered by the runtime's node library)

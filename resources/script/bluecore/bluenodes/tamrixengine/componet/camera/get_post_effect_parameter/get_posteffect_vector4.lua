@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.camera.get_post_effect_parameter.get_posteffect_vector4: the node class "GetPostEffectVector4" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.camera.get_reserved_fbo: the node class "GetReservedFbo" (registered by the runtime's node library)

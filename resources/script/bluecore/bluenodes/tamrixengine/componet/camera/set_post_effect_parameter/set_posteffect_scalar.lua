@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.camera.set_post_effect_parameter.set_posteffect_scalar: the node class "SetPostEffectScalar" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.camera.set_post_effect_parameter.set_posteffect_texture2d: the node class "SetPostEffectTexture2D" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.camera.set_post_effect_parameter.set_posteffect_vector1: the node class "SetPostEffectVector1" (registered by the runtime's node library)

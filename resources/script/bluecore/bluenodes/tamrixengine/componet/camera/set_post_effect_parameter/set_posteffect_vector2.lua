@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.camera.set_post_effect_parameter.set_posteffect_vector2: the node class "SetPostEffectVector2" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.camera.set_reserve_fbo: the node class "SetReserveFBOActive" (registered by the runtime's node library)

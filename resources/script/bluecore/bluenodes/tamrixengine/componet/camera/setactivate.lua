@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.camera.setactivate: the node class "SetCameraActive" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.cartoon.cartoon_update: the node class "UpdateCartoon" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.cartoon.set_enable: the node class "SetEnable" (registered by the runtime's node library)

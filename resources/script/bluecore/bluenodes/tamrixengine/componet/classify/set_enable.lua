@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.classify.set_enable: the node class "SetClassifyEnable" (registered by the runtime's node library)

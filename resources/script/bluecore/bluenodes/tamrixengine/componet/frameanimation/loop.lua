@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.frameanimation.loop: the node class "FrameAniLoop" (registered by the runtime's node library)

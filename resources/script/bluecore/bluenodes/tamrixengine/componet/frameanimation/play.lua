@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.frameanimation.play: the node class "FrameAniPlay" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.frameanimation.reset: the node class "FrameAniReset" (registered by the runtime's node library)

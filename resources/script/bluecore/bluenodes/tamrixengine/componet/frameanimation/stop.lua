@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.frameanimation.stop: the node class "FrameAniStop" (registered by the runtime's node library)

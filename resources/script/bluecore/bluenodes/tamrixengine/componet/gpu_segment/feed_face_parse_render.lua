@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.gpu_segment.feed_face_parse_render: the node class "FeedFaceParseRender" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.headtrack.get_head_id: the node class "Get Head ID" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.headtrack.set_head_id: the node class "Set Head ID" (registered by the runtime's node library)

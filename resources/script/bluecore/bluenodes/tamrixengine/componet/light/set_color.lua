@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.light.set_color: the node class "SetColor" (registered by the runtime's node library)

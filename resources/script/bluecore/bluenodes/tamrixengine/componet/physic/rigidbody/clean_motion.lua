@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.physic.rigidbody.clean_motion: the node class "CleanMotion" (registered by the runtime's node library)

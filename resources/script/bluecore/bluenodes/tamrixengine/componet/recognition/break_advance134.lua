@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.recognition.break_advance134: the node class "Break Advance 134" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.recognition.break_collision: the node class "Break Collision" (registered by the runtime's node library)

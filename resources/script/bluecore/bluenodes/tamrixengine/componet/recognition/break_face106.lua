@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.recognition.break_face106: the node class "BreakFace106" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.recognition.break_faceattribute: the node class "Break Face Attribute" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.recognition.break_iris: the node class "BreakIris" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.recognition.get_face106: the node class "GetFace106" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.recognition.has_result: the node class "Has Result?" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.recognition.has_result_with_index: the node class "Has Result With Index?" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.render.set_quad2d_uv: the node class "SetQuad2dUV" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.render.set_vertex: the node class "SetVertex" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.render.settextquad: the node class "SetTexQuad" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.script.get_script_color: the node class "GetScriptColor" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.script.get_script_quaternion: the node class "GetScriptQuaternion" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.script.get_script_vector1: the node class "GetScriptVector1" (registered by the runtime's node library)

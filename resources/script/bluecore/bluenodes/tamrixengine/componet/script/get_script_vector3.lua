@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.script.get_script_vector3: the node class "GetScriptVector3" (registered by the runtime's node library)

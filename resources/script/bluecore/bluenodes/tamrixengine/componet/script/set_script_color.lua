@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.script.set_script_color: the node class "SetScriptColor" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.script.set_script_filepath: the node class "SetScriptFilePath" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.script.set_script_vector1: the node class "SetScriptVector1" (registered by the runtime's node library)

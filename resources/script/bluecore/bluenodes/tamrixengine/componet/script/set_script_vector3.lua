@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.script.set_script_vector3: the node class "SetScriptVector3" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.segment.set_enable: the node class "SetSegmentEnable" (registered by the runtime's node library)

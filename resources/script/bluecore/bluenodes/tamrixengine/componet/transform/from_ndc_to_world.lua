@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.from_ndc_to_world: the node class "NDC->World" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.get_local_euler_angle: the node class "Get Local Euler Angle" (registered by the runtime's node library)

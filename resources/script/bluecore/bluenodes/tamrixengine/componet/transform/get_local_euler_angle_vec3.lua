@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.get_local_euler_angle_vec3: the node class "Get Local Euler Angle(vec3)" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.get_local_quaternion: the node class "Get Local Quaternion" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.get_local_rotation: the node class "GetLocalRotation" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.get_local_scale: the node class "GetLocalScale" (registered by the runtime's node library)

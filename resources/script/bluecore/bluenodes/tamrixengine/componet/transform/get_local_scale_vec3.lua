@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.get_local_scale_vec3: the node class "GetLocalScale(vec3)" (registered by the runtime's node library)

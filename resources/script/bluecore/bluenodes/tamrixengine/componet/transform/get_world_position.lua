@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.get_world_position: the node class "GetWorldPosition" (registered by the runtime's node library)

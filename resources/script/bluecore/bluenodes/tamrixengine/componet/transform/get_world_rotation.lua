@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.get_world_rotation: the node class "GetWorldRotation" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.get_world_scale_vec3: the node class "GetWorldScale" (registered by the runtime's node library)

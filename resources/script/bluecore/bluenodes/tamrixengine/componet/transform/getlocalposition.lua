@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.getlocalposition: the node class "GetLocalPosition" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.getlocalposition_vec3: the node class "GetLocalPosition(Vec3)" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.getworldposition_vec3: the node class "GetWorldPosition(Vec3)" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.move_to_position: the node class "Move To Position" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.set_local_euler_angle: the node class "Set Local Euler Angle" (registered by the runtime's node library)

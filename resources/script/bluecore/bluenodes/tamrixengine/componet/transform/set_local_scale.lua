@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.set_local_scale: the node class "SetLocalScale" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.set_world_position: the node class "Set World Position" (registered by the runtime's node library)

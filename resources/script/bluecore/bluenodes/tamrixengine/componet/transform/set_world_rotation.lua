@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.set_world_rotation: the node class "Set World Rotation" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.set_world_scale: the node class "SetWorldScale" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.setlocalposition: the node class "SetLocalPosition" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.componet.transform.setlocalrotation: the node class "SetLocalRotation" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.node.active: the node class "Actives" (registered by the runtime's node library)

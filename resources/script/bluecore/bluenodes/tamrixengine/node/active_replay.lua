@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.node.active_replay: the node class "Active Then Replay" (registered by the runtime's node library)

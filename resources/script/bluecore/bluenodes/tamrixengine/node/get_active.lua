@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.node.get_active: the node class "Get Active" (registered by the runtime's node library)

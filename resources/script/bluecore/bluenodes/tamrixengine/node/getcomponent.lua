@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.node.getcomponent: the node class "GetComponent" (registered by the runtime's node library)

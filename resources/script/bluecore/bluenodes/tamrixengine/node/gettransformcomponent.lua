@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.node.gettransformcomponent: the node class "GetTransformComponent" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.node.go_if_active: the node class "Go If Active" (registered by the runtime's node library)

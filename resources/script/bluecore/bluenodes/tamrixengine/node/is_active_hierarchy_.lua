@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.node.is_active_hierarchy_: the node class "Hierarchy Active?" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.node.replayallani: the node class "ReplayAllAni" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.node.replayallframeani: the node class "ReplayAllFrameAni" (registered by the runtime's node library)

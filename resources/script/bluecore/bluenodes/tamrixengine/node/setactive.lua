@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.node.setactive: the node class "SetActive" (registered by the runtime's node library)

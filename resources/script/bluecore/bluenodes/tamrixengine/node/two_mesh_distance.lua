@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.tamrixengine.node.two_mesh_distance: the node class "TwoMeshDistance" (registered by the runtime's node library)

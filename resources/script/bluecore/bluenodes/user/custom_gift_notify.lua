@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.user.custom_gift_notify: the node class "GiftNotify" (registered by the runtime's node library)

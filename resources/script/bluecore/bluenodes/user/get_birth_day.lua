@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.user.get_birth_day: the node class "Get BirthDay" (registered by the runtime's node library)

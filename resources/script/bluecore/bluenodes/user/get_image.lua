@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.user.get_image: the node class "Get Image" (registered by the runtime's node library)

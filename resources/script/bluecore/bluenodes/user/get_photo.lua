@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.user.get_photo: the node class "Get Photo" (registered by the runtime's node library)

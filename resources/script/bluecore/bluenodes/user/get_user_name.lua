@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.user.get_user_name: the node class "Get User Name" (registered by the runtime's node library)

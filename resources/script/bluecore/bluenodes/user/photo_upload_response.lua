@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.user.photo_upload_response: the node class "PhotoUploadResponse" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.user.publish_image: the node class "Publish Image" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.user.trigger_notify: the node class "Notify" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.user.trigger_unload: the node class "Trigger Unload" (registered by the runtime's node library)

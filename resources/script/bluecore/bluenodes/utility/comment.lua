@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.utility.comment: the node class "Comment" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.utility.get_all_blueprint_of_class: the node class "Get All Blueprint Of Class" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.utility.get_all_blueprint_of_class_no_exec: the node class "Get All Blueprint Of Class(no exec)" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.utility.image_collector: the node class "Image Collector" (registered by the runtime's node library)

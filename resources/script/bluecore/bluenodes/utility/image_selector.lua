@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.utility.image_selector: the node class "Image Selector" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.utility.is_null: the node class "Is Null?" (registered by the runtime's node library)

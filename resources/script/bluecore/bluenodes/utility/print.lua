@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.utility.print: the node class "Print" (registered by the runtime's node library)

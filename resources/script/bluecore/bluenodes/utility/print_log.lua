@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.utility.print_log: the node class "Print Log" (registered by the runtime's node library)

@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.utility.ratio: the node class "Ratio" (registered by the runtime's node library)

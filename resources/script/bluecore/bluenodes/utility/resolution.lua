@@ -1,0 +1,1 @@
+-- bluecore.bluenodes.utility.resolution: the node class "Resolution" (registered by the runtime's node library)
