@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "bundle_loading/bundle_loader.h"
 #include "core/bundle/bundle_system.h"
 #include "gift_fixture.h"
 #include "pages/behaviors/custom_gift_config.h"
+#include "pages/behaviors/custom_gift_controller.h"
 #include "pages/behaviors/gift_packaging.h"
 #include "platform/tamrixcore/script_component.h"
 #include "testing/host_run.h"
@@ -106,6 +108,52 @@ TEST_F(GiftPackage, TheHostCommandPrintsTheFilesOrOneLineNamingWhatIsWrong) {
     EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
     EXPECT_FALSE(Written());
   }
+}
+
+// examples/gift: its configuration file is what packaging its bundle writes, with the colour group
+// "ribbon" and the texture groups "avatar1" and "avatar2".
+TEST_F(GiftPackage, TheGiftExamplesConfigurationIsWhatItsBundlePackagesTo) {
+  const std::string example = std::string(GLIMMORA_EXAMPLES_DIR) + "/gift";
+  const std::string out = GiftFolder();
+  core::SetFlag(core::kEditorFlag, value::Bool(true));
+  const GiftPackaging packaged = PackageGiftBundle(runtime, example + "/scene.bundle", out);
+  ASSERT_TRUE(packaged.ok) << packaged.error;
+  EXPECT_EQ(packaged.files, (std::vector<std::string>{"gift:custom_gift_config.json"}));
+  const std::string written = testing::ReadText(out + "/" + kCustomGiftConfigFile);
+  EXPECT_EQ(written, testing::ReadText(example + "/" + kCustomGiftConfigFile))
+      << "tools/authoring/gift_package.py and glimmora bundle package make the committed file";
+  for (const char* part : {"\"AttributeName\":\"ribbon\",\"DataType\":\"Color\"",
+                           "\"AttributeName\":\"avatar1\",\"DataType\":\"Path\"",
+                           "\"AttributeName\":\"avatar2\",\"DataType\":\"Path\""})
+    EXPECT_NE(written.find(part), std::string::npos) << part;
+}
+
+TEST_F(GiftPackage, TheGiftExamplesControllerComesBackWithItsNodes) {
+  const auto read = runtime.Get<bundle_loading::BundleLoader>().DeserializeFromPath(
+      std::string(GLIMMORA_EXAMPLES_DIR) + "/gift/scene.bundle", core::bundle::DeserializeMode::Scene);
+  ASSERT_TRUE(read.ok());
+  std::shared_ptr<CustomGiftControllerBehavior> controller;
+  for (std::int64_t i = 1; i <= read.nodes->length() && !controller; ++i) {
+    auto node = read.nodes->at(i).asHandleOf<tamrixcore::Node>();
+    auto script = node ? node->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT) : nullptr;
+    if (script)
+      controller = std::dynamic_pointer_cast<CustomGiftControllerBehavior>(
+          script->Instances()->rawget(kCustomGiftControllerPath).asTable());
+  }
+  ASSERT_TRUE(controller);
+  struct Case {
+    const char* getter;
+    const char* node;
+  };
+  for (const Case& c : {Case{"GetCaptureCamera", "capture camera"}, Case{"GetPlayRootNode", "play"},
+                        Case{"GetPreviewRootNode", "preview"}, Case{"GetCaptureAvatar1", "avatar1"},
+                        Case{"GetCaptureAvatar2", "avatar2"}}) {
+    SCOPED_TRACE(c.getter);
+    auto node = core::CallMethod(Value(controller), c.getter).at(0).asHandleOf<tamrixcore::Node>();
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->GetName(), c.node);
+  }
+  if (auto scene = read.scene.asHandleOf<tamrixcore::Scene>()) Engine().GetSceneManager().DeleteScene(scene);
 }
 
 }  // namespace
