@@ -22,6 +22,7 @@
 #include "editorscripts/install.h"
 #include "facelift/install.h"
 #include "filter/install.h"
+#include "pages/behaviors/install.h"
 #include "pages/cam/install.h"
 #include "pages/cutter/install.h"
 #include "pages/demos/install.h"
@@ -68,7 +69,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &editor::blueprint::kLibrary,
                                             &pages::cutter::kLibrary,
                                             &pages::vtuber::kLibrary,
-                                            &avatarapp::kLibrary},
+                                            &avatarapp::kLibrary,
+                                            &pages::behaviors::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

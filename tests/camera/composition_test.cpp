@@ -87,6 +87,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "pages_cutter",
                                               "pages_vtuber",
                                               "avatarapp",
+                                              "pages_behaviors",
                                               "composition"};
 // clang-format on
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "composition/composition.h"
 #include "core/bundle/json_form.h"
+#include "pages/behaviors/gift_packaging.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
@@ -18,7 +20,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: glimmora bundle dump FILE           print a scene bundle as JSON (memory-table form)\n"
-    "       glimmora bundle encode FILE.json OUT write a scene bundle from that JSON form\n";
+    "       glimmora bundle encode FILE.json OUT write a scene bundle from that JSON form\n"
+    "       glimmora bundle package FILE --gift DIR  package a gift scene's bundle: Package of each\n"
+    "                                          behaviour, with DIR as the gift folder\n";
 
 // A failure of one command: the file it concerns and why (empty: the last error logged meanwhile).
 struct Failure {
@@ -81,12 +85,28 @@ int Guarded(const char* name, const char* file, Command command) {
   return 1;
 }
 
+// Packages a gift: the runtime composed in editor mode (no device: nothing is drawn), the bundle read,
+// then each file the behaviours name printed on a line of its own.
+void PackageGift(const char* bundle, const char* giftFolder) {
+  runtime::Runtime& runtime = runtime::Current();
+  composition::Composition editor;
+  editor.settings.editor = true;
+  composition::Install(runtime, editor);
+  const pages::behaviors::GiftPackaging packaged =
+      pages::behaviors::PackageGiftBundle(runtime, bundle, giftFolder);
+  composition::Uninstall(runtime);
+  if (!packaged.ok) throw Failure{packaged.subject, packaged.error};
+  for (const std::string& file : packaged.files) std::printf("%s\n", file.c_str());
+}
+
 }  // namespace
 
 int RunBundleCommand(int argc, char** argv) {
   const std::string_view sub = argc > 0 ? argv[0] : "";
   if (sub == "dump" && argc == 2) return Guarded("dump", argv[1], [&] { Dump(argv[1]); });
   if (sub == "encode" && argc == 3) return Guarded("encode", argv[1], [&] { Encode(argv[1], argv[2]); });
+  if (sub == "package" && argc == 4 && std::string_view(argv[2]) == "--gift")
+    return Guarded("package", argv[1], [&] { PackageGift(argv[1], argv[3]); });
   std::fputs(kUsage, stderr);
   return 2;
 }

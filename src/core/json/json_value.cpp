@@ -60,15 +60,15 @@ std::string KeyText(const Value& key) {
   throw Failure{"a table key must be a number or a text, not " + std::string(KindName(key.kind()))};
 }
 
-Json Encode(const Value& value, bool sparse, int depth);
+Json Encode(const Value& value, bool sparse, EmptyTables empty, int depth);
 
-Json EncodeTable(const Table& table, bool sparse, int depth) {
+Json EncodeTable(const Table& table, bool sparse, EmptyTables empty, int depth) {
   if (depth > kMaxJsonDepth)
     throw Failure{"the value nests deeper than " + std::to_string(kMaxJsonDepth) +
                   " (a table inside itself?)"};
   std::vector<std::pair<Value, Value>> entries;
   for (auto entry : table) entries.push_back(std::move(entry));
-  if (entries.empty()) return Json::object();
+  if (entries.empty()) return empty == EmptyTables::Arrays ? Json::array() : Json::object();
 
   bool list = true;
   std::int64_t largest = 0;
@@ -89,15 +89,15 @@ Json EncodeTable(const Table& table, bool sparse, int depth) {
     Json array = Json::array();
     array.get_ref<Json::array_t&>().resize(static_cast<size_t>(largest));
     for (const auto& [k, v] : entries)
-      array[static_cast<size_t>(*k.asInteger() - 1)] = Encode(v, sparse, depth + 1);
+      array[static_cast<size_t>(*k.asInteger() - 1)] = Encode(v, sparse, empty, depth + 1);
     return array;
   }
   Json object = Json::object();
-  for (const auto& [k, v] : entries) object[KeyText(k)] = Encode(v, sparse, depth + 1);
+  for (const auto& [k, v] : entries) object[KeyText(k)] = Encode(v, sparse, empty, depth + 1);
   return object;
 }
 
-Json Encode(const Value& value, bool sparse, int depth) {
+Json Encode(const Value& value, bool sparse, EmptyTables empty, int depth) {
   switch (value.kind()) {
     case Kind::Nil:
       return nullptr;
@@ -113,7 +113,7 @@ Json Encode(const Value& value, bool sparse, int depth) {
     case Kind::String:
       return *value.asString();
     case Kind::Table:
-      return EncodeTable(*value.tablePointer(), sparse, depth);
+      return EncodeTable(*value.tablePointer(), sparse, empty, depth);
     default:
       break;
   }
@@ -131,9 +131,9 @@ Value JsonToValue(const Json& json, std::string* error) {
   }
 }
 
-std::optional<Json> ValueToJson(const Value& value, bool sparseLists, std::string* error) {
+std::optional<Json> ValueToJson(const Value& value, bool sparseLists, std::string* error, EmptyTables empty) {
   try {
-    return Encode(value, sparseLists, 0);
+    return Encode(value, sparseLists, empty, 0);
   } catch (const Failure& f) {
     if (error) *error = f.text;
     return std::nullopt;

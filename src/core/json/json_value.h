@@ -6,7 +6,8 @@
 // holding null is left out, an array keeps the position empty).
 //
 // Encoding: a table whose keys are all positive integers is an array (gaps written as null), any
-// other table an object whose number keys are written as text; the empty table is "{}". An array
+// other table an object whose number keys are written as text; the empty table is "{}" (or "[]" when
+// asked: EmptyTables). An array
 // with too many gaps (its largest position above 10 and above twice its entry count) cannot be
 // written, unless sparse lists are allowed: then it becomes an object keyed by the positions.
 // Functions, handles, maths values, numbers that are not finite, texts that are not UTF-8, keys that
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "core/json/empty_tables.h"
 #include "core/json/indexed_object.h"
 #include "core/value_names.h"
 #include "value/value.h"
@@ -34,6 +36,7 @@ inline constexpr std::size_t kMaxJsonValues = 2'000'000;
 // The value of a document; absent with `error` set when the document nests too deeply.
 Value JsonToValue(const Json& json, std::string* error = nullptr);
 // The document of a value; absent with `error` set when the value cannot be written.
-std::optional<Json> ValueToJson(const Value& value, bool sparseLists, std::string* error = nullptr);
+std::optional<Json> ValueToJson(const Value& value, bool sparseLists, std::string* error = nullptr,
+                                EmptyTables empty = EmptyTables::Objects);
 
 }  // namespace glimmora::core

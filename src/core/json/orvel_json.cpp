@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/helpers/deep_copy.h"
+#include "core/json/json_file.h"
 #include "core/json/json_reader.h"
 #include "core/json/json_value.h"
 #include "core/logging.h"
@@ -19,8 +20,9 @@ std::optional<Value> Decode(std::string_view text, std::string& error) {
   return ReadJsonText(text, error);
 }
 
-std::optional<std::string> Encode(const Value& value, bool sparseLists, std::string& error) {
-  std::optional<Json> json = ValueToJson(value, sparseLists, &error);
+std::optional<std::string> Encode(const Value& value, bool sparseLists, std::string& error,
+                                  EmptyTables empty = EmptyTables::Objects) {
+  std::optional<Json> json = ValueToJson(value, sparseLists, &error, empty);
   if (!json) return std::nullopt;
   try {
     return json->dump();
@@ -103,8 +105,13 @@ std::optional<std::string> OrvelJson::StoreSparseJsonString(const Value& value) 
 }
 
 JsonSaveResult OrvelJson::SaveJsonObject(const Value& value, const std::string& path) {
+  return core::SaveJsonObject(*this, value, path, EmptyTables::Objects);
+}
+
+JsonSaveResult SaveJsonObject(OrvelJson& module, const Value& value, const std::string& path,
+                              EmptyTables empty) {
   std::string error;
-  std::optional<std::string> text = Encode(value, sparseLists_, error);
+  std::optional<std::string> text = Encode(value, module.SparseListMode(), error, empty);
   if (!text) {
     ERROR("SaveJsonObject: " + error);
     return {false, error};

@@ -1,6 +1,8 @@
 // Read-back of the GLES device: a colour attachment into a CPU image, rows top-down.
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/corelib/log.h"
 #include "platform/gpu/gles_device.h"
@@ -47,11 +49,17 @@ void BindForReading(const RenderTargetRecord& record, Attachment attachment) {
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
 }
 
-// GL rows come bottom-up; images are top-down. One pass, in place.
+// GL rows come bottom-up; images are top-down. One pass, in place, a row at a time through a buffer
+// (whole-row copies: a byte-wise swap costs more than the read itself).
 void FlipRows(uint8_t* pixels, size_t row, int height) {
-  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
-    std::swap_ranges(pixels + static_cast<size_t>(top) * row, pixels + static_cast<size_t>(top + 1) * row,
-                     pixels + static_cast<size_t>(bottom) * row);
+  std::vector<uint8_t> held(row);
+  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+    uint8_t* upper = pixels + static_cast<size_t>(top) * row;
+    uint8_t* lower = pixels + static_cast<size_t>(bottom) * row;
+    std::memcpy(held.data(), upper, row);
+    std::memcpy(upper, lower, row);
+    std::memcpy(lower, held.data(), row);
+  }
 }
 
 // A floating-point target reads as floats, turned into bytes while the rows are flipped.

@@ -5,7 +5,7 @@
 
 namespace glimmora::tamrixcore {
 
-Engine::Engine(runtime::Runtime& runtime) {
+Engine::Engine(runtime::Runtime& runtime) : graphics_(runtime.Get<IGraphicSystem>()) {
   InstallEngineTypes(runtime.Get<value::ClassTable>());
 }
 

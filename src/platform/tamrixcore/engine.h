@@ -54,7 +54,7 @@ class Engine {
   PostEffectService postEffects_;
   Framework framework_;
   IActionSystem actions_;
-  IGraphicSystem graphics_;
+  IGraphicSystem& graphics_;  // the runtime's
   std::vector<std::string> userEvents_;
 };
 

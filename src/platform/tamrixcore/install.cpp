@@ -6,6 +6,7 @@
 #include "platform/tamrixcore/audio_player_component.h"
 #include "platform/tamrixcore/camera_system.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/graphic_system.h"
 #include "platform/tamrixcore/orvel_cache.h"
 #include "platform/tamrixcore/sdf_text_component.h"
 #include "platform/tamrixcore/sdf_text_system.h"
@@ -21,6 +22,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<ShaderEntity>();
   runtime.Provide<ISDFTextSystem>();
   runtime.Provide<OrvelCache>();
+  runtime.Provide<IGraphicSystem>();
   runtime.Get<Engine>();
   // The default font is the runtime's own file, wherever the system keeps it.
   runtime.Get<corelib::IFileSystem>().AddRuntimeFolder(

@@ -7,7 +7,8 @@
 
 namespace glimmora::tamrixcore {
 
-// The value types of material parameters.
+// The value types of material parameters. VT_COLOR is the type of a colour value a gift's author
+// declares for a parameter (an RGBA vector to the material).
 enum MaterialValueType : int {
   VT_FLOAT = 0,
   VT_VEC2,
@@ -15,7 +16,8 @@ enum MaterialValueType : int {
   VT_VEC4,
   VT_TEXTURE2D,
   VT_TEXTURECUBE,
-  VT_FLOATRANGE
+  VT_FLOATRANGE,
+  VT_COLOR
 };
 
 struct FloatRange {

@@ -45,6 +45,12 @@ class RenderTargetEntity : public IResourceEntity {
   int ColorAttachmentCount() const;
   bool HasDepthStencil() const { return attachments_[TA_DEPTH_STENCIL] != nullptr; }
 
+  // Whether the CPU reads the target back (true resumes, false pauses): a capture target asks for its
+  // reads before the camera draws into it. The stand-in reads a TU_READ attachment at every
+  // GetAttachmentStream whatever the flag says; it is kept and answered.
+  void PauseResumeRead(bool resume) { readResumed_ = resume; }
+  bool IsReadResumed() const { return readResumed_; }
+
   void SetResizeviewFlag(bool follow) { followsView_ = follow; }
   bool GetResizeviewFlag() const { return followsView_; }
   // Takes a new view size (and the full viewport of it; a target from a file takes its fraction of
@@ -70,6 +76,7 @@ class RenderTargetEntity : public IResourceEntity {
   std::uint32_t hostFramebuffer_ = 0;
   maths::vector2 scale_{0.0f};  // a target from a file sized as a fraction of the view
   bool followsView_ = false;
+  bool readResumed_ = false;
 };
 
 using RenderTargetPtr = std::shared_ptr<RenderTargetEntity>;

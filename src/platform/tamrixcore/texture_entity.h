@@ -25,6 +25,10 @@ class TextureEntity : public IResourceEntity {
   static constexpr TextureType VT_TEXTURECUBE = TT_TEXTURECUBE;
 
   Source GetSource() const { return source_; }
+  // The export mark of a render target's colour attachment: an exported attachment keeps its latest
+  // frame readable (GetAttachmentStream reads what the last draw left in it).
+  void SetNeedExport(bool needExport) { needExport_ = needExport; }
+  bool GetNeedExport() const { return needExport_; }
   const std::string& GetPath() const { return path_; }
   // The registered name the texture is described by: set once it is created, and also read from its
   // description before (a texture made only to name a binding is never created); empty otherwise.
@@ -97,6 +101,7 @@ class TextureEntity : public IResourceEntity {
   void OnDiscard() override;
 
  private:
+  bool needExport_ = false;
   bool LoadFile(const std::string& path, bool premultiply);
   bool LoadImage(const std::string& path, std::vector<std::uint8_t>& pixels, maths::vector2& size,
                  bool premultiply) const;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/json/json_file.h"
 #include "core/value_names.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
@@ -230,6 +231,24 @@ TEST(OrvelJsonSave, WritesTheFileOrAnswersTheErrorText) {
   std::ifstream again(dir / "out.json");
   std::string kept((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, text);
+}
+
+TEST(OrvelJsonSave, EmptyTablesAreWrittenAsTheCallerAsks) {
+  testing::TempDir dir;
+  auto read = [&dir](const char* name) {
+    std::ifstream in(dir / name);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  TablePtr doc = Table::Make();
+  doc->rawset("list", Value(Table::Make()));
+  doc->rawset("rows", Value(Table::List({Value(Table::Make())})));
+  OrvelJson& module = runtime::Current().Get<OrvelJson>();
+  ASSERT_TRUE(SaveJsonObject(module, Value(doc), dir / "objects.json", EmptyTables::Objects));
+  EXPECT_EQ(read("objects.json"), R"({"list":{},"rows":[{}]})");
+  ASSERT_TRUE(SaveJsonObject(module, Value(doc), dir / "arrays.json", EmptyTables::Arrays));
+  EXPECT_EQ(read("arrays.json"), R"({"list":[],"rows":[[]]})");
+  EXPECT_EQ(read("objects.json"), R"({"list":{},"rows":[{}]})") << "the module's default stays";
+  EXPECT_EQ(StoreJsonString(Value(Table::Make())), "{}");
 }
 
 }  // namespace

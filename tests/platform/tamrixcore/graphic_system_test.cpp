@@ -17,7 +17,7 @@ namespace glimmora::tamrixcore {
 namespace {
 
 TEST(GraphicSystem, WindowsAreRegisteredOnceAndRemovedByTheWindow) {
-  IGraphicSystem graphics;
+  IGraphicSystem graphics(runtime::Current());
   const RenderTargetPtr a = std::make_shared<RenderTargetEntity>();
   const RenderTargetPtr b = std::make_shared<RenderTargetEntity>();
   EXPECT_FALSE(graphics.RegisterRenderWindow(nullptr));
