@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "avatar/halvine3d/vector_value.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "platform/tamrixcore/node.h"
@@ -36,18 +37,6 @@ std::string KeyText(const value::Value& key) {
   if (const std::optional<double> number = key.asNumber())
     return std::to_string(static_cast<long long>(*number));
   return std::string();
-}
-
-std::optional<maths::vector3> Vector3Of(const value::Value& list) {
-  const value::TablePtr t = list.asTable();
-  if (!t || t->length() < 3) return std::nullopt;
-  maths::vector3 v;
-  for (int i = 0; i < 3; ++i) {
-    const std::optional<double> n = t->rawget(i + 1).asNumber();
-    if (!n) return std::nullopt;
-    v[i] = static_cast<float>(*n);
-  }
-  return v;
 }
 
 template <class T>

@@ -5,6 +5,7 @@
 #include "avatar/halvine3d/halvine3d.h"
 #include "avatar/halvine3d/model/item_node_value.h"
 #include "avatar/halvine3d/utility.h"
+#include "avatar/halvine3d/vector_value.h"
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
 #include "value/function.h"
@@ -21,18 +22,6 @@ constexpr EventId kCreateMaterial = VocabularyEvent(Event::ON_CREATE_MATERIAL);
 constexpr EventId kBlendshapeNode = VocabularyEvent(Event::ON_CREATE_BLENDSHAPE_NODE);
 constexpr EventId kMeshNode = VocabularyEvent(Event::ON_CREATE_MESH_NODE);
 constexpr EventId kMeshNodeFinished = VocabularyEvent(Event::ON_CREATE_MESH_NODE_FINISHED);
-
-std::optional<maths::vector3> Vector3Of(const value::Value& list) {
-  const value::TablePtr t = list.asTable();
-  if (!t || t->length() < 3) return std::nullopt;
-  maths::vector3 v;
-  for (int i = 0; i < 3; ++i) {
-    const std::optional<double> n = t->rawget(i + 1).asNumber();
-    if (!n) return std::nullopt;
-    v[i] = static_cast<float>(*n);
-  }
-  return v;
-}
 
 // The bounds of a boundingbox {min, max}; none when it is missing or malformed.
 std::optional<tamrixcore::BoundingBox> BoundsOf(const value::Value& box) {

@@ -1,6 +1,5 @@
 #include "avatar/halvine3d/node_manager.h"
 
-#include <cmath>
 #include <limits>
 
 #include "avatar/halvine3d/defined.h"
@@ -9,6 +8,7 @@
 #include "avatar/halvine3d/model/skeleton_node_value.h"
 #include "avatar/halvine3d/soft_body.h"
 #include "avatar/halvine3d/utility.h"
+#include "avatar/halvine3d/vector_value.h"
 #include "core/logging.h"
 #include "platform/tamrixcore/physics_world.h"
 #include "platform/tamrixcore/scene.h"
@@ -31,23 +31,6 @@ constexpr EventId kUpdatePose = VocabularyEvent(Event::ON_UPDATE_POSE);
 constexpr EventId kUpdateIK = VocabularyEvent(Event::ON_UPDATE_IK);
 constexpr EventId kUpdateCL = VocabularyEvent(Event::ON_UPDATE_CL);
 constexpr EventId kUpdateExpression = VocabularyEvent(Event::ON_UPDATE_EXPRESSION);
-
-// A vector3 value, or a list of (at least) three numbers; none for anything else or a non-finite entry.
-std::optional<maths::vector3> Vector3Of(const value::Value& v) {
-  if (const maths::vector3* given = v.as<maths::vector3>()) {
-    if (!std::isfinite(given->x) || !std::isfinite(given->y) || !std::isfinite(given->z)) return std::nullopt;
-    return *given;
-  }
-  const value::Table* list = v.tablePointer();
-  if (!list) return std::nullopt;
-  maths::vector3 out{0.0f};
-  for (int i = 0; i < 3; ++i) {
-    const std::optional<double> n = list->at(i + 1).asNumber();
-    if (!n || !std::isfinite(*n)) return std::nullopt;
-    out[i] = static_cast<float>(*n);
-  }
-  return out;
-}
 
 // The texts of an exclusion list; none when the value is no list.
 std::optional<std::vector<std::string>> TextsOf(const value::Value& v) {

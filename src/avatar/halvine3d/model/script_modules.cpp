@@ -9,6 +9,7 @@
 
 #include "avatar/halvine3d/model/skeleton_node.h"
 #include "avatar/halvine3d/model/util.h"
+#include "avatar/halvine3d/vector_value.h"
 #include "maths/row_products.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
@@ -22,19 +23,6 @@ namespace glimmora::avatar::halvine3d {
 namespace {
 
 using Value = const value::Value&;
-
-std::optional<maths::vector3> VectorOf(const value::Value& v) {
-  if (const maths::vector3* given = v.as<maths::vector3>()) return *given;
-  const value::TablePtr list = v.asTable();
-  if (!list) return std::nullopt;
-  maths::vector3 out;
-  for (int i = 0; i < 3; ++i) {
-    const auto n = list->rawget(static_cast<std::int64_t>(i + 1)).asNumber();
-    if (!n) return std::nullopt;
-    out[i] = static_cast<float>(*n);
-  }
-  return out;
-}
 
 value::Value ListOf(const maths::vector3& v) {
   return value::Value(
@@ -71,7 +59,7 @@ std::optional<std::string> ScriptPath(const value::Value& v, const char* operati
 value::Value UtilModule(const value::ClassTable& classes) {
   value::TablePtr module = value::Table::Make();
   value::AddTableOperation(classes, module, "Util", "ConstractRotationFromVector", [](Value n, Value t) {
-    const auto normal = VectorOf(n), tangent = VectorOf(t);
+    const auto normal = Vector3Of(n), tangent = Vector3Of(t);
     const auto frame =
         normal && tangent ? Util::ConstractRotationFromVector(*normal, *tangent) : std::nullopt;
     if (!frame) return value::Value();
@@ -121,7 +109,7 @@ void AddIkOperations(value::TableOperations& add, const std::shared_ptr<Skeleton
             if (auto transform = map->rawget(name).asHandleOf<tamrixcore::TransformComponent>())
               targets[name] = transform;
         return node->UpdateTargetsAndKinematics(targets, rootrot.value_or(maths::Quaternion(1, 0, 0, 0)),
-                                                VectorOf(cameraT), VectorOf(cameraR), {}, errmax, itrmax);
+                                                Vector3Of(cameraT), Vector3Of(cameraR), {}, errmax, itrmax);
       });
 }
 
@@ -186,8 +174,8 @@ void AddPoseOperations(value::TableOperations& add, const std::shared_ptr<Skelet
     std::vector<maths::vector3> points;
     if (list)
       for (std::int64_t i = 1; i <= list->length(); ++i)
-        points.push_back(VectorOf(list->rawget(i)).value_or(maths::vector3(std::nanf(""))));
-    const SkeletonNode::Pose pose = node->UpdateSkeleton(points, VectorOf(cameraT));
+        points.push_back(Vector3Of(list->rawget(i)).value_or(maths::vector3(std::nanf(""))));
+    const SkeletonNode::Pose pose = node->UpdateSkeleton(points, Vector3Of(cameraT));
     value::TablePtr positions = value::Table::Make();
     for (const auto& [name, at] : pose.positions) positions->rawset(name, ListOf(at));
     return value::Values{value::Value(positions), value::Value(pose.rootRotation)};
