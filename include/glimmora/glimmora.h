@@ -278,8 +278,7 @@ class Glimmora {
   // into the host's render target.
   void Frame();
   // Frames, up to `mostFrames`, until no load is under way: the package and the textures it asked for
-  // are there (offline renders). It ends after a frame that delivered no answer while no worker call is
-  // queued or running; between frames it waits for a worker's answer rather than for a set time.
+  // are there (offline renders).
   void Settle(int mostFrames = 120);
   // The pixels of the attached render target; nothing while none is attached or the runtime draws
   // nothing.

@@ -55,9 +55,10 @@
 namespace glimmora {
 namespace {
 
-// Frames in a row that deliver nothing, with no worker call in flight, before Settle ends: what the
-// last answers started shows on the frame after them.
+// Frames in a row that deliver nothing before Settle ends: what the last answers started shows on the
+// frame after them.
 constexpr int kQuietFramesToSettle = 2;
+constexpr auto kSettlingPause = std::chrono::milliseconds(5);
 
 camera::Platform ToPlatform(HostPlatform platform) {
   switch (platform) {
@@ -935,14 +936,12 @@ void Glimmora::Settle(int mostFrames) {
       impl_->options.waitForLoads = true;
       const std::size_t answers = impl_->Pump();
       impl_->options.waitForLoads = waitFor;
-      if (answers == 0 && services.Idle()) {
+      if (answers == 0 && services.PendingAnswers() == 0) {
         ++quiet;
-        continue;
+        std::this_thread::sleep_for(kSettlingPause);  // a worker may still be on its way
+      } else {
+        quiet = 0;
       }
-      quiet = 0;
-      // A call still on a service thread: its answer, or its end, wakes the next frame.
-      if (answers == 0)
-        services.WaitForAnswerOrIdle(std::chrono::steady_clock::now() + services.GetWaitTimeout());
     }
     return true;
   });
