@@ -34,21 +34,6 @@ using tamrixcore::InverseKinematicsComponent;
 
 const std::string kBodyPoints = std::string(GLIMMORA_TEST_DATA) + "/avatar/rig/body-points.txt";
 
-std::string Renamed(const std::string& name) {
-  static const std::vector<std::pair<std::string, std::string>> renamed{
-      {"Head", "Bip001 Head"},    {"RForeArm", "Bip001 R Forearm"}, {"LForeArm", "Bip001 L Forearm"},
-      {"LCalf", "Bip001 L Calf"}, {"RCalf", "Bip001 R Calf"},       {"Spine1", "Bip001 Spine1"}};
-  for (const auto& [from, to] : renamed)
-    if (from == name) return to;
-  return name;
-}
-
-std::string JsonList(const std::vector<std::string>& names) {
-  std::string out = "[";
-  for (const std::string& name : names) out += (out.size() > 1 ? ", \"" : "\"") + Renamed(name) + "\"";
-  return out + "]";
-}
-
 // Both arms for each solver. The Jacobian rows are limits in degrees; the FABRIK rows are one of each
 // kind: a name alone, "Angle" (axis, swing, twist), "Hinge" (axis, range) and "Polyg" (axis, the
 // control points of a wide square cone, twist).
@@ -82,7 +67,7 @@ class RigRunTest : public RigTest {
   void SetUp() override {
     RigTest::SetUp();
     meshfile::Skeleton skeleton = HumanoidSkeleton();
-    for (auto& joint : skeleton.joints) joint.name = Renamed(joint.name);
+    for (auto& joint : skeleton.joints) joint.name = TrackedBoneName(joint.name);
     std::string error;
     ASSERT_TRUE(meshfile::WriteFileBytes(folder / "bip.skeleton", meshfile::EncodeSkeleton(skeleton), error))
         << error;
@@ -93,9 +78,9 @@ class RigRunTest : public RigTest {
   void Load(const std::string& ikconfig) {
     std::ofstream(folder / "config.json")
         << R"({"Halvine3D": {"Version": "1", "Skeleton": {"name": "bip.skeleton", "scale": {"hasscale": false},)"
-        << R"("rootbone": "Hips", "spinebone": )" << JsonList(SpineNames()) << R"(, "bonenames": )"
-        << JsonList(PoseBoneNames()) << R"(, "twistnames": )" << JsonList(TwistNames()) << ", \"ikconfig\": {"
-        << ikconfig << "}" << kColliders << "}}}";
+        << R"("rootbone": "Hips", "spinebone": )" << TrackedBoneList(SpineNames()) << R"(, "bonenames": )"
+        << TrackedBoneList(PoseBoneNames()) << R"(, "twistnames": )" << TrackedBoneList(TwistNames())
+        << ", \"ikconfig\": {" << ikconfig << "}" << kColliders << "}}}";
     heard_.clear();
     runtime_.Get<halvine3D>().LoadSkeleton(true, folder.path().string());
     for (const testing::Heard& h : heard_) {

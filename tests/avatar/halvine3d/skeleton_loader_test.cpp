@@ -30,21 +30,6 @@ namespace {
 using tamrixcore::InverseKinematicsComponent;
 constexpr double kPi = 3.14159265358979323846;
 
-std::string Renamed(const std::string& name) {
-  static const std::vector<std::pair<std::string, std::string>> renamed{
-      {"Head", "Bip001 Head"},    {"RForeArm", "Bip001 R Forearm"}, {"LForeArm", "Bip001 L Forearm"},
-      {"LCalf", "Bip001 L Calf"}, {"RCalf", "Bip001 R Calf"},       {"Spine1", "Bip001 Spine1"}};
-  for (const auto& [from, to] : renamed)
-    if (from == name) return to;
-  return name;
-}
-
-std::string JsonList(const std::vector<std::string>& names) {
-  std::string out = "[";
-  for (const std::string& name : names) out += (out.size() > 1 ? ", \"" : "\"") + Renamed(name) + "\"";
-  return out + "]";
-}
-
 // What one OnCreateSkeletonFinished carried.
 struct Finished {
   bool hasScale = false;
@@ -59,7 +44,7 @@ class SkeletonLoaderTest : public RigTest {
   void SetUp() override {
     RigTest::SetUp();
     meshfile::Skeleton skeleton = HumanoidSkeleton();
-    for (auto& joint : skeleton.joints) joint.name = Renamed(joint.name);
+    for (auto& joint : skeleton.joints) joint.name = TrackedBoneName(joint.name);
     std::string error;
     ASSERT_TRUE(meshfile::WriteFileBytes(folder / "bip.skeleton", meshfile::EncodeSkeleton(skeleton), error))
         << error;
@@ -71,8 +56,9 @@ class SkeletonLoaderTest : public RigTest {
   void Config(const std::string& more, const std::string& scale = R"("scale": {"hasscale": false},)") {
     std::ofstream(folder / "config.json")
         << R"({"Halvine3D": {"Version": "1", "Skeleton": {"name": "bip.skeleton", )" << scale
-        << R"("rootbone": "Hips", "spinebone": )" << JsonList(SpineNames()) << R"(, "bonenames": )"
-        << JsonList(PoseBoneNames()) << R"(, "twistnames": )" << JsonList(TwistNames()) << more << "}}}";
+        << R"("rootbone": "Hips", "spinebone": )" << TrackedBoneList(SpineNames()) << R"(, "bonenames": )"
+        << TrackedBoneList(PoseBoneNames()) << R"(, "twistnames": )" << TrackedBoneList(TwistNames()) << more
+        << "}}}";
   }
 
   std::vector<Finished> Load(bool needIK) {
