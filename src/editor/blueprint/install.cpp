@@ -1,9 +1,15 @@
 #include "editor/blueprint/install.h"
 
 #include "blueprint/core/blue_single.h"
+#include "blueprint/graph/blue_debug.h"
+#include "blueprint/members/debug_yield.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
+#include "editor/blueprint/blue_debug.h"
+#include "editor/blueprint/blue_utility_ed.h"
 #include "editor/blueprint/bluemanager_module.h"
+#include "editor/blueprint/editor_modules.h"
+#include "editorscripts/editor_host.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::editor::blueprint {
@@ -18,6 +24,22 @@ void Install(runtime::Runtime& runtime) {
   }
   runtime::Runtime* rt = &runtime;
   runtime.Get<bp::BlueSingle>().SetBlueManagerLoader([rt] { return LoadBlueManager(*rt); });
+  InstallBreakpoints(runtime);
+}
+
+void InstallBreakpoints(runtime::Runtime& runtime) {
+  auto debug = std::make_shared<BlueDebug>(runtime.Get<editorscripts::EditorHost>());
+  auto utility = std::make_shared<BlueUtilityEd>(runtime, *debug);
+  runtime.Provide(debug);
+  runtime.Provide(utility);
+  RegisterEditorModules(runtime);
+  // The blueprint runtime stops at a breakpoint through the hook; the graph and the members ask alike.
+  std::weak_ptr<BlueUtilityEd> weak = utility;
+  auto hook = [weak](bp::BlueNode& node) {
+    if (const std::shared_ptr<BlueUtilityEd> held = weak.lock()) held->BlueDebugYield(node);
+  };
+  bp::InstallBlueDebugger(runtime, hook);
+  bp::SetBlueDebugPause(runtime, hook);
 }
 
 }  // namespace glimmora::editor::blueprint
