@@ -3,6 +3,7 @@
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/core/type_queries.h"
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/graph/editor_hooks.h"
 #include "blueprint/graph/pin_records.h"
 #include "blueprint/graph/terminal_nodes.h"
 #include "blueprint/utility/blue_utility.h"
@@ -28,8 +29,12 @@ std::pair<BlueNodePtr, value::TablePtr> FarEnd(const BluePrint& graph, const val
   return {node, other};
 }
 
+runtime::Runtime& Runtime() {
+  return runtime::Current();
+}
+
 BlueRtti& Registry() {
-  return runtime::Current().Get<BlueRtti>();
+  return Runtime().Get<BlueRtti>();
 }
 
 }  // namespace
@@ -49,6 +54,8 @@ bool BluePrint::CompileCode(bool prefabMode) {
   for (const auto& [uid, node] : bluePrintEventGraph) events.push_back(node);
   _CreateEventEntries(events, false);
   _CreateEventEntries(_customEventNodeArray, true);
+  if (const BlueEditorHooks& hooks = EditorHooks(Runtime()); hooks.strictMode && hooks.clearPinExtraLabel)
+    hooks.clearPinExtraLabel(*this);
   for (auto& [name, entry] : EventEntries) PlanOf(entry);
   _SetupVariable(prefabMode);
   _isModify = false;

@@ -1,9 +1,12 @@
 // BlueScene: the class record, the library map, compiling, running, class set-up and awake.
 #include "blueprint/members/blue_scene.h"
 
+#include "blueprint/graph/editor_hooks.h"
+
 #include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/core/registered_class.h"
+#include "blueprint/graph/editor_hooks.h"
 #include "blueprint/members/blue_function.h"
 #include "blueprint/reading/blueprint_reading.h"
 #include "blueprint_defined/bluedefined.h"
@@ -98,8 +101,12 @@ void BlueScene::SyncEd() {
 }
 
 void BlueScene::SetUpClass() {
-  BlueRtti& registry = runtime::Current().Get<BlueRtti>();
+  runtime::Runtime& rt = runtime::Current();
+  BlueRtti& registry = rt.Get<BlueRtti>();
   const value::Value self(shared_from_this());
+  // A stale prefab holding this class id gives it up first (the editor's check).
+  if (const auto& check = EditorHooks(rt).checkClassIdConflict; check && IsEditorMode() && !_clsId.isAbsent())
+    check(std::static_pointer_cast<BluePrint>(shared_from_this()));
   registry.RegisterClassAddRef(self, rawget("Node"));
   const value::Value type = registry.GetRttiByClsId(_clsId);
   if (type.isAbsent())

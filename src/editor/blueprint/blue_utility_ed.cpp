@@ -48,17 +48,17 @@ void LeaveScene(const value::TablePtr& libraries) {
       library->LeaveCurrentSceneEd();
 }
 
-// The libraries enter the scene with its root as host, and its scene blueprint takes the very map.
-void EnterScene(const tamrixcore::ScenePtr& scene, const value::TablePtr& libraries) {
-  if (!scene || !libraries) return;
+// The libraries enter the scene with its root as host, and its scene blueprint takes the very map;
+// false when the scene's root holds no scene blueprint.
+bool EnterScene(const tamrixcore::ScenePtr& scene, const value::TablePtr& libraries) {
+  const std::shared_ptr<bp::BlueScene> sceneBlueprint = SceneBlueprintOfRoot(scene);
+  if (!sceneBlueprint || !libraries) return false;
   const Value root(scene->GetRootNode());
   for (const auto& [uid, entry] : *libraries)
     if (auto library = std::dynamic_pointer_cast<bp::BlueFtnLib>(entry.asTable()))
       library->EnterNextSceneEd(root);
-  if (const std::shared_ptr<bp::BlueScene> sceneBlueprint = SceneBlueprintOfRoot(scene))
-    sceneBlueprint->SetLibsEd(libraries);
-  else
-    core::WARNING("PopBlueLibFromPrefab: the scene's root holds no scene blueprint; its libraries stay held");
+  sceneBlueprint->SetLibsEd(libraries);
+  return true;
 }
 
 }  // namespace
@@ -136,14 +136,19 @@ void BlueUtilityEd::PopBlueLibFromPrefab() {
     core::WARNING("-------------------------------------");
   }
   // SetLibsEd raises onto a scene blueprint that holds libraries: the map then stays held.
-  EnterScene(edit, blueFtnLibMapInEditor);
+  if (!EnterScene(edit, blueFtnLibMapInEditor)) {
+    core::ERROR(
+        "PopBlueLibFromPrefab: the edit scene's root holds no scene blueprint; the libraries stay held");
+    return;
+  }
   blueFtnLibMapInEditor.reset();
   Changed();
-  if (blueFtnLibMapInGame) {
-    EnterScene(scenes.GameScene(), blueFtnLibMapInGame);
-    blueFtnLibMapInGame.reset();
-    Changed();
-  }
+  // The game scene is the edit scene's running copy; one made before the scene blueprint was has none.
+  if (blueFtnLibMapInGame && !EnterScene(scenes.GameScene(), blueFtnLibMapInGame))
+    core::WARNING(
+        "PopBlueLibFromPrefab: the game scene's root holds no scene blueprint; its libraries are dropped");
+  blueFtnLibMapInGame.reset();
+  Changed();
 }
 
 std::optional<Value> BlueUtilityEd::IndexContext(const Value& target, const Value& indexContext) {

@@ -2,7 +2,9 @@
 
 #include "blueprint/core/blue_single.h"
 #include "blueprint/graph/blue_debug.h"
+#include "blueprint/graph/editor_hooks.h"
 #include "blueprint/members/debug_yield.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
 #include "editor/blueprint/blue_debug.h"
@@ -40,6 +42,14 @@ void InstallBreakpoints(runtime::Runtime& runtime) {
   };
   bp::InstallBlueDebugger(runtime, hook);
   bp::SetBlueDebugPause(runtime, hook);
+  bp::BlueEditorHooks& hooks = bp::EditorHooks(runtime);
+  hooks.checkClassIdConflict = [weak](const std::shared_ptr<bp::BluePrint>& blueprint) {
+    if (const std::shared_ptr<BlueUtilityEd> held = weak.lock()) held->_CheckClassIdConflictEd(blueprint);
+  };
+  hooks.clearPinExtraLabel = [](const bp::BluePrint& blueprint) {
+    BlueUtilityEd::ClearPinExtraLabel(blueprint);
+  };
+  hooks.strictMode = ::glimmora::blueprint_defined::STRICT_MODE;
 }
 
 }  // namespace glimmora::editor::blueprint
