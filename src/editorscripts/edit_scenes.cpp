@@ -1,16 +1,56 @@
 #include "editorscripts/edit_scenes.h"
 
 #include <fstream>
+#include <string_view>
+#include <vector>
 
+#include "blueprint_defined/bluedefined.h"
 #include "bundle_loading/bundle_loader.h"
 #include "core/bundle/bundle_system.h"
 #include "core/logging.h"
+#include "core/object_model.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "platform/corelib/static_id.h"
 #include "platform/editor/edit_system.h"
+#include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::editorscripts {
+namespace {
+
+bool Offers(const value::Value& graph, std::string_view operation) {
+  const value::Table* table = graph.tablePointer();
+  return table && table->get(operation).isFunction();
+}
+
+// Play runs the game copy's blueprints as a package load outside the editor does: every blueprint
+// compiled, the scene blueprint last, then each run. One that does not compile is logged and not run.
+void RunBlueprints(const tamrixcore::Scene& game) {
+  std::vector<value::Value> compiled;
+  value::Value sceneGraph;
+  for (const auto& component : game.GetActivedBlueprintComponents())
+    for (const auto& [key, instance] : *component->Instances()) {
+      if (!Offers(instance, "CompileCode")) continue;
+      if (key.isString() && *key.asString() == blueprint_defined::SceneInstanceKey) {
+        sceneGraph = instance;
+        continue;
+      }
+      const value::Values answer = core::CallMethod(instance, "CompileCode");
+      if (!answer.empty() && answer.front().truthy())
+        compiled.push_back(instance);
+      else
+        core::ERROR("editsystem: a blueprint of the game scene does not compile; it does not run");
+    }
+  if (!sceneGraph.isAbsent()) {
+    const value::Values answer = core::CallMethod(sceneGraph, "CompileCode");
+    if (answer.empty() || !answer.front().truthy()) return;
+  }
+  for (const value::Value& graph : compiled)
+    if (Offers(graph, "Run")) core::CallMethod(graph, "Run");
+  if (Offers(sceneGraph, "Run")) core::CallMethod(sceneGraph, "Run");
+}
+
+}  // namespace
 
 bool EditScenes::Open(const std::string& path) {
   auto& manager = runtime_.Get<engine::SceneManagerExtension>();
@@ -100,7 +140,8 @@ bool EditScenes::IsPlay() const {
 }
 
 void EditScenes::SetPlay(bool playing) {
-  if (playing) MakeGameCopy();
+  if (playing && MakeGameCopy())
+    if (const tamrixcore::ScenePtr game = GameScene()) RunBlueprints(*game);
   runtime_.Get<editor::EditSystem>().SetPlay(playing);
 }
 

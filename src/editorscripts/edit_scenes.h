@@ -40,7 +40,7 @@ class EditScenes {
   bool Save(const std::string& fullPath);
 
   bool IsPlay() const;
-  // Playing starts from a fresh game copy.
+  // Playing starts from a fresh game copy whose blueprints are compiled and run.
   void SetPlay(bool playing);
 
   void Select(const tamrixcore::NodePtr& node) { selected_ = node; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/gpu/image.h"
 #include "testing/temp_dir.h"
@@ -136,6 +138,12 @@ TEST_F(EditorCommand, ABadLineEndsTheRunWithOneMessageNamingItAndNothingRunsAfte
       {"an id no earlier line keeps", "cmd change_state_name_command 'scene/cube' $nothing 'A'",
        "$nothing is kept by no earlier 'cmd ... as nothing'", false},
       {"as without a name", "cmd create_state_command 'scene/cube' as", "is no literal", false},
+      {"a breakpoint without a node", "break 'scene/cube'", "takes CPATH", false},
+      {"a breakpoint on a path with no blueprint", "break 'scene/cube' 1", "holds no blueprint", true},
+      {"allowyield of another word", "allowyield maybe", "takes on or off", false},
+      {"openprefab of a missing file", "openprefab 'missing.prefab'", "no prefab file 'missing.prefab'",
+       false},
+      {"a refresh with two files", "refresh 'a.prefab' 'b.prefab'", "at most one EXCLUDE", false},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,6 +164,63 @@ TEST_F(EditorCommand, ABadLineEndsTheRunWithOneMessageNamingItAndNothingRunsAfte
     EXPECT_TRUE(after == before) << "nothing written beside the action file: " << Names(after);
     EXPECT_FALSE(fs::exists(dir_.path() / "x.scene"));
   }
+}
+
+// The lines of the log holding the text, in order.
+std::vector<std::string> LinesWith(const std::string& log, const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < log.size()) {
+    const std::size_t end = std::min(log.find('\n', at), log.size());
+    const std::string line = log.substr(at, end - at);
+    if (line.find(text) != std::string::npos) lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// The example scene whose cube's blueprint prints its position and moves it 0.25 along x each tick
+// (examples/editor/mover.txt): a breakpoint on the move holds the game scene through the frames until
+// continue, and the held frame completes first.
+TEST_F(EditorCommand, ABreakpointHoldsThePreviewUntilContinue) {
+  fs::copy_file(fs::path(GLIMMORA_EXAMPLES_DIR) / "editor/mover.scene", dir_.path() / "work/mover.scene");
+  const EditorRun run =
+      Run("open 'mover.scene'\n"
+          "play\n"
+          "frames 2\n"
+          "break 'scene/cube' 11\n"
+          "frames 4\n"
+          "changedata\n"
+          "changedata\n"
+          "inspect 'scene/cube' 11\n"
+          "unbreak 'scene/cube' 11\n"
+          "continue\n"
+          "frames 2\n"
+          "continue\n"
+          "allowyield off\n"
+          "break 'scene/cube' 11\n"
+          "frames 1\n"
+          "changedata\n"
+          "stop\n");
+  EXPECT_EQ(run.status, 3) << "the second continue raised: " << run.err;
+  for (int n = 0; n < 9; ++n) EXPECT_TRUE(Frame(n)) << n;
+  const std::string log = Read(Out() / "editor.log");
+  const std::vector<std::string> positions = LinesWith(log, "Print--vector3(");
+  const std::vector<std::string> expected = {"0", "0.25", "0.5", "0.75", "1", "1.25"};
+  ASSERT_EQ(positions.size(), expected.size()) << log;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_NE(positions[i].find("Print--vector3(" + expected[i] + ", 0, 0)"), std::string::npos)
+        << positions[i];
+  EXPECT_NE(log.find("edit.txt:6: answer: changedata = ['scene/cube', 11]"), std::string::npos) << log;
+  EXPECT_NE(log.find("edit.txt:7: answer: changedata = []"), std::string::npos) << log;
+  EXPECT_NE(log.find("edit.txt:8: answer: IsCallNode = false"), std::string::npos) << log;
+  EXPECT_NE(log.find("edit.txt:8: answer: pin 13 colour = (1, 1, 0, 1)"), std::string::npos)
+      << "vector3 yellow";
+  EXPECT_NE(log.find("edit.txt:8: answer: CheckExecRing = false"), std::string::npos) << log;
+  EXPECT_NE(log.find("edit.txt:8: answer: GetInsByNode = the blueprint"), std::string::npos) << log;
+  EXPECT_NE(log.find("edit.txt:12: continue raised: running"), std::string::npos) << log;
+  EXPECT_NE(log.find("edit.txt:16: answer: changedata = []"), std::string::npos)
+      << "nothing held without yielding";
 }
 
 TEST_F(EditorCommand, ACommandThatRaisesOrAnswersFalseIsLoggedAndTheRunGoesOnToExitThree) {

@@ -4,22 +4,30 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "blueprint/core/blue_single.h"
+#include "blueprint/graph/blueprint.h"
+#include "blueprint/graph/pin_info.h"
+#include "blueprint/utility/blue_utility.h"
 #include "composition/composition.h"
 #include "core/object_model.h"
+#include "editor/blueprint/blue_debug.h"
+#include "editor/blueprint/blue_utility_ed.h"
 #include "editor/blueprint/catalogue_json.h"
 #include "editor_host/action_file.h"
 #include "editorscripts/content_paths.h"
 #include "editorscripts/edit_scenes.h"
 #include "editorscripts/editor_host.h"
+#include "editorscripts/file_utility.h"
 #include "editorscripts/script_modules.h"
 #include "embedding/recording_folder.h"
 #include "engine/scene/scene_manager_extension.h"
@@ -35,6 +43,7 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 #include "value/function.h"
 #include "value/text_form.h"
 
@@ -204,6 +213,8 @@ class EditorRun {
     for (const ActionStatement& s : file_.statements) {
       if (s.name == "open" && !fs::is_regular_file(ReadPath(s.Text(0)), ec))
         throw Failure{Where(s) + ": no scene file '" + s.Text(0) + "'"};
+      if (s.name == "openprefab" && !fs::is_regular_file(ReadPath(s.Text(0)), ec))
+        throw Failure{Where(s) + ": no prefab file '" + s.Text(0) + "'"};
       if ((s.name == "cmd" || s.name == "query") &&
           editorscripts::CommandClass(*runtime_, s.args[0].text).isAbsent())
         throw Failure{Where(s) + ": '" + s.args[0].text + "' names no command"};
@@ -240,6 +251,8 @@ class EditorRun {
     if (s.name == "open") {
       const std::string full = ReadPath(s.Text(0)).string();
       runtime_->Get<corelib::IFileSystem>().NameHostFile(full);
+      // The classes of the prefabs beside the scene are known before its blueprints are read.
+      if (const int refreshed = Refresh(s, full, std::nullopt); refreshed != kEditorDone) return refreshed;
       if (!scenes.Open(full)) return Failed(s, "'" + s.Text(0) + "' could not be opened");
       SizeEditView();
       return kEditorDone;
@@ -251,7 +264,10 @@ class EditorRun {
       return scenes.Save(target.string()) ? kEditorDone : Failed(s, "'" + s.Text(0) + "' could not be saved");
     }
     if (s.name == "play" || s.name == "stop") {
+      // Play stopped while paused lets the held frame go on first, as the editor does.
+      if (s.name == "stop") runtime_->Get<editor::blueprint::BlueDebug>().DebugReset();
       scenes.SetPlay(s.name == "play");
+      if (s.name == "play") SetBreakpointsOnGame();
       return kEditorDone;
     }
     if (s.name == "frames") return Frames(s, *s.args[0].literal.asInteger());
@@ -272,7 +288,174 @@ class EditorRun {
     }
     if (s.name == "press") return Press(s);
     if (s.name == "catalogue") return Catalogue(s);
+    if (int answer = 0; DoBlueprintTools(s, answer)) return answer;
     return Failed(s, "unknown statement " + s.name);
+  }
+
+  // The statements of the blueprint tools (breakpoints, prefab classes and libraries, the graph
+  // panels' services); false for another statement.
+  bool DoBlueprintTools(const ActionStatement& s, int& answer) {
+    auto& debug = runtime_->Get<editor::blueprint::BlueDebug>();
+    auto& utility = runtime_->Get<editor::blueprint::BlueUtilityEd>();
+    if (s.name == "break" || s.name == "unbreak") {
+      answer = Breakpoint(s, s.name == "break");
+    } else if (s.name == "continue" || s.name == "reset") {
+      answer = Raising(s, [&] { s.name == "continue" ? debug.DebugContinue() : debug.DebugReset(); });
+    } else if (s.name == "allowyield") {
+      debug.SetAllowYield(s.args[0].text == "on");
+      answer = kEditorDone;
+    } else if (s.name == "changedata") {
+      log_.Line(Where(s) + ": answer: changedata = " + ChangeData(utility.PushChangeData()));
+      answer = kEditorDone;
+    } else if (s.name == "refresh") {
+      const auto& scenes = runtime_->Get<editorscripts::EditScenes>();
+      answer = Refresh(s, scenes.SceneFile(),
+                       s.args.empty() ? std::nullopt : std::optional<std::string>(s.Text(0)));
+    } else if (s.name == "pushlib" || s.name == "poplib") {
+      answer = Raising(
+          s, [&] { s.name == "pushlib" ? utility.PushBlueLibToPrefab() : utility.PopBlueLibFromPrefab(); });
+    } else if (s.name == "openprefab") {
+      answer = OpenPrefab(s);
+    } else if (s.name == "inspect") {
+      answer = Inspect(s);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // Runs the step; an error it raises is logged with the line (status 3).
+  int Raising(const ActionStatement& s, const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const std::exception& error) {
+      return Failed(s, s.name + " raised: " + error.what());
+    }
+    return kEditorDone;
+  }
+
+  // The prefab classes of the scene file's folder (its proj: form when it lies in the project).
+  int Refresh(const ActionStatement& s, const std::string& sceneFile,
+              const std::optional<std::string>& exclude) {
+    if (sceneFile.empty()) return Failed(s, "refresh: no scene is open");
+    const editorscripts::FileUtility files(runtime_->Get<corelib::IFileSystem>());
+    const std::string scene = files.ConverToRelativePath(sceneFile);
+    // Prefabs live in the project: a scene beside the action file has none to read.
+    if (scene.rfind("proj:", 0) != 0) {
+      log_.Line(Where(s) + ": the scene lies outside proj:; no prefab classes are read");
+      return kEditorDone;
+    }
+    return Raising(s, [&] {
+      runtime_->Get<editor::blueprint::BlueUtilityEd>().RefreshPrefabBlueprintClass(scene, exclude);
+    });
+  }
+
+  int OpenPrefab(const ActionStatement& s) {
+    auto& utility = runtime_->Get<editor::blueprint::BlueUtilityEd>();
+    if (const int pushed = Raising(s, [&] { utility.PushBlueLibToPrefab(); }); pushed != kEditorDone)
+      return pushed;
+    const std::string full = ReadPath(s.Text(0)).string();
+    runtime_->Get<corelib::IFileSystem>().NameHostFile(full);
+    if (!runtime_->Get<editorscripts::EditScenes>().Open(full))
+      return Failed(s, "'" + s.Text(0) + "' could not be opened");
+    SizeEditView();
+    return Raising(s, [&] { utility.PopBlueLibFromPrefab(); });
+  }
+
+  // The blueprint a node or blueprint component of the scene holds under the path (its first
+  // instance), or none.
+  static std::shared_ptr<blueprint::BluePrint> BlueprintAt(const tamrixcore::ScenePtr& scene,
+                                                           const std::string& path) {
+    if (!scene) return nullptr;
+    const value::Value found = editorscripts::FindContent(*scene, path);
+    const value::Value instance = found.asHandleOf<tamrixcore::Node>()
+                                      ? editor::blueprint::BlueUtilityEd::GetInsByNode(found)
+                                      : blueprint::BlueUtility::GetIns(found);
+    return std::dynamic_pointer_cast<blueprint::BluePrint>(instance.asTable());
+  }
+
+  // The edit scene's blueprint under CPATH and its node UID; a path without a blueprint, or a UID
+  // that names no node of it, ends the run at the line.
+  std::pair<std::shared_ptr<blueprint::BluePrint>, blueprint::BlueNodePtr> BlueprintNode(
+      const ActionStatement& s) {
+    const std::shared_ptr<blueprint::BluePrint> graph = BlueprintAt(EditScene(), s.Text(0));
+    if (!graph) throw Failure{Where(s) + ": '" + s.Text(0) + "' holds no blueprint in the edit scene"};
+    const std::int64_t uid = *s.args[1].literal.asInteger();
+    blueprint::BlueNodePtr node = graph->NodeOf(uid);
+    if (!node)
+      throw Failure{Where(s) + ": " + std::to_string(uid) + " names no node of the blueprint under '" +
+                    s.Text(0) + "'"};
+    return {graph, std::move(node)};
+  }
+
+  // A breakpoint is the editor's: set on the edit scene's blueprint, on the running copy when there
+  // is one, and on each copy a later play makes.
+  int Breakpoint(const ActionStatement& s, bool set) {
+    const auto [graph, node] = BlueprintNode(s);
+    const std::pair<std::string, std::int64_t> key{s.Text(0), node->uid};
+    set ? graph->AddDebugPoint(node->uid) : graph->DeleteDebugPoint(node->uid);
+    if (set)
+      breakpoints_.insert(key);
+    else
+      breakpoints_.erase(key);
+    auto& scenes = runtime_->Get<editorscripts::EditScenes>();
+    if (scenes.IsPlay())
+      if (const auto running = BlueprintAt(scenes.GameScene(), s.Text(0));
+          running && running->NodeOf(node->uid))
+        set ? running->AddDebugPoint(node->uid) : running->DeleteDebugPoint(node->uid);
+    log_.Line(Where(s) + ": answer: " + s.name + " " + std::to_string(node->uid));
+    return kEditorDone;
+  }
+
+  void SetBreakpointsOnGame() {
+    const tamrixcore::ScenePtr game = runtime_->Get<editorscripts::EditScenes>().GameScene();
+    for (const auto& [path, uid] : breakpoints_)
+      if (const auto running = BlueprintAt(game, path); running && running->NodeOf(uid))
+        running->AddDebugPoint(uid);
+  }
+
+  // The stop as the log shows it: [host node's path, node uid], or [] for none.
+  static std::string ChangeData(const value::TablePtr& data) {
+    if (!data || data->length() < 2) return "[]";
+    const value::Table* graph = data->at(1).tablePointer();
+    const auto host = graph ? graph->rawget("Node").asHandleOf<tamrixcore::Node>() : nullptr;
+    return "['" + (host ? editorscripts::NodePath(*host) : std::string("?")) + "', " +
+           value::ToText(data->at(2)) + "]";
+  }
+
+  static std::string Colour(const maths::vector4& c) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%g, %g, %g, %g)", c.x, c.y, c.z, c.w);
+    return text;
+  }
+
+  // The graph panels' services for one node, logged: whether it is a call node, the icon colour of
+  // each of its pins' types, the loop check of the flow behind it (its marks cleared after), and the
+  // blueprint its host node answers.
+  int Inspect(const ActionStatement& s) {
+    using Utility = editor::blueprint::BlueUtilityEd;
+    const auto [graph, node] = BlueprintNode(s);
+    const std::string at = Where(s) + ": answer: ";
+    log_.Line(at + "IsCallNode = " + (Utility::IsCallNode(node.get()) ? "true" : "false"));
+    for (const value::TablePtr& list : {node->execInputs, node->execOutputs, node->inputs, node->outputs})
+      for (std::int64_t i = 1; list && i <= list->length(); ++i)
+        if (const value::TablePtr pin = list->rawget(i).asTable())
+          log_.Line(at + "pin " + value::ToText(pin->rawget("uid")) +
+                    " colour = " + Colour(Utility::GetIconColor(graph->GetPinInfo(*pin).rtti)));
+    const auto lookup = [&graph](std::int64_t uid) {
+      const auto found = graph->bluePrintAllList.find(uid);
+      return found == graph->bluePrintAllList.end() ? value::Value() : found->second;
+    };
+    const auto [ring, closes] = Utility::CheckExecRing(*node, lookup);
+    const auto closing = std::dynamic_pointer_cast<blueprint::BlueNode>(closes.asTable());
+    log_.Line(at + "CheckExecRing = " + (ring ? "true" : "false") +
+              (closing ? " at " + std::to_string(closing->uid) : std::string()));
+    Utility::ClearPinExtraLabel(*graph);
+    const value::Value instance = Utility::GetInsByNode(graph->rawget("Node"));
+    log_.Line(
+        at + "GetInsByNode = " +
+        (instance.tablePointer() == graph.get() ? std::string("the blueprint") : value::ToText(instance)));
+    return kEditorDone;
   }
 
   // The arguments after a command's MODULE, each @'CPATH' as what it names now and each $NAME as the
@@ -375,17 +558,14 @@ class EditorRun {
     for (std::int64_t i = 0; i < count; ++i) {
       auto& host = runtime_->Get<editorscripts::EditorHost>();
       if (const tamrixcore::ScenePtr edit = scenes.EditScene()) Step(*edit);
-      // The game scene's update runs through the host's invoker, in its scene-update slot.
-      if (scenes.IsPlay())
-        if (const tamrixcore::ScenePtr game = scenes.GameScene())
-          host.AsyncInvoker(value::Value(value::MakeFunction("game update",
-                                                             [game](const value::Values&) {
-                                                               Step(*game);
-                                                               return value::Values{};
-                                                             })),
-                            editorscripts::EditorHost::kSceneUpdate);
+      // The game scene's frame runs through the breakpoint controller and the host's invoker (its
+      // update in slot 1, its after-render in slot 2), so a breakpoint holds it while frames go on.
+      auto& debug = runtime_->Get<editor::blueprint::BlueDebug>();
+      const tamrixcore::ScenePtr game = scenes.IsPlay() ? scenes.GameScene() : nullptr;
+      if (game) debug.Update(game, kFrameTime);
       host.RunSlot(editorscripts::EditorHost::kSceneUpdate);
       runtime_->Get<tamrixcore::Engine>().GetFramework().Draw();
+      if (game) debug.AfterRender(game, kFrameTime);
       host.RunSlot(editorscripts::EditorHost::kAfterRender);
       if (!WriteFrame()) {
         std::fprintf(stderr, "glimmora editor: %s: frame %d cannot be drawn or written\n", Where(s).c_str(),
@@ -423,7 +603,8 @@ class EditorRun {
   runtime::OwnedRuntime runtime_;
   std::shared_ptr<gpu_engine::GpuRenderDevice> render_;
   int frame_ = 0;
-  std::map<std::string, std::string> kept_;  // cmd ... as NAME
+  std::map<std::string, std::string> kept_;                     // cmd ... as NAME
+  std::set<std::pair<std::string, std::int64_t>> breakpoints_;  // break CPATH UID
 };
 
 int Run(int argc, char** argv) {

@@ -156,6 +156,26 @@ std::string Command(ActionStatement& s) {
   return {};
 }
 
+// CPATH UID: a node's blueprint and one of its nodes.
+std::string BlueprintNode(ActionStatement& s) {
+  if (s.args.size() != 2 || !IsText(s.args[0]) || s.args[1].kind != ActionArgument::Kind::Literal ||
+      !s.args[1].literal.isInteger())
+    return s.name + " takes CPATH (a quoted text) and a whole-number UID";
+  return {};
+}
+
+std::string OnOff(ActionStatement& s) {
+  if (s.args.size() != 1 || s.args[0].kind != ActionArgument::Kind::Word ||
+      (s.args[0].text != "on" && s.args[0].text != "off"))
+    return s.name + " takes on or off";
+  return {};
+}
+
+std::string OptionalFile(ActionStatement& s) {
+  if (s.args.empty()) return {};
+  return Texts(s, 1, "at most one EXCLUDE");
+}
+
 struct Row {
   std::string_view name;
   Check check;
@@ -175,6 +195,17 @@ const std::vector<Row>& Statements() {
       {"select", [](ActionStatement& s) { return Texts(s, 1, "one CPATH"); }},
       {"press", [](ActionStatement& s) { return Texts(s, 3, "CPATH SCRIPT MEMBER"); }},
       {"catalogue", None},
+      {"break", BlueprintNode},
+      {"unbreak", BlueprintNode},
+      {"continue", None},
+      {"reset", None},
+      {"allowyield", OnOff},
+      {"changedata", None},
+      {"refresh", OptionalFile},
+      {"pushlib", None},
+      {"poplib", None},
+      {"openprefab", File},
+      {"inspect", BlueprintNode},
   };
   return rows;
 }

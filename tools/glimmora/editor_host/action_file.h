@@ -19,6 +19,14 @@
 //   press CPATH SCRIPT MEMBER the inspector's press of that image-button member of the script
 //                             instance SCRIPT of the script component under CPATH
 //   catalogue                 the editor's node catalogue (both trees) written as catalogue.json
+//   break | unbreak CPATH UID a breakpoint set on (taken off) node UID of the blueprint under CPATH
+//   continue | reset          the breakpoint controller's DebugContinue or DebugReset
+//   allowyield on|off         whether a breakpoint may stop the run (SetAllowYield)
+//   changedata                the last stop (PushChangeData) logged
+//   refresh [EXCLUDE]         the prefab classes beside the open scene registered anew
+//   pushlib | poplib          the scene's function libraries handed to a prefab and back
+//   openprefab FILE           pushlib, the prefab's scene opened as the edit scene, poplib
+//   inspect CPATH UID         the graph panels' services for node UID of that blueprint, logged
 //
 // Statements are rows of one table (action_file.cpp): a new one is a row and its argument form.
 #include <optional>
