@@ -362,9 +362,17 @@ void AddComponentOperations(value::TableOperations& add) {
     if (!component->GetScript(key).isAbsent())
       return Values{value::Bool(false), Value("the component holds " + classPath + " already")};
     BluePrintPtr made;
+    std::shared_ptr<blueprint::BlueScene> scene;
     if (key == bd::BlueprintInstanceKey) made = blueprint::BluePrint::Make();
-    if (key == bd::SceneInstanceKey) made = blueprint::BlueScene::Make();
+    if (key == bd::SceneInstanceKey) made = scene = blueprint::BlueScene::Make();
     if (!made) return Values{Value(), Value("'" + classPath + "' is no blueprint class")};
+    // The new blueprint knows its host from the start; a scene blueprint declares its class (the id
+    // of its host), so that it is stored with the scene and read back as the scene's class.
+    if (const tamrixcore::NodePtr host = component->GetHostNode()) {
+      made->rawset("Node", Value(host));
+      made->rawset(bd::THIS, Value(host));
+      if (scene) scene->EditorCreate();
+    }
     component->InsertInstance(Value(made), key);
     std::weak_ptr<tamrixcore::BlueprintComponent> weak = component;
     auto undo = [weak, key](const Values&) {

@@ -356,8 +356,14 @@ TEST_F(BlueCommands, TheBlueprintClassCommandMakesTheBlueprintOfItsClass) {
   EXPECT_FALSE(Graph()) << "undone: the component holds no blueprint";
   const CommandOutcome scene = Do("add_blueprint_class_command", {Value(kComponent), Value(bd::ScenePath)});
   ASSERT_FALSE(scene.raised) << value::ToText(scene.answer);
-  EXPECT_TRUE(std::dynamic_pointer_cast<blueprint::BlueScene>(scene.answer.asTable()));
+  const auto made = std::dynamic_pointer_cast<blueprint::BlueScene>(scene.answer.asTable());
+  ASSERT_TRUE(made);
   EXPECT_EQ(Component()->GetScript(bd::SceneInstanceKey), scene.answer);
+  // It knows its host, and declares its class under an id, so the scene stores it readably.
+  const auto cube = FindContent(*scenes().EditScene(), "scene/cube").asHandleOf<tamrixcore::Node>();
+  EXPECT_EQ(made->rawget("Node").asHandleOf<tamrixcore::Node>(), cube);
+  EXPECT_FALSE(made->GetClassId().isAbsent());
+  EXPECT_TRUE(scenes().Open(dir_.Write("again.scene", Bundle()))) << "read back";
 }
 
 TEST_F(BlueCommands, BlueCommandHoldsOneConstructorPerExportedOperation) {

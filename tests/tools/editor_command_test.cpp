@@ -223,6 +223,31 @@ TEST_F(EditorCommand, ABreakpointHoldsThePreviewUntilContinue) {
       << "nothing held without yielding";
 }
 
+// The example project: opening its scene registers the prefab classes beside it, and the stale prefab
+// whose class id is the scene blueprint's moves into the recycle bin of the run's copy of the project;
+// the given folder stays as it is.
+TEST_F(EditorCommand, AStalePrefabMovesIntoTheRecycleBinOfTheProjectCopy) {
+  const fs::path project = fs::path(GLIMMORA_EXAMPLES_DIR) / "editor/project";
+  const auto given = Files(project);
+  const EditorRun run = Run(Read(fs::path(GLIMMORA_EXAMPLES_DIR) / "editor/prefabs.txt"),
+                            "--project '" + project.string() + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Files(project) == given) << "the given folder is not written";
+  const fs::path copy = Out() / "project";
+  EXPECT_FALSE(fs::exists(copy / "assets/a.prefab"));
+  EXPECT_FALSE(fs::exists(copy / "assets/a.prefab.meta"));
+  EXPECT_EQ(Read(copy / "recycle_bin/a.prefab"), Read(project / "assets/a.prefab"));
+  EXPECT_EQ(Read(copy / "recycle_bin/a.prefab.meta"), Read(project / "assets/a.prefab.meta"));
+  EXPECT_TRUE(fs::exists(copy / "assets/b.prefab"));
+  const std::string log = Read(Out() / "editor.log");
+  for (const char* line :
+       {"register class from prefab path proj:assets/a.prefab.meta", "prefab does NOT have blueprintClass",
+        "   ----- Prefab File Not Match   -----  -", "remove >>>>>>>>>>>>>>>>> proj:assets/a.prefab.meta",
+        "----create blueScene/level script!---", "--blueScene/level script setup done--"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  EXPECT_TRUE(Frame(1)) << "the prefab's scene is the edit view";
+}
+
 TEST_F(EditorCommand, ACommandThatRaisesOrAnswersFalseIsLoggedAndTheRunGoesOnToExitThree) {
   const EditorRun run =
       Run("open 'cube.scene'\n"
