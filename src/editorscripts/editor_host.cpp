@@ -20,9 +20,58 @@ bool EditorHost::AsyncInvoker(const value::Value& fn, int slot) {
   }
   auto invocation = std::make_unique<Invocation>();
   invocation->slot = slot;
-  invocation->context = std::make_unique<corelib::SuspendableContext>([fn] { value::Call(fn, {}); });
+  invocation->fn = fn;
   invocations_.push_back(std::move(invocation));
   return true;
+}
+
+std::unique_ptr<EditorHost::Worker> EditorHost::TakeWorker() {
+  if (!idle_.empty()) {
+    std::unique_ptr<Worker> worker = std::move(idle_.back());
+    idle_.pop_back();
+    return worker;
+  }
+  auto worker = std::make_unique<Worker>();
+  Worker* self = worker.get();
+  worker->context = std::make_unique<corelib::SuspendableContext>([self] {
+    while (true) {
+      const value::Value job = std::move(self->job);
+      self->job = value::Value();
+      try {
+        value::Call(job, {});
+      } catch (const std::exception& error) {
+        core::ERROR(std::string("g_callbackhandle: an invocation raised: ") + error.what());
+      }
+      self->done = true;
+      corelib::SuspendableContext::Pause();
+    }
+  });
+  return worker;
+}
+
+void EditorHost::Run(Invocation& invocation) {
+  if (!invocation.worker) {
+    invocation.worker = TakeWorker();
+    invocation.worker->job = invocation.fn;
+    invocation.worker->done = false;
+    invocation.fn = value::Value();
+  }
+  Worker& worker = *invocation.worker;
+  bool alive = true;
+  try {
+    for (int resumes = 0; resumes < kMostResumes; ++resumes) {
+      alive = worker.context->Resume();
+      if (!alive || worker.done || !invocation.waited) break;
+    }
+  } catch (const std::exception& error) {
+    core::ERROR(std::string("g_callbackhandle: an invocation raised: ") + error.what());
+    alive = false;
+  }
+  if (!alive || worker.done) {
+    invocation.finished = true;
+    std::unique_ptr<Worker> held = std::move(invocation.worker);
+    if (alive && idle_.size() < kMostIdleWorkers) idle_.push_back(std::move(held));
+  }
 }
 
 void EditorHost::RunSlot(int slot) {
@@ -35,17 +84,10 @@ void EditorHost::RunSlot(int slot) {
   std::vector<Invocation*> now;
   for (const auto& invocation : invocations_)
     if (invocation->slot == slot) now.push_back(invocation.get());
-  for (Invocation* invocation : now) {
-    try {
-      for (int resumes = 0; resumes < kMostResumes; ++resumes)
-        if (!invocation->context->Resume() || !invocation->waited) break;
-    } catch (const std::exception& error) {
-      core::ERROR(std::string("g_callbackhandle: an invocation raised: ") + error.what());
-    }
-  }
+  for (Invocation* invocation : now) Run(*invocation);
   running_ = 0;
   std::erase_if(invocations_, [slot](const std::unique_ptr<Invocation>& invocation) {
-    return invocation->slot == slot && invocation->context->Finished();
+    return invocation->slot == slot && invocation->finished;
   });
 }
 
@@ -58,7 +100,7 @@ std::size_t EditorHost::Pending(int slot) const {
 bool EditorHost::SetWaiting(bool waited) {
   corelib::SuspendableContext* current = corelib::SuspendableContext::Current();
   for (const auto& invocation : invocations_)
-    if (current && invocation->context.get() == current) {
+    if (current && invocation->worker && invocation->worker->context.get() == current) {
       invocation->waited = waited;
       return true;
     }

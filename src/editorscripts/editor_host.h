@@ -1,11 +1,11 @@
 #pragma once
 // EditorHost: the editor host's object as its scripts reach it (the global `g_callbackhandle` of an
 // editor-mode runtime), a service of the runtime. AsyncInvoker(fn, slot) runs fn in a suspendable
-// context of its own, in the host's slot 1 (the scene update) or 2 (the after-render): the host runs
-// the slot's invocations at that point of each frame. While the host waits for an invocation (the
-// default), it resumes it again whenever it pauses, until it ends; AsyncEnd() called from inside an
-// invocation stops that waiting (the host then resumes it once a frame, so a paused invocation, a
-// breakpoint, leaves the frame loop running), AsyncBegin() starts it again.
+// context (one the host keeps from an invocation that ended, or a new one), in the host's slot 1 (the scene
+// update) or 2 (the after-render): the host runs the slot's invocations at that point of each frame. While
+// the host waits for an invocation (the default), it resumes it again whenever it pauses, until it ends;
+// AsyncEnd() called from inside an invocation stops that waiting (the host then resumes it once a frame, so a
+// paused invocation, a breakpoint, leaves the frame loop running), AsyncBegin() starts it again.
 //
 //   auto& host = runtime.Get<editorscripts::EditorHost>();
 //   host.AsyncInvoker(update, EditorHost::kSceneUpdate);   // queued
@@ -42,14 +42,29 @@ class EditorHost {
   std::size_t Pending(int slot) const;
 
  private:
+  // A suspendable context that runs one invocation after another: its body runs its job, marks it
+  // done and pauses until the next. An invocation that pauses in the middle keeps its worker until it
+  // ends; a worker that finished its job waits in idle_ for the next invocation, so that a frame's
+  // invocations do not each make a context (and its stack) of their own.
+  struct Worker {
+    std::unique_ptr<corelib::SuspendableContext> context;
+    value::Value job;
+    bool done = true;
+  };
   struct Invocation {
     int slot = 0;
     bool waited = true;
-    std::unique_ptr<corelib::SuspendableContext> context;
+    bool finished = false;
+    value::Value fn;
+    std::unique_ptr<Worker> worker;  // from its first run until it ends
   };
+  static constexpr std::size_t kMostIdleWorkers = 4;
   bool SetWaiting(bool waited);
+  std::unique_ptr<Worker> TakeWorker();
+  void Run(Invocation& invocation);
 
   std::vector<std::unique_ptr<Invocation>> invocations_;
+  std::vector<std::unique_ptr<Worker>> idle_;
   int running_ = 0;
 };
 

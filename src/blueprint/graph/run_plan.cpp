@@ -11,15 +11,17 @@ void RunPlan::Run(BluePrint& owner, std::optional<std::int64_t> eventBranch, boo
   const Block* const blocks = blocks_.data();
   const PlanStep* const steps = steps_.data();
   const std::int32_t* const next = next_.data();
+  const std::int64_t* const nextLink = nextLink_.data();
   std::int64_t branch = eventBranch.value_or(0);
   const Block* from = blocks;
   for (std::int64_t count = 0; branch > 0; ++count) {
     if (count == kMaxChainSteps)
       throw value::Error("the exec chain of " + event_->GetName() + " does not end");
     if (static_cast<std::uint64_t>(branch) > from->nextCount) return;
-    const std::int32_t to = next[from->firstNext + static_cast<std::uint32_t>(branch - 1)];
+    const std::uint32_t at = from->firstNext + static_cast<std::uint32_t>(branch - 1);
+    const std::int32_t to = next[at];
     if (to < 0) return;
-    if (trace) owner.TraceExecLink(*from->node, branch);
+    if (trace && nextLink[at] != 0) owner.AddExecLinkList(nextLink[at]);
     const Block* const block = blocks + to;
     const PlanStep* step = steps + block->firstStep;
     const PlanStep* const end = steps + block->endStep;

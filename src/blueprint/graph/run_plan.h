@@ -69,6 +69,8 @@ class RunPlan {
   std::vector<Block> blocks_;  // block 0 is the event's, without steps
   std::vector<PlanStep> steps_;
   std::vector<std::int32_t> next_;
+  // Beside each successor: the uid of the exec link it follows (0 for none), for the editor's trace.
+  std::vector<std::int64_t> nextLink_;
   std::vector<Operand> operands_;
   value::Values constants_;
   std::vector<BlueNodePtr> held_;

@@ -57,6 +57,14 @@ std::int64_t CopyPulled(const PlanStep& step) {
   return 0;
 }
 
+// The uid of the link on the node's exec output (0 for none), as the editor's trace records it.
+std::int64_t ExecLinkUid(const BlueNode& node, std::int64_t output) {
+  const value::TablePtr pin = node.execOutputs ? node.execOutputs->rawget(output).asTable() : nullptr;
+  const value::TablePtr links = pin ? pin->rawget("links").asTable() : nullptr;
+  const value::TablePtr end = links ? links->rawget(1).asTable() : nullptr;
+  return end ? end->rawget("linkUid").asInteger().value_or(0) : 0;
+}
+
 // The operand of a producer's output (outputIndex from 1; any other index reads absent).
 Operand OutputOf(BlueNode& producer, std::int64_t outputIndex) {
   return Operand::At(producer.outputResults,
@@ -152,13 +160,17 @@ bool RunPlanBuilder::Build(const BlueNodePtr& event) {
 void RunPlanBuilder::LinkSuccessors(std::size_t block) {
   const BlueNode& node = *plan_.blocks_[block].node;
   std::vector<std::int32_t> next(node.SuccessorCount(), -1);
-  for (std::size_t output = 1; output <= next.size() && !failed_; ++output)
+  std::vector<std::int64_t> links(next.size(), 0);
+  for (std::size_t output = 1; output <= next.size() && !failed_; ++output) {
     if (const BlueNode::Successor successor = node.NextAfter(static_cast<std::int64_t>(output));
         successor.node)
       next[output - 1] = BlockOf(*successor.node, successor.execIndex);
+    links[output - 1] = ExecLinkUid(node, static_cast<std::int64_t>(output));
+  }
   plan_.blocks_[block].firstNext = static_cast<std::uint32_t>(plan_.next_.size());
   plan_.blocks_[block].nextCount = static_cast<std::uint32_t>(next.size());
   plan_.next_.insert(plan_.next_.end(), next.begin(), next.end());
+  plan_.nextLink_.insert(plan_.nextLink_.end(), links.begin(), links.end());
 }
 
 std::int32_t RunPlanBuilder::BlockOf(BlueNode& node, std::int64_t execIndex) {
