@@ -5,7 +5,9 @@
 
 #include "editor_scene_fixture.h"
 #include "editorscripts/editor_host.h"
+#include "platform/corelib/log.h"
 #include "platform/corelib/suspendable_context.h"
+#include "value/error.h"
 #include "value/function.h"
 
 namespace glimmora::editorscripts {
@@ -67,6 +69,40 @@ TEST_F(CallbackHandle, AsyncEndAndAsyncBeginSwitchTheHostsWaiting) {
     EXPECT_EQ(host.Pending(EditorHost::kSceneUpdate), run.pending);
   }
   EXPECT_FALSE(host.AsyncEnd()) << "outside any invocation";
+}
+
+// Invocations that end hand their context on; one held in the middle keeps its own while the next
+// runs in another, and one that raises is logged and ended without taking the others with it.
+TEST_F(CallbackHandle, AnEndedInvocationsContextServesTheNextAndAHeldOneKeepsItsOwn) {
+  EditorHost& host = runtime_->Get<EditorHost>();
+  std::vector<const corelib::SuspendableContext*> seen;
+  auto note = [&] { seen.push_back(corelib::SuspendableContext::Current()); };
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(host.AsyncInvoker(Native(note), EditorHost::kSceneUpdate));
+    host.RunSlot(EditorHost::kSceneUpdate);
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], seen[1]);
+
+  bool resumed = false;
+  ASSERT_TRUE(host.AsyncInvoker(Native([&] {
+                                  note();
+                                  host.AsyncEnd();
+                                  corelib::SuspendableContext::Pause();
+                                  resumed = true;
+                                }),
+                                EditorHost::kSceneUpdate));
+  ASSERT_TRUE(host.AsyncInvoker(Native([] { throw value::Error("boom"); }), EditorHost::kSceneUpdate));
+  ASSERT_TRUE(host.AsyncInvoker(Native(note), EditorHost::kSceneUpdate));
+  corelib::LogCapture log;
+  host.RunSlot(EditorHost::kSceneUpdate);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_NE(seen[2], seen[3]) << "the held invocation keeps its context";
+  EXPECT_TRUE(log.Contains("g_callbackhandle: an invocation raised: boom"));
+  EXPECT_EQ(host.Pending(EditorHost::kSceneUpdate), 1u) << "only the held one is left";
+  host.RunSlot(EditorHost::kSceneUpdate);
+  EXPECT_TRUE(resumed);
+  EXPECT_EQ(host.Pending(EditorHost::kSceneUpdate), 0u);
 }
 
 TEST_F(CallbackHandle, BadSlotsAndValuesAreRefused) {
