@@ -201,6 +201,8 @@ TEST_F(EditorCommand, ABreakpointHoldsThePreviewUntilContinue) {
           "break 'scene/cube' 11\n"
           "frames 1\n"
           "changedata\n"
+          "inspect 'scene/cube' 1\n"
+          "inspect 'scene/cube' 1\n"
           "stop\n");
   EXPECT_EQ(run.status, 3) << "the second continue raised: " << run.err;
   for (int n = 0; n < 9; ++n) EXPECT_TRUE(Frame(n)) << n;
