@@ -393,6 +393,35 @@ TEST(VideoPageFile, OnWindowsThePagePlaysTheVideoFolderItself) {
     }
 }
 
+// The same page by its entry's name, driven by a camera host file over the video's images, handed
+// as the phone's camera frames: the tint the host file sets over every frame covers the top half.
+TEST(VideoPageFile, TheEntryMainCutterPlaysACameraHostFile) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the video page");
+  testing::TempDir dir;
+  std::filesystem::copy(std::string(GLIMMORA_EXAMPLES_DIR) + "/videopage/tint", dir / "tint",
+                        std::filesystem::copy_options::recursive);
+  std::ofstream(dir / "host.txt") << "0: SetMixeffect('$DIR/tint/config.json')\n"
+                                     "0: SetCurMixeffectRange(0, 100)\n0: UpdateFrameIndexAndPts(1, 33)\n";
+  const HostRun run =
+      RunHost(dir, "--entry main_cutter --host '" + (dir / "host.txt") + "' --platform android --frames '" +
+                       GLIMMORA_EXAMPLES_DIR + "/videopage/video' --size 360x640 --count 3 --out '" +
+                       (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::optional<gpu::Image> frame = gpu::LoadImageFile(dir / "out/frame0002.png");
+  ASSERT_TRUE(frame);
+  for (int y = 4; y < kHeight - 2 * kBarRows - 4; y += 13)
+    for (int x = 4; x < kWidth - 4; x += 17) {
+      if (std::abs(y - kHeight / 2) < 3) continue;  // the tint's edge
+      double expected[3];
+      Video(y, expected);
+      const bool tinted = y < kHeight / 2;
+      for (int c = 0; c < 3; ++c) {
+        const double want = tinted ? expected[c] * (1 - kTintAlpha) + kTint[c] * kTintAlpha : expected[c];
+        ASSERT_NEAR(frame->at(x, y)[c], want, 3) << (tinted ? "tinted" : "video") << " at " << x << "," << y;
+      }
+    }
+}
+
 // A page file or an iris file that is a FIFO (no writer: a plain open would wait for ever), a folder
 // or a device is refused at once, before the run starts, naming the file.
 TEST(VideoPageFile, AFifoAFolderOrADeviceIsRefusedWithoutWaiting) {
