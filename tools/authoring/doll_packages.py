@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the doll's test packages below the test-case root (resources/testcase/documents/tavia): a sky
-and fifteen-odd item packages from which the eye-model test entry dresses a small doll.
+and fourteen item packages from which the eye-model test entry dresses a small doll.
 
 The doll (metres, y up) stands at DOLL_Z on the view axis, facing +z, where a camera at (0, 0, 1) that
 looks at the origin over a near plane of 1 sees it whole. Every part is a box (BOXES: name -> centre,
@@ -11,19 +11,20 @@ writer of avatar_package.py, its textures a 2 x 2 image of the part's colour.
 The packages and their item types (PACKAGES: folder/file -> [(item type, material type, boxes)]): of two
 packages of one item type the later replaces the earlier, so the load order of the entry decides what
 the doll wears. The doll ends up with the head of DollSkin1 (the first head of DollSkin/Halvine3D1 is
-replaced), the bottom of ClothBottom/Halvine3D2 and the top of ClothTop3, its eyes, arms, legs and hair.
+replaced), the bottom of ClothBottom/Halvine3D2 and the top of ClothTop3 (which glows: GLOW), its eyes,
+torso, arms, legs and hair.
 IBLSkybox holds a cube-map Background of six faces (front, back, top, bottom, left, right).
 
     python3 tools/authoring/doll_packages.py resources/testcase/documents/tavia build/ci/tools/glimmora/glimmora
 """
+import base64
+import json
 import pathlib
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
-import base64
-import json
 
 import avatar_package
 import scene_json
