@@ -5,6 +5,7 @@
 #include "core/debug/orvel_debug.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
+#include "detection/pose/trans_posture.h"
 #include "detection/records/frame_size.h"
 #include "detection_sources/videodecet.h"
 #include "feature/script_garbage.h"
@@ -210,6 +211,8 @@ void DenoiseTest::Update() {
   runtime::Runtime& rt = Runtime();
   const double dt = clock.Step();
   rt.Get<detection_sources::videodecet>().Update(dt);
+  // The sticker system reads this frame's head poses: the pose module starts the frame afresh.
+  rt.Get<detection::transposture>().Reset();
   rt.Get<sticker::glimmora>().Update(dt, maincamera);
   Debug().ProfilerUpdate();
 }

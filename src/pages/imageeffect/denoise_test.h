@@ -32,8 +32,9 @@
 //                         quad stays; a full collection; true;
 //   OnResizeView(x, y, w, h)  the sticker system's OnResizeView(w, h);
 //   Update, Ontime        between the hooks, while a package is loaded: the clock's step ("logic fps "
-//                         every 5 s), the detection input and the sticker system by it, the profiler's
-//                         frame; nothing else (the clock is not read while nothing is loaded);
+//                         every 5 s), the detection input by it, the head-pose module reset for the
+//                         frame, the sticker system by the step, the profiler's frame; nothing else
+//                         (the clock is not read while nothing is loaded);
 //   OnTouch(touch)        between the hooks: the filter's Switch for each pressed point, first to last;
 //   Abort                 the update callback of the kind Initialize registered removed, then the
 //                         application asked to end;
