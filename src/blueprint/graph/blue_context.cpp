@@ -106,6 +106,15 @@ BlueNodeClassPtr BlueContext::ClassOfStoredNode(std::string_view templatePath, c
   return made;
 }
 
+BlueNodeClassPtr BlueContext::ClassOfRecord(const value::Value& record) const {
+  const value::Table* wanted = record.tablePointer();
+  if (!wanted) return nullptr;
+  for (const auto& [path, classes] : BluePrintSpecClass)
+    for (const auto& [signature, cls] : classes)
+      if (cls && cls->record().get() == wanted) return cls;
+  return nullptr;
+}
+
 BlueContext::ClassPair BlueContext::ClassesOf(const BlueVariableInfo& variable) const {
   const value::TablePtr spec = SpecOf(variable);
   return {std::dynamic_pointer_cast<VariableNodeClass>(GetNodeClass(kSetVariableTemplate, *spec)),

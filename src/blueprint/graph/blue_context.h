@@ -37,6 +37,8 @@ class BlueContext : public value::Object, public VariableObserver {
   BlueNodeClassPtr RemoveNodeClass(std::string_view templatePath, const value::Table& specData);
   // The class of a stored specialised node: the known one, or one the template makes and records.
   BlueNodeClassPtr ClassOfStoredNode(std::string_view templatePath, const value::Table& specData);
+  // The specialised class whose record this is (a menu entry's luaPath), or null.
+  BlueNodeClassPtr ClassOfRecord(const value::Value& record) const;
 
   using ClassPair = std::pair<VariableNodeClassPtr, VariableNodeClassPtr>;  // (set, get)
   ClassPair _SetupVariableNodeClass(const BlueVariableInfoPtr& variable);
