@@ -1,8 +1,8 @@
 #include "editor/blueprint/blue_dumper.h"
 
 #include <algorithm>
-#include <functional>
 #include <array>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -198,7 +198,8 @@ void BlueDumper::DumpGroups(const bp::BlueNode& node) const {
     core::LOG(kBar + Text(name));
     if (const value::Table* list = members.tablePointer())
       for (const auto& [key, member] : *list)
-        if (const value::Table* record = member.tablePointer()) core::LOG(kLink + Text(record->rawget("pinUid")));
+        if (const value::Table* record = member.tablePointer())
+          core::LOG(kLink + Text(record->rawget("pinUid")));
   }
 }
 
@@ -217,15 +218,17 @@ std::string BlueDumper::Describe(const bp::BluePrint& blueprint, std::int64_t ui
   if (blueprint.bluePrintLinkList && !blueprint.bluePrintLinkList->rawget(uid).isAbsent()) text += " link";
   if (blueprint.bluePrintNodeList && !blueprint.bluePrintNodeList->rawget(uid).isAbsent()) {
     const auto node = std::dynamic_pointer_cast<bp::BlueNode>(entry.asTable());
-    text += " node," + (node ? node->GetName() : Text(entry.tablePointer() ? entry.tablePointer()->get("name") : Value()));
+    text += " node," + (node ? node->GetName()
+                             : Text(entry.tablePointer() ? entry.tablePointer()->get("name") : Value()));
   }
   const value::Table* pin = entry.tablePointer();
   if (!pin || std::dynamic_pointer_cast<bp::BlueNode>(entry.asTable()) || pin->rawget("argId").isAbsent())
     return text;
   const Value ownerUid = pin->rawget("nodeUid");
-  const auto owner = blueprint.bluePrintNodeList
-                         ? std::dynamic_pointer_cast<bp::BlueNode>(blueprint.bluePrintNodeList->rawget(ownerUid).asTable())
-                         : nullptr;
+  const auto owner =
+      blueprint.bluePrintNodeList
+          ? std::dynamic_pointer_cast<bp::BlueNode>(blueprint.bluePrintNodeList->rawget(ownerUid).asTable())
+          : nullptr;
   const bp::PinInfo* info = owner ? owner->FindPinInfo(*pin) : nullptr;
   text += " pin," + (info ? info->name : std::string("nil"));
   bool held = false;
@@ -300,7 +303,8 @@ bool BlueDumper::DumpEntry(const bp::BlueContext& context, const value::Table& e
     return false;
   }
   const std::string p = prefix + "|    ";
-  for (std::int64_t pinType : {bd::PIN_DATA_INPUT, bd::PIN_DATA_OUTPUT, bd::PIN_EXEC_INPUT, bd::PIN_EXEC_OUTPUT})
+  for (std::int64_t pinType :
+       {bd::PIN_DATA_INPUT, bd::PIN_DATA_OUTPUT, bd::PIN_EXEC_INPUT, bd::PIN_EXEC_OUTPUT})
     for (const auto& [argId, info] : cls->Pins(pinType)) {
       core::LOG(p);
       core::LOG(p + "^ pinType: " + bp::BlueUtility::PinTypeToString(value::Int(info->pinType)));
@@ -346,7 +350,8 @@ void BlueDumper::DumpClassifyContext(const bp::BlueContext& context) const {
     stack.pop_back();
     const std::string d = Prefix(depth);
     core::WARNING(d + name);
-    for (const auto& [side, heading] : {std::pair{bd::BLUE_MGR_INPUT, " in: "}, std::pair{bd::BLUE_MGR_OUTPUT, " out: "}}) {
+    for (const auto& [side, heading] :
+         {std::pair{bd::BLUE_MGR_INPUT, " in: "}, std::pair{bd::BLUE_MGR_OUTPUT, " out: "}}) {
       const value::TablePtr types = table->rawget(side).asTable();
       if (!types) continue;
       core::LOG(d + heading);
@@ -388,20 +393,28 @@ value::Value MakeBlueDumperModule(runtime::Runtime& runtime) {
     module->rawset(name, Value(value::BindFunction(classes, std::string("BlueDumper.") + name, name, body)));
   };
   add("dump", [dumper, blueprintOf](const Value& v) {
-    if (auto blueprint = blueprintOf(v)) dumper->Dump(*blueprint);
-    else core::ERROR("BlueDumper.dump: " + Text(v) + " is no blueprint");
+    if (auto blueprint = blueprintOf(v))
+      dumper->Dump(*blueprint);
+    else
+      core::ERROR("BlueDumper.dump: " + Text(v) + " is no blueprint");
   });
   add("dumpVariable", [dumper, blueprintOf](const Value& v) {
-    if (auto blueprint = blueprintOf(v)) dumper->DumpVariable(*blueprint);
-    else core::ERROR("BlueDumper.dumpVariable: " + Text(v) + " is no blueprint");
+    if (auto blueprint = blueprintOf(v))
+      dumper->DumpVariable(*blueprint);
+    else
+      core::ERROR("BlueDumper.dumpVariable: " + Text(v) + " is no blueprint");
   });
   add("dumpContext", [dumper](const Value& v) {
-    if (auto context = ContextOf(v)) dumper->DumpContext(*context);
-    else core::ERROR("BlueDumper.dumpContext: " + Text(v) + " is no blueprint context");
+    if (auto context = ContextOf(v))
+      dumper->DumpContext(*context);
+    else
+      core::ERROR("BlueDumper.dumpContext: " + Text(v) + " is no blueprint context");
   });
   add("dumpClassifyContext", [dumper](const Value& v) {
-    if (auto context = ContextOf(v)) dumper->DumpClassifyContext(*context);
-    else core::ERROR("BlueDumper.dumpClassifyContext: " + Text(v) + " is no blueprint context");
+    if (auto context = ContextOf(v))
+      dumper->DumpClassifyContext(*context);
+    else
+      core::ERROR("BlueDumper.dumpClassifyContext: " + Text(v) + " is no blueprint context");
   });
   const Value answer(module);
   runtime.Get<script::ScriptHost>().RegisterModule(std::string(kBlueDumperModule), answer);

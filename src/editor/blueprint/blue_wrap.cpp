@@ -45,9 +45,9 @@ end
 // How a method builds its command.
 struct Route {
   std::string method;
-  std::string module;             // the command module (the table for the exported operations)
-  std::optional<std::string> entry;  // the constructor's name in that table
-  bool labelled = true;           // the wrap label goes after the content path
+  std::string module;                  // the command module (the table for the exported operations)
+  std::optional<std::string> entry;    // the constructor's name in that table
+  bool labelled = true;                // the wrap label goes after the content path
   std::optional<std::size_t> exactly;  // the number of the caller's arguments passed on
 };
 
@@ -80,7 +80,8 @@ struct Runner {
     if (function.isFunction()) return function;
     script::ScriptHost& host = rt->Get<script::ScriptHost>();
     const script::CompileResult compiled = host.CompileText("=bluewrap", kRunner);
-    if (!compiled.ok()) throw value::Error("BlueWrap: the command runner does not compile: " + compiled.error);
+    if (!compiled.ok())
+      throw value::Error("BlueWrap: the command runner does not compile: " + compiled.error);
     function = host.Run(compiled.chunk).value_or(Value());
     if (!function.isFunction()) throw value::Error("BlueWrap: the command runner could not run");
     return function;
@@ -99,14 +100,13 @@ Values Run(Runner& runner, const Route& route, const BlueWrap& self, value::Args
 }
 
 value::ClassPtr MakeClass(runtime::Runtime& runtime) {
-  value::ClassPtr cls = core::DefineClass<BlueWrap>(core::ObjectClass(), std::nullopt,
-                                                    [](BlueWrap& self, const Values& args) {
-                                                      const Value cpath = value::Arg(args, 0);
-                                                      if (cpath.isAbsent())
-                                                        throw value::Error("BlueWrap:new cpath nil ");
-                                                      self.rawset("cpath", cpath);
-                                                      self.rawset("wrapLabel", value::Arg(args, 1));
-                                                    });
+  value::ClassPtr cls =
+      core::DefineClass<BlueWrap>(core::ObjectClass(), std::nullopt, [](BlueWrap& self, const Values& args) {
+        const Value cpath = value::Arg(args, 0);
+        if (cpath.isAbsent()) throw value::Error("BlueWrap:new cpath nil ");
+        self.rawset("cpath", cpath);
+        self.rawset("wrapLabel", value::Arg(args, 1));
+      });
   value::ClassBuilder<BlueWrap> describe(runtime.Get<value::ClassTable>(), *cls);
   describe.Method("GetContentPath", [](const BlueWrap& self) { return self.GetContentPath(); })
       .Method("GetwrapLabel", [](const BlueWrap& self) { return self.GetwrapLabel(); })
@@ -140,10 +140,12 @@ void DescribeBlueWrapClass(runtime::Runtime& runtime) {
   runtime::Runtime* rt = &runtime;
   const value::ClassPtr& cls =
       runtime.Get<value::ClassTable>().DescribeScriptClass<BlueWrap>([rt] { return MakeClass(*rt); });
-  runtime.Get<script::ScriptHost>().RegisterModule(std::string(kBlueWrapModule), Value(std::static_pointer_cast<value::Table>(cls)));
+  runtime.Get<script::ScriptHost>().RegisterModule(std::string(kBlueWrapModule),
+                                                   Value(std::static_pointer_cast<value::Table>(cls)));
 }
 
-value::TablePtr MakeBlueWrap(runtime::Runtime& runtime, const value::Value& cpath, const value::Value& label) {
+value::TablePtr MakeBlueWrap(runtime::Runtime& runtime, const value::Value& cpath,
+                             const value::Value& label) {
   return core::Construct(BlueWrap::Class(runtime), {cpath, label});
 }
 

@@ -44,7 +44,8 @@ class BlueWrapTest : public editorscripts::EditorScene {
     EditorScene::SetUp();
     runtime_->Install(blueprint_nodes::kLibrary);
     runtime_->Install(kLibrary);
-    ASSERT_FALSE(Command("create_component_command", {Value("scene/cube"), Value("BlueprintComponent")}).raised);
+    ASSERT_FALSE(
+        Command("create_component_command", {Value("scene/cube"), Value("BlueprintComponent")}).raised);
     ASSERT_FALSE(
         Command("add_blueprint_class_command", {Value(kComponent), Value(bd::BlueprintScriptPath)}).raised);
     ASSERT_TRUE(Graph());
@@ -84,10 +85,10 @@ class SpiedBlueWrap : public BlueWrapTest {
     value::TablePtr exported = value::Table::Make();
     for (std::string_view name : bd::BluePrintExportFtnArray) exported->rawset(name, Spy(std::string(name)));
     host().RegisterModule(std::string(kPrefix) + "blue_command", Value(exported));
-    for (const char* module : {"create_comp_ref_node", "create_scriptcomp_ins_ref_node",
-                               "create_camera_posteffect_ref_node", "create_blueprint_ref", "add_blue_print_node",
-                               "create_variable_ref_node", "append_source", "remove_source",
-                               "add_blue_print_node_ed"})
+    for (const char* module :
+         {"create_comp_ref_node", "create_scriptcomp_ins_ref_node", "create_camera_posteffect_ref_node",
+          "create_blueprint_ref", "add_blue_print_node", "create_variable_ref_node", "append_source",
+          "remove_source", "add_blue_print_node_ed"})
       host().RegisterModule(std::string(kPrefix) + module, Spy(module));
   }
 
@@ -95,8 +96,9 @@ class SpiedBlueWrap : public BlueWrapTest {
   // answers "done " + the name.
   Value Spy(const std::string& name) {
     if (!maker_.isFunction())
-      maker_ = Run("return function(record, name) return function(...) record(name, ...) "
-                   "return {DoIt = function() return 'done ' .. name end} end end");
+      maker_ =
+          Run("return function(record, name) return function(...) record(name, ...) "
+              "return {DoIt = function() return 'done ' .. name end} end end");
     auto* calls = &calls_;
     const Value record(value::MakeFunction("record", [calls](const Values& args) {
       calls->push_back({value::ToText(value::Arg(args, 0)), Values(args.begin() + 1, args.end())});
@@ -141,7 +143,9 @@ TEST_F(SpiedBlueWrap, EachMethodBuildsItsCommandFromThePathTheLabelAndTheArgumen
        {Value("c"), value::Int(2), Value("n"), a, b},
        "create_camera_posteffect_ref_node",
        {path, label, Value("c"), value::Int(2), Value("n"), a, b}},
-      {"CreateBlueprintRefNodeEd", {Value("c"), a, b, Value("dropped")}, "create_blueprint_ref",
+      {"CreateBlueprintRefNodeEd",
+       {Value("c"), a, b, Value("dropped")},
+       "create_blueprint_ref",
        {path, label, Value("c"), a, b}},
       {"AddBluePrintNode",
        {Value(kAdd), a, b, Value("x")},
@@ -163,7 +167,8 @@ TEST_F(SpiedBlueWrap, EachMethodBuildsItsCommandFromThePathTheLabelAndTheArgumen
     ASSERT_EQ(calls_.size(), 1u);
     EXPECT_EQ(calls_[0].ctor, c.ctor);
     ASSERT_EQ(calls_[0].args.size(), c.built.size());
-    for (std::size_t i = 0; i < c.built.size(); ++i) EXPECT_EQ(calls_[0].args[i], c.built[i]) << "argument " << i;
+    for (std::size_t i = 0; i < c.built.size(); ++i)
+      EXPECT_EQ(calls_[0].args[i], c.built[i]) << "argument " << i;
   }
 }
 
@@ -216,13 +221,14 @@ TEST_F(BlueWrapTest, AWrapperWithoutContentPathIsRefusedAndScriptsMakeWrappersTh
   EXPECT_EQ(Run("local w = require('bluewrap')('scene/cube/BlueprintComponent', 7) "
                 "return w:GetContentPath() .. ',' .. w:GetwrapLabel()"),
             Value("scene/cube/BlueprintComponent,7"));
-  const Value uid = Run("local w = require('bluewrap')('scene/cube/BlueprintComponent') "
-                        "return w:AddBluePrintNode('bluecore.math.add', 1, 2).uid");
+  const Value uid =
+      Run("local w = require('bluewrap')('scene/cube/BlueprintComponent') "
+          "return w:AddBluePrintNode('bluecore.math.add', 1, 2).uid");
   ASSERT_TRUE(uid.asInteger());
   ASSERT_TRUE(Graph()->NodeOf(*uid.asInteger())) << "the script's edit reached the blueprint";
   EXPECT_EQ(Value(Graph()->NodeOf(*uid.asInteger())->luaPath), Value(kAdd));
-  EXPECT_TRUE(core::GetTypeName(Value(std::static_pointer_cast<value::Table>(BlueWrap::Class(*runtime_))))
-                  .isAbsent())
+  EXPECT_TRUE(
+      core::GetTypeName(Value(std::static_pointer_cast<value::Table>(BlueWrap::Class(*runtime_)))).isAbsent())
       << "the class has no registered name";
 }
 
@@ -252,7 +258,8 @@ TEST_F(BlueWrapTest, EditsReachTheEditedBlueprintAsUndoableCommands) {
 
   const auto array = AddNode(wrap, kMakeArray);
   ASSERT_TRUE(array);
-  const value::TablePtr grown = Call(wrap, "AddNodePin", {value::Int(array->uid), Value(bd::MORE_INPUT)}).asTable();
+  const value::TablePtr grown =
+      Call(wrap, "AddNodePin", {value::Int(array->uid), Value(bd::MORE_INPUT)}).asTable();
   ASSERT_TRUE(grown);
   const Value grownUid = grown->rawget("uid");
   EXPECT_EQ(Call(wrap, "DeleteNodePin", {grownUid, Value(bd::MORE_INPUT)}), value::Bool(true));
@@ -270,13 +277,13 @@ TEST_F(BlueWrapTest, EditsReachTheEditedBlueprintAsUndoableCommands) {
 
 TEST_F(BlueWrapTest, ACommandThatRaisesRaisesToTheCallerAndNothingIsRecorded) {
   const Value wrap(MakeBlueWrap(*runtime_, Value("scene/nothing/BlueprintComponent")));
-  const Value before =
-      Run("return require('window.editor.command.command_manager').UndoCount()");
+  const Value before = Run("return require('window.editor.command.command_manager').UndoCount()");
   try {
     Call(wrap, "CreateVariable");
     ADD_FAILURE() << "a content path that names nothing raises";
   } catch (const value::Error& error) {
-    EXPECT_NE(std::string(error.what()).find("nothing under 'scene/nothing/BlueprintComponent'"), std::string::npos)
+    EXPECT_NE(std::string(error.what()).find("nothing under 'scene/nothing/BlueprintComponent'"),
+              std::string::npos)
         << error.what();
   }
   EXPECT_EQ(Run("return require('window.editor.command.command_manager').UndoCount()"), before);
