@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/gpu/image.h"
 #include "testing/temp_dir.h"
@@ -136,6 +137,15 @@ TEST_F(EditorCommand, ABadLineEndsTheRunWithOneMessageNamingItAndNothingRunsAfte
       {"an id no earlier line keeps", "cmd change_state_name_command 'scene/cube' $nothing 'A'",
        "$nothing is kept by no earlier 'cmd ... as nothing'", false},
       {"as without a name", "cmd create_state_command 'scene/cube' as", "is no literal", false},
+      {"a wrap of an operation the edit wrapper lacks", "wrap 'scene/cube' Jump 1",
+       "BlueWrap has no operation 'Jump'", false},
+      {"a wrap without an operation", "wrap 'scene/cube'", "wrap takes a quoted CPATH and an OP", false},
+      {"a dump of a content path that holds no blueprint", "dump 'scene/cube'",
+       "'scene/cube' holds no blueprint in the edit scene", true},
+      {"a dump of another scene than the game's", "dump 'scene/cube' edit", "dump takes a quoted CPATH",
+       false},
+      {"a context dump of two paths", "dumpcontext 'scene/cube' 'scene/lamp'", "one CPATH", false},
+      {"a label that is a content", "wraplabel 'scene/cube' @'scene'", "wraplabel takes", false},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.what);
@@ -337,11 +347,68 @@ TEST_F(EditorCommand, BlueprintCommandsBuildAndEditAGraphUndoablyFromTheActionFi
   EXPECT_TRUE(Read(Out() / "relinked.scene") == linked) << "the redo made the same link again";
 }
 
+// The edit wrapper of a content path serves the whole run: its label set once reaches its later
+// commands; a refused edit answers false (exit 3) and the run goes on; the game copy a play makes
+// holds the edited blueprint.
+TEST_F(EditorCommand, TheEditWrapperEditsTheBlueprintAndTheDumpsReadEitherScene) {
+  const EditorRun run =
+      Run("open 'cube.scene'\n"
+          "cmd create_component_command 'scene/cube' 'BlueprintComponent'\n"
+          "cmd add_blueprint_class_command 'scene/cube/BlueprintComponent' 'comm:script/bluecore/blueprint'\n"
+          "wraplabel 'scene/cube' 'main'\n"
+          "wrap 'scene/cube' GetwrapLabel\n"
+          "wrap 'scene/cube' AddBluePrintNode 'bluecore.math.add' 0 0\n"
+          "wrap 'scene/cube' DeleteBlueLink 99\n"
+          "play\n"
+          "dump 'scene/cube' game\n"
+          "dumpclassify 'scene/cube/BlueprintComponent'\n");
+  EXPECT_EQ(run.status, 3) << run.err;
+  const std::string log = Read(Out() / "editor.log");
+  EXPECT_NE(log.find("edit.txt:5: answer: main"), std::string::npos) << log;
+  EXPECT_NE(log.find("edit.txt:6: answer: "), std::string::npos) << log;
+  EXPECT_NE(log.find("edit.txt:7: wrap answered false"), std::string::npos) << log;
+  const std::size_t dump = log.find("edit.txt:9: answer: dump done");
+  ASSERT_NE(dump, std::string::npos) << log;
+  const std::size_t count = log.rfind("info: bluePrintNodeList: ", dump);
+  ASSERT_NE(count, std::string::npos);
+  EXPECT_EQ(log.substr(count, log.find('\n', count) - count), "info: bluePrintNodeList: 1")
+      << "the game copy";
+  EXPECT_NE(log.find("warning: |    |    Root"), std::string::npos);
+  EXPECT_NE(log.find("edit.txt:10: answer: dumpclassify done"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace glimmora::host
 
 namespace glimmora::host {
 namespace {
+
+// The example wrapper edit (examples/editor/wrapdump.txt): the box's blueprint dumped empty, with its
+// two new nodes, and with one once the second is taken back; then both node menus.
+TEST(EditorExample, TheWrapperDumpsShowTheEmptyBlueprintTwoNodesThenOne) {
+  testing::TempDir dir;
+  const std::string out = dir / "out";
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' editor '" + GLIMMORA_EXAMPLES_DIR +
+                              "/editor/wrapdump.txt' --out '" + out + "' >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string log = Read(fs::path(out) / "editor.log");
+  std::vector<std::string> counts;
+  for (std::size_t at = log.find("info: bluePrintNodeList: "); at != std::string::npos;
+       at = log.find("info: bluePrintNodeList: ", at + 1))
+    counts.push_back(log.substr(at, log.find('\n', at) - at));
+  EXPECT_EQ(counts, (std::vector<std::string>{"info: bluePrintNodeList: 0", "info: bluePrintNodeList: 2",
+                                              "info: bluePrintNodeList: 1"}));
+  const std::size_t empty = log.find(
+      "info: UID: 0\ninfo: bluePrintNodeList: 0\ninfo: bluePrintEventGraph: 0\n"
+      "info: bluePrintLinkList: 0\ninfo: bluePrintAllList: 0\n"
+      "info: variable: (total:0)\n");
+  EXPECT_NE(empty, std::string::npos) << "the empty blueprint's six lines";
+  EXPECT_NE(log.find("info: node 4,Print"), std::string::npos);
+  EXPECT_NE(log.find("wrapdump.txt:8: answer: true"), std::string::npos) << "the undo";
+  EXPECT_NE(log.find("warning: |    |    |----NodeName:_OnTick"), std::string::npos) << "the all-nodes menu";
+  EXPECT_NE(log.find("warning: |    |    Root"), std::string::npos) << "the classification menu";
+}
 
 // A hand at (x, y) in the figure's own units, seen in the 256 x 256 edit view: the figure is scaled by
 // 2 about the origin; the editor camera at (0, 1, 4) looks at the origin, y up, a pinhole whose focal
