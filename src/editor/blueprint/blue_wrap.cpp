@@ -28,18 +28,32 @@ constexpr const char* kBlueCommand = "window.editor.command.commands.blueprintco
 
 // Builds the command (the module's class, or the entry `name` of the module's table) from the
 // arguments and runs it with the command manager's DoIt, in protected mode: (true, DoIt's answer) or
-// (false, the error).
+// (false, the error). Each constructor is looked up once per runtime, on its first use.
 constexpr const char* kRunner = R"lua(
-return function(module, name, ...)
-  local args = table.pack(...)
-  return pcall(function()
-    local ctor = require(module)
-    if name ~= nil then ctor = ctor[name] end
-    if ctor == nil then error("BlueWrap: no command " .. module .. (name and ("." .. name) or ""), 0) end
-    local manager = require("window.editor.command.command_manager")
-    return manager.DoIt(ctor(table.unpack(args, 1, args.n)))
-  end)
+local manager
+local constructors = {}  -- by module, then by entry name ("" for the module itself)
+local function build(module, name)
+  local ctor = require(module)
+  if name ~= nil then ctor = ctor[name] end
+  if ctor == nil then error("BlueWrap: no command " .. module .. (name and ("." .. name) or ""), 0) end
+  return ctor
 end
+local function run(module, name, ...)
+  local byName = constructors[module]
+  if byName == nil then
+    byName = {}
+    constructors[module] = byName
+  end
+  local key = name or ""
+  local ctor = byName[key]
+  if ctor == nil then
+    ctor = build(module, name)
+    byName[key] = ctor
+  end
+  manager = manager or require("window.editor.command.command_manager")
+  return manager.DoIt(ctor(...))
+end
+return function(...) return pcall(run, ...) end
 )lua";
 
 // How a method builds its command.
