@@ -19,6 +19,7 @@
 #include "core/global_flags.h"
 #include "core/install.h"
 #include "core/object_model.h"
+#include "core/types/script_types.h"
 #include "editor/blueprint/blue_dumper.h"
 #include "editor/blueprint/install.h"
 #include "platform/corelib/log.h"
@@ -174,6 +175,35 @@ TEST_F(BlueDumperTest, TheSelfMarkerIsCheckedAgainstTheHostType) {
   graph->GetPinById(content)->rawset("useLiteral", value::Bool(true));
   const std::vector<std::string> lines = Dump();
   EXPECT_TRUE(Has(lines, "error:           |----(literal)(self not match)")) << "an any-type pin is no node";
+}
+
+TEST_F(BlueDumperTest, ReferenceNodesNoteTheirReferenceAfterEachOutputAndSayWhenItIsLost) {
+  struct Case {
+    std::int64_t nodeType;
+    const char* field;
+    const char* lost;
+    const char* held;
+  };
+  const Case cases[] = {
+      {bd::COMPONENT_NODE, "comp", "error:           (Err:component is lost)",
+       "info:           (component ref "},
+      {bd::REF_NODE, "refNode", "error:           (Err:node is lost)", "info:           (node ref "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    graph = bp::BluePrint::Make();
+    auto cls = bp::BlueNodeClass::Define<bp::BlueNode>();
+    cls->SetFunctionType(c.nodeType);
+    cls->RegisterOutput(
+        1, Value(std::static_pointer_cast<value::Table>(core::types::ScriptTypes().FloatType)), "out");
+    const bp::BlueNodePtr node = graph->AddBluePrintNode(cls, 0, 0);
+    ASSERT_TRUE(node);
+    const std::string output = "info:     |---- out,1," + Uid(Pin(node->outputs, 1)) + ",FloatType";
+    EXPECT_EQ(After(Dump(), output), c.lost);
+    value::TablePtr referenced = value::Table::Make();
+    node->rawset(c.field, Value(referenced));
+    EXPECT_EQ(After(Dump(), output), c.held + value::ToText(Value(referenced)) + ")");
+  }
 }
 
 TEST_F(BlueDumperTest, AnArrayDefaultWritesEachWrappedElementAndStopsAtOneThatIsNoWrapper) {
