@@ -92,6 +92,7 @@ BlueNodeClassPtr BlueContext::RemoveNodeClass(std::string_view templatePath, con
   auto found = classes->second.find(Signature(specData));
   Assert(found != classes->second.end(), "RemoveNodeClass class not found");
   BlueNodeClassPtr cls = std::move(found->second);
+  if (cls) retired_[cls->record().get()] = {cls->record(), std::string(templatePath), found->first};
   classes->second.erase(found);
   return cls;
 }
@@ -112,6 +113,14 @@ BlueNodeClassPtr BlueContext::ClassOfRecord(const value::Value& record) const {
   for (const auto& [path, classes] : BluePrintSpecClass)
     for (const auto& [signature, cls] : classes)
       if (cls && cls->record().get() == wanted) return cls;
+  // A class removed since (its variable deleted, then made again by a redo): the one now under its
+  // template path and spec data.
+  if (auto retired = retired_.find(wanted);
+      retired != retired_.end() && retired->second.record.lock().get() == wanted)
+    if (auto classes = BluePrintSpecClass.find(retired->second.templatePath);
+        classes != BluePrintSpecClass.end())
+      if (auto found = classes->second.find(retired->second.signature); found != classes->second.end())
+        return found->second;
   return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "blueprint/core/blue_single.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
+#include "editor/blueprint/blue_demo.h"
 #include "editor/blueprint/blue_dumper.h"
 #include "editor/blueprint/blue_wrap.h"
 #include "editor/blueprint/bluemanager_module.h"
@@ -24,6 +25,7 @@ void Install(runtime::Runtime& runtime) {
   }
   runtime.Get<bp::BlueSingle>().SetBlueManagerLoader([rt] { return LoadBlueManager(*rt); });
   DescribeBlueWrapClass(runtime);
+  DescribeBlueDemoClass(runtime);
 }
 
 }  // namespace glimmora::editor::blueprint
