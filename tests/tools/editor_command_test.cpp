@@ -146,6 +146,11 @@ TEST_F(EditorCommand, ABadLineEndsTheRunWithOneMessageNamingItAndNothingRunsAfte
        false},
       {"a context dump of two paths", "dumpcontext 'scene/cube' 'scene/lamp'", "one CPATH", false},
       {"a label that is a content", "wraplabel 'scene/cube' @'scene'", "wraplabel takes", false},
+      {"a self-test of no steps", "selftest 'scene/cube' step 0", "selftest step takes a count from 1",
+       false},
+      {"a self-test of neither all nor steps", "selftest 'scene/cube' some", "selftest takes", false},
+      {"a self-test of a path that names nothing", "selftest 'scene/nothing' all",
+       "'scene/nothing' holds no blueprint in the edit scene", true},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.what);
@@ -408,6 +413,47 @@ TEST(EditorExample, TheWrapperDumpsShowTheEmptyBlueprintTwoNodesThenOne) {
   EXPECT_NE(log.find("wrapdump.txt:8: answer: true"), std::string::npos) << "the undo";
   EXPECT_NE(log.find("warning: |    |    |----NodeName:_OnTick"), std::string::npos) << "the all-nodes menu";
   EXPECT_NE(log.find("warning: |    |    Root"), std::string::npos) << "the classification menu";
+}
+
+// The example self-test (examples/editor/selftest.txt): the 27 edits over the box's blueprint, its
+// game copy dumped after the first, the edited scene saved.
+TEST(EditorExample, TheSelfTestPlaysItsTwentySevenStepsAndSavesTheEditedScene) {
+  testing::TempDir dir;
+  const std::string out = dir / "out";
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' editor '" + GLIMMORA_EXAMPLES_DIR +
+                              "/editor/selftest.txt' --out '" + out + "' >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string log = Read(fs::path(out) / "editor.log");
+  const std::size_t end = log.find("warning: End Demo\nwarning: demo tdd end with total step 27\n");
+  EXPECT_NE(end, std::string::npos) << "the run's last warnings";
+  EXPECT_NE(log.find("selftest.txt:5: answer: done"), std::string::npos);
+  EXPECT_NE(log.find("info: Game:"), std::string::npos);
+  EXPECT_EQ(log.find("error: [TDD]"), std::string::npos) << "no check failed";
+  EXPECT_FALSE(Read(fs::path(out) / "out.scene").empty());
+}
+
+// Stepped over two lines, the self-test goes on where it stopped; without a play after the blueprint
+// was made, the game copy holds none and the run stops there, not done.
+TEST_F(EditorCommand, TheSelfTestGoesOnStepByStepAndStopsWithoutAGameInstance) {
+  const std::string made =
+      "open 'cube.scene'\n"
+      "cmd create_component_command 'scene/cube' 'BlueprintComponent'\n"
+      "cmd add_blueprint_class_command 'scene/cube/BlueprintComponent' 'comm:script/bluecore/blueprint'\n";
+  EditorRun run = Run(made + "play\nselftest 'scene/cube' step 2\nselftest 'scene/cube' step 30\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string log = Read(Out() / "editor.log");
+  EXPECT_NE(log.find("edit.txt:5: answer: not done"), std::string::npos) << log;
+  EXPECT_NE(log.find("warning: demo step end with total step 28"), std::string::npos);
+  EXPECT_NE(log.find("edit.txt:6: answer: done"), std::string::npos);
+
+  fs::remove_all(Out());
+  run = Run(made + "selftest 'scene/cube' all\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  log = Read(Out() / "editor.log");
+  EXPECT_NE(log.find("error: [_GetGameInstance] blueprint in game not found \n"), std::string::npos);
+  EXPECT_NE(log.find("edit.txt:4: answer: not done"), std::string::npos);
+  EXPECT_EQ(log.find("demo tdd end"), std::string::npos);
 }
 
 // A hand at (x, y) in the figure's own units, seen in the 256 x 256 edit view: the figure is scaled by

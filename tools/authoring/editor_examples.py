@@ -4,14 +4,16 @@ bundle form cube.scene through `glimmora bundle encode`) and the editor action f
 opens it, adds a directional light to the lamp, takes it back and puts it back again, looking at the
 edit view between the steps, and saves the result; catalogue.txt, which writes the editor's node
 catalogue (catalogue.json: the node library by folder and by pin type); and a scene of a node "box"
-whose blueprint component holds an empty blueprint (box.json, box.scene) with wrapdump.txt, which adds
-two nodes to that blueprint through the edit wrapper, takes one back and dumps the blueprint and its
-node menus to the log between the steps.
+(a transform, the cube's render and a blueprint component holding an empty blueprint: box.json,
+box.scene) with wrapdump.txt, which adds two nodes to that blueprint through the edit wrapper, takes
+one back and dumps the blueprint and its node menus to the log between the steps, and selftest.txt,
+which plays the blueprint edit self-test over it and saves the result.
 
     python3 tools/authoring/editor_examples.py build/ci/tools/glimmora/glimmora examples/editor
     build/ci/tools/glimmora/glimmora editor examples/editor/edit.txt --out /tmp/editor
     build/ci/tools/glimmora/glimmora editor examples/editor/catalogue.txt --out /tmp/catalogue
     build/ci/tools/glimmora/glimmora editor examples/editor/wrapdump.txt --out /tmp/wrapdump
+    build/ci/tools/glimmora/glimmora editor examples/editor/selftest.txt --out /tmp/selftest
 
 Standard library only.
 """
@@ -61,11 +63,21 @@ dumpcontext 'scene/box/BlueprintComponent'
 dumpclassify 'scene/box/BlueprintComponent'
 """
 
+SELFTEST = """\
+# The blueprint edit self-test over the box's empty blueprint: its 27 edits through the edit wrapper,
+# the blueprint and its game copy dumped after the first; the edited scene saved.
+open 'box.scene'
+play
+selftest 'scene/box/BlueprintComponent' all
+save 'out.scene'
+"""
+
 
 def box_scene():
     s = sj.Scene("e0196b00000000000000000000%06d")
     blueprint = bj.Graph("BluePrint", _clsName="Box", _clsId="Blue_box")
     box = s.node(3, "box", {"#100": s.transform(4, (0, 0, 0)),
+                            "#101": s.mesh_render(6, CUBE_MESH, MATERIAL),
                             "#111": bj.component(s.static_id(5), bj.BLUEPRINT_KEY, blueprint)})
     root = s.node(2, "Root", {})
     root["ChildNodes"] = sj.table(box=box)
@@ -97,6 +109,7 @@ def main():
     sj.write_json(out / "box.json", box_scene())
     subprocess.run([glimmora, "bundle", "encode", str(out / "box.json"), str(out / "box.scene")], check=True)
     (out / "wrapdump.txt").write_text(WRAPDUMP)
+    (out / "selftest.txt").write_text(SELFTEST)
 
 
 if __name__ == "__main__":

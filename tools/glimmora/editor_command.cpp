@@ -18,6 +18,7 @@
 #include "blueprint_defined/bluedefined.h"
 #include "composition/composition.h"
 #include "core/object_model.h"
+#include "editor/blueprint/blue_demo.h"
 #include "editor/blueprint/blue_wrap.h"
 #include "editor/blueprint/catalogue_json.h"
 #include "editor_host/action_file.h"
@@ -281,6 +282,7 @@ class EditorRun {
     if (s.name == "catalogue") return Catalogue(s);
     if (s.name == "dump" || s.name == "dumpcontext" || s.name == "dumpclassify") return DumpBlueprint(s);
     if (s.name == "wrap") return Wrap(s);
+    if (s.name == "selftest") return SelfTest(s);
     if (s.name == "wraplabel") {
       core::CallMethod(Wrapper(s.Text(0)), "SetwrapLabel", {s.args[1].literal});
       return kEditorDone;
@@ -314,6 +316,29 @@ class EditorRun {
       outcome.answer = value::Value(std::string(error.what()));
     }
     return Answered(s, outcome);
+  }
+
+  // selftest CPATH all | step N: the run's self-test of that blueprint, made on first use.
+  int SelfTest(const ActionStatement& s) {
+    value::Value& demo = demos_[s.Text(0)];
+    if (demo.isAbsent()) {
+      const std::shared_ptr<blueprint::BluePrint> graph = BlueprintAt(s, false);
+      const value::Value component = Content(s, s.Text(0));
+      demo = value::Value(
+          editor::blueprint::MakeBlueDemo(*runtime_, Wrapper(s.Text(0)), component, value::Value(graph)));
+    }
+    try {
+      if (s.args[1].text == "all") {
+        core::CallMethod(demo, "TDD");
+      } else {
+        for (std::int64_t i = 0; i < *s.args[2].literal.asInteger(); ++i) core::CallMethod(demo, "Step");
+      }
+    } catch (const value::Error& error) {
+      return Failed(s, "selftest raised: " + std::string(error.what()));
+    }
+    const value::Values done = core::CallMethod(demo, "IsTestDone");
+    log_.Line(Where(s) + ": answer: " + (!done.empty() && done.front().truthy() ? "done" : "not done"));
+    return kEditorDone;
   }
 
   // The blueprint under a content path of the edit scene (or the game scene): a blueprint component's,
@@ -500,6 +525,7 @@ class EditorRun {
   int frame_ = 0;
   std::map<std::string, std::string> kept_;       // cmd ... as NAME
   std::map<std::string, value::Value> wrappers_;  // the edit wrappers by content path
+  std::map<std::string, value::Value> demos_;     // the self-tests by content path
 };
 
 int Run(int argc, char** argv) {

@@ -182,6 +182,18 @@ std::string WrapLabel(ActionStatement& s) {
   return {};
 }
 
+// selftest CPATH all | selftest CPATH step N
+std::string SelfTest(ActionStatement& s) {
+  const char* form = "selftest takes a quoted CPATH and all, or step N";
+  if (s.args.size() < 2 || !IsText(s.args[0]) || s.args[1].kind != ActionArgument::Kind::Word) return form;
+  if (s.args[1].text == "all") return s.args.size() == 2 ? std::string() : form;
+  if (s.args[1].text != "step" || s.args.size() != 3 || s.args[2].kind != ActionArgument::Kind::Literal ||
+      !s.args[2].literal.isInteger())
+    return form;
+  if (*s.args[2].literal.asInteger() < 1) return "selftest step takes a count from 1";
+  return {};
+}
+
 struct Row {
   std::string_view name;
   Check check;
@@ -206,6 +218,7 @@ const std::vector<Row>& Statements() {
       {"dumpclassify", [](ActionStatement& s) { return Texts(s, 1, "one CPATH"); }},
       {"wrap", Wrap},
       {"wraplabel", WrapLabel},
+      {"selftest", SelfTest},
   };
   return rows;
 }

@@ -26,6 +26,9 @@
 //   wrap CPATH OP ARG...      the method OP of the run's edit wrapper (BlueWrap) for CPATH, made on
 //                             first use and kept for the run; its answer logged
 //   wraplabel CPATH LABEL     that wrapper's SetwrapLabel
+//   selftest CPATH all        the blueprint edit self-test (BlueDemo) of the blueprint under CPATH,
+//                             every remaining step, through the run's wrapper for CPATH
+//   selftest CPATH step N     N further steps of that self-test (N from 1)
 //
 // Statements are rows of one table (action_file.cpp): a new one is a row and its argument form.
 #include <optional>
