@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -431,6 +432,61 @@ TEST(EditorExample, TheSelfTestPlaysItsTwentySevenStepsAndSavesTheEditedScene) {
   EXPECT_NE(log.find("info: Game:"), std::string::npos);
   EXPECT_EQ(log.find("error: [TDD]"), std::string::npos) << "no check failed";
   EXPECT_FALSE(Read(fs::path(out) / "out.scene").empty());
+}
+
+// The scene the example self-test saved, played by the camera entry (a package around its bundle) with
+// its blueprint running: the variable is false, so every tick takes the position branch and sets the
+// box's local position to (x, y, 0.5), x and y drawn from [0, 1). The box, a flat white cube of half
+// extent 0.5, is seen by the scene's orthographic camera two units wide over 128 pixels, 64 pixels a
+// unit about the view's middle: its left edge at 32 + 64 x, its bottom at 96 - 64 y (both inside the
+// view), its right and top edges 63 pixels on, clipped by the view.
+TEST(EditorExample, TheSelfTestsSceneMovesTheBoxToARandomPlaceEachTick) {
+  testing::TempDir dir;
+  const std::string out = dir / "out", package = dir / "package", frames = dir / "frames";
+  const std::string edit = std::string("'") + GLIMMORA_HOST + "' editor '" + GLIMMORA_EXAMPLES_DIR +
+                           "/editor/selftest.txt' --out '" + out + "' >/dev/null 2>&1";
+  int status = std::system(edit.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  fs::create_directories(package);
+  fs::create_directories(frames);
+  fs::copy_file(fs::path(out) / "out.scene", fs::path(package) / "scene.bundle");
+  std::ofstream(fs::path(package) / "config.json") << "{\"scene\": \"ress:scene.bundle\"}\n";
+  constexpr int kSide = 128, kFrames = 4;
+  gpu::Image black{kSide, kSide, 3, std::vector<std::uint8_t>(kSide * kSide * 3, 0)};
+  for (int i = 0; i < kFrames; ++i)
+    ASSERT_TRUE(gpu::WritePng((fs::path(frames) / ("f" + std::to_string(i) + ".png")).string(), black));
+  const std::string render = std::string("'") + GLIMMORA_HOST + "' render --package '" + package +
+                             "' --frames '" + frames + "' --out '" + (dir / "rendered") +
+                             "' --quiet >/dev/null 2>&1";
+  status = std::system(render.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::vector<int> lefts;
+  for (int i = 0; i < kFrames; ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    const auto image =
+        gpu::LoadImageFile((fs::path(dir / "rendered") / ("f" + std::to_string(i) + ".png")).string());
+    ASSERT_TRUE(image);
+    int left = kSide, bottom = -1, white = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x)
+        if (image->at(x, y)[0] > 128) {
+          ++white;
+          left = std::min(left, x);
+          bottom = std::max(bottom, y);
+        }
+    ASSERT_GT(white, 0) << "the box shows";
+    const double x = (left - 32) / 64.0, y = (96 - bottom) / 64.0;
+    EXPECT_GE(x, -0.02);
+    EXPECT_LT(x, 1.0);
+    EXPECT_GE(y, -0.02);
+    EXPECT_LT(y, 1.0);
+    const int width = std::min(kSide - 1, left + 63) - left + 1,
+              height = bottom - std::max(0, bottom - 63) + 1;
+    EXPECT_NEAR(white, width * height, 2 * (width + height)) << "one solid square, clipped by the view";
+    lefts.push_back(left);
+  }
+  std::sort(lefts.begin(), lefts.end());
+  EXPECT_GE(std::unique(lefts.begin(), lefts.end()) - lefts.begin(), 2) << "the box moves from tick to tick";
 }
 
 // Stepped over two lines, the self-test goes on where it stopped; without a play after the blueprint

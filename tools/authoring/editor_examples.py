@@ -4,8 +4,9 @@ bundle form cube.scene through `glimmora bundle encode`) and the editor action f
 opens it, adds a directional light to the lamp, takes it back and puts it back again, looking at the
 edit view between the steps, and saves the result; catalogue.txt, which writes the editor's node
 catalogue (catalogue.json: the node library by folder and by pin type); and a scene of a node "box"
-(a transform, the cube's render and a blueprint component holding an empty blueprint: box.json,
-box.scene) with wrapdump.txt, which adds two nodes to that blueprint through the edit wrapper, takes
+(a transform, a flat white cube's render and a blueprint component holding an empty blueprint) and a
+camera at (0, 0, 3) looking down -z, an orthographic view two units wide and high (box.json,
+box.scene), with wrapdump.txt, which adds two nodes to that blueprint through the edit wrapper, takes
 one back and dumps the blueprint and its node menus to the log between the steps, and selftest.txt,
 which plays the blueprint edit self-test over it and saves the result.
 
@@ -77,10 +78,11 @@ def box_scene():
     s = sj.Scene("e0196b00000000000000000000%06d")
     blueprint = bj.Graph("BluePrint", _clsName="Box", _clsId="Blue_box")
     box = s.node(3, "box", {"#100": s.transform(4, (0, 0, 0)),
-                            "#101": s.mesh_render(6, CUBE_MESH, MATERIAL),
+                            "#101": s.mesh_render(6, CUBE_MESH),
                             "#111": bj.component(s.static_id(5), bj.BLUEPRINT_KEY, blueprint)})
+    camera = s.node(7, "camera", {"#100": s.transform(8, (0, 0, 3)), "#102": s.camera(9)})
     root = s.node(2, "Root", {})
-    root["ChildNodes"] = sj.table(box=box)
+    root["ChildNodes"] = sj.table(box=box, camera=camera)
     return s.document("box", root)
 
 
