@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/blue_single.h"
 #include "blueprint/graph/blue_node.h"
 #include "blueprint/graph/blueprint.h"
@@ -138,6 +139,44 @@ TEST_F(BlueDemoTest, ACompleteRunPlaysTheTwentySevenStepsAndLeavesTheWholeProgra
       std::dynamic_pointer_cast<bp::BlueNode>(demo.tablePointer()->rawget("makeArrayNode").asTable());
   ASSERT_TRUE(array);
   EXPECT_EQ(array->inputs->length(), 4) << "four inputs again after step 11";
+}
+
+// The type of the k-th pin of a list of a node the self-test keeps in a field, by its registry name.
+std::string PinTypeOf(const Value& demo, const char* field, const char* list, std::int64_t k) {
+  const auto node = std::dynamic_pointer_cast<bp::BlueNode>(demo.tablePointer()->rawget(field).asTable());
+  const value::TablePtr pins = node ? node->get(list).asTable() : nullptr;
+  const value::TablePtr pin = pins ? pins->rawget(k).asTable() : nullptr;
+  return pin ? runtime::Current().Get<bp::BlueRtti>().GetRealTypeName(node->GetPinInfoByPin(*pin).rtti)
+             : "none";
+}
+
+TEST_F(BlueDemoTest, LinksSpecialiseTheArrayAndTheLoopAndTheirLastUnlinkTurnsThemBack) {
+  struct Check {
+    int afterStep;
+    const char* array;  // the array node's first input
+    const char* loop;   // the loop's element output
+  };
+  const Check checks[] = {
+      {14, "FloatType", nullptr},  // one input unlinked: the array keeps its type
+      {15, "AnyType", nullptr},    // no input linked: the any type again
+      {19, "FloatType", "FloatType"}, {20, "FloatType", "AnyType"},  // the loop unlinked from the array
+      {24, "FloatType", "FloatType"},  // its element output unlinked: the loop keeps its type
+      {25, "FloatType", "AnyType"},    // its input unlinked
+      {26, "FloatType", "AnyType"},    // a link of its output does not specialise it
+      {27, "FloatType", "FloatType"},
+  };
+  int step = 0;
+  for (const Check& check : checks) {
+    while (step < check.afterStep) {
+      Call("Step");
+      ++step;
+    }
+    SCOPED_TRACE("after step " + std::to_string(step));
+    EXPECT_EQ(PinTypeOf(demo, "makeArrayNode", "inputs", 1), check.array);
+    if (check.loop) {
+      EXPECT_EQ(PinTypeOf(demo, "forloop", "outputs", 1), check.loop);
+    }
+  }
 }
 
 TEST_F(BlueDemoTest, StepByStepTheRunEndsAfterTheLastStepAndALaterStepOnlyEndsTheDemoAgain) {
