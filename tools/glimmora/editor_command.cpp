@@ -468,264 +468,264 @@ class EditorRun {
     log_.Line(
         at + "GetInsByNode = " +
         (instance.tablePointer() == graph.get() ? std::string("the blueprint") : value::ToText(instance)));
-
-    static bool IsWrapOperation(const std::string& op) {
-      const std::vector<std::string>& ops = editor::blueprint::BlueWrapOperations();
-      return std::find(ops.begin(), ops.end(), op) != ops.end() || op == "GetContentPath" ||
-             op == "GetwrapLabel" || op == "SetwrapLabel";
-    }
-
-    // The run's wrapper of a content path, made on first use.
-    value::Value Wrapper(const std::string& path) {
-      value::Value& wrapper = wrappers_[path];
-      if (wrapper.isAbsent())
-        wrapper = value::Value(editor::blueprint::MakeBlueWrap(*runtime_, value::Value(path)));
-      return wrapper;
-    }
-
-    int Wrap(const ActionStatement& s) {
-      const value::Value wrapper = Wrapper(s.Text(0));
-      const value::Values args = Arguments(s, 2);
-      editorscripts::CommandOutcome outcome;
-      try {
-        const value::Values answer = core::CallMethod(wrapper, s.args[1].text, args);
-        outcome.answer = answer.empty() ? value::Value() : answer.front();
-      } catch (const value::Error& error) {
-        outcome.raised = true;
-        outcome.answer = value::Value(std::string(error.what()));
-      }
-      return Answered(s, outcome);
-    }
-
-    // selftest CPATH all | step N: the run's self-test of that blueprint, made on first use.
-    int SelfTest(const ActionStatement& s) {
-      value::Value& demo = demos_[s.Text(0)];
-      if (demo.isAbsent()) {
-        const std::shared_ptr<blueprint::BluePrint> graph = BlueprintAt(s, false);
-        const value::Value component = Content(s, s.Text(0));
-        demo = value::Value(
-            editor::blueprint::MakeBlueDemo(*runtime_, Wrapper(s.Text(0)), component, value::Value(graph)));
-      }
-      try {
-        if (s.args[1].text == "all") {
-          core::CallMethod(demo, "TDD");
-        } else {
-          for (std::int64_t i = 0; i < *s.args[2].literal.asInteger(); ++i) core::CallMethod(demo, "Step");
-        }
-      } catch (const value::Error& error) {
-        return Failed(s, "selftest raised: " + std::string(error.what()));
-      }
-      const value::Values answer = core::CallMethod(demo, "IsTestDone");
-      const bool done = !answer.empty() && answer.front().truthy();
-      log_.Line(Where(s) + ": answer: " + (done ? "done" : "not done"));
-      // A whole run that stopped short (no game instance) ends the file here: nothing after it edits.
-      if (s.args[1].text == "all" && !done)
-        throw Failure{Where(s) + ": the self-test stopped before its end"};
-      return kEditorDone;
-    }
-
-    // The blueprint under a content path of the edit scene (or the game scene): a blueprint component's,
-    // or a node's blueprint component's; a path that holds none ends the run at its line.
-    std::shared_ptr<blueprint::BluePrint> BlueprintAt(const ActionStatement& s, bool game) {
-      auto& scenes = runtime_->Get<editorscripts::EditScenes>();
-      const tamrixcore::ScenePtr scene = game ? scenes.GameScene() : scenes.EditScene();
-      const std::string& path = s.Text(0);
-      const value::Value found = scene ? editorscripts::FindContent(*scene, path) : value::Value();
-      auto component = found.asHandleOf<tamrixcore::BlueprintComponent>();
-      if (auto node = found.asHandleOf<tamrixcore::Node>())
-        component = node->GetComponentAs<tamrixcore::BlueprintComponent>(tamrixcore::CT_BLUEPRINT);
-      for (std::string_view key :
-           {blueprint_defined::BlueprintInstanceKey, blueprint_defined::SceneInstanceKey})
-        if (component)
-          if (auto graph =
-                  std::dynamic_pointer_cast<blueprint::BluePrint>(component->GetScript(key).asTable()))
-            return graph;
-      throw Failure{Where(s) + ": '" + path + "' holds no blueprint in the " + (game ? "game" : "edit") +
-                    " scene"};
-    }
-
-    // dump, dumpcontext and dumpclassify through the runtime's blueprint dumper.
-    int DumpBlueprint(const ActionStatement& s) {
-      const bool game = s.args.size() == 2;
-      const std::shared_ptr<blueprint::BluePrint> graph = BlueprintAt(s, game);
-      const value::Value dumper = runtime_->Get<blueprint::BlueSingle>().GetDumper();
-      const value::Table* functions = dumper.tablePointer();
-      if (!functions) return Failed(s, "the runtime has no blueprint dumper");
-      const char* function = s.name == "dump"          ? "dump"
-                             : s.name == "dumpcontext" ? "dumpContext"
-                                                       : "dumpClassifyContext";
-      value::Call(functions->rawget(function), {value::Value(graph)});
-      log_.Line(Where(s) + ": answer: " + s.name + " done");
-      return kEditorDone;
-    }
-
-    // The arguments after a command's MODULE, each @'CPATH' as what it names now and each $NAME as the
-    // id kept under it.
-    value::Values Arguments(const ActionStatement& s, std::size_t first = 1) {
-      value::Values args;
-      for (std::size_t i = first; i < s.args.size(); ++i) {
-        const ActionArgument& arg = s.args[i];
-        if (arg.kind == ActionArgument::Kind::Content)
-          args.push_back(Content(s, arg.text));
-        else if (arg.kind == ActionArgument::Kind::Kept)
-          args.push_back(value::Value(kept_[arg.text]));
-        else
-          args.push_back(arg.literal);
-      }
-      return args;
-    }
-
-    // `cmd ... as NAME`: the static id the command drew, kept under NAME ("" for a command that drew
-    // none, which the log says).
-    void Keep(const ActionStatement& s, const value::Value& command) {
-      const value::Table* fields = command.tablePointer();
-      const value::Value id = fields ? fields->get("staticId") : value::Value();
-      kept_[s.keepAs] = id.isString() ? *id.asString() : std::string();
-      if (!id.isString())
-        log_.Line(Where(s) + ": " + s.args[0].text + " drew no static id to keep as " + s.keepAs);
-    }
-
-    // A query's result field, logged as "FILE:LINE: answer: FIELD = VALUE".
-    int Query(const ActionStatement& s) {
-      const value::Value commandClass = editorscripts::CommandClass(*runtime_, s.args[0].text);
-      const editorscripts::CommandOutcome outcome =
-          editorscripts::RunQuery(*runtime_, commandClass, Arguments(s));
-      if (outcome.raised) return Failed(s, s.name + " raised: " + value::ToText(outcome.answer));
-      log_.Line(Where(s) + ": answer: " + editorscripts::ResultField(commandClass) + " = " +
-                Described(outcome.answer));
-      return kEditorDone;
-    }
-
-    // A result as the log shows it: a list entry by entry, an engine object by its class and static id.
-    static std::string Described(const value::Value& v, int depth = 0) {
-      if (const value::NativePtr object = v.asHandle())
-        return object->GetTypeName() + "(" + object->GetStaticID() + ")";
-      const value::Table* list = v.tablePointer();
-      if (!list || depth > 0) return v.isString() ? "\"" + *v.asString() + "\"" : value::ToText(v);
-      std::string text = "[";
-      for (std::int64_t i = 1, n = list->length(); i <= n; ++i)
-        text += (i > 1 ? ", " : "") + Described(list->at(i), depth + 1);
-      return text + "]";
-    }
-
-    int Press(const ActionStatement& s) {
-      auto component = Content(s, s.Text(0)).asHandleOf<tamrixcore::ScriptComponent>();
-      if (!component) return Failed(s, "'" + s.Text(0) + "' is no script component");
-      value::Value instance = component->GetScript(s.Text(1));
-      if (instance.isAbsent()) return Failed(s, "'" + s.Text(0) + "' holds no '" + s.Text(1) + "'");
-      if (!runtime_->Get<editor::Inspector>().PressImageButton(instance, s.Text(2)))
-        return Failed(s, "'" + s.Text(2) + "' is no image-button member of '" + s.Text(1) + "'");
-      log_.Line(Where(s) + ": answer: pressed " + s.Text(2));
-      return kEditorDone;
-    }
-
-    // The node catalogue's trees, as the blueprints' menus copy them, in DIR/catalogue.json.
-    int Catalogue(const ActionStatement& s) {
-      const value::Value manager = runtime_->Get<blueprint::BlueSingle>().GetBlueManager();
-      if (!manager.isTable()) return Failed(s, "the editor has no node catalogue");
-      auto tree = [&manager](const char* operation) {
-        const value::Values answer = core::CallMethod(manager, operation);
-        return answer.empty() ? nullptr : answer.front().asTable();
-      };
-      const std::string text = editor::blueprint::CatalogueJson(tree("GetAllNode"), tree("GetClassifyNode"));
-      std::ofstream file(out_ / "catalogue.json", std::ios::trunc);
-      file << text;
-      if (!file.flush()) return Failed(s, "catalogue.json could not be written");
-      log_.Line(Where(s) + ": answer: catalogue.json");
-      return kEditorDone;
-    }
-
-    // The edit view (the editor camera's picture) at the run's size.
-    void SizeEditView() {
-      const tamrixcore::NodePtr node = runtime_->Get<engine::SceneManagerExtension>().GetEditCamera();
-      auto camera = node ? node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA) : nullptr;
-      if (!camera) return;
-      const maths::vector2 size(static_cast<float>(options_.width), static_cast<float>(options_.height));
-      auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-      target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-          tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-          size));
-      target->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
-      target->PushMetadata(std::make_shared<tamrixcore::DepthRenderBufferMetadata>(size));
-      target->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-      if (!target->CreateResource()) return;
-      camera->FixedResolution(size);
-      camera->AttachRenderTarget(target);
-      camera->Recalculate();
-    }
-
-    int Frames(const ActionStatement& s, std::int64_t count) {
-      auto& scenes = runtime_->Get<editorscripts::EditScenes>();
-      for (std::int64_t i = 0; i < count; ++i) {
-        auto& host = runtime_->Get<editorscripts::EditorHost>();
-        if (const tamrixcore::ScenePtr edit = scenes.EditScene()) Step(*edit);
-        // The game scene's frame runs through the breakpoint controller and the host's invoker (its
-        // update in slot 1, its after-render in slot 2), so a breakpoint holds it while frames go on.
-        auto& debug = runtime_->Get<editor::blueprint::BlueDebug>();
-        const tamrixcore::ScenePtr game = scenes.IsPlay() ? scenes.GameScene() : nullptr;
-        if (game) debug.Update(game, kFrameTime);
-        host.RunSlot(editorscripts::EditorHost::kSceneUpdate);
-        runtime_->Get<tamrixcore::Engine>().GetFramework().Draw();
-        if (game) debug.AfterRender(game, kFrameTime);
-        host.RunSlot(editorscripts::EditorHost::kAfterRender);
-        if (!WriteFrame()) {
-          std::fprintf(stderr, "glimmora editor: %s: frame %d cannot be drawn or written\n", Where(s).c_str(),
-                       frame_);
-          log_.Line(Where(s) + ": frame " + std::to_string(frame_) + " cannot be drawn or written");
-          return kEditorFrameFailed;
-        }
-      }
-      return kEditorDone;
-    }
-
-    static void Step(tamrixcore::Scene & scene) {
-      scene.OnUpdate(kFrameTime);
-      scene.OnAfterUpdate(kFrameTime);
-      scene.OnLateUpdate(kFrameTime);
-    }
-
-    bool WriteFrame() {
-      const tamrixcore::NodePtr node = runtime_->Get<engine::SceneManagerExtension>().GetEditCamera();
-      auto camera = node ? node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA) : nullptr;
-      const tamrixcore::RenderTargetPtr target = camera ? camera->GetAttachedRenderTarget() : nullptr;
-      if (!target || !render_) return false;
-      const std::optional<gpu::Image> image = device_->ReadPixels(render_->TargetOf(*target));
-      if (!image) return false;
-      char name[32];
-      std::snprintf(name, sizeof name, "frame%04d.png", frame_++);
-      return gpu::WritePng((out_ / name).string(), *image);
-    }
-
-    const EditorOptions& options_;
-    const EditorActionFile& file_;
-    fs::path out_;
-    EditorLog log_;
-    std::unique_ptr<gpu::GlesDevice> device_;  // outlives the runtime
-    runtime::OwnedRuntime runtime_;
-    std::shared_ptr<gpu_engine::GpuRenderDevice> render_;
-    int frame_ = 0;
-    std::map<std::string, std::string> kept_;                     // cmd ... as NAME
-    std::map<std::string, value::Value> wrappers_;                // the edit wrappers by content path
-    std::map<std::string, value::Value> demos_;                   // the self-tests by content path
-    std::set<std::pair<std::string, std::int64_t>> breakpoints_;  // break CPATH UID
-  };
-
-  int Run(int argc, char** argv) {
-    const EditorOptions options = ReadOptions(argc, argv);
-    std::string error;
-    const std::optional<EditorActionFile> file = ReadEditorActionFile(options.file, error);
-    if (!file) throw Failure{error};
-    std::error_code ec;
-    fs::create_directories(options.out, ec);
-    if (!fs::is_directory(options.out, ec)) throw Failure{options.out + ": the output folder cannot be made"};
-    for (const ActionStatement& s : file->statements)
-      if (s.name == "save" && s.Text(0).rfind("proj:", 0) == 0)
-        throw Failure{options.file + ":" + std::to_string(s.line) + ": save writes inside --out, not proj:"};
-    EditorRun run(options, *file);
-    const int status = run.Run();
-    std::printf("editor run done (log: %s)\n", (fs::path(options.out) / "editor.log").c_str());
-    return status;
+    return kEditorDone;
   }
+
+  static bool IsWrapOperation(const std::string& op) {
+    const std::vector<std::string>& ops = editor::blueprint::BlueWrapOperations();
+    return std::find(ops.begin(), ops.end(), op) != ops.end() || op == "GetContentPath" ||
+           op == "GetwrapLabel" || op == "SetwrapLabel";
+  }
+
+  // The run's wrapper of a content path, made on first use.
+  value::Value Wrapper(const std::string& path) {
+    value::Value& wrapper = wrappers_[path];
+    if (wrapper.isAbsent())
+      wrapper = value::Value(editor::blueprint::MakeBlueWrap(*runtime_, value::Value(path)));
+    return wrapper;
+  }
+
+  int Wrap(const ActionStatement& s) {
+    const value::Value wrapper = Wrapper(s.Text(0));
+    const value::Values args = Arguments(s, 2);
+    editorscripts::CommandOutcome outcome;
+    try {
+      const value::Values answer = core::CallMethod(wrapper, s.args[1].text, args);
+      outcome.answer = answer.empty() ? value::Value() : answer.front();
+    } catch (const value::Error& error) {
+      outcome.raised = true;
+      outcome.answer = value::Value(std::string(error.what()));
+    }
+    return Answered(s, outcome);
+  }
+
+  // selftest CPATH all | step N: the run's self-test of that blueprint, made on first use.
+  int SelfTest(const ActionStatement& s) {
+    value::Value& demo = demos_[s.Text(0)];
+    if (demo.isAbsent()) {
+      const std::shared_ptr<blueprint::BluePrint> graph = BlueprintAt(s, false);
+      const value::Value component = Content(s, s.Text(0));
+      demo = value::Value(
+          editor::blueprint::MakeBlueDemo(*runtime_, Wrapper(s.Text(0)), component, value::Value(graph)));
+    }
+    try {
+      if (s.args[1].text == "all") {
+        core::CallMethod(demo, "TDD");
+      } else {
+        for (std::int64_t i = 0; i < *s.args[2].literal.asInteger(); ++i) core::CallMethod(demo, "Step");
+      }
+    } catch (const value::Error& error) {
+      return Failed(s, "selftest raised: " + std::string(error.what()));
+    }
+    const value::Values answer = core::CallMethod(demo, "IsTestDone");
+    const bool done = !answer.empty() && answer.front().truthy();
+    log_.Line(Where(s) + ": answer: " + (done ? "done" : "not done"));
+    // A whole run that stopped short (no game instance) ends the file here: nothing after it edits.
+    if (s.args[1].text == "all" && !done) throw Failure{Where(s) + ": the self-test stopped before its end"};
+    return kEditorDone;
+  }
+
+  // The blueprint under a content path of the edit scene (or the game scene): a blueprint component's,
+  // or a node's blueprint component's; a path that holds none ends the run at its line.
+  std::shared_ptr<blueprint::BluePrint> BlueprintAt(const ActionStatement& s, bool game) {
+    auto& scenes = runtime_->Get<editorscripts::EditScenes>();
+    const tamrixcore::ScenePtr scene = game ? scenes.GameScene() : scenes.EditScene();
+    const std::string& path = s.Text(0);
+    const value::Value found = scene ? editorscripts::FindContent(*scene, path) : value::Value();
+    auto component = found.asHandleOf<tamrixcore::BlueprintComponent>();
+    if (auto node = found.asHandleOf<tamrixcore::Node>())
+      component = node->GetComponentAs<tamrixcore::BlueprintComponent>(tamrixcore::CT_BLUEPRINT);
+    for (std::string_view key :
+         {blueprint_defined::BlueprintInstanceKey, blueprint_defined::SceneInstanceKey})
+      if (component)
+        if (auto graph = std::dynamic_pointer_cast<blueprint::BluePrint>(component->GetScript(key).asTable()))
+          return graph;
+    throw Failure{Where(s) + ": '" + path + "' holds no blueprint in the " + (game ? "game" : "edit") +
+                  " scene"};
+  }
+
+  // dump, dumpcontext and dumpclassify through the runtime's blueprint dumper.
+  int DumpBlueprint(const ActionStatement& s) {
+    const bool game = s.args.size() == 2;
+    const std::shared_ptr<blueprint::BluePrint> graph = BlueprintAt(s, game);
+    const value::Value dumper = runtime_->Get<blueprint::BlueSingle>().GetDumper();
+    const value::Table* functions = dumper.tablePointer();
+    if (!functions) return Failed(s, "the runtime has no blueprint dumper");
+    const char* function = s.name == "dump"          ? "dump"
+                           : s.name == "dumpcontext" ? "dumpContext"
+                                                     : "dumpClassifyContext";
+    value::Call(functions->rawget(function), {value::Value(graph)});
+    log_.Line(Where(s) + ": answer: " + s.name + " done");
+    return kEditorDone;
+  }
+
+  // The arguments after a command's MODULE, each @'CPATH' as what it names now and each $NAME as the
+  // id kept under it.
+  value::Values Arguments(const ActionStatement& s, std::size_t first = 1) {
+    value::Values args;
+    for (std::size_t i = first; i < s.args.size(); ++i) {
+      const ActionArgument& arg = s.args[i];
+      if (arg.kind == ActionArgument::Kind::Content)
+        args.push_back(Content(s, arg.text));
+      else if (arg.kind == ActionArgument::Kind::Kept)
+        args.push_back(value::Value(kept_[arg.text]));
+      else
+        args.push_back(arg.literal);
+    }
+    return args;
+  }
+
+  // `cmd ... as NAME`: the static id the command drew, kept under NAME ("" for a command that drew
+  // none, which the log says).
+  void Keep(const ActionStatement& s, const value::Value& command) {
+    const value::Table* fields = command.tablePointer();
+    const value::Value id = fields ? fields->get("staticId") : value::Value();
+    kept_[s.keepAs] = id.isString() ? *id.asString() : std::string();
+    if (!id.isString())
+      log_.Line(Where(s) + ": " + s.args[0].text + " drew no static id to keep as " + s.keepAs);
+  }
+
+  // A query's result field, logged as "FILE:LINE: answer: FIELD = VALUE".
+  int Query(const ActionStatement& s) {
+    const value::Value commandClass = editorscripts::CommandClass(*runtime_, s.args[0].text);
+    const editorscripts::CommandOutcome outcome =
+        editorscripts::RunQuery(*runtime_, commandClass, Arguments(s));
+    if (outcome.raised) return Failed(s, s.name + " raised: " + value::ToText(outcome.answer));
+    log_.Line(Where(s) + ": answer: " + editorscripts::ResultField(commandClass) + " = " +
+              Described(outcome.answer));
+    return kEditorDone;
+  }
+
+  // A result as the log shows it: a list entry by entry, an engine object by its class and static id.
+  static std::string Described(const value::Value& v, int depth = 0) {
+    if (const value::NativePtr object = v.asHandle())
+      return object->GetTypeName() + "(" + object->GetStaticID() + ")";
+    const value::Table* list = v.tablePointer();
+    if (!list || depth > 0) return v.isString() ? "\"" + *v.asString() + "\"" : value::ToText(v);
+    std::string text = "[";
+    for (std::int64_t i = 1, n = list->length(); i <= n; ++i)
+      text += (i > 1 ? ", " : "") + Described(list->at(i), depth + 1);
+    return text + "]";
+  }
+
+  int Press(const ActionStatement& s) {
+    auto component = Content(s, s.Text(0)).asHandleOf<tamrixcore::ScriptComponent>();
+    if (!component) return Failed(s, "'" + s.Text(0) + "' is no script component");
+    value::Value instance = component->GetScript(s.Text(1));
+    if (instance.isAbsent()) return Failed(s, "'" + s.Text(0) + "' holds no '" + s.Text(1) + "'");
+    if (!runtime_->Get<editor::Inspector>().PressImageButton(instance, s.Text(2)))
+      return Failed(s, "'" + s.Text(2) + "' is no image-button member of '" + s.Text(1) + "'");
+    log_.Line(Where(s) + ": answer: pressed " + s.Text(2));
+    return kEditorDone;
+  }
+
+  // The node catalogue's trees, as the blueprints' menus copy them, in DIR/catalogue.json.
+  int Catalogue(const ActionStatement& s) {
+    const value::Value manager = runtime_->Get<blueprint::BlueSingle>().GetBlueManager();
+    if (!manager.isTable()) return Failed(s, "the editor has no node catalogue");
+    auto tree = [&manager](const char* operation) {
+      const value::Values answer = core::CallMethod(manager, operation);
+      return answer.empty() ? nullptr : answer.front().asTable();
+    };
+    const std::string text = editor::blueprint::CatalogueJson(tree("GetAllNode"), tree("GetClassifyNode"));
+    std::ofstream file(out_ / "catalogue.json", std::ios::trunc);
+    file << text;
+    if (!file.flush()) return Failed(s, "catalogue.json could not be written");
+    log_.Line(Where(s) + ": answer: catalogue.json");
+    return kEditorDone;
+  }
+
+  // The edit view (the editor camera's picture) at the run's size.
+  void SizeEditView() {
+    const tamrixcore::NodePtr node = runtime_->Get<engine::SceneManagerExtension>().GetEditCamera();
+    auto camera = node ? node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA) : nullptr;
+    if (!camera) return;
+    const maths::vector2 size(static_cast<float>(options_.width), static_cast<float>(options_.height));
+    auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
+    target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
+        size));
+    target->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
+    target->PushMetadata(std::make_shared<tamrixcore::DepthRenderBufferMetadata>(size));
+    target->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+    if (!target->CreateResource()) return;
+    camera->FixedResolution(size);
+    camera->AttachRenderTarget(target);
+    camera->Recalculate();
+  }
+
+  int Frames(const ActionStatement& s, std::int64_t count) {
+    auto& scenes = runtime_->Get<editorscripts::EditScenes>();
+    for (std::int64_t i = 0; i < count; ++i) {
+      auto& host = runtime_->Get<editorscripts::EditorHost>();
+      if (const tamrixcore::ScenePtr edit = scenes.EditScene()) Step(*edit);
+      // The game scene's frame runs through the breakpoint controller and the host's invoker (its
+      // update in slot 1, its after-render in slot 2), so a breakpoint holds it while frames go on.
+      auto& debug = runtime_->Get<editor::blueprint::BlueDebug>();
+      const tamrixcore::ScenePtr game = scenes.IsPlay() ? scenes.GameScene() : nullptr;
+      if (game) debug.Update(game, kFrameTime);
+      host.RunSlot(editorscripts::EditorHost::kSceneUpdate);
+      runtime_->Get<tamrixcore::Engine>().GetFramework().Draw();
+      if (game) debug.AfterRender(game, kFrameTime);
+      host.RunSlot(editorscripts::EditorHost::kAfterRender);
+      if (!WriteFrame()) {
+        std::fprintf(stderr, "glimmora editor: %s: frame %d cannot be drawn or written\n", Where(s).c_str(),
+                     frame_);
+        log_.Line(Where(s) + ": frame " + std::to_string(frame_) + " cannot be drawn or written");
+        return kEditorFrameFailed;
+      }
+    }
+    return kEditorDone;
+  }
+
+  static void Step(tamrixcore::Scene& scene) {
+    scene.OnUpdate(kFrameTime);
+    scene.OnAfterUpdate(kFrameTime);
+    scene.OnLateUpdate(kFrameTime);
+  }
+
+  bool WriteFrame() {
+    const tamrixcore::NodePtr node = runtime_->Get<engine::SceneManagerExtension>().GetEditCamera();
+    auto camera = node ? node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA) : nullptr;
+    const tamrixcore::RenderTargetPtr target = camera ? camera->GetAttachedRenderTarget() : nullptr;
+    if (!target || !render_) return false;
+    const std::optional<gpu::Image> image = device_->ReadPixels(render_->TargetOf(*target));
+    if (!image) return false;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%04d.png", frame_++);
+    return gpu::WritePng((out_ / name).string(), *image);
+  }
+
+  const EditorOptions& options_;
+  const EditorActionFile& file_;
+  fs::path out_;
+  EditorLog log_;
+  std::unique_ptr<gpu::GlesDevice> device_;  // outlives the runtime
+  runtime::OwnedRuntime runtime_;
+  std::shared_ptr<gpu_engine::GpuRenderDevice> render_;
+  int frame_ = 0;
+  std::map<std::string, std::string> kept_;                     // cmd ... as NAME
+  std::map<std::string, value::Value> wrappers_;                // the edit wrappers by content path
+  std::map<std::string, value::Value> demos_;                   // the self-tests by content path
+  std::set<std::pair<std::string, std::int64_t>> breakpoints_;  // break CPATH UID
+};
+
+int Run(int argc, char** argv) {
+  const EditorOptions options = ReadOptions(argc, argv);
+  std::string error;
+  const std::optional<EditorActionFile> file = ReadEditorActionFile(options.file, error);
+  if (!file) throw Failure{error};
+  std::error_code ec;
+  fs::create_directories(options.out, ec);
+  if (!fs::is_directory(options.out, ec)) throw Failure{options.out + ": the output folder cannot be made"};
+  for (const ActionStatement& s : file->statements)
+    if (s.name == "save" && s.Text(0).rfind("proj:", 0) == 0)
+      throw Failure{options.file + ":" + std::to_string(s.line) + ": save writes inside --out, not proj:"};
+  EditorRun run(options, *file);
+  const int status = run.Run();
+  std::printf("editor run done (log: %s)\n", (fs::path(options.out) / "editor.log").c_str());
+  return status;
+}
 
 }  // namespace
 
