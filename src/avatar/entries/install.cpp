@@ -2,6 +2,7 @@
 
 #include "avatar/entries/blendshapetransfer_main.h"
 #include "avatar/entries/facemorph_main.h"
+#include "avatar/entries/tavia_test.h"
 #include "feature/page_entry.h"
 #include "runtime/runtime.h"
 
@@ -13,6 +14,8 @@ void Install(runtime::Runtime& runtime) {
   runtime.Get<feature::PageEntries>().Register(kBlendshapeTransferMain, [](runtime::Runtime& rt) {
     return std::make_unique<blendshapetransfer_main>(rt);
   });
+  runtime.Get<feature::PageEntries>().Register(
+      kTaviaTest, [](runtime::Runtime& rt) { return std::make_unique<tavia_test>(rt); });
 }
 
 }  // namespace glimmora::avatar::entries

@@ -9,6 +9,7 @@
 
 #include "avatar/entries/blendshapetransfer_main.h"
 #include "avatar/entries/facemorph_main.h"
+#include "avatar/entries/tavia_test.h"
 #include "avatar/facemorph/defined.h"
 #include "avatar/facemorph/face_morph.h"
 #include "avatar/facemorph/morph_fixture.h"
