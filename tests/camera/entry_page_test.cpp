@@ -72,7 +72,7 @@ constexpr const char* kEntries =
     "RigidCollision, assets/script/RigidCollision, assets/script/main_test, assets/script/main_test_metal, "
     "assets/script/parallax, assets/script/pose3dtest, assets/script/spine, blendshapetransfer_main, "
     "facemorph_main, main_camera, main_test, main_test_metal, main_vtuber, modeltool, parallax, pose3dtest, "
-    "shell_check, spine";
+    "shell_check, spine, tavia_test";
 
 TEST(EntryPage, AnUnknownNameLeavesThePageWithoutEntry) {
   Lines lines;

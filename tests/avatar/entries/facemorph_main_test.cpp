@@ -223,7 +223,7 @@ TEST(PageEntries, EntriesByNameAndTheirOperations) {
                std::logic_error);
   entries.Register("touch_probe", [](runtime::Runtime& rt) { return std::make_unique<TouchProbe>(rt); });
   EXPECT_EQ(entries.Names(), (std::vector<std::string>{kBlendshapeTransferMain, kFaceMorphMain, "shell_check",
-                                                       "touch_probe"}));
+                                                       kTaviaTest, "touch_probe"}));
 
   std::unique_ptr<feature::PageEntry> made = entries.Make("touch_probe", runtime);
   ASSERT_TRUE(made);
