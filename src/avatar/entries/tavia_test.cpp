@@ -7,7 +7,6 @@
 #include "avatar/halvine3d/halvine3d.h"
 #include "avatar/halvine3d/model/skeleton_node.h"
 #include "avatar/halvine3d/node_manager.h"
-#include "core/helpers/unbuilt_features.h"
 #include "core/logging.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
@@ -17,6 +16,7 @@
 #include "platform/posepipeline/debug_views.h"
 #include "platform/posepipeline/filters.h"
 #include "platform/posepipeline/vnectdection.h"
+#include "platform/tamrixcore/cloth_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/physics_components.h"
@@ -58,6 +58,13 @@ constexpr int kSolverJoints = 14;
 constexpr double kFx = 23, kFy = 23, kCx = 6, kCy = 12;
 constexpr double kContinueWeight = 0.003;
 constexpr std::size_t kPoseJoints = 14;
+
+// The cloths.
+constexpr float kSkirtSelfDistance = 0.005f, kSkirtMaxDistance = 0.5f, kSkirtStiffness = 0.03f;
+const maths::vector3 kSkirtDamping{0.8f, 0.5f, 0.8f};
+const maths::vector3 kFrontHairDamping{0.5f, 0.2f, 0.5f};
+const maths::vector3 kBackHairDamping{0.6f, 0.2f, 0.6f};
+constexpr float kHairStiffness = 0.008f, kHairMaxDistance = 1.0f;
 
 std::uint32_t GlName(std::int64_t name) {
   return name > 0 && name <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(name) : 0u;
@@ -251,10 +258,66 @@ void tavia_test::SetUpSolvers() {
   lastRoot = kFirstRoot;
 }
 
+std::shared_ptr<tamrixcore::ClothComponent> tavia_test::MakeCloth(const char* name, const char* itemType,
+                                                                  int mesh) {
+  const std::shared_ptr<render::RenderNode> node = manager ? manager->GetMeshNode(itemType, mesh) : nullptr;
+  if (!node || !node->node) {
+    core::ERROR(Name() + ": " + name + " has no mesh (" + itemType + ", " + std::to_string(mesh) +
+                "); it is not made");
+    return nullptr;
+  }
+  clothCalls.push_back(std::string(name) + ": made on " + itemType + " " + std::to_string(mesh));
+  return std::dynamic_pointer_cast<tamrixcore::ClothComponent>(
+      node->node->CreateComponent(tamrixcore::CT_CLOTH));
+}
+
 void tavia_test::MakeCloths() {
-  core::UnbuiltFeatures& unbuilt = Runtime().Get<core::UnbuiltFeatures>();
-  for (const char* cloth : {"the skirt's cloth", "the front hair's cloth", "the back hair's cloth"})
-    unbuilt.Ignore("cloth", cloth);
+  clothCalls.clear();
+  const auto call = [this](const std::shared_ptr<tamrixcore::ClothComponent>& cloth, const char* name,
+                           const std::string& what, auto&& body) {
+    if (!cloth) return;
+    clothCalls.push_back(std::string(name) + ": " + what);
+    body(*cloth);
+  };
+  const auto addCapsule = [&](const std::shared_ptr<tamrixcore::ClothComponent>& cloth, const char* name,
+                              CapsuleIndex capsule) {
+    call(cloth, name, std::string("AddCapsule ") + kCapsules[static_cast<std::size_t>(capsule)].name,
+         [&](tamrixcore::ClothComponent& c) {
+           const Capsule& held = capsules[static_cast<std::size_t>(capsule)];
+           c.AddCapsule(held.node ? held.node->node : nullptr);
+         });
+  };
+  skirt = MakeCloth("skirt", "skirt", 1);
+  addCapsule(skirt, "skirt", kRightLeg);
+  addCapsule(skirt, "skirt", kLeftLeg);
+  frontHair = MakeCloth("front hair", "DollHair", 1);
+  backHair = MakeCloth("back hair", "DollHair", 2);
+  for (const auto& [cloth, name] :
+       {std::pair{skirt, "skirt"}, {frontHair, "front hair"}, {backHair, "back hair"}})
+    call(cloth, name, "Initialize", [](tamrixcore::ClothComponent& c) { c.Initialize(); });
+  call(skirt, "skirt", "SetSelfCollision true",
+       [](tamrixcore::ClothComponent& c) { c.SetSelfCollision(true); });
+  call(skirt, "skirt", "SetSelfCollisionDistance 0.005",
+       [](tamrixcore::ClothComponent& c) { c.SetSelfCollisionDistance(kSkirtSelfDistance); });
+  call(skirt, "skirt", "SetMaxDistance 0.5",
+       [](tamrixcore::ClothComponent& c) { c.SetMaxDistance(kSkirtMaxDistance); });
+  call(skirt, "skirt", "SetPoseMatchStiffness 0.03",
+       [](tamrixcore::ClothComponent& c) { c.SetPoseMatchStiffness(kSkirtStiffness); });
+  call(skirt, "skirt", "SetDamping 0.8 0.5 0.8",
+       [](tamrixcore::ClothComponent& c) { c.SetDamping(kSkirtDamping); });
+  call(frontHair, "front hair", "SetDamping 0.5 0.2 0.5",
+       [](tamrixcore::ClothComponent& c) { c.SetDamping(kFrontHairDamping); });
+  call(backHair, "back hair", "SetDamping 0.6 0.2 0.6",
+       [](tamrixcore::ClothComponent& c) { c.SetDamping(kBackHairDamping); });
+  for (const auto& [cloth, name] : {std::pair{frontHair, "front hair"}, {backHair, "back hair"}}) {
+    addCapsule(cloth, name, kLeftForearm);
+    addCapsule(cloth, name, kRightForearm);
+    addCapsule(cloth, name, kPelvis);
+    call(cloth, name, "SetPoseMatchStiffness 0.008",
+         [](tamrixcore::ClothComponent& c) { c.SetPoseMatchStiffness(kHairStiffness); });
+    call(cloth, name, "SetMaxDistance 1",
+         [](tamrixcore::ClothComponent& c) { c.SetMaxDistance(kHairMaxDistance); });
+  }
 }
 
 void tavia_test::SyncUpdate() {

@@ -27,8 +27,12 @@
 // and the garments (kBackground, kGarments), the skeleton with inverse kinematics (kSkeleton), the
 // fitting node (the pose node, else the skeleton node) and the collision terms over it, the six
 // capsules (kCapsules) under the skeleton node's joints, the retargeting and root estimation set-ups,
-// the frame callbacks and "initialize done". The cloth of the skirt and the hair is not part of this
-// build: each of the three cloths logs once that it is not built, and start-up goes on.
+// the frame callbacks and "initialize done"; then the cloths (CT_CLOTH): the skirt on ("skirt", 1) with
+// the leg capsules, the front and back hair on ("DollHair", 1) and ("DollHair", 2), Initialize of the
+// three, the skirt's self-collision (0.005), maximum distance 0.5 and pose-match stiffness 0.03, the
+// damping of the three ((0.8, 0.5, 0.8), (0.5, 0.2, 0.5), (0.6, 0.2, 0.6)), and for each hair the
+// left-forearm, right-forearm and pelvis capsules, stiffness 0.008 and maximum distance 1. A cloth
+// whose mesh the avatar lacks is logged and not made; the others go on.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -48,8 +52,9 @@
 #include "render/nodes/trans_node.h"
 
 namespace glimmora::tamrixcore {
+class ClothComponent;
 class RigidBodyComponent;
-}
+}  // namespace glimmora::tamrixcore
 namespace glimmora::avatar::halvine3d {
 class NodeManager;
 class SkeletonNode;
@@ -128,6 +133,10 @@ class tavia_test : public AvatarTestPage {
   std::vector<maths::vector3> retargeted;
   // How many frames cleared the capsules' motion.
   int motionClears = 0;
+  // The cloths (none where the avatar lacks the mesh) and the calls start-up made on them, in order
+  // ("<cloth>: <call> <values>").
+  std::shared_ptr<tamrixcore::ClothComponent> skirt, frontHair, backHair;
+  std::vector<std::string> clothCalls;
 
  private:
   void MakeLights();
@@ -135,6 +144,7 @@ class tavia_test : public AvatarTestPage {
   void MakeCapsules();
   void SetUpSolvers();
   void MakeCloths();
+  std::shared_ptr<tamrixcore::ClothComponent> MakeCloth(const char* name, const char* itemType, int mesh);
   // Steps 1 to 9 of the frame: the estimate, the root, the retargeted pose to the facade. A frame
   // without an estimate leaves the body as it stands.
   void DriveBody(double def);

@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/physics_components.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "value/class_builder.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -163,6 +164,21 @@ void ClothComponent::Step(std::vector<float>& positions, double dt) {
     positions[3 * i + 1] = p.y;
     positions[3 * i + 2] = p.z;
   }
+}
+
+void InstallClothComponent(value::ClassTable& classes) {
+  RegisterComponentType(CT_CLOTH, ClothComponent::Type(), [](const std::shared_ptr<Node>& host) {
+    return std::make_shared<ClothComponent>(host);
+  });
+  using C = ClothComponent;
+  value::ClassBuilder<C>(classes)
+      .Method("AddCapsule", &C::AddCapsule)
+      .Method("Initialize", &C::Initialize)
+      .Method("SetSelfCollision", &C::SetSelfCollision)
+      .Method("SetSelfCollisionDistance", &C::SetSelfCollisionDistance)
+      .Method("SetMaxDistance", &C::SetMaxDistance)
+      .Method("SetPoseMatchStiffness", &C::SetPoseMatchStiffness)
+      .Method("SetDamping", &C::SetDamping);
 }
 
 }  // namespace glimmora::tamrixcore

@@ -29,11 +29,19 @@
 
 #include "maths/maths.h"
 #include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/engine_type.h"
+
+namespace glimmora::value {
+class ClassTable;
+}
 
 namespace glimmora::tamrixcore {
 
 class Node;
+
+// The cloth's component type, registered by tamrixcore's installation (InstallClothComponent).
+inline constexpr ComponentType CT_CLOTH = static_cast<ComponentType>(185);
 
 class ClothComponent : public IComponent {
   GLIMMORA_ENGINE_TYPE()
@@ -90,5 +98,8 @@ class ClothComponent : public IComponent {
   maths::vector3 gravity_{0.0f, -9.8f, 0.0f};
   std::vector<maths::vector3> positions_, velocities_;
 };
+
+// Registers CT_CLOTH in the current runtime, its class with its operations in `classes`.
+void InstallClothComponent(value::ClassTable& classes);
 
 }  // namespace glimmora::tamrixcore

@@ -6,7 +6,6 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/camera_component.h"
-#include "platform/tamrixcore/cloth_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"
 #include "platform/tamrixcore/inverse_kinematics_component.h"
 #include "platform/tamrixcore/inverse_skin_component.h"
@@ -112,8 +111,6 @@ ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host
       return std::make_shared<SoftBodyComponent>(host);
     case CT_WAHBASINVSKIN:
       return std::make_shared<InverseSkinComponent>(host);
-    case CT_CLOTH:
-      return std::make_shared<ClothComponent>(host);
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->maker(host) : nullptr;
@@ -173,8 +170,6 @@ const value::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
       return &SoftBodyComponent::Type();
     case CT_WAHBASINVSKIN:
       return &InverseSkinComponent::Type();
-    case CT_CLOTH:
-      return &ClothComponent::Type();
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->record : nullptr;

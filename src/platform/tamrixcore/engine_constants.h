@@ -42,8 +42,7 @@ enum ComponentType : int {
   CT_SHAPECOLLIDER,
   CT_SOFT_BODY,
   CT_WAHBASINVSKIN,
-  CT_CLOTH,
-  CT_LAST_COMPONENT = CT_CLOTH,
+  CT_LAST_COMPONENT = CT_WAHBASINVSKIN,
   // The SDF text component, registered by the installation of the SDF text system.
   CT_SDF_COM = 130,
 };

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@
 #include "platform/corelib/log.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/cloth_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/physics_components.h"
@@ -70,14 +73,14 @@ class TaviaTest : public ::testing::Test {
   std::unique_ptr<tavia_test> entry;
 };
 
-TEST_F(TaviaTest, StartUpAssemblesTheDressedAvatarAndGoesOnWithoutFaceDetectorOrCloth) {
+TEST_F(TaviaTest, StartUpAssemblesTheDressedAvatarAndGoesOnWithoutFaceDetector) {
   corelib::LogCapture log;
   ASSERT_TRUE(Initialize());
   EXPECT_TRUE(log.Contains("initialize done"));
   EXPECT_TRUE(log.Contains("[SetSegMark] Seg No Found for "))
       << "no face detector without the platform flags";
-  for (const char* cloth : {"the skirt's cloth", "the front hair's cloth", "the back hair's cloth"})
-    EXPECT_EQ(log.Count(std::string("cloth is not built: ") + cloth + " ignored"), 1u) << cloth;
+  EXPECT_FALSE(log.Contains("is not built"));
+  EXPECT_FALSE(log.Contains("RegisterComponentType"));
   ASSERT_TRUE(entry->manager);
   for (const char* type :
        {"skirt", "top", "sleeve", "cuff", "leg", "DollHair", "neck", "head", "eye", "hand"})
@@ -93,6 +96,82 @@ TEST_F(TaviaTest, StartUpAssemblesTheDressedAvatarAndGoesOnWithoutFaceDetectorOr
   EXPECT_EQ(entry->retarget.Joints(), 14);
   EXPECT_EQ(entry->retarget.CollisionBones(), (std::vector<int>{2, 3, 5, 6}));
   EXPECT_EQ(entry->lastRoot, kFirstRoot);
+}
+
+// Start-up's cloth calls in their order, each on the component of its mesh, and the values they leave.
+TEST_F(TaviaTest, TheThreeClothsAreMadeInOrderWithTheirValues) {
+  ASSERT_TRUE(Initialize());
+  const std::vector<std::string> order = {"skirt: made on skirt 1",
+                                          "skirt: AddCapsule right leg",
+                                          "skirt: AddCapsule left leg",
+                                          "front hair: made on DollHair 1",
+                                          "back hair: made on DollHair 2",
+                                          "skirt: Initialize",
+                                          "front hair: Initialize",
+                                          "back hair: Initialize",
+                                          "skirt: SetSelfCollision true",
+                                          "skirt: SetSelfCollisionDistance 0.005",
+                                          "skirt: SetMaxDistance 0.5",
+                                          "skirt: SetPoseMatchStiffness 0.03",
+                                          "skirt: SetDamping 0.8 0.5 0.8",
+                                          "front hair: SetDamping 0.5 0.2 0.5",
+                                          "back hair: SetDamping 0.6 0.2 0.6",
+                                          "front hair: AddCapsule left forearm",
+                                          "front hair: AddCapsule right forearm",
+                                          "front hair: AddCapsule pelvis",
+                                          "front hair: SetPoseMatchStiffness 0.008",
+                                          "front hair: SetMaxDistance 1",
+                                          "back hair: AddCapsule left forearm",
+                                          "back hair: AddCapsule right forearm",
+                                          "back hair: AddCapsule pelvis",
+                                          "back hair: SetPoseMatchStiffness 0.008",
+                                          "back hair: SetMaxDistance 1"};
+  EXPECT_EQ(entry->clothCalls, order);
+  struct Case {
+    std::shared_ptr<tamrixcore::ClothComponent> cloth;
+    const char* type;
+    int mesh;
+    bool self;
+    float selfDistance, maxDistance, stiffness;
+    maths::vector3 damping;
+    std::size_t capsules;
+  };
+  for (const Case& c :
+       {Case{entry->skirt, "skirt", 1, true, 0.005f, 0.5f, 0.03f, {0.8f, 0.5f, 0.8f}, 2},
+        Case{entry->frontHair, "DollHair", 1, false, 0.0f, 1.0f, 0.008f, {0.5f, 0.2f, 0.5f}, 3},
+        Case{entry->backHair, "DollHair", 2, false, 0.0f, 1.0f, 0.008f, {0.6f, 0.2f, 0.6f}, 3}}) {
+    SCOPED_TRACE(::testing::Message() << c.type << " " << c.mesh);
+    ASSERT_TRUE(c.cloth);
+    EXPECT_EQ(c.cloth->GetHostNode(), entry->manager->GetMeshNode(c.type, c.mesh)->node);
+    EXPECT_TRUE(c.cloth->IsInitialized());
+    EXPECT_EQ(c.cloth->SelfCollision(), c.self);
+    EXPECT_FLOAT_EQ(c.cloth->SelfCollisionDistance(), c.selfDistance);
+    EXPECT_FLOAT_EQ(c.cloth->MaxDistance(), c.maxDistance);
+    EXPECT_FLOAT_EQ(c.cloth->PoseMatchStiffness(), c.stiffness);
+    EXPECT_EQ(c.cloth->Damping(), c.damping);
+    EXPECT_EQ(c.cloth->CapsuleCount(), c.capsules);
+  }
+}
+
+// An avatar whose hair has one mesh: the back hair's cloth is logged and not made, the others are, and
+// the frames go on.
+TEST_F(TaviaTest, AClothWithoutItsMeshIsLoggedAndTheOthersGoOn) {
+  testing::TempDir copy;
+  fs::copy(kData, copy.path(), fs::copy_options::recursive);
+  // The hair package holds its front mesh alone.
+  std::ofstream(copy.path() / "tavia_ske/hair/Halvine3D.json")
+      << R"({"Halvine3D": {"Version": "1.0", "Items": [{"ItemType": "DollHair", "Meshes": [{"Name": "hair_front.mesh",
+          "boundingbox": {"min": [-3, -3, -3], "max": [3, 3, 3]},
+          "Material": {"Type": "Simple", "Textures": [], "Uniforms": {}}, "KeepSource": false}]}]}})";
+  UseData(copy.path().string());
+  corelib::LogCapture log;
+  ASSERT_TRUE(Initialize());
+  EXPECT_TRUE(log.Contains("back hair has no mesh (DollHair, 2); it is not made"));
+  EXPECT_TRUE(entry->skirt);
+  EXPECT_TRUE(entry->frontHair);
+  EXPECT_FALSE(entry->backHair);
+  for (int i = 0; i < 3; ++i) Frame(1.0 / 30);
+  EXPECT_EQ(entry->motionClears, 1);
 }
 
 // Each capsule hangs under its joint of the skeleton node at its local position, with a kinematic
