@@ -1,6 +1,7 @@
 #include "platform/tamrixcore/cloth_component.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/corelib/log.h"
@@ -32,13 +33,6 @@ maths::vector3 Point(const maths::Matrix44& m, const maths::vector3& p) {
   return maths::vector3(m * maths::vector4(p, 1.0f));
 }
 
-maths::vector3 Nearest(const maths::vector3& a, const maths::vector3& b, const maths::vector3& p) {
-  const maths::vector3 ab = b - a;
-  const float length2 = glm::dot(ab, ab);
-  const float t = length2 > 1e-12f ? std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
-  return a + ab * t;
-}
-
 }  // namespace
 
 const value::NativeTypeRecord& ClothComponent::Type() {
@@ -50,10 +44,11 @@ const value::NativeTypeRecord& ClothComponent::Type() {
 ClothComponent::ClothComponent(const std::shared_ptr<Node>& host) : IComponent(CT_CLOTH, host) {}
 
 bool ClothComponent::AddCapsule(const std::shared_ptr<Node>& node) {
-  if (!node || !CapsuleBody(*node)) return Refuse("AddCapsule needs a node with a capsule collider");
-  for (const std::weak_ptr<Node>& held : capsules_)
-    if (held.lock() == node) return Refuse("the capsule of that node is added already");
-  capsules_.push_back(node);
+  const std::shared_ptr<RigidBodyComponent> body = node ? CapsuleBody(*node) : nullptr;
+  if (!body) return Refuse("AddCapsule needs a node with a capsule collider");
+  for (const std::weak_ptr<RigidBodyComponent>& held : capsules_)
+    if (held.lock() == body) return Refuse("the capsule of that node is added already");
+  capsules_.push_back(body);
   return true;
 }
 
@@ -79,12 +74,11 @@ bool ClothComponent::SetMaxDistance(float distance) {
   return true;
 }
 
-std::vector<ClothComponent::WorldCapsule> ClothComponent::Capsules() const {
-  std::vector<WorldCapsule> out;
-  for (const std::weak_ptr<Node>& held : capsules_) {
-    const std::shared_ptr<Node> node = held.lock();
-    const std::shared_ptr<RigidBodyComponent> body = node ? CapsuleBody(*node) : nullptr;
-    if (!body) continue;
+void ClothComponent::Capsules(std::vector<WorldCapsule>& out) const {
+  out.clear();
+  for (const std::weak_ptr<RigidBodyComponent>& held : capsules_) {
+    const std::shared_ptr<RigidBodyComponent> body = held.lock();
+    if (!body || body->GetCollisionShape().type != CST_CAPSULE) continue;
     const CollisionShape shape = body->GetCollisionShape();
     maths::vector3 axis(0.0f);
     axis[std::clamp(shape.axis, 1, 3) - 1] = 1.0f;
@@ -95,33 +89,41 @@ std::vector<ClothComponent::WorldCapsule> ClothComponent::Capsules() const {
     const maths::vector3 half = along * (0.5f * shape.height);
     out.push_back({centre - half, centre + half, shape.radius * scale});
   }
-  return out;
 }
 
 void ClothComponent::Collide(std::vector<maths::vector3>& x,
                              const std::vector<WorldCapsule>& capsules) const {
-  for (const WorldCapsule& capsule : capsules)
+  for (const WorldCapsule& capsule : capsules) {
+    // Locals, so that the writes to the vertices need not reload them.
+    const maths::vector3 a = capsule.a, ab = capsule.b - capsule.a;
+    const float radius = capsule.radius, length2 = glm::dot(ab, ab);
+    const float inverse = length2 > 1e-12f ? 1.0f / length2 : 0.0f;
     for (maths::vector3& p : x) {
-      const maths::vector3 nearest = Nearest(capsule.a, capsule.b, p);
+      const maths::vector3 nearest = a + ab * std::clamp(glm::dot(p - a, ab) * inverse, 0.0f, 1.0f);
       const maths::vector3 away = p - nearest;
       const float distance = glm::length(away);
-      if (distance >= capsule.radius) continue;
+      if (distance >= radius) continue;
       const maths::vector3 out = distance > 1e-9f ? away / distance : maths::vector3(0.0f, 0.0f, 1.0f);
-      p = nearest + out * capsule.radius;
+      p = nearest + out * radius;
     }
+  }
 }
 
 void ClothComponent::SeparateVertices(std::vector<maths::vector3>& x) const {
-  if (!selfCollision_ || selfDistance_ <= 0) return;
-  for (std::size_t i = 0; i < x.size(); ++i)
-    for (std::size_t j = i + 1; j < x.size(); ++j) {
-      const maths::vector3 between = x[j] - x[i];
-      const float distance = glm::length(between);
-      if (distance >= selfDistance_) continue;
+  const float d = selfDistance_;
+  if (!selfCollision_ || d <= 0) return;
+  const std::size_t n = x.size();
+  maths::vector3* v = x.data();
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const maths::vector3 between = v[j] - v[i];
+      const float distance2 = glm::dot(between, between);
+      if (distance2 >= d * d) continue;
+      const float distance = std::sqrt(distance2);
       const maths::vector3 apart = distance > 1e-9f ? between / distance : maths::vector3(1.0f, 0.0f, 0.0f);
-      const maths::vector3 push = apart * (0.5f * (selfDistance_ - distance));
-      x[i] -= push;
-      x[j] += push;
+      const maths::vector3 push = apart * (0.5f * (d - distance));
+      v[i] -= push;
+      v[j] += push;
     }
 }
 
@@ -129,7 +131,8 @@ void ClothComponent::Step(std::vector<float>& positions, double dt) {
   if (!initialized_ || dt <= 0) return;
   const std::size_t count = positions.size() / 3;
   const maths::Matrix44 world = WorldTransformOf(*this);
-  std::vector<maths::vector3> target(count);
+  std::vector<maths::vector3>& target = target_;
+  target.resize(count);
   for (std::size_t i = 0; i < count; ++i)
     target[i] = Point(world, {positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]});
   if (positions_.size() != count) {
@@ -139,15 +142,16 @@ void ClothComponent::Step(std::vector<float>& positions, double dt) {
   const auto t = static_cast<float>(dt);
   const maths::vector3 keep = maths::vector3(1.0f) - glm::clamp(damping_, 0.0f, 1.0f);
   const float k = std::clamp(stiffness_, 0.0f, 1.0f);
-  std::vector<maths::vector3> x(count);
+  std::vector<maths::vector3>& x = next_;
+  x.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     velocities_[i] = (velocities_[i] + gravity_ * t) * keep;
     x[i] = positions_[i] + velocities_[i] * t;
     x[i] += (target[i] - x[i]) * k;
   }
-  const std::vector<WorldCapsule> capsules = Capsules();
+  Capsules(capsulesWorld_);
   for (int iteration = 0; iteration < kIterations; ++iteration) {
-    Collide(x, capsules);
+    Collide(x, capsulesWorld_);
     SeparateVertices(x);
   }
   for (std::size_t i = 0; i < count; ++i) {

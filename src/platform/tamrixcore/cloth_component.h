@@ -20,7 +20,8 @@
 //   5. v_i = (x_i - p_i) / dt, p_i = x_i.
 // The first step (and a step whose vertex count differs from the last) starts from the skinned
 // positions at rest. Before Initialize the cloth answers the skinned positions unchanged. A capsule is
-// a node carrying a rigid body or shape collider whose collision shape is a capsule: its centre, axis
+// a node carrying a rigid body or shape collider whose collision shape is a capsule (the body found when
+// it is added; one whose shape is no capsule any more is passed over): its centre, axis
 // (the axis code's local axis) and lengths are taken through that node's world transform at every
 // step (its lengths scaled by the transform's scale along the axis). The mesh deformation steps the
 // cloth once per drawn frame (each scene's draw), by kStep whatever the frame time.
@@ -39,6 +40,7 @@ class ClassTable;
 namespace glimmora::tamrixcore {
 
 class Node;
+class RigidBodyComponent;
 
 // The cloth's component type, registered by tamrixcore's installation (InstallClothComponent).
 inline constexpr ComponentType CT_CLOTH = static_cast<ComponentType>(185);
@@ -84,11 +86,11 @@ class ClothComponent : public IComponent {
     maths::vector3 a, b;
     float radius;
   };
-  std::vector<WorldCapsule> Capsules() const;
+  void Capsules(std::vector<WorldCapsule>& out) const;
   void Collide(std::vector<maths::vector3>& x, const std::vector<WorldCapsule>& capsules) const;
   void SeparateVertices(std::vector<maths::vector3>& x) const;
 
-  std::vector<std::weak_ptr<Node>> capsules_;
+  std::vector<std::weak_ptr<RigidBodyComponent>> capsules_;  // the added nodes' capsule bodies
   bool initialized_ = false;
   bool selfCollision_ = false;
   float selfDistance_ = 0.0f;
@@ -97,6 +99,9 @@ class ClothComponent : public IComponent {
   maths::vector3 damping_{0.0f};
   maths::vector3 gravity_{0.0f, -9.8f, 0.0f};
   std::vector<maths::vector3> positions_, velocities_;
+  // Buffers of a step, kept from step to step.
+  std::vector<maths::vector3> target_, next_;
+  std::vector<WorldCapsule> capsulesWorld_;
 };
 
 // Registers CT_CLOTH in the current runtime, its class with its operations in `classes`.
