@@ -359,5 +359,44 @@ TEST_F(TaviaPixels, TheRightHandIsDrawnWhereTheRecordedHandJointProjects) {
   EXPECT_NEAR(got->y, want.y, 6.0f);
 }
 
+// On the recorded walk, drawn frame after frame, the skirt's cloth vertices stay out of the leg capsules
+// (radius 0.07, 0.23 between the half-sphere centres along the hip joints' y) and the skirt is drawn.
+TEST_F(TaviaPixels, OnTheWalkTheSkirtStaysOutOfTheLegCapsules) {
+  ASSERT_TRUE(Initialize());
+  ASSERT_TRUE(entry->skirt);
+  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
+  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, Framework().GetViewport(),
+      maths::vector2(kWidth, kHeight)));
+  target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
+  ASSERT_TRUE(target->CreateResource());
+  entry->maincamera->AttachRenderTarget(target);
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE(frame);
+    Frame(1.0 / 30);
+    Framework().Draw();
+    const std::vector<maths::vector3>& skirt = entry->skirt->Particles();
+    ASSERT_FALSE(skirt.empty()) << "the cloth steps as the skirt is drawn";
+    for (CapsuleIndex leg : {kRightLeg, kLeftLeg}) {
+      const Capsule& capsule = entry->capsules[static_cast<std::size_t>(leg)];
+      const maths::vector3 centre = capsule.node->GetWorldPosition();
+      const maths::vector3 axis = glm::normalize(capsule.node->GetWorldRotation() * maths::vector3(0, 1, 0));
+      const maths::vector3 a = centre - axis * (kCapsules[leg].height / 2),
+                           b = centre + axis * (kCapsules[leg].height / 2);
+      for (const maths::vector3& p : skirt) {
+        const float s = std::clamp(glm::dot(p - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+        EXPECT_GE(glm::length(p - (a + (b - a) * s)), kCapsules[leg].radius - 1e-3f) << kCapsules[leg].name;
+      }
+    }
+  }
+  const gpu::Image image = device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});
+  ASSERT_EQ(image.width, kWidth);
+  int blue = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (const std::uint8_t* p = image.at(x, y); p[2] > 2 * p[0] + 20 && p[2] > 2 * p[1] + 20) ++blue;
+  EXPECT_GT(blue, 50) << "the skirt is drawn";
+}
+
 }  // namespace
 }  // namespace glimmora::avatar::entries
