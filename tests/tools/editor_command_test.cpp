@@ -490,7 +490,7 @@ TEST(EditorExample, TheSelfTestsSceneMovesTheBoxToARandomPlaceEachTick) {
 }
 
 // Stepped over two lines, the self-test goes on where it stopped; without a play after the blueprint
-// was made, the game copy holds none and the run stops there, not done.
+// was made, the game copy holds none and the run stops there, not done, which ends the action file.
 TEST_F(EditorCommand, TheSelfTestGoesOnStepByStepAndStopsWithoutAGameInstance) {
   const std::string made =
       "open 'cube.scene'\n"
@@ -504,12 +504,14 @@ TEST_F(EditorCommand, TheSelfTestGoesOnStepByStepAndStopsWithoutAGameInstance) {
   EXPECT_NE(log.find("edit.txt:6: answer: done"), std::string::npos);
 
   fs::remove_all(Out());
-  run = Run(made + "selftest 'scene/cube' all\n");
-  EXPECT_EQ(run.status, 0) << run.err;
+  run = Run(made + "selftest 'scene/cube' all\ncmd create_state_command 'scene/cube'\n");
+  EXPECT_EQ(run.status, 1) << "a whole run that stops short ends the file at its line";
+  EXPECT_NE(run.err.find("the self-test stopped before its end"), std::string::npos) << run.err;
   log = Read(Out() / "editor.log");
   EXPECT_NE(log.find("error: [_GetGameInstance] blueprint in game not found \n"), std::string::npos);
   EXPECT_NE(log.find("edit.txt:4: answer: not done"), std::string::npos);
   EXPECT_EQ(log.find("demo tdd end"), std::string::npos);
+  EXPECT_EQ(log.find("edit.txt:5"), std::string::npos) << "nothing after the stopped run: " << log;
 }
 
 // A hand at (x, y) in the figure's own units, seen in the 256 x 256 edit view: the figure is scaled by

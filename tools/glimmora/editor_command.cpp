@@ -336,8 +336,11 @@ class EditorRun {
     } catch (const value::Error& error) {
       return Failed(s, "selftest raised: " + std::string(error.what()));
     }
-    const value::Values done = core::CallMethod(demo, "IsTestDone");
-    log_.Line(Where(s) + ": answer: " + (!done.empty() && done.front().truthy() ? "done" : "not done"));
+    const value::Values answer = core::CallMethod(demo, "IsTestDone");
+    const bool done = !answer.empty() && answer.front().truthy();
+    log_.Line(Where(s) + ": answer: " + (done ? "done" : "not done"));
+    // A whole run that stopped short (no game instance) ends the file here: nothing after it edits.
+    if (s.args[1].text == "all" && !done) throw Failure{Where(s) + ": the self-test stopped before its end"};
     return kEditorDone;
   }
 
