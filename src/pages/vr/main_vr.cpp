@@ -86,7 +86,8 @@ void main_vr::WrapOperations() {
                                                         return value::Values{};
                                                       }),
                                   "main_vr:_Running");
-  if (core::Flags().profiler) profiled_ = std::make_unique<ProfiledVRUpdate>(*loader_);
+  scoped_ = core::Flags().profiler;
+  if (scoped_) profiled_ = std::make_unique<ProfiledVRUpdate>(*loader_);
 }
 
 void main_vr::BindOperations() {
@@ -131,6 +132,7 @@ bool main_vr::Initialize() {
 }
 
 double main_vr::Timespan() {
+  if (!scoped_) return clock.Step();
   const value::Values step = timespan_->body({});
   return step.empty() ? 0 : step.front().asNumber().value_or(0);
 }
@@ -138,7 +140,10 @@ double main_vr::Timespan() {
 void main_vr::SyncUpdate() {
   runtime::RuntimeScope scope(Runtime());
   def = Timespan();
-  frameWork_->body({});
+  if (scoped_)
+    frameWork_->body({});
+  else
+    FrameWork();
 }
 
 void main_vr::FrameWork() {

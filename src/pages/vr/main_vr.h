@@ -103,6 +103,7 @@ class main_vr : public shell::Page {
   std::unique_ptr<ProfiledVRUpdate> profiled_;
   VRPlayerSettings settings_;
   value::FunctionPtr syncUpdate_, timespan_, attach_, attachExtra_, frameWork_;
+  bool scoped_ = false;  // the profiler flag at load: the inner steps run through their scopes
 };
 
 }  // namespace glimmora::pages::vr
