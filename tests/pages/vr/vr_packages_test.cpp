@@ -24,6 +24,7 @@
 #include "runtime/runtime.h"
 #include "scenefx/scene_loader.h"
 #include "testing/temp_dir.h"
+#include "value/class_table.h"
 
 namespace glimmora::pages::vr {
 namespace {
@@ -41,8 +42,9 @@ class Probe : public core::OrvelBehavior {
  public:
   static const value::ClassPtr& Class() {
     static const char key = 0;
-    return runtime::Current().Local<value::ClassPtr>(&key,
-                                                     [] { return core::DefineBehavior<Probe>("VRProbe"); });
+    return runtime::Current().Local<value::ClassPtr>(&key, [] {
+      return core::DefineBehavior<Probe>(runtime::Current().Get<value::ClassTable>(), "VRProbe");
+    });
   }
 
  protected:
