@@ -71,8 +71,8 @@ TEST(EntryPage, TheNamedEntryServesInPlaceOfTheCameraEntry) {
 constexpr const char* kEntries =
     "RigidCollision, assets/script/RigidCollision, assets/script/main_test, assets/script/main_test_metal, "
     "assets/script/main_vr, assets/script/parallax, assets/script/pose3dtest, assets/script/spine, "
-    "blendshapetransfer_main, facemorph_main, main_camera, main_cutter, main_test, main_test_metal, main_vr, "
-    "main_vtuber, modeltool, parallax, pose3dtest, shell_check, spine";
+    "blendshapetransfer_main, facemorph_main, halveye, main_camera, main_cutter, main_test, main_test_metal, "
+    "main_vr, main_vtuber, modeltool, parallax, pose3dtest, scrs:halvine3d/halveye, shell_check, spine";
 
 TEST(EntryPage, AnUnknownNameLeavesThePageWithoutEntry) {
   Lines lines;
