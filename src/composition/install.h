@@ -26,6 +26,7 @@
 #include "pages/cam/install.h"
 #include "pages/cutter/install.h"
 #include "pages/demos/install.h"
+#include "pages/imageeffect/install.h"
 #include "pages/tests/install.h"
 #include "pages/vr/install.h"
 #include "pages/vtuber/install.h"
@@ -72,6 +73,7 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &pages::vtuber::kLibrary,
                                             &avatarapp::kLibrary,
                                             &pages::behaviors::kLibrary,
+                                            &pages::imageeffect::kLibrary,
                                             &pages::vr::kLibrary},
                                            nullptr};
 
