@@ -50,8 +50,9 @@ void InstallBundleTreeAccess() {
   trees.children = [](const Value& v) {
     std::vector<Value> out;
     auto n = v.asHandleOf<Node>();
-    if (n && !n->isReleased())
-      for (const auto& child : n->GetChildrens()) out.emplace_back(child);
+    if (!n || n->isReleased()) return out;
+    out.reserve(n->GetChildrens().size());
+    for (const auto& child : n->GetChildrens()) out.emplace_back(child);
     return out;
   };
   // A node's start-of-save pass: the save-started hook of each component's type, when one is

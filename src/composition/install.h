@@ -28,6 +28,7 @@
 #include "pages/demos/install.h"
 #include "pages/imageeffect/install.h"
 #include "pages/tests/install.h"
+#include "pages/vr/install.h"
 #include "pages/vtuber/install.h"
 #include "platform/avatarapp/install.h"
 #include "platform/editor/install.h"
@@ -72,7 +73,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &pages::vtuber::kLibrary,
                                             &avatarapp::kLibrary,
                                             &pages::behaviors::kLibrary,
-                                            &pages::imageeffect::kLibrary},
+                                            &pages::imageeffect::kLibrary,
+                                            &pages::vr::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

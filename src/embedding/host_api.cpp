@@ -472,6 +472,10 @@ std::size_t Glimmora::Impl::Pump() {
       file->PlayFrameByFrame(options.waitForLoads);
   runtime.Get<corelib::ITimerSystem>().FireTimers();  // the timers due on the host's clock, before the frame
   AdvanceRecordingForPage();
+  // A window's picture lasts one frame: a page that draws into the main window starts each frame on
+  // a black window, as a platform's swap leaves it, not on the last frame's picture.
+  if (device && pageEntry && pageEntry->DrawsIntoMainWindow())
+    device->Clear(device->GetOutputTarget(), gpu::clear::kColor | gpu::clear::kDepth, {0, 0, 0, 1});
   Framework().Frame(0);
   if (hostGaveGestures) {  // dispatched by this frame
     runtime.Get<tamrixcore::Engine>().GetActionSystem().Clear();
@@ -764,7 +768,8 @@ bool Glimmora::Impl::TakeRenderTarget(std::int64_t fboName, std::int64_t texture
   if (EntryPage()) {         // an entry that draws into the host's target takes it by its operation
     if (pageEntry && pageEntry->HasEntry("AttachRenderTarget"))
       pageEntry->CallEntry("AttachRenderTarget", {value::Int(fboName), value::Int(texture)});
-    else if (device)  // a page that takes no target draws into the main window, the host's frame buffer
+    // A page that keeps no target draws into the main window, the host's frame buffer.
+    if (device && (!pageEntry || pageEntry->DrawsIntoMainWindow()))
       device->SetOutputTarget(
           device->WrapHostFramebuffer(static_cast<std::uint32_t>(fboName), options.width, options.height));
     return true;

@@ -74,6 +74,10 @@ class PageEntry {
   const value::TablePtr& Object() const { return object_; }
 
   bool HasEntry(std::string_view name) const { return operations_.contains(std::string(name)); }
+  // Whether the page's cameras without a target draw into the main window (the device's output), the
+  // host's frame buffer then: a page that takes no host target (no AttachRenderTarget), or one whose
+  // AttachRenderTarget keeps none.
+  virtual bool DrawsIntoMainWindow() const { return !HasEntry("AttachRenderTarget"); }
   // An operation by name; nothing, logged with the entry's name, for a name it has not (a page may
   // also answer nothing for a call it refuses).
   virtual std::optional<value::Values> CallEntry(std::string_view name, const value::Values& args = {});

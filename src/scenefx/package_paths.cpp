@@ -27,13 +27,14 @@ std::optional<std::string> BundleInside(const std::string& folder, const std::st
                                         const std::string& caller) {
   const bool packagePrefix = corelib::PathPrefixOf(scene) == kPackagePrefix;
   const std::string relative = packagePrefix ? scene.substr(kPackagePrefix.size()) : scene;
-  const std::optional<std::string> inside = packagePrefix || corelib::PathPrefixOf(scene).empty()
-                                                ? corelib::IFileSystem::PackagePath(folder, relative)
-                                                : std::nullopt;
-  if (!inside) {
+  // The file service refuses a path that leads out of the folder with its own logged error naming it;
+  // a path of another prefix is refused here.
+  if (!packagePrefix && !corelib::PathPrefixOf(scene).empty()) {
     core::ERROR(caller + ": the scene " + scene + " lies outside the package folder " + folder);
     return std::nullopt;
   }
+  const std::optional<std::string> inside = corelib::IFileSystem::PackagePath(folder, relative);
+  if (!inside) return std::nullopt;
   return packagePrefix ? scene : *inside;
 }
 

@@ -15,8 +15,9 @@ namespace glimmora::scenefx {
 // resolved to an operating-system folder; nothing when it cannot be resolved.
 std::optional<std::string> PackageFolder(const corelib::IFileSystem& files, const std::string& path);
 // The bundle path a package names, checked to stay inside its folder: a ress: path as it is, a path
-// relative to the folder as the full path. Nothing (logged with the caller's name) for a path that
-// leads out.
+// relative to the folder as the full path. Nothing for a path that leads out, with one logged error
+// naming it: the file service's (IFileSystem::PackagePath), or the caller's for a path of another
+// prefix.
 std::optional<std::string> BundleInside(const std::string& folder, const std::string& scene,
                                         const std::string& caller);
 

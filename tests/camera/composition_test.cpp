@@ -90,6 +90,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "avatarapp",
                                               "pages_behaviors",
                                               "pages_imageeffect",
+                                              "pages_vr",
                                               "composition"};
 // clang-format on
 

@@ -70,9 +70,9 @@ TEST(EntryPage, TheNamedEntryServesInPlaceOfTheCameraEntry) {
 // Every test entry the composed runtime registers, as the unknown-name message lists them.
 constexpr const char* kEntries =
     "RigidCollision, assets/script/RigidCollision, assets/script/imageeffect/denoise_test, "
-    "assets/script/main_test, assets/script/main_test_metal, assets/script/parallax, "
+    "assets/script/main_test, assets/script/main_test_metal, assets/script/main_vr, assets/script/parallax, "
     "assets/script/pose3dtest, assets/script/spine, blendshapetransfer_main, denoise_test, "
-    "facemorph_main, halveye, main_camera, main_cutter, main_test, main_test_metal, main_vtuber, "
+    "facemorph_main, halveye, main_camera, main_cutter, main_test, main_test_metal, main_vr, main_vtuber, "
     "modeltool, parallax, pose3dtest, scrs:halvine3d/halveye, shell_check, spine, tavia_test";
 
 TEST(EntryPage, AnUnknownNameLeavesThePageWithoutEntry) {
@@ -144,7 +144,7 @@ TEST(EntryPage, AnAppsPageThisBuildLacksIsSaidByItsEntrysName) {
     Page page;
     const char* entry;
   };
-  for (const Case& c : {Case{Page::Gift, "main_gift"}, Case{Page::VR, "main_vr"}}) {
+  for (const Case& c : {Case{Page::Gift, "main_gift"}}) {
     SCOPED_TRACE(c.entry);
     Lines lines;
     int ended = 0;
@@ -177,6 +177,29 @@ TEST(EntryPage, TheAvatarPageIsTheAvatarEntry) {
   EXPECT_FALSE(page.Exec("SetConfigStr('{}')")) << "no avatar manager without a scene";
   EXPECT_TRUE(page.Exit());
   EXPECT_EQ(lines.Count("main_vtuber Exit"), 1u);
+}
+
+// The VR player's page is its entry main_vr: no registry and no Exec operation of its own, and its
+// frames measure the clock only until a package loads.
+TEST(EntryPage, TheVRPageIsTheVRPlayerEntry) {
+  Lines lines;
+  int ended = 0;
+  HostOptions options = EntryPage("", lines, ended);
+  options.page = Page::VR;
+  Glimmora page(options);
+  for (const char* name : {"Initialize", "SyncUpdate", "GlimmoraLoadResource", "GlimmoraUnloadResource",
+                           "AttachExtraRenderTarget", "Exit"})
+    EXPECT_TRUE(page.HasEntry(name)) << name;
+  for (const char* name : {"RegisterCallback", "CallbackFunction", "Exec"})
+    EXPECT_FALSE(page.HasEntry(name)) << name;
+  ASSERT_TRUE(page.Initialize());
+  EXPECT_TRUE(lines.Has("initialize done"));
+  page.Frame();
+  EXPECT_FALSE(page.Exec("GlimmoraLoadResource('/no/such/vr.json')"));
+  EXPECT_TRUE(lines.Has("GlimmoraLoadResource /no/such/vr.json not exist"));
+  EXPECT_TRUE(page.Exec("GlimmoraUnloadResource()"));
+  EXPECT_TRUE(page.Exit());
+  EXPECT_EQ(ended, 0);
 }
 
 }  // namespace

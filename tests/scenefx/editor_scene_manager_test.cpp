@@ -166,7 +166,7 @@ TEST_F(Manager, ConfigsWithoutABundleToReadMakeNoScene) {
   }
   EXPECT_EQ(manager.GetSceneCount(), 0);
   EXPECT_EQ(log.Count("Error!!!!! Scene is nil"), 2u) << "the unreadable bundle, for each read";
-  EXPECT_TRUE(log.Contains("lies outside the package folder"));
+  EXPECT_TRUE(log.Contains("../elsewhere.bundle leads out of the package folder")) << "by the file service";
   EXPECT_TRUE(manager.LoadSceneByFilePath(dir / "broken/broken.bundle", dir / "broken/"));
   EXPECT_TRUE(manager.LoadSceneByFilePath("", ""));
   EXPECT_EQ(manager.GetSceneCount(), 0);

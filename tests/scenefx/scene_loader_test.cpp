@@ -223,7 +223,12 @@ TEST_F(Loader, AScenePathOutOfThePackageFolderIsRefused) {
     log.Clear();
     const std::string config = WriteConfig(std::string(R"({"scene": ")") + scene + R"("})");
     EXPECT_TRUE(loader.LoadAsSticker(config)) << "the chain goes on";
-    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("SceneLoader: the scene ") + scene));
+    // One error names it: the file service's for a path it refuses, the loader's for another prefix.
+    const std::string named = std::string(scene).starts_with("ress:") ? scene + 5 : scene;
+    std::size_t naming = 0;
+    for (const corelib::LogCapture::Line& line : log.Lines())
+      if (line.level == LogLevel::Error && line.text.find(named) != std::string::npos) ++naming;
+    EXPECT_EQ(naming, 1u);
     EXPECT_TRUE(loader.sceneList().empty());
     EXPECT_FALSE(loader.loadSticker());
     EXPECT_EQ(queue.IsActive("Sticker"), false);

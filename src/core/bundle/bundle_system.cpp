@@ -4,8 +4,7 @@
 #include "core/bundle/fserializer.h"
 #include "core/bundle/info_entry.h"
 #include "core/bundle/maths_entry.h"
-#include "core/bundle/mencoder.h"
-#include "core/bundle/mserializer.h"
+#include "core/bundle/memory_form.h"
 #include "core/bundle/prefab_instance_entry.h"
 #include "core/bundle/reader_args.h"
 #include "core/bundle/serialization_tool.h"
@@ -105,7 +104,7 @@ bool BundleSystem::IsReferenceMember(const Value& owner, const Value& key) const
 void BundleSystem::WriteReference(const Value& value, const Value& key, const TablePtr& container) const {
   if (isNil(value)) return;
   if (value.isHandle() || IsScriptObject(value)) {
-    TablePtr entry = MakeInfoEntry("reference", Value(StaticIdOf(value)));
+    TablePtr entry = MakeLeafEntry(keys_, keys_.reference, Value(StaticIdOf(value)));
     entry->rawset("fieldname", key);
     Place(container, key, entry);
     return;
@@ -117,12 +116,12 @@ void BundleSystem::WriteReference(const Value& value, const Value& key, const Ta
     for (const auto& [k, element] : *value.asTable()) {
       // A released target is left out like an absent one.
       if (isNil(element)) continue;
-      members->rawset(k, Value(MakeInfoEntry("reference", Value(StaticIdOf(element)))));
+      members->rawset(k, Value(MakeLeafEntry(keys_, keys_.reference, Value(StaticIdOf(element)))));
     }
     Place(container, key, list);
     return;
   }
-  if (value.isNumeric()) Place(container, key, MakeInfoEntry("number", value));
+  if (value.isNumeric()) Place(container, key, MakeLeafEntry(keys_, keys_.number, value));
   // A text or a boolean declared as a reference has no stored form; it is left out.
 }
 
@@ -137,7 +136,7 @@ void BundleSystem::WriteNative(const NativePtr& original, const Value& key, cons
     Place(container, key, (*writer)(Value(object), key).asTable());
     return;
   }
-  TablePtr entry = MakeInfoEntry(typeName);
+  TablePtr entry = MakeInfoEntry(keys_, typeName);
   if (!object->GetStaticID().empty()) entry->rawset("__reference_uuid", Value(object->GetStaticID()));
   TablePtr members = EntryMembers(entry);
   for (const NativeMember* member : runtime::Current().Get<value::ClassTable>().All(*object)) {
@@ -156,7 +155,7 @@ void BundleSystem::WriteNative(const NativePtr& original, const Value& key, cons
 void BundleSystem::WriteScriptObject(const TablePtr& object, const Value& key, const TablePtr& container,
                                      const PathHandler& handler) {
   const Value self(object);
-  TablePtr entry = MakeInfoEntry(GetTypeNameText(self));
+  TablePtr entry = MakeInfoEntry(keys_, GetTypeNameText(self));
   const std::string id = StaticIdOf(self);
   if (!id.empty()) entry->rawset("__reference_uuid", Value(id));
   Place(container, key, entry);
@@ -182,7 +181,7 @@ void BundleSystem::WriteScriptObject(const TablePtr& object, const Value& key, c
 
 void BundleSystem::WriteContainer(const TablePtr& table, const Value& key, const TablePtr& container,
                                   const PathHandler& handler) {
-  TablePtr entry = MakeInfoEntry("table");
+  TablePtr entry = MakeInfoEntry(keys_, "table");
   Place(container, key, entry);
   TablePtr members = EntryMembers(entry);
   const Value owner(table);
@@ -246,15 +245,15 @@ void BundleSystem::_SerializeTraverseNode(const Value& value, const Value& owner
     }
   }
   if (value.isNumeric() || value.isBoolean() || value.isString()) {
-    const Value kind(value.isNumeric() ? "number" : value.isBoolean() ? "boolean" : "string");
-    Place(container, key, MakeInfoEntry(*kind.asString(), handler ? handler(kind, value) : value));
+    const Value& kind = value.isNumeric() ? keys_.number : value.isBoolean() ? keys_.boolean : keys_.string;
+    Place(container, key, MakeLeafEntry(keys_, kind, handler ? handler(kind, value) : value));
     return;
   }
   // A maths value is stored by its components, unless a field writer under its key stores it.
   if (IsMathsValue(value)) {
     const std::string* name = key.asString();
     if (!name || !fieldWriters_.Has(*name)) {
-      Place(container, key, MakeMathsEntry(value));
+      Place(container, key, MakeMathsEntry(keys_, value));
       return;
     }
   }
@@ -316,19 +315,9 @@ Value BundleSystem::SerialzeLibFunction(const Value& libFunction, std::optional<
 TablePtr BundleSystem::SerializeToMemoryTable(const Value& root) {
   const Value tree = TreeRoot(root);
   SerializeStarted(tree);
-  TablePtr entries = _SerializeTraverse(root);
-  auto serializer = MSerializer::Make();
-  auto top = serializer->NewEncoder();
-  if (TablePtr entry = entries->at(1).asTable()) {
-    top->SetFieldInt(Value("version"), Version);
-    EncoderPtr child = top->GetChild();
-    SerializationTool::_SerializeCls(entry, *child);
-    top->SetFieldClass(Value("attributes"), *child);
-    const Value typeName = entry->rawget("typename");
-    if (const std::string* text = typeName.asString()) top->SetFieldString(Value("typename"), *text);
-  }
+  TablePtr form = WriteMemoryForm(_SerializeTraverse(root), Version);
   SerializeFinished(tree);
-  return serializer->GetBuffer().asTable();
+  return form;
 }
 
 }  // namespace glimmora::core::bundle

@@ -32,6 +32,7 @@
 
 #include "core/bundle/bundle_hooks.h"
 #include "core/bundle/hook_registry.h"
+#include "core/bundle/info_entry.h"
 #include "core/bundle/member_list.h"
 #include "core/bundle/record_view.h"
 #include "core/bundle/scene_tree_access.h"
@@ -168,6 +169,7 @@ class BundleSystem {
   Value TreeRoot(const Value& root) const;
 
   value::ClassTable& classes_;
+  EntryKeys keys_;  // the info entries' keys, made once
   // Keyed by the member's name, whoever owns it: the one registry that is not a class's.
   HookRegistry<FieldWriter> fieldWriters_{"field serializer"};
   SceneTreeAccess trees_;

@@ -17,6 +17,23 @@ namespace glimmora::core::bundle {
 
 // {typename, members = {}}, and value when given.
 TablePtr MakeInfoEntry(std::string_view typeName, Value value = {});
+// {typename, value}: the entry of a primitive or a reference, which has no members (EntryMembers
+// makes them should anyone ask).
+TablePtr MakeLeafEntry(std::string_view typeName, Value value);
+
+// The keys and the primitives' type names of info entries, made once by a writer that makes many.
+struct EntryKeys {
+  Value typeName{"typename"};
+  Value value{"value"};
+  Value members{"members"};
+  Value number{"number"};
+  Value boolean{"boolean"};
+  Value string{"string"};
+  Value reference{"reference"};
+};
+// The same entries with the writer's keys.
+TablePtr MakeInfoEntry(const EntryKeys& keys, std::string_view typeName, Value value = {});
+TablePtr MakeLeafEntry(const EntryKeys& keys, const Value& typeName, Value value);
 // The entry's "members" table, made when absent.
 TablePtr EntryMembers(const TablePtr& entry);
 

@@ -147,13 +147,17 @@ const std::vector<std::string_view>& MathsTypeNames() {
 }
 
 TablePtr MakeMathsEntry(const Value& value) {
+  return MakeMathsEntry(EntryKeys{}, value);
+}
+
+TablePtr MakeMathsEntry(const EntryKeys& keys, const Value& value) {
   if (!IsMathsValue(value)) return nullptr;
-  TablePtr entry = MakeInfoEntry(KindName(value.kind()));
+  TablePtr entry = MakeInfoEntry(keys, KindName(value.kind()));
   TablePtr members = EntryMembers(entry);
   const std::vector<float> components = Components(value);
   for (std::size_t i = 0; i < components.size(); ++i) {
     members->rawset(Value(ComponentName(value.kind(), i)),
-                    Value(MakeInfoEntry("number", Num(static_cast<double>(components[i])))));
+                    Value(MakeLeafEntry(keys, keys.number, Num(static_cast<double>(components[i])))));
   }
   return entry;
 }

@@ -25,6 +25,9 @@ bool IsMathsValue(const Value& value);
 bool IsMathsTypeName(std::string_view typeName);
 // The info entry of a maths value; null for a value of another kind.
 TablePtr MakeMathsEntry(const Value& value);
+struct EntryKeys;
+// The same with a writer's keys (info_entry.h).
+TablePtr MakeMathsEntry(const EntryKeys& keys, const Value& value);
 // The maths value a read record {"__typename", components...} holds; absent (and logged) when the
 // record is malformed or not of a maths type.
 Value ReadMathsRecord(const Table& record);

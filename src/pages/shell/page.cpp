@@ -24,15 +24,17 @@ feature::PageEntry::Mode ModeOf(runtime::Runtime& runtime) {
 Page::Page(runtime::Runtime& runtime, std::string name, PageSetup setup)
     : PageEntry(std::move(name), ModeOf(runtime)), runtime_(runtime), callbacks_(runtime, setup.emptyIndex) {
   using feature::PageShellEntry;
-  Bind(PageShellEntry::RegisterCallback, [this](const value::FunctionPtr& function) {
-    if (!function) {
-      core::ERROR(Name() + ": RegisterCallback: the callback is not a function; nothing is registered");
-      return value::Values{};
-    }
-    return callbacks_.RegisterCallback(Agent(), function);
-  });
-  Bind(PageShellEntry::CallbackFunction,
-       [this](const value::Values& args) { return callbacks_.CallbackFunction(args); });
+  if (setup.registry) {
+    Bind(PageShellEntry::RegisterCallback, [this](const value::FunctionPtr& function) {
+      if (!function) {
+        core::ERROR(Name() + ": RegisterCallback: the callback is not a function; nothing is registered");
+        return value::Values{};
+      }
+      return callbacks_.RegisterCallback(Agent(), function);
+    });
+    Bind(PageShellEntry::CallbackFunction,
+         [this](const value::Values& args) { return callbacks_.CallbackFunction(args); });
+  }
   if (setup.execOperation)
     Bind(PageShellEntry::Exec, [this](const std::optional<std::string>& command) {
       if (!command) {

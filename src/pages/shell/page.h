@@ -1,11 +1,10 @@
 #pragma once
 // Page: a page entry of the shell, what the pages below src/pages derive from. Beside the page entry's
 // contract (feature/page_entry.h) it offers, outside editor mode, its callback registry and the
-// command entry as operations:
+// command entry as operations (each unless the page's setup leaves it out):
 //   RegisterCallback(function)      answers `_Agent` and the function's index (PageCallbacks);
 //   CallbackFunction(index, ...)    the function's answer, or true for an empty index;
-//   Exec(command)                   one literal call of the page's operations, or false (unless the
-//                                   page's setup leaves it out).
+//   Exec(command)                   one literal call of the page's operations, or false.
 // When the page loads (its construction) it sets the globals its page names (PageGlobals): the
 // function `_NeedPause` (the host's `_NeedPause` of the entry; outside editor mode also the bundle
 // readers' pause hook, until the page goes), and `g_callbackhandle` and `gMain`, both the entry; and
@@ -46,6 +45,8 @@ struct PageSetup {
   PageLoadEffects load{};
   // Whether the page offers Exec as an operation (a page that takes no commands leaves it out).
   bool execOperation = true;
+  // Whether the page offers its callback registry (RegisterCallback, CallbackFunction) as operations.
+  bool registry = true;
 };
 
 class Page : public feature::PageEntry {

@@ -1,0 +1,126 @@
+// The memory form written straight from info entries holds the very tables the memory encoder writes
+// through _SerializeCls: the same keys with the same values, in the same order, for every kind of
+// member (numbers, booleans, texts, references with their count, position and parent, classes, list
+// positions, empty texts and ids left out).
+#include "core/bundle/memory_form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/bundle/info_entry.h"
+#include "core/bundle/mencoder.h"
+#include "core/bundle/mserializer.h"
+#include "core/bundle/serialization_tool.h"
+#include "core/value_names.h"
+#include "value/text_form.h"
+
+namespace glimmora::core::bundle {
+namespace {
+
+constexpr std::int64_t kVersion = 7;
+
+// The memory form as the memory encoder writes it.
+TablePtr EncoderForm(const TablePtr& entries) {
+  auto serializer = MSerializer::Make();
+  auto top = serializer->NewEncoder();
+  if (TablePtr entry = entries->at(1).asTable()) {
+    top->SetFieldInt(Value("version"), kVersion);
+    EncoderPtr child = top->GetChild();
+    SerializationTool::_SerializeCls(entry, *child);
+    top->SetFieldClass(Value("attributes"), *child);
+    const Value typeName = entry->rawget("typename");
+    if (const std::string* text = typeName.asString()) top->SetFieldString(Value("typename"), *text);
+  }
+  return serializer->GetBuffer().asTable();
+}
+
+// Key by key, in order, tables compared deeply; the first difference, or empty.
+std::string Difference(const Table& a, const Table& b, const std::string& at) {
+  auto i = a.begin(), j = b.begin();
+  for (; i != a.end() && j != b.end(); ++i, ++j) {
+    const auto [ka, va] = *i;
+    const auto [kb, vb] = *j;
+    const std::string where = at + "/" + value::ToText(ka);
+    if (!(ka == kb)) return where + ": key " + value::ToText(kb) + " in its place";
+    if (va.isTable() && vb.isTable()) {
+      const std::string inner = Difference(*va.tablePointer(), *vb.tablePointer(), where);
+      if (!inner.empty()) return inner;
+    } else if (!(va == vb) || va.kind() != vb.kind()) {
+      return where + ": " + value::ToText(va) + " against " + value::ToText(vb);
+    }
+  }
+  if (i != a.end() || j != b.end()) return at + ": of another length";
+  return {};
+}
+
+TablePtr Entry(const std::string& typeName, Value value = {}) {
+  return MakeInfoEntry(typeName, std::move(value));
+}
+
+// A class entry holding one member of every kind, a nested class with its own references, a list
+// with integer keys and members that are not stored.
+TablePtr RichEntries() {
+  TablePtr node = Entry("Node");
+  node->rawset("__reference_uuid", Value("id-node"));
+  TablePtr members = EntryMembers(node);
+  members->rawset("Name", Value(Entry("string", Value("box"))));
+  members->rawset("Blank", Value(Entry("string", Value(""))));
+  members->rawset("Active", Value(Entry("boolean", Bool(true))));
+  members->rawset("Order", Value(Entry("number", Int(3))));
+  members->rawset("Scale", Value(Entry("number", Num(0.25))));
+  members->rawset("Target", Value(Entry("reference", Value("id-target"))));
+  members->rawset("Nobody", Value(Entry("reference", Value(""))));
+  members->rawset("NotAnEntry", Value("plain"));
+  TablePtr position = Entry("vector3");
+  for (const char* axis : {"x", "y", "z"})
+    EntryMembers(position)->rawset(axis, Value(Entry("number", Num(1.5))));
+  members->rawset("Position", Value(position));
+  TablePtr list = Entry("table");
+  TablePtr items = EntryMembers(list);
+  items->rawset(Int(1), Value(Entry("reference", Value("id-a"))));
+  items->rawset(Int(2), Value(Entry("string", Value("second"))));
+  items->rawset(Int(4), Value(Entry("reference", Value("id-b"))));
+  members->rawset("Items", Value(list));
+  TablePtr untyped = MakeInfoEntry("");
+  EntryMembers(untyped)->rawset("inner", Value(Entry("boolean", Bool(false))));
+  members->rawset("Untyped", Value(untyped));
+  TablePtr entries = Table::Make();
+  entries->push(Value(node));
+  return entries;
+}
+
+TEST(MemoryForm, HoldsTheTablesTheMemoryEncoderWrites) {
+  struct Case {
+    const char* name;
+    TablePtr entries;
+  };
+  TablePtr leaf = Table::Make();
+  leaf->push(Value(Entry("Empty")));
+  TablePtr bare = Table::Make();
+  bare->push(Value(Table::Make()));  // no type name, no members
+  for (const Case& c : {Case{"rich", RichEntries()}, Case{"no members", leaf}, Case{"bare", bare},
+                        Case{"no entry", Table::Make()}}) {
+    SCOPED_TRACE(c.name);
+    const TablePtr direct = WriteMemoryForm(c.entries, kVersion);
+    const TablePtr encoded = EncoderForm(c.entries);
+    ASSERT_TRUE(direct && encoded);
+    EXPECT_EQ(Difference(*direct, *encoded, ""), "");
+  }
+  // The references carry what a reader checks: their key, the count of stored members and their place.
+  const TablePtr attributes =
+      WriteMemoryForm(RichEntries(), kVersion)->at(1).asTable()->rawget("attributes").asTable();
+  ASSERT_TRUE(attributes);
+  const TablePtr target = attributes->rawget("Target").asTable();
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->rawget("fieldCount"), Int(9)) << "the id and the eight members stored";
+  EXPECT_EQ(target->rawget("number"), Int(6));
+  EXPECT_FALSE(attributes->has("Blank"));
+  EXPECT_FALSE(attributes->has("Nobody"));
+  const TablePtr items = attributes->rawget("Items").asTable();
+  ASSERT_TRUE(items);
+  EXPECT_EQ(items->rawget(Int(4)).asTable()->rawget("parentName"), Value("Items"));
+}
+
+}  // namespace
+}  // namespace glimmora::core::bundle
