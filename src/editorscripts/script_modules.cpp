@@ -65,14 +65,19 @@ void Add(value::Table& table, const char* name, Body body) {
   table.rawset(name, Value(value::MakeFunction(name, std::move(body))));
 }
 
-// A call made with a colon passes the module first: dropped.
-Values Unself(const value::Table& module, const Values& args) {
-  if (!args.empty() && args.front().tablePointer() == &module) return Values(args.begin() + 1, args.end());
-  return args;
+// A helper whose parameters take their arguments leniently (value::Unpacked): a handle of another
+// class or a released one is none, anything but a text an absent text, a missing argument absent.
+template <class F>
+void AddTyped(value::Table& table, const char* name, F f) {
+  Add(table, name, value::Unpacked(std::move(f)));
 }
 
-const std::string* TextAt(const Values& args, std::size_t i) {
-  return i < args.size() ? args[i].asString() : nullptr;
+using NodeHandle = std::shared_ptr<tamrixcore::Node>;
+using ScriptHandle = std::shared_ptr<tamrixcore::ScriptComponent>;
+using Text = std::optional<std::string>;
+
+std::optional<tamrixcore::ComponentType> TypeNamed(const Text& name) {
+  return name ? ComponentTypeNamed(*name) : std::nullopt;
 }
 
 tamrixcore::ScenePtr SceneOf(runtime::Runtime& runtime, const Value& id) {
@@ -94,48 +99,35 @@ value::TablePtr Helpers(runtime::Runtime& runtime) {
     const tamrixcore::ScenePtr edit = rt->Get<EditScenes>().EditScene();
     return One(edit ? Value(edit->GetStaticID()) : Value());
   });
-  Add(*native, "GetContent", [rt](const Values& args) {
-    const tamrixcore::ScenePtr scene = SceneOf(*rt, value::Arg(args, 0));
-    const std::string* path = TextAt(args, 1);
-    return One(scene && path ? FindContent(*scene, *path) : Value());
+  AddTyped(*native, "GetContent", [rt](const Value& sceneId, const Text& path) {
+    const tamrixcore::ScenePtr scene = SceneOf(*rt, sceneId);
+    return scene && path ? FindContent(*scene, *path) : Value();
   });
-  Add(*native, "MarkChanged", [rt](const Values& args) {
-    const tamrixcore::ScenePtr scene = SceneOf(*rt, value::Arg(args, 0));
+  AddTyped(*native, "MarkChanged", [rt](const Value& sceneId) {
+    const tamrixcore::ScenePtr scene = SceneOf(*rt, sceneId);
     if (scene && scene == rt->Get<EditScenes>().EditScene()) rt->Get<EditScenes>().MarkChanged();
     return Values{};
   });
-  Add(*native, "IsNode", [](const Values& args) {
-    return One(value::Bool(value::Arg(args, 0).asHandleOf<tamrixcore::Node>() != nullptr));
+  AddTyped(*native, "IsNode", [](const NodeHandle& node) { return node != nullptr; });
+  AddTyped(*native, "HasComponent", [](const NodeHandle& node, const Text& name) {
+    const std::optional<tamrixcore::ComponentType> type = TypeNamed(name);
+    return node && type && node->HaveComponent(*type);
   });
-  Add(*native, "HasComponent", [](const Values& args) {
-    const auto node = value::Arg(args, 0).asHandleOf<tamrixcore::Node>();
-    const std::string* name = TextAt(args, 1);
-    const std::optional<tamrixcore::ComponentType> type = name ? ComponentTypeNamed(*name) : std::nullopt;
-    return One(value::Bool(node && type && node->HaveComponent(*type)));
-  });
-  Add(*native, "CreateComponent", [](const Values& args) {
-    const auto node = value::Arg(args, 0).asHandleOf<tamrixcore::Node>();
-    const std::string* name = TextAt(args, 1);
-    const std::optional<tamrixcore::ComponentType> type = name ? ComponentTypeNamed(*name) : std::nullopt;
+  AddTyped(*native, "CreateComponent", [](const NodeHandle& node, const Text& name, const Text& id) {
+    const std::optional<tamrixcore::ComponentType> type = TypeNamed(name);
     if (!node || !type)
-      return Values{Value(), Value("'" + (name ? *name : std::string("nil")) + "' is not a component class")};
+      return Values{Value(), Value("'" + name.value_or("nil") + "' is not a component class")};
     tamrixcore::ComponentPtr component = node->CreateComponent(*type);
     if (!component) return Values{Value(), Value(*name + " could not be made")};
-    if (const std::string* id = TextAt(args, 2)) component->SetStaticID(*id);
+    if (id) component->SetStaticID(*id);
     return One(Value(component));
   });
-  Add(*native, "DeleteComponent", [](const Values& args) {
-    const auto node = value::Arg(args, 0).asHandleOf<tamrixcore::Node>();
-    const std::string* name = TextAt(args, 1);
-    const std::optional<tamrixcore::ComponentType> type = name ? ComponentTypeNamed(*name) : std::nullopt;
-    return One(value::Bool(node && type && node->DeleteComponent(*type)));
+  AddTyped(*native, "DeleteComponent", [](const NodeHandle& node, const Text& name) {
+    const std::optional<tamrixcore::ComponentType> type = TypeNamed(name);
+    return node && type && node->DeleteComponent(*type);
   });
-  Add(*native, "IsScriptComponent", [](const Values& args) {
-    return One(value::Bool(value::Arg(args, 0).asHandleOf<tamrixcore::ScriptComponent>() != nullptr));
-  });
-  Add(*native, "GetInstance", [](const Values& args) {
-    const auto component = value::Arg(args, 0).asHandleOf<tamrixcore::ScriptComponent>();
-    const std::string* name = TextAt(args, 1);
+  AddTyped(*native, "IsScriptComponent", [](const ScriptHandle& component) { return component != nullptr; });
+  AddTyped(*native, "GetInstance", [](const ScriptHandle& component, const Text& name) {
     if (!component || !name) return One(Value());
     if (Value byPath = component->GetScript(*name); !byPath.isAbsent()) return One(byPath);
     // A script path given without its extension names the instance kept under the full path.
@@ -145,56 +137,44 @@ value::TablePtr Helpers(runtime::Runtime& runtime) {
       if (core::GetTypeNameText(instance) == *name) return One(instance);
     return One(Value());
   });
-  Add(*native, "AddBehavior", [](const Values& args) {
-    const auto component = value::Arg(args, 0).asHandleOf<tamrixcore::ScriptComponent>();
-    const std::string* path = TextAt(args, 1);
+  AddTyped(*native, "AddBehavior", [](const ScriptHandle& component, const Text& path) {
     value::TablePtr behavior = component && path ? core::LoadBehavior(*path) : nullptr;
     if (!behavior) return One(Value());
     component->InsertInstance(Value(behavior), *path);
     return One(Value(behavior));
   });
-  Add(*native, "RemoveInstance", [](const Values& args) {
-    const auto component = value::Arg(args, 0).asHandleOf<tamrixcore::ScriptComponent>();
-    const std::string* path = TextAt(args, 1);
+  AddTyped(*native, "RemoveInstance", [](const ScriptHandle& component, const Text& path) {
     if (component && path) component->Instances()->rawset(*path, Value());
-    return Values{};
   });
   // A member through its descriptor when it has one, else the plain field (a record's entry).
-  Add(*native, "GetMember", [](const Values& args) {
-    const Value& holder = value::Arg(args, 0);
-    const std::string* key = TextAt(args, 1);
+  AddTyped(*native, "GetMember", [](const Value& holder, const Value& keyValue) {
+    const std::string* key = keyValue.asString();
     // A key that is no name (a list index) reads the entry.
-    if (!key && holder.tablePointer() && !value::Arg(args, 1).isAbsent())
-      return One(holder.tablePointer()->get(value::Arg(args, 1)));
-    if (!key || !holder.tablePointer()) return One(Value());
-    if (!core::GetTypeInfomation(holder, *key).isAbsent()) return One(core::GetScriptValue(holder, *key));
-    return One(holder.tablePointer()->get(*key));
+    if (!key && holder.tablePointer() && !keyValue.isAbsent()) return holder.tablePointer()->get(keyValue);
+    if (!key || !holder.tablePointer()) return Value();
+    if (!core::GetTypeInfomation(holder, *key).isAbsent()) return core::GetScriptValue(holder, *key);
+    return holder.tablePointer()->get(*key);
   });
   // Answers whether the member took the value, and why not; a setter that raises is a refusal.
-  Add(*native, "SetMember", [](const Values& args) {
-    const Value& holder = value::Arg(args, 0);
-    const std::string* key = TextAt(args, 1);
+  AddTyped(*native, "SetMember", [](const Value& holder, const Text& key, const Value& v) {
     value::Table* table = const_cast<value::Table*>(holder.tablePointer());
     if (!key || !table) return Values{value::Bool(false), Value("not an object")};
     try {
       if (core::GetTypeInfomation(holder, *key).isAbsent()) {
-        table->rawset(*key, value::Arg(args, 2));
+        table->rawset(*key, v);
         return One(value::Bool(true));
       }
-      if (core::SetScriptValue(holder, *key, value::Arg(args, 2))) return One(value::Bool(true));
+      if (core::SetScriptValue(holder, *key, v)) return One(value::Bool(true));
       return Values{value::Bool(false), Value("the member's setter refused it")};
     } catch (const std::exception& error) {
       return Values{value::Bool(false), Value(std::string(error.what()))};
     }
   });
-  Add(*native, "StaticID", [](const Values& args) {
-    const value::NativePtr object = value::Arg(args, 0).asHandle();
-    return One(object ? Value(object->GetStaticID()) : Value());
+  AddTyped(*native, "StaticID", [](const Value& handle) {
+    const value::NativePtr object = handle.asHandle();
+    return object ? Value(object->GetStaticID()) : Value();
   });
-  Add(*native, "Error", [](const Values& args) {
-    core::ERROR(value::Arg(args, 0));
-    return Values{};
-  });
+  AddTyped(*native, "Error", [](const Value& message) { core::ERROR(message); });
   Add(*native, "SceneFile", [rt](const Values&) { return One(Value(rt->Get<EditScenes>().SceneFile())); });
   Add(*native, "EditScene", [rt](const Values&) {
     const tamrixcore::ScenePtr s = rt->Get<EditScenes>().EditScene();
@@ -204,15 +184,10 @@ value::TablePtr Helpers(runtime::Runtime& runtime) {
     const tamrixcore::ScenePtr s = rt->Get<EditScenes>().GameScene();
     return One(s ? Value(s) : Value());
   });
-  Add(*native, "Select", [rt](const Values& args) {
-    rt->Get<EditScenes>().Select(value::Arg(args, 0).asHandleOf<tamrixcore::Node>());
-    return Values{};
-  });
+  AddTyped(*native, "Select",
+           [rt](const Value& node) { rt->Get<EditScenes>().Select(node.asHandleOf<tamrixcore::Node>()); });
   Add(*native, "IsPlay", [rt](const Values&) { return One(value::Bool(rt->Get<EditScenes>().IsPlay())); });
-  Add(*native, "SetPlay", [rt](const Values& args) {
-    rt->Get<EditScenes>().SetPlay(value::Arg(args, 0).truthy());
-    return Values{};
-  });
+  AddTyped(*native, "SetPlay", [rt](value::Truthy play) { rt->Get<EditScenes>().SetPlay(play.on); });
   return native;
 }
 
@@ -230,55 +205,34 @@ std::vector<std::string> Texts(const Value& list) {
 value::TablePtr FileUtilityModule(runtime::Runtime& runtime) {
   runtime::Runtime* rt = &runtime;
   value::TablePtr module = value::Table::Make();
-  const value::Table* self = module.get();
   auto files = [rt] { return FileUtility(rt->Get<corelib::IFileSystem>()); };
-  Add(*module, "GetParentDirectory", [self](const Values& in) {
-    const Values args = Unself(*self, in);
-    const std::string* path = TextAt(args, 0);
-    return One(path ? Value(FileUtility::GetParentDirectory(*path)) : Value());
+  const auto add = [&module](const char* name, auto f) { value::AddLenientTableOperation(module, name, f); };
+  add("GetParentDirectory",
+      [](const Text& path) { return path ? Value(FileUtility::GetParentDirectory(*path)) : Value(); });
+  add("GetFilesInDir", [files](const Text& folder, value::Truthy recursive, const Value& endings) {
+    value::TablePtr listing = folder ? files().GetFilesInDir(*folder, recursive.on, Texts(endings)) : nullptr;
+    return listing ? Value(listing) : Value();
   });
-  Add(*module, "GetFilesInDir", [self, files](const Values& in) {
-    const Values args = Unself(*self, in);
-    const std::string* folder = TextAt(args, 0);
-    value::TablePtr listing =
-        folder ? files().GetFilesInDir(*folder, value::Arg(args, 1).truthy(), Texts(value::Arg(args, 2)))
-               : nullptr;
-    return One(listing ? Value(listing) : Value());
+  add("MkDir", [files](const Text& folder) { return folder && files().MkDir(*folder); });
+  add("copy", [files](const Text& file, const Text& folder) {
+    return file && folder && files().copy(*file, *folder);
   });
-  Add(*module, "MkDir", [self, files](const Values& in) {
-    const Values args = Unself(*self, in);
-    const std::string* folder = TextAt(args, 0);
-    return One(value::Bool(folder && files().MkDir(*folder)));
-  });
-  Add(*module, "copy", [self, files](const Values& in) {
-    const Values args = Unself(*self, in);
-    const std::string* file = TextAt(args, 0);
-    const std::string* folder = TextAt(args, 1);
-    return One(value::Bool(file && folder && files().copy(*file, *folder)));
-  });
-  Add(*module, "GetTextureMeta", [self, files](const Values& in) {
-    const Values args = Unself(*self, in);
-    const std::string* image = TextAt(args, 0);
+  add("GetTextureMeta", [files](const Text& image) {
     const std::optional<std::string> meta = image ? files().GetTextureMeta(*image) : std::nullopt;
-    return One(meta ? Value(*meta) : Value());
+    return meta ? Value(*meta) : Value();
   });
-  Add(*module, "EditTextureMeta", [self, files](const Values& in) {
-    const Values args = Unself(*self, in);
-    const std::string* image = TextAt(args, 0);
-    auto whole = [&args](std::size_t i, std::int64_t fallback) {
-      return static_cast<int>(value::Arg(args, i).asInteger().value_or(fallback));
-    };
-    const std::optional<std::string> meta =
-        image ? files().EditTextureMeta(*image, value::Arg(args, 1).truthy(), whole(2, 1), whole(3, 1),
-                                        whole(4, 1), value::Arg(args, 5).truthy())
-              : std::nullopt;
-    return One(meta ? Value(*meta) : Value());
-  });
-  Add(*module, "ConverToRelativePath", [self, files](const Values& in) {
-    const Values args = Unself(*self, in);
-    const std::string* path = TextAt(args, 0);
-    return One(path ? Value(files().ConverToRelativePath(*path)) : Value());
-  });
+  // Wrap, filter and anisotropy are whole numbers of the int range; anything else reads 1.
+  add("EditTextureMeta",
+      [files](const Text& image, value::Truthy mipmaps, std::optional<int> wrap, std::optional<int> filter,
+              std::optional<int> anisotropy, value::Truthy srgb) {
+        const std::optional<std::string> meta =
+            image ? files().EditTextureMeta(*image, mipmaps.on, wrap.value_or(1), filter.value_or(1),
+                                            anisotropy.value_or(1), srgb.on)
+                  : std::nullopt;
+        return meta ? Value(*meta) : Value();
+      });
+  add("ConverToRelativePath",
+      [files](const Text& path) { return path ? Value(files().ConverToRelativePath(*path)) : Value(); });
   return module;
 }
 
@@ -304,16 +258,13 @@ void RegisterMaterialModules(runtime::Runtime& runtime, script::ScriptHost& host
 value::TablePtr CallbackHandle(runtime::Runtime& runtime) {
   runtime::Runtime* rt = &runtime;
   value::TablePtr handle = value::Table::Make();
-  const value::Table* self = handle.get();
-  Add(*handle, "AsyncInvoker", [rt, self](const Values& in) {
-    const Values args = Unself(*self, in);
-    const std::int64_t slot = value::Arg(args, 1).asInteger().value_or(0);
-    return One(value::Bool(rt->Get<EditorHost>().AsyncInvoker(value::Arg(args, 0), static_cast<int>(slot))));
-  });
-  Add(*handle, "AsyncEnd",
-      [rt](const Values&) { return One(value::Bool(rt->Get<EditorHost>().AsyncEnd())); });
-  Add(*handle, "AsyncBegin",
-      [rt](const Values&) { return One(value::Bool(rt->Get<EditorHost>().AsyncBegin())); });
+  // A slot that is no whole number of the int range is slot 0.
+  value::AddLenientTableOperation(handle, "AsyncInvoker",
+                                  [rt](const Value& function, std::optional<int> slot) {
+                                    return rt->Get<EditorHost>().AsyncInvoker(function, slot.value_or(0));
+                                  });
+  value::AddLenientTableOperation(handle, "AsyncEnd", [rt] { return rt->Get<EditorHost>().AsyncEnd(); });
+  value::AddLenientTableOperation(handle, "AsyncBegin", [rt] { return rt->Get<EditorHost>().AsyncBegin(); });
   return handle;
 }
 

@@ -7,6 +7,7 @@
 #include "editorscripts/editor_host.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/suspendable_context.h"
+#include "script/script_host.h"
 #include "value/error.h"
 #include "value/function.h"
 
@@ -127,6 +128,24 @@ TEST_F(CallbackHandle, ScriptsReachItAsTheGlobalGCallbackhandle) {
   EXPECT_EQ(t->get("update"), value::Bool(true)) << "AsyncEnd inside its invocation";
   EXPECT_EQ(t->get("render"), value::Bool(true));
   EXPECT_EQ(t->get("refused"), value::Bool(false));
+}
+
+// Scripts reach the host through g_callbackhandle with a dot or a colon; a slot that is no whole
+// number of the int range is refused like any other slot (it was cast, so 2^32 + 1 became slot 1).
+TEST_F(CallbackHandle, TheScriptHandleRefusesASlotOutsideTheIntRange) {
+  script::ScriptHost& host = runtime_->Get<script::ScriptHost>();
+  corelib::LogCapture log;
+  const script::CompileResult compiled = host.CompileText("test:invoke.lua", R"(
+      local f = function() end
+      return tostring(g_callbackhandle:AsyncInvoker(f, 2^32 + 1)) .. "," ..
+             tostring(g_callbackhandle.AsyncInvoker(f, 1.5)) .. "," ..
+             tostring(g_callbackhandle:AsyncInvoker(f, 1)))");
+  ASSERT_TRUE(compiled.ok()) << compiled.error;
+  const std::optional<value::Value> answer = host.Run(compiled.chunk);
+  ASSERT_TRUE(answer && answer->isString());
+  EXPECT_EQ(*answer->asString(), "false,false,true");
+  EXPECT_EQ(runtime_->Get<EditorHost>().Pending(EditorHost::kSceneUpdate), 1u);
+  EXPECT_EQ(log.Count("slot 0 is neither 1 nor 2"), 2u);
 }
 
 }  // namespace
