@@ -176,10 +176,10 @@ Value Scenario::Helper(const char* name) {
 }
 
 Value Scenario::GameInstance() {
-  const Value idOf(value::MakeFunction("staticId", [](const Values& args) {
-    const value::NativePtr object = value::Arg(args, 0).asHandle();
-    return Values{object ? Value(object->GetStaticID()) : Value()};
-  }));
+  const Value idOf(value::MakeFunction("staticId", value::Unpacked([](const Value& handle) {
+                                         const value::NativePtr object = handle.asHandle();
+                                         return object ? Value(object->GetStaticID()) : Value();
+                                       })));
   const Value wrap = demo_.rawget("wrap");
   const Values path = core::CallMethod(wrap, "GetContentPath");
   const Value inGame = Helper("inGame");
@@ -505,9 +505,11 @@ void Step(Shared& shared, BlueDemo& demo) {
 value::ClassPtr MakeClass(runtime::Runtime& runtime) {
   value::ClassPtr cls =
       core::DefineClass<BlueDemo>(core::ObjectClass(), std::nullopt, [](BlueDemo& self, const Values& args) {
-        self.rawset("wrap", value::Arg(args, 0));
-        self.rawset("com", value::Arg(args, 1));
-        self.rawset("graph", value::Arg(args, 2));
+        Value wrap, com, graph;
+        value::Unpack(args, wrap, com, graph);
+        self.rawset("wrap", wrap);
+        self.rawset("com", com);
+        self.rawset("graph", graph);
         self.rawset("isTestDone", value::Bool(false));
         self.rawset("isTestStep", value::Bool(false));
         self.rawset("stepIndex", value::Int(1));

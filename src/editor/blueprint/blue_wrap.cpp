@@ -116,10 +116,11 @@ Values Run(Runner& runner, const Route& route, const BlueWrap& self, value::Args
 value::ClassPtr MakeClass(runtime::Runtime& runtime) {
   value::ClassPtr cls =
       core::DefineClass<BlueWrap>(core::ObjectClass(), std::nullopt, [](BlueWrap& self, const Values& args) {
-        const Value cpath = value::Arg(args, 0);
+        Value cpath, label;
+        value::Unpack(args, cpath, label);
         if (cpath.isAbsent()) throw value::Error("BlueWrap:new cpath nil ");
         self.rawset("cpath", cpath);
-        self.rawset("wrapLabel", value::Arg(args, 1));
+        self.rawset("wrapLabel", label);
       });
   value::ClassBuilder<BlueWrap> describe(runtime.Get<value::ClassTable>(), *cls);
   describe.Method("GetContentPath", [](const BlueWrap& self) { return self.GetContentPath(); })
