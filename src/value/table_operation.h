@@ -28,6 +28,21 @@ void AddTableOperation(const ClassTable& classes, const TablePtr& object, const 
       })));
 }
 
+// The same with the lenient conversion of value::Unpacked: a parameter keeps its type's default for a
+// missing argument or one of another kind, for operations whose own body decides what such an
+// argument means (a null handle, an absent text, a zero).
+template <class F>
+void AddLenientTableOperation(const TablePtr& object, const std::string& name, F body) {
+  std::weak_ptr<Table> weak = object;
+  DirectBody unpacked = UnpackedDirect(std::move(body));
+  object->rawset(name, Value(MakeDirectFunction(
+                           name, [weak, unpacked = std::move(unpacked)](Args args, Results& results) {
+                             const TablePtr self = weak.lock();
+                             const bool colon = !args.empty() && self && args.front().asTable() == self;
+                             unpacked(colon ? args.subspan(1) : args, results);
+                           })));
+}
+
 // The operations of one object, named once: `TableOperations ops(classes, object, "Owner");
 // ops("Name", body);`.
 class TableOperations {
@@ -38,6 +53,13 @@ class TableOperations {
   template <class F>
   TableOperations& operator()(const std::string& name, F body) {
     AddTableOperation(*classes_, object_, owner_, name, std::move(body));
+    return *this;
+  }
+
+  // One taking its arguments leniently (AddLenientTableOperation).
+  template <class F>
+  TableOperations& Lenient(const std::string& name, F body) {
+    AddLenientTableOperation(object_, name, std::move(body));
     return *this;
   }
 

@@ -1,6 +1,6 @@
-// The commands on the machines and their states. Each DoIt brackets its work with BeginCmd and
-// EndCmd, finds the component afresh, records what its Undo needs and answers nothing; a look-up that
-// finds nothing leaves its step out.
+// The commands on the machines and their states. Each Do (bracketed by the support's DoIt) finds the
+// component afresh, records what its Revert needs and answers nothing; a look-up that finds nothing
+// leaves its step out.
 #include "editor/commands/command_scripts.h"
 
 namespace glimmora::editor::commands {
@@ -15,8 +15,7 @@ function C:ctor(componentId)
   self.staticId = support.GenerateUUID()
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.machine = nil
   local component = self:FindComponent()
   if component then
@@ -24,63 +23,27 @@ function C:DoIt()
     machine:SetStaticID(self.staticId)
     self.machine = machine
   end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
+function C:Revert()
   if self.machine then
     local component = self:FindComponent()
     if component then component:RemoveStateMachine(0, self.machine) end
   end
-  self:EndCmd()
 end
 
 return C
 )lua";
 
-// Run, Stop and the running query share one form: a call on the component, an Undo that changes
-// nothing.
+// Run and Stop: a call on the component, an Undo that changes nothing.
 constexpr std::string_view kRunStateMachine = R"lua(
 local support = ...
-local C = support.Class("RunStateMachineCommand")
-
-function C:ctor(componentId) self.componentId = componentId end
-
-function C:DoIt()
-  self:BeginCmd()
-  local component = self:FindComponent()
-  if component then component:RunStateMachines() end
-  self:EndCmd()
-end
-
-function C:Undo()
-  self:BeginCmd()
-  self:EndCmd()
-end
-
-return C
+return support.CallClass("RunStateMachineCommand", "RunStateMachines")
 )lua";
 
 constexpr std::string_view kStopStateMachine = R"lua(
 local support = ...
-local C = support.Class("StopStateMachineCommand")
-
-function C:ctor(componentId) self.componentId = componentId end
-
-function C:DoIt()
-  self:BeginCmd()
-  local component = self:FindComponent()
-  if component then component:StopStateMachines() end
-  self:EndCmd()
-end
-
-function C:Undo()
-  self:BeginCmd()
-  self:EndCmd()
-end
-
-return C
+return support.CallClass("StopStateMachineCommand", "StopStateMachines")
 )lua";
 
 constexpr std::string_view kIsStateMachineRunning = R"lua(
@@ -93,16 +56,9 @@ function C:ctor(componentId)
   self._isRunning = false
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   local component = self:FindComponent()
   if component then self._isRunning = component:IsStateMachinesRunning() end
-  self:EndCmd()
-end
-
-function C:Undo()
-  self:BeginCmd()
-  self:EndCmd()
 end
 
 return C
@@ -117,8 +73,7 @@ function C:ctor(componentId)
   self.staticId = support.GenerateUUID()
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.state = nil
   local component = self:FindComponent()
   local state = component and component:CreateState(0)
@@ -126,16 +81,13 @@ function C:DoIt()
     state:SetStaticID(self.staticId)
     self.state = state
   end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
+function C:Revert()
   if self.state then
     local component = self:FindComponent()
     if component then component:RemoveState(0, self.state) end
   end
-  self:EndCmd()
 end
 
 return C
@@ -151,8 +103,7 @@ function C:ctor(componentId, stateId)
   self.componentId, self.stateId = componentId, stateId
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.removed = nil
   local component = type(self.stateId) == "string" and self:FindComponent()
   local state = component and component:GetStateById(0, self.stateId)
@@ -169,11 +120,9 @@ function C:DoIt()
     end
     if component:RemoveState(0, state) then self.removed = removed end
   end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
+function C:Revert()
   local removed = self.removed
   local component = removed and self:FindComponent()
   if component and component:InsertState(0, removed.state, removed.index) then
@@ -182,7 +131,6 @@ function C:Undo()
     end
     if removed.wasDefault then component:SetDefaultState(0, removed.state) end
   end
-  self:EndCmd()
 end
 
 return C
@@ -196,8 +144,7 @@ function C:ctor(componentId, stateId, name)
   self.componentId, self.stateId, self.name = componentId, stateId, name
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.state = nil
   local component = type(self.stateId) == "string" and self:FindComponent()
   local state = component and component:GetStateById(0, self.stateId)
@@ -206,13 +153,10 @@ function C:DoIt()
     state.Name = self.name
     self.state = state
   end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
+function C:Revert()
   if self.state then self.state.Name = self.previousName end
-  self:EndCmd()
 end
 
 return C
@@ -226,8 +170,7 @@ function C:ctor(componentId, machineIndex, stateId)
   self.componentId, self.machineIndex, self.stateId = componentId, machineIndex, stateId
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.changed = false
   local component = type(self.stateId) == "string" and self:FindComponent()
   local state = component and component:GetStateById(0, self.stateId)
@@ -235,14 +178,11 @@ function C:DoIt()
     self.previous = component:GetDefaultState(self.machineIndex)
     self.changed = component:SetDefaultState(self.machineIndex, state) == true
   end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
+function C:Revert()
   local component = self.changed and self:FindComponent()
   if component then component:SetDefaultState(self.machineIndex, self.previous) end
-  self:EndCmd()
 end
 
 return C
@@ -256,8 +196,7 @@ function C:ctor(componentId, animationPath, stateId)
   self.componentId, self.animationPath, self.stateId = componentId, animationPath, stateId
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.state = nil
   local component = type(self.stateId) == "string" and type(self.animationPath) == "string" and
                     self:FindComponent()
@@ -268,13 +207,10 @@ function C:DoIt()
     self.state = state
     state:SetMotion(entity)
   end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
+function C:Revert()
   if self.state then self.state:SetMotion(self.previousMotion) end
-  self:EndCmd()
 end
 
 return C

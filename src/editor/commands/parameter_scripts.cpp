@@ -14,8 +14,7 @@ function C:ctor(componentId, parameterIndex)
   self.staticId = support.GenerateUUID()
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.parameter = nil
   local component = math.tointeger(self.parameterIndex) and self:FindComponent()
   local parameter = component and component:CreateParameter(0, self.parameterIndex)
@@ -23,14 +22,11 @@ function C:DoIt()
     parameter:SetStaticID(self.staticId)
     self.parameter = parameter
   end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
+function C:Revert()
   local component = self.parameter and self:FindComponent()
   if component then component:RemoveParameter(0, self.staticId, "") end
-  self:EndCmd()
 end
 
 return C
@@ -70,8 +66,7 @@ function C:Record(component)
   return record
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.removed = nil
   local component = type(self.parameterId) == "string" and self:FindComponent()
   if component then
@@ -80,18 +75,15 @@ function C:DoIt()
     if transitionId == nil then transitionId = "" end
     if component:RemoveParameter(self.machineIndex, self.parameterId, transitionId) then self.removed = record end
   end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
+function C:Revert()
   local removed = self.removed
   local component = removed and self:FindComponent()
   if component and component:InsertParameter(self.machineIndex, removed.parameter, removed.index) then
     for _, entry in ipairs(removed.lost) do entry.transition:AddCondition(entry.condition, entry.index) end
     for _, condition in ipairs(removed.bound) do condition.ParamIndex = removed.index end
   end
-  self:EndCmd()
 end
 
 return C
@@ -99,33 +91,15 @@ return C
 
 constexpr std::string_view kParameterPropertyChange = R"lua(
 local support = ...
-local C = support.Class("ParameterPropertyChangeCommand")
+local C = support.PropertyChangeClass("ParameterPropertyChangeCommand", function(self)
+  local component = type(self.parameterId) == "string" and self:FindComponent()
+  if not component or not support.Machine(component, self.machineIndex) then return nil end
+  return component:GetParameterById(self.machineIndex, self.parameterId)
+end)
 
 function C:ctor(componentId, machineIndex, parameterId, propertyName, value)
   self.componentId, self.machineIndex, self.parameterId = componentId, machineIndex, parameterId
   self.propertyName, self.value = propertyName, value
-end
-
-function C:Parameter()
-  local component = type(self.parameterId) == "string" and self:FindComponent()
-  if not component or not support.Machine(component, self.machineIndex) then return nil end
-  return component:GetParameterById(self.machineIndex, self.parameterId)
-end
-
-function C:DoIt()
-  self.changed = false
-  local parameter = self:Parameter()
-  local previous = parameter and support.Property(parameter, self.propertyName)
-  if previous ~= nil then
-    self.previous = previous
-    parameter[self.propertyName] = self.value
-    self.changed = true
-  end
-end
-
-function C:Undo()
-  local parameter = self.changed and self:Parameter()
-  if parameter then parameter[self.propertyName] = self.previous end
 end
 
 return C
@@ -142,18 +116,11 @@ function C:ctor(componentId, machineIndex)
   self._parameters = nil
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   local component = self:FindComponent()
   local machines = component and component.StateMachines
   local machine = machines and self.machineIndex ~= nil and machines[self.machineIndex]
   if machine then self._parameters = machine.Parameters end
-  self:EndCmd()
-end
-
-function C:Undo()
-  self:BeginCmd()
-  self:EndCmd()
 end
 
 return C
@@ -169,16 +136,9 @@ function C:ctor(componentId, machineIndex)
   self._names = nil
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   local component = math.tointeger(self.machineIndex) and self:FindComponent()
   if component then self._names = component:GetParameterNames(self.machineIndex) end
-  self:EndCmd()
-end
-
-function C:Undo()
-  self:BeginCmd()
-  self:EndCmd()
 end
 
 return C
@@ -195,8 +155,7 @@ function C:ctor(componentId, machineIndex, parameterIndex)
   self._name = nil
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   local component = self:FindComponent()
   local index = math.tointeger(self.parameterIndex)
   if component and index and index >= 0 and math.tointeger(self.machineIndex) then
@@ -204,12 +163,6 @@ function C:DoIt()
   else
     self._name = ""
   end
-  self:EndCmd()
-end
-
-function C:Undo()
-  self:BeginCmd()
-  self:EndCmd()
 end
 
 return C
@@ -225,17 +178,10 @@ function C:ctor(componentId, machineIndex, parameterIndex)
   self._pt = nil
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   local component = math.tointeger(self.machineIndex) and math.tointeger(self.parameterIndex) and
                     self:FindComponent()
   if component then self._pt = component:GetParameterType(self.machineIndex, self.parameterIndex) end
-  self:EndCmd()
-end
-
-function C:Undo()
-  self:BeginCmd()
-  self:EndCmd()
 end
 
 return C

@@ -4,7 +4,9 @@ namespace glimmora::editor::commands {
 
 // Every command of the folder is made by support.Class(name): the command base's extend under the
 // class name, with FindComponent, the animation component found afresh by the command's component
-// id (a static id or a content path of the component, or of its node).
+// id (a static id or a content path of the component, or of its node), and a DoIt and an Undo that
+// bracket the command's Do and Revert with BeginCmd and EndCmd (a command without Revert, a query or
+// a call, changes nothing at Undo).
 const std::string_view kSupportScript = R"lua(
 local native = ...
 local command = require("window.editor.command.command")
@@ -15,10 +17,66 @@ function support.FindComponent(self)
   return native.AnimationComponentOf(self:GetContent(self.componentId))
 end
 
+local function DoIt(self)
+  self:BeginCmd()
+  self:Do()
+  self:EndCmd()
+end
+
+local function Undo(self)
+  self:BeginCmd()
+  if self.Revert then self:Revert() end
+  self:EndCmd()
+end
+
 function support.Class(name)
   local class = command.extend(name)
   class.FindComponent = support.FindComponent
+  class.DoIt, class.Undo = DoIt, Undo
   return class
+end
+
+-- A command on the component alone whose DoIt calls one of its operations.
+function support.CallClass(name, operation)
+  local class = support.Class(name)
+  function class:ctor(componentId) self.componentId = componentId end
+  function class:Do()
+    local component = self:FindComponent()
+    if component then component[operation](component) end
+  end
+  return class
+end
+
+-- A property change: DoIt keeps the property's value on the object `find` answers and sets the new
+-- one, Undo sets the kept one back on the object found again; neither brackets its work.
+function support.PropertyChangeClass(name, find)
+  local class = support.Class(name)
+  class.Target = find
+  function class:DoIt()
+    self.changed = false
+    local target = self:Target()
+    local previous = target and support.Property(target, self.propertyName)
+    if previous ~= nil then
+      self.previous = previous
+      target[self.propertyName] = self.value
+      self.changed = true
+    end
+  end
+  function class:Undo()
+    local target = self.changed and self:Target()
+    if target then target[self.propertyName] = self.previous end
+  end
+  return class
+end
+
+-- The transition under the command's transitionId, in the machine of its machineIndex (0 for a
+-- command without one); nil when the machine or the transition is not there.
+function support.Transition(self)
+  local component = type(self.transitionId) == "string" and self:FindComponent()
+  local index = self.machineIndex
+  if index == nil then index = 0 end
+  if not component or not support.Machine(component, index) then return nil end
+  return component:GetTransitionById(index, self.transitionId)
 end
 
 function support.GenerateUUID() return native.GenerateUUID() end

@@ -1,5 +1,5 @@
-// The commands on transitions and their conditions. The two property-change commands leave
-// BeginCmd and EndCmd out; every other DoIt and Undo brackets its work with them.
+// The commands on transitions and their conditions. The property change leaves BeginCmd and EndCmd
+// out; every other DoIt and Undo brackets its work with them (the support's DoIt and Undo).
 #include "editor/commands/command_scripts.h"
 
 namespace glimmora::editor::commands {
@@ -15,8 +15,7 @@ function C:ctor(componentId, sourceId, destinationId)
   self.transition = nil
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.transition = nil
   local component = type(self.sourceId) == "string" and type(self.destinationId) == "string" and
                     self:FindComponent()
@@ -29,16 +28,13 @@ function C:DoIt()
       self.transition = transition
     end
   end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
+function C:Revert()
   if self.transition then
     local component = self:FindComponent()
     if component then component:RemoveTransition(0, self.transition) end
   end
-  self:EndCmd()
 end
 
 return C
@@ -54,8 +50,7 @@ function C:ctor(componentId, transitionId)
   self.componentId, self.transitionId = componentId, transitionId
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.removed = nil
   local component = type(self.transitionId) == "string" and self:FindComponent()
   local transition = component and component:GetTransitionById(0, self.transitionId)
@@ -65,15 +60,12 @@ function C:DoIt()
       self.removed = {transition = transition, index = index}
     end
   end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
+function C:Revert()
   local removed = self.removed
   local component = removed and self:FindComponent()
   if component then component:InsertTransition(0, removed.transition, removed.index) end
-  self:EndCmd()
 end
 
 return C
@@ -90,13 +82,11 @@ function C:ctor(componentId, transitionId, time)
 end
 
 function C:FirstCondition()
-  local component = type(self.transitionId) == "string" and self:FindComponent()
-  local transition = component and component:GetTransitionById(0, self.transitionId)
+  local transition = support.Transition(self)
   return transition and transition.Conditions[1]
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.changed = false
   local condition = self:FirstCondition()
   if condition and type(self.time) == "number" then
@@ -104,14 +94,11 @@ function C:DoIt()
     condition.ExitTime = self.time
     self.changed = true
   end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
+function C:Revert()
   local condition = self.changed and self:FirstCondition()
   if condition then condition.ExitTime = self.previous end
-  self:EndCmd()
 end
 
 return C
@@ -125,28 +112,19 @@ function C:ctor(componentId, transitionId, time)
   self.componentId, self.transitionId, self.time = componentId, transitionId, time
 end
 
-function C:Transition()
-  local component = type(self.transitionId) == "string" and self:FindComponent()
-  return component and component:GetTransitionById(0, self.transitionId)
-end
-
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.changed = false
-  local transition = self:Transition()
+  local transition = support.Transition(self)
   if transition and type(self.time) == "number" then
     self.previous = transition.Duration
     transition.Duration = self.time
     self.changed = true
   end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
-  local transition = self.changed and self:Transition()
+function C:Revert()
+  local transition = self.changed and support.Transition(self)
   if transition then transition.Duration = self.previous end
-  self:EndCmd()
 end
 
 return C
@@ -162,16 +140,9 @@ function C:ctor(componentId, transitionId)
   self._isTransition = false
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   local component = type(self.transitionId) == "string" and self:FindComponent()
   if component then self._isTransition = component:IsInTransition(0, self.transitionId) end
-  self:EndCmd()
-end
-
-function C:Undo()
-  self:BeginCmd()
-  self:EndCmd()
 end
 
 return C
@@ -186,29 +157,19 @@ function C:ctor(componentId, machineIndex, transitionId)
   self.staticId = support.GenerateUUID()
 end
 
-function C:Transition()
-  local component = type(self.transitionId) == "string" and self:FindComponent()
-  if not component or not support.Machine(component, self.machineIndex) then return nil end
-  return component:GetTransitionById(self.machineIndex, self.transitionId)
-end
-
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.added = false
-  local transition = self:Transition()
+  local transition = support.Transition(self)
   if transition then
     local condition = support.Condition()
     condition:SetStaticID(self.staticId)
     self.added = transition:AddCondition(condition) == true
   end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
-  local transition = self.added and self:Transition()
+function C:Revert()
+  local transition = self.added and support.Transition(self)
   if transition then transition:RemoveConditionById(self.staticId) end
-  self:EndCmd()
 end
 
 return C
@@ -223,26 +184,16 @@ function C:ctor(componentId, machineIndex, transitionId, conditionIndex)
   self.conditionIndex = conditionIndex
 end
 
-function C:Transition()
-  local component = type(self.transitionId) == "string" and self:FindComponent()
-  if not component or not support.Machine(component, self.machineIndex) then return nil end
-  return component:GetTransitionById(self.machineIndex, self.transitionId)
-end
-
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.removed = nil
   local index = math.tointeger(self.conditionIndex)
-  local transition = index and self:Transition()
+  local transition = index and support.Transition(self)
   if transition then self.removed = transition:RemoveCondition(index) end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
-  local transition = self.removed and self:Transition()
+function C:Revert()
+  local transition = self.removed and support.Transition(self)
   if transition then transition:AddCondition(self.removed, math.tointeger(self.conditionIndex)) end
-  self:EndCmd()
 end
 
 return C
@@ -250,35 +201,14 @@ return C
 
 constexpr std::string_view kConditionPropertyChange = R"lua(
 local support = ...
-local C = support.Class("ConditionPropertyChangeCommand")
+local C = support.PropertyChangeClass("ConditionPropertyChangeCommand", function(self)
+  local transition = type(self.conditionId) == "string" and support.Transition(self)
+  return transition and transition:GetConditionById(self.conditionId)
+end)
 
 function C:ctor(componentId, machineIndex, transitionId, conditionId, propertyName, value)
   self.componentId, self.machineIndex, self.transitionId = componentId, machineIndex, transitionId
   self.conditionId, self.propertyName, self.value = conditionId, propertyName, value
-end
-
-function C:Condition()
-  local component = type(self.transitionId) == "string" and type(self.conditionId) == "string" and
-                    self:FindComponent()
-  if not component or not support.Machine(component, self.machineIndex) then return nil end
-  local transition = component:GetTransitionById(self.machineIndex, self.transitionId)
-  return transition and transition:GetConditionById(self.conditionId)
-end
-
-function C:DoIt()
-  self.changed = false
-  local condition = self:Condition()
-  local previous = condition and support.Property(condition, self.propertyName)
-  if previous ~= nil then
-    self.previous = previous
-    condition[self.propertyName] = self.value
-    self.changed = true
-  end
-end
-
-function C:Undo()
-  local condition = self.changed and self:Condition()
-  if condition then condition[self.propertyName] = self.previous end
 end
 
 return C
@@ -300,8 +230,7 @@ function C:Condition(component)
   return transition and transition:GetConditionById(self.conditionId)
 end
 
-function C:DoIt()
-  self:BeginCmd()
+function C:Do()
   self.changed = false
   local component = type(self.transitionId) == "string" and type(self.conditionId) == "string" and
                     type(self.parameterId) == "string" and self:FindComponent()
@@ -313,15 +242,12 @@ function C:DoIt()
       self.previous, self.changed = previous, true
     end
   end
-  self:EndCmd()
 end
 
-function C:Undo()
-  self:BeginCmd()
+function C:Revert()
   local component = self.changed and self:FindComponent()
   local condition = component and self:Condition(component)
   if condition then condition.ParamIndex = self.previous end
-  self:EndCmd()
 end
 
 return C
@@ -337,18 +263,9 @@ function C:ctor(componentId, machineIndex, transitionId)
   self._Conditions = nil
 end
 
-function C:DoIt()
-  self:BeginCmd()
-  local component = type(self.transitionId) == "string" and self:FindComponent()
-  local transition = component and support.Machine(component, self.machineIndex) and
-                     component:GetTransitionById(self.machineIndex, self.transitionId)
+function C:Do()
+  local transition = support.Transition(self)
   if transition then self._Conditions = transition.Conditions end
-  self:EndCmd()
-end
-
-function C:Undo()
-  self:BeginCmd()
-  self:EndCmd()
 end
 
 return C

@@ -8,7 +8,7 @@
 
 #include "core/json/orvel_json.h"
 #include "pages/cam/camera_properties.h"
-#include "value/function.h"
+#include "value/table_operation.h"
 
 namespace glimmora::pages::cam {
 namespace {
@@ -34,12 +34,6 @@ Value ListOf(const Value& apiMap, const Value& api) {
   if (api.isString()) return map->rawget(api);
   if (const std::optional<std::int64_t> position = api.asInteger()) return map->rawget(*position);
   return Value();
-}
-
-// The arguments of a module function called with a dot or with a colon.
-value::Values Arguments(const value::Values& args, const value::TablePtr& module) {
-  if (!args.empty() && module && args.front().asTable() == module) return {args.begin() + 1, args.end()};
-  return args;
 }
 
 }  // namespace
@@ -124,41 +118,28 @@ Value CameraDeviceManager::SizeGetHeight(const Value& size) {
   return Member(size, "h", Value::integer(0));
 }
 
-value::TablePtr CameraDeviceManager::MakeModule() {
+value::TablePtr CameraDeviceManager::MakeModule(const value::ClassTable& classes) {
   value::TablePtr module = value::Table::Make();
-  std::weak_ptr<value::Table> weak = module;
-  const auto bind = [&](const char* name, std::function<Value(const value::Values&)> body) {
-    module->rawset(name, Value(value::MakeFunction(name, [weak, body](const value::Values& args) {
-                     return value::Values{body(Arguments(args, weak.lock()))};
-                   })));
-  };
+  value::TableOperations ops(classes, module, kCameraDeviceManagerModule);
   using M = CameraDeviceManager;
-  const auto one = [&](const char* name, Value (*reader)(const Value&)) {
-    bind(name, [reader](const value::Values& a) { return reader(value::Arg(a, 0)); });
-  };
-  bind("Init", [this](const value::Values& a) {
-    Init(value::Arg(a, 0));
-    return Value();
-  });
-  bind("LoadJsonString", [this](const value::Values& a) { return LoadJsonString(value::Arg(a, 0)); });
-  bind("GetCameraAPI", [this](const value::Values&) { return GetCameraAPI(); });
-  bind("GetAllDevices", [this](const value::Values& a) { return GetAllDevices(value::Arg(a, 0)); });
-  bind("GetCameraDevice",
-       [this](const value::Values& a) { return GetCameraDevice(value::Arg(a, 0), value::Arg(a, 1)); });
-  bind("GetCameraDevice2", [this](const value::Values& a) { return GetCameraDevice2(value::Arg(a, 0)); });
-  one("DevGetCameraId", &M::DevGetCameraId);
-  one("DevGetCameraPosition", &M::DevGetCameraPosition);
-  one("DevGetCameraType", &M::DevGetCameraType);
-  one("DevGetCameraCharacteristics", &M::DevGetCameraCharacteristics);
-  one("ChaIsZoomSupported", &M::ChaIsZoomSupported);
-  one("ChaIsSmoothZoomSupported", &M::ChaIsSmoothZoomSupported);
-  one("ChaGetMaxZoom", &M::ChaGetMaxZoom);
-  one("ChaGetDefaultZoom", &M::ChaGetDefaultZoom);
-  one("ChaGetSupportedPreviewSizes", &M::ChaGetSupportedPreviewSizes);
-  bind("GetSizeByIndex",
-       [](const value::Values& a) { return GetSizeByIndex(value::Arg(a, 0), value::Arg(a, 1)); });
-  one("SizeGetWidth", &M::SizeGetWidth);
-  one("SizeGetHeight", &M::SizeGetHeight);
+  ops("Init", [this](const Value& text) { Init(text); });
+  ops("LoadJsonString", [this](const Value& text) { return LoadJsonString(text); });
+  ops("GetCameraAPI", [this] { return GetCameraAPI(); });
+  ops("GetAllDevices", [this](const Value& api) { return GetAllDevices(api); });
+  ops("GetCameraDevice", [this](const Value& api, const Value& id) { return GetCameraDevice(api, id); });
+  ops("GetCameraDevice2", [this](const Value& id) { return GetCameraDevice2(id); });
+  ops("DevGetCameraId", &M::DevGetCameraId);
+  ops("DevGetCameraPosition", &M::DevGetCameraPosition);
+  ops("DevGetCameraType", &M::DevGetCameraType);
+  ops("DevGetCameraCharacteristics", &M::DevGetCameraCharacteristics);
+  ops("ChaIsZoomSupported", &M::ChaIsZoomSupported);
+  ops("ChaIsSmoothZoomSupported", &M::ChaIsSmoothZoomSupported);
+  ops("ChaGetMaxZoom", &M::ChaGetMaxZoom);
+  ops("ChaGetDefaultZoom", &M::ChaGetDefaultZoom);
+  ops("ChaGetSupportedPreviewSizes", &M::ChaGetSupportedPreviewSizes);
+  ops("GetSizeByIndex", &M::GetSizeByIndex);
+  ops("SizeGetWidth", &M::SizeGetWidth);
+  ops("SizeGetHeight", &M::SizeGetHeight);
   if (!data_.isAbsent()) module->rawset("data", data_);
   module_ = module;
   return module;

@@ -23,6 +23,9 @@
 namespace glimmora::core {
 class OrvelJson;
 }
+namespace glimmora::value {
+class ClassTable;
+}
 
 namespace glimmora::pages::cam {
 
@@ -62,7 +65,7 @@ class CameraDeviceManager {
   static value::Value SizeGetHeight(const value::Value& size);
 
   // The module object over this manager (which must outlive it).
-  value::TablePtr MakeModule();
+  value::TablePtr MakeModule(const value::ClassTable& classes);
 
  private:
   core::OrvelJson& json_;

@@ -11,7 +11,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "render/nodes/default_scene.h"
-#include "value/function.h"
+#include "value/table_operation.h"
 #include "value/text_form.h"
 
 namespace glimmora::pages::cam {
@@ -27,15 +27,6 @@ std::string Format(const char* format, double a, double b) {
   char text[160];
   std::snprintf(text, sizeof text, format, a, b);
   return text;
-}
-
-value::Values Arguments(const value::Values& args, const value::TablePtr& module) {
-  if (!args.empty() && module && args.front().asTable() == module) return {args.begin() + 1, args.end()};
-  return args;
-}
-
-float NumberArg(const value::Values& args, std::size_t i) {
-  return static_cast<float>(value::Arg(args, i).asNumber().value_or(0.0));
 }
 
 }  // namespace
@@ -156,45 +147,27 @@ void CameraSystem::SetVornParams(bool enableVnr, float vnrLightValue, bool enabl
   preprocess_->SetVornParams(enableVnr, vnrLightValue, enableVls, vlsScale, vlsFullRange);
 }
 
-value::TablePtr CameraSystem::MakeModule() {
+value::TablePtr CameraSystem::MakeModule(const value::ClassTable& classes) {
   value::TablePtr module = value::Table::Make();
-  std::weak_ptr<value::Table> weak = module;
-  const auto bind = [&](const char* name, std::function<value::Values(const value::Values&)> body) {
-    module->rawset(name, Value(value::MakeFunction(name, [weak, body](const value::Values& args) {
-                     return body(Arguments(args, weak.lock()));
-                   })));
-  };
-  const auto answer = [](Value v) { return value::Values{std::move(v)}; };
-  const auto flag = [](bool b) { return value::Values{Value::boolean(b)}; };
-  bind("CamOpen", [this, flag](const value::Values& a) {
-    const Value& id = value::Arg(a, 0);
-    return flag(CamOpen(id.isString() ? *id.asString() : value::ToText(id)));
-  });
-  bind("CamClose", [this, flag](const value::Values&) { return flag(CamClose()); });
-  bind("CamStartPreview", [this, flag](const value::Values&) { return flag(CamStartPreview()); });
-  bind("GetCameraStatus",
-       [this, answer](const value::Values&) { return answer(Value::integer(GetCameraStatus())); });
-  bind("ExecuteParameter",
-       [this, flag](const value::Values& a) { return flag(ExecuteParameter(value::Arg(a, 0))); });
-  bind("CamGetDevice", [this, answer](const value::Values&) { return answer(CamGetDevice()); });
-  bind("QueryParameter",
-       [this, answer](const value::Values& a) { return answer(QueryParameter(value::Arg(a, 0))); });
-  bind("CamGetAPI", [this, answer](const value::Values&) { return answer(Value::integer(CamGetAPI())); });
-  bind("CamSetListener",
-       [this, flag](const value::Values& a) { return flag(CamSetListener(value::Arg(a, 0))); });
-  bind("Render", [this, flag](const value::Values&) { return flag(Render()); });
-  bind("SetOutputSize", [this](const value::Values& a) {
-    SetOutputSize(NumberArg(a, 0), NumberArg(a, 1));
-    return value::Values{};
-  });
-  bind("SetFaceSmoothParams", [this](const value::Values& a) {
-    SetFaceSmoothParams(NumberArg(a, 0), NumberArg(a, 1));
-    return value::Values{};
-  });
-  bind("SetVornParams", [this](const value::Values& a) {
-    SetVornParams(value::Arg(a, 0).truthy(), NumberArg(a, 1), value::Arg(a, 2).truthy(), NumberArg(a, 3),
-                  value::Arg(a, 4).truthy());
-    return value::Values{};
+  value::TableOperations ops(classes, module, kCameraSystemModule);
+  ops("CamOpen",
+      [this](const Value& id) { return CamOpen(id.isString() ? *id.asString() : value::ToText(id)); });
+  ops("CamClose", [this] { return CamClose(); });
+  ops("CamStartPreview", [this] { return CamStartPreview(); });
+  ops("GetCameraStatus", [this] { return GetCameraStatus(); });
+  ops("ExecuteParameter", [this](const Value& parameter) { return ExecuteParameter(parameter); });
+  ops("CamGetDevice", [this] { return CamGetDevice(); });
+  ops("QueryParameter", [this](const Value& parameter) { return QueryParameter(parameter); });
+  ops("CamGetAPI", [this] { return CamGetAPI(); });
+  ops("CamSetListener", [this](const Value& listener) { return CamSetListener(listener); });
+  ops("Render", [this] { return Render(); });
+  // The sizes and strengths read 0 for what is no number, the switches the truth of what they get.
+  ops.Lenient("SetOutputSize", [this](float width, float height) { SetOutputSize(width, height); });
+  ops.Lenient("SetFaceSmoothParams",
+              [this](float strength, float modelLevel) { SetFaceSmoothParams(strength, modelLevel); });
+  ops.Lenient("SetVornParams", [this](value::Truthy enableVnr, float vnrLightValue, value::Truthy enableVls,
+                                      float vlsScale, value::Truthy vlsFullRange) {
+    SetVornParams(enableVnr.on, vnrLightValue, enableVls.on, vlsScale, vlsFullRange.on);
   });
   return module;
 }

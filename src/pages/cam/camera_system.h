@@ -30,6 +30,9 @@
 #include "value/table.h"
 #include "value/value.h"
 
+namespace glimmora::value {
+class ClassTable;
+}
 namespace glimmora::tamrixcore {
 class CameraSystem;
 class PreprocessComponent;
@@ -67,7 +70,7 @@ class CameraSystem {
   const std::shared_ptr<tamrixcore::PreprocessComponent>& Preprocess() const { return preprocess_; }
 
   // The module object over this wrapper (which must outlive it).
-  value::TablePtr MakeModule();
+  value::TablePtr MakeModule(const value::ClassTable& classes);
 
  private:
   tamrixcore::CameraSystem* native_;

@@ -11,6 +11,7 @@
 #include "platform/tamrixcore/camera_system.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
+#include "value/class_table.h"
 
 namespace glimmora::pages::cam {
 
@@ -19,10 +20,12 @@ void Install(runtime::Runtime& runtime) {
       runtime.Provide(std::make_shared<CameraDeviceManager>(runtime.Get<core::OrvelJson>()));
   script::ScriptHost& scripts = runtime.Get<script::ScriptHost>();
   scripts.RegisterModule(kCameraPropertiesModule, value::Value(MakeCameraPropertiesModule()));
-  scripts.RegisterModule(kCameraDeviceManagerModule, value::Value(devices.MakeModule()));
+  scripts.RegisterModule(kCameraDeviceManagerModule,
+                         value::Value(devices.MakeModule(runtime.Get<value::ClassTable>())));
   CameraSystem& camera =
       runtime.Provide(std::make_shared<CameraSystem>(runtime.Find<tamrixcore::CameraSystem>(), devices));
-  scripts.RegisterModule(kCameraSystemModule, value::Value(camera.MakeModule()));
+  scripts.RegisterModule(kCameraSystemModule,
+                         value::Value(camera.MakeModule(runtime.Get<value::ClassTable>())));
   runtime.Get<feature::PageEntries>().Register(
       kMainCamera, [](runtime::Runtime& rt) { return std::make_unique<main_camera>(rt); });
 }

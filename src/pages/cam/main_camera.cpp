@@ -58,14 +58,12 @@ main_camera::main_camera(runtime::Runtime& runtime)
   if (core::Flags().On(core::Platform::Android) || Debug().ProfilerSwitch()) core::LOG("turn off jit");
   Bind("Initialize", [this](const value::Values&) { return Flag(Initialize()); });
   Bind("Exit", [this](const value::Values&) { return Flag(Exit()); });
-  Bind("AttachRenderTarget", [this](const value::Values& args) {
-    const std::optional<std::int64_t> fbo = value::Arg(args, 0).asInteger();
-    const std::optional<std::int64_t> texture = value::Arg(args, 1).asInteger();
+  Bind("AttachRenderTarget", [this](std::optional<std::int64_t> fbo, std::optional<std::int64_t> texture) {
     if (!fbo || !texture) {
       core::ERROR("main_camera:AttachRenderTarget needs a frame buffer id and a texture id");
-      return Flag(false);
+      return false;
     }
-    return Flag(AttachRenderTarget(*fbo, *texture));
+    return AttachRenderTarget(*fbo, *texture);
   });
   for (const char* step : {kSyncUpdate, "Update"})
     Bind(step, [this](const value::Values&) {
@@ -75,17 +73,15 @@ main_camera::main_camera(runtime::Runtime& runtime)
   Bind("CamOpen", [this](const value::Values&) { return Flag(CamOpen()); });
   Bind("CamClose", [this](const value::Values&) { return Flag(CamClose()); });
   Bind("CamStartPreview", [this](const value::Values&) { return Flag(CamStartPreview()); });
-  Bind("CamSetListener",
-       [this](const value::Values& args) { return Flag(CamSetListener(value::Arg(args, 0))); });
+  Bind("CamSetListener", [this](const value::Value& listener) { return CamSetListener(listener); });
   Bind("GetCameraStatus", [this](const value::Values&) {
     return value::Values{value::Value::integer(wrapper_.GetCameraStatus())};
   });
   Bind("ExecuteParameter",
-       [this](const value::Values& args) { return Flag(wrapper_.ExecuteParameter(value::Arg(args, 0))); });
+       [this](const value::Value& parameter) { return wrapper_.ExecuteParameter(parameter); });
   Bind("CamGetDevice", [this](const value::Values&) { return value::Values{wrapper_.CamGetDevice()}; });
-  Bind("QueryParameter", [this](const value::Values& args) {
-    return value::Values{wrapper_.QueryParameter(value::Arg(args, 0))};
-  });
+  Bind("QueryParameter",
+       [this](const value::Value& parameter) { return wrapper_.QueryParameter(parameter); });
   Bind("CamGetAPI",
        [this](const value::Values&) { return value::Values{value::Value::integer(wrapper_.CamGetAPI())}; });
   if (core::Flags().editor) {
@@ -93,9 +89,8 @@ main_camera::main_camera(runtime::Runtime& runtime)
     return;
   }
   callbacks_.emplace(runtime);
-  Bind("RegisterCallback", [this](const value::Values& args) {
-    return callbacks_->RegisterCallback(Agent(), value::Arg(args, 0).asFunction());
-  });
+  Bind("RegisterCallback",
+       [this](value::FunctionPtr function) { return callbacks_->RegisterCallback(Agent(), function); });
   Bind("CallbackFunction", [this](const value::Values& args) { return callbacks_->CallbackFunction(args); });
   script::ScriptHost& scripts = runtime.Get<script::ScriptHost>();
   scripts.SetGlobal("g_callbackhandle", value::Value(Object()));

@@ -16,6 +16,7 @@
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 #include "testing/runtime_per_test.h"
+#include "value/class_table.h"
 #include "value/table.h"
 
 namespace glimmora::pages::cam {
@@ -262,6 +263,34 @@ TEST_F(CameraSystemTest, ScriptsRequireTheWrapper) {
   const std::optional<Value> answer = host.Run(compiled.chunk);
   ASSERT_TRUE(answer && answer->isString());
   EXPECT_EQ(*answer->asString(), "false,false,-1,,0,true");
+}
+
+// The module's parameter operations read what is no number as 0 and a switch as the truth of what it
+// gets, with a dot or a colon; a call of another operation with the wrong kind changes nothing.
+TEST_F(CameraSystemTest, TheModulesParameterOperationsReadTheirArgumentsLeniently) {
+  script::ScriptHost& host = runtime::Current().Get<script::ScriptHost>();
+  host.RegisterModule("test.camsys", Value(camera.MakeModule(runtime::Current().Get<value::ClassTable>())));
+  camera.CamOpen("0");
+  camera.CamStartPreview();
+  const script::CompileResult compiled = host.CompileText("test:camparams.lua", R"(
+      local C = require "test.camsys"
+      C:SetOutputSize("wide", 640)
+      C.SetFaceSmoothParams(0.5)
+      C:SetVornParams(1, nil, false, "2", {})
+      return tostring(C:CamOpen({}))
+  )");
+  ASSERT_TRUE(compiled.ok()) << compiled.error;
+  const std::optional<Value> answer = host.Run(compiled.chunk);
+  ASSERT_TRUE(answer && answer->isString());
+  const tamrixcore::PreprocessParameters& p = camera.Preprocess()->Parameters();
+  EXPECT_EQ(p.outputSize, maths::vector2(0, 640));
+  EXPECT_EQ(p.smoothStrength, 0.5f);
+  EXPECT_EQ(p.smoothModelLevel, 0.0f);
+  EXPECT_TRUE(p.enableVnr);
+  EXPECT_EQ(p.vnrLightValue, 0.0f);
+  EXPECT_FALSE(p.enableVls);
+  EXPECT_EQ(p.vlsScale, 0.0f);
+  EXPECT_TRUE(p.vlsFullRange);
 }
 
 }  // namespace
