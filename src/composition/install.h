@@ -26,6 +26,7 @@
 #include "pages/cam/install.h"
 #include "pages/cutter/install.h"
 #include "pages/demos/install.h"
+#include "pages/gift/install.h"
 #include "pages/tests/install.h"
 #include "pages/vtuber/install.h"
 #include "platform/avatarapp/install.h"
@@ -70,7 +71,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &pages::cutter::kLibrary,
                                             &pages::vtuber::kLibrary,
                                             &avatarapp::kLibrary,
-                                            &pages::behaviors::kLibrary},
+                                            &pages::behaviors::kLibrary,
+                                            &pages::gift::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

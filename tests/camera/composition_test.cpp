@@ -88,6 +88,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "pages_vtuber",
                                               "avatarapp",
                                               "pages_behaviors",
+                                              "pages_gift",
                                               "composition"};
 // clang-format on
 

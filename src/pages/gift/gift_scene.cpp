@@ -1,0 +1,277 @@
+#include "pages/gift/gift_scene.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "bundle_loading/bundle_loader.h"
+#include "core/json/orvel_json.h"
+#include "core/logging.h"
+#include "core/object_model.h"
+#include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/engine_constants.h"
+#include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
+#include "script/script_host.h"
+#include "value/class_builder.h"
+#include "value/class_table.h"
+#include "value/text_form.h"
+
+namespace glimmora::pages::gift {
+namespace {
+
+using tamrixcore::CameraComponent;
+using value::Value;
+
+constexpr const char* kConfigType = "CustomGiftConfigBehavior";
+constexpr const char* kControllerType = "CustomGiftControllerBehavior";
+constexpr const char* kShadowNode = "Shadow";
+
+template <class Item>
+Value ListOf(const std::vector<Item>& items) {
+  value::TablePtr list = value::Table::Make();
+  for (const Item& item : items) list->rawset(list->length() + 1, Value(item));
+  return Value(list);
+}
+
+template <class Handle>
+Value Held(const Handle& handle) {
+  return handle ? Value(handle) : Value();
+}
+
+}  // namespace
+
+value::TablePtr GiftScene::Setting(bool given) {
+  value::TablePtr setting = value::Table::Make();
+  setting->rawset("avatar_1", value::Bool(given));
+  setting->rawset("avatar_2", value::Bool(given));
+  return setting;
+}
+
+bool GiftScene::LoadConfig(const std::string& bundlePath) {
+  const std::optional<std::string> path = runtime_.Get<corelib::IFileSystem>().PathAssembly(bundlePath);
+  const bundle_loading::LoadResult read =
+      path ? runtime_.Get<bundle_loading::BundleLoader>().DeserializeFromPath(
+                 *path, core::bundle::DeserializeMode::Scene)
+           : bundle_loading::LoadResult{};
+  const tamrixcore::ScenePtr scene = read.scene.asHandleOf<tamrixcore::Scene>();
+  if (!scene) {
+    core::ERROR("Load scene failed!!!");
+    return false;
+  }
+  scene->SetName("GiftScene");
+  scene->SetSequence(static_cast<int>(sequence_));
+  outputs_.clear();
+  cameras_.clear();
+  blueprints_.clear();
+  if (const tamrixcore::NodePtr root = scene->GetRootNode()) Visit(root);
+  for (const auto& camera : outputs_) {
+    camera->SetClearColor(maths::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    const tamrixcore::NodePtr node = camera->GetHostNode();
+    if (node) node->SetActive(false);
+    core::WARNING("Camera node: " + (node ? node->GetName() : std::string()) + "Clear color(0,0,0,0)");
+  }
+  scene_ = scene;
+  scenePath_ = *path;
+  root_ = scene->GetRootNode();
+  return true;
+}
+
+void GiftScene::Visit(const tamrixcore::NodePtr& node) {
+  TakeBehaviours(*node);
+  if (auto camera = node->GetComponentAs<CameraComponent>(tamrixcore::CT_CAMERA);
+      camera && node->GetName() != kShadowNode)
+    TakeCamera(camera);
+  if (auto blueprints = node->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_BLUEPRINT);
+      blueprints && blueprints->Instances())
+    for (const auto& [key, instance] : *blueprints->Instances()) blueprints_.push_back(instance);
+  // A copy: a behaviour woken by the walk may add or drop children.
+  const std::vector<tamrixcore::NodePtr> children = node->GetChildrens();
+  for (const tamrixcore::NodePtr& child : children)
+    if (child) Visit(child);
+}
+
+void GiftScene::TakeBehaviours(const tamrixcore::Node& node) {
+  auto script = node.GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT);
+  if (!script || !script->Instances()) return;
+  for (const auto& [key, instance] : *script->Instances()) {
+    const std::string type = core::GetTypeNameText(instance);
+    if (type == kConfigType) config_ = instance;
+    if (type == kControllerType) controller_ = instance;
+  }
+}
+
+void GiftScene::TakeCamera(const std::shared_ptr<CameraComponent>& camera) {
+  camera->SetSequenceCulling(false);
+  tamrixcore::NodePtr capture;
+  if (controller_.isTable()) {
+    const value::Values answer = core::CallMethod(controller_, "GetCaptureCamera");
+    if (!answer.empty()) capture = answer.front().asHandleOf<tamrixcore::Node>();
+  }
+  const bool isCapture = capture && capture == camera->GetHostNode();
+  if (!camera->GetAttachedRenderTarget() && !isCapture) outputs_.push_back(camera);
+  camera->FixedResolution(camera->GetCameraResolution());
+  cameras_.push_back(camera);
+}
+
+bool GiftScene::LoadAttributeConfig(const std::string& path) {
+  if (!runtime_.Get<corelib::IFileSystem>().isFileExist(path)) {
+    core::ERROR("Custom config json do not exist!!!");
+    return false;
+  }
+  const value::TablePtr document = runtime_.Get<core::OrvelJson>().LaodJsonFile(path).asTable();
+  if (!document) {
+    core::ERROR("GiftScene: the custom config json " + path + " does not read as a JSON object");
+    return false;
+  }
+  attributes_ = document->rawget("Attributes");
+  sizes_ = document->rawget("Size");
+  if (sizes_.isNil()) core::ERROR("Config Error!! Can't find the viewport size config");
+  if (attributes_.isNil()) core::ERROR("Config Error!! Can't find the attribute config");
+  return !sizes_.isNil() && !attributes_.isNil();
+}
+
+void GiftScene::SetOutputTarget(const tamrixcore::RenderTargetPtr& target) {
+  for (std::size_t i = 0; i < outputs_.size(); ++i) {
+    core::WARNING("GiftScene:SetOutputTarget" + std::to_string(i + 1) + "," + value::ToText(Held(target)));
+    outputs_[i]->AttachRenderTarget(target);
+    if (const tamrixcore::NodePtr node = outputs_[i]->GetHostNode()) node->SetActive(true);
+  }
+}
+
+void GiftScene::Forward(std::string_view operation, value::Values args) const {
+  if (controller_.isTable()) core::CallMethod(controller_, operation, std::move(args));
+}
+
+void GiftScene::ApplyViewSize(std::string_view which) {
+  const value::TablePtr sizes = sizes_.asTable();
+  const value::TablePtr size = sizes ? sizes->rawget(which).asTable() : nullptr;
+  if (!size) return;
+  const maths::vector2 resolution(static_cast<float>(size->rawget("Width").asNumber().value_or(0.0)),
+                                  static_cast<float>(size->rawget("Height").asNumber().value_or(0.0)));
+  for (const auto& camera : cameras_) camera->ChangeResolution(resolution);
+}
+
+bool GiftScene::PlayGift() {
+  Forward("PlayGift");
+  ApplyViewSize("PlaySize");
+  Active();
+  return true;
+}
+
+bool GiftScene::PreviewGift() {
+  Forward("PreviewGift");
+  ApplyViewSize("PreviewSize");
+  Active();
+  return true;
+}
+
+void GiftScene::ZoomGift(double zoom) {
+  Forward("PreviewSetZoom", {value::Num(zoom)});
+}
+
+void GiftScene::RotateGift(double x, double y) {
+  Forward("PreviewSetRotation", {value::Num(x), value::Num(y), value::Num(0.0)});
+}
+
+void GiftScene::ResetGift() {
+  Forward("PreviewReset");
+}
+
+void GiftScene::StartCapture() {
+  Forward("StartCapture", {Value(newSetting_)});
+}
+
+void GiftScene::Active() {
+  if (root_ && !root_->isReleased() && !root_->Active()) root_->SetActive(true);
+}
+
+void GiftScene::DeActive() {
+  if (root_ && !root_->isReleased() && root_->Active()) root_->SetActive(false);
+}
+
+void GiftScene::SetClearRT(bool flag) {
+  if (!flag) return;
+  for (const auto& camera : outputs_) camera->SetClearFlag(tamrixcore::CF_COLOR_DEPTH_STENCIL);
+}
+
+bool GiftScene::GetBound(std::string_view name, Value& out) const {
+  if (name == "sceneSequence") {
+    out = value::Int(sequence_);
+  } else if (name == "nativeScene") {
+    out = Held(scene_);
+  } else if (name == "scenePath") {
+    out = scenePath_ ? Value(*scenePath_) : Value();
+  } else if (name == "sceneRoot") {
+    out = Held(root_);
+  } else if (name == "outputCamera") {
+    out = ListOf(outputs_);
+  } else if (name == "allCameraList") {
+    out = ListOf(cameras_);
+  } else if (name == "bluePrints") {
+    out = ListOf(blueprints_);
+  } else if (name == "configBehavior") {
+    out = config_;
+  } else if (name == "controlerBehavior") {
+    out = controller_;
+  } else if (name == "attributeList") {
+    out = attributes_;
+  } else if (name == "viewportSizeConfig") {
+    out = sizes_;
+  } else if (name == "attributeDefaultValue") {
+    out = Value(defaults_);
+  } else if (name == "avatarConfig") {
+    out = Value(avatars_);
+  } else if (name == "newavatarSetting") {
+    out = Value(newAvatars_);
+  } else if (name == "oldavatarSetting") {
+    out = Value(oldAvatars_);
+  } else if (name == "newSetting") {
+    out = Value(newSetting_);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void DescribeGiftSceneClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  using T = GiftScene;
+  classes.DescribeScriptClass<T>([&runtime, &classes] {
+    value::ClassPtr cls = core::Extend(core::ObjectClass());
+    cls->setFactory([&runtime] { return std::make_shared<T>(runtime); });
+    cls->defDirect("new", [](value::Args args, value::Results&) {
+      if (args.empty()) return;
+      auto self = std::dynamic_pointer_cast<T>(args.front().asTable());
+      if (!self) return;
+      const Value sequence = args.size() > 1 ? args[1] : Value();
+      self->Construct(
+          sequence.asInteger().value_or(static_cast<std::int64_t>(sequence.asNumber().value_or(0.0))));
+    });
+    value::ClassBuilder<T>(classes, cls)
+        .Method("LoadConfig", [](T& self, const std::string& path) { return self.LoadConfig(path); })
+        .Method("LoadAttributeConfig",
+                [](T& self, const std::string& path) { return self.LoadAttributeConfig(path); })
+        .Method("SetOutputTarget",
+                [](T& self, const Value& target) {
+                  self.SetOutputTarget(target.asHandleOf<tamrixcore::RenderTargetEntity>());
+                })
+        .Method("PlayGift", [](T& self) { return self.PlayGift(); })
+        .Method("PreviewGift", [](T& self) { return self.PreviewGift(); })
+        .Method("ZoomGift", [](T& self, double zoom) { self.ZoomGift(zoom); })
+        .Method("RotateGift", [](T& self, double x, double y) { self.RotateGift(x, y); })
+        .Method("ResetGift", [](T& self) { self.ResetGift(); })
+        .Method("StartCapture", [](T& self) { self.StartCapture(); })
+        .Method("Active", [](T& self) { self.Active(); })
+        .Method("DeActive", [](T& self) { self.DeActive(); })
+        .Method("SetClearRT", [](T& self, const Value& flag) { self.SetClearRT(flag.truthy()); });
+    return cls;
+  });
+  // Under its path and under its dotted name, as scripts `require` it.
+  std::string dotted = kGiftSceneModule;
+  std::replace(dotted.begin(), dotted.end(), '/', '.');
+  script::ScriptHost& scripts = runtime.Get<script::ScriptHost>();
+  const Value module(std::static_pointer_cast<value::Table>(classes.ScriptClass<T>()));
+  scripts.RegisterModule(kGiftSceneModule, module);
+  scripts.RegisterModule(dotted, module);
+}
+
+}  // namespace glimmora::pages::gift

@@ -1,0 +1,116 @@
+#pragma once
+// GiftScene ("assets/script/gifteffect/giftscene"): one loaded gift, a plain script class (no
+// registered name, never stored) that the gift player makes per gift with the gift's handle as its
+// draw sequence.
+//
+//   LoadConfig(bundle)           the bundle read as a scene named "GiftScene" at the draw sequence; its
+//                                nodes walked depth first (each before its children): the gift
+//                                behaviours by type name (a later one replaces), every camera not on a
+//                                node named "Shadow" made fixed-size without sequence culling, those
+//                                without a target other than the controller's capture camera taken as
+//                                the output cameras (cleared to transparent black, their nodes off until
+//                                a target arrives), the blueprint instances kept
+//   LoadAttributeConfig(file)    the custom gift configuration's Attributes and Size
+//   SetOutputTarget(target)      the target attached to every output camera, their nodes on
+//   PlayGift, PreviewGift        the controller's, then every camera's view size from PlaySize or
+//                                PreviewSize when the configuration has it, then the root on (true)
+//   ZoomGift(zoom), RotateGift(x, y), ResetGift(), StartCapture()
+//                                the controller's PreviewSetZoom, PreviewSetRotation(x, y, 0),
+//                                PreviewReset and StartCapture(newSetting), when there is a controller
+//   Active, DeActive             the root on or off, when it is there and not released
+//   SetClearRT(flag)             true: every output camera clears colour, depth and stencil
+//
+// Script-visible fields (read only): sceneSequence, nativeScene, scenePath, sceneRoot, outputCamera,
+// allCameraList, bluePrints, configBehavior, controlerBehavior (so spelt), attributeList,
+// viewportSizeConfig, attributeDefaultValue, avatarConfig, newavatarSetting, oldavatarSetting,
+// newSetting.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/scene.h"
+#include "value/table.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}  // namespace glimmora::runtime
+
+namespace glimmora::value {
+class ClassTable;
+}  // namespace glimmora::value
+
+namespace glimmora::pages::gift {
+
+inline constexpr const char* kGiftSceneModule = "assets/script/gifteffect/giftscene";
+
+class GiftScene final : public value::Table {
+ public:
+  explicit GiftScene(runtime::Runtime& runtime) : runtime_(runtime) {}
+  // The draw sequence (the constructor's argument).
+  void Construct(std::int64_t sequence) { sequence_ = sequence; }
+
+  bool LoadConfig(const std::string& bundlePath);
+  bool LoadAttributeConfig(const std::string& path);
+  void SetOutputTarget(const tamrixcore::RenderTargetPtr& target);
+  bool PlayGift();
+  bool PreviewGift();
+  void ZoomGift(double zoom);
+  void RotateGift(double x, double y);
+  void ResetGift();
+  void StartCapture();
+  void Active();
+  void DeActive();
+  void SetClearRT(bool flag);
+
+  std::int64_t SceneSequence() const { return sequence_; }
+  const tamrixcore::ScenePtr& NativeScene() const { return scene_; }
+  const tamrixcore::NodePtr& SceneRoot() const { return root_; }
+  const std::vector<std::shared_ptr<tamrixcore::CameraComponent>>& OutputCameras() const { return outputs_; }
+  const std::vector<std::shared_ptr<tamrixcore::CameraComponent>>& AllCameras() const { return cameras_; }
+  const value::Value& ConfigBehavior() const { return config_; }
+  const value::Value& ControllerBehavior() const { return controller_; }
+
+  bool GetBound(std::string_view name, value::Value& out) const override;
+
+ private:
+  // One node of the load's walk, then its children in the engine's order.
+  void Visit(const tamrixcore::NodePtr& node);
+  void TakeBehaviours(const tamrixcore::Node& node);
+  void TakeCamera(const std::shared_ptr<tamrixcore::CameraComponent>& camera);
+  // The controller's operation with the arguments, when there is a controller.
+  void Forward(std::string_view operation, value::Values args = {}) const;
+  // Every camera's view size from the configuration's Size entry `which`, when it has one.
+  void ApplyViewSize(std::string_view which);
+
+  runtime::Runtime& runtime_;
+  std::int64_t sequence_ = 0;
+  tamrixcore::ScenePtr scene_;
+  std::optional<std::string> scenePath_;
+  tamrixcore::NodePtr root_;
+  std::vector<std::shared_ptr<tamrixcore::CameraComponent>> outputs_;
+  std::vector<std::shared_ptr<tamrixcore::CameraComponent>> cameras_;
+  std::vector<value::Value> blueprints_;
+  value::Value config_;
+  value::Value controller_;
+  value::Value attributes_;
+  value::Value sizes_;
+  value::TablePtr defaults_ = value::Table::Make();
+  value::TablePtr avatars_ = value::Table::Make();
+  value::TablePtr newAvatars_ = Setting(false);
+  value::TablePtr oldAvatars_ = Setting(true);
+  value::TablePtr newSetting_ = value::Table::Make();
+
+  // The avatar setting of construction: "avatar_1" and "avatar_2" both `given`.
+  static value::TablePtr Setting(bool given);
+};
+
+// Describes the class in the runtime's class table and registers its module (at install).
+void DescribeGiftSceneClass(runtime::Runtime& runtime, value::ClassTable& classes);
+
+}  // namespace glimmora::pages::gift

@@ -1,0 +1,368 @@
+// One gift scene: its fields after construction, the load of a gift's scene bundle (the behaviours by
+// type name, which cameras draw into the host's target), the custom gift configuration, the output
+// target, and play and preview with their view sizes.
+#include "pages/gift/gift_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/bundle/bundle_system.h"
+#include "core/global_flags.h"
+#include "core/object_model.h"
+#include "pages/behaviors/custom_gift_config.h"
+#include "pages/behaviors/custom_gift_controller.h"
+#include "pages/behaviors/save_png_behavior.h"
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/engine_constants.h"
+#include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
+#include "script/script_host.h"
+#include "testing/temp_dir.h"
+#include "value/class_table.h"
+#include "value/text_form.h"
+
+namespace glimmora::pages::gift {
+namespace {
+
+using corelib::LogCapture;
+using corelib::LogLevel;
+using tamrixcore::CameraComponent;
+using tamrixcore::NodePtr;
+using value::Value;
+using Names = std::vector<std::string>;
+
+tamrixcore::Engine& Engine() {
+  return runtime::Current().Get<tamrixcore::Engine>();
+}
+
+class GiftSceneTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (const auto& made : gifts)
+      if (made->NativeScene()) Engine().GetSceneManager().DeleteScene(made->NativeScene());
+  }
+
+  std::shared_ptr<GiftScene> Make(std::int64_t sequence) {
+    auto made = core::ConstructAs<GiftScene>(classes.ScriptClass<GiftScene>(), {value::Int(sequence)});
+    if (made) gifts.push_back(made);
+    return made;
+  }
+  Value Field(const GiftScene& gift, const char* name) {
+    Value out;
+    EXPECT_TRUE(gift.GetBound(name, out)) << name;
+    return out;
+  }
+  template <class B>
+  std::shared_ptr<B> Behaviour() {
+    return core::ConstructAs<B>(classes.ScriptClass<B>());
+  }
+
+  // The authored gift: in walk order "config" (the configuration behaviour), "controller" (the
+  // controller, naming the capture camera and both roots), "output" (a camera, the output), "Shadow"
+  // (a camera with sequence culling on, left alone), "recorded" (a camera whose PNG recorder gives it
+  // a target of its own), "capture" (the controller's capture camera), "play" and "preview" roots.
+  // With `captureFirst` the capture camera comes before the controller.
+  std::string WriteGift(bool captureFirst = false) {
+    tamrixcore::ScenePtr scene = Engine().GetSceneManager().CreateScene("authored");
+    const auto node = [&](const std::string& name) {
+      NodePtr made = scene->CreateNode(tamrixcore::CT_NODE);
+      made->SetName(name);
+      made->CreateComponent(tamrixcore::CT_TRANSFORM);
+      return made;
+    };
+    const auto camera = [](const NodePtr& host) {
+      return std::static_pointer_cast<CameraComponent>(host->CreateComponent(tamrixcore::CT_CAMERA));
+    };
+    const auto script = [](const NodePtr& host, const char* path,
+                           const std::shared_ptr<value::Table>& instance, const char* id) {
+      core::SetStaticID(*instance, Value(id));
+      std::static_pointer_cast<tamrixcore::ScriptComponent>(host->CreateComponent(tamrixcore::CT_SCRIPT))
+          ->AddInstance(path, Value(instance));
+    };
+    NodePtr capture = node("capture");
+    camera(capture)->SetSequenceCulling(true);
+    if (captureFirst) scene->GetRootNode()->AttachNode(capture);
+    NodePtr config = node("config");
+    script(config, behaviors::kCustomGiftConfigPath, Behaviour<behaviors::CustomGiftConfigBehavior>(),
+           "gift-config");
+    NodePtr controller = node("controller");
+    NodePtr play = node("play"), preview = node("preview");
+    auto control = Behaviour<behaviors::CustomGiftControllerBehavior>();
+    control->rawset("captureCamera", Value(capture));
+    control->rawset("playRoot", Value(play));
+    control->rawset("previewRoot", Value(preview));
+    script(controller, behaviors::kCustomGiftControllerPath, control, "gift-controller");
+    NodePtr output = node("output");
+    camera(output)->SetSequenceCulling(true);
+    NodePtr shadow = node("Shadow");
+    camera(shadow)->SetSequenceCulling(true);
+    NodePtr recorded = node("recorded");
+    camera(recorded);
+    auto recorder = Behaviour<behaviors::SavePngBehavior>();
+    script(recorded, behaviors::kSavePngPath, recorder, "gift-recorder");
+    recorder->SetCaptureCamera(Value(recorded));
+    for (const NodePtr& child : {config, controller, output, shadow, recorded})
+      scene->GetRootNode()->AttachNode(child);
+    if (!captureFirst) scene->GetRootNode()->AttachNode(capture);
+    scene->GetRootNode()->AttachNode(play);
+    scene->GetRootNode()->AttachNode(preview);
+    const Value bytes = runtime.Get<core::bundle::BundleSystem>().Serialize(Value(scene));
+    EXPECT_TRUE(bytes.isString());
+    Engine().GetSceneManager().DeleteSceneById(scene->GetStaticID());
+    return dir.Write("gift/scene.bundle", bytes.isString() ? *bytes.asString() : std::string());
+  }
+
+  static Names NamesOf(const std::vector<std::shared_ptr<CameraComponent>>& cameras) {
+    Names names;
+    for (const auto& camera : cameras) names.push_back(camera->GetHostNode()->GetName());
+    return names;
+  }
+  static NodePtr Find(const GiftScene& gift, const std::string& name) {
+    for (const NodePtr& child : gift.SceneRoot()->GetChildrens())
+      if (child->GetName() == name) return child;
+    return nullptr;
+  }
+  static std::shared_ptr<CameraComponent> CameraOf(const NodePtr& node) {
+    return node ? node->GetComponentAs<CameraComponent>(tamrixcore::CT_CAMERA) : nullptr;
+  }
+
+  runtime::Runtime& runtime = runtime::Current();
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
+  testing::TempDir dir;
+  std::vector<std::shared_ptr<GiftScene>> gifts;
+};
+
+TEST_F(GiftSceneTest, AFreshGiftHoldsItsSequenceAndNothingElseAndScriptsRequireIt) {
+  auto gift = Make(7);
+  ASSERT_TRUE(gift);
+  EXPECT_EQ(Field(*gift, "sceneSequence").asInteger(), std::optional<std::int64_t>(7));
+  for (const char* absent : {"nativeScene", "scenePath", "sceneRoot", "configBehavior", "controlerBehavior",
+                             "attributeList", "viewportSizeConfig"})
+    EXPECT_TRUE(Field(*gift, absent).isNil()) << absent;
+  for (const char* empty : {"outputCamera", "allCameraList", "bluePrints", "attributeDefaultValue",
+                            "avatarConfig", "newSetting"}) {
+    const value::TablePtr list = Field(*gift, empty).asTable();
+    ASSERT_TRUE(list) << empty;
+    EXPECT_TRUE(list->empty()) << empty;
+  }
+  struct Setting {
+    const char* field;
+    bool given;
+  };
+  for (const Setting& s : {Setting{"newavatarSetting", false}, Setting{"oldavatarSetting", true}}) {
+    const value::TablePtr setting = Field(*gift, s.field).asTable();
+    ASSERT_TRUE(setting) << s.field;
+    for (const char* key : {"avatar_1", "avatar_2"})
+      EXPECT_EQ(setting->rawget(key).asBoolean(), std::optional<bool>(s.given)) << s.field << " " << key;
+  }
+  const script::ScriptHost& scripts = runtime.Get<script::ScriptHost>();
+  for (const char* name : {kGiftSceneModule, "assets.script.gifteffect.giftscene"}) {
+    const value::TablePtr module = scripts.Module(name).asTable();
+    ASSERT_TRUE(module) << name;
+    EXPECT_EQ(module.get(), classes.ScriptClass<GiftScene>().get()) << name;
+  }
+  EXPECT_TRUE(core::GetTypeName(Value(gift)).isNil()) << "a plain class, no registered name";
+}
+
+TEST_F(GiftSceneTest, TheLoadFindsTheBehavioursAndTakesOnlyTargetlessNonCaptureCamerasAsOutputs) {
+  const std::string bundle = WriteGift();
+  auto gift = Make(7);
+  LogCapture log;
+  ASSERT_TRUE(gift->LoadConfig(bundle));
+  ASSERT_TRUE(gift->NativeScene());
+  EXPECT_EQ(gift->NativeScene()->GetName(), "GiftScene");
+  EXPECT_EQ(gift->NativeScene()->GetSequence(), 7);
+  EXPECT_EQ(gift->SceneRoot(), gift->NativeScene()->GetRootNode());
+  EXPECT_EQ(Field(*gift, "scenePath").asString() ? *Field(*gift, "scenePath").asString() : "", bundle);
+  EXPECT_EQ(core::GetTypeNameText(gift->ConfigBehavior()), "CustomGiftConfigBehavior");
+  EXPECT_EQ(core::GetTypeNameText(gift->ControllerBehavior()), "CustomGiftControllerBehavior");
+
+  EXPECT_EQ(NamesOf(gift->OutputCameras()), (Names{"output"}));
+  EXPECT_EQ(NamesOf(gift->AllCameras()), (Names{"output", "recorded", "capture"})) << "Shadow is left out";
+  for (const auto& camera : gift->AllCameras()) {
+    SCOPED_TRACE(camera->GetHostNode()->GetName());
+    EXPECT_FALSE(camera->GetSequenceCulling());
+    EXPECT_TRUE(camera->isFixedResolution());
+  }
+  const auto shadow = CameraOf(Find(*gift, "Shadow"));
+  ASSERT_TRUE(shadow);
+  EXPECT_TRUE(shadow->GetSequenceCulling()) << "the Shadow camera is left entirely alone";
+  EXPECT_FALSE(shadow->isFixedResolution());
+
+  const auto output = gift->OutputCameras().front();
+  EXPECT_EQ(output->GetClearColor(), maths::Color(0, 0, 0, 0));
+  EXPECT_FALSE(output->GetHostNode()->Active()) << "dark until the host's target arrives";
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Camera node: outputClear color(0,0,0,0)"));
+  EXPECT_TRUE(Find(*gift, "recorded")->Active());
+  EXPECT_FALSE(Find(*gift, "capture")->Active()) << "the controller's wake-up switched it off";
+  EXPECT_EQ(Field(*gift, "outputCamera").asTable()->length(), 1);
+  EXPECT_EQ(Field(*gift, "allCameraList").asTable()->length(), 3);
+}
+
+TEST_F(GiftSceneTest, ACaptureCameraMetBeforeTheControllerCountsAsAnOutput) {
+  const std::string bundle = WriteGift(/*captureFirst=*/true);
+  auto gift = Make(1);
+  ASSERT_TRUE(gift->LoadConfig(bundle));
+  EXPECT_EQ(NamesOf(gift->OutputCameras()), (Names{"capture", "output"}));
+}
+
+TEST_F(GiftSceneTest, ABundleThatCannotBeReadKeepsNothing) {
+  dir.Write("broken.bundle", "not a bundle");
+  for (const std::string& path :
+       {dir / "missing.bundle", dir / "broken.bundle", std::string("gift:none.bundle")}) {
+    SCOPED_TRACE(path);
+    auto gift = Make(1);
+    LogCapture log;
+    EXPECT_FALSE(gift->LoadConfig(path));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Load scene failed!!!"));
+    EXPECT_FALSE(gift->NativeScene());
+    EXPECT_FALSE(gift->SceneRoot());
+    EXPECT_TRUE(Field(*gift, "scenePath").isNil());
+  }
+}
+
+TEST_F(GiftSceneTest, TheAttributeConfigurationNeedsBothItsAttributesAndItsSize) {
+  struct Case {
+    const char* name;
+    const char* json;  // null: no file
+    bool answer;
+    Names errors;
+  };
+  const Case cases[] = {
+      {"none", nullptr, false, {"Custom config json do not exist!!!"}},
+      {"both", R"({"Attributes": [], "Size": {"PlaySize": {"Width": 720, "Height": 1280}}})", true, {}},
+      {"no size", R"({"Attributes": []})", false, {"Config Error!! Can't find the viewport size config"}},
+      {"no attributes", R"({"Size": {}})", false, {"Config Error!! Can't find the attribute config"}},
+      {"neither",
+       R"({"Version": 1})",
+       false,
+       {"Config Error!! Can't find the viewport size config",
+        "Config Error!! Can't find the attribute config"}},
+      {"not json", "{ this is not json", false, {"not json.json"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.json ? dir.Write(std::string(c.name) + ".json", c.json) : dir / "absent.json";
+    auto gift = Make(1);
+    LogCapture log;
+    EXPECT_EQ(gift->LoadAttributeConfig(path), c.answer);
+    std::size_t errors = 0;
+    for (const auto& line : log.Lines()) errors += line.level == LogLevel::Error ? 1 : 0;
+    if (std::string(c.name) != "not json") {
+      EXPECT_EQ(errors, c.errors.size()) << "each missing part said once";
+    }
+    for (const std::string& error : c.errors) EXPECT_TRUE(log.Contains(LogLevel::Error, error)) << error;
+    if (c.answer) {
+      EXPECT_TRUE(Field(*gift, "attributeList").asTable());
+      EXPECT_TRUE(Field(*gift, "viewportSizeConfig").asTable());
+    }
+    if (std::string(c.name) == "not json") {
+      EXPECT_TRUE(Field(*gift, "attributeList").isNil());
+      EXPECT_TRUE(Field(*gift, "viewportSizeConfig").isNil());
+    }
+  }
+}
+
+TEST_F(GiftSceneTest, ThePackagedExampleConfigurationIsAccepted) {
+  auto gift = Make(1);
+  EXPECT_TRUE(
+      gift->LoadAttributeConfig(std::string(GLIMMORA_EXAMPLES_DIR) + "/gift/custom_gift_config.json"));
+  const value::TablePtr attributes = Field(*gift, "attributeList").asTable();
+  ASSERT_TRUE(attributes);
+  EXPECT_EQ(attributes->length(), 3) << "ribbon, avatar1 and avatar2";
+}
+
+TEST_F(GiftSceneTest, TheHostsTargetReachesOnlyTheOutputCameras) {
+  const std::string bundle = WriteGift();
+  auto gift = Make(1);
+  ASSERT_TRUE(gift->LoadConfig(bundle));
+  const auto recorded = CameraOf(Find(*gift, "recorded"));
+  const tamrixcore::RenderTargetPtr own = recorded->GetAttachedRenderTarget();
+  ASSERT_TRUE(own) << "the recorder's target came with the bundle";
+  const auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
+  LogCapture log;
+  gift->SetOutputTarget(target);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "GiftScene:SetOutputTarget1," + value::ToText(Value(target))));
+  EXPECT_EQ(log.Count("GiftScene:SetOutputTarget"), 1u);
+  const auto output = CameraOf(Find(*gift, "output"));
+  EXPECT_EQ(output->GetAttachedRenderTarget(), target);
+  EXPECT_TRUE(output->GetHostNode()->Active());
+  EXPECT_EQ(recorded->GetAttachedRenderTarget(), own);
+  EXPECT_NE(CameraOf(Find(*gift, "capture"))->GetAttachedRenderTarget(), target);
+  EXPECT_NE(CameraOf(Find(*gift, "Shadow"))->GetAttachedRenderTarget(), target);
+  const auto other = std::make_shared<tamrixcore::RenderTargetEntity>();
+  gift->SetOutputTarget(other);
+  EXPECT_EQ(output->GetAttachedRenderTarget(), other) << "a later target replaces";
+}
+
+TEST_F(GiftSceneTest, PlayAndPreviewSetEveryCameraButShadowToTheirSizeAndSwitchTheRootOn) {
+  const std::string bundle = WriteGift();
+  const std::string config =
+      dir.Write("config.json", R"({"Attributes": [], "Size": {"PlaySize": {"Width": 720, "Height": 1280},
+                                   "PreviewSize": {"Width": 0, "Height": 300}}})");
+  auto gift = Make(1);
+  ASSERT_TRUE(gift->LoadConfig(bundle));
+  ASSERT_TRUE(gift->LoadAttributeConfig(config));
+  const auto shadow = CameraOf(Find(*gift, "Shadow"));
+  const maths::vector2 shadowSize = shadow->GetCameraResolution();
+  gift->SceneRoot()->SetActive(false);
+  struct Case {
+    bool play;
+    maths::vector2 size;
+    const char* rootOn;
+    const char* rootOff;
+  };
+  for (const Case& c :
+       {Case{true, {720, 1280}, "play", "preview"}, Case{false, {0, 300}, "preview", "play"}}) {
+    SCOPED_TRACE(c.play ? "play" : "preview");
+    EXPECT_TRUE(c.play ? gift->PlayGift() : gift->PreviewGift());
+    for (const auto& camera : gift->AllCameras())
+      EXPECT_EQ(camera->GetCameraResolution(), c.size) << camera->GetHostNode()->GetName();
+    EXPECT_EQ(shadow->GetCameraResolution(), shadowSize) << "Shadow keeps its size";
+    EXPECT_TRUE(gift->SceneRoot()->Active());
+    EXPECT_TRUE(Find(*gift, c.rootOn)->Active()) << "the controller's root";
+    EXPECT_FALSE(Find(*gift, c.rootOff)->Active());
+  }
+  gift->DeActive();
+  EXPECT_FALSE(gift->SceneRoot()->Active());
+  gift->Active();
+  EXPECT_TRUE(gift->SceneRoot()->Active());
+}
+
+TEST_F(GiftSceneTest, WithoutControllerPlayStillSizesAndShowsAndTheRestDoesNothing) {
+  auto gift = Make(1);
+  EXPECT_TRUE(gift->PlayGift()) << "nothing loaded: nothing to size or show";
+  EXPECT_TRUE(gift->PreviewGift());
+  gift->ZoomGift(2.0);
+  gift->RotateGift(0.1, 0.2);
+  gift->ResetGift();
+  gift->StartCapture();
+  gift->Active();
+  gift->DeActive();
+  gift->SetClearRT(true);
+  EXPECT_FALSE(gift->SceneRoot());
+}
+
+TEST_F(GiftSceneTest, SetClearRTMakesTheOutputCamerasClearEverythingOnlyWhenAsked) {
+  const std::string bundle = WriteGift();
+  auto gift = Make(1);
+  ASSERT_TRUE(gift->LoadConfig(bundle));
+  const auto output = gift->OutputCameras().front();
+  const auto recorded = CameraOf(Find(*gift, "recorded"));
+  output->SetClearFlag(tamrixcore::CF_COLOR);
+  recorded->SetClearFlag(tamrixcore::CF_COLOR);
+  gift->SetClearRT(false);
+  EXPECT_EQ(output->GetClearFlag(), tamrixcore::CF_COLOR);
+  gift->SetClearRT(true);
+  EXPECT_EQ(output->GetClearFlag(), tamrixcore::CF_COLOR_DEPTH_STENCIL);
+  EXPECT_EQ(recorded->GetClearFlag(), tamrixcore::CF_COLOR) << "only the output cameras";
+}
+
+}  // namespace
+}  // namespace glimmora::pages::gift
