@@ -1,6 +1,7 @@
 #include "pages/gift/gift_scene.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "bundle_loading/bundle_loader.h"
@@ -8,8 +9,13 @@
 #include "core/logging.h"
 #include "core/object_model.h"
 #include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/engine_constants.h"
+#include "platform/tamrixcore/material_entity.h"
+#include "platform/tamrixcore/material_property.h"
+#include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 #include "value/class_builder.h"
@@ -138,6 +144,179 @@ void GiftScene::SetOutputTarget(const tamrixcore::RenderTargetPtr& target) {
   }
 }
 
+namespace {
+
+// An entry of a configuration list under `key`, as a list.
+value::TablePtr ListAt(const value::Table& entry, const char* key) {
+  return entry.rawget(key).asTable();
+}
+
+// An index of the configuration as a key of the behaviour's lists.
+Value IndexKey(const Value& index) {
+  if (const auto whole = index.asInteger()) return value::Int(*whole);
+  if (const auto number = index.asNumber()) return value::Int(static_cast<std::int64_t>(*number));
+  return {};
+}
+
+// The first answer of the behaviour's operation.
+Value Ask(const Value& behaviour, std::string_view operation, value::Values args = {}) {
+  const value::Values answer = core::CallMethod(behaviour, operation, std::move(args));
+  return answer.empty() ? Value() : answer.front();
+}
+
+// The avatar attributes' display keys.
+const char* DisplayKey(std::string_view name) {
+  if (name == "avatar1") return "avatar_1";
+  if (name == "avatar2") return "avatar_2";
+  return nullptr;
+}
+
+// A colour from RRGGBB (alpha 255) or AARRGGBB; none, logged, for another text.
+std::optional<maths::vector4> Colour(const std::string& text) {
+  if (text.size() != 6 && text.size() != 8) {
+    core::ERROR("color " + text + " len not 6 or 8");
+    return std::nullopt;
+  }
+  std::uint32_t bits = 0;
+  for (const char c : text) {
+    const int digit = std::isdigit(static_cast<unsigned char>(c))    ? c - '0'
+                      : std::isxdigit(static_cast<unsigned char>(c)) ? std::tolower(c) - 'a' + 10
+                                                                     : -1;
+    if (digit < 0) {
+      core::ERROR("_SetupAttributeValue, not a Hex number " + text);
+      return std::nullopt;
+    }
+    bits = bits << 4 | static_cast<std::uint32_t>(digit);
+  }
+  const auto channel = [bits](int shift) { return static_cast<float>((bits >> shift) & 0xFFu) / 255.0f; };
+  const float alpha = text.size() == 8 ? channel(24) : 1.0f;
+  return maths::vector4(channel(16), channel(8), channel(0), alpha);
+}
+
+Value TextureFrom(const std::string& path) {
+  using namespace tamrixcore;
+  auto texture = std::make_shared<TextureEntity>();
+  texture->PushMetadata(std::make_shared<TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_EDGE,
+                                                              TW_CLAMP_TO_EDGE, TF_LINEAR, TF_LINEAR, path));
+  texture->CreateResource();
+  return Value(std::static_pointer_cast<TextureEntity>(texture));
+}
+
+}  // namespace
+
+bool GiftScene::SetAttribute(const std::string& name, const std::string& text) {
+  const value::TablePtr attributes = attributes_.asTable();
+  if (!attributes || !config_.isTable()) return true;
+  const Value typeKey = IndexKey(Ask(config_, "GetAttributeTypeByName", {Value(name)}));
+  const std::optional<std::int64_t> type = typeKey.asInteger();
+  if (!type) return true;
+  const value::TablePtr nodes = Ask(config_, "GetNodeList").asTable();
+  const value::TablePtr slots = *type == tamrixcore::VT_TEXTURE2D
+                                    ? Ask(config_, "GetTextureSlotList").asTable()
+                                : *type == tamrixcore::VT_COLOR ? Ask(config_, "GetColorSlotList").asTable()
+                                                                : nullptr;
+  for (std::int64_t i = 1; i <= attributes->length(); ++i) {
+    const value::TablePtr entry = attributes->rawget(i).asTable();
+    if (!entry || value::ToText(entry->rawget("AttributeName")) != name) continue;
+    const value::TablePtr list = ListAt(*entry, "NodeList");
+    for (std::int64_t k = 1; list && k <= list->length(); ++k)
+      if (const value::TablePtr node = list->rawget(k).asTable())
+        SetOnNode(name, static_cast<int>(*type), text, *node, nodes, slots);
+  }
+  return true;
+}
+
+void GiftScene::SetOnNode(const std::string& name, int type, const std::string& text,
+                          const value::Table& entry, const value::TablePtr& nodes,
+                          const value::TablePtr& slots) {
+  const Value index = entry.rawget("Index");
+  const Value key = IndexKey(index);
+  const tamrixcore::NodePtr node =
+      nodes && !key.isNil() ? nodes->rawget(key).asHandleOf<tamrixcore::Node>() : nullptr;
+  if (!node) {
+    core::WARNING("Can't find node! Attrname is: " + name + "Node index is: " + value::ToText(index));
+    return;
+  }
+  const auto render = node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER);
+  const value::TablePtr slotList = ListAt(entry, "SlotList");
+  for (std::int64_t k = 1; slotList && k <= slotList->length(); ++k) {
+    const value::TablePtr slotEntry = slotList->rawget(k).asTable();
+    const Value slotKey = slotEntry ? IndexKey(slotEntry->rawget("Index")) : Value();
+    const value::TablePtr slot = slots && !slotKey.isNil() ? slots->rawget(slotKey).asTable() : nullptr;
+    if (!slot || slot->rawget(2).asBoolean() != std::optional<bool>(true) || !render) continue;
+    const std::string parameter = value::ToText(slot->rawget(1));
+    if (const Value made = MakeValue(type, text); !made.isNil()) {
+      if (defaults_->rawget(name).isNil()) TakeAuthored(name, type, *render, parameter);
+      render->SetParameter(parameter, made);
+    } else if (text.empty()) {
+      if (const Value held = Authored(name, type); !held.isNil())
+        render->SetParameter(parameter, held);
+      else
+        core::WARNING("SetAttribute, " + name + " default not ready");
+    }
+  }
+  const char* display = DisplayKey(name);
+  if (type != tamrixcore::VT_TEXTURE2D || !display) return;
+  value::TablePtr byId = avatars_->rawget(node->GetName()).asTable();
+  if (!byId) {
+    byId = value::Table::Make();
+    avatars_->rawset(node->GetName(), Value(byId));
+  }
+  byId->rawset(std::to_string(node->GetObjectID()), Value(node));
+  newAvatars_->rawset(display, value::Bool(!text.empty()));
+}
+
+Value GiftScene::MakeValue(int type, const std::string& text) const {
+  if (text.empty()) return {};
+  if (type == tamrixcore::VT_TEXTURE2D) return TextureFrom(text);
+  if (type == tamrixcore::VT_COLOR) {
+    const std::optional<maths::vector4> colour = Colour(text);
+    return colour ? Value(*colour) : Value();
+  }
+  return {};
+}
+
+void GiftScene::TakeAuthored(const std::string& name, int type, const tamrixcore::RenderComponent& render,
+                             const std::string& parameter) {
+  const tamrixcore::MaterialPtr material = render.GetMaterial(1);
+  if (!material) {
+    core::ERROR("SetAttribute, materials = 0");
+    return;
+  }
+  const int slot = runtime_.Get<tamrixcore::Engine>().GetMaterialSystem().FindParameterSlot(parameter);
+  const tamrixcore::TexturePtr texture = slot ? material->GetTexture(slot) : nullptr;
+  const Value found = texture ? Value(texture) : slot ? material->GetParameter(slot) : Value();
+  if (found.isNil()) {
+    core::ERROR("SetAttribute, slot[1] is null " + parameter);
+    return;
+  }
+  if (type == tamrixcore::VT_TEXTURE2D) {
+    if (!texture) {
+      core::ERROR("SetAttribute, slot[1] not tex " + parameter + "," + value::ToText(found));
+      return;
+    }
+    if (!runtime_.Get<corelib::IFileSystem>().isFileExist(texture->GetPath())) {
+      core::ERROR("SetAttribute, file not exit " + texture->GetPath());
+      return;
+    }
+    defaults_->rawset(name, Value(texture->GetPath()));
+    return;
+  }
+  const maths::vector4* colour = found.as<maths::vector4>();
+  if (!colour) {
+    core::ERROR("SetAttribute, slot[1] not color " + parameter + "," + value::ToText(found));
+    return;
+  }
+  defaults_->rawset(name, Value(*colour));
+}
+
+Value GiftScene::Authored(const std::string& name, int type) const {
+  const Value held = defaults_->rawget(name);
+  if (held.isNil()) return {};
+  if (type == tamrixcore::VT_TEXTURE2D) return held.asString() ? TextureFrom(*held.asString()) : Value();
+  return held;
+}
+
 void GiftScene::Forward(std::string_view operation, value::Values args) const {
   if (controller_.isTable()) core::CallMethod(controller_, operation, std::move(args));
 }
@@ -253,6 +432,10 @@ void DescribeGiftSceneClass(runtime::Runtime& runtime, value::ClassTable& classe
         .Method("SetOutputTarget",
                 [](T& self, const Value& target) {
                   self.SetOutputTarget(target.asHandleOf<tamrixcore::RenderTargetEntity>());
+                })
+        .Method("SetAttribute",
+                [](T& self, const std::string& name, const std::optional<std::string>& text) {
+                  return self.SetAttribute(name, text.value_or(""));
                 })
         .Method("PlayGift", [](T& self) { return self.PlayGift(); })
         .Method("PreviewGift", [](T& self) { return self.PreviewGift(); })

@@ -12,6 +12,13 @@
 //                                a target arrives), the blueprint instances kept
 //   LoadAttributeConfig(file)    the custom gift configuration's Attributes and Size
 //   SetOutputTarget(target)      the target attached to every output camera, their nodes on
+//   SetAttribute(name, text)     with the configuration and its behaviour: a value made per slot of
+//                                every node of the named attribute (a texture from the file at the
+//                                text, or a colour from RRGGBB or AARRGGBB) set on the node's render
+//                                under the slot's parameter name, the authored value taken first from
+//                                the render's first material; an empty text sets the authored value
+//                                again; the avatar attributes register their nodes and the picture's
+//                                display key (true)
 //   PlayGift, PreviewGift        the controller's, then every camera's view size from PlaySize or
 //                                PreviewSize when the configuration has it, then the root on (true)
 //   ZoomGift(zoom), RotateGift(x, y), ResetGift(), StartCapture()
@@ -33,6 +40,7 @@
 
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
 #include "value/table.h"
@@ -58,6 +66,7 @@ class GiftScene final : public value::Table {
   bool LoadConfig(const std::string& bundlePath);
   bool LoadAttributeConfig(const std::string& path);
   void SetOutputTarget(const tamrixcore::RenderTargetPtr& target);
+  bool SetAttribute(const std::string& name, const std::string& text);
   bool PlayGift();
   bool PreviewGift();
   void ZoomGift(double zoom);
@@ -83,6 +92,18 @@ class GiftScene final : public value::Table {
   void Visit(const tamrixcore::NodePtr& node);
   void TakeBehaviours(const tamrixcore::Node& node);
   void TakeCamera(const std::shared_ptr<tamrixcore::CameraComponent>& camera);
+  // The value of a slot made from the text: a texture entity or a colour; absent for an empty text and
+  // for a text that gives no colour (logged).
+  value::Value MakeValue(int type, const std::string& text) const;
+  // Holds the attribute's authored value from the render's first material, when it can (logged when
+  // not).
+  void TakeAuthored(const std::string& name, int type, const tamrixcore::RenderComponent& render,
+                    const std::string& parameter);
+  // The held authored value as a slot takes it: a texture made anew from its path, a colour as held.
+  value::Value Authored(const std::string& name, int type) const;
+  // Sets one attribute on one node's slots of `slots`.
+  void SetOnNode(const std::string& name, int type, const std::string& text, const value::Table& node,
+                 const value::TablePtr& nodes, const value::TablePtr& slots);
   // The controller's operation with the arguments, when there is a controller.
   void Forward(std::string_view operation, value::Values args = {}) const;
   // Every camera's view size from the configuration's Size entry `which`, when it has one.

@@ -1,11 +1,13 @@
 // One gift scene: its fields after construction, the load of a gift's scene bundle (the behaviours by
 // type name, which cameras draw into the host's target), the custom gift configuration, the output
-// target, and play and preview with their view sizes.
+// target, play and preview with their view sizes, and the attributes set on the parts' materials.
 #include "pages/gift/gift_scene.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,11 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/engine_constants.h"
+#include "platform/tamrixcore/graphic_system.h"
+#include "platform/tamrixcore/material_entity.h"
+#include "platform/tamrixcore/material_property.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
@@ -362,6 +369,244 @@ TEST_F(GiftSceneTest, SetClearRTMakesTheOutputCamerasClearEverythingOnlyWhenAske
   gift->SetClearRT(true);
   EXPECT_EQ(output->GetClearFlag(), tamrixcore::CF_COLOR_DEPTH_STENCIL);
   EXPECT_EQ(recorded->GetClearFlag(), tamrixcore::CF_COLOR) << "only the output cameras";
+}
+
+// The customisable parts: a colour group "ribbon" over the node "ribbon" (slots 1 and 2 valid, on
+// "_ColorA" and "_ColorB", slot 3 not), a texture group "picture" over "picture" (slots 2001-2003 on
+// "_TexA", "_TexB", "_TexC"), and the avatar groups "avatar1" ("avatar_1", "avatar2_1") and "avatar2"
+// ("avatar_2", "avatar2_2") with a texture slot each. After the load each part has a render whose
+// first material holds white under its colour slots and the authored picture under its texture
+// slots; the configuration file is what the behaviour packages.
+class GiftAttributes : public GiftSceneTest {
+ protected:
+  void SetUp() override {
+    authored = dir / "authored.png";
+    ASSERT_TRUE(tamrixcore::WritePngFile(
+        authored,
+        tamrixcore::PixelStream{{2.0f, 2.0f}, tamrixcore::PF_R8G8B8A8, std::vector<std::uint8_t>(16, 90)}));
+    tamrixcore::ScenePtr scene = Engine().GetSceneManager().CreateScene("parts");
+    auto config = Behaviour<behaviors::CustomGiftConfigBehavior>();
+    const auto group = [&](std::int64_t index, const char* name, std::int64_t type) {
+      config->GetAttributeList()->rawset(index, Value(name));
+      config->GetAttributeTypeList()->rawset(index, value::Int(type));
+    };
+    const auto part = [&](const std::string& name, std::int64_t index) {
+      NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
+      node->SetName(name);
+      node->CreateComponent(tamrixcore::CT_TRANSFORM);
+      scene->GetRootNode()->AttachNode(node);
+      config->GetNodeList()->rawset(index, Value(node));
+    };
+    const auto slot = [](const value::TablePtr& slots, std::int64_t index, const char* parameter,
+                         bool valid) {
+      slots->rawset(index, Value(value::Table::List({Value(parameter), value::Bool(valid)})));
+    };
+    group(1, "ribbon", tamrixcore::VT_COLOR);
+    group(2, "picture", tamrixcore::VT_TEXTURE2D);
+    group(3, "avatar1", tamrixcore::VT_TEXTURE2D);
+    group(4, "avatar2", tamrixcore::VT_TEXTURE2D);
+    part("ribbon", 1);
+    part("picture", 101);
+    part("avatar_1", 201);
+    part("avatar2_1", 202);
+    part("avatar_2", 301);
+    part("avatar2_2", 302);
+    slot(config->GetColorSlotList(), 1, "_ColorA", true);
+    slot(config->GetColorSlotList(), 2, "_ColorB", true);
+    slot(config->GetColorSlotList(), 3, "_ColorC", false);
+    slot(config->GetTextureSlotList(), 2001, "_TexA", true);
+    slot(config->GetTextureSlotList(), 2002, "_TexB", true);
+    slot(config->GetTextureSlotList(), 2003, "_TexC", true);
+    slot(config->GetTextureSlotList(), 4001, "_MainTex", true);
+    slot(config->GetTextureSlotList(), 4021, "_MainTex", true);
+    slot(config->GetTextureSlotList(), 6001, "_MainTex", true);
+    slot(config->GetTextureSlotList(), 6021, "_MainTex", true);
+    core::SetStaticID(*config, Value("parts-config"));
+    NodePtr holder = scene->CreateNode(tamrixcore::CT_NODE);
+    holder->SetName("config");
+    scene->GetRootNode()->AttachNode(holder);
+    std::static_pointer_cast<tamrixcore::ScriptComponent>(holder->CreateComponent(tamrixcore::CT_SCRIPT))
+        ->AddInstance(behaviors::kCustomGiftConfigPath, Value(config));
+    const Value bytes = runtime.Get<core::bundle::BundleSystem>().Serialize(Value(scene));
+    ASSERT_TRUE(bytes.isString());
+    Engine().GetSceneManager().DeleteSceneById(scene->GetStaticID());
+    const std::string bundle = dir.Write("parts/scene.bundle", *bytes.asString());
+
+    gift = Make(3);
+    ASSERT_TRUE(gift->LoadConfig(bundle));
+    std::filesystem::create_directories(dir.path() / "packaged");
+    files.SetGiftResourcePath((dir.path() / "packaged").string());
+    core::CallMethod(gift->ConfigBehavior(), "Package");
+    ASSERT_TRUE(gift->LoadAttributeConfig(dir / "packaged/custom_gift_config.json"));
+    for (const char* name : {"ribbon", "picture", "avatar_1", "avatar2_1", "avatar_2", "avatar2_2"}) {
+      NodePtr node = Find(*gift, name);
+      ASSERT_TRUE(node) << name;
+      auto render =
+          std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+      auto material = std::make_shared<tamrixcore::MaterialEntity>();
+      for (const char* colour : {"_ColorA", "_ColorB", "_ColorC"})
+        material->SetParameter(colour, Value(maths::vector4(1, 1, 1, 1)));
+      for (const char* texture : {"_TexA", "_TexB", "_TexC", "_MainTex"}) {
+        auto made = std::make_shared<tamrixcore::TextureEntity>();
+        made->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(authored));
+        made->CreateResource();
+        material->SetTexture(Slot(texture), made);
+      }
+      ASSERT_TRUE(render->ChangeMaterial(material, 1));
+    }
+  }
+  void TearDown() override {
+    files.SetGiftResourcePath("");
+    GiftSceneTest::TearDown();
+  }
+  int Slot(const char* parameter) {
+    return Engine().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, parameter);
+  }
+  Value Parameter(const char* node, const char* parameter) {
+    return Find(*gift, node)
+        ->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
+        ->GetParameter(Slot(parameter));
+  }
+  std::string TexturePath(const char* node, const char* parameter) {
+    const auto texture = Parameter(node, parameter).asHandleOf<tamrixcore::TextureEntity>();
+    return texture ? texture->GetPath() : "(none)";
+  }
+
+  corelib::IFileSystem& files = runtime.Get<corelib::IFileSystem>();
+  std::string authored;
+  std::shared_ptr<GiftScene> gift;
+};
+
+TEST_F(GiftAttributes, ColoursAreReadFromTheirHexadecimalTextsAndTheAuthoredColourComesBack) {
+  {
+    LogCapture log;
+    EXPECT_TRUE(gift->SetAttribute("ribbon", ""));
+    EXPECT_EQ(log.Count("SetAttribute, ribbon default not ready"), 2u) << "once per valid slot";
+    EXPECT_TRUE(Parameter("ribbon", "_ColorA").isNil());
+  }
+  struct Case {
+    const char* text;
+    std::optional<maths::vector4> colour;  // none: nothing set
+    const char* error;
+  };
+  const Case cases[] = {
+      {"FF0000", maths::vector4(1, 0, 0, 1), nullptr},
+      {"80FF0000", maths::vector4(1, 0, 0, 128.0f / 255.0f), nullptr},
+      {"00ff00", maths::vector4(0, 1, 0, 1), nullptr},
+      {"FFF", std::nullopt, "color FFF len not 6 or 8"},
+      {"GGGGGG", std::nullopt, "_SetupAttributeValue, not a Hex number GGGGGG"},
+      {"", maths::vector4(1, 1, 1, 1), nullptr},
+  };
+  Value before;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LogCapture log;
+    EXPECT_TRUE(gift->SetAttribute("ribbon", c.text));
+    if (c.error) {
+      EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
+    }
+    for (const char* parameter : {"_ColorA", "_ColorB"}) {
+      const Value now = Parameter("ribbon", parameter);
+      const maths::vector4* seen = now.as<maths::vector4>();
+      ASSERT_TRUE(seen) << parameter;
+      const maths::vector4 expected = c.colour ? *c.colour : *before.as<maths::vector4>();
+      for (int i = 0; i < 4; ++i) EXPECT_NEAR((*seen)[i], expected[i], 1e-6) << parameter << " " << i;
+    }
+    EXPECT_TRUE(Parameter("ribbon", "_ColorC").isNil()) << "an invalid slot is never set";
+    before = Parameter("ribbon", "_ColorA");
+  }
+  const value::TablePtr held = Field(*gift, "attributeDefaultValue").asTable();
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->rawget("ribbon").as<maths::vector4>() ? *held->rawget("ribbon").as<maths::vector4>()
+                                                        : maths::vector4(0),
+            maths::vector4(1, 1, 1, 1));
+}
+
+TEST_F(GiftAttributes, ATextureIsMadeAnewPerSlotAndTheMaterialsOwnFileComesBack) {
+  const std::string first = dir / "first.png", second = dir / "second.png";
+  EXPECT_TRUE(gift->SetAttribute("picture", first));
+  std::set<const tamrixcore::TextureEntity*> made;
+  for (const char* parameter : {"_TexA", "_TexB", "_TexC"}) {
+    EXPECT_EQ(TexturePath("picture", parameter), first) << parameter;
+    made.insert(Parameter("picture", parameter).asHandleOf<tamrixcore::TextureEntity>().get());
+  }
+  EXPECT_EQ(made.size(), 3u) << "one texture entity per slot, even for a path that names no file";
+  EXPECT_TRUE(gift->SetAttribute("picture", second));
+  EXPECT_EQ(TexturePath("picture", "_TexB"), second);
+  EXPECT_TRUE(gift->SetAttribute("picture", ""));
+  for (const char* parameter : {"_TexA", "_TexB", "_TexC"})
+    EXPECT_EQ(TexturePath("picture", parameter), authored) << "the authored picture, not the first set";
+}
+
+TEST_F(GiftAttributes, TheAvatarAttributesRegisterTheirNodesAndTheDisplayKeys) {
+  EXPECT_TRUE(gift->SetAttribute("avatar1", dir / "anchor.png"));
+  const value::TablePtr avatars = Field(*gift, "avatarConfig").asTable();
+  ASSERT_TRUE(avatars);
+  for (const char* name : {"avatar_1", "avatar2_1"}) {
+    const value::TablePtr byId = avatars->rawget(name).asTable();
+    ASSERT_TRUE(byId) << name;
+    const NodePtr node = Find(*gift, name);
+    EXPECT_EQ(byId->rawget(std::to_string(node->GetObjectID())).asHandleOf<tamrixcore::Node>(), node) << name;
+  }
+  EXPECT_TRUE(avatars->rawget("avatar_2").isNil()) << "not set yet";
+  const auto given = [&](const char* key) {
+    return Field(*gift, "newavatarSetting").asTable()->rawget(key).asBoolean();
+  };
+  EXPECT_EQ(given("avatar_1"), std::optional<bool>(true));
+  EXPECT_EQ(given("avatar_2"), std::optional<bool>(false));
+  EXPECT_TRUE(gift->SetAttribute("avatar1", ""));
+  EXPECT_EQ(given("avatar_1"), std::optional<bool>(false));
+  EXPECT_TRUE(gift->SetAttribute("ribbon", "FF0000"));
+  EXPECT_EQ(given("avatar_1"), std::optional<bool>(false)) << "colour attributes never touch the display";
+}
+
+TEST_F(GiftAttributes, UnknownNamesAndMissingNodesSetNothingAndStillAnswerTrue) {
+  {
+    LogCapture log;
+    EXPECT_TRUE(gift->SetAttribute("nothing", "FF0000"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "attrName not found:nothing"));
+  }
+  const std::string config =
+      dir.Write("missing.json",
+                R"({"Size": {}, "Attributes": [{"AttributeName": "picture", "DataType": "Path", "Index": 2,
+          "NodeList": [{"Name": "gone", "Index": 102, "SlotList": [{"Name": "_TexA", "Index": 2001}]},
+                       {"Name": "picture", "Index": 101, "SlotList": [{"Name": "_TexA", "Index": 2001}]}]}]})");
+  ASSERT_TRUE(gift->LoadAttributeConfig(config));
+  LogCapture log;
+  EXPECT_TRUE(gift->SetAttribute("picture", dir / "p.png"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Can't find node! Attrname is: pictureNode index is: 102"));
+  EXPECT_EQ(TexturePath("picture", "_TexA"), dir / "p.png") << "the next node entry is still set";
+  EXPECT_EQ(TexturePath("picture", "_TexB"), "(none)") << "only the slots this configuration lists";
+
+  auto bare = Make(4);
+  EXPECT_TRUE(bare->SetAttribute("ribbon", "FF0000")) << "nothing loaded: nothing set, still true";
+}
+
+TEST_F(GiftAttributes, AnAuthoredValueThatCannotBeTakenIsSaidAndTriedAgain) {
+  auto material = Find(*gift, "ribbon")
+                      ->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
+                      ->GetMaterial(1);
+  material->SetParameter("_ColorA", Value("not a colour"));
+  material->SetParameter("_ColorB", Value("not a colour"));
+  {
+    LogCapture log;
+    EXPECT_TRUE(gift->SetAttribute("ribbon", "FF0000"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "SetAttribute, slot[1] not color _ColorA,not a colour"));
+  }
+  EXPECT_NE(Parameter("ribbon", "_ColorA").as<maths::vector4>(), nullptr)
+      << "the new value is set either way";
+  {
+    LogCapture log;
+    EXPECT_TRUE(gift->SetAttribute("ribbon", "00FF00"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "SetAttribute, slot[1] not color _ColorA")) << "tried again";
+  }
+  auto picture = Find(*gift, "picture")->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER);
+  picture->ChangeMaterial(std::make_shared<tamrixcore::MaterialEntity>(), 1);
+  LogCapture log;
+  EXPECT_TRUE(gift->SetAttribute("picture", dir / "p.png"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "SetAttribute, slot[1] is null _TexA"));
+  EXPECT_TRUE(gift->SetAttribute("picture", ""));
+  EXPECT_NE(TexturePath("picture", "_TexA"), authored) << "nothing was held";
 }
 
 }  // namespace
