@@ -8,12 +8,16 @@
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "core/object_model.h"
+#include "engine/scene/scene_extension.h"
+#include "engine/scene/scene_manager_extension.h"
 #include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/material_property.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/particle_component.h"
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
@@ -317,6 +321,71 @@ Value GiftScene::Authored(const std::string& name, int type) const {
   return held;
 }
 
+namespace {
+
+constexpr const char* kDisplayNodes[] = {"avatar_1", "avatar_2", "avatar2_1", "avatar2_2"};
+
+bool Given(const value::Table& setting, const char* key) {
+  return setting.rawget(key).asBoolean() == std::optional<bool>(true);
+}
+
+// Whether the two settings hold the same value under every key either has.
+bool SameSetting(const value::Table& a, const value::Table& b) {
+  for (const auto* one : {&a, &b})
+    for (const auto& [key, held] : *one)
+      if (!(a.rawget(key) == b.rawget(key))) return false;
+  return true;
+}
+
+// Animations reset, particles reset and played, on the node and all its descendants.
+void Replay(const tamrixcore::Node& node) {
+  if (auto animation = node.GetComponentAs<tamrixcore::AnimationComponent>(tamrixcore::CT_ANIMATION))
+    animation->Reset();
+  if (auto particle = node.GetComponentAs<tamrixcore::ParticleComponent>(tamrixcore::CT_PARTICLE)) {
+    particle->Reset();
+    particle->Play();
+  }
+  for (const tamrixcore::NodePtr& child : node.GetChildrens())
+    if (child) Replay(*child);
+}
+
+}  // namespace
+
+void GiftScene::HideAvatar() {
+  SetAttribute("avatar1", "");
+  SetAttribute("avatar2", "");
+  DisplayPass();
+}
+
+void GiftScene::DisplayPass() {
+  if (SameSetting(*newAvatars_, *oldAvatars_)) return;
+  const bool one = Given(*newAvatars_, "avatar_1"), two = Given(*newAvatars_, "avatar_2");
+  newSetting_ = value::Table::Make();
+  newSetting_->rawset("avatar_1", value::Bool(one && !two));
+  newSetting_->rawset("avatar_2", value::Bool(two && !one));
+  newSetting_->rawset("avatar2_1", value::Bool(one && two));
+  newSetting_->rawset("avatar2_2", value::Bool(one && two));
+  oldAvatars_ = value::Table::Make();
+  for (const auto& [key, given] : *newAvatars_) oldAvatars_->rawset(key, given);
+  for (const char* name : kDisplayNodes) {
+    const value::TablePtr nodes = avatars_->rawget(name).asTable();
+    if (!nodes) continue;
+    const bool on = Given(*newSetting_, name);
+    for (const auto& [id, held] : *nodes) {
+      const tamrixcore::NodePtr node = held.asHandleOf<tamrixcore::Node>();
+      if (!node || node->isReleased()) continue;
+      node->SetActive(on);
+      if (on) Replay(*node);
+    }
+  }
+}
+
+void GiftScene::Update(double frameTime) {
+  const engine::SceneOwnerScope owner(scene_);
+  DisplayPass();
+  if (scene_) engine::Update(scene_, frameTime);
+}
+
 void GiftScene::Forward(std::string_view operation, value::Values args) const {
   if (controller_.isTable()) core::CallMethod(controller_, operation, std::move(args));
 }
@@ -437,6 +506,9 @@ void DescribeGiftSceneClass(runtime::Runtime& runtime, value::ClassTable& classe
                 [](T& self, const std::string& name, const std::optional<std::string>& text) {
                   return self.SetAttribute(name, text.value_or(""));
                 })
+        .Method("HideAvatar", [](T& self) { self.HideAvatar(); })
+        .Method("Update",
+                [](T& self, std::optional<double> frameTime) { self.Update(frameTime.value_or(0.0)); })
         .Method("PlayGift", [](T& self) { return self.PlayGift(); })
         .Method("PreviewGift", [](T& self) { return self.PreviewGift(); })
         .Method("ZoomGift", [](T& self, double zoom) { self.ZoomGift(zoom); })

@@ -19,6 +19,10 @@
 //                                the render's first material; an empty text sets the authored value
 //                                again; the avatar attributes register their nodes and the picture's
 //                                display key (true)
+//   HideAvatar()                 "avatar1" and "avatar2" set to no picture, then a display pass: the
+//                                avatar nodes registered and switched off
+//   Update(frameTime)            one frame: GetOrCreateScene answers this gift's scene for its length;
+//                                the display pass, then the scene's update
 //   PlayGift, PreviewGift        the controller's, then every camera's view size from PlaySize or
 //                                PreviewSize when the configuration has it, then the root on (true)
 //   ZoomGift(zoom), RotateGift(x, y), ResetGift(), StartCapture()
@@ -31,6 +35,12 @@
 // allCameraList, bluePrints, configBehavior, controlerBehavior (so spelt), attributeList,
 // viewportSizeConfig, attributeDefaultValue, avatarConfig, newavatarSetting, oldavatarSetting,
 // newSetting.
+//
+// The display pass: when the pictures given (newavatarSetting) differ from those last applied, the
+// display rule picks the nodes shown (none: all off; one picture: "avatar_1" or "avatar_2"; both:
+// "avatar2_1" and "avatar2_2"), kept as newSetting; every node registered under those four names is
+// switched on and replayed (animations reset, particles reset and played, through its descendants)
+// or off.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -67,6 +77,8 @@ class GiftScene final : public value::Table {
   bool LoadAttributeConfig(const std::string& path);
   void SetOutputTarget(const tamrixcore::RenderTargetPtr& target);
   bool SetAttribute(const std::string& name, const std::string& text);
+  void HideAvatar();
+  void Update(double frameTime);
   bool PlayGift();
   bool PreviewGift();
   void ZoomGift(double zoom);
@@ -104,6 +116,7 @@ class GiftScene final : public value::Table {
   // Sets one attribute on one node's slots of `slots`.
   void SetOnNode(const std::string& name, int type, const std::string& text, const value::Table& node,
                  const value::TablePtr& nodes, const value::TablePtr& slots);
+  void DisplayPass();
   // The controller's operation with the arguments, when there is a controller.
   void Forward(std::string_view operation, value::Values args = {}) const;
   // Every camera's view size from the configuration's Size entry `which`, when it has one.

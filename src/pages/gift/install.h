@@ -3,6 +3,7 @@
 // script class that scripts `require` as "assets/script/gifteffect/giftscene".
 #include "bundle_loading/install.h"
 #include "core/install.h"
+#include "engine/install.h"
 #include "platform/tamrixcore/install.h"
 #include "runtime/library.h"
 #include "script/install.h"
@@ -13,7 +14,7 @@ namespace glimmora::pages::gift {
 void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "pages_gift",
-    {&core::kLibrary, &tamrixcore::kLibrary, &bundle_loading::kLibrary, &script::kLibrary},
+    {&core::kLibrary, &engine::kLibrary, &tamrixcore::kLibrary, &bundle_loading::kLibrary, &script::kLibrary},
     &Install};
 
 }  // namespace glimmora::pages::gift

@@ -1,24 +1,30 @@
 // One gift scene: its fields after construction, the load of a gift's scene bundle (the behaviours by
 // type name, which cameras draw into the host's target), the custom gift configuration, the output
-// target, play and preview with their view sizes, and the attributes set on the parts' materials.
+// target, play and preview with their view sizes, the attributes set on the parts' materials, the
+// avatar display and the frame.
 #include "pages/gift/gift_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/behavior/orvel_behavior.h"
 #include "core/bundle/bundle_system.h"
 #include "core/global_flags.h"
 #include "core/object_model.h"
+#include "engine/scene/scene_manager_extension.h"
 #include "pages/behaviors/custom_gift_config.h"
 #include "pages/behaviors/custom_gift_controller.h"
 #include "pages/behaviors/save_png_behavior.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
+#include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/engine_constants.h"
@@ -607,6 +613,129 @@ TEST_F(GiftAttributes, AnAuthoredValueThatCannotBeTakenIsSaidAndTriedAgain) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "SetAttribute, slot[1] is null _TexA"));
   EXPECT_TRUE(gift->SetAttribute("picture", ""));
   EXPECT_NE(TexturePath("picture", "_TexA"), authored) << "nothing was held";
+}
+
+// The avatar display: the four avatar nodes, each with an animation whose resets are counted.
+class GiftAvatars : public GiftAttributes {
+ protected:
+  void SetUp() override {
+    GiftAttributes::SetUp();
+    for (const char* name : kNodes) {
+      NodePtr node = Find(*gift, name);
+      ASSERT_TRUE(node);
+      node->CreateComponent(tamrixcore::CT_ANIMATION);
+    }
+  }
+  std::string Shown() {
+    std::string shown;
+    for (const char* name : kNodes)
+      if (Find(*gift, name)->Active()) shown += (shown.empty() ? "" : " ") + std::string(name);
+    return shown.empty() ? "none" : shown;
+  }
+  std::size_t Resets(const char* name) {
+    const auto animation =
+        Find(*gift, name)->GetComponentAs<tamrixcore::AnimationComponent>(tamrixcore::CT_ANIMATION);
+    std::size_t resets = 0;
+    for (const std::string& call : animation->RecentCalls()) resets += call == "Reset" ? 1 : 0;
+    return resets;
+  }
+  static constexpr const char* kNodes[] = {"avatar_1", "avatar_2", "avatar2_1", "avatar2_2"};
+};
+
+TEST_F(GiftAvatars, TheNodesShownFollowThePicturesGivenOneFrameLater) {
+  {
+    LogCapture log;
+    gift->HideAvatar();
+    EXPECT_EQ(log.Count("SetAttribute, avatar1 default not ready"), 2u) << "the messages of every load";
+    EXPECT_EQ(log.Count("SetAttribute, avatar2 default not ready"), 2u);
+  }
+  EXPECT_EQ(Shown(), "none") << "registered and switched off at once";
+  struct Step {
+    const char* name;
+    bool picture;
+    const char* shown;
+    const char* replayed;  // the node whose animation is reset by this step; null: none
+  };
+  const Step steps[] = {
+      {"avatar1", true, "avatar_1", "avatar_1"},
+      {"avatar2", true, "avatar2_1 avatar2_2", "avatar2_1"},
+      {"avatar2", false, "avatar_1", "avatar_1"},
+      {"avatar1", true, "avatar_1", nullptr},  // the same picture again: nothing replayed
+  };
+  const std::string picture = dir / "face.png";
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.name) + (step.picture ? " given" : " taken"));
+    std::map<std::string, std::size_t> before;
+    for (const char* name : kNodes) before[name] = Resets(name);
+    EXPECT_TRUE(gift->SetAttribute(step.name, step.picture ? picture : ""));
+    gift->Update(1.0 / 30);
+    EXPECT_EQ(Shown(), step.shown);
+    for (const char* name : kNodes) {
+      const bool replayed =
+          step.replayed && (std::string(name) == step.replayed ||
+                            (std::string(step.replayed) == "avatar2_1" && std::string(name) == "avatar2_2"));
+      EXPECT_EQ(Resets(name) - before[name], replayed ? 1u : 0u) << name;
+    }
+    const value::TablePtr setting = Field(*gift, "newSetting").asTable();
+    for (const char* name : kNodes)
+      EXPECT_EQ(setting->rawget(name).asBoolean(),
+                std::optional<bool>(std::string(step.shown).find(name) != std::string::npos))
+          << name;
+  }
+}
+
+TEST_F(GiftAvatars, TheDisplayWaitsForTheNextFrame) {
+  gift->HideAvatar();
+  EXPECT_TRUE(gift->SetAttribute("avatar1", dir / "face.png"));
+  EXPECT_EQ(Shown(), "none") << "nothing switched by the set itself";
+  gift->Update(0.0);
+  EXPECT_EQ(Shown(), "avatar_1");
+}
+
+// A behaviour of the gift's scene that asks the scene manager for a scene at every update.
+class SceneProbe : public core::OrvelBehavior {
+ public:
+  std::vector<tamrixcore::ScenePtr> seen;
+
+ protected:
+  void _OnUpdate(double) override {
+    seen.push_back(runtime::Current().Get<engine::SceneManagerExtension>().GetOrCreateScene("glimmoraScene"));
+    if (raise) throw std::runtime_error("the probe raised");
+  }
+
+ public:
+  bool raise = false;
+};
+
+TEST_F(GiftSceneTest, DuringItsUpdateEachGiftsBehavioursSeeItsOwnSceneAndAfterItTheDefault) {
+  auto& scenes = runtime.Get<engine::SceneManagerExtension>();
+  const tamrixcore::ScenePtr standing = scenes.GetOrCreateScene("glimmoraScene");
+  std::vector<std::shared_ptr<GiftScene>> two;
+  std::vector<std::shared_ptr<SceneProbe>> probes;
+  for (int i = 0; i < 2; ++i) {
+    two.push_back(Make(i + 1));
+    ASSERT_TRUE(two.back()->LoadConfig(WriteGift()));
+    auto probe = std::make_shared<SceneProbe>();
+    core::Cast(core::OrvelBehavior::Class(), probe);
+    auto script =
+        Find(*two.back(), "controller")->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT);
+    ASSERT_TRUE(script);
+    script->AddInstance("probe", Value(std::static_pointer_cast<value::Table>(probe)));
+    probes.push_back(probe);
+    two.back()->Active();
+    two.back()->NativeScene()->ForgetFrameLists();  // the scene's frame lists made anew with the probe
+  }
+  for (int i = 0; i < 2; ++i) {
+    two[i]->Update(1.0 / 30);
+    EXPECT_EQ(scenes.GetOrCreateScene("glimmoraScene"), standing) << "put back after the update";
+  }
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_FALSE(probes[i]->seen.empty()) << "the scene's update ran the behaviour";
+    EXPECT_EQ(probes[i]->seen.back(), two[i]->NativeScene()) << "gift " << i << " saw its own scene";
+  }
+  probes[0]->raise = true;
+  EXPECT_ANY_THROW(two[0]->Update(1.0 / 30));
+  EXPECT_EQ(scenes.GetOrCreateScene("glimmoraScene"), standing) << "put back after an update that raised";
 }
 
 }  // namespace
