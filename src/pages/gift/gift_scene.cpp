@@ -442,6 +442,27 @@ void GiftScene::SetClearRT(bool flag) {
   for (const auto& camera : outputs_) camera->SetClearFlag(tamrixcore::CF_COLOR_DEPTH_STENCIL);
 }
 
+void GiftScene::Release() {
+  DeActive();
+  for (const Value& blueprint : blueprints_) {
+    const value::TablePtr instance = blueprint.asTable();
+    if (instance && instance->get("Destroy").isFunction()) core::CallMethod(blueprint, "Destroy");
+  }
+  if (scene_ && !scene_->isReleased()) runtime_.Get<engine::SceneManagerExtension>().DeleteScene(scene_);
+  scene_ = nullptr;
+  scenePath_.reset();
+  outputs_.clear();
+  cameras_.clear();
+  blueprints_.clear();
+  attributes_ = Value();
+  sizes_ = Value();
+  config_ = Value();
+  controller_ = Value();
+  avatars_ = value::Table::Make();
+  newAvatars_ = Setting(false);
+  oldAvatars_ = Setting(true);
+}
+
 bool GiftScene::GetBound(std::string_view name, Value& out) const {
   if (name == "sceneSequence") {
     out = value::Int(sequence_);
@@ -517,7 +538,8 @@ void DescribeGiftSceneClass(runtime::Runtime& runtime, value::ClassTable& classe
         .Method("StartCapture", [](T& self) { self.StartCapture(); })
         .Method("Active", [](T& self) { self.Active(); })
         .Method("DeActive", [](T& self) { self.DeActive(); })
-        .Method("SetClearRT", [](T& self, const Value& flag) { self.SetClearRT(flag.truthy()); });
+        .Method("SetClearRT", [](T& self, const Value& flag) { self.SetClearRT(flag.truthy()); })
+        .Method("Release", [](T& self) { self.Release(); });
     return cls;
   });
   // Under its path and under its dotted name, as scripts `require` it.

@@ -30,6 +30,10 @@
 //                                PreviewReset and StartCapture(newSetting), when there is a controller
 //   Active, DeActive             the root on or off, when it is there and not released
 //   SetClearRT(flag)             true: every output camera clears colour, depth and stencil
+//   Release()                    the root off, every blueprint destroyed, the engine scene deleted (that
+//                                very scene: two gifts of one bundle share its stored id), and what the
+//                                load and configuration gave dropped (the authored values, the root
+//                                and newSetting kept); a second call does nothing
 //
 // Script-visible fields (read only): sceneSequence, nativeScene, scenePath, sceneRoot, outputCamera,
 // allCameraList, bluePrints, configBehavior, controlerBehavior (so spelt), attributeList,
@@ -88,6 +92,7 @@ class GiftScene final : public value::Table {
   void Active();
   void DeActive();
   void SetClearRT(bool flag);
+  void Release();
 
   std::int64_t SceneSequence() const { return sequence_; }
   const tamrixcore::ScenePtr& NativeScene() const { return scene_; }

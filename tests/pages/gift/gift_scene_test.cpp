@@ -738,5 +738,45 @@ TEST_F(GiftSceneTest, DuringItsUpdateEachGiftsBehavioursSeeItsOwnSceneAndAfterIt
   EXPECT_EQ(scenes.GetOrCreateScene("glimmoraScene"), standing) << "put back after an update that raised";
 }
 
+TEST_F(GiftAvatars, ReleaseDeletesTheSceneAndDropsWhatTheLoadGaveOnceAndForAll) {
+  EXPECT_TRUE(gift->SetAttribute("ribbon", "FF0000"));
+  EXPECT_TRUE(gift->SetAttribute("avatar1", dir / "face.png"));
+  gift->Update(0.0);
+  const tamrixcore::ScenePtr scene = gift->NativeScene();
+  const NodePtr root = gift->SceneRoot();
+  const value::TablePtr shown = Field(*gift, "newSetting").asTable();
+  gift->Release();
+  EXPECT_TRUE(scene->isReleased()) << "the engine scene is deleted";
+  EXPECT_FALSE(gift->NativeScene());
+  for (const char* gone :
+       {"scenePath", "configBehavior", "controlerBehavior", "attributeList", "viewportSizeConfig"})
+    EXPECT_TRUE(Field(*gift, gone).isNil()) << gone;
+  for (const char* empty : {"outputCamera", "allCameraList", "bluePrints", "avatarConfig"})
+    EXPECT_TRUE(Field(*gift, empty).asTable()->empty()) << empty;
+  EXPECT_EQ(Field(*gift, "newavatarSetting").asTable()->rawget("avatar_1").asBoolean(),
+            std::optional<bool>(false));
+  EXPECT_EQ(Field(*gift, "oldavatarSetting").asTable()->rawget("avatar_1").asBoolean(),
+            std::optional<bool>(true));
+  EXPECT_FALSE(Field(*gift, "attributeDefaultValue").asTable()->rawget("ribbon").isNil())
+      << "authored values kept";
+  EXPECT_EQ(gift->SceneRoot(), root) << "the root is kept";
+  EXPECT_EQ(Field(*gift, "newSetting").asTable(), shown) << "newSetting is kept";
+  gift->Release();  // a second call does nothing
+  gift->Update(0.0);
+  EXPECT_TRUE(gift->SetAttribute("ribbon", "00FF00")) << "nothing left to set, still true";
+}
+
+TEST_F(GiftSceneTest, ReleasingOneGiftLeavesAnotherOfTheSameBundleDrawing) {
+  const std::string bundle = WriteGift();
+  auto first = Make(1), second = Make(2);
+  ASSERT_TRUE(first->LoadConfig(bundle));
+  ASSERT_TRUE(second->LoadConfig(bundle));
+  const tamrixcore::ScenePtr kept = second->NativeScene();
+  EXPECT_EQ(first->NativeScene()->GetStaticID(), kept->GetStaticID()) << "both keep the bundle's stored id";
+  first->Release();
+  EXPECT_FALSE(kept->isReleased()) << "only the released gift's own scene goes";
+  EXPECT_FALSE(kept->GetRootNode()->isReleased());
+}
+
 }  // namespace
 }  // namespace glimmora::pages::gift
