@@ -12,7 +12,6 @@
 #include "engine/scene/scene_manager_extension.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/animation_component.h"
-#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/material_property.h"
@@ -287,9 +286,8 @@ void GiftScene::TakeAuthored(const std::string& name, int type, const tamrixcore
     core::ERROR("SetAttribute, materials = 0");
     return;
   }
-  const int slot = runtime_.Get<tamrixcore::Engine>().GetMaterialSystem().FindParameterSlot(parameter);
-  const tamrixcore::TexturePtr texture = slot ? material->GetTexture(slot) : nullptr;
-  const Value found = texture ? Value(texture) : slot ? material->GetParameter(slot) : Value();
+  const Value found = material->GetParameter(std::string_view(parameter));
+  const tamrixcore::TexturePtr texture = found.asHandleOf<tamrixcore::TextureEntity>();
   if (found.isNil()) {
     core::ERROR("SetAttribute, slot[1] is null " + parameter);
     return;
