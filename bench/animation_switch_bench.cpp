@@ -25,6 +25,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::animation {
 namespace {
@@ -55,7 +56,7 @@ void BM_AnimationSwitch_Behaviour(benchmark::State& state) {
     animation->AddAnimation(ClipName(i), 30, 30.0);
     animation->Loop(ClipName(i), true);
   }
-  auto s = AnimationSwitch::Make();
+  auto s = AnimationSwitch::Make(glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
   s->rawset("Node", value::Value(node));
   s->SetAnimationInfoPath(info);
   s->Awake();

@@ -22,6 +22,7 @@
 #include "platform/tamrixcore/scene_manager.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::facemesh {
 namespace {
@@ -53,7 +54,8 @@ struct Avatar {
     for (std::size_t c = 0; c < kChannels; ++c)
       blend->AddTarget("docs:t.mesh", "Face_" + std::string(kBlendshapeNames[c]));
     face->CreateComponent(tamrixcore::CT_MORPH);
-    expression = FaceExpressionBehavior::Make();
+    expression =
+        FaceExpressionBehavior::Make(glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
     expression->rawset("Node", value::Value(face));
     expression->Tracking = tracker;
     expression->Awake();
@@ -71,7 +73,8 @@ struct Avatar {
                         << kFaceExpressionBehaviorPath << R"("}, "animation": {"name": "clip"}, "targets": [
       {"name": ["shown"], "condition": {"jawOpen": [0.5, 1], "eyeBlink_L": [0, 1]}, "freeze": true, "mouthbs": 3},
       {"name": ["base"], "condition": {"mouthSmile_L": [0.9, 1]}, "freeze": false, "mouthbs": -1}]})";
-    meshSwitch = tracking::MeshSwitchBehavior::Make();
+    meshSwitch =
+        tracking::MeshSwitchBehavior::Make(glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
     meshSwitch->rawset("Node", value::Value(avatar));
     meshSwitch->SetTracking(tracker);
     meshSwitch->SetConfig(path);

@@ -23,6 +23,7 @@
 #include "platform/tamrixcore/scene_manager.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::tracking {
 namespace {
@@ -71,7 +72,7 @@ struct Avatar {
       tamrixcore::NodePtr face = Child(root, "face" + std::to_string(a));
       Transform(Child(face, "eyeL"));
       Transform(Child(face, "eyeR"));
-      auto eye = EyeRotate::Make();
+      auto eye = EyeRotate::Make(glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
       eye->rawset("Node", value::Value(face));
       eye->Tracking = tracker;
       eye->SetNodesConfig(eyeConfig);
@@ -79,7 +80,7 @@ struct Avatar {
       eye->Start();
       eyes.push_back(eye);
     }
-    head = HeadBlendBehavior::Make();
+    head = HeadBlendBehavior::Make(glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
     head->rawset("Node", value::Value(root));
     head->Tracking = tracker;
     head->Track_Ani_Rate = 0.3;

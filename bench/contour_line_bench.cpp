@@ -24,6 +24,7 @@
 #include "raw_frames.h"
 #include "raw_gles.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::bench {
 namespace {
@@ -70,7 +71,8 @@ class EngineContourLine {
     mask->CreateResource();
     segment->SetMask(mask);
     segment->SetMaskCoverage(kMaskWidth, kMaskHeight, Coverage());
-    element_ = core::ConstructAs<filter::ContourBehavior>(filter::ContourBehavior::Class());
+    element_ = core::ConstructAs<filter::ContourBehavior>(
+        filter::ContourBehavior::Class(glimmora::runtime::Current().Get<glimmora::value::ClassTable>()));
     element_->OnCreateRender(host_, 1);
     element_->SetContourMaskType(filter::ContourBehavior::kLine);
     element_->SetMaterialMode(2);

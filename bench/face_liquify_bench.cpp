@@ -30,6 +30,8 @@
 #include "post_effect_frame.h"
 #include "raw_frames.h"
 #include "raw_gles.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::bench {
 namespace {
@@ -77,7 +79,8 @@ class EngineLiquify {
       lens->IntensityX = s.intensityX;
       lens->IntensityY = s.intensityY;
     }
-    editor_ = behaviors::tressel3::FaceEditor::Make();
+    editor_ = behaviors::tressel3::FaceEditor::Make(
+        glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
     editor_->rawset("Node", value::Value(host_));
     editor_->Awake();
     editor_->Update(1.0 / 30);  // Init: the grid, the material and the picture

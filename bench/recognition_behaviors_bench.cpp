@@ -17,6 +17,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::recognition {
 namespace {
@@ -86,7 +87,7 @@ struct Scene {
 
 void BM_TranspostureHeadBinding(benchmark::State& state) {
   Scene s;
-  auto posture = TranspostureBehavior::Make();
+  auto posture = TranspostureBehavior::Make(glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
   posture->SetBound("camera", value::Value(s.camera));
   posture->SetBound("recognition", value::Value(s.recognition));
   posture->SetBound("classify", value::Value(s.classify));
@@ -136,7 +137,7 @@ BENCHMARK(BM_TranspostureHeadBindingPlainLoop);
 
 void BM_HandEstimatesPlacement(benchmark::State& state) {
   Scene s;
-  auto hand = HandEstimates::Make();
+  auto hand = HandEstimates::Make(glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
   hand->rawset("Node", value::Value(s.target));
   hand->SetBound("camera", value::Value(s.camera));
   hand->SetBound("classify", value::Value(s.classify));

@@ -38,6 +38,7 @@
 #include "platform/tamrixcore/screen_transform_component.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::tressel3 {
 namespace {
@@ -91,7 +92,7 @@ void BM_ScreenBackgrounds_Behaviours(benchmark::State& state) {
   Backgrounds b;
   std::vector<std::shared_ptr<ScreenImageBG>> backgrounds;
   for (const tamrixcore::NodePtr& node : b.nodes) {
-    auto bg = ScreenImageBG::Make();
+    auto bg = ScreenImageBG::Make(glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
     bg->rawset("Node", value::Value(node));
     bg->Awake();
     bg->SetCamera(b.camera);
@@ -155,7 +156,7 @@ void BM_ScreenFrame_Behaviours(benchmark::State& state) {
   Backgrounds b;
   std::vector<std::shared_ptr<ScreenImageBG>> backgrounds;
   for (const tamrixcore::NodePtr& node : b.nodes) {
-    auto bg = ScreenImageBG::Make();
+    auto bg = ScreenImageBG::Make(glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
     bg->rawset("Node", value::Value(node));
     bg->Awake();
     bg->SetCamera(b.camera);
@@ -164,7 +165,7 @@ void BM_ScreenFrame_Behaviours(benchmark::State& state) {
   // The turn of 45 degrees restored from the per-sticker cache, as after a reload.
   runtime::Current().Get<corelib::IFileSystem>().SetRoot("proj:", "/bench");
   runtime::Current().Get<tamrixcore::OrvelCache>().PushStickerRotationache("/bench/", kLeaning);
-  auto touch = ScreenTouchBehavior::Make();
+  auto touch = ScreenTouchBehavior::Make(glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
   touch->rawset("Node", value::Value(Sticker(b, maths::Quaternion(1, 0, 0, 0))));
   touch->Awake();
   auto& bus = runtime::Current().Get<blueprint_events::EventDispatcher>();

@@ -23,6 +23,7 @@
 #include "core/state/boolean_properties.h"
 #include "core/state/object_state_wrapper.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors {
 namespace {
@@ -49,7 +50,9 @@ class Provider : public core::OrvelBehavior, public core::BooleanProperties {
   static const value::ClassPtr& Class() {
     static const char key = 0;
     return runtime::Current().Local<value::ClassPtr>(&key, [] {
-      value::ClassPtr cls = core::DefineClass<Provider>(core::OrvelBehavior::Class(), "BenchProvider");
+      value::ClassPtr cls = core::DefineClass<Provider>(
+          core::OrvelBehavior::Class(glimmora::runtime::Current().Get<glimmora::value::ClassTable>()),
+          "BenchProvider");
       core::DefBooleanPropertyOperations(*cls);
       return cls;
     });
@@ -76,7 +79,7 @@ class Provider : public core::OrvelBehavior, public core::BooleanProperties {
 struct Machines {
   Machines() {
     for (int p = 0; p < kProviders; ++p) providers.push_back(core::ConstructAs<Provider>(Provider::Class()));
-    machine = StickerBehaviorDesc::Make();
+    machine = StickerBehaviorDesc::Make(glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
     for (int t = 0; t < kTransitions; ++t) {
       auto transition = machine->AddTransition();
       auto trigger = transition->trigger();
@@ -93,7 +96,8 @@ struct Machines {
     for (int g = 0; g < kGroups; ++g) {
       auto group = machine->AddMutexGroup();
       for (int i = 0; i < kItems; ++i) {
-        auto item = StickerMutexGroupItem::Make();
+        auto item =
+            StickerMutexGroupItem::Make(glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
         item->rawset("category", value::Value("behavior"));
         item->rawset("behavior", Of(Shape::ItemProvider(g, i)));
         item->rawset("property", value::Value(kPropertyNames[Shape::ItemName(g, i)]));

@@ -21,6 +21,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/scene_manager.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::tracking {
 namespace {
@@ -78,7 +79,7 @@ struct Avatar {
         blend->AddTarget("docs:t.mesh", "Face_" + std::string(kBlendshapeNames[c]));
       head->CreateComponent(tamrixcore::CT_MORPH);
     }
-    behaviour = TrackBlendshape::Make();
+    behaviour = TrackBlendshape::Make(glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
     behaviour->rawset("Node", value::Value(avatar));
     behaviour->Tracking = tracker;
     behaviour->Awake();

@@ -30,6 +30,7 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::utility {
 namespace {
@@ -75,7 +76,7 @@ struct Nodes {
   std::vector<std::shared_ptr<B>> Each() {
     std::vector<std::shared_ptr<B>> made;
     for (const tamrixcore::NodePtr& node : nodes) {
-      auto b = B::Make();
+      auto b = B::Make(runtime::Current().Get<value::ClassTable>());
       b->rawset("Node", value::Value(node));
       b->Awake();
       made.push_back(b);
@@ -145,7 +146,7 @@ BENCHMARK(BM_UvMove_Direct);
 
 void BM_MaterialSwitch_Behaviours(benchmark::State& state) {
   Nodes n;
-  auto sw = MaterialSwitchBehavior::Make();
+  auto sw = MaterialSwitchBehavior::Make(glimmora::runtime::Current().Get<glimmora::value::ClassTable>());
   sw->SetMatpath(value::Value(kMaterial));
   sw->SwitchMat(n.nodes.front(), false);  // the shared material, made once
   for (auto _ : state)

@@ -40,9 +40,9 @@ void EachOpacity(const tamrixcore::Node& node, Visit visit) {
       visit(*behaviour);
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineClass<CosmeticAlpha>(
-      core::OrvelBehavior::Class(), "CosmeticAlpha", [](CosmeticAlpha& self, const value::Values&) {
+      core::OrvelBehavior::Class(classes), "CosmeticAlpha", [](CosmeticAlpha& self, const value::Values&) {
         self.rawset("alphaTable", value::Value(value::Table::Make()));
       });
   core::Describe<CosmeticAlpha>(*cls).Method(
@@ -59,14 +59,14 @@ void DescribeCosmeticAlphaClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<CosmeticAlpha>(&MakeClass);
 }
 
-const value::ClassPtr& CosmeticAlpha::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<CosmeticAlpha>();
+const value::ClassPtr& CosmeticAlpha::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<CosmeticAlpha>();
 }
 
 void RegisterCosmeticAlphaFile(value::ClassTable& classes) {
   DescribeCosmeticAlphaClass(classes);
-  core::RegisterBehaviorFile(kCosmeticAlphaPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(CosmeticAlpha::Class()));
+  core::RegisterBehaviorFile(kCosmeticAlphaPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(CosmeticAlpha::Class(classes)));
   });
 }
 

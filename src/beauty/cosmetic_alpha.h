@@ -28,7 +28,7 @@ inline constexpr const char* kCosmeticAlphaPath =
 class CosmeticAlpha : public core::OrvelBehavior {
  public:
   // Registered as "CosmeticAlpha" (base OrvelBehavior) with the operation RecursiveNode; one per runtime.
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   void RecursiveNode(const tamrixcore::NodePtr& root, double strength);
   // Opacities recorded by node object id (its decimal text), once searched.

@@ -74,8 +74,8 @@ value::Value RealMember(RealGet get, RealSet set) {
        })}));
 }
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineBehavior<FaceBeautyBehavior>("FaceBeautyBehavior");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<FaceBeautyBehavior>(classes, "FaceBeautyBehavior");
   using B = FaceBeautyBehavior;
   core::MemberRegister(cls, "mask_texture_path", PathMember(&B::GetMaskTexturePath, &B::SetMaskTexturePath));
   core::MemberRegister(cls, "teeth_lookup_texture_path",
@@ -102,14 +102,14 @@ void DescribeFaceBeautyBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FaceBeautyBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& FaceBeautyBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceBeautyBehavior>();
+const value::ClassPtr& FaceBeautyBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FaceBeautyBehavior>();
 }
 
 void RegisterFaceBeautyBehaviorFile(value::ClassTable& classes) {
   DescribeFaceBeautyBehaviorClass(classes);
-  core::RegisterBehaviorFile(kFaceBeautyBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(FaceBeautyBehavior::Class()));
+  core::RegisterBehaviorFile(kFaceBeautyBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(FaceBeautyBehavior::Class(classes)));
   });
 }
 

@@ -43,7 +43,7 @@ class FaceBeautyBehavior : public core::OrvelBehavior {
   // Registered as "FaceBeautyBehavior" (base OrvelBehavior) with the members mask_texture_path,
   // teeth_lookup_texture_path, eye_mask_texture_path (file paths, texture filter), bright_eye_strength,
   // nasolabial_strength, eyebag_strength and whiten_teeth_strength (reals, 0 to 1), in this order.
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   std::string GetMaskTexturePath() const;
   void SetMaskTexturePath(const std::string& value);

@@ -31,27 +31,27 @@ namespace glimmora::behaviors {
 namespace {
 
 template <class T>
-void RegisterBehavior(const char* path) {
-  core::RegisterBehaviorFile(path,
-                             [] { return value::Value(std::static_pointer_cast<value::Table>(T::Class())); });
+void RegisterBehavior(value::ClassTable& classes, const char* path) {
+  core::RegisterBehaviorFile(
+      path, [&classes] { return value::Value(std::static_pointer_cast<value::Table>(T::Class(classes))); });
 }
 
 // The avatar's eyes and head bones.
 void RegisterAvatarRotationBehaviors(value::ClassTable& classes) {
   tracking::DescribeEyeRotateClass(classes);
   tracking::DescribeHeadRotationClasses(classes);
-  RegisterBehavior<tracking::EyeRotate>(tracking::kEyeRotatePath);
-  RegisterBehavior<tracking::TrackHeadRot>(tracking::kTrackHeadRotPath);
-  RegisterBehavior<tracking::HeadBehavior>(tracking::kHeadBehaviorPath);
-  RegisterBehavior<tracking::HeadBlendBehavior>(tracking::kHeadBlendBehaviorPath);
+  RegisterBehavior<tracking::EyeRotate>(classes, tracking::kEyeRotatePath);
+  RegisterBehavior<tracking::TrackHeadRot>(classes, tracking::kTrackHeadRotPath);
+  RegisterBehavior<tracking::HeadBehavior>(classes, tracking::kHeadBehaviorPath);
+  RegisterBehavior<tracking::HeadBlendBehavior>(classes, tracking::kHeadBlendBehaviorPath);
 }
 
 // The avatar's expression and its mesh switch.
 void RegisterAvatarExpressionBehaviors(value::ClassTable& classes) {
   facemesh::DescribeFaceExpressionBehaviorClass(classes);
   tracking::DescribeMeshSwitchBehaviorClass(classes);
-  RegisterBehavior<facemesh::FaceExpressionBehavior>(facemesh::kFaceExpressionBehaviorPath);
-  RegisterBehavior<tracking::MeshSwitchBehavior>(tracking::kMeshSwitchBehaviorPath);
+  RegisterBehavior<facemesh::FaceExpressionBehavior>(classes, facemesh::kFaceExpressionBehaviorPath);
+  RegisterBehavior<tracking::MeshSwitchBehavior>(classes, tracking::kMeshSwitchBehaviorPath);
 }
 
 }  // namespace
@@ -77,11 +77,11 @@ void Install(runtime::Runtime& runtime) {
   using tracking::TrackingBehavior;
   tracking::DescribeTrackingBehaviorClass(classes);
   tracking::DescribeTrackBlendshapeClass(classes);
-  core::RegisterBehaviorFile(tracking::kTrackingBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(TrackingBehavior::Class()));
+  core::RegisterBehaviorFile(tracking::kTrackingBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(TrackingBehavior::Class(classes)));
   });
-  core::RegisterBehaviorFile(tracking::kTrackBlendshapePath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(TrackBlendshape::Class()));
+  core::RegisterBehaviorFile(tracking::kTrackBlendshapePath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(TrackBlendshape::Class(classes)));
   });
   RegisterAvatarRotationBehaviors(classes);
   RegisterAvatarExpressionBehaviors(classes);

@@ -30,7 +30,6 @@
 #include "embedding/tongue_value.h"
 #include "feature/exec_command.h"
 #include "feature/page_entry.h"
-#include "pages/cutter/main_cutter.h"
 #include "platform/corelib/application.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/image_limits.h"
@@ -190,7 +189,6 @@ struct Glimmora::Impl {
   std::shared_ptr<gpu_engine::GpuRenderDevice> renderDevice;
   std::unique_ptr<camera::CameraEntry> entry;           // the camera page
   std::unique_ptr<sticker::gesture::main_ges> gesture;  // the gesture page
-  std::unique_ptr<pages::cutter::main_cutter> video;    // the video-editing page
   value::TablePtr gestureAgent;                         // the gesture page's `_Agent`
   std::unique_ptr<feature::PageEntry> pageEntry;    // the test entry page's entry (null: none by that name)
   std::optional<embedding::ScratchFolder> scratch;  // where a recording is laid out for the desktop source
@@ -203,17 +201,16 @@ struct Glimmora::Impl {
   // The camera entry, or null (logged, naming what was asked) on the other pages.
   camera::CameraEntry* Entry(std::string_view what) {
     if (!entry)
-      corelib::LogError(std::string(video                             ? "the video page"
-                                    : options.page == Page::TestEntry ? "the test entry page"
-                                    : EntryPage()                     ? "the " + EntryName() + " page"
-                                                                      : "the gesture page") +
+      corelib::LogError(std::string(options.page == Page::TestEntry ? "the test entry page"
+                                    : EntryPage()                   ? "the " + EntryName() + " page"
+                                                                    : "the gesture page") +
                         " has no host entry " + std::string(what));
     return entry.get();
   }
   // A page served by a page entry of that name: a test entry, or one of the apps' pages.
   bool EntryPage() const {
     return options.page == Page::TestEntry || options.page == Page::Gift || options.page == Page::Avatar ||
-           options.page == Page::VR;
+           options.page == Page::VR || options.page == Page::VideoEdit;
   }
   // The entry's name of an entry page.
   std::string EntryName() const {
@@ -224,6 +221,8 @@ struct Glimmora::Impl {
         return "main_vtuber";
       case Page::VR:
         return "main_vr";
+      case Page::VideoEdit:
+        return "main_cutter";
       default:
         return options.entry;
     }
@@ -476,7 +475,6 @@ std::size_t Glimmora::Impl::Pump() {
   if (entry && options.detection != DesktopDetection::None && !hostGaveCamera)
     entry->SetVideoTexture(options.width, options.height, 0, 0);
   hostGaveCamera = false;
-  if (video) video->Update();
   // A host that waits for the frame's loads plays a recording frame by frame: each picture shows with
   // its own point line.
   if (options.detection != DesktopDetection::None)
@@ -557,12 +555,6 @@ void Glimmora::Impl::Construct() {
     MakeGesturePage();
     return;
   }
-  if (given.page == Page::VideoEdit) {
-    settings.Apply();
-    video = std::make_unique<pages::cutter::main_cutter>(runtime, given.platform == HostPlatform::Windows,
-                                                         given.clock);
-    return;
-  }
   entry = std::make_unique<camera::CameraEntry>(runtime, settings);
   // The engine addresses main through `_Agent`, which a host sets before Initialize (in editor mode
   // main is its own agent already).
@@ -592,7 +584,6 @@ Glimmora::~Glimmora() {
     impl_->entry.reset();
     impl_->pageEntry.reset();
     impl_->gesture.reset();
-    impl_->video.reset();
     if (impl_->readback && impl_->device) impl_->device->DestroyRenderTarget(impl_->readback);
     if (impl_->cameraTexture) glDeleteTextures(1, &impl_->cameraTexture);
     composition::Uninstall(impl_->runtime);
@@ -636,7 +627,6 @@ DesktopDetection Glimmora::ServingDetection() {
 
 bool Glimmora::HasEntry(std::string_view name) const {
   return impl_->Guard("HasEntry", false, [&] {
-    if (impl_->video) return impl_->video->HasEntry(name);
     if (impl_->EntryPage()) return impl_->pageEntry && impl_->pageEntry->HasEntry(name);
     return impl_->entry && impl_->entry->HasEntry(name);
   });
@@ -657,10 +647,9 @@ std::optional<EntryValues> Glimmora::Call(std::string_view name, const EntryValu
       for (const value::Value& each : *answer) out.push_back(FromValue(each));
       return out;
     }
-    camera::CameraEntry* entry = impl_->video ? nullptr : impl_->Entry(name);
-    if (!entry && !impl_->video) return std::nullopt;
-    std::optional<value::Values> answer =
-        impl_->video ? impl_->video->CallEntry(name, values) : entry->CallEntry(name, values);
+    camera::CameraEntry* entry = impl_->Entry(name);
+    if (!entry) return std::nullopt;
+    std::optional<value::Values> answer = entry->CallEntry(name, values);
     if (!answer) return std::nullopt;
     EntryValues out;
     for (const value::Value& each : *answer) out.push_back(FromValue(each));
@@ -673,11 +662,11 @@ bool Glimmora::Exec(std::string_view command) {
     embedding::HostContextScope context(impl_->options.egl);
     runtime::RuntimeScope scope(impl_->runtime);
     if (impl_->EntryPage()) return impl_->ExecOnEntryPage(command);
-    camera::CameraEntry* entry = impl_->video ? nullptr : impl_->Entry("Exec");
-    if (!entry && !impl_->video) return false;
+    camera::CameraEntry* entry = impl_->Entry("Exec");
+    if (!entry) return false;
     if (const std::optional<feature::ParsedCommand> parsed = feature::ParseCommand(command))
       impl_->NameHostFiles(parsed->args);
-    const value::Values answer = impl_->video ? impl_->video->Exec(command) : entry->Exec(command);
+    const value::Values answer = entry->Exec(command);
     return !answer.empty() && answer.front().truthy();
   });
 }
@@ -698,11 +687,11 @@ std::optional<EntryValues> Glimmora::ExecAnswers(std::string_view command) {
       impl_->NameHostFiles(parsed->args);
       answer = impl_->pageEntry->CallEntry(parsed->name, parsed->args);
     } else {
-      camera::CameraEntry* entry = impl_->video ? nullptr : impl_->Entry("Exec");
-      if (!entry && !impl_->video) return std::nullopt;
+      camera::CameraEntry* entry = impl_->Entry("Exec");
+      if (!entry) return std::nullopt;
       if (const std::optional<feature::ParsedCommand> parsed = feature::ParseCommand(command))
         impl_->NameHostFiles(parsed->args);
-      answer = impl_->video ? impl_->video->Exec(command) : entry->Exec(command);
+      answer = entry->Exec(command);
     }
     if (!answer) return std::nullopt;
     EntryValues out;
@@ -729,7 +718,6 @@ bool Glimmora::Initialize() {
     runtime::RuntimeScope scope(impl_->runtime);
     if (impl_->gesture)  // the page draws into the host's target attached before
       return impl_->gesture->Initialize(std::max<std::int64_t>(impl_->fbo, 0), impl_->fboTexture);
-    if (impl_->video) return impl_->video->Initialize();
     if (impl_->EntryPage()) {
       if (!impl_->pageEntry) return false;  // logged when the page was made
       impl_->StartRecordingForPage();
@@ -748,14 +736,13 @@ bool Glimmora::Exit() {
   return impl_->Guard("Exit", false, [&] {
     embedding::HostContextScope context(impl_->options.egl);
     runtime::RuntimeScope scope(impl_->runtime);
-    if (impl_->video) impl_->video->Exit();
     if (impl_->EntryPage()) {  // the page's own Exit, once
       if (!impl_->pageEntry || impl_->pageExited || !impl_->pageEntry->HasEntry("Exit")) return true;
       impl_->pageExited = true;
       const std::optional<value::Values> answer = impl_->pageEntry->CallEntry("Exit");
       return answer && (answer->empty() || answer->front().truthy());
     }
-    if (impl_->gesture || impl_->video) return true;
+    if (impl_->gesture) return true;
     return impl_->entry->Exit();
   });
 }
@@ -795,7 +782,6 @@ bool Glimmora::Impl::TakeRenderTarget(std::int64_t fboName, std::int64_t texture
           device->WrapHostFramebuffer(static_cast<std::uint32_t>(fboName), options.width, options.height));
     return true;
   }
-  if (video) return video->AttachRenderTarget(fboName, texture);
   return entry->AttachRenderTarget(fboName, texture);
 }
 
@@ -834,13 +820,6 @@ bool Glimmora::SetVideoTexture(std::int64_t width, std::int64_t height, std::int
 }
 
 bool Glimmora::Impl::TakeCameraFrame(const CameraFrame& frame) {
-  if (video) {  // the decoded video frame
-    std::string error;
-    std::optional<std::vector<std::uint8_t>> rgba =
-        embedding::CameraFrameToRgba(frame, PictureBounds(), error);
-    if (!rgba) Refuse("SetCameraFrame", error);
-    return rgba && video->SetVideoFrame(frame.width, frame.height, std::move(*rgba));
-  }
   // An entry page takes the frame by its SetVideoTexture, where it has one (else said once by name).
   const bool page = EntryPage();
   if (page) {
@@ -1057,7 +1036,6 @@ void Glimmora::OnTouch(Touch touch, float x, float y, std::int64_t index) {
                 height = static_cast<float>(impl_->options.height);
     auto info = std::make_shared<tamrixcore::TouchInfo>();
     info->AddPoint(type, index, {x / width * 2.0f - 1.0f, 1.0f - y / height * 2.0f});
-    if (impl_->video) impl_->video->OnTouch(*info);
     impl_->Framework().DispatchTouch(info);
     return true;
   });
@@ -1098,9 +1076,10 @@ void Glimmora::OnGesture(Gesture gesture, GesturePhase phase, double value, floa
 void Glimmora::PushResponse(std::int64_t requestType, std::int64_t requestId, const std::string& json) {
   impl_->Guard("PushResponse", false, [&] {
     runtime::RuntimeScope scope(impl_->runtime);
-    if (impl_->video) {
-      impl_->video->CallEntry("PushResponse",
-                              {value::Int(requestType), value::Int(requestId), value::Value(json)});
+    if (impl_->EntryPage()) {  // a page that asks the host takes its answers by its operation
+      if (impl_->pageEntry)    // (a page without one says so once)
+        impl_->pageEntry->CallEntry("PushResponse",
+                                    {value::Int(requestType), value::Int(requestId), value::Value(json)});
       return true;
     }
     if (camera::CameraEntry* entry = impl_->Entry("PushResponse"))

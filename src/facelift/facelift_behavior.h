@@ -61,7 +61,7 @@ inline constexpr const char* kFaceliftBehaviorPath = "comm:script/behavior/facel
 
 class FaceliftBehavior : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   // Landmarks (129 points: 106 face points, then 23 forehead points, in pixels) and the angles
   // (pitch, roll, yaw).

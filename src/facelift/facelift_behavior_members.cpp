@@ -109,9 +109,9 @@ value::Value ImageMember() {
                        Setter("Image", [](B& self, const value::Value&) { self.SetImage(); })}));
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls =
-      core::DefineClass<B>(core::OrvelBehavior::Class(), "FaceliftBehavior",
+      core::DefineClass<B>(core::OrvelBehavior::Class(classes), "FaceliftBehavior",
                            [](B& self, const value::Values&) { self.Construct(runtime::Current()); });
   Reference(cls, "Camera", "CameraComponent");
   Reference(cls, "Recognition", "RecognitionComponent");
@@ -140,17 +140,17 @@ void DescribeFaceliftBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FaceliftBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& FaceliftBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceliftBehavior>();
+const value::ClassPtr& FaceliftBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FaceliftBehavior>();
 }
 
 void RegisterFaceliftBehaviorFile(value::ClassTable& classes) {
   DescribeFaceliftBehaviorClass(classes);
-  core::RegisterBehaviorFile(kFaceliftBehaviorPath, [] {
+  core::RegisterBehaviorFile(kFaceliftBehaviorPath, [&classes] {
     // Running the file lists its keys (the class itself was described when the library installed).
     for (const editor::EditorKey& key : editor::EditorKeys())
       core::LOG("KEYS id: " + std::to_string(key.index));
-    return value::Value(std::static_pointer_cast<value::Table>(FaceliftBehavior::Class()));
+    return value::Value(std::static_pointer_cast<value::Table>(FaceliftBehavior::Class(classes)));
   });
 }
 

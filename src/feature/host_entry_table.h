@@ -286,6 +286,16 @@ GLIMMORA_PAGE_TABLE(MainTestMetalEntry, GLIMMORA_MAIN_TEST_METAL_ENTRIES)
   X(Timespan, kNone) \
   X(CreateCameras, kNone)
 GLIMMORA_PAGE_TABLE(AvatarTestEntry, GLIMMORA_AVATAR_TEST_ENTRIES)
+
+/* halveye: the eye-model test entry (avatar/entries/halveye.h). */
+#define GLIMMORA_HALVEYE_ENTRIES(X) \
+  X(Initialize, kEffectCode) \
+  X(Update, kNone) \
+  X(OnTouch, kEffectCode) \
+  X(Abort, kNone) \
+  X(Timespan, kNone) \
+  X(CreateCameras, kNone)
+GLIMMORA_PAGE_TABLE(HalveyeEntry, GLIMMORA_HALVEYE_ENTRIES)
 // clang-format on
 
 }  // namespace glimmora::feature

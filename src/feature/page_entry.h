@@ -74,8 +74,9 @@ class PageEntry {
   const value::TablePtr& Object() const { return object_; }
 
   bool HasEntry(std::string_view name) const { return operations_.contains(std::string(name)); }
-  // An operation by name; nothing, logged with the entry's name, for a name it has not.
-  std::optional<value::Values> CallEntry(std::string_view name, const value::Values& args = {});
+  // An operation by name; nothing, logged with the entry's name, for a name it has not (a page may
+  // also answer nothing for a call it refuses).
+  virtual std::optional<value::Values> CallEntry(std::string_view name, const value::Values& args = {});
   // One call written as text, in the command grammar with the word nil for an absent argument
   // (feature/exec_command.h): the operation's answer, or false for a malformed text or a name the
   // entry lacks. The text is parsed, never evaluated.

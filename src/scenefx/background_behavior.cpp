@@ -28,8 +28,8 @@ const std::array<const char*, BackgroundBehavior::PartCount>& BackgroundBehavior
 
 namespace {
 
-value::ClassPtr MakeBackgroundBehaviorRecord() {
-  value::ClassPtr cls = core::DefineBehavior<BackgroundBehavior>("BackgroundBehavior");
+value::ClassPtr MakeBackgroundBehaviorRecord(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<BackgroundBehavior>(classes, "BackgroundBehavior");
   for (const char* name : BackgroundBehavior::RectNames()) core::MemberRegister(cls, name);
   return cls;
 }
@@ -40,8 +40,8 @@ void DescribeBackgroundBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<BackgroundBehavior>(&MakeBackgroundBehaviorRecord);
 }
 
-const value::ClassPtr& BackgroundBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<BackgroundBehavior>();
+const value::ClassPtr& BackgroundBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<BackgroundBehavior>();
 }
 
 std::shared_ptr<BGPartBehavior> BackgroundBehavior::GetPartBehavior(const tamrixcore::NodePtr& node) {
@@ -170,8 +170,8 @@ maths::vector2 BackgroundBehavior::GetMaxRect() {
 
 void RegisterBackgroundBehaviorFile(value::ClassTable& classes) {
   DescribeBackgroundBehaviorClass(classes);
-  core::RegisterBehaviorFile(kBackgroundBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(BackgroundBehavior::Class()));
+  core::RegisterBehaviorFile(kBackgroundBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(BackgroundBehavior::Class(classes)));
   });
 }
 

@@ -33,7 +33,7 @@ inline constexpr const char* kBackgroundBehaviorPath = "scrs:behavior/sdf_text_b
 class BackgroundBehavior : public core::OrvelBehavior, public RectSource {
  public:
   // Registered as "BackgroundBehavior" (base OrvelBehavior) with the stored members above.
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   enum Part { Center, Left, Right, Top, Bottom, LeftTop, RightTop, LeftBottom, RightBottom, PartCount };
   // The child names and the stored rectangles of the parts, in Part order (the centre's is minSize).

@@ -69,8 +69,8 @@ void PartQuad::Write(const maths::vector2 (&positions)[4], const maths::vector2 
 
 namespace {
 
-value::ClassPtr MakeBGPartBehaviorRecord() {
-  return core::DefineBehavior<BGPartBehavior>("BGPartBehavior");
+value::ClassPtr MakeBGPartBehaviorRecord(value::ClassTable& classes) {
+  return core::DefineBehavior<BGPartBehavior>(classes, "BGPartBehavior");
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ void DescribeBGPartBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<BGPartBehavior>(&MakeBGPartBehaviorRecord);
 }
 
-const value::ClassPtr& BGPartBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<BGPartBehavior>();
+const value::ClassPtr& BGPartBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<BGPartBehavior>();
 }
 
 void BGPartBehavior::_OnAwake() {
@@ -113,8 +113,8 @@ void BGPartBehavior::SetLocalPosition(const maths::vector3& position) {
 
 namespace {
 
-value::ClassPtr MakeFixedBGPartBehaviorRecord() {
-  value::ClassPtr cls = core::DefineBehavior<FixedBGPartBehavior>("FixedBGPartBehavior");
+value::ClassPtr MakeFixedBGPartBehaviorRecord(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<FixedBGPartBehavior>(classes, "FixedBGPartBehavior");
   core::MemberRegister(cls, "rect");
   return cls;
 }
@@ -125,8 +125,8 @@ void DescribeFixedBGPartBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FixedBGPartBehavior>(&MakeFixedBGPartBehaviorRecord);
 }
 
-const value::ClassPtr& FixedBGPartBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FixedBGPartBehavior>();
+const value::ClassPtr& FixedBGPartBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FixedBGPartBehavior>();
 }
 
 maths::vector2 FixedBGPartBehavior::rect() const {
@@ -157,11 +157,11 @@ void FixedBGPartBehavior::_OnUpdate(double) {
 void RegisterBGPartBehaviorFiles(value::ClassTable& classes) {
   DescribeBGPartBehaviorClass(classes);
   DescribeFixedBGPartBehaviorClass(classes);
-  core::RegisterBehaviorFile(kBGPartBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(BGPartBehavior::Class()));
+  core::RegisterBehaviorFile(kBGPartBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(BGPartBehavior::Class(classes)));
   });
-  core::RegisterBehaviorFile(kFixedBGPartBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(FixedBGPartBehavior::Class()));
+  core::RegisterBehaviorFile(kFixedBGPartBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(FixedBGPartBehavior::Class(classes)));
   });
 }
 

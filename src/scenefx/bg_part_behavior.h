@@ -52,7 +52,7 @@ class BGPartBehavior : public core::OrvelBehavior {
  public:
   enum ScaleMode { Center = 1, HorizontalSide = 2, VerticalSide = 3, Corner = 4 };
   // Registered as "BGPartBehavior" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   void SetScaleMode(int mode) { scaleMode_ = mode; }
   int scaleMode() const { return scaleMode_; }
@@ -77,7 +77,7 @@ void DescribeBGPartBehaviorClass(value::ClassTable& classes);
 class FixedBGPartBehavior : public core::OrvelBehavior, public RectSource {
  public:
   // Registered as "FixedBGPartBehavior" (base OrvelBehavior), with the stored member `rect`.
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   // As a part in the mode Corner.
   void ChangeSize(const maths::vector2& rect);

@@ -34,7 +34,7 @@ void ForEachNode(const value::TablePtr& objects, Visit visit) {
 
 EditorSceneManager::EditorSceneManager(runtime::Runtime& runtime)
     : runtime_(runtime), json_(runtime.Get<core::OrvelJson>()), files_(runtime.Get<corelib::IFileSystem>()) {
-  engine::JointNode::Class();
+  engine::JointNode::Class(runtime.Get<value::ClassTable>());
 }
 
 void EditorSceneManager::Initialize(std::string prevlayer, int resourceType) {

@@ -57,8 +57,8 @@ value::Value ChoiceMember(const value::Values& values, const value::Values& name
   return value::Value(descriptor);
 }
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineBehavior<FaceImageBehavior>("FaceImageBehavior");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<FaceImageBehavior>(classes, "FaceImageBehavior");
   core::MemberRegister(cls, "headindex",
                        ChoiceMember({value::Int(1), value::Int(2), value::Int(3)},
                                     {value::Value("1"), value::Value("2"), value::Value("3")},
@@ -77,12 +77,13 @@ void DescribeFaceImageBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FaceImageBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& FaceImageBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceImageBehavior>();
+const value::ClassPtr& FaceImageBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FaceImageBehavior>();
 }
 
-std::shared_ptr<FaceImageBehavior> FaceImageBehavior::Make(const tamrixcore::NodePtr& node) {
-  auto self = core::ConstructAs<FaceImageBehavior>(Class());
+std::shared_ptr<FaceImageBehavior> FaceImageBehavior::Make(const value::ClassTable& classes,
+                                                           const tamrixcore::NodePtr& node) {
+  auto self = core::ConstructAs<FaceImageBehavior>(Class(classes));
   if (!self) return nullptr;
   self->rawset("Node", value::Value(node));
   self->TakeMainCamera();
@@ -98,8 +99,8 @@ void FaceImageBehavior::TakeMainCamera() {
 
 void RegisterFaceImageBehaviorFile(value::ClassTable& classes) {
   DescribeFaceImageBehaviorClass(classes);
-  core::RegisterBehaviorFile(kFaceImageBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(FaceImageBehavior::Class()));
+  core::RegisterBehaviorFile(kFaceImageBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(FaceImageBehavior::Class(classes)));
   });
 }
 

@@ -44,9 +44,10 @@ inline constexpr const char* kFaceImageBehaviorPath = "comm:script/tamrixengine/
 class FaceImageBehavior : public core::OrvelBehavior {
  public:
   // Registered as "FaceImageBehavior" (base OrvelBehavior) with the members "headindex" and "point".
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
   // A behaviour of the node: the main camera of the node's scene, the initial values.
-  static std::shared_ptr<FaceImageBehavior> Make(const tamrixcore::NodePtr& node);
+  static std::shared_ptr<FaceImageBehavior> Make(const value::ClassTable& classes,
+                                                 const tamrixcore::NodePtr& node);
   // The main camera of the node's scene, when the behaviour has no camera yet. A behaviour made from
   // its file (a scene bundle's script component) gets its node after it is constructed, so it takes
   // the camera at its first frame step.

@@ -51,9 +51,9 @@ void Install(runtime::Runtime& runtime) {
   // The picture pinned to a point of the face, made by its behaviour file when a scene bundle holds one.
   RegisterFaceImageBehaviorFile(classes);
   // Templates name the background classes in their bundles: the reader finds them by name.
-  BackgroundBehavior::Class();
-  BGPartBehavior::Class();
-  FixedBGPartBehavior::Class();
+  BackgroundBehavior::Class(classes);
+  BGPartBehavior::Class(classes);
+  FixedBGPartBehavior::Class(classes);
   // An effect that unloads itself releases the scene loaded as the sticker.
   runtime.Get<blueprint_events::StickerRelease>().SetReleaser(
       [&runtime] { return runtime.Get<SceneLoader>().ReleaseSticker(); });

@@ -42,8 +42,8 @@ void OutputCameras::Configure(const value::TablePtr& objects, const tamrixcore::
 
 namespace {
 
-value::ClassPtr MakeClass() {
-  return core::DefineBehavior<MixNodeBehavior>("MixNodeBehavior");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  return core::DefineBehavior<MixNodeBehavior>(classes, "MixNodeBehavior");
 }
 
 }  // namespace
@@ -52,14 +52,14 @@ void DescribeMixNodeBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MixNodeBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& MixNodeBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<MixNodeBehavior>();
+const value::ClassPtr& MixNodeBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<MixNodeBehavior>();
 }
 
 void RegisterMixNodeBehaviorFile(value::ClassTable& classes) {
   DescribeMixNodeBehaviorClass(classes);
-  core::RegisterBehaviorFile(kMixNodeBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(MixNodeBehavior::Class()));
+  core::RegisterBehaviorFile(kMixNodeBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(MixNodeBehavior::Class(classes)));
   });
 }
 

@@ -45,7 +45,7 @@ class OutputCameras {
 class MixNodeBehavior : public core::OrvelBehavior {
  public:
   // Registered as "MixNodeBehavior" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   void initBehaviorData(const tamrixcore::NodePtr& node, const value::TablePtr& baseobject);
   void ConfigRenderTarget(const tamrixcore::RenderTargetPtr& target);

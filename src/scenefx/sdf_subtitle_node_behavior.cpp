@@ -64,8 +64,8 @@ float LengthPow(const maths::vector2& v) {
 
 namespace {
 
-value::ClassPtr MakeSDFSubtitleNodeBehaviorRecord() {
-  return core::DefineBehavior<SDFSubtitleNodeBehavior>("SDFSubtitleNodeBehavior");
+value::ClassPtr MakeSDFSubtitleNodeBehaviorRecord(value::ClassTable& classes) {
+  return core::DefineBehavior<SDFSubtitleNodeBehavior>(classes, "SDFSubtitleNodeBehavior");
 }
 
 }  // namespace
@@ -74,14 +74,14 @@ void DescribeSDFSubtitleNodeBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<SDFSubtitleNodeBehavior>(&MakeSDFSubtitleNodeBehaviorRecord);
 }
 
-const value::ClassPtr& SDFSubtitleNodeBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<SDFSubtitleNodeBehavior>();
+const value::ClassPtr& SDFSubtitleNodeBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<SDFSubtitleNodeBehavior>();
 }
 
 void RegisterSDFSubtitleNodeBehaviorFile(value::ClassTable& classes) {
   DescribeSDFSubtitleNodeBehaviorClass(classes);
-  core::RegisterBehaviorFile(kSDFSubtitleNodeBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(SDFSubtitleNodeBehavior::Class()));
+  core::RegisterBehaviorFile(kSDFSubtitleNodeBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(SDFSubtitleNodeBehavior::Class(classes)));
   });
 }
 

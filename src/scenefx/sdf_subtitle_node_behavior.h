@@ -53,7 +53,7 @@ inline constexpr double kDefaultSubtitleDuration = 4294967295.0;  // 2^32 - 1
 class SDFSubtitleNodeBehavior : public core::OrvelBehavior, public blueprint_events::TransactionWaiter {
  public:
   // Registered as "SDFSubtitleNodeBehavior" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   // The runtime whose transaction centre, host bridge and view the subtitle uses; set by its layer
   // before anything else.

@@ -37,8 +37,8 @@ void PoseInStroke(const tamrixcore::MemoryKeyFrames& keys, double sinceStart) {
 
 namespace {
 
-value::ClassPtr MakeTouchCacheBehaviorRecord() {
-  return core::DefineBehavior<TouchCacheBehavior>("TouchCacheBehavior");
+value::ClassPtr MakeTouchCacheBehaviorRecord(value::ClassTable& classes) {
+  return core::DefineBehavior<TouchCacheBehavior>(classes, "TouchCacheBehavior");
 }
 
 }  // namespace
@@ -47,14 +47,14 @@ void DescribeTouchCacheBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<TouchCacheBehavior>(&MakeTouchCacheBehaviorRecord);
 }
 
-const value::ClassPtr& TouchCacheBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<TouchCacheBehavior>();
+const value::ClassPtr& TouchCacheBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<TouchCacheBehavior>();
 }
 
 void RegisterTouchCacheBehaviorFile(value::ClassTable& classes) {
   DescribeTouchCacheBehaviorClass(classes);
-  core::RegisterBehaviorFile(kTouchCacheBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(TouchCacheBehavior::Class()));
+  core::RegisterBehaviorFile(kTouchCacheBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(TouchCacheBehavior::Class(classes)));
   });
 }
 

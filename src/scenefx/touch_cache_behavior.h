@@ -34,7 +34,7 @@ inline constexpr const char* kRecordedPositionY = "POSTION.Y";
 class TouchCacheBehavior : public core::OrvelBehavior {
  public:
   // Registered as "TouchCacheBehavior" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   // Sets the behaviour up on its node: the picking camera, the cache name "transform_cache_<index>",
   // an animation component (with a transform), the particle components, a render-buffer component,

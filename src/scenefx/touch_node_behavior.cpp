@@ -10,8 +10,8 @@ namespace glimmora::scenefx {
 
 namespace {
 
-value::ClassPtr MakeTouchNodeBehaviorRecord() {
-  return core::DefineBehavior<TouchNodeBehavior>("TouchNodeBehavior");
+value::ClassPtr MakeTouchNodeBehaviorRecord(value::ClassTable& classes) {
+  return core::DefineBehavior<TouchNodeBehavior>(classes, "TouchNodeBehavior");
 }
 
 }  // namespace
@@ -20,14 +20,14 @@ void DescribeTouchNodeBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<TouchNodeBehavior>(&MakeTouchNodeBehaviorRecord);
 }
 
-const value::ClassPtr& TouchNodeBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<TouchNodeBehavior>();
+const value::ClassPtr& TouchNodeBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<TouchNodeBehavior>();
 }
 
 void RegisterTouchNodeBehaviorFile(value::ClassTable& classes) {
   DescribeTouchNodeBehaviorClass(classes);
-  core::RegisterBehaviorFile(kTouchNodeBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(TouchNodeBehavior::Class()));
+  core::RegisterBehaviorFile(kTouchNodeBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(TouchNodeBehavior::Class(classes)));
   });
 }
 

@@ -21,7 +21,7 @@ inline constexpr double kTouchFirstStep = 0.033;
 class TouchNodeBehavior : public core::OrvelBehavior {
  public:
   // Registered as "TouchNodeBehavior" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   void initBehaviorData(const tamrixcore::NodePtr& node, const value::TablePtr& baseobject);
   void ConfigRenderTarget(const tamrixcore::RenderTargetPtr& target);

@@ -24,6 +24,8 @@
 
 namespace glimmora::value {
 
+class ClassTable;
+
 class ClassRecord : public Table {
  public:
   // Makes the instance of a typed C++ class (without running the initialiser).
@@ -39,6 +41,10 @@ class ClassRecord : public Table {
   const ClassPtr& base() const { return classLink(); }
 
   const Factory& factory() const { return factory_; }
+  // The class table that described this record (ClassTable::DescribeScriptClass), for the code of an
+  // instance that makes objects of its sibling classes; none for a record made elsewhere.
+  const ClassTable* describedBy() const { return describedBy_; }
+  void setDescribedBy(const ClassTable* classes) { describedBy_ = classes; }
   void setFactory(Factory f) { factory_ = std::move(f); }
 
   // Operations held by the class: name -> function(receiver, ...).
@@ -49,6 +55,7 @@ class ClassRecord : public Table {
  private:
   friend class Table;
   Factory factory_;
+  const ClassTable* describedBy_ = nullptr;
   std::uint64_t changes_ = 0;
 };
 

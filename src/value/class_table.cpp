@@ -21,6 +21,12 @@ NativeTypePtr SharedRecord(const NativeTypeRecord& type) {
 
 ClassTable::ClassTable(runtime::Runtime& runtime) : ids_(runtime.Get<TypeIds>()) {}
 
+const ClassTable& ClassTableOf(const Table& object) {
+  for (const ClassRecord* record = object.classLink().get(); record; record = record->classLink().get())
+    if (const ClassTable* classes = record->describedBy()) return *classes;
+  throw std::logic_error("an object of no described script class asked for its class table");
+}
+
 void ClassTable::MissingScriptClass(const char* type) {
   throw std::logic_error(std::string("the script class of ") + type +
                          " is not described in this runtime: the library that describes it is not installed");

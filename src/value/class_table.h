@@ -129,6 +129,7 @@ class ClassTable {
       made = make(*this);
     else
       made = make();
+    if (made) made->setDescribedBy(this);
     return scriptClasses_.emplace(key, std::move(made)).first->second;
   }
   template <class Described>
@@ -160,6 +161,11 @@ class ClassTable {
   int installs_ = 0;
   int changes_ = 0;
 };
+
+// The class table that described the class of an object of a script class (or of a class extending
+// one): what the object's own code makes its sibling classes' objects with. Throws std::logic_error
+// for an object of no described class.
+const ClassTable& ClassTableOf(const Table& object);
 
 // One operation of a type, resolved once and again only after the class table's operations changed
 // or when asked for another type: what a per-frame caller keeps instead of looking the name up on

@@ -21,6 +21,7 @@
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
 #include "test_classes.h"
+#include "testing/test_class.h"
 
 namespace glimmora::bundle_loading::test {
 namespace {

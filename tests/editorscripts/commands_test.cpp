@@ -12,6 +12,7 @@
 #include "editorscripts/script_modules.h"
 #include "platform/tamrixcore/light_component.h"
 #include "platform/tamrixcore/script_component.h"
+#include "testing/test_class.h"
 #include "value/error.h"
 #include "value/function.h"
 
@@ -179,7 +180,8 @@ class ScriptCommands : public EditorScene {
   void SetUp() override {
     EditorScene::SetUp();
     const core::types::ScriptTypeCatalogue& types = core::types::ScriptTypes();
-    value::ClassPtr lamp = core::DefineBehavior<core::OrvelBehavior>("EditorTestLamp");
+    value::ClassPtr lamp =
+        core::DefineBehavior<core::OrvelBehavior>(glimmora::testing::Classes(), "EditorTestLamp");
     core::MemberRegister(lamp, "brightness",
                          value::Value(core::Construct(types.FloatType, {value::Num(0), value::Num(10)})));
     const value::Value raising(value::MakeFunction("set", [](const value::Values&) -> value::Values {

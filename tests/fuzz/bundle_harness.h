@@ -14,6 +14,7 @@
 #include "core/install.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::fuzz {
 

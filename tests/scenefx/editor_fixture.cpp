@@ -3,13 +3,14 @@
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/script_component.h"
 #include "render/nodes/default_scene.h"
+#include "testing/test_class.h"
 
 namespace glimmora::scenefx::testing {
 
 const value::ClassPtr& Counter::Class() {
   static const char key = 0;
   return runtime::Current().Local<value::ClassPtr>(
-      &key, [] { return core::DefineBehavior<Counter>("EditorSceneCounter"); });
+      &key, [] { return core::DefineBehavior<Counter>(glimmora::testing::Classes(), "EditorSceneCounter"); });
 }
 
 EditorSceneTest::EditorSceneTest() {

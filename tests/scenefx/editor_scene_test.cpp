@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/physics_world.h"
 #include "platform/tamrixcore/script_component.h"
 #include "render/nodes/parameter_slots.h"
+#include "testing/test_class.h"
 #include "value/function.h"
 
 namespace glimmora::scenefx {
@@ -68,7 +69,7 @@ TEST_F(EditorScenes, ComponentsAreMarkedWithTheResourceTypeExceptAParticleObject
   tamrixcore::NodePtr lit = Node("light");
   auto light =
       std::static_pointer_cast<tamrixcore::LightComponent>(lit->CreateComponent(tamrixcore::CT_LIGHT));
-  auto particle = engine::ParticleActor::Make(defaultScene);
+  auto particle = engine::ParticleActor::Make(glimmora::testing::Classes(), defaultScene);
   ASSERT_NE(particle, nullptr);
   const tamrixcore::NodePtr emitterNode =
       std::dynamic_pointer_cast<tamrixcore::Node>(particle->GetNativeNode());

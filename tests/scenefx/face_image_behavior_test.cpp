@@ -23,6 +23,7 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/vision/recognition_component.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::scenefx {
 namespace {
@@ -59,7 +60,7 @@ class FaceImage : public ::testing::Test {
     image->CreateComponent(tamrixcore::CT_TRANSFORM);
     image->CreateComponent(tamrixcore::CT_RENDER);
     node->AttachNode(image);
-    behaviour = FaceImageBehavior::Make(node);
+    behaviour = FaceImageBehavior::Make(glimmora::testing::Classes(), node);
     ASSERT_TRUE(behaviour);
   }
 
@@ -240,7 +241,7 @@ TEST_F(FaceImage, TheLogLinesOfMissingPieces) {
   EXPECT_EQ(behaviour->Tracker()->Files().rigidPrior, "AdaptiveRigidPriorPersp.json");
 
   node->DeleteComponent(vision::CT_CV_RECOGNITION);
-  auto bare = FaceImageBehavior::Make(node);
+  auto bare = FaceImageBehavior::Make(glimmora::testing::Classes(), node);
   bare->Update(0.016);
   EXPECT_TRUE(log.Contains(LogLevel::Info, "[Bilinear]: WE HAVE NO RECOGNITION COMPOENENT!"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "[Bilinear]: NO REC"));
@@ -259,7 +260,7 @@ TEST_F(FaceImage, TheLogLinesOfMissingPieces) {
 TEST_F(FaceImage, WithoutACameraNothingStartsAndAnOrthographicOneLeavesTheDefaultProjection) {
   ScenePtr empty = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("no camera");
   NodePtr lone = empty->CreateNode(tamrixcore::CT_NODE);
-  auto blind = FaceImageBehavior::Make(lone);
+  auto blind = FaceImageBehavior::Make(glimmora::testing::Classes(), lone);
   LogCapture log;
   EXPECT_FALSE(blind->Init());
   EXPECT_EQ(log.Count("[Bilinear]"), 0u);

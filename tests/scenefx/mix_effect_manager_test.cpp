@@ -11,6 +11,7 @@
 #include "platform/tamrixcore/script_component.h"
 #include "scenefx/editor_mix_effect_manager.h"
 #include "scenefx/mix_node_behavior.h"
+#include "testing/test_class.h"
 
 namespace glimmora::scenefx {
 namespace {
@@ -215,8 +216,9 @@ class StepRecorder : public core::OrvelBehavior {
  public:
   static const value::ClassPtr& Class() {
     static const char key = 0;
-    return runtime::Current().Local<value::ClassPtr>(
-        &key, [] { return core::DefineBehavior<StepRecorder>("MixStepRecorder"); });
+    return runtime::Current().Local<value::ClassPtr>(&key, [] {
+      return core::DefineBehavior<StepRecorder>(glimmora::testing::Classes(), "MixStepRecorder");
+    });
   }
   std::vector<double> steps;
 
@@ -237,7 +239,7 @@ TEST_F(MixEffects, AnItemAdvancesInVideoTime) {
       ->InsertInstance(value::Value(recorder), "recorder");
   std::static_pointer_cast<tamrixcore::ScriptComponent>(hidden->CreateComponent(tamrixcore::CT_SCRIPT))
       ->InsertInstance(value::Value(hiddenRecorder), "recorder");
-  auto behavior = core::ConstructAs<MixNodeBehavior>(MixNodeBehavior::Class());
+  auto behavior = core::ConstructAs<MixNodeBehavior>(MixNodeBehavior::Class(glimmora::testing::Classes()));
   behavior->initBehaviorData(item, Objects({child, hidden}));
   behavior->SetFrameRange(1, 3);
 

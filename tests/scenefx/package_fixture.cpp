@@ -11,6 +11,7 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "render/defaults/defined.h"
+#include "testing/test_class.h"
 
 namespace glimmora::scenefx::testing {
 
@@ -33,7 +34,7 @@ std::vector<std::string>& Journal() {
 const value::ClassPtr& Probe::Class() {
   static const char key = 0;
   return runtime::Current().Local<value::ClassPtr>(&key, [] {
-    value::ClassPtr cls = core::DefineBehavior<Probe>("ScenePackageProbe");
+    value::ClassPtr cls = core::DefineBehavior<Probe>(glimmora::testing::Classes(), "ScenePackageProbe");
     core::MemberRegister(cls, "ownTarget",
                          value::Value(core::Construct(core::types::ScriptTypes().BoolType)));
     return cls;

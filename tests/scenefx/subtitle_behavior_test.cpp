@@ -14,6 +14,7 @@
 #include "render/nodes/parameter_slots.h"
 #include "runtime/runtime.h"
 #include "subtitle_fixture.h"
+#include "testing/test_class.h"
 
 namespace glimmora::scenefx {
 namespace {
@@ -23,8 +24,9 @@ class StepProbe : public core::OrvelBehavior {
  public:
   static const value::ClassPtr& Class() {
     static const char key = 0;
-    return runtime::Current().Local<value::ClassPtr>(
-        &key, [] { return core::DefineBehavior<StepProbe>("SubtitleStepProbe"); });
+    return runtime::Current().Local<value::ClassPtr>(&key, [] {
+      return core::DefineBehavior<StepProbe>(glimmora::testing::Classes(), "SubtitleStepProbe");
+    });
   }
   static std::vector<double>& Steps() {
     static const char key = 0;

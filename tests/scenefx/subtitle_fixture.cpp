@@ -7,6 +7,7 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "scenefx/background_behavior.h"
 #include "scenefx/bg_part_behavior.h"
+#include "testing/test_class.h"
 
 namespace glimmora::scenefx::testing {
 
@@ -78,16 +79,16 @@ tamrixcore::NodePtr SubtitleTest::BuildTemplate(const tamrixcore::ScenePtr& scen
     for (const char* part : BackgroundBehavior::PartNames()) {
       tamrixcore::NodePtr node = Child(scene, part, background);
       node->CreateComponent(tamrixcore::CT_RENDER);
-      AddBehavior(node, BGPartBehavior::Class(), kBGPartBehaviorPath);
+      AddBehavior(node, BGPartBehavior::Class(glimmora::testing::Classes()), kBGPartBehaviorPath);
     }
-    AddBehavior(background, BackgroundBehavior::Class(), kBackgroundBehaviorPath,
+    AddBehavior(background, BackgroundBehavior::Class(glimmora::testing::Classes()), kBackgroundBehaviorPath,
                 {{"minSize", shape.minSize}, {"leftRect", shape.leftRect}});
   }
   if (shape.decoration) {
     tamrixcore::NodePtr decoration = Child(scene, "decoration", text);
     decoration->CreateComponent(tamrixcore::CT_RENDER);
-    AddBehavior(decoration, FixedBGPartBehavior::Class(), kFixedBGPartBehaviorPath,
-                {{"rect", *shape.decoration}});
+    AddBehavior(decoration, FixedBGPartBehavior::Class(glimmora::testing::Classes()),
+                kFixedBGPartBehaviorPath, {{"rect", *shape.decoration}});
   }
   return text;
 }

@@ -16,6 +16,11 @@ namespace glimmora::testing {
 
 using BaseType = const value::NativeTypeRecord& (*)();
 
+// The current runtime's class table: what a test hands the script classes' Class and Make.
+inline value::ClassTable& Classes() {
+  return runtime::Current().Get<value::ClassTable>();
+}
+
 // The record, installed in the current runtime; `base` (the base class's Type()) is asked first, so
 // the base's members are bound before the derived class is installed over it.
 template <class Bind>

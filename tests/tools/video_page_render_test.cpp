@@ -64,11 +64,13 @@ class PagePlay : public ::testing::Test {
     HostRun run;
     int width = 0, height = 0;
   };
+  // On the phone road: the host hands the frames and their index and time drive the items.
   static std::unique_ptr<Played> Play(const char* file, int width, int height) {
     if (!testing::SharedDeviceIfAny()) return nullptr;
     auto played = std::make_unique<Played>();
     const std::string page = std::string(GLIMMORA_EXAMPLES_DIR) + "/videopage/" + file;
-    played->run = RunHost(played->dir, "--video-page '" + page + "' --out '" + (played->dir / "out") + "'");
+    played->run = RunHost(
+        played->dir, "--video-page '" + page + "' --platform android --out '" + (played->dir / "out") + "'");
     played->width = width;
     played->height = height;
     return played;
@@ -180,6 +182,41 @@ TEST_F(VideoPage, TheStrokePlaysAgainWhenTheVideoComesBackIntoIt) {
   ExpectStrokeUpTo(gone, 0.0, "the particles have died");
   ExpectStrokeUpTo(again, 5.0 / 9.0, "video frame 17 again");
   ExpectStrokeUpTo(whole, 1.0, "video frame 21 again");
+}
+
+// The smart enhancement switched on at frame 30 with a reveal of 300 ms: the step of frame 30 is
+// discarded, then each frame adds 1/30 s, so frame 30 + k shows the enhanced picture over the share
+// k x 33.3 / 300 of the view from its left edge, and the video as it is to the right of it. Rows above
+// the stroke (which starts at y 200) are compared, the bar at the bottom left out.
+TEST_F(VideoPage, TheSmartEnhancementRevealsItsShareFromTheLeftAndLeavesTheRestAsTheVideo) {
+  for (const int k : {2, 4, 6}) {
+    SCOPED_TRACE(k);
+    const gpu::Image frame = Frame(30 + k);
+    if (frame.pixels.empty()) return;
+    const double edge = kWidth * (k * 1000.0 / 30.0) / 300.0;
+    int inside = 0, differs = 0;
+    for (int y = 4; y < 190; y += 3)
+      for (int x = 2; x < kWidth - 2; x += 3) {
+        if (std::abs(x - edge) < 4) continue;
+        double expected[3];
+        Video(y, expected);
+        double difference = 0;
+        for (int c = 0; c < 3; ++c)
+          difference = std::max(difference, std::abs(frame.at(x, y)[c] - expected[c]));
+        if (x < edge) {
+          ++inside;
+          differs += difference > 3;
+        } else {
+          ASSERT_LE(difference, 3) << "the video outside the share at " << x << "," << y;
+        }
+      }
+    EXPECT_GT(differs, inside / 3) << "the share is enhanced";
+  }
+  const gpu::Image before = Frame(29);
+  if (before.pixels.empty()) return;
+  double expected[3];
+  Video(100, expected);
+  EXPECT_NEAR(before.at(20, 100)[1], expected[1], 3) << "nothing enhanced before the switch";
 }
 
 // The subtitle page: 640 x 360 pixels for the template's view of 16 x 9 units (40 pixels a unit), 30
@@ -321,7 +358,8 @@ TEST(VideoPageFile, TheAudioPlayersCallsAreListedInTheHostLog) {
                                   << "0: CreartAudioStretch()\n0: AudioStretchSetParam('comm:a.wav', 1.5)\n"
                                   << "1: AudioStretchStart()\n1: EnableSmartEnhance(true, 2, 300)\n"
                                   << "2: AudioStretchStop()\n2: AudioStretchClear()\n";
-  const HostRun run = RunHost(dir, "--video-page '" + (dir / "page.txt") + "' --out '" + (dir / "out") + "'");
+  const HostRun run = RunHost(
+      dir, "--video-page '" + (dir / "page.txt") + "' --platform android --out '" + (dir / "out") + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string log = testing::ReadText(dir / "out/host.log");
   for (const char* line : {"audio AudioStretch: Mode = 3\n", "audio AudioStretch: SetDriverType(2)\n",
@@ -330,6 +368,58 @@ TEST(VideoPageFile, TheAudioPlayersCallsAreListedInTheHostLog) {
                            "audio AudioStretch: Stop() -> false\naudio AudioStretch: SetDriverType(1)\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
   EXPECT_EQ(log.rfind("audio AudioStretch: SetSceneID(", 0), 0u) << "the bridge was handed nothing:\n" << log;
+}
+
+// By default the page runs as on Windows: it plays the page's video itself, laid out as "test:palm/"
+// in frames named "output%04d.jpg" (JPEG: a little off the video), and no frame is handed to it.
+TEST(VideoPageFile, OnWindowsThePagePlaysTheVideoFolderItself) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the video page");
+  testing::TempDir dir;
+  std::ofstream(dir / "page.txt") << "video " << GLIMMORA_EXAMPLES_DIR << "/videopage/video\nsize " << kWidth
+                                  << "x" << kHeight << "\nframes 4\n";
+  const HostRun run = RunHost(dir, "--video-page '" + (dir / "page.txt") + "' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string log = testing::ReadText(dir / "out/render.log");
+  EXPECT_NE(log.find("test data laid out: test:palm/ (30 files)"), std::string::npos) << log;
+  EXPECT_EQ(log.find("windows platform: "), std::string::npos) << "no host texture is handed";
+  const std::optional<gpu::Image> frame = gpu::LoadImageFile(dir / "out/frame0003.png");
+  ASSERT_TRUE(frame);
+  for (int y = 4; y < kHeight - 2 * kBarRows - 4; y += 13)
+    for (int x = 4; x < kWidth - 4; x += 17) {
+      double expected[3];
+      Video(y, expected);
+      for (int c = 0; c < 3; ++c)
+        ASSERT_NEAR(frame->at(x, y)[c], expected[c], 6) << "the video at " << x << "," << y;
+    }
+}
+
+// The same page by its entry's name, driven by a camera host file over the video's images, handed
+// as the phone's camera frames: the tint the host file sets over every frame covers the top half.
+TEST(VideoPageFile, TheEntryMainCutterPlaysACameraHostFile) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the video page");
+  testing::TempDir dir;
+  std::filesystem::copy(std::string(GLIMMORA_EXAMPLES_DIR) + "/videopage/tint", dir / "tint",
+                        std::filesystem::copy_options::recursive);
+  std::ofstream(dir / "host.txt") << "0: SetMixeffect('$DIR/tint/config.json')\n"
+                                     "0: SetCurMixeffectRange(0, 100)\n0: UpdateFrameIndexAndPts(1, 33)\n";
+  const HostRun run =
+      RunHost(dir, "--entry main_cutter --host '" + (dir / "host.txt") + "' --platform android --frames '" +
+                       GLIMMORA_EXAMPLES_DIR + "/videopage/video' --size 360x640 --count 3 --out '" +
+                       (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::optional<gpu::Image> frame = gpu::LoadImageFile(dir / "out/frame0002.png");
+  ASSERT_TRUE(frame);
+  for (int y = 4; y < kHeight - 2 * kBarRows - 4; y += 13)
+    for (int x = 4; x < kWidth - 4; x += 17) {
+      if (std::abs(y - kHeight / 2) < 3) continue;  // the tint's edge
+      double expected[3];
+      Video(y, expected);
+      const bool tinted = y < kHeight / 2;
+      for (int c = 0; c < 3; ++c) {
+        const double want = tinted ? expected[c] * (1 - kTintAlpha) + kTint[c] * kTintAlpha : expected[c];
+        ASSERT_NEAR(frame->at(x, y)[c], want, 3) << (tinted ? "tinted" : "video") << " at " << x << "," << y;
+      }
+    }
 }
 
 // A page file or an iris file that is a FIFO (no writer: a plain open would wait for ever), a folder

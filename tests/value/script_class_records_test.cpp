@@ -81,5 +81,24 @@ TEST(ScriptClassRecords, TwoRuntimesShareNoRecord) {
   EXPECT_NE(own, mine);
 }
 
+// An object's own code finds the class table that described its class, also through a class
+// extending it; an object of no described class is a loud fault.
+TEST(ScriptClassRecords, AnObjectFindsTheTableThatDescribedItsClass) {
+  ClassTable& classes = runtime::Current().Get<ClassTable>();
+  const ClassPtr& described = classes.DescribeScriptClass<Described>(&MakeRecord);
+  auto extended = std::make_shared<ClassRecord>();
+  extended->setClassLink(described);
+  auto direct = Table::Make();
+  direct->setClassLink(described);
+  auto throughBase = Table::Make();
+  throughBase->setClassLink(extended);
+  EXPECT_EQ(&ClassTableOf(*direct), &classes);
+  EXPECT_EQ(&ClassTableOf(*throughBase), &classes);
+  auto undescribed = Table::Make();
+  undescribed->setClassLink(std::make_shared<ClassRecord>());
+  EXPECT_THROW(ClassTableOf(*undescribed), std::logic_error);
+  EXPECT_THROW(ClassTableOf(*Table::Make()), std::logic_error);
+}
+
 }  // namespace
 }  // namespace glimmora::value

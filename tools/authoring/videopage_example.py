@@ -17,6 +17,9 @@ files").
 - page.txt: PAGE_FRAMES frames of 360 x 640: the tint over the video frames TINT_RANGE, then one
   stroke of the brush from STROKE_FROM to STROKE_TO (output pixels) over the frames STROKE_FRAMES;
   once its particles have died, the video goes back into the stroke (SEEK) and the stroke plays again.
+  At frame ENHANCE_FRAME the smart enhancement is switched on at level ENHANCE_LEVEL with a reveal of
+  ENHANCE_SHIFT_MS; the audio stretch is made and given audio/stretch.wav (AUDIO_SECONDS of a tone) at
+  AUDIO_SPEED at frame 0, started at frame 1 and stopped at AUDIO_STOP.
 
     python3 tools/authoring/videopage_example.py video examples/videopage/video
     python3 tools/authoring/videopage_example.py gltf /tmp/tint.gltf
@@ -52,6 +55,8 @@ BRUSH_COLOUR = (255, 215, 80)
 STROKE_FROM, STROKE_TO = (90, 200), (270, 440)
 STROKE_FRAMES = (12, 22)
 SEEK = (38, 12)  # at output frame 38 the video goes back to its frame 12: the stroke plays again
+ENHANCE_FRAME, ENHANCE_LEVEL, ENHANCE_SHIFT_MS = 30, 2, 300
+AUDIO_SPEED, AUDIO_STOP, AUDIO_SECONDS, AUDIO_RATE, AUDIO_TONE = 1.5, 45, 1, 8000, 440
 
 
 def video_colour(y, h):
@@ -170,11 +175,18 @@ def page():
              % TINT_RANGE,
              "# one sparkle stroke from frame %d to frame %d; at frame %d the video goes back to its frame %d."
              % (STROKE_FRAMES + SEEK),
+             "# The smart enhancement switched on at frame %d (level %d, revealed over %d ms); an audio stretch"
+             % (ENHANCE_FRAME, ENHANCE_LEVEL, ENHANCE_SHIFT_MS),
+             "# played from frame 1 to frame %d. Run with --platform android: the host's frames drive the items."
+             % AUDIO_STOP,
              "video video",
              "size %dx%d" % (OUT_W, OUT_H),
              "frames %d" % PAGE_FRAMES,
              "0: SetMixeffect('$DIR/tint/config.json')",
              "0: SetCurMixeffectRange(%d, %d)" % TINT_RANGE,
+             "0: CreartAudioStretch()",
+             "0: AudioStretchSetParam('$DIR/audio/stretch.wav', %g)" % AUDIO_SPEED,
+             "1: AudioStretchStart()",
              "%d: SetTouchMagic('$DIR/sparkle/config.json')" % (first - 2),
              "%d: StartApplyTouchMagic(%d, %d)" % (first - 1, first, last - first)]
     for f in range(first, last + 1):
@@ -184,12 +196,29 @@ def page():
         kind = "press" if f == first else "release" if f == last else "move"
         lines.append("%d: touch %s %g %g" % (f, kind, x, y))
     lines.append("%d: StopApplyTouchMagic(%d)" % (last, last))
+    lines.append("%d: EnableSmartEnhance(true, %d, %d)" % (ENHANCE_FRAME, ENHANCE_LEVEL, ENHANCE_SHIFT_MS))
     lines.append("%d: seek %d" % SEEK)
+    lines.append("%d: AudioStretchStop()" % AUDIO_STOP)
     return "\n".join(lines) + "\n"
+
+
+def tone(path):
+    """A mono 16-bit WAV of AUDIO_SECONDS of a sine at AUDIO_TONE Hz."""
+    import math
+    import wave
+    path.parent.mkdir(parents=True, exist_ok=True)
+    with wave.open(str(path), "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(AUDIO_RATE)
+        samples = (round(8000 * math.sin(2 * math.pi * AUDIO_TONE * i / AUDIO_RATE))
+                   for i in range(AUDIO_SECONDS * AUDIO_RATE))
+        out.writeframes(b"".join(struct.pack("<h", v) for v in samples))
 
 
 def package(folder):
     folder = pathlib.Path(folder)
+    tone(folder / "audio" / "stretch.wav")
     (folder / "tint" / "config.json").write_text(json.dumps({"scene": "ress:tint.bundle"}, indent=2) + "\n")
     (folder / "sparkle" / "config.json").write_text(json.dumps({"scene": "ress:sparkle.bundle"}, indent=2) + "\n")
     (folder / "page.txt").write_text(page())

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ struct Failure {
 };
 
 HostPlatform PlatformOf(const RenderOptions& options) {
-  const std::string name = options.platform.value_or("android");
+  const std::string name = options.platform.value_or("windows");
   if (name == "windows") return HostPlatform::Windows;
   if (name == "macos") return HostPlatform::MacOS;
   if (name == "ios") return HostPlatform::IOS;
@@ -52,6 +53,23 @@ std::vector<gpu::Image> VideoFrames(const VideoPageFile& file) {
     frames.push_back(std::move(*image));
   }
   return frames;
+}
+
+// A Windows host plays the video itself: its frames, numbered from 1 as "output%04d.jpg", in a
+// folder "palm" of the test data, which the page's video input reads as "test:palm/".
+void LayOutWindowsVideo(const std::vector<gpu::Image>& frames, const fs::path& testData) {
+  const fs::path palm = testData / "palm";
+  std::error_code ec;
+  fs::create_directories(palm, ec);
+  if (ec) throw Failure{palm.string() + ": the Windows video cannot be laid out: " + ec.message()};
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "output%04zu.jpg", i + 1);
+    const std::vector<std::uint8_t> jpeg = gpu::EncodeJpeg(frames[i]);
+    std::ofstream out(palm / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    if (!out) throw Failure{(palm / name).string() + ": cannot be written"};
+  }
 }
 
 // The runtime's log in a file beside the frames.
@@ -133,7 +151,16 @@ int Render(const RenderOptions& options) {
   const double fps = file->fps;
   // A host that records what it is handed: the subtitles' information and caches, the requests.
   auto bridge = std::make_shared<RecordingDovrapp>();
-  Glimmora page({.platform = PlatformOf(options),
+  const HostPlatform platform = PlatformOf(options);
+  // On the phones the host hands each decoded frame as a texture; on Windows the page plays them.
+  const bool handsFrames = platform == HostPlatform::Android || platform == HostPlatform::IOS;
+  std::optional<embedding::ScratchFolder> windowsVideo;
+  if (platform == HostPlatform::Windows) {
+    windowsVideo.emplace();
+    if (windowsVideo->Path().empty()) throw Failure{"no scratch folder for the Windows video"};
+    LayOutWindowsVideo(video, windowsVideo->Path());
+  }
+  Glimmora page({.platform = platform,
                  .page = Page::VideoEdit,
                  .bridge = bridge,
                  .graphics = Graphics::Headless,
@@ -141,6 +168,7 @@ int Render(const RenderOptions& options) {
                  .height = size.height,
                  .clock = [tick, fps] { return static_cast<double>(*tick) / fps; },
                  .waitForLoads = true,
+                 .testData = windowsVideo ? windowsVideo->Path().string() : std::string(),
                  .log =
                      [log](LogLevel level, std::string_view text) {
                        std::lock_guard lock(log->mutex);
@@ -163,7 +191,7 @@ int Render(const RenderOptions& options) {
     for (const VideoPageStep& step : file->steps)
       if (step.frame == frame && step.kind == VideoPageStep::Kind::Seek) seekOffset = step.videoFrame - frame;
     const int shown = frame + seekOffset;
-    Hand(page, video[static_cast<std::size_t>(shown) % video.size()]);
+    if (handsFrames) Hand(page, video[static_cast<std::size_t>(shown) % video.size()]);
     page.Call("UpdateFrameIndexAndPts", {std::int64_t{shown}, static_cast<double>(shown) * 1000.0 / fps});
     for (const VideoPageStep& step : file->steps)
       if (step.frame == frame && !Run(page, step)) ++falseAnswers;

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "avatar/entries/entry_abort.h"
 #include "avatar/halvine3d/halvine3d.h"
 #include "core/logging.h"
-#include "platform/corelib/application.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
@@ -95,8 +95,7 @@ bool AvatarTestPage::GlimmoraLoadResource(std::string_view path) {
 }
 
 void AvatarTestPage::Abort() {
-  Runtime().Get<tamrixcore::Engine>().GetFramework().RemoveSynchronizeUpdateCallback(Agent(), kSyncUpdate);
-  Runtime().Get<corelib::IApplication>().Abort();
+  AbortEntry(Runtime(), Agent(), kSyncUpdate);
 }
 
 void AvatarTestPage::RegisterFrameCallbacks() {

@@ -1,8 +1,8 @@
 #include "avatar/entries/facemorph_main.h"
 
+#include "avatar/entries/entry_abort.h"
 #include "avatar/facemorph/face_morph.h"
 #include "core/logging.h"
-#include "platform/corelib/application.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
@@ -52,8 +52,7 @@ void facemorph_main::Update() {
 }
 
 void facemorph_main::Abort() {
-  runtime_.Get<tamrixcore::Engine>().GetFramework().RemoveSynchronizeUpdateCallback(Agent(), kUpdate);
-  runtime_.Get<corelib::IApplication>().Abort();
+  AbortEntry(runtime_, Agent(), kUpdate);
 }
 
 }  // namespace glimmora::avatar::entries

@@ -2,6 +2,7 @@
 
 #include "avatar/entries/blendshapetransfer_main.h"
 #include "avatar/entries/facemorph_main.h"
+#include "avatar/entries/halveye.h"
 #include "feature/page_entry.h"
 #include "runtime/runtime.h"
 
@@ -13,6 +14,9 @@ void Install(runtime::Runtime& runtime) {
   runtime.Get<feature::PageEntries>().Register(kBlendshapeTransferMain, [](runtime::Runtime& rt) {
     return std::make_unique<blendshapetransfer_main>(rt);
   });
+  for (const char* name : {kHalveye, kHalveyeModule})
+    runtime.Get<feature::PageEntries>().Register(
+        name, [](runtime::Runtime& rt) { return std::make_unique<halveye>(rt); });
 }
 
 }  // namespace glimmora::avatar::entries

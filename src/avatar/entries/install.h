@@ -2,7 +2,8 @@
 // The avatar entries in a runtime: the test, demo and tool entries of the avatars and the avatar
 // assembly, registered by name with the page entries a test host loads (feature/page_entry.h):
 // facemorph_main (the face morph's test page) and blendshapetransfer_main (the shape-model head's demo
-// page), and the shared plumbing of the avatar test entries (avatar_test_page.h).
+// page), halveye (the eye-model test entry, whose camera carries the post-effect library's bloom) and the
+// shared plumbing of the avatar test entries (avatar_test_page.h).
 #include "avatar/facemorph/install.h"
 #include "avatar/halvine3d/install.h"
 #include "avatar/heads/install.h"
@@ -10,6 +11,7 @@
 #include "feature/install.h"
 #include "pages/shell/install.h"
 #include "platform/tamrixcore/install.h"
+#include "posteffect/install.h"
 #include "render/install.h"
 #include "runtime/library.h"
 
@@ -20,7 +22,8 @@ void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "avatar_entries",
     {&feature::kLibrary, &avatar::facemorph::kLibrary, &render::kLibrary, &core::kLibrary,
-     &tamrixcore::kLibrary, &avatar::heads::kLibrary, &pages::shell::kLibrary, &avatar::halvine3d::kLibrary},
+     &tamrixcore::kLibrary, &avatar::heads::kLibrary, &pages::shell::kLibrary, &avatar::halvine3d::kLibrary,
+     &posteffect::kLibrary},
     &Install};
 
 }  // namespace glimmora::avatar::entries

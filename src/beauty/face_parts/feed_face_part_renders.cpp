@@ -13,8 +13,8 @@ namespace glimmora::beauty {
 namespace {
 
 template <class T>
-value::ClassPtr MakeClass(std::string_view name) {
-  value::ClassPtr cls = core::DefineBehavior<T>(name);
+value::ClassPtr MakeClass(value::ClassTable& classes, std::string_view name) {
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, name);
   core::MemberRegister(cls, "render",
                        face_part_members::ReferenceMember(tamrixcore::RenderComponent::Type()));
   return cls;
@@ -46,8 +46,8 @@ void FeedFacePartRender::SetRenderComponent(const tamrixcore::RenderPtr& render)
 
 namespace {
 
-value::ClassPtr MakeFeedFaceSkinRenderRecord() {
-  return MakeClass<FeedFaceSkinRender>("FeedFaceSkinRender");
+value::ClassPtr MakeFeedFaceSkinRenderRecord(value::ClassTable& classes) {
+  return MakeClass<FeedFaceSkinRender>(classes, "FeedFaceSkinRender");
 }
 
 }  // namespace
@@ -56,14 +56,14 @@ void DescribeFeedFaceSkinRenderClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FeedFaceSkinRender>(&MakeFeedFaceSkinRenderRecord);
 }
 
-const value::ClassPtr& FeedFaceSkinRender::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FeedFaceSkinRender>();
+const value::ClassPtr& FeedFaceSkinRender::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FeedFaceSkinRender>();
 }
 
 namespace {
 
-value::ClassPtr MakeFeedFaceParseRenderRecord() {
-  return MakeClass<FeedFaceParseRender>("FeedFaceParseRender");
+value::ClassPtr MakeFeedFaceParseRenderRecord(value::ClassTable& classes) {
+  return MakeClass<FeedFaceParseRender>(classes, "FeedFaceParseRender");
 }
 
 }  // namespace
@@ -72,18 +72,18 @@ void DescribeFeedFaceParseRenderClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FeedFaceParseRender>(&MakeFeedFaceParseRenderRecord);
 }
 
-const value::ClassPtr& FeedFaceParseRender::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FeedFaceParseRender>();
+const value::ClassPtr& FeedFaceParseRender::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FeedFaceParseRender>();
 }
 
 void RegisterFeedFacePartRenderFiles(value::ClassTable& classes) {
   DescribeFeedFaceSkinRenderClass(classes);
   DescribeFeedFaceParseRenderClass(classes);
-  core::RegisterBehaviorFile(kFeedFaceSkinRenderPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(FeedFaceSkinRender::Class()));
+  core::RegisterBehaviorFile(kFeedFaceSkinRenderPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(FeedFaceSkinRender::Class(classes)));
   });
-  core::RegisterBehaviorFile(kFeedFaceParseRenderPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(FeedFaceParseRender::Class()));
+  core::RegisterBehaviorFile(kFeedFaceParseRenderPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(FeedFaceParseRender::Class(classes)));
   });
 }
 

@@ -32,7 +32,7 @@ class FeedFacePartRender : public core::OrvelBehavior {
 class FeedFaceSkinRender : public FeedFacePartRender {
  public:
   // Registered as "FeedFaceSkinRender" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
  protected:
   void _OnUpdate(double frameTime) override;
@@ -44,7 +44,7 @@ void DescribeFeedFaceSkinRenderClass(value::ClassTable& classes);
 class FeedFaceParseRender : public FeedFacePartRender {
  public:
   // Registered as "FeedFaceParseRender" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
  protected:
   void _OnUpdate(double frameTime) override;

@@ -18,8 +18,8 @@ namespace {
 using B = FeedFaceSkinBehavior;
 namespace m = face_part_members;
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineBehavior<B>("FeedFaceSkinBehavior");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<B>(classes, "FeedFaceSkinBehavior");
   core::MemberRegister(cls, "skin", m::ReferenceMember(tamrixcore::Node::Type()), value::Value("none"));
   core::MemberRegister(cls, "Render Order", m::WholeMember<B>(&B::GetRenderOrder, &B::SetRenderOrder));
   core::MemberRegister(cls, "FaceID", m::FaceChoiceMember<B>(&B::GetFaceID, &B::SetFaceID));
@@ -58,14 +58,14 @@ void DescribeFeedFaceSkinBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FeedFaceSkinBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& FeedFaceSkinBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FeedFaceSkinBehavior>();
+const value::ClassPtr& FeedFaceSkinBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FeedFaceSkinBehavior>();
 }
 
 void RegisterFeedFaceSkinBehaviorFile(value::ClassTable& classes) {
   DescribeFeedFaceSkinBehaviorClass(classes);
-  core::RegisterBehaviorFile(kFeedFaceSkinBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(FeedFaceSkinBehavior::Class()));
+  core::RegisterBehaviorFile(kFeedFaceSkinBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(FeedFaceSkinBehavior::Class(classes)));
   });
 }
 

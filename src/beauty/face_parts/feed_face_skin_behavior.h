@@ -25,7 +25,7 @@ inline constexpr const char* kFeedFaceSkinBehaviorPath = "comm:script/behavior/f
 class FeedFaceSkinBehavior : public core::OrvelBehavior {
  public:
   // Registered as "FeedFaceSkinBehavior" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   tamrixcore::NodePtr GetSkin() const;
   void SetSkin(const tamrixcore::NodePtr& skin);

@@ -73,8 +73,8 @@ void DefAccessors(const value::ClassPtr& cls) {
       });
 }
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineBehavior<B>("FeedFaceStickerBehavior");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<B>(classes, "FeedFaceStickerBehavior");
   const value::Value hidden("none");
   core::MemberRegister(cls, "sticker", m::ReferenceMember(tamrixcore::Node::Type()), hidden);
   core::MemberRegister(cls, "Render Order", m::WholeMember<B>(&B::GetRenderOrder, &B::SetRenderOrder));
@@ -107,14 +107,14 @@ void DescribeFeedFaceStickerBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FeedFaceStickerBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& FeedFaceStickerBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FeedFaceStickerBehavior>();
+const value::ClassPtr& FeedFaceStickerBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FeedFaceStickerBehavior>();
 }
 
 void RegisterFeedFaceStickerBehaviorFile(value::ClassTable& classes) {
   DescribeFeedFaceStickerBehaviorClass(classes);
-  core::RegisterBehaviorFile(kFeedFaceStickerBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(FeedFaceStickerBehavior::Class()));
+  core::RegisterBehaviorFile(kFeedFaceStickerBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(FeedFaceStickerBehavior::Class(classes)));
   });
 }
 

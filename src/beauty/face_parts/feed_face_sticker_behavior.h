@@ -35,7 +35,7 @@ inline constexpr const char* kFeedFaceStickerBehaviorPath =
 class FeedFaceStickerBehavior : public core::OrvelBehavior {
  public:
   // Registered as "FeedFaceStickerBehavior" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   // The sticker node (the member "sticker" holds it as its field).
   tamrixcore::NodePtr GetRender() const;

@@ -35,8 +35,8 @@ struct Anchor {
 };
 constexpr std::array<Anchor, 4> kAnchors = {{{44, 43, 3.5f}, {82, 5, 0.5f}, {46, 46, 0.5f}, {83, 27, 0.5f}}};
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineBehavior<B>("SkinStuffBehavior");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<B>(classes, "SkinStuffBehavior");
   core::MemberRegister(cls, "camera", m::ReferenceMember(tamrixcore::IContent::Type()));
   return cls;
 }
@@ -107,14 +107,14 @@ void DescribeSkinStuffBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<SkinStuffBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& SkinStuffBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<SkinStuffBehavior>();
+const value::ClassPtr& SkinStuffBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<SkinStuffBehavior>();
 }
 
 void RegisterSkinStuffBehaviorFile(value::ClassTable& classes) {
   DescribeSkinStuffBehaviorClass(classes);
-  core::RegisterBehaviorFile(kSkinStuffBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(SkinStuffBehavior::Class()));
+  core::RegisterBehaviorFile(kSkinStuffBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(SkinStuffBehavior::Class(classes)));
   });
 }
 

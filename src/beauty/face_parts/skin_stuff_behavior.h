@@ -54,7 +54,7 @@ std::optional<std::array<maths::vector4, 4>> ReferenceRects(const std::vector<ma
 class SkinStuffBehavior : public core::OrvelBehavior {
  public:
   // Registered as "SkinStuffBehavior" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   tamrixcore::CameraPtr GetCamera() const;
   void SetCamera(const tamrixcore::CameraPtr& camera);

@@ -54,11 +54,11 @@ void Print(std::string_view text) {
   std::cout << text << std::endl;
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   using B = HairColorBehavior;
   namespace m = haircolor_members;
   value::ClassPtr cls = core::DefineClass<B>(
-      core::OrvelBehavior::Class(), "HairColorBehavior",
+      core::OrvelBehavior::Class(classes), "HairColorBehavior",
       [](B& self, const value::Values&) { self.mask_tex = self.LoadTexture(kHairPlaceholderMask); });
   // The default-descriptor members live in the object's fields; their defaults in the class.
   cls->rawset("Default_mode", value::Bool(true));
@@ -122,14 +122,14 @@ void DescribeHairColorBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<HairColorBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& HairColorBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<HairColorBehavior>();
+const value::ClassPtr& HairColorBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<HairColorBehavior>();
 }
 
 void RegisterHairColorBehaviorFile(value::ClassTable& classes) {
   DescribeHairColorBehaviorClass(classes);
-  core::RegisterBehaviorFile(kHairColorBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(HairColorBehavior::Class()));
+  core::RegisterBehaviorFile(kHairColorBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(HairColorBehavior::Class(classes)));
   });
 }
 

@@ -71,7 +71,7 @@ extern const std::array<std::string_view, 6> kBlendLuts;
 class HairColorBehavior : public core::OrvelBehavior {
  public:
   // Registered as "HairColorBehavior" (base OrvelBehavior) with the fourteen members.
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   void Initialize();
   tamrixcore::TexturePtr LoadTexture(const std::string& texture_path) const;

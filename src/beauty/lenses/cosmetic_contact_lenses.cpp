@@ -20,9 +20,9 @@ namespace {
 constexpr std::int64_t kIris = detection_defined::detectType::IrisDetection;
 constexpr std::int64_t kFace = detection_defined::detectType::Face;
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineClass<CosmeticContactLenses>(
-      core::OrvelBehavior::Class(), "CosmeticContactLenses",
+      core::OrvelBehavior::Class(classes), "CosmeticContactLenses",
       [](CosmeticContactLenses& self, const value::Values&) { self.Construct(); });
   using namespace lens_members;
   RegisterBool(cls, "FaceDetection");
@@ -59,14 +59,14 @@ void DescribeCosmeticContactLensesClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<CosmeticContactLenses>(&MakeClass);
 }
 
-const value::ClassPtr& CosmeticContactLenses::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<CosmeticContactLenses>();
+const value::ClassPtr& CosmeticContactLenses::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<CosmeticContactLenses>();
 }
 
 void RegisterCosmeticContactLensesFile(value::ClassTable& classes) {
   DescribeCosmeticContactLensesClass(classes);
-  core::RegisterBehaviorFile(kCosmeticContactLensesPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(CosmeticContactLenses::Class()));
+  core::RegisterBehaviorFile(kCosmeticContactLensesPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(CosmeticContactLenses::Class(classes)));
   });
 }
 

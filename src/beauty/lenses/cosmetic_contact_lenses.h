@@ -44,7 +44,7 @@ inline constexpr const char* kCosmeticContactLensesPath =
 class CosmeticContactLenses : public core::OrvelBehavior {
  public:
   // Registered as "CosmeticContactLenses" (base OrvelBehavior); one per runtime.
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   static constexpr int ModelCenterIndex = kLensCentreVertex;
   static constexpr int ModelVertexCount = kLensVertexCount;

@@ -20,9 +20,9 @@ namespace {
 
 constexpr std::int64_t kFace = detection_defined::detectType::Face;
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineClass<CosmeticContactLensesMask>(
-      core::OrvelBehavior::Class(), "CosmeticContactLensesMask",
+      core::OrvelBehavior::Class(classes), "CosmeticContactLensesMask",
       [](CosmeticContactLensesMask& self, const value::Values&) { self.Construct(); });
   lens_members::RegisterBool(cls, "FaceDetection");
   lens_members::RegisterPlain(cls, "IrisDetection");
@@ -37,14 +37,14 @@ void DescribeCosmeticContactLensesMaskClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<CosmeticContactLensesMask>(&MakeClass);
 }
 
-const value::ClassPtr& CosmeticContactLensesMask::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<CosmeticContactLensesMask>();
+const value::ClassPtr& CosmeticContactLensesMask::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<CosmeticContactLensesMask>();
 }
 
 void RegisterCosmeticContactLensesMaskFile(value::ClassTable& classes) {
   DescribeCosmeticContactLensesMaskClass(classes);
-  core::RegisterBehaviorFile(kCosmeticContactLensesMaskPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(CosmeticContactLensesMask::Class()));
+  core::RegisterBehaviorFile(kCosmeticContactLensesMaskPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(CosmeticContactLensesMask::Class(classes)));
   });
 }
 

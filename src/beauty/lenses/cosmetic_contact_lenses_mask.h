@@ -45,7 +45,7 @@ inline constexpr const char* kCosmeticContactLensesMaskPath =
 class CosmeticContactLensesMask : public core::OrvelBehavior {
  public:
   // Registered as "CosmeticContactLensesMask" (base OrvelBehavior); one per runtime.
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   bool _NeedFaceDetect() const { return true; }
   void Construct();

@@ -10,8 +10,8 @@ namespace glimmora::beauty {
 
 namespace {
 
-value::ClassPtr MakeInputFrameQuadControlRecord() {
-  return core::DefineBehavior<InputFrameQuadControl>("InputFrameQuadControl");
+value::ClassPtr MakeInputFrameQuadControlRecord(value::ClassTable& classes) {
+  return core::DefineBehavior<InputFrameQuadControl>(classes, "InputFrameQuadControl");
 }
 
 }  // namespace
@@ -20,14 +20,14 @@ void DescribeInputFrameQuadControlClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<InputFrameQuadControl>(&MakeInputFrameQuadControlRecord);
 }
 
-const value::ClassPtr& InputFrameQuadControl::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<InputFrameQuadControl>();
+const value::ClassPtr& InputFrameQuadControl::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<InputFrameQuadControl>();
 }
 
 void RegisterInputFrameQuadControlFile(value::ClassTable& classes) {
   DescribeInputFrameQuadControlClass(classes);
-  core::RegisterBehaviorFile(kInputFrameQuadControlPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(InputFrameQuadControl::Class()));
+  core::RegisterBehaviorFile(kInputFrameQuadControlPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(InputFrameQuadControl::Class(classes)));
   });
 }
 

@@ -17,7 +17,7 @@ inline constexpr const char* kInputFrameQuadControlPath =
 class InputFrameQuadControl : public core::OrvelBehavior {
  public:
   // Registered as "InputFrameQuadControl" (base OrvelBehavior); one per runtime.
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
  protected:
   void _OnAwake() override {}

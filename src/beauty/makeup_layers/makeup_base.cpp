@@ -19,8 +19,8 @@ bool Alive(const std::shared_ptr<C>& c) {
   return c && !c->isReleased();
 }
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineBehavior<MakeupBase>("makeup_base");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<MakeupBase>(classes, "makeup_base");
   core::MemberRegister(
       cls, "MakeupType",
       MakeupChoiceMember<MakeupBase>(makeup_common::makeup_types(), &MakeupBase::BGetMakeupType,
@@ -40,21 +40,22 @@ void DescribeMakeupBaseClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MakeupBase>(&MakeClass);
 }
 
-const value::ClassPtr& MakeupBase::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupBase>();
+const value::ClassPtr& MakeupBase::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<MakeupBase>();
 }
 
 void RegisterMakeupBaseFile(value::ClassTable& classes) {
   DescribeMakeupBaseClass(classes);
-  core::RegisterBehaviorFile(kMakeupBasePath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(MakeupBase::Class()));
+  core::RegisterBehaviorFile(kMakeupBasePath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(MakeupBase::Class(classes)));
   });
 }
 
 // Behaviours are made and driven by scene bundles and scripts, which reach the runtime as the
 // current one.
 MakeupMaskRegistry MakeupBase::Registry() {
-  return MakeupMaskRegistry(runtime::Current().Get<engine::SceneManagerExtension>());
+  runtime::Runtime& runtime = runtime::Current();
+  return MakeupMaskRegistry(runtime.Get<engine::SceneManagerExtension>(), runtime.Get<value::ClassTable>());
 }
 
 std::string MakeupBase::MakeupName() const {

@@ -50,7 +50,7 @@ inline constexpr const char* kMakeupBasePath = "comm:script/behavior/makeup/make
 class MakeupBase : public core::OrvelBehavior {
  public:
   // Registered as "makeup_base" (base OrvelBehavior) with the members MakeupType and FaceID.
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
   static constexpr std::int64_t NODE_RIGHT_IRIS = beauty::NODE_RIGHT_IRIS;
   static constexpr std::int64_t NODE_LEFT_IRIS = beauty::NODE_LEFT_IRIS;
   static constexpr std::int64_t NODE_CAMERA = beauty::NODE_CAMERA;

@@ -23,8 +23,8 @@ bool Alive(const std::shared_ptr<C>& c) {
   return c && !c->isReleased();
 }
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineBehavior<MakeupFaceSeg>("makeup_face_seg");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<MakeupFaceSeg>(classes, "makeup_face_seg");
   core::MemberRegister(cls, "FaceID",
                        MakeupChoiceMember<MakeupFaceSeg>(makeup_common::faceId(), &MakeupFaceSeg::BGetFaceID,
                                                          &MakeupFaceSeg::BSetFaceID));
@@ -51,14 +51,14 @@ void DescribeMakeupFaceSegClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MakeupFaceSeg>(&MakeClass);
 }
 
-const value::ClassPtr& MakeupFaceSeg::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupFaceSeg>();
+const value::ClassPtr& MakeupFaceSeg::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<MakeupFaceSeg>();
 }
 
 void RegisterMakeupFaceSegFile(value::ClassTable& classes) {
   DescribeMakeupFaceSegClass(classes);
-  core::RegisterBehaviorFile(kMakeupFaceSegPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(MakeupFaceSeg::Class()));
+  core::RegisterBehaviorFile(kMakeupFaceSegPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(MakeupFaceSeg::Class(classes)));
   });
 }
 

@@ -39,7 +39,7 @@ inline constexpr const char* kMakeupFaceSegPath = "comm:script/behavior/makeup/m
 class MakeupFaceSeg : public core::OrvelBehavior {
  public:
   // Registered as "makeup_face_seg" (base OrvelBehavior) with the member FaceID.
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   std::int64_t BGetFaceID() const { return FaceID; }
   void BSetFaceID(std::int64_t person);

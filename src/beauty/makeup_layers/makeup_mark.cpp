@@ -47,8 +47,8 @@ tamrixcore::NodePtr NodeOf(const value::Value& object) {
   return object.asHandleOf<tamrixcore::Node>();
 }
 
-value::ClassPtr MakeClass() {
-  return core::DefineBehavior<MakeupMark>("makeup_mark", MakeupBase::Class());
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  return core::DefineBehavior<MakeupMark>("makeup_mark", MakeupBase::Class(classes));
 }
 
 }  // namespace
@@ -58,14 +58,14 @@ void DescribeMakeupMarkClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MakeupMark>(&MakeClass);
 }
 
-const value::ClassPtr& MakeupMark::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupMark>();
+const value::ClassPtr& MakeupMark::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<MakeupMark>();
 }
 
 void RegisterMakeupMarkFile(value::ClassTable& classes) {
   DescribeMakeupMarkClass(classes);
-  core::RegisterBehaviorFile(kMakeupMarkPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(MakeupMark::Class()));
+  core::RegisterBehaviorFile(kMakeupMarkPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(MakeupMark::Class(classes)));
   });
 }
 

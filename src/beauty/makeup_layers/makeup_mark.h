@@ -48,7 +48,7 @@ inline constexpr int kMakeupMarkMaskResourceType = 56;
 class MakeupMark : public MakeupBase {
  public:
   // Registered as "makeup_mark" (base makeup_base).
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   void SetupMaskScene();
   tamrixcore::NodePtr InitMaskScene(const makeup_defined::IrisMask& mask);

@@ -49,7 +49,7 @@ MakeupRefObjPtr MakeupMaskRegistry::CreateMakeupMask(const tamrixcore::ScenePtr&
   const value::Value key = SceneKey(scene);
   if (!table || key.isNil()) return nullptr;
   if (!*table) *table = value::Table::Make();
-  MakeupRefObjPtr holder = MakeupRefObj::Make(scene, node);
+  MakeupRefObjPtr holder = MakeupRefObj::Make(classes_, scene, node);
   (*table)->rawset(key, value::Value(holder));
   if (Publishes(scene)) *Published(kind) = value::Value(holder);
   return holder;

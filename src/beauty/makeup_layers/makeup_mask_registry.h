@@ -13,6 +13,10 @@
 #include "beauty/makeup_layers/makeup_refobj.h"
 #include "engine/scene/scene_manager_extension.h"
 
+namespace glimmora::value {
+class ClassTable;
+}
+
 namespace glimmora::beauty {
 
 inline constexpr std::int64_t NODE_RIGHT_IRIS = 1;
@@ -21,7 +25,8 @@ inline constexpr std::int64_t NODE_CAMERA = 3;
 
 class MakeupMaskRegistry {
  public:
-  explicit MakeupMaskRegistry(engine::SceneManagerExtension& manager) : manager_(manager) {}
+  MakeupMaskRegistry(engine::SceneManagerExtension& manager, const value::ClassTable& classes)
+      : manager_(manager), classes_(classes) {}
 
   bool CheckMakeupMask(const tamrixcore::ScenePtr& scene, std::int64_t kind) const;
   // A new holder of (scene, node) under the scene key (replacing any); null for another kind.
@@ -39,6 +44,7 @@ class MakeupMaskRegistry {
   bool Publishes(const tamrixcore::ScenePtr& scene) const;
 
   engine::SceneManagerExtension& manager_;
+  const value::ClassTable& classes_;
 };
 
 }  // namespace glimmora::beauty

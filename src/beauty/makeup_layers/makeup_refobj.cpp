@@ -31,13 +31,14 @@ void DescribeMakeupRefObjClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MakeupRefObj>(&MakeClass);
 }
 
-const value::ClassPtr& MakeupRefObj::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupRefObj>();
+const value::ClassPtr& MakeupRefObj::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<MakeupRefObj>();
 }
 
-std::shared_ptr<MakeupRefObj> MakeupRefObj::Make(const tamrixcore::ScenePtr& scene,
+std::shared_ptr<MakeupRefObj> MakeupRefObj::Make(const value::ClassTable& classes,
+                                                 const tamrixcore::ScenePtr& scene,
                                                  const tamrixcore::NodePtr& node) {
-  auto self = core::ConstructAs<MakeupRefObj>(Class());
+  auto self = core::ConstructAs<MakeupRefObj>(Class(classes));
   if (!self) return nullptr;
   self->rawset("scene", scene ? value::Value(scene) : value::Value());
   self->rawset("refobj", node ? value::Value(node) : value::Value());

@@ -25,8 +25,9 @@ namespace glimmora::beauty {
 class MakeupRefObj : public value::Object {
  public:
   // Registered as "makeup_refobj" (base Object), with the three operations; one per runtime.
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<MakeupRefObj> Make(const tamrixcore::ScenePtr& scene,
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<MakeupRefObj> Make(const value::ClassTable& classes,
+                                            const tamrixcore::ScenePtr& scene,
                                             const tamrixcore::NodePtr& node);
 
   std::optional<std::int64_t> GetReference();

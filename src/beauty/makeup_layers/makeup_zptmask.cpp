@@ -38,8 +38,8 @@ value::Value IntegerMember() {
                       {value::Value(), value::Value(), value::Value(get), value::Value(set)}));
 }
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineBehavior<MakeupZptMask>("makeup_zptmask", MakeupBase::Class());
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<MakeupZptMask>("makeup_zptmask", MakeupBase::Class(classes));
   core::MemberRegister(cls, "EdgeFeatherRadius", IntegerMember());
   return cls;
 }
@@ -62,14 +62,14 @@ void DescribeMakeupZptMaskClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MakeupZptMask>(&MakeClass);
 }
 
-const value::ClassPtr& MakeupZptMask::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<MakeupZptMask>();
+const value::ClassPtr& MakeupZptMask::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<MakeupZptMask>();
 }
 
 void RegisterMakeupZptMaskFile(value::ClassTable& classes) {
   DescribeMakeupZptMaskClass(classes);
-  core::RegisterBehaviorFile(kMakeupZptMaskPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(MakeupZptMask::Class()));
+  core::RegisterBehaviorFile(kMakeupZptMaskPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(MakeupZptMask::Class(classes)));
   });
 }
 

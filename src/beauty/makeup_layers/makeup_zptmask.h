@@ -27,7 +27,7 @@ inline constexpr const char* kMakeupZptMaskPath = "comm:script/behavior/makeup/m
 class MakeupZptMask : public MakeupBase {
  public:
   // Registered as "makeup_zptmask" (base makeup_base).
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   std::shared_ptr<vision::SegmentComponent> GetSegmentComponent();
   std::int64_t GetEdgeFeatherRadius() const { return EdgeFeatherRadius; }

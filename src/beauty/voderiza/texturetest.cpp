@@ -10,8 +10,8 @@ namespace glimmora::beauty {
 
 namespace {
 
-value::ClassPtr MakeTextureTestRecord() {
-  return core::DefineBehavior<TextureTest>("texturetest");
+value::ClassPtr MakeTextureTestRecord(value::ClassTable& classes) {
+  return core::DefineBehavior<TextureTest>(classes, "texturetest");
 }
 
 }  // namespace
@@ -20,8 +20,8 @@ void DescribeTextureTestClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<TextureTest>(&MakeTextureTestRecord);
 }
 
-const value::ClassPtr& TextureTest::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<TextureTest>();
+const value::ClassPtr& TextureTest::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<TextureTest>();
 }
 
 TextureTest::TextureTest() : mesh_(voderiza::DesktopMouthMesh(1)) {
@@ -51,8 +51,8 @@ void TextureTest::_OnUpdate(double /*frameTime*/) {
 
 void RegisterTextureTestFile(value::ClassTable& classes) {
   DescribeTextureTestClass(classes);
-  core::RegisterBehaviorFile(kTextureTestPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(TextureTest::Class()));
+  core::RegisterBehaviorFile(kTextureTestPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(TextureTest::Class(classes)));
   });
 }
 

@@ -21,7 +21,7 @@ inline constexpr const char* kTextureTestPath = "comm:script/behavior/voderiza_l
 
 class TextureTest : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
   TextureTest();
   const std::vector<std::uint32_t>& EdgePairs() const { return edges_; }
   const voderiza::MouthMesh& Mesh() const { return mesh_; }

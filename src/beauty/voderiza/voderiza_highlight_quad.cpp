@@ -23,8 +23,8 @@ const maths::vector4 kReducepara(0.3f, 0.1f, 0.1f, 0.1f);
 constexpr double kHightLightPercent = 0.015;
 constexpr double kBlurscale = 2.0;
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineBehavior<VoderizaHighlightQuad>("voderiza_highlight_quad_newmt");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<VoderizaHighlightQuad>(classes, "voderiza_highlight_quad_newmt");
   for (const char* member : {"FaceDetection", "HightLightPercent", "Threashold", "reducepara", "blurscale"})
     core::MemberRegister(cls, member);
   return cls;
@@ -47,14 +47,14 @@ void DescribeVoderizaHighlightQuadClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<VoderizaHighlightQuad>(&MakeClass);
 }
 
-const value::ClassPtr& VoderizaHighlightQuad::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<VoderizaHighlightQuad>();
+const value::ClassPtr& VoderizaHighlightQuad::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<VoderizaHighlightQuad>();
 }
 
 void RegisterVoderizaHighlightQuadFile(value::ClassTable& classes) {
   DescribeVoderizaHighlightQuadClass(classes);
-  core::RegisterBehaviorFile(kVoderizaHighlightQuadPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(VoderizaHighlightQuad::Class()));
+  core::RegisterBehaviorFile(kVoderizaHighlightQuadPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(VoderizaHighlightQuad::Class(classes)));
   });
 }
 

@@ -45,7 +45,7 @@ inline constexpr const char* kVoderizaHighlightQuadPath =
 class VoderizaHighlightQuad : public core::OrvelBehavior {
  public:
   // Registered as "voderiza_highlight_quad_newmt" (base OrvelBehavior) with its five members.
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
   // Made by the bundle reader in the current runtime.
   VoderizaHighlightQuad();
 

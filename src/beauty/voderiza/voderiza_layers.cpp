@@ -22,8 +22,9 @@ value::Value Scalar(double v) {
 }
 
 template <class Layer>
-value::ClassPtr LayerClass(std::string_view name, void (*more)(const value::ClassPtr&)) {
-  value::ClassPtr cls = core::DefineBehavior<Layer>(name);
+value::ClassPtr LayerClass(value::ClassTable& classes, std::string_view name,
+                           void (*more)(const value::ClassPtr&)) {
+  value::ClassPtr cls = core::DefineBehavior<Layer>(classes, name);
   core::MemberRegister(cls, "FaceDetection");
   core::MemberRegister(cls, "Opacity");
   if (more) more(cls);
@@ -31,17 +32,18 @@ value::ClassPtr LayerClass(std::string_view name, void (*more)(const value::Clas
 }
 
 template <class Layer>
-void RegisterFile(const char* path) {
-  core::RegisterBehaviorFile(
-      path, [] { return value::Value(std::static_pointer_cast<value::Table>(Layer::Class())); });
+void RegisterFile(value::ClassTable& classes, const char* path) {
+  core::RegisterBehaviorFile(path, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(Layer::Class(classes)));
+  });
 }
 
 }  // namespace
 
 namespace {
 
-value::ClassPtr MakeVoderizaShadingLayerRecord() {
-  return LayerClass<VoderizaShadingLayer>("Voderiza_ShadingLayer", [](const value::ClassPtr& cls) {
+value::ClassPtr MakeVoderizaShadingLayerRecord(value::ClassTable& classes) {
+  return LayerClass<VoderizaShadingLayer>(classes, "Voderiza_ShadingLayer", [](const value::ClassPtr& cls) {
     core::MemberRegister(cls, "ShaderStyle", voderiza::ChoiceMember(defines::kShaderStyles));
     core::MemberRegister(cls, "BlendFirst", voderiza::ChoiceMember(defines::kBlendFirsts));
   });
@@ -53,8 +55,8 @@ void DescribeVoderizaShadingLayerClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<VoderizaShadingLayer>(&MakeVoderizaShadingLayerRecord);
 }
 
-const value::ClassPtr& VoderizaShadingLayer::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<VoderizaShadingLayer>();
+const value::ClassPtr& VoderizaShadingLayer::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<VoderizaShadingLayer>();
 }
 
 VoderizaShadingLayer::VoderizaShadingLayer() {
@@ -87,8 +89,8 @@ void VoderizaShadingLayer::SetOnceTextures(const tamrixcore::RenderPtr& render) 
 
 namespace {
 
-value::ClassPtr MakeVoderizaSelfHLLayerRecord() {
-  return LayerClass<VoderizaSelfHLLayer>("Voderiza_SelfHLLayer", [](const value::ClassPtr& cls) {
+value::ClassPtr MakeVoderizaSelfHLLayerRecord(value::ClassTable& classes) {
+  return LayerClass<VoderizaSelfHLLayer>(classes, "Voderiza_SelfHLLayer", [](const value::ClassPtr& cls) {
     core::MemberRegister(cls, "BlendSecond", voderiza::ChoiceMember(defines::kBlendSeconds));
   });
 }
@@ -99,8 +101,8 @@ void DescribeVoderizaSelfHLLayerClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<VoderizaSelfHLLayer>(&MakeVoderizaSelfHLLayerRecord);
 }
 
-const value::ClassPtr& VoderizaSelfHLLayer::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<VoderizaSelfHLLayer>();
+const value::ClassPtr& VoderizaSelfHLLayer::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<VoderizaSelfHLLayer>();
 }
 
 VoderizaSelfHLLayer::VoderizaSelfHLLayer() {
@@ -125,8 +127,8 @@ VoderizaComputeHLLayer::VoderizaComputeHLLayer() {
 
 namespace {
 
-value::ClassPtr MakeVoderizaComputeHLLayerRecord() {
-  return LayerClass<VoderizaComputeHLLayer>("Voderiza_ComputeHLLayer", nullptr);
+value::ClassPtr MakeVoderizaComputeHLLayerRecord(value::ClassTable& classes) {
+  return LayerClass<VoderizaComputeHLLayer>(classes, "Voderiza_ComputeHLLayer", nullptr);
 }
 
 }  // namespace
@@ -135,8 +137,8 @@ void DescribeVoderizaComputeHLLayerClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<VoderizaComputeHLLayer>(&MakeVoderizaComputeHLLayerRecord);
 }
 
-const value::ClassPtr& VoderizaComputeHLLayer::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<VoderizaComputeHLLayer>();
+const value::ClassPtr& VoderizaComputeHLLayer::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<VoderizaComputeHLLayer>();
 }
 
 bool VoderizaComputeHLLayer::UpdateParameters() {
@@ -180,9 +182,9 @@ void RegisterVoderizaLayerFiles(value::ClassTable& classes) {
   DescribeVoderizaShadingLayerClass(classes);
   DescribeVoderizaSelfHLLayerClass(classes);
   DescribeVoderizaComputeHLLayerClass(classes);
-  RegisterFile<VoderizaShadingLayer>(kVoderizaShadingLayerPath);
-  RegisterFile<VoderizaSelfHLLayer>(kVoderizaSelfHLLayerPath);
-  RegisterFile<VoderizaComputeHLLayer>(kVoderizaComputeHLLayerPath);
+  RegisterFile<VoderizaShadingLayer>(classes, kVoderizaShadingLayerPath);
+  RegisterFile<VoderizaSelfHLLayer>(classes, kVoderizaSelfHLLayerPath);
+  RegisterFile<VoderizaComputeHLLayer>(classes, kVoderizaComputeHLLayerPath);
 }
 
 }  // namespace glimmora::beauty

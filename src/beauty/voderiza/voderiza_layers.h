@@ -41,7 +41,7 @@ inline constexpr const char* kHighlightTargetInPackage = "assets/VodEriza/FBOs/h
 
 class VoderizaShadingLayer : public VoderizaLayer {
  public:
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
   VoderizaShadingLayer();
   bool UpdateParameters() override;
   tamrixcore::TexturePtr CameraTexture() const { return capture_; }
@@ -59,7 +59,7 @@ void DescribeVoderizaShadingLayerClass(value::ClassTable& classes);
 
 class VoderizaSelfHLLayer : public VoderizaLayer {
  public:
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
   VoderizaSelfHLLayer();
   bool UpdateParameters() override;
 };
@@ -69,7 +69,7 @@ void DescribeVoderizaSelfHLLayerClass(value::ClassTable& classes);
 
 class VoderizaComputeHLLayer : public VoderizaLayer {
  public:
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
   VoderizaComputeHLLayer();
   bool UpdateParameters() override;
   tamrixcore::RenderTargetPtr HighlightTarget() const { return target_; }

@@ -31,7 +31,7 @@ std::string TextOf(const value::Value& v) {
 }
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>("AnimationSwitch");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "AnimationSwitch");
   FilePathMember(cls, "animationInfoPath", {"json"},
                  Setter<T>([](T& self, const value::Value& v) { self.SetAnimationInfoPath(TextOf(v)); }), {},
                  Getter<T>([](const T& self) { return value::Value(self.GetAnimationInfoPath()); }));
@@ -62,18 +62,18 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-const value::ClassPtr& AnimationSwitch::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<AnimationSwitch>();
+const value::ClassPtr& AnimationSwitch::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<AnimationSwitch>();
 }
 
-std::shared_ptr<AnimationSwitch> AnimationSwitch::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<AnimationSwitch> AnimationSwitch::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 void RegisterAnimationSwitch(value::ClassTable& classes) {
   classes.DescribeScriptClass<AnimationSwitch>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kAnimationSwitchPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(AnimationSwitch::Class()));
+  core::RegisterBehaviorFile(kAnimationSwitchPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(AnimationSwitch::Class(classes)));
   });
 }
 

@@ -35,8 +35,8 @@ class AnimationSwitch : public core::OrvelBehavior {
  public:
   static constexpr double kTransitionSeconds = 0.1;
 
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<AnimationSwitch> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<AnimationSwitch> Make(const value::ClassTable& classes);
 
   const std::string& GetAnimationInfoPath() const { return infoPath_; }
   // Stores the path and reloads the info.

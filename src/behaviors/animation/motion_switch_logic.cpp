@@ -50,7 +50,7 @@ std::shared_ptr<TransformComponent> BoneOf(const value::Value& driver, std::stri
 }
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>("MotionSwitchLogic");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "MotionSwitchLogic");
   PlainMember(cls, "dftAnimIdx");
   PlainMember(cls, "animationIndex");
   const value::Value node = NativeTypeNamed("Node");
@@ -102,18 +102,18 @@ const std::vector<std::string>& HandBones() {
   return bones;
 }
 
-const value::ClassPtr& MotionSwitchLogic::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<MotionSwitchLogic>();
+const value::ClassPtr& MotionSwitchLogic::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<MotionSwitchLogic>();
 }
 
-std::shared_ptr<MotionSwitchLogic> MotionSwitchLogic::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<MotionSwitchLogic> MotionSwitchLogic::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 void RegisterMotionSwitchLogic(value::ClassTable& classes) {
   classes.DescribeScriptClass<MotionSwitchLogic>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kMotionSwitchLogicPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(MotionSwitchLogic::Class()));
+  core::RegisterBehaviorFile(kMotionSwitchLogicPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(MotionSwitchLogic::Class(classes)));
   });
 }
 

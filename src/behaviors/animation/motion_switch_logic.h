@@ -39,8 +39,8 @@ const std::vector<std::string>& HandBones();      // 42
 
 class MotionSwitchLogic : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<MotionSwitchLogic> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<MotionSwitchLogic> Make(const value::ClassTable& classes);
 
   void PlayAnimation(std::int64_t motion);
   void PlayAnimationFrame(std::int64_t clip, double frame);

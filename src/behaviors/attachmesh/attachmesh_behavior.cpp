@@ -25,7 +25,7 @@ maths::vector3 FourPlaces(const maths::vector3& v) {
 }
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>("AttachmeshBehavior");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "AttachmeshBehavior");
   value::ClassBuilder<T>(classes, cls)
       .Method("SetRun", [](T& self, bool run) { self.SetRun(run); })
       .Method("running", [](const T& self) { return self.running(); })
@@ -52,21 +52,21 @@ double FourPlaces(double v) {
 
 void RegisterAttachmeshBehavior(value::ClassTable& classes) {
   classes.DescribeScriptClass<AttachmeshBehavior>(&MakeClass);
-  core::RegisterBehaviorFile(kAttachmeshBehaviorPath, [] {
+  core::RegisterBehaviorFile(kAttachmeshBehaviorPath, [&classes] {
     if (!core::Flags().editor) {
       core::ERROR("imguifunction: the editor's UI binding exists only in the editor");
       return value::Value();
     }
-    return value::Value(std::static_pointer_cast<value::Table>(AttachmeshBehavior::Class()));
+    return value::Value(std::static_pointer_cast<value::Table>(AttachmeshBehavior::Class(classes)));
   });
 }
 
-const value::ClassPtr& AttachmeshBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<AttachmeshBehavior>();
+const value::ClassPtr& AttachmeshBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<AttachmeshBehavior>();
 }
 
-std::shared_ptr<AttachmeshBehavior> AttachmeshBehavior::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<AttachmeshBehavior> AttachmeshBehavior::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 tamrixcore::NodePtr AttachmeshBehavior::Host() const {

@@ -37,8 +37,8 @@ double FourPlaces(double v);
 
 class AttachmeshBehavior : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<AttachmeshBehavior> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<AttachmeshBehavior> Make(const value::ClassTable& classes);
 
   struct Coord {
     std::optional<double> x, y, z;

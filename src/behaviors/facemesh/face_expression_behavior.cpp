@@ -72,7 +72,7 @@ value::TablePtr TextList(const std::vector<std::string>& names) {
 }
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>("FaceExpressionBehavior");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "FaceExpressionBehavior");
   ReferenceMember(cls, "Tracking", NativeTypeNamed("TrackingComponent"));
   ReferenceMember(cls, "MorpherNode", NativeTypeNamed("Node"), Setter<T>([](T& self, const value::Value& v) {
                     self.SetMorpherNode(v.asHandleOf<tamrixcore::Node>());
@@ -127,12 +127,12 @@ void DescribeFaceExpressionBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FaceExpressionBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& FaceExpressionBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceExpressionBehavior>();
+const value::ClassPtr& FaceExpressionBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FaceExpressionBehavior>();
 }
 
-std::shared_ptr<FaceExpressionBehavior> FaceExpressionBehavior::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<FaceExpressionBehavior> FaceExpressionBehavior::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 bool FaceExpressionBehavior::GetBound(std::string_view name, value::Value& out) const {

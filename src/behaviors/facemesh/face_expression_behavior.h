@@ -54,8 +54,8 @@ double ExpressionFactor(std::string_view name);
 
 class FaceExpressionBehavior : public core::OrvelBehavior, public tracking::Freezable {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<FaceExpressionBehavior> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<FaceExpressionBehavior> Make(const value::ClassTable& classes);
 
   struct MorpherInfo {
     std::string name;

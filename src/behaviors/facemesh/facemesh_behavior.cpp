@@ -45,7 +45,7 @@ void ScaleToResolution(FaceData& face, const maths::vector2& factor) {
 }
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>("FacemeshBehavior");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "FacemeshBehavior");
   ReferenceMember(cls, "camera", NativeTypeNamed("CameraComponent"),
                   Setter<T>([](T& self, const value::Value& v) {
                     self.SetCamera(v.asHandleOf<tamrixcore::CameraComponent>());

@@ -17,13 +17,13 @@ namespace glimmora::behaviors::placeholders {
 namespace {
 
 template <class C>
-void RegisterFile(const char* path) {
-  core::RegisterBehaviorFile(path,
-                             [] { return value::Value(std::static_pointer_cast<value::Table>(C::Class())); });
+void RegisterFile(value::ClassTable& classes, const char* path) {
+  core::RegisterBehaviorFile(
+      path, [&classes] { return value::Value(std::static_pointer_cast<value::Table>(C::Class(classes))); });
 }
 
-value::ClassPtr MakeTestFriction() {
-  value::ClassPtr cls = core::DefineBehavior<TestFriction>("TestFriction");
+value::ClassPtr MakeTestFriction(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<TestFriction>(classes, "TestFriction");
   PlainMember(cls, "horizontalMove");
   PlainMember(cls, "verticalMove");
   return cls;
@@ -57,7 +57,7 @@ void TestBehaviorDefaults(TestBehavior& self, const value::Values&) {
 value::ClassPtr MakeTestBehavior(value::ClassTable& classes) {
   using T = TestBehavior;
   value::ClassPtr cls =
-      core::DefineClass<T>(core::OrvelBehavior::Class(), "TestBehavior", &TestBehaviorDefaults);
+      core::DefineClass<T>(core::OrvelBehavior::Class(classes), "TestBehavior", &TestBehaviorDefaults);
   for (const char* name : {"offset", "isactive", "path", "rotation", "float", "uv", "pos"})
     PlainMember(cls, name);
   ComboMember(cls, "enum", value::Value(ChoiceList({{"Left", value::Int(0)}, {"Right", value::Int(1)}})),
@@ -87,12 +87,12 @@ SmartEnhanceBehavior::SmartEnhanceBehavior() {
   core::LOG("[SmartEnhanceBehavior#new]");
 }
 
-const value::ClassPtr& SmartEnhanceBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<SmartEnhanceBehavior>();
+const value::ClassPtr& SmartEnhanceBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<SmartEnhanceBehavior>();
 }
 
-std::shared_ptr<SmartEnhanceBehavior> SmartEnhanceBehavior::Make() {
-  return core::ConstructAs<SmartEnhanceBehavior>(Class());
+std::shared_ptr<SmartEnhanceBehavior> SmartEnhanceBehavior::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<SmartEnhanceBehavior>(Class(classes));
 }
 
 void SmartEnhanceBehavior::_OnStart() {
@@ -109,12 +109,12 @@ void SmartEnhanceBehavior::_OnDestroy() {
   core::LOG("[SmartEnhanceBehavior#_OnDestroy]");
 }
 
-const value::ClassPtr& TestFriction::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<TestFriction>();
+const value::ClassPtr& TestFriction::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<TestFriction>();
 }
 
-std::shared_ptr<TestFriction> TestFriction::Make() {
-  return core::ConstructAs<TestFriction>(Class());
+std::shared_ptr<TestFriction> TestFriction::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<TestFriction>(Class(classes));
 }
 
 bool TestFriction::GetBound(std::string_view name, value::Value& out) const {
@@ -160,22 +160,23 @@ void TestFriction::_OnUpdate(double frameTime) {
   }
 }
 
-const value::ClassPtr& TestBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<TestBehavior>();
+const value::ClassPtr& TestBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<TestBehavior>();
 }
 
-std::shared_ptr<TestBehavior> TestBehavior::Make() {
-  return core::ConstructAs<TestBehavior>(Class());
+std::shared_ptr<TestBehavior> TestBehavior::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<TestBehavior>(Class(classes));
 }
 
 void RegisterTestBehaviors(value::ClassTable& classes) {
-  classes.DescribeScriptClass<SmartEnhanceBehavior>(
-      [] { return core::DefineBehavior<SmartEnhanceBehavior>("SmartEnhanceBehavior"); });
-  classes.DescribeScriptClass<TestFriction>([] { return MakeTestFriction(); });
+  classes.DescribeScriptClass<SmartEnhanceBehavior>([](value::ClassTable& table) {
+    return core::DefineBehavior<SmartEnhanceBehavior>(table, "SmartEnhanceBehavior");
+  });
+  classes.DescribeScriptClass<TestFriction>(&MakeTestFriction);
   classes.DescribeScriptClass<TestBehavior>([&classes] { return MakeTestBehavior(classes); });
-  RegisterFile<SmartEnhanceBehavior>(kSmartEnhanceBehaviorPath);
-  RegisterFile<TestFriction>(kTestFrictionPath);
-  RegisterFile<TestBehavior>(kTestBehaviorPath);
+  RegisterFile<SmartEnhanceBehavior>(classes, kSmartEnhanceBehaviorPath);
+  RegisterFile<TestFriction>(classes, kTestFrictionPath);
+  RegisterFile<TestBehavior>(classes, kTestBehaviorPath);
 }
 
 }  // namespace glimmora::behaviors::placeholders

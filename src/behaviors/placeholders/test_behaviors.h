@@ -26,8 +26,8 @@ inline constexpr const char* kTestBehaviorPath = "scrs:behavior/testbehavior";
 class SmartEnhanceBehavior : public core::OrvelBehavior {
  public:
   SmartEnhanceBehavior();
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<SmartEnhanceBehavior> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<SmartEnhanceBehavior> Make(const value::ClassTable& classes);
 
  protected:
   void _OnStart() override;
@@ -37,8 +37,8 @@ class SmartEnhanceBehavior : public core::OrvelBehavior {
 
 class TestFriction : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<TestFriction> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<TestFriction> Make(const value::ClassTable& classes);
 
   bool GetBound(std::string_view name, value::Value& out) const override;
   bool SetBound(std::string_view name, const value::Value& value) override;
@@ -56,8 +56,8 @@ class TestFriction : public core::OrvelBehavior {
 // ({rotation, path "docs:tt.jpg"}).
 class TestBehavior : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<TestBehavior> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<TestBehavior> Make(const value::ClassTable& classes);
 };
 
 // Describes the classes in the runtime's class table (at install) and registers their behaviour files.

@@ -26,7 +26,7 @@ value::Value GestureChoices() {
 }
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>("HandEstimates");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "HandEstimates");
   ReferenceMember(cls, "camera", NativeTypeNamed("CameraComponent"));
   ReferenceMember(cls, "classify", NativeTypeNamed("ClassifyComponent"));
   ComboMember(cls, "trackid",
@@ -41,18 +41,18 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-const value::ClassPtr& HandEstimates::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<HandEstimates>();
+const value::ClassPtr& HandEstimates::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<HandEstimates>();
 }
 
-std::shared_ptr<HandEstimates> HandEstimates::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<HandEstimates> HandEstimates::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 void RegisterHandEstimates(value::ClassTable& classes) {
   classes.DescribeScriptClass<HandEstimates>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kHandEstimatesPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(HandEstimates::Class()));
+  core::RegisterBehaviorFile(kHandEstimatesPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(HandEstimates::Class(classes)));
   });
 }
 

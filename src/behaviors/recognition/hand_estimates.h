@@ -31,8 +31,8 @@ inline constexpr const char* kHandEstimatesPath = "scrs:behavior/hand_estimates"
 class HandEstimates : public core::OrvelBehavior, public core::BooleanProperties {
  public:
   // Registered as "HandEstimates" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<HandEstimates> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<HandEstimates> Make(const value::ClassTable& classes);
 
   const value::Values& PropertyNames() const override { return properties_.Names(); }
   value::Value PropertyValue(const value::Value& name) const override { return properties_.Get(name); }

@@ -49,7 +49,7 @@ value::Value PostureRecords(const T& self) {
 }
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>("TranspostureBehavior");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "TranspostureBehavior");
   ReferenceMember(cls, "target", NativeTypeNamed("Node"), Setter<T>([](T& self, const value::Value& v) {
                     self.SetTarget(LiveAs<tamrixcore::Node>(v));
                   }));
@@ -100,18 +100,18 @@ const pnp::Points3& HeadModelPoints() {
   return points;
 }
 
-const value::ClassPtr& TranspostureBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<TranspostureBehavior>();
+const value::ClassPtr& TranspostureBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<TranspostureBehavior>();
 }
 
-std::shared_ptr<TranspostureBehavior> TranspostureBehavior::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<TranspostureBehavior> TranspostureBehavior::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 void RegisterTranspostureBehavior(value::ClassTable& classes) {
   classes.DescribeScriptClass<TranspostureBehavior>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kTranspostureBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(TranspostureBehavior::Class()));
+  core::RegisterBehaviorFile(kTranspostureBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(TranspostureBehavior::Class(classes)));
   });
 }
 

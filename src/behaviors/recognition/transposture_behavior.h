@@ -53,8 +53,8 @@ class TranspostureBehavior : public core::OrvelBehavior, public core::BooleanPro
   };
 
   // Registered as "TranspostureBehavior" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<TranspostureBehavior> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<TranspostureBehavior> Make(const value::ClassTable& classes);
 
   const value::Values& PropertyNames() const override { return properties_.Names(); }
   value::Value PropertyValue(const value::Value& name) const override { return properties_.Get(name); }

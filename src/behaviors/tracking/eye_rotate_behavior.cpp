@@ -35,7 +35,7 @@ double NumberIn(const value::Table& object, const char* key, double otherwise) {
 }
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>("EyeRotate");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "EyeRotate");
   ReferenceMember(cls, "Tracking", NativeTypeNamed("TrackingComponent"));
   FilePathMember(cls, "NodesConfig", {"json"}, Setter<T>([](T& self, const value::Value& v) {
                    const std::string* path = v.asString();
@@ -73,12 +73,12 @@ void DescribeEyeRotateClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<EyeRotate>(&MakeClass);
 }
 
-const value::ClassPtr& EyeRotate::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<EyeRotate>();
+const value::ClassPtr& EyeRotate::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<EyeRotate>();
 }
 
-std::shared_ptr<EyeRotate> EyeRotate::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<EyeRotate> EyeRotate::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 bool EyeRotate::GetBound(std::string_view name, value::Value& out) const {

@@ -61,8 +61,8 @@ maths::Quaternion SwapSecondAndThirdAngles(const maths::Quaternion& q);
 
 class EyeRotate : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<EyeRotate> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<EyeRotate> Make(const value::ClassTable& classes);
 
   struct Eye {
     tamrixcore::NodePtr node;

@@ -49,21 +49,21 @@ value::ClassBuilder<T> BoneMethods(value::ClassTable& classes, const value::Clas
   return builder;
 }
 
-value::ClassPtr MakeTrackHeadRotClass() {
-  value::ClassPtr cls = core::DefineBehavior<TrackHeadRot>("TrackHeadRot");
+value::ClassPtr MakeTrackHeadRotClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<TrackHeadRot>(classes, "TrackHeadRot");
   ReferenceMember(cls, "recognition", NativeTypeNamed("RecognitionComponent"));
   return cls;
 }
 
 value::ClassPtr MakeHeadBehaviorClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<HeadBehavior>("HeadBehavior");
+  value::ClassPtr cls = core::DefineBehavior<HeadBehavior>(classes, "HeadBehavior");
   BoneMembers<HeadBehavior>(cls);
   BoneMethods<HeadBehavior>(classes, cls);
   return cls;
 }
 
 value::ClassPtr MakeHeadBlendBehaviorClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<HeadBlendBehavior>("HeadBlendBehavior");
+  value::ClassPtr cls = core::DefineBehavior<HeadBlendBehavior>(classes, "HeadBlendBehavior");
   BoneMembers<HeadBlendBehavior>(cls);
   PlainMember(cls, "Track_Ani_Rate");
   BoneMethods<HeadBlendBehavior>(classes, cls)
@@ -82,12 +82,12 @@ void DescribeHeadRotationClasses(value::ClassTable& classes) {
 
 // TrackHeadRot.
 
-const value::ClassPtr& TrackHeadRot::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<TrackHeadRot>();
+const value::ClassPtr& TrackHeadRot::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<TrackHeadRot>();
 }
 
-std::shared_ptr<TrackHeadRot> TrackHeadRot::Make() {
-  return core::ConstructAs<TrackHeadRot>(Class());
+std::shared_ptr<TrackHeadRot> TrackHeadRot::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<TrackHeadRot>(Class(classes));
 }
 
 bool TrackHeadRot::GetBound(std::string_view name, value::Value& out) const {
@@ -206,12 +206,12 @@ void HeadBones::_OnAwake() {
 
 // HeadBehavior.
 
-const value::ClassPtr& HeadBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<HeadBehavior>();
+const value::ClassPtr& HeadBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<HeadBehavior>();
 }
 
-std::shared_ptr<HeadBehavior> HeadBehavior::Make() {
-  return core::ConstructAs<HeadBehavior>(Class());
+std::shared_ptr<HeadBehavior> HeadBehavior::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<HeadBehavior>(Class(classes));
 }
 
 void HeadBehavior::_OnUpdate(double /*frameTime*/) {
@@ -225,12 +225,12 @@ void HeadBehavior::_OnUpdate(double /*frameTime*/) {
 
 // HeadBlendBehavior.
 
-const value::ClassPtr& HeadBlendBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<HeadBlendBehavior>();
+const value::ClassPtr& HeadBlendBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<HeadBlendBehavior>();
 }
 
-std::shared_ptr<HeadBlendBehavior> HeadBlendBehavior::Make() {
-  return core::ConstructAs<HeadBlendBehavior>(Class());
+std::shared_ptr<HeadBlendBehavior> HeadBlendBehavior::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<HeadBlendBehavior>(Class(classes));
 }
 
 bool HeadBlendBehavior::GetBound(std::string_view name, value::Value& out) const {

@@ -50,8 +50,8 @@ inline constexpr const char* kHeadBlendBehaviorPath =
 
 class TrackHeadRot : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<TrackHeadRot> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<TrackHeadRot> Make(const value::ClassTable& classes);
 
   std::shared_ptr<vision::RecognitionComponent> recognition;
   double SmoothFactorA = 3.0, SmoothFactorB = 1.0, SmoothFactorC = 2.0;
@@ -118,8 +118,8 @@ class HeadBones : public core::OrvelBehavior {
 
 class HeadBehavior : public HeadBones {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<HeadBehavior> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<HeadBehavior> Make(const value::ClassTable& classes);
 
  protected:
   void _OnUpdate(double frameTime) override;
@@ -127,8 +127,8 @@ class HeadBehavior : public HeadBones {
 
 class HeadBlendBehavior : public HeadBones {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<HeadBlendBehavior> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<HeadBlendBehavior> Make(const value::ClassTable& classes);
 
   double Track_Ani_Rate = 0.0;
 

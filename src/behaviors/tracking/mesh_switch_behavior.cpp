@@ -17,7 +17,7 @@ using face::tolmi::TrackingComponent;
 constexpr std::int64_t kMouthChannels = 8;
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>("MeshSwitchBehavior");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "MeshSwitchBehavior");
   ReferenceMember(
       cls, "tracking", NativeTypeNamed("TrackingComponent"),
       Setter<T>([](T& self, const value::Value& v) { self.SetTracking(v.asHandleOf<TrackingComponent>()); }));
@@ -55,12 +55,12 @@ void DescribeMeshSwitchBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MeshSwitchBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& MeshSwitchBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<MeshSwitchBehavior>();
+const value::ClassPtr& MeshSwitchBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<MeshSwitchBehavior>();
 }
 
-std::shared_ptr<MeshSwitchBehavior> MeshSwitchBehavior::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<MeshSwitchBehavior> MeshSwitchBehavior::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 bool MeshSwitchBehavior::GetBound(std::string_view name, value::Value& out) const {

@@ -45,8 +45,8 @@ inline constexpr const char* kMeshSwitchBehaviorPath = "scrs:behavior/tracking_b
 
 class MeshSwitchBehavior : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<MeshSwitchBehavior> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<MeshSwitchBehavior> Make(const value::ClassTable& classes);
 
   struct Condition {
     std::string name;

@@ -62,7 +62,7 @@ std::string Lower(std::string_view s) {
 }
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>("TrackBlendshape");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "TrackBlendshape");
   ReferenceMember(cls, "Tracking", NativeTypeNamed("TrackingComponent"));
   FilePathMember(cls, "BsCorrectConfig", {"json"}, Setter<T>([](T& self, const value::Value& v) {
                    const std::string* path = v.asString();
@@ -93,12 +93,12 @@ void DescribeTrackBlendshapeClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<TrackBlendshape>(&MakeClass);
 }
 
-const value::ClassPtr& TrackBlendshape::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<TrackBlendshape>();
+const value::ClassPtr& TrackBlendshape::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<TrackBlendshape>();
 }
 
-std::shared_ptr<TrackBlendshape> TrackBlendshape::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<TrackBlendshape> TrackBlendshape::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 TrackBlendshape::TrackBlendshape() {

@@ -55,8 +55,8 @@ extern const std::array<std::string_view, 52> arkitBlendshapeName;
 
 class TrackBlendshape : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<TrackBlendshape> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<TrackBlendshape> Make(const value::ClassTable& classes);
   TrackBlendshape();
 
   // One match of a morpher: the weight's slot in the table, the group and the channel (from 0).

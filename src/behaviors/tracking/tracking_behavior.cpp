@@ -19,7 +19,7 @@ value::Value Handle(const std::shared_ptr<C>& c) {
 }
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>("TrackingBehavior");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "TrackingBehavior");
   ReferenceMember(cls, "camera", NativeTypeNamed("CameraComponent"),
                   Setter<T>([](T& self, const value::Value& v) {
                     self.SetCamera(v.asHandleOf<tamrixcore::CameraComponent>());
@@ -52,12 +52,12 @@ void DescribeTrackingBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<TrackingBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& TrackingBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<TrackingBehavior>();
+const value::ClassPtr& TrackingBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<TrackingBehavior>();
 }
 
-std::shared_ptr<TrackingBehavior> TrackingBehavior::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<TrackingBehavior> TrackingBehavior::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 void TrackingBehavior::SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera) {

@@ -41,8 +41,8 @@ using FaceData = engine::components::FaceData;
 
 class TrackingBehavior : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<TrackingBehavior> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<TrackingBehavior> Make(const value::ClassTable& classes);
 
   std::shared_ptr<tamrixcore::CameraComponent> GetCamera() const { return Live(camera_); }
   std::shared_ptr<vision::RecognitionComponent> GetRecongnition() const { return Live(recognition_); }

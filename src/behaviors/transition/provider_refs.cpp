@@ -15,15 +15,16 @@ core::ObjectStateWrapper* ProviderRefs::HeldHandle() const {
   return handle.get();
 }
 
-core::ObjectStateWrapper* ProviderRefs::Handle(const value::Value& provider) {
-  if (!handle) Rebind(provider);
+core::ObjectStateWrapper* ProviderRefs::Handle(const value::ClassTable& classes,
+                                               const value::Value& provider) {
+  if (!handle) Rebind(classes, provider);
   return HeldHandle();
 }
 
-void ProviderRefs::Rebind(const value::Value& provider) {
+void ProviderRefs::Rebind(const value::ClassTable& classes, const value::Value& provider) {
   Release();
   if (!core::ObjectStateWrapper::Offers(provider)) return;
-  handle = core::ObjectStateWrapper::Make(provider);
+  handle = core::ObjectStateWrapper::Make(classes, provider);
   handleProvider = provider;
 }
 

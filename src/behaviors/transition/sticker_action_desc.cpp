@@ -17,16 +17,17 @@ using T = StickerActionDesc;
 void InitAction(T& self, const value::Values& args) {
   self.SetBound("root", OwnerArgument(args));
   std::weak_ptr<T> action = std::dynamic_pointer_cast<T>(self.shared_from_this());
-  self.toMutexGroup_ = StickerBehaviorBtn::Make([action] {
+  self.toMutexGroup_ = StickerBehaviorBtn::Make(value::ClassTableOf(self), [action] {
     if (auto held = action.lock()) held->ToMutexGroup();
   });
 }
 
 namespace {
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "StickerActionDesc", &InitAction);
-  ReferenceMember(cls, "root", value::Value(core::OrvelBehavior::Class()));
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls =
+      core::DefineClass<T>(core::OrvelBehavior::Class(classes), "StickerActionDesc", &InitAction);
+  ReferenceMember(cls, "root", value::Value(core::OrvelBehavior::Class(classes)));
   ComboMember(cls, "category",
               value::Value(ChoiceList({{"All", value::Value("all")},
                                        {"Random", value::Value("random")},
@@ -35,16 +36,16 @@ value::ClassPtr MakeClass() {
                                        {"Behavior", value::Value("behavior")}})));
   ReferenceMember(cls, "content", NativeTypeNamed("IContent"),
                   Setter<T>([](T& self, const value::Value& v) { self.PickContent(v); }));
-  ReferenceMember(cls, "behavior", value::Value(core::OrvelBehavior::Class()),
+  ReferenceMember(cls, "behavior", value::Value(core::OrvelBehavior::Class(classes)),
                   Setter<T>([](T& self, const value::Value& v) { self.PickBehavior(v); }));
   ComboMember(cls, "property", LeafPropertyChoices());
   ComboMember(cls, "value",
               value::Value(ChoiceList({{"On", value::Bool(true)}, {"Off", value::Bool(false)}})));
   ArrayMember(
       cls, "list",
-      [](const value::Value& owner) {
+      [&classes](const value::Value& owner) {
         auto action = std::dynamic_pointer_cast<T>(owner.asTable());
-        return value::Value(T::Make(action ? action->root() : nullptr));
+        return value::Value(T::Make(classes, action ? action->root() : nullptr));
       },
       {}, ItemTag(ShallShowByCategoryRule()));
   PlainMember(cls, "toMutexGroup", TypeTag("button"));
@@ -57,14 +58,14 @@ void DescribeStickerActionDescClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<StickerActionDesc>(&MakeClass);
 }
 
-const value::ClassPtr& StickerActionDesc::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerActionDesc>();
+const value::ClassPtr& StickerActionDesc::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<StickerActionDesc>();
 }
 
 std::shared_ptr<StickerActionDesc> StickerActionDesc::Make(
-    const std::shared_ptr<StickerBehaviorDesc>& owner) {
+    const value::ClassTable& classes, const std::shared_ptr<StickerBehaviorDesc>& owner) {
   return core::ConstructAs<T>(
-      Class(), {owner ? value::Value(std::static_pointer_cast<value::Table>(owner)) : value::Value()});
+      Class(classes), {owner ? value::Value(std::static_pointer_cast<value::Table>(owner)) : value::Value()});
 }
 
 void StickerActionDesc::Take() {
@@ -107,7 +108,8 @@ void StickerActionDesc::TakeSequential() {
 
 void StickerActionDesc::TakeLeaf() {
   if (value_.isAbsent() || property_.isAbsent()) return;
-  if (core::ObjectStateWrapper* handle = refs_.Handle(refs_.ProviderOf(category_.kind)))
+  if (core::ObjectStateWrapper* handle =
+          refs_.Handle(value::ClassTableOf(*this), refs_.ProviderOf(category_.kind)))
     handle->SetNextProp(property_, value_);
 }
 
@@ -123,12 +125,12 @@ void StickerActionDesc::ToMutexGroup() {
 
 void StickerActionDesc::PickContent(const value::Value& content) {
   refs_.content = content;
-  refs_.Rebind(content);
+  refs_.Rebind(value::ClassTableOf(*this), content);
 }
 
 void StickerActionDesc::PickBehavior(const value::Value& behavior) {
   refs_.behavior = behavior;
-  refs_.Rebind(behavior);
+  refs_.Rebind(value::ClassTableOf(*this), behavior);
 }
 
 bool StickerActionDesc::GetBound(std::string_view name, value::Value& out) const {

@@ -27,8 +27,9 @@ class StickerBehaviorBtn;
 class StickerActionDesc : public core::OrvelBehavior {
  public:
   // Registered as "StickerActionDesc" (base OrvelBehavior); made with the owning machine.
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<StickerActionDesc> Make(const std::shared_ptr<StickerBehaviorDesc>& owner);
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<StickerActionDesc> Make(const value::ClassTable& classes,
+                                                 const std::shared_ptr<StickerBehaviorDesc>& owner);
 
   void OnStart() {}
   void OnStop() {}

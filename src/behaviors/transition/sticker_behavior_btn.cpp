@@ -10,9 +10,9 @@ namespace glimmora::behaviors::transition {
 using T = StickerBehaviorBtn;
 
 // The class's maker, a friend of the class (it sets the callback).
-value::ClassPtr MakeStickerBehaviorBtnClassRecord() {
+value::ClassPtr MakeStickerBehaviorBtnClassRecord(value::ClassTable& classes) {
   // The callback given to the class's constructor: an operation, called without arguments.
-  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "StickerBehaviorBtn");
+  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(classes), "StickerBehaviorBtn");
   core::Describe<T>(*cls)
       .Method("new",
               [](T& self, const value::Value& callback) {
@@ -26,12 +26,13 @@ void DescribeStickerBehaviorBtnClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<T>(&MakeStickerBehaviorBtnClassRecord);
 }
 
-const value::ClassPtr& StickerBehaviorBtn::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<T>();
+const value::ClassPtr& StickerBehaviorBtn::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<T>();
 }
 
-std::shared_ptr<StickerBehaviorBtn> StickerBehaviorBtn::Make(std::function<void()> callback) {
-  auto button = core::ConstructAs<T>(Class());
+std::shared_ptr<StickerBehaviorBtn> StickerBehaviorBtn::Make(const value::ClassTable& classes,
+                                                             std::function<void()> callback) {
+  auto button = core::ConstructAs<T>(Class(classes));
   if (button) button->callback_ = std::move(callback);
   return button;
 }

@@ -15,19 +15,20 @@ namespace glimmora::behaviors::transition {
 class StickerBehaviorBtn : public core::OrvelBehavior {
  public:
   // Registered as "StickerBehaviorBtn" (base OrvelBehavior); made with its callback.
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<StickerBehaviorBtn> Make(std::function<void()> callback);
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<StickerBehaviorBtn> Make(const value::ClassTable& classes,
+                                                  std::function<void()> callback);
 
   void OnBtn() {
     if (callback_) callback_();
   }
 
  private:
-  friend value::ClassPtr MakeStickerBehaviorBtnClassRecord();
+  friend value::ClassPtr MakeStickerBehaviorBtnClassRecord(value::ClassTable& classes);
   std::function<void()> callback_;
 };
 
-value::ClassPtr MakeStickerBehaviorBtnClassRecord();
+value::ClassPtr MakeStickerBehaviorBtnClassRecord(value::ClassTable& classes);
 // Describes the script class of StickerBehaviorBtn in the runtime's class table (when its library
 // installs).
 void DescribeStickerBehaviorBtnClass(value::ClassTable& classes);

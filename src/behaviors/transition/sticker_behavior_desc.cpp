@@ -20,16 +20,17 @@ value::Value AsValue(const std::shared_ptr<value::Table>& table) {
   return table ? value::Value(table) : value::Value();
 }
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "StickerBehaviorDesc");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(classes), "StickerBehaviorDesc");
   PlainMember(cls, "version", value::Value("dragInt"));
   PlainMember(cls, "title");
-  ArrayMember(cls, "transitions", [](const value::Value& owner) {
+  ArrayMember(cls, "transitions", [&classes](const value::Value& owner) {
     auto machine = std::dynamic_pointer_cast<T>(owner.asTable());
-    return AsValue(StickerTransitionDesc::Make(machine));
+    return AsValue(StickerTransitionDesc::Make(classes, machine));
   });
   ArrayMember(
-      cls, "mutexGroups", [](const value::Value&) { return AsValue(StickerMutexGroup::Make()); }, {},
+      cls, "mutexGroups",
+      [&classes](const value::Value&) { return AsValue(StickerMutexGroup::Make(classes)); }, {},
       TypeTag("defaultClosed"));
   ComboMember(
       cls, "state",
@@ -44,12 +45,12 @@ void DescribeStickerBehaviorDescClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<StickerBehaviorDesc>(&MakeClass);
 }
 
-const value::ClassPtr& StickerBehaviorDesc::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerBehaviorDesc>();
+const value::ClassPtr& StickerBehaviorDesc::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<StickerBehaviorDesc>();
 }
 
-std::shared_ptr<StickerBehaviorDesc> StickerBehaviorDesc::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<StickerBehaviorDesc> StickerBehaviorDesc::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 void StickerBehaviorDesc::SetState(const value::Value& state) {
@@ -114,7 +115,7 @@ void StickerBehaviorDesc::ToMutexGroup(const StickerActionDesc& action) {
   for (std::int64_t i = 1, n = list->length(); i <= n; ++i) {
     auto* sub = ElementAs<StickerActionDesc>(*list, i);
     if (!sub || (sub->category() != Category::Content && sub->category() != Category::Behavior)) continue;
-    std::shared_ptr<StickerMutexGroupItem> item = StickerMutexGroupItem::Make();
+    std::shared_ptr<StickerMutexGroupItem> item = StickerMutexGroupItem::Make(value::ClassTableOf(*this));
     const value::Value& provider =
         sub->category() == Category::Content ? sub->refs().content : sub->refs().behavior;
     item->Fill(sub->category(), provider, sub->property());
@@ -124,13 +125,14 @@ void StickerBehaviorDesc::ToMutexGroup(const StickerActionDesc& action) {
 
 std::shared_ptr<StickerTransitionDesc> StickerBehaviorDesc::AddTransition() {
   auto machine = std::dynamic_pointer_cast<T>(shared_from_this());
-  std::shared_ptr<StickerTransitionDesc> transition = StickerTransitionDesc::Make(machine);
+  std::shared_ptr<StickerTransitionDesc> transition =
+      StickerTransitionDesc::Make(value::ClassTableOf(*this), machine);
   transitions_->push(AsValue(transition));
   return transition;
 }
 
 std::shared_ptr<StickerMutexGroup> StickerBehaviorDesc::AddMutexGroup() {
-  std::shared_ptr<StickerMutexGroup> group = StickerMutexGroup::Make();
+  std::shared_ptr<StickerMutexGroup> group = StickerMutexGroup::Make(value::ClassTableOf(*this));
   mutexGroups_->push(AsValue(group));
   return group;
 }

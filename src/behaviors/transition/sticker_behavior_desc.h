@@ -32,8 +32,8 @@ class StickerTransitionDesc;
 class StickerBehaviorDesc : public core::OrvelBehavior {
  public:
   // Registered as "StickerBehaviorDesc" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<StickerBehaviorDesc> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<StickerBehaviorDesc> Make(const value::ClassTable& classes);
 
   void OnStart();
   void OnStop();

@@ -14,10 +14,10 @@ namespace {
 using T = StickerMutexGroup;
 using Item = StickerMutexGroupItem;
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "StickerMutexGroup");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(classes), "StickerMutexGroup");
   ArrayMember(
-      cls, "group", [](const value::Value&) { return value::Value(Item::Make()); }, {},
+      cls, "group", [&classes](const value::Value&) { return value::Value(Item::Make(classes)); }, {},
       ItemTag(ShallShowByCategoryRule()));
   return cls;
 }
@@ -28,12 +28,12 @@ void DescribeStickerMutexGroupClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<StickerMutexGroup>(&MakeClass);
 }
 
-const value::ClassPtr& StickerMutexGroup::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerMutexGroup>();
+const value::ClassPtr& StickerMutexGroup::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<StickerMutexGroup>();
 }
 
-std::shared_ptr<StickerMutexGroup> StickerMutexGroup::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<StickerMutexGroup> StickerMutexGroup::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 void StickerMutexGroup::Process() {

@@ -21,8 +21,8 @@ class StickerMutexGroupItem;
 class StickerMutexGroup : public core::OrvelBehavior {
  public:
   // Registered as "StickerMutexGroup" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<StickerMutexGroup> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<StickerMutexGroup> Make(const value::ClassTable& classes);
 
   void Process();
   void Release();

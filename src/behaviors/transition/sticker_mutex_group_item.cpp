@@ -10,14 +10,14 @@ namespace {
 
 using T = StickerMutexGroupItem;
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "StickerMutexGroupItem");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(classes), "StickerMutexGroupItem");
   ComboMember(cls, "category",
               value::Value(ChoiceList(
                   {{"Content", value::Value("content")}, {"Behavior", value::Value("behavior")}})));
   ReferenceMember(cls, "content", NativeTypeNamed("IContent"),
                   Setter<T>([](T& self, const value::Value& v) { self.PickContent(v); }));
-  ReferenceMember(cls, "behavior", value::Value(core::OrvelBehavior::Class()),
+  ReferenceMember(cls, "behavior", value::Value(core::OrvelBehavior::Class(classes)),
                   Setter<T>([](T& self, const value::Value& v) { self.PickBehavior(v); }));
   ComboMember(cls, "property", ItemPropertyChoices());
   return cls;
@@ -29,16 +29,16 @@ void DescribeStickerMutexGroupItemClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<StickerMutexGroupItem>(&MakeClass);
 }
 
-const value::ClassPtr& StickerMutexGroupItem::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerMutexGroupItem>();
+const value::ClassPtr& StickerMutexGroupItem::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<StickerMutexGroupItem>();
 }
 
-std::shared_ptr<StickerMutexGroupItem> StickerMutexGroupItem::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<StickerMutexGroupItem> StickerMutexGroupItem::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 core::ObjectStateWrapper* StickerMutexGroupItem::GetTarget() {
-  return refs_.Handle(refs_.ProviderOf(category_.kind));
+  return refs_.Handle(value::ClassTableOf(*this), refs_.ProviderOf(category_.kind));
 }
 
 void StickerMutexGroupItem::Release() {
@@ -48,13 +48,13 @@ void StickerMutexGroupItem::Release() {
 void StickerMutexGroupItem::PickContent(const value::Value& content) {
   refs_.behavior = value::Value();
   refs_.content = content;
-  refs_.Rebind(content);
+  refs_.Rebind(value::ClassTableOf(*this), content);
 }
 
 void StickerMutexGroupItem::PickBehavior(const value::Value& behavior) {
   refs_.content = value::Value();
   refs_.behavior = behavior;
-  refs_.Rebind(behavior);
+  refs_.Rebind(value::ClassTableOf(*this), behavior);
 }
 
 void StickerMutexGroupItem::Fill(Category category, const value::Value& provider,

@@ -19,8 +19,8 @@ namespace glimmora::behaviors::transition {
 class StickerMutexGroupItem : public core::OrvelBehavior {
  public:
   // Registered as "StickerMutexGroupItem" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<StickerMutexGroupItem> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<StickerMutexGroupItem> Make(const value::ClassTable& classes);
 
   // The handle on the provider the category names, made when there is none; null without one.
   core::ObjectStateWrapper* GetTarget();

@@ -21,8 +21,8 @@ void RegisterStickerTransitionClasses(value::ClassTable& classes) {
   DescribeStickerMutexGroupItemClass(classes);
   DescribeStickerMutexGroupClass(classes);
   DescribeStickerBehaviorDescClass(classes);
-  core::RegisterBehaviorFile(kStickerTransitionPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(StickerBehaviorDesc::Class()));
+  core::RegisterBehaviorFile(kStickerTransitionPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(StickerBehaviorDesc::Class(classes)));
   });
 }
 

@@ -15,8 +15,8 @@ using T = StickerTransitionDesc;
 // The constructor: a trigger and an action with the owning machine.
 void InitTransition(T& self, const value::Values& args) {
   const std::shared_ptr<StickerBehaviorDesc> owner = OwnerOf(OwnerArgument(args)).lock();
-  self.trigger_ = StickerTriggerDesc::Make(owner);
-  self.action_ = StickerActionDesc::Make(owner);
+  self.trigger_ = StickerTriggerDesc::Make(value::ClassTableOf(self), owner);
+  self.action_ = StickerActionDesc::Make(value::ClassTableOf(self), owner);
 }
 
 namespace {
@@ -26,9 +26,9 @@ value::Value AsValue(const std::shared_ptr<Part>& part) {
   return part ? value::Value(std::static_pointer_cast<value::Table>(part)) : value::Value();
 }
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls =
-      core::DefineClass<T>(core::OrvelBehavior::Class(), "StickerTransitionDesc", &InitTransition);
+      core::DefineClass<T>(core::OrvelBehavior::Class(classes), "StickerTransitionDesc", &InitTransition);
   PlainMember(cls, "id");
   PlainMember(cls, "trigger", ShowItemTag(ShallShowByCategoryRule()));
   PlainMember(cls, "action", ShowItemTag(ShallShowByCategoryRule()));
@@ -41,13 +41,13 @@ void DescribeStickerTransitionDescClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<StickerTransitionDesc>(&MakeClass);
 }
 
-const value::ClassPtr& StickerTransitionDesc::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerTransitionDesc>();
+const value::ClassPtr& StickerTransitionDesc::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<StickerTransitionDesc>();
 }
 
 std::shared_ptr<StickerTransitionDesc> StickerTransitionDesc::Make(
-    const std::shared_ptr<StickerBehaviorDesc>& owner) {
-  return core::ConstructAs<T>(Class(), {AsValue(owner)});
+    const value::ClassTable& classes, const std::shared_ptr<StickerBehaviorDesc>& owner) {
+  return core::ConstructAs<T>(Class(classes), {AsValue(owner)});
 }
 
 void StickerTransitionDesc::OnStart() {

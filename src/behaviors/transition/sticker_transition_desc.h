@@ -22,8 +22,9 @@ class StickerTriggerDesc;
 class StickerTransitionDesc : public core::OrvelBehavior {
  public:
   // Registered as "StickerTransitionDesc" (base OrvelBehavior); made with the owning machine.
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<StickerTransitionDesc> Make(const std::shared_ptr<StickerBehaviorDesc>& owner);
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<StickerTransitionDesc> Make(const value::ClassTable& classes,
+                                                     const std::shared_ptr<StickerBehaviorDesc>& owner);
 
   void OnStart();
   void OnStop();

@@ -11,11 +11,11 @@ namespace {
 
 using T = StickerTriggerDesc;
 
-value::ClassPtr MakeClass() {
+value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineClass<T>(
-      core::OrvelBehavior::Class(), "StickerTriggerDesc",
+      core::OrvelBehavior::Class(classes), "StickerTriggerDesc",
       [](T& self, const value::Values& args) { self.SetBound("root", OwnerArgument(args)); });
-  ReferenceMember(cls, "root", value::Value(core::OrvelBehavior::Class()));
+  ReferenceMember(cls, "root", value::Value(core::OrvelBehavior::Class(classes)));
   ComboMember(cls, "category",
               value::Value(ChoiceList({{"All", value::Value("all")},
                                        {"Any", value::Value("any")},
@@ -23,7 +23,7 @@ value::ClassPtr MakeClass() {
                                        {"Behavior", value::Value("behavior")}})));
   ReferenceMember(cls, "content", NativeTypeNamed("IContent"),
                   Setter<T>([](T& self, const value::Value& v) { self.PickContent(v); }));
-  ReferenceMember(cls, "behavior", value::Value(core::OrvelBehavior::Class()),
+  ReferenceMember(cls, "behavior", value::Value(core::OrvelBehavior::Class(classes)),
                   Setter<T>([](T& self, const value::Value& v) { self.PickBehavior(v); }));
   ComboMember(cls, "property", LeafPropertyChoices());
   ComboMember(cls, "condition",
@@ -35,9 +35,9 @@ value::ClassPtr MakeClass() {
                                        {"Off", value::Value("off")}})));
   ArrayMember(
       cls, "list",
-      [](const value::Value& owner) {
+      [&classes](const value::Value& owner) {
         auto trigger = std::dynamic_pointer_cast<T>(owner.asTable());
-        return value::Value(T::Make(trigger ? trigger->root() : nullptr));
+        return value::Value(T::Make(classes, trigger ? trigger->root() : nullptr));
       },
       {}, ItemTag(ShallShowByCategoryRule()));
   return cls;
@@ -49,14 +49,14 @@ void DescribeStickerTriggerDescClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<StickerTriggerDesc>(&MakeClass);
 }
 
-const value::ClassPtr& StickerTriggerDesc::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerTriggerDesc>();
+const value::ClassPtr& StickerTriggerDesc::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<StickerTriggerDesc>();
 }
 
 std::shared_ptr<StickerTriggerDesc> StickerTriggerDesc::Make(
-    const std::shared_ptr<StickerBehaviorDesc>& owner) {
+    const value::ClassTable& classes, const std::shared_ptr<StickerBehaviorDesc>& owner) {
   return core::ConstructAs<T>(
-      Class(), {owner ? value::Value(std::static_pointer_cast<value::Table>(owner)) : value::Value()});
+      Class(classes), {owner ? value::Value(std::static_pointer_cast<value::Table>(owner)) : value::Value()});
 }
 
 bool StickerTriggerDesc::Test() {
@@ -82,7 +82,8 @@ bool StickerTriggerDesc::Test() {
 }
 
 bool StickerTriggerDesc::TestLeaf() {
-  core::ObjectStateWrapper* handle = refs_.Handle(refs_.ProviderOf(category_.kind));
+  core::ObjectStateWrapper* handle =
+      refs_.Handle(value::ClassTableOf(*this), refs_.ProviderOf(category_.kind));
   if (!handle) return false;
   return Holds(condition_.kind, IsOn(handle->GetPrevProp(property_)), IsOn(handle->GetCurrProp(property_)));
 }
@@ -95,12 +96,12 @@ void StickerTriggerDesc::Release() {
 
 void StickerTriggerDesc::PickContent(const value::Value& content) {
   refs_.content = content;
-  refs_.Rebind(content);
+  refs_.Rebind(value::ClassTableOf(*this), content);
 }
 
 void StickerTriggerDesc::PickBehavior(const value::Value& behavior) {
   refs_.behavior = behavior;
-  refs_.Rebind(behavior);
+  refs_.Rebind(value::ClassTableOf(*this), behavior);
 }
 
 bool StickerTriggerDesc::GetBound(std::string_view name, value::Value& out) const {

@@ -23,8 +23,9 @@ class StickerBehaviorDesc;
 class StickerTriggerDesc : public core::OrvelBehavior {
  public:
   // Registered as "StickerTriggerDesc" (base OrvelBehavior); made with the owning machine.
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<StickerTriggerDesc> Make(const std::shared_ptr<StickerBehaviorDesc>& owner);
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<StickerTriggerDesc> Make(const value::ClassTable& classes,
+                                                  const std::shared_ptr<StickerBehaviorDesc>& owner);
 
   void OnStart() {}
   void OnStop() {}

@@ -48,7 +48,7 @@ value::Value Num2(const glm::dvec2& v) {
 
 value::ClassPtr MakeFaceEditorClass(value::ClassTable& classes) {
   value::ClassPtr cls =
-      core::DefineClass<T>(core::OrvelBehavior::Class(), "FaceEditor", [](T&, const value::Values&) {
+      core::DefineClass<T>(core::OrvelBehavior::Class(classes), "FaceEditor", [](T&, const value::Values&) {
         SharedSubject() = "cat";
         core::LOG("Face Editor new is executed!");
       });
@@ -90,18 +90,18 @@ const std::string& LensParameterName(std::string_view prefix, int slot) {
 
 FaceEditor::FaceEditor() : runtime_(runtime::Current()) {}
 
-const value::ClassPtr& FaceEditor::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FaceEditor>();
+const value::ClassPtr& FaceEditor::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FaceEditor>();
 }
 
-std::shared_ptr<FaceEditor> FaceEditor::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<FaceEditor> FaceEditor::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 void RegisterFaceEditor(value::ClassTable& classes) {
   classes.DescribeScriptClass<FaceEditor>([&classes] { return MakeFaceEditorClass(classes); });
-  core::RegisterBehaviorFile(kFaceEditorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(FaceEditor::Class()));
+  core::RegisterBehaviorFile(kFaceEditorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(FaceEditor::Class(classes)));
   });
 }
 

@@ -59,8 +59,8 @@ class FaceEditor : public core::OrvelBehavior {
  public:
   FaceEditor();  // takes the runtime it is made in
   // Registered as "FaceEditor" (base OrvelBehavior).
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<FaceEditor> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<FaceEditor> Make(const value::ClassTable& classes);
 
   // Texture: stored as given; bound at once only when the render is known (Init binds a value set
   // before).

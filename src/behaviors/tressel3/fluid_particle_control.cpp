@@ -13,7 +13,7 @@ namespace {
 using T = FluidParticleControl;
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>("FluidParticleControl");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "FluidParticleControl");
   ReferenceMember(cls, "trans", NativeTypeNamed("TransformComponent"));
   ReferenceMember(cls, "fluid", NativeTypeNamed("FluidComponent"));
   FloatMember(cls, "rotSpeed", -0.2, 0.2);
@@ -29,18 +29,18 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-const value::ClassPtr& FluidParticleControl::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FluidParticleControl>();
+const value::ClassPtr& FluidParticleControl::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FluidParticleControl>();
 }
 
-std::shared_ptr<FluidParticleControl> FluidParticleControl::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<FluidParticleControl> FluidParticleControl::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 void RegisterFluidParticleControl(value::ClassTable& classes) {
   classes.DescribeScriptClass<FluidParticleControl>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kFluidParticleControlPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(FluidParticleControl::Class()));
+  core::RegisterBehaviorFile(kFluidParticleControlPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(FluidParticleControl::Class(classes)));
   });
 }
 

@@ -20,8 +20,8 @@ inline constexpr const char* kFluidParticleControlPath = "comm:script/tressel3/f
 
 class FluidParticleControl : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<FluidParticleControl> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<FluidParticleControl> Make(const value::ClassTable& classes);
 
   value::Value GetTrans() const;
   void SetTrans(const value::Value& transform);

@@ -51,7 +51,7 @@ void Defaults(T& self, const value::Values&) {
 }
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "PhotoUpload", &Defaults);
+  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(classes), "PhotoUpload", &Defaults);
   ComboMember(cls, "TextureType",
               value::Value(ChoiceList({{"photo", value::Int(bd::RequestType::PHOTO)},
                                        {"video", value::Int(bd::RequestType::VIDEO)},
@@ -135,12 +135,12 @@ void RecallScreenImage(const tamrixcore::ScriptComponent& script, const char* pa
 
 PhotoUpload::PhotoUpload() : runtime_(runtime::Current()) {}
 
-const value::ClassPtr& PhotoUpload::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<PhotoUpload>();
+const value::ClassPtr& PhotoUpload::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<PhotoUpload>();
 }
 
-std::shared_ptr<PhotoUpload> PhotoUpload::Make() {
-  return core::ConstructAs<PhotoUpload>(Class());
+std::shared_ptr<PhotoUpload> PhotoUpload::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<PhotoUpload>(Class(classes));
 }
 
 tamrixcore::TexturePtr PhotoUpload::CreateTexEntity(const std::string& path) const {
@@ -314,8 +314,8 @@ value::Values PhotoUpload::GetResourceDependencies() {
 
 void RegisterPhotoUpload(value::ClassTable& classes) {
   classes.DescribeScriptClass<PhotoUpload>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kPhotoUploadPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(PhotoUpload::Class()));
+  core::RegisterBehaviorFile(kPhotoUploadPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(PhotoUpload::Class(classes)));
   });
 }
 

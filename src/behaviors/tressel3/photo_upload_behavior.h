@@ -40,8 +40,8 @@ inline constexpr const char* kPhotoUploadIdError = "[PhotoUpload] Can Not Create
 class PhotoUpload final : public core::OrvelBehavior, public blueprint_events::TransactionWaiter {
  public:
   PhotoUpload();  // takes the runtime it is made in
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<PhotoUpload> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<PhotoUpload> Make(const value::ClassTable& classes);
 
   // A static, clamped, linearly filtered texture of the picture file without mip-maps, keeping its
   // source pixels. A file that cannot be read gives a texture that samples black (and an error line).

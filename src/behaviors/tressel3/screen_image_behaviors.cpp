@@ -85,7 +85,7 @@ value::Value Handle(const std::shared_ptr<C>& c) {
 
 template <class T>
 value::ClassPtr MakeScreenPictureClass(value::ClassTable& classes, const char* name) {
-  value::ClassPtr cls = core::DefineBehavior<T>(name);
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, name);
   ReferenceMember(cls, kHostCamera, NativeTypeNamed("CameraComponent"),
                   Setter<T>([](T& self, const value::Value& v) {
                     self.SetCamera(v.asHandleOf<tamrixcore::CameraComponent>());
@@ -101,14 +101,14 @@ value::ClassPtr MakeScreenPictureClass(value::ClassTable& classes, const char* n
   return cls;
 }
 
-value::ClassPtr MakeStickerQuadClass() {
-  return core::DefineBehavior<StickerQuad>("StickerQuad");
+value::ClassPtr MakeStickerQuadClass(value::ClassTable& classes) {
+  return core::DefineBehavior<StickerQuad>(classes, "StickerQuad");
 }
 
 template <class T>
-void FileBehavior(const char* path) {
-  core::RegisterBehaviorFile(path,
-                             [] { return value::Value(std::static_pointer_cast<value::Table>(T::Class())); });
+void FileBehavior(value::ClassTable& classes, const char* path) {
+  core::RegisterBehaviorFile(
+      path, [&classes] { return value::Value(std::static_pointer_cast<value::Table>(T::Class(classes))); });
 }
 
 }  // namespace
@@ -221,32 +221,32 @@ bool ScreenPicture::SetBound(std::string_view name, const value::Value& value) {
   return true;
 }
 
-const value::ClassPtr& ScreenImage::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<ScreenImage>();
+const value::ClassPtr& ScreenImage::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<ScreenImage>();
 }
 
-std::shared_ptr<ScreenImage> ScreenImage::Make() {
-  return core::ConstructAs<ScreenImage>(Class());
+std::shared_ptr<ScreenImage> ScreenImage::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<ScreenImage>(Class(classes));
 }
 
-const value::ClassPtr& ScreenImageBG::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<ScreenImageBG>();
+const value::ClassPtr& ScreenImageBG::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<ScreenImageBG>();
 }
 
-std::shared_ptr<ScreenImageBG> ScreenImageBG::Make() {
-  return core::ConstructAs<ScreenImageBG>(Class());
+std::shared_ptr<ScreenImageBG> ScreenImageBG::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<ScreenImageBG>(Class(classes));
 }
 
 // ---------------------------------------------------------------- StickerQuad
 
-const value::ClassPtr& StickerQuad::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<StickerQuad>();
+const value::ClassPtr& StickerQuad::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<StickerQuad>();
 }
 
 StickerQuad::StickerQuad() : runtime_(runtime::Current()) {}
 
-std::shared_ptr<StickerQuad> StickerQuad::Make() {
-  return core::ConstructAs<StickerQuad>(Class());
+std::shared_ptr<StickerQuad> StickerQuad::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<StickerQuad>(Class(classes));
 }
 
 void StickerQuad::_OnUpdate(double /*frameTime*/) {
@@ -271,9 +271,9 @@ void RegisterScreenImageBehaviors(value::ClassTable& classes) {
   classes.DescribeScriptClass<ScreenImageBG>(
       [&classes] { return MakeScreenPictureClass<ScreenImageBG>(classes, "ScreenImageBG"); });
   classes.DescribeScriptClass<StickerQuad>(&MakeStickerQuadClass);
-  FileBehavior<ScreenImage>(kScreenImagePath);
-  FileBehavior<ScreenImageBG>(kScreenImageBGPath);
-  FileBehavior<StickerQuad>(kStickerQuadPath);
+  FileBehavior<ScreenImage>(classes, kScreenImagePath);
+  FileBehavior<ScreenImageBG>(classes, kScreenImageBGPath);
+  FileBehavior<StickerQuad>(classes, kStickerQuadPath);
 }
 
 }  // namespace glimmora::behaviors::tressel3

@@ -86,22 +86,22 @@ class ScreenPicture : public core::OrvelBehavior {
 class ScreenImage final : public ScreenPicture {
  public:
   ScreenImage() : ScreenPicture(false) {}
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<ScreenImage> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<ScreenImage> Make(const value::ClassTable& classes);
 };
 
 class ScreenImageBG final : public ScreenPicture {
  public:
   ScreenImageBG() : ScreenPicture(true) {}
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<ScreenImageBG> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<ScreenImageBG> Make(const value::ClassTable& classes);
 };
 
 class StickerQuad final : public core::OrvelBehavior {
  public:
   StickerQuad();  // takes the runtime it is made in
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<StickerQuad> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<StickerQuad> Make(const value::ClassTable& classes);
 
  protected:
   void _OnAwake() override {}

@@ -45,7 +45,8 @@ value::Value Handle(const std::shared_ptr<C>& c) {
 }
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(), "ScreenTouchBehavior", &Defaults);
+  value::ClassPtr cls =
+      core::DefineClass<T>(core::OrvelBehavior::Class(classes), "ScreenTouchBehavior", &Defaults);
   for (const char* name : {"position", "scale", "rotate", "reversePosX"}) PlainMember(cls, name);
   value::ClassBuilder<T>(classes, cls)
       .Method("GetCamera", [](const T& self) { return Handle(self.GetCamera()); })
@@ -104,12 +105,12 @@ maths::Quaternion AboutZ(double angle) {
 
 ScreenTouchBehavior::ScreenTouchBehavior() : runtime_(runtime::Current()) {}
 
-const value::ClassPtr& ScreenTouchBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<ScreenTouchBehavior>();
+const value::ClassPtr& ScreenTouchBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<ScreenTouchBehavior>();
 }
 
-std::shared_ptr<ScreenTouchBehavior> ScreenTouchBehavior::Make() {
-  return core::ConstructAs<ScreenTouchBehavior>(Class());
+std::shared_ptr<ScreenTouchBehavior> ScreenTouchBehavior::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<ScreenTouchBehavior>(Class(classes));
 }
 
 std::shared_ptr<tamrixcore::CameraComponent> ScreenTouchBehavior::GetCamera() const {
@@ -348,8 +349,8 @@ bool ScreenTouchBehavior::SetBound(std::string_view name, const value::Value& va
 
 void RegisterScreenTouchBehavior(value::ClassTable& classes) {
   classes.DescribeScriptClass<ScreenTouchBehavior>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kScreenTouchPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(ScreenTouchBehavior::Class()));
+  core::RegisterBehaviorFile(kScreenTouchPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(ScreenTouchBehavior::Class(classes)));
   });
 }
 

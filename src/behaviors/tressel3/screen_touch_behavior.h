@@ -52,8 +52,8 @@ class ScreenTouchBehavior final : public core::OrvelBehavior, public blueprint_e
   static constexpr double kQuarter = 1.5707963267948966;  // π / 2
 
   ScreenTouchBehavior();  // takes the runtime it is made in
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<ScreenTouchBehavior> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<ScreenTouchBehavior> Make(const value::ClassTable& classes);
 
   std::shared_ptr<tamrixcore::CameraComponent> GetCamera() const;
   void SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera) { camera_ = std::move(camera); }

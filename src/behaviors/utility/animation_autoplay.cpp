@@ -18,7 +18,7 @@ using T = AnimationAutoPlay;
 using recognition::IsLive;
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>("Animation_AutoPlay");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "Animation_AutoPlay");
   FloatMember(cls, "Delay", 0, 3600,
               Setter<T>([](T& self, const value::Value& v) { self.SetDelay(NumberOr(v, 0)); }));
   value::ClassBuilder<T>(classes, cls).Method("GetDelay", &T::GetDelay).Method("SetDelay", &T::SetDelay);
@@ -27,18 +27,18 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-const value::ClassPtr& AnimationAutoPlay::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<AnimationAutoPlay>();
+const value::ClassPtr& AnimationAutoPlay::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<AnimationAutoPlay>();
 }
 
-std::shared_ptr<AnimationAutoPlay> AnimationAutoPlay::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<AnimationAutoPlay> AnimationAutoPlay::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 void RegisterAnimationAutoPlay(value::ClassTable& classes) {
   classes.DescribeScriptClass<AnimationAutoPlay>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kAnimationAutoPlayPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(AnimationAutoPlay::Class()));
+  core::RegisterBehaviorFile(kAnimationAutoPlayPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(AnimationAutoPlay::Class(classes)));
   });
 }
 

@@ -24,8 +24,8 @@ class AnimationAutoPlay : public core::OrvelBehavior {
  public:
   enum class State { PLAY, STOP, RESET };
 
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<AnimationAutoPlay> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<AnimationAutoPlay> Make(const value::ClassTable& classes);
 
   void SetDelay(double seconds);
   double GetDelay() const { return delay_; }

@@ -13,8 +13,8 @@ namespace {
 
 using T = CloneBehavior;
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineBehavior<T>("CloneBehavior");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "CloneBehavior");
   ArrayMember(cls, "trackPersonIDList", [](const value::Value&) { return value::Int(1); });
   PlainMember(cls, "applyMale");
   PlainMember(cls, "applyFemale");
@@ -23,18 +23,18 @@ value::ClassPtr MakeClass() {
 
 }  // namespace
 
-const value::ClassPtr& CloneBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<CloneBehavior>();
+const value::ClassPtr& CloneBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<CloneBehavior>();
 }
 
-std::shared_ptr<CloneBehavior> CloneBehavior::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<CloneBehavior> CloneBehavior::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 void RegisterCloneBehavior(value::ClassTable& classes) {
-  classes.DescribeScriptClass<CloneBehavior>([] { return MakeClass(); });
-  core::RegisterBehaviorFile(kCloneBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(CloneBehavior::Class()));
+  classes.DescribeScriptClass<CloneBehavior>(&MakeClass);
+  core::RegisterBehaviorFile(kCloneBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(CloneBehavior::Class(classes)));
   });
 }
 

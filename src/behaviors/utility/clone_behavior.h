@@ -19,8 +19,8 @@ inline constexpr const char* kCloneBehaviorPath = "scrs:behavior/clone_behavior"
 
 class CloneBehavior : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<CloneBehavior> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<CloneBehavior> Make(const value::ClassTable& classes);
 
   // How many serialisation passes ran (one per start).
   int Passes() const { return passes_; }

@@ -11,12 +11,12 @@
 
 namespace glimmora::behaviors::utility {
 
-const value::ClassPtr& HideOnAwake::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<HideOnAwake>();
+const value::ClassPtr& HideOnAwake::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<HideOnAwake>();
 }
 
-std::shared_ptr<HideOnAwake> HideOnAwake::Make() {
-  return core::ConstructAs<HideOnAwake>(Class());
+std::shared_ptr<HideOnAwake> HideOnAwake::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<HideOnAwake>(Class(classes));
 }
 
 void HideOnAwake::_OnStart() {
@@ -29,12 +29,12 @@ void HideOnAwake::_OnStart() {
   render->SetActive(false);
 }
 
-const value::ClassPtr& HideHierarchyOnAwake::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<HideHierarchyOnAwake>();
+const value::ClassPtr& HideHierarchyOnAwake::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<HideHierarchyOnAwake>();
 }
 
-std::shared_ptr<HideHierarchyOnAwake> HideHierarchyOnAwake::Make() {
-  return core::ConstructAs<HideHierarchyOnAwake>(Class());
+std::shared_ptr<HideHierarchyOnAwake> HideHierarchyOnAwake::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<HideHierarchyOnAwake>(Class(classes));
 }
 
 void HideHierarchyOnAwake::_OnAwake() {
@@ -44,14 +44,16 @@ void HideHierarchyOnAwake::_OnAwake() {
 }
 
 void RegisterHideBehaviors(value::ClassTable& classes) {
-  classes.DescribeScriptClass<HideOnAwake>([] { return core::DefineBehavior<HideOnAwake>("HideOnAwake"); });
-  classes.DescribeScriptClass<HideHierarchyOnAwake>(
-      [] { return core::DefineBehavior<HideHierarchyOnAwake>("HideHierarchyOnAwake"); });
-  core::RegisterBehaviorFile(kHideOnAwakePath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(HideOnAwake::Class()));
+  classes.DescribeScriptClass<HideOnAwake>(
+      [](value::ClassTable& table) { return core::DefineBehavior<HideOnAwake>(table, "HideOnAwake"); });
+  classes.DescribeScriptClass<HideHierarchyOnAwake>([](value::ClassTable& table) {
+    return core::DefineBehavior<HideHierarchyOnAwake>(table, "HideHierarchyOnAwake");
   });
-  core::RegisterBehaviorFile(kHideHierarchyOnAwakePath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(HideHierarchyOnAwake::Class()));
+  core::RegisterBehaviorFile(kHideOnAwakePath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(HideOnAwake::Class(classes)));
+  });
+  core::RegisterBehaviorFile(kHideHierarchyOnAwakePath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(HideHierarchyOnAwake::Class(classes)));
   });
 }
 

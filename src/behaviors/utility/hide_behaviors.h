@@ -20,8 +20,8 @@ inline constexpr const char* kHideHierarchyOnAwakePath = "scrs:behavior/hidehier
 
 class HideOnAwake : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<HideOnAwake> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<HideOnAwake> Make(const value::ClassTable& classes);
 
  protected:
   void _OnStart() override;
@@ -29,8 +29,8 @@ class HideOnAwake : public core::OrvelBehavior {
 
 class HideHierarchyOnAwake : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<HideHierarchyOnAwake> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<HideHierarchyOnAwake> Make(const value::ClassTable& classes);
 
  protected:
   void _OnAwake() override;

@@ -17,7 +17,7 @@ namespace {
 using T = MaterialSwitchBehavior;
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>("MaterialSwitchBehavior");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "MaterialSwitchBehavior");
   FilePathMember(cls, "matpath", {"mat"},
                  Setter<T>([](T& self, const value::Value& v) { self.SetMatpath(v); }), {},
                  Getter<T>([](const T& self) { return value::Value(self.GetMatpath()); }));
@@ -33,18 +33,18 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-const value::ClassPtr& MaterialSwitchBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<MaterialSwitchBehavior>();
+const value::ClassPtr& MaterialSwitchBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<MaterialSwitchBehavior>();
 }
 
-std::shared_ptr<MaterialSwitchBehavior> MaterialSwitchBehavior::Make() {
-  return core::ConstructAs<T>(Class());
+std::shared_ptr<MaterialSwitchBehavior> MaterialSwitchBehavior::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<T>(Class(classes));
 }
 
 void RegisterMaterialSwitchBehavior(value::ClassTable& classes) {
   classes.DescribeScriptClass<MaterialSwitchBehavior>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kMaterialSwitchBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(MaterialSwitchBehavior::Class()));
+  core::RegisterBehaviorFile(kMaterialSwitchBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(MaterialSwitchBehavior::Class(classes)));
   });
 }
 

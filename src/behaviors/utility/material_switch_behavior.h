@@ -25,8 +25,8 @@ inline constexpr const char* kMaterialSwitchBehaviorPath = "scrs:behavior/materi
 
 class MaterialSwitchBehavior : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<MaterialSwitchBehavior> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<MaterialSwitchBehavior> Make(const value::ClassTable& classes);
 
   const std::string& GetMatpath() const { return matpath_; }
   void SetMatpath(const value::Value& path);

@@ -16,19 +16,19 @@ constexpr const char* kNoRender = "[UvMoveBehavior]: Can not find render compone
 
 }  // namespace
 
-const value::ClassPtr& UvMoveBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<UvMoveBehavior>();
+const value::ClassPtr& UvMoveBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<UvMoveBehavior>();
 }
 
-std::shared_ptr<UvMoveBehavior> UvMoveBehavior::Make() {
-  return core::ConstructAs<UvMoveBehavior>(Class());
+std::shared_ptr<UvMoveBehavior> UvMoveBehavior::Make(const value::ClassTable& classes) {
+  return core::ConstructAs<UvMoveBehavior>(Class(classes));
 }
 
 void RegisterUvMoveBehavior(value::ClassTable& classes) {
   classes.DescribeScriptClass<UvMoveBehavior>(
-      [] { return core::DefineBehavior<UvMoveBehavior>("UvMoveBehavior"); });
-  core::RegisterBehaviorFile(kUvMoveBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(UvMoveBehavior::Class()));
+      [](value::ClassTable& table) { return core::DefineBehavior<UvMoveBehavior>(table, "UvMoveBehavior"); });
+  core::RegisterBehaviorFile(kUvMoveBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(UvMoveBehavior::Class(classes)));
   });
 }
 

@@ -21,8 +21,8 @@ inline constexpr const char* kElapsedTime = "_ElapsedTime";
 
 class UvMoveBehavior : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
-  static std::shared_ptr<UvMoveBehavior> Make();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
+  static std::shared_ptr<UvMoveBehavior> Make(const value::ClassTable& classes);
 
   double ElapsedTime() const { return elapsed_; }
 

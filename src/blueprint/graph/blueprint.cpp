@@ -87,10 +87,10 @@ void DefineDependencyOperations(value::ClassRecord& cls) {
 }  // namespace
 
 value::ClassPtr BluePrint::Class() {
-  return RegisteredOr("BluePrint", [] {
+  return RegisteredOr("BluePrint", [](value::ClassTable& classes) {
     // Made by type name (a bundle's blueprint record), the blueprint sets up its graph as Make does.
     value::ClassPtr cls =
-        core::DefineClass<BluePrint>(core::OrvelBehavior::Class(), "BluePrint",
+        core::DefineClass<BluePrint>(core::OrvelBehavior::Class(classes), "BluePrint",
                                      [](BluePrint& self, const value::Values&) { self.Init(); });
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
     DefineClassOperations(*cls);

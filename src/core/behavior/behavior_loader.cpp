@@ -1,5 +1,7 @@
 #include "core/behavior/behavior_loader.h"
 
+#include "value/class_table.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -64,7 +66,7 @@ Value RunFile(const BehaviorSource& source) {
 bool IsBehaviorClass(const Value& v) {
   auto table = v.asTable();
   if (!table || !table->isClassRecord()) return false;
-  return Is(*table, OrvelBehavior::Class());
+  return Is(*table, OrvelBehavior::Class(value::ClassTableOf(*table)));
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ void DescribeOrvelBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<OrvelBehavior>(&MakeClass);
 }
 
-const ClassPtr& OrvelBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<OrvelBehavior>();
+const ClassPtr& OrvelBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<OrvelBehavior>();
 }
 
 void OrvelBehavior::Awake() {

@@ -22,7 +22,7 @@ namespace glimmora::core {
 class OrvelBehavior : public Object {
  public:
   // The class record, registered as "OrvelBehavior" (base Object) on first use.
-  static const ClassPtr& Class();
+  static const ClassPtr& Class(const value::ClassTable& classes);
 
   void Awake();
   void Start();
@@ -61,9 +61,14 @@ using BehaviorPtr = std::shared_ptr<OrvelBehavior>;
 // Defines a behaviour class T (deriving from OrvelBehavior) under a name. Like most behaviour
 // classes, its initialiser does not run the base's, so its objects start with hasStarted absent.
 template <class T>
-ClassPtr DefineBehavior(std::string_view name, const ClassPtr& base = OrvelBehavior::Class()) {
+ClassPtr DefineBehavior(std::string_view name, const ClassPtr& base) {
   static_assert(std::is_base_of_v<OrvelBehavior, T>, "behaviours derive from OrvelBehavior");
   return DefineClass<T>(base, name);
+}
+// The same over OrvelBehavior of that class table.
+template <class T>
+ClassPtr DefineBehavior(const value::ClassTable& classes, std::string_view name) {
+  return DefineBehavior<T>(name, OrvelBehavior::Class(classes));
 }
 
 }  // namespace glimmora::core

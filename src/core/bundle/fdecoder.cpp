@@ -39,8 +39,8 @@ void DescribeFDecoderClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FDecoder>(&MakeFDecoderRecord);
 }
 
-const ClassPtr& FDecoder::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FDecoder>();
+const ClassPtr& FDecoder::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FDecoder>();
 }
 
 void FDecoder::Initialize(const ofbs::TClass* cls) {

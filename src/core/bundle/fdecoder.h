@@ -30,7 +30,7 @@ namespace glimmora::core::bundle {
 
 class FDecoder : public Object {
  public:
-  static const ClassPtr& Class();
+  static const ClassPtr& Class(const value::ClassTable& classes);
 
   // Appends every member of the class entry, in order.
   void Initialize(const ofbs::TClass* cls);

@@ -46,8 +46,8 @@ void DescribeFEncoderClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FEncoder>(&MakeFEncoderRecord);
 }
 
-const ClassPtr& FEncoder::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FEncoder>();
+const ClassPtr& FEncoder::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FEncoder>();
 }
 
 EncoderPtr FEncoder::GetChild() {

@@ -24,7 +24,7 @@ class FSerializer;
 
 class FEncoder : public Object, public Encoder {
  public:
-  static const ClassPtr& Class();
+  static const ClassPtr& Class(const value::ClassTable& classes);
 
   EncoderPtr GetChild() override;
   // Offsets of the finished Member tables, in the order of the setter calls.

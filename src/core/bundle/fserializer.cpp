@@ -34,12 +34,13 @@ void DescribeFSerializerClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FSerializer>(&MakeFSerializerRecord);
 }
 
-const ClassPtr& FSerializer::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<FSerializer>();
+const ClassPtr& FSerializer::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<FSerializer>();
 }
 
+// The bundle readers and writers are made where no class table is at hand (free functions over bytes).
 std::shared_ptr<FSerializer> FSerializer::Make() {
-  return ConstructAs<FSerializer>(Class());
+  return ConstructAs<FSerializer>(Class(runtime::Current().Get<value::ClassTable>()));
 }
 
 EncoderPtr FSerializer::GetEncoder() {
@@ -47,7 +48,7 @@ EncoderPtr FSerializer::GetEncoder() {
 }
 
 FEncoderPtr FSerializer::NewEncoder() {
-  auto encoder = ConstructAs<FEncoder>(FEncoder::Class());
+  auto encoder = ConstructAs<FEncoder>(FEncoder::Class(value::ClassTableOf(*this)));
   encoder->serializer_ = std::static_pointer_cast<FSerializer>(shared_from_this());
   encoder->builder_ = builder_;
   encoders_.push_back(encoder);
@@ -55,7 +56,7 @@ FEncoderPtr FSerializer::NewEncoder() {
 }
 
 FDecoderPtr FSerializer::GetDecoder(const ofbs::TClass* cls, BufferPtr buffer) {
-  auto decoder = ConstructAs<FDecoder>(FDecoder::Class());
+  auto decoder = ConstructAs<FDecoder>(FDecoder::Class(value::ClassTableOf(*this)));
   decoder->serializer_ = std::static_pointer_cast<FSerializer>(shared_from_this());
   decoder->buffer_ = std::move(buffer);
   decoder->Initialize(cls);

@@ -45,7 +45,7 @@ class FSerializer : public Object, public Serializer {
   FSerializer();
   ~FSerializer() override;
 
-  static const ClassPtr& Class();
+  static const ClassPtr& Class(const value::ClassTable& classes);
   // A new serializer through its class record (with a static id, as Object's initialiser gives).
   static std::shared_ptr<FSerializer> Make();
 

@@ -18,7 +18,7 @@ class MSerializer;
 
 class MEncoder : public Object, public Encoder {
  public:
-  static const ClassPtr& Class();
+  static const ClassPtr& Class(const value::ClassTable& classes);
 
   EncoderPtr GetChild() override;
   // The attribute map itself.

@@ -23,12 +23,13 @@ void DescribeMSerializerClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MSerializer>(&MakeMSerializerRecord);
 }
 
-const ClassPtr& MSerializer::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<MSerializer>();
+const ClassPtr& MSerializer::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<MSerializer>();
 }
 
+// The bundle readers and writers are made where no class table is at hand (free functions over bytes).
 std::shared_ptr<MSerializer> MSerializer::Make() {
-  return ConstructAs<MSerializer>(Class());
+  return ConstructAs<MSerializer>(Class(runtime::Current().Get<value::ClassTable>()));
 }
 
 EncoderPtr MSerializer::GetEncoder() {
@@ -36,7 +37,7 @@ EncoderPtr MSerializer::GetEncoder() {
 }
 
 MEncoderPtr MSerializer::NewEncoder() {
-  auto encoder = ConstructAs<MEncoder>(MEncoder::Class());
+  auto encoder = ConstructAs<MEncoder>(MEncoder::Class(value::ClassTableOf(*this)));
   encoder->serializer_ = std::static_pointer_cast<MSerializer>(shared_from_this());
   encoders_.push_back(encoder);
   return encoder;
@@ -62,8 +63,8 @@ void DescribeMEncoderClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MEncoder>(&MakeMEncoderRecord);
 }
 
-const ClassPtr& MEncoder::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<MEncoder>();
+const ClassPtr& MEncoder::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<MEncoder>();
 }
 
 EncoderPtr MEncoder::GetChild() {

@@ -19,7 +19,7 @@ using MEncoderPtr = std::shared_ptr<MEncoder>;
 
 class MSerializer : public Object, public Serializer {
  public:
-  static const ClassPtr& Class();
+  static const ClassPtr& Class(const value::ClassTable& classes);
   static std::shared_ptr<MSerializer> Make();
 
   EncoderPtr GetEncoder() override;

@@ -23,8 +23,8 @@ void DescribeStackClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<Stack>(&MakeClass);
 }
 
-const ClassPtr& Stack::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<Stack>();
+const ClassPtr& Stack::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<Stack>();
 }
 
 TablePtr Stack::list() const {

@@ -12,7 +12,7 @@ namespace glimmora::core {
 
 class Stack : public Object {
  public:
-  static const ClassPtr& Class();
+  static const ClassPtr& Class(const value::ClassTable& classes);
 
   void Init();  // also Reset and Clear: a new empty list
   void Reset() { Init(); }

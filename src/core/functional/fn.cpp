@@ -20,13 +20,15 @@ const Fn& Wrapped(const Value& receiver) {
   return *fn;
 }
 
-ClassPtr MakeClass() {
+ClassPtr MakeClass(value::ClassTable& classes) {
   ClassPtr cls = DefineClass<Fn>(ObjectClass(), std::nullopt);
   using Step = const Value&;
   Describe<Fn>(*cls)
       .Method("new", [](Fn& self, const Value& tab) { self.SetBound("tab", tab); })
       .Function("Just",
-                [](Args elements) { return Value(Fn::Just(Values(elements.begin(), elements.end()))); })
+                [&classes](Args elements) {
+                  return Value(Fn::Just(classes, Values(elements.begin(), elements.end())));
+                })
       .Function("ForEach", [](const Value& s, Step f) { return Value(Wrapped(s).ForEach(Fn::StepOf(f))); })
       .Function("Map", [](const Value& s, Step f) { return Value(Wrapped(s).Map(Fn::StepOf(f))); })
       .Function("Filter", [](const Value& s, Step f) { return Value(Wrapped(s).Filter(Fn::StepOf(f))); })
@@ -51,16 +53,16 @@ void DescribeFnClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<Fn>(&MakeClass);
 }
 
-const ClassPtr& Fn::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<Fn>();
+const ClassPtr& Fn::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<Fn>();
 }
 
-FnPtr Fn::Of(Value value) {
-  return ConstructAs<Fn>(Class(), {std::move(value)});
+FnPtr Fn::Of(const value::ClassTable& classes, Value value) {
+  return ConstructAs<Fn>(Class(classes), {std::move(value)});
 }
 
-FnPtr Fn::Just(const Values& elements) {
-  return Of(Value(Table::List(elements)));
+FnPtr Fn::Just(const value::ClassTable& classes, const Values& elements) {
+  return Of(classes, Value(Table::List(elements)));
 }
 
 Fn::Step Fn::StepOf(const Value& func) {
@@ -98,7 +100,7 @@ FnPtr Fn::ForEach(const Step& func) const {
     const std::int64_t n = list->length();
     for (std::int64_t i = 1; i <= n; ++i) func(list->at(i));
   }
-  return Of(tab_);
+  return Of(value::ClassTableOf(*this), tab_);
 }
 
 FnPtr Fn::Map(const Step& func) const {
@@ -107,7 +109,7 @@ FnPtr Fn::Map(const Step& func) const {
     const std::int64_t n = list->length();
     for (std::int64_t i = 1; i <= n; ++i) result->rawset(i, func(list->at(i)));
   }
-  return Of(Value(result));
+  return Of(value::ClassTableOf(*this), Value(result));
 }
 
 FnPtr Fn::Filter(const Step& func) const {
@@ -119,7 +121,7 @@ FnPtr Fn::Filter(const Step& func) const {
       if (func(element).truthy()) result->push(std::move(element));
     }
   }
-  return Of(Value(result));
+  return Of(value::ClassTableOf(*this), Value(result));
 }
 
 FnPtr Fn::Dedup() const {
@@ -132,7 +134,7 @@ FnPtr Fn::Dedup() const {
       if (seen.insert(element).second) result->push(std::move(element));
     }
   }
-  return Of(Value(result));
+  return Of(value::ClassTableOf(*this), Value(result));
 }
 
 FnPtr Fn::Reduce(Value seed, const Fold& func) const {
@@ -141,7 +143,7 @@ FnPtr Fn::Reduce(Value seed, const Fold& func) const {
     const std::int64_t n = list->length();
     for (std::int64_t i = 1; i <= n; ++i) accumulated = func(accumulated, list->at(i));
   }
-  return Of(std::move(accumulated));
+  return Of(value::ClassTableOf(*this), std::move(accumulated));
 }
 
 FnPtr Fn::Concat(const Value& list) const {
@@ -156,7 +158,7 @@ FnPtr Fn::Concat(const Value& list) const {
   } else if (!list.isAbsent()) {
     ERROR("Fn:Concat: a list is required, not " + std::string(KindName(list.kind())));
   }
-  return Of(Value(result));
+  return Of(value::ClassTableOf(*this), Value(result));
 }
 
 FnPtr Fn::FlatMap(const Step& func) const {
@@ -174,37 +176,37 @@ FnPtr Fn::FlatMap(const Step& func) const {
       for (std::int64_t j = 1; j <= m; ++j) result->push(parts->at(j));
     }
   }
-  return Of(Value(result));
+  return Of(value::ClassTableOf(*this), Value(result));
 }
 
 FnPtr Fn::TableKeys() const {
   TablePtr result = Table::Make();
   if (TablePtr map = Wrapped("TableKeys"))
     for (const auto& [k, v] : *map) result->push(k);
-  return Of(Value(result));
+  return Of(value::ClassTableOf(*this), Value(result));
 }
 
 FnPtr Fn::TableValues() const {
   TablePtr result = Table::Make();
   if (TablePtr map = Wrapped("TableValues"))
     for (const auto& [k, v] : *map) result->push(v);
-  return Of(Value(result));
+  return Of(value::ClassTableOf(*this), Value(result));
 }
 
 FnPtr Fn::First() const {
   TablePtr list = Wrapped("First");
-  return Of(list ? list->at(1) : Value());
+  return Of(value::ClassTableOf(*this), list ? list->at(1) : Value());
 }
 
 FnPtr Fn::Last() const {
   TablePtr list = Wrapped("Last");
-  return Of(list && list->length() > 0 ? list->at(list->length()) : Value());
+  return Of(value::ClassTableOf(*this), list && list->length() > 0 ? list->at(list->length()) : Value());
 }
 
 FnPtr Fn::Wrap() const {
   TablePtr result = Table::Make();
   result->rawset(1, tab_);
-  return Of(Value(result));
+  return Of(value::ClassTableOf(*this), Value(result));
 }
 
 FnPtr Fn::Merge(const Value& map) const {
@@ -216,7 +218,7 @@ FnPtr Fn::Merge(const Value& map) const {
   } else if (!map.isAbsent()) {
     ERROR("Fn:Merge: a table is required, not " + std::string(KindName(map.kind())));
   }
-  return Of(Value(result));
+  return Of(value::ClassTableOf(*this), Value(result));
 }
 
 }  // namespace glimmora::core

@@ -31,9 +31,9 @@ class Fn : public Object {
   using Fold = std::function<Value(const Value& accumulated, const Value& element)>;
 
   // The class record; "new" takes the value to wrap, "Just" (called on the class) the elements.
-  static const ClassPtr& Class();
-  static FnPtr Of(Value value);
-  static FnPtr Just(const Values& elements);
+  static const ClassPtr& Class(const value::ClassTable& classes);
+  static FnPtr Of(const value::ClassTable& classes, Value value);
+  static FnPtr Just(const value::ClassTable& classes, const Values& elements);
   // A script function as a step or a fold (its first result).
   static Step StepOf(const Value& func);
   static Fold FoldOf(const Value& func);

@@ -45,8 +45,8 @@ void DescribeActorNodeClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<ActorNode>(&MakeClass);
 }
 
-const ClassPtr& ActorNode::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<ActorNode>();
+const ClassPtr& ActorNode::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<ActorNode>();
 }
 
 namespace {

@@ -21,7 +21,7 @@ namespace glimmora::core {
 class ActorNode : public Object {
  public:
   // The class record, registered as "ActorNode" (base Object) on first use.
-  static const ClassPtr& Class();
+  static const ClassPtr& Class(const value::ClassTable& classes);
 
   value::NativePtr GetNativeNode() const { return rawget("node").asHandle(); }
   // Replaces `node`; the native node's back link is not touched.

@@ -180,12 +180,13 @@ void DescribeObjectStateWrapperClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<ObjectStateWrapper>(&MakeObjectStateWrapperRecord);
 }
 
-const ClassPtr& ObjectStateWrapper::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<ObjectStateWrapper>();
+const ClassPtr& ObjectStateWrapper::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<ObjectStateWrapper>();
 }
 
-std::shared_ptr<ObjectStateWrapper> ObjectStateWrapper::Make(const Value& object) {
-  return ConstructAs<ObjectStateWrapper>(Class(), {object});
+std::shared_ptr<ObjectStateWrapper> ObjectStateWrapper::Make(const value::ClassTable& classes,
+                                                             const Value& object) {
+  return ConstructAs<ObjectStateWrapper>(Class(classes), {object});
 }
 
 void ObjectStateWrapper::Join(const Value& object) {

@@ -34,12 +34,12 @@ class ObjectStateWrapper : public Object {
   // The class record: an extension of Object without a name (no type id, not registered). Calling
   // it with the object makes a wrapper, as Make does; its operations are those below by name, with
   // Update and Reset on the class.
-  static const ClassPtr& Class();
+  static const ClassPtr& Class(const value::ClassTable& classes);
 
   // Takes the object's identity and joins its record, making it when there is none (prevs and nexts
   // empty, currs the present values). An object without an identity gives a wrapper that tracks
   // nothing (logged).
-  static std::shared_ptr<ObjectStateWrapper> Make(const Value& object);
+  static std::shared_ptr<ObjectStateWrapper> Make(const value::ClassTable& classes, const Value& object);
 
   // Leaves the record, which goes with its last wrapper; the wrapper then tracks nothing.
   void Unref();

@@ -16,6 +16,7 @@
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/function.h"
 #include "value/text_form.h"
 
@@ -118,7 +119,8 @@ void UserscriptHost::_OnDestroy() {
 
 void RegisterUserscriptHost(runtime::Runtime& runtime) {
   runtime::Runtime* rt = &runtime;
-  value::ClassPtr cls = core::DefineBehavior<UserscriptHost>("UserscriptHost");
+  value::ClassPtr cls =
+      core::DefineBehavior<UserscriptHost>(runtime.Get<value::ClassTable>(), "UserscriptHost");
   cls->setFactory([rt] {
     auto host = std::make_shared<UserscriptHost>();
     host->runtime = rt;

@@ -187,8 +187,8 @@ namespace {
 template <class T>
 value::ClassPtr MakeClass(runtime::Runtime& runtime, const char* name, bool withQueue) {
   value::ClassTable& classes = runtime.Get<value::ClassTable>();
-  value::ClassPtr cls =
-      core::DefineClass<T>(core::ActorNode::Class(), name, [withQueue](T& self, const value::Values& args) {
+  value::ClassPtr cls = core::DefineClass<T>(
+      core::ActorNode::Class(classes), name, [withQueue](T& self, const value::Values& args) {
         if (withQueue) self.rawset("filterqueue", value::Int(1));
         self.rawset("scriptPath", args.empty() ? Value() : args.front());
       });

@@ -24,9 +24,10 @@ namespace glimmora::engine {
 class ParticleActor : public core::ActorNode {
  public:
   static constexpr const char* kDefaultMaterial = "comm:documents/material/particle_default.mat";
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
   // Constructs a particle node of the scene (a stand-alone emitter without one).
-  static std::shared_ptr<ParticleActor> Make(const tamrixcore::ScenePtr& scene);
+  static std::shared_ptr<ParticleActor> Make(const value::ClassTable& classes,
+                                             const tamrixcore::ScenePtr& scene);
 
   tamrixcore::CPUEmitterPtr Emitter() const;
   tamrixcore::ModifierPtr Modifier() const;

@@ -60,7 +60,7 @@ void EditingOperations(value::ClassTable& classes, const value::ClassPtr& cls) {
 }
 
 value::ClassPtr MakeParticleNodeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineClass<ParticleActor>(core::ActorNode::Class(), "ParticleNode");
+  value::ClassPtr cls = core::DefineClass<ParticleActor>(core::ActorNode::Class(classes), "ParticleNode");
   Operations(classes, cls).Method("new", [](ParticleActor& self, const Value& scene) {
     self.Initialize(scene.asHandleOf<tc::Scene>());
   });
@@ -105,12 +105,13 @@ void DescribeParticleActorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<ParticleActor>(&MakeParticleNodeClass);
 }
 
-const value::ClassPtr& ParticleActor::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<ParticleActor>();
+const value::ClassPtr& ParticleActor::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<ParticleActor>();
 }
 
-std::shared_ptr<ParticleActor> ParticleActor::Make(const tc::ScenePtr& scene) {
-  return core::ConstructAs<ParticleActor>(Class(), {scene ? Value(scene) : Value()});
+std::shared_ptr<ParticleActor> ParticleActor::Make(const value::ClassTable& classes,
+                                                   const tc::ScenePtr& scene) {
+  return core::ConstructAs<ParticleActor>(Class(classes), {scene ? Value(scene) : Value()});
 }
 
 void FillStoredEmitter(const Value& object, const Value& attributes, const Value&) {
@@ -138,15 +139,16 @@ void FillStoredEmitter(const Value& object, const Value& attributes, const Value
 
 void InstallParticleActor() {
   RegisterParticleSlots();  // an engine reset forgets the slots; every load of the module registers them
-  DescribeParticleActorClass(runtime::Current().Get<value::ClassTable>());
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeParticleActorClass(classes);
   // The bundle system keeps the hooks; it refuses a second hook for a type name.
   auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
   if (!system.FindMemberFiller("CPUEmitter")) system.OnDeserialize("CPUEmitter", FillStoredEmitter);
   if (!system.FindMemberFiller("ParticleNode")) system.OnDeserialize("ParticleNode", FillStoredActor);
-  SceneNodeClasses().particle = [](const ScenePtr& scene) {
-    return Value(std::static_pointer_cast<value::Table>(ParticleActor::Make(scene)));
+  SceneNodeClasses().particle = [&classes](const ScenePtr& scene) {
+    return Value(std::static_pointer_cast<value::Table>(ParticleActor::Make(classes, scene)));
   };
-  LayerModuleMembers().ParticleNode = [] { return Value(ParticleActor::Class()); };
+  LayerModuleMembers().ParticleNode = [&classes] { return Value(ParticleActor::Class(classes)); };
 }
 
 }  // namespace glimmora::engine

@@ -81,7 +81,7 @@ void FillActor(const Value& object, const Value& attributes, const Value& nodes)
 }
 
 value::ClassPtr MakeGenericNode(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineClass<GenericNode>(core::ActorNode::Class(), "GenericNode");
+  value::ClassPtr cls = core::DefineClass<GenericNode>(core::ActorNode::Class(classes), "GenericNode");
   Operations<GenericNode>(classes, cls).Method("new", [](GenericNode& self, const Value& host) {
     NodePtr node = MakeNode(host);
     self.rawset("node", Value(node));
@@ -129,7 +129,7 @@ value::ClassPtr MakeGenericNode(value::ClassTable& classes) {
 }
 
 value::ClassPtr MakeJointNode(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineClass<JointNode>(core::ActorNode::Class(), "JointNode");
+  value::ClassPtr cls = core::DefineClass<JointNode>(core::ActorNode::Class(classes), "JointNode");
   Operations<JointNode>(classes, cls).Method("new", [](JointNode& self, const Value& host) {
     NodePtr node = MakeNode(host);
     self.rawset("node", Value(node));
@@ -170,16 +170,16 @@ void DescribeGenericNodeClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<GenericNode>(&MakeGenericNode);
 }
 
-const value::ClassPtr& GenericNode::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<GenericNode>();
+const value::ClassPtr& GenericNode::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<GenericNode>();
 }
 
 void DescribeJointNodeClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<JointNode>(&MakeJointNode);
 }
 
-const value::ClassPtr& JointNode::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<JointNode>();
+const value::ClassPtr& JointNode::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<JointNode>();
 }
 
 void InstallScriptActors() {
@@ -191,7 +191,7 @@ void InstallScriptActors() {
   auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
   system.OnDeserialize("GenericNode", FillActor);
   system.OnDeserialize("JointNode", FillActor);
-  LayerModuleMembers().GenericNode = [] { return Value(GenericNode::Class()); };
+  LayerModuleMembers().GenericNode = [&classes] { return Value(GenericNode::Class(classes)); };
 }
 
 }  // namespace glimmora::engine

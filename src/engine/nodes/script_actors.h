@@ -28,7 +28,7 @@ namespace glimmora::engine {
 
 class GenericNode : public core::ActorNode {
  public:
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 };
 
 // Describes the script class of GenericNode in the runtime's class table (when its library installs).
@@ -36,7 +36,7 @@ void DescribeGenericNodeClass(value::ClassTable& classes);
 
 class JointNode : public core::ActorNode {
  public:
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 };
 
 // Describes the script class of JointNode in the runtime's class table (when its library installs).

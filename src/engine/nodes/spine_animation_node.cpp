@@ -162,7 +162,8 @@ void NodeOperations(value::ClassTable& classes, const value::ClassPtr& cls) {
 }
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineClass<SpineAnimationNode>(core::ActorNode::Class(), "SpineAnimationNode");
+  value::ClassPtr cls =
+      core::DefineClass<SpineAnimationNode>(core::ActorNode::Class(classes), "SpineAnimationNode");
   Operations(classes, cls).Method("new", [](core::ActorNode& self, const Value& scene) {
     Construct(self, scene);
   });
@@ -198,19 +199,20 @@ void DescribeSpineAnimationNodeClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<SpineAnimationNode>(&MakeClass);
 }
 
-const value::ClassPtr& SpineAnimationNode::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<SpineAnimationNode>();
+const value::ClassPtr& SpineAnimationNode::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<SpineAnimationNode>();
 }
 
 void InstallSpineAnimationNode() {
-  DescribeSpineAnimationNodeClass(runtime::Current().Get<value::ClassTable>());
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  DescribeSpineAnimationNodeClass(classes);
   // The hooks live as long as the bundle system that holds them: registered once for it.
   auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
   if (!system.FindMemberFiller("SpineAnimationNode"))
     system.OnDeserialize("SpineAnimationNode", FillSpineActor);
   if (!system.FindMemberFiller("SpineNode")) system.OnDeserialize("SpineNode", FillSpineNode);
-  SceneNodeClasses().spine = [](const ScenePtr& scene) {
-    return Value(core::Construct(SpineAnimationNode::Class(), {Value(scene)}));
+  SceneNodeClasses().spine = [&classes](const ScenePtr& scene) {
+    return Value(core::Construct(SpineAnimationNode::Class(classes), {Value(scene)}));
   };
 }
 

@@ -22,7 +22,7 @@ namespace glimmora::engine {
 
 class SpineAnimationNode : public core::ActorNode {
  public:
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 };
 
 // Describes the script class of SpineAnimationNode in the runtime's class table (when its library installs).

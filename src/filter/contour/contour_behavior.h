@@ -46,7 +46,7 @@ class ContourBehavior : public core::OrvelBehavior {
   static constexpr int kFeatherSequence = -600;
   static constexpr double kLine = 2.0, kDynamic = 2.0;
 
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
   ContourBehavior();
   ~ContourBehavior() override;
 

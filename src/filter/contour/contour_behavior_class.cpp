@@ -69,8 +69,8 @@ void RegisterChoices(const value::ClassPtr& cls) {
                                  m::Accessors(&B::GetContourMaskType, &B::SetContourMaskType)));
 }
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineBehavior<B>("ContourBehavior");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<B>(classes, "ContourBehavior");
   RegisterValues(cls);
   RegisterRanges(cls);
   RegisterLists(cls);
@@ -84,8 +84,8 @@ void DescribeContourBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<ContourBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& ContourBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<ContourBehavior>();
+const value::ClassPtr& ContourBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<ContourBehavior>();
 }
 
 }  // namespace glimmora::filter

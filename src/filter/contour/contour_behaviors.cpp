@@ -62,9 +62,9 @@ value::Value ElementsList() {
   return value::Value(core::Construct(array, {NewItemMaker(), getter, setter}));
 }
 
-value::ClassPtr MakeClass() {
-  ContourBehavior::Class();  // the elements' class, which stored elements are made by
-  value::ClassPtr cls = core::DefineBehavior<C>("ContourBehaviors");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  ContourBehavior::Class(classes);  // the elements' class, which stored elements are made by
+  value::ClassPtr cls = core::DefineBehavior<C>(classes, "ContourBehaviors");
   core::MemberRegister(cls, "contour_num", m::Plain(m::Field(&C::contour_num)));
   value::TablePtr tag = value::Table::Make();
   tag->rawset("type", value::Value("defaultClosed"));
@@ -72,17 +72,17 @@ value::ClassPtr MakeClass() {
   return cls;
 }
 
-value::ClassPtr MakeEmptyClass() {
-  return core::DefineBehavior<core::OrvelBehavior>("ContourBehavior1");
+value::ClassPtr MakeEmptyClass(value::ClassTable& classes) {
+  return core::DefineBehavior<core::OrvelBehavior>(classes, "ContourBehavior1");
 }
 
 }  // namespace
 
 namespace {
 
-value::ClassPtr MakeContourBehaviorsRecord() {
-  MakeEmptyClass();
-  return MakeClass();
+value::ClassPtr MakeContourBehaviorsRecord(value::ClassTable& classes) {
+  MakeEmptyClass(classes);
+  return MakeClass(classes);
 }
 
 }  // namespace
@@ -92,14 +92,14 @@ void DescribeContourBehaviorsClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<ContourBehaviors>(&MakeContourBehaviorsRecord);
 }
 
-const value::ClassPtr& ContourBehaviors::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<ContourBehaviors>();
+const value::ClassPtr& ContourBehaviors::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<ContourBehaviors>();
 }
 
 void RegisterContourBehaviorFile(value::ClassTable& classes) {
   DescribeContourBehaviorsClass(classes);
-  core::RegisterBehaviorFile(kContourBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(ContourBehaviors::Class()));
+  core::RegisterBehaviorFile(kContourBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(ContourBehaviors::Class(classes)));
   });
 }
 
@@ -123,7 +123,7 @@ std::vector<std::shared_ptr<ContourBehavior>> ContourBehaviors::Elements() const
 
 std::shared_ptr<ContourBehavior> ContourBehaviors::NewElement() {
   contour_num += 1;
-  auto element = core::ConstructAs<ContourBehavior>(ContourBehavior::Class());
+  auto element = core::ConstructAs<ContourBehavior>(ContourBehavior::Class(value::ClassTableOf(*this)));
   if (element) element->OnCreateRender(Host(), static_cast<std::int64_t>(contour_num));
   return element;
 }

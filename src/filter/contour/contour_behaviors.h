@@ -25,7 +25,7 @@ inline constexpr const char* kContourBehaviorPath = "scrs:behavior/contour_behav
 
 class ContourBehaviors : public core::OrvelBehavior {
  public:
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
 
   double contour_num = 0;
   std::int64_t render_order = 0;

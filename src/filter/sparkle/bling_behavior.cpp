@@ -105,8 +105,8 @@ value::Value BlendChoices() {
                       {value::Value(choices), Getter(&B::GetBlendMode), Setter(&B::SetBlendMode)}));
 }
 
-value::ClassPtr MakeClass() {
-  value::ClassPtr cls = core::DefineBehavior<B>("BlingBehavior");
+value::ClassPtr MakeClass(value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineBehavior<B>(classes, "BlingBehavior");
   const auto& t = core::types::ScriptTypes();
   core::MemberRegister(cls, "texture_path", PathMember(&B::GetTexturePath, &B::SetTexturePath));
   core::MemberRegister(cls, "second_texture_path",
@@ -160,14 +160,14 @@ void DescribeBlingBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<BlingBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& BlingBehavior::Class() {
-  return runtime::Current().Get<value::ClassTable>().ScriptClass<BlingBehavior>();
+const value::ClassPtr& BlingBehavior::Class(const value::ClassTable& classes) {
+  return classes.ScriptClass<BlingBehavior>();
 }
 
 void RegisterBlingBehaviorFile(value::ClassTable& classes) {
   DescribeBlingBehaviorClass(classes);
-  core::RegisterBehaviorFile(kBlingBehaviorPath, [] {
-    return value::Value(std::static_pointer_cast<value::Table>(BlingBehavior::Class()));
+  core::RegisterBehaviorFile(kBlingBehaviorPath, [&classes] {
+    return value::Value(std::static_pointer_cast<value::Table>(BlingBehavior::Class(classes)));
   });
 }
 

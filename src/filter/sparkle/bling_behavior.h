@@ -41,7 +41,7 @@ class BlingBehavior : public core::OrvelBehavior {
  public:
   static constexpr const char* kMaterial = "docs:blingbling/material/render_bling_v2.material";
   static constexpr int kPatchSequence = -4000;
-  static const value::ClassPtr& Class();
+  static const value::ClassPtr& Class(const value::ClassTable& classes);
   ~BlingBehavior() override;
 
   std::string GetTexturePath() const { return texture_path_; }

@@ -8,6 +8,7 @@
 
 #include "core/behavior/orvel_behavior.h"
 #include "core/object_model.h"
+#include "runtime/runtime.h"
 
 #include "value/class_table.h"
 
@@ -22,7 +23,7 @@ namespace glimmora::pages::behaviors {
 // defaults.
 template <class T>
 value::ClassPtr DefineRuntimeBehavior(runtime::Runtime& runtime, std::string_view name, void (*init)(T&)) {
-  value::ClassPtr cls = core::Extend(core::OrvelBehavior::Class(), name);
+  value::ClassPtr cls = core::Extend(core::OrvelBehavior::Class(runtime.Get<value::ClassTable>()), name);
   cls->setFactory([&runtime] { return std::make_shared<T>(runtime); });
   cls->defDirect("new", [init](value::Args args, value::Results&) {
     if (args.empty()) return;

@@ -7,6 +7,7 @@
 
 #include "core/logging.h"
 #include "engine/resources/device_resource.h"
+#include "maths/view_camera.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/nodes/parameter_slots.h"
 #include "value/table.h"
@@ -56,7 +57,13 @@ void AndroidIosVideoCutter::Initialize(const tamrixcore::CameraPtr& camera, cons
   publish_(engine::DeviceResource::DEVICE_CAPTURE, mCamTexEntity);
   node = std::make_shared<render::QuadNode>();
   node->CreateResource(kVideoQuadMaterial, false);
-  if (camera) node->SetSequence(camera->GetSequence());
+  if (!camera) return;
+  node->SetSequence(camera->GetSequence());
+  // The blit places the quad's corners through the camera: one unit in front of it the quad is scaled
+  // to the camera's view, which it then fills.
+  const maths::vector2 half = maths::HalfViewAtUnitDepth(camera->GetCameraResolution());
+  node->SetLocalPosition(0, 0, -kVideoQuadDepth);
+  node->SetLocalScale(half.x * kVideoQuadDepth, half.y * kVideoQuadDepth, 1);
 }
 
 bool AndroidIosVideoCutter::Update(double) {

@@ -5,9 +5,10 @@
 //   Initialize(camera)   a placeholder, so that items loaded before the first frame find a texture
 //                        under the capture name: a 16 x 16 PF_R8G8B8 pixel stream made a writable
 //                        texture (clamped to its edges, linear filters, its source kept), published as
-//                        "DEVICE_CAPTURE"; and the full-screen quad of the blit material, unflipped,
-//                        at the camera's sequence, which shows no video until the first frame. The
-//                        folder, pattern and point file are not used.
+//                        "DEVICE_CAPTURE"; and the quad of the blit material, unflipped, at the
+//                        camera's sequence, one unit in front of the camera and scaled to fill its view,
+//                        which shows no video until the first frame. The folder, pattern and point file
+//                        are not used.
 //   Update(dt)           true; the host's texture changes content by itself.
 //   GetVideoTexture()    the current texture: the placeholder until the first good SetTexture.
 //   SetTexture(size, id) logs "video size w: " + width + " h: " + height and keeps the size; with a
@@ -29,6 +30,8 @@ inline constexpr const char* kAndroidIosVideoCutterModule =
     "assets/script/videocutter/android_ios_video_cutter";
 inline constexpr const char* kVideoQuadMaterial = "comm:documents/material/imageblit.material";
 inline constexpr int kPlaceholderSide = 16;
+// How far in front of the camera the video quad stands.
+inline constexpr float kVideoQuadDepth = 1.0f;
 
 class AndroidIosVideoCutter final : public VideoSource {
  public:

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "feature/page_entry.h"
 #include "pages/cutter/android_ios_video_cutter.h"
 #include "pages/cutter/audio_record.h"
 #include "pages/cutter/audio_stretch.h"
+#include "pages/cutter/main_cutter.h"
 #include "pages/cutter/script_modules.h"
 #include "pages/cutter/smart_enhance_proxy.h"
 #include "pages/cutter/video_cutter.h"
@@ -21,6 +23,8 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide(std::make_shared<AudioRecord>());
   runtime.Provide(std::make_shared<SmartEnhanceProxy>());
   RegisterScriptModules(runtime);
+  runtime.Get<feature::PageEntries>().Register(
+      kMainCutter, [](runtime::Runtime& rt) { return std::make_unique<main_cutter>(rt); });
 }
 
 }  // namespace glimmora::pages::cutter

@@ -1,47 +1,64 @@
+// The video-editing page's entry: its load, its start-up and exit, the frame step and the video and
+// output operations.
 #include "pages/cutter/main_cutter.h"
 
+#include <cmath>
 #include <utility>
 
 #include "blueprint_events/transaction_center.h"
 #include "core/debug/orvel_debug.h"
 #include "core/global_flags.h"
-#include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "engine/resources/device_resource.h"
+#include "engine/scene/scene_manager_extension.h"
+#include "feature/script_garbage.h"
 #include "pages/cutter/audio_record.h"
 #include "pages/cutter/audio_stretch.h"
 #include "pages/cutter/entry_arguments.h"
 #include "pages/cutter/smart_enhance_proxy.h"
+#include "pages/cutter/video_cutter.h"
 #include "platform/corelib/log.h"
+#include "platform/corelib/timer_system.h"
 #include "platform/host/dovrapp.h"
-#include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
-#include "platform/tamrixcore/render_component.h"
-#include "platform/tamrixcore/transform_component.h"
 #include "render/defaults/defined.h"
+#include "render/nodes/camera_node.h"
+#include "render/nodes/default_scene.h"
+#include "render/textures/emptyimage.h"
+#include "render/textures/textureloader.h"
 #include "runtime/runtime.h"
 #include "scenefx/editor_mix_effect_manager.h"
 #include "scenefx/editor_sdf_subtitle_manager.h"
 #include "scenefx/editor_touch_magic_manager.h"
+#include "value/text_form.h"
 
 namespace glimmora::pages::cutter {
 namespace {
 
-constexpr const char* kVideoMaterial = "comm:documents/material/imageblit.material";
+constexpr const char* kSyncUpdate = "SyncUpdate";
+constexpr const char* kOnTouch = "OnTouch";
+constexpr float kNear = 0.01f;
+constexpr float kFar = 20.0f;
 
 std::uint32_t HostId(std::int64_t id) {
   return id > 0 && id <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(id) : 0u;
 }
 
-value::Values Yes() {
-  return {value::Bool(true)};
+core::OrvelDebug& Debug() {
+  const core::HostFlags& flags = core::Flags();
+  return core::OrvelDebug::Load({flags.On(core::Platform::Windows), flags.On(core::Platform::MacOS)});
+}
+
+std::string Tagged(const char* what) {
+  return std::string("[") + main_cutter::TAG + "::" + what + "]";
 }
 
 }  // namespace
 
-main_cutter::main_cutter(runtime::Runtime& runtime, bool ptsIsFrameTime, Clock clock)
+main_cutter::main_cutter(runtime::Runtime& runtime)
     : Page(runtime, kMainCutter, Setup()),
+      clock(runtime.Get<corelib::ITimerSystem>(), shell::ClockPolicy::Unclamped),
       runtime_(runtime),
       mix_(runtime.Get<scenefx::EditorMixEffectManager>()),
       touch_(runtime.Get<scenefx::EditorTouchMagicManager>()),
@@ -49,16 +66,19 @@ main_cutter::main_cutter(runtime::Runtime& runtime, bool ptsIsFrameTime, Clock c
       stretch_(runtime.Get<AudioStretch>()),
       record_(runtime.Get<AudioRecord>()),
       proxy_(runtime.Get<SmartEnhanceProxy>()),
-      ptsIsFrameTime_(ptsIsFrameTime),
-      clock_(std::move(clock)) {
+      videoCutter_(runtime.Get<VideoCutter>()) {
   RunLoadEffects();
-  BindEntries();
+  BindLifecycle();
+  BindItemEntries();
+  BindSubtitleEntries();
+  BindServiceEntries();
 }
 
 shell::PageSetup main_cutter::Setup() {
   shell::PageSetup setup;
   setup.load.jitLine = false;  // said after the default scene is set (RunLoadEffects)
   setup.globals.needPause = shell::SetIn::OutsideEditor;  // in editor mode only _Agent
+  setup.execOperation = false;                            // the page evaluates no command text
   return setup;
 }
 
@@ -67,36 +87,66 @@ shell::PageSetup main_cutter::Setup() {
 void main_cutter::RunLoadEffects() {
   runtime::RuntimeScope scope(runtime_);
   render::SetDefaultSceneName(kVideoPageScene);
-  const core::HostFlags& flags = core::Flags();
-  const core::OrvelDebug& debug =
-      core::OrvelDebug::Load({flags.On(core::Platform::Windows), flags.On(core::Platform::MacOS)});
-  if (flags.On(core::Platform::Android) || debug.ProfilerSwitch()) core::LOG("turn off jit");
+  if (core::Flags().On(core::Platform::Android) || Debug().ProfilerSwitch()) core::LOG("turn off jit");
 }
 
 main_cutter::~main_cutter() {
-  Exit();
+  Exit();  // the framework calls back no page that is gone
 }
 
-void main_cutter::Exit() {
-  if (!cutterScene) return;
-  runtime_.Get<tamrixcore::Engine>().GetSceneManager().DeleteScene(cutterScene);
-  cutterScene = nullptr;
-  mainCamera = nullptr;
-  subtitles_.Exit();
-  runtime_.Get<blueprint_events::TransactionCenter>().SetOnRequest(nullptr);
+void main_cutter::BindLifecycle() {
+  using Whole = std::int64_t;
+  Offer(Op::Initialize, [this](const value::Values&) { return value::Values{value::Bool(Initialize())}; });
+  Bind(Op::Exit, [this] { return Exit(); });  // an exit does not start the page
+  Offer(Op::SyncUpdate, [this](const value::Values&) {
+    FrameStep();
+    return value::Values{};
+  });
+  Offer(Op::Update, [this](const value::Values&) {
+    FrameStep();
+    return value::Values{};
+  });
+  Offer(Op::OnTouch, [this](const value::Values& args) {
+    const value::Value touch = args.empty() ? value::Nil() : args.front();
+    if (const auto info = touch.asHandleOf<tamrixcore::TouchInfo>())
+      OnTouch(*info);
+    else
+      core::ERROR("main_cutter OnTouch needs a touch record");
+    return value::Values{};
+  });
+  Offer(Op::OnResizeView, TypedEntry("OnResizeView", [](Whole x, Whole y, Whole w, Whole h) {
+          core::LOG(Tagged("OnResizeView") + std::to_string(x) + " " + std::to_string(y) + " " +
+                    std::to_string(w) + " " + std::to_string(h));
+        }));
+  Offer(Op::OnRecordStart, [](const value::Values&) { return value::Values{value::Bool(true)}; });
+  Offer(Op::SetVideoTexture,
+        TypedEntry("SetVideoTexture", [this](const value::Value& size, const value::Value& id) {
+          return SetVideoTexture(size, id);
+        }));
+  Offer(Op::AttachRenderTarget, TypedEntry("AttachRenderTarget", [this](Whole fbo, Whole texture) {
+          return AttachRenderTarget(fbo, texture);
+        }));
+  Offer(Op::UpdateFrameIndexAndPts, TypedEntry("UpdateFrameIndexAndPts", [this](double index, double pts) {
+          frameIndex = index;
+          lastpts = pts;
+          return true;
+        }));
+  Offer(Op::EnableSmartEnhance,
+        TypedEntry("EnableSmartEnhance", [this](const value::Value& enable, Whole level, Whole shiftMs) {
+          return EnableSmartEnhance(enable, level, shiftMs);
+        }));
 }
 
 bool main_cutter::Initialize() {
-  if (cutterScene) return true;
-  cutterScene = runtime_.Get<tamrixcore::Engine>().GetSceneManager().CreateScene(kVideoPageScene);
-  video_ = std::make_shared<tamrixcore::TextureEntity>();
-  video_->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
-      maths::vector2(1.0f, 1.0f), std::vector<std::uint8_t>{0, 0, 0, 255}));
-  video_->CreateResource();
-  for (std::string_view name :
-       {engine::DeviceResource::DEVICE_CAPTURE, engine::DeviceResource::LAST_QUEUE_TEXTURE})
-    engine::DeviceResource::PushDeviceResource(name, value::Value(video_));
+  if (Started()) return true;
+  runtime::RuntimeScope scope(runtime_);
+  core::LOG(Tagged("initialize"));
+  cutterScene = render::GetOrCreateScene(kVideoPageScene);
   MakeMainCamera();
+  render::textureloader::Initialize();
+  render::emptyimage::Initialize();
+  video_ = videoCutter_.Load();
+  if (video_) video_->Initialize(mainCamera->GetNode(), kVideoFolder, kVideoPattern, kVideoPointFile);
   mix_.Initialize(kMixEffectSequenceBase);
   touch_.Initialize(kTouchMagicSequenceBase);
   subtitles_.Initialize(cutterScene, kSubtitleSequenceBase);
@@ -108,187 +158,135 @@ bool main_cutter::Initialize() {
         host::AI* ai = runtime.Get<host::BridgeModule>().RequireAI();
         if (ai && ai->Offers(host::AIOperation::OnRequest)) ai->OnRequest({type, id, timeoutMs, json});
       });
+  tamrixcore::Framework& framework = runtime_.Get<tamrixcore::Engine>().GetFramework();
+  framework.AddSynchronizeUpdateCallback(Agent(), kSyncUpdate);
+  framework.AddTouchCallback(Agent(), kOnTouch);
+  clock.Initialize();
+  frameIndex = lastpts = curdef = mixEffectPts = 0;
+  previewMode = false;
+  core::LOG(Tagged("initialize") + " done");
   return true;
 }
 
-// The main camera looks down -z over the view's [-1, 1] square and draws the video quad, which
-// samples the published video frame, first of all the page's cameras.
+// The main camera looks down -z from the origin; the video input draws at its sequence, under every
+// item's cameras.
 void main_cutter::MakeMainCamera() {
-  mainCamera = cutterScene->CreateNode(tamrixcore::CT_NODE);
-  mainCamera->SetName("VideoMainCamera");
-  auto camera = std::dynamic_pointer_cast<tamrixcore::CameraComponent>(
-      mainCamera->CreateComponent(tamrixcore::CT_CAMERA));
-  camera->CreateOrthographiProjection(0.1f, 10.0f);
-  camera->LookAt({0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
-  camera->SetSequence(kVideoMainCameraSequence);
-  camera->SetClearColor({0.0f, 0.0f, 0.0f, 1.0f});
-  camera->Recalculate();
-  camera->Activate();
-  tamrixcore::NodePtr quad = cutterScene->CreateNode(tamrixcore::CT_NODE);
-  quad->SetName("VideoFrameQuad");
-  quad->CreateComponent(tamrixcore::CT_TRANSFORM);
-  auto render =
-      std::dynamic_pointer_cast<tamrixcore::RenderComponent>(quad->CreateComponent(tamrixcore::CT_RENDER));
-  const int diffuse = runtime_.Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
-      tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kVideoMaterial));
-  // The frame's first row at the top of the view.
-  render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad());
-  render->PushMetadata(diffuse, std::make_shared<tamrixcore::TextureReferenceMetadata>(
-                                    std::string(engine::DeviceResource::DEVICE_CAPTURE)));
-  if (!render->CreateResource()) corelib::LogError("main_cutter: the video quad cannot be made");
+  mainCamera = std::make_shared<render::CameraNode>();
+  if (const tamrixcore::NodePtr node = mainCamera->GetCameraNode()) node->SetName("MainCamera");
+  mainCamera->CreateRealCameraProjection(kNear, kFar);
+  mainCamera->LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f});
+  mainCamera->Recalculate();
+  mainCamera->Activate();
+  mainCamera->SetSequenceCulling(false);
+  mainCamera->SetSequence(kVideoMainCameraSequence);
+}
+
+bool main_cutter::Exit() {
+  if (!Started()) return true;
+  runtime::RuntimeScope scope(runtime_);
+  tamrixcore::Framework& framework = runtime_.Get<tamrixcore::Engine>().GetFramework();
+  framework.RemoveSynchronizeUpdateCallback(Agent(), kSyncUpdate);
+  framework.RemoveTouchCallback(Agent(), kOnTouch);
+  auto& scenes = runtime_.Get<engine::SceneManagerExtension>();
+  const value::Value id = scenes.SceneType2SceneIDList()->get(kVideoPageScene);
+  if (const std::string* text = id.asString())
+    scenes.DeleteSceneByID(*text);
+  else
+    scenes.DeleteScene(cutterScene);
+  cutterScene = nullptr;
+  mainCamera = nullptr;
+  video_ = nullptr;
+  subtitles_.Exit();
+  return true;
+}
+
+std::int64_t main_cutter::ManagerIndex() const {
+  return static_cast<std::int64_t>(std::floor(frameIndex));
+}
+
+void main_cutter::FrameStep() {
+  if (!Started()) return;
+  runtime::RuntimeScope scope(runtime_);
+  const double dt = clock.Step();
+  runtime_.Get<blueprint_events::TransactionCenter>().Update(dt);
+  if (video_) video_->Update(dt);
+  proxy_.OnUpdated(dt);
+  const bool windows = core::Flags().On(core::Platform::Windows);
+  if (windows) {
+    curdef = dt;
+    frameIndex = std::fmod(frameIndex + kWindowsFrameRate * dt, kWindowsFrameWrap);
+    mixEffectPts = dt;
+  } else if (previewMode) {
+    curdef += dt * 1000.0;
+  } else {
+    curdef = lastpts;
+    mixEffectPts = lastpts;
+  }
+  mix_.updateFrameInfo(ManagerIndex(), mixEffectPts, windows);
+  touch_.updateFrameInfo(ManagerIndex(), curdef, windows);
+  subtitles_.UpdateFrameInfo(ManagerIndex(), mixEffectPts);
+  Debug().ProfilerUpdate();
+}
+
+void main_cutter::OnTouch(const tamrixcore::TouchInfo& touchinfo) {
+  if (Started()) touch_.SetTouchInfo(touchinfo);
+}
+
+bool main_cutter::SetVideoTexture(const value::Value& size, const value::Value& texId) {
+  runtime::RuntimeScope scope(runtime_);
+  if (!video_) {
+    core::ERROR("main_cutter SetVideoTexture: no video input on this platform");
+    return true;
+  }
+  video_->SetTexture(size, texId);
+  Collect();
+  if (const tamrixcore::TexturePtr current = video_->GetVideoTexture().first)
+    engine::DeviceResource::PushDeviceResource(engine::DeviceResource::LAST_QUEUE_TEXTURE,
+                                               value::Value(current));
+  return true;
 }
 
 bool main_cutter::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
-  if (!cutterScene) Initialize();
+  runtime::RuntimeScope scope(runtime_);
+  core::LOG(Tagged("AttachRenderTarget") + "platform android, fbo: " + std::to_string(fbo));
   const maths::vector2 size = runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution();
   rendertarget = std::make_shared<tamrixcore::RenderTargetEntity>();
   rendertarget->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, HostId(fbo), tamrixcore::ST_SWAP_D));
+      tamrixcore::RT_RENDER_TARGET_2D, size, HostId(fbo)));
   rendertarget->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, HostId(texture)));
   rendertarget->CreateResource();
   outputtexture = rendertarget->GetAttachment(tamrixcore::TA_COLOR_0);
-  mainCamera->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA)
-      ->AttachRenderTarget(rendertarget);
+  mainCamera->AttachRenderTarget(rendertarget);
   mix_.SetMainrt(rendertarget);
   touch_.SetMainrt(rendertarget);
   subtitles_.SetMainrt(rendertarget);
   return true;
 }
 
-bool main_cutter::SetVideoFrame(int width, int height, std::vector<std::uint8_t> rgba) {
-  if (!cutterScene) Initialize();
-  if (!video_->ChangeTextureBuffer(maths::vector2(static_cast<float>(width), static_cast<float>(height)),
-                                   std::move(rgba)))
-    return false;
+bool main_cutter::EnableSmartEnhance(const value::Value& enable, std::int64_t level, std::int64_t shiftMs) {
+  runtime::RuntimeScope scope(runtime_);
+  core::LOG(Tagged("EnableSmartEnhance") + "enable: " + value::ToText(enable) +
+            ", level: " + std::to_string(level) + ", shiftMs: " + std::to_string(shiftMs));
+  if (enable.asBoolean() == std::optional<bool>(true)) {
+    if (!proxy_.IsInit()) proxy_.Init(mainCamera->GetNode());
+    proxy_.Enable(static_cast<double>(level), static_cast<double>(shiftMs));
+  } else {
+    proxy_.Disable();
+  }
+  Collect();
   return true;
 }
 
-void main_cutter::OnTouch(const tamrixcore::TouchInfo& touchinfo) {
-  if (cutterScene) touch_.SetTouchInfo(touchinfo);
+void main_cutter::Collect() {
+  runtime_.Get<feature::ScriptGarbage>().Collect();
 }
 
-void main_cutter::Update() {
-  if (!cutterScene) return;
-  const double now = clock_ ? clock_() : 0.0;
-  const double frameTime = lastClock_ ? now - *lastClock_ : 0.0;
-  lastClock_ = now;
-  runtime_.Get<blueprint_events::TransactionCenter>().Update(frameTime);
-  proxy_.OnUpdated(frameTime);
-  if (ptsIsFrameTime_) {
-    ++frameIndex;
-    mix_.updateFrameInfo(frameIndex, frameTime, true);
-    touch_.updateFrameInfo(frameIndex, frameTime, true);
-    subtitles_.UpdateFrameInfo(frameIndex, frameTime);
-    return;
-  }
-  if (previewMode) previewPts_ += frameTime * 1000.0;
-  mix_.updateFrameInfo(frameIndex, previewMode ? previewStartPts_ : lastpts);
-  touch_.updateFrameInfo(frameIndex, previewMode ? previewPts_ : lastpts);
-  subtitles_.UpdateFrameInfo(frameIndex, previewMode ? previewStartPts_ : lastpts);
-}
-
-bool main_cutter::SetMixeffect(const std::string& path) {
-  return mix_.LoadMixeffect(cutterScene, path, core::LoadJsonFile(path));
-}
-
-bool main_cutter::SetTouchMagic(const std::string& path) {
-  if (touch_.HasTouchMagicLoaded(path)) {
-    core::LOG("SetTouchMagic has preload!");
-    return true;
-  }
-  return touch_.LoadTouchMagic(cutterScene, path, core::LoadJsonFile(path));
-}
-
-void main_cutter::BindEntries() {
-  using Whole = std::int64_t;
-  Offer("UpdateFrameIndexAndPts", TypedEntry("UpdateFrameIndexAndPts", [this](Whole index, double pts) {
-          frameIndex = index;
-          lastpts = pts;
-          return Yes();
-        }));
-  Offer("SetMixeffect",
-        TypedEntry("SetMixeffect", [this](const std::string& path) { return SetMixeffect(path); }));
-  Offer("SetCurMixeffectRange", TypedEntry("SetCurMixeffectRange", [this](Whole start, Whole end) {
-          mix_.SetCurMixeffectRange(start, end);
-          return Yes();
-        }));
-  Offer("RemoveLastMixeffect", TypedEntry("RemoveLastMixeffect", [this](Whole frameIndex) {
-          mix_.RemoveLastMixeffect(frameIndex, cutterScene);
-          return Yes();
-        }));
-  Offer("ClearMixeffect", [this](const value::Values&) {
-    mix_.ClearMixeffect(cutterScene);
-    return Yes();
-  });
-  Offer("SetTouchMagic",
-        TypedEntry("SetTouchMagic", [this](const std::string& path) { return SetTouchMagic(path); }));
-  Offer("StartApplyTouchMagic",
-        TypedEntry("StartApplyTouchMagic", [this](Whole startFrameIndex, Whole frameNum) {
-          core::LOG("StartApplyTouchMagic startFrameIndex=" + std::to_string(startFrameIndex) +
-                    " frameNum=" + std::to_string(frameNum));
-          touch_.StartApplyTouchMagic();
-          return Yes();
-        }));
-  Offer("StopApplyTouchMagic", TypedEntry("StopApplyTouchMagic", [this](Whole frameIndex) {
-          touch_.StopApplyTouchMagic(frameIndex);
-          // The material is preloaded again for the next stroke, once there has been one.
-          if (touch_.GetLastTouchMagicPath().empty())
-            core::WARNING("StopApplyTouchMagic: no touch magic was set, so none is preloaded again");
-          else
-            SetTouchMagic(touch_.GetLastTouchMagicPath());
-          return Yes();
-        }));
-  Offer("RemoveLastTouchMagic", TypedEntry("RemoveLastTouchMagic", [this](Whole frameIndex) {
-          touch_.RemoveLastTouchMagic(frameIndex, cutterScene);
-          return Yes();
-        }));
-  Offer("ClearTouchMagic", [this](const value::Values&) {
-    touch_.ClearTouchMagic(cutterScene);
-    return Yes();
-  });
-  Offer("SetParticleScale", TypedEntry("SetParticleScale", [this](double scale) {
-          touch_.SetParticleScale(scale);
-          return Yes();
-        }));
-  Offer("SetParticleColor", TypedEntry("SetParticleColor", [this](Whole colour) {
-          touch_.SetParticleColor(colour);
-          return Yes();
-        }));
-  Offer("GetParticleScale",
-        [this](const value::Values&) { return value::Values{value::Num(touch_.GetParticleScale())}; });
-  Offer("GetParticleColor",
-        [this](const value::Values&) { return value::Values{value::Int(touch_.GetParticleColor())}; });
-  Offer("StartPreviewTouchMagic", TypedEntry("StartPreviewTouchMagic", [this](Whole frameIndex) {
-          previewMode = true;
-          previewPts_ = previewStartPts_ = lastpts;
-          touch_.StartPreviewTouchMagic(frameIndex);
-          return Yes();
-        }));
-  Offer("StopPreviewTouchMagic", [this](const value::Values&) {
-    previewMode = false;
-    touch_.StopPreviewTouchMagic();
-    return Yes();
-  });
-  Offer("StoreTouchMagicState", [this](const value::Values&) {
-    touch_.StoreTouchMagicState();
-    return Yes();
-  });
-  Offer("RestoreTouchMagicState", TypedEntry("RestoreTouchMagicState", [this](value::Truthy restore) {
-          touch_.RestoreTouchMagicState(restore.on, cutterScene);
-          return Yes();
-        }));
-  BindSubtitleEntries();
-  BindServiceEntries();
-}
-
-void main_cutter::Offer(const std::string& name, Operation operation) {
-  // Any operation starts the page when the host has not; an argument of the wrong kind is refused
-  // with its message and no answer.
-  Bind(name, Operation([this, operation = std::move(operation)](const value::Values& args) -> value::Values {
-         if (!cutterScene) Initialize();
+void main_cutter::Offer(Op operation, Operation body) {
+  Bind(operation, Operation([this, body = std::move(body)](const value::Values& args) -> value::Values {
+         runtime::RuntimeScope scope(runtime_);
+         if (!Started()) Initialize();
          try {
-           return operation(args);
+           return body(args);
          } catch (const EntryArgumentError& error) {
            corelib::LogError(error.what);
            refused_ = true;

@@ -1,45 +1,58 @@
 #pragma once
 // main_cutter (module "assets/script/main_cutter"): the entry of the video-editing page, a page entry
 // of the shell (pages/shell/page.h: outside editor mode its callback registry, g_callbackhandle, gMain
-// and _NeedPause; in editor mode its own _Agent), served by the host API's Page::VideoEdit. When it
-// loads it makes "video_cutter" the default scene (defiend.default_scene_name) before anything of
-// the page is made, then on Android or with the profiler switched on logs "turn off jit". It lays
-// mix effects, touch-drawn particle
-// magic and subtitles over a decoded video. It holds the page scene "video_cutter" with the main
-// camera (sequence -100), which draws the video frame over the host's target, the mix-effect layer
-// (sequence base 3000), the touch-magic layer (base 4000) and the subtitle layer (base 5000, in the
-// page scene). The host hands each decoded frame (SetVideoFrame: it is published as "DEVICE_CAPTURE"
-// and "LAST_QUEUE_TEXTURE", where the items' materials sample it), its output target
-// (AttachRenderTarget, handed to the three layers with SetMainrt), the frame index and presentation
-// time in milliseconds it shows (UpdateFrameIndexAndPts), touches (OnTouch), the answers to the
-// page's requests (PushResponse, to the transaction centre, whose requests go to the host bridge's
-// OnRequest) and the layers' operations by name (CallEntry, Exec), which are forwarded one to one with
-// the layer's answer; any operation starts the page when the host has not. Update, once per host frame before
-// the drawing, runs the transaction centre's update with the frame time and then each layer's per-frame
-// update with the frame index and time.
+// and _NeedPause; in editor mode only its own _Agent), registered by name and served by the host
+// API's Page::VideoEdit. It has no Exec operation: a host parses its command texts itself and calls
+// by name. When it loads it makes "video_cutter" the default scene (defiend.default_scene_name)
+// before anything of the page is made, then on Android or with the profiler switched on logs
+// "turn off jit".
 //
-// While the touch-magic preview runs the video stands still: the touch layer's time runs on from the
-// last presentation time by the measured frame time, the mix and subtitle layers' stay where they were
-// when the preview started. On Windows the host passes no presentation times: the layers get the frame
-// time in seconds as the step and a frame index the entry counts itself. Exit deletes the page scene
-// with everything in it and then lets the subtitle layer drop its fonts.
+// The page lays mix effects (sequence base 3000), touch-drawn particle magic (base 4000) and subtitles
+// (base 5000) over a decoded video. It owns the scene "video_cutter", the main camera "MainCamera"
+// (real-camera projection, sequence -100, sequence culling off) under which the video input draws the
+// clip's frame, and the output target over the host's frame buffer. Its operations (cutter_operations.h
+// lists them with the ones run between the debug hooks):
 //
-// The page's services (this library) are reached by name too: the audio stretch and record nodes
-// (CreartAudioStretch, AudioStretchSetParam, AudioStretchStart, AudioStretchStop, AudioStretchClear,
-// CreartAudioRecord, StartRecord, StopRecord, AudioRecordClear: the page's scene passed where needed,
-// the module's answer answered; Initialize resets both modules, Exit calls no Clear) and the smart
-// enhancement (EnableSmartEnhance(enable, level, shiftMs): true initialises the proxy on the main
-// camera when it is not, then enables; any other value disables), whose reveal advances in Update,
-// after the transaction centre.
+//   Initialize       the scene, the main camera, the texture loader and the empty image, the video
+//                    input (video_cutter.h) over "test:palm/", "output%04d.jpg", "point.txt", the three
+//                    managers, the audio stretch and record modules, the transaction centre's requests
+//                    to the host bridge's OnRequest (dropped when the bridge offers none), SyncUpdate
+//                    and OnTouch registered with the framework for `_Agent`, the clock and the fields
+//                    at 0; any other operation runs it first when the host has not. A start after
+//                    Exit runs the whole start-up again (the smart-enhance proxy forgets the effect
+//                    that went with the old scene).
+//   SyncUpdate, Update  the frame step: dt from the core timer, unclamped (the first step measures
+//                    the whole time since Initialize; "logic fps " every 5 s); the transaction
+//                    centre, the video input and the proxy advance by dt; then the clock:
+//                      on Windows      curdef := dt, frameIndex := (frameIndex + 24 dt) mod 100,
+//                                      mixEffectPts := dt (the managers take the time as the step);
+//                      in a preview    curdef += dt x 1000, the others stay;
+//                      otherwise       curdef := mixEffectPts := lastpts;
+//                    and the mix, touch and subtitle managers get (frameIndex, time) in that order.
+//   OnTouch          the touch-magic manager's SetTouchInfo.
+//   SetVideoTexture(size, texid)  the video input's SetTexture, a full collection, its current
+//                    texture published as "LAST_QUEUE_TEXTURE".
+//   AttachRenderTarget(fbo, texture)  a new output target; the main camera draws into it and the
+//                    managers give it to every item, present and later.
+//   UpdateFrameIndexAndPts(index, pts)  stored; the next step hands them on.
+//   EnableSmartEnhance(enable, level, shiftMs)  true: the proxy on the main camera (once), Enable;
+//                    any other value: Disable; a full collection.
+//   PushResponse(type, id, json)  logged, then the transaction centre's Response.
+//   Exit             the callbacks removed, the scene deleted with everything in it (camera, video,
+//                    items, audio nodes), the subtitle manager's fonts released; the managers, the
+//                    audio modules and the proxy keep their state.
+// The item, subtitle and audio operations forward to their manager or module (main_cutter_items.cpp,
+// main_cutter_subtitles.cpp, main_cutter_services.cpp). Arguments are bound by the operation's
+// signature (entry_arguments.h): one of the wrong kind is refused with its message and no answer.
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "pages/cutter/cutter_operations.h"
+#include "pages/shell/frame_clock.h"
 #include "pages/shell/page.h"
-#include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
@@ -48,6 +61,9 @@
 
 namespace glimmora::runtime {
 class Runtime;
+}
+namespace glimmora::render {
+class CameraNode;
 }
 namespace glimmora::scenefx {
 class EditorMixEffectManager;
@@ -60,6 +76,8 @@ namespace glimmora::pages::cutter {
 class AudioRecord;
 class AudioStretch;
 class SmartEnhanceProxy;
+class VideoCutter;
+class VideoSource;
 
 inline constexpr const char* kMainCutter = "main_cutter";
 inline constexpr const char* kMainCutterModule = "assets/script/main_cutter";
@@ -68,6 +86,13 @@ inline constexpr int kVideoMainCameraSequence = -100;
 inline constexpr int kMixEffectSequenceBase = 3000;
 inline constexpr int kTouchMagicSequenceBase = 4000;
 inline constexpr int kSubtitleSequenceBase = 5000;
+// What the page hands the video input to play on Windows.
+inline constexpr const char* kVideoFolder = "test:palm/";
+inline constexpr const char* kVideoPattern = "output%04d.jpg";
+inline constexpr const char* kVideoPointFile = "point.txt";
+// The Windows clock's frame rate and the index it wraps at.
+inline constexpr double kWindowsFrameRate = 24.0;
+inline constexpr double kWindowsFrameWrap = 100.0;
 
 class main_cutter : public shell::Page {
  public:
@@ -76,51 +101,52 @@ class main_cutter : public shell::Page {
   static constexpr int SEQUENCE_TOUCH_MAGIC = kTouchMagicSequenceBase;
   static constexpr int SEQUENCE_SDF_SUBTITLE = kSubtitleSequenceBase;
 
-  // Seconds of the frame clock.
-  using Clock = std::function<double()>;
-  // `ptsIsFrameTime`: the host passes no presentation times (Windows).
-  main_cutter(runtime::Runtime& runtime, bool ptsIsFrameTime, Clock clock);
+  explicit main_cutter(runtime::Runtime& runtime);
   ~main_cutter() override;
 
-  // Makes the page scene, the main camera and its video quad, starts the layers and sends the
-  // transaction centre's requests to the host bridge.
   bool Initialize();
-  // Deletes the page scene, then releases the subtitle layer's fonts; a later call starts afresh.
-  void Exit();
-  // The host's output frame buffer and its colour texture (GL names of the runtime's context).
-  bool AttachRenderTarget(std::int64_t fbo, std::int64_t texture);
-  // The decoded frame, RGBA, the top row first.
-  bool SetVideoFrame(int width, int height, std::vector<std::uint8_t> rgba);
+  bool Exit();
+  // One frame step (SyncUpdate and Update alike).
+  void FrameStep();
   void OnTouch(const tamrixcore::TouchInfo& touchinfo);
-  // The transaction centre's and the layers' per-frame update.
-  void Update();
+  bool SetVideoTexture(const value::Value& size, const value::Value& texId);
+  bool AttachRenderTarget(std::int64_t fbo, std::int64_t texture);
+  bool EnableSmartEnhance(const value::Value& enable, std::int64_t level, std::int64_t shiftMs);
+  bool Started() const { return cutterScene != nullptr; }
 
-  // An operation by name (the page entry's), nothing for a name the page lacks and for arguments of
-  // the wrong kind (refused with the argument's message).
-  std::optional<value::Values> CallEntry(std::string_view name, const value::Values& args = {});
+  // An operation by name; nothing for a name the page lacks and for arguments of the wrong kind
+  // (refused with the argument's message).
+  std::optional<value::Values> CallEntry(std::string_view name, const value::Values& args = {}) override;
 
-  // The page's scene, its main camera (the node "MainCamera"), the output target over the host's frame
-  // buffer and its colour attachment (absent until AttachRenderTarget), the frame index and the
-  // presentation time the host last gave, and whether a touch-magic preview runs.
+  // ---- the entry's fields ----
   tamrixcore::ScenePtr cutterScene;
-  tamrixcore::NodePtr mainCamera;
+  std::shared_ptr<render::CameraNode> mainCamera;
   tamrixcore::RenderTargetPtr rendertarget;
   tamrixcore::TexturePtr outputtexture;
-  std::int64_t frameIndex = 0;
-  double lastpts = 0.0;
+  double frameIndex = 0;    // the host's; a fraction on Windows
+  double lastpts = 0;       // milliseconds, the host's
+  double curdef = 0;        // the touch items' time
+  double mixEffectPts = 0;  // the mix effects' and subtitles' time
   bool previewMode = false;
+  shell::FrameClock clock;  // begintime, cumtime, fps
 
  private:
+  using Op = feature::CutterMainEntry;
   static shell::PageSetup Setup();
   void RunLoadEffects();
-  // Offers the operation by name (shell::Page's Bind), the page started first when it is not.
-  void Offer(const std::string& name, Operation operation);
-  void MakeMainCamera();
-  void BindEntries();
+  // Binds the operation with its table flags; it starts the page first when the host has not, and an
+  // argument of the wrong kind is refused with its message and no answer.
+  void Offer(Op operation, Operation body);
+  void BindLifecycle();
+  void BindItemEntries();      // main_cutter_items.cpp
   void BindSubtitleEntries();  // main_cutter_subtitles.cpp
   void BindServiceEntries();   // main_cutter_services.cpp
+  void MakeMainCamera();
   bool SetMixeffect(const std::string& path);
   bool SetTouchMagic(const std::string& path);
+  // The frame index as the managers take it (whole frames).
+  std::int64_t ManagerIndex() const;
+  void Collect();
 
   runtime::Runtime& runtime_;
   scenefx::EditorMixEffectManager& mix_;
@@ -129,13 +155,9 @@ class main_cutter : public shell::Page {
   AudioStretch& stretch_;
   AudioRecord& record_;
   SmartEnhanceProxy& proxy_;
-  bool ptsIsFrameTime_;
-  Clock clock_;
-  tamrixcore::TexturePtr video_;
-  double previewPts_ = 0.0;       // the touch layer's time while the preview runs
-  double previewStartPts_ = 0.0;  // the mix layer's, standing still meanwhile
-  std::optional<double> lastClock_;
-  bool refused_ = false;  // the last operation refused its arguments
+  VideoCutter& videoCutter_;
+  VideoSource* video_ = nullptr;  // the platform's video input, once started
+  bool refused_ = false;          // the last operation refused its arguments
 };
 
 }  // namespace glimmora::pages::cutter

@@ -5,6 +5,7 @@
 
 #include "core/logging.h"
 #include "engine/resources/device_resource.h"
+#include "maths/view_camera.h"
 #include "render/defaults/defined.h"
 #include "render/textures/emptyimage.h"
 #include "value/table.h"
@@ -18,7 +19,13 @@ void WindowsVideoCutter::Initialize(const tamrixcore::CameraPtr& camera, const s
                                     const std::string& pattern, const std::string&) {
   const std::string* blit = render::defiend()->rawget("blit_material_path").asString();
   animation = std::make_shared<render::SequenceAnimation>(blit ? *blit : std::string());
-  if (camera) animation->SetSequence(camera->GetSequence());
+  if (camera) {
+    animation->SetSequence(camera->GetSequence());
+    // One unit in front of the camera, scaled to fill its view.
+    const maths::vector2 half = maths::HalfViewAtUnitDepth(camera->GetCameraResolution());
+    animation->quad.SetLocalPosition(0, 0, -kWindowsVideoQuadDepth);
+    animation->quad.SetLocalScale(half.x * kWindowsVideoQuadDepth, half.y * kWindowsVideoQuadDepth, 1);
+  }
   animation->Play(folder, pattern, std::nullopt, kWindowsVideoFps, true, 1, true);
 }
 

@@ -3,7 +3,8 @@
 // the Windows test build, over a numbered image sequence on disk.
 //
 //   Initialize(camera, folder, pattern)  a SequenceAnimation of the defaults' blit material
-//                                        (defiend.blit_material_path) at the camera's sequence, playing
+//                                        (defiend.blit_material_path) at the camera's sequence, one
+//                                        unit in front of it and scaled to fill its view, playing
 //                                        folder + pattern (no alpha images) at 30 frames a second,
 //                                        looping, from image 1, the loaded images' pixels kept. The
 //                                        page passes "test:palm/" and "output%04d.jpg". The point
@@ -24,6 +25,7 @@ namespace glimmora::pages::cutter {
 
 inline constexpr const char* kWindowsVideoCutterModule = "assets/script/videocutter/windows_video_cutter";
 inline constexpr double kWindowsVideoFps = 30.0;
+inline constexpr float kWindowsVideoQuadDepth = 1.0f;
 
 class WindowsVideoCutter final : public VideoSource {
  public:

@@ -43,7 +43,7 @@ value::ClassPtr MakeFaceManagerClass(value::ClassTable& classes) {
 
 value::ClassPtr MakeAvatarManagerClass(value::ClassTable& classes, runtime::Runtime& runtime) {
   using T = VtuberAvatarManager;
-  value::ClassPtr cls = core::DefineBehavior<T>("VtuberAvatarManager");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "VtuberAvatarManager");
   const value::ClassPtr view = classes.ScriptClass<VtuberViewController>();
   const value::ClassPtr face = classes.ScriptClass<VtuberFaceManager>();
   cls->setFactory([&runtime, view, face] {
@@ -70,7 +70,7 @@ value::ClassPtr MakeAvatarManagerClass(value::ClassTable& classes, runtime::Runt
 
 value::ClassPtr MakePhotoManagerClass(value::ClassTable& classes, runtime::Runtime& runtime) {
   using T = VtuberPhotoManager;
-  value::ClassPtr cls = core::DefineBehavior<T>("VtuberPhotoManager");
+  value::ClassPtr cls = core::DefineBehavior<T>(classes, "VtuberPhotoManager");
   cls->setFactory([&runtime] {
     auto manager = std::make_shared<T>();
     manager->SetRuntime(runtime);

@@ -19,6 +19,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/class_table.h"
 
 namespace glimmora::beauty {
@@ -263,7 +264,8 @@ TEST_F(LensTest, StoredChoicesThatAreNoChoiceKeepTheDefaults) {
 
 TEST_F(LensTest, MembersAreRegisteredInOrderWithTheirDefaults) {
   Make();
-  const value::TablePtr members = CosmeticContactLenses::Class()->rawget("__members").asTable();
+  const value::TablePtr members =
+      CosmeticContactLenses::Class(glimmora::testing::Classes())->rawget("__members").asTable();
   ASSERT_NE(members, nullptr);
   const char* names[] = {"FaceDetection", "IrisDetection", "UseVideoTexture", "Type",
                          "PeopleID",      "Opacity",       "RadiusScale",     "BlendMode"};

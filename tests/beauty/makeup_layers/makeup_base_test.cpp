@@ -10,6 +10,7 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -158,9 +159,9 @@ TEST_F(MakeupBaseTest, MembersAreStoredAsChoicesInOrder) {
   EXPECT_TRUE(behaviour->hasInit()) << "setting the region initialises";
   EXPECT_EQ(*MaterialParameter(*layer.render, "_MaskInfo").as<maths::vector4>(),
             maths::vector4(170, 452, 330, 150));
-  EXPECT_EQ(MakeupBase::Class()->rawget("NODE_RIGHT_IRIS"), value::Int(1));
-  EXPECT_EQ(MakeupBase::Class()->rawget("NODE_LEFT_IRIS"), value::Int(2));
-  EXPECT_EQ(MakeupBase::Class()->rawget("NODE_CAMERA"), value::Int(3));
+  EXPECT_EQ(MakeupBase::Class(glimmora::testing::Classes())->rawget("NODE_RIGHT_IRIS"), value::Int(1));
+  EXPECT_EQ(MakeupBase::Class(glimmora::testing::Classes())->rawget("NODE_LEFT_IRIS"), value::Int(2));
+  EXPECT_EQ(MakeupBase::Class(glimmora::testing::Classes())->rawget("NODE_CAMERA"), value::Int(3));
 }
 
 TEST(MakeupCommon, DisplayNamesAreByteExactInValueOrder) {

@@ -6,6 +6,7 @@
 #include "engine/scene/scene_manager_extension.h"
 #include "render/nodes/default_scene.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -19,7 +20,7 @@ bool Alive(const tamrixcore::NodePtr& node) {
 }
 
 TEST(MakeupMaskRegistry, EachKindIsKeptPerSceneAndOnlyTheDefaultScenePublishes) {
-  MakeupMaskRegistry registry(Manager());
+  MakeupMaskRegistry registry(Manager(), glimmora::testing::Classes());
   const tamrixcore::ScenePtr main = render::GetDefaultScene();
   const tamrixcore::ScenePtr other = tamrixcore::Scene::Make("other");
   EXPECT_EQ(registry.SceneKey(main), value::Value(main->GetStaticID()));
@@ -57,7 +58,7 @@ TEST(MakeupMaskRegistry, EachKindIsKeptPerSceneAndOnlyTheDefaultScenePublishes) 
 }
 
 TEST(MakeupMaskRegistry, OtherKindsDoNothing) {
-  MakeupMaskRegistry registry(Manager());
+  MakeupMaskRegistry registry(Manager(), glimmora::testing::Classes());
   const tamrixcore::ScenePtr main = render::GetDefaultScene();
   EXPECT_FALSE(registry.CreateMakeupMask(main, main->CreateNode(tamrixcore::CT_NODE), 4));
   EXPECT_FALSE(registry.CheckMakeupMask(main, 0));
@@ -69,7 +70,7 @@ TEST(MakeupMaskRegistry, OtherKindsDoNothing) {
 TEST(MakeupMaskRegistry, TheEditorsScenesShareKeyZeroAndPublish) {
   Manager().Reset();
   Manager().Install(true);
-  MakeupMaskRegistry registry(Manager());
+  MakeupMaskRegistry registry(Manager(), glimmora::testing::Classes());
   const tamrixcore::ScenePtr edit = tamrixcore::Scene::Make("edit");
   const tamrixcore::ScenePtr preview = tamrixcore::Scene::Make("preview");
   EXPECT_EQ(registry.SceneKey(edit), value::Int(0));
@@ -83,7 +84,7 @@ TEST(MakeupMaskRegistry, TheEditorsScenesShareKeyZeroAndPublish) {
 TEST(MakeupRefObj, TheReleaseThatLeavesNoUserDeletesTheNode) {
   const tamrixcore::ScenePtr scene = tamrixcore::Scene::Make("masks");
   const tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
-  const MakeupRefObjPtr holder = MakeupRefObj::Make(scene, node);
+  const MakeupRefObjPtr holder = MakeupRefObj::Make(glimmora::testing::Classes(), scene, node);
   EXPECT_EQ(holder->refcnt(), 0);
   EXPECT_EQ(holder->GetReference(), 1);
   EXPECT_EQ(holder->GetReference(), 2);
@@ -98,7 +99,7 @@ TEST(MakeupRefObj, TheReleaseThatLeavesNoUserDeletesTheNode) {
 TEST(MakeupRefObj, ACountAlreadyZeroDeletesOnTheNextReleaseAndSaysSoAgain) {
   const tamrixcore::ScenePtr scene = tamrixcore::Scene::Make("masks");
   const tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
-  const MakeupRefObjPtr holder = MakeupRefObj::Make(scene, node);
+  const MakeupRefObjPtr holder = MakeupRefObj::Make(glimmora::testing::Classes(), scene, node);
   EXPECT_EQ(holder->ReleaseReference(), true);
   EXPECT_FALSE(Alive(node));
   EXPECT_EQ(holder->ReleaseReference(), true);
@@ -106,7 +107,8 @@ TEST(MakeupRefObj, ACountAlreadyZeroDeletesOnTheNextReleaseAndSaysSoAgain) {
 }
 
 TEST(MakeupRefObj, AHolderWithoutANodeCountsNothing) {
-  const MakeupRefObjPtr holder = MakeupRefObj::Make(tamrixcore::Scene::Make("masks"), nullptr);
+  const MakeupRefObjPtr holder =
+      MakeupRefObj::Make(glimmora::testing::Classes(), tamrixcore::Scene::Make("masks"), nullptr);
   EXPECT_FALSE(holder->GetReference());
   EXPECT_FALSE(holder->ReleaseReference());
   EXPECT_EQ(holder->refcnt(), 0);
@@ -115,7 +117,7 @@ TEST(MakeupRefObj, AHolderWithoutANodeCountsNothing) {
 }
 
 TEST(MakeupRefObj, TheFrameStepUpdatesThePublishedIrisNodesByTheirHolders) {
-  MakeupMaskRegistry registry(Manager());
+  MakeupMaskRegistry registry(Manager(), glimmora::testing::Classes());
   const tamrixcore::ScenePtr main = render::GetDefaultScene();
   const tamrixcore::NodePtr node = main->CreateNode(tamrixcore::CT_NODE);
   const MakeupRefObjPtr holder = registry.CreateMakeupMask(main, node, NODE_RIGHT_IRIS);

@@ -7,6 +7,7 @@
 #include "core/members/member_register.h"
 #include "detection_defined/defined.h"
 #include "testing/runtime_per_test.h"
+#include "testing/test_class.h"
 #include "voderiza_fixture.h"
 
 namespace glimmora::beauty {
@@ -39,7 +40,8 @@ class HighlightQuadTest : public ::testing::Test {
 
 TEST_F(HighlightQuadTest, MembersAndDefaults) {
   Make(Platform::Windows);
-  const value::TablePtr members = VoderizaHighlightQuad::Class()->rawget("__members").asTable();
+  const value::TablePtr members =
+      VoderizaHighlightQuad::Class(glimmora::testing::Classes())->rawget("__members").asTable();
   ASSERT_TRUE(members);
   std::vector<std::string> names;
   for (std::int64_t i = 1; i <= members->length(); ++i) {

@@ -19,6 +19,7 @@
 #include "sticker/template/facedefined.h"
 #include "testing/runtime_per_test.h"
 #include "testing/temp_dir.h"
+#include "testing/test_class.h"
 #include "voderiza_fixture.h"
 
 namespace glimmora::beauty {
@@ -212,11 +213,12 @@ TEST(VoderizaParameters, TheChoicesAndTheirDefaultsComeFromTheCodeTables) {
       if (const std::string* name = members->at(i).asString()) list.push_back(*name);
     return list;
   };
-  EXPECT_EQ(names(VoderizaShadingLayer::Class()),
+  EXPECT_EQ(names(VoderizaShadingLayer::Class(glimmora::testing::Classes())),
             (std::vector<std::string>{"FaceDetection", "Opacity", "ShaderStyle", "BlendFirst"}));
-  EXPECT_EQ(names(VoderizaSelfHLLayer::Class()),
+  EXPECT_EQ(names(VoderizaSelfHLLayer::Class(glimmora::testing::Classes())),
             (std::vector<std::string>{"FaceDetection", "Opacity", "BlendSecond"}));
-  EXPECT_EQ(names(VoderizaComputeHLLayer::Class()), (std::vector<std::string>{"FaceDetection", "Opacity"}));
+  EXPECT_EQ(names(VoderizaComputeHLLayer::Class(glimmora::testing::Classes())),
+            (std::vector<std::string>{"FaceDetection", "Opacity"}));
   EXPECT_EQ(layers.shadingLayer->rawget("ShaderStyle"), value::Int(1));
   EXPECT_EQ(layers.shadingLayer->rawget("BlendFirst"), value::Int(1));
   EXPECT_EQ(layers.selfHLLayer->rawget("BlendSecond"), value::Int(1));

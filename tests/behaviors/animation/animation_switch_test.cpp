@@ -15,6 +15,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::animation {
 namespace {
@@ -46,7 +47,7 @@ class Switch : public ::testing::Test {
   }
   // A started switch on a node; its info file given before awake.
   std::shared_ptr<AnimationSwitch> Started(bool withAnimation = true, const std::string& path = {}) {
-    auto s = AnimationSwitch::Make();
+    auto s = AnimationSwitch::Make(glimmora::testing::Classes());
     s->rawset("Node", value::Value(Node(withAnimation)));
     s->SetAnimationInfoPath(path.empty() ? info : path);
     s->Awake();

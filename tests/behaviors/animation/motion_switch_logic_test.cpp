@@ -18,6 +18,7 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::animation {
 namespace {
@@ -92,7 +93,7 @@ class Motion : public ::testing::Test {
           std::static_pointer_cast<AnimationComponent>(avatar->CreateComponent(tamrixcore::CT_ANIMATION));
       for (const char* clip : {"a1", "a2", "a3"}) animation->AddAnimation(clip, 10, 10.0);  // 1 s each
     }
-    sw = AnimationSwitch::Make();
+    sw = AnimationSwitch::Make(glimmora::testing::Classes());
     sw->rawset("Node", value::Value(avatar));
     sw->SetAnimationInfoPath(info);
     if (with.animationSwitch) Scripts(avatar)->AddInstance(kAnimationSwitchPath, value::Value(sw));
@@ -112,7 +113,7 @@ class Motion : public ::testing::Test {
       head->set("HeadSke", value::Value(ske));
       Scripts(headHost)->AddInstance(kHeadDriverPath, value::Value(head));
     }
-    auto logic = MotionSwitchLogic::Make();
+    auto logic = MotionSwitchLogic::Make(glimmora::testing::Classes());
     logic->rawset("Node", value::Value(avatar));
     core::SetScriptValue(value::Value(logic), "dftAnimIdx", value::Int(dft));
     logic->rawset("headdriver", value::Value(Scripts(headHost)));

@@ -22,6 +22,7 @@
 #include "platform/tamrixcore/scene_manager.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::attachmesh {
 namespace {
@@ -71,7 +72,7 @@ class AttachmeshTest : public ::testing::Test {
     std::shared_ptr<value::Table> loaded = core::LoadBehavior(kAttachmeshBehaviorPath);
     auto b = std::dynamic_pointer_cast<AttachmeshBehavior>(loaded);
     EXPECT_NE(b, nullptr);
-    if (!b) return AttachmeshBehavior::Make();
+    if (!b) return AttachmeshBehavior::Make(glimmora::testing::Classes());
     b->rawset("Node", value::Value(pinned));
     EXPECT_TRUE(b->Setup(pinned, mesh));
     b->SetRun(run);

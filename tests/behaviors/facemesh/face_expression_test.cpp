@@ -20,6 +20,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/scene_manager.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/text_form.h"
 
 namespace glimmora::behaviors::facemesh {
@@ -61,7 +62,7 @@ class FaceExpressionTest : public ::testing::Test {
     return node->GetComponentAs<tamrixcore::MorpherComponent>(tamrixcore::CT_MORPH);
   }
   std::shared_ptr<FaceExpressionBehavior> Behaviour(const tamrixcore::NodePtr& host) {
-    auto b = FaceExpressionBehavior::Make();
+    auto b = FaceExpressionBehavior::Make(glimmora::testing::Classes());
     b->rawset("Node", value::Value(host));
     b->Tracking = tracker;
     b->Awake();
@@ -158,7 +159,7 @@ TEST_F(FaceExpressionTest, FreezingRampsTheWrittenWeightsDown) {
 TEST_F(FaceExpressionTest, ARestoredMorpherNodeKeepsHandMadeBindingsAndNoneRebindsOnTheHost) {
   tamrixcore::NodePtr head = Morphed("head", {"eyeBlink_L", "eyeBlink_R"});
   // Restored with a morpher node: the stored values through their setters, the reference directly.
-  auto kept = FaceExpressionBehavior::Make();
+  auto kept = FaceExpressionBehavior::Make(glimmora::testing::Classes());
   kept->rawset("Node", value::Value(head));
   EXPECT_TRUE(core::SetScriptValue(value::Value(kept), "MorpherGroup", value::Value("head")));
   EXPECT_TRUE(core::SetScriptValue(value::Value(kept), "eyeBlink_L", value::Value("eyeBlink_R")));
@@ -174,7 +175,7 @@ TEST_F(FaceExpressionTest, ARestoredMorpherNodeKeepsHandMadeBindingsAndNoneRebin
   EXPECT_NEAR(Channel(head, 1), 0.6, 1e-6) << "the hand-made binding drives the right channel";
   EXPECT_EQ(Channel(head, 0), 0.0);
   // Restored without one: the host node becomes the morpher node and every name rebinds.
-  auto rebound = FaceExpressionBehavior::Make();
+  auto rebound = FaceExpressionBehavior::Make(glimmora::testing::Classes());
   rebound->rawset("Node", value::Value(head));
   EXPECT_TRUE(core::SetScriptValue(value::Value(rebound), "eyeBlink_L", value::Value("eyeBlink_R")));
   rebound->Awake();

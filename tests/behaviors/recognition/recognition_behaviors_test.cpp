@@ -24,6 +24,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/class_table.h"
 #include "value/function.h"
 
@@ -73,7 +74,7 @@ class Recognition : public ::testing::Test {
     recognition =
         std::static_pointer_cast<RecognitionComponent>(host->CreateComponent(vision::CT_CV_RECOGNITION));
     classify = std::static_pointer_cast<ClassifyComponent>(host->CreateComponent(vision::CT_CV_CLASSIFY));
-    posture = TranspostureBehavior::Make();
+    posture = TranspostureBehavior::Make(glimmora::testing::Classes());
     ASSERT_TRUE(posture);
     posture->rawset("Node", value::Value(host));
     posture->SetBound("camera", value::Value(camera));
@@ -194,7 +195,7 @@ TEST_F(Recognition, ThePropertyListsInOrderAndAWrittenValueLastsUntilTheNextUpda
   EXPECT_EQ(Texts(kHandNames), hand20);
 
   // Through the class's operations, whatever kind is asked.
-  auto hand = HandEstimates::Make();
+  auto hand = HandEstimates::Make(glimmora::testing::Classes());
   for (const auto& [object, want] : std::vector<std::pair<value::Value, std::vector<std::string>>>{
            {value::Value(std::static_pointer_cast<value::Table>(posture)), posture23},
            {value::Value(std::static_pointer_cast<value::Table>(hand)), hand20}}) {
@@ -394,7 +395,7 @@ TEST_F(Recognition, GesturesFoundTwiceAndBindingsThatFindNothing) {
   Faces({FaceEntry({0.0, 0.0, -0.6, 0, 0, 0})});
   classify->SetResult(
       {{Action(512, 100, 200, 120, 160), Action(4, 300, 500, 200, 100), Action(512, 400, 900, 200, 240)}});
-  auto hand = HandEstimates::Make();
+  auto hand = HandEstimates::Make(glimmora::testing::Classes());
   hand->rawset("Node", value::Value(target));
   hand->SetBound("camera", value::Value(camera));
   hand->SetBound("classify", value::Value(classify));
@@ -477,7 +478,7 @@ TEST_F(Recognition, AGestureBoxWithoutSizeSetsItsPropertyAndMovesNothing) {
   EXPECT_TRUE(target->Active());
   ExpectNear(TransformOf(target)->GetLocalPosition(), {1.0f, 2.0f, 3.0f}, 0.0, "posture: not moved");
 
-  auto hand = HandEstimates::Make();
+  auto hand = HandEstimates::Make(glimmora::testing::Classes());
   hand->rawset("Node", value::Value(target));
   hand->SetBound("camera", value::Value(camera));
   hand->SetBound("classify", value::Value(classify));
@@ -489,7 +490,7 @@ TEST_F(Recognition, AGestureBoxWithoutSizeSetsItsPropertyAndMovesNothing) {
 }
 
 TEST_F(Recognition, HandEstimatesPlacesItsNodeAlongThePickRay) {
-  auto hand = HandEstimates::Make();
+  auto hand = HandEstimates::Make(glimmora::testing::Classes());
   NodePtr star = Node("star");
   star->CreateComponent(tamrixcore::CT_TRANSFORM);
   hand->rawset("Node", value::Value(star));
@@ -529,7 +530,7 @@ TEST_F(Recognition, HandEstimatesPlacesItsNodeAlongThePickRay) {
 
 TEST_F(Recognition, HandEstimatesWithoutATransformLogsOnceAtAwake) {
   NodePtr bare = Node("bare");
-  auto hand = HandEstimates::Make();
+  auto hand = HandEstimates::Make(glimmora::testing::Classes());
   hand->rawset("Node", value::Value(bare));
   hand->SetBound("camera", value::Value(camera));
   hand->SetBound("classify", value::Value(classify));

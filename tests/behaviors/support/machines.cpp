@@ -1,6 +1,7 @@
 #include "behaviors/support/machines.h"
 
 #include "core/state/object_state_wrapper.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::testing {
 
@@ -27,7 +28,7 @@ void Leaf(StickerActionDesc& action, const value::Value& provider, const char* p
 
 std::shared_ptr<StickerTriggerDesc> AddLeaf(StickerTriggerDesc& parent, const value::Value& provider,
                                             const char* property, const char* condition) {
-  auto sub = StickerTriggerDesc::Make(parent.root());
+  auto sub = StickerTriggerDesc::Make(glimmora::testing::Classes(), parent.root());
   Leaf(*sub, provider, property, condition);
   parent.list()->push(V(sub));
   return sub;
@@ -35,14 +36,14 @@ std::shared_ptr<StickerTriggerDesc> AddLeaf(StickerTriggerDesc& parent, const va
 
 std::shared_ptr<StickerActionDesc> AddLeaf(StickerActionDesc& parent, const value::Value& provider,
                                            const char* property, bool on) {
-  auto sub = StickerActionDesc::Make(parent.root());
+  auto sub = StickerActionDesc::Make(glimmora::testing::Classes(), parent.root());
   Leaf(*sub, provider, property, on);
   parent.list()->push(V(sub));
   return sub;
 }
 
 std::shared_ptr<StickerActionDesc> AddInner(StickerActionDesc& parent, const char* category) {
-  auto sub = StickerActionDesc::Make(parent.root());
+  auto sub = StickerActionDesc::Make(glimmora::testing::Classes(), parent.root());
   sub->rawset("category", value::Value(category));
   parent.list()->push(V(sub));
   return sub;
@@ -52,7 +53,7 @@ std::shared_ptr<StickerMutexGroup> AddGroup(StickerBehaviorDesc& machine,
                                             std::initializer_list<ItemSpec> items) {
   auto group = machine.AddMutexGroup();
   for (const ItemSpec& spec : items) {
-    auto item = StickerMutexGroupItem::Make();
+    auto item = StickerMutexGroupItem::Make(glimmora::testing::Classes());
     const char* category = CategoryFor(spec.provider);
     item->rawset("category", value::Value(category));
     item->rawset(category, spec.provider);
@@ -63,7 +64,7 @@ std::shared_ptr<StickerMutexGroup> AddGroup(StickerBehaviorDesc& machine,
 }
 
 std::shared_ptr<StickerBehaviorDesc> StartedMachine() {
-  auto machine = StickerBehaviorDesc::Make();
+  auto machine = StickerBehaviorDesc::Make(glimmora::testing::Classes());
   machine->SetState(value::Value("started"));
   return machine;
 }

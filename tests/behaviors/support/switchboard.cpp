@@ -2,13 +2,15 @@
 
 #include "core/object_model.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::testing {
 
 const value::ClassPtr& Switchboard::Class() {
   static const char key = 0;
   return runtime::Current().Local<value::ClassPtr>(&key, [] {
-    value::ClassPtr cls = core::DefineClass<Switchboard>(core::OrvelBehavior::Class(), "Switchboard");
+    value::ClassPtr cls = core::DefineClass<Switchboard>(
+        core::OrvelBehavior::Class(glimmora::testing::Classes()), "Switchboard");
     core::DefBooleanPropertyOperations(*cls);
     return cls;
   });

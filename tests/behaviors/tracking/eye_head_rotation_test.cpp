@@ -28,6 +28,7 @@
 #include "platform/vision/recognition_component.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::tracking {
 namespace {
@@ -131,7 +132,7 @@ class RotationTest : public ::testing::Test {
   }
   std::string EyeConfig(const std::string& body) { return dir.Write("eyes.json", body); }
   std::shared_ptr<EyeRotate> Eyes(const std::string& config = R"({"nodes": ["eyeL", "eyeR"]})") {
-    auto b = EyeRotate::Make();
+    auto b = EyeRotate::Make(glimmora::testing::Classes());
     b->rawset("Node", value::Value(avatar));
     b->Tracking = tracker;
     b->SetNodesConfig(EyeConfig(config));
@@ -315,7 +316,7 @@ TEST_F(RotationTest, SendingPutsTheAppliedRotationsOnTheHubAndAReceiverMirrorsTh
   // A second avatar receiving: without a tracker it still runs.
   tamrixcore::NodePtr other = Child(scene->GetRootNode(), "other");
   auto otherEye = Transform(Child(other, "eyeL"), kIdentity);
-  auto receiver = EyeRotate::Make();
+  auto receiver = EyeRotate::Make(glimmora::testing::Classes());
   receiver->rawset("Node", value::Value(other));
   receiver->Receiving = true;
   receiver->SetNodesConfig(EyeConfig(R"({"nodes": ["eyeL"]})"));
@@ -412,7 +413,7 @@ TEST_F(RotationTest, AwakeTakesTheHostsTrackerAndTheConfigurationWaitsForAHostNo
   tamrixcore::NodePtr host = Child(scene->GetRootNode(), "host");
   auto own = std::dynamic_pointer_cast<TrackingComponent>(host->CreateComponent(face::tolmi::CT_TRACK));
   Transform(Child(host, "eyeL"), kIdentity);
-  auto b = EyeRotate::Make();
+  auto b = EyeRotate::Make(glimmora::testing::Classes());
   // As a bundle restore writes it: before the host node is set.
   EXPECT_TRUE(
       core::SetScriptValue(value::Value(b), "NodesConfig",
@@ -428,7 +429,8 @@ TEST_F(RotationTest, AwakeTakesTheHostsTrackerAndTheConfigurationWaitsForAHostNo
 
 TEST_F(RotationTest, AnUnreadableConfigurationLogsAndKeepsThePreviousOne) {
   auto b = Eyes(R"({"nodes": ["eyeL", "eyeR"], "y_threshold": 0.4})");
-  EXPECT_DOUBLE_EQ(EyeRotate::Make()->Config().y_threshold, 0.268) << "defaults before any file";
+  EXPECT_DOUBLE_EQ(EyeRotate::Make(glimmora::testing::Classes())->Config().y_threshold, 0.268)
+      << "defaults before any file";
   corelib::LogCapture log;
   const std::string missing = dir / "missing.json";
   EXPECT_TRUE(core::SetScriptValue(value::Value(b), "NodesConfig", value::Value(missing)));
@@ -459,7 +461,7 @@ class HeadBonesTest : public RotationTest {
   }
   template <class B>
   std::shared_ptr<B> Bones(const std::string& config, double rate = 0.0) {
-    auto b = B::Make();
+    auto b = B::Make(glimmora::testing::Classes());
     b->rawset("Node", value::Value(host));
     b->Tracking = tracker;
     if constexpr (std::is_same_v<B, HeadBlendBehavior>) b->Track_Ani_Rate = rate;
@@ -550,7 +552,7 @@ TEST_F(HeadBonesTest, AnUnreadableConfigurationLogsAndKeepsThePreviousBones) {
   Frame(*b);
   EXPECT_TRUE(SameRotation(necks->GetLocalRotation(), rest[0] * r));
   // No tracker, or no names: nothing moves.
-  auto idle = HeadBehavior::Make();
+  auto idle = HeadBehavior::Make(glimmora::testing::Classes());
   idle->rawset("Node", value::Value(host));
   idle->Awake();
   necks->SetLocalRotation(rest[0]);
@@ -568,7 +570,7 @@ TEST_F(RotationTest, TrackHeadRotTurnsItsNodeByTheFirstFacesAngles) {
   tamrixcore::NodePtr head = Child(scene->GetRootNode(), "head");
   const Quaternion start = glm::angleAxis(0.5f, kUp);
   auto t = Transform(head, start);
-  auto b = TrackHeadRot::Make();
+  auto b = TrackHeadRot::Make(glimmora::testing::Classes());
   b->rawset("Node", value::Value(head));
   b->recognition = recognition;
   b->Awake();
@@ -591,7 +593,7 @@ TEST_F(RotationTest, TrackHeadRotTurnsItsNodeByTheFirstFacesAngles) {
   // A fresh one sees a yaw of 30 degrees first (unfiltered): the forward axis turns 30 degrees about
   // the vertical, after the start rotation.
   t->SetLocalRotation(start);
-  auto fresh = TrackHeadRot::Make();
+  auto fresh = TrackHeadRot::Make(glimmora::testing::Classes());
   fresh->rawset("Node", value::Value(head));
   fresh->recognition = recognition;
   fresh->Awake();

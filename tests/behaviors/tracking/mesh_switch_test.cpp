@@ -23,6 +23,7 @@
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::tracking {
 namespace {
@@ -59,7 +60,7 @@ class MeshSwitchTest : public ::testing::Test {
       blend->AddTarget("docs:m" + std::to_string(c) + ".mesh", "m" + std::to_string(c));
     morph =
         std::dynamic_pointer_cast<tamrixcore::MorpherComponent>(face->CreateComponent(tamrixcore::CT_MORPH));
-    expression = facemesh::FaceExpressionBehavior::Make();
+    expression = facemesh::FaceExpressionBehavior::Make(glimmora::testing::Classes());
     auto scripts =
         std::dynamic_pointer_cast<tamrixcore::ScriptComponent>(face->CreateComponent(tamrixcore::CT_SCRIPT));
     scripts->AddInstance(facemesh::kFaceExpressionBehaviorPath, value::Value(expression));
@@ -78,7 +79,7 @@ class MeshSwitchTest : public ::testing::Test {
     return node;
   }
   std::shared_ptr<MeshSwitchBehavior> Switch(const std::string& config = kConfig, int delay = 0) {
-    auto b = MeshSwitchBehavior::Make();
+    auto b = MeshSwitchBehavior::Make(glimmora::testing::Classes());
     b->rawset("Node", value::Value(avatar));
     b->SetTracking(tracker);
     EXPECT_TRUE(
@@ -236,7 +237,7 @@ TEST_F(MeshSwitchTest, BadConfigurationsSwitchNothingAndOnlyLogTheMissingClip) {
   };
   for (const Case& c : cases) {
     surprised->SetActive(false);
-    auto b = MeshSwitchBehavior::Make();
+    auto b = MeshSwitchBehavior::Make(glimmora::testing::Classes());
     b->rawset("Node", value::Value(avatar));
     b->SetTracking(tracker);
     const std::string path = c.config ? dir.Write("bad.json", *c.config) : dir / "absent.json";

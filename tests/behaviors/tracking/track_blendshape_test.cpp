@@ -28,6 +28,7 @@
 #include "platform/tamrixcore/scene_manager.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::tracking {
 namespace {
@@ -102,7 +103,7 @@ class TrackBlendshapeTest : public ::testing::Test {
         node->CreateComponent(tamrixcore::CT_MORPH));
   }
   std::shared_ptr<TrackBlendshape> Behaviour(bool withTracker = true) {
-    auto b = TrackBlendshape::Make();
+    auto b = TrackBlendshape::Make(glimmora::testing::Classes());
     b->rawset("Node", value::Value(avatar));
     if (withTracker) b->Tracking = tracker;
     return b;
@@ -418,7 +419,7 @@ TEST_F(TrackBlendshapeTest, SendingPlacesWeightsByTheHubsNamesAndAnotherAvatarMi
   ASSERT_EQ(sent->bsWeightList->size(), 52u);
   EXPECT_NEAR((*sent->bsWeightList)[24], 0.5, 1e-6);
 
-  auto mirror = TrackBlendshape::Make();
+  auto mirror = TrackBlendshape::Make(glimmora::testing::Classes());
   mirror->rawset("Node", value::Value(mirrorHead->GetHostNode()->GetParent()));
   mirror->Receiving = true;
   mirror->Awake();

@@ -16,6 +16,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/scene_manager.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::tracking {
 namespace {
@@ -49,7 +50,7 @@ class TrackingBehaviorTest : public ::testing::Test {
     camera =
         std::dynamic_pointer_cast<tamrixcore::CameraComponent>(node->CreateComponent(tamrixcore::CT_CAMERA));
     ASSERT_TRUE(recognition && tracker && camera);
-    behaviour = TrackingBehavior::Make();
+    behaviour = TrackingBehavior::Make(glimmora::testing::Classes());
   }
   void TearDown() override {
     runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().DeleteScene(scene);
@@ -161,7 +162,7 @@ TEST_F(TrackingBehaviorTest, MissingInputLogsItsCauseThenTheError) {
       {"no first person", true, std::nullopt, nullptr},
   };
   for (const Case& c : cases) {
-    behaviour = TrackingBehavior::Make();
+    behaviour = TrackingBehavior::Make(glimmora::testing::Classes());
     behaviour->SetBound("camera", value::Value(camera));
     behaviour->SetBound("tracking", value::Value(tracker));
     if (c.withRecognition) behaviour->SetBound("recognition", value::Value(recognition));

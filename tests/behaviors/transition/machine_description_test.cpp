@@ -20,6 +20,7 @@
 #include "platform/editor/inspector.h"
 #include "platform/tamrixcore/script_component.h"
 #include "testing/temp_dir.h"
+#include "testing/test_class.h"
 #include "value/text_form.h"
 
 namespace glimmora::behaviors::testing {
@@ -50,14 +51,14 @@ std::vector<std::string> Names(const value::Value& choices) {
 using Strings = std::vector<std::string>;
 
 TEST(StickerMachineDescription, MembersInStoredOrderWithTheirDefaultsAndTags) {
-  auto machine = StickerBehaviorDesc::Make();
+  auto machine = StickerBehaviorDesc::Make(glimmora::testing::Classes());
   struct Expected {
     value::Value object;
     Strings members;
   };
   auto transition = machine->AddTransition();
   auto group = machine->AddMutexGroup();
-  auto item = StickerMutexGroupItem::Make();
+  auto item = StickerMutexGroupItem::Make(glimmora::testing::Classes());
   for (const Expected& e : {
            Expected{V(machine), {"version", "title", "transitions", "mutexGroups", "state"}},
            Expected{V(transition), {"id", "trigger", "action"}},
@@ -105,7 +106,7 @@ TEST(StickerMachineDescription, MembersInStoredOrderWithTheirDefaultsAndTags) {
 }
 
 TEST(StickerMachineDescription, TheVisibilityRuleFollowsTheCategory) {
-  auto machine = StickerBehaviorDesc::Make();
+  auto machine = StickerBehaviorDesc::Make(glimmora::testing::Classes());
   auto transition = machine->AddTransition();
   const value::Value triggerTag = Inspector().Tag(V(transition), "trigger");
   const value::Value actionTag = Inspector().Tag(V(transition), "action");
@@ -143,7 +144,7 @@ TEST(StickerMachineDescription, TheVisibilityRuleFollowsTheCategory) {
   EXPECT_EQ(Shown(V(sub), Inspector().Tag(V(transition->action()), "list")),
             (Strings{"category", "content", "property", "value"}));
   auto group = machine->AddMutexGroup();
-  auto item = StickerMutexGroupItem::Make();
+  auto item = StickerMutexGroupItem::Make(glimmora::testing::Classes());
   group->Append(item);
   EXPECT_EQ(Shown(V(item), Inspector().Tag(V(group), "group")), (Strings{"category", "content", "property"}));
   // Members of other objects are always shown.
@@ -156,7 +157,7 @@ TEST(StickerMachineDescription, PropertyChoicesAndReferenceSetters) {
   auto board = Switchboard::Make();
   board->Set("Face", value::Bool(false));
   board->Set("Smile", value::Bool(false));
-  auto machine = StickerBehaviorDesc::Make();
+  auto machine = StickerBehaviorDesc::Make(glimmora::testing::Classes());
   auto trigger = machine->AddTransition()->trigger();
   const value::Value t = V(trigger);
   EXPECT_TRUE(Names(Inspector().Choices(t, "property")).empty()) << "no provider, no choices";
@@ -181,7 +182,7 @@ TEST(StickerMachineDescription, PropertyChoicesAndReferenceSetters) {
   EXPECT_EQ(trigger->refs().handle, nullptr);
 
   // An item: picking a behaviour clears its content; the choices follow its category.
-  auto item = StickerMutexGroupItem::Make();
+  auto item = StickerMutexGroupItem::Make(glimmora::testing::Classes());
   const value::Value i = V(item);
   ASSERT_TRUE(Inspector().Pick(i, "content", EngineContent::V(book)));
   EXPECT_FALSE(Names(Inspector().Choices(i, "property")).empty());
@@ -198,7 +199,7 @@ TEST(StickerMachineDescription, TheButtonMakesAGroupOfTheDirectContentAndBehavio
   EngineContent content;
   auto book = content.FrameAnimation("book", 1, 3);
   auto board = Switchboard::Make();
-  auto machine = StickerBehaviorDesc::Make();
+  auto machine = StickerBehaviorDesc::Make(glimmora::testing::Classes());
   auto action = machine->AddTransition()->action();
   AddLeaf(*action, EngineContent::V(book), "aniEntityArray=>1=>Play", true);
   auto inner = AddInner(*action, "all");

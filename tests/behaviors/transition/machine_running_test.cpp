@@ -12,6 +12,7 @@
 #include "behaviors/support/switchboard.h"
 #include "core/helpers/shared_random.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::testing {
 namespace {
@@ -23,7 +24,7 @@ std::vector<std::string> RunFrames(
   auto board = Switchboard::Make();
   for (const char* name : {"A", "B", "C"}) board->Set(name, value::Bool(false));
   if (fill) fill(*board);
-  auto machine = StickerBehaviorDesc::Make();
+  auto machine = StickerBehaviorDesc::Make(glimmora::testing::Classes());
   build(*machine, board->AsValue());
   if (start) machine->SetState(value::Value("started"));
   std::vector<std::string> seen;

@@ -12,6 +12,7 @@
 #include "behaviors/support/switchboard.h"
 #include "core/state/object_state_wrapper.h"
 #include "platform/corelib/log.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::testing {
 namespace {
@@ -45,7 +46,7 @@ TEST(BooleanPropertyProtocol, HandlesOfOneProviderShareOneCountedRecord) {
 TEST(BooleanPropertyProtocol, ARequestEqualToThePresentValueIsStillWritten) {
   auto board = Switchboard::Make();
   board->Set("A", value::Bool(true));
-  auto handle = ObjectStateWrapper::Make(board->AsValue());
+  auto handle = ObjectStateWrapper::Make(glimmora::testing::Classes(), board->AsValue());
   handle->SetNextProp(value::Value("A"), value::Bool(true));
   ObjectStateWrapper::Update();
   ASSERT_EQ(board->writes.size(), 1u);
@@ -54,7 +55,7 @@ TEST(BooleanPropertyProtocol, ARequestEqualToThePresentValueIsStillWritten) {
   // An animation requested off while stopped is stopped and reset again.
   EngineContent content;
   auto animation = content.Animation("clip");
-  auto onAnimation = ObjectStateWrapper::Make(EngineContent::V(animation));
+  auto onAnimation = ObjectStateWrapper::Make(glimmora::testing::Classes(), EngineContent::V(animation));
   EXPECT_EQ(onAnimation->GetCurrProp(value::Value("Play")), value::Bool(false));
   onAnimation->SetNextProp(value::Value("Play"), value::Bool(false));
   ObjectStateWrapper::Update();
@@ -69,7 +70,7 @@ TEST(BooleanPropertyProtocol, ARequestEqualToThePresentValueIsStillWritten) {
 TEST(BooleanPropertyProtocol, TwoRequestsInOneFrameWriteTheLater) {
   auto board = Switchboard::Make();
   board->Set("A", value::Bool(false));
-  auto handle = ObjectStateWrapper::Make(board->AsValue());
+  auto handle = ObjectStateWrapper::Make(glimmora::testing::Classes(), board->AsValue());
   handle->SetNextProp(value::Value("A"), value::Bool(true));
   handle->SetNextProp(value::Value("A"), value::Bool(false));
   ObjectStateWrapper::Update();
@@ -108,7 +109,7 @@ TEST(BooleanPropertyProtocol, ARecordMadeMidFrameHasNoPreviousValues) {
 TEST(BooleanPropertyProtocol, ANameTheProviderNoLongerListsKeepsItsEntriesAndItsRequest) {
   auto board = Switchboard::Make();
   board->Set("A", value::Bool(true));
-  auto handle = ObjectStateWrapper::Make(board->AsValue());
+  auto handle = ObjectStateWrapper::Make(glimmora::testing::Classes(), board->AsValue());
   ObjectStateWrapper::Update();
   board->Set("A", value::Value());  // no longer listed
   handle->SetNextProp(value::Value("A"), value::Bool(false));

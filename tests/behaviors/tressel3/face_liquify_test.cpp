@@ -28,6 +28,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::tressel3 {
 namespace {
@@ -267,7 +268,7 @@ class FaceLiquify : public ::testing::Test {
     camera->FixedResolution({kW, kH});
     recognition = std::static_pointer_cast<vision::RecognitionComponent>(
         host->CreateComponent(vision::CT_CV_RECOGNITION));
-    editor = FaceEditor::Make();
+    editor = FaceEditor::Make(glimmora::testing::Classes());
     editor->rawset("Node", value::Value(host));
     editor->Awake();
   }
@@ -508,7 +509,7 @@ TEST_F(FaceLiquify, OneSubjectSharedByEveryFaceEditorAndTheEditorsSetter) {
   auto odd = std::static_pointer_cast<FaceLiquifyComponent>(
       Child(other, "odd")->CreateComponent(tamrixcore::CT_FACELIQUIFY));
   odd->FaceType = 5;
-  auto second = FaceEditor::Make();
+  auto second = FaceEditor::Make(glimmora::testing::Classes());
   EXPECT_EQ(FaceEditor::GetFaceType(), "cat") << "a construction sets \"cat\"";
   lens->FaceType = 0;
   Update();

@@ -34,6 +34,7 @@
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
+#include "testing/test_class.h"
 #include "value/function.h"
 
 namespace glimmora::behaviors::tressel3 {
@@ -96,7 +97,7 @@ class PhotoUploads : public ::testing::Test {
     return path;
   }
   std::shared_ptr<PhotoUpload> Upload() {
-    auto upload = PhotoUpload::Make();
+    auto upload = PhotoUpload::Make(glimmora::testing::Classes());
     upload->rawset("Node", value::Value(host));
     upload->SetUniqueKey(value::Value(kHostId), value::Value(kPhotoUploadPath));
     return upload;
@@ -383,7 +384,7 @@ TEST_F(PhotoUploads, TheRecallReachesScreenImagesAndNamedStickersOfTheTree) {
       Engine().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "_BlendTex"),
       background->GetUniformValue(1, "_MainTex").asHandleOf<tamrixcore::TextureEntity>());
   host->CreateComponent(tamrixcore::CT_SCREENTRANSFORM);
-  auto bg = ScreenImageBG::Make();
+  auto bg = ScreenImageBG::Make(glimmora::testing::Classes());
   bg->rawset("Node", value::Value(host));
   auto script =
       std::static_pointer_cast<tamrixcore::ScriptComponent>(host->CreateComponent(tamrixcore::CT_SCRIPT));
@@ -430,7 +431,7 @@ TEST_F(PhotoUploads, TheBehaviourComesFromItsFileWithItsDefaults) {
   EXPECT_EQ(upload->rawget("RecommendTexturePathSet").asTable()->length(), 1u);
   EXPECT_EQ(upload->rawget("TextureNum").asNumber(), 1.0);
   std::vector<std::string> members;
-  const value::Value list = PhotoUpload::Class()->rawget("__members");
+  const value::Value list = PhotoUpload::Class(glimmora::testing::Classes())->rawget("__members");
   ASSERT_TRUE(list.tablePointer());
   for (std::int64_t i = 1; i <= static_cast<std::int64_t>(list.tablePointer()->length()); ++i)
     if (const value::Value entry = list.tablePointer()->rawget(i); const std::string* name = entry.asString())

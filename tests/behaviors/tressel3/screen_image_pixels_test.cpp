@@ -22,6 +22,7 @@
 #include "runtime/runtime.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_device.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::tressel3 {
 namespace {
@@ -78,7 +79,7 @@ class ScreenImagePixels : public ::testing::Test {
     node = render->GetHostNode();
     scene->GetRootNode()->AttachNode(node);
     node->CreateComponent(tamrixcore::CT_SCREENTRANSFORM);
-    auto behaviour = B::Make();
+    auto behaviour = B::Make(glimmora::testing::Classes());
     behaviour->rawset("Node", value::Value(node));
     behaviour->Awake();
     behaviour->SetCamera(camera);

@@ -29,6 +29,7 @@
 #include "platform/tamrixcore/screen_transform_component.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::tressel3 {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(ScreenImages, BackgroundParametersFollowTheResolutionAndThePicture) {
     SCOPED_TRACE(::testing::Message() << c.rx << "x" << c.ry << " over " << c.sx << "x" << c.sy);
     NodePtr node = Node("background");
     auto render = Picture(node, kBackgroundMaterial, "_BlendTex", Texture(c.sx, c.sy));
-    auto bg = On(node, ScreenImageBG::Make());
+    auto bg = On(node, ScreenImageBG::Make(glimmora::testing::Classes()));
     bg->SetCamera(Camera(c.rx, c.ry));
     bg->Update(0.03);
     EXPECT_NEAR(Written(*render, "_WindowRatio"), c.rx / c.ry, kTight);
@@ -166,7 +167,7 @@ TEST_F(ScreenImages, BackgroundParametersFollowTheResolutionAndThePicture) {
 TEST_F(ScreenImages, ProportionsAreWrittenOnlyWhenThePictureChangesShape) {
   NodePtr node = Node("image");
   auto render = Picture(node, kImageMaterial, "_BlendTex", Texture(200, 100));
-  auto image = On(node, ScreenImage::Make());
+  auto image = On(node, ScreenImage::Make(glimmora::testing::Classes()));
   image->SetCamera(Camera(400, 800));
   image->Update(0.03);
   EXPECT_NEAR(Written(*render, "_TextureRatio"), 2.0f, kTight);
@@ -200,7 +201,7 @@ TEST_F(ScreenImages, ARenderTargetIsMeasuredByItsColourAttachmentTheFrameAfterIt
   NodePtr node = Node("target");
   auto render =
       Picture(node, kBackgroundMaterial, "_BlendTex", target->GetAttachment(tamrixcore::TA_COLOR_0));
-  auto bg = On(node, ScreenImageBG::Make());
+  auto bg = On(node, ScreenImageBG::Make(glimmora::testing::Classes()));
   bg->SetCamera(Camera(600, 600));
   bg->Update(0.03);
   EXPECT_NEAR(Written(*render, "_TextureRatio"), 3.0f, kTight);
@@ -215,7 +216,7 @@ TEST_F(ScreenImages, ARenderTargetIsMeasuredByItsColourAttachmentTheFrameAfterIt
 TEST_F(ScreenImages, ABackgroundWithoutAPictureCountsItAsTwentyByTwenty) {
   NodePtr node = Node("bare background");
   auto render = Picture(node, kBackgroundMaterial, "_BlendTex", nullptr);
-  auto bg = On(node, ScreenImageBG::Make());
+  auto bg = On(node, ScreenImageBG::Make(glimmora::testing::Classes()));
   bg->SetCamera(Camera(200, 100));
   bg->Update(0.03);
   EXPECT_NEAR(Written(*render, "_XRepeat"), 10.0f, kTight);
@@ -225,7 +226,7 @@ TEST_F(ScreenImages, ABackgroundWithoutAPictureCountsItAsTwentyByTwenty) {
 
   NodePtr imageNode = Node("bare image");
   auto imageRender = Picture(imageNode, kImageMaterial, "_BlendTex", nullptr);
-  auto image = On(imageNode, ScreenImage::Make());
+  auto image = On(imageNode, ScreenImage::Make(glimmora::testing::Classes()));
   image->Update(0.03);
   EXPECT_TRUE(Real(*imageRender, "_WindowRatio")) << "the window is still followed";
   EXPECT_FALSE(Real(*imageRender, "_TextureRatio")) << "an image has nothing to measure";
@@ -235,7 +236,7 @@ TEST_F(ScreenImages, TheResolutionFallsBackFromAReleasedCameraToTheFrameworkOrTh
   Engine().GetFramework().SetResolution(maths::vector2(500, 250));
   NodePtr node = Node("image");
   auto render = Picture(node, kImageMaterial, "_BlendTex", Texture(10, 10));
-  auto image = On(node, ScreenImage::Make());
+  auto image = On(node, ScreenImage::Make(glimmora::testing::Classes()));
   auto camera = Camera(300, 900);
   image->SetCamera(camera);
   EXPECT_EQ(image->GetHostCameraResolution(), maths::vector2(300, 900));
@@ -261,13 +262,13 @@ TEST_F(ScreenImages, TheResolutionFallsBackFromAReleasedCameraToTheFrameworkOrTh
 TEST_F(ScreenImages, NodesWithoutTheirComponentsAreLeftAlone) {
   corelib::LogCapture log;
   // No render at all, a render without a screen transform, and no node.
-  auto bare = On(Node("bare"), ScreenImageBG::Make());
+  auto bare = On(Node("bare"), ScreenImageBG::Make(glimmora::testing::Classes()));
   NodePtr flat = Node("flat");
   auto render = Picture(flat, kBackgroundMaterial, "_BlendTex", Texture(4, 4), false);
-  auto unplaced = On(flat, ScreenImageBG::Make());
-  auto nowhere = ScreenImage::Make();
+  auto unplaced = On(flat, ScreenImageBG::Make(glimmora::testing::Classes()));
+  auto nowhere = ScreenImage::Make(glimmora::testing::Classes());
   nowhere->Awake();
-  auto sticker = On(Node("no render"), StickerQuad::Make());
+  auto sticker = On(Node("no render"), StickerQuad::Make(glimmora::testing::Classes()));
   for (int frame = 0; frame < 3; ++frame) {
     bare->Update(0.03);
     unplaced->Update(0.03);
@@ -285,15 +286,15 @@ TEST_F(ScreenImages, ARecallReproportionsOnlyThePicturesOfItsName) {
   auto camera = Camera(400, 200);
   NodePtr namedNode = Node("named");
   auto named = Picture(namedNode, kBackgroundMaterial, "_BlendTex", Named("PHOTO_UPLOAD1", Texture(50, 50)));
-  auto namedBg = On(namedNode, ScreenImageBG::Make());
+  auto namedBg = On(namedNode, ScreenImageBG::Make(glimmora::testing::Classes()));
   namedBg->SetCamera(camera);
   NodePtr otherNode = Node("other");
   auto other = Picture(otherNode, kImageMaterial, "_BlendTex", Named("PHOTO_UPLOAD2", Texture(50, 50)));
-  auto otherImage = On(otherNode, ScreenImage::Make());
+  auto otherImage = On(otherNode, ScreenImage::Make(glimmora::testing::Classes()));
   otherImage->SetCamera(camera);
   NodePtr plainNode = Node("plain");
   auto plain = Picture(plainNode, kImageMaterial, "_BlendTex", Texture(50, 50));
-  auto plainImage = On(plainNode, ScreenImage::Make());
+  auto plainImage = On(plainNode, ScreenImage::Make(glimmora::testing::Classes()));
 
   for (const auto& behaviour :
        {std::static_pointer_cast<ScreenPicture>(namedBg), std::static_pointer_cast<ScreenPicture>(otherImage),
@@ -316,7 +317,7 @@ TEST_F(ScreenImages, ARecallReproportionsOnlyThePicturesOfItsName) {
 TEST_F(ScreenImages, AStickerQuadKeepsTheProportionOfItsMainTexture) {
   NodePtr node = Node("sticker");
   auto render = Picture(node, kStickerMaterial, "_MainTex", Texture(160, 40), false);
-  auto quad = On(node, StickerQuad::Make());
+  auto quad = On(node, StickerQuad::Make(glimmora::testing::Classes()));
   quad->Update(0.03);
   EXPECT_NEAR(Written(*render, "_TexAspect"), 4.0f, kTight);
   // The value held is compared: the same proportion is not written again.
@@ -376,7 +377,7 @@ TEST_F(ScreenImages, TheBehavioursAndTheScreenTransformReadBackFromABundle) {
   Screen(node)->WindowAspect = 0.75;
   Screen(node)->TexAspect = 1.25;
   auto camera = Camera(100, 200);
-  auto bg = ScreenImageBG::Make();
+  auto bg = ScreenImageBG::Make(glimmora::testing::Classes());
   bg->SetCamera(camera);
   auto script =
       std::static_pointer_cast<tamrixcore::ScriptComponent>(node->CreateComponent(tamrixcore::CT_SCRIPT));

@@ -28,6 +28,7 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors::tressel3 {
 namespace {
@@ -86,7 +87,7 @@ class ScreenTouch : public ::testing::Test {
   // A behaviour on the node with the members given (before awake), awoken.
   static std::shared_ptr<ScreenTouchBehavior> Touch(const NodePtr& node,
                                                     std::vector<std::pair<const char*, bool>> members = {}) {
-    auto touch = ScreenTouchBehavior::Make();
+    auto touch = ScreenTouchBehavior::Make(glimmora::testing::Classes());
     touch->rawset("Node", value::Value(node));
     for (const auto& [name, on] : members) touch->rawset(name, value::Bool(on));
     touch->Awake();
@@ -467,11 +468,11 @@ TEST_F(ScreenTouch, SensorClientsComeAndGoAlsoInTheEditorWhereTouchesDoNothing) 
 
 TEST_F(ScreenTouch, TheBehaviourComesFromItsFileWithItsMembersInOrder) {
   EXPECT_TRUE(core::LoadBehavior(kScreenTouchPath));
-  auto touch = ScreenTouchBehavior::Make();
+  auto touch = ScreenTouchBehavior::Make(glimmora::testing::Classes());
   for (const char* on : {"position", "scale", "rotate"}) EXPECT_TRUE(touch->rawget(on).truthy()) << on;
   EXPECT_EQ(touch->rawget("reversePosX").asBoolean(), false);
   std::vector<std::string> members;
-  const value::Value list = ScreenTouchBehavior::Class()->rawget("__members");
+  const value::Value list = ScreenTouchBehavior::Class(glimmora::testing::Classes())->rawget("__members");
   ASSERT_TRUE(list.tablePointer());
   for (std::int64_t i = 1; i <= static_cast<std::int64_t>(list.tablePointer()->length()); ++i)
     if (const value::Value entry = list.tablePointer()->rawget(i); const std::string* name = entry.asString())

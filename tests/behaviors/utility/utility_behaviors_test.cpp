@@ -30,6 +30,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::behaviors {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(Behaviours, AutoPlayStopsTheComponentsEveryFrameUntilTheDelayHasPassedThe
   animation->Play();
   particle->Play();
   player->Play(0);
-  auto autoplay = On(node, utility::AnimationAutoPlay::Make());
+  auto autoplay = On(node, utility::AnimationAutoPlay::Make(glimmora::testing::Classes()));
   autoplay->SetDelay(2);  // before start: nothing collected yet, the next frame turns to STOP
   EXPECT_EQ(autoplay->GetState(), utility::AnimationAutoPlay::State::RESET);
   EXPECT_TRUE(particle->isPlaying()) << "the reset before start touches no component";
@@ -137,10 +138,10 @@ TEST_F(Behaviours, AutoPlayDelayIsClampedHoweverItIsSet) {
   editor::Inspector inspector;
   for (const Case c : {Case{4000, 3600}, Case{-3, 0}, Case{12.5, 12.5}, Case{3600, 3600}}) {
     SCOPED_TRACE(c.given);
-    auto viaSetter = utility::AnimationAutoPlay::Make();
+    auto viaSetter = utility::AnimationAutoPlay::Make(glimmora::testing::Classes());
     viaSetter->SetDelay(c.given);
     EXPECT_EQ(viaSetter->GetDelay(), c.stored);
-    auto viaInspector = utility::AnimationAutoPlay::Make();
+    auto viaInspector = utility::AnimationAutoPlay::Make(glimmora::testing::Classes());
     ASSERT_TRUE(inspector.Pick(value::Value(std::static_pointer_cast<value::Table>(viaInspector)), "Delay",
                                value::Num(c.given)));
     EXPECT_EQ(viaInspector->GetDelay(), c.stored);
@@ -149,14 +150,14 @@ TEST_F(Behaviours, AutoPlayDelayIsClampedHoweverItIsSet) {
 }
 
 TEST_F(Behaviours, AutoPlayWithoutComponentsOrWithReleasedOnesDoesNothing) {
-  auto bare = On(Node(nullptr, "bare"), utility::AnimationAutoPlay::Make());
+  auto bare = On(Node(nullptr, "bare"), utility::AnimationAutoPlay::Make(glimmora::testing::Classes()));
   Frames(*bare, 5, 0.5);
   EXPECT_EQ(bare->GetState(), utility::AnimationAutoPlay::State::PLAY);
 
   NodePtr node = Node(nullptr, "released");
   auto particle =
       std::static_pointer_cast<tamrixcore::ParticleComponent>(node->CreateComponent(tamrixcore::CT_PARTICLE));
-  auto autoplay = On(node, utility::AnimationAutoPlay::Make());
+  auto autoplay = On(node, utility::AnimationAutoPlay::Make(glimmora::testing::Classes()));
   Frames(*autoplay, 1, 0.0);  // start: collected
   node->DeleteComponent(tamrixcore::CT_PARTICLE);
   Frames(*autoplay, 4, 0.5);
@@ -169,7 +170,7 @@ TEST_F(Behaviours, AutoPlayWithoutComponentsOrWithReleasedOnesDoesNothing) {
 TEST_F(Behaviours, CloneBehaviorKeepsItsSettingsAndRunsOneSerialisationPassAtStart) {
   NodePtr node = Node(nullptr, "cloned");
   Node(node, "child");
-  auto clone = utility::CloneBehavior::Make();
+  auto clone = utility::CloneBehavior::Make(glimmora::testing::Classes());
   const value::Value object(std::static_pointer_cast<value::Table>(clone));
   EXPECT_EQ(clone->rawget("applyMale"), value::Bool(true));
   EXPECT_EQ(clone->rawget("applyFemale"), value::Bool(true));
@@ -190,13 +191,13 @@ TEST_F(Behaviours, CloneBehaviorKeepsItsSettingsAndRunsOneSerialisationPassAtSta
 TEST_F(Behaviours, HideOnAwakeSwitchesTheRenderOffAtStart) {
   NodePtr node = Node(nullptr, "hidden");
   auto render = Render(node);
-  auto hide = On(node, utility::HideOnAwake::Make());
+  auto hide = On(node, utility::HideOnAwake::Make(glimmora::testing::Classes()));
   EXPECT_TRUE(render->Active()) << "not at awake";
   Frames(*hide, 1, 0.1);
   EXPECT_FALSE(render->Active());
 
   LogCapture log;
-  auto bare = On(Node(nullptr, "bare"), utility::HideOnAwake::Make());
+  auto bare = On(Node(nullptr, "bare"), utility::HideOnAwake::Make(glimmora::testing::Classes()));
   Frames(*bare, 2, 0.1);
   EXPECT_EQ(log.Count("WE HAVE NO RENDER COMPOENENT!"), 1u);
 }
@@ -206,7 +207,7 @@ TEST_F(Behaviours, HideHierarchyOnAwakeOnlyInTheEditor) {
     SCOPED_TRACE(editing ? "editor" : "runtime");
     core::SetFlag(core::kEditorFlag, editing ? value::Bool(true) : value::Value());
     NodePtr node = Node(nullptr, "listed");
-    On(node, utility::HideHierarchyOnAwake::Make());
+    On(node, utility::HideHierarchyOnAwake::Make(glimmora::testing::Classes()));
     EXPECT_EQ(node->GetEditorUIType(), editing ? tamrixcore::UNVISUAL : tamrixcore::VISUAL);
   }
 }
@@ -219,7 +220,7 @@ TEST_F(Behaviours, MaterialSwitchReachesTheDescendantsPastANodeWithoutRender) {
   NodePtr grandchild = Node(bare, "grandchild");
   NodePtr second = Node(bare, "second");
   for (const NodePtr& n : {top, grandchild, second}) Render(n);
-  auto sw = utility::MaterialSwitchBehavior::Make();
+  auto sw = utility::MaterialSwitchBehavior::Make(glimmora::testing::Classes());
   sw->SetMatpath(value::Value(kFlat));
   sw->rawset("needRecursive", value::Bool(true));
   LogCapture log;
@@ -258,7 +259,7 @@ TEST_F(Behaviours, MaterialSwitchWithoutRecursionOrPathOrReadableMaterial) {
     auto topRender = Render(top), childRender = Render(child);
     const tamrixcore::MaterialPtr topBefore = topRender->GetMaterial(1),
                                   childBefore = childRender->GetMaterial(1);
-    auto sw = utility::MaterialSwitchBehavior::Make();
+    auto sw = utility::MaterialSwitchBehavior::Make(glimmora::testing::Classes());
     sw->SetMatpath(value::Value(c.path));
     sw->rawset("needRecursive", value::Bool(c.recursive));
     LogCapture log;
@@ -278,7 +279,7 @@ TEST_F(Behaviours, MaterialSwitchWithoutRecursionOrPathOrReadableMaterial) {
 TEST_F(Behaviours, UvMoveFeedsTheRunningTime) {
   NodePtr node = Node(nullptr, "scrolled");
   auto render = Render(node);
-  auto uv = On(node, utility::UvMoveBehavior::Make());
+  auto uv = On(node, utility::UvMoveBehavior::Make(glimmora::testing::Classes()));
   const auto elapsed = [&] {
     const value::Value held =
         render->GetParameter(Engine().GetMaterialSystem().GetParameterSlot(utility::kElapsedTime));
@@ -294,13 +295,13 @@ TEST_F(Behaviours, UvMoveFeedsTheRunningTime) {
 
 TEST_F(Behaviours, UvMoveWithoutRenderLogsOnceAtAwake) {
   LogCapture log;
-  auto uv = On(Node(nullptr, "bare"), utility::UvMoveBehavior::Make());
+  auto uv = On(Node(nullptr, "bare"), utility::UvMoveBehavior::Make(glimmora::testing::Classes()));
   Frames(*uv, 5, 0.1);
   EXPECT_EQ(log.Count("[UvMoveBehavior]: Can not find render component."), 1u);
 
   NodePtr node = Node(nullptr, "losing");
   Render(node);
-  auto losing = On(node, utility::UvMoveBehavior::Make());
+  auto losing = On(node, utility::UvMoveBehavior::Make(glimmora::testing::Classes()));
   log.Clear();
   node->DeleteComponent(tamrixcore::CT_RENDER);
   Frames(*losing, 2, 0.1);
@@ -313,7 +314,7 @@ TEST_F(Behaviours, UvMoveWithoutRenderLogsOnceAtAwake) {
 TEST_F(Behaviours, FluidMoverTurnsInTheFirstFramePastTheBound) {
   NodePtr node = Node(nullptr, "fluid");
   auto* transform = node->GetTransform();
-  auto mover = On(node, tressel3::FluidParticleControl::Make());
+  auto mover = On(node, tressel3::FluidParticleControl::Make(glimmora::testing::Classes()));
   EXPECT_EQ(mover->GetRotSpeed(), -0.01);
   mover->SetTrans(value::Value(node->GetComponent(tamrixcore::CT_TRANSFORM)));
   std::vector<float> xs;
@@ -335,7 +336,7 @@ TEST_F(Behaviours, FluidMoverTurnsInTheFirstFramePastTheBound) {
 
 TEST_F(Behaviours, ReferencesMissingOrReleasedDoNothing) {
   NodePtr node = Node(nullptr, "fluid");
-  auto mover = On(node, tressel3::FluidParticleControl::Make());
+  auto mover = On(node, tressel3::FluidParticleControl::Make(glimmora::testing::Classes()));
   Frames(*mover, 3, 0.1);  // no trans
   EXPECT_EQ(node->GetTransform()->GetLocalPosition().x, 0.0f);
   NodePtr other = Node(nullptr, "other");
@@ -344,7 +345,7 @@ TEST_F(Behaviours, ReferencesMissingOrReleasedDoNothing) {
   Frames(*mover, 3, 0.1);
   EXPECT_TRUE(mover->GetFluid().isAbsent());
 
-  auto showcase = On(node, placeholders::TestBehavior::Make());
+  auto showcase = On(node, placeholders::TestBehavior::Make(glimmora::testing::Classes()));
   NodePtr referenced = Node(nullptr, "referenced");
   showcase->rawset("Component", value::Value(referenced));
   referenced->Release();
@@ -368,7 +369,7 @@ TEST_F(Behaviours, TestFrictionSlidesAndTurnsAfterThreeTenths) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NodePtr node = Node(nullptr, c.name);
-    auto friction = On(node, placeholders::TestFriction::Make());
+    auto friction = On(node, placeholders::TestFriction::Make(glimmora::testing::Classes()));
     friction->rawset("horizontalMove", value::Bool(c.horizontal));
     friction->rawset("verticalMove", value::Bool(c.vertical));
     maths::vector3 expected(0.0f);
@@ -386,7 +387,8 @@ TEST_F(Behaviours, TestFrictionSlidesAndTurnsAfterThreeTenths) {
 
 TEST_F(Behaviours, SmartEnhancePlaceholderLogsItsLife) {
   LogCapture log;
-  auto placeholder = On(Node(nullptr, "enhance"), placeholders::SmartEnhanceBehavior::Make());
+  auto placeholder =
+      On(Node(nullptr, "enhance"), placeholders::SmartEnhanceBehavior::Make(glimmora::testing::Classes()));
   placeholder->Update(0.5);
   placeholder->Destroy();
   for (const char* line :
@@ -396,7 +398,7 @@ TEST_F(Behaviours, SmartEnhancePlaceholderLogsItsLife) {
 }
 
 TEST_F(Behaviours, TestBehaviorMembersInOrderWithTheirEditors) {
-  auto showcase = placeholders::TestBehavior::Make();
+  auto showcase = placeholders::TestBehavior::Make(glimmora::testing::Classes());
   const value::Value object(std::static_pointer_cast<value::Table>(showcase));
   editor::Inspector inspector;
   std::vector<std::string> names;
@@ -420,7 +422,7 @@ TEST_F(Behaviours, TestBehaviorMembersInOrderWithTheirEditors) {
 }
 
 TEST_F(Behaviours, EachPressOfAnImageButtonFlipsItsMember) {
-  auto showcase = placeholders::TestBehavior::Make();
+  auto showcase = placeholders::TestBehavior::Make(glimmora::testing::Classes());
   const value::Value object(std::static_pointer_cast<value::Table>(showcase));
   editor::Inspector inspector;
   for (const char* member : {"horizontal", "vertical"}) {
@@ -442,7 +444,7 @@ TEST_F(Behaviours, TestBehaviorReadBackFromABundleKeepsItsMembers) {
   NodePtr referenced = Node(nullptr, "referenced");
   for (const bool withArray : {false, true}) {
     SCOPED_TRACE(withArray ? "ArrayTest set" : "ArrayTest unset");
-    auto showcase = placeholders::TestBehavior::Make();
+    auto showcase = placeholders::TestBehavior::Make(glimmora::testing::Classes());
     showcase->rawset("offset", value::Value(maths::vector3(1, 2, 3)));
     showcase->rawset("isactive", value::Bool(false));
     showcase->rawset("path", value::Value("docs:other.jpg"));
@@ -500,16 +502,16 @@ TEST_F(Behaviours, UtilityMembersReadBackFromABundle) {
       std::static_pointer_cast<tamrixcore::FluidComponent>(node->CreateComponent(tamrixcore::CT_FLUID));
   fluid->Path = "ress:fluid.json";
   fluid->Viscosity = 0.25;
-  auto autoplay = utility::AnimationAutoPlay::Make();
+  auto autoplay = utility::AnimationAutoPlay::Make(glimmora::testing::Classes());
   autoplay->SetDelay(12.5);
-  auto mover = tressel3::FluidParticleControl::Make();
+  auto mover = tressel3::FluidParticleControl::Make(glimmora::testing::Classes());
   mover->SetTrans(value::Value(node->GetComponent(tamrixcore::CT_TRANSFORM)));
   mover->SetFluid(value::Value(fluid));
   mover->SetRotSpeed(0.1);
-  auto sw = utility::MaterialSwitchBehavior::Make();
+  auto sw = utility::MaterialSwitchBehavior::Make(glimmora::testing::Classes());
   sw->SetMatpath(value::Value(kFlat));
   sw->rawset("needRecursive", value::Bool(true));
-  auto friction = placeholders::TestFriction::Make();
+  auto friction = placeholders::TestFriction::Make(glimmora::testing::Classes());
   friction->rawset("verticalMove", value::Bool(true));
   auto script =
       std::static_pointer_cast<tamrixcore::ScriptComponent>(node->CreateComponent(tamrixcore::CT_SCRIPT));

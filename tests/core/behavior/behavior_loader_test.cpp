@@ -5,6 +5,7 @@
 #include "core/value_names.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
+#include "testing/test_class.h"
 #include "value/error.h"
 
 namespace glimmora::core {
@@ -19,7 +20,7 @@ class Loader : public ::testing::Test {
     return path;
   }
   std::function<Value()> DefinesBehavior() {
-    auto cls = Extend(OrvelBehavior::Class(), "Sticker");
+    auto cls = Extend(OrvelBehavior::Class(glimmora::testing::Classes()), "Sticker");
     return [cls] { return Value(std::static_pointer_cast<Table>(cls)); };
   }
   corelib::LogCapture log;
@@ -51,10 +52,13 @@ TEST_F(Loader, TwoSpellingsOfOneFileShareOneEntry) {
 TEST_F(Loader, RefusedYieldsLogTheCallersPathAndAreRunAgain) {
   const std::vector<std::pair<std::string, std::function<Value()>>> cases = {
       {"nothing", [] { return Value(); }},
-      {"base", [] { return Value(std::static_pointer_cast<Table>(OrvelBehavior::Class())); }},
+      {"base",
+       [] {
+         return Value(std::static_pointer_cast<Table>(OrvelBehavior::Class(glimmora::testing::Classes())));
+       }},
       {"plainRecord", [] { return Value(Table::Make()); }},
       {"otherFamily", [] { return Value(std::static_pointer_cast<Table>(Extend(ObjectClass(), "Other"))); }},
-      {"object", [] { return Value(Construct(Extend(OrvelBehavior::Class()))); }},
+      {"object", [] { return Value(Construct(Extend(OrvelBehavior::Class(glimmora::testing::Classes())))); }},
   };
   for (const auto& [stem, body] : cases) {
     SCOPED_TRACE(stem);
@@ -115,8 +119,8 @@ TEST(BehaviorPathForms, EachBehaviourPathAnswersBothFoldersWithAndWithoutTheExte
 }
 
 TEST_F(Loader, ABehaviourAnswersItsOtherSpellingsUnlessOneIsRegisteredItself) {
-  auto first = Extend(OrvelBehavior::Class(), "SpelledOnce");
-  auto second = Extend(OrvelBehavior::Class(), "SpelledAgain");
+  auto first = Extend(OrvelBehavior::Class(glimmora::testing::Classes()), "SpelledOnce");
+  auto second = Extend(OrvelBehavior::Class(glimmora::testing::Classes()), "SpelledAgain");
   RegisterBehaviorFile("comm:script/behavior/spelled.lua",
                        [first] { return Value(std::static_pointer_cast<Table>(first)); });
   for (const char* path :
@@ -136,7 +140,7 @@ TEST_F(Loader, ABehaviourAnswersItsOtherSpellingsUnlessOneIsRegisteredItself) {
 }
 
 TEST_F(Loader, InitialiserErrorsReachTheCaller) {
-  auto cls = Extend(OrvelBehavior::Class(), "Broken");
+  auto cls = Extend(OrvelBehavior::Class(glimmora::testing::Classes()), "Broken");
   cls->def("new", [](const Values&) -> Values { throw Error("bad init"); });
   const std::string path = File("broken", [cls] { return Value(std::static_pointer_cast<Table>(cls)); });
   EXPECT_THROW(LoadBehavior(path), Error);

@@ -7,6 +7,7 @@
 #include "core/rtti_manager.h"
 #include "core/value_names.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/text_form.h"
 
 namespace glimmora::core {
@@ -29,7 +30,7 @@ class Recorder : public OrvelBehavior {
 class Behavior : public ::testing::Test {
  protected:
   std::shared_ptr<Recorder> Make() {
-    if (!cls) cls = DefineBehavior<Recorder>("Recorder");
+    if (!cls) cls = DefineBehavior<Recorder>(glimmora::testing::Classes(), "Recorder");
     return ConstructAs<Recorder>(cls);
   }
   ClassPtr cls;  // the test's behaviour class, defined in its runtime on first use
@@ -59,9 +60,9 @@ TEST_F(Behavior, StartRunsOncePerAwake) {
 }
 
 TEST_F(Behavior, BaseInitialiserMakesItStartable) {
-  TablePtr obj = Construct(OrvelBehavior::Class());
+  TablePtr obj = Construct(OrvelBehavior::Class(glimmora::testing::Classes()));
   EXPECT_EQ(obj->get("hasStarted"), Bool(false));
-  ClassPtr dynamic = Extend(OrvelBehavior::Class(), "DynamicBehavior");
+  ClassPtr dynamic = Extend(OrvelBehavior::Class(glimmora::testing::Classes()), "DynamicBehavior");
   int starts = 0;
   dynamic->def("_OnStart", [&starts](const Values&) -> Values {
     ++starts;
@@ -91,14 +92,16 @@ TEST_F(Behavior, LifecycleReachableByName) {
   CallMethod(Value(b), "Awake");
   CallMethod(Value(b), "Update", {Num(0.5)});
   EXPECT_EQ(b->calls, (std::vector<std::string>{"awake", "start", "update"}));
-  EXPECT_TRUE(IsType(*b, OrvelBehavior::Class()));
-  EXPECT_TRUE(Is(*b, OrvelBehavior::Class()));
-  EXPECT_FALSE(Is(*OrvelBehavior::Class(), OrvelBehavior::Class()));
-  EXPECT_TRUE(IsType(*OrvelBehavior::Class(), OrvelBehavior::Class()));
+  EXPECT_TRUE(IsType(*b, OrvelBehavior::Class(glimmora::testing::Classes())));
+  EXPECT_TRUE(Is(*b, OrvelBehavior::Class(glimmora::testing::Classes())));
+  EXPECT_FALSE(Is(*OrvelBehavior::Class(glimmora::testing::Classes()),
+                  OrvelBehavior::Class(glimmora::testing::Classes())));
+  EXPECT_TRUE(IsType(*OrvelBehavior::Class(glimmora::testing::Classes()),
+                     OrvelBehavior::Class(glimmora::testing::Classes())));
 }
 
 TEST_F(Behavior, EachLifecycleCallRunsItsOwnHookOfARunTimeClass) {
-  ClassPtr dynamic = Extend(OrvelBehavior::Class(), "HookedBehavior");
+  ClassPtr dynamic = Extend(OrvelBehavior::Class(glimmora::testing::Classes()), "HookedBehavior");
   auto calls = std::make_shared<std::vector<std::string>>();
   for (const char* hook : {"_OnAwake", "_OnStart", "_OnUpdate", "_OnLateUpdate", "_OnAfterRender",
                            "_OnPackage", "_OnDisable", "_OnDestroy"}) {
@@ -132,7 +135,7 @@ TEST_F(Behavior, EachLifecycleCallRunsItsOwnHookOfARunTimeClass) {
 }
 
 TEST(StackTest, LastInFirstOut) {
-  auto s = ConstructAs<Stack>(Stack::Class());
+  auto s = ConstructAs<Stack>(Stack::Class(glimmora::testing::Classes()));
   ASSERT_TRUE(s);
   EXPECT_TRUE(s->Pop().isAbsent());
   EXPECT_TRUE(s->Front().isAbsent());

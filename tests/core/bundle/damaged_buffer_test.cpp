@@ -16,6 +16,7 @@
 #include "core/value_names.h"
 #include "fuzz/bundle_harness.h"
 #include "platform/corelib/log.h"
+#include "testing/test_class.h"
 
 namespace glimmora::core::bundle {
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "testing/shared_text_bundle.h"
+#include "testing/test_class.h"
 
 namespace glimmora::core::bundle {
 namespace {

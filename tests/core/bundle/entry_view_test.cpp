@@ -10,6 +10,7 @@
 #include "core/bundle/fserializer.h"
 #include "core/value_names.h"
 #include "platform/corelib/log.h"
+#include "testing/test_class.h"
 
 namespace glimmora::core::bundle {
 namespace {

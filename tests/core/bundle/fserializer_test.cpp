@@ -15,6 +15,7 @@
 #include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/class_table.h"
 
 namespace glimmora::core::bundle {

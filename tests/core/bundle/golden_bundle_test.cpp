@@ -14,6 +14,7 @@
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/value_names.h"
 #include "platform/corelib/log.h"
+#include "testing/test_class.h"
 
 namespace glimmora::core::bundle {
 namespace {

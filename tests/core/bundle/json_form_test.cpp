@@ -11,6 +11,7 @@
 #include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "testing/bounded_run.h"
+#include "testing/test_class.h"
 
 namespace glimmora::core::bundle {
 namespace {

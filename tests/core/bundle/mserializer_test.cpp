@@ -4,6 +4,7 @@
 #include "core/bundle/mencoder.h"
 #include "core/bundle/mserializer.h"
 #include "core/value_names.h"
+#include "testing/test_class.h"
 
 namespace glimmora::core::bundle {
 namespace {

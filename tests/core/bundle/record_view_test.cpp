@@ -16,6 +16,7 @@
 #include "core/value_names.h"
 #include "encoded_bundle.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/text_form.h"
 
 namespace glimmora::core::bundle {

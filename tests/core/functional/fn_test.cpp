@@ -4,6 +4,7 @@
 
 #include "core/value_names.h"
 #include "platform/corelib/log.h"
+#include "testing/test_class.h"
 #include "value/function.h"
 #include "value/table.h"
 
@@ -26,7 +27,7 @@ Value Twice(const Value& v) {
 }
 
 TEST(Fn, ChainsListOperations) {
-  FnPtr numbers = Fn::Just(Ints({1, 2, 3, 4}));
+  FnPtr numbers = Fn::Just(glimmora::testing::Classes(), Ints({1, 2, 3, 4}));
   EXPECT_EQ(Elements(numbers->Map(Twice)->Get()), Ints({2, 4, 6, 8}));
   EXPECT_EQ(Elements(numbers->Filter([](const Value& v) { return Bool(*v.asInteger() % 2 == 0); })->Get()),
             Ints({2, 4}));
@@ -52,7 +53,7 @@ TEST(Fn, ChainsListOperations) {
 }
 
 TEST(Fn, EmptyLists) {
-  FnPtr empty = Fn::Just({});
+  FnPtr empty = Fn::Just(glimmora::testing::Classes(), {});
   ASSERT_TRUE(empty->Get().isTable());
   EXPECT_EQ(empty->Get().asTable()->count(), 0u);
   for (const FnPtr& result :
@@ -67,10 +68,12 @@ TEST(Fn, EmptyLists) {
 }
 
 TEST(Fn, DedupKeepsFirstOccurrences) {
-  EXPECT_EQ(Elements(Fn::Just(Ints({3, 1, 3, 2, 1}))->Dedup()->Get()), Ints({3, 1, 2}));
+  EXPECT_EQ(Elements(Fn::Just(glimmora::testing::Classes(), Ints({3, 1, 3, 2, 1}))->Dedup()->Get()),
+            Ints({3, 1, 2}));
   TablePtr a = Table::Make(), b = Table::Make();
   Values mixed{Value("x"), Value(a), Value("x"), Value(b), Value(a), Num(1.0), Int(1)};
-  EXPECT_EQ(Elements(Fn::Just(mixed)->Dedup()->Get()), (Values{Value("x"), Value(a), Value(b), Num(1.0)}));
+  EXPECT_EQ(Elements(Fn::Just(glimmora::testing::Classes(), mixed)->Dedup()->Get()),
+            (Values{Value("x"), Value(a), Value(b), Num(1.0)}));
 }
 
 TEST(Fn, MapsKeysValuesAndMerge) {
@@ -78,20 +81,21 @@ TEST(Fn, MapsKeysValuesAndMerge) {
   first->rawset("a", Int(1));
   first->rawset("b", Int(2));
   second->rawset("b", Int(5));
-  TablePtr merged = Fn::Of(Value(first))->Merge(Value(second))->Get().asTable();
+  TablePtr merged = Fn::Of(glimmora::testing::Classes(), Value(first))->Merge(Value(second))->Get().asTable();
   ASSERT_TRUE(merged);
   EXPECT_EQ(merged->count(), 2u);
   EXPECT_EQ(merged->rawget("a"), Int(1));
   EXPECT_EQ(merged->rawget("b"), Int(5));
   EXPECT_EQ(first->rawget("b"), Int(2));
 
-  EXPECT_EQ(Elements(Fn::Of(Value(first))->TableKeys()->Get()), (Values{Value("a"), Value("b")}));
-  EXPECT_EQ(Elements(Fn::Of(Value(first))->TableValues()->Get()), Ints({1, 2}));
+  EXPECT_EQ(Elements(Fn::Of(glimmora::testing::Classes(), Value(first))->TableKeys()->Get()),
+            (Values{Value("a"), Value("b")}));
+  EXPECT_EQ(Elements(Fn::Of(glimmora::testing::Classes(), Value(first))->TableValues()->Get()), Ints({1, 2}));
 }
 
 TEST(Fn, ForEachAndWrapHandTheVeryList) {
   TablePtr items = Table::List({Value(Table::Make()), Value(Table::Make())});
-  FnPtr wrapper = Fn::Of(Value(items));
+  FnPtr wrapper = Fn::Of(glimmora::testing::Classes(), Value(items));
   FnPtr after = wrapper->ForEach([](const Value& item) {
     item.asTable()->rawset("seen", Bool(true));
     return Value();
@@ -108,7 +112,7 @@ TEST(Fn, ForEachAndWrapHandTheVeryList) {
 TEST(Fn, ElementsAppendedMeanwhileAreNotVisited) {
   TablePtr list = Table::List({Int(1), Int(2)});
   int calls = 0;
-  FnPtr mapped = Fn::Of(Value(list))->Map([&](const Value& v) {
+  FnPtr mapped = Fn::Of(glimmora::testing::Classes(), Value(list))->Map([&](const Value& v) {
     ++calls;
     list->push(Int(99));
     return v;
@@ -118,14 +122,14 @@ TEST(Fn, ElementsAppendedMeanwhileAreNotVisited) {
 }
 
 TEST(Fn, OperationsByNameOnAnUnnamedClass) {
-  EXPECT_TRUE(Fn::Class()->rawget("__name").isAbsent());
-  EXPECT_TRUE(Fn::Class()->rawget("__typeid").isAbsent());
+  EXPECT_TRUE(Fn::Class(glimmora::testing::Classes())->rawget("__name").isAbsent());
+  EXPECT_TRUE(Fn::Class(glimmora::testing::Classes())->rawget("__typeid").isAbsent());
 
   FunctionPtr addOne =
       MakeFunction("addOne", [](const Values& a) -> Values { return {Int(*a.at(0).asInteger() + 1)}; });
   FunctionPtr sum = MakeFunction(
       "sum", [](const Values& a) -> Values { return {Int(*a.at(0).asInteger() + *a.at(1).asInteger())}; });
-  Value just = CallFirst(Fn::Class()->rawget("Just"), Ints({1, 2, 3}));
+  Value just = CallFirst(Fn::Class(glimmora::testing::Classes())->rawget("Just"), Ints({1, 2, 3}));
   Value mapped = CallMethod(just, "Map", {Value(addOne)}).at(0);
   EXPECT_EQ(Elements(CallMethod(mapped, "Get").at(0)), Ints({2, 3, 4}));
   EXPECT_EQ(CallMethod(CallMethod(mapped, "Reduce", {Int(0), Value(sum)}).at(0), "Get").at(0), Int(9));
@@ -134,11 +138,14 @@ TEST(Fn, OperationsByNameOnAnUnnamedClass) {
 
 TEST(Fn, AWrappedValueThatIsNoListIsLoggedAndCountsAsEmpty) {
   corelib::LogCapture log;
-  FnPtr odd = Fn::Of(Int(5));
+  FnPtr odd = Fn::Of(glimmora::testing::Classes(), Int(5));
   EXPECT_EQ(odd->Map(Twice)->Get().asTable()->count(), 0u);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Fn:Map"));
   EXPECT_EQ(odd->Wrap()->Get().asTable()->at(1), Int(5));
-  EXPECT_EQ(Elements(Fn::Just(Ints({1}))->FlatMap([](const Value& v) { return v; })->Get()), Values{});
+  EXPECT_EQ(Elements(Fn::Just(glimmora::testing::Classes(), Ints({1}))
+                         ->FlatMap([](const Value& v) { return v; })
+                         ->Get()),
+            Values{});
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Fn:FlatMap"));
 }
 

@@ -4,6 +4,7 @@
 #include "core/nodes/native_node_access.h"
 #include "core/value_names.h"
 #include "platform/corelib/actor.h"
+#include "testing/test_class.h"
 
 namespace glimmora::core {
 namespace {
@@ -13,14 +14,14 @@ std::shared_ptr<corelib::Actor> NativeOf(const ActorNode& wrapper) {
 }
 
 TEST(ActorNode, WrapsANamedNativeActorThatLinksBack) {
-  auto unnamed = ConstructAs<ActorNode>(ActorNode::Class());
+  auto unnamed = ConstructAs<ActorNode>(ActorNode::Class(glimmora::testing::Classes()));
   ASSERT_TRUE(unnamed);
   EXPECT_EQ(unnamed->GetName(), Value("Actor"));
   EXPECT_TRUE(unnamed->rawget("prefabPath").isAbsent());
   ASSERT_TRUE(NativeOf(*unnamed));
   EXPECT_EQ(GetNativeScript(*unnamed->GetNativeNode()), unnamed);
 
-  auto named = ConstructAs<ActorNode>(ActorNode::Class(), {Value("Hero")});
+  auto named = ConstructAs<ActorNode>(ActorNode::Class(glimmora::testing::Classes()), {Value("Hero")});
   EXPECT_EQ(named->GetName(), Value("Hero"));
   named->SetName(Value("Villain"));
   EXPECT_EQ(NativeOf(*named)->GetName(), "Villain");
@@ -34,8 +35,8 @@ TEST(ActorNode, WrapsANamedNativeActorThatLinksBack) {
 }
 
 TEST(ActorNode, AttachesWrappersAndIgnoresRawNativeNodes) {
-  auto parent = ConstructAs<ActorNode>(ActorNode::Class(), {Value("parent")});
-  auto child = ConstructAs<ActorNode>(ActorNode::Class(), {Value("child")});
+  auto parent = ConstructAs<ActorNode>(ActorNode::Class(glimmora::testing::Classes()), {Value("parent")});
+  auto child = ConstructAs<ActorNode>(ActorNode::Class(glimmora::testing::Classes()), {Value("child")});
   auto raw = corelib::Actor::Make("raw");
 
   parent->AttachNode(Value(raw));  // a native handle: nothing happens, nothing raised
@@ -51,7 +52,7 @@ TEST(ActorNode, AttachesWrappersAndIgnoresRawNativeNodes) {
 }
 
 TEST(ActorNode, ForwardsComponentsAndAnswersAbsentWithoutANativeNode) {
-  auto actor = ConstructAs<ActorNode>(ActorNode::Class());
+  auto actor = ConstructAs<ActorNode>(ActorNode::Class(glimmora::testing::Classes()));
   ASSERT_TRUE(actor->GetComponentTypes().isTable());
   EXPECT_EQ(actor->GetComponentTypes().asTable()->length(), 0);
   EXPECT_TRUE(actor->GetComponent(Int(1)).isAbsent());
@@ -64,7 +65,8 @@ TEST(ActorNode, ForwardsComponentsAndAnswersAbsentWithoutANativeNode) {
   actor->SetNativeNode(Value());
   EXPECT_TRUE(actor->GetComponent(Int(1)).isAbsent());
   EXPECT_TRUE(actor->GetName().isAbsent());
-  EXPECT_NO_THROW(actor->AttachNode(Value(ConstructAs<ActorNode>(ActorNode::Class()))));
+  EXPECT_NO_THROW(
+      actor->AttachNode(Value(ConstructAs<ActorNode>(ActorNode::Class(glimmora::testing::Classes())))));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/error.h"
 #include "value/native_object.h"
 #include "value/table.h"
@@ -66,7 +67,7 @@ TEST(ObjectStateWrapper, StartsWithThePresentValuesAndNoPreviousOnes) {
   s.Set("visible", Bool(true));
   s.Set("playing", Bool(false));
   s.Set("label", Value("not tracked"));
-  auto w = ObjectStateWrapper::Make(s.object());
+  auto w = ObjectStateWrapper::Make(glimmora::testing::Classes(), s.object());
   EXPECT_EQ(w->GetCurrProp(Value("visible")), Bool(true));
   EXPECT_EQ(w->GetCurrProp(Value("playing")), Bool(false));
   EXPECT_TRUE(w->GetCurrProp(Value("label")).isAbsent());
@@ -81,7 +82,7 @@ TEST(ObjectStateWrapper, StartsWithThePresentValuesAndNoPreviousOnes) {
 TEST(ObjectStateWrapper, AFalseSetNextIsWrittenAtTheNextUpdate) {
   Switches s;
   s.Set("visible", Bool(true));
-  auto w = ObjectStateWrapper::Make(s.object());
+  auto w = ObjectStateWrapper::Make(glimmora::testing::Classes(), s.object());
   w->SetNextProp(Value("visible"), Bool(false));
   EXPECT_EQ(w->GetNextProp(Value("visible")), Bool(false));
   EXPECT_EQ(s.Get("visible"), Bool(true));
@@ -103,7 +104,7 @@ TEST(ObjectStateWrapper, AFalseSetNextIsWrittenAtTheNextUpdate) {
 TEST(ObjectStateWrapper, UpdatesFollowTheObjectAndItsNewProperties) {
   Switches s;
   s.Set("a", Bool(false));
-  auto w = ObjectStateWrapper::Make(s.object());
+  auto w = ObjectStateWrapper::Make(glimmora::testing::Classes(), s.object());
   s.Set("a", Bool(true));
   s.Set("b", Bool(true));
   ObjectStateWrapper::Update();
@@ -120,8 +121,8 @@ TEST(ObjectStateWrapper, UpdatesFollowTheObjectAndItsNewProperties) {
 TEST(ObjectStateWrapper, WrappersOfOneObjectShareTheirRecord) {
   Switches s;
   s.Set("on", Bool(false));
-  auto first = ObjectStateWrapper::Make(s.object());
-  auto second = ObjectStateWrapper::Make(s.object());
+  auto first = ObjectStateWrapper::Make(glimmora::testing::Classes(), s.object());
+  auto second = ObjectStateWrapper::Make(glimmora::testing::Classes(), s.object());
   first->SetNextProp(Value("on"), Bool(true));
   EXPECT_EQ(second->GetNextProp(Value("on")), Bool(true));
 
@@ -145,7 +146,7 @@ TEST(ObjectStateWrapper, WrappersOfOneObjectShareTheirRecord) {
 TEST(ObjectStateWrapper, ResetForgetsHistoryAndWaitingValues) {
   Switches s;
   s.Set("on", Bool(false));
-  auto w = ObjectStateWrapper::Make(s.object());
+  auto w = ObjectStateWrapper::Make(glimmora::testing::Classes(), s.object());
   s.Set("on", Bool(true));
   ObjectStateWrapper::Update();
   w->SetNextProp(Value("on"), Bool(false));
@@ -161,11 +162,11 @@ TEST(ObjectStateWrapper, ResetForgetsHistoryAndWaitingValues) {
 TEST(ObjectStateWrapper, WorksByNameThroughItsClass) {
   Switches s;
   s.Set("on", Bool(true));
-  Value w = Value(Construct(ObjectStateWrapper::Class(), {s.object()}));
+  Value w = Value(Construct(ObjectStateWrapper::Class(glimmora::testing::Classes()), {s.object()}));
   EXPECT_TRUE(GetTypeName(w).isAbsent());
   EXPECT_EQ(w.asTable()->get("id"), Value(s.id()));
   CallMethod(w, "SetNextProp", {Value("on"), Bool(false)});
-  CallMethod(Value(ObjectStateWrapper::Class()), "Update");
+  CallMethod(Value(ObjectStateWrapper::Class(glimmora::testing::Classes())), "Update");
   EXPECT_EQ(s.Get("on"), Bool(false));
   EXPECT_EQ(CallMethod(w, "GetPrevProp", {Value("on")}).at(0), Bool(true));
   CallMethod(w, "Unref");
@@ -175,7 +176,7 @@ TEST(ObjectStateWrapper, WorksByNameThroughItsClass) {
 TEST(ObjectStateWrapper, AnObjectWithoutIdentityTracksNothing) {
   for (const Value& object : {Value(), Value("text"), Value(Table::Make())}) {
     corelib::LogCapture log;
-    auto w = ObjectStateWrapper::Make(object);
+    auto w = ObjectStateWrapper::Make(glimmora::testing::Classes(), object);
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->id().isAbsent());
     w->SetNextProp(Value("x"), Bool(true));
@@ -220,11 +221,11 @@ TEST(ObjectStateWrapper, EngineObjectsGoThroughTheHandleCaller) {
     // Without a caller an engine object has no identity here.
     corelib::LogCapture log;
     ObjectStateWrapper::SetHandleCalls(nullptr);
-    EXPECT_TRUE(ObjectStateWrapper::Make(handle)->id().isAbsent());
+    EXPECT_TRUE(ObjectStateWrapper::Make(glimmora::testing::Classes(), handle)->id().isAbsent());
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "ObjectStateWrapper: the object has no identity"));
   }
   ObjectStateWrapper::SetHandleCalls(&CallSwitch);
-  auto w = ObjectStateWrapper::Make(handle);
+  auto w = ObjectStateWrapper::Make(glimmora::testing::Classes(), handle);
   EXPECT_EQ(w->id(), Value("switch"));
   EXPECT_EQ(w->GetCurrProp(Value("on")), Bool(true));
   w->SetNextProp(Value("on"), Bool(false));

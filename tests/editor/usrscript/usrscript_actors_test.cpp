@@ -22,6 +22,7 @@
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 #include "testing/temp_dir.h"
+#include "testing/test_class.h"
 #include "value/function.h"
 #include "value/table.h"
 
@@ -185,7 +186,7 @@ TEST_F(Actors, AModuleCameraDrawsIntoItsTargetOverlaidAtZero) {
 }
 
 TEST_F(Actors, AParticleUserscriptMovesTheRenderAndStartsTheEmitterAtTheFirstUpdate) {
-  auto particle = engine::ParticleActor::Make(scene);
+  auto particle = engine::ParticleActor::Make(glimmora::testing::Classes(), scene);
   ASSERT_TRUE(particle->rawget("node").asHandle());
   ASSERT_TRUE(particle->AddUserscript(kParticlePath));
   const auto emitter = std::dynamic_pointer_cast<tc::CPUEmitter>(particle->GetNativeNode());

@@ -30,6 +30,7 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
 
@@ -364,7 +365,8 @@ TEST_F(NativeTypeHooks, PostEffectsMakeTheirScriptAndAreActiveUnlessStoredOtherw
 
 TEST_F(NativeTypeHooks, ScriptInstancesAreInsertedWithTheirUniqueKeysAndLoadedByPath) {
   const std::string path = "comm:scripts/hooked.lua";
-  const value::ClassPtr cls = core::DefineBehavior<core::OrvelBehavior>("Hooked");
+  const value::ClassPtr cls =
+      core::DefineBehavior<core::OrvelBehavior>(glimmora::testing::Classes(), "Hooked");
   core::RegisterBehaviorFile(path, [cls] { return Value(cls); });
 
   NodePtr node = scene->CreateNode(CT_NODE);

@@ -26,6 +26,7 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
+#include "testing/test_class.h"
 #include "value/class_table.h"
 
 namespace glimmora::engine {
@@ -41,7 +42,7 @@ using value::Value;
 const value::ClassPtr& Mover() {
   static const char clsKey = 0;
   const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(&clsKey, [] {
-    value::ClassPtr c = core::DefineBehavior<core::OrvelBehavior>("Mover");
+    value::ClassPtr c = core::DefineBehavior<core::OrvelBehavior>(glimmora::testing::Classes(), "Mover");
     const auto& t = core::types::ScriptTypes();
     core::MemberRegister(c, "speed", Value(core::Construct(t.FloatType)));
     core::MemberRegister(c, "label", Value(core::Construct(t.StringType)));

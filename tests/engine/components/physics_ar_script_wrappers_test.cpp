@@ -11,6 +11,7 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/vision/arplane_component.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::engine::components {
 namespace {
@@ -186,7 +187,7 @@ TEST(ScriptComponentWrapper, DestroyDestroysTheBehavioursBeforeTheComponent) {
   ASSERT_TRUE(script);
   static const char clsKey = 0;
   const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(
-      &clsKey, [] { return core::DefineBehavior<Recorded>("Recorded"); });
+      &clsKey, [] { return core::DefineBehavior<Recorded>(glimmora::testing::Classes(), "Recorded"); });
   auto log = Table::Make();
   for (const char* name : {"a", "b"}) {
     auto behaviour = core::Construct(cls);

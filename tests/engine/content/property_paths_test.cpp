@@ -15,6 +15,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/class_table.h"
 #include "value/error.h"
 #include "value/function.h"
@@ -215,7 +216,7 @@ TEST(PropertyPaths, TheStateTrackerWritesFlagsBackByPath) {
   auto entity = Record({{"Play", Bool(true)}});
   object->rawset("flags", Value(flags));
   object->rawset("aniEntityArray", Value(List({Value(entity)})));
-  auto wrapper = core::ObjectStateWrapper::Make(Value(object));
+  auto wrapper = core::ObjectStateWrapper::Make(glimmora::testing::Classes(), Value(object));
   wrapper->SetNextProp(Value("flags=>2"), Bool(false));
   wrapper->SetNextProp(Value("aniEntityArray=>1=>Play"), Bool(false));
   core::ObjectStateWrapper::Update();

@@ -18,6 +18,7 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/vision/arplane_component.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/function.h"
 
 namespace glimmora::engine {
@@ -100,7 +101,7 @@ TEST_F(LayerHooks, TheLayerInstallsTheWrappersAndSceneUpdateRunsTheHooksInOrder)
   ASSERT_TRUE(node->CreateComponent(kHooked));
   static const char clsKey = 0;
   const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(
-      &clsKey, [] { return core::DefineBehavior<Script>("HookOrderScript"); });
+      &clsKey, [] { return core::DefineBehavior<Script>(glimmora::testing::Classes(), "HookOrderScript"); });
   auto script =
       std::static_pointer_cast<ScriptComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_SCRIPT));
   auto behaviour = core::ConstructAs<Script>(cls);

@@ -17,6 +17,7 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/class_table.h"
 #include "value/error.h"
 
@@ -150,7 +151,7 @@ TEST(EngineLayer, ActorNodesForwardToEngineNodes) {
   NodePtr parent = scene->CreateNode(CT_NODE), child = scene->CreateNode(CT_NODE);
   parent->CreateComponent(CT_TRANSFORM);
   auto wrap = [](const NodePtr& n) {
-    auto actor = core::ConstructAs<core::ActorNode>(core::ActorNode::Class());
+    auto actor = core::ConstructAs<core::ActorNode>(core::ActorNode::Class(glimmora::testing::Classes()));
     actor->SetNativeNode(Value(n));
     return actor;
   };

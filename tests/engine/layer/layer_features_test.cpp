@@ -19,6 +19,7 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/class_table.h"
 
 namespace glimmora::engine {
@@ -87,7 +88,7 @@ TEST_F(LayerFeatures, SegmentationMasksArePublishedDuringTheSceneUpdate) {
   NodePtr node = scene->CreateNode(CT_NODE);
   static const char clsKey = 0;
   const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(
-      &clsKey, [] { return core::DefineBehavior<Task>("SegmentationTask"); });
+      &clsKey, [] { return core::DefineBehavior<Task>(glimmora::testing::Classes(), "SegmentationTask"); });
   auto script = std::static_pointer_cast<ScriptComponent>(node->CreateComponent(CT_SCRIPT));
   auto task = core::ConstructAs<Task>(cls);
   task->Awake();
@@ -130,14 +131,14 @@ TEST_F(LayerFeatures, TheObjectStateWrapperTracksEngineContent) {
   entity->autoShowHideRenders = true;
   Value content(std::static_pointer_cast<value::NativeObject>(frames));
 
-  auto wrapper = core::ObjectStateWrapper::Make(content);
+  auto wrapper = core::ObjectStateWrapper::Make(glimmora::testing::Classes(), content);
   ASSERT_TRUE(wrapper->id().isString());
   EXPECT_EQ(wrapper->id(), CallOperation(content, "GetObjectID").at(0));
   const Value flag("aniEntityArray=>1=>autoShowHideRenders");
   EXPECT_EQ(wrapper->GetCurrProp(flag), Bool(true));
   EXPECT_EQ(wrapper->GetCurrProp(Value("Active")), Bool(true));
   // A second wrapper of the same component shares the record.
-  auto second = core::ObjectStateWrapper::Make(content);
+  auto second = core::ObjectStateWrapper::Make(glimmora::testing::Classes(), content);
   EXPECT_EQ(second->id(), wrapper->id());
 
   wrapper->SetNextProp(flag, Bool(false));
@@ -178,7 +179,7 @@ TEST_F(LayerFeatures, PlayPathsComeWithTheContentPaths) {
             (std::vector<std::string>{"aniEntityArray=>1=>autoShowHideRenders", "aniEntityArray=>1=>Loop",
                                       "aniEntityArray=>1=>AutoPlay", "Active", "aniEntityArray=>1=>Play"}));
 
-  auto wrapper = core::ObjectStateWrapper::Make(content);
+  auto wrapper = core::ObjectStateWrapper::Make(glimmora::testing::Classes(), content);
   const Value play("aniEntityArray=>1=>Play");
   EXPECT_EQ(wrapper->GetCurrProp(play), Bool(false));
   wrapper->SetNextProp(play, Bool(true));

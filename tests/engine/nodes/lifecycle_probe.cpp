@@ -6,6 +6,7 @@
 #include "platform/tamrixcore/particle_component.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/class_table.h"
 
 namespace glimmora::engine::test {
@@ -21,8 +22,9 @@ void LifecycleProbe::Write(const std::string& step) {
 
 const value::ClassPtr& LifecycleProbeClass() {
   static const char clsKey = 0;
-  const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(
-      &clsKey, [] { return core::DefineBehavior<LifecycleProbe>("LifecycleProbe"); });
+  const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(&clsKey, [] {
+    return core::DefineBehavior<LifecycleProbe>(glimmora::testing::Classes(), "LifecycleProbe");
+  });
   return cls;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
 
@@ -212,7 +213,7 @@ TEST_F(NodeLifecycle, CloneAppendsTheSuffixAndPutsTheCopyLastAmongItsSiblings) {
 TEST_F(NodeLifecycle, ACloneLeavesReferencesOutOfItsSubtreeUnset) {
   static const char clsKey = 0;
   const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(&clsKey, [] {
-    value::ClassPtr c = core::DefineBehavior<LifecycleProbe>("PointingOut");
+    value::ClassPtr c = core::DefineBehavior<LifecycleProbe>(glimmora::testing::Classes(), "PointingOut");
     const auto& t = core::types::ScriptTypes();
     const Value nodeType(runtime::Current().Get<value::ClassTable>().GetRttiShared("Node"));
     core::MemberRegister(c, "inside", Value(core::Construct(t.ReferenceType, {nodeType})));
@@ -313,7 +314,7 @@ TEST_F(NodeLifecycle, CloneOfANodeWithoutSceneCreatesNothing) {
 TEST_F(NodeLifecycle, ACloneHandsListsOfReferencesBackToTheirOwner) {
   static const char clsKey = 0;
   const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(&clsKey, [] {
-    value::ClassPtr c = core::DefineBehavior<LifecycleProbe>("Pointing");
+    value::ClassPtr c = core::DefineBehavior<LifecycleProbe>(glimmora::testing::Classes(), "Pointing");
     const auto& t = core::types::ScriptTypes();
     const Value nodeType(runtime::Current().Get<value::ClassTable>().GetRttiShared("Node"));
     core::MemberRegister(c, "targets", Value(core::Construct(t.ReferenceArrayType, {nodeType})));

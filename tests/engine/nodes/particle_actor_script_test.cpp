@@ -13,6 +13,7 @@
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 #include "testing/temp_dir.h"
+#include "testing/test_class.h"
 
 namespace glimmora::engine::test {
 namespace {
@@ -26,7 +27,7 @@ class ParticleActorScript : public ::testing::Test {
   void SetUp() override {
     tamrixengine();
     scene = runtime::Current().Get<tc::Engine>().GetSceneManager().CreateScene("particles");
-    actor = ParticleActor::Make(scene);
+    actor = ParticleActor::Make(glimmora::testing::Classes(), scene);
     host().RegisterModule("classes.object", Value(core::ObjectClass()));
   }
   static script::ScriptHost& host() { return runtime::Current().Get<script::ScriptHost>(); }

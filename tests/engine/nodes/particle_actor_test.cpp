@@ -14,6 +14,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::engine::test {
 namespace {
@@ -31,7 +32,7 @@ class ParticleActorTest : public ::testing::Test {
 };
 
 TEST_F(ParticleActorTest, ANewNodeHasTheDefaultSetUp) {
-  auto actor = ParticleActor::Make(scene);
+  auto actor = ParticleActor::Make(glimmora::testing::Classes(), scene);
   ASSERT_TRUE(actor->Emitter());
   EXPECT_EQ(actor->Emitter()->GetHostScene(), scene);
   EXPECT_EQ(core::GetNativeScript(*actor->Emitter()), std::static_pointer_cast<value::Table>(actor))
@@ -62,7 +63,7 @@ TEST_F(ParticleActorTest, ANewNodeHasTheDefaultSetUp) {
 }
 
 TEST_F(ParticleActorTest, EditingOperationsReachTheModifierAndTheAffectors) {
-  auto actor = ParticleActor::Make(scene);
+  auto actor = ParticleActor::Make(glimmora::testing::Classes(), scene);
   actor->AddCircleAffector({0, 0, 0}, 0.2, 1);
   ASSERT_TRUE(actor->Affector(25));
   actor->DisableAffector(25);
@@ -120,7 +121,7 @@ TEST_F(ParticleActorTest, TheNineShaderSlotsAreRegisteredInOrder) {
 }
 
 TEST_F(ParticleActorTest, CreateResourceGivesTheMaterialBindBoxAndGlobals) {
-  auto actor = ParticleActor::Make(scene);
+  auto actor = ParticleActor::Make(glimmora::testing::Classes(), scene);
   EXPECT_TRUE(actor->CreateResource());
   tamrixcore::RenderPtr billboard = actor->GetBillboardRender();
   ASSERT_EQ(billboard->MaterialEntities().size(), 1u);
@@ -136,11 +137,11 @@ TEST_F(ParticleActorTest, CreateResourceGivesTheMaterialBindBoxAndGlobals) {
   // The scene's factory makes particle nodes; a stand-alone one has no scene.
   const Value made = CallOperation(Value(scene), "CreateParticleNode")[0];
   EXPECT_EQ(core::GetTypeNameText(made), "ParticleNode");
-  EXPECT_FALSE(ParticleActor::Make(nullptr)->Emitter()->GetHostScene());
+  EXPECT_FALSE(ParticleActor::Make(glimmora::testing::Classes(), nullptr)->Emitter()->GetHostScene());
 }
 
 TEST_F(ParticleActorTest, AStoredLayerAboveTwoToTheThirtyTwoSurvivesASaveAndALoad) {
-  auto actor = ParticleActor::Make(scene);
+  auto actor = ParticleActor::Make(glimmora::testing::Classes(), scene);
   const tamrixcore::LayerMask layer = (1ull << 40) | 5u;
   actor->Emitter()->SetLayer(layer);
   actor->Emitter()->SetName("sparks");
@@ -167,8 +168,8 @@ TEST_F(ParticleActorTest, AStoredLayerAboveTwoToTheThirtyTwoSurvivesASaveAndALoa
 }
 
 TEST_F(ParticleActorTest, TheStoredActorsHookAttachesTheChildrenOfEveryChildNodesAttribute) {
-  auto actor = ParticleActor::Make(scene);
-  value::TablePtr child = core::Construct(GenericNode::Class(), {Value(scene)});
+  auto actor = ParticleActor::Make(glimmora::testing::Classes(), scene);
+  value::TablePtr child = core::Construct(GenericNode::Class(glimmora::testing::Classes()), {Value(scene)});
   auto children = value::Table::Make();
   children->push(Value(child));
   auto attributes = value::Table::Make();

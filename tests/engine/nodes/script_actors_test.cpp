@@ -19,6 +19,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::engine::test {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(ScriptActors, AreMadeByTheirRegisteredNames) {
 }
 
 TEST_F(ScriptActors, AGenericNodeWithoutSceneOwnsAStandaloneNodeAtTheOrigin) {
-  value::TablePtr actor = core::Construct(GenericNode::Class());
+  value::TablePtr actor = core::Construct(GenericNode::Class(glimmora::testing::Classes()));
   NodePtr node = NativeOf(actor);
   ASSERT_TRUE(node);
   EXPECT_FALSE(node->GetHostScene());
@@ -100,8 +101,8 @@ TEST_F(ScriptActors, AGenericNodeWithoutSceneOwnsAStandaloneNodeAtTheOrigin) {
 }
 
 TEST_F(ScriptActors, OnlyGenericNodesTurnLayerAndUpdate) {
-  value::TablePtr generic = core::Construct(GenericNode::Class(), {Value(scene)});
-  value::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
+  value::TablePtr generic = core::Construct(GenericNode::Class(glimmora::testing::Classes()), {Value(scene)});
+  value::TablePtr joint = core::Construct(JointNode::Class(glimmora::testing::Classes()), {Value(scene)});
   const maths::Quaternion turn(0.5f, -0.5f, 0.5f, 0.5f);
   Call(generic, "SetLocalRotation", {Value(turn)});
   auto transform = NativeOf(generic)->GetComponentAs<TransformComponent>(CT_TRANSFORM);
@@ -117,9 +118,9 @@ TEST_F(ScriptActors, OnlyGenericNodesTurnLayerAndUpdate) {
 }
 
 TEST_F(ScriptActors, TheFillerAttachesChildActorsAndListsTheActorLast) {
-  value::TablePtr parent = core::Construct(GenericNode::Class(), {Value(scene)});
-  value::TablePtr first = core::Construct(JointNode::Class(), {Value(scene)});
-  value::TablePtr second = core::Construct(JointNode::Class(), {Value(scene)});
+  value::TablePtr parent = core::Construct(GenericNode::Class(glimmora::testing::Classes()), {Value(scene)});
+  value::TablePtr first = core::Construct(JointNode::Class(glimmora::testing::Classes()), {Value(scene)});
+  value::TablePtr second = core::Construct(JointNode::Class(glimmora::testing::Classes()), {Value(scene)});
   NodePtr plain = scene->CreateNode(CT_NODE);
   auto children = value::Table::Make();
   children->rawset("first", Value(first));
@@ -144,7 +145,7 @@ TEST_F(ScriptActors, TheFillerAttachesChildActorsAndListsTheActorLast) {
 }
 
 TEST_F(ScriptActors, JointNodesFinishTheirComponentsWithoutWakingThem) {
-  value::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
+  value::TablePtr joint = core::Construct(JointNode::Class(glimmora::testing::Classes()), {Value(scene)});
   NativeOf(joint)->CreateComponent(CT_AUDIO);
   calls.clear();
   Call(joint, "OnDeserializeFinished");
@@ -155,8 +156,8 @@ TEST_F(ScriptActors, JointNodesFinishTheirComponentsWithoutWakingThem) {
 }
 
 TEST_F(ScriptActors, GenericNodesAreModuleMembersAndUpdateTheirComponentsAndInstances) {
-  EXPECT_EQ(tamrixengine().member("GenericNode"), Value(GenericNode::Class()));
-  value::TablePtr actor = core::Construct(GenericNode::Class(), {Value(scene)});
+  EXPECT_EQ(tamrixengine().member("GenericNode"), Value(GenericNode::Class(glimmora::testing::Classes())));
+  value::TablePtr actor = core::Construct(GenericNode::Class(glimmora::testing::Classes()), {Value(scene)});
   NodePtr node = NativeOf(actor);
   node->CreateComponent(CT_AUDIO);
   AddProbe(node, "probe")->Awake();
@@ -174,8 +175,8 @@ TEST_F(ScriptActors, GenericNodesAreModuleMembersAndUpdateTheirComponentsAndInst
 }
 
 TEST_F(ScriptActors, TheWritersEndOfSavePassReachesJointNodesOnly) {
-  value::TablePtr generic = core::Construct(GenericNode::Class(), {Value(scene)});
-  value::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
+  value::TablePtr generic = core::Construct(GenericNode::Class(glimmora::testing::Classes()), {Value(scene)});
+  value::TablePtr joint = core::Construct(JointNode::Class(glimmora::testing::Classes()), {Value(scene)});
   NativeOf(generic)->SetName("generic");
   NativeOf(generic)->CreateComponent(CT_AUDIO);
   NativeOf(joint)->SetName("joint");
@@ -191,8 +192,10 @@ TEST_F(ScriptActors, TheWritersEndOfSavePassReachesJointNodesOnly) {
 TEST_F(ScriptActors, ALoadedActorFinishesItsComponentsOnce) {
   for (const char* type : {"GenericNode", "JointNode"}) {
     SCOPED_TRACE(type);
-    value::TablePtr actor = core::Construct(
-        type == std::string("GenericNode") ? GenericNode::Class() : JointNode::Class(), {Value(scene)});
+    value::TablePtr actor =
+        core::Construct(type == std::string("GenericNode") ? GenericNode::Class(glimmora::testing::Classes())
+                                                           : JointNode::Class(glimmora::testing::Classes()),
+                        {Value(scene)});
     NodePtr node = NativeOf(actor);
     node->SetName("stored");
     node->CreateComponent(CT_AUDIO)->SetStaticID("audio-id");

@@ -16,6 +16,7 @@
 #include "runtime/runtime.h"
 #include "testing/spine_files.h"
 #include "testing/temp_dir.h"
+#include "testing/test_class.h"
 #include "value/table.h"
 
 namespace glimmora::engine {
@@ -47,14 +48,14 @@ class SpineActor : public ::testing::Test {
 TEST_F(SpineActor, TheSceneMakesAnActorOverANamedSpineNodeWithATransform) {
   const Value actor = Make();
   ASSERT_TRUE(actor.isTable());
-  EXPECT_TRUE(core::Is(*actor.asTable(), SpineAnimationNode::Class()));
+  EXPECT_TRUE(core::Is(*actor.asTable(), SpineAnimationNode::Class(glimmora::testing::Classes())));
   auto node = NativeOf(actor);
   ASSERT_TRUE(node);
   EXPECT_EQ(node->GetName(), "SpineNode");
   EXPECT_TRUE(node->GetComponent(CT_TRANSFORM));
   EXPECT_EQ(node->GetHostScene(), scene);
   EXPECT_TRUE(Call(actor, "GetDefaultAnimation").isNil()) << "nothing loaded: no animation";
-  const Value standalone = core::Construct(SpineAnimationNode::Class(), {});
+  const Value standalone = core::Construct(SpineAnimationNode::Class(glimmora::testing::Classes()), {});
   ASSERT_TRUE(NativeOf(standalone));
   EXPECT_FALSE(NativeOf(standalone)->GetHostScene());
 }

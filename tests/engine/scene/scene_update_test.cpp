@@ -14,6 +14,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
+#include "testing/test_class.h"
 #include "value/class_table.h"
 
 namespace glimmora::engine {
@@ -74,7 +75,7 @@ class SceneUpdate : public ::testing::Test {
   std::shared_ptr<Probe> Attach(const NodePtr& node, const std::string& name) {
     static const char clsKey = 0;
     const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(
-        &clsKey, [] { return core::DefineBehavior<Probe>("Probe"); });
+        &clsKey, [] { return core::DefineBehavior<Probe>(glimmora::testing::Classes(), "Probe"); });
     auto component = std::static_pointer_cast<ScriptComponent>(node->CreateComponent(CT_SCRIPT));
     auto probe = core::ConstructAs<Probe>(cls);
     probe->name = name;

@@ -17,6 +17,7 @@
 #include "platform/tamrixcore/node.h"
 #include "posteffect/effect_fixture.h"
 #include "render/nodes/parameter_slots.h"
+#include "testing/test_class.h"
 
 namespace glimmora::filter {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(ContourElementStage, MembersInTheStoredOrderWithTheirDefaults) {
   ASSERT_GE(names.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()),
             (std::vector<std::string>{"contour_num", "contourBehaviors"}));
-  auto element = core::ConstructAs<ContourBehavior>(ContourBehavior::Class());
+  auto element = core::ConstructAs<ContourBehavior>(ContourBehavior::Class(glimmora::testing::Classes()));
   ASSERT_TRUE(element);
   names.clear();
   for (const core::MemberEntry& m : core::mpairs(Self(element)))
@@ -389,7 +390,7 @@ TEST_F(ContourElementStage, DeactivatingDeletesTheContourNodeAndActivatingMakesI
 // What a scene read gives an element before its container wakes it: the flag only; and an element
 // without its ids draws nothing and keeps the running order.
 TEST_F(ContourElementStage, ElementsThatAreNotSetUpDrawNothing) {
-  auto read = core::ConstructAs<ContourBehavior>(ContourBehavior::Class());
+  auto read = core::ConstructAs<ContourBehavior>(ContourBehavior::Class(glimmora::testing::Classes()));
   ASSERT_TRUE(core::SetScriptValue(Self(read), "isActive", value::Bool(true)));
   EXPECT_TRUE(read->GetActive());
   EXPECT_FALSE(read->ContourNode());

@@ -143,13 +143,14 @@ TEST(MainCutter, ThePreviewsTimeRunsOnByTheFrameClock) {
   EXPECT_TRUE(host.Yes("StopPreviewTouchMagic"));
 }
 
+// On Windows the page counts its frames itself, 24 a second: half a second a host frame is 12 frames.
 TEST(MainCutter, AWindowsHostsFramesAreCountedByThePage) {
   VideoPageHost host(HostPlatform::Windows);
   ASSERT_TRUE(host.Yes("SetMixeffect", {kTint}));
-  ASSERT_TRUE(host.Yes("SetCurMixeffectRange", {std::int64_t{2}, std::int64_t{2}}));
-  for (int i = 0; i < 3; ++i) host.Frame();
-  EXPECT_TRUE(host.Said("EditorMixEffectManager findActive id:1frameIndex2"));
-  EXPECT_FALSE(host.Said("EditorMixEffectManager findActive id:1frameIndex0"));
+  ASSERT_TRUE(host.Yes("SetCurMixeffectRange", {std::int64_t{24}, std::int64_t{24}}));
+  for (int i = 0; i < 3; ++i) host.Frame();  // the frames 0, 12 and 24
+  EXPECT_TRUE(host.Said("EditorMixEffectManager findActive id:1frameIndex24"));
+  EXPECT_FALSE(host.Said("EditorMixEffectManager findActive id:1frameIndex12"));
 }
 
 TEST(MainCutter, TheSubtitleEntriesAnswerWhatTheLayerAnswers) {

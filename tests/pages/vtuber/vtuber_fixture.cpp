@@ -6,6 +6,7 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/script_component.h"
+#include "testing/test_class.h"
 #include "value/class_builder.h"
 #include "value/function.h"
 #include "value/text_form.h"
@@ -54,7 +55,8 @@ std::vector<std::string> JournalOf(const std::string& start) {
 const value::ClassPtr& FakeManager::Class() {
   static const char key = 0;
   return runtime::Current().Local<value::ClassPtr>(&key, [] {
-    value::ClassPtr cls = core::DefineBehavior<FakeManager>("VtuberTestManager");
+    value::ClassPtr cls =
+        core::DefineBehavior<FakeManager>(glimmora::testing::Classes(), "VtuberTestManager");
     using T = FakeManager;
     value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
         .Method("LoadConfig",
@@ -109,7 +111,7 @@ void FakeManager::_OnAfterRender() {
 const value::ClassPtr& FakePhoto::Class() {
   static const char key = 0;
   return runtime::Current().Local<value::ClassPtr>(&key, [] {
-    value::ClassPtr cls = core::DefineBehavior<FakePhoto>("VtuberTestPhoto");
+    value::ClassPtr cls = core::DefineBehavior<FakePhoto>(glimmora::testing::Classes(), "VtuberTestPhoto");
     using T = FakePhoto;
     value::ClassBuilder<T>(runtime::Current().Get<value::ClassTable>(), cls)
         .Method("TakePhoto",
