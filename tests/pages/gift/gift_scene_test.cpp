@@ -716,7 +716,7 @@ TEST_F(GiftSceneTest, DuringItsUpdateEachGiftsBehavioursSeeItsOwnSceneAndAfterIt
     two.push_back(Make(i + 1));
     ASSERT_TRUE(two.back()->LoadConfig(WriteGift()));
     auto probe = std::make_shared<SceneProbe>();
-    core::Cast(core::OrvelBehavior::Class(), probe);
+    core::Cast(core::OrvelBehavior::Class(classes), probe);
     auto script =
         Find(*two.back(), "controller")->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT);
     ASSERT_TRUE(script);
