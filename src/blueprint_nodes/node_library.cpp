@@ -81,6 +81,11 @@ void InstallNodeLibrary(runtime::Runtime& rt) {
   RegisterFunctionTerminalNodes(classes);
   RegisterReferenceNodes(classes);
   RegisterFuncInstanceNode(classes);
+  // Older paths of two classes, which stored graphs and the editor's self-test still name.
+  classes.Alias("bluecore.bluenodes.tamrixengine.componet.transform.transformcomponent.setlocalposition",
+                "bluecore.bluenodes.tamrixengine.componet.transform.setlocalposition");
+  classes.Alias("bluecore.bluenodes.mathfunction.vector3f.makevector3f",
+                "bluecore.bluenodes.mathfunction.make.makevector3f");
 }
 
 }  // namespace glimmora::blueprint

@@ -27,6 +27,7 @@
 #include "pages/cutter/install.h"
 #include "pages/demos/install.h"
 #include "pages/gift/install.h"
+#include "pages/imageeffect/install.h"
 #include "pages/tests/install.h"
 #include "pages/vtuber/install.h"
 #include "platform/avatarapp/install.h"
@@ -72,7 +73,8 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &pages::vtuber::kLibrary,
                                             &avatarapp::kLibrary,
                                             &pages::behaviors::kLibrary,
-                                            &pages::gift::kLibrary},
+                                            &pages::gift::kLibrary,
+                                            &pages::imageeffect::kLibrary},
                                            nullptr};
 
 }  // namespace glimmora::composition

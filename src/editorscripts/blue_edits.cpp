@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "blueprint/graph/any_type_node.h"
+#include "blueprint/graph/blue_context.h"
 #include "blueprint/graph/blue_node.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/pin_records.h"
@@ -24,6 +25,7 @@
 #include "value/class_table.h"
 #include "value/function.h"
 #include "value/table_operation.h"
+#include "value/text_form.h"
 
 namespace glimmora::editorscripts {
 namespace {
@@ -285,12 +287,19 @@ void AddExportedOperations(value::TableOperations& add) {
 }
 
 void AddNodeOperations(value::TableOperations& add) {
-  add("AddBluePrintNode",
-      [](const BluePrintPtr& bp, const std::string& path, double x, double y, value::Args rest) {
-        GraphMark mark = Mark(bp);
-        return NodeDone(bp, std::move(mark),
-                        bp->AddBluePrintNode(Value(path), x, y, Values(rest.begin(), rest.end())));
-      });
+  // The node class by its module path, or a specialised class of the graph's context by its record.
+  add("AddBluePrintNode", [](const BluePrintPtr& bp, const Value& cls, double x, double y, value::Args rest) {
+    GraphMark mark = Mark(bp);
+    if (cls.isString())
+      return NodeDone(bp, std::move(mark), bp->AddBluePrintNode(cls, x, y, Values(rest.begin(), rest.end())));
+    const blueprint::BlueNodeClassPtr specialised = bp->GetContext()->ClassOfRecord(cls);
+    if (!specialised) {
+      core::ERROR("blue_command: AddBluePrintNode: " + value::ToText(cls) +
+                  " is no node class of the blueprint");
+      return Refused();
+    }
+    return NodeDone(bp, std::move(mark), bp->AddBluePrintNode(specialised, x, y));
+  });
   add("AddBluePrintNodeEd",
       [](const BluePrintPtr& bp, const std::string& path, double x, double y, value::Args rest) {
         GraphMark mark = Mark(bp);

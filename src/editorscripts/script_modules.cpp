@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "blueprint_defined/bluedefined.h"
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
@@ -33,6 +34,7 @@
 namespace glimmora::editorscripts {
 namespace {
 
+namespace bd = blueprint_defined;
 using value::Value;
 using value::Values;
 using Body = std::function<Values(const Values&)>;
@@ -136,6 +138,9 @@ value::TablePtr Helpers(runtime::Runtime& runtime) {
     const std::string* name = TextAt(args, 1);
     if (!component || !name) return One(Value());
     if (Value byPath = component->GetScript(*name); !byPath.isAbsent()) return One(byPath);
+    // A script path given without its extension names the instance kept under the full path.
+    if (Value byFile = component->GetScript(*name + std::string(bd::SCRIPT_EXTENSION)); !byFile.isAbsent())
+      return One(byFile);
     for (const auto& [key, instance] : *component->Instances())
       if (core::GetTypeNameText(instance) == *name) return One(instance);
     return One(Value());
@@ -158,6 +163,9 @@ value::TablePtr Helpers(runtime::Runtime& runtime) {
   Add(*native, "GetMember", [](const Values& args) {
     const Value& holder = value::Arg(args, 0);
     const std::string* key = TextAt(args, 1);
+    // A key that is no name (a list index) reads the entry.
+    if (!key && holder.tablePointer() && !value::Arg(args, 1).isAbsent())
+      return One(holder.tablePointer()->get(value::Arg(args, 1)));
     if (!key || !holder.tablePointer()) return One(Value());
     if (!core::GetTypeInfomation(holder, *key).isAbsent()) return One(core::GetScriptValue(holder, *key));
     return One(holder.tablePointer()->get(*key));

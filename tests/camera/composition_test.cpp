@@ -89,6 +89,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "avatarapp",
                                               "pages_behaviors",
                                               "pages_gift",
+                                              "pages_imageeffect",
                                               "composition"};
 // clang-format on
 

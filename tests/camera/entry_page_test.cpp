@@ -69,10 +69,11 @@ TEST(EntryPage, TheNamedEntryServesInPlaceOfTheCameraEntry) {
 
 // Every test entry the composed runtime registers, as the unknown-name message lists them.
 constexpr const char* kEntries =
-    "RigidCollision, assets/script/RigidCollision, assets/script/main_test, assets/script/main_test_metal, "
-    "assets/script/parallax, assets/script/pose3dtest, assets/script/spine, blendshapetransfer_main, "
-    "facemorph_main, main_camera, main_cutter, main_test, main_test_metal, main_vtuber, modeltool, parallax, "
-    "pose3dtest, shell_check, spine";
+    "RigidCollision, assets/script/RigidCollision, assets/script/imageeffect/denoise_test, "
+    "assets/script/main_test, assets/script/main_test_metal, assets/script/parallax, "
+    "assets/script/pose3dtest, assets/script/spine, blendshapetransfer_main, denoise_test, "
+    "facemorph_main, halveye, main_camera, main_cutter, main_test, main_test_metal, main_vtuber, "
+    "modeltool, parallax, pose3dtest, scrs:halvine3d/halveye, shell_check, spine";
 
 TEST(EntryPage, AnUnknownNameLeavesThePageWithoutEntry) {
   Lines lines;

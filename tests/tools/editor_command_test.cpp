@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/gpu/image.h"
 #include "testing/temp_dir.h"
@@ -136,6 +138,20 @@ TEST_F(EditorCommand, ABadLineEndsTheRunWithOneMessageNamingItAndNothingRunsAfte
       {"an id no earlier line keeps", "cmd change_state_name_command 'scene/cube' $nothing 'A'",
        "$nothing is kept by no earlier 'cmd ... as nothing'", false},
       {"as without a name", "cmd create_state_command 'scene/cube' as", "is no literal", false},
+      {"a wrap of an operation the edit wrapper lacks", "wrap 'scene/cube' Jump 1",
+       "BlueWrap has no operation 'Jump'", false},
+      {"a wrap without an operation", "wrap 'scene/cube'", "wrap takes a quoted CPATH and an OP", false},
+      {"a dump of a content path that holds no blueprint", "dump 'scene/cube'",
+       "'scene/cube' holds no blueprint in the edit scene", true},
+      {"a dump of another scene than the game's", "dump 'scene/cube' edit", "dump takes a quoted CPATH",
+       false},
+      {"a context dump of two paths", "dumpcontext 'scene/cube' 'scene/lamp'", "one CPATH", false},
+      {"a label that is a content", "wraplabel 'scene/cube' @'scene'", "wraplabel takes", false},
+      {"a self-test of no steps", "selftest 'scene/cube' step 0", "selftest step takes a count from 1",
+       false},
+      {"a self-test of neither all nor steps", "selftest 'scene/cube' some", "selftest takes", false},
+      {"a self-test of a path that names nothing", "selftest 'scene/nothing' all",
+       "'scene/nothing' holds no blueprint in the edit scene", true},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.what);
@@ -337,11 +353,166 @@ TEST_F(EditorCommand, BlueprintCommandsBuildAndEditAGraphUndoablyFromTheActionFi
   EXPECT_TRUE(Read(Out() / "relinked.scene") == linked) << "the redo made the same link again";
 }
 
+// The edit wrapper of a content path serves the whole run: its label set once reaches its later
+// commands; a refused edit answers false (exit 3) and the run goes on; the game copy a play makes
+// holds the edited blueprint.
+TEST_F(EditorCommand, TheEditWrapperEditsTheBlueprintAndTheDumpsReadEitherScene) {
+  const EditorRun run =
+      Run("open 'cube.scene'\n"
+          "cmd create_component_command 'scene/cube' 'BlueprintComponent'\n"
+          "cmd add_blueprint_class_command 'scene/cube/BlueprintComponent' 'comm:script/bluecore/blueprint'\n"
+          "wraplabel 'scene/cube' 'main'\n"
+          "wrap 'scene/cube' GetwrapLabel\n"
+          "wrap 'scene/cube' AddBluePrintNode 'bluecore.math.add' 0 0\n"
+          "wrap 'scene/cube' DeleteBlueLink 99\n"
+          "play\n"
+          "dump 'scene/cube' game\n"
+          "dumpclassify 'scene/cube/BlueprintComponent'\n");
+  EXPECT_EQ(run.status, 3) << run.err;
+  const std::string log = Read(Out() / "editor.log");
+  EXPECT_NE(log.find("edit.txt:5: answer: main"), std::string::npos) << log;
+  EXPECT_NE(log.find("edit.txt:6: answer: "), std::string::npos) << log;
+  EXPECT_NE(log.find("edit.txt:7: wrap answered false"), std::string::npos) << log;
+  const std::size_t dump = log.find("edit.txt:9: answer: dump done");
+  ASSERT_NE(dump, std::string::npos) << log;
+  const std::size_t count = log.rfind("info: bluePrintNodeList: ", dump);
+  ASSERT_NE(count, std::string::npos);
+  EXPECT_EQ(log.substr(count, log.find('\n', count) - count), "info: bluePrintNodeList: 1")
+      << "the game copy";
+  EXPECT_NE(log.find("warning: |    |    Root"), std::string::npos);
+  EXPECT_NE(log.find("edit.txt:10: answer: dumpclassify done"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace glimmora::host
 
 namespace glimmora::host {
 namespace {
+
+// The example wrapper edit (examples/editor/wrapdump.txt): the box's blueprint dumped empty, with its
+// two new nodes, and with one once the second is taken back; then both node menus.
+TEST(EditorExample, TheWrapperDumpsShowTheEmptyBlueprintTwoNodesThenOne) {
+  testing::TempDir dir;
+  const std::string out = dir / "out";
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' editor '" + GLIMMORA_EXAMPLES_DIR +
+                              "/editor/wrapdump.txt' --out '" + out + "' >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string log = Read(fs::path(out) / "editor.log");
+  std::vector<std::string> counts;
+  for (std::size_t at = log.find("info: bluePrintNodeList: "); at != std::string::npos;
+       at = log.find("info: bluePrintNodeList: ", at + 1))
+    counts.push_back(log.substr(at, log.find('\n', at) - at));
+  EXPECT_EQ(counts, (std::vector<std::string>{"info: bluePrintNodeList: 0", "info: bluePrintNodeList: 2",
+                                              "info: bluePrintNodeList: 1"}));
+  const std::size_t empty = log.find(
+      "info: UID: 0\ninfo: bluePrintNodeList: 0\ninfo: bluePrintEventGraph: 0\n"
+      "info: bluePrintLinkList: 0\ninfo: bluePrintAllList: 0\n"
+      "info: variable: (total:0)\n");
+  EXPECT_NE(empty, std::string::npos) << "the empty blueprint's six lines";
+  EXPECT_NE(log.find("info: node 4,Print"), std::string::npos);
+  EXPECT_NE(log.find("wrapdump.txt:8: answer: true"), std::string::npos) << "the undo";
+  EXPECT_NE(log.find("warning: |    |    |----NodeName:_OnTick"), std::string::npos) << "the all-nodes menu";
+  EXPECT_NE(log.find("warning: |    |    Root"), std::string::npos) << "the classification menu";
+}
+
+// The example self-test (examples/editor/selftest.txt): the 27 edits over the box's blueprint, its
+// game copy dumped after the first, the edited scene saved.
+TEST(EditorExample, TheSelfTestPlaysItsTwentySevenStepsAndSavesTheEditedScene) {
+  testing::TempDir dir;
+  const std::string out = dir / "out";
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' editor '" + GLIMMORA_EXAMPLES_DIR +
+                              "/editor/selftest.txt' --out '" + out + "' >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string log = Read(fs::path(out) / "editor.log");
+  const std::size_t end = log.find("warning: End Demo\nwarning: demo tdd end with total step 27\n");
+  EXPECT_NE(end, std::string::npos) << "the run's last warnings";
+  EXPECT_NE(log.find("selftest.txt:5: answer: done"), std::string::npos);
+  EXPECT_NE(log.find("info: Game:"), std::string::npos);
+  EXPECT_EQ(log.find("error: [TDD]"), std::string::npos) << "no check failed";
+  EXPECT_FALSE(Read(fs::path(out) / "out.scene").empty());
+}
+
+// The scene the example self-test saved, played by the camera entry (a package around its bundle) with
+// its blueprint running: the variable is false, so every tick takes the position branch and sets the
+// box's local position to (x, y, 0.5), x and y drawn from [0, 1). The box, a flat white cube of half
+// extent 0.5, is seen by the scene's orthographic camera two units wide over 128 pixels, 64 pixels a
+// unit about the view's middle: its left edge at 32 + 64 x, its bottom at 96 - 64 y (both inside the
+// view), its right and top edges 63 pixels on, clipped by the view.
+TEST(EditorExample, TheSelfTestsSceneMovesTheBoxToARandomPlaceEachTick) {
+  testing::TempDir dir;
+  const std::string out = dir / "out", package = dir / "package", frames = dir / "frames";
+  const std::string edit = std::string("'") + GLIMMORA_HOST + "' editor '" + GLIMMORA_EXAMPLES_DIR +
+                           "/editor/selftest.txt' --out '" + out + "' >/dev/null 2>&1";
+  int status = std::system(edit.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  fs::create_directories(package);
+  fs::create_directories(frames);
+  fs::copy_file(fs::path(out) / "out.scene", fs::path(package) / "scene.bundle");
+  std::ofstream(fs::path(package) / "config.json") << "{\"scene\": \"ress:scene.bundle\"}\n";
+  constexpr int kSide = 128, kFrames = 4;
+  gpu::Image black{kSide, kSide, 3, std::vector<std::uint8_t>(kSide * kSide * 3, 0)};
+  for (int i = 0; i < kFrames; ++i)
+    ASSERT_TRUE(gpu::WritePng((fs::path(frames) / ("f" + std::to_string(i) + ".png")).string(), black));
+  const std::string render = std::string("'") + GLIMMORA_HOST + "' render --package '" + package +
+                             "' --frames '" + frames + "' --out '" + (dir / "rendered") +
+                             "' --quiet >/dev/null 2>&1";
+  status = std::system(render.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::vector<int> lefts;
+  for (int i = 0; i < kFrames; ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    const auto image =
+        gpu::LoadImageFile((fs::path(dir / "rendered") / ("f" + std::to_string(i) + ".png")).string());
+    ASSERT_TRUE(image);
+    int left = kSide, bottom = -1, white = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x)
+        if (image->at(x, y)[0] > 128) {
+          ++white;
+          left = std::min(left, x);
+          bottom = std::max(bottom, y);
+        }
+    ASSERT_GT(white, 0) << "the box shows";
+    const double x = (left - 32) / 64.0, y = (96 - bottom) / 64.0;
+    EXPECT_GE(x, -0.02);
+    EXPECT_LT(x, 1.0);
+    EXPECT_GE(y, -0.02);
+    EXPECT_LT(y, 1.0);
+    const int width = std::min(kSide - 1, left + 63) - left + 1,
+              height = bottom - std::max(0, bottom - 63) + 1;
+    EXPECT_NEAR(white, width * height, 2 * (width + height)) << "one solid square, clipped by the view";
+    lefts.push_back(left);
+  }
+  std::sort(lefts.begin(), lefts.end());
+  EXPECT_GE(std::unique(lefts.begin(), lefts.end()) - lefts.begin(), 2) << "the box moves from tick to tick";
+}
+
+// Stepped over two lines, the self-test goes on where it stopped; without a play after the blueprint
+// was made, the game copy holds none and the run stops there, not done, which ends the action file.
+TEST_F(EditorCommand, TheSelfTestGoesOnStepByStepAndStopsWithoutAGameInstance) {
+  const std::string made =
+      "open 'cube.scene'\n"
+      "cmd create_component_command 'scene/cube' 'BlueprintComponent'\n"
+      "cmd add_blueprint_class_command 'scene/cube/BlueprintComponent' 'comm:script/bluecore/blueprint'\n";
+  EditorRun run = Run(made + "play\nselftest 'scene/cube' step 2\nselftest 'scene/cube' step 30\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string log = Read(Out() / "editor.log");
+  EXPECT_NE(log.find("edit.txt:5: answer: not done"), std::string::npos) << log;
+  EXPECT_NE(log.find("warning: demo step end with total step 28"), std::string::npos);
+  EXPECT_NE(log.find("edit.txt:6: answer: done"), std::string::npos);
+
+  fs::remove_all(Out());
+  run = Run(made + "selftest 'scene/cube' all\ncmd create_state_command 'scene/cube'\n");
+  EXPECT_EQ(run.status, 1) << "a whole run that stops short ends the file at its line";
+  EXPECT_NE(run.err.find("the self-test stopped before its end"), std::string::npos) << run.err;
+  log = Read(Out() / "editor.log");
+  EXPECT_NE(log.find("error: [_GetGameInstance] blueprint in game not found \n"), std::string::npos);
+  EXPECT_NE(log.find("edit.txt:4: answer: not done"), std::string::npos);
+  EXPECT_EQ(log.find("demo tdd end"), std::string::npos);
+  EXPECT_EQ(log.find("edit.txt:5"), std::string::npos) << "nothing after the stopped run: " << log;
+}
 
 // A hand at (x, y) in the figure's own units, seen in the 256 x 256 edit view: the figure is scaled by
 // 2 about the origin; the editor camera at (0, 1, 4) looks at the origin, y up, a pinhole whose focal

@@ -52,7 +52,8 @@ TEST(EntryPageRender, AnUnknownEntryEndsTheRunNamingIt) {
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("'facemorph_mian'"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("(the entries: "), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("blendshapetransfer_main, facemorph_main"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("blendshapetransfer_main, denoise_test, facemorph_main"), std::string::npos)
+      << "the names in order: " << run.err;
   EXPECT_NE(run.err.find("RigidCollision"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("modeltool"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("shell_check"), std::string::npos) << run.err;

@@ -1,5 +1,6 @@
 #include "editor_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,8 +14,12 @@
 #include <vector>
 
 #include "blueprint/core/blue_single.h"
+#include "blueprint/graph/blueprint.h"
+#include "blueprint_defined/bluedefined.h"
 #include "composition/composition.h"
 #include "core/object_model.h"
+#include "editor/blueprint/blue_demo.h"
+#include "editor/blueprint/blue_wrap.h"
 #include "editor/blueprint/catalogue_json.h"
 #include "editor_host/action_file.h"
 #include "editorscripts/content_paths.h"
@@ -35,6 +40,7 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 #include "value/function.h"
 #include "value/text_form.h"
 
@@ -210,6 +216,8 @@ class EditorRun {
       if (s.name == "query" &&
           editorscripts::ResultField(editorscripts::CommandClass(*runtime_, s.args[0].text)).empty())
         throw Failure{Where(s) + ": '" + s.args[0].text + "' is no query: it has no result field"};
+      if (s.name == "wrap" && !IsWrapOperation(s.args[1].text))
+        throw Failure{Where(s) + ": BlueWrap has no operation '" + s.args[1].text + "'"};
     }
   }
 
@@ -272,14 +280,109 @@ class EditorRun {
     }
     if (s.name == "press") return Press(s);
     if (s.name == "catalogue") return Catalogue(s);
+    if (s.name == "dump" || s.name == "dumpcontext" || s.name == "dumpclassify") return DumpBlueprint(s);
+    if (s.name == "wrap") return Wrap(s);
+    if (s.name == "selftest") return SelfTest(s);
+    if (s.name == "wraplabel") {
+      core::CallMethod(Wrapper(s.Text(0)), "SetwrapLabel", {s.args[1].literal});
+      return kEditorDone;
+    }
     return Failed(s, "unknown statement " + s.name);
+  }
+
+  static bool IsWrapOperation(const std::string& op) {
+    const std::vector<std::string>& ops = editor::blueprint::BlueWrapOperations();
+    return std::find(ops.begin(), ops.end(), op) != ops.end() || op == "GetContentPath" ||
+           op == "GetwrapLabel" || op == "SetwrapLabel";
+  }
+
+  // The run's wrapper of a content path, made on first use.
+  value::Value Wrapper(const std::string& path) {
+    value::Value& wrapper = wrappers_[path];
+    if (wrapper.isAbsent())
+      wrapper = value::Value(editor::blueprint::MakeBlueWrap(*runtime_, value::Value(path)));
+    return wrapper;
+  }
+
+  int Wrap(const ActionStatement& s) {
+    const value::Value wrapper = Wrapper(s.Text(0));
+    const value::Values args = Arguments(s, 2);
+    editorscripts::CommandOutcome outcome;
+    try {
+      const value::Values answer = core::CallMethod(wrapper, s.args[1].text, args);
+      outcome.answer = answer.empty() ? value::Value() : answer.front();
+    } catch (const value::Error& error) {
+      outcome.raised = true;
+      outcome.answer = value::Value(std::string(error.what()));
+    }
+    return Answered(s, outcome);
+  }
+
+  // selftest CPATH all | step N: the run's self-test of that blueprint, made on first use.
+  int SelfTest(const ActionStatement& s) {
+    value::Value& demo = demos_[s.Text(0)];
+    if (demo.isAbsent()) {
+      const std::shared_ptr<blueprint::BluePrint> graph = BlueprintAt(s, false);
+      const value::Value component = Content(s, s.Text(0));
+      demo = value::Value(
+          editor::blueprint::MakeBlueDemo(*runtime_, Wrapper(s.Text(0)), component, value::Value(graph)));
+    }
+    try {
+      if (s.args[1].text == "all") {
+        core::CallMethod(demo, "TDD");
+      } else {
+        for (std::int64_t i = 0; i < *s.args[2].literal.asInteger(); ++i) core::CallMethod(demo, "Step");
+      }
+    } catch (const value::Error& error) {
+      return Failed(s, "selftest raised: " + std::string(error.what()));
+    }
+    const value::Values answer = core::CallMethod(demo, "IsTestDone");
+    const bool done = !answer.empty() && answer.front().truthy();
+    log_.Line(Where(s) + ": answer: " + (done ? "done" : "not done"));
+    // A whole run that stopped short (no game instance) ends the file here: nothing after it edits.
+    if (s.args[1].text == "all" && !done) throw Failure{Where(s) + ": the self-test stopped before its end"};
+    return kEditorDone;
+  }
+
+  // The blueprint under a content path of the edit scene (or the game scene): a blueprint component's,
+  // or a node's blueprint component's; a path that holds none ends the run at its line.
+  std::shared_ptr<blueprint::BluePrint> BlueprintAt(const ActionStatement& s, bool game) {
+    auto& scenes = runtime_->Get<editorscripts::EditScenes>();
+    const tamrixcore::ScenePtr scene = game ? scenes.GameScene() : scenes.EditScene();
+    const std::string& path = s.Text(0);
+    const value::Value found = scene ? editorscripts::FindContent(*scene, path) : value::Value();
+    auto component = found.asHandleOf<tamrixcore::BlueprintComponent>();
+    if (auto node = found.asHandleOf<tamrixcore::Node>())
+      component = node->GetComponentAs<tamrixcore::BlueprintComponent>(tamrixcore::CT_BLUEPRINT);
+    for (std::string_view key :
+         {blueprint_defined::BlueprintInstanceKey, blueprint_defined::SceneInstanceKey})
+      if (component)
+        if (auto graph = std::dynamic_pointer_cast<blueprint::BluePrint>(component->GetScript(key).asTable()))
+          return graph;
+    throw Failure{Where(s) + ": '" + path + "' holds no blueprint in the " + (game ? "game" : "edit") +
+                  " scene"};
+  }
+
+  // dump, dumpcontext and dumpclassify through the runtime's blueprint dumper.
+  int DumpBlueprint(const ActionStatement& s) {
+    const bool game = s.args.size() == 2;
+    const std::shared_ptr<blueprint::BluePrint> graph = BlueprintAt(s, game);
+    const value::Value dumper = runtime_->Get<blueprint::BlueSingle>().GetDumper();
+    const value::Table* functions = dumper.tablePointer();
+    if (!functions) return Failed(s, "the runtime has no blueprint dumper");
+    const char* function = s.name == "dump"          ? "dump"
+                           : s.name == "dumpcontext" ? "dumpContext"
+                                                     : "dumpClassifyContext";
+    value::Call(functions->rawget(function), {value::Value(graph)});
+    log_.Line(Where(s) + ": answer: " + s.name + " done");
+    return kEditorDone;
   }
 
   // The arguments after a command's MODULE, each @'CPATH' as what it names now and each $NAME as the
   // id kept under it.
-  value::Values Arguments(const ActionStatement& s) {
+  value::Values Arguments(const ActionStatement& s, std::size_t first = 1) {
     value::Values args;
-    for (std::size_t i = 1; i < s.args.size(); ++i) {
+    for (std::size_t i = first; i < s.args.size(); ++i) {
       const ActionArgument& arg = s.args[i];
       if (arg.kind == ActionArgument::Kind::Content)
         args.push_back(Content(s, arg.text));
@@ -423,7 +526,9 @@ class EditorRun {
   runtime::OwnedRuntime runtime_;
   std::shared_ptr<gpu_engine::GpuRenderDevice> render_;
   int frame_ = 0;
-  std::map<std::string, std::string> kept_;  // cmd ... as NAME
+  std::map<std::string, std::string> kept_;       // cmd ... as NAME
+  std::map<std::string, value::Value> wrappers_;  // the edit wrappers by content path
+  std::map<std::string, value::Value> demos_;     // the self-tests by content path
 };
 
 int Run(int argc, char** argv) {

@@ -778,6 +778,12 @@ int Render(const RenderOptions& options) {
   return run.falseAnswers > 0 ? kRenderFalseAnswer : kRenderDone;
 }
 
+// The entries that name a recorded folder of their own to the desktop's recorded source (denoise_test
+// plays comm:documents/noise/): without --frames the recorded source still serves them.
+bool PlaysItsOwnRecording(const std::string& entry) {
+  return entry == "denoise_test" || entry == "assets/script/imageeffect/denoise_test";
+}
+
 // The test entry page's host options: the named entry, the recorded frames laid out for the desktop
 // source when given, and the application's end heard by the run.
 HostOptions EntryOptionsOf(const RenderOptions& options, FrameSize size, const Run& run, const RenderLog& log,
@@ -787,7 +793,8 @@ HostOptions EntryOptionsOf(const RenderOptions& options, FrameSize size, const R
   host.entry = *options.entry;
   // A page runs its Windows branch on this host unless --platform names another (a host file too).
   if (!options.platform) host.platform = HostPlatform::Windows;
-  if (options.frames.empty()) host.detection = DesktopDetection::None;
+  if (options.frames.empty() && !PlaysItsOwnRecording(*options.entry))
+    host.detection = DesktopDetection::None;
   if (options.cameraDevice) {  // the device camera plays the frames; no desktop detection reads them
     host.deviceCamera = options.camera ? DeviceCamera::Webcam : DeviceCamera::Recorded;
     host.detection = DesktopDetection::None;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "blueprint/core/blueprint_dumper.h"
 #include "blueprint/core/editor_mode.h"
 #include "core/logging.h"
 #include "runtime/runtime.h"
@@ -26,9 +25,13 @@ bool BlueSingle::NativeTypesAdjusted() {
   return single && single->initialised_;
 }
 
-BlueprintDumper& BlueSingle::GetDumper() {
-  if (!dumper_) dumper_ = std::make_unique<BlueprintDumper>();
-  return *dumper_;
+value::Value BlueSingle::GetDumper() {
+  if (dumper_.isAbsent() && dumperLoader_) dumper_ = dumperLoader_();
+  if (dumper_.isAbsent() && !dumperMissingSaid_) {
+    dumperMissingSaid_ = true;
+    core::ERROR("the blueprint dumper is not installed (the editor's blueprint tools give it)");
+  }
+  return dumper_;
 }
 
 void BlueSingle::SetEditorLoaders(EditorLoaders loaders) {

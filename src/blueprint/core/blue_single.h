@@ -6,19 +6,19 @@
 // script type answers false instead of raising. Every blueprint constructor and the editor's node
 // catalogue call it first; later calls do nothing.
 //
-// The dumper writes a log dump of a blueprint. The editor's node catalogue manager, window system and
+// The dumper (the module "bluedumper": dump, dumpVariable, dumpContext, dumpClassifyContext) writes
+// a blueprint and its context's menus to the log, in every mode; the editor's blueprint tools install
+// its loader (SetDumperLoader) and the first ask runs it; without them it answers nothing, said once.
+// The editor's node catalogue manager, window system and
 // edit system are the editor's own scripts: an editor host installs a loader for each (SetEditorLoaders)
 // and the first ask in the editor mode runs it; outside the editor they answer nothing.
 //
 // One per runtime: runtime::Current().Get<BlueSingle>().
 #include <functional>
 
-#include <memory>
 #include "value/value.h"
 
 namespace glimmora::blueprint {
-
-class BlueprintDumper;
 
 class BlueSingle {
  public:
@@ -35,7 +35,8 @@ class BlueSingle {
   // Whether init() has run in the current runtime.
   static bool NativeTypesAdjusted();
 
-  BlueprintDumper& GetDumper();
+  value::Value GetDumper();
+  void SetDumperLoader(Loader loader) { dumperLoader_ = std::move(loader); }
 
   void SetEditorLoaders(EditorLoaders loaders);
   // The node catalogue's loader alone (the editor's blueprint tools install it).
@@ -50,7 +51,9 @@ class BlueSingle {
   value::Value LoadOnce(value::Value& slot, const Loader& loader, const char* what);
 
   bool initialised_ = false;
-  std::unique_ptr<BlueprintDumper> dumper_;
+  Loader dumperLoader_;
+  value::Value dumper_;
+  bool dumperMissingSaid_ = false;
   EditorLoaders loaders_;
   value::Value blueManager_, windowManager_, editorSystem_;
 };

@@ -92,6 +92,7 @@ BlueNodeClassPtr BlueContext::RemoveNodeClass(std::string_view templatePath, con
   auto found = classes->second.find(Signature(specData));
   Assert(found != classes->second.end(), "RemoveNodeClass class not found");
   BlueNodeClassPtr cls = std::move(found->second);
+  if (cls) retired_[cls->record().get()] = {cls->record(), std::string(templatePath), found->first};
   classes->second.erase(found);
   return cls;
 }
@@ -104,6 +105,23 @@ BlueNodeClassPtr BlueContext::ClassOfStoredNode(std::string_view templatePath, c
   BlueNodeClassPtr made = ExtendVariableTemplate(templatePath, graph_.lock(), spec);
   if (made) AddNodeClass(templatePath, *spec, made);
   return made;
+}
+
+BlueNodeClassPtr BlueContext::ClassOfRecord(const value::Value& record) const {
+  const value::Table* wanted = record.tablePointer();
+  if (!wanted) return nullptr;
+  for (const auto& [path, classes] : BluePrintSpecClass)
+    for (const auto& [signature, cls] : classes)
+      if (cls && cls->record().get() == wanted) return cls;
+  // A class removed since (its variable deleted, then made again by a redo): the one now under its
+  // template path and spec data.
+  if (auto retired = retired_.find(wanted);
+      retired != retired_.end() && retired->second.record.lock().get() == wanted)
+    if (auto classes = BluePrintSpecClass.find(retired->second.templatePath);
+        classes != BluePrintSpecClass.end())
+      if (auto found = classes->second.find(retired->second.signature); found != classes->second.end())
+        return found->second;
+  return nullptr;
 }
 
 BlueContext::ClassPair BlueContext::ClassesOf(const BlueVariableInfo& variable) const {

@@ -37,6 +37,9 @@ class BlueContext : public value::Object, public VariableObserver {
   BlueNodeClassPtr RemoveNodeClass(std::string_view templatePath, const value::Table& specData);
   // The class of a stored specialised node: the known one, or one the template makes and records.
   BlueNodeClassPtr ClassOfStoredNode(std::string_view templatePath, const value::Table& specData);
+  // The specialised class whose record this is (a menu entry's luaPath), or null. A record of a class
+  // removed since answers the class now under the same template path and spec data.
+  BlueNodeClassPtr ClassOfRecord(const value::Value& record) const;
 
   using ClassPair = std::pair<VariableNodeClassPtr, VariableNodeClassPtr>;  // (set, get)
   ClassPair _SetupVariableNodeClass(const BlueVariableInfoPtr& variable);
@@ -62,6 +65,12 @@ class BlueContext : public value::Object, public VariableObserver {
   // template path -> signature -> class
   std::map<std::string, std::map<std::string, BlueNodeClassPtr>, std::less<>> BluePrintSpecClass;
   std::map<const BlueNodeClass*, value::TablePtr> entries_;  // menu entries of the specialised classes
+  // The removed classes by their records (held weakly): where they were filed.
+  struct Retired {
+    std::weak_ptr<value::Table> record;
+    std::string templatePath, signature;
+  };
+  std::map<const value::Table*, Retired> retired_;
 };
 
 }  // namespace glimmora::blueprint

@@ -47,7 +47,18 @@ BlueNodeClassPtr BlueNodeClasses::Lookup(std::string_view luaPath) const {
   auto [folder, name] = SplitPath(luaPath);
   if (auto classes = folders_.find(folder); classes != folders_.end())
     if (auto found = classes->second.find(name); found != classes->second.end()) return found->second;
+  if (auto alias = aliases_.find(luaPath); alias != aliases_.end()) return alias->second;
   return nullptr;
+}
+
+bool BlueNodeClasses::Alias(std::string_view alias, std::string_view luaPath) {
+  BlueNodeClassPtr cls = Lookup(luaPath);
+  if (!cls || Lookup(alias)) {
+    core::ERROR("node class alias " + std::string(alias) + " -> " + std::string(luaPath) + " refused");
+    return false;
+  }
+  aliases_.emplace(std::string(alias), std::move(cls));
+  return true;
 }
 
 }  // namespace glimmora::blueprint

@@ -25,6 +25,10 @@ class BlueNodeClasses {
   BlueNodeClassPtr Find(std::string_view luaPath) const;
   // The same, not logged: for callers that say themselves what a missing class means.
   BlueNodeClassPtr Lookup(std::string_view luaPath) const;
+  // A second path of a registered class (an older folder of it): Find and Lookup answer the class
+  // under it, ForEach does not visit it. False (logged) when the alias names a class already or the
+  // target names none.
+  bool Alias(std::string_view alias, std::string_view luaPath);
   // The registration of the node library's classes; InstallLibrary runs it (it registers once).
   void SetLibrary(std::function<void(runtime::Runtime&)> install) { library_ = std::move(install); }
   void InstallLibrary(runtime::Runtime& rt);
@@ -38,6 +42,7 @@ class BlueNodeClasses {
  private:
   using Folder = std::map<std::string, BlueNodeClassPtr, std::less<>>;
   std::map<std::string, Folder, std::less<>> folders_;
+  std::map<std::string, BlueNodeClassPtr, std::less<>> aliases_;
   std::function<void(runtime::Runtime&)> library_;
 };
 

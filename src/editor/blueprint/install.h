@@ -1,9 +1,10 @@
 #pragma once
-// The editor's blueprint tools in an editor-mode runtime (_SELVOREDITOR set): the node catalogue
-// "bluemanager", which BlueSingle's GetBlueManager loads once through the loader installed here. A
-// leaf of the composition: installing it into a runtime that is not in editor mode is refused with
-// one line in the log, and nothing of it exists there (GetBlueManager answers nothing, nothing
-// scans).
+// The editor's blueprint tools. In every mode the blueprint dumper "bluedumper" (blue_dumper.h),
+// which BlueSingle's GetDumper loads once through the loader installed here. In an editor-mode
+// runtime (_SELVOREDITOR set) also the node catalogue "bluemanager", which GetBlueManager loads the
+// same way, and the edit wrapper "bluewrap" (blue_wrap.h), whose commands the editor's scripts run.
+// A leaf of the composition: outside editor mode the log says once that only the dumper is
+// installed, and nothing else of it exists there (GetBlueManager answers nothing, nothing scans).
 #include "blueprint/install.h"
 #include "blueprint_nodes/install.h"
 #include "core/install.h"

@@ -11,7 +11,7 @@ inline constexpr std::string_view kDirectionalBlurMaterial =
 inline constexpr std::string_view kGaussMaterial = "comm:documents/material/gauss.material";
 inline constexpr std::string_view kMedianMaterial = "comm:documents/material/median.material";
 inline constexpr std::string_view kMosaicMaterial = "comm:documents/material/mosaic.material";
-inline constexpr std::string_view kDenoiseMaterial = "comm:documents/material/denoise.material";
+inline constexpr std::string_view kDenoiseMaterial = "comm:documents/material/pixeldenoise.material";
 inline constexpr std::string_view kRadialBlurMaterial = "comm:documents/material/radialblur.material";
 inline constexpr std::string_view kGreyDisplacementMaterial =
     "comm:documents/shaders/posteffect/greydisp.material";

@@ -1,5 +1,8 @@
 #include "render/queue/render_queue.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/global_flags.h"
 #include "core/logging.h"
 #include "platform/tamrixcore/engine.h"
@@ -360,6 +363,30 @@ void RenderQueue::Clear() {
   subLayerObjs.clear();
   facemaxz = kInitialFaceOrder;
   _Update();
+}
+
+int RenderQueue::ForgetReleased() {
+  if (!isInitialized) return 0;
+  int forgotten = 0;
+  bool layerGone = false;
+  for (LayerRecord& layer : layers_) {
+    const std::size_t before = layer.nodes.size();
+    _CheckLayerNodes(layer);
+    const std::size_t dropped = before - layer.nodes.size();
+    forgotten += static_cast<int>(dropped);
+    if (dropped == 0 || !layer.nodes.empty() || !layer.insertedCameraQueues.empty()) continue;
+    if (layer.layer == RenderLayer::Input || layer.layer == RenderLayer::Output || !layer.active) continue;
+    layer.active = false;
+    layer.blitter = 0;
+    layer.blitterCount = 0;
+    layerGone = true;
+  }
+  const auto gone = std::remove_if(subLayerObjs.begin(), subLayerObjs.end(),
+                                   [](const FiledObject& object) { return object.IsGone(); });
+  forgotten += static_cast<int>(std::distance(gone, subLayerObjs.end()));
+  subLayerObjs.erase(gone, subLayerObjs.end());
+  if (layerGone) _Update();
+  return forgotten;
 }
 
 }  // namespace glimmora::render

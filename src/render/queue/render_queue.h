@@ -107,6 +107,11 @@ class RenderQueue {
   // Switches every layer but Input and Output off and forgets what the package filed there: their
   // nodes, their inserted queues and the pending list; the face order starts again. One rebuild.
   void Clear();
+  // Forgets every filed object whose native node is released (what an unloaded package filed) and
+  // switches off the layers, Input and Output aside, that it leaves without objects and inserted
+  // queues; what still stands stays filed where it is. One rebuild when a layer goes; the number of
+  // objects forgotten.
+  int ForgetReleased();
 
   struct FoundLayer {
     const LayerRecord* layer = nullptr;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "blueprint/core/blueprint_dumper.h"
 #include "blueprint/core/type_queries.h"
 #include "blueprint/support/blueprint_fixture.h"
 #include "blueprint/utility/blue_utility.h"
@@ -84,23 +83,19 @@ TEST_F(BlueprintTest, EditorModulesAreLoadedOnceAndOnlyInTheEditor) {
   EXPECT_EQ(rt->Get<BlueSingle>().GetWindowManager(), Value());
 }
 
-TEST_F(BlueprintTest, TheDumperWritesNodesAndPins) {
-  value::TablePtr pin = value::Table::Make();
-  pin->rawset("uid", value::Int(3));
-  pin->rawset("pinType", value::Int(4));
-  pin->rawset("argId", value::Int(1));
-  value::TablePtr node = value::Table::Make();
-  node->rawset("uid", value::Int(2));
-  node->rawset("execOutputs", Value(value::Table::List({Value(pin)})));
-  value::TablePtr nodes = value::Table::List({Value(node)});
-  value::TablePtr blueprint = testing::MakeBlueprint("Blue_d", "Dumped");
-  blueprint->rawset("GetBlueNodeList",
-                    Value(value::MakeFunction("GetBlueNodeList", [nodes](const value::Values&) {
-                      return value::Values{Value(nodes)};
-                    })));
-  rt->Get<BlueSingle>().GetDumper().Dump(Value(blueprint));
-  EXPECT_TRUE(log.Contains("Blue_d Dumped"));
-  EXPECT_TRUE(log.Contains("    pin 3 exe_out argId=1 links=0"));
+TEST_F(BlueprintTest, TheDumperComesFromItsLoaderOnceAndItsAbsenceIsSaidOnce) {
+  EXPECT_TRUE(rt->Get<BlueSingle>().GetDumper().isAbsent());
+  EXPECT_TRUE(rt->Get<BlueSingle>().GetDumper().isAbsent());
+  EXPECT_EQ(log.Count("the blueprint dumper is not installed"), 1u);
+  int loads = 0;
+  value::TablePtr dumper = value::Table::Make();
+  rt->Get<BlueSingle>().SetDumperLoader([&] {
+    ++loads;
+    return Value(dumper);
+  });
+  EXPECT_EQ(rt->Get<BlueSingle>().GetDumper(), Value(dumper));
+  EXPECT_EQ(rt->Get<BlueSingle>().GetDumper(), Value(dumper));
+  EXPECT_EQ(loads, 1);
 }
 
 }  // namespace

@@ -443,6 +443,45 @@ TEST_F(QueueTest, ClearSwitchesThePackageLayersOff) {
   queue->RemoveCameras(handle);  // a handle from before is harmless
 }
 
+TEST_F(QueueTest, ForgetReleasedDropsOnlyReleasedObjectsAndTheLayersTheyLeaveEmpty) {
+  StartLikeTheEntry();
+  auto kept = Quad();  // a filter that stays over the picture
+  ASSERT_TRUE(queue->Queue("SkinSmooth", kept));
+  auto sticker = Quad(), stickerToo = Quad(), stylish = Quad();
+  ASSERT_TRUE(queue->Queue("Sticker", sticker));
+  ASSERT_TRUE(queue->Queue("Sticker", stickerToo));
+  ASSERT_TRUE(queue->Queue("Stylish", stylish));
+  ASSERT_TRUE(queue->Activate("Sharpen"));  // switched on with nothing filed: not the package's doing
+  auto pending = Quad(2.0);
+  queue->AddObjs(pending);
+  const int rebuilds = queue->RebuildCount();
+
+  EXPECT_EQ(queue->ForgetReleased(), 0) << "nothing released yet";
+  EXPECT_EQ(queue->RebuildCount(), rebuilds);
+
+  sticker->Destroy();
+  EXPECT_EQ(queue->ForgetReleased(), 1);
+  EXPECT_EQ(queue->RebuildCount(), rebuilds) << "Sticker still holds an object";
+  EXPECT_EQ(L(RenderLayer::Sticker).nodes.size(), 1u);
+
+  stickerToo->Destroy();
+  pending->Destroy();
+  EXPECT_EQ(queue->ForgetReleased(), 2);
+  EXPECT_EQ(queue->RebuildCount(), rebuilds + 1);
+  EXPECT_FALSE(L(RenderLayer::Sticker).active);
+  EXPECT_TRUE(queue->GetPendingObjects().empty());
+  for (RenderLayer layer :
+       {RenderLayer::SkinSmooth, RenderLayer::Stylish, RenderLayer::Sharpen, RenderLayer::Output})
+    EXPECT_TRUE(L(layer).active) << LayerName(layer);
+  EXPECT_EQ(L(RenderLayer::SkinSmooth).nodes.size(), 1u);
+  EXPECT_EQ(kept->GetSequence(), Seq(L(RenderLayer::SkinSmooth).blitter)) << "re-sequenced where it stands";
+}
+
+TEST_F(QueueTest, ForgetReleasedBeforeInitializeDoesNothing) {
+  EXPECT_EQ(queue->ForgetReleased(), 0);
+  EXPECT_EQ(queue->RebuildCount(), 0);
+}
+
 TEST_F(QueueTest, TheExtraOutputIsKeptAndNotDrawnInto) {
   StartLikeTheEntry();
   tamrixcore::TexturePtr texture;

@@ -156,6 +156,44 @@ std::string Command(ActionStatement& s) {
   return {};
 }
 
+// dump CPATH [game]
+std::string Dump(ActionStatement& s) {
+  const std::size_t n = s.args.size();
+  if (n < 1 || n > 2 || !IsText(s.args[0]) ||
+      (n == 2 && (s.args[1].kind != ActionArgument::Kind::Word || s.args[1].text != "game")))
+    return "dump takes a quoted CPATH and, for the game scene, game";
+  return {};
+}
+
+// wrap CPATH OP ARG...
+std::string Wrap(ActionStatement& s) {
+  if (s.args.size() < 2 || !IsText(s.args[0]) || s.args[1].kind != ActionArgument::Kind::Word)
+    return "wrap takes a quoted CPATH and an OP";
+  for (std::size_t i = 2; i < s.args.size(); ++i)
+    if (s.args[i].kind == ActionArgument::Kind::Word)
+      return "'" + s.args[i].text + "' is no literal, $DIR, $NAME or @'CPATH'";
+  return {};
+}
+
+// wraplabel CPATH LABEL
+std::string WrapLabel(ActionStatement& s) {
+  if (s.args.size() != 2 || !IsText(s.args[0]) || s.args[1].kind != ActionArgument::Kind::Literal)
+    return "wraplabel takes a quoted CPATH and a literal LABEL";
+  return {};
+}
+
+// selftest CPATH all | selftest CPATH step N
+std::string SelfTest(ActionStatement& s) {
+  const char* form = "selftest takes a quoted CPATH and all, or step N";
+  if (s.args.size() < 2 || !IsText(s.args[0]) || s.args[1].kind != ActionArgument::Kind::Word) return form;
+  if (s.args[1].text == "all") return s.args.size() == 2 ? std::string() : form;
+  if (s.args[1].text != "step" || s.args.size() != 3 || s.args[2].kind != ActionArgument::Kind::Literal ||
+      !s.args[2].literal.isInteger())
+    return form;
+  if (*s.args[2].literal.asInteger() < 1) return "selftest step takes a count from 1";
+  return {};
+}
+
 struct Row {
   std::string_view name;
   Check check;
@@ -175,6 +213,12 @@ const std::vector<Row>& Statements() {
       {"select", [](ActionStatement& s) { return Texts(s, 1, "one CPATH"); }},
       {"press", [](ActionStatement& s) { return Texts(s, 3, "CPATH SCRIPT MEMBER"); }},
       {"catalogue", None},
+      {"dump", Dump},
+      {"dumpcontext", [](ActionStatement& s) { return Texts(s, 1, "one CPATH"); }},
+      {"dumpclassify", [](ActionStatement& s) { return Texts(s, 1, "one CPATH"); }},
+      {"wrap", Wrap},
+      {"wraplabel", WrapLabel},
+      {"selftest", SelfTest},
   };
   return rows;
 }

@@ -19,6 +19,16 @@
 //   press CPATH SCRIPT MEMBER the inspector's press of that image-button member of the script
 //                             instance SCRIPT of the script component under CPATH
 //   catalogue                 the editor's node catalogue (both trees) written as catalogue.json
+//   dump CPATH [game]         the blueprint dumper's dump of the blueprint under CPATH in the edit
+//                             scene (in the game scene with game), into the log
+//   dumpcontext CPATH         the dumper's all-nodes menu dump of that blueprint's context
+//   dumpclassify CPATH        the dumper's classification menu dump of it
+//   wrap CPATH OP ARG...      the method OP of the run's edit wrapper (BlueWrap) for CPATH, made on
+//                             first use and kept for the run; its answer logged
+//   wraplabel CPATH LABEL     that wrapper's SetwrapLabel
+//   selftest CPATH all        the blueprint edit self-test (BlueDemo) of the blueprint under CPATH,
+//                             every remaining step, through the run's wrapper for CPATH
+//   selftest CPATH step N     N further steps of that self-test (N from 1)
 //
 // Statements are rows of one table (action_file.cpp): a new one is a row and its argument form.
 #include <optional>
