@@ -296,6 +296,13 @@ GLIMMORA_PAGE_TABLE(AvatarTestEntry, GLIMMORA_AVATAR_TEST_ENTRIES)
   X(Timespan, kNone) \
   X(CreateCameras, kNone)
 GLIMMORA_PAGE_TABLE(HalveyeEntry, GLIMMORA_HALVEYE_ENTRIES)
+
+/* tavia_test: the dressed-avatar pose test entry (avatar/entries/tavia_test.h), beside the avatar test
+   entries' shared operations. */
+#define GLIMMORA_TAVIA_TEST_ENTRIES(X) \
+  X(AttachRenderTarget, kNone) \
+  X(SetVideoTexture, kNone)
+GLIMMORA_PAGE_TABLE(TaviaTestEntry, GLIMMORA_TAVIA_TEST_ENTRIES)
 // clang-format on
 
 }  // namespace glimmora::feature

@@ -3,6 +3,7 @@
 #include "avatar/entries/blendshapetransfer_main.h"
 #include "avatar/entries/facemorph_main.h"
 #include "avatar/entries/halveye.h"
+#include "avatar/entries/tavia_test.h"
 #include "feature/page_entry.h"
 #include "runtime/runtime.h"
 
@@ -14,6 +15,8 @@ void Install(runtime::Runtime& runtime) {
   runtime.Get<feature::PageEntries>().Register(kBlendshapeTransferMain, [](runtime::Runtime& rt) {
     return std::make_unique<blendshapetransfer_main>(rt);
   });
+  runtime.Get<feature::PageEntries>().Register(
+      kTaviaTest, [](runtime::Runtime& rt) { return std::make_unique<tavia_test>(rt); });
   for (const char* name : {kHalveye, kHalveyeModule})
     runtime.Get<feature::PageEntries>().Register(
         name, [](runtime::Runtime& rt) { return std::make_unique<halveye>(rt); });

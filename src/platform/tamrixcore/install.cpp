@@ -5,6 +5,7 @@
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/audio_player_component.h"
 #include "platform/tamrixcore/camera_system.h"
+#include "platform/tamrixcore/cloth_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/graphic_system.h"
 #include "platform/tamrixcore/orvel_cache.h"
@@ -29,6 +30,7 @@ void Install(runtime::Runtime& runtime) {
       std::filesystem::path(DefaultFontFile()).parent_path().string());
   InstallSDFTextComponent(runtime.Get<ISDFTextSystem>());
   InstallPreprocessComponent(runtime.Get<value::ClassTable>());
+  InstallClothComponent(runtime.Get<value::ClassTable>());
   auto journal = std::make_shared<AudioPlayerJournal>();
   runtime.Provide(journal);
   InstallAudioPlayer(runtime.Get<value::ClassTable>(), journal);

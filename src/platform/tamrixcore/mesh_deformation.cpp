@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/tamrixcore/cloth_component.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/morpher_component.h"
 #include "platform/tamrixcore/node.h"
@@ -181,6 +182,9 @@ bool DeformMesh(RenderComponent& render) {
     else
       SkinWithDualQuaternions(source->skin, joints, positions, n);
   }
+  // A cloth on the node steps towards the deformed positions and is drawn in their place.
+  if (auto cloth = node->GetComponentAs<ClothComponent>(CT_CLOTH); cloth && cloth->IsInitialized())
+    cloth->Step(positions);
   vertices->SetAttributeData(ATTRIBUTE_POSITION, std::move(positions));
   if (!normals.empty()) vertices->SetAttributeData(ATTRIBUTE_NORMAL, std::move(normals));
   return true;

@@ -126,13 +126,17 @@ void TakeNodePose(RigidBodyComponent& component, BulletBody& bullet, double scal
   bullet.body->setInterpolationWorldTransform(transform);
 }
 
-void Join(BulletBody& bullet, bool colliding, btDiscreteDynamicsWorld& world) {
-  if (bullet.inWorld && bullet.colliding == colliding) return;
+void Join(BulletBody& bullet, const RigidBodyComponent& component, btDiscreteDynamicsWorld& world) {
+  const bool colliding = component.IsCollisionEnabled();
+  const int group = component.CollisionGroup.value_or(btBroadphaseProxy::DefaultFilter);
+  const int mask = colliding ? component.CollisionMask.value_or(kAllGroups) : 0;
+  if (bullet.inWorld && bullet.colliding == colliding && bullet.group == group && bullet.mask == mask) return;
   if (bullet.inWorld) world.removeRigidBody(bullet.body.get());
-  const int mask = colliding ? kAllGroups : 0;
-  world.addRigidBody(bullet.body.get(), btBroadphaseProxy::DefaultFilter, mask);
+  world.addRigidBody(bullet.body.get(), group, mask);
   bullet.inWorld = true;
   bullet.colliding = colliding;
+  bullet.group = group;
+  bullet.mask = mask;
 }
 
 }  // namespace
@@ -167,7 +171,7 @@ bool SyncBody(RigidBodyComponent& component, PhysicsWorld& world) {
     bullet.body->clearForces();
     bullet.stopMotion = false;
   }
-  Join(bullet, component.IsCollisionEnabled(), bulletWorld);
+  Join(bullet, component, bulletWorld);
   if (joining && bullet.dynamic())
     if (TransformComponent* transform = component.HostNode() ? component.HostNode()->GetTransform() : nullptr)
       transform->SetInherit(false);

@@ -77,8 +77,9 @@ struct BulletBody {
   std::unique_ptr<btRigidBody> body;
   std::optional<BodyBuild> built;
   bool inWorld = false;
-  bool colliding = false;  // the collision filter it was added with
-  bool takePose = true;    // take the node's pose when it next joins or steps (CleanMotion, a build)
+  bool colliding = false;  // the collision filter it was added with: colliding or not, its group and mask
+  int group = 0, mask = 0;
+  bool takePose = true;  // take the node's pose when it next joins or steps (CleanMotion, a build)
   bool stopMotion = false;
   bool dynamic() const { return body && !body->isStaticOrKinematicObject(); }
 };

@@ -113,6 +113,12 @@ class RigidBodyComponent : public IComponent {
   bool IsKinematic = false;
   void SetKinematic(bool kinematic) { IsKinematic = kinematic; }
 
+  // The collision filter: the groups the body is in and the groups it collides with (bit sets; a pair
+  // collides when each one's mask holds a group of the other). Unset: the default group, colliding
+  // with every group.
+  std::optional<int> CollisionGroup;
+  std::optional<int> CollisionMask;
+
   void EnableCollision() { collision_ = true; }
   void DisableCollision() { collision_ = false; }
   bool IsCollisionEnabled() const { return collision_; }

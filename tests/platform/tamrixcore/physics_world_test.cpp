@@ -191,6 +191,52 @@ TEST_F(PhysicsWorldTest, ABodyWithoutCollisionFallsThroughAndReportsNothing) {
   EXPECT_TRUE(body->IsCollisionEnabled());
 }
 
+// A pair collides when each one's mask holds a group of the other; unset, a body is in the default
+// group and collides with every group. A filter changed on a body in the world counts from the next step.
+TEST_F(PhysicsWorldTest, CollisionGroupsAndMasksChooseWhatCollides) {
+  struct Case {
+    const char* what;
+    std::optional<int> floorGroup, floorMask, group, mask;
+    bool lands;
+  };
+  const Case cases[] = {
+      {"both unset", {}, {}, {}, {}, true},
+      {"the same group in both masks", 1, 1, 1, 1, true},
+      {"the floor's mask without the body's group", 1, 1, 2, 1, false},
+      {"the body's mask without the floor's group", 1, 3, 2, 2, false},
+      {"groups in each other's masks", 1, 2, 2, 1, true},
+      {"an unset floor against a body of group 2 colliding with 1", {}, {}, 2, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NodePtr floor = Node({0, 0, 0}), dropped = Node({0, 1.5f, 0});
+    auto ground = Body(floor, 0.0);
+    ground->CollisionGroup = c.floorGroup;
+    ground->CollisionMask = c.floorMask;
+    auto body = Body(dropped);
+    body->CollisionGroup = c.group;
+    body->CollisionMask = c.mask;
+    Run(60);
+    const float y = dropped->GetTransform()->GetWorldPosition().y;
+    if (c.lands)
+      EXPECT_GT(y, 0.5f);
+    else
+      EXPECT_LT(y, -1.0f);
+    scene->DeleteNode(floor);
+    scene->DeleteNode(dropped);
+  }
+  NodePtr floor = Node({0, 0, 0}), dropped = Node({0, 1.5f, 0});
+  Body(floor, 0.0);
+  auto body = Body(dropped);
+  body->CollisionGroup = 2;
+  body->CollisionMask = 2;
+  Run(10);
+  body->CollisionMask.reset();
+  body->CollisionGroup.reset();
+  Run(50);
+  EXPECT_GT(dropped->GetTransform()->GetWorldPosition().y, 0.5f) << "the filter changed in the world";
+}
+
 TEST_F(PhysicsWorldTest, AStoppedBodyHoldsItsNodeUntilTheNodeInheritsAgain) {
   NodePtr parent = Node({0, 0, 0}), child = Node({1, 0, 0}, parent);
   auto body = Body(child);

@@ -1,0 +1,20 @@
+#pragma once
+// The pose pipeline's stand-ins in a runtime: one of each module per runtime (runtime.Get<T>(): the
+// estimator vnectdection, the filters lowpassfilter, fourier_filtering and exp_moving_avg, the debug
+// views debugske and debug2d, the collision terms collisionhandler), and the script modules that hand
+// the same objects out under their module names ("avatar.posedection.vnectdection",
+// "avatar.filter.lowpassfilter", "avatar.filter.fourier_filtering", "avatar.filter.exp_moving_avg",
+// "avatar.posedection.debugske", "avatar.posedection.debug2d", "avatar.retarget.collisionhandler").
+#include "avatar/halvine3d/install.h"
+#include "render/install.h"
+#include "runtime/library.h"
+#include "script/install.h"
+
+namespace glimmora::posepipeline {
+
+// The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
+void Install(runtime::Runtime& runtime);
+inline constexpr runtime::Library kLibrary{
+    "posepipeline", {&avatar::halvine3d::kLibrary, &render::kLibrary, &script::kLibrary}, &Install};
+
+}  // namespace glimmora::posepipeline
