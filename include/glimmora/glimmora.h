@@ -152,6 +152,10 @@ struct HostOptions {
   // Where testData is laid out and kept after the run (a folder of the host's output, so that what an
   // entry writes below test: stays there); none: a scratch folder removed at the end.
   std::string testDataFolder{};
+  // Where the files that the run writes below test: are kept when test: is a scratch folder (a
+  // recording laid out for the desktop source): each file made or rewritten after the host's layout,
+  // at its place below test:, copied there when the Glimmora ends. None: they go with the folder.
+  std::string testWritesFolder{};
   // Called when the runtime's application control ends the application (an entry's Abort): the host
   // ends its run. Once only; none: the request is logged and the runtime goes on as it is driven.
   std::function<void()> abort{};

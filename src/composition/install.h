@@ -26,6 +26,7 @@
 #include "pages/cam/install.h"
 #include "pages/cutter/install.h"
 #include "pages/demos/install.h"
+#include "pages/gift/install.h"
 #include "pages/imageeffect/install.h"
 #include "pages/tests/install.h"
 #include "pages/vr/install.h"
@@ -73,6 +74,7 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &pages::vtuber::kLibrary,
                                             &avatarapp::kLibrary,
                                             &pages::behaviors::kLibrary,
+                                            &pages::gift::kLibrary,
                                             &pages::imageeffect::kLibrary,
                                             &pages::vr::kLibrary},
                                            nullptr};

@@ -259,6 +259,9 @@ struct Glimmora::Impl {
   // The sub-folders of HostOptions::testData into test:'s folder (the recording's scratch folder, or
   // one made for them alone).
   void LayOutTestData();
+  // What the run wrote below a scratch test: folder, into HostOptions::testWritesFolder (at the end,
+  // when nothing writes any more).
+  void KeepTestWrites() const;
   std::size_t Pump();
   void Construct();
   bool TakeRenderTarget(std::int64_t fbo, std::int64_t texture);
@@ -390,6 +393,14 @@ void Glimmora::Impl::LayOutTestData() {
         ++found;
     corelib::LogInfo("test data laid out: test:" + name + "/ (" + std::to_string(found) + " files)");
   }
+}
+
+void Glimmora::Impl::KeepTestWrites() const {
+  if (!scratch || options.testWritesFolder.empty()) return;
+  std::string error;
+  if (!scratch->CopyRunFilesInto(options.testWritesFolder, error))
+    corelib::ILogSystem::StderrSink()(corelib::LogLevel::Error,
+                                      "what the run wrote below test: cannot be kept: " + error);
 }
 
 // The gesture page answers the engine's frame and touch callbacks under its agent, a table whose
@@ -530,6 +541,7 @@ void Glimmora::Impl::Construct() {
     LayOutRecording();
   }
   LayOutTestData();
+  if (scratch) scratch->MarkLaidOut();
   if (given.width <= project.maxSide && given.height <= project.maxSide &&
       !Framework().SetResolution({static_cast<float>(given.width), static_cast<float>(given.height)}))
     corelib::LogError("the host's render target has no size: " + std::to_string(given.width) + "x" +
@@ -582,6 +594,7 @@ Glimmora::~Glimmora() {
     impl_->renderDevice.reset();
     impl_->runtime.Shutdown();
     impl_->device.reset();
+    impl_->KeepTestWrites();
   } catch (const std::exception& e) {
     corelib::ILogSystem::StderrSink()(corelib::LogLevel::Error,
                                       std::string("~Glimmora: the runtime did not end cleanly: ") + e.what());

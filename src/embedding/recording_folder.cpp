@@ -31,6 +31,18 @@ std::string NumberedName(std::size_t number) {
   return name.data();
 }
 
+// The regular files below `folder` with their last write times, by path relative to it.
+std::map<std::string, fs::file_time_type> FilesBelow(const fs::path& folder) {
+  std::map<std::string, fs::file_time_type> files;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, ec)) {
+    std::error_code each;
+    if (entry.is_regular_file(each))
+      files.emplace(fs::relative(entry.path(), folder, each).generic_string(), entry.last_write_time(each));
+  }
+  return files;
+}
+
 }  // namespace
 
 std::optional<std::vector<fs::path>> ListFrames(const std::string& frames, std::string& error) {
@@ -102,6 +114,29 @@ ScratchFolder::ScratchFolder() {
 ScratchFolder::~ScratchFolder() {
   std::error_code ec;
   if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+void ScratchFolder::MarkLaidOut() {
+  if (!path_.empty()) laidOut_ = FilesBelow(path_);
+}
+
+std::optional<std::vector<std::string>> ScratchFolder::CopyRunFilesInto(const fs::path& into,
+                                                                        std::string& error) const {
+  std::vector<std::string> copied;
+  if (path_.empty()) return copied;
+  for (const auto& [file, written] : FilesBelow(path_)) {
+    const auto laid = laidOut_.find(file);
+    if (laid != laidOut_.end() && laid->second == written) continue;
+    std::error_code ec;
+    fs::create_directories((into / file).parent_path(), ec);
+    if (!ec) fs::copy_file(path_ / file, into / file, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      error = (into / file).string() + ": " + ec.message();
+      return std::nullopt;
+    }
+    copied.push_back(file);
+  }
+  return copied;
 }
 
 }  // namespace glimmora::embedding

@@ -4,6 +4,7 @@
 // one, the landmark point file "landmarks.txt" and the body point file "body.txt" in one folder (copies: the
 // images keep their own format, which the decoder reads from their bytes).
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ std::optional<std::vector<std::string>> LayOutTestData(const std::string& testDa
                                                        std::string& error);
 
 // A folder of its own under the system's temporary folder, removed with the object; empty when none
-// could be made.
+// could be made. What a run writes into it can be kept: the files it holds at MarkLaidOut are the
+// host's own, every file made or rewritten after that the run's.
 class ScratchFolder {
  public:
   ScratchFolder();
@@ -38,8 +40,17 @@ class ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
   const std::filesystem::path& Path() const { return path_; }
 
+  // The files the folder holds now, as they are now, are what the host laid out.
+  void MarkLaidOut();
+  // Copies the run's files into `into` (made when missing) at their places below the folder,
+  // replacing files there; answers their paths relative to the folder in name order (none when the
+  // run wrote nothing), or nothing, with the reason, when a copy fails.
+  std::optional<std::vector<std::string>> CopyRunFilesInto(const std::filesystem::path& into,
+                                                           std::string& error) const;
+
  private:
   std::filesystem::path path_;
+  std::map<std::string, std::filesystem::file_time_type> laidOut_;
 };
 
 }  // namespace glimmora::embedding

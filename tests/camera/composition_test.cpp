@@ -89,6 +89,7 @@ const std::vector<std::string> kBuildOrder = {"value",
                                               "pages_vtuber",
                                               "avatarapp",
                                               "pages_behaviors",
+                                              "pages_gift",
                                               "pages_imageeffect",
                                               "pages_vr",
                                               "composition"};

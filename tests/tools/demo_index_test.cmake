@@ -10,10 +10,15 @@ foreach(example bare sticker hostcalls)
   file(WRITE ${WORK}/demo/${example}/render.log "")
 endforeach()
 file(WRITE ${WORK}/demo/hostcalls/host.log "")
+# A row of a folder below an example's (what a run kept below test:), its files numbered without zeros.
+foreach(n 10 2 1)
+  file(WRITE ${WORK}/demo/sticker/test/png/pic_${n}.png "png")
+endforeach()
 file(WRITE ${WORK}/demo/examples.tsv
      "bare\t${WORK}/recording/frames/frame01.png\tnone: the bare recording\n"
      "sticker\t${WORK}/recording/frames/frame01.png\t--package examples/sticker2d\n"
-     "hostcalls\t${WORK}/recording/frames/frame01.png\t--package examples/hostcalls --host examples/hostcalls/host.txt\n")
+     "hostcalls\t${WORK}/recording/frames/frame01.png\t--package examples/hostcalls --host examples/hostcalls/host.txt\n"
+     "sticker/test/png\t\tthe files the sticker wrote into test:png/\n")
 execute_process(COMMAND ${PYTHON} ${SCRIPT} ${WORK}/demo RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "demo_index failed: ${out}${err}")
@@ -41,6 +46,14 @@ foreach(part "href=\"hostcalls/host.log\"" "--host examples/hostcalls/host.txt" 
   if(at EQUAL -1)
     message(FATAL_ERROR "the index does not hold ${part}:\n${page}")
   endif()
+endforeach()
+set(last -1)
+foreach(n 1 2 10)
+  string(FIND "${page}" "href=\"sticker/test/png/pic_${n}.png\"" at)
+  if(at EQUAL -1 OR at LESS last)
+    message(FATAL_ERROR "the index does not show sticker/test/png/pic_${n}.png, or not in number order:\n${page}")
+  endif()
+  set(last ${at})
 endforeach()
 string(REGEX MATCHALL "(src|href)=\"[^\"]*\"" links "${page}")
 foreach(link IN LISTS links)

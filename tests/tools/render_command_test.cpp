@@ -83,6 +83,8 @@ TEST(RenderCommand, FramesWithoutAPackageComeOutAsTheyWentIn) {
     ASSERT_TRUE(written) << "frame " << i;
     EXPECT_TRUE(testing::ImagesMatch(*written, frames[i], 2, "render_frame_" + std::to_string(i)));
   }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out/test"))
+      << "nothing was written below test: but what the host laid out there";
 }
 
 // Frames are written on threads of their own: one that cannot be written still ends the run as a
@@ -236,6 +238,97 @@ TEST(RenderCommand, TheExampleSceneStickerFramesTheCameraPicture) {
           ASSERT_NEAR(seen[c], in->at(x / 2, y / 2)[c], 4) << "picture at " << x << "," << y;
       }
     EXPECT_GT(inside, 1000) << "most of the inside is smooth picture";
+  }
+}
+
+// The example PNG capture package: its capture camera sees four units where the final image's camera
+// sees two, so it records the ring (220, 60, 160), outer side 2 and band 0.2 in view units, at half
+// size in the middle of the camera picture, into test:png/ as pic_1.png, pic_2.png, ... (one a frame
+// update after the first, the settling frames' among them). The run keeps those files in the output's
+// test folder, and nothing it laid out there itself (the recording, the desktop test data). Rendered
+// at twice the recording's size, so recorded pixel (x, y) shows input pixel (x / 2, y / 2).
+TEST(RenderCommand, TheExamplePngCaptureRecordsItsCameraBelowTheOutputsTestFolder) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const HostRun run =
+      RunHost(dir, "--package '" + examples + "/pngcapture' --frames '" + recording + "/frames' --points '" +
+                       recording + "/point.txt' --out '" + (dir / "out") + "' --size 360x640");
+  ASSERT_EQ(run.status, 0) << run.err;
+  constexpr int kWidth = 360, kHeight = 640, kFrames = 12;
+  const int ring[3] = {220, 60, 160};
+
+  const std::string kept = dir / "out/test";
+  ASSERT_TRUE(std::filesystem::is_directory(kept)) << "what the run wrote below test: is kept";
+  std::set<int> numbers;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kept)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = std::filesystem::relative(entry.path(), kept).generic_string();
+    int n = 0;
+    ASSERT_EQ(std::sscanf(name.c_str(), "png/pic_%d.png", &n), 1) << "only the recorded files: " << name;
+    ASSERT_EQ(name, "png/pic_" + std::to_string(n) + ".png");
+    numbers.insert(n);
+  }
+  ASSERT_GE(numbers.size(), static_cast<std::size_t>(kFrames)) << "a file each frame";
+  EXPECT_EQ(*numbers.begin(), 1);
+  EXPECT_EQ(*numbers.rbegin(), static_cast<int>(numbers.size())) << "numbered from 1 without a gap";
+
+  // Where the input stays the same through the whole recording, any frame's picture is predicted.
+  std::vector<gpu::Image> inputs;
+  for (int i = 1; i <= kFrames; ++i) {
+    auto in =
+        gpu::LoadImageFile(recording + "/frames/frame" + (i < 10 ? "0" : "") + std::to_string(i) + ".png");
+    ASSERT_TRUE(in);
+    inputs.push_back(std::move(*in));
+  }
+  const auto steady = [&](int x, int y) {
+    for (const gpu::Image& in : inputs) {
+      if (!SmoothAround(in, x, y)) return false;
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(in.at(x, y)[c] - inputs.front().at(x, y)[c]) > 2) return false;
+    }
+    return true;
+  };
+  // The half-size ring: outer side a quarter of the view's, band a tenth of that side.
+  const int outerX0 = kWidth / 4, outerX1 = kWidth * 3 / 4, outerY0 = kHeight / 4, outerY1 = kHeight * 3 / 4;
+  const int bandX = kWidth / 20, bandY = kHeight / 20;
+  for (const int n : {1, static_cast<int>(numbers.size()) / 2, static_cast<int>(numbers.size())}) {
+    SCOPED_TRACE("pic_" + std::to_string(n));
+    const auto seen = gpu::LoadImageFile(kept + "/png/pic_" + std::to_string(n) + ".png");
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(seen->width, kWidth);
+    ASSERT_EQ(seen->height, kHeight);
+    int picture = 0;
+    for (int y = 4; y < kHeight; y += 8)
+      for (int x = 4; x < kWidth; x += 8) {
+        const bool inOuter = x >= outerX0 && x < outerX1 && y >= outerY0 && y < outerY1;
+        const bool inInner =
+            x >= outerX0 + bandX && x < outerX1 - bandX && y >= outerY0 + bandY && y < outerY1 - bandY;
+        const auto near = [&](int edge, int v) { return std::abs(v - edge) < 3; };
+        if (near(outerX0, x) || near(outerX1, x) || near(outerY0, y) || near(outerY1, y) ||
+            near(outerX0 + bandX, x) || near(outerX1 - bandX, x) || near(outerY0 + bandY, y) ||
+            near(outerY1 - bandY, y))
+          continue;
+        const std::uint8_t* at = seen->at(x, y);
+        if (inOuter && !inInner) {
+          for (int c = 0; c < 3; ++c) ASSERT_NEAR(at[c], ring[c], 2) << "ring at " << x << "," << y;
+          continue;
+        }
+        if (n == 1 || !steady(x / 2, y / 2)) continue;  // the first may precede the recording's image
+        ++picture;
+        for (int c = 0; c < 3; ++c)
+          ASSERT_NEAR(at[c], inputs.front().at(x / 2, y / 2)[c], 4) << "picture at " << x << "," << y;
+      }
+    if (n != 1) {
+      EXPECT_GT(picture, 1500) << "the picture shows round the ring and within it";
+    }
+  }
+  // The final image's camera draws the whole ring as the frame of its view.
+  const auto last = gpu::LoadImageFile(dir / "out/frame12.png");
+  ASSERT_TRUE(last);
+  for (const auto& [x, y] : {std::pair{10, 320}, std::pair{180, 20}, std::pair{350, 600}}) {
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(last->at(x, y)[c], ring[c], 2) << x << "," << y;
   }
 }
 

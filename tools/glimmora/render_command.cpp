@@ -285,6 +285,7 @@ HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& r
                    .seedTime = options.seed};
   if (!host.seedTime && !options.camera) host.seedTime = kRecordedSeed;
   host.testData = options.testData.value_or("");
+  host.testWritesFolder = (fs::path(options.out) / "test").string();  // what the run writes below test:
   if (run.phone) {
     host.detection = DesktopDetection::None;  // the device source takes the frames the host hands
   } else if (options.camera) {

@@ -126,6 +126,12 @@ Value MetadataValue(const MetadataPtr& m) {
 
 void BindNode(value::ClassTable& classes) {
   value::ClassBuilder<Node>(classes)
+      .Method("GetChildrens",
+              [](const Node& n) {
+                auto list = value::Table::Make();
+                for (const NodePtr& child : n.GetChildrens()) list->push(Value(child));
+                return list;
+              })
       .Member(
           "Name", NativeType::DT_STRING, [](const Node& n) { return Text(n.GetName()); },
           SetText<Node>([](Node& n, const std::string& s) { n.SetName(s); }))
@@ -314,6 +320,12 @@ void BindTransforms(value::ClassTable& classes) {
 // The render component.
 void BindRenders(value::ClassTable& classes) {
   value::ClassBuilder<RenderComponent>(classes)
+      .Method("GetMaterialEntities",
+              [](const RenderComponent& r) {
+                auto list = value::Table::Make();
+                for (const MaterialPtr& material : r.MaterialEntities()) list->push(Value(material));
+                return list;
+              })
       // (material index from 1) -> the list of parameter names, the table name -> value.
       .Method("GetUniformParameter",
               [](const RenderComponent& r, std::int64_t index) {
@@ -722,6 +734,8 @@ void BindEntities(value::ClassTable& classes) {
           [](const RenderTargetEntity& t) { return value::Bool(t.GetResizeviewFlag()); },
           SetBool<RenderTargetEntity>([](RenderTargetEntity& t, bool b) { t.SetResizeviewFlag(b); }));
   value::ClassBuilder<MaterialEntity>(classes)
+      .Method("GetParameter",
+              [](const MaterialEntity& m, const std::string& name) { return m.GetParameter(name); })
       .Member("Path", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetPath()); })
       .Member("Version", NativeType::DT_INT,
               [](const MaterialEntity&) { return value::Int(MaterialEntity::kVersion); })

@@ -3,6 +3,8 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
@@ -39,8 +41,12 @@ bool IGraphicSystem::SaveToPng(const std::string& path, const PixelStream& strea
     corelib::LogError("IGraphicSystem:SaveToPng: the path " + path + " cannot be resolved");
     return false;
   }
-  if (!WritePngFile(*full, stream)) {
-    corelib::LogError("IGraphicSystem:SaveToPng: cannot write " + *full);
+  std::error_code made;
+  if (const std::filesystem::path folder = std::filesystem::path(*full).parent_path(); !folder.empty())
+    std::filesystem::create_directories(folder, made);
+  if (made || !WritePngFile(*full, stream)) {
+    corelib::LogError("IGraphicSystem:SaveToPng: cannot write " + *full +
+                      (made ? ": " + made.message() : ""));
     return false;
   }
   return true;

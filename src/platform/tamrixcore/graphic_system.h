@@ -9,7 +9,8 @@
 // registered until they are removed.
 //
 // SaveToPng writes a pixel stream as a PNG file with stb's PNG writer: the path's prefix, if any,
-// resolved by the file service (a path without one is used as it stands), the file replaced. RGBA,
+// resolved by the file service (a path without one is used as it stands), the folders it names made
+// when missing, the file replaced. RGBA,
 // RGB and one-channel streams are written with their own channel count. False, with a logged error
 // naming the path, for a stream that is not well formed, a path the file service refuses and a file
 // that cannot be written. It is virtual so that a host or a test may file a graphics system of its

@@ -199,14 +199,24 @@ void MaterialEntity::SetParameter(int slot, value::Value value) {
   parameters_[slot] = std::move(value);
 }
 
+IMaterialSystem& MaterialEntity::Slots() {
+  return runtime::Current().Get<Engine>().GetMaterialSystem();
+}
+
 void MaterialEntity::SetParameter(std::string_view name, value::Value value) {
-  SetParameter(runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, name),
-               std::move(value));
+  SetParameter(Slots().NewParameterSlot(UNIFORM, name), std::move(value));
 }
 
 value::Value MaterialEntity::GetParameter(int slot) const {
   auto it = parameters_.find(slot);
   return it == parameters_.end() ? value::Value() : it->second;
+}
+
+value::Value MaterialEntity::GetParameter(std::string_view name) const {
+  const int slot = Slots().FindParameterSlot(name);
+  if (slot == IMaterialSystem::SLOT_ERROR) return {};
+  if (const TexturePtr texture = GetTexture(slot)) return value::Value(texture);
+  return GetParameter(slot);
 }
 
 }  // namespace glimmora::tamrixcore

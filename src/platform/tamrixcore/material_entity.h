@@ -16,6 +16,8 @@
 
 namespace glimmora::tamrixcore {
 
+class IMaterialSystem;
+
 class MaterialEntity : public IResourceEntity {
   GLIMMORA_ENGINE_TYPE()
  public:
@@ -45,6 +47,9 @@ class MaterialEntity : public IResourceEntity {
   void SetParameter(int slot, value::Value value);
   void SetParameter(std::string_view name, value::Value value);
   value::Value GetParameter(int slot) const;
+  // The parameter of that name as its author left it: the slot's texture entity (which names its
+  // file path) when it has one, else its value; absent for a name no material knows.
+  value::Value GetParameter(std::string_view name) const;
   const std::map<int, value::Value>& Parameters() const { return parameters_; }
 
   // The parameters the material's first define declares, by slot (the uniform slot of the name),
@@ -68,6 +73,8 @@ class MaterialEntity : public IResourceEntity {
 
  private:
   void MakeTexture(int slot, const MetadataPtr& description);
+  // The engine's parameter slots by name.
+  static IMaterialSystem& Slots();
   // Reads the declared parameters from the material's text (material_properties.cpp).
   void ReadDeclaredProperties(const std::string& materialText);
   std::map<int, MaterialProperty> properties_;

@@ -5,6 +5,11 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/scene.h"
+#include "value/class_table.h"
+#include "value/table.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -84,6 +89,60 @@ TEST_F(MaterialProperties, PreloadingMakesAMaterialOncePerPath) {
   engine.Reset();
   EXPECT_EQ(materials.GetPreloaded("comm:documents/material/flatcolor.material"), nullptr);
   EXPECT_TRUE(kept->isReleased());
+}
+
+// What scripts reach: a node's children, a render's materials, and a material's parameter by name as
+// its author left it (the texture entity of the slot, which names its file, else the value).
+TEST_F(MaterialProperties, ScriptsReadChildrenMaterialsAndAuthoredParameters) {
+  const value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  const auto call = [&](const std::shared_ptr<value::NativeObject>& self, const char* name,
+                        value::Values args) {
+    const value::FunctionPtr op = classes.FindOperation(*self, name);
+    EXPECT_TRUE(op) << name;
+    args.insert(args.begin(), value::Value(self));
+    const value::Values answer = op ? op->body(args) : value::Values{};
+    return answer.empty() ? value::Value() : answer.front();
+  };
+  const ScenePtr scene = scenes.CreateScene("materials");
+  const NodePtr parent = scene->CreateNode(CT_NODE), first = scene->CreateNode(CT_NODE),
+                second = scene->CreateNode(CT_NODE);
+  parent->AttachNode(first);
+  parent->AttachNode(second);
+  const value::TablePtr children = call(parent, "GetChildrens", {}).asTable();
+  ASSERT_TRUE(children);
+  ASSERT_EQ(children->length(), 2);
+  EXPECT_EQ(children->rawget(1).asHandleOf<Node>(), first);
+  EXPECT_EQ(children->rawget(2).asHandleOf<Node>(), second);
+
+  auto render = std::static_pointer_cast<RenderComponent>(first->CreateComponent(CT_RENDER));
+  auto material = std::make_shared<MaterialEntity>();
+  ASSERT_TRUE(render->ChangeMaterial(material, 1));
+  const value::TablePtr materials = call(render, "GetMaterialEntities", {}).asTable();
+  ASSERT_TRUE(materials);
+  ASSERT_EQ(materials->length(), 1);
+  EXPECT_EQ(materials->rawget(1).asHandleOf<MaterialEntity>(), material);
+
+  material->SetParameter("_Tint", value::Value(maths::vector4(0.5f, 0.25f, 1.0f, 1.0f)));
+  auto picture = std::make_shared<TextureEntity>();
+  picture->PushMetadata(std::make_shared<TextureFileMetadata>("comm:documents/texture/img.jpg"));
+  picture->CreateResource();
+  const int slot = engine.GetMaterialSystem().NewParameterSlot(UNIFORM, "_Picture");
+  material->SetTexture(slot, picture);
+  material->SetParameter(slot, value::Value(maths::vector4(9, 9, 9, 9)));
+  struct Case {
+    const char* name;
+    value::Value expected;
+  };
+  for (const Case& c : {Case{"_Tint", value::Value(maths::vector4(0.5f, 0.25f, 1.0f, 1.0f))},
+                        Case{"_Picture", value::Value(std::static_pointer_cast<TextureEntity>(picture))},
+                        Case{"_NeverNamedAnywhere", value::Value()}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(call(material, "GetParameter", {value::Value(c.name)}), c.expected);
+  }
+  EXPECT_EQ(material->GetParameter(std::string_view("_Picture")).asHandleOf<TextureEntity>()->GetPath(),
+            "comm:documents/texture/img.jpg")
+      << "the texture names its file";
+  scenes.DeleteScene(scene);
 }
 
 }  // namespace
