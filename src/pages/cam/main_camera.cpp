@@ -8,6 +8,7 @@
 #include "maths/view_camera.h"
 #include "pages/cam/camera_system.h"
 #include "pages/shell/debug_bracket.h"
+#include "pages/shell/host_target.h"
 #include "platform/tamrixcore/camera_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
@@ -39,10 +40,6 @@ core::OrvelDebug& Debug() {
 
 void Trace(const std::string& text) {
   core::ERROR(text);
-}
-
-std::uint32_t HostId(std::int64_t id) {
-  return id > 0 && id <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(id) : 0u;
 }
 
 value::Values Flag(bool b) {
@@ -138,11 +135,7 @@ bool main_camera::Exit() {
 bool main_camera::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   core::LOG(std::string("[") + kTag + "::AttachRenderTarget]platform android, fbo: " + std::to_string(fbo));
   const maths::vector2 size = runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  rendertarget = std::make_shared<tamrixcore::RenderTargetEntity>();
-  rendertarget->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, HostId(fbo)));
-  rendertarget->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, HostId(texture)));
-  rendertarget->CreateResource();
+  rendertarget = shell::MakeHostTarget(size, fbo, texture);
   outputtexture = rendertarget->GetAttachment(tamrixcore::TA_COLOR_0);
   if (mainCamera) mainCamera->AttachRenderTarget(rendertarget);
   return true;

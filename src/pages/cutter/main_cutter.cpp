@@ -17,6 +17,7 @@
 #include "pages/cutter/entry_arguments.h"
 #include "pages/cutter/smart_enhance_proxy.h"
 #include "pages/cutter/video_cutter.h"
+#include "pages/shell/host_target.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/host/dovrapp.h"
@@ -40,10 +41,6 @@ constexpr const char* kSyncUpdate = "SyncUpdate";
 constexpr const char* kOnTouch = "OnTouch";
 constexpr float kNear = 0.01f;
 constexpr float kFar = 20.0f;
-
-std::uint32_t HostId(std::int64_t id) {
-  return id > 0 && id <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(id) : 0u;
-}
 
 core::OrvelDebug& Debug() {
   const core::HostFlags& flags = core::Flags();
@@ -250,11 +247,7 @@ bool main_cutter::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   runtime::RuntimeScope scope(runtime_);
   core::LOG(Tagged("AttachRenderTarget") + "platform android, fbo: " + std::to_string(fbo));
   const maths::vector2 size = runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  rendertarget = std::make_shared<tamrixcore::RenderTargetEntity>();
-  rendertarget->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, HostId(fbo)));
-  rendertarget->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, HostId(texture)));
-  rendertarget->CreateResource();
+  rendertarget = shell::MakeHostTarget(size, fbo, texture);
   outputtexture = rendertarget->GetAttachment(tamrixcore::TA_COLOR_0);
   mainCamera->AttachRenderTarget(rendertarget);
   mix_.SetMainrt(rendertarget);

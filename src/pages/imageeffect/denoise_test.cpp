@@ -10,6 +10,7 @@
 #include "detection_sources/videodecet.h"
 #include "feature/script_garbage.h"
 #include "pages/shell/debug_bracket.h"
+#include "pages/shell/host_target.h"
 #include "platform/corelib/application.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -47,10 +48,6 @@ core::OrvelDebug& Debug() {
 }
 
 // A GL name of the host's, or 0 for one out of range.
-std::uint32_t GlName(std::int64_t name) {
-  return name > 0 && name <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(name) : 0u;
-}
-
 // A {width, height} list, or nothing.
 std::optional<detection::FrameSize> SizeOf(const value::Value& value) {
   const value::TablePtr list = value.asTable();
@@ -161,11 +158,7 @@ void DenoiseTest::MakeCamera() {
 void DenoiseTest::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   core::LOG("platform android, fbo:" + std::to_string(fbo));
   const maths::vector2 size = Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, GlName(fbo)));
-  target->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, GlName(texture)));
-  target->CreateResource();
+  tamrixcore::RenderTargetPtr target = shell::MakeHostTarget(size, fbo, texture);
   rendertarget = target;
   outputtexture = target->GetAttachment(tamrixcore::TA_COLOR_0);
   if (maincamera) maincamera->AttachRenderTarget(rendertarget);

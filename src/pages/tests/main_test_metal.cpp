@@ -7,6 +7,7 @@
 #include "engine/scene/scene_extension.h"
 #include "feature/script_garbage.h"
 #include "maths/view_camera.h"
+#include "pages/shell/host_target.h"
 #include "pages/tests/test_camera.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
@@ -37,10 +38,6 @@ const maths::vector3 kOrigin{0, 0, 0}, kAhead{0, 0, -1}, kUp{0, 1, 0};
 constexpr float kQuadDepth = 1.0f;
 
 // A GL name of the host's, or 0 for one out of range.
-std::uint32_t GlName(std::int64_t name) {
-  return name > 0 && name <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(name) : 0u;
-}
-
 RenderTestSettings SettingsOf(runtime::Runtime& runtime) {
   const RenderTestSettings* given = runtime.Find<RenderTestSettings>();
   return given ? *given : RenderTestSettings{};
@@ -169,11 +166,7 @@ bool MainTestMetal::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   core::LOG(std::string("[") + kTestTag +
             "::AttachRenderTarget]platform android, fbo: " + std::to_string(fbo));
   const maths::vector2 size = Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, GlName(fbo)));
-  target->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, GlName(texture)));
-  target->CreateResource();
+  tamrixcore::RenderTargetPtr target = shell::MakeHostTarget(size, fbo, texture);
   rendertarget = target;
   outputtexture = target->GetAttachment(tamrixcore::TA_COLOR_0);
   Runtime().Get<render::RenderQueue>().SetOutputRenderTarget(rendertarget, outputtexture);

@@ -11,6 +11,7 @@
 #include "engine/resources/device_resource.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "feature/script_garbage.h"
+#include "pages/shell/host_target.h"
 #include "pages/vtuber/avatar_test_root.h"
 #include "pages/vtuber/vtuber_operations.h"
 #include "platform/corelib/timer_system.h"
@@ -36,10 +37,6 @@ constexpr int kPlaceholderSide = 16;
 std::int64_t WallSeconds() {
   using namespace std::chrono;
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
-std::uint32_t HostId(std::int64_t id) {
-  return id > 0 && id <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(id) : 0u;
 }
 
 core::OrvelDebug& Debug(bool desktop) {
@@ -216,11 +213,7 @@ bool main_vtuber::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   runtime::RuntimeScope scope(Runtime());
   core::LOG("platform android, fbo:" + std::to_string(fbo));
   const maths::vector2 size = Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  rendertarget = std::make_shared<tamrixcore::RenderTargetEntity>();
-  rendertarget->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, HostId(fbo)));
-  rendertarget->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, HostId(texture)));
-  rendertarget->CreateResource();
+  rendertarget = shell::MakeHostTarget(size, fbo, texture);
   outputtexture = rendertarget->GetAttachment(tamrixcore::TA_COLOR_0);
   AttachOutput();
   return true;
@@ -246,7 +239,8 @@ bool main_vtuber::SetVideoTexture(const value::Value& size, std::int64_t video, 
     }
     frame = *given;
     texture = std::make_shared<tamrixcore::TextureEntity>();
-    texture->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(frame, HostId(video)));
+    texture->PushMetadata(
+        std::make_shared<tamrixcore::TextureResourceMetadata>(frame, shell::HostGlName(video)));
     texture->CreateResource();
   } else {
     texture = framework.GetOrvelInputTex();
