@@ -1,6 +1,7 @@
 #include "behaviors/transition/provider_refs.h"
 
 #include "behaviors/transition/categories.h"
+#include "value/class_table.h"
 
 namespace glimmora::behaviors::transition {
 
@@ -15,16 +16,15 @@ core::ObjectStateWrapper* ProviderRefs::HeldHandle() const {
   return handle.get();
 }
 
-core::ObjectStateWrapper* ProviderRefs::Handle(const value::ClassTable& classes,
-                                               const value::Value& provider) {
-  if (!handle) Rebind(classes, provider);
+core::ObjectStateWrapper* ProviderRefs::Handle(const value::Table& owner, const value::Value& provider) {
+  if (!handle) Rebind(owner, provider);
   return HeldHandle();
 }
 
-void ProviderRefs::Rebind(const value::ClassTable& classes, const value::Value& provider) {
+void ProviderRefs::Rebind(const value::Table& owner, const value::Value& provider) {
   Release();
   if (!core::ObjectStateWrapper::Offers(provider)) return;
-  handle = core::ObjectStateWrapper::Make(classes, provider);
+  handle = core::ObjectStateWrapper::Make(value::ClassTableOf(owner), provider);
   handleProvider = provider;
 }
 

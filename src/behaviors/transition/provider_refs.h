@@ -6,10 +6,6 @@
 #include "value/table.h"
 #include "value/value.h"
 
-namespace glimmora::value {
-class ClassTable;
-}
-
 namespace glimmora::behaviors::transition {
 
 enum class Category;
@@ -25,13 +21,14 @@ struct ProviderRefs {
   // behaviour.
   const value::Value& ChoiceProvider() const { return content.isNil() ? behavior : content; }
 
-  // The handle, made on the provider when there is none yet. Null when there is no provider, when it
-  // lacks the property protocol or when the object the handle tracks has been released.
-  core::ObjectStateWrapper* Handle(const value::ClassTable& classes, const value::Value& provider);
+  // The handle, made on the provider when there is none yet (with the class table of `owner`, the
+  // trigger, action or item holding these references). Null when there is no provider, when it lacks
+  // the property protocol or when the object the handle tracks has been released.
+  core::ObjectStateWrapper* Handle(const value::Table& owner, const value::Value& provider);
   // The handle held now, whatever the category (null when there is none or its object is gone).
   core::ObjectStateWrapper* HeldHandle() const;
   // Releases the handle (if any) and makes one on the provider (none for no provider).
-  void Rebind(const value::ClassTable& classes, const value::Value& provider);
+  void Rebind(const value::Table& owner, const value::Value& provider);
   void Release();
 
   core::ObjectStateWrapperPtr handle;

@@ -108,8 +108,7 @@ void StickerActionDesc::TakeSequential() {
 
 void StickerActionDesc::TakeLeaf() {
   if (value_.isAbsent() || property_.isAbsent()) return;
-  if (core::ObjectStateWrapper* handle =
-          refs_.Handle(value::ClassTableOf(*this), refs_.ProviderOf(category_.kind)))
+  if (core::ObjectStateWrapper* handle = refs_.Handle(*this, refs_.ProviderOf(category_.kind)))
     handle->SetNextProp(property_, value_);
 }
 
@@ -125,12 +124,12 @@ void StickerActionDesc::ToMutexGroup() {
 
 void StickerActionDesc::PickContent(const value::Value& content) {
   refs_.content = content;
-  refs_.Rebind(value::ClassTableOf(*this), content);
+  refs_.Rebind(*this, content);
 }
 
 void StickerActionDesc::PickBehavior(const value::Value& behavior) {
   refs_.behavior = behavior;
-  refs_.Rebind(value::ClassTableOf(*this), behavior);
+  refs_.Rebind(*this, behavior);
 }
 
 bool StickerActionDesc::GetBound(std::string_view name, value::Value& out) const {

@@ -38,7 +38,7 @@ std::shared_ptr<StickerMutexGroupItem> StickerMutexGroupItem::Make(const value::
 }
 
 core::ObjectStateWrapper* StickerMutexGroupItem::GetTarget() {
-  return refs_.Handle(value::ClassTableOf(*this), refs_.ProviderOf(category_.kind));
+  return refs_.Handle(*this, refs_.ProviderOf(category_.kind));
 }
 
 void StickerMutexGroupItem::Release() {
@@ -48,13 +48,13 @@ void StickerMutexGroupItem::Release() {
 void StickerMutexGroupItem::PickContent(const value::Value& content) {
   refs_.behavior = value::Value();
   refs_.content = content;
-  refs_.Rebind(value::ClassTableOf(*this), content);
+  refs_.Rebind(*this, content);
 }
 
 void StickerMutexGroupItem::PickBehavior(const value::Value& behavior) {
   refs_.content = value::Value();
   refs_.behavior = behavior;
-  refs_.Rebind(value::ClassTableOf(*this), behavior);
+  refs_.Rebind(*this, behavior);
 }
 
 void StickerMutexGroupItem::Fill(Category category, const value::Value& provider,

@@ -82,8 +82,7 @@ bool StickerTriggerDesc::Test() {
 }
 
 bool StickerTriggerDesc::TestLeaf() {
-  core::ObjectStateWrapper* handle =
-      refs_.Handle(value::ClassTableOf(*this), refs_.ProviderOf(category_.kind));
+  core::ObjectStateWrapper* handle = refs_.Handle(*this, refs_.ProviderOf(category_.kind));
   if (!handle) return false;
   return Holds(condition_.kind, IsOn(handle->GetPrevProp(property_)), IsOn(handle->GetCurrProp(property_)));
 }
@@ -96,12 +95,12 @@ void StickerTriggerDesc::Release() {
 
 void StickerTriggerDesc::PickContent(const value::Value& content) {
   refs_.content = content;
-  refs_.Rebind(value::ClassTableOf(*this), content);
+  refs_.Rebind(*this, content);
 }
 
 void StickerTriggerDesc::PickBehavior(const value::Value& behavior) {
   refs_.behavior = behavior;
-  refs_.Rebind(value::ClassTableOf(*this), behavior);
+  refs_.Rebind(*this, behavior);
 }
 
 bool StickerTriggerDesc::GetBound(std::string_view name, value::Value& out) const {
