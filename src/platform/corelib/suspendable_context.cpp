@@ -14,6 +14,7 @@
 #endif
 #endif
 #ifdef GLIMMORA_FIBER_ASAN
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -53,7 +54,15 @@ struct RecordedStack {
     *out = stack;
     return stack;
   }
-  void deallocate(ctx::stack_context& stack) noexcept { inner.deallocate(stack); }
+  void deallocate(ctx::stack_context& stack) noexcept {
+#ifdef GLIMMORA_FIBER_ASAN
+    // The address sanitizer still marks the frames that lived on this stack; pages mapped later at
+    // these addresses (a JIT's code, another stack) would read as poisoned stack. Clear the marks
+    // before the stack is unmapped.
+    __asan_unpoison_memory_region(static_cast<char*>(stack.sp) - stack.size, stack.size);
+#endif
+    inner.deallocate(stack);
+  }
 };
 
 // Tells the address sanitizer about a switch of stacks (nothing in other builds). Enter before
