@@ -282,7 +282,9 @@ class Glimmora {
   // into the host's render target.
   void Frame();
   // Frames, up to `mostFrames`, until no load is under way: the package and the textures it asked for
-  // are there (offline renders).
+  // are there (offline renders). It ends after two frames in a row that delivered no answer and after
+  // which no answer came: a worker call still queued or running is waited for (until it answers or
+  // ends, at most the services' wait time-out in all), not slept on.
   void Settle(int mostFrames = 120);
   // The pixels of the attached render target; nothing while none is attached or the runtime draws
   // nothing.

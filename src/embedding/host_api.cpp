@@ -54,10 +54,18 @@
 namespace glimmora {
 namespace {
 
-// Frames in a row that deliver nothing before Settle ends: what the last answers started shows on the
-// frame after them.
+// Frames in a row that deliver nothing, with no worker call in flight, before Settle ends: what the
+// last answers started shows on the frame after them.
 constexpr int kQuietFramesToSettle = 2;
-constexpr auto kSettlingPause = std::chrono::milliseconds(5);
+
+// After a frame that delivered nothing: whether nothing is on its way either. A call still queued or
+// running on a service thread (the tail of one the frame waited for, a load it started) is waited
+// for, until it answers or ends; the frame was quiet when it ended without an answer.
+bool FrameWasQuiet(corelib::IServicesSystem& services, std::chrono::steady_clock::time_point deadline) {
+  if (services.JobsInFlight() > 0 && std::chrono::steady_clock::now() < deadline)
+    services.WaitForAnswerOrIdle(deadline);
+  return services.PendingAnswers() == 0;
+}
 
 camera::Platform ToPlatform(HostPlatform platform) {
   switch (platform) {
@@ -927,18 +935,18 @@ void Glimmora::Settle(int mostFrames) {
     embedding::HostContextScope context(impl_->options.egl);
     runtime::RuntimeScope scope(impl_->runtime);
     auto& services = impl_->runtime.Get<corelib::IServicesSystem>();
+    // One bound for all the waiting: a worker call that runs for good cannot hold the host longer.
+    const auto deadline = std::chrono::steady_clock::now() + services.GetWaitTimeout();
     int quiet = 0;
     for (int frame = 0; frame < mostFrames && quiet < kQuietFramesToSettle; ++frame) {
       const bool waitFor = impl_->options.waitForLoads;
       impl_->options.waitForLoads = true;
       const std::size_t answers = impl_->Pump();
       impl_->options.waitForLoads = waitFor;
-      if (answers == 0 && services.PendingAnswers() == 0) {
+      if (answers == 0 && FrameWasQuiet(services, deadline))
         ++quiet;
-        std::this_thread::sleep_for(kSettlingPause);  // a worker may still be on its way
-      } else {
+      else
         quiet = 0;
-      }
     }
     return true;
   });

@@ -29,6 +29,31 @@ std::size_t AnswerInbox::Size() const {
   return tasks_.size();
 }
 
+void AnswerInbox::JobStarted() {
+  std::lock_guard lock(mutex_);
+  ++jobs_;
+}
+
+void AnswerInbox::JobEnded() {
+  {
+    std::lock_guard lock(mutex_);
+    if (jobs_ > 0) --jobs_;
+    if (jobs_ > 0) return;
+  }
+  posted_.notify_all();
+}
+
+std::size_t AnswerInbox::JobsInFlight() const {
+  std::lock_guard lock(mutex_);
+  return jobs_;
+}
+
+bool AnswerInbox::WaitForTaskOrIdle(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(mutex_);
+  posted_.wait_until(lock, deadline, [&] { return !tasks_.empty() || jobs_ == 0 || closed_; });
+  return !tasks_.empty();
+}
+
 std::deque<AnswerInbox::Task> AnswerInbox::Close() {
   std::lock_guard lock(mutex_);
   closed_ = true;

@@ -92,6 +92,7 @@ bool ServiceWorker::Enqueue(std::shared_ptr<PendingCall> call) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
+    inbox_->JobStarted();
     runnable_.push_back(std::move(call));
   }
   wake_.notify_one();
@@ -109,6 +110,7 @@ void ServiceWorker::Resume(PendingCall& call) {
           std::find_if(suspended_.begin(), suspended_.end(), [&](const auto& c) { return c.get() == &call; });
       if (it == suspended_.end()) return;
       call.state = PendingCall::State::Queued;
+      inbox_->JobStarted();
       runnable_.push_back(std::move(*it));
       suspended_.erase(it);
       lock.unlock();
@@ -129,6 +131,7 @@ bool ServiceWorker::MarkSuspended(PendingCall& call) {
   call.state = PendingCall::State::Suspended;
   call.deadline = std::chrono::steady_clock::now() + settings_->Timeout();
   suspended_.push_back(running_);
+  inbox_->JobEnded();  // it waits on someone else now
   return true;
 }
 
@@ -145,6 +148,7 @@ void ServiceWorker::ExpireSuspended(std::chrono::steady_clock::time_point now) {
     }
     (*it)->state = PendingCall::State::Queued;
     (*it)->timedOut = true;
+    inbox_->JobStarted();
     runnable_.push_back(std::move(*it));
     it = suspended_.erase(it);
   }
@@ -182,6 +186,7 @@ void ServiceWorker::Loop() {
     if (call->fiber->Finished()) {
       call->state = PendingCall::State::Finished;
       call->fiber.reset();  // its stack goes back now, on the thread it ran on
+      inbox_->JobEnded();
     } else if (call->state == PendingCall::State::Running) {
       call->state = PendingCall::State::Queued;  // paused without its context: it yielded
       runnable_.push_back(call);
@@ -210,6 +215,7 @@ void ServiceWorker::RunOne(const std::shared_ptr<PendingCall>& call) {
 
 void ServiceWorker::DropEverything(std::unique_lock<std::mutex>& lock) {
   std::deque<std::shared_ptr<PendingCall>> dropped = std::exchange(runnable_, {});
+  for (std::size_t i = 0; i < dropped.size(); ++i) inbox_->JobEnded();
   for (auto& call : suspended_) dropped.push_back(std::move(call));
   suspended_.clear();
   lock.unlock();

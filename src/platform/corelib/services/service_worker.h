@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/corelib/services/answer_inbox.h"
 #include "platform/corelib/services/service_context.h"
 #include "platform/corelib/services/service_log.h"
 #include "platform/corelib/services/service_module.h"
@@ -81,8 +82,10 @@ class ServiceWorker {
   // Fibers of service calls: room for decoders and parsers, committed only where touched.
   static constexpr std::size_t kCallStackSize = std::size_t{1} << 20;
 
-  ServiceWorker(const ServiceLogWriter* writer, std::shared_ptr<const ServiceSettings> settings)
-      : writer_(writer), settings_(std::move(settings)) {}
+  // The inbox counts the calls in flight on this thread (queued or running).
+  ServiceWorker(const ServiceLogWriter* writer, std::shared_ptr<const ServiceSettings> settings,
+                std::shared_ptr<AnswerInbox> inbox)
+      : writer_(writer), settings_(std::move(settings)), inbox_(std::move(inbox)) {}
   ~ServiceWorker();
 
   void Start();
@@ -111,6 +114,7 @@ class ServiceWorker {
 
   const ServiceLogWriter* writer_;
   std::shared_ptr<const ServiceSettings> settings_;
+  std::shared_ptr<AnswerInbox> inbox_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::shared_ptr<PendingCall>> runnable_;

@@ -71,7 +71,7 @@ std::chrono::milliseconds IServicesSystem::GetWaitTimeout() const {
 
 void IServicesSystem::StartThreads() {
   for (int i = 0; i < threadCount_; ++i) {
-    auto worker = std::make_shared<detail::ServiceWorker>(&logWriter_, settings_);
+    auto worker = std::make_shared<detail::ServiceWorker>(&logWriter_, settings_, inbox_);
     worker->Start();
     workers_.push_back(std::move(worker));
   }

@@ -73,6 +73,14 @@ class IServicesSystem {
   // nothing (0): an answer never runs in the middle of another. A failing answer is logged.
   std::size_t DeliverAnswers();
   std::size_t PendingAnswers() const { return inbox_->Size(); }
+  // Service calls queued or running now (a call suspended on someone else is not counted).
+  std::size_t JobsInFlight() const { return inbox_->JobsInFlight(); }
+  // No call in flight and no answer waiting: nothing more will come until someone calls a service.
+  bool Idle() const { return JobsInFlight() == 0 && PendingAnswers() == 0; }
+  // Blocks until an answer waits, nothing is in flight, or the deadline passes (without delivering).
+  void WaitForAnswerOrIdle(std::chrono::steady_clock::time_point deadline) {
+    inbox_->WaitForTaskOrIdle(deadline);
+  }
   // For a script context suspended on the thread's own stack: waits until answers arrive or the
   // deadline passes and delivers them, also when the suspended operation is itself a delivery (it
   // is not running meanwhile). Answers whether any ran.

@@ -128,6 +128,39 @@ TEST_F(ServicesTest, ASuspendedCallNobodyResumesEndsAtTheTimeOut) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "test.mailbox.Pop was not resumed within 30 ms"));
 }
 
+// The count of calls in flight: queued and running calls count, a call suspended on someone else
+// does not, and a waiter for "an answer or nothing in flight" wakes when the last call ends.
+TEST_F(ServicesTest, CallsInFlightAreCountedUntilTheyEndOrWaitOnSomeoneElse) {
+  EXPECT_TRUE(services.Idle());
+  auto blocker = services.Create("test.blocker");
+  ServiceReply blocked = blocker->Call("Block");
+  ServiceReply queued = blocker->Call("Block");
+  EXPECT_EQ(services.JobsInFlight(), 2u) << "one running, one queued behind it";
+  EXPECT_FALSE(services.Idle());
+  std::thread opener([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    gate->Open();
+  });
+  const auto before = std::chrono::steady_clock::now();
+  services.WaitForAnswerOrIdle(before + std::chrono::seconds(10));
+  opener.join();
+  EXPECT_EQ(services.JobsInFlight(), 0u);
+  EXPECT_TRUE(services.Idle());
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)) << "woken, not timed out";
+  EXPECT_TRUE(blocked.Ready() && queued.Ready());
+
+  auto mailbox = services.Create("test.mailbox");
+  ServiceReply popped = mailbox->Call("Pop", {testing::Text("k")});
+  ASSERT_TRUE(mailbox->Call("Push", {testing::Text("other"), Int(1)}).WaitFor(std::chrono::seconds(10)));
+  services.WaitForAnswerOrIdle(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+  EXPECT_FALSE(popped.Ready());
+  EXPECT_EQ(services.JobsInFlight(), 0u) << "the pop waits for a push: it is not in flight";
+  mailbox->Call("Push", {testing::Text("k"), Int(3)});
+  EXPECT_EQ(popped.GetFirst(), Int(3));
+  services.WaitForAnswerOrIdle(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+  EXPECT_EQ(services.JobsInFlight(), 0u);
+}
+
 TEST(ServicesTeardown, EndingTheRuntimeStopsItsServicesAndFailsWhatWasLeft) {
   ServiceReply suspended, queued;
   auto gate = std::make_shared<testing::Gate>();
