@@ -72,10 +72,24 @@ def between(a, b):
     return tuple((p + q) / 2 for p, q in zip(rest(a), rest(b)))
 
 
+def box(centre, half, joint):
+    """avatar_test_data's box with every triangle wound counter-clockwise seen from outside (along its
+    vertices' normal), the winding the renderer draws as the front."""
+    points, normals, uvs, indices, joint = rig.box(centre, half, joint)
+    wound = []
+    for k in range(0, len(indices), 3):
+        a, b, c = indices[k:k + 3]
+        e1, e2 = rig.sub(points[b], points[a]), rig.sub(points[c], points[a])
+        cross = (e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0])
+        outward = sum(x * n for x, n in zip(cross, normals[a])) > 0
+        wound += [a, b, c] if outward else [a, c, b]
+    return points, normals, uvs, wound, joint
+
+
 def limb(start, end, thickness):
     """A box along the bone from start to end, skinned to start."""
     span = [abs(p - q) / 2 for p, q in zip(rest(start), rest(end))]
-    return rig.box(between(start, end), tuple(max(s, thickness) for s in span), start)
+    return box(between(start, end), tuple(max(s, thickness) for s in span), start)
 
 
 def skeleton_bytes():
@@ -158,7 +172,6 @@ def frame_jpeg(frame):
 
 def garments():
     """Package folder -> item type and its meshes: (file name, colour, parts)."""
-    box = rig.box
     return {
         "Hair": ("hair", [("hair.mesh", (110, 70, 40), [
             box(at("m_avg_Head", (0.0, 0.15, 0.0)), (0.11, 0.05, 0.11), "m_avg_Head"),

@@ -95,7 +95,8 @@ halv3d_test::halv3d_test(runtime::Runtime& runtime) : AvatarTestPage(runtime, kH
     CreateCameras(*nearPlane, *farPlane, *pos, *lookat, *up);
   });
   posepipeline::camera_correction* correction = &runtime.Get<posepipeline::camera_correction>();
-  correct = [correction](const std::vector<Eigen::Vector2d>& pose2d, const std::vector<Eigen::Vector3d>& pose3d) {
+  correct = [correction](const std::vector<Eigen::Vector2d>& pose2d,
+                         const std::vector<Eigen::Vector3d>& pose3d) {
     return correction->Correct(pose2d, pose3d);
   };
 }
@@ -138,9 +139,9 @@ bool halv3d_test::Initialize() {
   rt.Get<posepipeline::exp_moving_avg>().Initialize(kAverageWeights);
   posepipeline::camera_correction& correction = rt.Get<posepipeline::camera_correction>();
   correction.Initialize(kHeatmapHeight, kCentreU, kFocal);
-  rt.Get<posepipeline::skeletonfit_pos>().Initialize(std::vector<double>(kFitLengths.begin(), kFitLengths.end()),
-                                                     std::vector<std::pair<int, int>>(kFitPairs.begin(), kFitPairs.end()),
-                                                     correction.viewmat());
+  rt.Get<posepipeline::skeletonfit_pos>().Initialize(
+      std::vector<double>(kFitLengths.begin(), kFitLengths.end()),
+      std::vector<std::pair<int, int>>(kFitPairs.begin(), kFitPairs.end()), correction.viewmat());
   rt.Get<posepipeline::debugske>().Initialize();
   LoadAvatar();
   RegisterFrameCallbacks();
@@ -170,11 +171,14 @@ bool halv3d_test::DriveBody(double def) {
   detection_sources::videodecet& input = rt.Get<detection_sources::videodecet>();
   input.Update(def);
   if (!noCurrentFrameSaid_) {
-    core::LOG(Name() + ": the detection source offers no current frame; the estimator counts the recording's frames");
+    core::LOG(Name() +
+              ": the detection source offers no current frame; the estimator counts the recording's frames");
     noCurrentFrameSaid_ = true;
   }
-  const std::optional<posepipeline::PoseEstimate> estimate = rt.Get<posepipeline::vnectdection_file>().Estimate();
-  if (!estimate || estimate->pose3d.size() < kPoseJoints || estimate->pose2d.size() < kPoseJoints) return false;
+  const std::optional<posepipeline::PoseEstimate> estimate =
+      rt.Get<posepipeline::vnectdection_file>().Estimate();
+  if (!estimate || estimate->pose3d.size() < kPoseJoints || estimate->pose2d.size() < kPoseJoints)
+    return false;
 
   // 2. The root as joint 15: (0, 0, 0) in 3D, the middle of the hips (joints 7 and 10) in 2D.
   std::vector<Eigen::Vector3d> pose3d;
@@ -189,7 +193,8 @@ bool halv3d_test::DriveBody(double def) {
   pose2d.push_back((pose2d[6] + pose2d[9]) / 2);
 
   // 3. The root offset, millimetres.
-  const std::optional<posepipeline::CameraCorrection> correction = correct ? correct(pose2d, pose3d) : std::nullopt;
+  const std::optional<posepipeline::CameraCorrection> correction =
+      correct ? correct(pose2d, pose3d) : std::nullopt;
   if (!correction) return false;
   rawRootOffset = correction->translation + kRootShift;
   const value::Value rotation = Vector3Value(correction->rotation);
@@ -197,7 +202,8 @@ bool halv3d_test::DriveBody(double def) {
   // 4. Joints 1 to 14 in metres, y and z negated.
   std::vector<maths::vector3> converted;
   for (std::size_t i = 0; i < kPoseJoints; ++i)
-    converted.emplace_back(static_cast<float>(pose3d[i].x() / 1000), static_cast<float>(-pose3d[i].y() / 1000),
+    converted.emplace_back(static_cast<float>(pose3d[i].x() / 1000),
+                           static_cast<float>(-pose3d[i].y() / 1000),
                            static_cast<float>(-pose3d[i].z() / 1000));
 
   halvine3d::halvine3D& facade = rt.Get<halvine3d::halvine3D>();
@@ -213,7 +219,8 @@ bool halv3d_test::DriveBody(double def) {
   rt.Get<posepipeline::debugske>().Draw(current);
   std::vector<double> lengths;
   for (const auto& [parent, child] : kBonePairs)
-    lengths.push_back(glm::length(current[static_cast<std::size_t>(child - 1)] - current[static_cast<std::size_t>(parent - 1)]));
+    lengths.push_back(glm::length(current[static_cast<std::size_t>(child - 1)] -
+                                  current[static_cast<std::size_t>(parent - 1)]));
   posepipeline::laplacianretarget& retarget = rt.Get<posepipeline::laplacianretarget>();
   retarget.SetupInitPose(EigenPose(converted), EigenPose(current));
   retarget.SetupCollisionMat(std::move(collision.matrix), std::move(collision.vector), kCollisionWeight);
@@ -227,7 +234,8 @@ bool halv3d_test::DriveBody(double def) {
   posepipeline::Rows rows;
   for (std::size_t i = 0; i < kPoseJoints; ++i) {
     const maths::vector3& unsolved = converted[i];
-    const Eigen::Vector3d p = i < solved.size() ? solved[i] : Eigen::Vector3d(unsolved.x, unsolved.y, unsolved.z);
+    const Eigen::Vector3d p =
+        i < solved.size() ? solved[i] : Eigen::Vector3d(unsolved.x, unsolved.y, unsolved.z);
     rows.push_back({p.x(), p.y(), p.z()});
   }
   rows.push_back({rawRootOffset.x(), rawRootOffset.y(), rawRootOffset.z()});

@@ -73,28 +73,29 @@ inline constexpr const char* kPoseModel = "test:halvine3d/vnectmodel/graph.mnn";
 inline constexpr const char* kBackground = "test:3dhalvine/Skybox/Halvine3D.json";
 // Legs and socks are one model.
 inline constexpr std::array<const char*, 6> kGarments{
-    "test:3dhalvine/Hair/Halvine3D.json",  "test:3dhalvine/Head/Halvine3D.json",
-    "test:3dhalvine/Tops/Halvine3D.json",  "test:3dhalvine/Pants/Halvine3D.json",
-    "test:3dhalvine/Legs/Halvine3D.json",  "test:3dhalvine/Shoes/Halvine3D.json"};
+    "test:3dhalvine/Hair/Halvine3D.json", "test:3dhalvine/Head/Halvine3D.json",
+    "test:3dhalvine/Tops/Halvine3D.json", "test:3dhalvine/Pants/Halvine3D.json",
+    "test:3dhalvine/Legs/Halvine3D.json", "test:3dhalvine/Shoes/Halvine3D.json"};
 inline constexpr const char* kSkeleton = "test:3dhalvine/skeleton";
 
 // The skeleton fit's tables: row k is bone k, joints counted from 1 (15 the root), millimetres.
 inline constexpr std::array<std::pair<int, int>, 15> kFitPairs{{{15, 13},
-                                                               {13, 14},
-                                                               {15, 1},
-                                                               {1, 2},
-                                                               {2, 3},
-                                                               {15, 4},
-                                                               {4, 5},
-                                                               {5, 6},
-                                                               {15, 7},
-                                                               {7, 8},
-                                                               {8, 9},
-                                                               {15, 10},
-                                                               {10, 11},
-                                                               {11, 12},
-                                                               {15, 15}}};
-inline constexpr std::array<double, 15> kFitLengths{102, 53, 90, 57, 43, 90, 57, 43, 25, 100, 75, 25, 100, 75, 0};
+                                                                {13, 14},
+                                                                {15, 1},
+                                                                {1, 2},
+                                                                {2, 3},
+                                                                {15, 4},
+                                                                {4, 5},
+                                                                {5, 6},
+                                                                {15, 7},
+                                                                {7, 8},
+                                                                {8, 9},
+                                                                {15, 10},
+                                                                {10, 11},
+                                                                {11, 12},
+                                                                {15, 15}}};
+inline constexpr std::array<double, 15> kFitLengths{102, 53,  90, 57, 43,  90, 57, 43,
+                                                    25,  100, 75, 25, 100, 75, 0};
 
 // The move from the correction's translation to the root offset, millimetres.
 inline const Eigen::Vector3d kRootShift{0, 1000, 1000};

@@ -22,9 +22,9 @@
 // data, at least 1e-6), normalised to sum 1 over k's links; setting the links again keeps the link
 // data when they are the same links (only their weight changes), so a problem set up anew every frame
 // still weighs over its window. SetupBoneData(lengths) takes the model's bone lengths as given (one
-// per pair, in pair order) instead of measuring them on the model's pose. The collision terms hold for one Minimize.
-// A source whose bones already have the model's lengths is answered unchanged. The answer has one row
-// per joint; a source shorter than the problem answers the source (nothing to solve).
+// per pair, in pair order) instead of measuring them on the model's pose. The collision terms hold for one
+// Minimize. A source whose bones already have the model's lengths is answered unchanged. The answer has one
+// row per joint; a source shorter than the problem answers the source (nothing to solve).
 #include <deque>
 #include <utility>
 #include <vector>

@@ -30,8 +30,9 @@ Eigen::Vector2d camera_correction::Project(const Eigen::Vector3d& point) const {
 std::optional<CameraCorrection> camera_correction::Correct(const std::vector<Eigen::Vector2d>& pose2d,
                                                            const std::vector<Eigen::Vector3d>& pose3d) const {
   if (pose2d.size() != pose3d.size() || pose3d.size() < 3) {
-    core::ERROR("camera_correction.Correct: two poses of the same length, three joints at least, are needed (" +
-                std::to_string(pose2d.size()) + " 2D, " + std::to_string(pose3d.size()) + " 3D)");
+    core::ERROR(
+        "camera_correction.Correct: two poses of the same length, three joints at least, are needed (" +
+        std::to_string(pose2d.size()) + " 2D, " + std::to_string(pose3d.size()) + " 3D)");
     return std::nullopt;
   }
   // The root alone: f (X + cx) = (u - u0) (Z + cz), and the same in y, for every joint.
@@ -79,7 +80,8 @@ std::optional<CameraCorrection> camera_correction::Correct(const std::vector<Eig
                         : rotation;
     const Eigen::Vector3d nextRoot = root + delta.tail<3>();
     bool inFront = true;
-    for (const Eigen::Vector3d& p : pose3d) inFront = inFront && (nextRotation * p + nextRoot).z() >= kNearest;
+    for (const Eigen::Vector3d& p : pose3d)
+      inFront = inFront && (nextRotation * p + nextRoot).z() >= kNearest;
     if (!inFront) break;
     rotation = nextRotation;
     root = nextRoot;

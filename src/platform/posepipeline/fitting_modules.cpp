@@ -101,7 +101,8 @@ Rows MatrixRows(const Eigen::MatrixXd& m) {
 }
 
 value::Value Vector3(const Eigen::Vector3d& v) {
-  return value::Value(maths::vector3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())));
+  return value::Value(
+      maths::vector3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())));
 }
 
 value::TablePtr Module(runtime::Runtime& runtime, const std::string& owner, auto&& fill) {
@@ -137,48 +138,53 @@ void RegisterCorrection(runtime::Runtime& runtime, script::ScriptHost& host) {
   auto* correction = &runtime.Get<camera_correction>();
   host.RegisterModule(
       "avatar.skeletonfit.camera_correction",
-      value::Value(Module(runtime, "camera_correction", [correction](auto& add, const value::TablePtr& module) {
-        module->rawset("viewmat", RowsValue(MatrixRows(correction->viewmat())));
-        std::weak_ptr<value::Table> weak = module;
-        add("Initialize", [correction, weak](double heatmapHeight, double centreU, double focal) {
-          correction->Initialize(heatmapHeight, centreU, focal);
-          if (const value::TablePtr self = weak.lock())
-            self->rawset("viewmat", RowsValue(MatrixRows(correction->viewmat())));
-        });
-        add("Correct", [correction](Value pose2d, Value pose3d) -> value::Values {
-          const std::optional<Rows> points = RowsOfWidth(pose2d, 2);
-          const std::optional<Rows> joints = RowsOfWidth(pose3d, 3);
-          if (!points || !joints) {
-            Refused("camera_correction.Correct: a 2D pose (rows of two numbers) and a 3D pose (rows of three) are needed");
-            return {};
-          }
-          std::vector<Eigen::Vector2d> image;
-          for (const std::vector<double>& row : *points) image.emplace_back(row[0], row[1]);
-          const std::optional<CameraCorrection> answer = correction->Correct(image, Pose(*joints));
-          if (!answer) return {};
-          return {Vector3(answer->translation), Vector3(answer->rotation)};
-        });
-      })));
+      value::Value(
+          Module(runtime, "camera_correction", [correction](auto& add, const value::TablePtr& module) {
+            module->rawset("viewmat", RowsValue(MatrixRows(correction->viewmat())));
+            std::weak_ptr<value::Table> weak = module;
+            add("Initialize", [correction, weak](double heatmapHeight, double centreU, double focal) {
+              correction->Initialize(heatmapHeight, centreU, focal);
+              if (const value::TablePtr self = weak.lock())
+                self->rawset("viewmat", RowsValue(MatrixRows(correction->viewmat())));
+            });
+            add("Correct", [correction](Value pose2d, Value pose3d) -> value::Values {
+              const std::optional<Rows> points = RowsOfWidth(pose2d, 2);
+              const std::optional<Rows> joints = RowsOfWidth(pose3d, 3);
+              if (!points || !joints) {
+                Refused(
+                    "camera_correction.Correct: a 2D pose (rows of two numbers) and a 3D pose (rows of "
+                    "three) are needed");
+                return {};
+              }
+              std::vector<Eigen::Vector2d> image;
+              for (const std::vector<double>& row : *points) image.emplace_back(row[0], row[1]);
+              const std::optional<CameraCorrection> answer = correction->Correct(image, Pose(*joints));
+              if (!answer) return {};
+              return {Vector3(answer->translation), Vector3(answer->rotation)};
+            });
+          })));
 }
 
 void RegisterSkeletonFit(runtime::Runtime& runtime, script::ScriptHost& host) {
   auto* fit = &runtime.Get<skeletonfit_pos>();
-  host.RegisterModule("avatar.skeletonfit.skeletonfit_pos",
-                      value::Value(Module(runtime, "skeletonfit_pos", [fit](auto& add, auto&) {
-                        add("Initialize", [fit](Value lengths, Value pairs, Value viewmat) {
-                          const std::optional<std::vector<double>> given = Numbers(lengths);
-                          const std::optional<std::vector<std::pair<int, int>>> joints = Pairs(pairs);
-                          const std::optional<Rows> view = RowsOfWidth(viewmat, 4);
-                          if (!given || !joints || !view || view->size() != 4) {
-                            Refused("skeletonfit_pos.Initialize: bone lengths, joint pairs and a 4 x 4 view matrix are needed");
-                            return false;
-                          }
-                          Eigen::Matrix4d m;
-                          for (int r = 0; r < 4; ++r)
-                            for (int c = 0; c < 4; ++c) m(r, c) = (*view)[r][c];
-                          return fit->Initialize(*given, *joints, m);
-                        });
-                      })));
+  host.RegisterModule(
+      "avatar.skeletonfit.skeletonfit_pos",
+      value::Value(Module(runtime, "skeletonfit_pos", [fit](auto& add, auto&) {
+        add("Initialize", [fit](Value lengths, Value pairs, Value viewmat) {
+          const std::optional<std::vector<double>> given = Numbers(lengths);
+          const std::optional<std::vector<std::pair<int, int>>> joints = Pairs(pairs);
+          const std::optional<Rows> view = RowsOfWidth(viewmat, 4);
+          if (!given || !joints || !view || view->size() != 4) {
+            Refused(
+                "skeletonfit_pos.Initialize: bone lengths, joint pairs and a 4 x 4 view matrix are needed");
+            return false;
+          }
+          Eigen::Matrix4d m;
+          for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) m(r, c) = (*view)[r][c];
+          return fit->Initialize(*given, *joints, m);
+        });
+      })));
 }
 
 void RegisterRetarget(runtime::Runtime& runtime, script::ScriptHost& host) {
@@ -188,7 +194,9 @@ void RegisterRetarget(runtime::Runtime& runtime, script::ScriptHost& host) {
       value::Value(Module(runtime, "laplacianretarget", [retarget](auto& add, auto&) {
         add("SetupInitPose", [retarget](Value source, Value model) {
           const std::optional<Rows> s = RowsOfWidth(source, 3), m = RowsOfWidth(model, 3);
-          if (!s || !m) return static_cast<void>(Refused("laplacianretarget.SetupInitPose: two poses of rows of three numbers are needed"));
+          if (!s || !m)
+            return static_cast<void>(
+                Refused("laplacianretarget.SetupInitPose: two poses of rows of three numbers are needed"));
           retarget->SetupInitPose(Pose(*s), Pose(*m));
         });
         add("SetupCollisionMat", [retarget](Value matrix, Value vector, double weight) {
@@ -208,12 +216,15 @@ void RegisterRetarget(runtime::Runtime& runtime, script::ScriptHost& host) {
             for (std::size_t c = 0; c < columns; ++c)
               a(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(c)) = (*rows)[r][c];
           }
-          const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(values->data(), static_cast<Eigen::Index>(values->size()));
+          const Eigen::VectorXd b =
+              Eigen::Map<const Eigen::VectorXd>(values->data(), static_cast<Eigen::Index>(values->size()));
           return retarget->SetupCollisionMat(std::move(a), b, weight);
         });
         add("SetupStaticAnchor", [retarget](Value joints, double weight) {
           const std::optional<std::vector<int>> given = Joints(joints);
-          if (!given) return static_cast<void>(Refused("laplacianretarget.SetupStaticAnchor: a list of joints is needed"));
+          if (!given)
+            return static_cast<void>(
+                Refused("laplacianretarget.SetupStaticAnchor: a list of joints is needed"));
           retarget->SetupStaticAnchor(*given, weight);
         });
         add("SetupFrameLinkData", [retarget](double frames) {
@@ -221,14 +232,17 @@ void RegisterRetarget(runtime::Runtime& runtime, script::ScriptHost& host) {
         });
         add("CaculateWeightFromLink", [retarget](Value links, double weight) {
           const std::optional<std::vector<optimization::BoneLink>> given = Links(links);
-          if (!given) return static_cast<void>(Refused("laplacianretarget.CaculateWeightFromLink: a list of links {joint, {joints}} is needed"));
+          if (!given)
+            return static_cast<void>(Refused(
+                "laplacianretarget.CaculateWeightFromLink: a list of links {joint, {joints}} is needed"));
           retarget->CaculateWeightFromLink(*given, weight);
         });
         add("SetupBoneData", [retarget](Value pairs, Value lengths, double weight) {
           const std::optional<std::vector<std::pair<int, int>>> given = Pairs(pairs);
           const std::optional<std::vector<double>> measured = Numbers(lengths);
           if (!given || !measured || given->size() != measured->size())
-            return static_cast<void>(Refused("laplacianretarget.SetupBoneData: joint pairs and one length per pair are needed"));
+            return static_cast<void>(
+                Refused("laplacianretarget.SetupBoneData: joint pairs and one length per pair are needed"));
           retarget->SetupBoneData(*given, *measured, weight);
         });
         add("Minimize", [retarget]() { return RowsValue(PoseRows(retarget->Minimize())); });

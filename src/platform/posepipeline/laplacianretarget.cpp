@@ -19,7 +19,8 @@ void laplacianretarget::SetupInitPose(optimization::Pose3 source, optimization::
 bool laplacianretarget::SetupCollisionMat(Eigen::MatrixXd a, Eigen::VectorXd b, double weight) {
   solver_.SetupCollisionBone(collisionBones_, weight);
   const Eigen::Index columns = static_cast<Eigen::Index>(3 * collisionBones_.size());
-  if (a.rows() == 0 && b.size() == 0) return solver_.SetupCollision(Eigen::MatrixXd(0, columns), Eigen::VectorXd(0));
+  if (a.rows() == 0 && b.size() == 0)
+    return solver_.SetupCollision(Eigen::MatrixXd(0, columns), Eigen::VectorXd(0));
   if (solver_.SetupCollision(std::move(a), std::move(b))) return true;
   core::ERROR("laplacianretarget.SetupCollisionMat: the collision rows need " + std::to_string(columns) +
               " columns and one value each");
@@ -39,8 +40,8 @@ void laplacianretarget::CaculateWeightFromLink(std::vector<optimization::BoneLin
   solver_.CaculateWeightFromLink();
 }
 
-void laplacianretarget::SetupBoneData(std::vector<std::pair<int, int>> pairs, const std::vector<double>& lengths,
-                                      double weight) {
+void laplacianretarget::SetupBoneData(std::vector<std::pair<int, int>> pairs,
+                                      const std::vector<double>& lengths, double weight) {
   solver_.SetBonePair(std::move(pairs), weight);
   solver_.SetupBoneData(lengths);
 }

@@ -39,7 +39,8 @@ class laplacianretarget {
   void SetupStaticAnchor(std::vector<int> joints, double weight);
   void SetupFrameLinkData(int frames);
   void CaculateWeightFromLink(std::vector<optimization::BoneLink> links, double weight);
-  void SetupBoneData(std::vector<std::pair<int, int>> pairs, const std::vector<double>& lengths, double weight);
+  void SetupBoneData(std::vector<std::pair<int, int>> pairs, const std::vector<double>& lengths,
+                     double weight);
   optimization::Pose3 Minimize();
 
   const optimization::LaplacianRetarget& Solver() const { return solver_; }

@@ -8,7 +8,8 @@
 
 namespace glimmora::posepipeline {
 
-vnectdection_file::vnectdection_file(runtime::Runtime& runtime) : files_(runtime.Get<corelib::IFileSystem>()) {}
+vnectdection_file::vnectdection_file(runtime::Runtime& runtime)
+    : files_(runtime.Get<corelib::IFileSystem>()) {}
 
 bool vnectdection_file::Initialize(const std::string& model, const std::string& folder) {
   records_.clear();
@@ -25,7 +26,8 @@ bool vnectdection_file::Initialize(const std::string& model, const std::string& 
   std::optional<std::vector<avatar::halvine3d::BodyPoseRecord>> records =
       avatar::halvine3d::ParseBodyPoses(*text, error);
   if (!records || records->empty()) {
-    core::ERROR("vnectdection_file: " + path + ": " + (records ? std::string("no frame is recorded") : error));
+    core::ERROR("vnectdection_file: " + path + ": " +
+                (records ? std::string("no frame is recorded") : error));
     return false;
   }
   records_ = std::move(*records);

@@ -58,7 +58,9 @@ class Halv3dTest : public ::testing::Test {
     entry = std::make_unique<halv3d_test>(runtime);
     entry->SetAgent(value::Value(entry->Object()));
   }
-  void UseData(const std::string& folder) { runtime.Get<corelib::IFileSystem>().SetRoot("test:", folder + "/"); }
+  void UseData(const std::string& folder) {
+    runtime.Get<corelib::IFileSystem>().SetRoot("test:", folder + "/");
+  }
   tamrixcore::Framework& Framework() { return runtime.Get<tamrixcore::Engine>().GetFramework(); }
   bool Initialize() {
     const std::optional<value::Values> answer = entry->CallEntry("Initialize");
@@ -235,7 +237,8 @@ TEST_F(Halv3dTest, UpdateIKMovesNothingOnASkeletonWithoutInverseKinematics) {
   value::TablePtr scores = value::Table::Make();
   for (int i = 0; i < 14; ++i) scores->push(value::Value::number(0.9));
   runtime.Get<halvine3d::halvine3D>().UpdateIK(value::Value(maths::vector3(500, 1500, 0)),
-                                               value::Value(maths::vector3(0.3f, 0, 0)), value::Value(scores));
+                                               value::Value(maths::vector3(0.3f, 0, 0)),
+                                               value::Value(scores));
   EXPECT_EQ(JointPositions(), before);
 }
 
@@ -280,7 +283,8 @@ class Halv3dPixels : public Halv3dTest {
   static maths::vector2 Pixel(const maths::vector3& p) {
     const float t = std::tan(3.14159265f / 6.0f), aspect = static_cast<float>(kWidth) / kHeight;
     const float d = 2.5f - p.z;
-    return {(p.x / (d * t * aspect) + 1.0f) * kWidth / 2.0f, (1.0f - (p.y - 1.0f) / (d * t)) * kHeight / 2.0f};
+    return {(p.x / (d * t * aspect) + 1.0f) * kWidth / 2.0f,
+            (1.0f - (p.y - 1.0f) / (d * t)) * kHeight / 2.0f};
   }
   static std::optional<maths::vector2> RedCentre(const gpu::Image& image) {
     double sx = 0, sy = 0;
@@ -288,7 +292,7 @@ class Halv3dPixels : public Halv3dTest {
     for (int y = 0; y < image.height; ++y)
       for (int x = 0; x < image.width; ++x) {
         const std::uint8_t* p = image.at(x, y);
-        // Red by its hue, lit or in the forearm's shadow (the ambient light alone).
+        // Red by its hue, on a lit face or one the ambient light alone reaches.
         if (p[0] >= 12 && 3 * p[1] < p[0] && 3 * p[2] < p[0]) {
           sx += x + 0.5;
           sy += y + 0.5;
@@ -321,7 +325,8 @@ TEST_F(Halv3dPixels, TheRightHandIsDrawnWhereTheRecordedHandJointProjects) {
   const gpu::Image image = device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});
   ASSERT_EQ(image.width, kWidth);
   const maths::vector3 hand = recorded[3].joints[2];
-  const maths::vector2 want = Pixel(maths::vector3(hand.x, -hand.y, -hand.z) / 1000.0f + maths::vector3(0, 1, 1));
+  const maths::vector2 want =
+      Pixel(maths::vector3(hand.x, -hand.y, -hand.z) / 1000.0f + maths::vector3(0, 1, 1));
   const std::optional<maths::vector2> got = RedCentre(image);
   ASSERT_TRUE(got) << "no red hand drawn";
   EXPECT_NEAR(got->x, want.x, 6.0f);

@@ -30,12 +30,13 @@ namespace {
 
 // A body about its root (millimetres, camera axes, y down), the root as its 15th joint.
 std::vector<Eigen::Vector3d> Body() {
-  return {{-170, -440, 0}, {-300, -200, 20}, {-320, 40, 40}, {170, -440, 0}, {300, -200, -20},
+  return {{-170, -440, 0}, {-300, -200, 20}, {-320, 40, 40},  {170, -440, 0}, {300, -200, -20},
           {320, 40, -40},  {-100, 50, 0},    {-100, 470, 10}, {-100, 890, 0}, {100, 50, 0},
           {100, 470, -10}, {100, 890, 0},    {0, -540, 0},    {0, -640, 30},  {0, 0, 0}};
 }
 
-std::vector<Eigen::Vector2d> Projected(const camera_correction& camera, const std::vector<Eigen::Vector3d>& body,
+std::vector<Eigen::Vector2d> Projected(const camera_correction& camera,
+                                       const std::vector<Eigen::Vector3d>& body,
                                        const Eigen::Matrix3d& rotation, const Eigen::Vector3d& root) {
   std::vector<Eigen::Vector2d> out;
   for (const Eigen::Vector3d& p : body) out.push_back(camera.Project(rotation * p + root));
@@ -54,14 +55,15 @@ TEST(CameraCorrection, TheFitFindsTheMotionThePoseWasProjectedThrough) {
     const char* name;
     Eigen::Vector3d turn, root;
   };
-  for (const Case& c : {Case{"at the reference point", {0, 0, 0}, {0, 0, 3000}},
-                        Case{"moved", {0, 0, 0}, {120, -40, 3400}},
-                        Case{"turned and moved", {0.05, 0.3, -0.1}, {-200, 60, 2600}}}) {
+  for (const Case& c :
+       {Case{"at the reference point", {0, 0, 0}, {0, 0, 3000}}, Case{"moved", {0, 0, 0}, {120, -40, 3400}},
+        Case{"turned and moved", {0.05, 0.3, -0.1}, {-200, 60, 2600}}}) {
     SCOPED_TRACE(c.name);
     const Eigen::Matrix3d rotation =
         c.turn.norm() > 0 ? Eigen::AngleAxisd(c.turn.norm(), c.turn.normalized()).toRotationMatrix()
                           : Eigen::Matrix3d::Identity();
-    const std::optional<CameraCorrection> fit = camera.Correct(Projected(camera, Body(), rotation, c.root), Body());
+    const std::optional<CameraCorrection> fit =
+        camera.Correct(Projected(camera, Body(), rotation, c.root), Body());
     ASSERT_TRUE(fit);
     // The avatar's axes, about the reference point 3000 mm ahead.
     const Eigen::Vector3d want(c.root.x(), -c.root.y(), 3000 - c.root.z());
@@ -73,7 +75,8 @@ TEST(CameraCorrection, TheFitFindsTheMotionThePoseWasProjectedThrough) {
 TEST(CameraCorrection, PosesThatCannotBeFittedAreRefused) {
   camera_correction camera;
   camera.Initialize(46, 12, 23);
-  const std::vector<Eigen::Vector2d> image = Projected(camera, Body(), Eigen::Matrix3d::Identity(), {0, 0, 3000});
+  const std::vector<Eigen::Vector2d> image =
+      Projected(camera, Body(), Eigen::Matrix3d::Identity(), {0, 0, 3000});
   std::vector<Eigen::Vector2d> behind;  // the points a pose 3 m behind the camera would give
   for (const Eigen::Vector3d& p : Body()) {
     const Eigen::Vector3d at = p + Eigen::Vector3d(0, 0, -3000);
@@ -86,7 +89,8 @@ TEST(CameraCorrection, PosesThatCannotBeFittedAreRefused) {
     const char* message;
   };
   const std::vector<Eigen::Vector3d> body = Body();
-  const std::vector<Eigen::Vector2d> short2d(image.begin(), image.end() - 1), two2d(image.begin(), image.begin() + 2);
+  const std::vector<Eigen::Vector2d> short2d(image.begin(), image.end() - 1),
+      two2d(image.begin(), image.begin() + 2);
   const std::vector<Eigen::Vector3d> two3d(body.begin(), body.begin() + 2);
   for (const Case& c : {Case{"lengths differ", short2d, body, "same length"},
                         Case{"two joints", two2d, two3d, "three joints"},
@@ -123,8 +127,9 @@ TEST_F(FileEstimator, AnEstimateIsTheRecordOfTheFrameGivenOrOfItsOwnCount) {
     std::optional<std::int64_t> frame;
     float firstX;
   };
-  for (const Step& step : {Step{std::nullopt, 0}, Step{std::nullopt, 0}, Step{std::nullopt, 200},
-                           Step{3, 300}, Step{std::nullopt, 0}, Step{6, 200}, Step{1, 0}, Step{std::nullopt, 200}}) {
+  for (const Step& step :
+       {Step{std::nullopt, 0}, Step{std::nullopt, 0}, Step{std::nullopt, 200}, Step{3, 300},
+        Step{std::nullopt, 0}, Step{6, 200}, Step{1, 0}, Step{std::nullopt, 200}}) {
     SCOPED_TRACE(step.frame ? std::to_string(*step.frame) : "counted");
     const std::optional<PoseEstimate> estimate = estimator.Estimate(step.frame);
     ASSERT_TRUE(estimate);
@@ -251,9 +256,10 @@ TEST(FittingScriptModules, TheModulesServeTheRuntimesObjects) {
   ASSERT_TRUE(retarget);
   const value::Value pose = RowsValue({{0, 0, 0}, {0.3, 0, 0}, {0.6, 0, 0}});
   host.Invoke(retarget->rawget("SetupInitPose"), {pose, pose});
-  host.Invoke(retarget->rawget("CaculateWeightFromLink"),
-              {List({List({value::Value::integer(2), List({value::Value::integer(1), value::Value::integer(3)})})}),
-               value::Value::number(20)});
+  host.Invoke(
+      retarget->rawget("CaculateWeightFromLink"),
+      {List({List({value::Value::integer(2), List({value::Value::integer(1), value::Value::integer(3)})})}),
+       value::Value::number(20)});
   EXPECT_EQ(runtime.Get<laplacianretarget>().Solver().LinkWeights().size(), 1u);
   const std::optional<value::Values> solved = host.Invoke(retarget->rawget("Minimize"), {});
   ASSERT_TRUE(solved && solved->size() == 1);
@@ -262,7 +268,8 @@ TEST(FittingScriptModules, TheModulesServeTheRuntimesObjects) {
   EXPECT_NEAR((*rows)[2][0], 0.6, 1e-6);
   corelib::LogCapture log;
   host.Invoke(retarget->rawget("SetupBoneData"), {RowsValue({{1, 2}}), List({}), value::Value::number(1)});
-  EXPECT_TRUE(log.Contains("laplacianretarget.SetupBoneData: joint pairs and one length per pair are needed"));
+  EXPECT_TRUE(
+      log.Contains("laplacianretarget.SetupBoneData: joint pairs and one length per pair are needed"));
 }
 
 }  // namespace
