@@ -2,6 +2,7 @@
 
 #include "avatar/entries/blendshapetransfer_main.h"
 #include "avatar/entries/facemorph_main.h"
+#include "avatar/entries/halv3d_test.h"
 #include "avatar/entries/halveye.h"
 #include "avatar/entries/tavia_test.h"
 #include "feature/page_entry.h"
@@ -17,6 +18,8 @@ void Install(runtime::Runtime& runtime) {
   });
   runtime.Get<feature::PageEntries>().Register(
       kTaviaTest, [](runtime::Runtime& rt) { return std::make_unique<tavia_test>(rt); });
+  runtime.Get<feature::PageEntries>().Register(
+      kHalv3dTest, [](runtime::Runtime& rt) { return std::make_unique<halv3d_test>(rt); });
   for (const char* name : {kHalveye, kHalveyeModule})
     runtime.Get<feature::PageEntries>().Register(
         name, [](runtime::Runtime& rt) { return std::make_unique<halveye>(rt); });

@@ -37,8 +37,9 @@ void LaplacianRetarget::SetBonePair(std::vector<std::pair<int, int>> pairs, doub
 }
 
 void LaplacianRetarget::SetBoneLink(std::vector<BoneLink> links, double weight) {
-  links_ = std::move(links);
   linkWeight_ = weight;
+  if (links == links_) return;
+  links_ = std::move(links);
   linkData_.clear();
   linkWeights_.clear();
 }
@@ -92,6 +93,10 @@ void LaplacianRetarget::CaculateWeightFromLink() {
 }
 
 void LaplacianRetarget::SetupBoneData() {
+  SetupBoneData({});
+}
+
+void LaplacianRetarget::SetupBoneData(const std::vector<double>& lengths) {
   boneTargets_.assign(pairs_.size(), Eigen::Vector3d::Zero());
   if (source_.size() < static_cast<std::size_t>(joints_) || model_.size() < static_cast<std::size_t>(joints_))
     return;
@@ -100,11 +105,11 @@ void LaplacianRetarget::SetupBoneData() {
     if (!Valid(i) || !Valid(j)) continue;
     const Eigen::Vector3d modelBone = model_[j - 1] - model_[i - 1];
     const Eigen::Vector3d sourceBone = source_[j - 1] - source_[i - 1];
-    const double length = modelBone.norm();
+    const double length = p < lengths.size() ? lengths[p] : modelBone.norm();
     if (sourceBone.norm() > kShortest)
       boneTargets_[p] = length * sourceBone.normalized();
     else
-      boneTargets_[p] = modelBone;
+      boneTargets_[p] = modelBone.norm() > kShortest ? length * modelBone.normalized() : modelBone;
   }
 }
 

@@ -19,9 +19,12 @@
 //                                                            (x, y, z of each, in the order given);
 //   and 1e-9 |x - s|^2 so that joints no term reaches stay where the source has them.
 // The link weights c_kl are 1 / (the mean distance |s_k - s_l| over the last `frames` frames of link
-// data, at least 1e-6), normalised to sum 1 over k's links. The collision terms hold for one Minimize.
-// A source whose bones already have the model's lengths is answered unchanged. The answer has one row
-// per joint; a source shorter than the problem answers the source (nothing to solve).
+// data, at least 1e-6), normalised to sum 1 over k's links; setting the links again keeps the link
+// data when they are the same links (only their weight changes), so a problem set up anew every frame
+// still weighs over its window. SetupBoneData(lengths) takes the model's bone lengths as given (one
+// per pair, in pair order) instead of measuring them on the model's pose. The collision terms hold for one
+// Minimize. A source whose bones already have the model's lengths is answered unchanged. The answer has one
+// row per joint; a source shorter than the problem answers the source (nothing to solve).
 #include <deque>
 #include <utility>
 #include <vector>
@@ -35,6 +38,7 @@ using Pose3 = std::vector<Eigen::Vector3d>;
 struct BoneLink {
   int joint = 0;
   std::vector<int> linked;
+  friend bool operator==(const BoneLink&, const BoneLink&) = default;
 };
 
 class LaplacianRetarget {
@@ -52,6 +56,8 @@ class LaplacianRetarget {
   void SetupInitPose(Pose3 source, Pose3 model);
   void CaculateWeightFromLink();
   void SetupBoneData();
+  // A pair without a given length (the list is short) takes the model's.
+  void SetupBoneData(const std::vector<double>& lengths);
   Pose3 Minimize();
 
   int Joints() const { return joints_; }

@@ -8,6 +8,7 @@ namespace glimmora::posepipeline {
 
 void collisionhandler::Initialize(const std::shared_ptr<avatar::halvine3d::SkeletonNode>& node) {
   radius_ = kDefaultRadius;
+  node_ = node;
   if (!node || !node->Tpos[6] || !node->Tpos[9]) return;
   const float width = glm::length(*node->Tpos[6] - *node->Tpos[9]);
   if (width > 1e-6f) radius_ = width * 0.5f;
@@ -49,6 +50,19 @@ std::optional<CollisionTerms> collisionhandler::CaculatePD(const std::vector<mat
   terms.penetration = std::move(a);
   terms.target = std::move(b);
   return terms;
+}
+
+CollisionRows collisionhandler::CaculatePD() const {
+  CollisionRows rows{Eigen::MatrixXd(0, static_cast<Eigen::Index>(3 * getCollisionBoneId().size())),
+                     Eigen::VectorXd(0)};
+  const std::shared_ptr<avatar::halvine3d::SkeletonNode> node = node_.lock();
+  if (!node) return rows;
+  const std::optional<CollisionTerms> terms = CaculatePD(node->GetCurrentPose());
+  if (terms && terms->penetration && terms->target) {
+    rows.matrix = *terms->penetration;
+    rows.vector = *terms->target;
+  }
+  return rows;
 }
 
 }  // namespace glimmora::posepipeline

@@ -12,6 +12,10 @@
 // n . y_k = n . c + r (n the direction out, c the nearest point of the axis, r the radius, y_k the
 // joint's three columns among the collision bones' stacked coordinates): the joint moved onto the
 // capsule's surface. Without a joint inside, the third and fourth terms are absent.
+//
+// CaculatePD() without a pose reads the current pose of the node it was initialised with
+// (SkeletonNode::GetCurrentPose) and answers the two collision terms alone: the penetration matrix and
+// vector, without rows when no collision bone lies inside (or there is no node any more).
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +29,11 @@ class SkeletonNode;
 }
 
 namespace glimmora::posepipeline {
+
+struct CollisionRows {
+  Eigen::MatrixXd matrix;
+  Eigen::VectorXd vector;
+};
 
 struct CollisionTerms {
   std::vector<double> depths;
@@ -42,11 +51,13 @@ class collisionhandler {
   std::vector<int> getCollisionBoneId() const { return {2, 3, 5, 6}; }
   // Nothing for a pose of fewer than 14 joints.
   std::optional<CollisionTerms> CaculatePD(const std::vector<maths::vector3>& pose) const;
+  CollisionRows CaculatePD() const;
 
   float Radius() const { return radius_; }
 
  private:
   float radius_ = kDefaultRadius;
+  std::weak_ptr<avatar::halvine3d::SkeletonNode> node_;
 };
 
 }  // namespace glimmora::posepipeline

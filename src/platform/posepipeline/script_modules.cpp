@@ -155,6 +155,15 @@ void RegisterScriptModules(runtime::Runtime& runtime) {
           return NumbersValue(ids);
         });
         add("CaculatePD", [handler](Value pose) -> value::Values {
+          if (pose.isNil()) {
+            const CollisionRows terms = handler->CaculatePD();
+            Rows matrix(static_cast<std::size_t>(terms.matrix.rows()));
+            for (Eigen::Index r = 0; r < terms.matrix.rows(); ++r)
+              for (Eigen::Index c = 0; c < terms.matrix.cols(); ++c)
+                matrix[static_cast<std::size_t>(r)].push_back(terms.matrix(r, c));
+            return {RowsValue(matrix), NumbersValue(std::vector<double>(
+                                           terms.vector.data(), terms.vector.data() + terms.vector.size()))};
+          }
           const std::optional<Rows> rows = RowsOf(pose);
           const std::optional<CollisionTerms> terms =
               rows ? handler->CaculatePD(Points3(*rows)) : std::nullopt;

@@ -9,6 +9,7 @@
 
 #include "avatar/entries/blendshapetransfer_main.h"
 #include "avatar/entries/facemorph_main.h"
+#include "avatar/entries/halv3d_test.h"
 #include "avatar/entries/tavia_test.h"
 #include "avatar/facemorph/defined.h"
 #include "avatar/facemorph/face_morph.h"
@@ -223,7 +224,7 @@ TEST(PageEntries, EntriesByNameAndTheirOperations) {
                std::logic_error);
   entries.Register("touch_probe", [](runtime::Runtime& rt) { return std::make_unique<TouchProbe>(rt); });
   EXPECT_EQ(entries.Names(),
-            (std::vector<std::string>{kBlendshapeTransferMain, kFaceMorphMain, "halveye",
+            (std::vector<std::string>{kBlendshapeTransferMain, kFaceMorphMain, kHalv3dTest, "halveye",
                                       "scrs:halvine3d/halveye", "shell_check", kTaviaTest, "touch_probe"}));
 
   std::unique_ptr<feature::PageEntry> made = entries.Make("touch_probe", runtime);
