@@ -1,7 +1,6 @@
 #include "scenefx/background_manager.h"
 
 #include "engine/resources/device_resource.h"
-#include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "scenefx/layer_scene_parts.h"
@@ -12,10 +11,8 @@ constexpr const char* kCaller = "backgroundmanager";
 }  // namespace
 
 void BackgroundManager::Initialize(std::string layer, int resourceType) {
-  layer_ = std::move(layer);
-  resourceType_ = resourceType;
+  Reset(std::move(layer), resourceType);
   scene_ = {};
-  baseobjects_ = nullptr;
   inputTex_ = nullptr;
 }
 
@@ -31,14 +28,8 @@ bool BackgroundManager::LoadConfig(const std::string& path, const value::Value& 
   ReleaseResource();
   inputTex_ = runtime_.Get<render::RenderQueue>().GetTexture(layer_);
   if (inputTex_) RedirectAndPush(runtime_, engine::DeviceResource::LAST_QUEUE_TEXTURE_BACKGROUND, inputTex_);
-  runtime_.Get<corelib::IFileSystem>().SetResourcePath(package->folder);
-  const value::TablePtr objects = CreateInstanceFromBundle(package->bundle);
-  if (!objects) return true;
-  EditorScenePtr scene = EditorScene::Make(runtime_, layer_, resourceType_);
-  scene->SetGarbageCollector(collectGarbage_);
-  scene->LoadConfig(objects);
-  scene_ = {scene->index(), scene};
-  baseobjects_ = objects;
+  if (EditorScenePtr scene = LoadScene(*package, core::bundle::DeserializeMode::Prefab))
+    scene_ = {scene->index(), scene};
   return true;
 }
 
@@ -48,7 +39,7 @@ void BackgroundManager::Update(double frameTime) {
 
 bool BackgroundManager::ReleaseResource() {
   if (!scene_.scene) return false;
-  baseobjects_ = nullptr;
+  baseObjects_ = nullptr;
   const EditorScenePtr scene = std::exchange(scene_, {}).scene;
   scene->ReleaseResource();
   return true;

@@ -5,24 +5,18 @@
 // the queue before the new bundle is read (Prefab mode). The bundle's materials see the Background
 // layer's result as "LAST_QUEUE_TEXTURE" ("LAST_QUEUE_TEXTURE_BACKGROUND"). The scene is updated every
 // frame without stepping the physics world. The caller activates and deactivates the layer.
-#include <functional>
 #include <string>
 
 #include "scenefx/editor_scene.h"
+#include "scenefx/layer_scene_holder.h"
 #include "value/table.h"
 #include "value/value.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
-
 namespace glimmora::scenefx {
 
-class BackgroundManager {
+class BackgroundManager : public LayerSceneHolder {
  public:
-  explicit BackgroundManager(runtime::Runtime& runtime) : runtime_(runtime) {}
-  BackgroundManager(const BackgroundManager&) = delete;
-  BackgroundManager& operator=(const BackgroundManager&) = delete;
+  explicit BackgroundManager(runtime::Runtime& runtime) : LayerSceneHolder(runtime) {}
 
   // Nothing held; keeps the layer and the resource type of the scene.
   void Initialize(std::string layer, int resourceType);
@@ -40,22 +34,11 @@ class BackgroundManager {
     EditorScenePtr scene;
   };
   const Held& scene() const { return scene_; }
-  const value::TablePtr& baseobjects() const { return baseobjects_; }
   const tamrixcore::TexturePtr& InputTex() const { return inputTex_; }
-  const std::string& layer() const { return layer_; }
-  int resourceType() const { return resourceType_; }
-
-  // A full collection of the script state, which the scene's release runs last (none unless given).
-  void SetGarbageCollector(std::function<void()> collect) { collectGarbage_ = std::move(collect); }
 
  private:
-  runtime::Runtime& runtime_;
-  std::string layer_;
-  int resourceType_ = 0;
   Held scene_;
-  value::TablePtr baseobjects_;
   tamrixcore::TexturePtr inputTex_;
-  std::function<void()> collectGarbage_;
 };
 
 }  // namespace glimmora::scenefx

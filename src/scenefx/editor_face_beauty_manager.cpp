@@ -1,7 +1,6 @@
 #include "scenefx/editor_face_beauty_manager.h"
 
 #include "engine/resources/device_resource.h"
-#include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "scenefx/layer_scene_parts.h"
@@ -13,10 +12,8 @@ constexpr std::string_view kStage = engine::DeviceResource::LAST_QUEUE_TEXTURE_F
 }  // namespace
 
 void EditorFaceBeautyManager::Initialize(std::string layer, int resourceType) {
-  layer_ = std::move(layer);
-  resourceType_ = resourceType;
+  Reset(std::move(layer), resourceType);
   scene_ = nullptr;
-  baseObjects_ = nullptr;
 }
 
 value::TablePtr EditorFaceBeautyManager::CreateInstanceFromBundle(const std::string& bundlePath) {
@@ -30,13 +27,7 @@ bool EditorFaceBeautyManager::LoadConfig(const std::string& path, const value::V
   const std::optional<EditorPackage> package = PackageOf(runtime_, path, document, kCaller);
   if (!package) return true;
   RedirectAndPush(runtime_, kStage, texture);
-  runtime_.Get<corelib::IFileSystem>().SetResourcePath(package->folder);
-  const value::TablePtr objects = CreateInstanceFromBundle(package->bundle);
-  if (!objects) return true;
-  scene_ = EditorScene::Make(runtime_, layer_, resourceType_);
-  scene_->SetGarbageCollector(collectGarbage_);
-  scene_->LoadConfig(objects);
-  baseObjects_ = objects;
+  if (EditorScenePtr scene = LoadScene(*package, core::bundle::DeserializeMode::Scene)) scene_ = scene;
   return true;
 }
 

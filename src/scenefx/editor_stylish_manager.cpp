@@ -2,7 +2,6 @@
 
 #include "core/json/orvel_json.h"
 #include "engine/resources/device_resource.h"
-#include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "scenefx/layer_scene_parts.h"
@@ -14,10 +13,8 @@ constexpr std::string_view kStage = engine::DeviceResource::LAST_QUEUE_TEXTURE_F
 }  // namespace
 
 void EditorStyishManager::Initialize(std::string layer, int resourceType) {
-  layer_ = std::move(layer);
-  resourceType_ = resourceType;
+  Reset(std::move(layer), resourceType);
   scene_ = nullptr;
-  baseObjects_ = nullptr;
   lastTex_ = nullptr;
 }
 
@@ -36,13 +33,7 @@ bool EditorStyishManager::LoadConfig(const std::string& path) {
     lastTex_ = texture;
     RedirectAndPush(runtime_, kStage, texture);
   }
-  runtime_.Get<corelib::IFileSystem>().SetResourcePath(package->folder);
-  const value::TablePtr objects = _CreateInstanceFromBundle(package->bundle);
-  if (!objects) return true;
-  scene_ = EditorScene::Make(runtime_, layer_, resourceType_);
-  scene_->SetGarbageCollector(collectGarbage_);
-  scene_->LoadConfig(objects);
-  baseObjects_ = objects;
+  if (EditorScenePtr scene = LoadScene(*package, core::bundle::DeserializeMode::Scene)) scene_ = scene;
   return true;
 }
 

@@ -6,23 +6,17 @@
 // pushed at load and again in the frame update whenever the layer's texture object changes (the queue
 // reassigns its blitters when a later layer is switched on or off); each update steps the default
 // scene's physics world once. The caller unloads before loading again.
-#include <functional>
 #include <string>
 
 #include "scenefx/editor_scene.h"
+#include "scenefx/layer_scene_holder.h"
 #include "value/table.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::scenefx {
 
-class EditorStyishManager {
+class EditorStyishManager : public LayerSceneHolder {
  public:
-  explicit EditorStyishManager(runtime::Runtime& runtime) : runtime_(runtime) {}
-  EditorStyishManager(const EditorStyishManager&) = delete;
-  EditorStyishManager& operator=(const EditorStyishManager&) = delete;
+  explicit EditorStyishManager(runtime::Runtime& runtime) : LayerSceneHolder(runtime) {}
 
   void Initialize(std::string layer, int resourceType);
   // The package config's path: true, with or without `scene`.
@@ -36,22 +30,11 @@ class EditorStyishManager {
   void SetShow(bool show);
 
   const EditorScenePtr& scene() const { return scene_; }
-  const value::TablePtr& baseObjects() const { return baseObjects_; }
   const tamrixcore::TexturePtr& lastTex() const { return lastTex_; }
-  const std::string& layer() const { return layer_; }
-  int resourceType() const { return resourceType_; }
-
-  // A full collection of the script state, which releases run last (none unless given).
-  void SetGarbageCollector(std::function<void()> collect) { collectGarbage_ = std::move(collect); }
 
  private:
-  runtime::Runtime& runtime_;
-  std::string layer_;
-  int resourceType_ = 0;
   EditorScenePtr scene_;
-  value::TablePtr baseObjects_;
   tamrixcore::TexturePtr lastTex_;
-  std::function<void()> collectGarbage_;
 };
 
 }  // namespace glimmora::scenefx
