@@ -65,9 +65,7 @@ const value::ClassPtr& CosmeticAlpha::Class(const value::ClassTable& classes) {
 
 void RegisterCosmeticAlphaFile(value::ClassTable& classes) {
   DescribeCosmeticAlphaClass(classes);
-  core::RegisterBehaviorFile(kCosmeticAlphaPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(CosmeticAlpha::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<CosmeticAlpha>(kCosmeticAlphaPath, classes);
 }
 
 tamrixcore::NodePtr CosmeticAlpha::Node() const {

@@ -108,9 +108,7 @@ const value::ClassPtr& FaceBeautyBehavior::Class(const value::ClassTable& classe
 
 void RegisterFaceBeautyBehaviorFile(value::ClassTable& classes) {
   DescribeFaceBeautyBehaviorClass(classes);
-  core::RegisterBehaviorFile(kFaceBeautyBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(FaceBeautyBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<FaceBeautyBehavior>(kFaceBeautyBehaviorPath, classes);
 }
 
 // Behaviours are made and driven by scene bundles and scripts, which reach the runtime as the

@@ -77,12 +77,8 @@ void Install(runtime::Runtime& runtime) {
   using tracking::TrackingBehavior;
   tracking::DescribeTrackingBehaviorClass(classes);
   tracking::DescribeTrackBlendshapeClass(classes);
-  core::RegisterBehaviorFile(tracking::kTrackingBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(TrackingBehavior::Class(classes)));
-  });
-  core::RegisterBehaviorFile(tracking::kTrackBlendshapePath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(TrackBlendshape::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<TrackingBehavior>(tracking::kTrackingBehaviorPath, classes);
+  core::RegisterBehaviorClassFile<TrackBlendshape>(tracking::kTrackBlendshapePath, classes);
   RegisterAvatarRotationBehaviors(classes);
   RegisterAvatarExpressionBehaviors(classes);
   attachmesh::RegisterAttachmeshBehavior(classes);

@@ -170,9 +170,7 @@ maths::vector2 BackgroundBehavior::GetMaxRect() {
 
 void RegisterBackgroundBehaviorFile(value::ClassTable& classes) {
   DescribeBackgroundBehaviorClass(classes);
-  core::RegisterBehaviorFile(kBackgroundBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(BackgroundBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<BackgroundBehavior>(kBackgroundBehaviorPath, classes);
 }
 
 }  // namespace glimmora::scenefx

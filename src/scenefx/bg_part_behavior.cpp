@@ -157,12 +157,8 @@ void FixedBGPartBehavior::_OnUpdate(double) {
 void RegisterBGPartBehaviorFiles(value::ClassTable& classes) {
   DescribeBGPartBehaviorClass(classes);
   DescribeFixedBGPartBehaviorClass(classes);
-  core::RegisterBehaviorFile(kBGPartBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(BGPartBehavior::Class(classes)));
-  });
-  core::RegisterBehaviorFile(kFixedBGPartBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(FixedBGPartBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<BGPartBehavior>(kBGPartBehaviorPath, classes);
+  core::RegisterBehaviorClassFile<FixedBGPartBehavior>(kFixedBGPartBehaviorPath, classes);
 }
 
 }  // namespace glimmora::scenefx

@@ -99,9 +99,7 @@ void FaceImageBehavior::TakeMainCamera() {
 
 void RegisterFaceImageBehaviorFile(value::ClassTable& classes) {
   DescribeFaceImageBehaviorClass(classes);
-  core::RegisterBehaviorFile(kFaceImageBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(FaceImageBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<FaceImageBehavior>(kFaceImageBehaviorPath, classes);
 }
 
 tamrixcore::NodePtr FaceImageBehavior::GetNode() const {

@@ -58,9 +58,7 @@ const value::ClassPtr& MixNodeBehavior::Class(const value::ClassTable& classes) 
 
 void RegisterMixNodeBehaviorFile(value::ClassTable& classes) {
   DescribeMixNodeBehaviorClass(classes);
-  core::RegisterBehaviorFile(kMixNodeBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(MixNodeBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<MixNodeBehavior>(kMixNodeBehaviorPath, classes);
 }
 
 void MixNodeBehavior::initBehaviorData(const tamrixcore::NodePtr& node, const value::TablePtr& baseobject) {

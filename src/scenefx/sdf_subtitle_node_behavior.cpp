@@ -80,9 +80,7 @@ const value::ClassPtr& SDFSubtitleNodeBehavior::Class(const value::ClassTable& c
 
 void RegisterSDFSubtitleNodeBehaviorFile(value::ClassTable& classes) {
   DescribeSDFSubtitleNodeBehaviorClass(classes);
-  core::RegisterBehaviorFile(kSDFSubtitleNodeBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(SDFSubtitleNodeBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<SDFSubtitleNodeBehavior>(kSDFSubtitleNodeBehaviorPath, classes);
 }
 
 bool SDFSubtitleNodeBehavior::Released() const {

@@ -53,9 +53,7 @@ const value::ClassPtr& TouchCacheBehavior::Class(const value::ClassTable& classe
 
 void RegisterTouchCacheBehaviorFile(value::ClassTable& classes) {
   DescribeTouchCacheBehaviorClass(classes);
-  core::RegisterBehaviorFile(kTouchCacheBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(TouchCacheBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<TouchCacheBehavior>(kTouchCacheBehaviorPath, classes);
 }
 
 tamrixcore::NodePtr TouchCacheBehavior::HostNode() const {

@@ -26,9 +26,7 @@ const value::ClassPtr& TouchNodeBehavior::Class(const value::ClassTable& classes
 
 void RegisterTouchNodeBehaviorFile(value::ClassTable& classes) {
   DescribeTouchNodeBehaviorClass(classes);
-  core::RegisterBehaviorFile(kTouchNodeBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(TouchNodeBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<TouchNodeBehavior>(kTouchNodeBehaviorPath, classes);
 }
 
 void TouchNodeBehavior::initBehaviorData(const tamrixcore::NodePtr& node, const value::TablePtr& baseobject) {

@@ -79,12 +79,8 @@ const value::ClassPtr& FeedFaceParseRender::Class(const value::ClassTable& class
 void RegisterFeedFacePartRenderFiles(value::ClassTable& classes) {
   DescribeFeedFaceSkinRenderClass(classes);
   DescribeFeedFaceParseRenderClass(classes);
-  core::RegisterBehaviorFile(kFeedFaceSkinRenderPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(FeedFaceSkinRender::Class(classes)));
-  });
-  core::RegisterBehaviorFile(kFeedFaceParseRenderPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(FeedFaceParseRender::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<FeedFaceSkinRender>(kFeedFaceSkinRenderPath, classes);
+  core::RegisterBehaviorClassFile<FeedFaceParseRender>(kFeedFaceParseRenderPath, classes);
 }
 
 void FeedFaceSkinRender::_OnUpdate(double /*frameTime*/) {

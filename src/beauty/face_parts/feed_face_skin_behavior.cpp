@@ -64,9 +64,7 @@ const value::ClassPtr& FeedFaceSkinBehavior::Class(const value::ClassTable& clas
 
 void RegisterFeedFaceSkinBehaviorFile(value::ClassTable& classes) {
   DescribeFeedFaceSkinBehaviorClass(classes);
-  core::RegisterBehaviorFile(kFeedFaceSkinBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(FeedFaceSkinBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<FeedFaceSkinBehavior>(kFeedFaceSkinBehaviorPath, classes);
 }
 
 tamrixcore::NodePtr FeedFaceSkinBehavior::GetSkin() const {

@@ -113,9 +113,7 @@ const value::ClassPtr& FeedFaceStickerBehavior::Class(const value::ClassTable& c
 
 void RegisterFeedFaceStickerBehaviorFile(value::ClassTable& classes) {
   DescribeFeedFaceStickerBehaviorClass(classes);
-  core::RegisterBehaviorFile(kFeedFaceStickerBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(FeedFaceStickerBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<FeedFaceStickerBehavior>(kFeedFaceStickerBehaviorPath, classes);
 }
 
 tamrixcore::NodePtr FeedFaceStickerBehavior::GetRender() const {

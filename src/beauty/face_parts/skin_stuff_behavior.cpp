@@ -113,9 +113,7 @@ const value::ClassPtr& SkinStuffBehavior::Class(const value::ClassTable& classes
 
 void RegisterSkinStuffBehaviorFile(value::ClassTable& classes) {
   DescribeSkinStuffBehaviorClass(classes);
-  core::RegisterBehaviorFile(kSkinStuffBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(SkinStuffBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<SkinStuffBehavior>(kSkinStuffBehaviorPath, classes);
 }
 
 tamrixcore::CameraPtr SkinStuffBehavior::GetCamera() const {

@@ -128,9 +128,7 @@ const value::ClassPtr& HairColorBehavior::Class(const value::ClassTable& classes
 
 void RegisterHairColorBehaviorFile(value::ClassTable& classes) {
   DescribeHairColorBehaviorClass(classes);
-  core::RegisterBehaviorFile(kHairColorBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(HairColorBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<HairColorBehavior>(kHairColorBehaviorPath, classes);
 }
 
 bool HairColorBehavior::DefaultMode() const {

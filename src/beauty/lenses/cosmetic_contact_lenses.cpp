@@ -65,9 +65,7 @@ const value::ClassPtr& CosmeticContactLenses::Class(const value::ClassTable& cla
 
 void RegisterCosmeticContactLensesFile(value::ClassTable& classes) {
   DescribeCosmeticContactLensesClass(classes);
-  core::RegisterBehaviorFile(kCosmeticContactLensesPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(CosmeticContactLenses::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<CosmeticContactLenses>(kCosmeticContactLensesPath, classes);
 }
 
 void CosmeticContactLenses::Construct() {

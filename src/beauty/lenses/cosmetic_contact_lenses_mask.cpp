@@ -43,9 +43,7 @@ const value::ClassPtr& CosmeticContactLensesMask::Class(const value::ClassTable&
 
 void RegisterCosmeticContactLensesMaskFile(value::ClassTable& classes) {
   DescribeCosmeticContactLensesMaskClass(classes);
-  core::RegisterBehaviorFile(kCosmeticContactLensesMaskPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(CosmeticContactLensesMask::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<CosmeticContactLensesMask>(kCosmeticContactLensesMaskPath, classes);
 }
 
 // Behaviours are made and driven by scene bundles and scripts, which reach the runtime as the

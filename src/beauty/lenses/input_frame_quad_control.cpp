@@ -26,9 +26,7 @@ const value::ClassPtr& InputFrameQuadControl::Class(const value::ClassTable& cla
 
 void RegisterInputFrameQuadControlFile(value::ClassTable& classes) {
   DescribeInputFrameQuadControlClass(classes);
-  core::RegisterBehaviorFile(kInputFrameQuadControlPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(InputFrameQuadControl::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<InputFrameQuadControl>(kInputFrameQuadControlPath, classes);
 }
 
 void InputFrameQuadControl::_OnUpdate(double /*def*/) {

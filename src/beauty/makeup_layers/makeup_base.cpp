@@ -46,9 +46,7 @@ const value::ClassPtr& MakeupBase::Class(const value::ClassTable& classes) {
 
 void RegisterMakeupBaseFile(value::ClassTable& classes) {
   DescribeMakeupBaseClass(classes);
-  core::RegisterBehaviorFile(kMakeupBasePath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(MakeupBase::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<MakeupBase>(kMakeupBasePath, classes);
 }
 
 // Behaviours are made and driven by scene bundles and scripts, which reach the runtime as the

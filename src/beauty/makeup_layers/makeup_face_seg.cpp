@@ -57,9 +57,7 @@ const value::ClassPtr& MakeupFaceSeg::Class(const value::ClassTable& classes) {
 
 void RegisterMakeupFaceSegFile(value::ClassTable& classes) {
   DescribeMakeupFaceSegClass(classes);
-  core::RegisterBehaviorFile(kMakeupFaceSegPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(MakeupFaceSeg::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<MakeupFaceSeg>(kMakeupFaceSegPath, classes);
 }
 
 tamrixcore::NodePtr MakeupFaceSeg::Node() const {

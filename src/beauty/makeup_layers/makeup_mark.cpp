@@ -64,9 +64,7 @@ const value::ClassPtr& MakeupMark::Class(const value::ClassTable& classes) {
 
 void RegisterMakeupMarkFile(value::ClassTable& classes) {
   DescribeMakeupMarkClass(classes);
-  core::RegisterBehaviorFile(kMakeupMarkPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(MakeupMark::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<MakeupMark>(kMakeupMarkPath, classes);
 }
 
 bool MakeupMark::fileExists(const std::string& path) {

@@ -68,9 +68,7 @@ const value::ClassPtr& MakeupZptMask::Class(const value::ClassTable& classes) {
 
 void RegisterMakeupZptMaskFile(value::ClassTable& classes) {
   DescribeMakeupZptMaskClass(classes);
-  core::RegisterBehaviorFile(kMakeupZptMaskPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(MakeupZptMask::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<MakeupZptMask>(kMakeupZptMaskPath, classes);
 }
 
 std::shared_ptr<vision::SegmentComponent> MakeupZptMask::GetSegmentComponent() {

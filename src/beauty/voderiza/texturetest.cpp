@@ -51,9 +51,7 @@ void TextureTest::_OnUpdate(double /*frameTime*/) {
 
 void RegisterTextureTestFile(value::ClassTable& classes) {
   DescribeTextureTestClass(classes);
-  core::RegisterBehaviorFile(kTextureTestPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(TextureTest::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<TextureTest>(kTextureTestPath, classes);
 }
 
 }  // namespace glimmora::beauty

@@ -53,9 +53,7 @@ const value::ClassPtr& VoderizaHighlightQuad::Class(const value::ClassTable& cla
 
 void RegisterVoderizaHighlightQuadFile(value::ClassTable& classes) {
   DescribeVoderizaHighlightQuadClass(classes);
-  core::RegisterBehaviorFile(kVoderizaHighlightQuadPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(VoderizaHighlightQuad::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<VoderizaHighlightQuad>(kVoderizaHighlightQuadPath, classes);
 }
 
 const std::vector<int>& VoderizaHighlightQuad::DesktopMouthPoints() {

@@ -33,9 +33,7 @@ value::ClassPtr LayerClass(value::ClassTable& classes, std::string_view name,
 
 template <class Layer>
 void RegisterFile(value::ClassTable& classes, const char* path) {
-  core::RegisterBehaviorFile(path, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(Layer::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<Layer>(path, classes);
 }
 
 }  // namespace

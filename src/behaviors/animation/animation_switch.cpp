@@ -72,9 +72,7 @@ std::shared_ptr<AnimationSwitch> AnimationSwitch::Make(const value::ClassTable& 
 
 void RegisterAnimationSwitch(value::ClassTable& classes) {
   classes.DescribeScriptClass<AnimationSwitch>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kAnimationSwitchPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(AnimationSwitch::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<AnimationSwitch>(kAnimationSwitchPath, classes);
 }
 
 bool AnimationSwitch::GetBound(std::string_view name, value::Value& out) const {

@@ -112,9 +112,7 @@ std::shared_ptr<MotionSwitchLogic> MotionSwitchLogic::Make(const value::ClassTab
 
 void RegisterMotionSwitchLogic(value::ClassTable& classes) {
   classes.DescribeScriptClass<MotionSwitchLogic>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kMotionSwitchLogicPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(MotionSwitchLogic::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<MotionSwitchLogic>(kMotionSwitchLogicPath, classes);
 }
 
 bool MotionSwitchLogic::GetBound(std::string_view name, value::Value& out) const {

@@ -51,9 +51,7 @@ std::shared_ptr<HandEstimates> HandEstimates::Make(const value::ClassTable& clas
 
 void RegisterHandEstimates(value::ClassTable& classes) {
   classes.DescribeScriptClass<HandEstimates>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kHandEstimatesPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(HandEstimates::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<HandEstimates>(kHandEstimatesPath, classes);
 }
 
 bool HandEstimates::GetBound(std::string_view name, value::Value& out) const {

@@ -110,9 +110,7 @@ std::shared_ptr<TranspostureBehavior> TranspostureBehavior::Make(const value::Cl
 
 void RegisterTranspostureBehavior(value::ClassTable& classes) {
   classes.DescribeScriptClass<TranspostureBehavior>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kTranspostureBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(TranspostureBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<TranspostureBehavior>(kTranspostureBehaviorPath, classes);
 }
 
 void TranspostureBehavior::ForgetTarget() {

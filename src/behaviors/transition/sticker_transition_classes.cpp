@@ -21,9 +21,7 @@ void RegisterStickerTransitionClasses(value::ClassTable& classes) {
   DescribeStickerMutexGroupItemClass(classes);
   DescribeStickerMutexGroupClass(classes);
   DescribeStickerBehaviorDescClass(classes);
-  core::RegisterBehaviorFile(kStickerTransitionPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(StickerBehaviorDesc::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<StickerBehaviorDesc>(kStickerTransitionPath, classes);
 }
 
 }  // namespace glimmora::behaviors::transition

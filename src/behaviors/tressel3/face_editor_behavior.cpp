@@ -100,9 +100,7 @@ std::shared_ptr<FaceEditor> FaceEditor::Make(const value::ClassTable& classes) {
 
 void RegisterFaceEditor(value::ClassTable& classes) {
   classes.DescribeScriptClass<FaceEditor>([&classes] { return MakeFaceEditorClass(classes); });
-  core::RegisterBehaviorFile(kFaceEditorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(FaceEditor::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<FaceEditor>(kFaceEditorPath, classes);
 }
 
 bool FaceEditor::GetBound(std::string_view name, value::Value& out) const {

@@ -39,9 +39,7 @@ std::shared_ptr<FluidParticleControl> FluidParticleControl::Make(const value::Cl
 
 void RegisterFluidParticleControl(value::ClassTable& classes) {
   classes.DescribeScriptClass<FluidParticleControl>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kFluidParticleControlPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(FluidParticleControl::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<FluidParticleControl>(kFluidParticleControlPath, classes);
 }
 
 value::Value FluidParticleControl::GetTrans() const {

@@ -314,9 +314,7 @@ value::Values PhotoUpload::GetResourceDependencies() {
 
 void RegisterPhotoUpload(value::ClassTable& classes) {
   classes.DescribeScriptClass<PhotoUpload>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kPhotoUploadPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(PhotoUpload::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<PhotoUpload>(kPhotoUploadPath, classes);
 }
 
 }  // namespace glimmora::behaviors::tressel3

@@ -107,8 +107,7 @@ value::ClassPtr MakeStickerQuadClass(value::ClassTable& classes) {
 
 template <class T>
 void FileBehavior(value::ClassTable& classes, const char* path) {
-  core::RegisterBehaviorFile(
-      path, [&classes] { return value::Value(std::static_pointer_cast<value::Table>(T::Class(classes))); });
+  core::RegisterBehaviorClassFile<T>(path, classes);
 }
 
 }  // namespace

@@ -349,9 +349,7 @@ bool ScreenTouchBehavior::SetBound(std::string_view name, const value::Value& va
 
 void RegisterScreenTouchBehavior(value::ClassTable& classes) {
   classes.DescribeScriptClass<ScreenTouchBehavior>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kScreenTouchPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(ScreenTouchBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<ScreenTouchBehavior>(kScreenTouchPath, classes);
 }
 
 }  // namespace glimmora::behaviors::tressel3

@@ -37,9 +37,7 @@ std::shared_ptr<AnimationAutoPlay> AnimationAutoPlay::Make(const value::ClassTab
 
 void RegisterAnimationAutoPlay(value::ClassTable& classes) {
   classes.DescribeScriptClass<AnimationAutoPlay>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kAnimationAutoPlayPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(AnimationAutoPlay::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<AnimationAutoPlay>(kAnimationAutoPlayPath, classes);
 }
 
 bool AnimationAutoPlay::GetBound(std::string_view name, value::Value& out) const {

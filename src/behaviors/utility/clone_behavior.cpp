@@ -33,9 +33,7 @@ std::shared_ptr<CloneBehavior> CloneBehavior::Make(const value::ClassTable& clas
 
 void RegisterCloneBehavior(value::ClassTable& classes) {
   classes.DescribeScriptClass<CloneBehavior>(&MakeClass);
-  core::RegisterBehaviorFile(kCloneBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(CloneBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<CloneBehavior>(kCloneBehaviorPath, classes);
 }
 
 bool CloneBehavior::GetBound(std::string_view name, value::Value& out) const {

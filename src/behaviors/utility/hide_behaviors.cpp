@@ -49,12 +49,8 @@ void RegisterHideBehaviors(value::ClassTable& classes) {
   classes.DescribeScriptClass<HideHierarchyOnAwake>([](value::ClassTable& table) {
     return core::DefineBehavior<HideHierarchyOnAwake>(table, "HideHierarchyOnAwake");
   });
-  core::RegisterBehaviorFile(kHideOnAwakePath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(HideOnAwake::Class(classes)));
-  });
-  core::RegisterBehaviorFile(kHideHierarchyOnAwakePath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(HideHierarchyOnAwake::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<HideOnAwake>(kHideOnAwakePath, classes);
+  core::RegisterBehaviorClassFile<HideHierarchyOnAwake>(kHideHierarchyOnAwakePath, classes);
 }
 
 }  // namespace glimmora::behaviors::utility

@@ -43,9 +43,7 @@ std::shared_ptr<MaterialSwitchBehavior> MaterialSwitchBehavior::Make(const value
 
 void RegisterMaterialSwitchBehavior(value::ClassTable& classes) {
   classes.DescribeScriptClass<MaterialSwitchBehavior>([&classes] { return MakeClass(classes); });
-  core::RegisterBehaviorFile(kMaterialSwitchBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(MaterialSwitchBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<MaterialSwitchBehavior>(kMaterialSwitchBehaviorPath, classes);
 }
 
 void MaterialSwitchBehavior::SetMatpath(const value::Value& path) {

@@ -27,9 +27,7 @@ std::shared_ptr<UvMoveBehavior> UvMoveBehavior::Make(const value::ClassTable& cl
 void RegisterUvMoveBehavior(value::ClassTable& classes) {
   classes.DescribeScriptClass<UvMoveBehavior>(
       [](value::ClassTable& table) { return core::DefineBehavior<UvMoveBehavior>(table, "UvMoveBehavior"); });
-  core::RegisterBehaviorFile(kUvMoveBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(UvMoveBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<UvMoveBehavior>(kUvMoveBehaviorPath, classes);
 }
 
 void UvMoveBehavior::_OnAwake() {

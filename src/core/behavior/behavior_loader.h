@@ -33,6 +33,13 @@ std::vector<std::string> BehaviorPathForms(std::string_view path);
 // of the path (BehaviorPathForms) that no source is registered under itself. A replacement does not
 // drop a class the loader has already cached for that path.
 void RegisterBehaviorFile(std::string_view path, BehaviorSource source);
+// The same for a file that yields the script class T of the class table (T::Class(classes)); the
+// table outlives the registration (both belong to one runtime).
+template <class T, class Classes>
+void RegisterBehaviorClassFile(std::string_view path, const Classes& classes) {
+  RegisterBehaviorFile(path,
+                       [&classes] { return Value(std::static_pointer_cast<Table>(T::Class(classes))); });
+}
 
 // A new object of the behaviour class of the file at `path`, with a fresh static id of its own; absent
 // with "error to load script <path>" logged when the file is unknown, fails or yields no class that

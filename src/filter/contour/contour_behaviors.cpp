@@ -98,9 +98,7 @@ const value::ClassPtr& ContourBehaviors::Class(const value::ClassTable& classes)
 
 void RegisterContourBehaviorFile(value::ClassTable& classes) {
   DescribeContourBehaviorsClass(classes);
-  core::RegisterBehaviorFile(kContourBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(ContourBehaviors::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<ContourBehaviors>(kContourBehaviorPath, classes);
 }
 
 tamrixcore::NodePtr ContourBehaviors::Host() const {

@@ -166,9 +166,7 @@ const value::ClassPtr& BlingBehavior::Class(const value::ClassTable& classes) {
 
 void RegisterBlingBehaviorFile(value::ClassTable& classes) {
   DescribeBlingBehaviorClass(classes);
-  core::RegisterBehaviorFile(kBlingBehaviorPath, [&classes] {
-    return value::Value(std::static_pointer_cast<value::Table>(BlingBehavior::Class(classes)));
-  });
+  core::RegisterBehaviorClassFile<BlingBehavior>(kBlingBehaviorPath, classes);
 }
 
 BlingBehavior::~BlingBehavior() = default;
