@@ -18,6 +18,7 @@
 #include "platform/tamrixcore/light_component.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/quad_vertex_metadata.h"
 #include "platform/tamrixcore/morpher_component.h"
 #include "platform/tamrixcore/particle_component.h"
 #include "platform/tamrixcore/particles/gpu_emitter.h"
@@ -702,6 +703,9 @@ void BindComponents(value::ClassTable& classes) {
 }
 
 void BindEntities(value::ClassTable& classes) {
+  value::ClassBuilder<QuadVertexMetadata>(classes)
+      .Member("Flip", [](const QuadVertexMetadata& m) { return m.Flip; })
+      .Member("Flat", [](const QuadVertexMetadata& m) { return m.Flat; });
   value::ClassBuilder<PathMetadata>(classes).Member(
       "Path", NativeType::DT_STRING, [](const PathMetadata& m) { return Text(m.Path); },
       SetText<PathMetadata>([](PathMetadata& m, const std::string& s) { m.Path = s; }));
