@@ -46,8 +46,7 @@ std::optional<std::string> GiftManager::GiftFolder(std::string_view path) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot + 1 == name.size()) return std::nullopt;
   const std::string_view extension = name.substr(dot + 1);
-  if (!std::all_of(extension.begin(), extension.end(),
-                   [](unsigned char c) { return std::isalnum(c) != 0; }))
+  if (!std::all_of(extension.begin(), extension.end(), [](unsigned char c) { return std::isalnum(c) != 0; }))
     return std::nullopt;
   return std::string(path.substr(0, slash));
 }
@@ -191,9 +190,8 @@ void InstallGiftManager(runtime::Runtime& runtime) {
                  }
                  return m.AddGift(*path);
                })
-      .Lenient("ReleaseGift", [&m](std::optional<std::int64_t> handle) {
-        return handle ? m.ReleaseGift(*handle) : true;
-      })
+      .Lenient("ReleaseGift",
+               [&m](std::optional<std::int64_t> handle) { return handle ? m.ReleaseGift(*handle) : true; })
       .Lenient("ReleaseAllGift", [&m] { m.ReleaseAllGift(); })
       .Lenient("GetGift",
                [&m](std::optional<std::int64_t> handle) { return handle ? m.GetGift(*handle) : Value(); })
@@ -203,12 +201,14 @@ void InstallGiftManager(runtime::Runtime& runtime) {
                })
       .Lenient("PlayGift", [&m] { return m.PlayGift(); })
       .Lenient("PreviewGift", [&m] { return m.PreviewGift(); })
-      .Lenient("PlayGiftWithHandle",
-               [&m](std::optional<std::int64_t> handle) { return handle ? m.PlayGiftWithHandle(*handle) : true; })
+      .Lenient(
+          "PlayGiftWithHandle",
+          [&m](std::optional<std::int64_t> handle) { return handle ? m.PlayGiftWithHandle(*handle) : true; })
       .Lenient("ZoomGift", [&m](std::optional<double> zoom) { m.ZoomGift(zoom.value_or(1.0)); })
-      .Lenient("RotateGift", [&m](std::optional<double> x, std::optional<double> y) {
-        m.RotateGift(x.value_or(0.0), y.value_or(0.0));
-      })
+      .Lenient("RotateGift",
+               [&m](std::optional<double> x, std::optional<double> y) {
+                 m.RotateGift(x.value_or(0.0), y.value_or(0.0));
+               })
       .Lenient("ResetGift", [&m] { m.ResetGift(); })
       .Lenient("StartCapture", [&m] { m.StartCapture(); })
       .Lenient("OnRecordStart", [&m] { m.OnRecordStart(); });

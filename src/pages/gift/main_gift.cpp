@@ -64,9 +64,8 @@ void main_gift::BindLifecycle() {
 
 void main_gift::BindGiftOperations() {
   using Op = feature::GiftMainEntry;
-  Bind(Op::SetOutputTarget, [this](std::int64_t fbo, std::int64_t texture) {
-    return SetOutputTarget(fbo, texture);
-  });
+  Bind(Op::SetOutputTarget,
+       [this](std::int64_t fbo, std::int64_t texture) { return SetOutputTarget(fbo, texture); });
   Bind(Op::AddGift, [this](const std::optional<std::string>& path) {
     if (!path) {
       core::ERROR("scene file do not exist!!!");
@@ -74,12 +73,14 @@ void main_gift::BindGiftOperations() {
     }
     return AddGift(*path);
   });
-  Bind(Op::RemoveGift, [this](std::optional<std::int64_t> handle) { return RemoveGift(handle.value_or(-1)); });
+  Bind(Op::RemoveGift,
+       [this](std::optional<std::int64_t> handle) { return RemoveGift(handle.value_or(-1)); });
   Bind(Op::ReleaseAllGift, [this] { return ReleaseAllGift(); });
-  Bind(Op::SetAttribute, [this](const std::optional<std::string>& name, const std::optional<std::string>& text) {
-    runtime::RuntimeScope scope(Runtime());
-    return Manager().SetAttribute(name.value_or(""), text.value_or(""));
-  });
+  Bind(Op::SetAttribute,
+       [this](const std::optional<std::string>& name, const std::optional<std::string>& text) {
+         runtime::RuntimeScope scope(Runtime());
+         return Manager().SetAttribute(name.value_or(""), text.value_or(""));
+       });
   Bind(Op::PlayGift, [this] { return PlayGift(); });
   Bind(Op::PreviewGift, [this] { return PreviewGift(); });
   Bind(Op::ZoomGift, [this](std::optional<double> zoom) {
@@ -161,7 +162,8 @@ bool main_gift::SetOutputTarget(std::int64_t fbo, std::int64_t texture) {
     target->SetJobType(tamrixcore::JT_SYNCHRONOUS);
     target->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
         tamrixcore::RT_RENDER_TARGET_2D, size, shell::HostGlName(fbo)));
-    target->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, shell::HostGlName(texture)));
+    target->PushMetadata(
+        std::make_shared<tamrixcore::TextureResourceMetadata>(size, shell::HostGlName(texture)));
     target->CreateResource();
     outputtexture = target->GetAttachment(tamrixcore::TA_COLOR_0);
     rendertarget = std::move(target);

@@ -20,8 +20,8 @@ void AddCamera(const tamrixcore::ScenePtr& scene) {
   const tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
   node->SetName(WindowsShell::kCameraName);
   node->CreateComponent(tamrixcore::CT_TRANSFORM);
-  const auto camera = std::static_pointer_cast<tamrixcore::CameraComponent>(
-      node->CreateComponent(tamrixcore::CT_CAMERA));
+  const auto camera =
+      std::static_pointer_cast<tamrixcore::CameraComponent>(node->CreateComponent(tamrixcore::CT_CAMERA));
   camera->CreateRealCameraProjection(0.01f, 20.0f);
   camera->LookAt(maths::vector3(0, 0, 1), maths::vector3(0, 0, -1), maths::vector3(0, 1, 0));
   camera->Recalculate();
@@ -31,8 +31,8 @@ void AddCamera(const tamrixcore::ScenePtr& scene) {
 std::shared_ptr<tamrixcore::RenderComponent> AddQuad(const tamrixcore::ScenePtr& scene) {
   const tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
   node->CreateComponent(tamrixcore::CT_TRANSFORM);
-  const auto render = std::static_pointer_cast<tamrixcore::RenderComponent>(
-      node->CreateComponent(tamrixcore::CT_RENDER));
+  const auto render =
+      std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
   const tamrixcore::QuadVertexMetadata quad(/*flip=*/true, /*flat=*/false);
   render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(
       value::ToText(render::defiend()->rawget("blit_material_forward_path"))));

@@ -40,7 +40,8 @@ class Manager : public GiftPackages {
   void Answering(std::int64_t handle, const char* operation, bool answer, std::vector<std::int64_t>& asked) {
     const value::TablePtr gift = manager.GetGift(handle).asTable();
     ASSERT_TRUE(gift);
-    gift->rawset(operation, Value(value::MakeFunction(operation, [handle, answer, &asked](const value::Values&) {
+    gift->rawset(operation,
+                 Value(value::MakeFunction(operation, [handle, answer, &asked](const value::Values&) {
                    asked.push_back(handle);
                    return value::Values{value::Bool(answer)};
                  })));

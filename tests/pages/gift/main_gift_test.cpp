@@ -46,7 +46,9 @@ std::int64_t Handle(const std::optional<value::Values>& answer) {
 
 class MainGift : public GiftPackages {
  protected:
-  void SetUp() override { runtime.Get<corelib::ITimerSystem>().SetClock([this] { return now; }); }
+  void SetUp() override {
+    runtime.Get<corelib::ITimerSystem>().SetClock([this] { return now; });
+  }
   void TearDown() override {
     if (page) page->CallEntry("Exit");
     page.reset();
@@ -96,9 +98,10 @@ TEST_F(MainGift, LoadingSetsTheGlobalsAndTheRegistryAndNoCommandEntry) {
   for (const char* name : {"Exec", "PushResponse", "SetVideoTexture", "AttachRenderTarget"})
     EXPECT_FALSE(gift.HasEntry(name)) << name;
   for (const char* name :
-       {"RegisterCallback", "CallbackFunction", "Initialize", "Exit", "SyncUpdate", "Update", "OnTouch",
-        "OnResizeView", "OnRecordStart", "SetOutputTarget", "AddGift", "RemoveGift", "ReleaseAllGift",
-        "SetAttribute", "PlayGift", "PreviewGift", "ZoomGift", "RotateGift", "ResetGift", "CaptureGift"})
+       {"RegisterCallback", "CallbackFunction", "Initialize",     "Exit",          "SyncUpdate",
+        "Update",           "OnTouch",          "OnResizeView",   "OnRecordStart", "SetOutputTarget",
+        "AddGift",          "RemoveGift",       "ReleaseAllGift", "SetAttribute",  "PlayGift",
+        "PreviewGift",      "ZoomGift",         "RotateGift",     "ResetGift",     "CaptureGift"})
     EXPECT_TRUE(gift.HasEntry(name)) << name;
   LogCapture log;
   gift.CallEntry("OnResizeView", {value::Int(1), value::Int(2), value::Int(300), value::Int(400)});
