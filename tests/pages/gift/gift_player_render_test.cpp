@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/gpu/image.h"
 #include "testing/gpu_device.h"
@@ -143,6 +144,41 @@ TEST_F(GiftPlayerRender, PlayShowsThePlayRootAndTheBadgesBlueprintAnswersTheTouc
   EXPECT_TRUE(Shows(Seen(13, -0.8, 0.85), kBadge, 3)) << "before the touch";
   EXPECT_EQ(Seen(15, -0.8, 0.85)[3], 0) << "the touch press at 14 switched the badge off";
   EXPECT_TRUE(Shows(Seen(15, 0.0, 0.0), kPlay, 3));
+}
+
+// The ribbon recoloured and restored through the host's calls: white as authored (ribbon.material's
+// _Color), green for "FF00FF00" from the next frame, white again for "".
+TEST(GiftRibbonRender, TheRibbonTakesItsColourAndGetsItsAuthoredWhiteBack) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "the gift player's frames");
+  glimmora::testing::TempDir dir;
+  const std::string host = dir.Write("ribbon.txt", "0: AddGift('" + std::string(GLIMMORA_EXAMPLES_DIR) +
+                                                       "/gift/gift.json')\n"
+                                                       "0: SetOutputTarget($FBO, $FBOTEX)\n"
+                                                       "0: PreviewGift()\n"
+                                                       "2: SetAttribute('ribbon', 'FF00FF00')\n"
+                                                       "4: SetAttribute('ribbon', '')\n");
+  const glimmora::testing::HostRun run = glimmora::testing::RunShell(
+      std::string("'") + GLIMMORA_HOST + "' render --entry main_gift --platform android --host '" + host +
+          "' --count 6 --out '" + (dir / "out") + "' >/dev/null",
+      dir / "stderr.txt");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Rgba white{255, 255, 255, 255}, green{0, 255, 0, 255};
+  struct Case {
+    int frame;
+    Rgba colour;
+  };
+  for (const Case& c : {Case{1, white}, Case{2, white}, Case{3, green}, Case{4, green}, Case{5, white}}) {
+    SCOPED_TRACE(c.frame);
+    char name[32];
+    std::snprintf(name, sizeof name, "/out/frame%04d.png", c.frame);
+    const std::optional<gpu::Image> image = gpu::LoadImageFile(dir.path().string() + name);
+    ASSERT_TRUE(image);
+    for (const auto& [x, y] : {std::pair{0.0, -0.2}, std::pair{-0.4, -0.2}, std::pair{0.0, -0.55}}) {
+      const std::uint8_t* p =
+          image->at(static_cast<int>((x + 1) / 2 * kWidth), static_cast<int>((1 - y) / 2 * kHeight));
+      EXPECT_TRUE(Shows({p[0], p[1], p[2], 255}, c.colour, 1)) << x << " " << y;
+    }
+  }
 }
 
 }  // namespace

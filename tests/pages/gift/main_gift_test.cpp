@@ -18,6 +18,8 @@
 #include "pages/gift/gift_scene.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/timer_system.h"
+#include "platform/host/dovrapp.h"
+#include "platform/host/recording_dovrapp.h"
 #include "platform/tamrixcore/action_system.h"
 #include "platform/tamrixcore/render_device.h"
 #include "platform/tamrixcore/touch_info.h"
@@ -256,6 +258,24 @@ TEST_F(MainGift, TouchesAndGesturesReachTheBusOnlyForTheirListeners) {
   Engine().GetActionSystem().PushSensorData(Sensors::ORVEL_SENSOR_GESTURE_SCALE, {99, 1.5, 0, 0});
   Step(1.0);
   EXPECT_EQ(heard.size(), 1u) << "a record of no gesture phase pushes nothing";
+  bus.DeregisterCallback(Value(owner));
+}
+
+TEST_F(MainGift, TheBridgeIsAskedForTheRotationOnlyWhileSomebodyListens) {
+  auto bridge = std::make_shared<host::RecordingDovrapp>();
+  runtime.Get<host::BridgeModule>().Register(bridge);
+  Initialized();
+  Step(1.0);
+  Step(1.1);
+  EXPECT_EQ(bridge->ai.Calls(host::AIOperation::GetScreenRotation), 0) << "no rotation listener";
+  auto listener = value::MakeFunction("listener", [](const value::Values&) { return value::Values{}; });
+  value::TablePtr owner = value::Table::Make();
+  auto& bus = runtime.Get<blueprint_events::EventDispatcher>();
+  bus.RegisterCallback(Value(std::string(Event::ScreenRotationChangePath)),
+                       Value(std::string(Event::ScreenRotationEvent::SCREEN_ROTATION_CHANGE)), listener,
+                       Value(owner));
+  Step(1.2);
+  EXPECT_EQ(bridge->ai.Calls(host::AIOperation::GetScreenRotation), 1) << "once a frame step";
   bus.DeregisterCallback(Value(owner));
 }
 
