@@ -37,6 +37,7 @@ bool AnswersTrue(const value::Values& answer) {
 void GiftManager::Initialize() {
   baseSequence_ = kFirstSequence;
   gifts_ = value::Table::Make();
+  scenes_.clear();
 }
 
 std::optional<std::string> GiftManager::GiftFolder(std::string_view path) {
@@ -84,6 +85,7 @@ std::int64_t GiftManager::AddGift(const std::string& path) {
     core::CallMethod(made, "HideAvatar");
     if (loaded && configured) {
       gifts_->rawset(sequence, made);
+      scenes_[sequence] = gift;
       handle = sequence;
     } else if (loaded) {
       core::CallMethod(made, "Release");
@@ -98,6 +100,7 @@ bool GiftManager::ReleaseGift(std::int64_t handle) {
   if (gift.isNil()) return true;
   core::CallMethod(gift, "Release");
   gifts_->rawset(handle, Value());
+  scenes_.erase(handle);
   core::WARNING("GiftManager:ReleaseGift handle is: " + std::to_string(handle));
   return true;
 }
@@ -106,6 +109,7 @@ void GiftManager::ReleaseAllGift() {
   for (const auto& [handle, gift] : Entries(*gifts_))
     if (const std::optional<std::int64_t> number = handle.asInteger()) ReleaseGift(*number);
   gifts_ = value::Table::Make();
+  scenes_.clear();
 }
 
 Value GiftManager::GetGift(std::int64_t handle) const {
@@ -123,7 +127,17 @@ bool GiftManager::AskAll(std::string_view operation, const value::Values& args) 
 }
 
 void GiftManager::Update(double frameTime) {
-  ForEach("Update", {value::Num(frameTime)});
+  // Once a frame, so the listed gift scenes are updated directly, from a list of their own (a gift
+  // released during another's update is still held until the pass ends).
+  std::vector<std::shared_ptr<GiftScene>> local;
+  std::vector<std::shared_ptr<GiftScene>>& gifts = updating_ ? local : frameGifts_;
+  const bool outer = !updating_;
+  updating_ = true;
+  gifts.clear();
+  for (const auto& [handle, gift] : scenes_) gifts.push_back(gift);
+  for (const std::shared_ptr<GiftScene>& gift : gifts) gift->Update(frameTime);
+  gifts.clear();
+  if (outer) updating_ = false;
 }
 
 void GiftManager::SetOutputTarget(const Value& target) {

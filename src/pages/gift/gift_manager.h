@@ -10,14 +10,15 @@
 //                             + handle (warning); true whether or not a gift had it
 //   ReleaseAllGift()          ReleaseGift of every listed handle, then a new empty list
 //   GetGift(handle)           the gift scene, or nothing
-//   Update(def), SetOutputTarget(target), ZoomGift(zoom), RotateGift(x, y), ResetGift(), StartCapture()
+//   Update(def)               every listed gift scene's frame (called on the scene itself, once a frame)
+//   SetOutputTarget(target), ZoomGift(zoom), RotateGift(x, y), ResetGift(), StartCapture()
 //                             the gift scenes' operation of that name on every listed gift
 //   SetAttribute(name, text), PlayGift(), PreviewGift()
 //                             asked of the gifts one after the other while every answer so far was
 //                             true: the first false is the answer; none, or all true: true
 //   PlayGiftWithHandle(handle)  that gift's PlayGift, true when no gift has the handle
 //   OnRecordStart()           nothing
-// The gifts are asked through their operations by name, as scripts call them.
+// Apart from the frame, the gifts are asked through their operations by name, as scripts call them.
 //
 // The load of AddGift(description):
 //   1. no file at the path: "scene file do not exist!!!" (error), -1, nothing more;
@@ -36,9 +37,12 @@
 // absolute one or one that climbs out with ".." is refused by the file service (one error naming it,
 // nothing read): the gift fails as a bundle that does not load.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "value/table.h"
 #include "value/value.h"
@@ -48,6 +52,8 @@ class Runtime;
 }  // namespace glimmora::runtime
 
 namespace glimmora::pages::gift {
+
+class GiftScene;
 
 inline constexpr const char* kGiftManagerModule = "assets/script/gifteffect/giftmanager";
 inline constexpr const char* kCustomGiftConfigFile = "custom_gift_config.json";
@@ -94,7 +100,10 @@ class GiftManager final : public value::Table {
 
   runtime::Runtime& runtime_;
   std::int64_t baseSequence_ = kFirstSequence;
-  value::TablePtr gifts_ = value::Table::Make();  // handle -> gift scene
+  value::TablePtr gifts_ = value::Table::Make();               // handle -> gift scene
+  std::map<std::int64_t, std::shared_ptr<GiftScene>> scenes_;  // the same gifts, typed, for the frame
+  std::vector<std::shared_ptr<GiftScene>> frameGifts_;         // the gifts an Update goes through
+  bool updating_ = false;  // an Update runs (one nested in it takes its own list)
 };
 
 // Provides the manager and registers its module (at install).

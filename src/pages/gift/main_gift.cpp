@@ -137,8 +137,8 @@ void main_gift::FrameStep() {
   runtime::RuntimeScope scope(Runtime());
   shell::DebugBracket hooks;
   def = clock.Step();
-  shell::PushScreenRotation(Runtime());
-  shell::PushGestures(Runtime());
+  shell::PushScreenRotation(Runtime(), names_);
+  shell::PushGestures(Runtime(), names_);
   Manager().Update(def);
 }
 

@@ -37,6 +37,7 @@
 
 #include "pages/gift/windows_shell.h"
 #include "pages/shell/frame_clock.h"
+#include "pages/shell/input_dispatch.h"
 #include "pages/shell/page.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
@@ -88,6 +89,7 @@ class main_gift : public shell::Page {
   value::Value Remembered() const;
 
   GiftManager& manager_;
+  shell::DispatchNames names_;
   bool windows_ = false;  // _PLATFORM_WINDOWS at load
   WindowsShell shell_;
 };
