@@ -70,10 +70,10 @@ TEST(EntryPage, TheNamedEntryServesInPlaceOfTheCameraEntry) {
 // Every test entry the composed runtime registers, as the unknown-name message lists them.
 constexpr const char* kEntries =
     "RigidCollision, assets/script/RigidCollision, assets/script/imageeffect/denoise_test, "
-    "assets/script/main_test, assets/script/main_test_metal, assets/script/main_vr, assets/script/parallax, "
-    "assets/script/pose3dtest, assets/script/spine, blendshapetransfer_main, denoise_test, "
-    "facemorph_main, halv3d_test, halveye, main_camera, main_cutter, main_test, main_test_metal, main_vr, "
-    "main_vtuber, "
+    "assets/script/main_gift, assets/script/main_test, assets/script/main_test_metal, assets/script/main_vr, "
+    "assets/script/parallax, assets/script/pose3dtest, assets/script/spine, blendshapetransfer_main, "
+    "denoise_test, facemorph_main, halv3d_test, halveye, main_camera, main_cutter, main_gift, main_test, "
+    "main_test_metal, main_vr, main_vtuber, "
     "modeltool, parallax, pose3dtest, scrs:halvine3d/halveye, shell_check, spine, tavia_test";
 
 TEST(EntryPage, AnUnknownNameLeavesThePageWithoutEntry) {
@@ -139,27 +139,24 @@ TEST(EntryPage, TheShellsCheckPageTakesTheHostsCallsAndExitsOnce) {
   EXPECT_EQ(ended, 0);
 }
 
-// The apps' pages are served by their entries' names; a build without them says so and has no entry.
-TEST(EntryPage, AnAppsPageThisBuildLacksIsSaidByItsEntrysName) {
-  struct Case {
-    Page page;
-    const char* entry;
-  };
-  for (const Case& c : {Case{Page::Gift, "main_gift"}}) {
-    SCOPED_TRACE(c.entry);
-    Lines lines;
-    int ended = 0;
-    HostOptions options = EntryPage("", lines, ended);
-    options.page = c.page;
-    Glimmora page(options);
-    EXPECT_TRUE(
-        lines.Has(std::string("there is no test entry '") + c.entry + "' (the entries: " + kEntries + ")"));
-    EXPECT_FALSE(page.HasEntry("Initialize"));
-    EXPECT_FALSE(page.Initialize());
-    EXPECT_FALSE(page.Exec("Exit()"));
-    page.Frame();
-    EXPECT_TRUE(page.Exit());
-  }
+// The gift page is the gift player's entry main_gift: its registry but no Exec of its own, and its
+// gift operations answer true with no gift loaded.
+TEST(EntryPage, TheGiftPageIsTheGiftPlayerEntry) {
+  Lines lines;
+  int ended = 0;
+  HostOptions options = EntryPage("", lines, ended);
+  options.page = Page::Gift;
+  Glimmora page(options);
+  for (const char* name : {"AddGift", "SetOutputTarget", "PreviewGift", "CaptureGift", "RegisterCallback"})
+    EXPECT_TRUE(page.HasEntry(name)) << name;
+  EXPECT_FALSE(page.HasEntry("Exec"));
+  ASSERT_TRUE(page.Initialize());
+  EXPECT_TRUE(lines.Has("[main_gift::initialize] done"));
+  page.Frame();
+  EXPECT_TRUE(page.Exec("PlayGift()"));
+  page.Exec("AddGift('/no/such/gift.json')");
+  EXPECT_TRUE(lines.Has("scene file do not exist!!!"));
+  EXPECT_TRUE(page.Exit());
 }
 
 // The avatar app's page is its entry main_vtuber.

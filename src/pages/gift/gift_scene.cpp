@@ -327,11 +327,12 @@ bool Given(const value::Table& setting, const char* key) {
   return setting.rawget(key).asBoolean() == std::optional<bool>(true);
 }
 
-// Whether the two settings hold the same value under every key either has.
+// Whether the two settings hold the same value under every key either has: as many keys, and each of
+// the first's held the same by the second (a table holds no absent value).
 bool SameSetting(const value::Table& a, const value::Table& b) {
-  for (const auto* one : {&a, &b})
-    for (const auto& [key, held] : *one)
-      if (!(a.rawget(key) == b.rawget(key))) return false;
+  if (a.count() != b.count()) return false;
+  for (const auto& [key, held] : a)
+    if (!(b.rawget(key) == held)) return false;
   return true;
 }
 
@@ -378,8 +379,33 @@ void GiftScene::DisplayPass() {
   }
 }
 
+// GetOrCreateScene answers the gift's scene while it lives (the operation made once per load), the
+// operation in force before put back on every way out.
+class GiftScene::OwnScene {
+ public:
+  OwnScene(engine::SceneManagerExtension& scenes, const value::FunctionPtr& own)
+      : scenes_(scenes), previous_(scenes.SetGetOrCreateSceneOperation(own)) {}
+  ~OwnScene() { scenes_.SetGetOrCreateSceneOperation(std::move(previous_)); }
+  OwnScene(const OwnScene&) = delete;
+  OwnScene& operator=(const OwnScene&) = delete;
+
+ private:
+  engine::SceneManagerExtension& scenes_;
+  value::FunctionPtr previous_;
+};
+
+const value::FunctionPtr& GiftScene::OwnSceneOperation() {
+  if (!ownScene_ || ownSceneFor_.lock() != scene_) {
+    std::weak_ptr<tamrixcore::Scene> weak = scene_;
+    ownSceneFor_ = scene_;
+    ownScene_ = value::MakeFunction(
+        "GetOrCreateScene", [weak](const value::Values&) -> value::Values { return {Value(weak.lock())}; });
+  }
+  return ownScene_;
+}
+
 void GiftScene::Update(double frameTime) {
-  const engine::SceneOwnerScope owner(scene_);
+  const OwnScene owner(runtime_.Get<engine::SceneManagerExtension>(), OwnSceneOperation());
   DisplayPass();
   if (scene_) engine::Update(scene_, frameTime);
 }

@@ -57,6 +57,7 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
+#include "value/function.h"
 #include "value/table.h"
 
 namespace glimmora::runtime {
@@ -122,6 +123,9 @@ class GiftScene final : public value::Table {
   void SetOnNode(const std::string& name, int type, const std::string& text, const value::Table& node,
                  const value::TablePtr& nodes, const value::TablePtr& slots);
   void DisplayPass();
+  class OwnScene;
+  // GetOrCreateScene's form that answers this gift's scene (made anew when the scene changes).
+  const value::FunctionPtr& OwnSceneOperation();
   // The controller's operation with the arguments, when there is a controller.
   void Forward(std::string_view operation, value::Values args = {}) const;
   // Every camera's view size from the configuration's Size entry `which`, when it has one.
@@ -144,6 +148,8 @@ class GiftScene final : public value::Table {
   value::TablePtr newAvatars_ = Setting(false);
   value::TablePtr oldAvatars_ = Setting(true);
   value::TablePtr newSetting_ = value::Table::Make();
+  value::FunctionPtr ownScene_;
+  std::weak_ptr<tamrixcore::Scene> ownSceneFor_;
 
   // The avatar setting of construction: "avatar_1" and "avatar_2" both `given`.
   static value::TablePtr Setting(bool given);

@@ -1,6 +1,11 @@
 #include "pages/gift/install.h"
 
+#include <memory>
+
+#include "feature/page_entry.h"
+#include "pages/gift/gift_manager.h"
 #include "pages/gift/gift_scene.h"
+#include "pages/gift/main_gift.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 
@@ -8,6 +13,10 @@ namespace glimmora::pages::gift {
 
 void Install(runtime::Runtime& runtime) {
   DescribeGiftSceneClass(runtime, runtime.Get<value::ClassTable>());
+  InstallGiftManager(runtime);
+  feature::PageEntries& entries = runtime.Get<feature::PageEntries>();
+  for (const char* name : {kMainGift, kMainGiftShort})
+    entries.Register(name, [](runtime::Runtime& rt) { return std::make_unique<main_gift>(rt); });
 }
 
 }  // namespace glimmora::pages::gift

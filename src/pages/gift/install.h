@@ -1,10 +1,17 @@
 #pragma once
-// The gift scenes: GiftScene (gift_scene.h), one loaded gift as the gift player drives it, a plain
-// script class that scripts `require` as "assets/script/gifteffect/giftscene".
+// The gift player: GiftScene (gift_scene.h), one loaded gift as the gift player drives it, a plain
+// script class that scripts `require` as "assets/script/gifteffect/giftscene"; the gift manager
+// (gift_manager.h), the runtime's one object that holds the gifts by handle, the module
+// "assets/script/gifteffect/giftmanager"; and the gift player's entry main_gift (main_gift.h), by its
+// name and its module's path with the page entries (Page::Gift).
 #include "bundle_loading/install.h"
 #include "core/install.h"
 #include "engine/install.h"
+#include "feature/install.h"
+#include "pages/shell/install.h"
+#include "platform/corelib/install.h"
 #include "platform/tamrixcore/install.h"
+#include "render/install.h"
 #include "runtime/library.h"
 #include "script/install.h"
 
@@ -14,7 +21,8 @@ namespace glimmora::pages::gift {
 void Install(runtime::Runtime& runtime);
 inline constexpr runtime::Library kLibrary{
     "pages_gift",
-    {&core::kLibrary, &engine::kLibrary, &tamrixcore::kLibrary, &bundle_loading::kLibrary, &script::kLibrary},
+    {&core::kLibrary, &corelib::kLibrary, &feature::kLibrary, &engine::kLibrary, &render::kLibrary,
+     &tamrixcore::kLibrary, &bundle_loading::kLibrary, &script::kLibrary, &pages::shell::kLibrary},
     &Install};
 
 }  // namespace glimmora::pages::gift

@@ -48,14 +48,14 @@ std::optional<std::string_view> GestureEventType(double phase) {
   return std::nullopt;
 }
 
-void PushGesture(runtime::Runtime& runtime, std::string_view source, int kind) {
-  if (!Bus(runtime).HasCompListener(Text(source))) return;
+void PushGesture(runtime::Runtime& runtime, const value::Value& source, int kind) {
+  if (!Bus(runtime).HasCompListener(source)) return;
   const auto& sensors = runtime.Get<tamrixcore::Engine>().GetActionSystem();
   const std::int64_t count = sensors.GetSensorDataCount(kind);
   for (std::int64_t i = 1; i <= count; ++i) {
     const std::optional<tamrixcore::SensorData> data = sensors.GetSensorDataByIndex(kind, i);
     const std::optional<std::string_view> type = data ? GestureEventType(data->value) : std::nullopt;
-    if (type) Bus(runtime).PushEvent({Text(source), Text(*type), SensorRecord(*data)});
+    if (type) Bus(runtime).PushEvent({source, Text(*type), SensorRecord(*data)});
   }
 }
 
@@ -73,9 +73,19 @@ std::optional<std::string_view> TouchEventType(tamrixcore::TouchInfo::TouchType 
 
 }  // namespace
 
+DispatchNames::DispatchNames()
+    : rotationSource(Text(Event::ScreenRotationChangePath)),
+      rotationChange(Text(Event::ScreenRotationEvent::SCREEN_ROTATION_CHANGE)),
+      scaleSource(Text(Event::GestureScalePath)),
+      rotateSource(Text(Event::GestureRotatePath)) {}
+
 void PushScreenRotation(runtime::Runtime& runtime) {
-  const value::Value source = Text(Event::ScreenRotationChangePath);
-  const value::Value type = Text(Event::ScreenRotationEvent::SCREEN_ROTATION_CHANGE);
+  PushScreenRotation(runtime, DispatchNames());
+}
+
+void PushScreenRotation(runtime::Runtime& runtime, const DispatchNames& names) {
+  const value::Value& source = names.rotationSource;
+  const value::Value& type = names.rotationChange;
   if (!Bus(runtime).HasCompListener(source) || !Bus(runtime).HasEventListener(source, type)) return;
   host::AI* ai = runtime.Get<host::BridgeModule>().RequireAI();
   if (!ai || !ai->Offers(host::AIOperation::GetScreenRotation)) return;
@@ -83,8 +93,12 @@ void PushScreenRotation(runtime::Runtime& runtime) {
 }
 
 void PushGestures(runtime::Runtime& runtime) {
-  PushGesture(runtime, Event::GestureScalePath, Sensors::ORVEL_SENSOR_GESTURE_SCALE);
-  PushGesture(runtime, Event::GestureRotatePath, Sensors::ORVEL_SENSOR_GESTURE_ROTATE);
+  PushGestures(runtime, DispatchNames());
+}
+
+void PushGestures(runtime::Runtime& runtime, const DispatchNames& names) {
+  PushGesture(runtime, names.scaleSource, Sensors::ORVEL_SENSOR_GESTURE_SCALE);
+  PushGesture(runtime, names.rotateSource, Sensors::ORVEL_SENSOR_GESTURE_ROTATE);
 }
 
 void PushTouches(runtime::Runtime& runtime, const tamrixcore::TouchInfo& touch) {

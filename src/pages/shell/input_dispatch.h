@@ -13,6 +13,8 @@
 //   PushScreenRotation  when ScreenRotationChangePath has a listener for SCREEN_ROTATION_CHANGE, the
 //                       bridge's GetScreenRotation() (asked only then, and only when the host's AI
 //                       offers it) as params, every frame while the listener exists.
+#include "value/value.h"
+
 namespace glimmora::runtime {
 class Runtime;
 }
@@ -23,8 +25,17 @@ class TouchInfo;
 
 namespace glimmora::pages::shell {
 
+// The names the frame's dispatch asks the bus about, as values made once: a page that dispatches
+// every frame holds one, so its frames make no text values.
+struct DispatchNames {
+  DispatchNames();
+  value::Value rotationSource, rotationChange, scaleSource, rotateSource;
+};
+
 void PushTouches(runtime::Runtime& runtime, const tamrixcore::TouchInfo& touch);
 void PushGestures(runtime::Runtime& runtime);
+void PushGestures(runtime::Runtime& runtime, const DispatchNames& names);
 void PushScreenRotation(runtime::Runtime& runtime);
+void PushScreenRotation(runtime::Runtime& runtime, const DispatchNames& names);
 
 }  // namespace glimmora::pages::shell

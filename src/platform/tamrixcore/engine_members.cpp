@@ -26,6 +26,7 @@
 #include "platform/tamrixcore/particles/particle_modifier.h"
 #include "platform/tamrixcore/particles/particle_renderer.h"
 #include "platform/tamrixcore/physics_components.h"
+#include "platform/tamrixcore/quad_vertex_metadata.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/script_component.h"
@@ -702,6 +703,9 @@ void BindComponents(value::ClassTable& classes) {
 }
 
 void BindEntities(value::ClassTable& classes) {
+  value::ClassBuilder<QuadVertexMetadata>(classes)
+      .Member("Flip", [](const QuadVertexMetadata& m) { return m.Flip; })
+      .Member("Flat", [](const QuadVertexMetadata& m) { return m.Flat; });
   value::ClassBuilder<PathMetadata>(classes).Member(
       "Path", NativeType::DT_STRING, [](const PathMetadata& m) { return Text(m.Path); },
       SetText<PathMetadata>([](PathMetadata& m, const std::string& s) { m.Path = s; }));

@@ -1,5 +1,6 @@
 #include "platform/tamrixcore/metadata.h"
 
+#include "platform/tamrixcore/quad_vertex_metadata.h"
 #include "value/class_table.h"
 
 namespace glimmora::tamrixcore {
@@ -49,6 +50,7 @@ GLIMMORA_METADATA_TYPE(SkeletonFileMetaData, IMetadata)
 GLIMMORA_METADATA_TYPE(KeyFrameFileMetaData, IMetadata)
 GLIMMORA_METADATA_TYPE(SkeletonRetargetFileMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(FileVertexMetadata, IMetadata)
+GLIMMORA_METADATA_TYPE(QuadVertexMetadata, IMetadata)
 
 std::shared_ptr<RenderObjectMeshMetadata> RenderObjectMeshMetadata::Quad(bool flip, bool flat) {
   auto vertices = std::make_shared<VertexStream>();
@@ -71,6 +73,12 @@ std::shared_ptr<RenderObjectMeshMetadata> RenderObjectMeshMetadata::Quad(bool fl
   auto indices = std::make_shared<IndicesStream>(IT_UINT16);
   for (int i : {0, 1, 2, 2, 1, 3}) indices->PushIndicesData(i);
   return std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, vertices, MU_STATIC, indices, MU_STATIC);
+}
+
+QuadVertexMetadata::QuadVertexMetadata(bool flip, bool flat) : Flip(flip), Flat(flat) {
+  const std::shared_ptr<RenderObjectMeshMetadata> quad = RenderObjectMeshMetadata::Quad(flip, flat);
+  Vertices = quad->Vertices;
+  Indices = quad->Indices;
 }
 
 void InstallMetadataTypes(value::ClassTable& classes) {
@@ -97,7 +105,8 @@ void InstallMetadataTypes(value::ClassTable& classes) {
                                               &SkeletonFileMetaData::Type(),
                                               &KeyFrameFileMetaData::Type(),
                                               &SkeletonRetargetFileMetadata::Type(),
-                                              &FileVertexMetadata::Type()})
+                                              &FileVertexMetadata::Type(),
+                                              &QuadVertexMetadata::Type()})
     classes.Install(*type);
 }
 

@@ -146,8 +146,9 @@ TEST_F(GiftPackage, TheGiftExamplesControllerComesBackWithItsNodes) {
     const char* node;
   };
   for (const Case& c : {Case{"GetCaptureCamera", "capture camera"}, Case{"GetPlayRootNode", "play"},
-                        Case{"GetPreviewRootNode", "preview"}, Case{"GetCaptureAvatar1", "avatar1"},
-                        Case{"GetCaptureAvatar2", "avatar2"}}) {
+                        Case{"GetPreviewRootNode", "preview"}, Case{"GetGiftModel", "model"},
+                        Case{"GetCaptureAvatar1", "avatar_1"}, Case{"GetCaptureAvatar2", "avatar_2"},
+                        Case{"GetCaptureAvatar2_1", "avatar2_1"}, Case{"GetCaptureAvatar2_2", "avatar2_2"}}) {
     SCOPED_TRACE(c.getter);
     auto node = core::CallMethod(Value(controller), c.getter).at(0).asHandleOf<tamrixcore::Node>();
     ASSERT_TRUE(node);
