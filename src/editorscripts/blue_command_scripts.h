@@ -33,9 +33,9 @@ local function blueprint(self)
   return bp
 end
 
--- Runs an edit: its answer, recorded with its undo; false when it refused; raises when it could not run.
-local function apply(self, target, operation, ...)
-  local answer, undo = blue[operation](target, ...)
+-- Settles an edit's answers: its answer, recorded with its undo; false when it refused; raises when
+-- it could not run.
+local function settle(self, operation, answer, undo)
   if undo ~= nil and type(undo) ~= "string" then  -- the undo, a native function
     self.undo = undo
     return answer
@@ -47,11 +47,26 @@ local function apply(self, target, operation, ...)
   error(self.__name .. ": " .. operation .. " could not run" .. (undo and (": " .. tostring(undo)) or ""), 0)
 end
 
+-- A graph command's edit: the blueprint under the path of the command's scene found and the operation
+-- applied in one native call (the content as GetContent finds it).
+local function applyToBlueprint(self, operation)
+  local status, answer, undo =
+      blue.ApplyAt(self.sceneId, self.path, operation, table.unpack(self.args, 1, self.args.n))
+  if status == "nothing" then error(self.__name .. ": nothing under '" .. tostring(self.path) .. "'", 0) end
+  if status == "noblueprint" then
+    error(self.__name .. ": " .. tostring(answer) .. " ('" .. tostring(self.path) .. "')", 0)
+  end
+  return settle(self, operation, answer, undo)
+end
+
+local function edit(self, find, operation)
+  if find == blueprint then return applyToBlueprint(self, operation) end
+  return settle(self, operation, blue[operation](find(self), table.unpack(self.args, 1, self.args.n)))
+end
+
 local function run(self, find, operation)
   self:BeginCmd()
-  local ok, answer = pcall(function()
-    return apply(self, find(self), operation, table.unpack(self.args, 1, self.args.n))
-  end)
+  local ok, answer = pcall(edit, self, find, operation)
   self:EndCmd()
   if not ok then error(answer, 0) end
   return answer

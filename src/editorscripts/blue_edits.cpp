@@ -19,6 +19,8 @@
 #include "blueprint/variable/blue_variable_info.h"
 #include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
+#include "editorscripts/content_paths.h"
+#include "editorscripts/edit_scenes.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
@@ -423,6 +425,31 @@ void AddComponentOperations(value::TableOperations& add) {
   });
 }
 
+// ApplyAt(scene id, content path, operation, ...): a graph command's whole edit in one call from its
+// script: the blueprint under the content path of that scene (as the command base's GetContent finds
+// the content, then BlueprintOf), then the operation of this table on it. Answers "ok" and the
+// operation's answers, "nothing" when the path names nothing, or "noblueprint" and why.
+void AddApplyAt(value::TableOperations& add, runtime::Runtime& runtime, const value::TablePtr& table) {
+  runtime::Runtime* rt = &runtime;
+  std::weak_ptr<value::Table> operations = table;
+  add("ApplyAt", [rt, operations](const Value& sceneId, const Value& path, const std::string& operation,
+                                  value::Args rest) {
+    const tamrixcore::ScenePtr scene = rt->Get<EditScenes>().SceneWithId(sceneId.asString());
+    const std::string* text = path.asString();
+    const Value content = scene && text ? FindContent(*scene, *text) : Value();
+    if (content.isAbsent()) return Values{Value("nothing")};
+    const Values found = BlueprintOf(content);
+    if (found.front().isAbsent()) return Values{Value("noblueprint"), value::Arg(found, 1)};
+    const value::TablePtr held = operations.lock();
+    const Value op = held ? held->rawget(operation) : Value();
+    Values call{found.front()};
+    call.insert(call.end(), rest.begin(), rest.end());
+    Values out = value::Call(op, call);
+    out.insert(out.begin(), Value("ok"));
+    return out;
+  });
+}
+
 }  // namespace
 
 value::TablePtr BlueEditOperations(runtime::Runtime& runtime) {
@@ -431,6 +458,7 @@ value::TablePtr BlueEditOperations(runtime::Runtime& runtime) {
   AddExportedOperations(add);
   AddNodeOperations(add);
   AddComponentOperations(add);
+  AddApplyAt(add, runtime, table);
   return table;
 }
 

@@ -20,7 +20,9 @@ namespace glimmora::editorscripts {
 // The table of operations: the graph operations by their names (those the edit wrapper exports, the
 // node adders and the reference-node creators), BlueprintOf(content) (the blueprint a node's or a
 // blueprint component's Instances table holds), AddClass(component, class script path),
-// AppendSource and RemoveSource (component, path), and ExportNames() (the exported operations).
+// AppendSource and RemoveSource (component, path), ExportNames() (the exported operations), and
+// ApplyAt(scene id, content path, operation, ...), which finds the blueprint and applies the operation
+// in one call ("ok" and its answers; "nothing" or "noblueprint" and why when there is no blueprint).
 value::TablePtr BlueEditOperations(runtime::Runtime& runtime);
 
 }  // namespace glimmora::editorscripts

@@ -69,7 +69,7 @@ function manager.DoIt(...)
   local result = cmd:DoIt()  -- a command that raises is not recorded; its error reaches the caller
   if result ~= false then
     done[#done + 1] = cmd
-    undone = {}
+    if #undone > 0 then undone = {} end
   end
   return result
 end

@@ -81,6 +81,12 @@ tamrixcore::ScenePtr EditScenes::GameScene() const {
   return runtime_.Get<engine::SceneManagerExtension>().GetPreviewScene();
 }
 
+tamrixcore::ScenePtr EditScenes::SceneWithId(const std::string* staticId) const {
+  for (const tamrixcore::ScenePtr& scene : {EditScene(), GameScene()})
+    if (scene && (!staticId || scene->GetStaticID() == *staticId)) return scene;
+  return nullptr;
+}
+
 bool EditScenes::MakeGameCopy() {
   auto& manager = runtime_.Get<engine::SceneManagerExtension>();
   const tamrixcore::ScenePtr edit = manager.GetEditScene();

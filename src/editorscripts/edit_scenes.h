@@ -31,6 +31,9 @@ class EditScenes {
   bool Open(const std::string& path);
   tamrixcore::ScenePtr EditScene() const;
   tamrixcore::ScenePtr GameScene() const;
+  // The edit or the game scene whose static id the text is (the edit scene first); with no text, the
+  // edit scene, or the game scene without one. Null when neither matches.
+  tamrixcore::ScenePtr SceneWithId(const std::string* staticId) const;
   // The game scene made again from the edit scene as it stands; false without an edit scene.
   bool MakeGameCopy();
   // The binary bundle of the edit scene; none without one.

@@ -18,7 +18,13 @@ bool EditorHost::AsyncInvoker(const value::Value& fn, int slot) {
     core::ERROR("g_callbackhandle.AsyncInvoker: a function is needed");
     return false;
   }
-  auto invocation = std::make_unique<Invocation>();
+  std::unique_ptr<Invocation> invocation;
+  if (spare_.empty()) {
+    invocation = std::make_unique<Invocation>();
+  } else {
+    invocation = std::move(spare_.back());
+    spare_.pop_back();
+  }
   invocation->slot = slot;
   invocation->fn = fn;
   invocations_.push_back(std::move(invocation));
@@ -80,15 +86,25 @@ void EditorHost::RunSlot(int slot) {
     return;
   }
   running_ = slot;
-  // Invocations queued while the slot runs wait for its next run.
-  std::vector<Invocation*> now;
+  // Invocations queued while the slot runs wait for its next run. The list of this run's is kept
+  // between runs for its storage (slot runs do not nest).
+  runningNow_.clear();
   for (const auto& invocation : invocations_)
-    if (invocation->slot == slot) now.push_back(invocation.get());
-  for (Invocation* invocation : now) Run(*invocation);
+    if (invocation->slot == slot) runningNow_.push_back(invocation.get());
+  for (Invocation* invocation : runningNow_) Run(*invocation);
+  runningNow_.clear();
   running_ = 0;
-  std::erase_if(invocations_, [slot](const std::unique_ptr<Invocation>& invocation) {
-    return invocation->slot == slot && invocation->finished;
-  });
+  // The ended ones leave the queue in order; their records wait for the next invocations.
+  auto kept = invocations_.begin();
+  for (auto& invocation : invocations_) {
+    if (invocation->slot != slot || !invocation->finished) {
+      *kept++ = std::move(invocation);
+    } else if (spare_.size() < kMostSpareInvocations) {
+      *invocation = Invocation{};
+      spare_.push_back(std::move(invocation));
+    }
+  }
+  invocations_.erase(kept, invocations_.end());
 }
 
 std::size_t EditorHost::Pending(int slot) const {

@@ -59,12 +59,15 @@ class EditorHost {
     std::unique_ptr<Worker> worker;  // from its first run until it ends
   };
   static constexpr std::size_t kMostIdleWorkers = 4;
+  static constexpr std::size_t kMostSpareInvocations = 8;
   bool SetWaiting(bool waited);
   std::unique_ptr<Worker> TakeWorker();
   void Run(Invocation& invocation);
 
   std::vector<std::unique_ptr<Invocation>> invocations_;
   std::vector<std::unique_ptr<Worker>> idle_;
+  std::vector<Invocation*> runningNow_;             // the invocations of the slot run under way
+  std::vector<std::unique_ptr<Invocation>> spare_;  // ended invocations' records, for the next ones
   int running_ = 0;
 };
 

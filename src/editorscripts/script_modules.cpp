@@ -81,11 +81,7 @@ std::optional<tamrixcore::ComponentType> TypeNamed(const Text& name) {
 }
 
 tamrixcore::ScenePtr SceneOf(runtime::Runtime& runtime, const Value& id) {
-  EditScenes& scenes = runtime.Get<EditScenes>();
-  const std::string* text = id.asString();
-  for (const tamrixcore::ScenePtr& scene : {scenes.EditScene(), scenes.GameScene()})
-    if (scene && (!text || scene->GetStaticID() == *text)) return scene;
-  return nullptr;
+  return runtime.Get<EditScenes>().SceneWithId(id.asString());
 }
 
 Values One(Value v) {

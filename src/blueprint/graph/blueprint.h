@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "blueprint/graph/blue_node.h"
+#include "blueprint/graph/exec_trace.h"
 #include "blueprint/graph/run_plan.h"
 #include "core/behavior/orvel_behavior.h"
 #include "runtime/runtime.h"
@@ -214,6 +215,20 @@ class BluePrint : public core::OrvelBehavior {
   void AddExecLinkList(std::int64_t linkUid);
   // The editor's trace of the link leaving a node through an exec output.
   void TraceExecLink(const BlueNode& from, std::int64_t outputArgId);
+  // A chain of the blueprint runs (an event's, or a self-running node's after its wait), for as long
+  // as the scope lives; the end of the outermost one ends a pass of execLinkList.
+  class ChainRunScope {
+   public:
+    explicit ChainRunScope(BluePrint& owner) : owner_(owner) { ++owner_.chainRunDepth_; }
+    ~ChainRunScope() {
+      if (--owner_.chainRunDepth_ == 0) owner_.execLinkList.EndPass();
+    }
+    ChainRunScope(const ChainRunScope&) = delete;
+    ChainRunScope& operator=(const ChainRunScope&) = delete;
+
+   private:
+    BluePrint& owner_;
+  };
   void SetCustomEventRunLabel(bool status, const std::string& eventName);
   void _SaveRefNodeStatus();
   void _ResetRefNodeStatus();
@@ -246,7 +261,7 @@ class BluePrint : public core::OrvelBehavior {
   bool isrunning = false;
   bool isFirstUpdate = true;
   std::unordered_map<value::Value, bool, value::ValueHash, value::ValueKeyEqual> contentStatusTable;
-  std::vector<std::int64_t> execLinkList;
+  ExecTrace execLinkList;
   std::map<std::string, std::vector<std::int64_t>> customEventExecLinkList;
   bool _isExecutingCustomEvent = false;
   std::string currentEventName;
@@ -304,6 +319,7 @@ class BluePrint : public core::OrvelBehavior {
   void Tick(double frameTime);
   TickSlot tickSlot_;
   const value::Value tickKey_{"_OnTick"};
+  int chainRunDepth_ = 0;  // chains running now (ChainRunScope)
 
   std::shared_ptr<BlueSelfNode> _selfNode;
   std::shared_ptr<BlueContext> context_;

@@ -91,6 +91,7 @@ void BluePrint::RunEntry(const std::string& name, EventEntry& record, const valu
   // Held for the run: the chain may compile or stop the blueprint, which drops the record.
   const BlueNodePtr event = record.entry;
   const std::shared_ptr<const RunPlan> plan = PlanOf(record);
+  const ChainRunScope chain(*this);
   try {
     const BlueNode::Branch branch = RunEvent(*event, argument);
     if (plan)
@@ -221,7 +222,7 @@ void BluePrint::AddExecLinkList(std::int64_t linkUid) {
   if (_isExecutingCustomEvent)
     customEventExecLinkList[currentEventName].push_back(linkUid);
   else
-    execLinkList.push_back(linkUid);
+    execLinkList.Add(linkUid);
 }
 
 void BluePrint::SetCustomEventRunLabel(bool status, const std::string& eventName) {

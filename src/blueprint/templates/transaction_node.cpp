@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/graph/blueprint.h"
@@ -111,6 +112,8 @@ void TransactionNode::ContinueAlong(std::int64_t output) {
   transitionId.reset();
   const bool trace = IsEditorMode();
   std::shared_ptr<BluePrint> graph = GetGraph();
+  std::optional<BluePrint::ChainRunScope> chain;
+  if (graph) chain.emplace(*graph);
   // The chain's nodes are held by the compiled links of their predecessors, this node's included.
   auto keep = shared_from_this();
   const BlueNode* from = this;

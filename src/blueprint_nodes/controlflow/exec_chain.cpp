@@ -1,5 +1,7 @@
 #include "blueprint_nodes/controlflow/exec_chain.h"
 
+#include <optional>
+
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/run_plan.h"
@@ -10,6 +12,8 @@ namespace glimmora::blueprint {
 void RunExecOutput(BlueNode& node, std::int64_t output) {
   const std::shared_ptr<BluePrint> graph = node.GetGraph();
   const bool trace = graph && IsEditorMode();
+  std::optional<BluePrint::ChainRunScope> chain;
+  if (graph) chain.emplace(*graph);
   // The chain runs from the graph's plan of the node's chains when it has one (as an event's does).
   if (graph)
     if (const RunPlan* plan = graph->ChainPlanOf(node)) return plan->Run(*graph, output, trace);

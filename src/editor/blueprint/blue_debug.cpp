@@ -1,6 +1,7 @@
 #include "editor/blueprint/blue_debug.h"
 
 #include <string>
+#include <utility>
 
 #include "editorscripts/editor_host.h"
 #include "engine/scene/scene_extension.h"
@@ -14,33 +15,45 @@ namespace {
 
 using editorscripts::EditorHost;
 
-// A body for the invoker: runs `step` unless the controller is paused, else counts the skip.
-value::Value Invocation(const std::string& name, const BlueDebug& debug, std::size_t& skipped,
-                        std::function<void()> step) {
-  return value::Value(
-      value::MakeFunction(name, [&debug, &skipped, step = std::move(step)](const value::Values&) {
-        if (debug.isYield())
-          ++skipped;
-        else
-          step();
-        return value::Values{};
-      }));
+// The invoker's body for one of the controller's passes: the next frame queued for the pass, its
+// scene's pass run with its step unless the controller is paused (then the skip is counted).
+value::Value PassBody(const char* name, const BlueDebug& debug, std::deque<BlueDebug::Frame>& queued,
+                      std::size_t& skipped, void (*pass)(const tamrixcore::ScenePtr&, double)) {
+  return value::Value(value::MakeFunction(name, [&debug, &queued, &skipped, pass](const value::Values&) {
+    if (queued.empty()) return value::Values{};
+    const BlueDebug::Frame frame = std::move(queued.front());
+    queued.pop_front();
+    if (debug.isYield())
+      ++skipped;
+    else
+      pass(frame.scene, frame.step);
+    return value::Values{};
+  }));
 }
 
 }  // namespace
 
-bool BlueDebug::Update(const tamrixcore::ScenePtr& scene, double def) {
+BlueDebug::BlueDebug(editorscripts::EditorHost& host)
+    : host_(host),
+      updateBody_(PassBody("BlueDebug.Update", *this, queuedUpdates_, skippedUpdates_, &engine::Update)),
+      afterRenderBody_(PassBody("BlueDebug.AfterRender", *this, queuedAfterRenders_, skippedAfterRenders_,
+                                &engine::AfterRender)) {}
+
+bool BlueDebug::Queue(std::deque<Frame>& queued, const value::Value& body, int slot,
+                      const tamrixcore::ScenePtr& scene, double step) {
   if (!scene) return false;
-  return host_.AsyncInvoker(Invocation("BlueDebug.Update", *this, skippedUpdates_,
-                                       [scene, def] { engine::Update(scene, ClampedStep(def)); }),
-                            EditorHost::kSceneUpdate);
+  queued.push_back({scene, step});
+  if (host_.AsyncInvoker(body, slot)) return true;
+  queued.pop_back();
+  return false;
+}
+
+bool BlueDebug::Update(const tamrixcore::ScenePtr& scene, double def) {
+  return Queue(queuedUpdates_, updateBody_, EditorHost::kSceneUpdate, scene, ClampedStep(def));
 }
 
 bool BlueDebug::AfterRender(const tamrixcore::ScenePtr& scene, double def) {
-  if (!scene) return false;
-  return host_.AsyncInvoker(Invocation("BlueDebug.AfterRender", *this, skippedAfterRenders_,
-                                       [scene, def] { engine::AfterRender(scene, def); }),
-                            EditorHost::kAfterRender);
+  return Queue(queuedAfterRenders_, afterRenderBody_, EditorHost::kAfterRender, scene, def);
 }
 
 void BlueDebug::DebugYield() {

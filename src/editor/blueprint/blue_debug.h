@@ -13,10 +13,12 @@
 // The errors ("debugging": a second stop while paused, only reachable from another context;
 // "running": a continue without a pause) are raised to the caller and not logged.
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 
 #include "platform/tamrixcore/scene.h"
+#include "value/value.h"
 
 namespace glimmora::corelib {
 class Context;
@@ -35,7 +37,9 @@ class BlueDebug {
   static constexpr double kThresholdStep = 0.03;
   static double ClampedStep(double def) { return def < kThreshold ? def : kThresholdStep; }
 
-  explicit BlueDebug(editorscripts::EditorHost& host) : host_(host) {}
+  explicit BlueDebug(editorscripts::EditorHost& host);
+  BlueDebug(const BlueDebug&) = delete;  // the invoker's bodies refer to it
+  BlueDebug& operator=(const BlueDebug&) = delete;
 
   // Queues the scene's update (the step clamped) in the invoker's slot 1; false when it refused.
   bool Update(const tamrixcore::ScenePtr& scene, double def);
@@ -68,13 +72,28 @@ class BlueDebug {
   // The context the last pause suspended (kept after it resumed).
   std::shared_ptr<corelib::Context> context;
 
+  // A frame handed to the invoker: the scene and the step its pass runs with.
+  struct Frame {
+    tamrixcore::ScenePtr scene;
+    double step = 0.0;
+  };
+
  private:
   void Changed() {
     if (observer_) observer_();
   }
 
+  // Queues the frame and hands the pass's body to the invoker's slot; false when it refused.
+  bool Queue(std::deque<Frame>& queued, const value::Value& body, int slot, const tamrixcore::ScenePtr& scene,
+             double step);
+
   editorscripts::EditorHost& host_;
   std::function<void()> observer_;
+  // Each pass hands the invoker one function, made once: every call of it runs the next frame of its
+  // queue. The invoker runs a slot's invocations in the order they were handed over and each once, so
+  // the queue's order is theirs.
+  std::deque<Frame> queuedUpdates_, queuedAfterRenders_;
+  value::Value updateBody_, afterRenderBody_;
   std::size_t skippedUpdates_ = 0;
   std::size_t skippedAfterRenders_ = 0;
 };

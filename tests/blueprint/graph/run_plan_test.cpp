@@ -26,6 +26,11 @@ class RunPlanTest : public GraphTest {
       k.RegisterInput(1, Value(c.AnyType), "x");
       k.RegisterOutput(1, Value(c.AnyType), "y");
     });
+    Declare("fork", [this](BlueNodeClass& k) {
+      k.RegisterExecInput(1, "in");
+      k.RegisterExecOutput(1, "a");
+      k.RegisterExecOutput(2, "b");
+    });
     Declare("step", [this](BlueNodeClass& k) {
       k.RegisterOutput(1, Value(c.FloatType), "runs");
       k.RegisterExecInput(1, "in");
@@ -199,7 +204,31 @@ TEST_F(RunPlanTest, TheEditorTracesTheLinksAChainPasses) {
   const std::int64_t first = Exec(tick, a), second = Exec(a, b);
   Start();
   bp->Update(0.1);
-  EXPECT_EQ(bp->execLinkList, (std::vector<std::int64_t>{first, second}));
+  EXPECT_EQ(bp->execLinkList.Links(), (std::vector<std::int64_t>{first, second}));
+  SetEditor(false);
+}
+
+// A long play: the trace keeps every frame's links until the stop, in order, and holds each distinct
+// pass of the chain once (here two, as a node takes one output or the other frame by frame).
+TEST_F(RunPlanTest, TheEditorTraceOfALongPlayKeepsEveryFrameUntilTheStop) {
+  SetEditor(true);
+  auto a = Add("fork"), b = Add("step"), c = Add("step");
+  const std::int64_t toA = Exec(tick, a), toB = Exec(a, b, 1), toC = Exec(a, c, 2);
+  a->operation = [a = a.get()](const value::Values&) {
+    a->branch = a->runs % 3 == 0 ? 2 : 1;
+    return value::Values{};
+  };
+  Start();
+  std::vector<std::int64_t> expected;
+  for (int frame = 0; frame < 300; ++frame) {
+    bp->Update(0.1);
+    expected.push_back(toA);
+    expected.push_back(frame % 3 == 2 ? toC : toB);  // the fork's third, sixth ... run
+  }
+  EXPECT_EQ(bp->execLinkList.Links(), expected);
+  EXPECT_EQ(bp->execLinkList.DistinctPasses(), 2u);
+  bp->Stop();
+  EXPECT_TRUE(bp->execLinkList.empty());
   SetEditor(false);
 }
 

@@ -113,7 +113,7 @@ TEST_F(FunctionCallTest, InTheEditorACallTracesTheLinksItFollows) {
   const Value first = execLinks->rawget(1).asTable()->rawget("linkUid");
   std::vector<std::int64_t> seen;
   add->operation = [&](const value::Values&) {
-    seen = function->execLinkList;
+    seen = function->execLinkList.Links();
     return value::Values{value::Num(0)};
   };
   function->_OnUpdate({value::Num(1), value::Num(2)});

@@ -159,7 +159,8 @@ TEST_F(DelayNode, InTheEditorTheCompletedChainRecordsEachLinkItFollows) {
   Poll();
   SetEditor(false);
   EXPECT_EQ(Traces().size(), 1u);
-  EXPECT_EQ(bp->execLinkList, std::vector<std::int64_t>{link->rawget("linkUid").asInteger().value_or(-1)});
+  EXPECT_EQ(bp->execLinkList.Links(),
+            std::vector<std::int64_t>{link->rawget("linkUid").asInteger().value_or(-1)});
 }
 
 class DoNNode : public testing::FlowTest {

@@ -38,6 +38,20 @@ TEST_F(BreakpointTest, TheUpdateStepIsClampedAtTheThresholdAndTheAfterRenderStep
   }
 }
 
+TEST_F(BreakpointTest, FramesQueuedBeforeTheirSlotRunsEachRunWithTheirOwnStep) {
+  for (double step : {0.01, 0.5, 0.02}) ASSERT_TRUE(debug().Update(game, step));
+  for (double step : {0.04, 0.2}) ASSERT_TRUE(debug().AfterRender(game, step));
+  EXPECT_TRUE(updateSteps.empty()) << "queued, not run";
+  host().RunSlot(editorscripts::EditorHost::kSceneUpdate);
+  EXPECT_EQ(updateSteps, (std::vector<double>{0.01, 0.03, 0.02}));
+  EXPECT_TRUE(afterRenderSteps.empty()) << "the other slot waits for its own run";
+  host().RunSlot(editorscripts::EditorHost::kAfterRender);
+  EXPECT_EQ(afterRenderSteps, (std::vector<double>{0.04, 0.2}));
+  EXPECT_FALSE(debug().Update(nullptr, 0.01)) << "no scene: nothing queued";
+  host().RunSlot(editorscripts::EditorHost::kSceneUpdate);
+  EXPECT_EQ(updateSteps.size(), 3u);
+}
+
 TEST_F(BreakpointTest, AStopHoldsTheFrameUntilContinueAndTheFramesMeanwhileDoNothing) {
   bp->AddDebugPoint(Uid("a"));
   Traces();
