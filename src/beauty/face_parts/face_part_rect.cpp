@@ -41,6 +41,19 @@ std::optional<FacePartRect> ReadFacePartRect(const vision::GPUSegmentComponent& 
   return FacePartRect{*position, *size, *pivot, *roll};
 }
 
+std::optional<std::vector<maths::vector2>> LandmarkPoints(const value::Value& list) {
+  const value::TablePtr table = list.asTable();
+  if (!table) return std::nullopt;
+  std::vector<maths::vector2> points;
+  for (std::int64_t i = 1; i <= table->length(); ++i) {
+    const value::Value entry = table->at(i);
+    const maths::vector2* p = entry.as<maths::vector2>();
+    if (!p) return std::nullopt;
+    points.push_back(*p);
+  }
+  return points;
+}
+
 tamrixcore::NodePtr BehaviorNode(const core::OrvelBehavior& behavior) {
   auto node = behavior.rawget("Node").asHandleOf<tamrixcore::Node>();
   return node && !node->isReleased() ? node : nullptr;

@@ -5,6 +5,7 @@
 // CPU rectangle hand-over.
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/behavior/orvel_behavior.h"
 #include "maths/maths.h"
@@ -29,6 +30,9 @@ std::optional<maths::vector2> DataPair(const value::Value& data, std::string_vie
 std::optional<float> DataNumber(const value::Value& data, std::string_view key);
 // All four values of the segmentation's data, or absent when one is missing.
 std::optional<FacePartRect> ReadFacePartRect(const vision::GPUSegmentComponent& segment);
+// The segmentation's landmark list (Face106P) as points; absent when it is no list or an entry is no
+// point.
+std::optional<std::vector<maths::vector2>> LandmarkPoints(const value::Value& list);
 
 // The live node a behaviour sits on, or null.
 tamrixcore::NodePtr BehaviorNode(const core::OrvelBehavior& behavior);

@@ -39,19 +39,6 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
   return cls;
 }
 
-std::optional<std::vector<maths::vector2>> Landmarks(const value::Value& list) {
-  const value::TablePtr table = list.asTable();
-  if (!table) return std::nullopt;
-  std::vector<maths::vector2> points;
-  for (std::int64_t i = 1; i <= table->length(); ++i) {
-    const value::Value entry = table->at(i);
-    const maths::vector2* p = entry.as<maths::vector2>();
-    if (!p) return std::nullopt;
-    points.push_back(*p);
-  }
-  return points;
-}
-
 }  // namespace
 
 void DescribeFeedFaceSkinBehaviorClass(value::ClassTable& classes) {
@@ -84,7 +71,7 @@ void FeedFaceSkinBehavior::_OnUpdate(double /*frameTime*/) {
   segment->FaceID = FaceID;
   segment->Feathering = feathering;
   segment->MaskContourVal = MaskContourVal;
-  const std::optional<std::vector<maths::vector2>> landmarks = Landmarks(segment->Face106P());
+  const std::optional<std::vector<maths::vector2>> landmarks = LandmarkPoints(segment->Face106P());
   if (!landmarks) return;
   if (auto cpu = HandOverCpuRect(node, *segment)) cpu->FaceID = FaceID;
 

@@ -41,19 +41,6 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
   return cls;
 }
 
-std::optional<std::vector<maths::vector2>> Landmarks(const value::Value& list) {
-  const value::TablePtr table = list.asTable();
-  if (!table) return std::nullopt;
-  std::vector<maths::vector2> points;
-  for (std::int64_t i = 1; i <= table->length(); ++i) {
-    const value::Value entry = table->at(i);
-    const maths::vector2* p = entry.as<maths::vector2>();
-    if (!p) return std::nullopt;
-    points.push_back(*p);
-  }
-  return points;
-}
-
 }  // namespace
 
 const SkinStuffParams* paramTable(int part) {
@@ -138,7 +125,7 @@ std::vector<std::shared_ptr<vision::GPUSegmentComponent>> SkinStuffBehavior::_Co
 void SkinStuffBehavior::_ProcessByGPUSeg(tamrixcore::PostEffectEntity& effect, const G& segment) const {
   const SkinStuffParams* params = paramTable(segment.GetKind());
   if (!params) return;
-  const std::optional<std::vector<maths::vector2>> landmarks = Landmarks(segment.Face106P());
+  const std::optional<std::vector<maths::vector2>> landmarks = LandmarkPoints(segment.Face106P());
   if (!landmarks || landmarks->size() < 106) return;
   const std::optional<maths::vector2> detect = segment.GetDetectSize();
   const value::NativePtr mask = segment.GetMask();
