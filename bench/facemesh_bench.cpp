@@ -13,9 +13,9 @@
 
 #include "behaviors/facemesh/facemesh_behavior.h"
 #include "bench_runtime.h"
-#include "plain_pose_fit.h"
 #include "detection/face_mesh/face_mesh.h"
 #include "detection/pose/head_model.h"
+#include "plain_pose_fit.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
@@ -205,8 +205,8 @@ void BM_PlainFacemeshEigenFitAndWrite(benchmark::State& state) {
     model[static_cast<std::size_t>(i)] = Eigen::Vector3d(p.x, p.y, p.z);
   }
   const maths::Matrix44 projection = s.camera->GetProject();
-  const bench::PlainPoseFit<kPoints> fit(model, projection[0][0] * kWidth / 2.0, projection[1][1] * kHeight / 2.0,
-                                         kWidth / 2.0, kHeight / 2.0);
+  const bench::PlainPoseFit<kPoints> fit(model, projection[0][0] * kWidth / 2.0,
+                                         projection[1][1] * kHeight / 2.0, kWidth / 2.0, kHeight / 2.0);
   std::vector<float> vertices;
   for (const pnp::Point3& v : detection::FaceMeshVertices())
     vertices.insert(vertices.end(),
@@ -222,7 +222,8 @@ void BM_PlainFacemeshEigenFitAndWrite(benchmark::State& state) {
   for (auto _ : state) {
     bench::PlainPoseFit<kPoints>::Pixels pixels;
     for (int i = 0; i < kPoints; ++i) {
-      const auto l = static_cast<std::size_t>(detection::kHeadModelPoints[static_cast<std::size_t>(i)].landmark) * 2;
+      const auto l =
+          static_cast<std::size_t>(detection::kHeadModelPoints[static_cast<std::size_t>(i)].landmark) * 2;
       pixels[static_cast<std::size_t>(i)] = Eigen::Vector2d(landmarks[l], landmarks[l + 1]);
     }
     if (!fit.Fit(pixels, pose)) {

@@ -133,7 +133,9 @@ class PlainPoseFit {
       a = d.l.template leftCols<kColumns>();  // b00 b01 b11 (b02 b12 b22)
     }
     const Eigen::Matrix<double, kColumns, 1> x = Eigen::ColPivHouseholderQR<decltype(a)>(a).solve(d.rho);
-    const auto root = [](double square, double sign) { return std::copysign(std::sqrt(std::abs(square)), sign); };
+    const auto root = [](double square, double sign) {
+      return std::copysign(std::sqrt(std::abs(square)), sign);
+    };
     Eigen::Vector4d b = Eigen::Vector4d::Zero();
     if constexpr (S == 2) {
       b << std::sqrt(std::abs(x(0))), root(x(2), x(1)), 0.0, 0.0;
@@ -211,7 +213,8 @@ class PlainPoseFit {
     for (int i = 0; i < N; ++i) {
       const Eigen::Vector3d p = pose.r * model_[i] + pose.t;
       if (!(p.z() > 0.0)) return std::numeric_limits<double>::infinity();
-      sum += (Eigen::Vector2d(cx_ + fx_ * p.x() / p.z(), cy_ + fy_ * p.y() / p.z()) - pixels[i]).squaredNorm();
+      sum +=
+          (Eigen::Vector2d(cx_ + fx_ * p.x() / p.z(), cy_ + fy_ * p.y() / p.z()) - pixels[i]).squaredNorm();
     }
     return std::isfinite(sum) ? sum : std::numeric_limits<double>::infinity();
   }
@@ -239,7 +242,8 @@ class PlainPoseFit {
           Eigen::Matrix<double, 2, 3> dPixel;
           dPixel << fx_ * invZ, 0.0, -fx_ * p.x() * invZ * invZ, 0.0, fy_ * invZ, -fy_ * p.y() * invZ * invZ;
           Eigen::Matrix3d skew;
-          skew << 0.0, -rotated.z(), rotated.y(), rotated.z(), 0.0, -rotated.x(), -rotated.y(), rotated.x(), 0.0;
+          skew << 0.0, -rotated.z(), rotated.y(), rotated.z(), 0.0, -rotated.x(), -rotated.y(), rotated.x(),
+              0.0;
           Eigen::Matrix<double, 2, 6> rows;
           rows << dPixel * -skew, dPixel;
           normal.template selfadjointView<Eigen::Lower>().rankUpdate(rows.transpose());
@@ -249,7 +253,8 @@ class PlainPoseFit {
       moved = false;
       Eigen::Matrix<double, 6, 6> damped = normal;
       damped.diagonal() += damping * normal.diagonal();
-      const Eigen::Matrix<double, 6, 1> delta = Eigen::LDLT<Eigen::Matrix<double, 6, 6>>(damped).solve(gradient);
+      const Eigen::Matrix<double, 6, 1> delta =
+          Eigen::LDLT<Eigen::Matrix<double, 6, 6>>(damped).solve(gradient);
       if (!delta.allFinite()) break;
       Pose candidate = pose;
       const Eigen::Vector3d turn = delta.template head<3>();

@@ -12,7 +12,8 @@
 
 namespace glimmora::behaviors::facemesh {
 
-const std::array<std::string_view, kExpressionCount> kExpressionNames = {
+namespace {
+constexpr std::array<std::string_view, kExpressionCount> kNames = {
     "browDown_L",      "browDown_R",     "browInnerUp",    "browOuterUp_L",     "browOuterUp_R",
     "cheekPuff",       "eyeBlink_L",     "eyeBlink_R",     "eyeLookDown_L",     "eyeLookDown_R",
     "eyeLookIn_L",     "eyeLookIn_R",    "eyeLookOut_L",   "eyeLookOut_R",      "eyeLookUp_L",
@@ -23,6 +24,9 @@ const std::array<std::string_view, kExpressionCount> kExpressionNames = {
     "mouthPucker",     "mouthRight",     "mouthRollLower", "mouthRollUpper",    "mouthShrugLower",
     "mouthShrugUpper", "mouthStretch_L", "mouthStretch_R", "mouthTightener",    "mouthUpperUp_L",
     "mouthUpperUp_R",  "noseSneer_L",    "noseSneer_R"};
+}  // namespace
+
+const std::array<std::string_view, kExpressionCount> kExpressionNames = kNames;
 
 namespace {
 
@@ -46,28 +50,26 @@ struct SortedNames {
   std::array<std::uint8_t, 257> firstOf{};  // names beginning with byte b: [firstOf[b], firstOf[b + 1])
 };
 
-const SortedNames& Sorted() {
-  static const SortedNames sorted = [] {
-    SortedNames out;
-    for (std::size_t m = 0; m < kExpressionCount; ++m) out.names[m] = {kExpressionNames[m], m};
-    std::sort(out.names.begin(), out.names.end());
-    std::size_t k = 0;
-    for (std::size_t b = 0; b < 256; ++b) {
-      out.firstOf[b] = static_cast<std::uint8_t>(k);
-      while (k < kExpressionCount && static_cast<unsigned char>(out.names[k].first[0]) == b) ++k;
-    }
-    out.firstOf[256] = static_cast<std::uint8_t>(k);
-    return out;
-  }();
-  return sorted;
-}
+constexpr SortedNames kSorted = [] {
+  SortedNames out;
+  for (std::size_t m = 0; m < kExpressionCount; ++m) out.names[m] = {kNames[m], m};
+  std::sort(out.names.begin(), out.names.end());
+  std::size_t k = 0;
+  for (std::size_t b = 0; b < 256; ++b) {
+    out.firstOf[b] = static_cast<std::uint8_t>(k);
+    while (k < kExpressionCount && static_cast<unsigned char>(out.names[k].first[0]) == b) ++k;
+  }
+  out.firstOf[256] = static_cast<std::uint8_t>(k);
+  return out;
+}();
 
 // A tracker name's member position.
 std::optional<std::size_t> MemberOf(std::string_view name) {
   if (name.empty()) return std::nullopt;
-  const SortedNames& sorted = Sorted();
+  const SortedNames& sorted = kSorted;
   const auto b = static_cast<unsigned char>(name[0]);
-  const auto first = sorted.names.begin() + sorted.firstOf[b], last = sorted.names.begin() + sorted.firstOf[b + 1];
+  const auto first = sorted.names.begin() + sorted.firstOf[b],
+             last = sorted.names.begin() + sorted.firstOf[b + 1];
   const auto it = std::lower_bound(first, last, name,
                                    [](const auto& entry, std::string_view n) { return entry.first < n; });
   if (it == last || it->first != name) return std::nullopt;
@@ -367,6 +369,7 @@ void FaceExpressionBehavior::ResolveWrites() {
     writes_.push_back({i, *bound_[*member]});
     writeChannels_.push_back(infos_[*bound_[*member]].index);
   }
+  writeValues_.assign(writes_.size(), 0.0);
   writesDirty_ = false;
 }
 
@@ -381,11 +384,12 @@ void FaceExpressionBehavior::_OnUpdate(double timespan) {
   for (std::size_t i = 0; i < n; ++i) frame_[i] = weights[i] * trackerFactors_[i];
   freezer_.Process(frame_);
   // Bound names in tracker order: a channel two names are bound to takes the later one.
-  for (const Write& w : writes_) infos_[w.info].weight = frame_[w.tracker];
+  for (std::size_t k = 0; k < writes_.size(); ++k)
+    infos_[writes_[k].info].weight = writeValues_[k] = frame_[writes_[k].tracker];
   // The group's channels in one write.
   if (!core::Flags().editor && MorpherComp && !writes_.empty())
     MorpherComp->SetChannelsPercentsBy(MorpherGroupIndex, writeChannels_,
-                                       [this](std::size_t k) { return frame_[writes_[k].tracker]; });
+                                       [this](std::size_t k) { return writeValues_[k]; });
   if (MorpherComp) MorpherComp->Update(timespan);
   freezer_.Update();
 }

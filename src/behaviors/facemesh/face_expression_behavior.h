@@ -127,6 +127,7 @@ class FaceExpressionBehavior : public core::OrvelBehavior, public tracking::Free
   };
   std::vector<Write> writes_;
   std::vector<std::int64_t> writeChannels_;
+  std::vector<double> writeValues_;  // this frame's values of the writes
   bool writesDirty_ = true;
   tracking::Freezer freezer_;
 };
