@@ -2,7 +2,9 @@
 // the head pose fitted, the node placed and the 1040 tracked vertices written into the mesh with one
 // refresh range) beside a plain C++ loop writing the same vertices into the same stream; the goal is
 // within 1.2x. A third run does the plain loop's writes after the same pose fit called directly on a
-// tracker (landmarks already in an array), so the behaviour's own share can be told from the fit's.
+// tracker (landmarks already in an array), so the behaviour's own share can be told from the fit's; a
+// fourth does them after the same fit written out directly on fixed-size Eigen (plain_pose_fit.h),
+// the plain C++ version of the whole frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +15,7 @@
 #include "bench_runtime.h"
 #include "detection/face_mesh/face_mesh.h"
 #include "detection/pose/head_model.h"
+#include "plain_pose_fit.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
@@ -181,6 +184,75 @@ void BM_PlainFacemeshTrackAndWrite(benchmark::State& state) {
   benchmark::DoNotOptimize(stream->Revision());
 }
 BENCHMARK(BM_PlainFacemeshTrackAndWrite);
+
+// The same pose fit written directly on Eigen (the head-model points' pixels taken from a kept
+// array, the intrinsics of the camera's projection), the node's placement made of it (camera space,
+// a quaternion) and the plain loop's writes.
+void BM_PlainFacemeshEigenFitAndWrite(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
+  bench::Composed(rt);
+  MaskScene s;
+  constexpr int kPoints = static_cast<int>(detection::kHeadModelPoints.size());
+  const value::Value faces = Face();
+  const value::Value first = faces.tablePointer()->at(1);
+  const value::Table* face = first.tablePointer();
+  std::vector<float> landmarks(212);
+  for (std::size_t p = 0; p < landmarks.size(); ++p)
+    landmarks[p] = static_cast<float>(*face->at(std::int64_t(p) + 1).asNumber());
+  bench::PlainPoseFit<kPoints>::Model model;
+  for (int i = 0; i < kPoints; ++i) {
+    const detection::HeadModelPoint& p = detection::kHeadModelPoints[static_cast<std::size_t>(i)];
+    model[static_cast<std::size_t>(i)] = Eigen::Vector3d(p.x, p.y, p.z);
+  }
+  const maths::Matrix44 projection = s.camera->GetProject();
+  const bench::PlainPoseFit<kPoints> fit(model, projection[0][0] * kWidth / 2.0,
+                                         projection[1][1] * kHeight / 2.0, kWidth / 2.0, kHeight / 2.0);
+  std::vector<float> vertices;
+  for (const pnp::Point3& v : detection::FaceMeshVertices())
+    vertices.insert(vertices.end(),
+                    {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())});
+  const tamrixcore::VertexStreamPtr stream = s.render->GetVertexStream();
+  const int position = stream->GetAttributeIndex(tamrixcore::ATTRIBUTE_POSITION);
+  const auto count = static_cast<std::int64_t>(vertices.size() / 3);
+  // The vision frame (y down, looking down +z) to camera space: a half turn about x.
+  const Eigen::Matrix3d flip = Eigen::Vector3d(1.0, -1.0, -1.0).asDiagonal();
+  maths::vector3 placed(0.0f);
+  maths::Quaternion turned(1.0f, 0.0f, 0.0f, 0.0f);
+  bench::PlainPoseFit<kPoints>::Pose pose;
+  for (auto _ : state) {
+    bench::PlainPoseFit<kPoints>::Pixels pixels;
+    for (int i = 0; i < kPoints; ++i) {
+      const auto l =
+          static_cast<std::size_t>(detection::kHeadModelPoints[static_cast<std::size_t>(i)].landmark) * 2;
+      pixels[static_cast<std::size_t>(i)] = Eigen::Vector2d(landmarks[l], landmarks[l + 1]);
+    }
+    if (!fit.Fit(pixels, pose)) {
+      state.SkipWithError("no pose");
+      break;
+    }
+    const Eigen::Vector3d t = flip * pose.t;
+    const Eigen::Quaternionf q(Eigen::Matrix3f((flip * pose.r).cast<float>()));
+    placed = maths::vector3(static_cast<float>(t.x()), static_cast<float>(t.y()), static_cast<float>(t.z())) +
+             s.camera->GetPosition();
+    turned = maths::Quaternion(q.w(), q.x(), q.y(), q.z());
+    for (std::int64_t k = 1; k <= count; ++k) {
+      const float* v = vertices.data() + (k - 1) * 3;
+      stream->ChangeVertexDataWithAttributeFast(position, k, maths::vector4(v[0], v[1], v[2], 1.0f));
+    }
+    stream->SetReflushInterval(1, count);
+    s.render->ChangeVertexBuffer(stream);
+    stream->TakeDirtyRange();
+  }
+  // The same fit as the tracker's: the behaviour's frame placed the node there.
+  s.behaviour->Update(1.0 / 30.0);
+  const std::optional<maths::vector3> tracked = s.behaviour->Tracker()->GetTranslation();
+  if (!tracked || glm::distance(*tracked + s.camera->GetPosition(), placed) > 1e-5f)
+    state.SkipWithError("the plain fit differs from the tracker's");
+  benchmark::DoNotOptimize(placed);
+  benchmark::DoNotOptimize(turned);
+  benchmark::DoNotOptimize(stream->Revision());
+}
+BENCHMARK(BM_PlainFacemeshEigenFitAndWrite);
 
 }  // namespace
 }  // namespace glimmora::behaviors::facemesh

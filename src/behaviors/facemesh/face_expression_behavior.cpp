@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
 
 #include "behaviors/members.h"
 #include "core/global_flags.h"
@@ -11,7 +12,8 @@
 
 namespace glimmora::behaviors::facemesh {
 
-const std::array<std::string_view, kExpressionCount> kExpressionNames = {
+namespace {
+constexpr std::array<std::string_view, kExpressionCount> kNames = {
     "browDown_L",      "browDown_R",     "browInnerUp",    "browOuterUp_L",     "browOuterUp_R",
     "cheekPuff",       "eyeBlink_L",     "eyeBlink_R",     "eyeLookDown_L",     "eyeLookDown_R",
     "eyeLookIn_L",     "eyeLookIn_R",    "eyeLookOut_L",   "eyeLookOut_R",      "eyeLookUp_L",
@@ -22,6 +24,9 @@ const std::array<std::string_view, kExpressionCount> kExpressionNames = {
     "mouthPucker",     "mouthRight",     "mouthRollLower", "mouthRollUpper",    "mouthShrugLower",
     "mouthShrugUpper", "mouthStretch_L", "mouthStretch_R", "mouthTightener",    "mouthUpperUp_L",
     "mouthUpperUp_R",  "noseSneer_L",    "noseSneer_R"};
+}  // namespace
+
+const std::array<std::string_view, kExpressionCount> kExpressionNames = kNames;
 
 namespace {
 
@@ -37,18 +42,37 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// A tracker name's member position; the names sorted once, so the lookups of every member access
-// (the bound-field hooks see each name the object is asked for) stay short.
+// The tracker names sorted, with the range of those that begin with each byte: the bound-field hooks
+// see every name the object is asked for (its own fields' names too, each frame), so most lookups end
+// at the first byte and the others search a few names.
+struct SortedNames {
+  std::array<std::pair<std::string_view, std::size_t>, kExpressionCount> names{};
+  std::array<std::uint8_t, 257> firstOf{};  // names beginning with byte b: [firstOf[b], firstOf[b + 1])
+};
+
+constexpr SortedNames kSorted = [] {
+  SortedNames out;
+  for (std::size_t m = 0; m < kExpressionCount; ++m) out.names[m] = {kNames[m], m};
+  std::sort(out.names.begin(), out.names.end());
+  std::size_t k = 0;
+  for (std::size_t b = 0; b < 256; ++b) {
+    out.firstOf[b] = static_cast<std::uint8_t>(k);
+    while (k < kExpressionCount && static_cast<unsigned char>(out.names[k].first[0]) == b) ++k;
+  }
+  out.firstOf[256] = static_cast<std::uint8_t>(k);
+  return out;
+}();
+
+// A tracker name's member position.
 std::optional<std::size_t> MemberOf(std::string_view name) {
-  static const std::array<std::pair<std::string_view, std::size_t>, kExpressionCount> sorted = [] {
-    std::array<std::pair<std::string_view, std::size_t>, kExpressionCount> out{};
-    for (std::size_t m = 0; m < kExpressionCount; ++m) out[m] = {kExpressionNames[m], m};
-    std::sort(out.begin(), out.end());
-    return out;
-  }();
-  const auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
+  if (name.empty()) return std::nullopt;
+  const SortedNames& sorted = kSorted;
+  const auto b = static_cast<unsigned char>(name[0]);
+  const auto first = sorted.names.begin() + sorted.firstOf[b],
+             last = sorted.names.begin() + sorted.firstOf[b + 1];
+  const auto it = std::lower_bound(first, last, name,
                                    [](const auto& entry, std::string_view n) { return entry.first < n; });
-  if (it == sorted.end() || it->first != name) return std::nullopt;
+  if (it == last || it->first != name) return std::nullopt;
   return it->second;
 }
 
@@ -265,13 +289,13 @@ std::vector<std::string> FaceExpressionBehavior::GetMorphGroup() const {
   return out;
 }
 
-std::shared_ptr<TrackingComponent> FaceExpressionBehavior::LiveTracker() const {
-  return Tracking && !Tracking->isReleased() ? Tracking : nullptr;
+const TrackingComponent* FaceExpressionBehavior::LiveTracker() const {
+  return Tracking && !Tracking->isReleased() ? Tracking.get() : nullptr;
 }
 
 FaceExpressionBehavior::Weights FaceExpressionBehavior::GetTrackedBsWeight() const {
   Weights out;
-  const auto tracker = LiveTracker();
+  const TrackingComponent* tracker = LiveTracker();
   if (!tracker) return out;
   for (std::int64_t i = 0, n = tracker->GetBlendshapeNumber(); i < n; ++i) {
     const std::optional<std::string_view> name = tracker->GetBlendshapeName(i);
@@ -316,6 +340,7 @@ void FaceExpressionBehavior::ResolveBindings() {
       if (infos_[e].name == bindings_[m]) bound_[m] = e;
   }
   boundDirty_ = false;
+  writesDirty_ = true;
 }
 
 void FaceExpressionBehavior::ResolveTracker(const TrackingComponent& tracker) {
@@ -324,39 +349,45 @@ void FaceExpressionBehavior::ResolveTracker(const TrackingComponent& tracker) {
   resolvedTracker_ = &tracker;
   trackerMembers_.assign(n, std::nullopt);
   trackerFactors_.assign(n, 0.75);
-  for (std::size_t i = 0; i < n; ++i)
+  frame_.assign(n, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
     if (const std::optional<std::string_view> name =
             tracker.GetBlendshapeName(static_cast<std::int64_t>(i))) {
       trackerMembers_[i] = MemberOf(*name);
       trackerFactors_[i] = ExpressionFactor(*name);
     }
-  frame_.reserve(n);
+  }
+  writesDirty_ = true;
+}
+
+void FaceExpressionBehavior::ResolveWrites() {
+  writes_.clear();
+  writeChannels_.clear();
+  for (std::size_t i = 0; i < trackerMembers_.size(); ++i) {
+    const std::optional<std::size_t> member = trackerMembers_[i];
+    if (!member || !bound_[*member]) continue;
+    writes_.push_back({i, *bound_[*member]});
+    writeChannels_.push_back(infos_[*bound_[*member]].index);
+  }
+  writeValues_.assign(writes_.size(), 0.0);
+  writesDirty_ = false;
 }
 
 void FaceExpressionBehavior::_OnUpdate(double timespan) {
-  const auto tracker = LiveTracker();
+  const TrackingComponent* tracker = LiveTracker();
   if (!tracker || !tableExists_ || !tracker->IsTracked()) return;
   ResolveTracker(*tracker);
   if (boundDirty_) ResolveBindings();
-  frame_.clear();
-  for (std::size_t i = 0; i < trackerMembers_.size(); ++i) {
-    const float weight = tracker->GetBlendshapeWeight(static_cast<std::int64_t>(i)).value_or(0.0f);
-    frame_.emplace_back(i, weight * trackerFactors_[i]);
-  }
+  if (writesDirty_) ResolveWrites();
+  const std::span<const float> weights = tracker->GetBlendshapeWeights();
+  const std::size_t n = std::min(weights.size(), frame_.size());
+  for (std::size_t i = 0; i < n; ++i) frame_[i] = weights[i] * trackerFactors_[i];
   freezer_.Process(frame_);
-  const bool editor = core::Flags().editor;
-  writeChannels_.clear();
-  writeValues_.clear();
-  for (const auto& [i, weight] : frame_) {
-    const std::optional<std::size_t> member = trackerMembers_[i];
-    if (!member || !bound_[*member]) continue;
-    MorpherInfo& info = infos_[*bound_[*member]];
-    info.weight = weight;
-    writeChannels_.push_back(info.index);
-    writeValues_.push_back(weight);
-  }
+  // Bound names in tracker order: a channel two names are bound to takes the later one.
+  for (std::size_t k = 0; k < writes_.size(); ++k)
+    infos_[writes_[k].info].weight = writeValues_[k] = frame_[writes_[k].tracker];
   // The group's channels in one write.
-  if (!editor && MorpherComp && !writeChannels_.empty())
+  if (!core::Flags().editor && MorpherComp && !writes_.empty())
     MorpherComp->SetChannelsPercentsBy(MorpherGroupIndex, writeChannels_,
                                        [this](std::size_t k) { return writeValues_[k]; });
   if (MorpherComp) MorpherComp->Update(timespan);

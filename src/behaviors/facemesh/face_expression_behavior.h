@@ -100,10 +100,11 @@ class FaceExpressionBehavior : public core::OrvelBehavior, public tracking::Free
   void _OnUpdate(double timespan) override;
 
  private:
-  std::shared_ptr<face::tolmi::TrackingComponent> LiveTracker() const;
+  const face::tolmi::TrackingComponent* LiveTracker() const;
   void TakeMorpher();
   void ResolveBindings();
   void ResolveTracker(const face::tolmi::TrackingComponent& tracker);
+  void ResolveWrites();
 
   tamrixcore::NodePtr morpherNode_;
   std::optional<std::string> morpherGroup_;
@@ -117,9 +118,17 @@ class FaceExpressionBehavior : public core::OrvelBehavior, public tracking::Free
   std::vector<std::optional<std::size_t>> trackerMembers_;
   std::vector<double> trackerFactors_;
   const face::tolmi::TrackingComponent* resolvedTracker_ = nullptr;
-  std::vector<std::pair<std::size_t, double>> frame_;  // this frame's weights by tracker index
-  std::vector<std::int64_t> writeChannels_;            // this frame's writes, kept for their storage
-  std::vector<double> writeValues_;
+  std::vector<double> frame_;  // this frame's weights, one a tracker index
+  // The tracker indices whose name is bound, in tracker order, with their channel-table entries and
+  // channels: resolved with the bindings and the tracker, so a frame only copies numbers.
+  struct Write {
+    std::size_t tracker;
+    std::size_t info;
+  };
+  std::vector<Write> writes_;
+  std::vector<std::int64_t> writeChannels_;
+  std::vector<double> writeValues_;  // this frame's values of the writes
+  bool writesDirty_ = true;
   tracking::Freezer freezer_;
 };
 

@@ -14,6 +14,8 @@
 // Freeze(true) outside FREEZED asks FREEZING, Freeze(false) outside UNFREEZED asks UNFREEZING; the
 // last request before Update counts and one matching the settled state is ignored. Plain C++: not a
 // registered type, never stored.
+#include <type_traits>
+
 #include "behaviors/tracking/frame_countdown.h"
 
 namespace glimmora::behaviors::tracking {
@@ -32,7 +34,8 @@ class Freezer {
   }
 
   // Applies the state to the weights in place (any table of name to number whose values are
-  // reachable as `for (auto& [name, weight] : weights)`) and answers the same table.
+  // reachable as `for (auto& [name, weight] : weights)`, or a plain range of numbers) and answers
+  // the same table.
   template <class Weights>
   Weights& Process(Weights& weights) {
     switch (state_) {
@@ -71,7 +74,11 @@ class Freezer {
  private:
   template <class Weights>
   static void Scale(Weights& weights, double factor) {
-    for (auto& entry : weights) entry.second *= factor;
+    for (auto& entry : weights)
+      if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(entry)>>)
+        entry *= factor;
+      else
+        entry.second *= factor;
   }
 
   FrameCountdown freeze_{kRampFrames};

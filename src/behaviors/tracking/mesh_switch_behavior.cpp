@@ -1,5 +1,7 @@
 #include "behaviors/tracking/mesh_switch_behavior.h"
 
+#include <span>
+
 #include "behaviors/members.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
@@ -95,8 +97,8 @@ void MeshSwitchBehavior::SetConfig(std::string path) {
   initialised_ = false;
 }
 
-std::shared_ptr<TrackingComponent> MeshSwitchBehavior::LiveTracker() const {
-  return tracking_ && !tracking_->isReleased() ? tracking_ : nullptr;
+const TrackingComponent* MeshSwitchBehavior::LiveTracker() const {
+  return tracking_ && !tracking_->isReleased() ? tracking_.get() : nullptr;
 }
 
 void MeshSwitchBehavior::_Init() {
@@ -106,6 +108,7 @@ void MeshSwitchBehavior::_Init() {
   animation_ = nullptr;
   targets_.clear();
   resolvedTracker_ = nullptr;
+  attachedMorph_.Clear();
   initialised_ = true;
   const value::Value file = core::LaodJsonFile(config_);
   const value::Table* config = file.tablePointer();
@@ -162,7 +165,7 @@ void MeshSwitchBehavior::_Init() {
 
 void MeshSwitchBehavior::ResolveConditions(const TrackingComponent& tracker) {
   const std::int64_t n = tracker.GetBlendshapeNumber();
-  weights_.assign(static_cast<std::size_t>(n), 0.0);
+  resolvedCount_ = static_cast<std::size_t>(n);
   for (Target& target : targets_)
     for (Condition& c : target.condition) {
       c.slot.reset();
@@ -174,7 +177,7 @@ void MeshSwitchBehavior::ResolveConditions(const TrackingComponent& tracker) {
 }
 
 double MeshSwitchBehavior::_GetBsWeight(const std::string& name) const {
-  const auto tracker = LiveTracker();
+  const TrackingComponent* tracker = LiveTracker();
   if (!tracker) return 0.0;
   for (std::int64_t i = 0, n = tracker->GetBlendshapeNumber(); i < n; ++i)
     if (tracker->GetBlendshapeName(i) == std::optional<std::string_view>(name))
@@ -187,34 +190,37 @@ bool MeshSwitchBehavior::_Break(const Condition& condition, double weight) {
 }
 
 std::optional<std::size_t> MeshSwitchBehavior::_GetSatisfiedTarget() {
-  const auto tracker = LiveTracker();
+  const TrackingComponent* tracker = LiveTracker();
   if (!tracker) return std::nullopt;
-  if (resolvedTracker_ != tracker.get() ||
-      weights_.size() != static_cast<std::size_t>(tracker->GetBlendshapeNumber()))
+  if (resolvedTracker_ != tracker ||
+      resolvedCount_ != static_cast<std::size_t>(tracker->GetBlendshapeNumber()))
     ResolveConditions(*tracker);
-  for (std::size_t i = 0; i < weights_.size(); ++i)
-    weights_[i] = tracker->GetBlendshapeWeight(static_cast<std::int64_t>(i)).value_or(0.0f);
-  std::optional<std::size_t> candidate;
-  for (std::size_t t = 0; t < targets_.size() && !candidate; ++t) {
+  // Without a face every weight reads 0.
+  const std::span<const float> weights = tracker->GetBlendshapeWeights();
+  const auto weightOf = [&](const Condition& c) {
+    return c.slot && *c.slot < weights.size() ? static_cast<double>(weights[*c.slot]) : 0.0;
+  };
+  std::size_t candidate = kNoTarget;
+  for (std::size_t t = 0; t < targets_.size() && candidate == kNoTarget; ++t) {
     bool broken = false;
     for (const Condition& c : targets_[t].condition)
-      if (_Break(c, c.slot ? weights_[*c.slot] : 0.0)) {
+      if (_Break(c, weightOf(c))) {
         broken = true;
         break;
       }
     if (!broken) candidate = t;
   }
-  std::optional<std::size_t> result;
-  if (candidate && candidate == candidate_) {
+  bool found = false;
+  if (candidate != kNoTarget && candidate == candidate_) {
     if (delay_.Finished())
-      result = candidate;
+      found = true;
     else
       delay_.Update();
-  } else if (candidate) {
+  } else if (candidate != kNoTarget) {
     delay_.Start();
   }
   candidate_ = candidate;
-  return result;
+  return found ? std::optional<std::size_t>(candidate) : std::nullopt;
 }
 
 void MeshSwitchBehavior::_ActivateBase(bool active) {
@@ -227,13 +233,13 @@ void MeshSwitchBehavior::_ActivateTargetNodes(std::optional<std::size_t> target,
     if (!node->isReleased()) node->SetActive(active);
 }
 
-std::shared_ptr<tamrixcore::MorpherComponent> MeshSwitchBehavior::AttachedMorph() const {
+tamrixcore::MorpherComponent* MeshSwitchBehavior::AttachedMorph() {
   if (!attachNode_ || attachNode_->isReleased()) return nullptr;
-  return attachNode_->GetComponentAs<tamrixcore::MorpherComponent>(tamrixcore::CT_MORPH);
+  return attachedMorph_.Get(*attachNode_);
 }
 
 void MeshSwitchBehavior::_UpdateMouthBS(std::int64_t channel) {
-  const auto morph = AttachedMorph();
+  tamrixcore::MorpherComponent* morph = AttachedMorph();
   if (!morph) return;
   if (!freeze_.Finished()) {
     lastMouth_ = 2.5 * freeze_.Progress();
@@ -245,7 +251,7 @@ void MeshSwitchBehavior::_UpdateMouthBS(std::int64_t channel) {
 }
 
 void MeshSwitchBehavior::_ResetMouthBS() {
-  const auto morph = AttachedMorph();
+  tamrixcore::MorpherComponent* morph = AttachedMorph();
   if (!morph) return;
   if (!unfreeze_.Finished()) {
     const double value = 100.0 * (1.0 - unfreeze_.Progress());
@@ -258,7 +264,7 @@ void MeshSwitchBehavior::_ResetMouthBS() {
 }
 
 void MeshSwitchBehavior::_OnUpdate(double /*timespan*/) {
-  const auto tracker = LiveTracker();
+  const TrackingComponent* tracker = LiveTracker();
   if (!tracker || config_.empty()) return;
   if (!initialised_) _Init();
   if (!tracker->IsTracked()) return;

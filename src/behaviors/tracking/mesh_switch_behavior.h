@@ -34,6 +34,7 @@
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/morpher_component.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/tree_cached_component.h"
 
 namespace glimmora::value {
 class ClassTable;
@@ -95,8 +96,8 @@ class MeshSwitchBehavior : public core::OrvelBehavior {
   void _OnUpdate(double timespan) override;
 
  private:
-  std::shared_ptr<face::tolmi::TrackingComponent> LiveTracker() const;
-  std::shared_ptr<tamrixcore::MorpherComponent> AttachedMorph() const;
+  const face::tolmi::TrackingComponent* LiveTracker() const;
+  tamrixcore::MorpherComponent* AttachedMorph();
 
   std::shared_ptr<face::tolmi::TrackingComponent> tracking_;
   std::string config_;
@@ -107,11 +108,16 @@ class MeshSwitchBehavior : public core::OrvelBehavior {
   value::Value attachedInstance_;  // keeps the attached instance alive while it is used
   std::shared_ptr<tamrixcore::AnimationComponent> animation_;
   std::vector<Target> targets_;
-  std::optional<std::size_t> shown_, candidate_;
+  std::optional<std::size_t> shown_;
+  // Last frame's first holding target, kNoTarget for none (a plain number: read every frame).
+  static constexpr std::size_t kNoTarget = static_cast<std::size_t>(-1);
+  std::size_t candidate_ = kNoTarget;
   double lastMouth_ = 0.0;
   void ResolveConditions(const face::tolmi::TrackingComponent& tracker);
-  std::vector<double> weights_;  // this frame's tracker weights, by tracker index
+  // The tracker the conditions' indices were resolved on, and its name count then.
   const face::tolmi::TrackingComponent* resolvedTracker_ = nullptr;
+  std::size_t resolvedCount_ = 0;
+  tamrixcore::TreeCachedComponent<tamrixcore::MorpherComponent> attachedMorph_{tamrixcore::CT_MORPH};
 };
 
 // Describes the script class in the runtime's class table (when its library installs).

@@ -1,5 +1,6 @@
 #include "platform/pnp/refinement.h"
 
+#include <Eigen/Cholesky>
 #include <cmath>
 #include <limits>
 
@@ -9,72 +10,86 @@ namespace {
 constexpr int kMaxIterations = 30;
 constexpr double kInitialDamping = 1e-3;
 
-// Residuals (observed minus seen) and their Jacobian over the refined parameters: three rotation
-// increments (a turn applied on the left) then three translation increments, or the translation
-// increments alone.
+// The normal equations of the residuals (observed minus seen) over the refined parameters: three
+// rotation increments (a turn applied on the left) then three translation increments, or (P = 3) the
+// translation increments alone. Summed point by point in fixed-size storage: J^T J and J^T r without
+// ever holding J, so a step costs no allocation. J^T J is symmetric and only its lower half is summed
+// (the upper stays 0): the LDLT below reads that half alone.
+template <int P>
 struct Linearisation {
-  Eigen::VectorXd residual;
-  Eigen::MatrixXd jacobian;
+  Eigen::Matrix<double, P, P> normal = Eigen::Matrix<double, P, P>::Zero();
+  Eigen::Matrix<double, P, 1> gradient = Eigen::Matrix<double, P, 1>::Zero();
 };
 
-Linearisation Linearise(const Intrinsics& k, const Points3& model, const Points2& observed,
-                        const VisionPose& pose, bool withRotation) {
-  const Eigen::Index params = withRotation ? 6 : 3;
-  const Eigen::Index n = static_cast<Eigen::Index>(model.size());
-  Linearisation out{Eigen::VectorXd(2 * n), Eigen::MatrixXd(2 * n, params)};
-  for (Eigen::Index i = 0; i < n; ++i) {
+template <int P>
+Linearisation<P> Linearise(const Intrinsics& k, const Points3& model, const Points2& observed,
+                           const VisionPose& pose) {
+  Linearisation<P> out;
+  for (size_t i = 0; i < model.size(); ++i) {
     const Eigen::Vector3d rotated = pose.rotation * model[i];
     const Eigen::Vector3d p = rotated + pose.translation;
     const double invZ = 1.0 / p.z();
-    out.residual(2 * i) = observed[i].x() - (k.cx + k.fx * p.x() * invZ);
-    out.residual(2 * i + 1) = observed[i].y() - (k.cy + k.fy * p.y() * invZ);
+    const Eigen::Vector2d residual(observed[i].x() - (k.cx + k.fx * p.x() * invZ),
+                                   observed[i].y() - (k.cy + k.fy * p.y() * invZ));
     Eigen::Matrix<double, 2, 3> dPixel;
     dPixel << k.fx * invZ, 0.0, -k.fx * p.x() * invZ * invZ, 0.0, k.fy * invZ, -k.fy * p.y() * invZ * invZ;
-    Eigen::Matrix3d skew;
-    skew << 0.0, -rotated.z(), rotated.y(), rotated.z(), 0.0, -rotated.x(), -rotated.y(), rotated.x(), 0.0;
-    if (withRotation) {
-      out.jacobian.block<2, 3>(2 * i, 0) = dPixel * -skew;
-      out.jacobian.block<2, 3>(2 * i, 3) = dPixel;
+    Eigen::Matrix<double, 2, P> rows;
+    if constexpr (P == 6) {
+      Eigen::Matrix3d skew;
+      skew << 0.0, -rotated.z(), rotated.y(), rotated.z(), 0.0, -rotated.x(), -rotated.y(), rotated.x(), 0.0;
+      rows.template leftCols<3>() = dPixel * -skew;
+      rows.template rightCols<3>() = dPixel;
     } else {
-      out.jacobian.block<2, 3>(2 * i, 0) = dPixel;
+      rows = dPixel;
     }
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < P; ++c) {
+        for (int d = 0; d <= c; ++d) out.normal(c, d) += rows(r, c) * rows(r, d);
+        out.gradient(c) += rows(r, c) * residual(r);
+      }
   }
   return out;
 }
 
-VisionPose Step(const VisionPose& pose, const Eigen::VectorXd& delta, bool withRotation) {
+template <int P>
+VisionPose Step(const VisionPose& pose, const Eigen::Matrix<double, P, 1>& delta) {
   VisionPose next = pose;
-  if (withRotation) {
-    const Eigen::Vector3d turn = delta.head<3>();
+  if constexpr (P == 6) {
+    const Eigen::Vector3d turn = delta.template head<3>();
     const double angle = turn.norm();
     if (angle > 0.0)
       next.rotation = Eigen::AngleAxisd(angle, turn / angle).toRotationMatrix() * pose.rotation;
-    next.translation += delta.tail<3>();
+    next.translation += delta.template tail<3>();
   } else {
     next.translation += delta;
   }
   return next;
 }
 
-VisionPose Refine(const Intrinsics& k, const Points3& model, const Points2& observed, VisionPose pose,
-                  bool withRotation) {
+template <int P>
+VisionPose Refine(const Intrinsics& k, const Points3& model, const Points2& observed, VisionPose pose) {
   double error = SquaredReprojectionError(k, model, observed, pose);
   if (!std::isfinite(error)) return pose;
   double damping = kInitialDamping;
+  // A refused step leaves the pose as it was, and with it the linearisation: made again only after
+  // a move.
+  Linearisation<P> lin;
+  bool moved = true;
   for (int iteration = 0; iteration < kMaxIterations && error > 0.0; ++iteration) {
-    const Linearisation lin = Linearise(k, model, observed, pose, withRotation);
-    const Eigen::MatrixXd normal = lin.jacobian.transpose() * lin.jacobian;
-    const Eigen::VectorXd gradient = lin.jacobian.transpose() * lin.residual;
-    Eigen::MatrixXd damped = normal;
-    damped.diagonal() += damping * normal.diagonal();
-    const Eigen::VectorXd delta = damped.ldlt().solve(gradient);
+    if (moved) lin = Linearise<P>(k, model, observed, pose);
+    moved = false;
+    Eigen::Matrix<double, P, P> damped = lin.normal;
+    damped.diagonal() += damping * lin.normal.diagonal();
+    const Eigen::Matrix<double, P, 1> delta =
+        Eigen::LDLT<Eigen::Matrix<double, P, P>, Eigen::Lower>(damped).solve(lin.gradient);
     if (!delta.allFinite()) break;
-    const VisionPose candidate = Step(pose, delta, withRotation);
+    const VisionPose candidate = Step<P>(pose, delta);
     const double candidateError = SquaredReprojectionError(k, model, observed, candidate);
     if (candidateError < error) {
       const bool converged = error - candidateError <= 1e-12 * error;
       pose = candidate;
       error = candidateError;
+      moved = true;
       damping *= 0.1;
       if (converged) break;
     } else {
@@ -100,12 +115,12 @@ double SquaredReprojectionError(const Intrinsics& k, const Points3& model, const
 }
 
 VisionPose RefinePose(const Intrinsics& k, const Points3& model, const Points2& observed, VisionPose pose) {
-  return Refine(k, model, observed, pose, true);
+  return Refine<6>(k, model, observed, pose);
 }
 
 VisionPose RefineTranslation(const Intrinsics& k, const Points3& model, const Points2& observed,
                              VisionPose pose) {
-  return Refine(k, model, observed, pose, false);
+  return Refine<3>(k, model, observed, pose);
 }
 
 }  // namespace glimmora::pnp

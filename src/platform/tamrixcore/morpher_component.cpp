@@ -38,13 +38,7 @@ BlendShapeComponent* MorpherComponent::Group(std::int64_t group) const {
   if (group != DeclaredCount()) return nullptr;
   Node* node = HostNode();
   if (!node || isReleased()) return nullptr;
-  // Looked up by hand, without taking a reference: channel writes ask for it every frame.
-  for (const ComponentPtr& c : node->GetComponents())
-    if (c->GetComponentType() == CT_BLENDSHAPE) {
-      auto* blend = dynamic_cast<BlendShapeComponent*>(c.get());
-      return blend && !blend->isReleased() ? blend : nullptr;
-    }
-  return nullptr;
+  return blendShape_.Get(*node);
 }
 
 std::int64_t MorpherComponent::GetNumberOfGroup() const {

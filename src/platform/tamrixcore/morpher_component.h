@@ -34,6 +34,7 @@
 #include "platform/tamrixcore/metadata.h"
 
 #include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/tree_cached_component.h"
 
 namespace glimmora::tamrixcore {
 
@@ -144,6 +145,9 @@ class MorpherComponent : public IComponent {
   std::int64_t DeclaredCount() const { return static_cast<std::int64_t>(groups_.size()); }
 
   std::vector<DeclaredGroup> groups_;
+  // The node's blend-shape component, kept between changes of its tree: channel writes ask for it
+  // every frame.
+  mutable TreeCachedComponent<BlendShapeComponent> blendShape_{CT_BLENDSHAPE};
   std::string modelPath_;
   std::map<std::string, std::shared_ptr<const meshfile::Mesh>> modelMeshes_;
   bool finished_ = false;

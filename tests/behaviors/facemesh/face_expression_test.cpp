@@ -141,6 +141,36 @@ TEST_F(FaceExpressionTest, TrackedWeightsAreScaledByName) {
   EXPECT_EQ(b->GetFreezer().GetState(), tracking::Freezer::FREEZING) << "untracked frames do not advance it";
 }
 
+// A binding changed between frames (by the inspector, or by a new morpher node) drives the channel
+// it now names from the next frame on, and the one it named before is left alone.
+TEST_F(FaceExpressionTest, ABindingChangedBetweenFramesDrivesItsNewChannel) {
+  tamrixcore::NodePtr head = Morphed("head", {"eyeBlink_L", "spare"});
+  auto b = Behaviour(head);
+  Face({{"eyeBlink_L", 0.8f}});
+  Frame(*b);
+  EXPECT_NEAR(Channel(head, 0), 0.6, 1e-6);
+  EXPECT_EQ(Channel(head, 1), 0.0);
+
+  ASSERT_TRUE(b->SetBound("eyeBlink_L", value::Value("spare")));
+  Morph(head)->SetChannelPercents(0, 0, 0.0);
+  Frame(*b);
+  EXPECT_EQ(Channel(head, 0), 0.0);
+  EXPECT_NEAR(Channel(head, 1), 0.6, 1e-6);
+  EXPECT_NEAR(b->MorpherInfos()[1].weight, 0.6, 1e-6);
+
+  ASSERT_TRUE(b->SetBound("eyeBlink_L", value::Value(kNone)));
+  Morph(head)->SetChannelPercents(0, 1, 0.0);
+  Frame(*b);
+  EXPECT_EQ(Channel(head, 0), 0.0);
+  EXPECT_EQ(Channel(head, 1), 0.0) << "an unbound name writes nothing";
+
+  tamrixcore::NodePtr other = Morphed("other", {"x", "EyeBlink_L"});
+  b->SetMorpherNode(other);
+  Frame(*b);
+  EXPECT_NEAR(Channel(other, 1), 0.6, 1e-6);
+  EXPECT_EQ(Channel(head, 0), 0.0);
+}
+
 TEST_F(FaceExpressionTest, FreezingRampsTheWrittenWeightsDown) {
   tamrixcore::NodePtr head = Morphed("head", {"eyeBlink_L"});
   auto b = Behaviour(head);

@@ -87,6 +87,31 @@ TEST_P(EPnPRecovers, InClosedFormAndRefinementOnlyImprovesIt) {
 INSTANTIATE_TEST_SUITE_P(Poses, EPnPRecovers, ::testing::ValuesIn(KnownPoses()),
                          [](const auto& info) { return info.param.name; });
 
+// From a start well off the pose, on exact pixels, both refinements reach it: every step they take
+// is linearised at the pose it reached, not at the start.
+TEST(PoseRefinement, ReachesThePoseFromAStartWellOffIt) {
+  const Intrinsics k = ViewIntrinsics();
+  const Points3 model = testing::HeadModel();
+  const CameraPose truth = PoseOf({"", 15, -20, 10, {0.03, -0.02, -0.45}});
+  const Points2 pixels = testing::Pixels(k, truth, model);
+  const Eigen::Matrix3d flip = Eigen::Vector3d(1.0, -1.0, -1.0).asDiagonal();  // camera space to vision
+  const VisionPose exact{flip * truth.rotation.toRotationMatrix(), flip * truth.position};
+  const Eigen::Vector3d offset(0.02, -0.01, 0.05);
+
+  VisionPose off = exact;
+  off.rotation = Eigen::AngleAxisd(0.15, Eigen::Vector3d(0.3, 1.0, -0.2).normalized()) * exact.rotation;
+  off.translation += offset;
+  const CameraPose refined = ToCameraPose(RefinePose(k, model, pixels, off));
+  EXPECT_LT(AngleBetweenDeg(refined.rotation, truth.rotation), 1e-5);
+  EXPECT_LT((refined.position - truth.position).norm(), 1e-7);
+
+  VisionPose moved = exact;
+  moved.translation += offset;
+  const VisionPose placed = RefineTranslation(k, model, pixels, moved);
+  EXPECT_EQ(placed.rotation, exact.rotation) << "the rotation stays as given";
+  EXPECT_LT((ToCameraPose(placed).position - truth.position).norm(), 1e-7);
+}
+
 TEST(EPnPShell, FourPointsThatSpanSpaceAreEnough) {
   const Points3 head = testing::HeadModel();
   const Points3 four{head[0], head[2], head[4], head[5]};  // outer eye corners, nose, chin

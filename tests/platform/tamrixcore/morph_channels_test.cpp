@@ -71,6 +71,35 @@ TEST_F(MorphChannels, ChannelsAreTheTargetNamesAndWritesAreClampedToTheDrawnWeig
   EXPECT_EQ(morph->GetContentPath(), morph->GetStaticID());
 }
 
+// The blend-shape group is whatever component the node holds at the time of the write: one deleted
+// and made again between writes, or released with its node, is found afresh.
+TEST_F(MorphChannels, WritesFollowTheNodesBlendShapeComponentAcrossChanges) {
+  ScenePtr scene = scenes.CreateScene("morph");
+  NodePtr node = scene->CreateNode(CT_NODE);
+  scene->GetRootNode()->AttachNode(node);
+  auto morph = std::dynamic_pointer_cast<MorpherComponent>(node->CreateComponent(CT_MORPH));
+  auto first = std::static_pointer_cast<BlendShapeComponent>(node->CreateComponent(CT_BLENDSHAPE));
+  first->AddTarget("a");
+  ASSERT_TRUE(morph->SetChannelPercents(0, 0, 0.5));
+  EXPECT_EQ(first->GetBlendShapeWeights()[0], 0.5);
+
+  ASSERT_TRUE(node->DeleteComponent(CT_BLENDSHAPE));
+  EXPECT_FALSE(morph->SetChannelPercents(0, 0, 0.25)) << "no blend shape, no group";
+  EXPECT_FALSE(morph->GetChannelPercents(0, 0));
+  EXPECT_EQ(first->GetBlendShapeWeights()[0], 0.5) << "the deleted one is not written";
+
+  auto second = std::static_pointer_cast<BlendShapeComponent>(node->CreateComponent(CT_BLENDSHAPE));
+  second->AddTarget("a");
+  second->AddTarget("b");
+  const std::int64_t channels[] = {1};
+  EXPECT_TRUE(morph->SetChannelsPercentsBy(0, channels, [](std::size_t) { return 0.75; }));
+  EXPECT_EQ(second->GetBlendShapeWeights(), (std::vector<double>{0.0, 0.75}));
+
+  ASSERT_TRUE(scene->DeleteNode(node));
+  EXPECT_FALSE(morph->SetChannelPercents(0, 0, 1.0));
+  EXPECT_EQ(morph->GetNumberOfGroup(), 0);
+}
+
 TEST_F(MorphChannels, DeclaredGroupsComeFirstAndTheBlendShapeGroupFollowsThem) {
   ScenePtr scene = scenes.CreateScene("declared");
   NodePtr node = scene->CreateNode(CT_NODE);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -82,6 +83,11 @@ class TrackingComponent : public tamrixcore::IComponent {
   std::optional<float> GetBlendshapeWeight(std::int64_t index) const {
     if (index < 0 || index >= static_cast<std::int64_t>(kBlendshapeCount)) return std::nullopt;
     return estimate_ ? estimate_->weights[static_cast<std::size_t>(index)] : 0.0f;
+  }
+  // This frame's weights by index (GetBlendshapeNumber of them), empty without a face: for frame
+  // steps that read them all.
+  std::span<const float> GetBlendshapeWeights() const {
+    return estimate_ ? std::span<const float>(estimate_->weights) : std::span<const float>();
   }
   std::optional<float> GetBlendshapeWeightAvg(std::int64_t index) const {
     if (index < 0 || index >= static_cast<std::int64_t>(kBlendshapeCount)) return std::nullopt;
