@@ -2,7 +2,9 @@
 // tools/authoring/physicsdoc_model.py: three rings of eight vertices) and its eight join joints: the
 // neighbour choice over the triangles, then the nearest vertex of every joint whose name has the
 // prefix, as InitBoneAndVertexBind computes them, beside a plain C++ loop over the same arrays doing
-// the same. The ratio of the two is the figure.
+// the same. The ratio of the two is the figure. The whole member (a physics step without gravity, the
+// soft body written into the stream, the baked tables filled, the inverse skinning set up and bound,
+// a debug cube on every bound joint) is measured beside them over the baked example model.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,8 +12,19 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "avatar/entries/bind_bake.h"
+#include "avatar/entries/tavia_output.h"
+#include "bench_runtime.h"
+#include "platform/corelib/file_system.h"
 #include "platform/meshfile/mesh_file.h"
+#include "platform/tamrixcore/inverse_skin_component.h"
+#include "platform/tamrixcore/soft_body_component.h"
+#include "platform/tamrixcore/vertex_stream.h"
+#include "render/defaults/defined.h"
+#include "render/nodes/mesh_node.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::bench {
 namespace {
@@ -67,7 +80,8 @@ void Baker(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    avatar::entries::NeighbourChoice choice = avatar::entries::ChooseNeighbours(p.positions, p.normals, p.indices);
+    avatar::entries::NeighbourChoice choice =
+        avatar::entries::ChooseNeighbours(p.positions, p.normals, p.indices);
     benchmark::DoNotOptimize(choice);
     int bound = 0;
     for (std::size_t j = 0; j < p.jointNames.size(); ++j) {
@@ -127,6 +141,34 @@ void PlainLoop(benchmark::State& state) {
   }
 }
 BENCHMARK(PlainLoop);
+
+void Member(benchmark::State& state) {
+  runtime::OwnedRuntime owned;
+  runtime::Runtime& rt = Composed(owned);
+  render::SetDefaultSceneName("glimmoraScene");
+  rt.Get<corelib::IFileSystem>().SetRoot("test:", std::string(GLIMMORA_EXAMPLES_DIR) + "/avatar/test/");
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / "glimmora_bind_bake_bench";
+  std::filesystem::create_directories(out);
+  {
+    avatar::entries::tavia_output entry(rt, {(out / "hair.json").string(), (out / "skirt.json").string()});
+    entry.SetAgent(value::Value(entry.Object()));
+    entry.Initialize();
+    const avatar::entries::BakedProxy& skirt = entry.proxies[1];
+    if (!skirt.baked()) {
+      state.SkipWithError("the example skirt proxy is not baked");
+      return;
+    }
+    for (auto _ : state) {
+      const value::TablePtr bind = value::Table::Make(), znormal = value::Table::Make(),
+                            adjinfo = value::Table::Make();
+      entry.InitBoneAndVertexBind(*skirt.inverseSkin, *skirt.stream, *skirt.softBody, *skirt.proxy, "join",
+                                  *bind, *znormal, *adjinfo);
+      benchmark::DoNotOptimize(bind->length());
+    }
+  }
+  std::filesystem::remove_all(out);
+}
+BENCHMARK(Member)->Iterations(200);
 
 }  // namespace
 }  // namespace glimmora::bench

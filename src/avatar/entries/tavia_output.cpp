@@ -151,7 +151,8 @@ TaviaOutputSettings tavia_output::ReadSettings(corelib::IFileSystem& files, core
   if (!files.isFileExist(kSettingsFile)) return out;
   const value::TablePtr file = json.LoadJsonFile(kSettingsFile).asTable();
   if (!file) {
-    core::ERROR(std::string(kTaviaOutput) + ": " + kSettingsFile + " is not an object; the default outputs stay");
+    core::ERROR(std::string(kTaviaOutput) + ": " + kSettingsFile +
+                " is not an object; the default outputs stay");
     return out;
   }
   const auto take = [&](const char* key, std::string& into) {
@@ -224,7 +225,8 @@ BakedProxy tavia_output::BakeProxy(const ProxySpec& spec) {
     return {};
   }
   if (!anchorJoint) {
-    core::ERROR(what + " has no anchor joint " + spec.anchorJoint + " in the skeleton; nothing is baked or written");
+    core::ERROR(what + " has no anchor joint " + spec.anchorJoint +
+                " in the skeleton; nothing is baked or written");
     return {};
   }
   BakedProxy out;
@@ -248,8 +250,8 @@ BakedProxy tavia_output::BakeProxy(const ProxySpec& spec) {
   keptComponents_.push_back(out.inverseSkin);
   const value::TablePtr bind = value::Table::Make(), znormal = value::Table::Make(),
                         adjinfo = value::Table::Make();
-  InitBoneAndVertexBind(*out.inverseSkin, *out.stream, *out.softBody, *out.proxy, spec.prefix, *bind, *znormal,
-                        *adjinfo);
+  InitBoneAndVertexBind(*out.inverseSkin, *out.stream, *out.softBody, *out.proxy, spec.prefix, *bind,
+                        *znormal, *adjinfo);
 
   // The anchors.
   out.anchorBody = MakeComponent<RigidBodyComponent>(anchorJoint, tamrixcore::CT_RIGID_BODY);
@@ -281,7 +283,8 @@ BakedProxy tavia_output::BakeProxy(const ProxySpec& spec) {
 
 std::shared_ptr<render::MeshNode> tavia_output::CreateLowpoly(const std::string& meshName) {
   const std::shared_ptr<render::MeshNode> proxy = model ? model->GetMeshNode(meshName) : nullptr;
-  if (!proxy || !proxy->GetVertexStream() || !proxy->GetIndexStream() || !proxy->GetVertexStream()->GetVertexData()) {
+  if (!proxy || !proxy->GetVertexStream() || !proxy->GetIndexStream() ||
+      !proxy->GetVertexStream()->GetVertexData()) {
     core::ERROR(Name() + ": the proxy mesh " + meshName + " of " + kBakeModel + " could not be read");
     return nullptr;
   }
@@ -291,7 +294,8 @@ std::shared_ptr<render::MeshNode> tavia_output::CreateLowpoly(const std::string&
   return proxy;
 }
 
-std::shared_ptr<SoftBodyComponent> tavia_output::CreateHairSoftBody(render::MeshNode& proxy, value::Table& param) {
+std::shared_ptr<SoftBodyComponent> tavia_output::CreateHairSoftBody(render::MeshNode& proxy,
+                                                                    value::Table& param) {
   auto body = MakeComponent<SoftBodyComponent>(proxy.node, tamrixcore::CT_SOFT_BODY);
   if (!body || !body->Init(MeshShapeOf(proxy), kHairMass)) return nullptr;
   keptComponents_.push_back(body);
@@ -307,7 +311,8 @@ std::shared_ptr<SoftBodyComponent> tavia_output::CreateHairSoftBody(render::Mesh
   return body;
 }
 
-std::shared_ptr<SoftBodyComponent> tavia_output::CreateClothSoftBody(render::MeshNode& proxy, value::Table& param) {
+std::shared_ptr<SoftBodyComponent> tavia_output::CreateClothSoftBody(render::MeshNode& proxy,
+                                                                     value::Table& param) {
   auto body = MakeComponent<SoftBodyComponent>(proxy.node, tamrixcore::CT_SOFT_BODY);
   if (!body || !body->Init(MeshShapeOf(proxy), kClothMass)) return nullptr;
   keptComponents_.push_back(body);
@@ -339,7 +344,8 @@ void tavia_output::InitBoneAndVertexBind(tamrixcore::InverseSkinComponent& inver
   physics.Update(kSettlingStep, kSubSteps, kFixedStep);
   softBody.SetVertexDataToVertexStream(stream);
 
-  const std::vector<maths::vector3> positions = stream.GetVertexData().value_or(std::vector<maths::vector3>{});
+  const std::vector<maths::vector3> positions =
+      stream.GetVertexData().value_or(std::vector<maths::vector3>{});
   const std::vector<maths::vector3> normals =
       stream.GetNormalData().value_or(std::vector<maths::vector3>(positions.size(), maths::vector3(0.0f)));
   const tamrixcore::IndicesStreamPtr indexStream = proxy.GetIndexStream();
@@ -365,7 +371,8 @@ void tavia_output::InitBoneAndVertexBind(tamrixcore::InverseSkinComponent& inver
       const std::optional<NearestVertex> nearest =
           FindNearestVertex(positions, joint->GetTransform()->GetWorldPosition());
       if (!nearest) {
-        core::WARNING(Name() + ": no proxy vertex lies within 1000 of the joint " + name + "; it is not bound");
+        core::WARNING(Name() + ": no proxy vertex lies within 1000 of the joint " + name +
+                      "; it is not bound");
         continue;
       }
       if (!NeedBind(name)) continue;
@@ -379,8 +386,8 @@ void tavia_output::InitBoneAndVertexBind(tamrixcore::InverseSkinComponent& inver
 }
 
 void tavia_output::fixSoftBody(const tamrixcore::NodePtr& joint, const tamrixcore::VertexStream& stream,
-                               SoftBodyComponent& softBody, const std::shared_ptr<RigidBodyComponent>& rigidBody,
-                               value::Table& anchors) {
+                               SoftBodyComponent& softBody,
+                               const std::shared_ptr<RigidBodyComponent>& rigidBody, value::Table& anchors) {
   if (!rigidBody) {
     core::ERROR(Name() + ": the joint " + (joint ? joint->GetName() : std::string("(none)")) +
                 " takes no rigid body; nothing is anchored");
@@ -450,14 +457,15 @@ void tavia_output::OnTouch(const tamrixcore::TouchInfo& touch) {
 
 void tavia_output::fixclothSoftBody(const tamrixcore::NodePtr& joint, const tamrixcore::VertexStream& stream,
                                     SoftBodyComponent& softBody,
-                                    const std::shared_ptr<RigidBodyComponent>& rigidBody, double low, double high,
-                                    value::Table& anchors) {
+                                    const std::shared_ptr<RigidBodyComponent>& rigidBody, double low,
+                                    double high, value::Table& anchors) {
   if (!rigidBody || !joint) return;
   rigidBody->Initialize(BoxShape(kAnchorHalfExtent), 0.0);
   rigidBody->SetKinematic(true);
   rigidBody->DisableCollision();
   rigidBody->CleanMotion();
-  if (const tamrixcore::NodePtr host = rigidBody->GetHostNode(); host && host != joint) joint->AttachNode(host);
+  if (const tamrixcore::NodePtr host = rigidBody->GetHostNode(); host && host != joint)
+    joint->AttachNode(host);
   const std::vector<maths::vector2> colours = RedAndGreen(stream);
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const double r = colours[i].x / 128.0, g = colours[i].y / 128.0;
@@ -470,7 +478,8 @@ void tavia_output::fixclothSoftBody(const tamrixcore::NodePtr& joint, const tamr
 
 void tavia_output::fixclothSoftBody2(const tamrixcore::NodePtr& joint, const tamrixcore::VertexStream& stream,
                                      SoftBodyComponent& softBody, double low, double high) {
-  const auto rigidBody = joint ? joint->GetComponentAs<RigidBodyComponent>(tamrixcore::CT_RIGID_BODY) : nullptr;
+  const auto rigidBody =
+      joint ? joint->GetComponentAs<RigidBodyComponent>(tamrixcore::CT_RIGID_BODY) : nullptr;
   if (!rigidBody) {
     core::ERROR(Name() + ": fixclothSoftBody2 needs a joint with a rigid body");
     return;
@@ -506,8 +515,9 @@ std::shared_ptr<RigidBodyComponent> tavia_output::createRigidBody(const tamrixco
   return body;
 }
 
-std::shared_ptr<RigidBodyComponent> tavia_output::createRigidBody2(const tamrixcore::NodePtr& joint, float radius,
-                                                                   float height, const maths::vector3& offset,
+std::shared_ptr<RigidBodyComponent> tavia_output::createRigidBody2(const tamrixcore::NodePtr& joint,
+                                                                   float radius, float height,
+                                                                   const maths::vector3& offset,
                                                                    std::optional<int> axis) {
   auto holder = std::make_shared<render::TransNode>();
   if (joint) joint->AttachNode(holder->node);

@@ -131,9 +131,9 @@ class tavia_output : public AvatarTestPage {
   // The start-up's steps.
   std::shared_ptr<render::MeshNode> CreateLowpoly(const std::string& meshName);
   std::shared_ptr<tamrixcore::SoftBodyComponent> CreateHairSoftBody(render::MeshNode& proxy,
-                                                                   value::Table& param);
-  std::shared_ptr<tamrixcore::SoftBodyComponent> CreateClothSoftBody(render::MeshNode& proxy,
                                                                     value::Table& param);
+  std::shared_ptr<tamrixcore::SoftBodyComponent> CreateClothSoftBody(render::MeshNode& proxy,
+                                                                     value::Table& param);
   void InitBoneAndVertexBind(tamrixcore::InverseSkinComponent& inverseSkin, tamrixcore::VertexStream& stream,
                              tamrixcore::SoftBodyComponent& softBody, render::MeshNode& proxy,
                              std::string_view prefix, value::Table& bind, value::Table& znormal,
@@ -155,8 +155,9 @@ class tavia_output : public AvatarTestPage {
                          tamrixcore::SoftBodyComponent& softBody, double low, double high);
   std::shared_ptr<tamrixcore::SoftBodyComponent> CreatebraSoftBody(render::MeshNode& proxy);
   std::shared_ptr<tamrixcore::RigidBodyComponent> createRigidBody(const tamrixcore::NodePtr& joint);
-  std::shared_ptr<tamrixcore::RigidBodyComponent> createRigidBody2(const tamrixcore::NodePtr& joint, float radius,
-                                                                   float height, const maths::vector3& offset,
+  std::shared_ptr<tamrixcore::RigidBodyComponent> createRigidBody2(const tamrixcore::NodePtr& joint,
+                                                                   float radius, float height,
+                                                                   const maths::vector3& offset,
                                                                    std::optional<int> axis = std::nullopt);
   void test();
   void TestBox();
@@ -172,7 +173,7 @@ class tavia_output : public AvatarTestPage {
   std::array<BakedProxy, kProxies.size()> proxies;
   double swingTime = 0.0;
   maths::Quaternion swingRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  std::optional<double> stopTimer;  // absent while the model swings
+  std::optional<double> stopTimer;    // absent while the model swings
   std::vector<std::string> excluded;  // joints NeedBind refuses: none
 
  private:

@@ -55,8 +55,11 @@ TEST(BindBakeTest, PairsWithoutADirectionAndBrokenTrianglesArePassedOver) {
     int vertex0;  // vertex 0's neighbour
   } cases[] = {
       {"a zero normal", kSquare, {{0, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}, {0, 1, 2}, 0},
-      {"an edge of no length, then a good one", {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}}, kUp,
-       {0, 1, 2, 0, 3, 2}, 3},
+      {"an edge of no length, then a good one",
+       {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+       kUp,
+       {0, 1, 2, 0, 3, 2},
+       3},
       {"an edge along the normal", {{0, 0, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 0}}, kUp, {0, 1, 2}, 0},
       {"an index past the vertices", kSquare, kUp, {0, 9, 2}, 0},
       {"an incomplete last triangle", kSquare, kUp, {0, 1}, 0},
@@ -85,15 +88,16 @@ TEST(BindBakeTest, AnchorsFollowRedAndGreenAsTheStreamHandsThemInBytes) {
     int red, green;
     std::optional<double> strength;
   } cases[] = {
-      {122, 64, 0.05},           // r = 0.953, g = 0.5
-      {122, 115, 0.8984375},     // g = 115 / 128
-      {122, 40, 0.001},          // g = 0.3125
-      {121, 64, std::nullopt},   // r = 0.945: not anchored
-      {255, 102, 0.05},          // g = 0.797: below 0.8
-      {255, 103, 103 / 128.0},   // g = 0.805
+      {122, 64, 0.05},          // r = 0.953, g = 0.5
+      {122, 115, 0.8984375},    // g = 115 / 128
+      {122, 40, 0.001},         // g = 0.3125
+      {121, 64, std::nullopt},  // r = 0.945: not anchored
+      {255, 102, 0.05},         // g = 0.797: below 0.8
+      {255, 103, 103 / 128.0},  // g = 0.805
   };
   tamrixcore::VertexStream stream;
-  ASSERT_TRUE(stream.SetVertexType(tamrixcore::ATTRIBUTE_COLOR0, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 4));
+  ASSERT_TRUE(
+      stream.SetVertexType(tamrixcore::ATTRIBUTE_COLOR0, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 4));
   for (const auto& c : cases)
     ASSERT_TRUE(stream.PushVertexData(tamrixcore::ATTRIBUTE_COLOR0,
                                       std::vector<float>{c.red / 255.0f, c.green / 255.0f, 0.0f, 1.0f}));

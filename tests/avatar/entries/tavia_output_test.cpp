@@ -5,6 +5,8 @@
 // models that lack a proxy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -26,9 +28,12 @@
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/timer_system.h"
+#include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/inverse_skin_component.h"
 #include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/soft_body_component.h"
 #include "platform/tamrixcore/touch_info.h"
 #include "platform/tamrixcore/transform_component.h"
@@ -36,6 +41,7 @@
 #include "render/model/model_node.h"
 #include "render/nodes/mesh_node.h"
 #include "runtime/runtime.h"
+#include "testing/gpu_device.h"
 #include "testing/temp_dir.h"
 #include "value/function.h"
 #include "value/table.h"
@@ -63,7 +69,9 @@ class TaviaOutputTest : public ::testing::Test {
   }
   std::string HairFile() const { return root / "out/hair.json"; }
   std::string SkirtFile() const { return root / "out/skirt.json"; }
-  std::string ModelFile(const std::string& name) const { return root / (std::string(kModelFolder) + "/" + name); }
+  std::string ModelFile(const std::string& name) const {
+    return root / (std::string(kModelFolder) + "/" + name);
+  }
   bool Initialize() {
     if (!entry) Make();
     fs::create_directories(root / "out");
@@ -95,7 +103,8 @@ class TaviaOutputTest : public ::testing::Test {
   // (vertex, joint name) of an inverse skinning's pairs.
   static std::vector<std::pair<int, std::string>> Pairs(const tamrixcore::InverseSkinComponent& skin) {
     std::vector<std::pair<int, std::string>> out;
-    for (const auto& [vertex, joint] : skin.GetPairs()) out.emplace_back(vertex, joint ? joint->GetName() : "");
+    for (const auto& [vertex, joint] : skin.GetPairs())
+      out.emplace_back(vertex, joint ? joint->GetName() : "");
     return out;
   }
   static std::map<int, double> Anchors(const tamrixcore::SoftBodyComponent& body) {
@@ -125,10 +134,10 @@ TEST_F(TaviaOutputTest, TheBakeWritesEachProxysValuesBindingsAndAnchors) {
     for (const auto& [key, v] : *file) members.insert(*key.asString());
     EXPECT_EQ(members, (std::set<std::string>{"param", "inverse", "anchor"})) << name << ": no collision";
   }
-  const std::map<std::string, double> hairParam{{"mass", 5.0},        {"Stiffness", 1.0}, {"PoseMatch", 0.1},
+  const std::map<std::string, double> hairParam{{"mass", 5.0},         {"Stiffness", 1.0}, {"PoseMatch", 0.1},
                                                 {"Piterations", 10.0}, {"kDF", 1.0},       {"Magin", 0.01}};
-  std::map<std::string, double> skirtParam{{"mass", 50.0},       {"Stiffness", 0.15}, {"PoseMatch", 0.1},
-                                           {"KCH", 0.8},         {"Piterations", 10}, {"kDF", 1.0},
+  std::map<std::string, double> skirtParam{{"mass", 50.0}, {"Stiffness", 0.15}, {"PoseMatch", 0.1},
+                                           {"KCH", 0.8},   {"Piterations", 10}, {"kDF", 1.0},
                                            {"Magin", 0.01}};
   for (const auto& [file, expected] : {std::pair{hair, hairParam}, {skirt, skirtParam}}) {
     std::map<std::string, double> written;
@@ -206,8 +215,9 @@ TEST_F(TaviaOutputTest, ProxiesLeaveTheModelHiddenAndDriveTheirJoints) {
   for (int i = 0; i < 165; ++i) Frame(1.0 / 30.0);
   const std::vector<maths::vector3> vertices = *entry->proxies[0].stream->GetVertexData();
   for (const auto& [vertex, joint] : entry->proxies[0].inverseSkin->GetPairs())
-    EXPECT_LT(glm::distance(joint->GetTransform()->GetWorldPosition(), vertices[static_cast<std::size_t>(vertex)]),
-              1e-3f)
+    EXPECT_LT(
+        glm::distance(joint->GetTransform()->GetWorldPosition(), vertices[static_cast<std::size_t>(vertex)]),
+        1e-3f)
         << joint->GetName();
   EXPECT_GT(glm::distance(tip->GetTransform()->GetWorldPosition(), before), 0.01f) << "the hair swings";
   EXPECT_GT(vertices[0].y, 1.55f) << "the anchored row holds";
@@ -264,7 +274,8 @@ TEST_F(TaviaOutputTest, ABakedSkirtLoadsBackWithTheSameAnchorsAndBoundJoints) {
 
   auto proxy = std::make_shared<halvine3d::MeshNode>();
   proxy->SetMaterialPath("comm:documents/material/lightingonly.material");
-  proxy->SetMeshPath(std::string("test:") + kModelFolder + "/data/lowpoly_tie_001.mesh", tamrixcore::MU_DYNAMIC);
+  proxy->SetMeshPath(std::string("test:") + kModelFolder + "/data/lowpoly_tie_001.mesh",
+                     tamrixcore::MU_DYNAMIC);
   ASSERT_TRUE(proxy->CreateResource());
   auto skeleton = std::make_shared<halvine3d::SkeletonNode>();
   skeleton->CreateResource(std::string("test:") + kModelFolder + "/data/girl.skeleton", 0, "", {});
@@ -275,14 +286,16 @@ TEST_F(TaviaOutputTest, ABakedSkirtLoadsBackWithTheSameAnchorsAndBoundJoints) {
                   })));
 
   halvine3d::EventObserver observer;
-  halvine3d::Bulletloader loader(runtime.Get<corelib::IFileSystem>(), runtime.Get<core::OrvelJson>(), observer);
+  halvine3d::Bulletloader loader(runtime.Get<corelib::IFileSystem>(), runtime.Get<core::OrvelJson>(),
+                                 observer);
   loader.Register(observer);
   observer.Fire("OnResourceRootPath", {value::Value(std::string("test:") + kModelFolder)});
   value::TablePtr record = value::Table::Make();
   record->rawset("physics", value::Value(std::string("test:") + kModelFolder + "/skirt.json"));
   record->rawset("mesh", value::Value("skirt"));
   record->rawset("meshidx", value::Value::integer(1));
-  const std::shared_ptr<halvine3d::Bulletnode> loaded = loader.LoadPhysics(value::Value(record), value::Value(manager));
+  const std::shared_ptr<halvine3d::Bulletnode> loaded =
+      loader.LoadPhysics(value::Value(record), value::Value(manager));
   ASSERT_TRUE(loaded);
   EXPECT_EQ(Anchors(*loaded->GetSoftBody()), Anchors(*baked.softBody));
   EXPECT_EQ(Anchors(*loaded->GetSoftBody()).size(), 8u);
@@ -310,11 +323,13 @@ TEST_F(TaviaOutputTest, AProxyTheModelLacksIsNamedAndOnlyTheOtherIsWritten) {
     const char* error;
     bool hair, skirt;
   } cases[] = {
-      {"the hair proxy not in the config", [&] {
+      {"the hair proxy not in the config",
+       [&] {
          std::string t = text;
          const auto at = t.find("\"./data/form5.mesh\"");
          return t.replace(at, 19, "\"./data/form6.mesh\"");
-       }(), true, false, "./data/form5.mesh", false, true},
+       }(),
+       true, false, "./data/form5.mesh", false, true},
       {"the skirt proxy's mesh file missing", text, false, true, "./data/lowpoly_tie_001.mesh", true, false},
       {"no model folder", "", false, false, kBakeModel, false, false},
   };
@@ -359,6 +374,64 @@ TEST_F(TaviaOutputTest, OutputsAreToolSettingsWithThePartsDefaults) {
   EXPECT_EQ(refused.hairOutput, defaults.hairOutput);
   EXPECT_EQ(refused.skirtOutput, defaults.skirtOutput);
   EXPECT_EQ(log.Count("is not a path the file service resolves"), 2u);
+}
+
+// The preview drawn on the headless device: the skirt (the only blue) spans the rows and columns where
+// the proxy's rings (top y 0.98, radius 0.15; bottom y 0.62, radius 0.27) project through the main
+// camera, from (0, 1, 3) down -z with a vertical field of 60 degrees.
+class TaviaOutputPixels : public TaviaOutputTest {
+ protected:
+  static constexpr int kWidth = 270, kHeight = 480;
+  void SetUp() override {
+    TaviaOutputTest::SetUp();
+    device = ::glimmora::testing::SharedDeviceIfAny();
+    GLIMMORA_SKIP_WITHOUT_GPU(device, "the baker's preview pixels");
+    gpu = gpu_engine::GpuRenderDevice::Install(*device);
+    ASSERT_TRUE(Framework().SetResolution({kWidth, kHeight}));
+  }
+  void TearDown() override {
+    if (gpu) gpu_engine::GpuRenderDevice::Uninstall();
+  }
+  static maths::vector2 Pixel(const maths::vector3& p) {
+    const float t = std::tan(3.14159265f / 6.0f), aspect = static_cast<float>(kWidth) / kHeight;
+    const float d = 3.0f - p.z;
+    return {(p.x / (d * t * aspect) + 1.0f) * kWidth / 2.0f,
+            (1.0f - (p.y - 1.0f) / (d * t)) * kHeight / 2.0f};
+  }
+  gpu::GlesDevice* device = nullptr;
+  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
+};
+
+TEST_F(TaviaOutputPixels, TheSkirtIsDrawnWhereItsRingsProject) {
+  ASSERT_TRUE(Initialize());
+  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
+  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, Framework().GetViewport(),
+      maths::vector2(kWidth, kHeight)));
+  target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
+  ASSERT_TRUE(target->CreateResource());
+  entry->maincamera->AttachRenderTarget(target);
+  Frame(1.0 / 30);
+  Framework().Draw();
+  const gpu::Image image = device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});
+  ASSERT_EQ(image.width, kWidth);
+  int top = kHeight, bottom = -1, left = kWidth, right = -1, blue = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (const std::uint8_t* p = image.at(x, y); p[2] > 2 * p[0] + 20 && p[2] > 2 * p[1] + 20) {
+        top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x),
+        right = std::max(right, x);
+        ++blue;
+      }
+  ASSERT_GT(blue, 50) << "the skirt is drawn";
+  EXPECT_NEAR(top, Pixel({0.0f, 0.98f, 0.15f}).y, 4.0f);
+  EXPECT_NEAR(bottom, Pixel({0.0f, 0.62f, 0.27f}).y, 4.0f);
+  // The widest row's ends carry the skirt joints' debug cubes (5 cm, white) and the cloth's links.
+  const float width = Pixel({0.27f, 0.62f, 0.0f}).x - Pixel({-0.27f, 0.62f, 0.0f}).x;
+  const float cube = Pixel({0.025f, 0.62f, 0.0f}).x - Pixel({0.0f, 0.62f, 0.0f}).x;
+  EXPECT_NEAR((left + right) / 2.0f, kWidth / 2.0f, 2.0f);
+  EXPECT_LE(right - left, width + 4.0f);
+  EXPECT_GE(right - left, width - 2.0f * (cube + 2.0f));
 }
 
 }  // namespace
