@@ -73,7 +73,7 @@ constexpr const char* kEntries =
     "assets/script/main_test, assets/script/main_test_metal, assets/script/main_vr, assets/script/parallax, "
     "assets/script/pose3dtest, assets/script/spine, blendshapetransfer_main, denoise_test, "
     "facemorph_main, halveye, main_camera, main_cutter, main_test, main_test_metal, main_vr, main_vtuber, "
-    "modeltool, parallax, pose3dtest, scrs:halvine3d/halveye, shell_check, spine, tavia_test";
+    "modeltool, parallax, pose3dtest, scrs:halvine3d/halveye, shell_check, spine, tavia_output, tavia_test";
 
 TEST(EntryPage, AnUnknownNameLeavesThePageWithoutEntry) {
   Lines lines;
