@@ -287,6 +287,12 @@ GLIMMORA_PAGE_TABLE(MainTestMetalEntry, GLIMMORA_MAIN_TEST_METAL_ENTRIES)
   X(CreateCameras, kNone)
 GLIMMORA_PAGE_TABLE(AvatarTestEntry, GLIMMORA_AVATAR_TEST_ENTRIES)
 
+/* tavia_output: the soft-body bind baker (avatar/entries/tavia_output.h), whose preview frame is its
+   Update, beside the avatar test entries' shared operations. */
+#define GLIMMORA_TAVIA_OUTPUT_ENTRIES(X) \
+  X(Update, kEffectCode)
+GLIMMORA_PAGE_TABLE(TaviaOutputEntry, GLIMMORA_TAVIA_OUTPUT_ENTRIES)
+
 /* halveye: the eye-model test entry (avatar/entries/halveye.h). */
 #define GLIMMORA_HALVEYE_ENTRIES(X) \
   X(Initialize, kEffectCode) \

@@ -74,7 +74,7 @@ constexpr const char* kEntries =
     "assets/script/parallax, assets/script/pose3dtest, assets/script/spine, blendshapetransfer_main, "
     "denoise_test, facemorph_main, halv3d_test, halveye, main_camera, main_cutter, main_gift, main_test, "
     "main_test_metal, main_vr, main_vtuber, "
-    "modeltool, parallax, pose3dtest, scrs:halvine3d/halveye, shell_check, spine, tavia_test";
+    "modeltool, parallax, pose3dtest, scrs:halvine3d/halveye, shell_check, spine, tavia_output, tavia_test";
 
 TEST(EntryPage, AnUnknownNameLeavesThePageWithoutEntry) {
   Lines lines;

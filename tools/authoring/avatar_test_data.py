@@ -24,6 +24,9 @@ the rig's length, so the retargeting leaves each pose as it is; the 2D points ar
 through the root with the entry's camera parameters (23, 23, 6, 12), so the root estimation finds the
 recorded root, (0, 0, 3000) on frame 0.
 
+physicsdoc/: the character model of the soft-body bind baker tavia_output and its settings
+(physicsdoc_model.py).
+
     python3 tools/authoring/avatar_test_data.py write examples/avatar/test
 """
 import json
@@ -34,6 +37,7 @@ import subprocess
 import tempfile
 
 import avatar_package
+import physicsdoc_model
 import scene_json
 import template_test_data
 
@@ -373,6 +377,7 @@ def write(folder):
         (sky / ("sky_%s.png" % face)).write_bytes(scene_json.png(2, 2, [[40 + 8 * k, 60, 90 + 10 * k] * 2] * 2))
     scene_json.write_json(sky / "Halvine3D.json", {"Halvine3D": {"Version": "1.0", "Background": {
         "Type": "CubMap", "Texture": {face: "sky_%s.png" % face for face in SKY_FACES}, "MipmapLevels": 1}}})
+    physicsdoc_model.write(root)
 
 
 if __name__ == "__main__":

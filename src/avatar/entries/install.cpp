@@ -4,8 +4,11 @@
 #include "avatar/entries/facemorph_main.h"
 #include "avatar/entries/halv3d_test.h"
 #include "avatar/entries/halveye.h"
+#include "avatar/entries/tavia_output.h"
 #include "avatar/entries/tavia_test.h"
+#include "core/json/orvel_json.h"
 #include "feature/page_entry.h"
+#include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::avatar::entries {
@@ -20,6 +23,10 @@ void Install(runtime::Runtime& runtime) {
       kTaviaTest, [](runtime::Runtime& rt) { return std::make_unique<tavia_test>(rt); });
   runtime.Get<feature::PageEntries>().Register(
       kHalv3dTest, [](runtime::Runtime& rt) { return std::make_unique<halv3d_test>(rt); });
+  runtime.Get<feature::PageEntries>().Register(kTaviaOutput, [](runtime::Runtime& rt) {
+    return std::make_unique<tavia_output>(
+        rt, tavia_output::ReadSettings(rt.Get<corelib::IFileSystem>(), rt.Get<core::OrvelJson>()));
+  });
   for (const char* name : {kHalveye, kHalveyeModule})
     runtime.Get<feature::PageEntries>().Register(
         name, [](runtime::Runtime& rt) { return std::make_unique<halveye>(rt); });

@@ -84,6 +84,13 @@ std::optional<int> SkeletonComponent::GetJointIndexByID(int id) const {
   return std::nullopt;
 }
 
+std::optional<int> SkeletonComponent::GetJointIDByIndex(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= joints_.size()) return std::nullopt;
+  if (!bind_) return index;
+  const int id = bind_->Find(joints_[static_cast<std::size_t>(index)].first);
+  return id < 0 ? std::nullopt : std::optional<int>(id);
+}
+
 std::shared_ptr<Node> SkeletonComponent::GetJointByIndex(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= joints_.size()) return nullptr;
   auto node = joints_[static_cast<std::size_t>(index)].second.lock();

@@ -77,6 +77,11 @@ class SkeletonComponent : public IComponent {
   std::optional<int> GetJointIndexByID(int id) const;
   // The joint node at an index, or null (past the joints, or deleted since).
   std::shared_ptr<Node> GetJointByIndex(int index) const;
+  // The number of declared joints (the indices run from 0 below it).
+  int GetJointCount() const { return static_cast<int>(joints_.size()); }
+  // The id of the joint at an index (GetJointIndexByID the other way), or none past the joints or
+  // for a joint declared by hand beside a skeleton file that does not hold its name.
+  std::optional<int> GetJointIDByIndex(int index) const;
   // Attaches the node under the named joint; false with a message for an unknown joint.
   bool AttachNodeToJoint(std::string_view jointName, const std::shared_ptr<Node>& node);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -264,6 +265,21 @@ std::optional<std::vector<maths::vector3>> VertexStream::Triples(VertexAttribute
   const auto stride = static_cast<std::size_t>(a->components);
   for (std::size_t v = 0; v < out.size(); ++v)
     out[v] = maths::vector3(a->data[v * stride], a->data[v * stride + 1], a->data[v * stride + 2]);
+  return out;
+}
+
+std::optional<std::vector<maths::vector4>> VertexStream::GetColorData() const {
+  const Attribute* a = Find(ATTRIBUTE_COLOR0);
+  if (!a || a->components < 3) return std::nullopt;
+  const auto byte = [](float channel) {
+    return std::round(std::clamp(std::isfinite(channel) ? channel : 0.0f, 0.0f, 1.0f) * 255.0f);
+  };
+  std::vector<maths::vector4> out(a->vertexCount());
+  const auto stride = static_cast<std::size_t>(a->components);
+  for (std::size_t v = 0; v < out.size(); ++v) {
+    const float* c = &a->data[v * stride];
+    out[v] = maths::vector4(byte(c[0]), byte(c[1]), byte(c[2]), stride > 3 ? byte(c[3]) : 255.0f);
+  }
   return out;
 }
 

@@ -89,6 +89,11 @@ class VertexStream : public value::NativeObject {
   std::optional<std::vector<maths::vector3>> GetVertexData() const { return Triples(ATTRIBUTE_POSITION); }
   std::optional<std::vector<maths::vector3>> GetNormalData() const { return Triples(ATTRIBUTE_NORMAL); }
   std::optional<std::vector<maths::vector3>> Triples(VertexAttribute attribute) const;
+  // The vertex colours (ATTRIBUTE_COLOR0) as bytes, each channel of the stored 0..1 clamped and
+  // rounded to 0..255 as a colour attribute of unsigned bytes holds it, (red, green, blue, alpha) per
+  // vertex, the first vertex first; alpha 255 for a colour of three components. Nothing when the
+  // stream has no colour of three or more components.
+  std::optional<std::vector<maths::vector4>> GetColorData() const;
   // The vertices (from 1) marked for upload and not yet taken; {0, 0} when none.
   std::pair<std::int64_t, std::int64_t> DirtyRange() const { return {dirtyFirst_, dirtyLast_}; }
   // The renderer takes the marked range after uploading it.
