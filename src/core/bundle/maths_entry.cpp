@@ -146,6 +146,14 @@ const std::vector<std::string_view>& MathsTypeNames() {
   return names;
 }
 
+std::vector<float> MathsComponents(const Value& value) {
+  return Components(value);
+}
+
+std::string MathsComponentName(Kind kind, std::size_t i) {
+  return ComponentName(kind, i);
+}
+
 TablePtr MakeMathsEntry(const Value& value) {
   return MakeMathsEntry(EntryKeys{}, value);
 }
