@@ -93,5 +93,23 @@ void BM_EditorWriteMemoryForm1000(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorWriteMemoryForm1000)->Unit(benchmark::kMillisecond);
 
+// What any writer of the memory form pays at the least: the form's own tables made, filled and freed
+// (a copy of the written form, key by key, each table sized for its keys).
+value::TablePtr CopyOf(const value::Table& table) {
+  value::TablePtr copy = value::Table::Make(0, table.count());
+  for (const auto& [key, v] : table)
+    copy->rawset(key, v.isTable() ? value::Value(CopyOf(*v.tablePointer())) : v);
+  return copy;
+}
+
+void BM_EditorCopyOfTheForm1000(benchmark::State& state) {
+  EditorBench& bench = Bench();
+  runtime::RuntimeScope scope(*bench.runtime);
+  const value::TablePtr form =
+      bench.runtime->Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(bench.scene));
+  for (auto _ : state) benchmark::DoNotOptimize(CopyOf(*form));
+}
+BENCHMARK(BM_EditorCopyOfTheForm1000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace glimmora

@@ -140,19 +140,43 @@ TablePtr FormMap::Finish() {
   return out;
 }
 
-void AddEntry(FormMap& into, const Value& key, const Table& member, FormWriting& writing) {
-  switch (KindOf(member.rawget(writing.typeName).asString())) {
+namespace {
+
+// A primitive or a reference of that kind; false for a class.
+bool AddLeaf(FormMap& into, const Value& key, Stored kind, const Value& value) {
+  switch (kind) {
     case Stored::Number:
-      return into.Put(key, Num(member.rawget(writing.value).asNumber().value_or(0.0)));
+      into.Put(key, Num(value.asNumber().value_or(0.0)));
+      return true;
     case Stored::Boolean:
-      return into.Put(key, Bool(member.rawget(writing.value).truthy()));
+      into.Put(key, Bool(value.truthy()));
+      return true;
     case Stored::String:
-      return into.Text(key, member.rawget(writing.value));
+      into.Text(key, value);
+      return true;
     case Stored::Reference:
-      return into.Reference(key, member.rawget(writing.value));
+      into.Reference(key, value);
+      return true;
     case Stored::Class:
-      return into.Put(key, Value(ClassOfEntry(member, key, writing)));
+      break;
   }
+  return false;
+}
+
+}  // namespace
+
+void AddEntry(FormMap& into, const Value& key, const Table& member, FormWriting& writing) {
+  const Value typeName = member.rawget(writing.typeName);
+  if (AddLeaf(into, key, KindOf(typeName.asString()), member.rawget(writing.value))) return;
+  into.Put(key, Value(ClassOfEntry(member, key, writing)));
+}
+
+void AddMemberless(FormMap& into, const Value& key, const Value& typeName, const Value& value,
+                   FormWriting& writing) {
+  if (AddLeaf(into, key, KindOf(typeName.asString()), value)) return;
+  FormMap map(writing, key);
+  map.TypeName(typeName);
+  into.Put(key, Value(map.Finish()));
 }
 
 TablePtr ClassOfEntry(const Table& entry, const Value& parentName, FormWriting& writing) {

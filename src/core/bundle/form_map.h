@@ -76,6 +76,9 @@ class FormMap {
 
 // The info entry member `member` (an entry table) stored under key.
 void AddEntry(FormMap& into, const Value& key, const Table& member, FormWriting& writing);
+// The same for an entry of that type name and value without members (a field writer's).
+void AddMemberless(FormMap& into, const Value& key, const Value& typeName, const Value& value,
+                   FormWriting& writing);
 // The class map of an info entry stored under parentName.
 TablePtr ClassOfEntry(const Table& entry, const Value& parentName, FormWriting& writing);
 // The form's list: the top table {version, attributes, typename} of the top class map and its type

@@ -1,5 +1,6 @@
 #include "core/bundle/memory_form_writer.h"
 
+#include <array>
 #include <string>
 
 #include "core/bundle/bundle_system.h"
@@ -22,7 +23,7 @@ TablePtr MemoryFormWriter::Write(const Value& root) {
   if (!root.isHandle() && !(root.isTable() && !IsScriptObject(root)))
     return WriteMemoryForm(system_._SerializeTraverse(root), BundleSystem::Version);
   FormMap held(writing_, Value());
-  NotReference(root, Value(), Value(), held);
+  NotReference(root, Value(), held);
   const TablePtr list = held.Finish();
   const TablePtr attributes = list->at(1).asTable();
   return MemoryFormOf(attributes, attributes ? attributes->rawget(writing_.storedTypeName) : Value(),
@@ -49,11 +50,10 @@ const MemoryFormWriter::TypePlan& MemoryFormWriter::PlanOf(const NativeObject& o
 
 void MemoryFormWriter::Member(const Value& value, const Value& owner, const Value& key, FormMap& into) {
   if (system_.IsReferenceMember(owner, key)) return Reference(value, key, into);
-  NotReference(value, owner, key, into);
+  NotReference(value, key, into);
 }
 
-void MemoryFormWriter::NotReference(const Value& value, const Value& owner, const Value& key,
-                                    FormMap& into) {
+void MemoryFormWriter::NotReference(const Value& value, const Value& key, FormMap& into) {
   if (value.isHandle() || value.isTable()) {
     if (isNil(value)) return;
     const NativePtr native = value.asHandle();
@@ -80,14 +80,23 @@ void MemoryFormWriter::NotReference(const Value& value, const Value& owner, cons
     if (plan) return Native(native, *plan, key, into);
     return Container(value.asTable(), key, into);
   }
-  (void)owner;
-  if (value.isInteger() && HasFieldWriter(key)) return ThroughEntries(value, key, into);
+  if (value.isInteger()) {
+    if (const FieldWriter* writer = FieldWriterOf(key)) return Field(*writer, value, key, into);
+  }
   if (value.isNumeric()) return into.Put(key, Num(value.asNumber().value_or(0.0)));
   if (value.isBoolean()) return into.Put(key, Bool(value.truthy()));
   if (value.isString()) return into.Text(key, value);
-  if (IsMathsValue(value) && !HasFieldWriter(key)) return Maths(value, key, into);
+  const FieldWriter* writer = FieldWriterOf(key);
+  if (IsMathsValue(value) && !writer) return Maths(value, key, into);
   // Anything else only through the field writer under its key.
-  if (HasFieldWriter(key)) ThroughEntries(value, key, into);
+  if (writer) Field(*writer, value, key, into);
+}
+
+void MemoryFormWriter::Field(const FieldWriter& writer, const Value& value, const Value& key,
+                             FormMap& into) {
+  auto [typeName, stored] = writer(value);
+  if (!typeName.isString()) return;
+  AddMemberless(into, key, typeName, stored, writing_);
 }
 
 void MemoryFormWriter::Reference(const Value& value, const Value& key, FormMap& into) {
@@ -112,14 +121,13 @@ void MemoryFormWriter::Native(const NativePtr& object, const TypePlan& plan, con
   FormMap map(writing_, key, plan.members.size() + 2);
   map.TypeName(plan.typeName);
   if (const std::string& id = object->GetStaticID(); !id.empty()) map.Uuid(Value(id));
-  const Value owner(object);
   for (const PlannedMember& planned : plan.members) {
     const value::NativeMember& member = *planned.member;
-    Value value = member.get ? member.get(*object) : Value();
+    const Value value = member.get ? member.get(*object) : Value();
     if (planned.reference) {
       Reference(value, planned.key, map);
     } else {
-      NotReference(value, owner, planned.key, map);
+      NotReference(value, planned.key, map);
     }
   }
   into.Put(key, Value(map.Finish()));
@@ -133,35 +141,39 @@ void MemoryFormWriter::Container(const TablePtr& table, const Value& key, FormMa
   const bool asks = Offers(owner, "isMemberTypeReference");
   const SceneTreeAccess& trees = system_.trees_;
   for (const auto& [k, v] : *table) {
-    Value at = k;
-    NativePtr native = v.asHandle();
-    if (native && !isNil(v) && trees.isNode && trees.isNode(native)) {
-      if (trees.onEditorLayer && trees.onEditorLayer(native)) continue;
-      if (trees.checkOriginID) trees.checkOriginID(native);
-      if (trees.name) at = trees.name(native);
+    const Value* at = &k;
+    Value name;
+    if (v.isHandle() && !isNil(v)) {
+      const NativePtr native = v.asHandle();
+      if (trees.isNode && trees.isNode(native)) {
+        if (trees.onEditorLayer && trees.onEditorLayer(native)) continue;
+        if (trees.checkOriginID) trees.checkOriginID(native);
+        if (trees.name) at = &(name = trees.name(native));
+      }
     }
     if (asks) {
-      Member(v, owner, at, map);
+      Member(v, owner, *at, map);
     } else {
-      NotReference(v, owner, at, map);
+      NotReference(v, *at, map);
     }
   }
   into.Put(key, Value(map.Finish()));
 }
 
+// Its kind name, then a number per component: nothing in it repeats or refers, so the map is made as
+// it is.
 void MemoryFormWriter::Maths(const Value& value, const Value& key, FormMap& into) {
   std::vector<Value>& names = mathsNames_[static_cast<int>(value.kind())];
-  const std::vector<float> components = MathsComponents(value);
+  std::array<float, kMostMathsComponents> components{};
+  const std::size_t count = MathsComponents(value, components);
   if (names.empty()) {
     names.emplace_back(KindName(value.kind()));
-    for (std::size_t i = 0; i < components.size(); ++i)
-      names.emplace_back(MathsComponentName(value.kind(), i));
+    for (std::size_t i = 0; i < count; ++i) names.emplace_back(MathsComponentName(value.kind(), i));
   }
-  FormMap map(writing_, key, components.size() + 1);
-  map.TypeName(names[0]);
-  for (std::size_t i = 0; i < components.size(); ++i)
-    map.Put(names[i + 1], Num(static_cast<double>(components[i])));
-  into.Put(key, Value(map.Finish()));
+  TablePtr map = Table::Make(0, count + 1);
+  map->rawset(writing_.storedTypeName, names[0]);
+  for (std::size_t i = 0; i < count; ++i) map->rawset(names[i + 1], Num(static_cast<double>(components[i])));
+  into.Put(key, Value(std::move(map)));
 }
 
 void MemoryFormWriter::ThroughEntries(const Value& value, const Value& key, FormMap& into) {
@@ -171,9 +183,9 @@ void MemoryFormWriter::ThroughEntries(const Value& value, const Value& key, Form
   if (const Table* member = entry.tablePointer()) AddEntry(into, key, *member, writing_);
 }
 
-bool MemoryFormWriter::HasFieldWriter(const Value& key) const {
+const FieldWriter* MemoryFormWriter::FieldWriterOf(const Value& key) const {
   const std::string* name = key.asString();
-  return name != nullptr && system_.fieldWriters_.Has(*name);
+  return name != nullptr ? system_.fieldWriters_.Find(*name) : nullptr;
 }
 
 }  // namespace glimmora::core::bundle

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/bundle/bundle_hooks.h"
 #include "core/bundle/form_map.h"
 #include "core/value_names.h"
 #include "value/native_members.h"
@@ -41,13 +42,14 @@ class MemoryFormWriter {
   };
   const TypePlan& PlanOf(const NativeObject& object);
   void Member(const Value& value, const Value& owner, const Value& key, FormMap& into);
-  void NotReference(const Value& value, const Value& owner, const Value& key, FormMap& into);
+  void NotReference(const Value& value, const Value& key, FormMap& into);
   void Reference(const Value& value, const Value& key, FormMap& into);
   void Native(const NativePtr& object, const TypePlan& plan, const Value& key, FormMap& into);
   void Container(const TablePtr& table, const Value& key, FormMap& into);
   void Maths(const Value& value, const Value& key, FormMap& into);
   void ThroughEntries(const Value& value, const Value& key, FormMap& into);
-  bool HasFieldWriter(const Value& key) const;
+  void Field(const FieldWriter& writer, const Value& value, const Value& key, FormMap& into);
+  const FieldWriter* FieldWriterOf(const Value& key) const;
 
   BundleSystem& system_;
   FormWriting writing_;
