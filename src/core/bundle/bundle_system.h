@@ -164,7 +164,8 @@ class BundleSystem {
   friend class MemoryFormWriter;
   bool IsReferenceMember(const Value& owner, const Value& key) const;
   // The traversal's rules after the reference rule (2 on).
-  void WriteValue(const Value& value, const Value& key, const TablePtr& container, const PathHandler& handler);
+  void WriteValue(const Value& value, const Value& key, const TablePtr& container,
+                  const PathHandler& handler);
   void Place(const TablePtr& container, const Value& key, TablePtr entry) const;
   void WriteReference(const Value& value, const Value& key, const TablePtr& container) const;
   void WriteNative(const NativePtr& object, const Value& key, const TablePtr& container,

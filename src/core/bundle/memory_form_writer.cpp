@@ -92,8 +92,7 @@ void MemoryFormWriter::NotReference(const Value& value, const Value& key, FormMa
   if (writer) Field(*writer, value, key, into);
 }
 
-void MemoryFormWriter::Field(const FieldWriter& writer, const Value& value, const Value& key,
-                             FormMap& into) {
+void MemoryFormWriter::Field(const FieldWriter& writer, const Value& value, const Value& key, FormMap& into) {
   auto [typeName, stored] = writer(value);
   if (!typeName.isString()) return;
   AddMemberless(into, key, typeName, stored, writing_);

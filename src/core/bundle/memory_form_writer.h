@@ -56,7 +56,6 @@ class MemoryFormWriter {
   bool byPrefab_;
   std::unordered_map<const value::NativeTypeRecord*, TypePlan> plans_;
   std::unordered_map<int, std::vector<Value>> mathsNames_;  // by kind: its name, then its components'
-
 };
 
 }  // namespace glimmora::core::bundle

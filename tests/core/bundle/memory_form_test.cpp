@@ -119,15 +119,20 @@ TEST(MemoryForm, AMapWhoseKeysRepeatHoldsWhatTheEntryWouldGive) {
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"a number given again", {{"a", "number", Int(1)}, {"r", "reference", Value("id-r")}, {"a", "number", Int(2)}}},
-      {"a text emptied", {{"a", "string", Value("x")}, {"r", "reference", Value("id-r")}, {"a", "string", Value("")}}},
+      {"a number given again",
+       {{"a", "number", Int(1)}, {"r", "reference", Value("id-r")}, {"a", "number", Int(2)}}},
+      {"a text emptied",
+       {{"a", "string", Value("x")}, {"r", "reference", Value("id-r")}, {"a", "string", Value("")}}},
       {"an empty text filled",
        {{"a", "string", Value("")}, {"r", "reference", Value("id-r")}, {"a", "string", Value("x")}}},
       {"a reference given again",
        {{"r", "reference", Value("id-1")}, {"b", "number", Int(1)}, {"r", "reference", Value("id-2")}}},
       {"a reference emptied and filled",
-       {{"r", "reference", Value("id-1")}, {"s", "reference", Value("id-s")}, {"r", "reference", Value("")},
-        {"t", "string", Value("x")}, {"r", "reference", Value("id-3")}}},
+       {{"r", "reference", Value("id-1")},
+        {"s", "reference", Value("id-s")},
+        {"r", "reference", Value("")},
+        {"t", "string", Value("x")},
+        {"r", "reference", Value("id-3")}}},
       {"no repeats, an empty text", {{"a", "string", Value("")}, {"r", "reference", Value("id-r")}}},
   };
   for (const Case& c : cases) {

@@ -160,7 +160,8 @@ TEST_F(MemoryFormWriter, WritesTheTablesOfTheInfoEntries) {
 TEST_F(MemoryFormWriter, TheCopyReadFromItHoldsTheScene) {
   const ScenePtr scene = RichScene();
   const TablePtr form = runtime::Current().Get<BundleSystem>().SerializeToMemoryTable(Value(scene));
-  auto result = runtime::Current().Get<BundleLoader>().DeserializeFromMemoryTable(form, DeserializeMode::Scene);
+  auto result =
+      runtime::Current().Get<BundleLoader>().DeserializeFromMemoryTable(form, DeserializeMode::Scene);
   ASSERT_TRUE(result.ok());
   const ScenePtr copy = result.scene.asHandleOf<Scene>();
   ASSERT_TRUE(copy);
@@ -169,7 +170,8 @@ TEST_F(MemoryFormWriter, TheCopyReadFromItHoldsTheScene) {
     if (!n->isLayer(MC_MASK_EDITOR_SCENE_LAYER)) names.push_back(n->GetName());
   for (const NodePtr& n : copy->GetRootNode()->Subtree()) copied.push_back(n->GetName());
   // Of the three twins one comes back, in the first one's place.
-  names.erase(std::find(names.begin(), names.end(), "Twin") + 1, std::find(names.begin(), names.end(), "Twin") + 3);
+  names.erase(std::find(names.begin(), names.end(), "Twin") + 1,
+              std::find(names.begin(), names.end(), "Twin") + 3);
   EXPECT_EQ(copied, names);
 }
 
