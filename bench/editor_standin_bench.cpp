@@ -1,10 +1,13 @@
 // The editor's play of a 1,000-node scene (its game copy: the edit scene written to the memory form of
 // a bundle and read back in Scene mode) beside the bundle reader alone on the same memory form, in one
-// run, in an editor-mode runtime with the editor's scripts.
+// run, in an editor-mode runtime with the editor's scripts; with the play through the scene's info
+// entries, the writing alone, and a bare copy of the form's tables (what any writer of the form pays).
 //
 //   build/release/bench/glimmora_editor_bench --benchmark_repetitions=10
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "bundle_loading/bundle_loader.h"
 #include "core/bundle/bundle_system.h"
@@ -14,6 +17,7 @@
 #include "editorscripts/install.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "platform/corelib/log.h"
+#include "platform/corelib/static_id.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
@@ -52,6 +56,30 @@ EditorBench& Bench() {
   return bench;
 }
 
+// The play's steps after its write, as EditScenes::MakeGameCopy takes them: the last copy deleted, the
+// form read into a fresh game scene, the copy given an id of its own and each scene its load record.
+// With `state`, only the read is timed.
+void ReadGameCopy(EditorBench& bench, const value::TablePtr& form, benchmark::State* state) {
+  auto& manager = bench.runtime->Get<engine::SceneManagerExtension>();
+  if (state) state->PauseTiming();
+  manager.DeleteGameScene();
+  if (state) state->ResumeTiming();
+  const tamrixcore::ScenePtr game = manager.CreatePreviewScene("big");
+  const std::string editId = bench.scene->GetStaticID();
+  const value::Value editRecord = manager.GetReference(editId);
+  benchmark::DoNotOptimize(
+      bench.runtime->Get<bundle_loading::BundleLoader>()
+          .DeserializeFromMemoryTable(form, core::bundle::DeserializeMode::Scene, value::Value(game))
+          .ok());
+  if (state) state->PauseTiming();
+  const value::Value gameRecord = manager.GetReference(editId);
+  manager.SetReference(editId, editRecord);
+  if (game->GetStaticID() == editId) game->SetStaticID(corelib::GenerateStaticID());
+  manager.SetReference(game->GetStaticID(), gameRecord);
+  manager.SetPreviewScene(game);
+  if (state) state->ResumeTiming();
+}
+
 void BM_EditorPlayGameCopy1000(benchmark::State& state) {
   EditorBench& bench = Bench();
   runtime::RuntimeScope scope(*bench.runtime);
@@ -64,19 +92,22 @@ BENCHMARK(BM_EditorPlayGameCopy1000)->Unit(benchmark::kMillisecond);
 void BM_EditorReaderAloneOnTheSameForm1000(benchmark::State& state) {
   EditorBench& bench = Bench();
   runtime::RuntimeScope scope(*bench.runtime);
-  auto& manager = bench.runtime->Get<engine::SceneManagerExtension>();
-  auto& loader = bench.runtime->Get<bundle_loading::BundleLoader>();
   const value::TablePtr form =
       bench.runtime->Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(bench.scene));
-  for (auto _ : state) {
-    manager.DeleteGameScene();
-    const tamrixcore::ScenePtr game = manager.CreatePreviewScene("big");
-    benchmark::DoNotOptimize(
-        loader.DeserializeFromMemoryTable(form, core::bundle::DeserializeMode::Scene, value::Value(game))
-            .ok());
-  }
+  for (auto _ : state) ReadGameCopy(bench, form, &state);
 }
 BENCHMARK(BM_EditorReaderAloneOnTheSameForm1000)->Unit(benchmark::kMillisecond);
+
+// The play as it was made before the form was written straight from the scene: the form made from the
+// scene's info entries, then read as the play reads it.
+void BM_EditorPlayThroughInfoEntries1000(benchmark::State& state) {
+  EditorBench& bench = Bench();
+  runtime::RuntimeScope scope(*bench.runtime);
+  auto& bundles = bench.runtime->Get<core::bundle::BundleSystem>();
+  for (auto _ : state)
+    ReadGameCopy(bench, bundles.SerializeToMemoryTableThroughEntries(value::Value(bench.scene)), nullptr);
+}
+BENCHMARK(BM_EditorPlayThroughInfoEntries1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glimmora
@@ -92,6 +123,24 @@ void BM_EditorWriteMemoryForm1000(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bundles.SerializeToMemoryTable(value::Value(bench.scene)));
 }
 BENCHMARK(BM_EditorWriteMemoryForm1000)->Unit(benchmark::kMillisecond);
+
+// What any writer of the memory form pays at the least: the form's own tables made, filled and freed
+// (a copy of the written form, key by key, each table sized for its keys).
+value::TablePtr CopyOf(const value::Table& table) {
+  value::TablePtr copy = value::Table::Make(0, table.count());
+  for (const auto& [key, v] : table)
+    copy->rawset(key, v.isTable() ? value::Value(CopyOf(*v.tablePointer())) : v);
+  return copy;
+}
+
+void BM_EditorCopyOfTheForm1000(benchmark::State& state) {
+  EditorBench& bench = Bench();
+  runtime::RuntimeScope scope(*bench.runtime);
+  const value::TablePtr form =
+      bench.runtime->Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(bench.scene));
+  for (auto _ : state) benchmark::DoNotOptimize(CopyOf(*form));
+}
+BENCHMARK(BM_EditorCopyOfTheForm1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glimmora

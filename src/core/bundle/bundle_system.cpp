@@ -5,9 +5,11 @@
 #include "core/bundle/info_entry.h"
 #include "core/bundle/maths_entry.h"
 #include "core/bundle/memory_form.h"
+#include "core/bundle/memory_form_writer.h"
 #include "core/bundle/prefab_instance_entry.h"
 #include "core/bundle/reader_args.h"
 #include "core/bundle/serialization_tool.h"
+#include "core/bundle/written_objects.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
@@ -20,29 +22,6 @@
 
 namespace glimmora::core::bundle {
 namespace {
-
-// The text of a static id, empty when there is none.
-std::string StaticIdOf(const Value& value) {
-  if (NativePtr native = value.asHandle()) return native->GetStaticID();
-  if (TablePtr table = value.asTable()) {
-    const Value id = GetStaticID(*table);
-    if (const std::string* s = id.asString()) return *s;
-  }
-  return {};
-}
-
-// A table whose class gives it a type name: a script object (or a class record).
-bool IsScriptObject(const Value& value) {
-  if (!value.isTable() || !value.tablePointer()->classLink()) return false;
-  const Value name = GetTypeName(value);
-  return name.isString() && !name.asString()->empty();
-}
-
-// The operation `name` when the value offers one.
-bool Offers(const Value& value, std::string_view name) {
-  const Table* table = value.tablePointer();
-  return table != nullptr && table->get(name).isFunction();
-}
 
 Value KeyKind(const Value& key) {
   if (key.isString()) return Value("string");
@@ -215,6 +194,11 @@ void BundleSystem::_SerializeTraverseNode(const Value& value, const Value& owner
     WriteReference(value, key, container);
     return;
   }
+  WriteValue(value, key, container, handler);
+}
+
+void BundleSystem::WriteValue(const Value& value, const Value& key, const TablePtr& container,
+                              const PathHandler& handler) {
   if (value.isHandle() || value.isTable()) {
     if (isNil(value)) return;
     const void* identity = value.address();
@@ -313,6 +297,14 @@ Value BundleSystem::SerialzeLibFunction(const Value& libFunction, std::optional<
 }
 
 TablePtr BundleSystem::SerializeToMemoryTable(const Value& root) {
+  const Value tree = TreeRoot(root);
+  SerializeStarted(tree);
+  TablePtr form = MemoryFormWriter(*this).Write(root);
+  SerializeFinished(tree);
+  return form;
+}
+
+TablePtr BundleSystem::SerializeToMemoryTableThroughEntries(const Value& root) {
   const Value tree = TreeRoot(root);
   SerializeStarted(tree);
   TablePtr form = WriteMemoryForm(_SerializeTraverse(root), Version);

@@ -3,8 +3,10 @@
 // the engine layer and the blueprint runtime plug their types in.
 //
 // Writing turns an object tree into info entries (_SerializeTraverseNode), then into a binary bundle
-// (Serialize, SerialzeLibFunction) or the memory table (SerializeToMemoryTable) through
-// SerializationTool. The rules of the traversal, tried in order for each value:
+// (Serialize, SerialzeLibFunction) through SerializationTool. The memory table (SerializeToMemoryTable)
+// is written by the same rules straight from the objects' members, without the entries, except where a
+// type writer, a field writer, a prefab instance or a script object makes an entry of its own. The
+// rules of the traversal, tried in order for each value:
 //   1. with a path handler, the key becomes handler(kind, key) ("string", "number" or "none");
 //   2. a member that its owner declares a reference: the static id of the target ("reference"), a
 //      "table" of references for a list, a number as itself; absent or released targets are skipped;
@@ -131,8 +133,11 @@ class BundleSystem {
 
   // The binary bundle of a scene or native node, as a byte string (absent when nothing was written).
   Value Serialize(const Value& root, std::optional<SerializeMode> mode = std::nullopt);
-  // The memory table {version, attributes, typename} of the root, in a list.
+  // The memory table {version, attributes, typename} of the root, in a list, written straight from
+  // the objects' members (memory_form_writer.h).
   TablePtr SerializeToMemoryTable(const Value& root);
+  // The same tables made from the root's info entries, as a binary write makes them first.
+  TablePtr SerializeToMemoryTableThroughEntries(const Value& root);
   // The binary bundle of a blueprint function library; no notifications, the mode is ignored.
   Value SerialzeLibFunction(const Value& libFunction, std::optional<SerializeMode> mode = std::nullopt);
   // Write notifications over the node tree, in pre-order.
@@ -156,7 +161,11 @@ class BundleSystem {
     const BundleHooks* hooks = record ? record->Find<BundleHooks>() : nullptr;
     return hooks && (hooks->*slot) ? &(hooks->*slot) : nullptr;
   }
+  friend class MemoryFormWriter;
   bool IsReferenceMember(const Value& owner, const Value& key) const;
+  // The traversal's rules after the reference rule (2 on).
+  void WriteValue(const Value& value, const Value& key, const TablePtr& container,
+                  const PathHandler& handler);
   void Place(const TablePtr& container, const Value& key, TablePtr entry) const;
   void WriteReference(const Value& value, const Value& key, const TablePtr& container) const;
   void WriteNative(const NativePtr& object, const Value& key, const TablePtr& container,

@@ -1,5 +1,6 @@
 #include "core/bundle/maths_entry.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -144,6 +145,53 @@ const std::vector<std::string_view>& MathsTypeNames() {
     return out;
   }();
   return names;
+}
+
+std::vector<float> MathsComponents(const Value& value) {
+  return Components(value);
+}
+
+std::size_t MathsComponents(const Value& value, std::array<float, kMostMathsComponents>& out) {
+  switch (value.kind()) {
+    case Kind::Vector1:
+      out[0] = value.as<maths::vector1>()->x;
+      return 1;
+    case Kind::Vector2: {
+      const auto& a = *value.as<maths::vector2>();
+      out[0] = a.x, out[1] = a.y;
+      return 2;
+    }
+    case Kind::Vector3: {
+      const auto& a = *value.as<maths::vector3>();
+      out[0] = a.x, out[1] = a.y, out[2] = a.z;
+      return 3;
+    }
+    case Kind::Vector4: {
+      const auto& a = *value.as<maths::vector4>();
+      out[0] = a.x, out[1] = a.y, out[2] = a.z, out[3] = a.w;
+      return 4;
+    }
+    case Kind::Quaternion: {
+      const auto& q = *value.as<maths::Quaternion>();
+      out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w;
+      return 4;
+    }
+    case Kind::Color: {
+      const auto& c = *value.as<maths::Color>();
+      out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
+      return 4;
+    }
+    default: {
+      // Matrices, row by row.
+      const std::vector<float> all = Components(value);
+      for (std::size_t i = 0; i < all.size() && i < out.size(); ++i) out[i] = all[i];
+      return std::min(all.size(), out.size());
+    }
+  }
+}
+
+std::string MathsComponentName(Kind kind, std::size_t i) {
+  return ComponentName(kind, i);
 }
 
 TablePtr MakeMathsEntry(const Value& value) {

@@ -9,7 +9,10 @@
 //   matrices                 "1".."9" / "1".."16", the elements in row-major order
 // Reading answers the same value; a record missing a component, or holding a component that is not
 // a number, is logged and answers nothing.
+#include <array>
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +35,14 @@ TablePtr MakeMathsEntry(const EntryKeys& keys, const Value& value);
 // record is malformed or not of a maths type.
 Value ReadMathsRecord(const Table& record);
 Value ReadMathsRecord(const RecordView& record);
+
+// The components of a maths value in stored order (none for a value of another kind), and the stored
+// name of component i (0-based) of a kind.
+std::vector<float> MathsComponents(const Value& value);
+inline constexpr std::size_t kMostMathsComponents = 16;
+// The same into `out`, answering their count.
+std::size_t MathsComponents(const Value& value, std::array<float, kMostMathsComponents>& out);
+std::string MathsComponentName(Kind kind, std::size_t i);
 
 // Every maths type name, in kind order.
 const std::vector<std::string_view>& MathsTypeNames();

@@ -1,11 +1,10 @@
 #pragma once
-// The memory form of a scene bundle written straight from the writer's info entries: the list whose
-// only entry is the top table {version, attributes, typename}, each class an attribute map as the
-// memory encoder (MEncoder) writes it, through SerializationTool::_SerializeCls: "__typename", then
-// "__reference_uuid", then each stored member in the members' order (numbers as doubles, booleans,
-// texts, references as reference records carrying their key, the count of stored members, their
-// position and the parent's key, classes as nested maps). The same tables, key for key and in the
-// same order, without an encoder object per class.
+// The memory form of a scene bundle written from the writer's info entries: the list whose only entry
+// is the top table {version, attributes, typename}, each class an attribute map as the memory encoder
+// (MEncoder) writes it (form_map.h). The same tables, key for key and in the same order, without an
+// encoder object per class. Scenes are written to the memory form straight from their members
+// (memory_form_writer.h); this is the form of entries that type writers, prefab differences and
+// other callers of the entries make.
 #include <cstdint>
 
 #include "core/value_names.h"

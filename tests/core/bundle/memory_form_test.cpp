@@ -7,13 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/bundle/form_map.h"
 #include "core/bundle/info_entry.h"
 #include "core/bundle/mencoder.h"
 #include "core/bundle/mserializer.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/value_names.h"
-#include "value/text_form.h"
+#include "testing/table_difference.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -33,25 +35,6 @@ TablePtr EncoderForm(const TablePtr& entries) {
     if (const std::string* text = typeName.asString()) top->SetFieldString(Value("typename"), *text);
   }
   return serializer->GetBuffer().asTable();
-}
-
-// Key by key, in order, tables compared deeply; the first difference, or empty.
-std::string Difference(const Table& a, const Table& b, const std::string& at) {
-  auto i = a.begin(), j = b.begin();
-  for (; i != a.end() && j != b.end(); ++i, ++j) {
-    const auto [ka, va] = *i;
-    const auto [kb, vb] = *j;
-    const std::string where = at + "/" + value::ToText(ka);
-    if (!(ka == kb)) return where + ": key " + value::ToText(kb) + " in its place";
-    if (va.isTable() && vb.isTable()) {
-      const std::string inner = Difference(*va.tablePointer(), *vb.tablePointer(), where);
-      if (!inner.empty()) return inner;
-    } else if (!(va == vb) || va.kind() != vb.kind()) {
-      return where + ": " + value::ToText(va) + " against " + value::ToText(vb);
-    }
-  }
-  if (i != a.end() || j != b.end()) return at + ": of another length";
-  return {};
 }
 
 TablePtr Entry(const std::string& typeName, Value value = {}) {
@@ -105,7 +88,7 @@ TEST(MemoryForm, HoldsTheTablesTheMemoryEncoderWrites) {
     const TablePtr direct = WriteMemoryForm(c.entries, kVersion);
     const TablePtr encoded = EncoderForm(c.entries);
     ASSERT_TRUE(direct && encoded);
-    EXPECT_EQ(Difference(*direct, *encoded, ""), "");
+    EXPECT_EQ(testing::TableDifference(*direct, *encoded), "");
   }
   // The references carry what a reader checks: their key, the count of stored members and their place.
   const TablePtr attributes =
@@ -120,6 +103,59 @@ TEST(MemoryForm, HoldsTheTablesTheMemoryEncoderWrites) {
   const TablePtr items = attributes->rawget("Items").asTable();
   ASSERT_TRUE(items);
   EXPECT_EQ(items->rawget(Int(4)).asTable()->rawget("parentName"), Value("Items"));
+}
+
+// A map given its members one by one, keys repeating, holds what the encoder writes for the entry
+// whose members table took the same members in the same order: a repeated key keeps its first place
+// with its last value, an emptied member is dropped, and the references count and place what is stored.
+TEST(MemoryForm, AMapWhoseKeysRepeatHoldsWhatTheEntryWouldGive) {
+  struct Step {
+    const char* key;
+    const char* kind;  // "number", "string" or "reference"
+    Value value;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"a number given again",
+       {{"a", "number", Int(1)}, {"r", "reference", Value("id-r")}, {"a", "number", Int(2)}}},
+      {"a text emptied",
+       {{"a", "string", Value("x")}, {"r", "reference", Value("id-r")}, {"a", "string", Value("")}}},
+      {"an empty text filled",
+       {{"a", "string", Value("")}, {"r", "reference", Value("id-r")}, {"a", "string", Value("x")}}},
+      {"a reference given again",
+       {{"r", "reference", Value("id-1")}, {"b", "number", Int(1)}, {"r", "reference", Value("id-2")}}},
+      {"a reference emptied and filled",
+       {{"r", "reference", Value("id-1")},
+        {"s", "reference", Value("id-s")},
+        {"r", "reference", Value("")},
+        {"t", "string", Value("x")},
+        {"r", "reference", Value("id-3")}}},
+      {"no repeats, an empty text", {{"a", "string", Value("")}, {"r", "reference", Value("id-r")}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TablePtr entry = Entry("Holder");
+    entry->rawset("__reference_uuid", Value("id-holder"));
+    FormWriting writing;
+    FormMap map(writing, Value());
+    map.TypeName(Value("Holder"));
+    map.Uuid(Value("id-holder"));
+    for (const Step& step : c.steps) {
+      EntryMembers(entry)->rawset(step.key, Value(Entry(step.kind, step.value)));
+      const std::string kind = step.kind;
+      if (kind == "number") map.Put(Value(step.key), Num(*step.value.asNumber()));
+      if (kind == "string") map.Text(Value(step.key), step.value);
+      if (kind == "reference") map.Reference(Value(step.key), step.value);
+    }
+    TablePtr entries = Table::Make();
+    entries->push(Value(entry));
+    const TablePtr given = MemoryFormOf(map.Finish(), Value("Holder"), kVersion);
+    EXPECT_EQ(testing::TableDifference(*given, *EncoderForm(entries)), "");
+    EXPECT_TRUE(writing.journal.empty()) << "a finished map leaves nothing behind";
+  }
 }
 
 }  // namespace
