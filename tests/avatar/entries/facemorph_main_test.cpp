@@ -223,10 +223,9 @@ TEST(PageEntries, EntriesByNameAndTheirOperations) {
   EXPECT_THROW(entries.Register("", [](runtime::Runtime& rt) { return std::make_unique<TouchProbe>(rt); }),
                std::logic_error);
   entries.Register("touch_probe", [](runtime::Runtime& rt) { return std::make_unique<TouchProbe>(rt); });
-  EXPECT_EQ(entries.Names(),
-            (std::vector<std::string>{kBlendshapeTransferMain, kFaceMorphMain, kHalv3dTest, "halveye",
-                                      "scrs:halvine3d/halveye", "shell_check", "tavia_output", kTaviaTest,
-                                      "touch_probe"}));
+  EXPECT_EQ(entries.Names(), (std::vector<std::string>{kBlendshapeTransferMain, kFaceMorphMain, kHalv3dTest,
+                                                       "halveye", "scrs:halvine3d/halveye", "shell_check",
+                                                       "tavia_output", kTaviaTest, "touch_probe"}));
 
   std::unique_ptr<feature::PageEntry> made = entries.Make("touch_probe", runtime);
   ASSERT_TRUE(made);
