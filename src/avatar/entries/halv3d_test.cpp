@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "avatar/entries/test_avatar.h"
 #include "avatar/halvine3d/environment_config.h"
 #include "avatar/halvine3d/halvine3d.h"
 #include "avatar/halvine3d/model/skeleton_node.h"
@@ -150,15 +151,9 @@ bool halv3d_test::Initialize() {
 }
 
 void halv3d_test::LoadAvatar() {
-  halvine3d::halvine3D& facade = Runtime().Get<halvine3d::halvine3D>();
-  facade.LoadBackground(kBackground);
-  for (const char* garment : kGarments) facade.LoadResource(garment);
-  facade.LoadSkeleton(false, std::string(kSkeleton));
-  manager = halvine3d::NodeManagerOf(facade.GetNodeMgr());
-  fitting =
-      manager ? (manager->skeletonNodePose ? manager->skeletonNodePose : manager->skeletonNode) : nullptr;
-  if (!fitting) core::ERROR(Name() + ": the avatar has no skeleton; its pose is not driven");
-  Runtime().Get<posepipeline::collisionhandler>().Initialize(fitting);
+  TestAvatar avatar = LoadTestAvatar(Runtime(), Name(), {kBackground, kGarments, kSkeleton, false});
+  manager = std::move(avatar.manager);
+  fitting = std::move(avatar.fitting);
 }
 
 void halv3d_test::SyncUpdate() {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "avatar/emoji/expression_detect.h"
+#include "avatar/entries/test_avatar.h"
 #include "avatar/halvine3d/emoji_value.h"
 #include "avatar/halvine3d/halvine3d.h"
 #include "avatar/halvine3d/model/skeleton_node.h"
@@ -205,15 +206,9 @@ void tavia_test::MakeLights() {
 }
 
 void tavia_test::LoadAvatar() {
-  halvine3d::halvine3D& facade = Runtime().Get<halvine3d::halvine3D>();
-  facade.LoadBackground(kBackground);
-  for (const char* garment : kGarments) facade.LoadResource(garment);
-  facade.LoadSkeleton(true, std::string(kSkeleton));
-  manager = halvine3d::NodeManagerOf(facade.GetNodeMgr());
-  fitting =
-      manager ? (manager->skeletonNodePose ? manager->skeletonNodePose : manager->skeletonNode) : nullptr;
-  if (!fitting) core::ERROR(Name() + ": the avatar has no skeleton; its pose is not driven");
-  Runtime().Get<posepipeline::collisionhandler>().Initialize(fitting);
+  TestAvatar avatar = LoadTestAvatar(Runtime(), Name(), {kBackground, kGarments, kSkeleton, true});
+  manager = std::move(avatar.manager);
+  fitting = std::move(avatar.fitting);
 }
 
 void tavia_test::MakeCapsules() {
