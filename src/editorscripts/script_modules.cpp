@@ -227,8 +227,7 @@ value::TablePtr FileUtilityModule(runtime::Runtime& runtime) {
       [files](const Text& image, value::Truthy mipmaps, std::optional<int> wrap, std::optional<int> filter,
               std::optional<int> anisotropy, value::Truthy srgb) {
         const std::optional<std::string> meta =
-            image ? files().EditTextureMeta(*image, mipmaps.on, wrap, filter,
-                                            anisotropy.value_or(1), srgb.on)
+            image ? files().EditTextureMeta(*image, mipmaps.on, wrap, filter, anisotropy.value_or(1), srgb.on)
                   : std::nullopt;
         return meta ? Value(*meta) : Value();
       });

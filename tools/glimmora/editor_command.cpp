@@ -662,7 +662,10 @@ class EditorRun {
     auto& scenes = runtime_->Get<editorscripts::EditScenes>();
     for (std::int64_t i = 0; i < count; ++i) {
       auto& host = runtime_->Get<editorscripts::EditorHost>();
-      if (const tamrixcore::ScenePtr edit = scenes.EditScene()) Step(*edit);
+      if (const tamrixcore::ScenePtr edit = scenes.EditScene()) {
+        Step(*edit);
+        scenes.UpdateEditorTools(kFrameTime);
+      }
       // The game scene's frame runs through the breakpoint controller and the host's invoker (its
       // update in slot 1, its after-render in slot 2), so a breakpoint holds it while frames go on.
       auto& debug = runtime_->Get<editor::blueprint::BlueDebug>();

@@ -10,6 +10,7 @@
 #include "core/script_class.h"
 #include "core/types/script_types.h"
 #include "editorscripts/content_paths.h"
+#include "editorscripts/edit_scenes.h"
 #include "editorscripts/script_modules.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
@@ -28,9 +29,9 @@ std::shared_ptr<CopyVtuberBehavior> Self(const Value& object) {
 
 Value NodeReference() {
   const value::NativeTypeRecord& record = tc::Node::Type();
-  return Value(core::Construct(
-      core::types::ScriptTypes().ReferenceType,
-      {Value(std::const_pointer_cast<value::NativeObject>(record.weak_from_this().lock()))}));
+  return Value(
+      core::Construct(core::types::ScriptTypes().ReferenceType,
+                      {Value(std::const_pointer_cast<value::NativeObject>(record.weak_from_this().lock()))}));
 }
 
 Value CopyButton() {
@@ -110,13 +111,15 @@ void RegisterCopyVtuberBehavior(runtime::Runtime& runtime) {
     behaviour->runtime = rt;
     return behaviour;
   });
+  cls->rawset(editorscripts::kEditorTool, value::Bool(true));
   core::MemberRegister(cls, "copyFromNode", NodeReference());
   core::MemberRegister(cls, "copyToNode", NodeReference());
   core::MemberRegister(cls, "tryCopy", CopyButton());
   core::Describe<CopyVtuberBehavior>(*cls)
       .Method("GetTryCopy", [](const CopyVtuberBehavior& self) { return value::Bool(self.GetTryCopy()); })
       .Method("SetTryCopy", [](CopyVtuberBehavior& self, const Value& v) { self.SetTryCopy(v.truthy()); });
-  core::RegisterBehaviorFile(kCopyVtuberPath, [cls] { return Value(std::static_pointer_cast<value::Table>(cls)); });
+  core::RegisterBehaviorFile(kCopyVtuberPath,
+                             [cls] { return Value(std::static_pointer_cast<value::Table>(cls)); });
 }
 
 }  // namespace glimmora::editor::assettools

@@ -6,7 +6,8 @@
 // behaviour of the source whose script path holds the name, by that path. Every step is one undoable
 // command of the editor's command manager (create_component_command, add_script_command); member
 // values, other components and children are not copied. Each change of the button value asks for one
-// copy; the value a scene is opened with asks for none. The behaviour exists only in editor mode.
+// copy; the value a scene is opened with asks for none. The behaviour exists only in editor mode, an
+// editor tool (editorscripts::kEditorTool) that the editor runs in the edit scene.
 #include <array>
 
 #include "core/behavior/orvel_behavior.h"
@@ -20,11 +21,16 @@ namespace glimmora::editor::assettools {
 
 inline constexpr const char* kCopyVtuberPath = "scrs:behavior/copy_vtuber";
 
-inline constexpr std::array<const char*, 10> kAvatarBehaviourNames{
-    "headdriver",           "eye_rotate_behavior",       "vtuberFaceMgr_behavior",
-    "animationSwitch",      "vtuberDressMgr_behavior",   "track_blendshape_behavior",
-    "vtuberMaterialMgr_behavior", "motionSwitchLogic",   "vtuber_viewCFG",
-    "vtuber_fablon_identify"};
+inline constexpr std::array<const char*, 10> kAvatarBehaviourNames{"headdriver",
+                                                                   "eye_rotate_behavior",
+                                                                   "vtuberFaceMgr_behavior",
+                                                                   "animationSwitch",
+                                                                   "vtuberDressMgr_behavior",
+                                                                   "track_blendshape_behavior",
+                                                                   "vtuberMaterialMgr_behavior",
+                                                                   "motionSwitchLogic",
+                                                                   "vtuber_viewCFG",
+                                                                   "vtuber_fablon_identify"};
 
 class CopyVtuberBehavior : public core::OrvelBehavior {
  public:

@@ -61,9 +61,9 @@ void DescribeMembers(const value::ClassPtr& cls) {
     self->SetMaterialParamsConfig(given);
     return {};
   }));
-  core::MemberRegister(
-      cls, kPathMember,
-      Value(core::Construct(types.FilePathType, {Value(value::Table::List({Value("json")})), Value(), setPath})));
+  core::MemberRegister(cls, kPathMember,
+                       Value(core::Construct(types.FilePathType, {Value(value::Table::List({Value("json")})),
+                                                                  Value(), setPath})));
   const Value get(core::BindFunction("get", [](const Value& object) {
     auto self = Self(object);
     return self ? value::Bool(self->GetImportnnn()) : Value();
@@ -74,7 +74,8 @@ void DescribeMembers(const value::ClassPtr& cls) {
     self->SetImportnnn(given.truthy());
     return {};
   }));
-  core::MemberRegister(cls, "tryImportParam", Value(core::Construct(types.ImageButtonType, {ButtonInfo(), get, set})));
+  core::MemberRegister(cls, "tryImportParam",
+                       Value(core::Construct(types.ImageButtonType, {ButtonInfo(), get, set})));
 }
 
 void DescribeOperations(const value::ClassPtr& cls) {
@@ -85,8 +86,8 @@ void DescribeOperations(const value::ClassPtr& cls) {
       .Method("SetImportnnn", [](ImportMatParam& self, const Value& v) { self.SetImportnnn(v.truthy()); })
       .Method("ParseScenePath",
               [text](const ImportMatParam&, const std::string& path) { return text(ParseScenePath(path)); })
-      .Method("ParseMaterialName",
-              [text](const ImportMatParam&, const std::string& path) { return text(ParseMaterialName(path)); })
+      .Method("ParseMaterialName", [text](const ImportMatParam&,
+                                          const std::string& path) { return text(ParseMaterialName(path)); })
       .Method("ParseTexturePath",
               [text](const ImportMatParam&, const std::string& path) { return text(ParseTexturePath(path)); })
       .Method("AssemblePath",
@@ -193,7 +194,8 @@ std::vector<std::pair<std::string, Value>> ImportMatParam::_FetchMatList() const
     for (const auto& [name, properties] : *byName) {
       const std::string* text = name.asString();
       if (!text || !properties.isTable()) continue;
-      auto same = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.first == *text; });
+      auto same =
+          std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.first == *text; });
       if (same != list.end())
         same->second = properties;
       else
@@ -277,10 +279,10 @@ void ImportMatParam::SetTexture(tc::MaterialEntity& material, const std::string&
   }
   CallTool("fileutility", "GetTextureMeta", {Value(image)});
   const auto number = [](const std::optional<int>& n) { return n ? value::Int(*n) : Value(); };
-  const Value meta = CallTool("fileutility", "EditTextureMeta",
-                              {Value(image), value::Bool(settings->mipmaps), number(settings->wrap),
-                               number(settings->filter), value::Int(settings->anisotropy),
-                               value::Bool(settings->srgb)});
+  const Value meta =
+      CallTool("fileutility", "EditTextureMeta",
+               {Value(image), value::Bool(settings->mipmaps), number(settings->wrap),
+                number(settings->filter), value::Int(settings->anisotropy), value::Bool(settings->srgb)});
   const Value relative = CallTool("fileutility", "ConverToRelativePath", {meta});
   const std::string* description = relative.asString();
   if (!description) return;
@@ -295,13 +297,15 @@ void ImportMatParam::SetTexture(tc::MaterialEntity& material, const std::string&
 
 void RegisterImportMatParam(runtime::Runtime& runtime) {
   runtime::Runtime* rt = &runtime;
-  value::ClassPtr cls = core::DefineBehavior<ImportMatParam>(runtime.Get<value::ClassTable>(), "ImportMatParam");
+  value::ClassPtr cls =
+      core::DefineBehavior<ImportMatParam>(runtime.Get<value::ClassTable>(), "ImportMatParam");
   cls->setFactory([rt] {
     auto behaviour = std::make_shared<ImportMatParam>();
     behaviour->runtime = rt;
     behaviour->rawset(kPathMember, Value(""));
     return behaviour;
   });
+  cls->rawset(editorscripts::kEditorTool, value::Bool(true));
   DescribeMembers(cls);
   DescribeOperations(cls);
   core::RegisterBehaviorFile(kImportMatParamPath,

@@ -10,7 +10,8 @@
 // fileutility), written by mat.SaveOneMat. Each change of the button value asks for one import.
 //
 // The editor's tools are the script modules `mattool`, `mat` and `fileutility` of the runtime's
-// script host, and the open scene's file the edit system's; the behaviour exists only in editor mode.
+// script host, and the open scene's file the edit system's; the behaviour exists only in editor mode,
+// an editor tool (editorscripts::kEditorTool) that the editor runs in the edit scene.
 // Texture paths stay inside the dump's folder: an absolute one or one that leaves it with ".." is
 // refused as a missing image is, named in the log; a texture record missing a key is passed over,
 // the key named in the log.

@@ -129,7 +129,8 @@ std::optional<TextureSettings> ReadTextureSettings(const value::Value& record, s
   if (*filter == "Bilinear") settings.filter = tamrixcore::TF_LINEAR;
   if (*filter == "Point") settings.filter = tamrixcore::TF_NEAREST;
   if (*filter == "Trilinear") settings.filter = tamrixcore::TF_LINEAR_MIPMAP_LINEAR;
-  settings.anisotropy = std::isfinite(*aniso) ? static_cast<int>(std::clamp(*aniso, -2147483648.0, 2147483647.0)) : 1;
+  settings.anisotropy =
+      std::isfinite(*aniso) ? static_cast<int>(std::clamp(*aniso, -2147483648.0, 2147483647.0)) : 1;
   settings.srgb = format->find("SRGB") != std::string::npos;
   return settings;
 }

@@ -57,7 +57,9 @@ class AssetTools : public ::testing::Test {
     return n;
   }
 
-  std::string Write(const std::string& relative, const std::string& text) { return dir_.Write(relative, text); }
+  std::string Write(const std::string& relative, const std::string& text) {
+    return dir_.Write(relative, text);
+  }
   std::string Full(const std::string& relative) const { return (dir_.path() / relative).string(); }
   static std::string Read(const std::string& path) {
     std::ifstream in(path);
@@ -81,10 +83,11 @@ class AssetTools : public ::testing::Test {
     value::TablePtr wrapper = value::Table::Make();
     for (const auto& [key, function] : *table) {
       const std::string name = std::string(module) + "." + *key.asString();
-      wrapper->rawset(key, value::Value(value::MakeFunction(name, [this, name, function](const value::Values& args) {
-                        calls.push_back({name, args});
-                        return value::Call(function, args);
-                      })));
+      wrapper->rawset(
+          key, value::Value(value::MakeFunction(name, [this, name, function](const value::Values& args) {
+            calls.push_back({name, args});
+            return value::Call(function, args);
+          })));
     }
     host().RegisterModule(module, value::Value(wrapper));
   }

@@ -68,7 +68,8 @@ class Copy : public AssetTools {
   // The source's script component with the behaviours, in order; the history emptied after.
   void GiveSource(const std::vector<const char*>& paths) {
     Run("create_component_command", {Value("scene/source"), Value("ScriptComponent")});
-    for (const char* path : paths) Run("add_script_command", {Value("scene/source/ScriptComponent"), Value(path)});
+    for (const char* path : paths)
+      Run("add_script_command", {Value("scene/source/ScriptComponent"), Value(path)});
     const script::CompileResult clear =
         host().CompileText("=clear", R"lua(require("window.editor.command.command_manager").Clear())lua");
     ASSERT_TRUE(clear.ok());
@@ -79,8 +80,10 @@ class Copy : public AssetTools {
     EXPECT_TRUE(made);
     if (!made) return nullptr;
     if (withNodes) {
-      EXPECT_TRUE(core::SetScriptValue(Of(made), "copyFromNode", Value(value::NativePtr(Node("scene/source")))));
-      EXPECT_TRUE(core::SetScriptValue(Of(made), "copyToNode", Value(value::NativePtr(Node("scene/target")))));
+      EXPECT_TRUE(
+          core::SetScriptValue(Of(made), "copyFromNode", Value(value::NativePtr(Node("scene/source")))));
+      EXPECT_TRUE(
+          core::SetScriptValue(Of(made), "copyToNode", Value(value::NativePtr(Node("scene/target")))));
     }
     return made;
   }

@@ -22,7 +22,8 @@ namespace tc = tamrixcore;
 
 // A texture record of the dump.
 std::string TextureRecord(const std::string& path, int mips = 1, const std::string& wrap = "Repeat",
-                          const std::string& filter = "Bilinear", const std::string& format = "R8G8B8A8_UNorm") {
+                          const std::string& filter = "Bilinear",
+                          const std::string& format = "R8G8B8A8_UNorm") {
   return R"({"type": "Texture", "Path": ")" + path + R"(", "MipmapCount": )" + std::to_string(mips) +
          R"(, "WrapMode": ")" + wrap + R"(", "FilterMode": ")" + filter +
          R"(", "AnisoLevel": 4, "GraphicsFormat": ")" + format + R"(", "ST": [2, 2, 0.5, 0.5]})";
@@ -41,7 +42,9 @@ class Import : public AssetTools {
     EXPECT_TRUE(made);
     return made;
   }
-  static Value Of(const std::shared_ptr<ImportMatParam>& b) { return Value(std::static_pointer_cast<value::Table>(b)); }
+  static Value Of(const std::shared_ptr<ImportMatParam>& b) {
+    return Value(std::static_pointer_cast<value::Table>(b));
+  }
   // A behaviour over the dump, awake and started, the button still false.
   std::shared_ptr<ImportMatParam> Over(const std::string& json) {
     auto b = Make();
@@ -185,7 +188,8 @@ TEST_F(Import, TextureRecordsHandTheirSettingsToTheMetaFile) {
 TEST_F(Import, AnImageSetsItsTextureAndScaleOffsetOnlyWhenItIsThere) {
   Write("dress/tex/hair.png", "png");
   auto b = Over(R"({"m": {"present.mat": {"_MainTex": )" + TextureRecord("tex/hair.png") + R"(},
-                          "missing.mat": {"_MainTex": )" + TextureRecord("tex/gone.png") + R"(},
+                          "missing.mat": {"_MainTex": )" +
+                TextureRecord("tex/gone.png") + R"(},
                           "later.mat": {"_Color": {"type": "Color", "data": [0, 1, 0, 1]}}}})");
   ASSERT_TRUE(b);
   Press(b);
@@ -205,9 +209,12 @@ TEST_F(Import, TexturePathsThatLeaveTheDumpsFolderAreRefused) {
   Write("outside.png", "png");
   Write("dress/tex/in.png", "png");
   auto b = Over(R"({"m": {"up.mat": {"_MainTex": )" + TextureRecord("../outside.png") + R"(},
-                          "abs.mat": {"_MainTex": )" + TextureRecord(Full("outside.png")) + R"(},
-                          "deep.mat": {"_MainTex": )" + TextureRecord("tex/../../outside.png") + R"(},
-                          "in.mat": {"_MainTex": )" + TextureRecord("tex/../tex/in.png") + R"(}}})");
+                          "abs.mat": {"_MainTex": )" +
+                TextureRecord(Full("outside.png")) + R"(},
+                          "deep.mat": {"_MainTex": )" +
+                TextureRecord("tex/../../outside.png") + R"(},
+                          "in.mat": {"_MainTex": )" +
+                TextureRecord("tex/../tex/in.png") + R"(}}})");
   ASSERT_TRUE(b);
   Press(b);
   EXPECT_EQ(ErrorsHolding("'../outside.png' leaves"), 1);
@@ -235,7 +242,8 @@ TEST_F(Import, AMaterialUnderTwoMeshesGivesOneFile) {
   ASSERT_TRUE(b);
   Press(b);
   std::map<std::string, int> created;
-  for (const ToolCall& call : Calls("mattool.CreateMat")) ++created[fs::path(value::ToText(call.args[0])).filename()];
+  for (const ToolCall& call : Calls("mattool.CreateMat"))
+    ++created[fs::path(value::ToText(call.args[0])).filename()];
   EXPECT_EQ(created, (std::map<std::string, int>{{"shared.mat", 1}, {"own.mat", 1}}));
 }
 
@@ -263,7 +271,8 @@ TEST_F(Import, LoadingTheDumpDerivesTheFoldersAndKeepsWhatItHadOnFailure) {
   EXPECT_EQ(b->Folder("root"), Full("other/"));
 
   core::SetScriptValue(Of(b), "MaterialParamsConfig", Value("proj:flat.json"));
-  const std::optional<std::string> whole = runtime_->Get<corelib::IFileSystem>().PathAssembly("proj:flat.json");
+  const std::optional<std::string> whole =
+      runtime_->Get<corelib::IFileSystem>().PathAssembly("proj:flat.json");
   ASSERT_TRUE(whole);
   EXPECT_EQ(b->Folder("root"), *whole) << "a path without \"/\" is taken whole";
   EXPECT_EQ(b->Folder("mat"), *whole + "mat/");
@@ -312,11 +321,27 @@ TEST(ImportNames, ScenePathsMaterialNamesAndTexturePaths) {
 
 // Every engine material of the shader map is there and declares the cel parameters.
 TEST_F(AssetTools, TheMapsShaderMaterialsDeclareTheCelParameters) {
-  for (const char* name : {"cel_hair", "cel_cloth", "Cloth", "cel_metal", "cel_cloth_part4", "cel_transparentcloth",
-                           "vtuber_body", "orvel_zelk_head", "cel_hair_multichannel", "cel_metal_multichannel",
-                           "cel_transparentcloth_multichannel", "Cloth_multichannel", "head", "eye",
-                           "cel_eyebrow", "cel_nose", "cel_eyelashes", "cel_eyebottom", "cel_tongue",
-                           "ColorShader", "cel_highlight"}) {
+  for (const char* name : {"cel_hair",
+                           "cel_cloth",
+                           "Cloth",
+                           "cel_metal",
+                           "cel_cloth_part4",
+                           "cel_transparentcloth",
+                           "vtuber_body",
+                           "orvel_zelk_head",
+                           "cel_hair_multichannel",
+                           "cel_metal_multichannel",
+                           "cel_transparentcloth_multichannel",
+                           "Cloth_multichannel",
+                           "head",
+                           "eye",
+                           "cel_eyebrow",
+                           "cel_nose",
+                           "cel_eyelashes",
+                           "cel_eyebottom",
+                           "cel_tongue",
+                           "ColorShader",
+                           "cel_highlight"}) {
     auto material = std::make_shared<tc::MaterialEntity>();
     material->PushMetadata(std::make_shared<tc::PathMetadata>(ShaderMaterialFor(std::string(name))));
     material->SetJobType(tc::JT_SYNCHRONOUS);
@@ -331,9 +356,10 @@ TEST_F(AssetTools, TheMapsShaderMaterialsDeclareTheCelParameters) {
 // A material learns the parameters of the shader material it switches to.
 TEST_F(AssetTools, ChangingTheShaderTeachesTheMaterialItsParameters) {
   Write("m/new.material", "");
-  ASSERT_TRUE(value::Call(host().Module("mattool").tablePointer()->get("CreateMat"), {Value("proj:m/a.material")})
-                  .front()
-                  .truthy());
+  ASSERT_TRUE(
+      value::Call(host().Module("mattool").tablePointer()->get("CreateMat"), {Value("proj:m/a.material")})
+          .front()
+          .truthy());
   auto material = std::make_shared<tc::MaterialEntity>();
   material->PushMetadata(std::make_shared<tc::PathMetadata>("proj:m/a.material"));
   material->SetJobType(tc::JT_SYNCHRONOUS);
