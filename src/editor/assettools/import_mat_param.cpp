@@ -206,6 +206,7 @@ std::vector<std::pair<std::string, Value>> ImportMatParam::_FetchMatList() const
 }
 
 void ImportMatParam::_GenerateMatfiles() {
+  if (!runtime) return;  // an object the class's factory did not make has no editor to work in
   if (GetMaterialParamsConfig().empty()) {
     core::ERROR(" Config file path not set");
     return;

@@ -218,7 +218,7 @@ void MaterialEntity::ChangeShaderPath(std::string path) {
   std::string error;
   const auto bytes = ReadResourceFile(shaderPath_, kMaxMaterialFileBytes, error, "material");
   if (!bytes) return;
-  ReadDeclaredProperties(std::string(bytes->begin(), bytes->end()));
+  ReadDeclaredProperties(std::string(bytes->begin(), bytes->end()), true);
 }
 
 value::Value MaterialEntity::GetParameter(int slot) const {

@@ -32,8 +32,8 @@ class MaterialEntity : public IResourceEntity {
   // ChangeShaderPath set since. The material's form is version 2 (the stored Version).
   const std::string& GetShaderPath() const { return shaderPath_; }
   // Takes the shader of another material: a material file (".material") that can be read teaches
-  // the entity the parameters its first define declares, in place of those it knew; another path,
-  // or a file that cannot be read, only changes the path.
+  // the entity the parameters its first define declares, beside those it knew; another path, or a
+  // file that cannot be read, only changes the path.
   void ChangeShaderPath(std::string path);
   static constexpr int kVersion = 2;
 
@@ -80,8 +80,9 @@ class MaterialEntity : public IResourceEntity {
   void MakeTexture(int slot, const MetadataPtr& description);
   // The engine's parameter slots by name.
   static IMaterialSystem& Slots();
-  // Reads the declared parameters from the material's text (material_properties.cpp).
-  void ReadDeclaredProperties(const std::string& materialText);
+  // Reads the declared parameters from the material's text (material_properties.cpp); with `add`, the
+  // text's join those known (taking the text's kind where a name is in both).
+  void ReadDeclaredProperties(const std::string& materialText, bool add = false);
   std::map<int, MaterialProperty> properties_;
   std::vector<std::weak_ptr<TextureEntity>> madeTextures_;
   // The file textures this material holds with other materials, by their descriptions.

@@ -8,6 +8,7 @@
 #include "editor/assettools/import_mat_param.h"
 #include "editor/assettools/import_names.h"
 #include "editorscripts/edit_scenes.h"
+#include "engine/scene/scene_manager_extension.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/metadata.h"
@@ -305,6 +306,34 @@ TEST_F(Import, TheSceneDirectoryComesFromTheOpenScene) {
   EXPECT_EQ(b->AssemblePath("hair.mat"), "dress/QPRM/hair.mat");
 }
 
+// The mesh nodes under a node: children with a render are taken and not searched, the others are
+// searched; an inactive node gives nothing.
+TEST_F(Import, MeshNodesAreTheFirstRenderCarryingNodesOfActiveBranches) {
+  tc::ScenePtr scene = runtime_->Get<engine::SceneManagerExtension>().CreateScene("meshes");
+  auto node = [&](const char* name, const tc::NodePtr& parent, bool render, bool active = true) {
+    tc::NodePtr n = scene->CreateNode(tc::CT_NODE);
+    n->SetName(name);
+    if (render) n->CreateComponent(tc::CT_RENDER);
+    if (parent) parent->AttachNode(n);
+    n->SetActive(active);
+    return n;
+  };
+  const tc::NodePtr root = node("root", nullptr, false);
+  const tc::NodePtr hair = node("hair", root, true);
+  node("hairTip", hair, true);
+  const tc::NodePtr group = node("group", root, false);
+  const tc::NodePtr body = node("body", group, true);
+  const tc::NodePtr hidden = node("hidden", root, false, false);
+  node("underHidden", hidden, true);
+  const tc::NodePtr off = node("off", root, true, false);
+  std::vector<tc::NodePtr> found;
+  ImportMatParam::GetMeshNodes(root, found);
+  EXPECT_EQ(found, (std::vector<tc::NodePtr>{hair, body, off}));
+  found.clear();
+  ImportMatParam::GetMeshNodes(hidden, found);
+  EXPECT_TRUE(found.empty());
+}
+
 TEST(ImportNames, ScenePathsMaterialNamesAndTexturePaths) {
   EXPECT_EQ(ParseScenePath("D:/work/demo/assets/scene_a/main.scene"), "D:/work/demo/assets/scene_a/");
   EXPECT_EQ(ParseScenePath("D:/my work/demo/assets/scene_a/main.scene"), "work/demo/assets/scene_a/");
@@ -368,7 +397,7 @@ TEST_F(AssetTools, ChangingTheShaderTeachesTheMaterialItsParameters) {
   EXPECT_FALSE(material->hasParameter("_Color"));
   material->ChangeShaderPath("comm:documents/editor_shaders/3d/cel_metal.material");
   EXPECT_TRUE(material->hasParameter("_Color"));
-  EXPECT_FALSE(material->hasParameter("TEXTURE_DIFFUSE"));
+  EXPECT_TRUE(material->hasParameter("TEXTURE_DIFFUSE")) << "what it knew stays";
   material->ChangeShaderPath("comm:documents/material/shaders/none.shader");
   EXPECT_TRUE(material->hasParameter("_Color")) << "a shader file that is no material teaches nothing";
 }
