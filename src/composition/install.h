@@ -15,6 +15,7 @@
 #include "behaviors/install.h"
 #include "blueprint_nodes/install.h"
 #include "camera/install.h"
+#include "editor/assettools/install.h"
 #include "editor/blueprint/install.h"
 #include "editor/commands/install.h"
 #include "editor/modeltool/install.h"
@@ -68,6 +69,7 @@ inline constexpr runtime::Library kLibrary{"composition",
                                             &pages::demos::kLibrary,
                                             &editor::commands::kLibrary,
                                             &editor::usrscript::kLibrary,
+                                            &editor::assettools::kLibrary,
                                             &pages::tests::kLibrary,
                                             &editor::blueprint::kLibrary,
                                             &pages::cutter::kLibrary,

@@ -6,6 +6,7 @@
 
 #include "blueprint_defined/bluedefined.h"
 #include "bundle_loading/bundle_loader.h"
+#include "core/behavior/orvel_behavior.h"
 #include "core/bundle/bundle_system.h"
 #include "core/logging.h"
 #include "core/object_model.h"
@@ -149,6 +150,22 @@ void EditScenes::SetPlay(bool playing) {
   if (playing && MakeGameCopy())
     if (const tamrixcore::ScenePtr game = GameScene()) RunBlueprints(*game);
   runtime_.Get<editor::EditSystem>().SetPlay(playing);
+}
+
+void EditScenes::UpdateEditorTools(double frameTime) {
+  const tamrixcore::ScenePtr edit = EditScene();
+  if (!edit) return;
+  std::vector<std::shared_ptr<core::OrvelBehavior>> tools;
+  for (const auto& component : edit->GetActivedScriptComponents())
+    for (const auto& [key, instance] : *component->Instances())
+      if (auto tool = std::dynamic_pointer_cast<core::OrvelBehavior>(instance.asTable());
+          tool && tool->get(kEditorTool).truthy())
+        tools.push_back(std::move(tool));
+  for (const auto& tool : tools) {
+    // A tool not yet woken has no start state.
+    if (tool->rawget("hasStarted").isAbsent()) tool->Awake();
+    tool->Update(frameTime);
+  }
 }
 
 }  // namespace glimmora::editorscripts

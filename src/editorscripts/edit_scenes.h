@@ -21,6 +21,11 @@ class Runtime;
 
 namespace glimmora::editorscripts {
 
+// The field of a behaviour class record that makes its objects editor tools: the editor runs them in
+// the edit scene (woken at the first frame that finds them, then updated every frame), where the
+// other behaviours only wait for play.
+inline constexpr const char* kEditorTool = "__editortool";
+
 class EditScenes {
  public:
   explicit EditScenes(runtime::Runtime& runtime) : runtime_(runtime) {}
@@ -41,6 +46,10 @@ class EditScenes {
   // Writes the bundle to a full path (the scene then counts as unchanged); false, with a logged
   // error, when it cannot.
   bool Save(const std::string& fullPath);
+
+  // One frame of the editor tools in the edit scene's active script components (kEditorTool): each
+  // woken once, then updated.
+  void UpdateEditorTools(double frameTime);
 
   bool IsPlay() const;
   // Playing starts from a fresh game copy whose blueprints are compiled and run.

@@ -122,8 +122,9 @@ std::optional<std::string> FileUtility::GetTextureMeta(const std::string& image)
   return blueprint::BlueUtility::GetTextureMeta(image);
 }
 
-std::optional<std::string> FileUtility::EditTextureMeta(const std::string& image, bool mipmaps, int wrap,
-                                                        int filter, int anisotropy, bool srgb) const {
+std::optional<std::string> FileUtility::EditTextureMeta(const std::string& image, bool mipmaps,
+                                                        std::optional<int> wrap, std::optional<int> filter,
+                                                        int anisotropy, bool srgb) const {
   if (!Resolve(image)) return std::nullopt;
   const std::optional<std::string> meta = blueprint::BlueUtility::GetTextureMetaCreated(image);
   if (!meta) return std::nullopt;
@@ -133,10 +134,14 @@ std::optional<std::string> FileUtility::EditTextureMeta(const std::string& image
     return std::nullopt;
   }
   description->rawset("IsMipMap", value::Bool(mipmaps));
-  description->rawset("SWrap", value::Int(wrap));
-  description->rawset("TWrap", value::Int(wrap));
-  description->rawset("MagFilter", value::Int(filter));
-  description->rawset("MinFilter", value::Int(filter));
+  if (wrap) {
+    description->rawset("SWrap", value::Int(*wrap));
+    description->rawset("TWrap", value::Int(*wrap));
+  }
+  if (filter) {
+    description->rawset("MagFilter", value::Int(*filter));
+    description->rawset("MinFilter", value::Int(*filter));
+  }
   description->rawset("MaxAnisotropy", value::Int(std::max(1, anisotropy)));
   description->rawset("IsSRGB", value::Bool(srgb));
   const core::JsonSaveResult saved = core::SaveJsonObject(value::Value(description), *meta);

@@ -35,11 +35,11 @@ class FileUtility {
   // The texture meta file of the image (its path with ".meta"), when there is one; none otherwise.
   std::optional<std::string> GetTextureMeta(const std::string& image) const;
   // Writes the image's texture meta file (made from the defaults when there is none) with the
-  // settings given, and answers its full path; none when the image lies under none of the folders
-  // or the file cannot be written. The settings and their numbers are in docs/formats.md ("Texture
-  // meta files of the editor").
-  std::optional<std::string> EditTextureMeta(const std::string& image, bool mipmaps, int wrap, int filter,
-                                             int anisotropy, bool srgb) const;
+  // settings given (a wrap or filter not given keeps the file's), and answers its full path; none when
+  // the image lies under none of the folders or the file cannot be written. The settings and their
+  // numbers are in docs/formats.md ("Texture meta files of the editor").
+  std::optional<std::string> EditTextureMeta(const std::string& image, bool mipmaps, std::optional<int> wrap,
+                                             std::optional<int> filter, int anisotropy, bool srgb) const;
   // The prefixed form of a full path below the project folder; other paths unchanged.
   std::string ConverToRelativePath(const std::string& path) const;
   // The full path of a prefixed path, or of a full path below one of the service's folders; none,

@@ -1,5 +1,6 @@
 #include "editorscripts/material_tool.h"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,10 +42,18 @@ bool WriteFile(const std::string& full, const std::string& text) {
   return static_cast<bool>(out);
 }
 
+// A float component in its shortest form that reads back as the same float (0.9f is "0.9", not the
+// double it widens to).
+std::string FloatText(float f) {
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, f);
+  return error == std::errc() ? std::string(buffer, end) : value::NumberText(f);
+}
+
 template <class V>
 std::string Numbers(const V& v, int count) {
   std::string text;
-  for (int i = 1; i <= count; ++i) text += (i > 1 ? " " : "") + value::NumberText(maths::GetVolume(v, i));
+  for (int i = 1; i <= count; ++i) text += (i > 1 ? " " : "") + FloatText(maths::GetVolume(v, i));
   return text;
 }
 
@@ -108,13 +117,12 @@ const char* const kNewMaterialText =
 
 std::optional<std::string> ParameterNumbers(const value::Value& v) {
   if (v.isNumber() || v.isInteger()) return value::NumberText(v.asNumber().value_or(0.0));
-  if (const auto* x = v.as<maths::vector1>()) return value::NumberText(x->x);
+  if (const auto* x = v.as<maths::vector1>()) return FloatText(x->x);
   if (const auto* x = v.as<maths::vector2>()) return Numbers(*x, 2);
   if (const auto* x = v.as<maths::vector3>()) return Numbers(*x, 3);
   if (const auto* x = v.as<maths::vector4>()) return Numbers(*x, 4);
   if (const auto* c = v.as<maths::Color>())
-    return value::NumberText(c->r) + " " + value::NumberText(c->g) + " " + value::NumberText(c->b) + " " +
-           value::NumberText(c->a);
+    return FloatText(c->r) + " " + FloatText(c->g) + " " + FloatText(c->b) + " " + FloatText(c->a);
   return std::nullopt;
 }
 

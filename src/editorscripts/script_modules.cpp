@@ -217,13 +217,13 @@ value::TablePtr FileUtilityModule(runtime::Runtime& runtime) {
     const std::optional<std::string> meta = image ? files().GetTextureMeta(*image) : std::nullopt;
     return meta ? Value(*meta) : Value();
   });
-  // Wrap, filter and anisotropy are whole numbers of the int range; anything else reads 1.
+  // Wrap, filter and anisotropy are whole numbers of the int range; a wrap or filter not given (or
+  // of another kind) keeps the meta file's, another anisotropy reads 1.
   add("EditTextureMeta",
       [files](const Text& image, value::Truthy mipmaps, std::optional<int> wrap, std::optional<int> filter,
               std::optional<int> anisotropy, value::Truthy srgb) {
         const std::optional<std::string> meta =
-            image ? files().EditTextureMeta(*image, mipmaps.on, wrap.value_or(1), filter.value_or(1),
-                                            anisotropy.value_or(1), srgb.on)
+            image ? files().EditTextureMeta(*image, mipmaps.on, wrap, filter, anisotropy.value_or(1), srgb.on)
                   : std::nullopt;
         return meta ? Value(*meta) : Value();
       });

@@ -95,6 +95,8 @@ TEST(MaterialText, ParameterValuesWrittenAsNumbers) {
   EXPECT_EQ(ParameterNumbers(value::Value(maths::vector1{2.0f})), "2");
   EXPECT_EQ(ParameterNumbers(value::Value(maths::vector3(1.0f, 2.0f, 3.0f))), "1 2 3");
   EXPECT_EQ(ParameterNumbers(value::Value(maths::Color{1.0f, 0.5f, 0.0f, 1.0f})), "1 0.5 0 1");
+  EXPECT_EQ(ParameterNumbers(value::Value(maths::Color{0.9f, 0.3f, 0.1f, 1.0f})), "0.9 0.3 0.1 1")
+      << "float components in their own shortest form";
   EXPECT_FALSE(ParameterNumbers(value::Value("text")));
 }
 

@@ -675,5 +675,82 @@ TEST(EditorExample, TheStateMachineShowsTheFirstClipThenTheSecondOnceTheTransiti
   EXPECT_TRUE(fs::is_regular_file(fs::path(out) / "statemachine.scene"));
 }
 
+// Runs an example action file of examples/editor into DIR/out (with the project folder when given);
+// answers whether the run ended with status 0.
+bool RunExample(const testing::TempDir& dir, const std::string& file, const std::string& project = "") {
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string command =
+      std::string("'") + GLIMMORA_HOST + "' editor '" + examples + "/editor/" + file + "' --out '" +
+      (dir / "out") + "'" + (project.empty() ? "" : " --project '" + examples + "/editor/" + project + "'") +
+      " --size 64x64 >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// examples/editor/importmat.txt: one press of the importer's button imports the project's dump into
+// the run's project copy: the three materials (shared.mat named by both meshes, one file) with their
+// mapped shader materials and the dump's values, and the texture's edited meta file (mip maps for
+// MipmapCount 4, "Clamp" 1, "Trilinear" 2, anisotropy 2, sRGB); the given project stays as it was.
+TEST(EditorExample, TheImportWritesTheDumpsMaterialsIntoTheProjectCopy) {
+  testing::TempDir dir;
+  const fs::path project = fs::path(GLIMMORA_EXAMPLES_DIR) / "editor/importproject";
+  const std::map<std::string, std::string> before = Files(project);
+  ASSERT_TRUE(RunExample(dir, "importmat.txt", "importproject"));
+  EXPECT_EQ(Files(project), before) << "the project folder is not written";
+  const fs::path copy = dir.path() / "out/project/dump";
+  const std::string hair = Read(copy / "mat/hair.mat"), body = Read(copy / "mat/body.mat"),
+                    shared = Read(copy / "mat/shared.mat");
+  EXPECT_NE(hair.find("#MATERIAL_DEFINE CelHairOld"), std::string::npos) << hair;
+  EXPECT_NE(hair.find("_Color = 0.9 0.5 0.3 1"), std::string::npos) << hair;
+  EXPECT_NE(hair.find("_ShadowColor = 0.5 0.3 0.3 1"), std::string::npos) << hair;
+  EXPECT_NE(hair.find("_MainTex_ST = 2 2 0 0"), std::string::npos) << hair;
+  EXPECT_EQ(hair.find("_Glossiness"), std::string::npos) << "the cel material declares no gloss";
+  EXPECT_NE(body.find("#MATERIAL_DEFINE VtuberBodyOld"), std::string::npos) << body;
+  EXPECT_NE(body.find("_ShadowThreshold = RANGE 0 1 0.6"), std::string::npos) << body;
+  EXPECT_NE(body.find("_OutlineWidth = RANGE 0 10 2"), std::string::npos) << body;
+  EXPECT_NE(shared.find("#MATERIAL_DEFINE CelMetal"), std::string::npos) << shared;
+  EXPECT_NE(shared.find("_ShadowThreshold = RANGE 0 1 0.4"), std::string::npos) << shared;
+  const std::string meta = Read(copy / "tex/hair.png.meta");
+  for (const char* setting : {"\"IsMipMap\":true", "\"SWrap\":1", "\"TWrap\":1", "\"MinFilter\":2",
+                              "\"MagFilter\":2", "\"MaxAnisotropy\":2", "\"IsSRGB\":true"})
+    EXPECT_NE(meta.find(setting), std::string::npos) << setting << " in " << meta;
+  const std::string log = Read(dir.path() / "out/editor.log");
+  EXPECT_EQ(log.find("Failed copy"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ImportMatParam"), std::string::npos) << log;
+}
+
+// examples/editor/copyvtuber.txt: one press of the copier's button gives the target a script
+// component holding the source's animationSwitch and track_blendshape_behavior (not its test
+// behaviour) beside an animation component; the four steps are taken back one by one.
+TEST(EditorExample, TheCopierGivesTheTargetTheAvatarBehavioursAndUndoTakesThemBack) {
+  testing::TempDir dir;
+  ASSERT_TRUE(RunExample(dir, "copyvtuber.txt"));
+  int dumps = 0;
+  auto dump = [&](const std::string& scene) {
+    const std::string json = dir / ("dump" + std::to_string(++dumps) + ".json");
+    const std::string command =
+        std::string("'") + GLIMMORA_HOST + "' bundle dump '" + scene + "' >'" + json + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << scene;
+    return Read(json);
+  };
+  auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  const std::string copied = dump(dir / "out/copied.scene"), undone = dump(dir / "out/undone.scene");
+  EXPECT_EQ(count(copied, "scrs:behavior/animation/animationSwitch"), 2) << copied;
+  EXPECT_EQ(count(copied, "scrs:behavior/tracking_behavior/track_blendshape_behavior"), 2);
+  EXPECT_EQ(count(copied, "scrs:behavior/testbehavior"), 1);
+  EXPECT_EQ(count(copied, "AnimationComponent"), 1);
+  EXPECT_EQ(count(undone, "scrs:behavior/animation/animationSwitch"), 1) << undone;
+  EXPECT_EQ(count(undone, "scrs:behavior/tracking_behavior/track_blendshape_behavior"), 1);
+  EXPECT_EQ(count(undone, "AnimationComponent"), 0);
+  const std::string original = dump(std::string(GLIMMORA_EXAMPLES_DIR) + "/editor/copyvtuber.scene");
+  EXPECT_EQ(count(undone, "ScriptComponent"), count(original, "ScriptComponent"));
+  const std::string log = Read(dir.path() / "out/editor.log");
+  EXPECT_EQ(count(log, "answer: true"), 4) << log;
+}
+
 }  // namespace
 }  // namespace glimmora::host

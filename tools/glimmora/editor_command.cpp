@@ -609,8 +609,12 @@ class EditorRun {
   }
 
   int Press(const ActionStatement& s) {
-    auto component = Content(s, s.Text(0)).asHandleOf<tamrixcore::ScriptComponent>();
-    if (!component) return Failed(s, "'" + s.Text(0) + "' is no script component");
+    // A node stands for its script component.
+    const value::Value content = Content(s, s.Text(0));
+    auto component = content.asHandleOf<tamrixcore::ScriptComponent>();
+    if (const auto node = content.asHandleOf<tamrixcore::Node>(); node && !component)
+      component = node->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT);
+    if (!component) return Failed(s, "'" + s.Text(0) + "' is no script component nor a node with one");
     value::Value instance = component->GetScript(s.Text(1));
     if (instance.isAbsent()) return Failed(s, "'" + s.Text(0) + "' holds no '" + s.Text(1) + "'");
     if (!runtime_->Get<editor::Inspector>().PressImageButton(instance, s.Text(2)))
@@ -658,7 +662,10 @@ class EditorRun {
     auto& scenes = runtime_->Get<editorscripts::EditScenes>();
     for (std::int64_t i = 0; i < count; ++i) {
       auto& host = runtime_->Get<editorscripts::EditorHost>();
-      if (const tamrixcore::ScenePtr edit = scenes.EditScene()) Step(*edit);
+      if (const tamrixcore::ScenePtr edit = scenes.EditScene()) {
+        Step(*edit);
+        scenes.UpdateEditorTools(kFrameTime);
+      }
       // The game scene's frame runs through the breakpoint controller and the host's invoker (its
       // update in slot 1, its after-render in slot 2), so a breakpoint holds it while frames go on.
       auto& debug = runtime_->Get<editor::blueprint::BlueDebug>();

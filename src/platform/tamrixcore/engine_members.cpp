@@ -740,6 +740,8 @@ void BindEntities(value::ClassTable& classes) {
   value::ClassBuilder<MaterialEntity>(classes)
       .Method("GetParameter",
               [](const MaterialEntity& m, const std::string& name) { return m.GetParameter(name); })
+      .Method("hasParameter",
+              [](const MaterialEntity& m, const std::string& name) { return m.hasParameter(name); })
       .Member("Path", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetPath()); })
       .Member("Version", NativeType::DT_INT,
               [](const MaterialEntity&) { return value::Int(MaterialEntity::kVersion); })

@@ -207,6 +207,20 @@ void MaterialEntity::SetParameter(std::string_view name, value::Value value) {
   SetParameter(Slots().NewParameterSlot(UNIFORM, name), std::move(value));
 }
 
+bool MaterialEntity::hasParameter(std::string_view name) const {
+  const int slot = Slots().FindParameterSlot(name);
+  return slot != IMaterialSystem::SLOT_ERROR && HasDefProperty(slot);
+}
+
+void MaterialEntity::ChangeShaderPath(std::string path) {
+  shaderPath_ = std::move(path);
+  if (!shaderPath_.ends_with(".material")) return;
+  std::string error;
+  const auto bytes = ReadResourceFile(shaderPath_, kMaxMaterialFileBytes, error, "material");
+  if (!bytes) return;
+  ReadDeclaredProperties(std::string(bytes->begin(), bytes->end()), true);
+}
+
 value::Value MaterialEntity::GetParameter(int slot) const {
   auto it = parameters_.find(slot);
   return it == parameters_.end() ? value::Value() : it->second;

@@ -31,7 +31,10 @@ class MaterialEntity : public IResourceEntity {
   // The shader the material draws with: what its loader found in its source, or what
   // ChangeShaderPath set since. The material's form is version 2 (the stored Version).
   const std::string& GetShaderPath() const { return shaderPath_; }
-  void ChangeShaderPath(std::string path) { shaderPath_ = std::move(path); }
+  // Takes the shader of another material: a material file (".material") that can be read teaches
+  // the entity the parameters its first define declares, beside those it knew; another path, or a
+  // file that cannot be read, only changes the path.
+  void ChangeShaderPath(std::string path);
   static constexpr int kVersion = 2;
 
   // A texture for a slot, from its description: made at once when the material exists, else when
@@ -56,6 +59,8 @@ class MaterialEntity : public IResourceEntity {
   // read when the material is made; a material whose text does not parse declares none.
   using ValueType = MaterialValueType;
   bool HasDefProperty(int slot) const { return properties_.contains(slot); }
+  // Whether the material declares a parameter of that name.
+  bool hasParameter(std::string_view name) const;
   // The declared property of a slot, or null.
   const MaterialProperty* GetDefProperty(int slot) const;
   const std::map<int, MaterialProperty>& DefProperties() const { return properties_; }
@@ -75,8 +80,9 @@ class MaterialEntity : public IResourceEntity {
   void MakeTexture(int slot, const MetadataPtr& description);
   // The engine's parameter slots by name.
   static IMaterialSystem& Slots();
-  // Reads the declared parameters from the material's text (material_properties.cpp).
-  void ReadDeclaredProperties(const std::string& materialText);
+  // Reads the declared parameters from the material's text (material_properties.cpp); with `add`, the
+  // text's join those known (taking the text's kind where a name is in both).
+  void ReadDeclaredProperties(const std::string& materialText, bool add = false);
   std::map<int, MaterialProperty> properties_;
   std::vector<std::weak_ptr<TextureEntity>> madeTextures_;
   // The file textures this material holds with other materials, by their descriptions.

@@ -33,8 +33,8 @@ MaterialValueType ValueTypeOf(material_text::ParameterKind kind) {
 
 }  // namespace
 
-void MaterialEntity::ReadDeclaredProperties(const std::string& text) {
-  properties_.clear();
+void MaterialEntity::ReadDeclaredProperties(const std::string& text, bool add) {
+  if (!add) properties_.clear();
   // The parser logs its own faults; the device decides whether such a material can be drawn.
   const auto definition =
       material_text::ParseMaterial(text, path_.empty() ? std::string_view("text") : std::string_view(path_));

@@ -17,7 +17,8 @@
 //   undo | redo               the command manager's Undo or Redo
 //   select CPATH              the edit system's Select of that node
 //   press CPATH SCRIPT MEMBER the inspector's press of that image-button member of the script
-//                             instance SCRIPT of the script component under CPATH
+//                             instance SCRIPT of the script component under CPATH (or of the node
+//                             under CPATH)
 //   catalogue                 the editor's node catalogue (both trees) written as catalogue.json
 //   dump CPATH [game]         the blueprint dumper's dump of the blueprint under CPATH in the edit
 //                             scene (in the game scene with game), into the log
