@@ -61,8 +61,9 @@ struct ParameterDriver {
   ParameterKind kind = ParameterKind::Number;
   bool frameByFrame = false;
   std::vector<ComponentStore> components;
-  // The effect's setter of the parameter, found when the track is read; without one (the name was
-  // not registered then) every frame sets by name.
+  // The setter of the parameter on the track's effect (the chain is made once, before the tracks are
+  // read), found when the track is read; without one (the name was not registered then) every frame
+  // sets by name.
   std::optional<render::PostEffect::SetterId> setter;
 };
 
