@@ -5,6 +5,8 @@
 #include <span>
 
 #include "core/logging.h"
+#include "value/call_results.h"
+#include "value/function.h"
 
 namespace glimmora::blueprint_events {
 using value::Value;
@@ -99,6 +101,7 @@ void EventDispatcher::Dispatch(const EventRecord& record) {
     snapshot = spilled;
   }
   bool dead = false;
+  value::Results ignored;  // a listener's results are dropped
   for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
     const Entry& entry = **it;
     if (entry.removed) continue;
@@ -108,7 +111,10 @@ void EventDispatcher::Dispatch(const EventRecord& record) {
       dead = true;
       continue;
     }
-    func->body({owner, record.params});
+    // Called the direct way: a listener with a direct body is called without a list made.
+    const Value args[2] = {std::move(owner), record.params};
+    value::CallKept(*func, args, ignored);
+    ignored.clear();
   }
   if (dead) Prune(record.staticID);  // skipped entries are dropped, not kept for the next push
 }

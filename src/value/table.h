@@ -97,6 +97,17 @@ class Table : public std::enable_shared_from_this<Table> {
     }
     SlotWrite(slot, value);
   }
+  // An own field read through a prepared key: in place while the slot's entry is still that key's,
+  // else as rawget(key) reads it. The read leaves the slot as it is.
+  Value rawget(const FieldSlot& slot) const {
+    if (slot.position_ < map_size_ && mode_ == WeakMode::None) {
+      const size_t pos = slot.position_;
+      if (KeyTagAt(pos) == static_cast<detail::TableCells::Tag>(Kind::String) &&
+          EntryAt(pos).key.s == slot.key_.p_.s.get())
+        return detail::TableCells::Load(EntryAt(pos).value, ValueTagAt(pos));
+    }
+    return rawget(slot.key_);
+  }
 
   // Field lookup: own field, else the class chain.
   Value get(const Value& key) const;

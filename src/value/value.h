@@ -207,6 +207,7 @@ class Value {
   // Borrowing forms for hot paths; never call them on a temporary.
   const Table* tablePointer() const noexcept { return isTable() ? p_.t.get() : nullptr; }
   const FunctionObject* functionPointer() const noexcept { return isFunction() ? p_.f.get() : nullptr; }
+  NativeObject* handlePointer() const noexcept { return isHandle() ? p_.h.get() : nullptr; }
   template <class T>
   std::shared_ptr<T> asHandleOf() const noexcept {
     return std::dynamic_pointer_cast<T>(asHandle());

@@ -36,9 +36,10 @@ Value AnyValue(std::mt19937& random, const std::vector<TablePtr>& tables) {
   }
 }
 
-// Writes through field slots and writes by key leave two tables alike, whatever else happens to the
-// table between the writes: other fields added and erased (compactions, the index growing), the slot's
-// own field erased and written again, written by a key of another text, and the whole table cleared.
+// Writes through field slots and writes by key leave two tables alike, and reads through the slots
+// answer what reads by key answer, whatever else happens to the table between the writes: other fields
+// added and erased (compactions, the index growing), the slot's own field erased and written again,
+// written by a key of another text, and the whole table cleared.
 TEST(FieldSlot, WritesWhatRawsetWritesThroughEveryChangeOfTheTable) {
   std::mt19937 random(7);
   const std::vector<TablePtr> tables{Table::Make(), Table::Make()};
@@ -69,6 +70,8 @@ TEST(FieldSlot, WritesWhatRawsetWritesThroughEveryChangeOfTheTable) {
       bySlot->clear();
     }
     ASSERT_EQ(EntriesOf(*bySlot), EntriesOf(*byKey)) << "after step " << step << " (op " << op << ")";
+    for (const Table::FieldSlot& read : slots)
+      ASSERT_EQ(bySlot->rawget(read), byKey->rawget(read.key())) << "after step " << step;
   }
 }
 
@@ -96,6 +99,7 @@ TEST(FieldSlot, ABoundNameIsWrittenThroughItsSetterEachTime) {
   for (int i = 1; i <= 3; ++i) t->rawset(slot, Int(i));
   EXPECT_EQ(t->writes, 3);
   EXPECT_EQ(t->field, Int(3));
+  EXPECT_EQ(t->rawget(slot), Int(3));
   EXPECT_TRUE(EntriesOf(*t).empty());
 }
 
@@ -105,8 +109,10 @@ TEST(FieldSlot, AWeakTableHoldsWhatASlotWritesWeakly) {
   auto object = Table::Make();
   t->rawset(slot, Value(object));
   EXPECT_EQ(t->rawget("held"), Value(object));
+  EXPECT_EQ(t->rawget(slot), Value(object));
   object.reset();
   EXPECT_TRUE(t->rawget("held").isAbsent());
+  EXPECT_TRUE(t->rawget(slot).isAbsent());
   t->rawset(slot, Num(2.5));
   EXPECT_EQ(t->rawget("held"), Num(2.5));
 }
@@ -117,6 +123,7 @@ TEST(FieldSlot, AKeyThatIsNoTextWritesAsRawsetDoes) {
   t->rawset(slot, Value("three"));
   t->rawset(slot, Value("again"));
   EXPECT_EQ(t->rawget(Int(3)), Value("again"));
+  EXPECT_EQ(t->rawget(slot), Value("again"));
 }
 
 }  // namespace

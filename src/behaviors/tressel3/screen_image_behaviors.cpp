@@ -56,9 +56,44 @@ std::shared_ptr<C> LiveComponent(const tamrixcore::Node& node, tamrixcore::Compo
   return c && !c->isReleased() ? c : nullptr;
 }
 
+// The same component borrowed from the node that holds it (what GetComponentAs answers, no count taken).
+template <class C>
+C* LiveComponentOf(const tamrixcore::Node& node, tamrixcore::ComponentType type) {
+  for (const tamrixcore::ComponentPtr& c : node.GetComponents()) {
+    if (c->GetComponentType() != type) continue;
+    auto* typed = dynamic_cast<C*>(c.get());
+    return typed && !typed->isReleased() ? typed : nullptr;
+  }
+  return nullptr;
+}
+
+// The live node a behaviour's "Node" field refers to, borrowed from that value.
+const tamrixcore::Node* LiveNodeOf(const value::Value& reference) {
+  const auto* node = dynamic_cast<const tamrixcore::Node*>(reference.handlePointer());
+  return node && !node->isReleased() ? node : nullptr;
+}
+
+// The size of the picture the render's first material shows under the slot: what PictureSize
+// measures of GetUniformValue's answer (the render's own value of the slot, else the material's
+// texture, else the material's value), without making a value of the texture.
+std::optional<maths::vector2> ShownPictureSize(const RenderComponent& render, int slot) {
+  const tamrixcore::MaterialPtr material = render.GetMaterial(1);
+  if (!material || slot == 0) return std::nullopt;
+  value::Value held = render.GetParameter(slot);
+  if (held.isAbsent()) {
+    if (const tamrixcore::TexturePtr texture = material->GetTexture(slot)) {
+      const maths::vector2 size = texture->GetSize();
+      return Measurable(size) ? std::optional<maths::vector2>(size) : std::nullopt;
+    }
+    held = material->GetParameter(slot);
+  }
+  return PictureSize(held);
+}
+
 // The render of a node and the edit view's copy of it (null outside editor mode).
 struct Renders {
-  std::shared_ptr<RenderComponent> own, edit;
+  RenderComponent* own;
+  std::shared_ptr<RenderComponent> edit;
   // The value is moved into the render's own copy: one value made per write outside the editor.
   void Set(int slot, value::Value v) const {
     if (edit) edit->SetParameter(slot, v);
@@ -67,7 +102,8 @@ struct Renders {
 };
 
 struct Screens {
-  std::shared_ptr<ScreenTransformComponent> own, edit;
+  ScreenTransformComponent* own;
+  std::shared_ptr<ScreenTransformComponent> edit;
   void SetWindow(double aspect) const {
     own->WindowAspect = aspect;
     if (edit) edit->WindowAspect = aspect;
@@ -137,7 +173,7 @@ std::shared_ptr<tamrixcore::CameraComponent> ScreenPicture::GetCamera() const {
 }
 
 maths::vector2 ScreenPicture::GetHostCameraResolution() const {
-  if (auto camera = GetCamera()) return camera->GetCameraResolution();
+  if (camera_ && !camera_->isReleased()) return camera_->GetCameraResolution();
   runtime::Runtime& rt = runtime_;
   if (core::Flags().editor) {
     if (tamrixcore::ScenePtr scene =
@@ -150,16 +186,20 @@ maths::vector2 ScreenPicture::GetHostCameraResolution() const {
 }
 
 void ScreenPicture::_OnUpdate(double /*frameTime*/) {
-  const auto node = recognition::LiveAs<tamrixcore::Node>(rawget("Node"));
+  const value::Value reference = rawget("Node");  // holds the node while it is borrowed
+  const tamrixcore::Node* node = LiveNodeOf(reference);
   if (!node) return;
-  auto ownRender = LiveComponent<RenderComponent>(*node, tamrixcore::CT_RENDER);
-  auto ownScreen = LiveComponent<ScreenTransformComponent>(*node, tamrixcore::CT_SCREENTRANSFORM);
+  auto* ownRender = LiveComponentOf<RenderComponent>(*node, tamrixcore::CT_RENDER);
+  auto* ownScreen = LiveComponentOf<ScreenTransformComponent>(*node, tamrixcore::CT_SCREENTRANSFORM);
   if (!ownRender || !ownScreen) return;
   const bool editor = core::Flags().editor;
-  auto editRender = editor ? EditViewCopyAs(ownRender) : nullptr;
-  auto editScreen = editor ? EditViewCopyAs(ownScreen) : nullptr;
-  const Renders r{std::move(ownRender), std::move(editRender)};
-  const Screens s{std::move(ownScreen), std::move(editScreen)};
+  auto editRender =
+      editor ? EditViewCopyAs(node->GetComponentAs<RenderComponent>(tamrixcore::CT_RENDER)) : nullptr;
+  auto editScreen =
+      editor ? EditViewCopyAs(node->GetComponentAs<ScreenTransformComponent>(tamrixcore::CT_SCREENTRANSFORM))
+             : nullptr;
+  const Renders r{ownRender, std::move(editRender)};
+  const Screens s{ownScreen, std::move(editScreen)};
 
   if (!slots_) slots_ = &ParameterSlots(runtime_);
   const Slots& slots = *slots_;
@@ -169,8 +209,7 @@ void ScreenPicture::_OnUpdate(double /*frameTime*/) {
   r.Set(slots.windowRatio, Real(window));
   s.SetWindow(window);
 
-  const value::Value picture = r.own->GetUniformValue(1, slots.blendTex);
-  std::optional<maths::vector2> size = PictureSize(picture);
+  std::optional<maths::vector2> size = ShownPictureSize(*r.own, slots.blendTex);
   if (!size && background_) size = kFallbackPicture;
   if (!size) return;  // a screen image without a picture to measure keeps its proportion
   const double aspect = static_cast<double>(size->x) / size->y;

@@ -238,11 +238,9 @@ std::int64_t ScreenTouchBehavior::_CreateTransactionId() const {
 
 void ScreenTouchBehavior::Listen(std::string_view source, std::string_view type,
                                  std::function<void(const value::Value&)> handler) {
-  value::FunctionPtr func = value::MakeFunction(
-      std::string(type), [handler = std::move(handler)](const value::Values& args) -> value::Values {
-        handler(value::Arg(args, 1));
-        return {};
-      });
+  value::FunctionPtr func = value::MakeDirectFunction(
+      std::string(type),
+      [handler = std::move(handler)](value::Args args, value::Results&) { handler(value::Arg(args, 1)); });
   runtime_.Get<blueprint_events::EventDispatcher>().RegisterCallback(value::Value(std::string(source)),
                                                                      value::Value(std::string(type)), func,
                                                                      value::Value(shared_from_this()));

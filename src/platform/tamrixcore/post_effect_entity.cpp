@@ -54,6 +54,7 @@ bool PostEffectEntity::Build() {
     return false;
   }
   service.Register(std::static_pointer_cast<PostEffectEntity>(shared_from_this()));
+  heldByService_ = true;
   auto* host = service.GetScriptHost();
   if (!host) return true;
   BeginRegistration();
@@ -66,6 +67,15 @@ void PostEffectEntity::SetParameter(std::string_view name, const value::Value& v
   if (!isReady()) return;
   if (auto* host = runtime::Current().Get<Engine>().GetPostEffectService().GetScriptHost())
     host->SetParameter(*this, name, value);
+}
+
+void PostEffectEntity::SetParameter(value::Table::FieldSlot& field, const value::Value& value) {
+  const std::string* name = field.key().asString();
+  if (!name || isReleased()) return;
+  parameters_->rawset(field, value);
+  if (!isReady()) return;
+  if (auto* host = runtime::Current().Get<Engine>().GetPostEffectService().GetScriptHost())
+    host->SetParameter(*this, *name, value);
 }
 
 void PostEffectEntity::SetParameters(const value::TablePtr& parameters) {
@@ -124,6 +134,7 @@ void PostEffectEntity::Release() {
   auto& service = runtime::Current().Get<Engine>().GetPostEffectService();
   if (auto* host = service.GetScriptHost(); host && isReady()) host->Release(*this);
   service.Unregister(handle_);
+  heldByService_ = false;
   for (const auto& m : materials_) m->Release();
   materials_.clear();
   IResourceEntity::Release();
@@ -162,6 +173,17 @@ bool PostEffectScriptAgent::SetPostEffectParameter(std::int64_t handle, std::str
     return false;
   }
   effect->SetParameter(name, value);
+  return true;
+}
+
+bool PostEffectScriptAgent::SetPostEffectParameter(PostEffectEntity& effect, value::Table::FieldSlot& field,
+                                                   const value::Value& value) {
+  if (!effect.isHeldByService()) {
+    corelib::LogError("SetPostEffectParameter: no post effect of handle " +
+                      std::to_string(effect.GetPostEffectHandle()));
+    return false;
+  }
+  effect.SetParameter(field, value);
   return true;
 }
 

@@ -42,6 +42,12 @@ class PostEffectEntity : public IResourceEntity {
   // is initialised (an effect initialised later finds it there). An absent value removes the field.
   void SetParameter(std::string_view name, const value::Value& value);
   value::Value GetParameter(std::string_view name) const { return parameters_->rawget(name); }
+  // The same write and read through a prepared key (value/table.h), for a field set frame after frame.
+  void SetParameter(value::Table::FieldSlot& field, const value::Value& value);
+  value::Value GetParameter(const value::Table::FieldSlot& field) const { return parameters_->rawget(field); }
+  // Whether the post-effect service holds the effect: made (CreateResource registered it) and not
+  // released. The service's Find answers the effect by its handle exactly then.
+  bool isHeldByService() const { return heldByService_ && !isReleased(); }
 
   // The published parameters, a new table: every registered field that holds a value, with its
   // value. Until a script host has initialised the effect (no registration is known) every field
@@ -82,6 +88,7 @@ class PostEffectEntity : public IResourceEntity {
   std::string scriptPath_;
   std::string name_;
   std::int64_t handle_;
+  bool heldByService_ = false;
   bool enabled_ = true;
   std::int64_t queue_ = 0;
   value::TablePtr parameters_;

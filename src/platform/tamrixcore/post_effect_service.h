@@ -25,6 +25,10 @@ class PostEffectScriptAgent {
  public:
   // False with a message for an unknown handle.
   bool SetPostEffectParameter(std::int64_t handle, std::string_view name, const value::Value& value);
+  // The same for an effect in hand, its field named by a prepared text key: nothing to find, the
+  // effect tells whether the service holds it (the same message when not).
+  static bool SetPostEffectParameter(PostEffectEntity& effect, value::Table::FieldSlot& field,
+                                     const value::Value& value);
   // The effect's parameters, or absent for an unknown handle.
   value::Value GetPostEffectParameters(std::int64_t handle) const;
 };

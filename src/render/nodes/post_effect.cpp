@@ -15,8 +15,7 @@ bool MaterialHasParameter(const tamrixcore::MaterialEntity& material, int slot) 
                                                               engine.GetMaterialSystem().GetSlotName(slot));
 }
 
-bool PostEffect::Alive(const char* operation) const {
-  if (post && !post->isReleased()) return true;
+bool PostEffect::Gone(const char* operation) {
   core::ERROR(std::string("PostEffect:") + operation + " on a post effect that has been deleted");
   return false;
 }
@@ -33,6 +32,15 @@ void PostEffect::SetScriptParameter(std::string_view name, const value::Value& v
       post->GetPostEffectHandle(), name, value);
 }
 
+PostEffect::Setter& PostEffect::SetterNamed(const std::string& slotName) {
+  auto it = ids_.find(slotName);
+  if (it == ids_.end()) {
+    it = ids_.emplace(slotName, setters_.size()).first;
+    setters_.emplace_back(slotName);
+  }
+  return setters_[it->second];
+}
+
 void PostEffect::RegisterParameter(const std::string& slotName,
                                    const std::optional<std::string>& materialPath) {
   if (!Alive("RegisterParameter")) return;
@@ -43,7 +51,8 @@ void PostEffect::RegisterParameter(const std::string& slotName,
     tamrixcore::MaterialPtr material = post->GetMaterial(*materialPath);
     if (!material) {
       // No route to bind: a setter over nothing would fail at every frame.
-      setters_.erase(slotName);
+      if (auto it = ids_.find(slotName); it != ids_.end())
+        setters_[it->second].route = Setter::Route::Unbound;
       core::ERROR("PostEffect:RegisterParameter " + slotName + ": the effect has no material " +
                   *materialPath);
       return;
@@ -58,31 +67,64 @@ void PostEffect::RegisterParameter(const std::string& slotName,
       }
     }
   }
+  Setter& setter = SetterNamed(slotName);
   if (!target.expired()) {
-    setters_[slotName] = [target, slot](const value::Value& value) {
-      if (auto material = target.lock()) material->SetParameter(slot, value);
-    };
+    setter.route = Setter::Route::Material;
+    setter.material = std::move(target);
+    setter.slot = slot;
     return;
   }
-  std::weak_ptr<tamrixcore::PostEffectEntity> effect = post;
-  setters_[slotName] = [effect, slotName](const value::Value& value) {
-    if (auto e = effect.lock())
-      runtime::Current()
-          .Get<tamrixcore::Engine>()
-          .GetPostEffectService()
-          .GetScriptAgent()
-          .SetPostEffectParameter(e->GetPostEffectHandle(), slotName, value);
-  };
+  setter.route = Setter::Route::Script;
+  setter.effect = post;
+}
+
+bool PostEffect::NoSetter(std::string_view slotName) {
+  core::ERROR("PostEffect: no parameter " + std::string(slotName) + " has been registered");
+  return false;
+}
+
+bool PostEffect::HasSetter(std::string_view slotName) const {
+  auto it = ids_.find(slotName);
+  return it != ids_.end() && setters_[it->second].route != Setter::Route::Unbound;
+}
+
+std::optional<PostEffect::SetterId> PostEffect::FindSetter(std::string_view slotName) const {
+  auto it = ids_.find(slotName);
+  if (it == ids_.end()) return std::nullopt;
+  return it->second;
 }
 
 bool PostEffect::Set(std::string_view slotName, const value::Value& value) const {
-  auto it = setters_.find(slotName);
-  if (it == setters_.end()) {
-    core::ERROR("PostEffect: no parameter " + std::string(slotName) + " has been registered");
-    return false;
+  auto it = ids_.find(slotName);
+  if (it == ids_.end() || setters_[it->second].route == Setter::Route::Unbound) return NoSetter(slotName);
+  return Set(it->second, value);
+}
+
+bool PostEffect::Set(SetterId id, const value::Value& value) const {
+  if (id >= setters_.size()) return NoSetter("#" + std::to_string(id));
+  Setter& setter = setters_[id];
+  switch (setter.route) {
+    case Setter::Route::Unbound:
+      return NoSetter(*setter.field.key().asString());
+    case Setter::Route::Material:
+      if (auto material = setter.material.lock()) material->SetParameter(setter.slot, value);
+      return true;
+    case Setter::Route::Script:
+      // The effect the setter was bound to: through the wrapper's own pointer while that is still
+      // it (no count to take), else while someone keeps it alive.
+      if (post && !setter.effect.owner_before(post) && !post.owner_before(setter.effect)) {
+        tamrixcore::PostEffectScriptAgent::SetPostEffectParameter(*post, setter.field, value);
+      } else if (auto effect = setter.effect.lock()) {
+        tamrixcore::PostEffectScriptAgent::SetPostEffectParameter(*effect, setter.field, value);
+      }
+      return true;
   }
-  it->second(value);
   return true;
+}
+
+value::Value PostEffect::GetField(SetterId id) const {
+  if (!post || id >= setters_.size()) return {};
+  return post->GetParameter(setters_[id].field);
 }
 
 void PostEffect::Enable() {

@@ -4,13 +4,17 @@
 // parameter is registered: into the uniform slot of one of the effect's materials, or, when no
 // material of the effect has the slot, to the effect's script as a parameter of that name.
 //
-// Setters are reached by their slot name: Set("UNIFORM_NAME", value). After the camera deleted the
-// effect (`post` is then null) every operation logs an error and does nothing.
-#include <functional>
+// Setters are reached by their slot name: Set("UNIFORM_NAME", value), or, for a caller that sets a
+// parameter frame after frame, by the id FindSetter gave once for the name: Set(id, value) does what
+// Set(name) does without looking the name up. After the camera deleted the effect (`post` is then
+// null) every operation logs an error and does nothing.
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/tamrixcore/post_effect_entity.h"
 #include "value/value.h"
@@ -38,15 +42,40 @@ class PostEffect {
                          const std::optional<std::string>& materialPath = std::nullopt);
   // Calls the setter registered under the slot name; false (logged) when there is none.
   bool Set(std::string_view slotName, const value::Value& value) const;
-  bool HasSetter(std::string_view slotName) const { return setters_.find(slotName) != setters_.end(); }
+  bool HasSetter(std::string_view slotName) const;
+
+  // The setter of a slot name, found once: an id that stays the name's for the wrapper's life (a
+  // later RegisterParameter of the name changes what it writes, a failed one leaves it unbound, and
+  // Set(id) then logs as Set(name) does). Absent for a name never registered.
+  using SetterId = std::size_t;
+  std::optional<SetterId> FindSetter(std::string_view slotName) const;
+  bool Set(SetterId id, const value::Value& value) const;
+  // What the effect's own field of the setter's name holds (post->GetParameter(name)); absent
+  // without an effect.
+  value::Value GetField(SetterId id) const;
   void Enable();
   void Disable();
   // The script parameter "Queue" first, then the effect's queue.
   void SetQueue(std::int64_t queue);
 
  private:
-  bool Alive(const char* operation) const;
-  std::map<std::string, std::function<void(const value::Value&)>, std::less<>> setters_;
+  // Where a registered name's values go: a uniform slot of one material, or the script's parameter
+  // of that name (the effect's field, reached through a prepared key).
+  struct Setter {
+    explicit Setter(const std::string& name) : field(value::Value(name)) {}
+    enum class Route { Unbound, Material, Script } route = Route::Unbound;
+    std::weak_ptr<tamrixcore::MaterialEntity> material;
+    int slot = 0;
+    std::weak_ptr<tamrixcore::PostEffectEntity> effect;  // the script route's, when `post` is gone
+    value::Table::FieldSlot field;                       // the effect's field of the name
+  };
+  bool Alive(const char* operation) const { return (post && !post->isReleased()) || Gone(operation); }
+  static bool Gone(const char* operation);
+  Setter& SetterNamed(const std::string& slotName);
+  static bool NoSetter(std::string_view slotName);
+  // Setters in order of first registration; ids index this list.
+  mutable std::vector<Setter> setters_;
+  std::map<std::string, SetterId, std::less<>> ids_;
 };
 
 // Whether the material has the parameter slot: its shaders declare the uniform (asked of the

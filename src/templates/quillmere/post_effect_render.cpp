@@ -134,10 +134,20 @@ void PostEffectRender::ReadTracks(const value::Value& trackList) {
                                  tamrixcore::CurveMode::Linear);
         }
       }
+      driver.setter = FindSetter(track.materialIndex, driver.parameterIndex);
       track.drivers.push_back(std::move(driver));
     }
     tracks.push_back(std::move(track));
   }
+}
+
+std::optional<render::PostEffect::SetterId> PostEffectRender::FindSetter(int materialIndex,
+                                                                         int parameterIndex) const {
+  if (materialIndex < 1 || materialIndex > static_cast<int>(effects.size())) return std::nullopt;
+  const auto material = static_cast<std::size_t>(materialIndex - 1);
+  const std::vector<std::string>& names = parameters[material];
+  if (parameterIndex < 1 || parameterIndex > static_cast<int>(names.size())) return std::nullopt;
+  return effects[material]->FindSetter(names[static_cast<std::size_t>(parameterIndex - 1)]);
 }
 
 void PostEffectRender::Update(std::int64_t frameNumber) {
@@ -160,50 +170,81 @@ void PostEffectRender::Apply(const EffectTrack& track, std::int64_t f) const {
   }
 }
 
+namespace {
+
+// The value of n components (numbers[0..3] hold the first four): one number plain or as a vector1,
+// two to four a vector; absent for any other count.
+value::Value NumbersValue(std::size_t n, const double (&numbers)[4], bool plain) {
+  switch (n) {
+    case 1:
+      return plain ? value::Num(numbers[0]) : value::Value(maths::vector1(static_cast<float>(numbers[0])));
+    case 2:
+      return maths::vector2(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]));
+    case 3:
+      return maths::vector3(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
+                            static_cast<float>(numbers[2]));
+    case 4:
+      return maths::vector4(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
+                            static_cast<float>(numbers[2]), static_cast<float>(numbers[3]));
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
 void PostEffectRender::SetParameter(render::PostEffect& effect, const std::string& name,
                                     const ParameterDriver& driver, const EffectTrack& track, std::int64_t f,
                                     double p) const {
-  value::Value parts[4];
-  double numbers[4] = {0, 0, 0, 0};
-  std::size_t n = 0;
-  for (const ComponentStore& store : driver.components) {
-    value::Value v;
-    if (driver.frameByFrame) {
-      const auto place = static_cast<std::size_t>(f - track.first);
-      if (place < store.frames.size()) v = store.frames[place];
-    } else if (driver.kind == ParameterKind::Number) {
-      if (!store.curve.Points().empty()) v = value::Num(store.curve.Evaluate(p));
-    } else {
-      v = StepValue(store.steps, p);
-    }
-    if (v.isAbsent()) continue;
-    if (n < 4) {
-      numbers[n] = v.asNumber().value_or(0.0);
-      parts[n] = std::move(v);
-    }
-    ++n;
-  }
-  value::Value set;
-  if (n == 1 && driver.kind == ParameterKind::Boolean) {
-    set = parts[0];
-  } else if (n == 1 && driver.kind == ParameterKind::Text) {
-    set = value::Value(Resolved(runtime_, value::ToText(parts[0])));
-  } else if (n == 1) {
-    const bool plain = effect.post && effect.post->GetParameter(name).isNumeric();
-    set = plain ? value::Num(numbers[0]) : value::Value(maths::vector1(static_cast<float>(numbers[0])));
-  } else if (n == 2) {
-    set = maths::vector2(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]));
-  } else if (n == 3) {
-    set = maths::vector3(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
-                         static_cast<float>(numbers[2]));
-  } else if (n == 4) {
-    set = maths::vector4(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
-                         static_cast<float>(numbers[2]), static_cast<float>(numbers[3]));
-  } else {
+  const value::Value set = DriverValue(effect, name, driver, track, f, p);
+  if (set.isAbsent()) {
     core::ERROR("Unsupported parameter type!");
     return;
   }
-  effect.Set(name, set);
+  if (driver.setter)
+    effect.Set(*driver.setter, set);
+  else
+    effect.Set(name, set);
+}
+
+value::Value PostEffectRender::DriverValue(const render::PostEffect& effect, const std::string& name,
+                                           const ParameterDriver& driver, const EffectTrack& track,
+                                           std::int64_t f, double p) const {
+  double numbers[4] = {0, 0, 0, 0};
+  std::size_t n = 0;
+  if (!driver.frameByFrame && driver.kind == ParameterKind::Number) {
+    // Keyed numbers: the curves' values, no value made per component.
+    for (const ComponentStore& store : driver.components) {
+      if (store.curve.Points().empty()) continue;
+      if (n < 4) numbers[n] = store.curve.Evaluate(p);
+      ++n;
+    }
+  } else {
+    value::Value first;
+    for (const ComponentStore& store : driver.components) {
+      value::Value v;
+      if (driver.frameByFrame) {
+        const auto place = static_cast<std::size_t>(f - track.first);
+        if (place < store.frames.size()) v = store.frames[place];
+      } else if (driver.kind == ParameterKind::Number) {
+        if (!store.curve.Points().empty()) v = value::Num(store.curve.Evaluate(p));
+      } else {
+        v = StepValue(store.steps, p);
+      }
+      if (v.isAbsent()) continue;
+      if (n < 4) numbers[n] = v.asNumber().value_or(0.0);
+      if (n == 0) first = std::move(v);
+      ++n;
+    }
+    if (n == 1 && driver.kind == ParameterKind::Boolean) return first;
+    if (n == 1 && driver.kind == ParameterKind::Text)
+      return value::Value(Resolved(runtime_, value::ToText(first)));
+  }
+  // One number is plain when the effect holds a plain number under the name.
+  const bool plain =
+      n == 1 && effect.post &&
+      (driver.setter ? effect.GetField(*driver.setter) : effect.post->GetParameter(name)).isNumeric();
+  return NumbersValue(n, numbers, plain);
 }
 
 void PostEffectRender::SetCustomTexture(const tamrixcore::TexturePtr& texture) {

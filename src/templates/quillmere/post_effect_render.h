@@ -27,6 +27,7 @@
 // rebuild their chain), it stays for a caller that does. The effects belong to the filter queue: the
 // render releases nothing.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,10 @@ struct ParameterDriver {
   ParameterKind kind = ParameterKind::Number;
   bool frameByFrame = false;
   std::vector<ComponentStore> components;
+  // The setter of the parameter on the track's effect (the chain is made once, before the tracks are
+  // read), found when the track is read; without one (the name was not registered then) every frame
+  // sets by name.
+  std::optional<render::PostEffect::SetterId> setter;
 };
 
 struct EffectTrack {
@@ -100,9 +105,14 @@ class PostEffectRender {
  private:
   void ReadMaterials(const value::Value& materials);
   void ReadTracks(const value::Value& tracks);
+  std::optional<render::PostEffect::SetterId> FindSetter(int materialIndex, int parameterIndex) const;
   void Apply(const EffectTrack& track, std::int64_t f) const;
   void SetParameter(render::PostEffect& effect, const std::string& name, const ParameterDriver& driver,
                     const EffectTrack& track, std::int64_t f, double p) const;
+  // The value the driver gives at the frame; absent for a component count no setter takes.
+  value::Value DriverValue(const render::PostEffect& effect, const std::string& name,
+                           const ParameterDriver& driver, const EffectTrack& track, std::int64_t f,
+                           double p) const;
 
   runtime::Runtime& runtime_;
 };

@@ -89,6 +89,50 @@ TEST_F(PostEffectTest, ASlotNoMaterialHasGoesToTheScript) {
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "NeverRegistered"));
 }
 
+// A setter found once by its name keeps doing what setting by name does as the registrations change:
+// it follows a re-registration to another route, fails with the name's message while unbound, and
+// after the camera deleted the effect writes nothing, with the script agent's message.
+TEST_F(PostEffectTest, ASetterFoundOnceFollowsTheNamesRegistration) {
+  EXPECT_FALSE(effect->FindSetter("UNIFORM_STRENGTH"));
+  effect->RegisterParameter("ScriptOnly");
+  effect->RegisterParameter("UNIFORM_STRENGTH");
+  const std::optional<PostEffect::SetterId> strengthId = effect->FindSetter("UNIFORM_STRENGTH");
+  const std::optional<PostEffect::SetterId> scriptId = effect->FindSetter("ScriptOnly");
+  ASSERT_TRUE(strengthId && scriptId);
+  EXPECT_NE(*strengthId, *scriptId);
+
+  EXPECT_TRUE(effect->Set(*strengthId, value::Num(0.5)));
+  EXPECT_TRUE(effect->Set(*scriptId, value::Num(1)));
+  EXPECT_EQ(first->GetParameter(strength), value::Num(0.5));
+  for (double v : {2.0, 3.0}) EXPECT_TRUE(effect->Set(*scriptId, value::Num(v)));
+  EXPECT_EQ(ScriptParameter("ScriptOnly"), value::Num(3));
+  EXPECT_EQ(effect->GetField(*scriptId), value::Num(3));
+  effect->post->SetParameter("ScriptOnly", value::Value("by name"));  // the field changed elsewhere
+  EXPECT_EQ(effect->GetField(*scriptId), value::Value("by name"));
+  EXPECT_TRUE(effect->GetField(*strengthId).isAbsent());  // a material's slot is no field
+
+  effect->RegisterParameter("UNIFORM_STRENGTH", std::string("comm:documents/material/flatcolor.material"));
+  EXPECT_EQ(effect->FindSetter("UNIFORM_STRENGTH"), strengthId);
+  effect->Set(*strengthId, value::Num(4));
+  EXPECT_EQ(second->GetParameter(strength), value::Num(4));
+  EXPECT_EQ(first->GetParameter(strength), value::Num(0.5));
+  {
+    corelib::LogCapture log;
+    effect->RegisterParameter("UNIFORM_STRENGTH", std::string("comm:documents/material/none.material"));
+    EXPECT_FALSE(effect->Set(*strengthId, value::Num(5)));
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "no parameter UNIFORM_STRENGTH has been registered"));
+    EXPECT_EQ(second->GetParameter(strength), value::Num(4));
+  }
+
+  const tamrixcore::PostEffectPtr native = effect->post;
+  camera.DeletePostEffect(*effect);
+  corelib::LogCapture log;
+  effect->Set(*scriptId, value::Num(6));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "no post effect of handle"));
+  EXPECT_EQ(native->GetParameter("ScriptOnly"), value::Value("by name"));
+  EXPECT_TRUE(effect->GetField(*scriptId).isAbsent());
+}
+
 TEST_F(PostEffectTest, QueueEnableAndDeletion) {
   effect->SetQueue(5);
   EXPECT_EQ(effect->post->Queue(), 5);
