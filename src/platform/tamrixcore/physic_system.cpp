@@ -64,7 +64,8 @@ int IPhysicSystem::Update(double frameTime, int maxSubSteps, double fixedStep) {
 }
 
 void IPhysicSystem::DrawDebugView(PhysicsWorld& world) {
-  const std::vector<maths::vector3> lines = world.DebugLines();
+  world.DebugLines(lines_);
+  const std::vector<maths::vector3>& lines = lines_;
   if (debugRender_) {
     const VertexStreamPtr stream = debugRender_->GetVertexStream();
     const VertexStream::Attribute* positions = stream ? stream->Find(ATTRIBUTE_POSITION) : nullptr;

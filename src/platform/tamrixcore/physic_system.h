@@ -8,6 +8,7 @@
 // in kDebugColor; every camera of the scene that draws the node's sequence and layer draws them.
 // The node is made at the first step that has lines and deleted with the system.
 #include <memory>
+#include <vector>
 
 #include "maths/maths.h"
 #include "platform/tamrixcore/node.h"
@@ -46,6 +47,7 @@ class IPhysicSystem {
   std::weak_ptr<Scene> scene_;
   NodePtr debugNode_;
   std::shared_ptr<RenderComponent> debugRender_;
+  std::vector<maths::vector3> lines_;  // the last view's lines, their storage kept from step to step
 };
 
 }  // namespace glimmora::tamrixcore

@@ -94,6 +94,7 @@ void Build(RigidBodyComponent& component, BulletBody& bullet, const BodyBuild& b
     LeaveWorld(bullet, bulletWorld);
   }
   bullet.shape = MakeShape(component.GetCollisionShape(), build.scale);
+  bullet.outline.reset();
   const auto mass = static_cast<btScalar>(build.mass);
   btVector3 inertia(0, 0, 0);
   if (mass > 0) bullet.shape->calculateLocalInertia(mass, inertia);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "maths/maths.h"
 #include "platform/tamrixcore/physics_components.h"
@@ -81,6 +82,9 @@ struct BulletBody {
   int group = 0, mask = 0;
   bool takePose = true;  // take the node's pose when it next joins or steps (CleanMotion, a build)
   bool stopMotion = false;
+  // The debug view's outline of the shape in the body's own frame (physics units, pairs of points),
+  // traced by Bullet's debug drawer once per shape: a build drops it.
+  std::optional<std::vector<btVector3>> outline;
   bool dynamic() const { return body && !body->isStaticOrKinematicObject(); }
 };
 

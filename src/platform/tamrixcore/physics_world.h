@@ -83,7 +83,10 @@ class PhysicsWorld {
   // The physics debug view: the outlines of the collision shapes of the bodies in the simulation
   // whose debug drawing is on (RigidBodyComponent::EnableDebug), at their poses of the last step, as
   // Bullet's debug drawer traces them, then the links of the soft bodies whose debug drawing is on:
-  // line segments, each a pair of world points (scene units).
+  // line segments, each a pair of world points (scene units). A rigid body's shape is traced once
+  // per build, in its own frame, and moved to the body's pose at every view. The first form fills
+  // `lines` anew, keeping its storage.
+  void DebugLines(std::vector<maths::vector3>& lines);
   std::vector<maths::vector3> DebugLines();
 
   // One touch of the last step that involves a shape collider: the two bodies' object ids

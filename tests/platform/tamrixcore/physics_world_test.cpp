@@ -4,6 +4,7 @@
 // simulated set-up (Bullet integrates velocity first, then position, once per sub-step).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -394,6 +395,70 @@ TEST_F(PhysicsWorldTest, BadStepsAndKinematicPassesAreRefused) {
   EXPECT_EQ(world->StepCount(), 0u);
   EXPECT_TRUE(log.Contains("PhysicsWorld:Update refuses"));
   EXPECT_TRUE(log.Contains("PhysicsWorld:UpdateKinematics refuses"));
+}
+
+// Every point of a box's outline is one of its eight corners, each corner is reached, and the
+// outline is the box's twelve edges.
+void ExpectBoxOutline(const std::vector<maths::vector3>& lines, const maths::vector3& centre,
+                      const maths::Quaternion& rotation, const maths::vector3& half) {
+  std::vector<maths::vector3> corners;
+  for (float x : {-1.0f, 1.0f})
+    for (float y : {-1.0f, 1.0f})
+      for (float z : {-1.0f, 1.0f}) corners.push_back(centre + rotation * (half * maths::vector3(x, y, z)));
+  ASSERT_EQ(lines.size(), 24u);
+  std::vector<int> reached(corners.size(), 0);
+  for (const maths::vector3& point : lines) {
+    const auto nearest = std::min_element(corners.begin(), corners.end(), [&](const auto& a, const auto& b) {
+      return glm::length(a - point) < glm::length(b - point);
+    });
+    EXPECT_LT(glm::length(*nearest - point), 1e-4f) << point.x << " " << point.y << " " << point.z;
+    ++reached[static_cast<std::size_t>(nearest - corners.begin())];
+  }
+  for (int count : reached) EXPECT_EQ(count, 3) << "three edges meet at every corner";
+}
+
+// The debug view draws each body's outline where the body is now, at its current shape and in
+// scene units: a kinematic box turned and moved by its node, the box resized, then made a sphere.
+TEST_F(PhysicsWorldTest, TheDebugViewFollowsTheBodysPoseAndShape) {
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    ScenePtr own = scenes.CreateScene("debug view");
+    auto ownWorld = own->GetPhysicWorld();
+    ASSERT_TRUE(ownWorld->SetGlobalScale(scale));
+    NodePtr node = own->CreateNode(CT_NODE);
+    Transform(node)->SetLocalPosition({1, 2, 3});
+    const maths::Quaternion turned = glm::angleAxis(0.7f, glm::normalize(maths::vector3(1, 2, 0.5f)));
+    node->GetTransform()->SetLocalRotation(turned);
+    auto body = Body(node);
+    body->SetKinematic(true);
+    ASSERT_TRUE(body->SetBoxHalfExtent({0.5f, 1, 1.5f}));
+    body->EnableDebug();
+    ownWorld->Update(kStep, 1, kStep);
+    ExpectBoxOutline(ownWorld->DebugLines(), {1, 2, 3}, turned, {0.5f, 1, 1.5f});
+
+    const maths::Quaternion again = glm::angleAxis(-1.9f, glm::normalize(maths::vector3(0, 1, 1)));
+    node->GetTransform()->SetLocalPosition({-4, 0.5f, 2});
+    node->GetTransform()->SetLocalRotation(again);
+    ownWorld->Update(kStep, 1, kStep);
+    std::vector<maths::vector3> lines(100, maths::vector3(9.0f));
+    ownWorld->DebugLines(lines);
+    ExpectBoxOutline(lines, {-4, 0.5f, 2}, again, {0.5f, 1, 1.5f});
+
+    ASSERT_TRUE(body->SetBoxHalfExtent({2, 0.25f, 1}));
+    ownWorld->Update(kStep, 1, kStep);
+    ExpectBoxOutline(ownWorld->DebugLines(), {-4, 0.5f, 2}, again, {2, 0.25f, 1});
+
+    body->SetCollisionShape(CST_SPHERE);
+    ownWorld->Update(kStep, 1, kStep);
+    const float radius = body->GetCollisionShape().radius;
+    lines = ownWorld->DebugLines();
+    ASSERT_GT(lines.size(), 24u);
+    for (const maths::vector3& point : lines)
+      EXPECT_NEAR(glm::length(point - maths::vector3(-4, 0.5f, 2)), radius, 1e-4f);
+
+    body->DisableDebug();
+    EXPECT_TRUE(ownWorld->DebugLines().empty());
+  }
 }
 
 TEST_F(PhysicsWorldTest, ShapeSizesAndMassesOutOfRangeAreRefused) {
