@@ -193,8 +193,10 @@ void Node::TakeComponent(const ComponentPtr& component) {
   component->hostNode_ = this;
   component->treeVersions_ = versions_.get();
   component->hostActive_ = activeInHierarchy_;
-  if (component->GetComponentType() == CT_TRANSFORM)
+  if (component->GetComponentType() == CT_TRANSFORM) {
     transform_ = dynamic_cast<TransformComponent*>(component.get());
+    if (transform_) transform_->ForgetCaches();  // kept in another tree, perhaps at the same counter
+  }
   versions_->TreeChanged();
 }
 

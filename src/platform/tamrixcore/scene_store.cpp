@@ -82,7 +82,7 @@ void SceneStore::ComposeWorlds() {
   for (std::size_t i = 0; i < transforms_.size(); ++i) {
     const TransformSlot& t = transforms_[i];
     const maths::Matrix44& above = t.parent < 0 ? identity_ : worlds_[static_cast<std::size_t>(t.parent)];
-    worlds_[i] = above * LocalMatrix(t.position, t.rotation, t.scale);
+    worlds_[i] = ComposedWithLocal(above, t.position, t.rotation, t.scale);
   }
   composed_ = versions_.transforms;
   ++worldPass_;

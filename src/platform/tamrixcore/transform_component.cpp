@@ -3,6 +3,7 @@
 #include "platform/tamrixcore/component_factory.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
@@ -22,6 +23,33 @@ std::shared_ptr<TransformComponent> WalkToParentTransform(const TransformCompone
   }
   return nullptr;
 }
+
+// Pointers gathered on the stack while they are few, on the heap past that (a tree may be deep).
+template <class T>
+class ShortStack {
+ public:
+  void Push(T value) {
+    if (size_ < kInline)
+      inline_[size_] = value;
+    else
+      heap_.push_back(value);
+    ++size_;
+  }
+  T Pop() {
+    --size_;
+    if (size_ < kInline) return inline_[size_];
+    T value = heap_.back();
+    heap_.pop_back();
+    return value;
+  }
+  bool Empty() const { return size_ == 0; }
+
+ private:
+  static constexpr std::size_t kInline = 32;
+  T inline_[kInline]{};
+  std::vector<T> heap_;
+  std::size_t size_ = 0;
+};
 
 // Allocates from a scene's transform blocks. Every object made through it keeps a copy (in its
 // shared pointer's control block), so the blocks live as long as the last transform made in them.
@@ -55,16 +83,40 @@ const value::NativeTypeRecord& TransformComponent::Type() {
   return *record;
 }
 
-void TransformComponent::Changed() const {
+void TransformComponent::Changed(unsigned caches) const {
   SceneVersions* versions = TreeVersions();
   if (!versions) return;
   versions->TransformChanged();
   if (versions->store) versions->store->TransformMoved(*this);
+  if (const Node* host = HostNode()) DropCachesBelow(*host, caches);
+}
+
+// A cache holds only where the caches of every transform above it hold, so a transform whose caches
+// are dropped already has none below it either: the walk stops there.
+void TransformComponent::DropCachesBelow(const Node& host, unsigned caches) const {
+  const std::uint64_t tree = host.Versions()->tree;
+  const auto drop = [tree, caches](const TransformComponent& t) {
+    const bool held = ((caches & kWorldMatrix) && t.worldVersion_ == tree) ||
+                      ((caches & kWorldRotation) && t.rotationVersion_ == tree);
+    if (caches & kWorldMatrix) t.worldVersion_ = 0;
+    if (caches & kWorldRotation) t.rotationVersion_ = 0;
+    return held;
+  };
+  if (!drop(*this)) return;
+  ShortStack<const Node*> below;
+  below.Push(&host);
+  while (!below.Empty()) {
+    const Node* node = below.Pop();
+    for (const NodePtr& child : node->GetChildrens()) {
+      if (const TransformComponent* t = child->GetTransform(); t && !drop(*t)) continue;
+      below.Push(child.get());
+    }
+  }
 }
 
 void TransformComponent::SetLocalPosition(const maths::vector3& p) {
   position_ = p;
-  Changed();
+  Changed(kWorldMatrix);
 }
 
 maths::vector3 TransformComponent::GetLocalEularAngle() const {
@@ -79,19 +131,33 @@ void TransformComponent::SetLocalEularAngle(const maths::vector3& radians) {
 void TransformComponent::SetLocalRotation(const maths::Quaternion& q) {
   eularAngle_.reset();
   rotation_ = glm::normalize(q);
-  Changed();
+  Changed(kWorldMatrix | kWorldRotation);
 }
 
 void TransformComponent::SetLocalScale(const maths::vector3& s) {
   scale_ = s;
-  Changed();
+  Changed(kWorldMatrix);
 }
 
+// The rotation's columns scaled, the position last: what translating, turning and scaling the
+// identity in turn gives, without the products by its zeros.
 maths::Matrix44 LocalMatrix(const maths::vector3& position, const maths::Quaternion& rotation,
                             const maths::vector3& scale) {
-  maths::Matrix44 m = glm::translate(maths::Matrix44(1.0f), position);
-  m *= glm::mat4_cast(rotation);
-  return glm::scale(m, scale);
+  const maths::Matrix33 turn = glm::mat3_cast(rotation);
+  return maths::Matrix44(maths::vector4(turn[0] * scale.x, 0.0f), maths::vector4(turn[1] * scale.y, 0.0f),
+                         maths::vector4(turn[2] * scale.z, 0.0f), maths::vector4(position, 1.0f));
+}
+
+// The full product's sums in their order, less the terms of the local matrix's last row: those are
+// zeros but for its corner, a one.
+maths::Matrix44 ComposedWithLocal(const maths::Matrix44& above, const maths::vector3& position,
+                                  const maths::Quaternion& rotation, const maths::vector3& scale) {
+  const maths::Matrix44 local = LocalMatrix(position, rotation, scale);
+  maths::Matrix44 out;
+  for (int c = 0; c < 3; ++c)
+    out[c] = above[0] * local[c][0] + above[1] * local[c][1] + above[2] * local[c][2];
+  out[3] = above[0] * local[3][0] + above[1] * local[3][1] + above[2] * local[3][2] + above[3];
+  return out;
 }
 
 maths::Matrix44 TransformComponent::GetLocalTransform() const {
@@ -112,6 +178,58 @@ const TransformComponent* TransformComponent::CachedParent(const Node& host) con
   return parent_;
 }
 
+// The stale transforms from this one up to the nearest ancestor whose cache holds, then each composed
+// from the one above it (the identity above the top), from the top down.
+const maths::Matrix44& TransformComponent::CachedWorldTransform(const Node& host) const {
+  const std::uint64_t tree = host.Versions()->tree;
+  if (worldVersion_ == tree) return world_;
+  ShortStack<const TransformComponent*> stale;
+  const maths::Matrix44 identity(1.0f);
+  const maths::Matrix44* above = &identity;
+  for (const TransformComponent* t = this;;) {
+    stale.Push(t);
+    const TransformComponent* parent = t->CachedParent(*t->HostNode());
+    if (!parent) break;
+    if (parent->worldVersion_ == tree) {
+      above = &parent->world_;
+      break;
+    }
+    t = parent;
+  }
+  while (!stale.Empty()) {
+    const TransformComponent* t = stale.Pop();
+    t->world_ = ComposedWithLocal(*above, t->position_, t->rotation_, t->scale_);
+    t->worldVersion_ = tree;
+    above = &t->world_;
+  }
+  return world_;
+}
+
+// As the world matrix, each level normalised.
+const maths::Quaternion& TransformComponent::CachedWorldRotation(const Node& host) const {
+  const std::uint64_t tree = host.Versions()->tree;
+  if (rotationVersion_ == tree) return worldRotation_;
+  ShortStack<const TransformComponent*> stale;
+  maths::Quaternion above = kNoRotation;
+  for (const TransformComponent* t = this;;) {
+    stale.Push(t);
+    const TransformComponent* parent = t->CachedParent(*t->HostNode());
+    if (!parent) break;
+    if (parent->rotationVersion_ == tree) {
+      above = parent->worldRotation_;
+      break;
+    }
+    t = parent;
+  }
+  while (!stale.Empty()) {
+    const TransformComponent* t = stale.Pop();
+    above = glm::normalize(above * t->rotation_);
+    t->worldRotation_ = above;
+    t->rotationVersion_ = tree;
+  }
+  return worldRotation_;
+}
+
 maths::Matrix44 TransformComponent::GetParentWorldTransform() const {
   const Node* host = HostNode();
   if (!host) {
@@ -119,52 +237,33 @@ maths::Matrix44 TransformComponent::GetParentWorldTransform() const {
     return parent ? parent->GetWorldTransform() : maths::Matrix44(1.0f);
   }
   const TransformComponent* parent = CachedParent(*host);
-  return parent ? parent->GetWorldTransform() : maths::Matrix44(1.0f);
+  return parent ? parent->CachedWorldTransform(*parent->HostNode()) : maths::Matrix44(1.0f);
 }
 
 maths::Matrix44 TransformComponent::GetWorldTransform() const {
   const Node* host = HostNode();
   if (!host) return GetParentWorldTransform() * GetLocalTransform();
-  const std::uint64_t version = host->Versions()->transforms;
-  if (worldVersion_ == version) return world_;
-  world_ = GetParentWorldTransform() * GetLocalTransform();
-  worldVersion_ = version;
-  return world_;
+  return CachedWorldTransform(*host);
 }
 
 maths::vector3 TransformComponent::GetWorldPosition() const {
   return maths::vector3(GetWorldTransform()[3]);
 }
 
-// The ancestors' world rotations without recursion: the chain is collected nearest first, then
-// composed from the top down, each level normalised as that ancestor's own GetWorldRotation would be,
-// so the answer is the same to the bit.
 maths::Quaternion TransformComponent::ParentWorldRotation() const {
-  constexpr int kDepth = 32;
-  const TransformComponent* chain[kDepth];
-  int depth = 0;
-  maths::Quaternion above = kNoRotation;
-  for (const TransformComponent* t = this;;) {
-    const Node* host = t->HostNode();
-    if (!host) {
-      if (auto parent = WalkToParentTransform(*t)) above = parent->GetWorldRotation();
-      break;
-    }
-    const TransformComponent* parent = t->CachedParent(*host);
-    if (!parent) break;
-    if (depth == kDepth) {  // a deeper tree: the rest of the way as the ancestor answers it
-      above = parent->GetWorldRotation();
-      break;
-    }
-    chain[depth++] = parent;
-    t = parent;
+  const Node* host = HostNode();
+  if (!host) {
+    auto parent = WalkToParentTransform(*this);
+    return parent ? parent->GetWorldRotation() : kNoRotation;
   }
-  for (int i = depth - 1; i >= 0; --i) above = glm::normalize(above * chain[i]->rotation_);
-  return above;
+  const TransformComponent* parent = CachedParent(*host);
+  return parent ? parent->CachedWorldRotation(*parent->HostNode()) : kNoRotation;
 }
 
 maths::Quaternion TransformComponent::GetWorldRotation() const {
-  return glm::normalize(ParentWorldRotation() * rotation_);
+  const Node* host = HostNode();
+  if (!host) return glm::normalize(ParentWorldRotation() * rotation_);
+  return CachedWorldRotation(*host);
 }
 
 maths::vector3 TransformComponent::GetWorldScale() const {
@@ -190,7 +289,7 @@ void TransformComponent::SetWorldScale(const maths::vector3& s) {
 void TransformComponent::SetWorldRotation(const maths::Quaternion& q) {
   eularAngle_.reset();
   rotation_ = glm::normalize(glm::inverse(ParentWorldRotation()) * q);
-  Changed();
+  Changed(kWorldMatrix | kWorldRotation);
 }
 
 maths::Matrix44 WorldTransformOf(const IComponent& component) {

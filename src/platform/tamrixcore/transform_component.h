@@ -2,8 +2,13 @@
 // TransformComponent: a node's local position, rotation and scale, and its world transform composed
 // with the transforms of the node's ancestors (an ancestor without a transform counts as identity).
 // World values are computed when asked, so moving a parent moves its children at once. A transform on
-// a node keeps its world matrix and its parent transform until its tree's counters move (any local
-// value or the tree changed), so a frame computes each world matrix once.
+// a node keeps its parent transform, its world matrix and its world rotation, composed from the
+// cached values of its parent: a change of the tree drops every cache of the tree (its counter
+// moves), a change of a local value drops those of the transform and of the transforms below it,
+// and nothing else. Dropping stops at a transform whose caches are dropped already (those below it
+// are then too), so a frame that sets many transforms before it reads any walks each subtree once,
+// and one that sets and reads bone by bone, as a skeleton is posed, composes each bone from its
+// parent instead of from the top of the tree.
 #include <cstdint>
 #include <optional>
 
@@ -63,10 +68,18 @@ class TransformComponent : public IComponent {
 
  private:
   friend class Node;
-  void Changed() const;
-  void ForgetCaches() const { parentVersion_ = worldVersion_ = 0; }
+  // The caches a local value takes part in: the world matrix always, the world rotation for a rotation.
+  enum Caches : unsigned { kWorldMatrix = 1, kWorldRotation = 2 };
+  void Changed(unsigned caches) const;
+  void ForgetCaches() const { parentVersion_ = worldVersion_ = rotationVersion_ = 0; }
+  // Drops the given caches of this transform and of every transform below its node.
+  void DropCachesBelow(const Node& host, unsigned caches) const;
   // The nearest ancestor's transform, kept until the tree changes (the node on which it lies).
   const TransformComponent* CachedParent(const Node& host) const;
+  // The world matrix and world rotation of a transform on a node, composed down from the nearest
+  // ancestor whose cache holds.
+  const maths::Matrix44& CachedWorldTransform(const Node& host) const;
+  const maths::Quaternion& CachedWorldRotation(const Node& host) const;
   maths::Quaternion ParentWorldRotation() const;
 
   // The local values first, beside the component's tree counters and store slot that every change
@@ -75,15 +88,20 @@ class TransformComponent : public IComponent {
   maths::Quaternion rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   maths::vector3 scale_{1.0f};
   std::optional<maths::vector3> eularAngle_;  // the angles last set, while the rotation is theirs
-  mutable std::uint64_t parentVersion_ = 0, worldVersion_ = 0;
+  // The tree counter each cache was built at; 0 once dropped.
+  mutable std::uint64_t parentVersion_ = 0, worldVersion_ = 0, rotationVersion_ = 0;
   mutable const TransformComponent* parent_ = nullptr;
   mutable maths::Matrix44 world_{1.0f};
+  mutable maths::Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool inherit_ = true;
 };
 
 // Translation * rotation * scale: a transform's local matrix, as the scene's store composes it too.
 maths::Matrix44 LocalMatrix(const maths::vector3& position, const maths::Quaternion& rotation,
                             const maths::vector3& scale);
+// above * LocalMatrix(position, rotation, scale): a world matrix composed from its parent's.
+maths::Matrix44 ComposedWithLocal(const maths::Matrix44& above, const maths::vector3& position,
+                                  const maths::Quaternion& rotation, const maths::vector3& scale);
 
 // The world transform of a component's node: that of the node's transform, identity without one.
 maths::Matrix44 WorldTransformOf(const IComponent& component);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -73,6 +75,77 @@ TEST_F(TransformsAndCameras, WorldScaleAndEulerAnglesAreSolvedAndKept) {
   // A rotation set otherwise reads as its own angles.
   ct->SetLocalRotation(glm::angleAxis(glm::radians(30.0f), maths::vector3(0, 1, 0)));
   ExpectNear(ct->GetLocalEularAngle(), {0, glm::radians(30.0f), 0});
+}
+
+// The world values from the local ones, walked up the tree at each question and composed from the top.
+std::vector<const TransformComponent*> TransformsAbove(const Node& node) {
+  std::vector<const TransformComponent*> chain;
+  for (NodePtr n = node.GetParent(); n; n = n->GetParent())
+    if (const TransformComponent* t = n->GetTransform()) chain.insert(chain.begin(), t);
+  chain.push_back(node.GetTransform());
+  return chain;
+}
+
+maths::Matrix44 WalkedWorld(const Node& node) {
+  maths::Matrix44 world(1.0f);
+  for (const TransformComponent* t : TransformsAbove(node)) world = world * t->GetLocalTransform();
+  return world;
+}
+
+maths::Quaternion WalkedRotation(const Node& node) {
+  maths::Quaternion q(1, 0, 0, 0);
+  for (const TransformComponent* t : TransformsAbove(node)) q = glm::normalize(q * t->GetLocalRotation());
+  return q;
+}
+
+// Transforms keep their world values between changes and drop them below a change only. A tree
+// deeper than a short chain, with a node without a transform and side branches, takes changes of
+// every kind at random places, between reads at random places (so that some caches hold and some
+// do not when the next change comes); every read answers what walking the tree answers.
+TEST_F(TransformsAndCameras, WorldValuesFollowEveryChangeAbove) {
+  ScenePtr scene = scenes.CreateScene("deep tree");
+  std::vector<NodePtr> nodes{scene->CreateNode(CT_NODE)};
+  for (int i = 1; i < 40; ++i) {  // a chain, with a short branch off every fifth node
+    NodePtr n = scene->CreateNode(CT_NODE);
+    nodes[i - 1]->AttachNode(n);
+    nodes.push_back(n);
+  }
+  for (int i = 0; i < 40; i += 5) {
+    NodePtr side = scene->CreateNode(CT_NODE);
+    nodes[i]->AttachNode(side);
+    nodes.push_back(side);
+  }
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    if (i != 17) nodes[i]->CreateComponent(CT_TRANSFORM);  // node 17 passes its parent's through
+
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_int_distribution<std::size_t> pick(0, nodes.size() - 1);
+  const auto vec = [&] { return maths::vector3(unit(random), unit(random), unit(random)); };
+  const auto turn = [&] { return glm::angleAxis(unit(random) * 3.0f, glm::normalize(vec() + 1.5f)); };
+  const auto expectAsWalked = [](const NodePtr& n, const std::string& when) {
+    const TransformComponent* t = n->GetTransform();
+    if (!t) return;
+    EXPECT_EQ(t->GetWorldTransform(), WalkedWorld(*n)) << when;
+    EXPECT_EQ(t->GetWorldRotation(), WalkedRotation(*n)) << when;
+  };
+  for (int step = 0; step < 400; ++step) {
+    const NodePtr& n = nodes[pick(random)];
+    TransformComponent* t = n->GetTransform();
+    const int kind = step % 7;
+    if (t && kind == 0) t->SetLocalPosition(vec());
+    if (t && kind == 1) t->SetLocalRotation(turn());
+    if (t && kind == 2) t->SetLocalScale(vec() * 0.4f + 1.0f);
+    if (t && kind == 3) t->SetWorldRotation(turn());
+    if (t && kind == 4) t->SetWorldPosition(vec());
+    if (kind == 5) {  // a branch moved elsewhere, where that keeps a tree
+      const NodePtr& to = nodes[pick(random)];
+      if (to != n && !n->isAncestorOf(*to)) to->AttachNode(n);
+    }
+    const std::string when = "step " + std::to_string(step);
+    for (int r = 0; r < 3; ++r) expectAsWalked(nodes[pick(random)], when);
+  }
+  for (const NodePtr& n : nodes) expectAsWalked(n, "at the end");
 }
 
 // A scene makes its transforms in memory of its own; transforms still held must outlive the scene,

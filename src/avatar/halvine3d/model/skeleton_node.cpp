@@ -1,7 +1,10 @@
 #include "avatar/halvine3d/model/skeleton_node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
+#include <string_view>
 
 #include "avatar/halvine3d/model/util.h"
 #include "maths/rotations.h"
@@ -132,6 +135,13 @@ const SkeletonNode::Bones& SkeletonNode::ResolvedBones() {
   for (const std::string& name : spinebone) bones_.spine.push_back(lookup(name));
   for (std::size_t i = 0; i < bonetwist.size() && i < kPoseBones; ++i) bones_.twist[i] = lookup(bonetwist[i]);
   for (std::size_t i = 0; i < bodybones.size() && i < 4; ++i) bones_.body[i] = lookup(bodybones[i]);
+  std::iota(poseByName_.begin(), poseByName_.end(), 0);
+  const auto nameOf = [this](int i) {
+    return static_cast<std::size_t>(i) < bonenamemap.size() ? std::string_view(bonenamemap[i])
+                                                            : std::string_view();
+  };
+  std::stable_sort(poseByName_.begin(), poseByName_.end(),
+                   [&](int a, int b) { return nameOf(a) < nameOf(b); });
   bonesResolved_ = true;
   return bones_;
 }
@@ -247,8 +257,10 @@ SkeletonNode::Pose SkeletonNode::UpdateSkeleton(const std::vector<maths::vector3
   // A bone's world position depends on its ancestors only, all set before it in index order, so the
   // positions read now are those read right after each rotation; read together, they share the
   // world transforms computed up the chain once.
-  for (int i = 0; i < kPoseBones; ++i)
-    if (bones.pose[i]) result.positions[bonenamemap[i]] = bones.pose[i]->GetWorldPosition();
+  for (int i : poseByName_)
+    if (bones.pose[i])
+      result.positions.insert_or_assign(result.positions.end(), bonenamemap[i],
+                                        bones.pose[i]->GetWorldPosition());
   return result;
 }
 

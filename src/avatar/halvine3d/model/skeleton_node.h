@@ -230,6 +230,9 @@ class SkeletonNode : public render::TransNode {
   bool TakeElbowAxes();
 
   Bones bones_;
+  // The pose bones in the order of their names (index order among equal names): the answer's map is
+  // filled in its own order, each entry placed at its end.
+  std::array<int, kPoseBones> poseByName_{};
   bool bonesResolved_ = false;
   bool elbowAxesTaken_ = false;
   std::uint8_t warned_ = 0;
