@@ -1,8 +1,9 @@
 // The device camera's per-frame pull of a 720 x 1280 frame as the camera capture test entry does it
-// (the engine's camera system copying its latest frame into the entry's texture stream, the quad's
-// texture taking the stream's pixels, then their upload into the GL texture) beside a raw upload of the
-// same pixels into a GL texture of the same size. Both upload with the same call and wait for the GPU;
-// compare real time.
+// (the engine's camera system handing its latest frame over into the entry's texture stream, the
+// quad's texture taking the stream, then the upload of its pixels into the GL texture) beside a raw
+// upload of the same pixels into a GL texture of the same size. Both upload with the same call and
+// wait for the GPU; compare real time. The copying pull (the frame copied into a stream of the
+// caller's, then into the texture's own buffer) runs beside them for comparison.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -54,32 +55,75 @@ void BM_CameraPull_RawUpload(benchmark::State& state) {
                           static_cast<std::int64_t>(pixels.size()));
 }
 
+// The stand-in camera of a device whose frame is ready, open and previewing.
+struct PreviewingCamera {
+  explicit PreviewingCamera(const tamrixcore::PixelStreamPtr& frame) : camera(Device(frame)) {
+    camera.Open("0");
+    camera.StartPreview();
+  }
+  static tamrixcore::CameraDevice Device(tamrixcore::PixelStreamPtr frame) {
+    tamrixcore::CameraDevice device;
+    device.capture = [frame]() -> std::optional<tamrixcore::CameraFrame> {
+      return tamrixcore::CameraFrame{frame, {}};
+    };
+    return device;
+  }
+  tamrixcore::CameraSystem camera;
+};
+
+std::shared_ptr<tamrixcore::PixelStream> PatternFrame() {
+  auto frame = std::make_shared<tamrixcore::PixelStream>();
+  frame->size = {kWidth, kHeight};
+  frame->pixels = Pattern();
+  return frame;
+}
+
+std::shared_ptr<tamrixcore::TextureEntity> QuadTexture(const tamrixcore::PixelStream& first) {
+  auto texture = std::make_shared<tamrixcore::TextureEntity>();
+  texture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(first.size, first.pixels));
+  texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+  texture->CreateResource();
+  return texture;
+}
+
 void BM_CameraPull_DeviceFrame(benchmark::State& state) {
   if (!DeviceOrSkip(state)) return;
   runtime::OwnedRuntime owned;
   owned->Install(tamrixcore::kLibrary);
-  auto frame = std::make_shared<tamrixcore::PixelStream>();
-  frame->size = {kWidth, kHeight};
-  frame->pixels = Pattern();
-  tamrixcore::CameraDevice device;
-  device.capture = [frame]() -> std::optional<tamrixcore::CameraFrame> {
-    return tamrixcore::CameraFrame{frame, {}};
-  };
-  tamrixcore::CameraSystem camera(device);
-  camera.Open("0");
-  camera.StartPreview();
-  tamrixcore::PixelStream stream;
-  if (!camera.UpdateTextureStream(stream)) {
+  const std::shared_ptr<tamrixcore::PixelStream> frame = PatternFrame();
+  PreviewingCamera previewing(frame);
+  tamrixcore::PixelStreamPtr stream;
+  if (!previewing.camera.UpdateTextureStream(stream)) {
     state.SkipWithError("the stand-in camera gives no frame");
     return;
   }
-  auto quadTexture = std::make_shared<tamrixcore::TextureEntity>();
-  quadTexture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(stream.size, stream.pixels));
-  quadTexture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-  quadTexture->CreateResource();
+  const std::shared_ptr<tamrixcore::TextureEntity> quadTexture = QuadTexture(*stream);
   const GLuint texture = MakeTexture();
   for (auto _ : state) {
-    camera.UpdateTextureStream(stream);
+    previewing.camera.UpdateTextureStream(stream);
+    quadTexture->ChangeTextureStream(stream);
+    Upload(texture, quadTexture->Pixels());
+  }
+  glDeleteTextures(1, &texture);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(frame->pixels.size()));
+}
+
+void BM_CameraPull_DeviceFrameCopied(benchmark::State& state) {
+  if (!DeviceOrSkip(state)) return;
+  runtime::OwnedRuntime owned;
+  owned->Install(tamrixcore::kLibrary);
+  const std::shared_ptr<tamrixcore::PixelStream> frame = PatternFrame();
+  PreviewingCamera previewing(frame);
+  tamrixcore::PixelStream stream;
+  if (!previewing.camera.UpdateTextureStream(stream)) {
+    state.SkipWithError("the stand-in camera gives no frame");
+    return;
+  }
+  const std::shared_ptr<tamrixcore::TextureEntity> quadTexture = QuadTexture(stream);
+  const GLuint texture = MakeTexture();
+  for (auto _ : state) {
+    previewing.camera.UpdateTextureStream(stream);
     quadTexture->ChangeTextureStream(stream);
     Upload(texture, quadTexture->Pixels());
   }
@@ -90,6 +134,7 @@ void BM_CameraPull_DeviceFrame(benchmark::State& state) {
 
 BENCHMARK(BM_CameraPull_RawUpload)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CameraPull_DeviceFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraPull_DeviceFrameCopied)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CameraPull_RawUpload)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)

@@ -143,16 +143,16 @@ bool main_camera::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
 
 void main_camera::Update() {
   DebugBracket hooks;
-  if (!texturestream) texturestream = std::make_shared<tamrixcore::PixelStream>();
+  if (!texturestream) texturestream = std::make_shared<const tamrixcore::PixelStream>();
   if (native_ && native_->GetCameraStatus() == kPreviewing) {
-    const bool pulled = native_->UpdateTextureStream(*texturestream);
+    const bool pulled = native_->UpdateTextureStream(texturestream);
     core::LOG(std::string("UpdateTextureStream res = ") + (pulled ? "true" : "false"));
     if (!pulled)
       core::LOG("can not get texturestream");
     else if (!node)
       MakeBackground();
     else
-      mCamTexEntity->ChangeTextureStream(*texturestream);
+      mCamTexEntity->ChangeTextureStream(texturestream);
   }
   Debug().ProfilerUpdate();
 }

@@ -19,7 +19,8 @@
 //                       previews (status 5), its frame pulled into the stream ("UpdateTextureStream res
 //                       = true|false"); the first frame makes the background quad (the blit material
 //                       over one texture of the stream, sequence -100, filling the main camera's view),
-//                       later frames change that texture's pixels; a failed pull logs "can not get
+//                       later frames change that texture's pixels (the texture takes the camera's frame
+//                       as it is handed over, no copy on the way); a failed pull logs "can not get
 //                       texturestream" and the quad keeps its last frame;
 //   CamOpen             opens the device "0", whatever the arguments; CamClose closes, no pipeline
 //                       stopped, true; CamStartPreview starts the preview, no pipeline, no
@@ -80,7 +81,7 @@ class main_camera : public feature::PageEntry {
   std::shared_ptr<render::CameraNode> mainCamera;
   tamrixcore::RenderTargetPtr rendertarget;
   tamrixcore::TexturePtr outputtexture;
-  std::shared_ptr<tamrixcore::PixelStream> texturestream;
+  tamrixcore::PixelStreamPtr texturestream;  // the frame pulled last, shared with the quad's texture
   std::shared_ptr<render::QuadNode> node;
   tamrixcore::TexturePtr mCamTexEntity;
 

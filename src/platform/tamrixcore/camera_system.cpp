@@ -127,17 +127,36 @@ bool CameraSystem::RefreshBufferToRender() {
   return status_ == kPreviewing;
 }
 
-bool CameraSystem::UpdateTextureStream(PixelStream& stream) {
+bool CameraSystem::UpdateTextureStream(PixelStreamPtr& stream) {
   if (status_ != kPreviewing || !device_.capture) return false;
-  const std::optional<CameraFrame> frame = device_.capture();
+  std::optional<CameraFrame> frame = device_.capture();
   if (!frame || !frame->image || !IsWellFormed(*frame->image)) return false;
   const std::optional<maths::vector2>& size = applied_.outputSize;
-  if (size && size->x >= 1 && size->y >= 1 && *size != frame->image->size)
-    ScaleInto(*frame->image, maths::vector2(std::floor(size->x), std::floor(size->y)), stream);
-  else
-    stream = *frame->image;
-  if (running_ && Has(entities_, PET_FACE_POINT106)) facePoints_ = frame->facePoints;
+  if (size && size->x >= 1 && size->y >= 1 && *size != frame->image->size) {
+    stream = nullptr;  // the caller's hold on an earlier scaled frame must not keep it from reuse
+    std::shared_ptr<PixelStream> scaled = FreeScaledFrame();
+    ScaleInto(*frame->image, maths::vector2(std::floor(size->x), std::floor(size->y)), *scaled);
+    stream = std::move(scaled);
+  } else {
+    stream = std::move(frame->image);
+  }
+  if (running_ && Has(entities_, PET_FACE_POINT106)) facePoints_ = std::move(frame->facePoints);
   return true;
+}
+
+bool CameraSystem::UpdateTextureStream(PixelStream& stream) {
+  PixelStreamPtr pulled;
+  if (!UpdateTextureStream(pulled)) return false;
+  stream = *pulled;
+  return true;
+}
+
+std::shared_ptr<PixelStream> CameraSystem::FreeScaledFrame() {
+  for (const std::shared_ptr<PixelStream>& frame : scaled_)
+    if (frame && frame.use_count() == 1) return frame;
+  std::shared_ptr<PixelStream>& slot = scaled_[nextScaled_++ % scaled_.size()];
+  slot = std::make_shared<PixelStream>();
+  return slot;
 }
 
 }  // namespace glimmora::tamrixcore

@@ -20,6 +20,8 @@
 //
 // ApplyParameter, QueryParameter and SetCameraListener pass through unread: each is recorded
 // (Parameters, Listeners); QueryParameter answers the text last applied, "" before.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -137,8 +139,11 @@ class CameraSystem {
   bool RefreshBufferToRender();
   const PreprocessParameters& Applied() const { return applied_; }
 
-  // The device's next frame copied into the stream (scaled to the output size when one is applied);
-  // true when the previewing camera had one, false (the stream untouched) otherwise.
+  // The device's next frame into the stream (scaled to the output size when one is applied); true when
+  // the previewing camera had one, false (the stream untouched) otherwise. The shared form hands the
+  // device's own frame over as it is, no copy made (a scaled frame is the camera's, its buffer used
+  // again once nobody holds it); the other copies the frame into the caller's stream.
+  bool UpdateTextureStream(PixelStreamPtr& stream);
   bool UpdateTextureStream(PixelStream& stream);
   // The face points of the last frame pulled while the pipeline ran with a face-point entity.
   const std::vector<maths::vector2>& FacePoints() const { return facePoints_; }
@@ -153,6 +158,11 @@ class CameraSystem {
   std::weak_ptr<PreprocessComponent> preprocess_;
   PreprocessParameters applied_;
   std::vector<maths::vector2> facePoints_;
+  // The scaled frames handed out: two, so that one is free while a texture still shows the other.
+  std::array<std::shared_ptr<PixelStream>, 2> scaled_;
+  std::size_t nextScaled_ = 0;
+
+  std::shared_ptr<PixelStream> FreeScaledFrame();
 };
 
 }  // namespace glimmora::tamrixcore

@@ -49,6 +49,7 @@ bool TextureEntity::Build() {
   }
   const IMetadata* m = Metadata().back().get();
   ++revision_;
+  shared_ = nullptr;
   type_ = TT_TEXTURE2D;
   faces_.clear();
   if (auto* face = dynamic_cast<const TextureFileMetadata*>(m); face && face->isCubeFace())
@@ -233,6 +234,7 @@ bool TextureEntity::ChangeTextureBuffer(maths::vector2 size, std::vector<std::ui
   }
   size_ = size;
   pixels_ = std::move(pixels);
+  shared_ = nullptr;
   keptSource_ = true;
   ++revision_;
   return true;
@@ -246,12 +248,30 @@ bool TextureEntity::ChangeTextureStream(const PixelStream& stream) {
   }
   ToRGBA8Into(stream, pixels_);
   size_ = stream.GetSize();
+  shared_ = nullptr;
+  keptSource_ = true;
+  ++revision_;
+  return true;
+}
+
+bool TextureEntity::ChangeTextureStream(const PixelStreamPtr& stream) {
+  if (!stream) {
+    Error("TextureEntity: no stream to take the pixels from");
+    return false;
+  }
+  if (stream->format != PF_R8G8B8A8) return ChangeTextureStream(*stream);
+  if (!IsWellFormed(*stream)) return ChangeTextureStream(*stream);  // logs it
+  // The own buffer gives its memory back: the texture holds one picture.
+  std::vector<std::uint8_t>().swap(pixels_);
+  shared_ = stream;
+  size_ = stream->GetSize();
   keptSource_ = true;
   ++revision_;
   return true;
 }
 
 void TextureEntity::OnDiscard() {
+  shared_ = nullptr;
   pixels_.clear();
   faces_.clear();
   pixels_.shrink_to_fit();
@@ -262,7 +282,7 @@ void TextureEntity::OnDiscard() {
 const std::vector<std::uint8_t>& TextureEntity::GetSourceStream() const {
   auto shown = Resolve();
   if (!shown) return kNoPixels;
-  return shown->keptSource_ ? shown->pixels_ : kNoPixels;
+  return shown->keptSource_ ? shown->Pixels() : kNoPixels;
 }
 
 std::shared_ptr<const TextureEntity> TextureEntity::Resolve() const {

@@ -53,13 +53,19 @@ class TextureEntity : public IResourceEntity {
   maths::vector2 GetSize() const;
   // The decoded pixels when the texture keeps its source; empty otherwise and when the file failed.
   const std::vector<std::uint8_t>& GetSourceStream() const;
-  // The pixels the GPU side uploads (kept until Discard whatever SetKeepSource says).
-  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  // The pixels the GPU side uploads (kept until Discard whatever SetKeepSource says): the texture's own
+  // buffer, or the shared stream it holds.
+  const std::vector<std::uint8_t>& Pixels() const { return shared_ ? shared_->pixels : pixels_; }
   // Replaces the pixels and size (RGBA8, width * height * 4 bytes); false with a message otherwise.
   bool ChangeTextureBuffer(maths::vector2 size, std::vector<std::uint8_t> pixels);
   // The pixels of a stream, made RGBA8 in the texture's own buffer (no second picture is held while
   // they change); false, logged, for a stream that is not well formed.
   bool ChangeTextureStream(const PixelStream& stream);
+  // The same for a shared stream, without a copy where it can: an RGBA8 stream is held as it is (streams
+  // are read-only) until the next change of content, and its pixels are what the GPU side uploads;
+  // another format is made RGBA8 in the texture's own buffer. False, logged, for a null stream or one
+  // that is not well formed.
+  bool ChangeTextureStream(const PixelStreamPtr& stream);
   // Changes of content; the GPU side re-uploads when it differs from what it took.
   std::uint64_t Revision() const { return revision_; }
 
@@ -119,6 +125,7 @@ class TextureEntity : public IResourceEntity {
   TargetAttachment attachment_ = TA_COLOR_0;
   maths::vector2 size_{0.0f};
   std::vector<std::uint8_t> pixels_;
+  PixelStreamPtr shared_;  // the stream shown in place of pixels_, when it holds one
   bool keptSource_ = false;
   TextureWrap wrapS_ = TW_REPEAT, wrapT_ = TW_REPEAT;
   TextureFilter minFilter_ = TF_LINEAR, magFilter_ = TF_LINEAR;

@@ -252,6 +252,41 @@ TEST_F(CameraSystemTest, WithoutAFrameThePullAnswersFalseAndLeavesTheStream) {
   EXPECT_EQ(stream.pixels, Gradient()->pixels);
 }
 
+// The shared pull hands the device's own frame over; a scaled frame is the camera's, and a frame that
+// someone still shows (the quad's texture) is never written over by a later pull.
+TEST_F(CameraSystemTest, TheSharedPullHandsTheFrameOverAndNeverRewritesAHeldScaledFrame) {
+  tamrixcore::PixelStreamPtr last;
+  std::uint8_t value = 0;
+  tamrixcore::CameraDevice device;
+  device.capture = [&]() -> std::optional<tamrixcore::CameraFrame> {
+    last = tamrixcore::MakeConstStream(4, 2, tamrixcore::PF_R8G8B8A8, ++value);
+    return tamrixcore::CameraFrame{last, {}};
+  };
+  tamrixcore::CameraSystem other(device);
+  CameraSystem wrapper(&other, devices);
+  tamrixcore::PixelStreamPtr stream = Gradient();
+  const tamrixcore::PixelStreamPtr before = stream;
+  EXPECT_FALSE(other.UpdateTextureStream(stream)) << "closed";
+  EXPECT_EQ(stream, before) << "the stream untouched";
+  wrapper.CamOpen("0");
+  wrapper.CamStartPreview();
+  ASSERT_TRUE(other.UpdateTextureStream(stream));
+  EXPECT_EQ(stream, last) << "the device's frame, not a copy";
+
+  wrapper.SetOutputSize(2, 4);
+  EXPECT_TRUE(wrapper.Render());
+  std::vector<tamrixcore::PixelStreamPtr> shown;  // each scaled frame, held as a texture would
+  for (int pull = 0; pull < 4; ++pull) {
+    ASSERT_TRUE(other.UpdateTextureStream(stream));
+    ASSERT_EQ(stream->size, maths::vector2(2, 4));
+    if (pull % 2 == 0) shown.push_back(stream);  // every other one let go again
+  }
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]->pixels, std::vector<std::uint8_t>(2 * 4 * 4, 2)) << "the first scaled frame";
+  EXPECT_EQ(shown[1]->pixels, std::vector<std::uint8_t>(2 * 4 * 4, 4)) << "the third";
+  EXPECT_EQ(stream->pixels, std::vector<std::uint8_t>(2 * 4 * 4, 5)) << "the last";
+}
+
 // The module as a script requires it: the wrapper of this runtime, without native system here.
 TEST_F(CameraSystemTest, ScriptsRequireTheWrapper) {
   script::ScriptHost& host = runtime::Current().Get<script::ScriptHost>();

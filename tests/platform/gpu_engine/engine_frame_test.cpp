@@ -122,6 +122,37 @@ TEST_F(EngineOnGpu, ATexturedQuadReadsBackAsTheSourceImage) {
   EXPECT_TRUE(testing::ImagesMatch(Read(target), solid, 2, "engine_changed_texture"));
 }
 
+// A texture that holds a shared stream draws the stream's pixels, and each new stream (the same
+// memory handed over again, or another) reaches the next frame.
+TEST_F(EngineOnGpu, ATextureHoldingASharedStreamDrawsItAndEachStreamHandedOver) {
+  RenderTargetPtr target = NewTarget(64, 64);
+  NewCamera("camera", 0, false, target);
+  RenderPtr quad = NewQuad(kBlit, 0);
+  ASSERT_TRUE(quad->PushMetadata(
+      Slot("TEXTURE_DIFFUSE"),
+      std::make_shared<tamrixcore::TextureBufferMetadata>(maths::vector2(1, 1), std::vector<uint8_t>(4, 0))));
+  const tamrixcore::TexturePtr texture = quad->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE"));
+  ASSERT_TRUE(texture);
+  auto Stream = [](const gpu::Image& image) {
+    auto stream = std::make_shared<tamrixcore::PixelStream>();
+    stream->size = {static_cast<float>(image.width), static_cast<float>(image.height)};
+    stream->pixels = image.pixels;
+    return stream;
+  };
+  const gpu::Image gradient = testing::Gradient(64, 64), solid = testing::Solid(64, 64, 10, 200, 30);
+  const std::shared_ptr<tamrixcore::PixelStream> frame = Stream(gradient);
+  ASSERT_TRUE(texture->ChangeTextureStream(tamrixcore::PixelStreamPtr(frame)));
+  Draw();
+  EXPECT_TRUE(testing::ImagesMatch(Read(target), gradient, 2, "engine_shared_stream"));
+  ASSERT_TRUE(texture->ChangeTextureStream(tamrixcore::PixelStreamPtr(Stream(solid))));
+  Draw();
+  EXPECT_TRUE(testing::ImagesMatch(Read(target), solid, 2, "engine_shared_stream_next"));
+  // The first stream again: a device that hands over the same memory each frame.
+  ASSERT_TRUE(texture->ChangeTextureStream(tamrixcore::PixelStreamPtr(frame)));
+  Draw();
+  EXPECT_TRUE(testing::ImagesMatch(Read(target), gradient, 2, "engine_shared_stream_again"));
+}
+
 TEST_F(EngineOnGpu, CamerasDrawInAscendingSequenceAndCullBySequence) {
   RenderTargetPtr target = NewTarget(16, 16);
   // Created late-first: the order of drawing is the sequence's, not the creation's.

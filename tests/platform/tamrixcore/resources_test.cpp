@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -245,6 +246,59 @@ TEST_F(Resources, TextureFilesLoadAtOnceAndKeepTheirSourceOnRequest) {
   EXPECT_TRUE(texture->ChangeTextureBuffer({1, 1}, {1, 2, 3, 4}));
   EXPECT_EQ(texture->GetSize(), maths::vector2(1, 1));
   std::filesystem::remove_all(dir);
+}
+
+// A shared RGBA8 stream is shown as it is: the texture's pixels are the stream's own memory until the
+// next change of content, which lets the stream go.
+TEST_F(Resources, ASharedStreamIsHeldWithoutACopyUntilTheNextChange) {
+  TexturePtr texture = BufferTexture(1, 1, 9);
+  auto frame = std::make_shared<PixelStream>();
+  frame->size = {2, 1};
+  frame->pixels = {1, 2, 3, 4, 5, 6, 7, 8};
+  const PixelStreamPtr shared = frame;
+  std::uint64_t revision = texture->Revision();
+  ASSERT_TRUE(texture->ChangeTextureStream(shared));
+  EXPECT_EQ(texture->Pixels().data(), frame->pixels.data()) << "no copy";
+  EXPECT_EQ(texture->GetSize(), maths::vector2(2, 1));
+  EXPECT_EQ(texture->GetSourceStream(), frame->pixels);
+  EXPECT_GT(texture->Revision(), revision);
+
+  // A stream of another format is made RGBA8 in the texture's own buffer; the first is let go.
+  auto mask = std::make_shared<PixelStream>();
+  mask->size = {1, 2};
+  mask->format = PF_L8;
+  mask->pixels = {40, 50};
+  ASSERT_TRUE(texture->ChangeTextureStream(PixelStreamPtr(mask)));
+  EXPECT_EQ(texture->Pixels(), (std::vector<std::uint8_t>{40, 40, 40, 40, 50, 50, 50, 50}));
+  EXPECT_EQ(frame.use_count(), 2) << "held here and by `shared` only";
+
+  // What does not fill its size, and no stream at all, are refused and leave the last pixels.
+  corelib::LogCapture log;
+  auto broken = std::make_shared<PixelStream>();
+  broken->size = {2, 2};
+  broken->pixels = {1, 2, 3};
+  revision = texture->Revision();
+  EXPECT_FALSE(texture->ChangeTextureStream(PixelStreamPtr(broken)));
+  EXPECT_FALSE(texture->ChangeTextureStream(PixelStreamPtr()));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "does not fill its size"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "no stream"));
+  EXPECT_EQ(texture->Pixels(), (std::vector<std::uint8_t>{40, 40, 40, 40, 50, 50, 50, 50}));
+  EXPECT_EQ(texture->Revision(), revision);
+
+  // Each other change of content lets a held stream go: a buffer, a discard, a new build.
+  const std::vector<std::function<void(TextureEntity&)>> changes = {
+      [](TextureEntity& t) {
+        EXPECT_TRUE(t.ChangeTextureBuffer({1, 1}, {9, 9, 9, 9}));
+      },
+      [](TextureEntity& t) { t.Discard(); },
+      [](TextureEntity& t) { EXPECT_TRUE(t.CreateResource()); },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    ASSERT_TRUE(texture->ChangeTextureStream(shared));
+    changes[i](*texture);
+    EXPECT_EQ(frame.use_count(), 2) << i;
+    EXPECT_NE(texture->Pixels().data(), frame->pixels.data()) << i;
+  }
 }
 
 TEST_F(Resources, PrefixedPathsResolveThroughTheFileServiceAndStayInTheirFolder) {
