@@ -25,6 +25,7 @@
 #include "avatar/halvine3d/model/skeleton_node.h"
 #include "avatar/halvine3d/model/skeleton_node_value.h"
 #include "core/json/orvel_json.h"
+#include "entry_pixels.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/timer_system.h"
@@ -379,27 +380,9 @@ TEST_F(TaviaOutputTest, OutputsAreToolSettingsWithThePartsDefaults) {
 // The preview drawn on the headless device: the skirt (the only blue) spans the rows and columns where
 // the proxy's rings (top y 0.98, radius 0.15; bottom y 0.62, radius 0.27) project through the main
 // camera, from (0, 1, 3) down -z with a vertical field of 60 degrees.
-class TaviaOutputPixels : public TaviaOutputTest {
+class TaviaOutputPixels : public testing::OnTheDevice<TaviaOutputTest> {
  protected:
-  static constexpr int kWidth = 270, kHeight = 480;
-  void SetUp() override {
-    TaviaOutputTest::SetUp();
-    device = ::glimmora::testing::SharedDeviceIfAny();
-    GLIMMORA_SKIP_WITHOUT_GPU(device, "the baker's preview pixels");
-    gpu = gpu_engine::GpuRenderDevice::Install(*device);
-    ASSERT_TRUE(Framework().SetResolution({kWidth, kHeight}));
-  }
-  void TearDown() override {
-    if (gpu) gpu_engine::GpuRenderDevice::Uninstall();
-  }
-  static maths::vector2 Pixel(const maths::vector3& p) {
-    const float t = std::tan(3.14159265f / 6.0f), aspect = static_cast<float>(kWidth) / kHeight;
-    const float d = 3.0f - p.z;
-    return {(p.x / (d * t * aspect) + 1.0f) * kWidth / 2.0f,
-            (1.0f - (p.y - 1.0f) / (d * t)) * kHeight / 2.0f};
-  }
-  gpu::GlesDevice* device = nullptr;
-  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
+  static maths::vector2 Pixel(const maths::vector3& p) { return MainCameraPixel(p, 3.0f); }
 };
 
 TEST_F(TaviaOutputPixels, TheSkirtIsDrawnWhereItsRingsProject) {

@@ -19,6 +19,7 @@
 #include "avatar/halvine3d/model/body_pose_file.h"
 #include "avatar/halvine3d/model/skeleton_node.h"
 #include "avatar/halvine3d/node_manager.h"
+#include "entry_pixels.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/timer_system.h"
@@ -296,25 +297,9 @@ TEST_F(TaviaTest, AttachRenderTargetLogsTheFrameBufferOnEveryPlatform) {
 // The avatar drawn on the headless device: the right hand (the only red) is centred where the recorded
 // hand joint, in metres with y and z negated and moved by the root offset / 1000, projects through the
 // main camera: from (0, 1, 2.5) down -z, a vertical field of 60 degrees.
-class TaviaPixels : public TaviaTest {
+class TaviaPixels : public testing::OnTheDevice<TaviaTest> {
  protected:
-  static constexpr int kWidth = 270, kHeight = 480;
-  void SetUp() override {
-    TaviaTest::SetUp();
-    device = ::glimmora::testing::SharedDeviceIfAny();
-    GLIMMORA_SKIP_WITHOUT_GPU(device, "the dressed avatar's pixels");
-    gpu = gpu_engine::GpuRenderDevice::Install(*device);
-    ASSERT_TRUE(Framework().SetResolution({kWidth, kHeight}));
-  }
-  void TearDown() override {
-    if (gpu) gpu_engine::GpuRenderDevice::Uninstall();
-  }
-  static maths::vector2 Pixel(const maths::vector3& p) {
-    const float t = std::tan(3.14159265f / 6.0f), aspect = static_cast<float>(kWidth) / kHeight;
-    const float d = 2.5f - p.z;
-    return {(p.x / (d * t * aspect) + 1.0f) * kWidth / 2.0f,
-            (1.0f - (p.y - 1.0f) / (d * t)) * kHeight / 2.0f};
-  }
+  static maths::vector2 Pixel(const maths::vector3& p) { return MainCameraPixel(p, 2.5f); }
   static std::optional<maths::vector2> RedCentre(const gpu::Image& image) {
     double sx = 0, sy = 0;
     int n = 0;
@@ -330,9 +315,6 @@ class TaviaPixels : public TaviaTest {
     if (n < 4) return std::nullopt;
     return maths::vector2(static_cast<float>(sx / n), static_cast<float>(sy / n));
   }
-
-  gpu::GlesDevice* device = nullptr;
-  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
 };
 
 TEST_F(TaviaPixels, TheRightHandIsDrawnWhereTheRecordedHandJointProjects) {
