@@ -11,7 +11,7 @@
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "testing/gpu_device.h"
 
-namespace glimmora::avatar::entries::testing {
+namespace glimmora::avatar::entries {
 
 template <class Fixture>
 class OnTheDevice : public Fixture {
@@ -40,4 +40,4 @@ class OnTheDevice : public Fixture {
   std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
 };
 
-}  // namespace glimmora::avatar::entries::testing
+}  // namespace glimmora::avatar::entries

@@ -268,7 +268,7 @@ TEST_F(Halv3dTest, TheCorrectionFindsTheRecordedRoot) {
 // recording (the filter settled), the right hand (the only red) is centred where the recorded hand
 // joint, in metres with y and z negated and moved by the root offset / 1000 = (0, 1, 1), projects
 // through the main camera: from (0, 1, 2.5) down -z, a vertical field of 60 degrees.
-class Halv3dPixels : public testing::OnTheDevice<Halv3dTest> {
+class Halv3dPixels : public OnTheDevice<Halv3dTest> {
  protected:
   static maths::vector2 Pixel(const maths::vector3& p) { return MainCameraPixel(p, 2.5f); }
   static std::optional<maths::vector2> RedCentre(const gpu::Image& image) {

@@ -380,7 +380,7 @@ TEST_F(TaviaOutputTest, OutputsAreToolSettingsWithThePartsDefaults) {
 // The preview drawn on the headless device: the skirt (the only blue) spans the rows and columns where
 // the proxy's rings (top y 0.98, radius 0.15; bottom y 0.62, radius 0.27) project through the main
 // camera, from (0, 1, 3) down -z with a vertical field of 60 degrees.
-class TaviaOutputPixels : public testing::OnTheDevice<TaviaOutputTest> {
+class TaviaOutputPixels : public OnTheDevice<TaviaOutputTest> {
  protected:
   static maths::vector2 Pixel(const maths::vector3& p) { return MainCameraPixel(p, 3.0f); }
 };

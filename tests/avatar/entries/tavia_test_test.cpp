@@ -297,7 +297,7 @@ TEST_F(TaviaTest, AttachRenderTargetLogsTheFrameBufferOnEveryPlatform) {
 // The avatar drawn on the headless device: the right hand (the only red) is centred where the recorded
 // hand joint, in metres with y and z negated and moved by the root offset / 1000, projects through the
 // main camera: from (0, 1, 2.5) down -z, a vertical field of 60 degrees.
-class TaviaPixels : public testing::OnTheDevice<TaviaTest> {
+class TaviaPixels : public OnTheDevice<TaviaTest> {
  protected:
   static maths::vector2 Pixel(const maths::vector3& p) { return MainCameraPixel(p, 2.5f); }
   static std::optional<maths::vector2> RedCentre(const gpu::Image& image) {
