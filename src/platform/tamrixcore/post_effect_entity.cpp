@@ -70,12 +70,13 @@ void PostEffectEntity::SetParameter(std::string_view name, const value::Value& v
 }
 
 void PostEffectEntity::SetParameter(value::Table::FieldSlot& field, const value::Value& value) {
-  const std::string* name = field.key().asString();
-  if (!name || isReleased()) return;
+  if (!field.key().isString() || isReleased()) return;
+  // The write may take the table's own copy of the key text into the slot, letting go of the slot's:
+  // the name is read after it.
   parameters_->rawset(field, value);
   if (!isReady()) return;
   if (auto* host = runtime::Current().Get<Engine>().GetPostEffectService().GetScriptHost())
-    host->SetParameter(*this, *name, value);
+    host->SetParameter(*this, *field.key().asString(), value);
 }
 
 void PostEffectEntity::SetParameters(const value::TablePtr& parameters) {
