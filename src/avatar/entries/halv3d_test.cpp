@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "avatar/entries/pose_values.h"
 #include "avatar/entries/test_avatar.h"
 #include "avatar/halvine3d/environment_config.h"
 #include "avatar/halvine3d/halvine3d.h"
@@ -53,23 +54,6 @@ constexpr double kLinkWeight = 20.0;
 const std::vector<std::pair<int, int>> kBonePairs{{1, 2}, {2, 3}, {4, 5},   {5, 6},
                                                   {7, 8}, {8, 9}, {10, 11}, {11, 12}};
 constexpr double kPairWeight = 2000.0;
-
-value::Value Vector3Value(const Eigen::Vector3d& v) {
-  return value::Value(
-      maths::vector3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())));
-}
-
-value::Value PointsValue(const std::vector<maths::vector3>& points) {
-  value::TablePtr list = value::Table::Make();
-  for (const maths::vector3& p : points) list->push(value::Value(p));
-  return value::Value(list);
-}
-
-optimization::Pose3 EigenPose(const std::vector<maths::vector3>& points) {
-  optimization::Pose3 out;
-  for (const maths::vector3& p : points) out.emplace_back(p.x, p.y, p.z);
-  return out;
-}
 
 std::string MatrixText(const Eigen::MatrixXd& m) {
   std::ostringstream text;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "avatar/emoji/expression_detect.h"
+#include "avatar/entries/pose_values.h"
 #include "avatar/entries/test_avatar.h"
 #include "avatar/halvine3d/emoji_value.h"
 #include "avatar/halvine3d/halvine3d.h"
@@ -71,17 +72,6 @@ std::uint32_t GlName(std::int64_t name) {
   return name > 0 && name <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(name) : 0u;
 }
 
-value::Value Vector3Value(const Eigen::Vector3d& v) {
-  return value::Value(
-      maths::vector3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())));
-}
-
-value::Value PointsValue(const std::vector<maths::vector3>& points) {
-  value::TablePtr list = value::Table::Make();
-  for (const maths::vector3& p : points) list->push(value::Value(p));
-  return value::Value(list);
-}
-
 value::Value NumbersValue(const std::vector<double>& numbers) {
   value::TablePtr list = value::Table::Make();
   for (double n : numbers) list->push(value::Value::number(n));
@@ -94,12 +84,6 @@ value::Value PostureValue(const std::optional<detection::Posture>& posture) {
   record->rawset("position", value::Value(posture->position));
   record->rawset("rotation", value::Value(posture->rotation));
   return value::Value(record);
-}
-
-optimization::Pose3 EigenPose(const std::vector<maths::vector3>& points) {
-  optimization::Pose3 out;
-  for (const maths::vector3& p : points) out.emplace_back(p.x, p.y, p.z);
-  return out;
 }
 
 }  // namespace

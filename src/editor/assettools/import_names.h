@@ -15,8 +15,8 @@ inline constexpr const char* kEditorShaders3d = "comm:documents/editor_shaders/3
 
 // The scene folder of a scene path, up to the folder below "assets": the leftmost run of ASCII
 // letters, digits, ":", "_" and "/" that holds "/assets/" + name + "/" (name: letters, digits,
-// "_"), up to the end of the last such part ("D:/work/demo/assets/scene_a/main.scene" ->
-// "D:/work/demo/assets/scene_a/"); none without such a part.
+// "_"), up to the end of the last such part ("D:/studio/demo/assets/scene_a/main.scene" ->
+// "D:/studio/demo/assets/scene_a/"); none without such a part.
 std::optional<std::string> ParseScenePath(std::string_view path);
 // The leftmost run of ASCII letters, digits or "_" directly followed by ".mat", with that ".mat"
 // ("mats/hair_01.mat" -> "hair_01.mat", "hair.material" -> "hair.mat"); none without one.

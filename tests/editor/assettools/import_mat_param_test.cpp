@@ -335,11 +335,11 @@ TEST_F(Import, MeshNodesAreTheFirstRenderCarryingNodesOfActiveBranches) {
 }
 
 TEST(ImportNames, ScenePathsMaterialNamesAndTexturePaths) {
-  EXPECT_EQ(ParseScenePath("D:/work/demo/assets/scene_a/main.scene"), "D:/work/demo/assets/scene_a/");
-  EXPECT_EQ(ParseScenePath("D:/my work/demo/assets/scene_a/main.scene"), "work/demo/assets/scene_a/");
+  EXPECT_EQ(ParseScenePath("D:/studio/demo/assets/scene_a/main.scene"), "D:/studio/demo/assets/scene_a/");
+  EXPECT_EQ(ParseScenePath("D:/my studio/demo/assets/scene_a/main.scene"), "studio/demo/assets/scene_a/");
   EXPECT_EQ(ParseScenePath("/p/assets/a/assets/b/c.scene"), "/p/assets/a/assets/b/");
-  EXPECT_EQ(ParseScenePath("D:/work/demo/scene_a/main.scene"), std::nullopt);
-  EXPECT_EQ(ParseScenePath("D:/work/assets/main.scene"), std::nullopt);
+  EXPECT_EQ(ParseScenePath("D:/studio/demo/scene_a/main.scene"), std::nullopt);
+  EXPECT_EQ(ParseScenePath("D:/studio/assets/main.scene"), std::nullopt);
   EXPECT_EQ(ParseMaterialName("mats/hair_01.mat"), "hair_01.mat");
   EXPECT_EQ(ParseMaterialName("hair.material"), "hair.mat");
   EXPECT_EQ(ParseMaterialName("a-b/.mat"), std::nullopt);
