@@ -72,6 +72,7 @@ bool BaseScene::LoadConfig(const std::string& path) {
     core::ERROR("BaseScene: the scene of " + path + " could not be set up");
     scenes_.DeleteScene(scene);
     outputCamera_.clear();
+    linkedTarget_.clear();
     internalNode_.reset();
     return false;
   }
@@ -127,8 +128,17 @@ void BaseScene::_LinkToRenderQueue() {
   const std::shared_ptr<render::CameraNode> camera = queue_.GetCamera(next->id);
   const tamrixcore::RenderTargetPtr target = camera ? camera->GetAttachedRenderTarget() : nullptr;
   if (!target) return;
-  for (const tamrixcore::CameraPtr& output : outputCamera_)
-    if (!Gone(output)) output->AttachRenderTarget(target);
+  linkedTarget_.resize(outputCamera_.size());
+  for (std::size_t i = 0; i < outputCamera_.size(); ++i) {
+    const tamrixcore::CameraPtr& output = outputCamera_[i];
+    if (Gone(output)) continue;
+    // A camera that something else has sent to another target since (a user script's off-screen
+    // target) is left drawing there.
+    const tamrixcore::RenderTargetPtr current = output->GetAttachedRenderTarget();
+    if (current && current != linkedTarget_[i]) continue;
+    output->AttachRenderTarget(target);
+    linkedTarget_[i] = target;
+  }
 }
 
 SceneManagerExtension::SceneOperation BaseScene::_BeginUpdate(double /*frameTime*/) {
@@ -183,6 +193,7 @@ void BaseScene::ReleaseResource() {
     scenes_.DeleteScene(nativeScene_);
   }
   outputCamera_.clear();
+  linkedTarget_.clear();
   internalNode_.reset();
   nativeScene_.reset();
 }

@@ -8,7 +8,8 @@
 //                      showing the insert layer's image inside the scene (internalNode) and attaches
 //                      the output cameras to the target of the next active layer; the scene draws at
 //                      its own sequence and its root becomes active only after the set-up.
-//   Update(frameTime)        links the output cameras again (layers come and go), then runs the scene's
+//   Update(frameTime)        links the output cameras again (layers come and go; a camera that has
+//                      since been sent to another target stays there), then runs the scene's
 //                      frame while the scene manager answers this scene for every scene request, so
 //                      the nodes the package's behaviours and the node wrappers make stay inside it.
 //   ReleaseResource()  tears the scene down so that every script component gets its destroy call:
@@ -99,6 +100,8 @@ class BaseScene {
   std::string insertLayer_;
   tamrixcore::ScenePtr nativeScene_;
   std::vector<tamrixcore::CameraPtr> outputCamera_;
+  // The target each output camera was last linked to (by place in outputCamera_).
+  std::vector<tamrixcore::RenderTargetPtr> linkedTarget_;
   tamrixcore::NodePtr internalNode_;
   bool advancedShading_ = false;
 };

@@ -137,6 +137,25 @@ TEST_F(PackageScene, EachUpdateLinksTheOutputCamerasToTheNextActiveLayer) {
   EXPECT_EQ(output->GetAttachedRenderTarget(), hostTarget);
 }
 
+TEST_F(PackageScene, AnOutputCameraSentToAnotherTargetStaysThereWhileTheLayersChange) {
+  StartQueue();
+  auto scene = Load("Stylish");
+  const tamrixcore::CameraPtr output = CameraOf(*scene, "output");
+  ASSERT_EQ(output->GetAttachedRenderTarget(), hostTarget);
+  // A script of the package sends the camera into a target of its own (an off-screen picture).
+  const tamrixcore::RenderTargetPtr offScreen = TargetOfTheView();
+  output->AttachRenderTarget(offScreen);
+  scene->Update(0.1);
+  EXPECT_EQ(output->GetAttachedRenderTarget(), offScreen);
+  queue.Activate("Sticker");
+  scene->Update(0.1);
+  EXPECT_EQ(output->GetAttachedRenderTarget(), offScreen) << "a new next layer does not take it back";
+  // Detached, it is the scene's to link again.
+  output->DetachRenderTarget();
+  scene->Update(0.1);
+  EXPECT_EQ(output->GetAttachedRenderTarget(), TargetOfLayer("Sticker"));
+}
+
 TEST_F(PackageScene, WithoutAnInitialisedQueueTheSceneIsOnlySequencedActivatedAndUpdated) {
   auto scene = Load();
   ASSERT_TRUE(scene->nativeScene());

@@ -3,6 +3,8 @@
 #include "editor/usrscript/userscript_host.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
@@ -48,12 +50,61 @@ value::ClassPtr ScriptClass(runtime::Runtime& runtime, const std::string& path) 
   return made && made->isClass() ? made->asClass() : nullptr;
 }
 
-tc::CameraPtr HighestCamera(const tc::Scene& scene) {
+constexpr const char* kPathKey = "scriptPath";
+
+// The script path of an entry of `scripts`: the entry itself when it is a text, else the text under
+// "scriptPath" of a table entry; none (logged) for another entry.
+std::optional<std::string> EntryPath(const Value& entry) {
+  if (const std::string* path = entry.asString()) return *path;
+  if (const value::Table* stored = entry.tablePointer())
+    if (const std::string* path = stored->get(kPathKey).asString()) return *path;
+  core::ERROR("UserscriptHost: a script entry without a script path (" + value::ToText(entry) +
+              ") is passed over");
+  return std::nullopt;
+}
+
+// The member values a table entry stores beside its path, given to the instance's registered members
+// before it is initialised; a key the script does not register is logged and left out.
+void ApplyStoredMembers(const Value& instance, const Value& entry, const std::string& path) {
+  const value::Table* stored = entry.tablePointer();
+  if (!stored) return;
+  for (const auto& [key, member] : *stored) {
+    const std::string* name = key.asString();
+    if (name && (*name == kPathKey || name->starts_with("__"))) continue;
+    if (!name || !core::SetScriptValue(instance, *name, member))
+      core::WARNING("UserscriptHost: " + path + " has no member " + value::ToText(key) +
+                    "; its stored value is left out");
+  }
+}
+
+// The drawing camera of the scene with the highest sequence, the host's node's own left out; with a
+// target, only among the cameras that draw into it.
+tc::CameraPtr HighestCamera(const tc::Scene& scene, const tc::NodePtr& host,
+                            const tc::RenderTargetPtr& into) {
   tc::CameraPtr best;
-  for (const tc::NodePtr& node : scene.AllNodes())
+  for (const tc::NodePtr& node : scene.AllNodes()) {
+    if (node == host) continue;
     if (auto camera = node->GetComponentAs<tc::CameraComponent>(tc::CT_CAMERA))
-      if (camera->isDrawing() && (!best || camera->GetSequence() > best->GetSequence())) best = camera;
+      if (camera->isDrawing() && (!into || camera->GetAttachedRenderTarget() == into) &&
+          (!best || camera->GetSequence() > best->GetSequence()))
+        best = camera;
+  }
   return best;
+}
+
+// The camera that draws last onto the screen, as the user scripts of the host's node see it. With the
+// render queue initialised: its last camera, unless cameras of the node's scene draw into the same
+// target (a package scene linked into the queue, drawn after it); then the last of those. Without
+// the queue: the drawing camera of the node's scene with the highest sequence.
+tc::CameraPtr LastCamera(runtime::Runtime& runtime, const tc::NodePtr& host) {
+  const tc::ScenePtr scene = host ? host->GetHostScene() : nullptr;
+  if (runtime.Has<render::RenderQueue>() && runtime.Get<render::RenderQueue>().Initialized())
+    if (auto last = runtime.Get<render::RenderQueue>().GetLastCamera(); last && last->camera) {
+      const tc::RenderTargetPtr screen = last->camera->GetAttachedRenderTarget();
+      const tc::CameraPtr after = scene && screen ? HighestCamera(*scene, host, screen) : nullptr;
+      return after ? after : last->camera;
+    }
+  return scene ? HighestCamera(*scene, host, nullptr) : nullptr;
 }
 
 }  // namespace
@@ -64,12 +115,7 @@ Value UserscriptHost::SceneObject() const {
   const std::weak_ptr<tc::Node> weak = node;
   value::TablePtr scene = value::Table::Make();
   scene->rawset("GetLastCamera", Value(value::MakeFunction("GetLastCamera", [rt, weak](const value::Values&) {
-                  if (rt->Has<render::RenderQueue>() && rt->Get<render::RenderQueue>().Initialized())
-                    if (auto last = rt->Get<render::RenderQueue>().GetLastCamera(); last && last->camera)
-                      return value::Values{Value(value::NativePtr(last->camera))};
-                  const tc::NodePtr host = weak.lock();
-                  const tc::ScenePtr of = host ? host->GetHostScene() : nullptr;
-                  const tc::CameraPtr camera = of ? HighestCamera(*of) : nullptr;
+                  const tc::CameraPtr camera = LastCamera(*rt, weak.lock());
                   return value::Values{camera ? Value(value::NativePtr(camera)) : Value()};
                 })));
   return Value(scene);
@@ -87,11 +133,12 @@ void UserscriptHost::_OnStart() {
   if (const value::Table* scripts = rawget("scripts").tablePointer())
     for (std::int64_t i = 1, n = scripts->length(); i <= n; ++i) {
       const Value entry = scripts->at(i);
-      const std::string* path = entry.asString();
+      const std::optional<std::string> path = EntryPath(entry);
       if (!path) continue;
       const value::ClassPtr cls = ScriptClass(*runtime, *path);
       if (!cls) continue;
-      const Value instance(core::Construct(cls, {entry}));
+      const Value instance(core::Construct(cls, {Value(*path)}));
+      ApplyStoredMembers(instance, entry, *path);
       componentList_->rawset("Userscript_" + Stem(*path), instance);
       instances_.push_back(instance);
     }

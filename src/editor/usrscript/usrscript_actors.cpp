@@ -74,6 +74,12 @@ tc::CameraPtr SettleCameras(const value::TablePtr& list, const maths::vector2& r
   return last;
 }
 
+// The native node that carries the user script (the host's `node`).
+tc::NodePtr CarryingNode(const Value& node) {
+  const value::Table* table = node.tablePointer();
+  return table ? table->get("node").asHandleOf<tc::Node>() : nullptr;
+}
+
 // The off-screen target at the framework's viewport and resolution, with depth-stencil and colour
 // attachments, created.
 tc::RenderTargetPtr MakeTarget(const tc::Framework& framework) {
@@ -86,9 +92,12 @@ tc::RenderTargetPtr MakeTarget(const tc::Framework& framework) {
   return target;
 }
 
+// The full-screen quad, on the layer of the node that carries the script: the cameras that see that
+// node draw it, and a camera kept off its layer never draws the picture it feeds.
 std::shared_ptr<render::QuadNode> MakeQuad(const std::string& material, int sequence,
-                                           const tc::TexturePtr& texture) {
+                                           const tc::TexturePtr& texture, const tc::NodePtr& carrying) {
   auto quad = std::make_shared<render::QuadNode>();
+  if (carrying) quad->SetLayer(carrying->Layer());
   quad->SetShow(true);
   quad->CreateResource(material, /*flip=*/true, /*flat=*/false);
   quad->SetSequence(sequence);
@@ -135,7 +144,7 @@ void UsrscriptFilterCamera::Initialize(runtime::Runtime& runtime, const Value& s
     lastCamera->AttachRenderTarget(target);
   else
     core::WARNING("UsrscriptFilterCamera: the host has no last camera; its target is drawn by none");
-  quad = MakeQuad(DefaultText("blit_material_path"), queue, texture);
+  quad = MakeQuad(DefaultText("blit_material_path"), queue, texture, CarryingNode(node));
 }
 
 void UsrscriptModule::Initialize(runtime::Runtime&, const Value&, const Value& node) {
@@ -168,7 +177,7 @@ void UsrscriptModuleCamera::Initialize(runtime::Runtime& runtime, const Value&, 
     camera->AttachRenderTarget(target);
   else
     core::WARNING("UsrscriptModuleCamera: the node has no camera; its target is drawn by none");
-  quad = MakeQuad(DefaultText("blit_overlay_material_path"), 0, texture);
+  quad = MakeQuad(DefaultText("blit_overlay_material_path"), 0, texture, CarryingNode(node));
 }
 
 void UsrscriptParticle::Initialize(runtime::Runtime&, const Value&, const Value& node) {

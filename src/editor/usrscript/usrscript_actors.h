@@ -13,6 +13,9 @@
 //   UsrscriptParticle ("scrs:usrscript_particle"; scriptPath): the particle node's render at -5000 and
 //     its emitter started.
 //
+// The two cameras' quads stand on the layer of the node that carries the script, so that the cameras
+// that see that node draw them and a camera kept off that layer never draws the picture it feeds.
+//
 // Each class has the base ActorNode, no native node of its own, and its members as plain values. A
 // host makes one with the script path, calls Initialize(script, node) once (`node` offers
 // `componentList`: its components by key, user scripts under "Userscript_..." passed over; the

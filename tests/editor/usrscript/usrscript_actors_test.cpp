@@ -18,7 +18,10 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/particles/cpu_emitter.h"
 #include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
+#include "render/nodes/camera_node.h"
+#include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 #include "testing/temp_dir.h"
@@ -236,23 +239,30 @@ class Host : public Actors {
     runtime::Current().Get<corelib::ILogSystem>().SetSink(
         [this](corelib::LogLevel level, std::string_view text) {
           if (level == corelib::LogLevel::Error) errors.emplace_back(text);
+          if (level == corelib::LogLevel::Warning) warnings.emplace_back(text);
         });
     runtime::Current().Get<corelib::IFileSystem>().AddPackageFolder(package.path().string());
   }
   // A host on a new node of the scene with the scripts, started by its first update.
-  std::shared_ptr<UserscriptHost> Start(const tc::NodePtr& node, std::vector<std::string> scripts) {
+  std::shared_ptr<UserscriptHost> Start(const tc::NodePtr& node, std::vector<Value> scripts) {
     auto host = std::dynamic_pointer_cast<UserscriptHost>(core::LoadBehavior(kUserscriptHostPath));
     EXPECT_TRUE(host);
     if (!host) return nullptr;
     value::TablePtr list = value::Table::Make();
-    for (std::string& path : scripts) list->push(Value(std::move(path)));
+    for (Value& entry : scripts) list->push(std::move(entry));
     host->rawset("scripts", Value(list));
     host->rawset("Node", Value(value::NativePtr(node)));
     host->Awake();
     host->Update(0.03);
     return host;
   }
-  std::vector<std::string> errors;
+  // A stored table entry of `scripts`: the script's path and member values.
+  static Value Stored(std::initializer_list<std::pair<const char*, Value>> members) {
+    value::TablePtr entry = value::Table::Make();
+    for (const auto& [name, member] : members) entry->rawset(name, member);
+    return Value(entry);
+  }
+  std::vector<std::string> errors, warnings;
   glimmora::testing::TempDir package;
 };
 
@@ -260,8 +270,8 @@ TEST_F(Host, ScriptsOutsideThePackageAreRefusedByNameAndTheOthersRun) {
   tc::NodePtr node = scene->CreateNode(tc::CT_NODE);
   auto render = std::static_pointer_cast<tc::RenderComponent>(node->CreateComponent(tc::CT_RENDER));
   const std::string outside = (package.path().parent_path() / "outside.lua").string();
-  auto host = Start(node, {"/etc/hostname", package.path().string() + "/../outside.lua",
-                           "scrs:usrscript_module", package.path().string() + "/missing.lua"});
+  auto host = Start(node, {Value("/etc/hostname"), Value(package.path().string() + "/../outside.lua"),
+                           Value("scrs:usrscript_module"), Value(package.path().string() + "/missing.lua")});
   ASSERT_TRUE(host);
   EXPECT_EQ(render->GetSequence(), -5000) << "the module ran";
   const value::TablePtr list = host->ComponentList();
@@ -281,7 +291,7 @@ TEST_F(Host, WithoutARenderQueueTheLastCameraIsTheSceneCameraOfTheHighestSequenc
   tc::NodePtr node = scene->CreateNode(tc::CT_NODE);
   auto own = std::static_pointer_cast<tc::CameraComponent>(node->CreateComponent(tc::CT_CAMERA));
   own->SetSequence(-20);
-  auto host = Start(node, {"scrs:usrscript_filtercamera"});
+  auto host = Start(node, {Value("scrs:usrscript_filtercamera")});
   ASSERT_TRUE(host);
   EXPECT_EQ(own->GetSequence(), 1) << "the node's camera at the filter queue";
   EXPECT_TRUE(high->GetAttachedRenderTarget()) << "the highest drawing camera draws into the target";
@@ -290,6 +300,108 @@ TEST_F(Host, WithoutARenderQueueTheLastCameraIsTheSceneCameraOfTheHighestSequenc
   host->Update(0.03);
   host->Destroy();
   EXPECT_EQ(high->GetAttachedRenderTarget(), target) << "released, the last camera keeps its target";
+}
+
+TEST_F(Host, WithARenderQueueTheLastCameraIsTheLastToDrawOntoTheQueuesScreen) {
+  const tc::Framework& framework = Engine().GetFramework();
+  auto main = std::make_shared<render::CameraNode>();
+  main->SetName("MainCamera");
+  main->CreateRealCameraProjection(0.01f, 20.0f);
+  render::RenderQueue& queue = runtime::Current().Get<render::RenderQueue>();
+  queue.Initialize(main);
+  queue.Activate("Output");
+  auto screen = std::make_shared<tc::RenderTargetEntity>();
+  screen->PushMetadata(std::make_shared<tc::RenderTargetMetadata>(
+      tc::RT_RENDER_TARGET_2D, tc::ST_SWAP_UNIQUE, framework.GetViewport(), framework.GetResolution()));
+  screen->MakeTextureAttachment(tc::TA_COLOR_0);
+  screen->CreateResource();
+  queue.SetOutputRenderTarget(screen, screen->GetAttachment(tc::TA_COLOR_0));
+  const tc::CameraPtr queueLast = queue.GetLastCamera()->camera;
+  ASSERT_EQ(queueLast->GetAttachedRenderTarget(), screen);
+  // The scene's cameras: on the screen at 0 and 2 (a package drawn after the queue), one at 9
+  // elsewhere, and the node's own at the screen (a filter never filters itself).
+  auto onScreen = Camera(0), laterOnScreen = Camera(2), elsewhere = Camera(9);
+  onScreen->AttachRenderTarget(screen);
+  laterOnScreen->AttachRenderTarget(screen);
+  tc::NodePtr node = scene->CreateNode(tc::CT_NODE);
+  auto own = std::static_pointer_cast<tc::CameraComponent>(node->CreateComponent(tc::CT_CAMERA));
+  own->Activate();
+  own->AttachRenderTarget(screen);
+  node->SetLayer(1u << 3);
+  auto host = Start(node, {Value(kFilterCameraPath)});
+  ASSERT_TRUE(host);
+  auto filter = std::dynamic_pointer_cast<UsrscriptFilterCamera>(
+      host->ComponentList()->get("Userscript_usrscript_filtercamera").asTable());
+  ASSERT_TRUE(filter && filter->quad);
+  EXPECT_EQ(filter->quad->GetNode()->Layer(), 1u << 3)
+      << "the quad is on its node's layer, seen by its cameras";
+  EXPECT_NE(laterOnScreen->GetAttachedRenderTarget(), screen)
+      << "the last on the screen draws into the target";
+  EXPECT_EQ(onScreen->GetAttachedRenderTarget(), screen);
+  EXPECT_EQ(queueLast->GetAttachedRenderTarget(), screen);
+  EXPECT_EQ(own->GetAttachedRenderTarget(), screen) << "the node's own camera shows the quad";
+  EXPECT_FALSE(elsewhere->GetAttachedRenderTarget());
+  host->Destroy();
+  // With none of the scene's cameras on the screen, the queue's last camera is the last.
+  tc::NodePtr second = scene->CreateNode(tc::CT_NODE);
+  onScreen->GetHostNode()->SetActive(false);
+  laterOnScreen->GetHostNode()->SetActive(false);
+  own->GetHostNode()->SetActive(false);
+  auto another = Start(second, {Value(kFilterCameraPath)});
+  ASSERT_TRUE(another);
+  EXPECT_NE(queueLast->GetAttachedRenderTarget(), screen);
+  EXPECT_TRUE(queueLast->GetAttachedRenderTarget());
+}
+
+TEST_F(Host, AStoredEntryGivesItsMemberValuesToTheScriptBeforeItIsInitialised) {
+  struct Case {
+    const char* what;
+    Value entry;
+    int queue;           // the node camera's and the quad's sequence; 0: no instance made
+    const char* logged;  // a text of the one logged warning or error, or none
+  } cases[] = {
+      {"a stored queue of 3",
+       Stored({{"scriptPath", Value(kFilterCameraPath)}, {"filterqueue", value::Int(3)}}), 3, nullptr},
+      {"a stored queue read as a number",
+       Stored({{"scriptPath", Value(kFilterCameraPath)}, {"filterqueue", value::Num(3.0)}}), 3, nullptr},
+      {"the plain path", Value(kFilterCameraPath), 1, nullptr},
+      {"a name the script does not register",
+       Stored({{"scriptPath", Value(kFilterCameraPath)}, {"filterqeue", value::Int(4)}}), 1, "filterqeue"},
+      {"no path", Stored({{"filterqueue", value::Int(3)}}), 0, "without a script path"},
+  };
+  const auto last = Camera(30);  // the scene's drawing camera: the filter camera's last camera
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    errors.clear();
+    warnings.clear();
+    tc::NodePtr node = scene->CreateNode(tc::CT_NODE);
+    auto own = std::static_pointer_cast<tc::CameraComponent>(node->CreateComponent(tc::CT_CAMERA));
+    own->SetSequence(-20);
+    auto host = Start(node, {c.entry, Value(kModulePath)});
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(host->ComponentList()->get("Userscript_usrscript_module").isTable()) << "the others run";
+    auto filter = std::dynamic_pointer_cast<UsrscriptFilterCamera>(
+        host->ComponentList()->get("Userscript_usrscript_filtercamera").asTable());
+    if (!c.queue) {
+      EXPECT_FALSE(filter);
+      EXPECT_EQ(own->GetSequence(), -20);
+    } else {
+      ASSERT_TRUE(filter);
+      EXPECT_EQ(filter->rawget("scriptPath"), Value(kFilterCameraPath));
+      EXPECT_EQ(own->GetSequence(), c.queue);
+      ASSERT_TRUE(filter->quad);
+      EXPECT_EQ(filter->quad->GetSequence(), c.queue);
+    }
+    std::vector<std::string> logged = errors;
+    logged.insert(logged.end(), warnings.begin(), warnings.end());
+    if (c.logged) {
+      ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+      EXPECT_NE(logged.front().find(c.logged), std::string::npos) << logged.front();
+    } else {
+      EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+    }
+    host->Destroy();
+  }
 }
 
 }  // namespace
