@@ -4,11 +4,13 @@
 // prefix, as InitBoneAndVertexBind computes them, beside a plain C++ loop over the same arrays doing
 // the same. The ratio of the two is the figure. The whole member (a physics step without gravity, the
 // soft body written into the stream, the baked tables filled, the inverse skinning set up and bound,
-// a debug cube on every bound joint) is measured beside them over the baked example model.
+// a debug cube on every bound joint) is measured beside them over the baked example model, and two of
+// its shares on their own: the physics step and the debug cubes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,11 @@
 #include "platform/corelib/file_system.h"
 #include "platform/meshfile/mesh_file.h"
 #include "platform/tamrixcore/inverse_skin_component.h"
+#include "platform/tamrixcore/physic_system.h"
 #include "platform/tamrixcore/soft_body_component.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "render/defaults/defined.h"
+#include "render/nodes/default_scene.h"
 #include "render/nodes/mesh_node.h"
 #include "runtime/runtime.h"
 
@@ -142,33 +146,88 @@ void PlainLoop(benchmark::State& state) {
 }
 BENCHMARK(PlainLoop);
 
-void Member(benchmark::State& state) {
-  runtime::OwnedRuntime owned;
-  runtime::Runtime& rt = Composed(owned);
-  render::SetDefaultSceneName("glimmoraScene");
-  rt.Get<corelib::IFileSystem>().SetRoot("test:", std::string(GLIMMORA_EXAMPLES_DIR) + "/avatar/test/");
-  const std::filesystem::path out = std::filesystem::temp_directory_path() / "glimmora_bind_bake_bench";
-  std::filesystem::create_directories(out);
-  {
-    avatar::entries::tavia_output entry(rt, {(out / "hair.json").string(), (out / "skirt.json").string()});
-    entry.SetAgent(value::Value(entry.Object()));
-    entry.Initialize();
-    const avatar::entries::BakedProxy& skirt = entry.proxies[1];
-    if (!skirt.baked()) {
-      state.SkipWithError("the example skirt proxy is not baked");
-      return;
-    }
-    for (auto _ : state) {
-      const value::TablePtr bind = value::Table::Make(), znormal = value::Table::Make(),
-                            adjinfo = value::Table::Make();
-      entry.InitBoneAndVertexBind(*skirt.inverseSkin, *skirt.stream, *skirt.softBody, *skirt.proxy, "join",
-                                  *bind, *znormal, *adjinfo);
-      benchmark::DoNotOptimize(bind->length());
-    }
+// The tool initialised over the baked example model in a composed runtime of its own; the two files
+// go to a temporary folder, removed with it.
+class BakedExample {
+ public:
+  BakedExample()
+      : rt_(Composed(owned_)), out_(std::filesystem::temp_directory_path() / "glimmora_bind_bake_bench") {
+    render::SetDefaultSceneName("glimmoraScene");
+    rt_.Get<corelib::IFileSystem>().SetRoot("test:", std::string(GLIMMORA_EXAMPLES_DIR) + "/avatar/test/");
+    std::filesystem::create_directories(out_);
+    entry_ = std::make_unique<avatar::entries::tavia_output>(
+        rt_,
+        avatar::entries::TaviaOutputSettings{(out_ / "hair.json").string(), (out_ / "skirt.json").string()});
+    entry_->SetAgent(value::Value(entry_->Object()));
+    entry_->Initialize();
   }
-  std::filesystem::remove_all(out);
+  ~BakedExample() {
+    entry_.reset();
+    std::filesystem::remove_all(out_);
+  }
+  avatar::entries::tavia_output& entry() { return *entry_; }
+  const avatar::entries::BakedProxy& skirt() const { return entry_->proxies[1]; }
+  // The joints the skirt binds, in index order.
+  std::vector<tamrixcore::NodePtr> SkirtJoints() const {
+    std::vector<tamrixcore::NodePtr> joints;
+    for (const auto& [vertex, joint] : skirt().inverseSkin->GetPairs()) joints.push_back(joint);
+    return joints;
+  }
+
+ private:
+  runtime::OwnedRuntime owned_;
+  runtime::Runtime& rt_;
+  std::filesystem::path out_;
+  std::unique_ptr<avatar::entries::tavia_output> entry_;
+};
+
+void Member(benchmark::State& state) {
+  BakedExample example;
+  avatar::entries::tavia_output& entry = example.entry();
+  const avatar::entries::BakedProxy& skirt = example.skirt();
+  if (!skirt.baked()) {
+    state.SkipWithError("the example skirt proxy is not baked");
+    return;
+  }
+  for (auto _ : state) {
+    const value::TablePtr bind = value::Table::Make(), znormal = value::Table::Make(),
+                          adjinfo = value::Table::Make();
+    entry.InitBoneAndVertexBind(*skirt.inverseSkin, *skirt.stream, *skirt.softBody, *skirt.proxy, "join",
+                                *bind, *znormal, *adjinfo);
+    benchmark::DoNotOptimize(bind->length());
+  }
 }
 BENCHMARK(Member)->Iterations(200);
+
+// Two shares of the member on their own, so that what it costs beyond the plain loop can be told
+// apart: the physics step it takes without gravity (the same world, the hair and the skirt in it)...
+void MemberPhysicsStep(benchmark::State& state) {
+  BakedExample example;
+  if (!example.skirt().baked()) {
+    state.SkipWithError("the example skirt proxy is not baked");
+    return;
+  }
+  tamrixcore::IPhysicSystem physics(render::GetDefaultScene());
+  for (auto _ : state) {
+    physics.SetGravity(maths::vector3(0.0f));
+    benchmark::DoNotOptimize(physics.Update(0.01, 10, 1.0 / 60.0));
+    physics.SetGravity(maths::vector3(0.0f, -10.0f, 0.0f));
+  }
+}
+BENCHMARK(MemberPhysicsStep)->Iterations(200);
+
+// ... and the debug cubes of the skirt's bound joints.
+void MemberDebugCubes(benchmark::State& state) {
+  BakedExample example;
+  const std::vector<tamrixcore::NodePtr> joints = example.SkirtJoints();
+  if (joints.empty()) {
+    state.SkipWithError("the example skirt binds no joint");
+    return;
+  }
+  for (auto _ : state)
+    for (const tamrixcore::NodePtr& joint : joints) example.entry().AttachDebugRender(joint);
+}
+BENCHMARK(MemberDebugCubes)->Iterations(200);
 
 }  // namespace
 }  // namespace glimmora::bench

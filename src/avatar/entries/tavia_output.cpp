@@ -1,6 +1,7 @@
 #include "avatar/entries/tavia_output.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -9,11 +10,15 @@
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
+#include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/inverse_skin_component.h"
+#include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/physic_system.h"
 #include "platform/tamrixcore/physics_components.h"
+#include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/soft_body_component.h"
 #include "platform/tamrixcore/touch_info.h"
 #include "platform/tamrixcore/transform_component.h"
@@ -70,11 +75,33 @@ value::Value Number(double n) {
 }
 
 value::TablePtr TripleOf(const maths::vector3& v) {
-  value::TablePtr list = value::Table::Make();
-  list->push(Number(v.x));
-  list->push(Number(v.y));
-  list->push(Number(v.z));
-  return list;
+  return value::Table::List({Number(v.x), Number(v.y), Number(v.z)});
+}
+
+// The decimal text of a count or an id, without an allocation.
+class DecimalText {
+ public:
+  explicit DecimalText(long long n)
+      : size_(static_cast<std::size_t>(std::to_chars(digits_, digits_ + sizeof digits_, n).ptr - digits_)) {}
+  std::string_view view() const { return {digits_, size_}; }
+
+ private:
+  char digits_[24];
+  std::size_t size_;
+};
+
+// The tool's information lines, a label and a number, made once straight into the log's text.
+void LogCounted(std::string_view label, long long count) {
+  const DecimalText digits(count);
+  std::string line;
+  line.reserve(label.size() + digits.view().size());
+  line.append(label).append(digits.view());
+  corelib::LogInfo(line);
+}
+void LogMeasured(std::string_view label, double value) {
+  std::string line(label);
+  line += value::NumberText(value);
+  corelib::LogInfo(line);
 }
 
 bool BeginsWith(std::string_view name, std::string_view prefix) {
@@ -353,11 +380,13 @@ void tavia_output::InitBoneAndVertexBind(tamrixcore::InverseSkinComponent& inver
       indexStream ? indexStream->GetIndicesData().value_or(std::vector<std::uint32_t>{})
                   : std::vector<std::uint32_t>{};
   const NeighbourChoice choice = ChooseNeighbours(positions, normals, indices);
+  znormal.reserve(positions.size(), 0);
+  adjinfo.reserve(positions.size(), 0);
   for (std::size_t v = 0; v < positions.size(); ++v) {
     znormal.push(value::Value(TripleOf(choice.tangents[v])));
     adjinfo.push(value::Value::integer(choice.neighbours[v]));
   }
-  core::LOG("VTX COUNT IS " + std::to_string(positions.size()));
+  LogCounted("VTX COUNT IS ", static_cast<long long>(positions.size()));
   inverseSkin.SetVertexData(positions, normals, choice.tangents, choice.neighbours);
 
   if (skeleton) {
@@ -376,9 +405,9 @@ void tavia_output::InitBoneAndVertexBind(tamrixcore::InverseSkinComponent& inver
         continue;
       }
       if (!NeedBind(name)) continue;
-      core::LOG("BIND A VERTEX " + value::NumberText(nearest->distance));
+      LogMeasured("BIND A VERTEX ", nearest->distance);
       inverseSkin.AddIndexSkeletonPair(nearest->index, joint);
-      bind.rawset(std::to_string(*id), value::Value::integer(nearest->index));
+      bind.rawset(DecimalText(*id).view(), value::Value::integer(nearest->index));
       AttachDebugRender(joint);
     }
   }
@@ -404,20 +433,43 @@ void tavia_output::fixSoftBody(const tamrixcore::NodePtr& joint, const tamrixcor
     const std::optional<double> strength = AnchorStrength(colours[i].x, colours[i].y);
     if (!strength) continue;
     softBody.AppendAnchor(static_cast<int>(i), rigidBody, true, *strength);
-    core::LOG("APPEND ANCHOR " + value::NumberText(*strength));
-    anchors.rawset(std::to_string(i), Number(*strength));
+    LogMeasured("APPEND ANCHOR ", *strength);
+    anchors.rawset(DecimalText(static_cast<long long>(i)).view(), Number(*strength));
     ++count;
   }
-  core::LOG("total fixed count is " + std::to_string(count));
+  LogCounted("total fixed count is ", count);
 }
 
 void tavia_output::AttachDebugRender(const tamrixcore::NodePtr& joint) {
   auto cube = std::make_shared<render::MeshNode>();
-  cube->CreateResource(kCubeMesh, kCubeMaterial);
+  if (IsWhole(debugCube_.get())) {
+    ShareDebugCube(*debugCube_, *cube);
+  } else {
+    cube->CreateResource(kCubeMesh, kCubeMaterial);
+    debugCube_ = IsWhole(cube.get()) ? cube : nullptr;
+  }
   if (joint) joint->AttachNode(cube->node);
   cube->SetLocalScale(kCubeScale);
   cube->SetLocalPosition(0.0f, 0.0f, 0.0f);
   keptNodes_.push_back(cube);
+}
+
+// A cube whose mesh and material can be drawn by another: made, and not released since (with the
+// joint it hangs on).
+bool tavia_output::IsWhole(const render::MeshNode* cube) {
+  if (!cube || !cube->render || !cube->render->isReady()) return false;
+  const tamrixcore::MaterialPtr material = cube->render->GetMaterial(1);
+  return material && material->isReady();
+}
+
+void tavia_output::ShareDebugCube(const render::MeshNode& first, render::MeshNode& cube) {
+  if (!cube.render || !first.render) return;
+  cube.SetName(kCubeMesh);
+  cube.render->ChangeMaterial(first.render->GetMaterial(1), 1);
+  cube.render->PushMetadata(std::make_shared<tamrixcore::RenderObjectMeshMetadata>(
+      first.render->GetRenderMode(), first.GetVertexStream(), tamrixcore::MU_STATIC, first.GetIndexStream()));
+  cube.render->SetOriginalBindBox(first.render->GetOriginalBindBox());
+  cube.render->CreateResource();
 }
 
 bool tavia_output::NeedBind(std::string_view jointName) const {

@@ -29,7 +29,9 @@
 // `param` with the values written, not all those applied; the cloth's debug drawing on), its inverse
 // skinning (InitBoneAndVertexBind), a rigid body on the anchor joint and the anchors (fixSoftBody),
 // then one JSON object {param, inverse {bind, znormal, adjinfo}, anchor {joint: {vertex: strength}}}
-// written with SaveJsonObject to the proxy's output path (settings). No `collision` member is written:
+// written with SaveJsonObject to the proxy's output path (settings). Every bound joint carries a debug
+// cube: the tool's first cube reads the cube mesh and its material from their files, every later one
+// draws that same mesh and material. No `collision` member is written:
 // the loader keeps the engine's default collision group and mask.
 //
 // Output paths are tool settings: by default the texts "E:\jsonsource.json" and
@@ -178,6 +180,10 @@ class tavia_output : public AvatarTestPage {
 
  private:
   BakedProxy BakeProxy(const ProxySpec& spec);
+  // A debug cube over the mesh and the material of the first one, which alone reads them from their
+  // files.
+  static void ShareDebugCube(const render::MeshNode& first, render::MeshNode& cube);
+  static bool IsWhole(const render::MeshNode* cube);
   tamrixcore::IPhysicSystem& Physics();
 
   std::unique_ptr<tamrixcore::IPhysicSystem> physics_;
@@ -185,6 +191,7 @@ class tavia_output : public AvatarTestPage {
   std::vector<std::shared_ptr<render::MeshNode>> keptProxies_;
   std::vector<std::shared_ptr<tamrixcore::IComponent>> keptComponents_;
   std::vector<std::shared_ptr<render::TransNode>> keptNodes_;
+  std::shared_ptr<render::MeshNode> debugCube_;  // the cube the later ones draw like
 };
 
 }  // namespace glimmora::avatar::entries

@@ -32,8 +32,10 @@
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/inverse_skin_component.h"
+#include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/soft_body_component.h"
 #include "platform/tamrixcore/touch_info.h"
@@ -113,6 +115,9 @@ class TaviaOutputTest : public ::testing::Test {
     for (const auto& anchor : body.Anchors()) out[anchor.vertex] = anchor.strength;
     return out;
   }
+
+  // Every bound joint's debug cube is whole and draws the same mesh and material.
+  void ExpectOneCubeMeshAndMaterial();
 
   runtime::Runtime& runtime = runtime::Current();
   glimmora::testing::TempDir root;
@@ -222,6 +227,46 @@ TEST_F(TaviaOutputTest, ProxiesLeaveTheModelHiddenAndDriveTheirJoints) {
         << joint->GetName();
   EXPECT_GT(glm::distance(tip->GetTransform()->GetWorldPosition(), before), 0.01f) << "the hair swings";
   EXPECT_GT(vertices[0].y, 1.55f) << "the anchored row holds";
+}
+
+// Also after a second start-up, which makes the model, its joints and their cubes anew.
+TEST_F(TaviaOutputTest, EveryDebugCubeDrawsTheOneCubeMeshAndMaterial) {
+  for (int startUps = 1; startUps <= 2; ++startUps) {
+    SCOPED_TRACE(startUps);
+    ASSERT_TRUE(Initialize());
+    ExpectOneCubeMeshAndMaterial();
+  }
+}
+
+void TaviaOutputTest::ExpectOneCubeMeshAndMaterial() {
+  std::vector<std::shared_ptr<tamrixcore::RenderComponent>> cubes;
+  for (const BakedProxy& baked : entry->proxies) {
+    ASSERT_TRUE(baked.baked());
+    for (const auto& [vertex, joint] : baked.inverseSkin->GetPairs()) {
+      ASSERT_FALSE(joint->GetChildrens().empty()) << joint->GetName();
+      const tamrixcore::NodePtr cube = joint->GetChildrens().back();
+      EXPECT_EQ(cube->GetName(), "comm:documents/model/cube.mesh");
+      cubes.push_back(cube->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER));
+      ASSERT_TRUE(cubes.back()) << joint->GetName();
+    }
+  }
+  ASSERT_GE(cubes.size(), 3u) << "hair and skirt joints are bound";
+  const tamrixcore::RenderComponent& first = *cubes.front();
+  ASSERT_TRUE(first.isReady());
+  ASSERT_TRUE(first.GetVertexStream() && first.GetVertexStream()->GetVertexCount() > 0);
+  ASSERT_TRUE(first.GetMaterial(1));
+  const tamrixcore::BoundingBox box = first.GetOriginalBindBox();
+  for (const auto& cube : cubes) {
+    EXPECT_TRUE(cube->isReady());
+    EXPECT_EQ(cube->GetVertexStream(), first.GetVertexStream());
+    EXPECT_EQ(cube->GetIndexStream(), first.GetIndexStream());
+    EXPECT_EQ(cube->GetMaterial(1), first.GetMaterial(1));
+    EXPECT_TRUE(cube->GetMaterial(1)->isReady());
+    EXPECT_EQ(cube->GetMaterial(2), nullptr);
+    EXPECT_EQ(cube->GetRenderMode(), first.GetRenderMode());
+    EXPECT_EQ(cube->GetOriginalBindBox().min, box.min);
+    EXPECT_EQ(cube->GetOriginalBindBox().max, box.max);
+  }
 }
 
 TEST_F(TaviaOutputTest, APressStopsTheSwingASecondWithinHalfASecondResumesIt) {
