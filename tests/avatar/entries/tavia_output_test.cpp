@@ -403,7 +403,7 @@ TEST_F(TaviaOutputTest, AProxyTheModelLacksIsNamedAndOnlyTheOtherIsWritten) {
   }
 }
 
-TEST_F(TaviaOutputTest, OutputsAreToolSettingsWithThePartsDefaults) {
+TEST_F(TaviaOutputTest, OutputsAreToolSettingsWithTheShippedDefaults) {
   corelib::IFileSystem& files = runtime.Get<corelib::IFileSystem>();
   core::OrvelJson& json = runtime.Get<core::OrvelJson>();
   const TaviaOutputSettings fromFile = tavia_output::ReadSettings(files, json);
