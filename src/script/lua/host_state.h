@@ -257,6 +257,11 @@ class HostState : public std::enable_shared_from_this<HostState> {
   ScriptLimits limits_;
   lua_State* main_ = nullptr;
   lua_State* current_ = nullptr;
+  // The message handler's place at the foot of the main thread's stack, where it stays from the
+  // sandbox's opening on (0 until then): calls from the runtime made there need not push it.
+  int footHandler_ = 0;
+  // Whether a stop hook may be set on the main thread (the end of each call takes it away).
+  std::atomic<bool> mainHooked_{false};
   int depth_ = 0;
   std::int64_t instructions_ = 0;
   bool overBudget_ = false;
@@ -281,7 +286,7 @@ class HostState : public std::enable_shared_from_this<HostState> {
   enum class Fast { Done, Failed, NotFast };
   Fast TryFastCall(int id, int valueRef, int nameRef, value::Args args, value::Results& results,
                    std::string_view what, CallKind kind);
-  bool KeepResults(lua_State* L, int first, value::Results& results, std::string_view what);
+  bool KeepResults(lua_State* L, int first, int handler, value::Results& results, std::string_view what);
   bool FailedCall(lua_State* L, int status, std::string_view what);
 
   static constexpr lua_Integer kBoundNumbers = 256;
