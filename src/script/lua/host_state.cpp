@@ -228,7 +228,7 @@ std::optional<std::string> HostState::Protected(const Job& job) {
 }
 
 void HostState::FinishOutermost(lua_State* L, int handler) {
-  if (!exhausted()) RunPendingFinalisers(L, handler);
+  if (finalisersQueued_ && !exhausted()) RunPendingFinalisers(L, handler);
   lastCallExhausted_ = exhausted();
   watchdog_->Disarm();
   call_ = 0;

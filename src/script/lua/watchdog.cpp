@@ -34,14 +34,21 @@ Watchdog::~Watchdog() {
   thread_.join();
 }
 
+namespace {
+
+clockid_t ThisThreadClock() {
+  clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
+  if (pthread_getcpuclockid(pthread_self(), &clock) != 0) clock = CLOCK_THREAD_CPUTIME_ID;
+  return clock;
+}
+
+}  // namespace
+
 std::uint64_t Watchdog::Arm(CallKind kind) {
-  const pthread_t self = pthread_self();
-  if (!hasClockThread_ || !pthread_equal(self, clockThread_)) {
-    clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
-    if (pthread_getcpuclockid(self, &clock) == 0) clock_.store(clock, std::memory_order_relaxed);
-    clockThread_ = self;
-    hasClockThread_ = true;
-  }
+  // Each thread asks for its clock once (a thread made later gets its own, even where it reuses an
+  // ended thread's place), so arming reads no clock and makes no call.
+  static thread_local const clockid_t threadClock = ThisThreadClock();
+  clock_.store(threadClock, std::memory_order_relaxed);
   const std::uint64_t call = ++calls_;
   armed_.store(call << kKindBits | static_cast<std::uint64_t>(kind), std::memory_order_release);
   return call;

@@ -60,8 +60,6 @@ class Watchdog {
   std::atomic<clockid_t> clock_{CLOCK_THREAD_CPUTIME_ID};
   // On the calling thread only.
   std::uint64_t calls_ = 0;
-  pthread_t clockThread_{};
-  bool hasClockThread_ = false;
 
   std::mutex mutex_;
   std::condition_variable wake_;
