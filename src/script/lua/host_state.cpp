@@ -181,15 +181,6 @@ void HostState::CountInstructions(std::int64_t n) {
   if (instructions_ > limits_.instructions) overBudget_ = true;
 }
 
-void HostState::BeginOutermost(CallKind kind) {
-  instructions_ = 0;
-  overBudget_ = overMemory_ = false;
-  call_ = watchdog_->Arm(kind);
-  // Scripts that still hold most of the cap are checked at the call's first instruction.
-  nearMemoryCap_ = memoryUsed_ > softMemory_;
-  if (nearMemoryCap_) SetStopHooks();
-}
-
 std::optional<std::string> HostState::Protected(const Job& job) {
   lua_State* L = current();
   if (!lua_checkstack(L, 4)) return std::string("script stack overflow");
@@ -225,19 +216,6 @@ std::optional<std::string> HostState::Protected(const Job& job) {
   }
   lua_settop(L, base);
   return error;
-}
-
-void HostState::FinishOutermost(lua_State* L, int handler) {
-  if (finalisersQueued_ && !exhausted()) RunPendingFinalisers(L, handler);
-  lastCallExhausted_ = exhausted();
-  watchdog_->Disarm();
-  call_ = 0;
-  nearMemoryCap_ = false;
-  // A stop the watchdog sets after this look finds its hook again at the next call, which takes it away.
-  if (mainHooked_.load(std::memory_order_relaxed)) {
-    mainHooked_.store(false, std::memory_order_relaxed);
-    lua_sethook(main_, nullptr, 0, 0);
-  }
 }
 
 bool HostState::ProtectedOrLog(const Job& job) {

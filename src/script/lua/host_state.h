@@ -304,6 +304,29 @@ class HostState : public std::enable_shared_from_this<HostState> {
   std::size_t pinnedAfterSweep_ = 0;
 };
 
+// The start and the end of a call from the runtime sit on every call's path, so they are here.
+inline void HostState::BeginOutermost(CallKind kind) {
+  instructions_ = 0;
+  overBudget_ = overMemory_ = false;
+  call_ = watchdog_->Arm(kind);
+  // Scripts that still hold most of the cap are checked at the call's first instruction.
+  nearMemoryCap_ = memoryUsed_ > softMemory_;
+  if (nearMemoryCap_) SetStopHooks();
+}
+
+inline void HostState::FinishOutermost(lua_State* L, int handler) {
+  if (finalisersQueued_ && !exhausted()) RunPendingFinalisers(L, handler);
+  lastCallExhausted_ = exhausted();
+  watchdog_->Disarm();
+  call_ = 0;
+  nearMemoryCap_ = false;
+  // A stop the watchdog sets after this look finds its hook again at the next call, which takes it away.
+  if (mainHooked_.load(std::memory_order_relaxed)) {
+    mainHooked_.store(false, std::memory_order_relaxed);
+    lua_sethook(main_, nullptr, 0, 0);
+  }
+}
+
 // Raises the error of a call past its instruction budget or out of memory, where the script is.
 [[noreturn]] void RaiseBudgetError(HostState& host, lua_State* L);
 

@@ -34,24 +34,10 @@ Watchdog::~Watchdog() {
   thread_.join();
 }
 
-namespace {
-
-clockid_t ThisThreadClock() {
+clockid_t Watchdog::ThisThreadClock() {
   clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
   if (pthread_getcpuclockid(pthread_self(), &clock) != 0) clock = CLOCK_THREAD_CPUTIME_ID;
   return clock;
-}
-
-}  // namespace
-
-std::uint64_t Watchdog::Arm(CallKind kind) {
-  // Each thread asks for its clock once (a thread made later gets its own, even where it reuses an
-  // ended thread's place), so arming reads no clock and makes no call.
-  static thread_local const clockid_t threadClock = ThisThreadClock();
-  clock_.store(threadClock, std::memory_order_relaxed);
-  const std::uint64_t call = ++calls_;
-  armed_.store(call << kKindBits | static_cast<std::uint64_t>(kind), std::memory_order_release);
-  return call;
 }
 
 std::int64_t Watchdog::CallThreadTime() const {
