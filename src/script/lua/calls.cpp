@@ -233,7 +233,8 @@ HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value:
   --depth_;
   watchdog_->SetInRuntime(wasInRuntime);
   const int first = method ? callee + 1 : callee;
-  const bool ok = status == LUA_OK ? KeepResults(L, first, handler, results, what) : FailedCall(L, status, what);
+  const bool ok =
+      status == LUA_OK ? KeepResults(L, first, handler, results, what) : FailedCall(L, status, what);
   lua_settop(L, base);
   return ok ? Fast::Done : Fast::Failed;
 }

@@ -29,8 +29,8 @@ class OperationCache {
     std::array<const value::Table*, kDeepest> levels{};
     std::array<std::uint64_t, kDeepest> changes{};
     std::size_t depth = 0;
-    std::size_t hash = 0;          // the name's TextHash, for the receiver's own fields
-    const char* name = nullptr;    // the bytes of the name's Lua string
+    std::size_t hash = 0;        // the name's TextHash, for the receiver's own fields
+    const char* name = nullptr;  // the bytes of the name's Lua string
     const value::FunctionObject* operation = nullptr;
   };
 
