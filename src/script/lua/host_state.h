@@ -217,6 +217,20 @@ class HostState : public std::enable_shared_from_this<HostState> {
   std::string searchPath;
   HandleOperations handleOperations;
 
+  // Sets the running thread alone, for a short read of the runtime's (an object's own field) that
+  // a C function makes outside its guard.
+  class OnThread {
+   public:
+    OnThread(HostState& host, lua_State* L) : host_(host), previous_(host.current_) { host.current_ = L; }
+    ~OnThread() { host_.current_ = previous_; }
+    OnThread(const OnThread&) = delete;
+    OnThread& operator=(const OnThread&) = delete;
+
+   private:
+    HostState& host_;
+    lua_State* previous_;
+  };
+
   // Sets the running thread for the life of a C function called by Lua (a runtime function, whose
   // time the watchdog charges at its runtime share).
   class Entered {

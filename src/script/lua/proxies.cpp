@@ -135,6 +135,7 @@ int KnownOperation(HostState& host, lua_State* L, const value::Table& table) {
   const OperationCache::Entry* kept = host.operations.Find(cls, text);
   if (!kept) return 0;
   try {
+    HostState::OnThread running(host, L);
     if (!table.rawget(std::string_view(text, n), kept->hash).isAbsent()) return 0;
   } catch (const std::exception&) {
     return 0;  // the full path reads the field again and reports
