@@ -1,13 +1,18 @@
 // The script host's crossings, each beside the plain Lua operation it stands for, in one run.
 //
 // The per-call figures come from loops of 1000 operations inside one script call, so the call that
-// starts the loop is spread over them; "per_op" is the time of one operation.
+// starts the loop is spread over them; "per_op" is the time of one operation. The side-by-side
+// figures are medians of interleaved turns (see Turns).
 #include <benchmark/benchmark.h>
 #include <lauxlib.h>
 #include <lualib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "bench_runtime.h"
 #include "core/object_model.h"
@@ -184,7 +189,8 @@ class BareLua {
 };
 
 // Times turns of two calls in one run, each turn begun with an untimed call, so that the load of a
-// shared machine falls on both alike.
+// shared machine falls on both alike. Each turn's time per operation is kept, and the figures are
+// medians: of each side's turns, and of the ratios of the turns taken side by side.
 class Turns {
  public:
   template <class Call>
@@ -192,21 +198,33 @@ class Turns {
     call();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < calls; ++i) call();
-    nanoseconds_ +=
+    const double nanoseconds =
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    ops_ += static_cast<std::int64_t>(calls) * opsPerCall;
+    perOp_.push_back(nanoseconds / (static_cast<double>(calls) * opsPerCall));
   }
-  double PerOp() const { return nanoseconds_ / static_cast<double>(ops_); }
+  double MedianPerOp() const { return Median(perOp_); }
+  // The median of this side's turns over the other's, turn by turn.
+  double MedianRatioTo(const Turns& other) const {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < perOp_.size() && i < other.perOp_.size(); ++i)
+      ratios.push_back(perOp_[i] / other.perOp_[i]);
+    return Median(std::move(ratios));
+  }
 
  private:
-  double nanoseconds_ = 0;
-  std::int64_t ops_ = 0;
+  static double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+  }
+  std::vector<double> perOp_;
 };
 
 void Report(benchmark::State& state, const Turns& ours, const Turns& bare) {
-  state.counters["glimmora_ns"] = ours.PerOp();
-  state.counters["bare_ns"] = bare.PerOp();
-  state.counters["glimmora_over_bare"] = ours.PerOp() / bare.PerOp();
+  state.counters["glimmora_ns"] = ours.MedianPerOp();
+  state.counters["bare_ns"] = bare.MedianPerOp();
+  state.counters["glimmora_over_bare"] = ours.MedianRatioTo(bare);
 }
 
 // The runtime calling a script object's Update through ScriptHost::Call, beside the C API call.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/object_model.h"
@@ -289,6 +291,71 @@ TEST_F(Bridge, OperationsReadFromAnObjectFollowTheClassChainAsItIsAtEachRead) {
           ->at(0)
           .asFunction(),
       base->rawget("Answer").asFunction());
+}
+
+// Operations are known to the bridge by the script's strings of their names: many names, names
+// built afresh at each read, long names (which Lua keeps once per string, not once per text) and
+// names collected between reads each find their own operation.
+TEST_F(Bridge, EachNameAScriptReadsFindsItsOwnOperation) {
+  value::ClassPtr cls = core::Extend(core::ObjectClass(), "BridgeManyNames");
+  const std::string longPrefix = "an_operation_whose_name_is_longer_than_short_texts_";
+  constexpr int kNames = 150;
+  for (int i = 1; i <= kNames; ++i) {
+    const std::string name = (i % 3 == 0 ? longPrefix : std::string("Op")) + std::to_string(i);
+    cls->rawset(name, value::Value(value::MakeDirectFunction(
+                          name, [i](value::Args, value::Results& out) { out.push(value::Int(i)); })));
+  }
+  value::TablePtr object = value::Table::Make();
+  object->setClassLink(cls);
+  runtime->rawset("object", value::Value(object));
+  std::optional<value::Value> reads = RunText(R"(
+    local rt = require("runtime")
+    return function(rounds, names, longPrefix)
+      local o, wrong = rt.object, 0
+      for round = 1, rounds do
+        for i = 1, names do
+          local name = (i % 3 == 0 and longPrefix or "Op") .. i
+          if o[name](o) ~= i then wrong = wrong + 1 end
+          if o[name](o) ~= i then wrong = wrong + 1 end
+        end
+        collectgarbage()
+      end
+      return wrong
+    end)");
+  ASSERT_TRUE(reads);
+  std::optional<value::Values> wrong =
+      host.Invoke(*reads, {value::Int(4), value::Int(kNames), value::Value(longPrefix)});
+  ASSERT_TRUE(wrong && !wrong->empty());
+  EXPECT_EQ(wrong->at(0), value::Int(0));
+}
+
+// An operation with a list body gets its receiver in the list without a reference of its own taken
+// for the call: what the operation keeps of it stays alive, and the object lives on after the
+// script and the runtime let it go for as long as that copy holds it.
+TEST_F(Bridge, AnOperationKeepsWhatItIsGivenOfItsReceiver) {
+  value::ClassPtr cls = core::Extend(core::ObjectClass(), "BridgeKeeper");
+  std::vector<value::Values> kept;
+  cls->rawset("Keep", value::Value(value::MakeFunction("Keep", [&kept](const value::Values& args) {
+                kept.push_back(args);
+                return value::Values{value::Int(static_cast<std::int64_t>(args.size()))};
+              })));
+  value::TablePtr object = value::Table::Make();
+  object->setClassLink(cls);
+  object->rawset("name", value::Value("kept"));
+  std::weak_ptr<const value::Table> watch = object;
+  runtime->rawset("object", value::Value(object));
+  object.reset();
+  EXPECT_EQ(Eval("local rt = require('runtime') local o = rt.object local n = 0 "
+                 "for i = 1, 3 do n = n + o:Keep(i) end o:Keep() return n"),
+            value::Int(6));
+  runtime->rawset("object", value::Value());
+  host.Collect();
+  ASSERT_EQ(kept.size(), 4u);
+  ASSERT_FALSE(watch.expired());
+  EXPECT_EQ(kept[2].at(1), value::Int(3));
+  EXPECT_EQ(kept[0].at(0).asTable()->rawget("name"), value::Value("kept"));
+  kept.clear();
+  EXPECT_TRUE(watch.expired());
 }
 
 }  // namespace

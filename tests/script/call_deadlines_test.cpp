@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "script/script_call.h"
 #include "script_fixture.h"
@@ -122,6 +123,21 @@ TEST_F(Deadlines, EndlessLoopsStopAtTheDeadlineOfTheirCallWithTheBudgetError) {
         << "the next call has a deadline of its own";
     EXPECT_FALSE(host.LastCallRanPastBudget());
   }
+}
+
+// A host called by turns from threads that end: each call is timed on its own thread's clock, so a
+// loop on a thread made after another ended (which may take the ended thread's place) is stopped at
+// its deadline all the same.
+TEST_F(Deadlines, ACallFromAThreadMadeAfterAnotherEndedIsStoppedAtItsDeadline) {
+  std::thread([&] { EXPECT_EQ(Eval("return 1 + 1"), value::Int(2)); }).join();
+  std::thread([&] {
+    std::optional<value::Value> answer;
+    const auto spent = Timed([&] { answer = RunText("while true do end", nullptr, "ress:loop.lua"); });
+    EXPECT_FALSE(answer.has_value());
+    ExpectStoppedAtDeadline(spent, kShort.load);
+    EXPECT_TRUE(host.LastCallRanPastBudget());
+  }).join();
+  EXPECT_EQ(Eval("return 3"), value::Int(3));
 }
 
 TEST_F(Deadlines, EachKindOfCallHasItsOwnDeadline) {

@@ -40,6 +40,24 @@ bool PushesFreely(const value::Value& value) {
   }
 }
 
+// Pushes a value that PushesFreely.
+void PushFree(lua_State* L, const value::Value& value) {
+  switch (value.kind()) {
+    case value::Kind::Boolean:
+      lua_pushboolean(L, *value.asBoolean());
+      return;
+    case value::Kind::Integer:
+      lua_pushinteger(L, static_cast<lua_Integer>(*value.as<std::int64_t>()));
+      return;
+    case value::Kind::Number:
+      lua_pushnumber(L, static_cast<lua_Number>(*value.as<double>()));
+      return;
+    default:
+      lua_pushnil(L);
+      return;
+  }
+}
+
 // Stack slots whose runtime value makes no crossing (so reading them allocates nothing in Lua).
 bool ReadsFreely(lua_State* L, int index) {
   const int type = lua_type(L, index);
@@ -136,13 +154,15 @@ bool HostState::FailedCall(lua_State* L, int status, std::string_view what) {
 }
 
 // Reads the results from `first` up; those that cross (tables, functions) are read in a protected
-// call of their own, since crossing allocates.
-bool HostState::KeepResults(lua_State* L, int first, value::Results& results, std::string_view what) {
+// call of their own (with the message handler at `handler`), since crossing allocates.
+bool HostState::KeepResults(lua_State* L, int first, int handler, value::Results& results,
+                            std::string_view what) {
   const int top = lua_gettop(L);
+  if (top < first) return true;
   bool free = true;
   for (int i = first; i <= top && free; ++i) free = ReadsFreely(L, i);
   if (free) {
-    ResultsInto(*this, L, first, results);
+    for (int i = first; i <= top; ++i) results.push(ToValue(*this, L, i));
     return true;
   }
   if (!lua_checkstack(L, 2)) {
@@ -158,7 +178,7 @@ bool HostState::KeepResults(lua_State* L, int first, value::Results& results, st
   lua_insert(L, first);
   lua_pushlightuserdata(L, &results);
   ++depth_;
-  const int status = lua_pcall(L, top - first + 2, 0, first - 1);
+  const int status = lua_pcall(L, top - first + 2, 0, handler);
   --depth_;
   if (status == LUA_OK) return true;
   results.clear();
@@ -179,33 +199,42 @@ HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value:
   const int count = static_cast<int>(args.size());
   if (!lua_checkstack(L, count + 8)) return Fast::NotFast;
   const int base = lua_gettop(L);
-  lua_pushcfunction(L, &MessageHandler);
+  const bool outermost = depth_ == 0;
+  // An outermost call on the main thread finds the message handler at the foot of its stack.
+  int handler = outermost && L == main_ ? footHandler_ : 0;
+  if (!handler) {
+    lua_pushcfunction(L, &MessageHandler);
+    handler = base + 1;
+  }
+  const int callee = lua_gettop(L) + 1;
   if (valueRef != LUA_NOREF) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, valueRef);
   } else {
     lua_rawgeti(L, LUA_REGISTRYINDEX, refs.crossingValues);
     lua_rawgeti(L, -1, id);
-    lua_remove(L, -2);
+    lua_replace(L, -2);
   }
+  // A method: [callee, function, callee (the receiver)]; a function: [function].
   const bool method = nameRef != LUA_NOREF;
   const bool found =
-      method ? FindFunctionRaw(L, base + 2, nameRef, indexNameRef_) : lua_type(L, -1) == LUA_TFUNCTION;
+      method ? FindFunctionRaw(L, callee, nameRef, indexNameRef_) : lua_type(L, callee) == LUA_TFUNCTION;
   if (!found) {
     lua_settop(L, base);
     return Fast::NotFast;
   }
-  if (method) lua_rotate(L, base + 2, 1);  // the function below its receiver
-  for (const value::Value& arg : args) Push(*this, L, arg);
-  const bool outermost = depth_ == 0;
+  if (method) lua_pushvalue(L, callee);
+  for (const value::Value& arg : args) PushFree(L, arg);
   if (outermost) BeginOutermost(kind);
   const bool wasInRuntime = watchdog_->SetInRuntime(false);
   ++depth_;
-  const int status = lua_pcall(L, count + (method ? 1 : 0), LUA_MULTRET, base + 1);
+  const int status = lua_pcall(L, count + (method ? 1 : 0), LUA_MULTRET, handler);
   if (status == LUA_ERRMEM) overMemory_ = true;
-  if (outermost) FinishOutermost(L, base + 1);
+  if (outermost) FinishOutermost(L, handler);
   --depth_;
   watchdog_->SetInRuntime(wasInRuntime);
-  const bool ok = status == LUA_OK ? KeepResults(L, base + 2, results, what) : FailedCall(L, status, what);
+  const int first = method ? callee + 1 : callee;
+  const bool ok =
+      status == LUA_OK ? KeepResults(L, first, handler, results, what) : FailedCall(L, status, what);
   lua_settop(L, base);
   return ok ? Fast::Done : Fast::Failed;
 }

@@ -106,6 +106,10 @@ void HostState::Open() {
   };
   if (!Run(open)) throw std::runtime_error("the script sandbox could not be opened");
   lua_setwarnf(main_, &Warn, &warning_);
+  // Calls from the runtime leave the main thread's stack as they found it, so the handler stays.
+  lua_settop(main_, 0);
+  lua_pushcfunction(main_, &MessageHandler);
+  footHandler_ = 1;
 }
 
 void* HostState::Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
@@ -141,6 +145,7 @@ void HostState::CheckMemoryNearCap(lua_State* L) {
 }
 
 void HostState::SetStopHooks() {
+  mainHooked_.store(true, std::memory_order_seq_cst);
   lua_sethook(main_, &StopHook, LUA_MASKCOUNT, 1);
   const int depth = resumedDepth_.load(std::memory_order_seq_cst);
   for (int i = 0; i < depth; ++i)
@@ -176,22 +181,18 @@ void HostState::CountInstructions(std::int64_t n) {
   if (instructions_ > limits_.instructions) overBudget_ = true;
 }
 
-void HostState::BeginOutermost(CallKind kind) {
-  instructions_ = 0;
-  overBudget_ = overMemory_ = false;
-  call_ = watchdog_->Arm(kind);
-  // Scripts that still hold most of the cap are checked at the call's first instruction.
-  nearMemoryCap_ = memoryUsed_ > softMemory_;
-  if (nearMemoryCap_) SetStopHooks();
-}
-
 std::optional<std::string> HostState::Protected(const Job& job) {
   lua_State* L = current();
   if (!lua_checkstack(L, 4)) return std::string("script stack overflow");
   const int base = lua_gettop(L);
-  if (depth_ == 0) BeginOutermost(job.kind);
+  const bool outermost = depth_ == 0;
+  if (outermost) BeginOutermost(job.kind);
   const bool wasInRuntime = watchdog_->SetInRuntime(false);
-  lua_pushcfunction(L, &MessageHandler);
+  int handler = outermost && L == main_ ? footHandler_ : 0;
+  if (!handler) {
+    lua_pushcfunction(L, &MessageHandler);
+    handler = base + 1;
+  }
   lua_pushcfunction(L, [](lua_State* T) {
     const Job* work = static_cast<const Job*>(lua_touserdata(T, 1));
     lua_settop(T, 0);
@@ -199,11 +200,10 @@ std::optional<std::string> HostState::Protected(const Job& job) {
     return 0;
   });
   lua_pushlightuserdata(L, const_cast<Job*>(&job));
-  const bool outermost = depth_ == 0;
   ++depth_;
-  const int status = lua_pcall(L, 1, 0, base + 1);
+  const int status = lua_pcall(L, 1, 0, handler);
   if (status == LUA_ERRMEM) overMemory_ = true;
-  if (outermost) FinishOutermost(L, base + 1);
+  if (outermost) FinishOutermost(L, handler);
   --depth_;
   watchdog_->SetInRuntime(wasInRuntime);
   std::optional<std::string> error;
@@ -216,15 +216,6 @@ std::optional<std::string> HostState::Protected(const Job& job) {
   }
   lua_settop(L, base);
   return error;
-}
-
-void HostState::FinishOutermost(lua_State* L, int handler) {
-  if (!exhausted()) RunPendingFinalisers(L, handler);
-  lastCallExhausted_ = exhausted();
-  watchdog_->Disarm();
-  call_ = 0;
-  nearMemoryCap_ = false;
-  if (lua_gethook(main_)) lua_sethook(main_, nullptr, 0, 0);
 }
 
 bool HostState::ProtectedOrLog(const Job& job) {

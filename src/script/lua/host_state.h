@@ -217,6 +217,20 @@ class HostState : public std::enable_shared_from_this<HostState> {
   std::string searchPath;
   HandleOperations handleOperations;
 
+  // Sets the running thread alone, for a short read of the runtime's (an object's own field) that
+  // a C function makes outside its guard.
+  class OnThread {
+   public:
+    OnThread(HostState& host, lua_State* L) : host_(host), previous_(host.current_) { host.current_ = L; }
+    ~OnThread() { host_.current_ = previous_; }
+    OnThread(const OnThread&) = delete;
+    OnThread& operator=(const OnThread&) = delete;
+
+   private:
+    HostState& host_;
+    lua_State* previous_;
+  };
+
   // Sets the running thread for the life of a C function called by Lua (a runtime function, whose
   // time the watchdog charges at its runtime share).
   class Entered {
@@ -257,6 +271,11 @@ class HostState : public std::enable_shared_from_this<HostState> {
   ScriptLimits limits_;
   lua_State* main_ = nullptr;
   lua_State* current_ = nullptr;
+  // The message handler's place at the foot of the main thread's stack, where it stays from the
+  // sandbox's opening on (0 until then): calls from the runtime made there need not push it.
+  int footHandler_ = 0;
+  // Whether a stop hook may be set on the main thread (the end of each call takes it away).
+  std::atomic<bool> mainHooked_{false};
   int depth_ = 0;
   std::int64_t instructions_ = 0;
   bool overBudget_ = false;
@@ -281,7 +300,7 @@ class HostState : public std::enable_shared_from_this<HostState> {
   enum class Fast { Done, Failed, NotFast };
   Fast TryFastCall(int id, int valueRef, int nameRef, value::Args args, value::Results& results,
                    std::string_view what, CallKind kind);
-  bool KeepResults(lua_State* L, int first, value::Results& results, std::string_view what);
+  bool KeepResults(lua_State* L, int first, int handler, value::Results& results, std::string_view what);
   bool FailedCall(lua_State* L, int status, std::string_view what);
 
   static constexpr lua_Integer kBoundNumbers = 256;
@@ -298,6 +317,29 @@ class HostState : public std::enable_shared_from_this<HostState> {
   std::size_t pinned_ = 0;
   std::size_t pinnedAfterSweep_ = 0;
 };
+
+// The start and the end of a call from the runtime sit on every call's path, so they are here.
+inline void HostState::BeginOutermost(CallKind kind) {
+  instructions_ = 0;
+  overBudget_ = overMemory_ = false;
+  call_ = watchdog_->Arm(kind);
+  // Scripts that still hold most of the cap are checked at the call's first instruction.
+  nearMemoryCap_ = memoryUsed_ > softMemory_;
+  if (nearMemoryCap_) SetStopHooks();
+}
+
+inline void HostState::FinishOutermost(lua_State* L, int handler) {
+  if (finalisersQueued_ && !exhausted()) RunPendingFinalisers(L, handler);
+  lastCallExhausted_ = exhausted();
+  watchdog_->Disarm();
+  call_ = 0;
+  nearMemoryCap_ = false;
+  // A stop the watchdog sets after this look finds its hook again at the next call, which takes it away.
+  if (mainHooked_.load(std::memory_order_relaxed)) {
+    mainHooked_.store(false, std::memory_order_relaxed);
+    lua_sethook(main_, nullptr, 0, 0);
+  }
+}
 
 // Raises the error of a call past its instruction budget or out of memory, where the script is.
 [[noreturn]] void RaiseBudgetError(HostState& host, lua_State* L);

@@ -4,12 +4,15 @@
 // walking the class chain. An entry holds while its class is the same record (the entry keeps a
 // weak hold on it, so a new record at the same address is told apart) and every record of the chain
 // has the change count it had when the entry was made (value/class_record.h).
+//
+// The name is the script's own Lua string, known by where its bytes are: the reader keeps each
+// entry's string alive beside the entry (an anchor at the entry's slot), so no other string can sit
+// at that place while the entry holds, and Lua keeps one string per short text, so a script's reads
+// of one name find its entry without the text being compared or hashed again.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <string_view>
 
 #include "value/class_record.h"
 #include "value/function.h"
@@ -18,27 +21,42 @@ namespace glimmora::script::lua {
 
 class OperationCache {
  public:
-  // The operation `name` (TextHash `hash`) of the class chain from `cls`, or null when none is kept.
-  const value::FunctionObject* Find(const value::ClassPtr& cls, std::string_view name,
-                                    std::size_t hash) const {
-    const Entry& e = entries_[SlotOf(cls.get(), hash)];
-    if (e.levels[0] != cls.get() || e.hash != hash || e.name != name) return nullptr;
+  static constexpr std::size_t kEntries = 64;
+  static constexpr std::size_t kDeepest = 6;  // records up the chain an entry may reach
+
+  struct Entry {
+    std::weak_ptr<const value::ClassRecord> leaf;
+    std::array<const value::Table*, kDeepest> levels{};
+    std::array<std::uint64_t, kDeepest> changes{};
+    std::size_t depth = 0;
+    std::size_t hash = 0;        // the name's TextHash, for the receiver's own fields
+    const char* name = nullptr;  // the bytes of the name's Lua string
+    const value::FunctionObject* operation = nullptr;
+  };
+
+  // The entry for the operation `name` (the bytes of a Lua string) of the class chain from `cls`,
+  // or null when none is kept.
+  const Entry* Find(const value::ClassPtr& cls, const char* name) const {
+    const Entry& e = entries_[SlotOf(cls.get(), name)];
+    if (e.levels[0] != cls.get() || e.name != name) return nullptr;
     if (e.leaf.owner_before(cls) || cls.owner_before(e.leaf)) return nullptr;
     const value::Table* level = cls.get();
     for (std::size_t i = 0; i < e.depth; ++i, level = level->classLink().get())
       if (level != e.levels[i] || static_cast<const value::ClassRecord*>(level)->changes() != e.changes[i])
         return nullptr;
-    return e.operation;
+    return &e;
   }
 
-  // Keeps the operation found `depth` records up the chain from `cls` (1: the class itself).
-  void Keep(const value::ClassPtr& cls, std::string_view name, std::size_t hash, std::size_t depth,
-            const value::FunctionObject* operation) {
-    if (depth == 0 || depth > kDeepest) return;
-    Entry& e = entries_[SlotOf(cls.get(), hash)];
+  // Keeps the operation found `depth` records up the chain from `cls` (1: the class itself); answers
+  // the entry's slot, where the caller anchors the name's string, or kEntries when nothing was kept.
+  std::size_t Keep(const value::ClassPtr& cls, const char* name, std::size_t hash, std::size_t depth,
+                   const value::FunctionObject* operation) {
+    if (depth == 0 || depth > kDeepest) return kEntries;
+    const std::size_t slot = SlotOf(cls.get(), name);
+    Entry& e = entries_[slot];
     e.leaf = cls;
     e.hash = hash;
-    e.name.assign(name);
+    e.name = name;
     e.depth = depth;
     const value::ClassRecord* level = cls.get();
     for (std::size_t i = 0; i < depth; ++i, level = level->base().get()) {
@@ -46,25 +64,15 @@ class OperationCache {
       e.changes[i] = level->changes();
     }
     e.operation = operation;
+    return slot;
   }
-
-  void Clear() { entries_ = {}; }
 
  private:
-  static constexpr std::size_t kDeepest = 6;
-  struct Entry {
-    std::weak_ptr<const value::ClassRecord> leaf;
-    std::array<const value::Table*, kDeepest> levels{};
-    std::array<std::uint64_t, kDeepest> changes{};
-    std::size_t depth = 0;
-    std::size_t hash = 0;
-    std::string name;
-    const value::FunctionObject* operation = nullptr;
-  };
-  static std::size_t SlotOf(const void* cls, std::size_t hash) {
-    return ((reinterpret_cast<std::uintptr_t>(cls) >> 4) ^ hash) % kEntries;
+  static std::size_t SlotOf(const void* cls, const char* name) {
+    const auto mixed = (reinterpret_cast<std::uintptr_t>(cls) >> 4) ^
+                       (reinterpret_cast<std::uintptr_t>(name) * 0x9e3779b97f4a7c15ull >> 40);
+    return mixed % kEntries;
   }
-  static constexpr std::size_t kEntries = 64;
   std::array<Entry, kEntries> entries_{};
 };
 

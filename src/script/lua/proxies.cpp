@@ -61,10 +61,15 @@ class ArgumentList {
     const int top = lua_gettop(L);
     for (int i = first; i <= top; ++i) lease_.list.push_back(ToValue(host, L, i));
   }
-  // The receiver given, the others from the stack.
+  // The receiver given, the others from the stack. The receiver is held by its proxy on the stack
+  // for the length of the call, so the list borrows it: its bytes are put in place, no reference is
+  // taken or given back, and whoever keeps a copy takes its own.
   ArgumentList(HostState& host, lua_State* L, const value::Value& receiver, int first)
       : lease_{host, host.TakeArgumentList()} {
-    lease_.list.push_back(receiver);
+    lease_.list.emplace_back();
+    std::memcpy(static_cast<void*>(&lease_.list.back()), static_cast<const void*>(&receiver),
+                sizeof(value::Value));
+    lease_.borrowed = true;
     const int top = lua_gettop(L);
     for (int i = first; i <= top; ++i) lease_.list.push_back(ToValue(host, L, i));
   }
@@ -78,7 +83,9 @@ class ArgumentList {
   struct Lease {
     HostState& host;
     value::Values& list;
+    bool borrowed = false;
     ~Lease() {
+      if (borrowed) new (&list.front()) value::Value();  // forgets the borrowed bytes
       list.clear();
       host.GiveBackArgumentList();
     }
@@ -93,6 +100,7 @@ int PushResults(HostState& host, lua_State* L, const value::Values& results) {
 }
 
 int PushResults(HostState& host, lua_State* L, const value::Results& results) {
+  if (results.empty()) return 0;
   luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
   for (size_t i = 0; i < results.size(); ++i) Push(host, L, results[i]);
   return static_cast<int>(results.size());
@@ -116,14 +124,37 @@ int ProxyText(lua_State* L) {
   return 1;
 }
 
+// The usual read of an operation, `object:Operation(...)`: the operation kept for the name's string
+// and the object's class, the object having no own field of that name. It runs nothing of the
+// runtime's but the own-field read, so it needs no guard; 0 when the read takes the full path.
+int KnownOperation(HostState& host, lua_State* L, const value::Table& table) {
+  const value::ClassPtr& cls = table.classLink();
+  if (!cls) return 0;
+  size_t n = 0;
+  const char* text = lua_tolstring(L, 2, &n);
+  const OperationCache::Entry* kept = host.operations.Find(cls, text);
+  if (!kept) return 0;
+  try {
+    HostState::OnThread running(host, L);
+    if (!table.rawget(std::string_view(text, n), kept->hash).isAbsent()) return 0;
+  } catch (const std::exception&) {
+    return 0;  // the full path reads the field again and reports
+  }
+  return PushKnownBoundOperation(host, L, kept->operation, lua_upvalueindex(1)) ? 1 : 0;
+}
+
 // A field read by name: an operation the object's class holds crosses as the class's bound C
 // function (one per operation, called directly; the class's operations read lately are kept by
-// class and name); everything else as Push gives it.
+// class and name); everything else as Push gives it. Upvalues: the table of bound operations, and
+// the anchors of the names the kept operations are known by.
 int TableIndex(lua_State* L) {
-  return Guarded(L, [L](HostState& host) {
-    ValueBox* box = static_cast<ValueBox*>(lua_touserdata(L, 1));
+  HostState& host = HostOf(L);
+  auto* box = static_cast<ValueBox*>(lua_touserdata(L, 1));
+  host.lastIndexed = box;
+  if (lua_type(L, 2) == LUA_TSTRING)
+    if (const int pushed = KnownOperation(host, L, *box->value.tablePointer())) return pushed;
+  return Guarded(L, [L, box](HostState& host) {
     const value::Table& table = *box->value.tablePointer();
-    host.lastIndexed = box;
     if (lua_type(L, 2) != LUA_TSTRING) {
       Push(host, L, table.get(ToValue(host, L, 2)));
       return 1;
@@ -138,9 +169,6 @@ int TableIndex(lua_State* L) {
       Push(host, L, own);
       return 1;
     }
-    const int bound = lua_upvalueindex(1);
-    if (const value::FunctionObject* kept = host.operations.Find(cls, name, hash))
-      if (PushKnownBoundOperation(host, L, kept, bound)) return 1;
     std::size_t depth = 0;
     value::Value found;
     for (const value::Table* level = cls.get(); level && found.isAbsent(); level = level->classLink().get()) {
@@ -151,8 +179,12 @@ int TableIndex(lua_State* L) {
       Push(host, L, found);
       return 1;
     }
-    host.operations.Keep(cls, name, hash, depth, found.functionPointer());
-    PushBoundOperation(host, L, found, bound);
+    const std::size_t slot = host.operations.Keep(cls, text, hash, depth, found.functionPointer());
+    if (slot < OperationCache::kEntries) {
+      lua_pushvalue(L, 2);
+      lua_rawseti(L, lua_upvalueindex(2), static_cast<lua_Integer>(slot) + 1);
+    }
+    PushBoundOperation(host, L, found, lua_upvalueindex(1));
     return 1;
   });
 }
@@ -470,10 +502,12 @@ void MakeProxyMetatables(HostState& host, lua_State* L) {
   const luaL_Reg bound[] = {{"__gc", &DestroyProxy}, {nullptr, nullptr}};
   host.refs.boundMeta = NewLockedMetatable(L, bound);
   host.tableMetaId = MakeMetatable(L, tables, host.refs.tableMeta);
-  // Reading a field finds the bound operations in their table without a registry read.
+  // Reading a field finds the bound operations in their table without a registry read, and keeps
+  // the names of the operations read lately in a table of its own.
   lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.tableMeta);
   lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.boundOperations);
-  lua_pushcclosure(L, &TableIndex, 1);
+  lua_createtable(L, static_cast<int>(OperationCache::kEntries), 0);
+  lua_pushcclosure(L, &TableIndex, 2);
   lua_setfield(L, -2, "__index");
   lua_pop(L, 1);
   host.functionMetaId = MakeMetatable(L, functions, host.refs.functionMeta);

@@ -43,11 +43,11 @@ void Push(HostState& host, lua_State* L, const value::Value& value) {
 }
 
 value::Value ToValue(HostState& host, lua_State* L, int index) {
+  if (lua_isinteger(L, index)) return value::Int(lua_tointeger(L, index));  // the usual argument
   switch (lua_type(L, index)) {
     case LUA_TBOOLEAN:
       return value::Bool(lua_toboolean(L, index) != 0);
     case LUA_TNUMBER:
-      if (lua_isinteger(L, index)) return value::Int(lua_tointeger(L, index));
       return value::Num(lua_tonumber(L, index));
     case LUA_TSTRING: {
       size_t n = 0;

@@ -34,17 +34,10 @@ Watchdog::~Watchdog() {
   thread_.join();
 }
 
-std::uint64_t Watchdog::Arm(CallKind kind) {
-  const pthread_t self = pthread_self();
-  if (!hasClockThread_ || !pthread_equal(self, clockThread_)) {
-    clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
-    if (pthread_getcpuclockid(self, &clock) == 0) clock_.store(clock, std::memory_order_relaxed);
-    clockThread_ = self;
-    hasClockThread_ = true;
-  }
-  const std::uint64_t call = ++calls_;
-  armed_.store(call << kKindBits | static_cast<std::uint64_t>(kind), std::memory_order_release);
-  return call;
+clockid_t Watchdog::ThisThreadClock() {
+  clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
+  if (pthread_getcpuclockid(pthread_self(), &clock) != 0) clock = CLOCK_THREAD_CPUTIME_ID;
+  return clock;
 }
 
 std::int64_t Watchdog::CallThreadTime() const {

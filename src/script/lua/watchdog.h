@@ -30,8 +30,15 @@ class Watchdog {
   Watchdog& operator=(const Watchdog&) = delete;
 
   // On the thread that calls into the scripts: a call from the runtime starts (answers its number,
-  // never 0) and ends.
-  std::uint64_t Arm(CallKind kind);
+  // never 0) and ends. Each thread asks for its clock once (a thread made later gets its own, even
+  // where it reuses an ended thread's place), so arming reads no clock and makes no call.
+  std::uint64_t Arm(CallKind kind) {
+    static thread_local const clockid_t threadClock = ThisThreadClock();
+    clock_.store(threadClock, std::memory_order_relaxed);
+    const std::uint64_t call = ++calls_;
+    armed_.store(call << kKindBits | static_cast<std::uint64_t>(kind), std::memory_order_release);
+    return call;
+  }
   void Disarm() { armed_.store(0, std::memory_order_release); }
   // Where that thread is: inside the runtime's own functions, or in script code. Answers what it was.
   bool SetInRuntime(bool inRuntime) {
@@ -46,6 +53,7 @@ class Watchdog {
 
  private:
   static constexpr int kKindBits = 2;
+  static clockid_t ThisThreadClock();
   void Watch();
   // The CPU time of the armed call's thread, in nanoseconds; -1 when it cannot be read.
   std::int64_t CallThreadTime() const;
@@ -60,8 +68,6 @@ class Watchdog {
   std::atomic<clockid_t> clock_{CLOCK_THREAD_CPUTIME_ID};
   // On the calling thread only.
   std::uint64_t calls_ = 0;
-  pthread_t clockThread_{};
-  bool hasClockThread_ = false;
 
   std::mutex mutex_;
   std::condition_variable wake_;
