@@ -129,5 +129,50 @@ void BM_ReadBackIntoCallersImage_RawEgl(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadBackIntoCallersImage_RawEgl)->Unit(benchmark::kMillisecond);
 
+// The same raw read in the other orders the rows could come in: 0 as GL stores them, bottom row
+// first (no flip: the floor); 1 one glReadPixels a row, each into its top-down place; 2 through a
+// pixel-pack buffer, mapped and copied rows reversed into the caller's buffer.
+void BM_ReadBackOrders_RawEgl(benchmark::State& state) {
+  RawContext raw;
+  if (!raw.ready()) {
+    state.SkipWithError("no raw EGL context");
+    return;
+  }
+  const int order = static_cast<int>(state.range(0));
+  state.SetLabel(order == 0 ? "unflipped" : order == 1 ? "row by row" : "pack buffer");
+  const size_t row = size_t{kWidth} * 4;
+  std::vector<uint8_t> pixels(row * kHeight);
+  GLuint pack = 0;
+  glGenBuffers(1, &pack);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, pack);
+  glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(pixels.size()), nullptr, GL_STREAM_READ);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  int n = 0;
+  for (auto _ : state) {
+    glClearColor(static_cast<float>(++n & 1), 0.5f, 0.25f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (order == 0) {
+      glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    } else if (order == 1) {
+      for (int y = 0; y < kHeight; ++y)
+        glReadPixels(0, y, kWidth, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() + (kHeight - 1 - y) * row);
+    } else {
+      glBindBuffer(GL_PIXEL_PACK_BUFFER, pack);
+      glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      const auto* mapped = static_cast<const uint8_t*>(
+          glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(pixels.size()), GL_MAP_READ_BIT));
+      if (mapped)
+        for (int y = 0; y < kHeight; ++y)
+          std::copy_n(mapped + y * row, row, pixels.begin() + (kHeight - 1 - y) * row);
+      glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+      glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    }
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  glDeleteBuffers(1, &pack);
+}
+BENCHMARK(BM_ReadBackOrders_RawEgl)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace glimmora::gpu

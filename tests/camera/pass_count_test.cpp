@@ -69,8 +69,9 @@ TEST(PassCounts, EachFeatureDrawsOnlyThePassesThatChangeThePicture) {
   const std::vector<Case> cases = {
       // The camera picture drawn straight into the host's target.
       {"the bare picture", "", {}, {1, 1}, {2, 2}},
-      // The picture and the sticker in one pass.
-      {"one sticker", "sticker2d", {}, {1, 3}, {3, 5}},
+      // The picture and the sticker in one pass (the sticker system's depth-only head occluder, drawn
+      // into the host's target that keeps no depth, is not issued).
+      {"one sticker", "sticker2d", {}, {1, 2}, {3, 4}},
       // The table straight from the camera picture into the host's target.
       {"one look-up table", "lutgrade", {}, {1, 1}, {5, 5}},
       // Four effects from the camera picture, ping-ponging, the last into the host's target.

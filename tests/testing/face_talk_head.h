@@ -1,7 +1,8 @@
 #pragma once
 // What the expression heads' pixel tests share: a package rendered by the desktop host over the
 // face-talk recording, the jaw weight its landmarks give through the face tracker's documented
-// measure, the frames the animated tongue holds the jaw in, and the colour boxes the tests find.
+// measure, the sideways gaze its landmarks and irises give through the same tracker, the frames the animated
+// tongue holds the jaw in, and the colour boxes the tests find.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -37,6 +38,36 @@ inline std::vector<float> PredictedJaw(const std::string& pointFile) {
     auto d = [&](int a, int b) { return std::hypot(v[2 * a] - v[2 * b], v[2 * a + 1] - v[2 * b + 1]); };
     const float jaw = std::clamp(2.0f * d(98, 102) / d(43, 16), 0.0f, 1.0f);
     out.push_back(std::min(1.0f, jaw * 1.5f));
+  }
+  return out;
+}
+
+// Per frame of a point file and its iris file: the gaze's sideways part as the face tracker measures
+// it, x of normalize(g.x, -g.y, 1), g the mean over both eyes of the iris centre's offset from the
+// middle of the eye's corners (52-55, 58-61), along the corner line and across it, in half corner
+// distances. Positive: toward the image's right.
+inline std::vector<float> PredictedGlance(const std::string& pointFile, const std::string& irisFile) {
+  std::ifstream points(pointFile), irises(irisFile);
+  std::vector<float> out;
+  for (std::string line, irisLine; std::getline(points, line) && std::getline(irises, irisLine);) {
+    std::istringstream numbers(line), irisNumbers(irisLine);
+    float lead = 0, width = 0, height = 0;
+    numbers >> lead;
+    irisNumbers >> width >> height;
+    std::vector<float> v(212), iris(120);
+    for (float& n : v) numbers >> n;
+    for (float& n : iris) irisNumbers >> n;  // x y seen, 40 points
+    const auto offset = [&](int a, int b, int centre) {
+      const float ax = v[2 * a], ay = v[2 * a + 1], bx = v[2 * b], by = v[2 * b + 1];
+      const float half = std::hypot(bx - ax, by - ay) / 2.0f;
+      const float alongX = (bx - ax) / (2.0f * half), alongY = (by - ay) / (2.0f * half);
+      const float ox = iris[3 * centre] - (ax + bx) / 2.0f, oy = iris[3 * centre + 1] - (ay + by) / 2.0f;
+      return std::pair{(ox * alongX + oy * alongY) / half, (-ox * alongY + oy * alongX) / half};
+    };
+    const auto [firstAlong, firstAcross] = offset(52, 55, 19);
+    const auto [secondAlong, secondAcross] = offset(58, 61, 39);
+    const float gx = (firstAlong + secondAlong) / 2.0f, gy = (firstAcross + secondAcross) / 2.0f;
+    out.push_back(gx / std::sqrt(gx * gx + gy * gy + 1.0f));
   }
   return out;
 }

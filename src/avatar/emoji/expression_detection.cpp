@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/global_flags.h"
+#include "detection/records/face_info.h"
+#include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
 #include "detection_sources/videodecet.h"
 #include "platform/corelib/file_system.h"
@@ -21,11 +23,27 @@ bool IsOrigin(const maths::vector2& p) {
   return p.x == 0.0f && p.y == 0.0f;
 }
 
+// What takes a point of the detection frame into the frame the face's landmarks are in; 1 on a side
+// where either size is unknown.
+maths::vector2 DetectionToLandmarks(const detection::faceseg& registry, const detection::FrameSize& video,
+                                    const detection::faceinfo& face) {
+  const auto [w, h] = registry.GetTexSize();
+  const maths::vector2 detected(w && *w > 0 ? static_cast<float>(*w) : video.x,
+                                h && *h > 0 ? static_cast<float>(*h) : video.y);
+  const detection::FrameSize landmarks = face.GetFrameSize();
+  if (!detection::IsValidFrameSize(landmarks) || !detection::IsValidFrameSize(detected))
+    return maths::vector2(1.0f);
+  return landmarks / detected;
+}
+
 }  // namespace
 
 DetectionServices DetectionServices::Of(runtime::Runtime& runtime) {
-  return {runtime.Get<detection_sources::videodecet>(), runtime.Get<mlservice::ServiceFeed>(),
-          runtime.Get<host::BridgeModule>(), runtime.Get<corelib::IFileSystem>(),
+  return {runtime.Get<detection_sources::videodecet>(),
+          runtime.Get<mlservice::ServiceFeed>(),
+          runtime.Get<host::BridgeModule>(),
+          runtime.Get<corelib::IFileSystem>(),
+          runtime.Get<detection::faceseg>(),
           runtime.Get<face::tolmi::FaceLibrarySettings>()};
 }
 
@@ -134,7 +152,9 @@ std::optional<EmojiData> ExpressionDetection::ReceiveInputDatas() {
     Complain("Not enough eyes points.");
     return std::nullopt;
   }
-  maths::vector2 leftEye = (*eyes.array)[kLeftIris], rightEye = (*eyes.array)[kRightIris];
+  const maths::vector2 toLandmarks = DetectionToLandmarks(services_.registry, *size, *faces.front());
+  maths::vector2 leftEye = (*eyes.array)[kLeftIris] * toLandmarks,
+                 rightEye = (*eyes.array)[kRightIris] * toLandmarks;
 
   const mlservice::RunAnswer tongueOut = cnnTongue->Run(keyPoints_, frame);
   if (!tongueOut.array || tongueOut.array->empty()) {

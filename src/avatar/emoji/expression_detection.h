@@ -13,6 +13,11 @@
 // eyes points.", "Not enough tongue points.", "Not enough face visibility.") and waits for both
 // detectors to report INITSUCCESS; the module's lax form skips that wait and logs nothing. Either way
 // a frame without a record changes nothing but the detectors' start state.
+//
+// The iris detector answers in pixels of the detection frame (the registry's size, the source's own
+// while the registry has none), the landmarks are in pixels of the frame their face record was made
+// for (a recording's stay on the frame they were recorded on, whatever its pictures' size): the two
+// pupils are moved into the landmarks' frame before the tracker measures them against the eye corners.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +38,9 @@ class BridgeModule;
 namespace glimmora::corelib {
 class IFileSystem;
 }
+namespace glimmora::detection {
+class faceseg;
+}
 
 namespace glimmora::avatar::emoji {
 
@@ -49,6 +57,7 @@ struct DetectionServices {
   mlservice::ServiceFeed& feed;
   host::BridgeModule& bridge;
   corelib::IFileSystem& files;
+  detection::faceseg& registry;  // the detection frame's size
   face::tolmi::FaceLibrarySettings trackerSettings;
 
   static DetectionServices Of(runtime::Runtime& runtime);

@@ -270,21 +270,32 @@ void FrameRenderer::ReleaseScratch(Scratch& scratch) {
 }
 
 void FrameRenderer::DrawRenderables(const CameraPass& pass, RenderTargetHandle target, size_t first) {
+  for (size_t i = first; i < pass.renderables.size(); ++i) DrawRenderable(pass, *pass.renderables[i], target);
+}
+
+bool FrameRenderer::DrawRenderable(const CameraPass& pass, const Renderable& r, RenderTargetHandle target) {
   const CameraView& camera = *pass.camera;
-  for (size_t i = first; i < pass.renderables.size(); ++i) {
-    const Renderable& r = *pass.renderables[i];
-    DrawCall call;
-    call.material = r.material;
-    call.mesh = r.mesh;
-    call.parameters = r.parameters;
-    call.mvp = r.screen ? maths::Matrix44(1.0f) : camera.view_projection * r.world;
-    call.world = r.world;
-    call.blend = r.blend;
-    call.range = r.range;
-    call.target = target;
-    call.viewport = camera.viewport;
-    device_.Draw(call);
-  }
+  DrawCall call;
+  call.material = r.material;
+  call.mesh = r.mesh;
+  call.parameters = r.parameters;
+  call.mvp = r.screen ? maths::Matrix44(1.0f) : camera.view_projection * r.world;
+  call.world = r.world;
+  call.blend = r.blend;
+  call.range = r.range;
+  call.target = target;
+  call.viewport = camera.viewport;
+  return device_.Draw(call);
+}
+
+bool FrameRenderer::FirstDrawCovers(const CameraPass& pass) const {
+  if (!economy_ || pass.renderables.empty() || !Whole(pass.camera->viewport)) return false;
+  const Renderable& r = *pass.renderables.front();
+  if (!TextureIn(r.parameters, "TEXTURE_DIFFUSE") || !device_.CopiesDiffuse(r.material) ||
+      (r.blend && r.blend->enabled))
+    return false;
+  const maths::Matrix44 mvp = r.screen ? maths::Matrix44(1.0f) : pass.camera->view_projection * r.world;
+  return device_.MappingOf(r.mesh, mvp, r.range).has_value();
 }
 
 RenderTargetHandle FrameRenderer::ScratchTarget(Scratch& scratch, int which) {
@@ -331,25 +342,39 @@ void FrameRenderer::DrawCamera(const CameraPass& pass, RenderTargetHandle final_
     RunEffects(pass, pass.picture, final_target);
     return;
   }
+  // A first draw that overwrites the whole target leaves nothing of the colour under it.
+  const bool covers = !continues && FirstDrawCovers(pass);
   if (pass.effects.empty()) {
     // Continuing the pass before: its picture is here already; depth and stencil start afresh.
     uint32_t flags = continues ? camera.clear_flags & ~clear::kColor : camera.clear_flags;
     const bool boxed = camera.clear_box.has_value();
     if (boxed && (camera.clear_box->width <= 0 || camera.clear_box->height <= 0)) flags = 0;
-    device_.ClearViewport(final_target, boxed && flags ? *camera.clear_box : camera.viewport, flags,
-                          camera.clear_color);
-    DrawRenderables(pass, final_target, continues ? 1 : 0);
+    const Viewport cleared = boxed && flags ? *camera.clear_box : camera.viewport;
+    const bool clears_colour = (flags & clear::kColor) != 0;
+    if (covers) flags &= ~clear::kColor;
+    device_.ClearViewport(final_target, cleared, flags, camera.clear_color);
+    if (covers && !DrawRenderable(pass, *pass.renderables.front(), final_target) && clears_colour)
+      device_.ClearViewport(final_target, cleared, clear::kColor, camera.clear_color);
+    DrawRenderables(pass, final_target, continues || covers ? 1 : 0);
     return;
   }
   // The camera renders over what its target holds, as it would without effects (outside its
   // viewport the target's content passes through the effects).
   const bool part = !Whole(camera.viewport);
-  if (!continues && ((camera.clear_flags & clear::kColor) == 0 || part))
-    Copy(device_.GetAttachment(final_target, Attachment::Color0), rendering);
+  const auto underlay = [&] {
+    if ((camera.clear_flags & clear::kColor) == 0 || part)
+      Copy(device_.GetAttachment(final_target, Attachment::Color0), rendering);
+  };
+  if (!continues && !covers) underlay();
   device_.ClearViewport(rendering, camera.viewport,
-                        continues ? camera.clear_flags & ~clear::kColor : camera.clear_flags,
+                        continues || covers ? camera.clear_flags & ~clear::kColor : camera.clear_flags,
                         camera.clear_color);
-  DrawRenderables(pass, rendering, continues ? 1 : 0);
+  if (covers && !DrawRenderable(pass, *pass.renderables.front(), rendering)) {
+    underlay();
+    if (camera.clear_flags & clear::kColor)
+      device_.ClearViewport(rendering, camera.viewport, clear::kColor, camera.clear_color);
+  }
+  DrawRenderables(pass, rendering, continues || covers ? 1 : 0);
   RunEffects(pass, rendering, final_target);
 }
 

@@ -13,7 +13,10 @@
 // copies what the camera before it drew continues that camera's pass in its own target, a camera
 // whose picture nothing samples is not drawn, Original is copied apart only for an effect that draws
 // into it, and an effect that reads its Output back draws into a scratch target copied into a
-// camera target that cannot be sampled. With the economy off every pass is drawn as it is handed.
+// camera target that cannot be sampled. A camera whose first draw copies a picture over the whole of
+// its target, every channel, does not clear the colour it would overwrite (nor copy its target's
+// picture in under its effects); should that draw fail, the colour is cleared after it. With the
+// economy off every pass is drawn as it is handed.
 #include <map>
 #include <span>
 #include <string>
@@ -78,6 +81,10 @@ class FrameRenderer {
   RenderTargetHandle RenderingOf(const std::vector<CameraPass>& passes, size_t i) const;
   void DrawCamera(const CameraPass& pass, RenderTargetHandle final_target, RenderTargetHandle rendering);
   void DrawRenderables(const CameraPass& pass, RenderTargetHandle target, size_t first);
+  bool DrawRenderable(const CameraPass& pass, const Renderable& r, RenderTargetHandle target);
+  // Whether the pass's first renderable overwrites every pixel of its target: an opaque copy of a
+  // picture over the whole target.
+  bool FirstDrawCovers(const CameraPass& pass) const;
   void RunEffects(const CameraPass& pass, RenderTargetHandle rendering, RenderTargetHandle final_target);
   bool Copy(TextureHandle from, RenderTargetHandle to);
   RenderTargetHandle ScratchTarget(Scratch& scratch, int which);

@@ -275,6 +275,51 @@ const GlProgram* TurnedProgram(const ProgramRecord& program, const std::vector<s
 }
 
 // Binds the target's frame buffer and viewport; answers false (logged) for an unknown target.
+// Whether the bound host frame buffer has a depth or stencil buffer (the host's own frame buffer 0
+// is taken to have one).
+bool HostHasDepthOrStencil(GLuint framebuffer) {
+  if (framebuffer == 0) return true;
+  for (GLenum attachment : {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT}) {
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE) return true;
+  }
+  return false;
+}
+
+// A draw that writes no colour channel into a target (bound) without the depth and stencil it would
+// write changes no pixel: an occluder drawn where nothing keeps its depth.
+bool ChangesNothing(const material_text::RenderState& state, const RenderTargetRecord& target) {
+  const material_text::ColorMask& mask = state.color_mask;
+  if (mask.r || mask.g || mask.b || mask.a) return false;
+  if (!(state.depth.test && state.depth.write) && !state.stencil.enabled) return true;
+  return target.storage ? !target.storage->key.depth_stencil
+                        : !HostHasDepthOrStencil(target.host_framebuffer);
+}
+
+// The clear flags left once the depth and stencil a target already holds are taken out; notes what
+// a whole clear leaves (a clear of a part leaves the whole unknown).
+uint32_t UnclearedOnly(TargetStorage& storage, uint32_t flags, bool part, float depth, int stencil) {
+  if (flags & clear::kDepth) {
+    if (storage.cleared_depth == depth)
+      flags &= ~clear::kDepth;
+    else if (part)
+      storage.cleared_depth.reset();
+    else
+      storage.cleared_depth = depth;
+  }
+  if (flags & clear::kStencil) {
+    if (storage.cleared_stencil == stencil)
+      flags &= ~clear::kStencil;
+    else if (part)
+      storage.cleared_stencil.reset();
+    else
+      storage.cleared_stencil = stencil;
+  }
+  return flags;
+}
+
 bool BindTarget(GlesDevice& device, GlesDevice::State& state, RenderTargetHandle& target,
                 const Viewport& viewport, const char* what) {
   if (!target) target = device.GetOutputTarget();
@@ -310,6 +355,8 @@ bool GlesDevice::ClearViewport(RenderTargetHandle target, const Viewport& viewpo
   GLbitfield bits = 0;
   // glClear ignores the viewport: a part of the target is cleared through the scissor box.
   const bool part = viewport.width > 0 && viewport.height > 0;
+  if (TargetStorage* storage = state_->Target(target)->storage.get())
+    flags = UnclearedOnly(*storage, flags, part, depth, stencil);
   if (part) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
@@ -401,6 +448,11 @@ bool GlesDevice::Draw(const DrawCall& call) {
   RenderTargetHandle target = call.target;
   if (!BindTarget(*this, *state_, target, call.viewport, "Draw")) return false;
   const RenderTargetRecord* target_record = state_->Target(target);
+  if (ChangesNothing(material->state, *target_record)) return true;
+  if (TargetStorage* storage = target_record->storage.get()) {
+    if (material->state.depth.test && material->state.depth.write) storage->cleared_depth.reset();
+    if (material->state.stencil.enabled) storage->cleared_stencil.reset();
+  }
 
   const auto value_of = [&](const std::string& name) { return ValueOf(call, *material, name); };
   const GlProgram* gl = &program->gl;

@@ -56,6 +56,10 @@ struct TargetStorage {
   GLuint color[2] = {0, 0};
   GLuint depth_stencil = 0;
   TargetStorageKey key;
+  // The values the whole depth and stencil buffers hold since they were last cleared whole, while no
+  // draw has written them (a clear to the value held is not issued again); none: not known.
+  std::optional<float> cleared_depth;
+  std::optional<int> cleared_stencil;
   ~TargetStorage();
 };
 

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,59 @@ TEST(EmojiHeadExample, TheJawMarkerFollowsTheRecordedMouth) {
   EXPECT_NEAR(tongueBottom.back(), rest, 0.02f) << "and goes back in";
   EXPECT_TRUE(sawOpen) << "the recording opens the mouth";
   EXPECT_TRUE(sawHeld) << "the tongue holds the jaw open while it goes in";
+}
+
+// The mean column of the dark pixels within `within`, from `from`; nothing without one.
+std::optional<float> DarkColumn(const gpu::Image& image, const Box& within, int from) {
+  float sum = 0.0f;
+  int count = 0;
+  for (int y = std::max(within.top, 0); y <= std::min(within.bottom, image.height - 1); ++y)
+    for (int x = std::max(within.left, 0); x <= std::min(within.right, image.width - 1); ++x)
+      if (Dark(image.at(x, y))) {
+        sum += static_cast<float>(x - from);
+        ++count;
+      }
+  if (count == 0) return std::nullopt;
+  return sum / static_cast<float>(count);
+}
+
+TEST(EmojiHeadExample, ThePupilsFollowTheRecordedGlance) {
+  GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(),
+                            "the expression head example's pixels are");
+  glimmora::testing::TempDir dir;
+  const std::vector<gpu::Image> frames = Render(dir / "out");
+  const std::string recording = kExamples + "/recordings/face-talk";
+  const std::vector<float> glance = PredictedGlance(recording + "/point.txt", recording + "/iris.txt");
+  ASSERT_EQ(frames.size(), 40u);
+  ASSERT_EQ(glance.size(), 40u);
+  const std::size_t widest =
+      static_cast<std::size_t>(std::max_element(glance.begin(), glance.end()) - glance.begin());
+  ASSERT_GT(glance[widest], 0.2f) << "the recording glances to the image's right";
+  ASSERT_LT(std::abs(glance.front()), 0.02f) << "and starts looking ahead";
+  constexpr float kPupilDepth = 0.008f, kFaceWidth = 0.16f, kTolerance = 1.0f;  // pixels
+  // Each pupil's column from the face's left edge: the dark pixels of the eye rows (between a third
+  // and a half of the face's height, below the lashes) in that eye's half of the face.
+  std::array<float, 2> rest{};
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    const gpu::Image& image = frames[f];
+    const Box face = Find(image, Box{0, 0, image.width - 1, image.height - 1}, Skin);
+    ASSERT_FALSE(face.Empty()) << "frame " << f + 1;
+    const int width = face.right - face.left + 1, height = face.bottom - face.top + 1;
+    const int middle = (face.left + face.right) / 2;
+    const int top = face.top + height / 3, bottom = face.top + height / 2;
+    const std::array<Box, 2> halves = {Box{face.left, top, middle, bottom},
+                                       Box{middle + 1, top, face.right, bottom}};
+    const float moved = kPupilDepth * (glance[f] - glance.front()) * static_cast<float>(width) / kFaceWidth;
+    for (std::size_t eye = 0; eye < 2; ++eye) {
+      const std::optional<float> column = DarkColumn(image, halves[eye], face.left);
+      ASSERT_TRUE(column) << "frame " << f + 1 << " eye " << eye;
+      if (f == 0) rest[eye] = *column;
+      EXPECT_NEAR(*column - rest[eye], moved, kTolerance) << "frame " << f + 1 << " eye " << eye;
+      if (f == widest) {
+        EXPECT_GT(*column - rest[eye], 1.5f) << "eye " << eye << " looks right";
+      }
+    }
+  }
 }
 
 }  // namespace

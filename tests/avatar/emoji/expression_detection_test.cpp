@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "avatar/emoji/expression_detection.h"
+#include "detection/segment/faceseg.h"
 #include "detection_fixture.h"
 #include "platform/corelib/file_system.h"
 #include "platform/host/fake_dovrapp.h"
@@ -185,6 +186,45 @@ TEST_F(ExpressionDetectionTest, AnIrisPointAtTheOriginTakesThatEyesLandmark) {
     ASSERT_TRUE(holder.ReceiveInputDatas());
     EXPECT_EQ(Tracker(holder).LastHanded().leftEye, c.left);
     EXPECT_EQ(Tracker(holder).LastHanded().rightEye, c.right);
+  }
+}
+
+// The detectors answer in pixels of the detection frame; the tracker measures the pupils against
+// landmarks of the frame their face record was made for.
+TEST_F(ExpressionDetectionTest, ThePupilsReachTheTrackerInTheLandmarksFrame) {
+  struct Case {
+    const char* what;
+    std::optional<maths::vector2> registry;  // the detection frame the registry was started for
+    detection_sources::FrameSize video, landmarks;
+    maths::vector2 scale;
+  };
+  // The registry keeps its size once started: the cases without one come first.
+  const Case cases[] = {
+      {"one frame for all", std::nullopt, {640, 480}, {640, 480}, {1, 1}},
+      {"no registry: the source's size", std::nullopt, {320, 160}, {640, 480}, {2, 3}},
+      {"a recording's landmarks over smaller pictures",
+       maths::vector2(180, 320),
+       {180, 320},
+       {720, 1280},
+       {4, 4}},
+      {"the registry's size before the source's", maths::vector2(320, 240), {640, 480}, {640, 480}, {2, 2}},
+  };
+  const mlservice::Points iris = IrisPoints();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.registry)
+      runtime::Current().Get<detection::faceseg>().Initialize(static_cast<int>(c.registry->x),
+                                                              static_cast<int>(c.registry->y));
+    for (const Holder& h : kHolders) {
+      SCOPED_TRACE(h.name);
+      ExpressionDetection& holder = Start(h.logged);
+      SetFrame(1);
+      source->size = c.video;
+      source->faces = {Face(FacePoints(), {10.0f, 20.0f, 30.0f}, c.landmarks)};
+      ASSERT_TRUE(holder.ReceiveInputDatas());
+      EXPECT_EQ(Tracker(holder).LastHanded().leftEye, iris[19] * c.scale);
+      EXPECT_EQ(Tracker(holder).LastHanded().rightEye, iris[39] * c.scale);
+    }
   }
 }
 

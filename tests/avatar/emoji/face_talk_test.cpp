@@ -1,7 +1,7 @@
-// face-talk played through the desktop's recorded-frames source, with its iris and tongue files fed as
-// a host's detectors would answer: the records of both holders follow the recorded mouth, lids, glance
-// and tongue, the weights within 0.05 of what the tracker's documented measures give for the recorded
-// landmarks.
+// face-talk played through the desktop's recorded-frames source, with its iris file handed as a host
+// hands its irises and its tongue file fed as a host's detector would answer: the records of both
+// holders follow the recorded mouth, lids, glance and tongue, the weights within 0.05 of what the
+// tracker's documented measures give for the recorded landmarks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "detection_sources/desktop_sources.h"
 #include "detection_sources/file_video_detect.h"
 #include "detection_sources/videodecet.h"
+#include "embedding/iris_keypoints.h"
 #include "embedding/recording_folder.h"
 #include "platform/corelib/file_system.h"
 #include "platform/host/recording_dovrapp.h"
@@ -46,13 +47,16 @@ std::vector<std::string> Lines(const std::string& file) {
 }
 
 // An iris file line: the frame size, then 40 points as x y seen.
-mlservice::Points IrisLine(const std::string& line) {
+IrisKeypoints IrisLine(const std::string& line) {
   std::istringstream in(line);
-  float w = 0, h = 0, x = 0, y = 0, seen = 0;
-  in >> w >> h;
-  mlservice::Points points;
-  while (in >> x >> y >> seen) points.push_back({x, y});
-  return points;
+  IrisKeypoints irises;
+  float x = 0, y = 0, seen = 0;
+  in >> irises.width >> irises.height;
+  while (in >> x >> y >> seen) {
+    irises.xy.insert(irises.xy.end(), {x, y});
+    irises.seen.push_back(seen == 1.0f);
+  }
+  return irises;
 }
 
 float Distance(const detection_sources::PixelPoints& p, int a, int b) {
@@ -107,8 +111,13 @@ class FaceTalk : public ::testing::Test {
     source->Update(frame == 1 ? 0.0 : 1.0 / 30.0);
     source->WaitForLoads();
     ASSERT_EQ(source->frameindex, frame);
+    // The irises as a host hands them, of the recorded frame: the detector answers them in pixels of
+    // the detection frame (the recording's pictures are smaller than the frame it was recorded on).
+    std::string error;
+    ASSERT_TRUE(embedding::HandIrisKeypoints(runtime::Current(),
+                                             IrisLine(irises[static_cast<std::size_t>(frame - 1)]), error))
+        << error;
     auto& feed = runtime::Current().Get<mlservice::ServiceFeed>();
-    feed.For(kIrisType).run = {IrisLine(irises[static_cast<std::size_t>(frame - 1)]), std::nullopt};
     feed.For(kTongueType).run = {
         mlservice::Points{{std::stof(tongues[static_cast<std::size_t>(frame - 1)]), 0.0f}}, std::nullopt};
   }

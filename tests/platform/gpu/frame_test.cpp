@@ -161,6 +161,60 @@ TEST_F(FrameTest, TheCameraDrawsIntoTheTargetAttachedLastOrTheOutput) {
   device_.DestroyRenderTarget(later);
 }
 
+// A camera whose first draw copies a picture over the whole target clears no colour under it; the
+// picture (its alpha included) is all the target shows, and a copy that fails to draw leaves the
+// clear colour, as the clear before it would have.
+TEST_F(FrameTest, AFirstCopyOverTheWholeTargetTakesThePlaceOfTheColourClear) {
+  const MaterialHandle blit = device_.CreateMaterialFromFile(testing::kBlit);
+  const TextureHandle picture = device_.CreateTextureFromBuffer(
+      testing::BufferOf(testing::Solid(8, 8, 10, 200, 90, 128)),
+      {Wrap::ClampToEdge, Wrap::ClampToEdge, Filter::Nearest, Filter::Nearest});
+  ASSERT_TRUE(blit && picture);
+  struct Case {
+    const char* what;
+    bool economy;
+    bool half;       // the copy covers the left half of the target only
+    bool ownTarget;  // the copy samples the target it draws into: the draw fails
+    uint64_t clears;
+    std::string left, right;
+  };
+  const std::string copied = "(10, 200, 90, 128)", cleared = "(0, 0, 255, 255)";
+  const Case cases[] = {
+      {"a copy over the whole target", true, false, false, 0, copied, copied},
+      {"economy off: drawn as handed", false, false, false, 1, copied, copied},
+      {"a copy over half of it", true, true, false, 1, copied, cleared},
+      {"a copy that fails to draw", true, false, true, 1, cleared, cleared},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::Fill(device_, target_, {1, 0, 0, 1});
+    SceneView scene;
+    CameraView camera = Camera("copy", 0);
+    camera.clear_flags = clear::kColor;
+    camera.clear_color = {0, 0, 1, 1};
+    scene.cameras.push_back(camera);
+    Renderable copy;
+    copy.material = blit;
+    copy.screen = true;
+    if (c.half) {
+      copy.mesh = device_.CreateMesh(Rect(-1, -1, 0, 1));
+      meshes_.push_back(copy.mesh);
+    }
+    copy.parameters = {
+        {"TEXTURE_DIFFUSE", c.ownTarget ? device_.GetAttachment(target_, Attachment::Color0) : picture}};
+    scene.renderables = {copy};
+    FrameRenderer frame(device_);
+    frame.SetPassEconomy(c.economy);
+    corelib::LogCapture log;  // the failing copy's message
+    frame.RenderFrame(std::span(&scene, 1));
+    EXPECT_EQ(frame.LastFrameStats().clears, c.clears);
+    EXPECT_EQ(At(1, 4), c.left);
+    EXPECT_EQ(At(6, 4), c.right);
+  }
+  device_.DestroyTexture(picture);
+  device_.DestroyMaterial(blit);
+}
+
 // Effects of the test: out = scene * MUL + ADD, through a material of their own.
 const std::string& ScaleAddMaterial() {
   static const std::string path = testing::WriteScaleAddMaterial("scale_add");

@@ -1,7 +1,9 @@
 // Render targets on real pixels: attachments, depth, swap-tag sharing, view-following sizes.
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -144,6 +146,142 @@ TEST(GpuRenderTarget, DepthStencilAttachmentKeepsTheNearerQuad) {
   quad_at(-0.5f, {0, 1, 0, 1});  // near
   quad_at(0.5f, {1, 0, 0, 1});   // far, drawn later: hidden
   EXPECT_EQ(CentreOf(device, target), "(0, 255, 0, 255)");
+  device.DestroyMaterial(flat);
+  device.DestroyRenderTarget(target);
+}
+
+// An occluder writes depth and no colour: where the target keeps depth it hides what is drawn behind
+// it; into a host frame buffer without depth or stencil it changes nothing and is not drawn at all.
+TEST(GpuRenderTarget, AnOccluderIsDrawnOnlyWhereTheTargetKeepsDepth) {
+  auto& device = SharedDevice();
+  const MaterialHandle occluder = device.CreateMaterialFromFile("comm:documents/material/depthonly.material");
+  const MaterialHandle flat = device.CreateMaterialFromFile(testing::kFlat);
+  ASSERT_TRUE(occluder && flat);
+  material_text::RenderState state = *device.GetRenderState(flat);
+  state.depth = material_text::DepthState{true, true, material_text::CompareFunc::LessEqual};
+  ASSERT_TRUE(device.SetRenderState(flat, state));
+  struct Case {
+    const char* what;
+    bool host;
+    bool depth;
+    uint64_t occluderDraws;
+    std::string centre;
+  };
+  const Case cases[] = {
+      {"a target of ours with depth", false, true, 1, "(0, 0, 0, 255)"},
+      {"a host frame buffer with depth", true, true, 1, "(0, 0, 0, 255)"},
+      {"a host frame buffer of colour alone", true, false, 0, "(255, 0, 0, 255)"},
+  };
+  auto quad_at = [&](MaterialHandle material, float z, RenderTargetHandle target) {
+    MeshData mesh = QuadMesh();
+    for (auto& p : mesh.positions) p.z = z;
+    MeshHandle handle = device.CreateMesh(mesh);
+    DrawCall call{
+        material, {{"FLAT_COLOR", maths::vector4(1, 0, 0, 1)}}, handle, maths::Matrix44(1.0f), target, {}};
+    EXPECT_TRUE(device.Draw(call));
+    device.DestroyMesh(handle);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GLuint framebuffer = 0, colour = 0, depth = 0;
+    RenderTargetHandle target;
+    if (c.host) {
+      glGenTextures(1, &colour);
+      glBindTexture(GL_TEXTURE_2D, colour);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glGenFramebuffers(1, &framebuffer);
+      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+      if (c.depth) {
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 8, 8);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      target = device.WrapHostFramebuffer(framebuffer, 8, 8);
+    } else {
+      target = testing::MakeTarget(device, 8, 8);
+    }
+    ASSERT_TRUE(target);
+    device.Clear(target, clear::kAll, {0, 0, 0, 1});
+    const uint64_t before = device.GetStats().draws;
+    quad_at(occluder, -0.5f, target);  // near
+    EXPECT_EQ(device.GetStats().draws - before, c.occluderDraws);
+    quad_at(flat, 0.5f, target);  // far, drawn later
+    EXPECT_EQ(CentreOf(device, target), c.centre);
+    device.DestroyRenderTarget(target);
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    if (colour) glDeleteTextures(1, &colour);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+  }
+  device.DestroyMaterial(flat);
+  device.DestroyMaterial(occluder);
+}
+
+// A depth clear to the value the depth buffer holds untouched since its last whole clear is not
+// issued again; a draw that writes depth, or a part or the whole cleared to another value, makes the
+// next one count.
+TEST(GpuRenderTarget, ARepeatedDepthClearIsIssuedOnlyAfterTheDepthChanged) {
+  auto& device = SharedDevice();
+  RenderTargetHandle target = testing::MakeTarget(device, 8, 8);
+  const MaterialHandle flat = device.CreateMaterialFromFile(testing::kFlat);
+  ASSERT_TRUE(target && flat);
+  material_text::RenderState state = *device.GetRenderState(flat);
+  state.depth = material_text::DepthState{true, true, material_text::CompareFunc::Less};
+  ASSERT_TRUE(device.SetRenderState(flat, state));
+  auto quad_at = [&](float z, maths::vector4 colour) {
+    MeshData mesh = QuadMesh();
+    for (auto& p : mesh.positions) p.z = z;
+    MeshHandle handle = device.CreateMesh(mesh);
+    DrawCall call{flat, {{"FLAT_COLOR", colour}}, handle, maths::Matrix44(1.0f), target, {}};
+    EXPECT_TRUE(device.Draw(call));
+    device.DestroyMesh(handle);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> between;
+    uint64_t clears;  // of the second depth clear
+  };
+  const Case cases[] = {
+      {"nothing between", [] {}, 0},
+      {"a colour clear between",
+       [&] {
+         device.Clear(target, clear::kColor, {0, 0, 0, 1});
+       },
+       0},
+      {"a draw writing depth between",
+       [&] {
+         quad_at(-0.5f, {0, 1, 0, 1});
+       },
+       1},
+      {"a part cleared to the depth held",
+       [&] {
+         device.ClearViewport(target, {0, 0, 4, 4}, clear::kDepth, {}, 1.0f);
+       },
+       0},
+      {"a part cleared to another depth",
+       [&] {
+         device.ClearViewport(target, {0, 0, 4, 4}, clear::kDepth, {}, 0.25f);
+       },
+       1},
+      {"another depth between",
+       [&] {
+         device.Clear(target, clear::kDepth, {0, 0, 0, 1}, 0.5f);
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device.Clear(target, clear::kAll, {0, 0, 0, 1});
+    c.between();
+    const uint64_t before = device.GetStats().clears;
+    device.Clear(target, clear::kDepth, {0, 0, 0, 1}, 1.0f);
+    EXPECT_EQ(device.GetStats().clears - before, c.clears);
+    // Whatever was issued, the depth is clear: a far quad shows.
+    quad_at(0.5f, {1, 0, 0, 1});
+    EXPECT_EQ(CentreOf(device, target), "(255, 0, 0, 255)");
+  }
   device.DestroyMaterial(flat);
   device.DestroyRenderTarget(target);
 }
