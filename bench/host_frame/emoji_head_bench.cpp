@@ -255,10 +255,12 @@ class RawHead {
 
   void Frame() {
     ++frame_;
-    // The camera's frame arrives (uploaded, as a host hands one every frame), then goes into the
-    // layer, the head over it with depth.
-    glBindTexture(GL_TEXTURE_2D, camera_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture_.data());
+    // The camera's frame (uploaded once, as the engine's recorded source does with its still
+    // picture) goes into the layer, the head over it with depth.
+    if (frame_ == 1) {
+      glBindTexture(GL_TEXTURE_2D, camera_);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture_.data());
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, layer_.framebuffer);
     glViewport(0, 0, kWidth, kHeight);
     glClear(GL_DEPTH_BUFFER_BIT);
