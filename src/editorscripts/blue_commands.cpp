@@ -1,6 +1,8 @@
 // Registered from the editor's install with the editor's script modules.
 #include "editorscripts/blue_commands.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "editorscripts/blue_edits.h"
 #include "editorscripts/edit_command.h"
 #include "editorscripts/script_modules.h"
+#include "platform/tamrixcore/scene.h"
 #include "value/error.h"
 #include "value/function.h"
 #include "value/text_form.h"
@@ -32,7 +35,7 @@ struct BlueEdit {
 
 class BlueCommand final : public EditCommand {
  public:
-  void Set(std::shared_ptr<const BlueEdit> edit, const Values& args) {
+  void Set(std::shared_ptr<const BlueEdit> edit, value::Args args) {
     edit_ = std::move(edit);
     path_ = value::Arg(args, 0);
     std::size_t first = 1;
@@ -41,15 +44,16 @@ class BlueCommand final : public EditCommand {
   }
 
   Value DoIt() override {
+    const tamrixcore::ScenePtr scene = Scene();
     BeginCmd();
     Value answer;
     try {
-      answer = Apply();
+      answer = Apply(scene);
     } catch (...) {
-      EndCmd();
+      EndCmdIn(scene);
       throw;
     }
-    EndCmd();
+    EndCmdIn(scene);
     return answer;
   }
 
@@ -70,8 +74,8 @@ class BlueCommand final : public EditCommand {
   std::string PathText() const { return path_.isString() ? *path_.asString() : value::ToText(path_); }
 
   // What the edit applies to: the content under the path, or its blueprint.
-  Value Target() const {
-    const Value content = GetContent(path_);
+  Value Target(const tamrixcore::ScenePtr& scene) const {
+    const Value content = ContentIn(scene, path_);
     if (content.isAbsent()) throw value::Error(edit_->name + ": nothing under '" + PathText() + "'");
     if (!edit_->onBlueprint) return content;
     const Values found = BlueprintOf(content);
@@ -82,13 +86,19 @@ class BlueCommand final : public EditCommand {
 
   static std::string Why(const Value& why) { return why.isString() ? *why.asString() : value::ToText(why); }
 
-  Value Apply() {
-    Values call;
-    call.reserve(args_.size() + 1);
-    call.push_back(Target());
-    call.insert(call.end(), args_.begin(), args_.end());
+  Value Apply(const tamrixcore::ScenePtr& scene) {
     value::Results results;
-    value::Call(edit_->function, call, results);
+    constexpr std::size_t kFew = 8;  // the usual edit: its arguments beside the target, no heap list
+    if (args_.size() < kFew) {
+      std::array<Value, kFew> call;
+      call[0] = Target(scene);
+      std::copy(args_.begin(), args_.end(), call.begin() + 1);
+      value::Call(edit_->function, value::Args(call.data(), args_.size() + 1), results);
+    } else {
+      Values call{Target(scene)};
+      call.insert(call.end(), args_.begin(), args_.end());
+      value::Call(edit_->function, call, results);
+    }
     return Settle(results.first(), results[1]);
   }
 
@@ -120,7 +130,7 @@ struct Maker {
     auto edit = std::make_shared<const BlueEdit>(
         BlueEdit{name, operation, edits->rawget(operation), onBlueprint, labelled});
     value::ClassPtr cls = DefineEditCommand<BlueCommand>(
-        runtime, name, [edit](BlueCommand& self, const Values& args) { self.Set(edit, args); });
+        runtime, name, [edit](BlueCommand& self, value::Args args) { self.Set(edit, args); });
     classes.rawset(name, Value(cls));
     return cls;
   }

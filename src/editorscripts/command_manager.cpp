@@ -90,7 +90,7 @@ value::TablePtr CommandManagerModule(const value::ClassTable& classes, CommandMa
 
 value::Value BuildCommand(script::ScriptHost& host, const value::Value& commandClass, value::Args args) {
   if (auto record = std::dynamic_pointer_cast<value::ClassRecord>(commandClass.asTable()))
-    return value::Value(core::Construct(record, value::Values(args.begin(), args.end())));
+    return value::Value(core::ConstructFrom(record, args));
   script::ScriptResult made = host.TryInvoke(commandClass, args);
   if (!made.ok()) throw value::Error(made.failure->message);
   return made.first();

@@ -22,7 +22,8 @@ value::ClassPtr MakeBase(value::ClassTable& classes) {
       .Method("DoIt", [](EditCommand& self) { return self.DoIt(); })
       .Method("Undo", [](EditCommand& self) { self.Undo(); })
       .Method("SetSceneID", [](EditCommand& self, const value::Value& id) { self.SetSceneID(id); })
-      .Method("GetContent", [](const EditCommand& self, const value::Value& at) { return self.GetContent(at); })
+      .Method("GetContent",
+              [](const EditCommand& self, const value::Value& at) { return self.GetContent(at); })
       .Method("BeginCmd", [](EditCommand& self) { self.BeginCmd(); })
       .Method("EndCmd", [](EditCommand& self) { self.EndCmd(); });
   return base;
@@ -30,19 +31,28 @@ value::ClassPtr MakeBase(value::ClassTable& classes) {
 
 }  // namespace
 
-value::Value EditCommand::GetContent(const value::Value& idOrPath) const {
+tamrixcore::ScenePtr EditCommand::Scene() const {
+  return runtime_ ? runtime_->Get<EditScenes>().SceneWithId(sceneId_.asString()) : nullptr;
+}
+
+value::Value EditCommand::ContentIn(const tamrixcore::ScenePtr& scene, const value::Value& idOrPath) {
   const std::string* text = idOrPath.asString();
-  if (!runtime_ || !text) return {};
-  const tamrixcore::ScenePtr scene = runtime_->Get<EditScenes>().SceneWithId(sceneId_.asString());
-  return scene ? FindContent(*scene, *text) : value::Value();
+  return scene && text ? FindContent(*scene, *text) : value::Value();
+}
+
+value::Value EditCommand::GetContent(const value::Value& idOrPath) const {
+  return ContentIn(Scene(), idOrPath);
 }
 
 void EditCommand::EndCmd() {
+  EndCmdIn(Scene());
+}
+
+void EditCommand::EndCmdIn(const tamrixcore::ScenePtr& scene) {
   if (depth_ > 0) --depth_;
-  if (!runtime_) return;
+  if (!runtime_ || !scene) return;
   EditScenes& scenes = runtime_->Get<EditScenes>();
-  const tamrixcore::ScenePtr scene = scenes.SceneWithId(sceneId_.asString());
-  if (scene && scene == scenes.EditScene()) scenes.MarkChanged();
+  if (scene == scenes.EditScene()) scenes.MarkChanged();
 }
 
 void EditCommand::Start(runtime::Runtime& runtime) {
@@ -58,7 +68,7 @@ const value::ClassPtr& EditCommandClass(runtime::Runtime& runtime) {
 
 value::ClassPtr DefineEditCommandClass(runtime::Runtime& runtime, std::string_view name,
                                        std::function<std::shared_ptr<EditCommand>()> make,
-                                       std::function<void(EditCommand&, const value::Values&)> init) {
+                                       std::function<void(EditCommand&, value::Args)> init) {
   value::ClassPtr cls = core::Extend(EditCommandClass(runtime), std::nullopt);
   cls->rawset("__name", value::Value(std::string(name)));
   cls->setFactory([make = std::move(make)]() -> value::TablePtr { return make(); });
@@ -67,7 +77,7 @@ value::ClassPtr DefineEditCommandClass(runtime::Runtime& runtime, std::string_vi
     auto* self = args.empty() ? nullptr : dynamic_cast<EditCommand*>(args.front().asTable().get());
     if (!self) return;
     self->Start(*rt);
-    init(*self, value::Values(args.begin() + 1, args.end()));
+    init(*self, args.subspan(1));
   });
   return cls;
 }

@@ -12,10 +12,14 @@
 #include <string_view>
 
 #include "value/class_record.h"
+#include "value/function.h"
 #include "value/value.h"
 
 namespace glimmora::runtime {
 class Runtime;
+}
+namespace glimmora::tamrixcore {
+class Scene;
 }
 
 namespace glimmora::editorscripts {
@@ -33,6 +37,13 @@ class EditCommand : public value::Object {
   void BeginCmd() { ++depth_; }
   void EndCmd();
 
+  // The scene the command works on (the one its scene id names), or null; the content of that scene
+  // under a path (GetContent); the end of a bracket over that scene (EndCmd).
+  std::shared_ptr<tamrixcore::Scene> Scene() const;
+  static value::Value ContentIn(const std::shared_ptr<tamrixcore::Scene>& scene,
+                                const value::Value& idOrPath);
+  void EndCmdIn(const std::shared_ptr<tamrixcore::Scene>& scene);
+
   // Binds the command to its runtime and starts it on the edit scene (the base's own constructor).
   void Start(runtime::Runtime& runtime);
 
@@ -49,16 +60,14 @@ const value::ClassPtr& EditCommandClass(runtime::Runtime& runtime);
 // start first, then `init` with the constructor's arguments.
 value::ClassPtr DefineEditCommandClass(runtime::Runtime& runtime, std::string_view name,
                                        std::function<std::shared_ptr<EditCommand>()> make,
-                                       std::function<void(EditCommand&, const value::Values&)> init);
+                                       std::function<void(EditCommand&, value::Args)> init);
 
 template <class T>
 value::ClassPtr DefineEditCommand(runtime::Runtime& runtime, std::string_view name,
-                                  std::function<void(T&, const value::Values&)> init) {
+                                  std::function<void(T&, value::Args)> init) {
   return DefineEditCommandClass(
       runtime, name, [] { return std::make_shared<T>(); },
-      [init = std::move(init)](EditCommand& self, const value::Values& args) {
-        init(static_cast<T&>(self), args);
-      });
+      [init = std::move(init)](EditCommand& self, value::Args args) { init(static_cast<T&>(self), args); });
 }
 
 }  // namespace glimmora::editorscripts

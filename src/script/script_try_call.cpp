@@ -96,13 +96,15 @@ const ScriptTable* AsScriptTable(const value::Value& value) {
 }  // namespace
 
 ScriptResult ScriptHost::TryCall(const value::Value& object, std::string_view name, value::Args args) {
-  if (const ScriptTable* table = AsScriptTable(object)) return TryCrossed(*state_, table->crossingId(), &name, args);
+  if (const ScriptTable* table = AsScriptTable(object))
+    return TryCrossed(*state_, table->crossingId(), &name, args);
   if (object.isHandle()) {
     const value::Value operation =
         state_->handleOperations ? state_->handleOperations(object.asHandle(), name) : value::Value();
     if (operation.isAbsent())
-      return {{}, Failed(FailureKind::NoOperation,
-                         core::GetTypeNameText(object) + " has no operation " + std::string(name))};
+      return {{},
+              Failed(FailureKind::NoOperation,
+                     core::GetTypeNameText(object) + " has no operation " + std::string(name))};
     value::Values call{object};
     call.insert(call.end(), args.begin(), args.end());
     return TryInvoke(operation, call);
@@ -115,8 +117,10 @@ ScriptResult ScriptHost::TryCall(const value::Value& object, std::string_view na
 
 ScriptResult ScriptHost::TryInvoke(const value::Value& function, value::Args args) {
   if (function.isFunction())
-    if (const int id = state_->CrossingIdOf(function.address())) return TryCrossed(*state_, id, nullptr, args);
-  if (const ScriptTable* table = AsScriptTable(function)) return TryCrossed(*state_, table->crossingId(), nullptr, args);
+    if (const int id = state_->CrossingIdOf(function.address()))
+      return TryCrossed(*state_, id, nullptr, args);
+  if (const ScriptTable* table = AsScriptTable(function))
+    return TryCrossed(*state_, table->crossingId(), nullptr, args);
   if (!function.isFunction())
     return {{}, Failed(FailureKind::NoOperation, "attempt to call " + core::GetTypeNameText(function))};
   return TryRuntime([&](value::Results& results) { value::Call(function, args, results); });

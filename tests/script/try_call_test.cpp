@@ -41,9 +41,8 @@ class TryCalls : public ScriptTest {
 
 TEST_F(TryCalls, AScriptErrorComesBackAsRaisedWithItsKindAndNothingIsLogged) {
   const Value box = Object();
-  const Value throwing(value::MakeFunction("throwing", [](const Values&) -> Values {
-    throw value::Error("the runtime refused");
-  }));
+  const Value throwing(value::MakeFunction(
+      "throwing", [](const Values&) -> Values { throw value::Error("the runtime refused"); }));
   struct Case {
     const char* what;
     const char* operation;
@@ -57,7 +56,12 @@ TEST_F(TryCalls, AScriptErrorComesBackAsRaisedWithItsKindAndNothingIsLogged) {
       {"error with its place", "Placed", {}, FailureKind::Raised, ": placed", true},
       {"an error object", "Object", {}, FailureKind::Raised, "an error object", false},
       {"no such operation", "Missing", {}, FailureKind::NoOperation, "no operation Missing", false},
-      {"a runtime function it calls throws", "Calls", {throwing}, FailureKind::Raised, "the runtime refused", true},
+      {"a runtime function it calls throws",
+       "Calls",
+       {throwing},
+       FailureKind::Raised,
+       "the runtime refused",
+       true},
       {"past its budget", "Loop", {}, FailureKind::PastBudget, "instruction budget", true},
   };
   for (const Case& c : cases) {
@@ -89,9 +93,8 @@ TEST_F(TryCalls, FunctionsCallableTablesAndRuntimeFunctionsAreInvoked) {
   const Value doubling(value::MakeFunction("doubling", [](const Values& args) {
     return Values{value::Int(2 * value::Arg(args, 0).asInteger().value_or(0))};
   }));
-  const Value throwing(value::MakeFunction("throwing", [](const Values&) -> Values {
-    throw value::Error("the runtime refused");
-  }));
+  const Value throwing(value::MakeFunction(
+      "throwing", [](const Values&) -> Values { throw value::Error("the runtime refused"); }));
   const Value one = value::Int(21);
   const value::Args args(&one, 1);
 

@@ -74,29 +74,32 @@ struct Runner {
     return found.first();
   }
 
-  // The constructor: the module's class, or the entry `name` of the module's table.
-  Value Constructor(script::ScriptHost& host, const Route& route) {
+  // The constructor: the module's class, or the entry `name` of the module's table; each looked up
+  // once per runtime, on its first use.
+  const Value& Constructor(script::ScriptHost& host, const Route& route, Value& kept) {
+    if (!kept.isAbsent()) return kept;
     const Value module = Module(host, route.module);
     const value::Table* table = module.tablePointer();
     const Value ctor = !route.entry ? module : table ? table->get(*route.entry) : Value();
     if (ctor.isAbsent())
       throw value::Error("BlueWrap: no command " + route.module + (route.entry ? "." + *route.entry : ""));
-    return ctor;
+    kept = ctor;
+    return kept;
   }
 };
 
-Values Run(Runner& runner, const Route& route, const BlueWrap& self, value::Args given) {
+Value Run(Runner& runner, const Route& route, Value& ctor, const BlueWrap& self, value::Args given) {
   editorscripts::CommandManager* manager = runner.rt->Find<editorscripts::CommandManager>();
   if (!manager) throw value::Error("BlueWrap." + route.method + ": the editor's scripts are not installed");
   script::ScriptHost& host = runner.rt->Get<script::ScriptHost>();
-  const Value ctor = runner.Constructor(host, route);
+  runner.Constructor(host, route, ctor);
   const std::size_t count = route.exactly.value_or(given.size());
   Values call;
   call.reserve(count + 2);
   call.push_back(self.GetContentPath());
   if (route.labelled) call.push_back(self.GetwrapLabel());
   for (std::size_t i = 0; i < count; ++i) call.push_back(value::Arg(given, i));
-  return Values{manager->DoIt(editorscripts::BuildCommand(host, ctor, call))};
+  return manager->DoIt(editorscripts::BuildCommand(host, ctor, call));
 }
 
 value::ClassPtr MakeClass(runtime::Runtime& runtime) {
@@ -115,9 +118,11 @@ value::ClassPtr MakeClass(runtime::Runtime& runtime) {
   auto runner = std::make_shared<Runner>(Runner{&runtime, {}});
   for (Route& route : Routes()) {
     const std::string method = route.method;
-    describe.Method(method, [runner, route = std::move(route)](const BlueWrap& self, value::Args given) {
-      return Run(*runner, route, self, given);
-    });
+    auto ctor = std::make_shared<Value>();
+    describe.Method(method,
+                    [runner, ctor, route = std::move(route)](const BlueWrap& self, value::Args given) {
+                      return Run(*runner, route, *ctor, self, given);
+                    });
   }
   return cls;
 }
