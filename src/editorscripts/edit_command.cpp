@@ -32,7 +32,7 @@ value::ClassPtr MakeBase(value::ClassTable& classes) {
 }  // namespace
 
 tamrixcore::ScenePtr EditCommand::Scene() const {
-  return runtime_ ? runtime_->Get<EditScenes>().SceneWithId(sceneId_.asString()) : nullptr;
+  return scenes_ ? scenes_->SceneWithId(sceneId_.asString()) : nullptr;
 }
 
 value::Value EditCommand::ContentIn(const tamrixcore::ScenePtr& scene, const value::Value& idOrPath) {
@@ -50,14 +50,12 @@ void EditCommand::EndCmd() {
 
 void EditCommand::EndCmdIn(const tamrixcore::ScenePtr& scene) {
   if (depth_ > 0) --depth_;
-  if (!runtime_ || !scene) return;
-  EditScenes& scenes = runtime_->Get<EditScenes>();
-  if (scene == scenes.EditScene()) scenes.MarkChanged();
+  if (scenes_ && scene && scene == scenes_->EditScene()) scenes_->MarkChanged();
 }
 
 void EditCommand::Start(runtime::Runtime& runtime) {
-  runtime_ = &runtime;
-  const tamrixcore::ScenePtr edit = runtime.Get<EditScenes>().EditScene();
+  scenes_ = &runtime.Get<EditScenes>();
+  const tamrixcore::ScenePtr edit = scenes_->EditScene();
   sceneId_ = edit ? value::Value(edit->GetStaticID()) : value::Value();
 }
 

@@ -18,6 +18,9 @@
 namespace glimmora::runtime {
 class Runtime;
 }
+namespace glimmora::editorscripts {
+class EditScenes;
+}
 namespace glimmora::tamrixcore {
 class Scene;
 }
@@ -48,7 +51,7 @@ class EditCommand : public value::Object {
   void Start(runtime::Runtime& runtime);
 
  private:
-  runtime::Runtime* runtime_ = nullptr;
+  EditScenes* scenes_ = nullptr;  // the runtime's, which outlives its scripts' objects
   value::Value sceneId_;
   int depth_ = 0;
 };

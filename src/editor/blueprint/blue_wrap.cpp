@@ -3,6 +3,7 @@
 // class table and its scripts).
 #include "editor/blueprint/blue_wrap.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -60,6 +61,8 @@ std::vector<Route> Routes() {
 struct Runner {
   runtime::Runtime* rt;
   Value require;  // the scripts' require, for a command module no library registered
+  editorscripts::CommandManager* manager = nullptr;  // the runtime's, found on first use
+  script::ScriptHost* host = nullptr;
 
   // The module as `require` answers it: the one registered, else the scripts' own.
   Value Module(script::ScriptHost& host, const std::string& name) {
@@ -89,17 +92,23 @@ struct Runner {
 };
 
 Value Run(Runner& runner, const Route& route, Value& ctor, const BlueWrap& self, value::Args given) {
-  editorscripts::CommandManager* manager = runner.rt->Find<editorscripts::CommandManager>();
+  if (!runner.manager) runner.manager = runner.rt->Find<editorscripts::CommandManager>();
+  editorscripts::CommandManager* manager = runner.manager;
   if (!manager) throw value::Error("BlueWrap." + route.method + ": the editor's scripts are not installed");
-  script::ScriptHost& host = runner.rt->Get<script::ScriptHost>();
+  if (!runner.host) runner.host = &runner.rt->Get<script::ScriptHost>();
+  script::ScriptHost& host = *runner.host;
   runner.Constructor(host, route, ctor);
   const std::size_t count = route.exactly.value_or(given.size());
-  Values call;
-  call.reserve(count + 2);
-  call.push_back(self.GetContentPath());
-  if (route.labelled) call.push_back(self.GetwrapLabel());
-  for (std::size_t i = 0; i < count; ++i) call.push_back(value::Arg(given, i));
-  return manager->DoIt(editorscripts::BuildCommand(host, ctor, call));
+  const std::size_t total = count + (route.labelled ? 2 : 1);
+  constexpr std::size_t kFew = 10;  // the usual call: the command's arguments on the stack
+  std::array<Value, kFew> few;
+  Values many(total > kFew ? total : 0);
+  Value* call = total > kFew ? many.data() : few.data();
+  std::size_t at = 0;
+  call[at++] = self.GetContentPath();
+  if (route.labelled) call[at++] = self.GetwrapLabel();
+  for (std::size_t i = 0; i < count; ++i) call[at++] = value::Arg(given, i);
+  return manager->DoIt(editorscripts::BuildCommand(host, ctor, value::Args(call, total)));
 }
 
 value::ClassPtr MakeClass(runtime::Runtime& runtime) {
