@@ -141,6 +141,10 @@ void Implement(const ClassPtr& receiver, const std::vector<ClassPtr>& sources) {
 }
 
 TablePtr Construct(const ClassPtr& cls, const Values& args) {
+  return ConstructFrom(cls, args);
+}
+
+TablePtr ConstructFrom(const ClassPtr& cls, Args args) {
   if (!cls) throw Error("attempt to construct a nil class");
   TablePtr object = cls->factory() ? cls->factory()() : Table::Make();
   object->setClassLink(cls);
@@ -156,7 +160,8 @@ TablePtr Construct(const ClassPtr& cls, const Values& args) {
   call.reserve(args.size() + 1);
   call.emplace_back(object);
   call.insert(call.end(), args.begin(), args.end());
-  Call(init, call);
+  Results results;
+  Call(init, call, results);
   return object;
 }
 

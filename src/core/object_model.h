@@ -31,6 +31,8 @@ ClassPtr Extend(const ClassPtr& base, std::optional<std::string_view> name = std
 void Implement(const ClassPtr& receiver, const std::vector<ClassPtr>& sources);
 // Calling a class record: a new object linked to the class, then its initialiser.
 TablePtr Construct(const ClassPtr& cls, const Values& args = {});
+// The same with the arguments where they lie.
+TablePtr ConstructFrom(const ClassPtr& cls, Args args);
 template <class T>
 std::shared_ptr<T> ConstructAs(const ClassPtr& cls, const Values& args = {}) {
   return std::dynamic_pointer_cast<T>(Construct(cls, args));

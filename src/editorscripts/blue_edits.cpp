@@ -344,9 +344,8 @@ Values NoComponent() {
   return Values{Value(), Value("no blueprint component there")};
 }
 
-// The blueprint a content holds: a blueprint component's (or a node's blueprint component's)
-// blueprint, the scene blueprint when that is all it holds.
-Values BlueprintOf(const Value& content) {
+// The blueprint a content holds (BlueprintOf).
+Values BlueprintIn(const Value& content) {
   const ComponentPtr component = ComponentOf(content);
   if (!component) return NoComponent();
   for (std::string_view key : {bd::BlueprintInstanceKey, bd::SceneInstanceKey})
@@ -364,7 +363,7 @@ std::string InstanceKey(const std::string& classPath) {
 }
 
 void AddComponentOperations(value::TableOperations& add) {
-  add("BlueprintOf", [](const Value& content) { return BlueprintOf(content); });
+  add("BlueprintOf", [](const Value& content) { return BlueprintIn(content); });
   // A new blueprint of the class (the node blueprint, or the scene blueprint) in the component.
   add("AddClass", [](const Value& content, const std::string& classPath) {
     const ComponentPtr component = ComponentOf(content);
@@ -418,36 +417,6 @@ void AddComponentOperations(value::TableOperations& add) {
     };
     return Values{value::Bool(true), Value(value::MakeFunction("undo", std::move(undo)))};
   });
-  add("ExportNames", [] {
-    value::TablePtr names = value::Table::Make();
-    for (std::string_view name : bd::BluePrintExportFtnArray) names->push(Value(std::string(name)));
-    return Value(names);
-  });
-}
-
-// ApplyAt(scene id, content path, operation, ...): a graph command's whole edit in one call from its
-// script: the blueprint under the content path of that scene (as the command base's GetContent finds
-// the content, then BlueprintOf), then the operation of this table on it. Answers "ok" and the
-// operation's answers, "nothing" when the path names nothing, or "noblueprint" and why.
-void AddApplyAt(value::TableOperations& add, runtime::Runtime& runtime, const value::TablePtr& table) {
-  runtime::Runtime* rt = &runtime;
-  std::weak_ptr<value::Table> operations = table;
-  add("ApplyAt", [rt, operations](const Value& sceneId, const Value& path, const std::string& operation,
-                                  value::Args rest) {
-    const tamrixcore::ScenePtr scene = rt->Get<EditScenes>().SceneWithId(sceneId.asString());
-    const std::string* text = path.asString();
-    const Value content = scene && text ? FindContent(*scene, *text) : Value();
-    if (content.isAbsent()) return Values{Value("nothing")};
-    const Values found = BlueprintOf(content);
-    if (found.front().isAbsent()) return Values{Value("noblueprint"), value::Arg(found, 1)};
-    const value::TablePtr held = operations.lock();
-    const Value op = held ? held->rawget(operation) : Value();
-    Values call{found.front()};
-    call.insert(call.end(), rest.begin(), rest.end());
-    Values out = value::Call(op, call);
-    out.insert(out.begin(), Value("ok"));
-    return out;
-  });
 }
 
 }  // namespace
@@ -458,8 +427,11 @@ value::TablePtr BlueEditOperations(runtime::Runtime& runtime) {
   AddExportedOperations(add);
   AddNodeOperations(add);
   AddComponentOperations(add);
-  AddApplyAt(add, runtime, table);
   return table;
+}
+
+Values BlueprintOf(const Value& content) {
+  return BlueprintIn(content);
 }
 
 }  // namespace glimmora::editorscripts

@@ -7,8 +7,8 @@
 // back under its uid, a new variable is removed, and the uid counters are set back, so that doing the
 // edit again gives the same uids.
 //
-//   local answer, undo = native.blue.LinkPinToPin(blueprint, outputPin, inputPin)
-//   if undo then undo() end   -- the link gone, a link it replaced back
+//   const value::Values done = value::Call(edits->rawget("LinkPinToPin"), {blueprint, out, in});
+//   value::Call(done[1], {});   // the undo: the link gone, a link it replaced back
 #include "value/table.h"
 
 namespace glimmora::runtime {
@@ -20,9 +20,11 @@ namespace glimmora::editorscripts {
 // The table of operations: the graph operations by their names (those the edit wrapper exports, the
 // node adders and the reference-node creators), BlueprintOf(content) (the blueprint a node's or a
 // blueprint component's Instances table holds), AddClass(component, class script path),
-// AppendSource and RemoveSource (component, path), ExportNames() (the exported operations), and
-// ApplyAt(scene id, content path, operation, ...), which finds the blueprint and applies the operation
-// in one call ("ok" and its answers; "nothing" or "noblueprint" and why when there is no blueprint).
+// AppendSource and RemoveSource (component, path).
 value::TablePtr BlueEditOperations(runtime::Runtime& runtime);
+
+// The blueprint a content holds: a blueprint component's (or a node's blueprint component's)
+// blueprint, the scene blueprint when that is all it holds; else absent and why.
+value::Values BlueprintOf(const value::Value& content);
 
 }  // namespace glimmora::editorscripts

@@ -1,7 +1,7 @@
 #pragma once
-// The script text of the editor's command base, command manager and scene commands. The chunk
-// answers a function that takes the native helpers (script_modules.cpp) and answers the modules by
-// name.
+// The script text of the editor's command base and scene commands (the command manager is
+// command_manager.h). The chunk answers a function that takes the native helpers (script_modules.cpp)
+// and answers the modules by name and the command classes by name.
 namespace glimmora::editorscripts {
 
 inline constexpr const char* kCommandScripts = R"lua(
@@ -56,45 +56,6 @@ function command:EndCmd()
 end
 function command:DoIt() error(tostring(self.__name) .. ": DoIt is not defined", 2) end
 function command:Undo() error(tostring(self.__name) .. ": Undo is not defined", 2) end
-
--- The command manager: a history of what was done and what was undone.
-local manager = {}
-local done, undone = {}, {}
-
-function manager.DoIt(...)
-  local cmd = unself(manager, ...)
-  if type(cmd) ~= "table" or type(cmd.DoIt) ~= "function" then
-    error("command_manager.DoIt needs a command", 2)
-  end
-  local result = cmd:DoIt()  -- a command that raises is not recorded; its error reaches the caller
-  if result ~= false then
-    done[#done + 1] = cmd
-    if #undone > 0 then undone = {} end
-  end
-  return result
-end
-
-function manager.Undo()
-  local cmd = done[#done]
-  if not cmd then return false end
-  cmd:Undo()
-  done[#done] = nil
-  undone[#undone + 1] = cmd
-  return true
-end
-
-function manager.Redo()
-  local cmd = undone[#undone]
-  if not cmd then return false end
-  cmd:DoIt()
-  undone[#undone] = nil
-  done[#done + 1] = cmd
-  return true
-end
-
-function manager.UndoCount() return #done end
-function manager.RedoCount() return #undone end
-function manager.Clear() done, undone = {}, {} end
 
 -- create_component_command(node content path, component class name): adds the component.
 local create_component = command.extend("create_component_command")
@@ -230,34 +191,12 @@ function editsystem.SetPlay(...) return native.SetPlay((unself(editsystem, ...))
 
 local modules = {
   ["window.editor.command.command"] = command,
-  ["window.editor.command.command_manager"] = manager,
   ["window.editor.command.commands.create_component_command"] = create_component,
   ["window.editor.command.commands.scriptcomponent.add_script_command"] = add_script,
   ["window.editor.command.commands.scriptcomponent.set_script_value_by_keys_command"] = set_value,
   ["editsystem"] = editsystem,
 }
--- The host's way in: a command of the class built from the arguments and run by the manager, or one
--- step back or forth in the history; each answers whether it ran without raising, and its answer or
--- its error (a command run also answers the command).
-local function run(class, ...)
-  local args = table.pack(...)
-  return pcall(function()
-    local cmd = class(table.unpack(args, 1, args.n))
-    return manager.DoIt(cmd), cmd
-  end)
-end
-local function step(name) return pcall(manager[name]) end
--- A query: a command whose class names its result field (resultField), built and run as `run`
--- does; answers the field after the run.
-local function query(class, ...)
-  local args = table.pack(...)
-  return pcall(function()
-    local cmd = class(table.unpack(args, 1, args.n))
-    manager.DoIt(cmd)
-    return cmd[class.resultField]
-  end)
-end
-return {modules = modules, classes = classes, run = run, step = step, query = query}
+return {modules = modules, classes = classes}
 )lua";
 
 }  // namespace glimmora::editorscripts

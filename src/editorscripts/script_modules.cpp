@@ -13,8 +13,8 @@
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "core/object_model.h"
-#include "editorscripts/blue_command_scripts.h"
-#include "editorscripts/blue_edits.h"
+#include "editorscripts/blue_commands.h"
+#include "editorscripts/command_manager.h"
 #include "editorscripts/command_scripts.h"
 #include "editorscripts/content_paths.h"
 #include "editorscripts/edit_scenes.h"
@@ -43,22 +43,32 @@ using Body = std::function<Values(const Values&)>;
 const char kClassesKey = 0;
 
 struct CommandClasses {
-  value::TablePtr byName;
-  Value run, step, query;                           // the scripts' ways in for the host
+  value::TablePtr byName;                           // the script classes (the command base's extend)
+  value::TablePtr native = value::Table::Make();    // the classes made in C++
   value::TablePtr byModule = value::Table::Make();  // modules of other folders, full and last names
 };
 
 CommandClasses& Kept(runtime::Runtime& runtime) {
-  return runtime.Local<CommandClasses>(&kClassesKey, [] {
-    return CommandClasses{value::Table::Make(), {}, {}, {}};
-  });
+  return runtime.Local<CommandClasses>(&kClassesKey, [] { return CommandClasses{value::Table::Make()}; });
 }
 
-CommandOutcome Outcome(const std::optional<Values>& answer) {
-  if (!answer || answer->empty()) return {true, Value("the command's script failed"), {}};
-  const Value result = answer->size() > 1 ? (*answer)[1] : Value();
-  if (!answer->front().truthy()) return {true, result, {}};
-  return {false, result, answer->size() > 2 ? (*answer)[2] : Value()};
+// The class of that class name, made in C++ or by a script.
+Value ClassNamed(const CommandClasses& kept, const std::string& name) {
+  if (Value found = kept.native->rawget(name); !found.isAbsent()) return found;
+  return kept.byName->get(name);
+}
+
+// Runs `body` (which answers the command's answer) for the host: its answer, or (raised) its error.
+template <class F>
+CommandOutcome HostRun(runtime::Runtime& runtime, F&& body) {
+  if (!runtime.Find<CommandManager>()) return {true, Value("the editor's scripts are not installed"), {}};
+  CommandOutcome outcome;
+  try {
+    outcome.answer = body(runtime.Get<CommandManager>(), runtime.Get<script::ScriptHost>(), outcome.command);
+  } catch (const std::exception& error) {
+    return {true, Value(std::string(error.what())), {}};
+  }
+  return outcome;
 }
 
 void Add(value::Table& table, const char* name, Body body) {
@@ -264,21 +274,6 @@ value::TablePtr CallbackHandle(runtime::Runtime& runtime) {
   return handle;
 }
 
-// The blueprint commands, added to the modules (and their classes to the command classes).
-bool AddBlueCommands(runtime::Runtime& runtime, const Value& native, value::Table& modules) {
-  script::ScriptHost& host = runtime.Get<script::ScriptHost>();
-  const std::string text = std::string("return function(...)\n") + kBlueCommandScripts + "\nend\n";
-  const script::CompileResult compiled = host.CompileText("=editor blueprint commands", text);
-  if (!compiled.ok()) {
-    core::ERROR("editor: the editor's blueprint commands do not compile: " + compiled.error);
-    return false;
-  }
-  const std::optional<Value> maker = host.Run(compiled.chunk);
-  const value::TablePtr self = modules.shared_from_this();
-  const Value base = modules.get("window.editor.command.command");
-  return maker && host.Invoke(*maker, {Value(BlueEditOperations(runtime)), native, base, Value(self)});
-}
-
 }  // namespace
 
 bool RegisterScriptModules(runtime::Runtime& runtime) {
@@ -292,20 +287,23 @@ bool RegisterScriptModules(runtime::Runtime& runtime) {
   const value::TablePtr answer = made && !made->empty() ? made->front().asTable() : nullptr;
   const value::TablePtr modules = answer ? answer->get("modules").asTable() : nullptr;
   const value::TablePtr classes = answer ? answer->get("classes").asTable() : nullptr;
-  if (!modules || !classes || !AddBlueCommands(runtime, native, *modules)) {
+  if (!modules || !classes) {
     core::ERROR("editor: the editor's command scripts could not run");
     return false;
   }
-  for (const auto& [name, module] : *modules)
-    if (const std::string* text = name.asString()) host.RegisterModule(*text, module);
+  CommandClasses& kept = Kept(runtime);
+  kept.byName = classes;
+  CommandManager& manager = runtime.Provide(std::make_shared<CommandManager>(host));
+  value::TablePtr own = value::Table::Make();  // the modules made in C++
+  own->rawset("window.editor.command.command_manager",
+              Value(CommandManagerModule(runtime.Get<value::ClassTable>(), manager)));
+  AddBlueCommands(runtime, *own, *kept.native);
+  for (const value::TablePtr& table : {modules, own})
+    for (const auto& [name, module] : *table)
+      if (const std::string* text = name.asString()) host.RegisterModule(*text, module);
   host.RegisterModule("fileutility", Value(FileUtilityModule(runtime)));
   RegisterMaterialModules(runtime, host);
   host.SetGlobal("g_callbackhandle", Value(CallbackHandle(runtime)));
-  CommandClasses& kept = Kept(runtime);
-  kept.byName = classes;
-  kept.run = answer->get("run");
-  kept.step = answer->get("step");
-  kept.query = answer->get("query");
   return true;
 }
 
@@ -314,7 +312,8 @@ bool RegisterCommandModule(runtime::Runtime& runtime, const std::string& moduleN
   CommandClasses& kept = Kept(runtime);
   const value::Table* record = commandClass.tablePointer();
   const Value name = record ? record->get("__name") : Value();
-  if (!kept.run.isFunction() || !name.isString() || kept.byName->get(name).tablePointer() != record)
+  if (!runtime.Find<CommandManager>() || !name.isString() ||
+      ClassNamed(kept, *name.asString()).tablePointer() != record)
     return false;
   runtime.Get<script::ScriptHost>().RegisterModule(moduleName, commandClass);
   kept.byModule->rawset(moduleName, commandClass);
@@ -323,25 +322,24 @@ bool RegisterCommandModule(runtime::Runtime& runtime, const std::string& moduleN
 }
 
 value::Value CommandClass(runtime::Runtime& runtime, const std::string& name) {
-  const value::TablePtr classes = Kept(runtime).byName;
-  if (Value found = classes->get(name); !found.isAbsent()) return found;
-  if (Value found = Kept(runtime).byModule->get(name); !found.isAbsent()) return found;
+  const CommandClasses& kept = Kept(runtime);
+  if (Value found = ClassNamed(kept, name); !found.isAbsent()) return found;
+  if (Value found = kept.byModule->get(name); !found.isAbsent()) return found;
   if (name.rfind(kCommandModules, 0) != 0) return {};
   // A module name: its class name is its last segment, or its last two (blue_command.LinkPinToPin).
   const std::size_t last = name.find_last_of('.');
-  if (Value found = classes->get(name.substr(last + 1)); !found.isAbsent()) return found;
+  if (Value found = ClassNamed(kept, name.substr(last + 1)); !found.isAbsent()) return found;
   const std::size_t before = name.find_last_of('.', last - 1);
   if (before == std::string::npos || before + 1 < std::string_view(kCommandModules).size()) return {};
-  return classes->get(name.substr(before + 1));
+  return ClassNamed(kept, name.substr(before + 1));
 }
 
 CommandOutcome RunCommand(runtime::Runtime& runtime, const value::Value& commandClass,
                           const value::Values& args) {
-  const Value run = Kept(runtime).run;
-  if (!run.isFunction()) return {true, Value("the editor's scripts are not installed"), {}};
-  Values call{commandClass};
-  call.insert(call.end(), args.begin(), args.end());
-  return Outcome(runtime.Get<script::ScriptHost>().Invoke(run, call));
+  return HostRun(runtime, [&](CommandManager& manager, script::ScriptHost& host, Value& command) {
+    command = BuildCommand(host, commandClass, args);
+    return manager.DoIt(command);
+  });
 }
 
 std::string ResultField(const value::Value& commandClass) {
@@ -352,18 +350,24 @@ std::string ResultField(const value::Value& commandClass) {
 
 CommandOutcome RunQuery(runtime::Runtime& runtime, const value::Value& commandClass,
                         const value::Values& args) {
-  const Value query = Kept(runtime).query;
-  if (!query.isFunction()) return {true, Value("the editor's scripts are not installed"), {}};
-  if (ResultField(commandClass).empty()) return {true, Value("the command has no result field"), {}};
-  Values call{commandClass};
-  call.insert(call.end(), args.begin(), args.end());
-  return Outcome(runtime.Get<script::ScriptHost>().Invoke(query, call));
+  const std::string field = ResultField(commandClass);
+  if (field.empty() && runtime.Find<CommandManager>())
+    return {true, Value("the command has no result field"), {}};
+  CommandOutcome outcome =
+      HostRun(runtime, [&](CommandManager& manager, script::ScriptHost& host, Value& command) {
+        command = BuildCommand(host, commandClass, args);
+        manager.DoIt(command);
+        const value::Table* made = command.tablePointer();
+        return made ? made->get(field) : Value();
+      });
+  outcome.command = Value();
+  return outcome;
 }
 
 CommandOutcome StepHistory(runtime::Runtime& runtime, bool redo) {
-  const Value step = Kept(runtime).step;
-  if (!step.isFunction()) return {true, Value("the editor's scripts are not installed"), {}};
-  return Outcome(runtime.Get<script::ScriptHost>().Invoke(step, {Value(redo ? "Redo" : "Undo")}));
+  return HostRun(runtime, [redo](CommandManager& manager, script::ScriptHost&, Value&) {
+    return value::Bool(redo ? manager.Redo() : manager.Undo());
+  });
 }
 
 }  // namespace glimmora::editorscripts

@@ -1,7 +1,8 @@
 #pragma once
 // The editor's script modules: the command base "window.editor.command.command", the command
-// manager "window.editor.command.command_manager", the scene commands (each also a module under
-// "window.editor.command.commands.", and a class of the command base by its name), "editsystem" and
+// manager "window.editor.command.command_manager" (command_manager.h, a service of the runtime), the
+// scene commands (each also a module under "window.editor.command.commands.", and a class of the
+// command base by its name), the blueprint commands (blue_commands.h), "editsystem" and
 // "fileutility", registered in the runtime's script host, and the editor host's object, the global
 // `g_callbackhandle` (AsyncInvoker, AsyncEnd, AsyncBegin over EditorHost).
 #include <string>
@@ -37,7 +38,8 @@ struct CommandOutcome {
   value::Value answer;   // the command's answer, or the error's text
   value::Value command;  // the command that ran (RunCommand)
 };
-// Builds a command of the class from the arguments and runs it through the command manager.
+// Builds a command of the class from the arguments and runs it through the command manager
+// (BuildCommand, CommandManager::DoIt).
 CommandOutcome RunCommand(runtime::Runtime& runtime, const value::Value& commandClass,
                           const value::Values& args);
 // The result field a query command's class names (its `resultField`), or "" for a command that

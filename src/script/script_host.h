@@ -29,7 +29,7 @@
 // string library count their steps against the budget.
 //
 // Every script error is logged with the prefixed file name, the line and a traceback, and the call
-// answers absent; an error never leaves the host.
+// answers absent; an error never leaves the host. TryCall and TryInvoke answer the error instead.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -39,7 +39,9 @@
 
 #include "script/chunk.h"
 #include "script/script_limits.h"
+#include "script/script_result.h"
 #include "script/script_scope.h"
+#include "value/function.h"
 #include "value/value.h"
 
 namespace glimmora::runtime {
@@ -80,6 +82,10 @@ class ScriptHost {
                                     const value::Values& args = {});
   // Calls a function value (a script function or a runtime one).
   std::optional<value::Values> Invoke(const value::Value& function, const value::Values& args = {});
+  // The same two calls for a caller that passes the error on (script_try_call.cpp): the results, or
+  // the error as the script raised it (message and kind); nothing is logged.
+  ScriptResult TryCall(const value::Value& object, std::string_view name, value::Args args = {});
+  ScriptResult TryInvoke(const value::Value& function, value::Args args = {});
   // Whether the object offers an operation of that name.
   bool Has(const value::Value& object, std::string_view name);
 

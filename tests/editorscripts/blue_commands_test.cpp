@@ -366,6 +366,54 @@ TEST_F(BlueCommands, TheBlueprintClassCommandMakesTheBlueprintOfItsClass) {
   EXPECT_TRUE(scenes().Open(dir_.Write("again.scene", Bundle()))) << "read back";
 }
 
+// A blueprint command a script builds answers the command base's operations; SetSceneID points its
+// edit at the game copy, whose blueprint it then changes while the edit scene's stays as it was.
+TEST_F(BlueCommands, AScriptBuiltBlueprintCommandSearchesTheSceneItsSceneIdNames) {
+  const value::Value answer = Run(R"lua(
+    local manager = require("window.editor.command.command_manager")
+    local blue = require("window.editor.command.commands.blueprintcomponent.blue_command")
+    local editsystem = require("editsystem")
+    local path = "scene/cube/BlueprintComponent"
+    local out = {}
+    local early = blue.CreateVariable(path, "main")
+    early:SetSceneID(editsystem.GetGameScene():GetStaticID())
+    out.earlyOk, out.earlyWhy = pcall(manager.DoIt, early)
+    out.found = early:GetContent("scene/cube") ~= nil
+    return out)lua");
+  const value::Table* t = answer.tablePointer();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->get("earlyOk"), value::Bool(false)) << "the game copy was made before the component";
+  ASSERT_TRUE(t->get("earlyWhy").asString());
+  EXPECT_NE(t->get("earlyWhy").asString()->find("blue_command.CreateVariable: nothing under"),
+            std::string::npos)
+      << *t->get("earlyWhy").asString();
+  EXPECT_EQ(t->get("found"), value::Bool(true));
+  EXPECT_EQ(UndoCount(), 2) << "the component and the blueprint class only";
+
+  ASSERT_TRUE(scenes().MakeGameCopy());
+  const Value made = Run(R"lua(
+    local manager = require("window.editor.command.command_manager")
+    local blue = require("window.editor.command.commands.blueprintcomponent.blue_command")
+    local cmd = blue.CreateVariable("scene/cube/BlueprintComponent", "main")
+    cmd:SetSceneID(require("editsystem").GetGameScene():GetStaticID())
+    return manager.DoIt(cmd))lua");
+  ASSERT_TRUE(made.asTable());
+  auto game = FindContent(*scenes().GameScene(), kComponent).asHandleOf<tamrixcore::BlueprintComponent>();
+  ASSERT_TRUE(game);
+  auto gameGraph =
+      std::dynamic_pointer_cast<blueprint::BluePrint>(game->GetScript(bd::BlueprintInstanceKey).asTable());
+  ASSERT_TRUE(gameGraph);
+  auto count = [](const value::Table& list) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : list) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(*gameGraph->bluePrintVariableList), 1u) << "the game copy's blueprint has the variable";
+  EXPECT_EQ(count(*Graph()->bluePrintVariableList), 0u) << "the edit scene's has none";
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(count(*gameGraph->bluePrintVariableList), 0u);
+}
+
 TEST_F(BlueCommands, BlueCommandHoldsOneConstructorPerExportedOperation) {
   const Value table = Run("return require('window.editor.command.commands.blueprintcomponent.blue_command')");
   const value::Table* t = table.tablePointer();

@@ -108,6 +108,55 @@ TEST_F(CommandScripts, ACommandThatRaisesOrFailsLeavesTheHistoryAsItWas) {
   }
 }
 
+// The manager's history as scripts reach it: called with a dot or a colon, refusing what is no
+// command, and passing on what a command's DoIt, Undo or Redo raises with the history left as it was.
+TEST_F(CommandScripts, TheManagerRefusesNonCommandsAndPassesOnWhatUndoAndRedoRaise) {
+  const value::Value answer = Run(std::string(kRequire) + R"lua(
+    local base = require("window.editor.command.command")
+    local flaky = base.extend("flaky_command")
+    function flaky:DoIt()
+      if self.done then error("no second time", 0) end
+      self.done = true
+      return "first"
+    end
+    function flaky:Undo() if not self.undoable then error("cannot take it back", 0) end end
+    local out = {}
+    local cmd = flaky()
+    out.first = manager:DoIt(cmd)
+    out.counts = manager.UndoCount() * 10 + manager:RedoCount()
+    out.undoOk, out.undoWhy = pcall(manager.Undo)
+    out.afterUndo = manager.UndoCount() * 10 + manager.RedoCount()
+    cmd.undoable = true
+    out.undone = manager:Undo()
+    out.redoOk, out.redoWhy = pcall(manager.Redo)
+    out.afterRedo = manager.UndoCount() * 10 + manager.RedoCount()
+    out.numberOk, out.numberWhy = pcall(manager.DoIt, 7)
+    out.tableOk, out.tableWhy = pcall(manager.DoIt, {})
+    manager.Clear()
+    out.cleared = manager.UndoCount() * 10 + manager.RedoCount()
+    out.nothing = manager.Undo() or manager.Redo()
+    return out)lua");
+  const value::Table* t = answer.tablePointer();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->get("first"), value::Value("first"));
+  EXPECT_EQ(t->get("counts"), value::Int(10));
+  EXPECT_EQ(t->get("undoOk"), value::Bool(false));
+  EXPECT_EQ(t->get("undoWhy"), value::Value("cannot take it back"));
+  EXPECT_EQ(t->get("afterUndo"), value::Int(10)) << "a failed undo keeps the command on the undo list";
+  EXPECT_EQ(t->get("undone"), value::Bool(true));
+  EXPECT_EQ(t->get("redoOk"), value::Bool(false));
+  EXPECT_EQ(t->get("redoWhy"), value::Value("no second time"));
+  EXPECT_EQ(t->get("afterRedo"), value::Int(1)) << "a failed redo keeps it on the redo list";
+  for (const char* why : {"numberWhy", "tableWhy"}) {
+    const value::Value text = t->get(why);
+    ASSERT_TRUE(text.asString()) << why;
+    EXPECT_NE(text.asString()->find("command_manager.DoIt needs a command"), std::string::npos)
+        << *text.asString();
+  }
+  EXPECT_EQ(t->get("cleared"), value::Int(0));
+  EXPECT_EQ(t->get("nothing"), value::Bool(false));
+}
+
 TEST_F(CommandScripts, ExtendMakesRegisteredClassesWhoseConstructorRunsTheBaseFirst) {
   const value::Value answer = Run(R"lua(
     local command = require("window.editor.command.command")

@@ -3,6 +3,7 @@
 // class table and its scripts).
 #include "editor/blueprint/blue_wrap.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
 #include "core/object_model.h"
+#include "editorscripts/command_manager.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 #include "value/class_builder.h"
@@ -25,36 +27,6 @@ using value::Values;
 
 constexpr const char* kCommands = "window.editor.command.commands.blueprintcomponent.";
 constexpr const char* kBlueCommand = "window.editor.command.commands.blueprintcomponent.blue_command";
-
-// Builds the command (the module's class, or the entry `name` of the module's table) from the
-// arguments and runs it with the command manager's DoIt, in protected mode: (true, DoIt's answer) or
-// (false, the error). Each constructor is looked up once per runtime, on its first use.
-constexpr const char* kRunner = R"lua(
-local manager
-local constructors = {}  -- by module, then by entry name ("" for the module itself)
-local function build(module, name)
-  local ctor = require(module)
-  if name ~= nil then ctor = ctor[name] end
-  if ctor == nil then error("BlueWrap: no command " .. module .. (name and ("." .. name) or ""), 0) end
-  return ctor
-end
-local function run(module, name, ...)
-  local byName = constructors[module]
-  if byName == nil then
-    byName = {}
-    constructors[module] = byName
-  end
-  local key = name or ""
-  local ctor = byName[key]
-  if ctor == nil then
-    ctor = build(module, name)
-    byName[key] = ctor
-  end
-  manager = manager or require("window.editor.command.command_manager")
-  return manager.DoIt(ctor(...))
-end
-return function(...) return pcall(run, ...) end
-)lua";
 
 // How a method builds its command.
 struct Route {
@@ -85,32 +57,58 @@ std::vector<Route> Routes() {
   return routes;
 }
 
-// The runner of one runtime, compiled on first use.
+// Finds each method's constructor and runs its commands, for one runtime.
 struct Runner {
   runtime::Runtime* rt;
-  Value function;
+  Value require;  // the scripts' require, for a command module no library registered
+  editorscripts::CommandManager* manager = nullptr;  // the runtime's, found on first use
+  script::ScriptHost* host = nullptr;
 
-  const Value& Get() {
-    if (function.isFunction()) return function;
-    script::ScriptHost& host = rt->Get<script::ScriptHost>();
-    const script::CompileResult compiled = host.CompileText("=bluewrap", kRunner);
-    if (!compiled.ok())
-      throw value::Error("BlueWrap: the command runner does not compile: " + compiled.error);
-    function = host.Run(compiled.chunk).value_or(Value());
-    if (!function.isFunction()) throw value::Error("BlueWrap: the command runner could not run");
-    return function;
+  // The module as `require` answers it: the one registered, else the scripts' own.
+  Value Module(script::ScriptHost& host, const std::string& name) {
+    if (Value registered = host.Module(name); !registered.isAbsent()) return registered;
+    if (!require.isFunction()) {
+      const script::CompileResult compiled = host.CompileText("=bluewrap", "return require");
+      require = compiled.ok() ? host.Run(compiled.chunk).value_or(Value()) : Value();
+    }
+    const Value moduleName(name);
+    script::ScriptResult found = host.TryInvoke(require, value::Args(&moduleName, 1));
+    if (!found.ok()) throw value::Error(found.failure->message);
+    return found.first();
+  }
+
+  // The constructor: the module's class, or the entry `name` of the module's table; each looked up
+  // once per runtime, on its first use.
+  const Value& Constructor(script::ScriptHost& host, const Route& route, Value& kept) {
+    if (!kept.isAbsent()) return kept;
+    const Value module = Module(host, route.module);
+    const value::Table* table = module.tablePointer();
+    const Value ctor = !route.entry ? module : table ? table->get(*route.entry) : Value();
+    if (ctor.isAbsent())
+      throw value::Error("BlueWrap: no command " + route.module + (route.entry ? "." + *route.entry : ""));
+    kept = ctor;
+    return kept;
   }
 };
 
-Values Run(Runner& runner, const Route& route, const BlueWrap& self, value::Args given) {
-  Values call{Value(route.module), route.entry ? Value(*route.entry) : Value(), self.GetContentPath()};
-  if (route.labelled) call.push_back(self.GetwrapLabel());
+Value Run(Runner& runner, const Route& route, Value& ctor, const BlueWrap& self, value::Args given) {
+  if (!runner.manager) runner.manager = runner.rt->Find<editorscripts::CommandManager>();
+  editorscripts::CommandManager* manager = runner.manager;
+  if (!manager) throw value::Error("BlueWrap." + route.method + ": the editor's scripts are not installed");
+  if (!runner.host) runner.host = &runner.rt->Get<script::ScriptHost>();
+  script::ScriptHost& host = *runner.host;
+  runner.Constructor(host, route, ctor);
   const std::size_t count = route.exactly.value_or(given.size());
-  for (std::size_t i = 0; i < count; ++i) call.push_back(value::Arg(given, i));
-  const std::optional<Values> out = runner.rt->Get<script::ScriptHost>().Invoke(runner.Get(), call);
-  if (!out || out->empty()) throw value::Error("BlueWrap." + route.method + ": the command could not run");
-  if (!out->front().truthy()) throw value::Error(value::ToText(value::Arg(*out, 1)));
-  return Values{value::Arg(*out, 1)};
+  const std::size_t total = count + (route.labelled ? 2 : 1);
+  constexpr std::size_t kFew = 10;  // the usual call: the command's arguments on the stack
+  std::array<Value, kFew> few;
+  Values many(total > kFew ? total : 0);
+  Value* call = total > kFew ? many.data() : few.data();
+  std::size_t at = 0;
+  call[at++] = self.GetContentPath();
+  if (route.labelled) call[at++] = self.GetwrapLabel();
+  for (std::size_t i = 0; i < count; ++i) call[at++] = value::Arg(given, i);
+  return manager->DoIt(editorscripts::BuildCommand(host, ctor, value::Args(call, total)));
 }
 
 value::ClassPtr MakeClass(runtime::Runtime& runtime) {
@@ -129,9 +127,11 @@ value::ClassPtr MakeClass(runtime::Runtime& runtime) {
   auto runner = std::make_shared<Runner>(Runner{&runtime, {}});
   for (Route& route : Routes()) {
     const std::string method = route.method;
-    describe.Method(method, [runner, route = std::move(route)](const BlueWrap& self, value::Args given) {
-      return Run(*runner, route, self, given);
-    });
+    auto ctor = std::make_shared<Value>();
+    describe.Method(method,
+                    [runner, ctor, route = std::move(route)](const BlueWrap& self, value::Args given) {
+                      return Run(*runner, route, *ctor, self, given);
+                    });
   }
   return cls;
 }
