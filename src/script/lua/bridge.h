@@ -15,6 +15,26 @@ struct ValueBox {
 
 // Pushes a runtime value onto the thread's stack.
 void Push(HostState& host, lua_State* L, const value::Value& value);
+// Pushes a nil, boolean or number (no text, table or userdata is made); false, nothing pushed, for
+// any other value.
+inline bool PushPlain(lua_State* L, const value::Value& value) {
+  switch (value.kind()) {
+    case value::Kind::Nil:
+      lua_pushnil(L);
+      return true;
+    case value::Kind::Boolean:
+      lua_pushboolean(L, *value.asBoolean());
+      return true;
+    case value::Kind::Integer:
+      lua_pushinteger(L, static_cast<lua_Integer>(*value.as<std::int64_t>()));
+      return true;
+    case value::Kind::Number:
+      lua_pushnumber(L, static_cast<lua_Number>(*value.as<double>()));
+      return true;
+    default:
+      return false;
+  }
+}
 // The runtime value of a stack slot (a script table or function becomes a crossing).
 value::Value ToValue(HostState& host, lua_State* L, int index);
 

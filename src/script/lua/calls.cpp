@@ -40,24 +40,6 @@ bool PushesFreely(const value::Value& value) {
   }
 }
 
-// Pushes a value that PushesFreely.
-void PushFree(lua_State* L, const value::Value& value) {
-  switch (value.kind()) {
-    case value::Kind::Boolean:
-      lua_pushboolean(L, *value.asBoolean());
-      return;
-    case value::Kind::Integer:
-      lua_pushinteger(L, static_cast<lua_Integer>(*value.as<std::int64_t>()));
-      return;
-    case value::Kind::Number:
-      lua_pushnumber(L, static_cast<lua_Number>(*value.as<double>()));
-      return;
-    default:
-      lua_pushnil(L);
-      return;
-  }
-}
-
 // Stack slots whose runtime value makes no crossing (so reading them allocates nothing in Lua).
 bool ReadsFreely(lua_State* L, int index) {
   const int type = lua_type(L, index);
@@ -223,7 +205,7 @@ HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value:
     return Fast::NotFast;
   }
   if (method) lua_pushvalue(L, callee);
-  for (const value::Value& arg : args) PushFree(L, arg);
+  for (const value::Value& arg : args) PushPlain(L, arg);
   if (outermost) BeginOutermost(kind);
   const bool wasInRuntime = watchdog_->SetInRuntime(false);
   ++depth_;

@@ -7,19 +7,8 @@
 namespace glimmora::script::lua {
 
 void Push(HostState& host, lua_State* L, const value::Value& value) {
+  if (PushPlain(L, value)) return;
   switch (value.kind()) {
-    case value::Kind::Nil:
-      lua_pushnil(L);
-      return;
-    case value::Kind::Boolean:
-      lua_pushboolean(L, *value.asBoolean());
-      return;
-    case value::Kind::Integer:
-      lua_pushinteger(L, static_cast<lua_Integer>(*value.as<std::int64_t>()));
-      return;
-    case value::Kind::Number:
-      lua_pushnumber(L, static_cast<lua_Number>(*value.as<double>()));
-      return;
     case value::Kind::String: {
       const std::string& text = *value.asString();
       lua_pushlstring(L, text.data(), text.size());
