@@ -24,6 +24,17 @@ std::string CentreOf(IDevice& device, RenderTargetHandle target, Attachment atta
   return PixelText(*image, image->width / 2, image->height / 2);
 }
 
+// Draws a full-view quad at depth z in the material's flat colour.
+void DrawQuadAt(IDevice& device, MaterialHandle material, RenderTargetHandle target, float z,
+                maths::vector4 colour) {
+  MeshData mesh = QuadMesh();
+  for (auto& p : mesh.positions) p.z = z;
+  MeshHandle handle = device.CreateMesh(mesh);
+  DrawCall call{material, {{"FLAT_COLOR", colour}}, handle, maths::Matrix44(1.0f), target, {}};
+  EXPECT_TRUE(device.Draw(call));
+  device.DestroyMesh(handle);
+}
+
 TEST(GpuRenderTarget, ReadBackRowsAreTopDown) {
   auto& device = SharedDevice();
   RenderTargetHandle target = testing::MakeTarget(device, 4, 4);
@@ -135,14 +146,7 @@ TEST(GpuRenderTarget, DepthStencilAttachmentKeepsTheNearerQuad) {
   state.depth = material_text::DepthState{true, true, material_text::CompareFunc::Less};
   ASSERT_TRUE(device.SetRenderState(flat, state));
   device.Clear(target, clear::kAll, {0, 0, 0, 1});
-  auto quad_at = [&](float z, maths::vector4 colour) {
-    MeshData mesh = QuadMesh();
-    for (auto& p : mesh.positions) p.z = z;
-    MeshHandle handle = device.CreateMesh(mesh);
-    DrawCall call{flat, {{"FLAT_COLOR", colour}}, handle, maths::Matrix44(1.0f), target, {}};
-    EXPECT_TRUE(device.Draw(call));
-    device.DestroyMesh(handle);
-  };
+  auto quad_at = [&](float z, maths::vector4 colour) { DrawQuadAt(device, flat, target, z, colour); };
   quad_at(-0.5f, {0, 1, 0, 1});  // near
   quad_at(0.5f, {1, 0, 0, 1});   // far, drawn later: hidden
   EXPECT_EQ(CentreOf(device, target), "(0, 255, 0, 255)");
@@ -173,13 +177,7 @@ TEST(GpuRenderTarget, AnOccluderIsDrawnOnlyWhereTheTargetKeepsDepth) {
       {"a host frame buffer of colour alone", true, false, 0, "(255, 0, 0, 255)"},
   };
   auto quad_at = [&](MaterialHandle material, float z, RenderTargetHandle target) {
-    MeshData mesh = QuadMesh();
-    for (auto& p : mesh.positions) p.z = z;
-    MeshHandle handle = device.CreateMesh(mesh);
-    DrawCall call{
-        material, {{"FLAT_COLOR", maths::vector4(1, 0, 0, 1)}}, handle, maths::Matrix44(1.0f), target, {}};
-    EXPECT_TRUE(device.Draw(call));
-    device.DestroyMesh(handle);
+    DrawQuadAt(device, material, target, z, {1, 0, 0, 1});
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -230,14 +228,7 @@ TEST(GpuRenderTarget, ARepeatedDepthClearIsIssuedOnlyAfterTheDepthChanged) {
   material_text::RenderState state = *device.GetRenderState(flat);
   state.depth = material_text::DepthState{true, true, material_text::CompareFunc::Less};
   ASSERT_TRUE(device.SetRenderState(flat, state));
-  auto quad_at = [&](float z, maths::vector4 colour) {
-    MeshData mesh = QuadMesh();
-    for (auto& p : mesh.positions) p.z = z;
-    MeshHandle handle = device.CreateMesh(mesh);
-    DrawCall call{flat, {{"FLAT_COLOR", colour}}, handle, maths::Matrix44(1.0f), target, {}};
-    EXPECT_TRUE(device.Draw(call));
-    device.DestroyMesh(handle);
-  };
+  auto quad_at = [&](float z, maths::vector4 colour) { DrawQuadAt(device, flat, target, z, colour); };
   struct Case {
     const char* what;
     std::function<void()> between;
