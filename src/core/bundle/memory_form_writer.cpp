@@ -142,13 +142,10 @@ void MemoryFormWriter::Container(const TablePtr& table, const Value& key, FormMa
   for (const auto& [k, v] : *table) {
     const Value* at = &k;
     Value name;
-    if (v.isHandle() && !isNil(v)) {
-      const NativePtr native = v.asHandle();
-      if (trees.isNode && trees.isNode(native)) {
-        if (trees.onEditorLayer && trees.onEditorLayer(native)) continue;
-        if (trees.checkOriginID) trees.checkOriginID(native);
-        if (trees.name) at = &(name = trees.name(native));
-      }
+    if (NativeObject* native = v.handlePointer(); native && trees.childNode && !isNil(v)) {
+      const ChildNode child = trees.childNode(*native, name);
+      if (child == ChildNode::LeftOut) continue;
+      if (child == ChildNode::Named) at = &name;
     }
     if (asks) {
       Member(v, owner, *at, map);
@@ -162,7 +159,7 @@ void MemoryFormWriter::Container(const TablePtr& table, const Value& key, FormMa
 // Its kind name, then a number per component: nothing in it repeats or refers, so the map is made as
 // it is.
 void MemoryFormWriter::Maths(const Value& value, const Value& key, FormMap& into) {
-  std::vector<Value>& names = mathsNames_[static_cast<int>(value.kind())];
+  std::vector<Value>& names = mathsNames_[static_cast<std::size_t>(value.kind())];
   std::array<float, kMostMathsComponents> components{};
   const std::size_t count = MathsComponents(value, components);
   if (names.empty()) {

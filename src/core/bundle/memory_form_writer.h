@@ -4,6 +4,8 @@
 // (memory_form.h), without making the entries. A native object with a type writer, one stored as a
 // prefab instance, a script object and a value stored by a field writer are written through their
 // entries, which are then stored as the entries' form is.
+#include <array>
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -55,7 +57,8 @@ class MemoryFormWriter {
   FormWriting writing_;
   bool byPrefab_;
   std::unordered_map<const value::NativeTypeRecord*, TypePlan> plans_;
-  std::unordered_map<int, std::vector<Value>> mathsNames_;  // by kind: its name, then its components'
+  std::array<std::vector<Value>, static_cast<std::size_t>(value::Kind::Count)>
+      mathsNames_;  // by kind: its name, then its components'
 };
 
 }  // namespace glimmora::core::bundle
