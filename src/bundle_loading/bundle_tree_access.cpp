@@ -19,27 +19,25 @@ constexpr LayerMask kEditorLayers = tamrixcore::MC_MASK_EDITOR_SCENE_LAYER |
                                     tamrixcore::MC_MASK_EDITOR_UI_LAYER |
                                     tamrixcore::MC_MASK_EDITOR_CLOTHDEBUG_LAYER;
 
-std::shared_ptr<Node> AsNode(const value::NativePtr& object) {
+// The node a value holds, when it holds one that is not released.
+Node* NodeIn(const Value& v) {
+  value::NativeObject* object = v.handlePointer();
   if (!object || object->isReleased()) return nullptr;
-  return std::dynamic_pointer_cast<Node>(object);
+  return dynamic_cast<Node*>(object);
 }
 
 }  // namespace
 
 void InstallBundleTreeAccess() {
   SceneTreeAccess& trees = runtime::Current().Get<BundleSystem>().Trees();
-  trees.isNode = [](const value::NativePtr& o) { return AsNode(o) != nullptr; };
-  trees.onEditorLayer = [](const value::NativePtr& o) {
-    auto n = AsNode(o);
-    return n && n->isLayer(kEditorLayers);
-  };
   // A node written without a static id of its own gets one, so that references to it can resolve.
-  trees.checkOriginID = [](const value::NativePtr& o) {
-    if (auto n = AsNode(o)) n->CheckOriginID();
-  };
-  trees.name = [](const value::NativePtr& o) {
-    auto n = AsNode(o);
-    return n ? Value(n->GetName()) : Value();
+  trees.childNode = [](value::NativeObject& o, Value& name) {
+    auto* n = o.isReleased() ? nullptr : dynamic_cast<Node*>(&o);
+    if (!n) return core::bundle::ChildNode::No;
+    if (n->isLayer(kEditorLayers)) return core::bundle::ChildNode::LeftOut;
+    n->CheckOriginID();
+    name = Value(n->GetName());
+    return core::bundle::ChildNode::Named;
   };
   trees.rootNodeOf = [](const Value& v) {
     auto scene = v.asHandleOf<Scene>();
@@ -49,8 +47,8 @@ void InstallBundleTreeAccess() {
   };
   trees.children = [](const Value& v) {
     std::vector<Value> out;
-    auto n = v.asHandleOf<Node>();
-    if (!n || n->isReleased()) return out;
+    const Node* n = NodeIn(v);
+    if (!n) return out;
     out.reserve(n->GetChildrens().size());
     for (const auto& child : n->GetChildrens()) out.emplace_back(child);
     return out;
@@ -59,8 +57,8 @@ void InstallBundleTreeAccess() {
   // registered. The script layer may install a pass of its own instead.
   if (!trees.onSerializeStarted) {
     trees.onSerializeStarted = [](const Value& v) {
-      auto n = v.asHandleOf<Node>();
-      if (!n || n->isReleased()) return;
+      const Node* n = NodeIn(v);
+      if (!n) return;
       const auto components = n->GetComponents();  // a hook may change the node
       for (const auto& c : components) {
         if (c->isReleased()) continue;

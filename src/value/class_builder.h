@@ -405,6 +405,17 @@ class ClassBuilder {
     return *this;
   }
 
+  // The parts of a member added before (NativeMember::parts): f(const T&, visit) calls visit(key,
+  // value) for each, as the member's getter fills its container.
+  template <class F>
+  ClassBuilder& Parts(std::string_view member, F f) {
+    static_assert(std::is_base_of_v<NativeObject, T>, "members are bound on native classes");
+    class_->setParts(member, [f](const NativeObject& o, const NativeMember::PartVisitor& visit) {
+      f(static_cast<const T&>(o), visit);
+    });
+    return *this;
+  }
+
   // An operation of T: a member function, or a callable taking the receiver first.
   // The wording of the refusals of the operations bound from here on (the default says "argument N
   // is refused: ... expected, got ...").

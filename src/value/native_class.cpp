@@ -15,6 +15,13 @@ NativeClass& NativeClass::add(NativeMember member) {
   return *this;
 }
 
+bool NativeClass::setParts(std::string_view name, decltype(NativeMember::parts) parts) {
+  const auto it = positions_.find(name);
+  if (it == positions_.end()) return false;
+  members_[it->second].parts = std::move(parts);
+  return true;
+}
+
 const NativeOperation* NativeClass::operation(std::string_view name) const {
   auto it = operations_.find(name);
   return it == operations_.end() ? nullptr : &it->second;

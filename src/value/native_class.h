@@ -58,6 +58,8 @@ class NativeClass {
   const NativeMember* find(std::string_view name) const;
   // Adds a member; a name bound twice on one class keeps the first.
   NativeClass& add(NativeMember member);
+  // Gives the member of that name its parts (NativeMember::parts); false when the class has none.
+  bool setParts(std::string_view name, decltype(NativeMember::parts) parts);
 
   // Typed shorthand: getter and setter on the C++ class T. The setter is null (read-only), a
   // `bool (T::*)(const Value&)` that answers whether it took the value, or a

@@ -33,6 +33,11 @@ struct NativeMember {
   std::function<Value(const NativeObject&)> get;
   // Answers whether it took the value; a refused value leaves the member as it was. Empty: read-only.
   std::function<bool(NativeObject&, const Value&)> set;
+  // A member whose getter makes a fresh container of the object's own parts (a node's components or
+  // children) may also hand them over one by one, each key and value as that container walks them,
+  // so that a reader of every member (the bundle writer) need not make the container. Empty: none.
+  using PartVisitor = std::function<void(const Value& key, const Value& value)>;
+  std::function<void(const NativeObject&, const PartVisitor&)> parts = {};
   // The name as a text value, set when the member is added to its class (every member a class
   // table answers has it), so that maps keyed by member names share one text.
   Value key = {};

@@ -361,13 +361,10 @@ void Table::push(Value value) {
   rawset(Value::integer(length() + 1), std::move(value));
 }
 
-size_t Table::count() const {
-  if (outside_ || mode_ != WeakMode::None) {
-    size_t n = 0;
-    for (auto it = begin(); it != end(); ++it) ++n;
-    return n;
-  }
-  return array_.size() + map_live_;
+size_t Table::CountByWalking() const {
+  size_t n = 0;
+  for (auto it = begin(); it != end(); ++it) ++n;
+  return n;
 }
 
 void Table::clear() {

@@ -137,8 +137,11 @@ class Table : public std::enable_shared_from_this<Table> {
     }
     return rawget(index);
   }
-  // Every entry, list and map parts (live ones only).
-  size_t count() const;
+  // Every entry, list and map parts (live ones only): kept for a plain table, walked for the others.
+  size_t count() const {
+    if (outside_ || mode_ != WeakMode::None) return CountByWalking();
+    return array_.size() + map_live_;
+  }
   bool empty() const { return count() == 0; }
   void clear();
 
@@ -196,6 +199,7 @@ class Table : public std::enable_shared_from_this<Table> {
   void NoteTextChange() {
     if (countsChanges_) CountChange();
   }
+  size_t CountByWalking() const;
   void CountChange();  // class_record.cpp
   bool weakKeys() const { return mode_ == WeakMode::Keys || mode_ == WeakMode::Both; }
   bool weakValues() const { return mode_ == WeakMode::Values || mode_ == WeakMode::Both; }

@@ -16,10 +16,12 @@ void Loading::SetUp() {
   engine::RegisterLayerFieldWriters();
   SetNeedPause([this] { ++pauses; });
   SceneTreeAccess& trees = system.Trees();
-  trees.isNode = [](const NativePtr& o) { return dynamic_cast<tamrixcore::Node*>(o.get()) != nullptr; };
-  trees.onEditorLayer = [](const NativePtr&) { return false; };
-  trees.checkOriginID = [](const NativePtr&) {};
-  trees.name = [](const NativePtr& o) { return Value(static_cast<tamrixcore::Node&>(*o).GetName()); };
+  trees.childNode = [](NativeObject& o, Value& name) {
+    auto* node = dynamic_cast<tamrixcore::Node*>(&o);
+    if (!node) return ChildNode::No;
+    name = Value(node->GetName());
+    return ChildNode::Named;
+  };
   trees.rootNodeOf = [](const Value& v) {
     auto scene = v.asHandleOf<tamrixcore::Scene>();
     return scene ? Value(scene->GetRootNode()) : Value();

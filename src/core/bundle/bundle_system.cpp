@@ -165,12 +165,18 @@ void BundleSystem::WriteContainer(const TablePtr& table, const Value& key, const
   TablePtr members = EntryMembers(entry);
   const Value owner(table);
   for (const auto& [k, v] : *table) {
-    NativePtr native = v.asHandle();
-    if (native && !isNil(v) && trees_.isNode && trees_.isNode(native)) {
-      if (trees_.onEditorLayer && trees_.onEditorLayer(native)) continue;
-      if (trees_.checkOriginID) trees_.checkOriginID(native);
-      _SerializeTraverseNode(v, owner, trees_.name ? trees_.name(native) : k, members, handler);
-      continue;
+    NativeObject* native = v.handlePointer();
+    Value name;
+    if (native && !isNil(v) && trees_.childNode) {
+      switch (trees_.childNode(*native, name)) {
+        case ChildNode::LeftOut:
+          continue;
+        case ChildNode::Named:
+          _SerializeTraverseNode(v, owner, name, members, handler);
+          continue;
+        case ChildNode::No:
+          break;
+      }
     }
     _SerializeTraverseNode(v, owner, k, members, handler);
   }

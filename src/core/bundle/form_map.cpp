@@ -36,7 +36,7 @@ FormMap::FormMap(FormWriting& writing, Value parentName, std::size_t fields)
     : writing_(writing),
       parentName_(std::move(parentName)),
       map_(fields > 0 ? Table::Make(0, fields) : Table::Make()),
-      journalStart_(writing.journal.size()) {}
+      leftOutStart_(writing.leftOut.size()) {}
 
 void FormMap::TypeName(const Value& typeName) {
   if (!NonEmptyText(typeName)) return;
@@ -46,6 +46,7 @@ void FormMap::TypeName(const Value& typeName) {
 
 void FormMap::Uuid(const Value& id) {
   if (!NonEmptyText(id)) return;
+  identified_ = true;
   ++stored_;
   Write(writing_.uuid, id, true);
 }
@@ -76,47 +77,49 @@ void FormMap::Reference(const Value& key, const Value& refid) {
 }
 
 void FormMap::Write(const Value& key, Value value, bool stored) {
-  writing_.journal.emplace_back(key, value);
-  if (!stored) {
-    ++leftOut_;
-    if (!key.isAbsent() && map_->has(key)) repeated_ = true;
-    return;
-  }
-  if (leftOut_ > 0 && !repeated_ && WasLeftOut(key)) repeated_ = true;
   const std::size_t before = map_->count();
-  Place(*map_, key, std::move(value));
+  if (stored) {
+    Place(*map_, key, std::move(value));
+  } else {
+    // The member keeps its place, as in an entry's members table, until the map is finished.
+    writing_.leftOut.push_back(key);
+    Place(*map_, key, writing_.notStored);
+  }
   if (map_->count() == before) repeated_ = true;
 }
 
-bool FormMap::WasLeftOut(const Value& key) const {
-  const Table* notStored = writing_.notStored.tablePointer();
-  for (std::size_t i = journalStart_; i < writing_.journal.size(); ++i) {
-    const auto& [k, v] = writing_.journal[i];
-    if (v.tablePointer() == notStored && k == key) return true;
-  }
-  return false;
+// The map holds every key given in its first place with its last value, as an entry's members table
+// does; what was left out holds the place of a member not stored. When no key repeated and only text
+// keys were left out, taking those places out leaves the map as the stored members alone would have
+// made it (text keys sit outside the list part, so the others keep their order).
+bool FormMap::DropLeftOut() {
+  const std::size_t end = writing_.leftOut.size();
+  for (std::size_t i = leftOutStart_; i < end; ++i)
+    if (!writing_.leftOut[i].isString()) return false;
+  for (std::size_t i = leftOutStart_; i < end; ++i) map_->rawset(writing_.leftOut[i], Value());
+  return true;
 }
 
-// A map whose keys repeated: the members as an entry's members table holds them (each key in its
-// first place with its last value), then stored and counted as a fresh map would be.
+// A map whose keys repeated, or that left out a key of its list part: stored as the entry's converter
+// stores its members table, the header first (the type name, then the id, which counts as stored), then
+// each member in the members table's order, counted and the references numbered as they are stored.
 TablePtr FormMap::Rebuilt() const {
-  TablePtr merged = Table::Make();
-  for (std::size_t i = journalStart_; i < writing_.journal.size(); ++i)
-    Place(*merged, writing_.journal[i].first, writing_.journal[i].second);
   std::vector<Table*> references = references_;
   std::sort(references.begin(), references.end());
   const Table* notStored = writing_.notStored.tablePointer();
-  TablePtr out = Table::Make();
-  std::vector<TablePtr> kept;
+  TablePtr out = Table::Make(0, map_->count());
   std::int64_t stored = 0;
-  bool first = true;
-  for (const auto& [key, value] : *merged) {
-    const bool header = first && typeNamed_;
-    first = false;
+  if (typeNamed_) out->rawset(writing_.storedTypeName, map_->rawget(writing_.storedTypeName));
+  if (identified_) {
+    out->rawset(writing_.uuid, map_->rawget(writing_.uuid));
+    ++stored;
+  }
+  std::vector<TablePtr> kept;
+  for (const auto& [key, value] : *map_) {
+    if ((typeNamed_ && key == writing_.storedTypeName) || (identified_ && key == writing_.uuid)) continue;
     const Table* table = value.tablePointer();
     if (table == notStored) continue;
     out->rawset(key, value);
-    if (header) continue;
     ++stored;
     if (table && std::binary_search(references.begin(), references.end(), table)) {
       TablePtr record = value.asTable();
@@ -130,12 +133,13 @@ TablePtr FormMap::Rebuilt() const {
 
 TablePtr FormMap::Finish() {
   TablePtr out = map_;
-  if (repeated_) {
+  const bool leftOut = writing_.leftOut.size() > leftOutStart_;
+  if (repeated_ || (leftOut && !DropLeftOut())) {
     out = Rebuilt();
   } else {
     for (Table* record : references_) record->rawset(writing_.fieldCount, Int(stored_));
   }
-  writing_.journal.resize(journalStart_);
+  writing_.leftOut.resize(leftOutStart_);
   map_.reset();
   return out;
 }

@@ -33,9 +33,9 @@ struct FormWriting {
   Value parentName{"parentName"};
   Value number{"number"};
   Value table{"table"};
-  // What each open map was given, in order, for the rare map whose keys repeat.
-  std::vector<std::pair<Value, Value>> journal;
-  // Stands for a member given empty, in the journal only.
+  // The keys each open map left out, in order.
+  std::vector<Value> leftOut;
+  // Holds the place of a member given empty while its map is open.
   Value notStored{Table::Make()};
 };
 
@@ -60,17 +60,17 @@ class FormMap {
 
  private:
   void Write(const Value& key, Value value, bool stored);
-  bool WasLeftOut(const Value& key) const;
+  bool DropLeftOut();
   TablePtr Rebuilt() const;
 
   FormWriting& writing_;
   Value parentName_;
   TablePtr map_;
-  std::size_t journalStart_;
+  std::size_t leftOutStart_;
   std::int64_t stored_ = 0;  // members after the type name, as a reader will count them
-  std::size_t leftOut_ = 0;  // empty members given so far
-  bool repeated_ = false;    // a key given twice: the map is rebuilt from the journal
+  bool repeated_ = false;    // a key given twice: the map is rebuilt (Rebuilt)
   bool typeNamed_ = false;   // the first member is the type name, which is not counted
+  bool identified_ = false;  // the id follows it
   std::vector<Table*> references_;
 };
 

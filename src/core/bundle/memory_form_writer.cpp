@@ -122,6 +122,10 @@ void MemoryFormWriter::Native(const NativePtr& object, const TypePlan& plan, con
   if (const std::string& id = object->GetStaticID(); !id.empty()) map.Uuid(Value(id));
   for (const PlannedMember& planned : plan.members) {
     const value::NativeMember& member = *planned.member;
+    if (member.parts && !planned.reference) {
+      Parts(*object, member, planned.key, map);
+      continue;
+    }
     const Value value = member.get ? member.get(*object) : Value();
     if (planned.reference) {
       Reference(value, planned.key, map);
@@ -138,31 +142,53 @@ void MemoryFormWriter::Container(const TablePtr& table, const Value& key, FormMa
   const Value owner(table);
   // A plain table has no member kinds to ask for, unless it offers the question.
   const bool asks = Offers(owner, "isMemberTypeReference");
-  const SceneTreeAccess& trees = system_.trees_;
   for (const auto& [k, v] : *table) {
-    const Value* at = &k;
-    Value name;
-    if (v.isHandle() && !isNil(v)) {
-      const NativePtr native = v.asHandle();
-      if (trees.isNode && trees.isNode(native)) {
-        if (trees.onEditorLayer && trees.onEditorLayer(native)) continue;
-        if (trees.checkOriginID) trees.checkOriginID(native);
-        if (trees.name) at = &(name = trees.name(native));
-      }
-    }
     if (asks) {
-      Member(v, owner, *at, map);
+      Value name;
+      if (const Value* at = ElementKey(k, v, name)) Member(v, owner, *at, map);
     } else {
-      NotReference(v, *at, map);
+      Element(k, v, map);
     }
   }
   into.Put(key, Value(map.Finish()));
 }
 
+// The container a member's getter would make, written from its parts as that container's walk gives
+// them (a fresh plain table: nothing in it asks for member kinds, and it cannot contain itself).
+void MemoryFormWriter::Parts(const NativeObject& object, const value::NativeMember& member, const Value& key,
+                             FormMap& into) {
+  FormMap map(writing_, key, 4);
+  map.TypeName(writing_.table);
+  member.parts(object, [&](const Value& k, const Value& v) { Element(k, v, map); });
+  into.Put(key, Value(map.Finish()));
+}
+
+// The key an element of a container is stored under: a node's name for a node, null for a node on an
+// editor layer (left out), else its own key.
+const Value* MemoryFormWriter::ElementKey(const Value& key, const Value& element, Value& name) const {
+  const SceneTreeAccess& trees = system_.trees_;
+  NativeObject* native = element.handlePointer();
+  if (!native || !trees.childNode || isNil(element)) return &key;
+  switch (trees.childNode(*native, name)) {
+    case ChildNode::LeftOut:
+      return nullptr;
+    case ChildNode::Named:
+      return &name;
+    case ChildNode::No:
+      break;
+  }
+  return &key;
+}
+
+void MemoryFormWriter::Element(const Value& key, const Value& element, FormMap& into) {
+  Value name;
+  if (const Value* at = ElementKey(key, element, name)) NotReference(element, *at, into);
+}
+
 // Its kind name, then a number per component: nothing in it repeats or refers, so the map is made as
 // it is.
 void MemoryFormWriter::Maths(const Value& value, const Value& key, FormMap& into) {
-  std::vector<Value>& names = mathsNames_[static_cast<int>(value.kind())];
+  std::vector<Value>& names = mathsNames_[static_cast<std::size_t>(value.kind())];
   std::array<float, kMostMathsComponents> components{};
   const std::size_t count = MathsComponents(value, components);
   if (names.empty()) {

@@ -1,9 +1,12 @@
 #pragma once
 // The memory form of a bundle written straight from the objects' members, by the bundle writer's
 // rules (bundle_system.h) and into the same tables that the writer's info entries would give
-// (memory_form.h), without making the entries. A native object with a type writer, one stored as a
+// (memory_form.h), without making the entries, nor the containers of a node's parts (a member's
+// parts, value/native_members.h). A native object with a type writer, one stored as a
 // prefab instance, a script object and a value stored by a field writer are written through their
 // entries, which are then stored as the entries' form is.
+#include <array>
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +49,9 @@ class MemoryFormWriter {
   void Reference(const Value& value, const Value& key, FormMap& into);
   void Native(const NativePtr& object, const TypePlan& plan, const Value& key, FormMap& into);
   void Container(const TablePtr& table, const Value& key, FormMap& into);
+  void Parts(const NativeObject& object, const value::NativeMember& member, const Value& key, FormMap& into);
+  const Value* ElementKey(const Value& key, const Value& element, Value& name) const;
+  void Element(const Value& key, const Value& element, FormMap& into);
   void Maths(const Value& value, const Value& key, FormMap& into);
   void ThroughEntries(const Value& value, const Value& key, FormMap& into);
   void Field(const FieldWriter& writer, const Value& value, const Value& key, FormMap& into);
@@ -55,7 +61,8 @@ class MemoryFormWriter {
   FormWriting writing_;
   bool byPrefab_;
   std::unordered_map<const value::NativeTypeRecord*, TypePlan> plans_;
-  std::unordered_map<int, std::vector<Value>> mathsNames_;  // by kind: its name, then its components'
+  std::array<std::vector<Value>, static_cast<std::size_t>(value::Kind::Count)>
+      mathsNames_;  // by kind: its name, then its components'
 };
 
 }  // namespace glimmora::core::bundle

@@ -2,6 +2,7 @@
 // What the bundle writer needs to know of the engine's scene trees. The core runtime cannot see the
 // engine's node classes, so the engine layer fills this in when it installs; until then no value is
 // a node, and a root is its own tree root.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,15 +12,16 @@
 
 namespace glimmora::core::bundle {
 
+// How the writer stores a native object held in a container.
+enum class ChildNode : std::uint8_t {
+  No,       // not a node: stored under its key in the container
+  LeftOut,  // a node on one of the editor layers (scene, UI, cloth debug): not stored
+  Named,    // a node: stored under its Name, its CheckOriginID called first
+};
+
 struct SceneTreeAccess {
-  // The object is a Node or derives from it.
-  std::function<bool(const NativePtr&)> isNode;
-  // The node lies on one of the editor layers (scene, UI, cloth debug).
-  std::function<bool(const NativePtr&)> onEditorLayer;
-  // The node's CheckOriginID, called before it is written.
-  std::function<void(const NativePtr&)> checkOriginID;
-  // The node's Name, under which it is stored in its parent's container.
-  std::function<Value(const NativePtr&)> name;
+  // What the object is to the writer, with one look at it; for a node stored, its Name into `name`.
+  std::function<ChildNode(NativeObject&, Value& name)> childNode;
   // root:GetRootNode() when the root offers it (a scene); absent otherwise.
   std::function<Value(const Value&)> rootNodeOf;
   // The node's GetChildrens(), in list order.

@@ -162,6 +162,18 @@ void BindNode(value::ClassTable& classes) {
       .Member(
           "ChildNodes", NativeType::DT_OBJECT, [](const Node& n) { return n.ChildNodes(); },
           [](Node& n, const Value& v) { return n.AttachChildNodes(v.asTable()); })
+      // Both as their getters fill them, without the table.
+      .Parts("Components",
+             [](const Node& n, const value::NativeMember::PartVisitor& visit) {
+               for (const auto& c : n.GetComponents())
+                 if (c) visit(value::Int(static_cast<std::int64_t>(c->GetComponentType())), Value(c));
+             })
+      .Parts("ChildNodes",
+             [](const Node& n, const value::NativeMember::PartVisitor& visit) {
+               std::int64_t position = 0;
+               for (const auto& c : n.GetChildrens())
+                 if (c) visit(value::Int(++position), Value(c));
+             })
       // The layout of a stored node; the readers choose by it.
       .Member("Version", NativeType::DT_INT, [](const Node&) { return value::Int(Node::kVersion); })
       .Method("GetEditorUIType", [](const Node& n) { return static_cast<std::int64_t>(n.GetEditorUIType()); })

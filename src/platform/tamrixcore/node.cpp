@@ -221,14 +221,14 @@ bool Node::DeleteComponent(ComponentType type) {
 }
 
 value::Value Node::Components() const {
-  auto map = value::Table::Make();
+  auto map = value::Table::Make(0, components_.size());
   for (const auto& c : components_)
     map->rawset(static_cast<std::int64_t>(c->GetComponentType()), value::Value(c));
   return value::Value(map);
 }
 
 value::Value Node::ChildNodes() const {
-  auto list = value::Table::Make();
+  auto list = value::Table::Make(children_.size(), 0);
   for (const auto& c : children_) list->push(value::Value(c));
   return value::Value(list);
 }

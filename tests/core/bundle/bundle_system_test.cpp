@@ -94,12 +94,13 @@ class BundleWriter : public ::testing::Test {
  protected:
   void SetUp() override {
     SceneTreeAccess& trees = system.Trees();
-    trees.isNode = [](const NativePtr& o) { return dynamic_cast<TreeNode*>(o.get()) != nullptr; };
-    trees.onEditorLayer = [](const NativePtr& o) {
-      return (static_cast<TreeNode&>(*o).layer & kEditorUiLayer) != 0;
+    trees.childNode = [](NativeObject& o, Value& name) {
+      auto* node = dynamic_cast<TreeNode*>(&o);
+      if (!node) return ChildNode::No;
+      if ((node->layer & kEditorUiLayer) != 0) return ChildNode::LeftOut;
+      name = Value(node->name);
+      return ChildNode::Named;
     };
-    trees.checkOriginID = [](const NativePtr&) {};
-    trees.name = [](const NativePtr& o) { return Value(static_cast<TreeNode&>(*o).name); };
     trees.rootNodeOf = [](const Value& v) {
       auto scene = v.asHandleOf<TreeScene>();
       return scene ? Value(scene->root) : Value();

@@ -110,7 +110,7 @@ TEST(MemoryForm, HoldsTheTablesTheMemoryEncoderWrites) {
 // with its last value, an emptied member is dropped, and the references count and place what is stored.
 TEST(MemoryForm, AMapWhoseKeysRepeatHoldsWhatTheEntryWouldGive) {
   struct Step {
-    const char* key;
+    Value key;
     const char* kind;  // "number", "string" or "reference"
     Value value;
   };
@@ -134,6 +134,16 @@ TEST(MemoryForm, AMapWhoseKeysRepeatHoldsWhatTheEntryWouldGive) {
         {"t", "string", Value("x")},
         {"r", "reference", Value("id-3")}}},
       {"no repeats, an empty text", {{"a", "string", Value("")}, {"r", "reference", Value("id-r")}}},
+      {"a list whose middle text is empty",
+       {{Int(1), "string", Value("x")},
+        {"r", "reference", Value("id-r")},
+        {Int(2), "string", Value("")},
+        {Int(3), "string", Value("z")},
+        {"s", "reference", Value("id-s")}}},
+      {"a list whose middle reference is empty",
+       {{Int(1), "reference", Value("id-1")},
+        {Int(2), "reference", Value("")},
+        {Int(3), "reference", Value("id-3")}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,15 +156,15 @@ TEST(MemoryForm, AMapWhoseKeysRepeatHoldsWhatTheEntryWouldGive) {
     for (const Step& step : c.steps) {
       EntryMembers(entry)->rawset(step.key, Value(Entry(step.kind, step.value)));
       const std::string kind = step.kind;
-      if (kind == "number") map.Put(Value(step.key), Num(*step.value.asNumber()));
-      if (kind == "string") map.Text(Value(step.key), step.value);
-      if (kind == "reference") map.Reference(Value(step.key), step.value);
+      if (kind == "number") map.Put(step.key, Num(*step.value.asNumber()));
+      if (kind == "string") map.Text(step.key, step.value);
+      if (kind == "reference") map.Reference(step.key, step.value);
     }
     TablePtr entries = Table::Make();
     entries->push(Value(entry));
     const TablePtr given = MemoryFormOf(map.Finish(), Value("Holder"), kVersion);
     EXPECT_EQ(testing::TableDifference(*given, *EncoderForm(entries)), "");
-    EXPECT_TRUE(writing.journal.empty()) << "a finished map leaves nothing behind";
+    EXPECT_TRUE(writing.leftOut.empty()) << "a finished map leaves nothing behind";
   }
 }
 
