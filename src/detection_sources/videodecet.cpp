@@ -21,7 +21,8 @@ struct Selection {
 };
 
 Selection EmptySource(const char* why) {
-  return {std::make_shared<basevideodetect>(), std::string("videodecet: ") + why + "; detection gives no results"};
+  return {std::make_shared<basevideodetect>(),
+          std::string("videodecet: ") + why + "; detection gives no results"};
 }
 
 Selection SelectDesktop(runtime::Runtime& runtime) {

@@ -8,9 +8,9 @@
 //     else the recorded image-sequence source (DesktopSources);
 //   - with _PLATFORM_ANDROID, then _PLATFORM_IOS, the device source.
 // Without a platform flag (or a desktop source to make) the selection serves the empty source, whose
-// operations answer nothing, and logs an error once something first reaches for it. The selector does not initialise the source: the
-// entry calls Initialize at start-up. The selected source answers the ML shells' landmark input.
-// A host that changes those choices after installing (a test filing its own source) asks the
+// operations answer nothing, and logs an error once something first reaches for it. The selector does not
+// initialise the source: the entry calls Initialize at start-up. The selected source answers the ML shells'
+// landmark input. A host that changes those choices after installing (a test filing its own source) asks the
 // selector to choose again (ChooseSource).
 //
 //   auto& source = runtime::Current().Get<detection_sources::videodecet>().Source();

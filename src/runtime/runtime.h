@@ -64,9 +64,7 @@ class Runtime {
   // Declaring it again changes nothing.
   template <class T>
   void Provide() {
-    Declare(&detail::kServiceKey<T>,
-            [](Runtime& self) { return std::static_pointer_cast<void>(MakeService<T>(self)); },
-            typeid(T));
+    Declare(&detail::kServiceKey<T>, &MakeErased<T>, typeid(T));
   }
   // Files an object the caller made (a host's device, a bridge) as service T, in place of any made so
   // far; answers it.
@@ -147,6 +145,10 @@ class Runtime {
       return std::make_shared<T>(self);
     else
       return std::make_shared<T>();
+  }
+  template <class T>
+  static std::shared_ptr<void> MakeErased(Runtime& self) {
+    return MakeService<T>(self);
   }
   template <class T, class Make>
   T& Emplace(const void* key, Make&& make) {

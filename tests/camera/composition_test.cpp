@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <string>
-#include <typeinfo>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "avatar/heads/facemesh/facemesh.h"
@@ -169,7 +169,9 @@ TEST(Composition, TheServicesAreMadeAtInstallOverTheHostsChoices) {
        {.settings = {.platform = camera::Platform::Windows}, .desktop = DesktopDetection::Recorded},
        typeid(windowsvideodetect_file),
        false},
-      {"macos without desktop sources", {.settings = {.platform = camera::Platform::MacOS}}, typeid(basevideodetect),
+      {"macos without desktop sources",
+       {.settings = {.platform = camera::Platform::MacOS}},
+       typeid(basevideodetect),
        false},
       {"the editor, not playing",
        {.settings = {.editor = true, .platform = camera::Platform::Android}},

@@ -1,6 +1,6 @@
 // The selector: it decides when it is made (and when a host asks it to choose again), on the editor
-// and platform flags, which source serves every requester, registers the editor's substitute bridge in editor mode, and hands the ML shells
-// the selected source's landmarks.
+// and platform flags, which source serves every requester, registers the editor's substitute bridge in editor
+// mode, and hands the ML shells the selected source's landmarks.
 #include <gtest/gtest.h>
 
 #include "detection/ml/landmark_input.h"

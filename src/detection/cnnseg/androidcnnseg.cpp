@@ -58,7 +58,8 @@ std::string ModelPath(runtime::Runtime& runtime) {
 
 }  // namespace
 
-androidcnnseg::androidcnnseg(runtime::Runtime& runtime) : runtime_(runtime), binding_(LookUpBinding(runtime)) {}
+androidcnnseg::androidcnnseg(runtime::Runtime& runtime)
+    : runtime_(runtime), binding_(LookUpBinding(runtime)) {}
 
 tamrixcore::PixelStreamPtr androidcnnseg::FirstMask(host::UpperSegService& service, int w, int h) {
   const int n = w > 0 ? h * maskOutW / w / 2 : 0;

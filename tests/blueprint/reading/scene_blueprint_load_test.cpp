@@ -136,8 +136,9 @@ TEST_F(SceneBlueprintLoad, AFailingLibraryKeepsEveryBlueprintOfTheSceneFromRunni
 
 TEST_F(SceneBlueprintLoad, ALibraryWrittenAloneReadsBackAndAnswersCalls) {
   tamrixcore::ScenePtr scene = Scene(true);
-  SetEditor(true);  // a library file is read by the editor
-  rt->Provide(std::make_shared<bundle_loading::EditorBundle>());  // its operations made in editor mode
+  // A library file is read by the editor: its operations made again in editor mode.
+  SetEditor(true);
+  rt->Provide(std::make_shared<bundle_loading::EditorBundle>());
   auto written = Instance<BlueScene>(scene->GetRootNode(), blueprint_defined::SceneInstanceKey)->GetLib(4);
   const Value bytes = rt->Get<core::bundle::BundleSystem>().SerialzeLibFunction(Value(written));
   ASSERT_TRUE(bytes.isString());
