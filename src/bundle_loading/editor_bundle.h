@@ -6,9 +6,9 @@
 // handler that may rewrite keys and values.
 //
 // The operations exist only when the editor flag was set as the bundle system's editor operations
-// were made for the runtime (its first use there); otherwise each one logs that it is an editor
-// operation and answers nothing. DeSerializeLibFunction is offered in every build but reads only in
-// the editor, since it goes through the editor's decoder step.
+// were made for the runtime (as it installs: the host's flags are set before); otherwise each one logs that
+// it is an editor operation and answers nothing. DeSerializeLibFunction is offered in every build but reads
+// only in the editor, since it goes through the editor's decoder step.
 //
 // Layout rules on a decoder (member 1 is the type name; keys match "ChildNodes" or "RootNode" when
 // they contain that text; no attach mode):

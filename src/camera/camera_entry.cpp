@@ -2,13 +2,17 @@
 
 #include <chrono>
 #include <exception>
+#include <memory>
+
+#include "bundle_loading/editor_bundle.h"
 #include "bundle_loading/need_pause.h"
 #include "camera/entry_modules.h"
-#include "feature/capabilities.h"
-#include "platform/corelib/suspendable_context.h"
-
+#include "core/global_flags.h"
 #include "core/logging.h"
+#include "detection_sources/videodecet.h"
+#include "feature/capabilities.h"
 #include "feature/feature_catalogue.h"
+#include "platform/corelib/suspendable_context.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
 
@@ -37,12 +41,23 @@ class HookPair {
   bool active_;
 };
 
+// The services read the host's flags as the runtime installs; an entry whose settings change the
+// editor mode or the platform after that has the services that chose by them choose again.
+void ApplyHostSettings(runtime::Runtime& runtime, const HostSettings& settings) {
+  const core::HostFlags before = core::Flags();
+  settings.Apply();
+  const core::HostFlags& now = core::Flags();
+  if (before.editor == now.editor && before.platform == now.platform) return;
+  if (before.editor != now.editor) runtime.Provide(std::make_shared<bundle_loading::EditorBundle>());
+  runtime.Get<detection_sources::videodecet>().ChooseSource(runtime);
+}
+
 }  // namespace
 
 CameraEntry::CameraEntry(runtime::Runtime& runtime, HostSettings settings)
     : runtime_(runtime), settings_(settings), clock_(SteadySeconds), features_(runtime) {
   runtime::RuntimeScope scope(runtime_);
-  settings_.Apply();
+  ApplyHostSettings(runtime_, settings_);
   BindOwnEntries();
   BindFeatureModuleEntries();
   RunLoadSetup();

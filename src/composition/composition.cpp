@@ -20,10 +20,12 @@
 namespace glimmora::composition {
 namespace {
 
+// The desktop sources the selector may choose from, filed before the selector is made (it chooses
+// when it is made, as its library installs).
 void ChooseDesktopSources(runtime::Runtime& runtime, DesktopDetection desktop) {
   if (desktop == DesktopDetection::None) return;
+  auto& sources = runtime.Provide(std::make_shared<detection_sources::DesktopSources>());
   detection_sources::InstallDesktopSources(runtime);
-  auto& sources = runtime.Get<detection_sources::DesktopSources>();
   if (desktop == DesktopDetection::Recorded) sources.camera = nullptr;
   if (desktop == DesktopDetection::Webcam) sources.file = nullptr;
 }
@@ -42,12 +44,13 @@ void ProvideCameraSystem(runtime::Runtime& runtime, const DeviceCamera& camera) 
 std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
                                                      const Composition& composition) {
   runtime::RuntimeScope scope(runtime);
-  // The host's choices apply while the graph installs, each once the library it goes to stands: the
-  // flags once the core runtime holds them (the engine layer and the features read them as they
-  // install), the device once the engine's GPU bridge does, the bridge once its module does, the
-  // desktop sources once their selector does. Then the leaves, and with them every other library.
-  runtime.Install(core::kLibrary);
+  // The services are made as their libraries install, and read the host's choices then: the flags
+  // and the desktop sources are filed before any library installs. The device applies once the
+  // engine's GPU bridge stands, the bridge once its module does. Then the leaves, and with them
+  // every other library.
   composition.settings.Apply();
+  ChooseDesktopSources(runtime, composition.desktop);
+  runtime.Install(core::kLibrary);
   runtime.Install(gpu_engine::kLibrary);
   std::shared_ptr<gpu_engine::GpuRenderDevice> device;
   if (composition.device)
@@ -59,7 +62,6 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   runtime.Install(host::kLibrary);
   if (composition.bridge) runtime.Get<host::BridgeModule>().Register(composition.bridge);
   runtime.Install(detection_sources::kLibrary);
-  ChooseDesktopSources(runtime, composition.desktop);
   ProvideCameraSystem(runtime, composition.deviceCamera);
   runtime.Install(kLibrary);
   return device;

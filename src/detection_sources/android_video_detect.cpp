@@ -23,37 +23,9 @@ namespace glimmora::detection_sources {
 namespace {
 
 using SO = SourceOperation;
-constexpr SourceOperations kDeviceOperations = {SO::Initialize,
-                                                SO::Update,
-                                                SO::GetFaces,
-                                                SO::GetActions,
-                                                SO::GetPixelFacekeypointArray,
-                                                SO::GetExtraPixelFacekeypointArray,
-                                                SO::GetVideoTexture,
-                                                SO::GetVideoFrame,
-                                                SO::GetVideoFrameRGB,
-                                                SO::GetVideoSize,
-                                                SO::SetTexture,
-                                                SO::AddNewframeCallback,
-                                                SO::RemoveNewframeCallback,
-                                                SO::ActiveActions,
-                                                SO::launchDetectFlag,
-                                                SO::resetDetectFlag,
-                                                SO::GetTriggerFlags,
-                                                SO::SetCnnSegMark,
-                                                SO::PushNewFaceLandMark,
-                                                SO::PushNewFaceAdavanceLandmark,
-                                                SO::SetShow,
-                                                SO::GetBodyPoints,
-                                                SO::SetBodyPoints,
-                                                SO::GetExtrapoints,
-                                                SO::Swicth2LinearSpace,
-                                                SO::ShowKeypoint,
-                                                SO::switchHandSignal,
-                                                SO::SetuseInternalDetectFace,
-                                                SO::GetNewFaceLandMark,
-                                                SO::SetFaces,
-                                                SO::isAction};
+constexpr SourceOperations kDeviceOperations = kFrameSourceOperations.With(
+    {SO::GetExtraPixelFacekeypointArray, SO::GetTriggerFlags, SO::SetCnnSegMark, SO::GetBodyPoints,
+     SO::GetExtrapoints, SO::Swicth2LinearSpace, SO::switchHandSignal, SO::SetuseInternalDetectFace});
 
 }  // namespace
 

@@ -22,32 +22,8 @@ namespace glimmora::detection_sources {
 namespace {
 
 using SO = SourceOperation;
-constexpr SourceOperations kCameraOperations = {SO::Initialize,
-                                                SO::Update,
-                                                SO::GetFaces,
-                                                SO::GetActions,
-                                                SO::GetPixelFacekeypointArray,
-                                                SO::GetVideoTexture,
-                                                SO::GetVideoFrame,
-                                                SO::GetVideoFrameRGB,
-                                                SO::GetVideoSize,
-                                                SO::SetTexture,
-                                                SO::AddNewframeCallback,
-                                                SO::RemoveNewframeCallback,
-                                                SO::ActiveActions,
-                                                SO::launchDetectFlag,
-                                                SO::resetDetectFlag,
-                                                SO::SetCnnSegMark,
-                                                SO::PushNewFaceLandMark,
-                                                SO::PushNewFaceAdavanceLandmark,
-                                                SO::SetShow,
-                                                SO::SetBodyPoints,
-                                                SO::Swicth2LinearSpace,
-                                                SO::ShowKeypoint,
-                                                SO::SetDebugPointShow,
-                                                SO::GetNewFaceLandMark,
-                                                SO::SetFaces,
-                                                SO::isAction};
+constexpr SourceOperations kCameraOperations =
+    kFrameSourceOperations.With({SO::SetCnnSegMark, SO::Swicth2LinearSpace, SO::SetDebugPointShow});
 
 constexpr const char* kBlitForward = "comm:documents/material/imageblit_forward.material";
 

@@ -18,33 +18,8 @@ namespace glimmora::detection_sources {
 namespace {
 
 using SO = SourceOperation;
-constexpr SourceOperations kFileOperations = {SO::Initialize,
-                                              SO::Update,
-                                              SO::GetFaces,
-                                              SO::GetActions,
-                                              SO::GetPixelFacekeypointArray,
-                                              SO::GetExtraPixelFacekeypointArray,
-                                              SO::GetVideoTexture,
-                                              SO::GetVideoFrame,
-                                              SO::GetVideoFrameRGB,
-                                              SO::GetVideoSize,
-                                              SO::SetTexture,
-                                              SO::AddNewframeCallback,
-                                              SO::RemoveNewframeCallback,
-                                              SO::ActiveActions,
-                                              SO::launchDetectFlag,
-                                              SO::resetDetectFlag,
-                                              SO::PushNewFaceLandMark,
-                                              SO::PushNewFaceAdavanceLandmark,
-                                              SO::SetShow,
-                                              SO::GetBodyPoints,
-                                              SO::SetBodyPoints,
-                                              SO::GetExtrapoints,
-                                              SO::ShowKeypoint,
-                                              SO::SetDebugPointShow,
-                                              SO::GetNewFaceLandMark,
-                                              SO::SetFaces,
-                                              SO::isAction};
+constexpr SourceOperations kFileOperations = kFrameSourceOperations.With(
+    {SO::GetExtraPixelFacekeypointArray, SO::GetBodyPoints, SO::GetExtrapoints, SO::SetDebugPointShow});
 
 constexpr const char* kLog = "windowsvideodetect_file: ";
 

@@ -97,9 +97,43 @@ class SourceOperations {
   constexpr bool Has(SourceOperation operation) const {
     return offered_[static_cast<std::size_t>(operation)];
   }
+  // This set and the operations named.
+  constexpr SourceOperations With(std::initializer_list<SourceOperation> operations) const {
+    SourceOperations more = *this;
+    for (SourceOperation operation : operations) more.offered_[static_cast<std::size_t>(operation)] = true;
+    return more;
+  }
 
  private:
   std::array<bool, kSourceOperationCount> offered_{};
+};
+
+// What the sources over camera frames offer alike (the device source the host feeds, the webcam and
+// the recorded frames): each adds its own to it.
+inline constexpr SourceOperations kFrameSourceOperations = {
+    SourceOperation::Initialize,
+    SourceOperation::Update,
+    SourceOperation::GetFaces,
+    SourceOperation::GetActions,
+    SourceOperation::GetPixelFacekeypointArray,
+    SourceOperation::GetVideoTexture,
+    SourceOperation::GetVideoFrame,
+    SourceOperation::GetVideoFrameRGB,
+    SourceOperation::GetVideoSize,
+    SourceOperation::SetTexture,
+    SourceOperation::AddNewframeCallback,
+    SourceOperation::RemoveNewframeCallback,
+    SourceOperation::ActiveActions,
+    SourceOperation::launchDetectFlag,
+    SourceOperation::resetDetectFlag,
+    SourceOperation::PushNewFaceLandMark,
+    SourceOperation::PushNewFaceAdavanceLandmark,
+    SourceOperation::SetShow,
+    SourceOperation::SetBodyPoints,
+    SourceOperation::ShowKeypoint,
+    SourceOperation::GetNewFaceLandMark,
+    SourceOperation::SetFaces,
+    SourceOperation::isAction,
 };
 
 }  // namespace glimmora::detection_sources

@@ -58,9 +58,17 @@ void Runtime::Shutdown() {
   installed_.clear();
 }
 
-void Runtime::Declare(const void* key, Maker make) {
+void Runtime::Declare(const void* key, Maker make, const std::type_info& type) {
   auto [it, inserted] = declared_.try_emplace(key, make);
   if (!inserted && make) it->second = make;
+  if (!make || Lookup(key)) return;
+  if (installing_.empty()) {
+    MakeDeclared(key, type);  // a host's or a test's own declaration: made now
+    return;
+  }
+  auto& declared = installing_.back().declared;
+  if (std::none_of(declared.begin(), declared.end(), [key](const auto& each) { return each.first == key; }))
+    declared.emplace_back(key, &type);
 }
 
 bool Runtime::Declared(const void* key) const {
@@ -74,6 +82,20 @@ void* Runtime::MakeDeclared(const void* key, const std::type_info& type) {
                            " is not installed in this runtime (no installed library provides it)");
   std::shared_ptr<void> made = it->second(*this);  // may itself make other services first
   return Insert(key, std::move(made));
+}
+
+void* Runtime::MakeWhileInstalling(const void* key, const std::type_info& type) {
+  // Installing, a step or a service made before it may need it first; tearing down, a destructor
+  // may reach for one already gone (made again, and torn down in the same pass).
+  if ((installing_.empty() && !shuttingDown_) || !Declared(key))
+    throw std::logic_error("the service " + Demangled(type) +
+                           " is not installed in this runtime (no installed library provides it)");
+  return MakeDeclared(key, type);
+}
+
+void Runtime::MakeDeclaredBy(const std::vector<std::pair<const void*, const std::type_info*>>& declared) {
+  for (const auto& [key, type] : declared)
+    if (!Lookup(key)) MakeDeclared(key, *type);
 }
 
 void Runtime::Replace(const void* key, std::shared_ptr<void> value, void* object) {
@@ -102,7 +124,14 @@ void Runtime::Install(const Library& library) {
   } done{installing_};
   for (const Library* below : library.buildsOn) Install(*below);
   if (library.install) library.install(*this);
-  if (!installing_.back().stopped) installed_.emplace_back(library.name);
+  if (installing_.back().stopped) return;  // its services wait for the step that finishes
+  // A service made here may declare more (and a nested install may move the list): take them in turns.
+  while (!installing_.back().declared.empty()) {
+    auto declared = std::move(installing_.back().declared);
+    installing_.back().declared.clear();
+    MakeDeclaredBy(declared);
+  }
+  installed_.emplace_back(library.name);
 }
 
 void Runtime::StopInstall(std::string_view library) {

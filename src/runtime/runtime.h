@@ -7,10 +7,12 @@
 // library (Install with its kLibrary, library.h) installs first the libraries it builds on, then runs
 // its own step once (the composition root installs the leaves of the graph, and with them everything).
 // A library's step declares its services (Provide<T>) and runs its registrations. Nothing else in
-// the system is process-wide: what would be a singleton is a service of the runtime, made on first
-// Get from its declaration and destroyed with the runtime, in reverse order of creation, so a service
-// may use the ones made before it while it is torn down. Asking for a service that no installed library
-// declared is a fault of the composition and throws std::logic_error naming the service.
+// the system is process-wide: what would be a singleton is a service of the runtime, made when the
+// step that declared it returns, in declaration order, and destroyed with the runtime, in reverse
+// order of creation, so a service may use the ones made before it while it is torn down. A service
+// reads the host's choices when it is made, so a host files them before it installs anything (a
+// choice the host made itself is a service it files, Provide(shared_ptr)). Asking for a service that
+// no installed library declared is a fault of the composition and throws std::logic_error naming it.
 //
 //   runtime::Runtime rt;
 //   runtime::RuntimeScope scope(rt);           // rt is current on this thread until scope ends
@@ -56,34 +58,37 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  // Declares T a service of this runtime, made on its first Get (T(Runtime&) when it has that
-  // constructor, else T()). Declaring it again changes nothing.
+  // Declares T a service of this runtime (T(Runtime&) when it has that constructor, else T()). A
+  // library's step declares its services and they are made when the step returns, in the order the
+  // step declared them; declared outside any step (a host's or a test's own), T is made at once.
+  // Declaring it again changes nothing.
   template <class T>
   void Provide() {
-    Declare(&detail::kServiceKey<T>,
-            [](Runtime& self) { return std::static_pointer_cast<void>(MakeService<T>(self)); });
+    Declare(&detail::kServiceKey<T>, &MakeErased<T>, typeid(T));
   }
   // Files an object the caller made (a host's device, a bridge) as service T, in place of any made so
   // far; answers it.
   template <class T>
   T& Provide(std::shared_ptr<T> service) {
     T& filed = *service;
-    Declare(&detail::kServiceKey<T>, nullptr);
+    Declare(&detail::kServiceKey<T>, nullptr, typeid(T));
     Replace(&detail::kServiceKey<T>, std::static_pointer_cast<void>(std::move(service)), &filed);
     return filed;
   }
-  // Whether an installed library declared T (made or not).
+  // Whether an installed library declared T (made or, while its step runs, still to be made).
   template <class T>
   bool Provides() const {
     return Declared(&detail::kServiceKey<T>) || Has<T>();
   }
 
-  // The service T of this runtime, made on first use from its declaration. Throws std::logic_error
-  // naming T when no installed library declared it.
+  // The service T of this runtime. Throws std::logic_error naming T when no installed library
+  // declared it. Asked for while libraries install, before the step that declared it has returned
+  // (by the step itself, or by a service made before it that takes it), T is made then; after
+  // that, a Get only finds (but for a destructor that reaches for one already torn down).
   template <class T>
   T& Get() {
     if (T* found = Find<T>()) return *found;
-    return *static_cast<T*>(MakeDeclared(&detail::kServiceKey<T>, typeid(T)));
+    return *static_cast<T*>(MakeWhileInstalling(&detail::kServiceKey<T>, typeid(T)));
   }
   // The service T if it has been made, else null.
   template <class T>
@@ -141,6 +146,10 @@ class Runtime {
     else
       return std::make_shared<T>();
   }
+  template <class T>
+  static std::shared_ptr<void> MakeErased(Runtime& self) {
+    return MakeService<T>(self);
+  }
   template <class T, class Make>
   T& Emplace(const void* key, Make&& make) {
     std::shared_ptr<T> made = make();  // may itself make other services first
@@ -148,9 +157,12 @@ class Runtime {
   }
 
   using Maker = std::shared_ptr<void> (*)(Runtime&);
-  void Declare(const void* key, Maker make);
+  void Declare(const void* key, Maker make, const std::type_info& type);
   bool Declared(const void* key) const;
   void* MakeDeclared(const void* key, const std::type_info& type);
+  void* MakeWhileInstalling(const void* key, const std::type_info& type);
+  // Makes the services the step declared that are not made yet, in the order it declared them.
+  void MakeDeclaredBy(const std::vector<std::pair<const void*, const std::type_info*>>& declared);
   void Replace(const void* key, std::shared_ptr<void> value, void* object);
 
   void* Lookup(const void* key) const;
@@ -180,6 +192,8 @@ class Runtime {
   struct Installing {
     const Library* library;
     bool stopped = false;
+    // The services its step declared, in that order: made when the step returns.
+    std::vector<std::pair<const void*, const std::type_info*>> declared{};
   };
   std::vector<Installing> installing_;
   std::uint64_t id_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "bundle_loading/loading_names.h"
 #include "core/bundle/decode_budget.h"
 #include "core/global_flags.h"
@@ -28,6 +30,8 @@ class EditorBuffers : public Loading {
   void SetUp() override {
     Loading::SetUp();
     SetFlag(kEditorFlag, Bool(true));
+    // The operations are made as the runtime installs: made again under the flag set now.
+    runtime::Current().Provide(std::make_shared<EditorBundle>());
   }
   EditorBundle& editor() { return EditorBundleOperations(); }
 
@@ -177,7 +181,8 @@ TEST_F(EditorBuffers, BuffersThatAreNoSceneBundleCreateNothing) {
 }
 
 TEST_F(EditorBuffers, WithoutTheEditorFlagTheOperationsAreNotThere) {
-  SetFlag(kEditorFlag, Value());  // before the operations are first asked for in this runtime
+  SetFlag(kEditorFlag, Value());
+  runtime::Current().Provide(std::make_shared<EditorBundle>());  // made again without the flag
   const std::string buffer = Bytes(Value(StoredScene()));
   tamrixcore::ScenePtr target = NewScene("target");
   LogCapture log;

@@ -1,15 +1,22 @@
 // The composition root: every library installed once, each after what it builds on, into the runtime
-// it is given;
-// two runtimes composed by it share nothing.
+// it is given, its services made as it installs over the host's choices; two runtimes composed by it
+// share nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
+#include "avatar/heads/facemesh/facemesh.h"
+#include "bundle_loading/editor_bundle.h"
 #include "composition/composition.h"
 #include "composition/install.h"
+#include "detection_sources/android_video_detect.h"
+#include "detection_sources/file_video_detect.h"
+#include "detection_sources/preview_video_detect.h"
+#include "detection_sources/videodecet.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
@@ -141,6 +148,48 @@ TEST(Composition, TwoComposedRuntimesShareNothing) {
   }
   a.Shutdown();
   EXPECT_TRUE(engine::tamrixengine().isInstalled()) << "b stands when a is torn down";
+}
+
+// Each service is made as its library installs, before anything asks for it, over the choices the host
+// handed Install: the selector's source follows the platform, the editor mode and the desktop sources,
+// and the editor's bundle operations the editor flag.
+TEST(Composition, TheServicesAreMadeAtInstallOverTheHostsChoices) {
+  using detection_sources::androidvideodetect, detection_sources::windowsvideodetect_file,
+      detection_sources::previewvideodetect, detection_sources::basevideodetect;
+  struct Case {
+    const char* name;
+    Composition composition;
+    const std::type_info& source;
+    bool editorOperations;
+  };
+  const Case cases[] = {
+      {"android", {.settings = {.platform = camera::Platform::Android}}, typeid(androidvideodetect), false},
+      {"ios", {.settings = {.platform = camera::Platform::IOS}}, typeid(androidvideodetect), false},
+      {"windows, recorded frames",
+       {.settings = {.platform = camera::Platform::Windows}, .desktop = DesktopDetection::Recorded},
+       typeid(windowsvideodetect_file),
+       false},
+      {"macos without desktop sources",
+       {.settings = {.platform = camera::Platform::MacOS}},
+       typeid(basevideodetect),
+       false},
+      {"the editor, not playing",
+       {.settings = {.editor = true, .platform = camera::Platform::Android}},
+       typeid(previewvideodetect),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runtime::Runtime rt;
+    Install(rt, c.composition);
+    EXPECT_TRUE(rt.Has<detection_sources::videodecet>());
+    EXPECT_TRUE(rt.Has<avatar::heads::facemesh>()) << "made though nothing asked for it";
+    EXPECT_TRUE(rt.Has<bundle_loading::EditorBundle>());
+    runtime::RuntimeScope scope(rt);
+    const basevideodetect& source = rt.Get<detection_sources::videodecet>().Source();
+    EXPECT_EQ(typeid(source), c.source);
+    EXPECT_EQ(rt.Get<bundle_loading::EditorBundle>().Defined(), c.editorOperations);
+  }
 }
 
 }  // namespace

@@ -226,6 +226,7 @@ TEST_F(CameraSource, OnTheDesktopTheSelectorFallsBackToTheRecordedFramesWhenNoCa
     webcam.opens = opens;
     own->Get<videocapture::CaptureModule>().SetMaker([&] { return std::make_unique<FakeCapture>(webcam); });
     InstallDesktopSources(*own);
+    own->Get<videodecet>().ChooseSource(*own);
     basevideodetect& selected = own->Get<videodecet>().Source();
     EXPECT_EQ(dynamic_cast<windowsvideodetect_camera*>(&selected) != nullptr, opens);
     EXPECT_EQ(dynamic_cast<windowsvideodetect_file*>(&selected) != nullptr, !opens);

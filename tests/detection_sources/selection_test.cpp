@@ -1,6 +1,6 @@
-// The selector: it decides once per runtime, on the editor and platform flags, which source serves
-// every requester, registers the editor's substitute bridge in editor mode, and hands the ML shells
-// the selected source's landmarks.
+// The selector: it decides when it is made (and when a host asks it to choose again), on the editor
+// and platform flags, which source serves every requester, registers the editor's substitute bridge in editor
+// mode, and hands the ML shells the selected source's landmarks.
 #include <gtest/gtest.h>
 
 #include "detection/ml/landmark_input.h"
@@ -33,6 +33,11 @@ class RecordedFrames : public basevideodetect {};
 class Selection : public detection::testing::MlTest {
  protected:
   basevideodetect& Selected() { return rt->Get<videodecet>().Source(); }
+  // The flags and sources below are set after the runtime installed: the selector chooses again.
+  basevideodetect& Chosen() {
+    rt->Get<videodecet>().ChooseSource(*rt);
+    return Selected();
+  }
   void InstallDesktop(bool cameraOpens) {
     DesktopSources& desktop = rt->Get<DesktopSources>();
     desktop.camera = [cameraOpens] { return std::make_shared<Webcam>(cameraOpens); };
@@ -45,6 +50,7 @@ TEST_F(Selection, AndroidOrIosGiveTheDeviceSource) {
     SCOPED_TRACE(flag);
     glimmora::testing::TestRuntime own;
     FlagScope platform(flag);
+    own->Get<videodecet>().ChooseSource(*own);
     EXPECT_NE(dynamic_cast<androidvideodetect*>(&own->Get<videodecet>().Source()), nullptr);
   }
 }
@@ -58,6 +64,7 @@ TEST_F(Selection, TheDesktopFlagGivesTheWebcamWhenItOpensElseTheRecordedFrames) 
       DesktopSources& desktop = own->Get<DesktopSources>();
       desktop.camera = [opens] { return std::make_shared<Webcam>(opens); };
       desktop.file = [] { return std::make_shared<RecordedFrames>(); };
+      own->Get<videodecet>().ChooseSource(*own);
       basevideodetect& source = own->Get<videodecet>().Source();
       EXPECT_EQ(dynamic_cast<Webcam*>(&source) != nullptr, opens);
       EXPECT_EQ(dynamic_cast<RecordedFrames*>(&source) != nullptr, !opens);
@@ -67,7 +74,7 @@ TEST_F(Selection, TheDesktopFlagGivesTheWebcamWhenItOpensElseTheRecordedFrames) 
 TEST_F(Selection, SelectionRunsOnceAndLaterChangesDoNotSwitchSources) {
   FlagScope platform("_PLATFORM_WINDOWS");
   InstallDesktop(false);
-  basevideodetect* first = &Selected();
+  basevideodetect* first = &Chosen();
   EXPECT_NE(dynamic_cast<RecordedFrames*>(first), nullptr);
   // A camera attached later, or another platform flag, changes nothing.
   InstallDesktop(true);
@@ -78,7 +85,7 @@ TEST_F(Selection, SelectionRunsOnceAndLaterChangesDoNotSwitchSources) {
 TEST_F(Selection, TheEditorNotPlayingGivesThePreviewSourceAndTheSubstituteBridge) {
   FlagScope editorMode("_SELVOREDITOR");
   FlagScope platform("_PLATFORM_ANDROID");
-  basevideodetect& source = Selected();
+  basevideodetect& source = Chosen();
   EXPECT_NE(dynamic_cast<previewvideodetect*>(&source), nullptr);
   EXPECT_NE(dynamic_cast<host::FakeDovrapp*>(rt->Get<host::BridgeModule>().Require()), nullptr);
   // Starting play later does not switch sources.
@@ -92,12 +99,12 @@ TEST_F(Selection, TheEditorPlayingSelectsByThePlatformFlags) {
   FlagScope editorMode("_SELVOREDITOR");
   FlagScope platform("_PLATFORM_IOS");
   rt->Get<editor::EditSystem>().SetPlay(true);
-  EXPECT_NE(dynamic_cast<androidvideodetect*>(&Selected()), nullptr);
+  EXPECT_NE(dynamic_cast<androidvideodetect*>(&Chosen()), nullptr);
   EXPECT_NE(dynamic_cast<host::FakeDovrapp*>(rt->Get<host::BridgeModule>().Require()), nullptr);
 }
 
 TEST_F(Selection, WithoutAPlatformFlagTheEmptySourceServesAndTheErrorIsLogged) {
-  basevideodetect& source = Selected();
+  basevideodetect& source = Chosen();
   EXPECT_TRUE(logs.Contains(corelib::LogLevel::Error, "videodecet: no platform flag is set"));
   EXPECT_TRUE(source.GetFaces().empty());
   EXPECT_FALSE(source.Update(0.03));
@@ -107,14 +114,14 @@ TEST_F(Selection, WithoutAPlatformFlagTheEmptySourceServesAndTheErrorIsLogged) {
 
 TEST_F(Selection, ADesktopWithoutItsSourcesServesTheEmptySource) {
   FlagScope platform("_PLATFORM_MACOS");
-  EXPECT_EQ(typeid(Selected()), typeid(basevideodetect));
+  EXPECT_EQ(typeid(Chosen()), typeid(basevideodetect));
   EXPECT_TRUE(logs.Contains(corelib::LogLevel::Error, "no desktop detection source"));
 }
 
 TEST_F(Selection, TheShellsReadTheSelectedSourcesLandmarks) {
   FlagScope platform("_PLATFORM_ANDROID");
   EXPECT_EQ(rt->Get<LandmarkInput>().GetPixelFacekeypointArray(), std::nullopt);
-  Selected();  // the source has no landmarks before its first host refresh
+  Chosen();  // the source has no landmarks before its first host refresh
   EXPECT_EQ(rt->Get<LandmarkInput>().GetPixelFacekeypointArray(), std::nullopt);
   auto& device = dynamic_cast<androidvideodetect&>(Selected());
   device.keyPointArray = PixelPoints{{3, 4}};

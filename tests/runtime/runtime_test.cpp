@@ -2,29 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace glimmora::runtime {
 namespace {
 
-// Records construction and destruction order into a list the test owns.
+// Records construction and destruction order into a list the test owns (none: nothing is kept).
 struct Journal {
   std::vector<std::string>* events = nullptr;
+  void Note(std::string event) {
+    if (events) events->push_back(std::move(event));
+  }
 };
 
 struct First {
-  explicit First(Runtime& rt) : journal(rt.Get<Journal>()) { journal.events->push_back("+First"); }
-  ~First() { journal.events->push_back("-First"); }
+  explicit First(Runtime& rt) : journal(rt.Get<Journal>()) { journal.Note("+First"); }
+  ~First() { journal.Note("-First"); }
   Journal& journal;
 };
 
 struct Second {
-  explicit Second(Runtime& rt) : first(rt.Get<First>()) { first.journal.events->push_back("+Second"); }
+  explicit Second(Runtime& rt) : first(rt.Get<First>()) { first.journal.Note("+Second"); }
   // First is still alive here: it was made before Second, so it goes after it.
-  ~Second() { first.journal.events->push_back("-Second"); }
+  ~Second() { first.journal.Note("-Second"); }
   First& first;
 };
 
@@ -32,9 +37,9 @@ struct Counter {
   int value = 0;
 };
 
-// What a library's installation declares for these tests.
-void ProvideTestServices(Runtime& rt) {
-  rt.Provide<Journal>();
+// What a host's own declarations are for these tests: the journal it keeps, then the services.
+void ProvideTestServices(Runtime& rt, std::vector<std::string>* events = nullptr) {
+  rt.Provide(std::make_shared<Journal>(Journal{events}));
   rt.Provide<First>();
   rt.Provide<Second>();
   rt.Provide<Counter>();
@@ -43,8 +48,7 @@ void ProvideTestServices(Runtime& rt) {
 TEST(Runtime, ServicesAreMadeOnceAndTornDownInReverse) {
   std::vector<std::string> events;
   Runtime rt;
-  ProvideTestServices(rt);
-  rt.Get<Journal>().events = &events;
+  ProvideTestServices(rt, &events);
   Second& second = rt.Get<Second>();
   EXPECT_EQ(&second, &rt.Get<Second>());
   EXPECT_EQ(&second.first, rt.Find<First>());
@@ -67,6 +71,73 @@ TEST(Runtime, AServiceAskedForAfterTeardownIsMadeAgain) {
   ProvideTestServices(rt);
   EXPECT_EQ(rt.Get<Counter>().value, 0);
   EXPECT_EQ(rt.Find<Counter>(), &rt.Get<Counter>());
+}
+
+// The services a library's step declares are made when the step returns, in the order it declared
+// them, before the libraries above it install: a Get after the installation only finds. A service
+// that takes one declared after it, and the step itself, may ask for one before then.
+struct Asks {
+  explicit Asks(Runtime& rt) : later(rt.Get<Counter>()) { rt.Get<Journal>().Note("+Asks"); }
+  Counter& later;
+};
+struct Quiet {
+  explicit Quiet(Runtime& rt) { rt.Get<Journal>().Note("+Quiet"); }
+};
+void DeclaringStep(Runtime& rt) {
+  rt.Provide<Quiet>();
+  rt.Provide<Asks>();
+  rt.Provide<Counter>();
+  rt.Provide<First>();
+  rt.Get<Journal>().Note(rt.Has<Quiet>() ? "step: made early" : "step: declared");
+  rt.Get<Counter>().value = 4;  // the step's own registrations reach what it declared
+  rt.Get<Journal>().Note("step returns");
+}
+void AboveStep(Runtime& rt) {
+  rt.Get<Journal>().Note(rt.Has<First>() ? "above: finds First" : "above: no First");
+}
+constexpr Library declaring{"declaring", {}, &DeclaringStep};
+constexpr Library aboveDeclaring{"above declaring", {&declaring}, &AboveStep};
+
+TEST(Runtime, AStepsServicesAreMadeWhenItReturnsInDeclarationOrder) {
+  std::vector<std::string> events;
+  Runtime rt;
+  rt.Provide(std::make_shared<Journal>(Journal{&events}));
+  rt.Install(aboveDeclaring);
+  EXPECT_EQ(events, (std::vector<std::string>{"step: declared", "step returns", "+Quiet", "+Asks", "+First",
+                                              "above: finds First"}));
+  EXPECT_EQ(rt.Get<Counter>().value, 4) << "made once, early, for the step that asked";
+  EXPECT_EQ(&rt.Get<Asks>().later, &rt.Get<Counter>());
+}
+
+struct MadeCount {
+  int* made;
+  bool stop = true;  // whether the step stops
+};
+struct CountsItsMaking {
+  explicit CountsItsMaking(Runtime& rt) { ++*rt.Get<MadeCount>().made; }
+};
+void StoppingStep(Runtime& rt) {
+  rt.Provide<CountsItsMaking>();
+  if (rt.Get<MadeCount>().stop) rt.StopInstall("stopping");
+}
+constexpr Library stopping{"stopping", {}, &StoppingStep};
+
+// A step that stops leaves its services unmade: asking for one then is refused, not a making on
+// first use; the step that finishes makes them.
+TEST(Runtime, AStoppedStepsServicesAreMadeByTheStepThatFinishes) {
+  int made = 0;
+  Runtime rt;
+  rt.Provide(std::make_shared<MadeCount>(MadeCount{&made}));
+  rt.Install(stopping);
+  EXPECT_EQ(made, 0);
+  EXPECT_THROW(rt.Get<CountsItsMaking>(), std::logic_error);
+  EXPECT_EQ(made, 0);
+  rt.Get<MadeCount>().stop = false;
+  rt.Install(stopping);
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(rt.Has<CountsItsMaking>());
+  rt.Get<CountsItsMaking>();
+  EXPECT_EQ(made, 1);
 }
 
 TEST(Runtime, TwoRuntimesShareNothing) {
@@ -146,7 +217,7 @@ TEST(Runtime, OnceAnswersTrueOncePerRuntime) {
 }
 
 // Nothing is made on first use by surprise: a service no installed library declared is refused by
-// name, and declaring it is what lets it be made.
+// name, and declaring it is what makes it.
 TEST(Runtime, AServiceNobodyProvidedIsRefusedByName) {
   Runtime rt;
   try {
@@ -162,7 +233,7 @@ TEST(Runtime, AServiceNobodyProvidedIsRefusedByName) {
   EXPECT_FALSE(rt.Provides<Counter>());
   rt.Provide<Counter>();
   EXPECT_TRUE(rt.Provides<Counter>());
-  EXPECT_FALSE(rt.Has<Counter>()) << "declared, not made until asked for";
+  EXPECT_TRUE(rt.Has<Counter>()) << "declared outside a library's step: made at once";
   rt.Get<Counter>().value = 3;
   rt.Provide<Counter>();
   EXPECT_EQ(rt.Get<Counter>().value, 3) << "declaring again changes nothing";

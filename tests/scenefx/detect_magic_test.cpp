@@ -34,6 +34,7 @@ class Comic : public testing::EditorSceneTest {
   void OnPhone() {
     core::SetFlag("_PLATFORM_ANDROID", value::Bool(true));
     rt.Get<host::BridgeModule>().Register(bridge);
+    rt.Get<detection_sources::videodecet>().ChooseSource(rt);  // the phone's source, chosen now
   }
 
   // A stage file and its bundle: one targetless camera and one render, named after the stage.

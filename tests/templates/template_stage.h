@@ -96,6 +96,7 @@ class TemplateStage : public ::testing::Test {
     render::SetDefaultSceneName("glimmoraScene");
     RunAs(Platform::Windows);  // the desktop source slot carries the stage's source
     rt_.Get<detection_sources::DesktopSources>().file = [source = source_] { return source; };
+    rt_.Get<detection_sources::videodecet>().ChooseSource(rt_);
     ASSERT_EQ(&rt_.Get<detection_sources::videodecet>().Source(), source_.get());
     engine_.Reset();
     gpu_ = gpu_engine::GpuRenderDevice::Install(*device_);

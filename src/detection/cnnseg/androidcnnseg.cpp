@@ -58,7 +58,8 @@ std::string ModelPath(runtime::Runtime& runtime) {
 
 }  // namespace
 
-androidcnnseg::androidcnnseg(runtime::Runtime& runtime) : binding_(LookUpBinding(runtime)) {}
+androidcnnseg::androidcnnseg(runtime::Runtime& runtime)
+    : runtime_(runtime), binding_(LookUpBinding(runtime)) {}
 
 tamrixcore::PixelStreamPtr androidcnnseg::FirstMask(host::UpperSegService& service, int w, int h) {
   const int n = w > 0 ? h * maskOutW / w / 2 : 0;
@@ -66,13 +67,14 @@ tamrixcore::PixelStreamPtr androidcnnseg::FirstMask(host::UpperSegService& servi
 }
 
 void androidcnnseg::InitCnnSeg(int width, int height) {
+  if (!binding_) binding_ = LookUpBinding(runtime_);
   if (!binding_) return;
   cnnsegInit = false;
   newupd = false;
   cnnseg = binding_();
   if (!cnnseg) return;
   if (cnnseg->OffersSetType()) cnnseg->SetType(segType);
-  const std::int64_t status = cnnseg->Init(width, height, ModelPath(runtime::Current()));
+  const std::int64_t status = cnnseg->Init(width, height, ModelPath(runtime_));
   tsPara = cnnseg->GetConstTexStream(4, 4, 0);
   cnnseg->SetSpeedId(1);
   cnnseg->SetThreshold(-1);

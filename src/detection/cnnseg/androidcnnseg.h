@@ -24,6 +24,8 @@ class androidcnnseg {
   static constexpr int maskOutW = 128;
   using Binding = std::function<std::shared_ptr<host::UpperSegService>()>;
 
+  // Looks up the binding to the segmentation service; a shell made before the host registered its
+  // bridge looks again when it initialises.
   explicit androidcnnseg(runtime::Runtime& runtime = runtime::Current());
 
   bool HasBinding() const { return static_cast<bool>(binding_); }
@@ -51,6 +53,7 @@ class androidcnnseg {
  private:
   void Run(const tamrixcore::PixelStreamPtr& stream);
 
+  runtime::Runtime& runtime_;
   Binding binding_;
 };
 

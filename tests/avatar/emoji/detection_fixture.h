@@ -82,7 +82,7 @@ class ExpressionDetectionTest : public ::testing::Test {
     // The desktop flag selects the test's source; the holders then run as on a platform without it.
     core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(true));
     rt.Get<detection_sources::DesktopSources>().file = [this] { return source; };
-    rt.Get<detection_sources::videodecet>();
+    rt.Get<detection_sources::videodecet>().ChooseSource(rt);
     core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(false));
     rt.Get<host::BridgeModule>().Register(bridge);
     feed = &rt.Get<mlservice::ServiceFeed>();

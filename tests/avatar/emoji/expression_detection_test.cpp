@@ -323,7 +323,9 @@ TEST_F(ExpressionDetectionTest, AFrameTheTrackerRefusesGivesNothingAndKeepsTheSe
 TEST_F(ExpressionDetectionTest, WithoutTheTrackersModelsNeitherHolderStarts) {
   runtime::Current().Get<face::tolmi::FaceLibrarySettings>().trackerModels = false;
   corelib::LogCapture log;
-  ExpressionDetect& detect = runtime::Current().Get<ExpressionDetect>();
+  // The module takes the settings as it is made (at install): made again over the settings changed now.
+  ExpressionDetect& detect =
+      runtime::Current().Provide(std::make_shared<ExpressionDetect>(runtime::Current()));
   EXPECT_FALSE(detect.Initialize());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Failed to init tolmiran."));
   EXPECT_FALSE(detect.Detection().tolmiranTracking);

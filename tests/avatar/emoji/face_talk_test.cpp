@@ -96,7 +96,7 @@ class FaceTalk : public ::testing::Test {
     source = std::make_shared<detection_sources::windowsvideodetect_file>(rt, &queue);
     core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(true));
     rt.Get<detection_sources::DesktopSources>().file = [this] { return source; };
-    rt.Get<detection_sources::videodecet>();
+    rt.Get<detection_sources::videodecet>().ChooseSource(rt);
     core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(false));  // the source is chosen
     source->Initialize("test:palm/", "output%04d.jpg", "point.txt");
     ASSERT_TRUE(source->WaitForLoads());

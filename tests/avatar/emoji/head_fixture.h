@@ -22,7 +22,7 @@ class HeadTest : public PartsTest {
     runtime::Runtime& rt = runtime::Current();
     core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(true));
     rt.Get<detection_sources::DesktopSources>().file = [this] { return source; };
-    rt.Get<detection_sources::videodecet>();
+    rt.Get<detection_sources::videodecet>().ChooseSource(rt);
     core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(false));
     rt.Get<host::BridgeModule>().Register(bridge);
     rt.Get<detection::transposture>().Initialize();  // as the sticker system does at start-up

@@ -57,7 +57,7 @@ class FaceMeshTest : public ::testing::Test {
     ASSERT_TRUE(meshfile::WriteFileBytes(folder / "face.mesh", meshfile::EncodeMesh(TrackerMesh()), error));
     core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(true));
     rt.Get<detection_sources::DesktopSources>().file = [this] { return source; };
-    rt.Get<detection_sources::videodecet>();
+    rt.Get<detection_sources::videodecet>().ChooseSource(rt);
     core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(false));
     rt.Get<host::BridgeModule>().Register(bridge);
     feed = &rt.Get<mlservice::ServiceFeed>();

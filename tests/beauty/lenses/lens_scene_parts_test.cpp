@@ -43,6 +43,7 @@ class EyeMaskTest : public ::testing::Test {
   EyeMaskTest() {
     // The phone's source is the one whose arrays a test can set; a desktop mask reads it the same way.
     testing::SetPlatform({"_PLATFORM_ANDROID"});
+    runtime::Current().Get<detection_sources::videodecet>().ChooseSource(runtime::Current());
     device = dynamic_cast<detection_sources::androidvideodetect*>(
         &runtime::Current().Get<detection_sources::videodecet>().Source());
     Registry().RegisterSeg(kFace, face);

@@ -76,7 +76,7 @@ inline std::shared_ptr<FedSource> InstallSource(Platform platform) {
   runtime::Runtime& rt = runtime::Current();
   core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(true));
   rt.Get<detection_sources::DesktopSources>().file = [source] { return source; };
-  rt.Get<detection_sources::videodecet>();
+  rt.Get<detection_sources::videodecet>().ChooseSource(rt);
   core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(platform == Platform::Windows));
   core::SetFlag(core::kEditorFlag, value::Value::boolean(platform == Platform::Editor));
   core::SetFlag("_PLATFORM_ANDROID", value::Value::boolean(platform == Platform::Android));

@@ -3,6 +3,8 @@
 // function, and the load runs the blueprints only when the scene blueprint's libraries compiled.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/members/blue_function.h"
 #include "blueprint/members/blue_scene.h"
@@ -134,7 +136,9 @@ TEST_F(SceneBlueprintLoad, AFailingLibraryKeepsEveryBlueprintOfTheSceneFromRunni
 
 TEST_F(SceneBlueprintLoad, ALibraryWrittenAloneReadsBackAndAnswersCalls) {
   tamrixcore::ScenePtr scene = Scene(true);
-  SetEditor(true);  // a library file is read by the editor
+  // A library file is read by the editor: its operations made again in editor mode.
+  SetEditor(true);
+  rt->Provide(std::make_shared<bundle_loading::EditorBundle>());
   auto written = Instance<BlueScene>(scene->GetRootNode(), blueprint_defined::SceneInstanceKey)->GetLib(4);
   const Value bytes = rt->Get<core::bundle::BundleSystem>().SerialzeLibFunction(Value(written));
   ASSERT_TRUE(bytes.isString());

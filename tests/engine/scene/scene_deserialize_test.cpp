@@ -1,6 +1,9 @@
 // The scene's Deserialize reads a bundle buffer through the editor's bundle operations.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "bundle_loading/editor_bundle.h"
 #include "bundle_loading/install.h"
 #include "core/bundle/bundle_system.h"
 #include "core/global_flags.h"
@@ -41,6 +44,8 @@ class SceneDeserialize : public ::testing::Test {
 
 TEST_F(SceneDeserialize, TheEditorReadsTheBufferIntoTheScene) {
   core::SetFlag(core::kEditorFlag, value::Bool(true));
+  // The editor's operations are made as the runtime installs: made again under the flag set now.
+  runtime::Current().Provide(std::make_shared<bundle_loading::EditorBundle>());
   const std::string buffer = Buffer();
   ScenePtr target = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("target");
   const value::Values answer =

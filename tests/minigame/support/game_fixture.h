@@ -43,7 +43,7 @@ class GameTest : public ::testing::Test {
     // The desktop flag selects the test's source; the sound players are then made as a phone's.
     core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(true));
     rt.Get<detection_sources::DesktopSources>().file = [this] { return source; };
-    rt.Get<detection_sources::videodecet>();
+    rt.Get<detection_sources::videodecet>().ChooseSource(rt);
     core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(false));
     rt.Get<lightgame>().Initialize(value::Value());
     package.Write("game/fx/a.json", kEmitter);

@@ -29,7 +29,7 @@ class ScriptedSource : public detection_sources::basevideodetect {
     runtime::Runtime& rt = runtime::Current();
     core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(true));
     rt.Get<detection_sources::DesktopSources>().file = [source] { return source; };
-    rt.Get<detection_sources::videodecet>();
+    rt.Get<detection_sources::videodecet>().ChooseSource(rt);
     return source;
   }
 
