@@ -4,7 +4,8 @@
 // search and a straight line between neighbours) and writing the same values and switches into plain
 // structs. Measured side by side in one run (run with --benchmark_repetitions and
 // --benchmark_enable_random_interleaving, compare medians); the ratio render / plain is the figure
-// (goal: within 1.5).
+// (goal: within 1.5). A third run adds the reads of every effect field by name after each frame, as the
+// effects' Process makes them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,7 +84,9 @@ value::Value Tracks() {
   return List(tracks);
 }
 
-void BM_EffectTracks_PostEffectRender(benchmark::State& state) {
+// The chain of kMaterials effects with their three fields, and the frame loop over it; `read` reads
+// every field of every effect by name after each Update, as the effects' Process does in a frame.
+void RunRender(benchmark::State& state, bool read) {
   runtime::OwnedRuntime owned;
   runtime::Runtime& rt = Composed(owned);
   render::SetDefaultSceneName("glimmoraScene");
@@ -99,11 +102,24 @@ void BM_EffectTracks_PostEffectRender(benchmark::State& state) {
     std::int64_t frame = 0;
     for (auto _ : state) {
       render.Update(frame % kFrames + 1);
+      if (read)
+        for (const auto& effect : render.effects)
+          for (const char* name : kNames) benchmark::DoNotOptimize(effect->post->GetParameter(name));
       ++frame;
     }
     benchmark::DoNotOptimize(render.effects[0]->post->GetParameter(kNames[0]));
   }
   render::filterqueue(rt).Clear();
+}
+
+void BM_EffectTracks_PostEffectRender(benchmark::State& state) {
+  RunRender(state, false);
+}
+
+// The same with the effects reading their fields after each frame's Update: the values written as
+// numbers reach the field table at the first read.
+void BM_EffectTracks_PostEffectRenderAndReads(benchmark::State& state) {
+  RunRender(state, true);
 }
 
 // ---- The plain loop ----
@@ -162,6 +178,7 @@ void BM_EffectTracks_PlainLoop(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_EffectTracks_PostEffectRender)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EffectTracks_PostEffectRenderAndReads)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EffectTracks_PlainLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace glimmora::bench

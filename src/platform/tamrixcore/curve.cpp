@@ -15,19 +15,16 @@ void Curve::AddPoint(double position, double value, double inTangent, double out
     points_.insert(at, point);
 }
 
-double Curve::Evaluate(double position) const {
-  if (points_.empty()) return 0.0;
-  if (position <= points_.front().position) return points_.front().value;
-  if (position >= points_.back().position) return points_.back().value;
+std::size_t Curve::Search(double position) const {
   auto right = std::upper_bound(points_.begin(), points_.end(), position,
                                 [](double x, const Point& p) { return x < p.position; });
-  const Point& b = *right;
-  const Point& a = *(right - 1);
+  return static_cast<std::size_t>(right - points_.begin());
+}
+
+double Curve::Segment(const Point& a, const Point& b, double position) {
   const double span = b.position - a.position;
   const double t = (position - a.position) / span;
   if (a.outMode == CurveMode::Constant) return a.value;
-  if (a.outMode == CurveMode::Linear && b.inMode == CurveMode::Linear)
-    return a.value + (b.value - a.value) * t;
   const double t2 = t * t, t3 = t2 * t;
   return (2 * t3 - 3 * t2 + 1) * a.value + (t3 - 2 * t2 + t) * span * a.outTangent +
          (-2 * t3 + 3 * t2) * b.value + (t3 - t2) * span * b.inTangent;

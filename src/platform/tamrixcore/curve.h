@@ -8,6 +8,7 @@
 // Hermite segment through the two values with the out tangent of the left point and the in tangent of
 // the right one (slopes per unit of position). Before the first point the curve holds the first value,
 // after the last the last value; a curve without points is 0.
+#include <cstddef>
 #include <vector>
 
 namespace glimmora::tamrixcore {
@@ -23,11 +24,33 @@ class Curve {
 
   void AddPoint(double position, double value, double inTangent = 0.0, double outTangent = 0.0,
                 CurveMode inMode = CurveMode::Linear, CurveMode outMode = CurveMode::Linear);
-  double Evaluate(double position) const;
+  double Evaluate(double position) const {
+    if (points_.empty()) return 0.0;
+    if (position <= points_.front().position) return points_.front().value;
+    if (position >= points_.back().position) return points_.back().value;
+    // The first point above the position (a walk over a few points, a search over more); a straight
+    // segment is the common case.
+    const std::size_t right = points_.size() <= kWalkedPoints ? Walk(position) : Search(position);
+    const Point& a = points_[right - 1];
+    const Point& b = points_[right];
+    if (a.outMode == CurveMode::Linear && b.inMode == CurveMode::Linear)
+      return a.value + (b.value - a.value) * ((position - a.position) / (b.position - a.position));
+    return Segment(a, b, position);
+  }
   const std::vector<Point>& Points() const { return points_; }
   void Clear() { points_.clear(); }
 
  private:
+  static constexpr std::size_t kWalkedPoints = 8;
+  // The index of the first point above a position inside the curve's range.
+  std::size_t Walk(double position) const {
+    std::size_t right = 1;
+    while (points_[right].position <= position) ++right;
+    return right;
+  }
+  std::size_t Search(double position) const;
+  // The value between two neighbouring points on a side that is not straight.
+  static double Segment(const Point& a, const Point& b, double position);
   std::vector<Point> points_;
 };
 

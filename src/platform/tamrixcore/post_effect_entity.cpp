@@ -19,6 +19,22 @@ std::int64_t NextHandle() {
 }
 }  // namespace
 
+value::Value NumbersValue(const double* numbers, std::size_t count, bool plain) {
+  const auto at = [&](std::size_t c) { return static_cast<float>(numbers[c]); };
+  switch (count) {
+    case 1:
+      return plain ? value::Num(numbers[0]) : value::Value(maths::vector1(at(0)));
+    case 2:
+      return maths::vector2(at(0), at(1));
+    case 3:
+      return maths::vector3(at(0), at(1), at(2));
+    case 4:
+      return maths::vector4(at(0), at(1), at(2), at(3));
+    default:
+      return {};
+  }
+}
+
 const value::NativeTypeRecord& PostEffectEntity::Type() {
   static const value::NativeTypePtr record = MakeEngineType(
       "PostEffectEntity", &IResourceEntity::Type(),
@@ -54,15 +70,25 @@ bool PostEffectEntity::Build() {
     return false;
   }
   service.Register(std::static_pointer_cast<PostEffectEntity>(shared_from_this()));
-  heldByService_ = true;
+  service_ = &service;
   auto* host = service.GetScriptHost();
   if (!host) return true;
   BeginRegistration();
   return host->Initialize(*this);
 }
 
+const value::TablePtr& PostEffectEntity::Fields() const {
+  TakeNumberWrites();
+  // The caller may write the table: no number field's kind is known past here.
+  ++tableWrites_;
+  return parameters_;
+}
+
 void PostEffectEntity::SetParameter(std::string_view name, const value::Value& value) {
   if (isReleased()) return;
+  // Earlier number writes go first, so that this write stands over them.
+  TakeNumberWrites();
+  ++tableWrites_;
   parameters_->rawset(name, value);
   if (!isReady()) return;
   if (auto* host = runtime::Current().Get<Engine>().GetPostEffectService().GetScriptHost())
@@ -71,12 +97,47 @@ void PostEffectEntity::SetParameter(std::string_view name, const value::Value& v
 
 void PostEffectEntity::SetParameter(value::Table::FieldSlot& field, const value::Value& value) {
   if (!field.key().isString() || isReleased()) return;
+  TakeNumberWrites();
+  ++tableWrites_;
   // The write may take the table's own copy of the key text into the slot, letting go of the slot's:
   // the name is read after it.
   parameters_->rawset(field, value);
   if (!isReady()) return;
   if (auto* host = runtime::Current().Get<Engine>().GetPostEffectService().GetScriptHost())
     host->SetParameter(*this, *field.key().asString(), value);
+}
+
+PostEffectEntity::NumberFieldId PostEffectEntity::PrepareNumberField(std::string_view name) {
+  for (std::size_t id = 0; id < numberFields_.size(); ++id)
+    if (numberFields_[id].name == name) return static_cast<NumberFieldId>(id);
+  numberFields_.emplace_back(name);
+  return static_cast<NumberFieldId>(numberFields_.size() - 1);
+}
+
+void PostEffectEntity::TellScriptHost(const NumberField& field) {
+  auto* host = service_->GetScriptHost();
+  if (!host) return;
+  // The host may prepare another field (moving the storage) while it listens: it gets copies.
+  const std::string name = field.name;
+  host->SetParameter(*this, name, NumbersValue(field.numbers, field.count, field.plain));
+}
+
+bool PostEffectEntity::ReadHeldKind(NumberFieldId id) const {
+  // Not pending: the write that moved the count on took the number writes first.
+  NumberField& field = numberFields_[id];
+  field.holdsPlain = parameters_->rawget(field.field).isNumeric();
+  field.kindAt = tableWrites_;
+  return field.holdsPlain;
+}
+
+void PostEffectEntity::TakeAllNumberWrites() const {
+  // A plain table's writes call nothing back.
+  for (NumberFieldId id : pendingNumbers_) {
+    NumberField& field = numberFields_[id];
+    field.pending = false;
+    parameters_->rawset(field.field, NumbersValue(field.numbers, field.count, field.plain));
+  }
+  pendingNumbers_.clear();
 }
 
 void PostEffectEntity::SetParameters(const value::TablePtr& parameters) {
@@ -87,6 +148,7 @@ void PostEffectEntity::SetParameters(const value::TablePtr& parameters) {
 }
 
 value::TablePtr PostEffectEntity::Parameters() const {
+  TakeNumberWrites();
   auto listed = value::Table::Make();
   if (!registrationKnown_) {
     for (const auto& [key, value] : *parameters_) listed->rawset(key, value);
@@ -135,10 +197,17 @@ void PostEffectEntity::Release() {
   auto& service = runtime::Current().Get<Engine>().GetPostEffectService();
   if (auto* host = service.GetScriptHost(); host && isReady()) host->Release(*this);
   service.Unregister(handle_);
-  heldByService_ = false;
+  service_ = nullptr;
   for (const auto& m : materials_) m->Release();
   materials_.clear();
   IResourceEntity::Release();
+}
+
+PostEffectService::~PostEffectService() {
+  // An effect that outlives the service is held by none.
+  for (const auto& [handle, held] : effects_)
+    if (const std::shared_ptr<PostEffectEntity> effect = held.lock(); effect && effect->service_ == this)
+      effect->service_ = nullptr;
 }
 
 bool PostEffectService::HasRoom() {
@@ -179,13 +248,15 @@ bool PostEffectScriptAgent::SetPostEffectParameter(std::int64_t handle, std::str
 
 bool PostEffectScriptAgent::SetPostEffectParameter(PostEffectEntity& effect, value::Table::FieldSlot& field,
                                                    const value::Value& value) {
-  if (!effect.isHeldByService()) {
-    corelib::LogError("SetPostEffectParameter: no post effect of handle " +
-                      std::to_string(effect.GetPostEffectHandle()));
-    return false;
-  }
+  if (!effect.isHeldByService()) return NotHeld(effect);
   effect.SetParameter(field, value);
   return true;
+}
+
+bool PostEffectScriptAgent::NotHeld(const PostEffectEntity& effect) {
+  corelib::LogError("SetPostEffectParameter: no post effect of handle " +
+                    std::to_string(effect.GetPostEffectHandle()));
+  return false;
 }
 
 value::Value PostEffectScriptAgent::GetPostEffectParameters(std::int64_t handle) const {

@@ -2,6 +2,7 @@
 // PostEffectEntity: a full-screen effect on one camera. It takes its script as a PathMetadata;
 // CreateResource initialises it through the post-effect service (true once initialised). Effects of
 // one camera run in ascending queue order after the camera has drawn, the enabled ones only.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 namespace glimmora::tamrixcore {
 
 class CameraComponent;
+class PostEffectService;
 
 class PostEffectEntity : public IResourceEntity {
   GLIMMORA_ENGINE_TYPE()
@@ -37,17 +39,60 @@ class PostEffectEntity : public IResourceEntity {
   // The fields of the effect's script object by name: every value written by name, registered or
   // not, in the kind it was written (a plain number and a one-component vector stay apart; a value of
   // an unexpected kind is kept as it came). The effect reads and writes them here.
-  const value::TablePtr& Fields() const { return parameters_; }
+  const value::TablePtr& Fields() const;
   // Sets a field of the effect's script: kept in Fields and handed to the script host once the effect
   // is initialised (an effect initialised later finds it there). An absent value removes the field.
   void SetParameter(std::string_view name, const value::Value& value);
-  value::Value GetParameter(std::string_view name) const { return parameters_->rawget(name); }
+  value::Value GetParameter(std::string_view name) const {
+    TakeNumberWrites();
+    return parameters_->rawget(name);
+  }
   // The same write and read through a prepared key (value/table.h), for a field set frame after frame.
   void SetParameter(value::Table::FieldSlot& field, const value::Value& value);
-  value::Value GetParameter(const value::Table::FieldSlot& field) const { return parameters_->rawget(field); }
+  value::Value GetParameter(const value::Table::FieldSlot& field) const {
+    TakeNumberWrites();
+    return parameters_->rawget(field);
+  }
+
+  // Number fields: a field written frame after frame as one to four numbers, prepared once by name
+  // (the same id for the same name). A number write keeps the numbers in the effect's own storage and
+  // the field table takes them before anything reads or writes the fields (GetParameter, Fields,
+  // Parameters, a write by name), so every reader finds what SetParameter of NumbersValue(...) would
+  // have left, entries in the order of their first writes. The script host of the service holding
+  // the effect hears each number write as it hears a write by name, with that value.
+  using NumberFieldId = std::uint32_t;
+  NumberFieldId PrepareNumberField(std::string_view name);
+  // Writes `count` numbers (1 to 4) as NumbersValue makes them; any other count writes nothing.
+  void SetNumbers(NumberFieldId id, const double* numbers, std::size_t count, bool plain) {
+    if (isReleased() || id >= numberFields_.size() || count < 1 || count > 4) return;
+    NumberField& field = numberFields_[id];
+    for (std::size_t c = 0; c < count; ++c) field.numbers[c] = numbers[c];
+    field.count = static_cast<std::uint8_t>(count);
+    field.plain = plain && count == 1;
+    field.holdsPlain = field.plain;
+    field.kindAt = tableWrites_;
+    if (!field.pending) {
+      field.pending = true;
+      pendingNumbers_.push_back(id);
+    }
+    if (service_ && isReady()) TellScriptHost(field);
+  }
+  // The same, one number kept in the kind the field holds: plain when it holds a plain number, else a
+  // vector1.
+  void SetNumbersAsHeld(NumberFieldId id, const double* numbers, std::size_t count) {
+    SetNumbers(id, numbers, count, count == 1 && HoldsPlainNumber(id));
+  }
+  // Whether the field holds a plain number (GetParameter(name).isNumeric()); answered without reading
+  // the table while the field's last write was a number write.
+  bool HoldsPlainNumber(NumberFieldId id) const {
+    if (id >= numberFields_.size()) return false;
+    const NumberField& field = numberFields_[id];
+    return field.kindAt == tableWrites_ ? field.holdsPlain : ReadHeldKind(id);
+  }
+
   // Whether the post-effect service holds the effect: made (CreateResource registered it) and not
   // released. The service's Find answers the effect by its handle exactly then.
-  bool isHeldByService() const { return heldByService_ && !isReleased(); }
+  bool isHeldByService() const { return service_ && !isReleased(); }
 
   // The published parameters, a new table: every registered field that holds a value, with its
   // value. Until a script host has initialised the effect (no registration is known) every field
@@ -88,10 +133,35 @@ class PostEffectEntity : public IResourceEntity {
   std::string scriptPath_;
   std::string name_;
   std::int64_t handle_;
-  bool heldByService_ = false;
+  friend class PostEffectService;
+  PostEffectService* service_ = nullptr;  // the service holding the effect, from Build to Release
   bool enabled_ = true;
   std::int64_t queue_ = 0;
   value::TablePtr parameters_;
+  // The number fields' own storage, and the ids of those written since the table last took them (in
+  // order of first write). `tableWrites_` counts the writes that reached the table otherwise: a number
+  // field's `kindAt` equal to it means `holdsPlain` still tells the table's kind of that field.
+  struct NumberField {
+    explicit NumberField(std::string_view name) : name(name), field(value::Value(this->name)) {}
+    std::string name;  // stays put while a table write may swap the slot's own copy of the key
+    value::Table::FieldSlot field;
+    double numbers[4] = {0, 0, 0, 0};
+    std::uint8_t count = 0;
+    bool plain = false;
+    bool pending = false;
+    bool holdsPlain = false;
+    std::uint64_t kindAt = 0;
+  };
+  // Hands the table the number writes it has not taken yet.
+  void TakeNumberWrites() const {
+    if (!pendingNumbers_.empty()) TakeAllNumberWrites();
+  }
+  void TakeAllNumberWrites() const;
+  bool ReadHeldKind(NumberFieldId id) const;
+  void TellScriptHost(const NumberField& field);
+  mutable std::vector<NumberField> numberFields_;
+  mutable std::vector<NumberFieldId> pendingNumbers_;
+  mutable std::uint64_t tableWrites_ = 1;
   bool registrationKnown_ = false;
   std::vector<std::string> registered_;
   value::TablePtr hints_;
@@ -100,5 +170,9 @@ class PostEffectEntity : public IResourceEntity {
 };
 
 using PostEffectPtr = std::shared_ptr<PostEffectEntity>;
+
+// The value of `count` numbers: one as a plain number (`plain`) or a vector1, two to four a vector of
+// that many float components; absent for any other count.
+value::Value NumbersValue(const double* numbers, std::size_t count, bool plain);
 
 }  // namespace glimmora::tamrixcore

@@ -2,6 +2,7 @@
 // PostEffectService: finds post effects by handle and reaches their scripts through its script
 // agent. The scripts themselves run in the post-effect library; it plugs in as the script host.
 // Without one, the agent keeps the parameters on the effect, which is what a script would see.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,12 +30,34 @@ class PostEffectScriptAgent {
   // effect tells whether the service holds it (the same message when not).
   static bool SetPostEffectParameter(PostEffectEntity& effect, value::Table::FieldSlot& field,
                                      const value::Value& value);
+  // The same as a number write (PostEffectEntity::SetNumbers) of a prepared number field.
+  static bool SetPostEffectNumbers(PostEffectEntity& effect, PostEffectEntity::NumberFieldId field,
+                                   const double* numbers, std::size_t count, bool plain) {
+    if (!effect.isHeldByService()) return NotHeld(effect);
+    effect.SetNumbers(field, numbers, count, plain);
+    return true;
+  }
+  // The same, one number kept in the kind the field holds (PostEffectEntity::SetNumbersAsHeld).
+  static bool SetPostEffectNumbersAsHeld(PostEffectEntity& effect, PostEffectEntity::NumberFieldId field,
+                                         const double* numbers, std::size_t count) {
+    if (!effect.isHeldByService()) return NotHeld(effect);
+    effect.SetNumbersAsHeld(field, numbers, count);
+    return true;
+  }
   // The effect's parameters, or absent for an unknown handle.
   value::Value GetPostEffectParameters(std::int64_t handle) const;
+
+ private:
+  // Logs that the service holds no such effect; false.
+  static bool NotHeld(const PostEffectEntity& effect);
 };
 
 class PostEffectService {
  public:
+  PostEffectService() = default;
+  PostEffectService(const PostEffectService&) = delete;
+  PostEffectService& operator=(const PostEffectService&) = delete;
+  ~PostEffectService();
   PostEffectScriptAgent& GetScriptAgent() { return agent_; }
   void SetScriptHost(std::shared_ptr<IPostEffectScriptHost> host) { host_ = std::move(host); }
   IPostEffectScriptHost* GetScriptHost() const { return host_.get(); }

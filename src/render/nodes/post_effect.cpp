@@ -76,6 +76,7 @@ void PostEffect::RegisterParameter(const std::string& slotName,
   }
   setter.route = Setter::Route::Script;
   setter.effect = post;
+  setter.numbers = post->PrepareNumberField(slotName);
 }
 
 bool PostEffect::NoSetter(std::string_view slotName) {
@@ -109,17 +110,37 @@ bool PostEffect::Set(SetterId id, const value::Value& value) const {
     case Setter::Route::Material:
       if (auto material = setter.material.lock()) material->SetParameter(setter.slot, value);
       return true;
-    case Setter::Route::Script:
-      // The effect the setter was bound to: through the wrapper's own pointer while that is still
-      // it (no count to take), else while someone keeps it alive.
-      if (post && !setter.effect.owner_before(post) && !post.owner_before(setter.effect)) {
-        tamrixcore::PostEffectScriptAgent::SetPostEffectParameter(*post, setter.field, value);
-      } else if (auto effect = setter.effect.lock()) {
+    case Setter::Route::Script: {
+      tamrixcore::PostEffectPtr keep;
+      if (tamrixcore::PostEffectEntity* effect = ScriptEffect(setter, keep))
         tamrixcore::PostEffectScriptAgent::SetPostEffectParameter(*effect, setter.field, value);
-      }
       return true;
+    }
   }
   return true;
+}
+
+bool PostEffect::SetNumbers(SetterId id, const double* numbers, std::size_t count, bool plain) const {
+  // A count no number write takes makes an absent value, which Set writes as it comes.
+  if (id >= setters_.size() || setters_[id].route != Setter::Route::Script || count < 1 || count > 4)
+    return Set(id, tamrixcore::NumbersValue(numbers, count, plain));
+  const Setter& setter = setters_[id];
+  tamrixcore::PostEffectPtr keep;
+  if (tamrixcore::PostEffectEntity* effect = ScriptEffect(setter, keep))
+    tamrixcore::PostEffectScriptAgent::SetPostEffectNumbers(*effect, setter.numbers, numbers, count, plain);
+  return true;
+}
+
+bool PostEffect::HoldsPlainNumber(SetterId id) const {
+  if (!post || id >= setters_.size()) return false;
+  const Setter& setter = setters_[id];
+  if (setter.route == Setter::Route::Script && OwnEffect(setter))
+    return post->HoldsPlainNumber(setter.numbers);
+  return GetField(id).isNumeric();
+}
+
+bool PostEffect::SetNumbersAsHeldElsewhere(SetterId id, const double* numbers, std::size_t count) const {
+  return SetNumbers(id, numbers, count, count == 1 && HoldsPlainNumber(id));
 }
 
 value::Value PostEffect::GetField(SetterId id) const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/tamrixcore/post_effect_entity.h"
+#include "platform/tamrixcore/post_effect_service.h"
 #include "value/value.h"
 
 namespace glimmora::render {
@@ -53,6 +54,25 @@ class PostEffect {
   // What the effect's own field of the setter's name holds (post->GetParameter(name)); absent
   // without an effect.
   value::Value GetField(SetterId id) const;
+  // Typed writes for a caller whose values are numbers: Set(id, tamrixcore::NumbersValue(numbers,
+  // count, plain)) with the same routes and messages, the script route writing the numbers into the
+  // effect's number field of the name (PostEffectEntity::SetNumbers) without making a value.
+  bool SetNumbers(SetterId id, const double* numbers, std::size_t count, bool plain) const;
+  // GetField(id).isNumeric(), answered by the effect's number field while that holds the last write.
+  bool HoldsPlainNumber(SetterId id) const;
+  // SetNumbers with one number plain exactly when HoldsPlainNumber(id) (a vector1 otherwise): a value
+  // that keeps the kind the effect publishes.
+  bool SetNumbersAsHeld(SetterId id, const double* numbers, std::size_t count) const {
+    if (id < setters_.size() && count >= 1 && count <= 4) {
+      const Setter& setter = setters_[id];
+      if (setter.route == Setter::Route::Script && OwnEffect(setter)) {
+        // As Set(id): true once routed, whether or not the service still holds the effect.
+        tamrixcore::PostEffectScriptAgent::SetPostEffectNumbersAsHeld(*post, setter.numbers, numbers, count);
+        return true;
+      }
+    }
+    return SetNumbersAsHeldElsewhere(id, numbers, count);
+  }
   void Enable();
   void Disable();
   // The script parameter "Queue" first, then the effect's queue.
@@ -66,9 +86,23 @@ class PostEffect {
     enum class Route { Unbound, Material, Script } route = Route::Unbound;
     std::weak_ptr<tamrixcore::MaterialEntity> material;
     int slot = 0;
-    std::weak_ptr<tamrixcore::PostEffectEntity> effect;  // the script route's, when `post` is gone
-    value::Table::FieldSlot field;                       // the effect's field of the name
+    std::weak_ptr<tamrixcore::PostEffectEntity> effect;       // the script route's, when `post` is gone
+    value::Table::FieldSlot field;                            // the effect's field of the name
+    tamrixcore::PostEffectEntity::NumberFieldId numbers = 0;  // the same field on `effect`, for numbers
   };
+  // SetNumbersAsHeld on a route other than the wrapper's own effect's script.
+  bool SetNumbersAsHeldElsewhere(SetterId id, const double* numbers, std::size_t count) const;
+  // Whether the wrapper's effect is the one the setter was bound to.
+  bool OwnEffect(const Setter& setter) const {
+    return post && !setter.effect.owner_before(post) && !post.owner_before(setter.effect);
+  }
+  // The script route's effect: the wrapper's own while it is still the setter's (no count taken),
+  // else the setter's while someone keeps it alive (held in `keep`); null when gone.
+  tamrixcore::PostEffectEntity* ScriptEffect(const Setter& setter, tamrixcore::PostEffectPtr& keep) const {
+    if (OwnEffect(setter)) return post.get();
+    keep = setter.effect.lock();
+    return keep.get();
+  }
   bool Alive(const char* operation) const { return (post && !post->isReleased()) || Gone(operation); }
   static bool Gone(const char* operation);
   Setter& SetterNamed(const std::string& slotName);

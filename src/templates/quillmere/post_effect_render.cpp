@@ -157,6 +157,21 @@ void PostEffectRender::Update(std::int64_t frameNumber) {
     if (track.Covers(f)) Apply(track, f);
 }
 
+namespace {
+
+// Keyed numbers: the curves' values at p (the first four), and how many components have keys.
+std::size_t KeyedNumbers(const ParameterDriver& driver, double p, double (&numbers)[4]) {
+  std::size_t n = 0;
+  for (const ComponentStore& store : driver.components) {
+    if (store.curve.Points().empty()) continue;
+    if (n < 4) numbers[n] = store.curve.Evaluate(p);
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
 void PostEffectRender::Apply(const EffectTrack& track, std::int64_t f) const {
   if (track.materialIndex < 1 || track.materialIndex > static_cast<int>(effects.size())) return;
   const auto material = static_cast<std::size_t>(track.materialIndex - 1);
@@ -166,85 +181,72 @@ void PostEffectRender::Apply(const EffectTrack& track, std::int64_t f) const {
   const double p = track.Position(static_cast<double>(f));
   for (const ParameterDriver& driver : track.drivers) {
     if (driver.parameterIndex < 1 || driver.parameterIndex > static_cast<int>(names.size())) continue;
+    if (driver.setter && !driver.frameByFrame && driver.kind == ParameterKind::Number) {
+      // The common case: keyed numbers of a count a setter takes, straight to the number write.
+      double numbers[4] = {0, 0, 0, 0};
+      const std::size_t n = KeyedNumbers(driver, p, numbers);
+      if (n >= 1 && n <= 4) {
+        effect.SetNumbersAsHeld(*driver.setter, numbers, n);
+        continue;
+      }
+    }
     SetParameter(effect, names[static_cast<std::size_t>(driver.parameterIndex - 1)], driver, track, f, p);
   }
 }
 
-namespace {
-
-// The value of n components (numbers[0..3] hold the first four): one number plain or as a vector1,
-// two to four a vector; absent for any other count.
-value::Value NumbersValue(std::size_t n, const double (&numbers)[4], bool plain) {
-  switch (n) {
-    case 1:
-      return plain ? value::Num(numbers[0]) : value::Value(maths::vector1(static_cast<float>(numbers[0])));
-    case 2:
-      return maths::vector2(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]));
-    case 3:
-      return maths::vector3(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
-                            static_cast<float>(numbers[2]));
-    case 4:
-      return maths::vector4(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
-                            static_cast<float>(numbers[2]), static_cast<float>(numbers[3]));
-    default:
-      return {};
-  }
-}
-
-}  // namespace
-
 void PostEffectRender::SetParameter(render::PostEffect& effect, const std::string& name,
                                     const ParameterDriver& driver, const EffectTrack& track, std::int64_t f,
                                     double p) const {
-  const value::Value set = DriverValue(effect, name, driver, track, f, p);
-  if (set.isAbsent()) {
-    core::ERROR("Unsupported parameter type!");
-    return;
-  }
-  if (driver.setter)
-    effect.Set(*driver.setter, set);
-  else
-    effect.Set(name, set);
-}
-
-value::Value PostEffectRender::DriverValue(const render::PostEffect& effect, const std::string& name,
-                                           const ParameterDriver& driver, const EffectTrack& track,
-                                           std::int64_t f, double p) const {
   double numbers[4] = {0, 0, 0, 0};
   std::size_t n = 0;
   if (!driver.frameByFrame && driver.kind == ParameterKind::Number) {
-    // Keyed numbers: the curves' values, no value made per component.
-    for (const ComponentStore& store : driver.components) {
-      if (store.curve.Points().empty()) continue;
-      if (n < 4) numbers[n] = store.curve.Evaluate(p);
-      ++n;
-    }
-  } else {
-    value::Value first;
-    for (const ComponentStore& store : driver.components) {
-      value::Value v;
-      if (driver.frameByFrame) {
-        const auto place = static_cast<std::size_t>(f - track.first);
-        if (place < store.frames.size()) v = store.frames[place];
-      } else if (driver.kind == ParameterKind::Number) {
-        if (!store.curve.Points().empty()) v = value::Num(store.curve.Evaluate(p));
-      } else {
-        v = StepValue(store.steps, p);
-      }
-      if (v.isAbsent()) continue;
-      if (n < 4) numbers[n] = v.asNumber().value_or(0.0);
-      if (n == 0) first = std::move(v);
-      ++n;
-    }
-    if (n == 1 && driver.kind == ParameterKind::Boolean) return first;
-    if (n == 1 && driver.kind == ParameterKind::Text)
-      return value::Value(Resolved(runtime_, value::ToText(first)));
+    n = KeyedNumbers(driver, p, numbers);
+  } else if (value::Value single = DriverValues(driver, track, f, p, numbers, n); !single.isAbsent()) {
+    Set(effect, name, driver, single);
+    return;
+  }
+  if (n < 1 || n > 4) {
+    core::ERROR("Unsupported parameter type!");
+    return;
   }
   // One number is plain when the effect holds a plain number under the name.
-  const bool plain =
-      n == 1 && effect.post &&
-      (driver.setter ? effect.GetField(*driver.setter) : effect.post->GetParameter(name)).isNumeric();
-  return NumbersValue(n, numbers, plain);
+  if (driver.setter) {
+    effect.SetNumbersAsHeld(*driver.setter, numbers, n);
+  } else {
+    const bool plain = n == 1 && effect.post && effect.post->GetParameter(name).isNumeric();
+    effect.Set(name, tamrixcore::NumbersValue(numbers, n, plain));
+  }
+}
+
+void PostEffectRender::Set(render::PostEffect& effect, const std::string& name, const ParameterDriver& driver,
+                           const value::Value& value) const {
+  if (driver.setter)
+    effect.Set(*driver.setter, value);
+  else
+    effect.Set(name, value);
+}
+
+value::Value PostEffectRender::DriverValues(const ParameterDriver& driver, const EffectTrack& track,
+                                            std::int64_t f, double p, double (&numbers)[4],
+                                            std::size_t& n) const {
+  value::Value first;
+  for (const ComponentStore& store : driver.components) {
+    value::Value v;
+    if (driver.frameByFrame) {
+      const auto place = static_cast<std::size_t>(f - track.first);
+      if (place < store.frames.size()) v = store.frames[place];
+    } else {
+      v = StepValue(store.steps, p);
+    }
+    if (v.isAbsent()) continue;
+    if (n < 4) numbers[n] = v.asNumber().value_or(0.0);
+    if (n == 0) first = std::move(v);
+    ++n;
+  }
+  if (n == 1 && driver.kind == ParameterKind::Boolean) return first;
+  if (n == 1 && driver.kind == ParameterKind::Text)
+    return value::Value(Resolved(runtime_, value::ToText(first)));
+  return {};
 }
 
 void PostEffectRender::SetCustomTexture(const tamrixcore::TexturePtr& texture) {

@@ -107,12 +107,17 @@ class PostEffectRender {
   void ReadTracks(const value::Value& tracks);
   std::optional<render::PostEffect::SetterId> FindSetter(int materialIndex, int parameterIndex) const;
   void Apply(const EffectTrack& track, std::int64_t f) const;
+  // Sets the driver's value at the frame: numbers through the setter's number write, a single text
+  // or boolean as a value; "Unsupported parameter type!" for a component count no setter takes.
   void SetParameter(render::PostEffect& effect, const std::string& name, const ParameterDriver& driver,
                     const EffectTrack& track, std::int64_t f, double p) const;
-  // The value the driver gives at the frame; absent for a component count no setter takes.
-  value::Value DriverValue(const render::PostEffect& effect, const std::string& name,
-                           const ParameterDriver& driver, const EffectTrack& track, std::int64_t f,
-                           double p) const;
+  void Set(render::PostEffect& effect, const std::string& name, const ParameterDriver& driver,
+           const value::Value& value) const;
+  // The values of a frame-by-frame driver or of keyed texts or booleans at the frame: the single text
+  // (resolved) or boolean that stands as it is, or absent with the components' numbers in `numbers` (the
+  // first four) and their count in `n`.
+  value::Value DriverValues(const ParameterDriver& driver, const EffectTrack& track, std::int64_t f, double p,
+                            double (&numbers)[4], std::size_t& n) const;
 
   runtime::Runtime& runtime_;
 };

@@ -133,6 +133,60 @@ TEST_F(PostEffectTest, ASetterFoundOnceFollowsTheNamesRegistration) {
   EXPECT_TRUE(effect->GetField(*scriptId).isAbsent());
 }
 
+// Numbers handed to a setter go where Set(id) sends their value: a material's slot, the script's
+// field, or nowhere with the same messages; one number "as held" keeps the kind the field holds.
+TEST_F(PostEffectTest, NumberWritesTakeTheSettersRoutes) {
+  effect->RegisterParameter("UNIFORM_STRENGTH");
+  effect->RegisterParameter("ScriptOnly");
+  const PostEffect::SetterId strengthId = *effect->FindSetter("UNIFORM_STRENGTH");
+  const PostEffect::SetterId scriptId = *effect->FindSetter("ScriptOnly");
+  const double numbers[4] = {1, 2, 3, 4};
+
+  EXPECT_TRUE(effect->SetNumbers(strengthId, numbers, 1, true));
+  EXPECT_EQ(first->GetParameter(strength), value::Num(1));
+  EXPECT_FALSE(effect->HoldsPlainNumber(strengthId)) << "a material's slot is no field";
+  EXPECT_TRUE(effect->SetNumbersAsHeld(strengthId, numbers + 1, 1));
+  EXPECT_EQ(first->GetParameter(strength), value::Value(maths::vector1(2.0f)));
+  EXPECT_TRUE(ScriptParameter("UNIFORM_STRENGTH").isAbsent());
+
+  const struct {
+    bool plainFirst;  // a plain number written by name first
+    bool holdsPlain;
+    std::size_t count;
+    value::Value expected;
+  } cases[] = {
+      {false, false, 3, maths::vector3(1.0f, 2.0f, 3.0f)},
+      {false, false, 1, maths::vector1(1.0f)},  // over a vector3
+      {true, true, 1, value::Num(1)},
+      {false, true, 4, maths::vector4(1.0f, 2.0f, 3.0f, 4.0f)},
+      {false, false, 2, maths::vector2(1.0f, 2.0f)},
+      {true, true, 0, value::Value()},  // a count no write takes: the absent value, as Set writes it
+  };
+  for (const auto& c : cases) {
+    if (c.plainFirst) effect->post->SetParameter("ScriptOnly", value::Num(0));
+    EXPECT_EQ(effect->HoldsPlainNumber(scriptId), c.holdsPlain) << c.count << " numbers";
+    EXPECT_TRUE(effect->SetNumbersAsHeld(scriptId, numbers, c.count));
+    EXPECT_EQ(ScriptParameter("ScriptOnly"), c.expected) << c.count << " numbers";
+    EXPECT_EQ(effect->GetField(scriptId), c.expected);
+  }
+
+  {
+    corelib::LogCapture log;
+    effect->RegisterParameter("UNIFORM_STRENGTH", std::string("comm:documents/material/none.material"));
+    EXPECT_FALSE(effect->SetNumbers(strengthId, numbers, 1, true));
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "no parameter UNIFORM_STRENGTH has been registered"));
+    EXPECT_EQ(first->GetParameter(strength), value::Value(maths::vector1(2.0f)));
+  }
+  effect->SetNumbers(scriptId, numbers, 1, true);
+  const tamrixcore::PostEffectPtr native = effect->post;
+  camera.DeletePostEffect(*effect);
+  corelib::LogCapture log;
+  effect->SetNumbersAsHeld(scriptId, numbers + 3, 1);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "no post effect of handle"));
+  EXPECT_FALSE(effect->HoldsPlainNumber(scriptId));
+  EXPECT_EQ(native->GetParameter("ScriptOnly"), value::Num(1));
+}
+
 TEST_F(PostEffectTest, QueueEnableAndDeletion) {
   effect->SetQueue(5);
   EXPECT_EQ(effect->post->Queue(), 5);

@@ -1,0 +1,169 @@
+// A post effect's number fields: values written as numbers read, everywhere and in every order, as
+// the same values written by name would, and the script host hears them alike.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/post_effect_service.h"
+#include "testing/runtime_per_test.h"
+#include "value/table.h"
+
+namespace glimmora::tamrixcore {
+namespace {
+
+// Records what each effect's script hears, in order; publishes "B" when asked to register.
+class HearingHost : public IPostEffectScriptHost {
+ public:
+  explicit HearingHost(bool registers) : registers_(registers) {}
+  bool Initialize(PostEffectEntity& effect) override {
+    if (registers_) effect.RegisterScriptParameter("B");
+    return true;
+  }
+  void SetParameter(PostEffectEntity& effect, std::string_view name, const value::Value& value) override {
+    heard[&effect].emplace_back(std::string(name), value);
+  }
+  void Release(PostEffectEntity&) override {}
+  std::map<const PostEffectEntity*, std::vector<std::pair<std::string, value::Value>>> heard;
+
+ private:
+  bool registers_;
+};
+
+std::vector<std::pair<value::Value, value::Value>> Entries(const value::TablePtr& table) {
+  std::vector<std::pair<value::Value, value::Value>> entries;
+  for (const auto& [key, v] : *table) entries.emplace_back(key, v);
+  return entries;
+}
+
+class NumberFields : public EngineTest {
+ protected:
+  PostEffectPtr MakeEffect() {
+    auto effect = std::make_shared<PostEffectEntity>();
+    effect->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/tunes.lua"));
+    EXPECT_TRUE(effect->CreateResource());
+    return effect;
+  }
+};
+
+// The same random run of writes and reads on two effects: one takes its numbers as number writes,
+// the other as values written by name. Every read agrees, whatever was pending, in the table's order
+// of first writes, with and without a script host (one that publishes a field, one that does not).
+TEST_F(NumberFields, ReadLikeTheSameValuesWrittenByName) {
+  const char* const names[] = {"A", "B", "C"};
+  for (const int hostKind : {0, 1, 2}) {
+    SCOPED_TRACE("host kind " + std::to_string(hostKind));
+    auto host = hostKind == 0 ? nullptr : std::make_shared<HearingHost>(hostKind == 2);
+    engine.GetPostEffectService().SetScriptHost(host);
+    PostEffectPtr typed = MakeEffect(), named = MakeEffect();
+    PostEffectEntity::NumberFieldId ids[3];
+    for (int i = 0; i < 3; ++i) ids[i] = typed->PrepareNumberField(names[i]);
+    EXPECT_EQ(typed->PrepareNumberField("B"), ids[1]) << "one id per name";
+    value::Table::FieldSlot slots[2] = {value::Table::FieldSlot(value::Value("A")),
+                                        value::Table::FieldSlot(value::Value("A"))};
+
+    std::mt19937 random(17u + static_cast<unsigned>(hostKind));
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int step = 0; step < 600; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      const int field = pick(3);
+      const std::string name = names[field];
+      switch (pick(6)) {
+        case 0:
+        case 1: {  // numbers, sometimes of a count nothing takes
+          double numbers[5];
+          for (double& n : numbers) n = pick(2000) / 8.0 - 100.0;
+          const auto count = static_cast<std::size_t>(pick(6));
+          const bool plain = pick(2) == 0;
+          typed->SetNumbers(ids[field], numbers, count, plain);
+          if (count >= 1 && count <= 4) named->SetParameter(name, NumbersValue(numbers, count, plain));
+          break;
+        }
+        case 2: {  // one number in the kind the field holds
+          const double number = pick(100) * 0.25;
+          typed->SetNumbersAsHeld(ids[field], &number, 1);
+          named->SetParameter(name, NumbersValue(&number, 1, named->GetParameter(name).isNumeric()));
+          break;
+        }
+        case 3: {  // a value by name on both: any kind, or none (the field goes)
+          const value::Value values[] = {value::Num(pick(9)), value::Int(pick(9)), maths::vector1(1.5f),
+                                         value::Value("text"), value::Value()};
+          const value::Value& v = values[pick(5)];
+          if (name == "A" && pick(2) == 0) {
+            typed->SetParameter(slots[0], v);
+            named->SetParameter(slots[1], v);
+          } else {
+            typed->SetParameter(name, v);
+            named->SetParameter(name, v);
+          }
+          break;
+        }
+        case 4:
+          EXPECT_EQ(typed->HoldsPlainNumber(ids[field]), named->GetParameter(name).isNumeric());
+          EXPECT_EQ(typed->GetParameter(name), named->GetParameter(name));
+          break;
+        default:
+          if (pick(2) == 0)
+            EXPECT_EQ(Entries(typed->Parameters()), Entries(named->Parameters()));
+          else
+            EXPECT_EQ(Entries(typed->Fields()), Entries(named->Fields()));
+      }
+    }
+    EXPECT_EQ(Entries(typed->Fields()), Entries(named->Fields()));
+    if (host) {
+      EXPECT_FALSE(host->heard[typed.get()].empty());
+      EXPECT_EQ(host->heard[typed.get()], host->heard[named.get()]);
+    }
+    typed->Release();
+    named->Release();
+    engine.GetPostEffectService().SetScriptHost(nullptr);
+  }
+}
+
+// Writes stop where writes by name stop: on a released effect (what was written before stays
+// readable), and through the agent once no service holds the effect, with the agent's message; an
+// effect that outlives its runtime's service is held by none and takes writes without its script.
+TEST_F(NumberFields, StopWithTheEffectAndOutliveTheService) {
+  PostEffectPtr effect = MakeEffect();
+  const PostEffectEntity::NumberFieldId id = effect->PrepareNumberField("Amount");
+  const double one = 1.0, two = 2.0;
+  EXPECT_TRUE(PostEffectScriptAgent::SetPostEffectNumbers(*effect, id, &one, 1, true));
+  effect->Release();
+  effect->SetNumbers(id, &two, 1, true);
+  EXPECT_EQ(effect->GetParameter("Amount"), value::Num(1));
+  {
+    corelib::LogCapture log;
+    EXPECT_FALSE(PostEffectScriptAgent::SetPostEffectNumbersAsHeld(*effect, id, &two, 1));
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "SetPostEffectParameter: no post effect of handle " +
+                                                           std::to_string(effect->GetPostEffectHandle())));
+  }
+  EXPECT_EQ(effect->Parameters()->rawget("Amount"), value::Num(1));
+
+  PostEffectPtr survivor;
+  std::shared_ptr<HearingHost> host = std::make_shared<HearingHost>(false);
+  {
+    testing::TestRuntime own;
+    own->Get<Engine>().GetPostEffectService().SetScriptHost(host);
+    survivor = std::make_shared<PostEffectEntity>();
+    survivor->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/tunes.lua"));
+    ASSERT_TRUE(survivor->CreateResource());
+    EXPECT_TRUE(survivor->isHeldByService());
+    const PostEffectEntity::NumberFieldId mix = survivor->PrepareNumberField("Mix");
+    survivor->SetNumbers(mix, &one, 1, false);
+    EXPECT_EQ(host->heard[survivor.get()].size(), 1u);
+  }
+  EXPECT_FALSE(survivor->isHeldByService());
+  const double pair[2] = {3.0, 4.0};
+  survivor->SetNumbers(survivor->PrepareNumberField("Mix"), pair, 2, false);
+  EXPECT_EQ(survivor->GetParameter("Mix"), value::Value(maths::vector2(3.0f, 4.0f)));
+  EXPECT_EQ(host->heard[survivor.get()].size(), 1u) << "no service, no script to hear it";
+}
+
+}  // namespace
+}  // namespace glimmora::tamrixcore
