@@ -61,7 +61,7 @@ std::shared_ptr<BenchSource> Prepare(runtime::Runtime& rt) {
   auto source = std::make_shared<BenchSource>();
   core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(true));
   rt.Get<detection_sources::DesktopSources>().file = [source] { return source; };
-  rt.Get<detection_sources::videodecet>();
+  rt.Get<detection_sources::videodecet>().ChooseSource(rt);
   core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(false));
   rt.Get<host::BridgeModule>().Register(std::make_shared<host::RecordingDovrapp>());
   auto& feed = rt.Get<mlservice::ServiceFeed>();

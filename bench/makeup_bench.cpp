@@ -137,7 +137,7 @@ struct Scene {
     runtime.Get<tamrixcore::Engine>().GetFramework().SetResolution({kWidth, kHeight});
     source = std::make_shared<ThreeFaces>();
     runtime.Get<detection_sources::DesktopSources>().file = [this] { return source; };
-    runtime.Get<detection_sources::videodecet>();
+    runtime.Get<detection_sources::videodecet>().ChooseSource(runtime);
     runtime.Get<detection::transposture>().OnResizeView(kWidth, kHeight);
     main = std::make_shared<render::CameraNode>();
     main->CreateRealCameraProjection(0.01f, 20.0f);

@@ -63,7 +63,7 @@ struct Scene {
   explicit Scene(runtime::Runtime& runtime) {
     core::SetFlag("_PLATFORM_WINDOWS", value::Value::boolean(true));
     runtime.Get<detection_sources::DesktopSources>().file = [this] { return source; };
-    runtime.Get<detection_sources::videodecet>();
+    runtime.Get<detection_sources::videodecet>().ChooseSource(runtime);
     auto action = std::make_shared<detection::actioninfo>(detection::FrameSize(720.0f, 1280.0f));
     action->actionid = kOpenMouth;
     action->center = maths::vector2(0.5f, 0.5f);

@@ -115,7 +115,7 @@ class EngineTemplate {
     runtime::Runtime& rt = *rt_;
     core::SetFlag("_PLATFORM_WINDOWS", value::Bool(true));  // the desktop source slot carries the video
     rt.Get<detection_sources::DesktopSources>().file = [source = source_] { return source; };
-    rt.Get<detection_sources::videodecet>();
+    rt.Get<detection_sources::videodecet>().ChooseSource(rt);
     core::SetFlag("_PLATFORM_WINDOWS", value::Value());
     core::SetFlag("_PLATFORM_ANDROID", value::Bool(true));
     engine_.Reset();
