@@ -203,21 +203,23 @@ void BundleSystem::_SerializeTraverseNode(const Value& value, const Value& owner
   WriteValue(value, key, container, handler);
 }
 
+BundleSystem::PathStep::PathStep(BundleSystem& system, const Value& value, const Value& key)
+    : path_(system.onPath_), identity_(value.address()), entered_(path_.insert(identity_).second) {
+  if (!entered_)
+    ERROR("BundleSystem: " + ToText(value) + " under " + ToText(key) +
+          " contains itself; the inner one is not written");
+}
+
+BundleSystem::PathStep::~PathStep() {
+  if (entered_) path_.erase(identity_);
+}
+
 void BundleSystem::WriteValue(const Value& value, const Value& key, const TablePtr& container,
                               const PathHandler& handler) {
   if (value.isHandle() || value.isTable()) {
     if (isNil(value)) return;
-    const void* identity = value.address();
-    if (!onPath_.insert(identity).second) {
-      ERROR("BundleSystem: " + ToText(value) + " under " + ToText(key) +
-            " contains itself; the inner one is not written");
-      return;
-    }
-    struct Leave {
-      std::unordered_set<const void*>& path;
-      const void* identity;
-      ~Leave() { path.erase(identity); }
-    } leave{onPath_, identity};
+    const PathStep step(*this, value, key);
+    if (!step.entered()) return;
     if (value.isHandle()) {
       WriteNative(value.asHandle(), key, container, handler);
     } else if (IsScriptObject(value)) {

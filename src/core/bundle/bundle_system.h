@@ -162,6 +162,21 @@ class BundleSystem {
     return hooks && (hooks->*slot) ? &(hooks->*slot) : nullptr;
   }
   friend class MemoryFormWriter;
+  // A value on the path being written, for as long as the step lives. A value already on the path
+  // (one that contains itself) is not entered: the step logs the cut and `entered` is false.
+  class PathStep {
+   public:
+    PathStep(BundleSystem& system, const Value& value, const Value& key);
+    ~PathStep();
+    PathStep(const PathStep&) = delete;
+    PathStep& operator=(const PathStep&) = delete;
+    bool entered() const { return entered_; }
+
+   private:
+    std::unordered_set<const void*>& path_;
+    const void* identity_;
+    bool entered_;
+  };
   bool IsReferenceMember(const Value& owner, const Value& key) const;
   // The traversal's rules after the reference rule (2 on).
   void WriteValue(const Value& value, const Value& key, const TablePtr& container,

@@ -8,10 +8,8 @@
 #include "core/bundle/memory_form.h"
 #include "core/bundle/written_objects.h"
 #include "core/global_flags.h"
-#include "core/logging.h"
 #include "value/class_table.h"
 #include "value/native_object.h"
-#include "value/text_form.h"
 
 namespace glimmora::core::bundle {
 
@@ -66,17 +64,8 @@ void MemoryFormWriter::NotReference(const Value& value, const Value& key, FormMa
     } else if (IsScriptObject(value)) {
       return ThroughEntries(value, key, into);
     }
-    const void* identity = value.address();
-    if (!system_.onPath_.insert(identity).second) {
-      ERROR("BundleSystem: " + ToText(value) + " under " + ToText(key) +
-            " contains itself; the inner one is not written");
-      return;
-    }
-    struct Leave {
-      std::unordered_set<const void*>& path;
-      const void* identity;
-      ~Leave() { path.erase(identity); }
-    } leave{system_.onPath_, identity};
+    const BundleSystem::PathStep step(system_, value, key);
+    if (!step.entered()) return;
     if (plan) return Native(native, *plan, key, into);
     return Container(value.asTable(), key, into);
   }
