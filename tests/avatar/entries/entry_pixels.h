@@ -9,6 +9,8 @@
 
 #include "maths/maths.h"
 #include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_target_entity.h"
 #include "testing/gpu_device.h"
 
 namespace glimmora::avatar::entries {
@@ -27,6 +29,19 @@ class OnTheDevice : public Fixture {
   }
   void TearDown() override {
     if (gpu) gpu_engine::GpuRenderDevice::Uninstall();
+  }
+
+  // An off-screen target of the pages' size with one colour attachment, attached to the entry's main
+  // camera; null when it cannot be made.
+  std::shared_ptr<tamrixcore::RenderTargetEntity> MainCameraTarget() {
+    auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
+    target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, this->Framework().GetViewport(),
+        maths::vector2(kWidth, kHeight)));
+    target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
+    if (!target->CreateResource()) return nullptr;
+    this->entry->maincamera->AttachRenderTarget(target);
+    return target;
   }
 
   static maths::vector2 MainCameraPixel(const maths::vector3& p, float eyeZ) {

@@ -292,13 +292,8 @@ class Halv3dPixels : public OnTheDevice<Halv3dTest> {
 TEST_F(Halv3dPixels, TheRightHandIsDrawnWhereTheRecordedHandJointProjects) {
   ASSERT_TRUE(Initialize());
   CorrectWith({Eigen::Vector3d::Zero()});
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, Framework().GetViewport(),
-      maths::vector2(kWidth, kHeight)));
-  target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
-  ASSERT_TRUE(target->CreateResource());
-  entry->maincamera->AttachRenderTarget(target);
+  const auto target = MainCameraTarget();
+  ASSERT_TRUE(target);
   const std::vector<halvine3d::BodyPoseRecord> recorded = Recorded();
   ASSERT_GE(recorded.size(), 4u);
   ASSERT_EQ(recorded[3].joints, recorded[0].joints) << "the recording starts still";

@@ -432,13 +432,8 @@ class TaviaOutputPixels : public OnTheDevice<TaviaOutputTest> {
 
 TEST_F(TaviaOutputPixels, TheSkirtIsDrawnWhereItsRingsProject) {
   ASSERT_TRUE(Initialize());
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, Framework().GetViewport(),
-      maths::vector2(kWidth, kHeight)));
-  target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
-  ASSERT_TRUE(target->CreateResource());
-  entry->maincamera->AttachRenderTarget(target);
+  const auto target = MainCameraTarget();
+  ASSERT_TRUE(target);
   Frame(1.0 / 30);
   Framework().Draw();
   const gpu::Image image = device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});

@@ -319,13 +319,8 @@ class TaviaPixels : public OnTheDevice<TaviaTest> {
 
 TEST_F(TaviaPixels, TheRightHandIsDrawnWhereTheRecordedHandJointProjects) {
   ASSERT_TRUE(Initialize());
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, Framework().GetViewport(),
-      maths::vector2(kWidth, kHeight)));
-  target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
-  ASSERT_TRUE(target->CreateResource());
-  entry->maincamera->AttachRenderTarget(target);
+  const auto target = MainCameraTarget();
+  ASSERT_TRUE(target);
   const halvine3d::BodyPoseRecord first = Recorded().front();
   ASSERT_TRUE(first.root);
   Frame(1.0 / 30);
@@ -346,13 +341,8 @@ TEST_F(TaviaPixels, TheRightHandIsDrawnWhereTheRecordedHandJointProjects) {
 TEST_F(TaviaPixels, OnTheWalkTheSkirtStaysOutOfTheLegCapsules) {
   ASSERT_TRUE(Initialize());
   ASSERT_TRUE(entry->skirt);
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, Framework().GetViewport(),
-      maths::vector2(kWidth, kHeight)));
-  target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
-  ASSERT_TRUE(target->CreateResource());
-  entry->maincamera->AttachRenderTarget(target);
+  const auto target = MainCameraTarget();
+  ASSERT_TRUE(target);
   for (int frame = 0; frame < 12; ++frame) {
     SCOPED_TRACE(frame);
     Frame(1.0 / 30);
