@@ -2,12 +2,16 @@
 
 #include <lua.h>
 
+#include <cstddef>
+#include <new>
+#include <string>
 #include <utility>
 
 #include "script/core_services.h"
 #include "script/lua/host_state.h"
 #include "script/script_host.h"
 #include "script/script_table.h"
+#include "value/table.h"
 
 namespace glimmora::script {
 
@@ -21,6 +25,7 @@ ScriptCall::ScriptCall(ScriptHost& host, value::Value object, std::string_view n
     valueRef_ = host.state_->RefCrossing(crossing_);
     kind_ = lua::KindOfOperation(name_);
   }
+  nameHash_ = value::TextHash(name_);
 }
 
 ScriptCall::ScriptCall(ScriptHost& host, value::Value function)
@@ -43,6 +48,8 @@ ScriptCall::ScriptCall(ScriptCall&& other) noexcept
       crossing_(std::exchange(other.crossing_, 0)),
       valueRef_(std::exchange(other.valueRef_, LUA_NOREF)),
       kind_(other.kind_),
+      nameHash_(other.nameHash_),
+      kept_(std::move(other.kept_)),
       results_(std::move(other.results_)) {}
 
 ScriptCall& ScriptCall::operator=(ScriptCall&& other) noexcept {
@@ -56,6 +63,8 @@ ScriptCall& ScriptCall::operator=(ScriptCall&& other) noexcept {
   std::swap(crossing_, moved.crossing_);
   std::swap(valueRef_, moved.valueRef_);
   std::swap(kind_, moved.kind_);
+  std::swap(nameHash_, moved.nameHash_);
+  std::swap(kept_, moved.kept_);
   std::swap(results_, moved.results_);
   return *this;
 }
@@ -69,8 +78,66 @@ bool ScriptCall::operator()(value::Args args) {
   if (!method_)
     return crossing_ ? state_->CallCrossed(crossing_, args, results_, valueRef_)
                      : state_->InvokeValue(callee_, args, results_);
-  if (crossing_) return state_->CallMethodOf(crossing_, name_, nameRef_, kind_, args, results_, valueRef_);
+  if (crossing_) return state_->CallKeptMethod(crossing_, name_, nameRef_, kind_, args, results_, valueRef_);
+  if (const value::Table* object = callee_.tablePointer()) return CallRuntimeObject(*object, args);
   return state_->CallOperation(callee_, name_, nameRef_, args, results_);
+}
+
+namespace {
+
+// The receiver and a few arguments side by side, as one argument span; more take a list.
+class ReceiverFirst {
+ public:
+  static constexpr std::size_t kInline = 8;
+  ReceiverFirst(const value::Value& receiver, value::Args args) {
+    if (args.size() >= kInline) {
+      list_.reserve(args.size() + 1);
+      list_.push_back(receiver);
+      list_.insert(list_.end(), args.begin(), args.end());
+      return;
+    }
+    new (&slots_[0]) value::Value(receiver);
+    for (std::size_t i = 0; i < args.size(); ++i) new (&slots_[i + 1]) value::Value(args[i]);
+    count_ = args.size() + 1;
+  }
+  ReceiverFirst(const ReceiverFirst&) = delete;
+  ReceiverFirst& operator=(const ReceiverFirst&) = delete;
+  ~ReceiverFirst() {
+    for (std::size_t i = 0; i < count_; ++i) std::launder(reinterpret_cast<value::Value*>(&slots_[i]))->~Value();
+  }
+  value::Args span() const {
+    if (count_ == 0) return value::Args(list_);
+    return value::Args(std::launder(reinterpret_cast<const value::Value*>(&slots_[0])), count_);
+  }
+
+ private:
+  struct alignas(value::Value) Slot {
+    unsigned char bytes[sizeof(value::Value)];
+  };
+  Slot slots_[kInline];
+  std::size_t count_ = 0;
+  value::Values list_;
+};
+
+}  // namespace
+
+// A runtime object's operation found on its class chain is kept (what else the name answers, an own
+// field of the object or nothing, takes the host's path, which reports it as a call does).
+bool ScriptCall::CallRuntimeObject(const value::Table& object, value::Args args) {
+  const value::FunctionObject* operation = kept_.Find(object, name_, nameHash_);
+  if (!operation) operation = kept_.Resolve(object, name_, nameHash_);
+  if (!operation) return state_->CallOperation(callee_, name_, nameRef_, args, results_);
+  results_.clear();
+  try {
+    const value::Value keep = kept_.held();  // the operation stays for the call, whatever it changes
+    const ReceiverFirst call(callee_, args);
+    value::CallKept(*operation, call.span(), results_);
+    return true;
+  } catch (const std::exception& e) {
+    results_.clear();
+    services::LogError(std::string("script error: ") + e.what());
+    return false;
+  }
 }
 
 }  // namespace glimmora::script

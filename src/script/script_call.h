@@ -6,9 +6,12 @@
 //   update({value::Num(dt)});                      // each frame
 //
 // What can be resolved once is: the object's script value and the operation's name as a Lua
-// string. Each call still finds the operation on the object by its name, as the script has it at
-// that moment (a script that replaces its Update is honoured), takes the arguments as a span and
-// leaves the results in the call site's buffer; the call builds no list. Calls answer and fail as
+// string. Each call still finds the operation on a script object by its name, as the script has it
+// at that moment (a script that replaces its Update is honoured: a script's table keeps no count of
+// its changes, so the raw read is the check). On a runtime object the call site keeps the operation
+// its class chain answered, and calls it again while the object has no own field of the name and
+// the class records on the way are unchanged (kept_operation.h). Calls take the arguments as a span
+// and leave the results in the call site's buffer; the call builds no list. Calls answer and fail as
 // ScriptHost::Call and ScriptHost::Invoke do (every failure logged, the call answering false).
 //
 // The call site holds the object (or function) as the runtime holds any value it keeps, and only a
@@ -18,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "script/kept_operation.h"
 #include "script/script_limits.h"
 #include "value/call_results.h"
 #include "value/function.h"
@@ -64,7 +68,10 @@ class ScriptCall {
   int crossing_ = 0;   // the crossing of a script table or function callee, 0 for the runtime's own
   int valueRef_ = -2;  // the crossing's script value, held in the host while the call site holds it
   CallKind kind_ = CallKind::Host;  // whose deadline the call runs under
+  std::size_t nameHash_ = 0;        // the name's TextHash, for a runtime object's fields
+  KeptOperation kept_;              // a runtime object's operation, found at an earlier call
   value::Results results_;
+  bool CallRuntimeObject(const value::Table& object, value::Args args);
 };
 
 }  // namespace glimmora::script

@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "core/object_model.h"
 #include "script/script_fixture.h"
 #include "value/class_record.h"
+#include "value/error.h"
 #include "value/function.h"
 #include "value/table.h"
 
@@ -153,6 +159,111 @@ TEST_F(ScriptCallTest, ARuntimeObjectsOperationThroughACallSite) {
   object->setClassLink(cls);
   ScriptCall call(host, Value(object), "Sum");
   EXPECT_EQ(Through(call, {Int(2), Int(3)})->at(0), Int(5));
+}
+
+// A call site keeps the operation a runtime object's class chain answered, and each call answers as
+// the host's own call does at that moment: classes that replace, override or drop the operation,
+// a chain that takes another base, an own field of the object that shadows it (a function or not),
+// and the object linked to another class.
+TEST_F(ScriptCallTest, ARuntimeObjectsCallSiteFollowsItsClassChainAndOwnFieldsAtEachCall) {
+  value::ClassPtr base = core::Extend(core::ObjectClass(), "CallSiteBase");
+  value::ClassPtr middle = core::Extend(base, "CallSiteMiddle");
+  value::ClassPtr leaf = core::Extend(middle, "CallSiteLeaf");
+  auto answering = [](std::int64_t answer) {
+    return Value(value::MakeDirectFunction("Answer", [answer](value::Args args, value::Results& out) {
+      out.push(Int(answer + value::Arg(args, 1).asInteger().value_or(0)));
+    }));
+  };
+  auto listAnswering = [](std::int64_t answer) {
+    return Value(value::MakeFunction("Answer", [answer](const Values& args) -> Values {
+      return {Int(answer + value::Arg(args, 1).asInteger().value_or(0))};
+    }));
+  };
+  base->rawset("Answer", answering(100));
+  value::TablePtr object = value::Table::Make();
+  object->setClassLink(leaf);
+  const Value self(object);
+  ScriptCall call(host, self, "Answer");
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    std::optional<std::int64_t> expected;  // nothing: the call fails
+  };
+  const std::vector<Step> steps = {
+      {"the base's operation", [] {}, 101},
+      {"called again", [] {}, 101},
+      {"the base replaces it", [&] { base->rawset("Answer", answering(200)); }, 201},
+      {"the middle class overrides it", [&] { middle->rawset("Answer", listAnswering(300)); }, 301},
+      {"the leaf overrides it", [&] { leaf->rawset("Answer", answering(400)); }, 401},
+      {"the leaf's override goes", [&] { leaf->rawset("Answer", Value()); }, 301},
+      {"the object's own function shadows it", [&] { object->rawset("Answer", answering(500)); }, 501},
+      {"the own field goes", [&] { object->rawset("Answer", Value()); }, 301},
+      {"an own field that is no function", [&] { object->rawset("Answer", Int(5)); }, std::nullopt},
+      {"that field goes", [&] { object->rawset("Answer", Value()); }, 301},
+      {"the middle class takes another base",
+       [&] {
+         value::ClassPtr replacement = core::Extend(core::ObjectClass(), "CallSiteReplacement");
+         replacement->rawset("Answer", answering(600));
+         middle->rawset("Answer", Value());
+         middle->setClassLink(replacement);
+       },
+       601},
+      {"the middle class goes back to the base", [&] { middle->setClassLink(base); }, 201},
+      {"the object is linked to another class",
+       [&] {
+         value::ClassPtr other = core::Extend(core::ObjectClass(), "CallSiteOther");
+         other->rawset("Answer", answering(700));
+         object->setClassLink(other);
+       },
+       701},
+      {"that class drops it", [&] { object->classLink()->rawset("Answer", Value()); }, std::nullopt},
+      {"the object is linked back", [&] { object->setClassLink(leaf); }, 201},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    const std::optional<Values> viaHost = host.Call(self, "Answer", {Int(1)});
+    const std::optional<Values> viaSite = Through(call, {Int(1)});
+    ExpectSameAnswers(viaHost, viaSite);
+    if (!step.expected) {
+      EXPECT_FALSE(viaSite);
+      EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "attempt to call a nil value (method 'Answer')"));
+      continue;
+    }
+    ASSERT_TRUE(viaSite);
+    ASSERT_EQ(viaSite->size(), 1u);
+    EXPECT_EQ(viaSite->at(0), Int(*step.expected));
+  }
+}
+
+// An operation the call site keeps may drop itself from its class and call the same call site again
+// while it runs: it runs to its end (what it holds is still there), the inner call answers as the
+// class then does, and an error it raises is the call's failure, logged.
+TEST_F(ScriptCallTest, AKeptOperationThatDropsItselfRunsToItsEnd) {
+  value::ClassPtr cls = core::Extend(core::ObjectClass(), "CallSiteDropping");
+  value::TablePtr object = value::Table::Make();
+  object->setClassLink(cls);
+  ScriptCall call(host, Value(object), "Step");
+  bool innerFailed = false;
+  auto text = std::make_shared<std::string>("still here");
+  cls->rawset("Step", Value(value::MakeDirectFunction("Step", [&, text](value::Args, value::Results& out) {
+                const std::string held = *text;  // the capture, read after the drop below
+                cls->rawset("Step", Value());
+                innerFailed = !call();
+                out.push(Value(held + " " + *text));
+              })));
+  text.reset();
+  ASSERT_TRUE(call());
+  EXPECT_TRUE(innerFailed);
+  EXPECT_EQ(call.results().first(), Value("still here still here"));
+  EXPECT_FALSE(call());
+
+  cls->rawset("Step", Value(value::MakeDirectFunction("Step", [](value::Args, value::Results&) {
+                throw value::Error("the step broke");
+              })));
+  EXPECT_FALSE(call());
+  EXPECT_TRUE(call.results().empty());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "the step broke"));
 }
 
 // The runtime's functions: list and direct bodies, called from scripts at nested depths, get their

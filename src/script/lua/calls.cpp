@@ -179,11 +179,13 @@ HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value:
     if (!PushesFreely(arg)) return Fast::NotFast;
   lua_State* L = current();
   const int count = static_cast<int>(args.size());
-  if (!lua_checkstack(L, count + 8)) return Fast::NotFast;
   const int base = lua_gettop(L);
   const bool outermost = depth_ == 0;
-  // An outermost call on the main thread finds the message handler at the foot of its stack.
-  int handler = outermost && L == main_ ? footHandler_ : 0;
+  // An outermost call on the main thread finds the message handler at the foot of its stack, and
+  // the room kept above it for the usual few arguments.
+  const bool atFoot = outermost && L == main_ && base == footHandler_;
+  if (!(atFoot && count + kCallSlots <= kFootRoom) && !lua_checkstack(L, count + kCallSlots)) return Fast::NotFast;
+  int handler = atFoot ? footHandler_ : 0;
   if (!handler) {
     lua_pushcfunction(L, &MessageHandler);
     handler = base + 1;
@@ -215,8 +217,9 @@ HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value:
   --depth_;
   watchdog_->SetInRuntime(wasInRuntime);
   const int first = method ? callee + 1 : callee;
-  const bool ok =
-      status == LUA_OK ? KeepResults(L, first, handler, results, what) : FailedCall(L, status, what);
+  const bool ok = status != LUA_OK          ? FailedCall(L, status, what)
+                  : lua_gettop(L) < first ? true
+                                          : KeepResults(L, first, handler, results, what);
   lua_settop(L, base);
   return ok ? Fast::Done : Fast::Failed;
 }

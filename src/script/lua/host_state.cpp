@@ -109,6 +109,7 @@ void HostState::Open() {
   // Calls from the runtime leave the main thread's stack as they found it, so the handler stays.
   lua_settop(main_, 0);
   lua_pushcfunction(main_, &MessageHandler);
+  if (!lua_checkstack(main_, kFootRoom)) throw std::runtime_error("the script sandbox could not be opened");
   footHandler_ = 1;
 }
 

@@ -190,6 +190,17 @@ class HostState : public std::enable_shared_from_this<HostState> {
   // The same with the kind of call known (a call site keeps it).
   bool CallMethodOf(int id, std::string_view name, int nameRef, CallKind kind, value::Args args,
                     value::Results& results, int valueRef);
+  // The same for a call site, which keeps the name's and the value's references: the usual call
+  // goes straight to the fast path.
+  bool CallKeptMethod(int id, std::string_view name, int nameRef, CallKind kind, value::Args args,
+                      value::Results& results, int valueRef) {
+    results.clear();
+    if (nameRef != LUA_NOREF) {
+      const Fast fast = TryFastCall(id, valueRef, nameRef, args, results, name, kind);
+      if (fast != Fast::NotFast) return fast == Fast::Done;
+    }
+    return CallMethodOf(id, name, nameRef, kind, args, results, valueRef);
+  }
   // A registry reference to a crossing's script value (LUA_NOREF when it is gone), and its release.
   int RefCrossing(int id);
   void Unref(int ref);
@@ -274,6 +285,11 @@ class HostState : public std::enable_shared_from_this<HostState> {
   // The message handler's place at the foot of the main thread's stack, where it stays from the
   // sandbox's opening on (0 until then): calls from the runtime made there need not push it.
   int footHandler_ = 0;
+  // The room made above the foot handler once, which stays: Lua never shrinks a stack below the top
+  // a frame was given, and the foot's frame is the thread's own. A call there with no more than
+  // kFootRoom slots to push needs no check of its own.
+  static constexpr int kFootRoom = 40;
+  static constexpr int kCallSlots = 8;  // what a fast call pushes beside its arguments
   // Whether a stop hook may be set on the main thread (the end of each call takes it away).
   std::atomic<bool> mainHooked_{false};
   int depth_ = 0;
