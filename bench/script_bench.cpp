@@ -264,6 +264,24 @@ void BM_RuntimeCallsScriptUpdateThroughCallSite_SideBySide(benchmark::State& sta
 }
 BENCHMARK(BM_RuntimeCallsScriptUpdateThroughCallSite_SideBySide);
 
+// The runtime calling a runtime object's operation through a call site (which keeps the operation
+// its class answered), beside calling the operation's body itself.
+void BM_RuntimeCallsRuntimeOperationThroughCallSite_SideBySide(benchmark::State& state) {
+  Fixture f;
+  ScriptCall call(f.host, value::Value(f.object), "DirectMethod");
+  const value::FunctionPtr operation = f.object->get("DirectMethod").asFunction();
+  const value::Value args[] = {value::Int(1)};
+  const value::Value receiverAndArgs[] = {value::Value(f.object), value::Int(1)};
+  value::Results results;
+  Turns ours, plain;
+  for (auto _ : state) {
+    ours.Time([&] { benchmark::DoNotOptimize(call(args)); }, 100, 1);
+    plain.Time([&] { operation->direct(receiverAndArgs, results); }, 100, 1);
+  }
+  Report(state, ours, plain);
+}
+BENCHMARK(BM_RuntimeCallsRuntimeOperationThroughCallSite_SideBySide);
+
 // A script calling a runtime object's method through its proxy, beside a script calling a userdata's
 // C function, both in loops of kOps calls.
 void BM_ScriptCallsRuntimeMethod_SideBySide(benchmark::State& state) {

@@ -57,9 +57,6 @@ class KeptOperation {
     return operation_.functionPointer();
   }
 
-  // The kept operation as a value (absent when none is kept).
-  const value::Value& held() const { return operation_; }
-
   void Forget() {
     depth_ = 0;
     leaf_.reset();

@@ -3,6 +3,7 @@
 #include <lua.h>
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <string>
 #include <utility>
@@ -89,6 +90,8 @@ namespace {
 class ReceiverFirst {
  public:
   static constexpr std::size_t kInline = 8;
+  // The receiver is the call site's own, which holds it for the length of the call: its bytes are
+  // put in place, no reference is taken or given back, and whoever keeps a copy takes its own.
   ReceiverFirst(const value::Value& receiver, value::Args args) {
     if (args.size() >= kInline) {
       list_.reserve(args.size() + 1);
@@ -96,14 +99,14 @@ class ReceiverFirst {
       list_.insert(list_.end(), args.begin(), args.end());
       return;
     }
-    new (&slots_[0]) value::Value(receiver);
+    std::memcpy(static_cast<void*>(&slots_[0]), static_cast<const void*>(&receiver), sizeof(value::Value));
     for (std::size_t i = 0; i < args.size(); ++i) new (&slots_[i + 1]) value::Value(args[i]);
     count_ = args.size() + 1;
   }
   ReceiverFirst(const ReceiverFirst&) = delete;
   ReceiverFirst& operator=(const ReceiverFirst&) = delete;
   ~ReceiverFirst() {
-    for (std::size_t i = 0; i < count_; ++i) std::launder(reinterpret_cast<value::Value*>(&slots_[i]))->~Value();
+    for (std::size_t i = 1; i < count_; ++i) std::launder(reinterpret_cast<value::Value*>(&slots_[i]))->~Value();
   }
   value::Args span() const {
     if (count_ == 0) return value::Args(list_);
@@ -122,14 +125,20 @@ class ReceiverFirst {
 }  // namespace
 
 // A runtime object's operation found on its class chain is kept (what else the name answers, an own
-// field of the object or nothing, takes the host's path, which reports it as a call does).
+// field of the object or nothing, takes the host's path, which reports it as a call does). While a
+// kept operation runs, the call site keeps it: a call of the same site from inside it that finds the
+// operation changed takes the host's path.
 bool ScriptCall::CallRuntimeObject(const value::Table& object, value::Args args) {
   const value::FunctionObject* operation = kept_.Find(object, name_, nameHash_);
-  if (!operation) operation = kept_.Resolve(object, name_, nameHash_);
+  if (!operation && running_ == 0) operation = kept_.Resolve(object, name_, nameHash_);
   if (!operation) return state_->CallOperation(callee_, name_, nameRef_, args, results_);
   results_.clear();
+  struct Running {
+    int& depth;
+    explicit Running(int& d) : depth(++d) {}
+    ~Running() { --depth; }
+  } running(running_);
   try {
-    const value::Value keep = kept_.held();  // the operation stays for the call, whatever it changes
     const ReceiverFirst call(callee_, args);
     value::CallKept(*operation, call.span(), results_);
     return true;

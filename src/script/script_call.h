@@ -70,6 +70,7 @@ class ScriptCall {
   CallKind kind_ = CallKind::Host;  // whose deadline the call runs under
   std::size_t nameHash_ = 0;        // the name's TextHash, for a runtime object's fields
   KeptOperation kept_;              // a runtime object's operation, found at an earlier call
+  int running_ = 0;                 // calls of the kept operation running now
   value::Results results_;
   bool CallRuntimeObject(const value::Table& object, value::Args args);
 };
