@@ -190,7 +190,7 @@ HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value:
     lua_pushcfunction(L, &MessageHandler);
     handler = base + 1;
   }
-  const int callee = lua_gettop(L) + 1;
+  const int callee = handler > base ? base + 2 : base + 1;
   if (valueRef != LUA_NOREF) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, valueRef);
   } else {
@@ -198,7 +198,7 @@ HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value:
     lua_rawgeti(L, -1, id);
     lua_replace(L, -2);
   }
-  // A method: [callee, function, callee (the receiver)]; a function: [function].
+  // A method: [function, callee (the receiver)]; a function: [function].
   const bool method = nameRef != LUA_NOREF;
   const bool found =
       method ? FindFunctionRaw(L, callee, nameRef, indexNameRef_) : lua_type(L, callee) == LUA_TFUNCTION;
@@ -206,7 +206,7 @@ HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value:
     lua_settop(L, base);
     return Fast::NotFast;
   }
-  if (method) lua_pushvalue(L, callee);
+  if (method) lua_rotate(L, callee, 1);
   for (const value::Value& arg : args) PushPlain(L, arg);
   if (outermost) BeginOutermost(kind);
   const bool wasInRuntime = watchdog_->SetInRuntime(false);
@@ -216,11 +216,11 @@ HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value:
   if (outermost) FinishOutermost(L, handler);
   --depth_;
   watchdog_->SetInRuntime(wasInRuntime);
-  const int first = method ? callee + 1 : callee;
-  const bool ok = status != LUA_OK          ? FailedCall(L, status, what)
-                  : lua_gettop(L) < first ? true
-                                          : KeepResults(L, first, handler, results, what);
-  lua_settop(L, base);
+  const int top = lua_gettop(L);
+  const bool ok = status != LUA_OK   ? FailedCall(L, status, what)
+                  : top < callee ? true
+                                 : KeepResults(L, callee, handler, results, what);
+  if (top != base || !ok) lua_settop(L, base);
   return ok ? Fast::Done : Fast::Failed;
 }
 
