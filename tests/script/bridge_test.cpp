@@ -329,6 +329,83 @@ TEST_F(Bridge, EachNameAScriptReadsFindsItsOwnOperation) {
   EXPECT_EQ(wrong->at(0), value::Int(0));
 }
 
+// A field a script reads again and again from a runtime object is what the object holds at each read:
+// its value and kind changed by the runtime, the field gone (the class's field of that name shows, or
+// nothing), the same name read from another object, and many names built afresh and collected
+// between rounds, each answering its own field.
+TEST_F(Bridge, FieldsReadFromAnObjectAreWhatItHoldsAtEachRead) {
+  value::ClassPtr cls = core::Extend(core::ObjectClass(), "BridgeFields");
+  cls->rawset("value", value::Value("the class's"));
+  value::TablePtr object = value::Table::Make();
+  object->setClassLink(cls);
+  value::TablePtr other = value::Table::Make();
+  other->rawset("value", value::Int(-1));
+  runtime->rawset("object", value::Value(object));
+  runtime->rawset("other", value::Value(other));
+  std::optional<value::Value> read = RunText(R"(
+    local rt = require("runtime")
+    return function(which)
+      local o = rt[which]
+      local first = o.value
+      for _ = 1, 3 do if o.value ~= first then return "changed between reads" end end
+      return first
+    end)");
+  ASSERT_TRUE(read);
+  auto field = [&](const char* which) {
+    std::optional<value::Values> results = host.Invoke(*read, {value::Value(which)});
+    return results && !results->empty() ? results->at(0) : value::Value("no answer");
+  };
+  const value::TablePtr table = value::Table::Make();
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    const char* which;
+    value::Value expected;
+  };
+  const std::vector<Step> steps = {
+      {"an integer", [&] { object->rawset("value", value::Int(1)); }, "object", value::Int(1)},
+      {"read again", [] {}, "object", value::Int(1)},
+      {"another integer", [&] { object->rawset("value", value::Int(2)); }, "object", value::Int(2)},
+      {"a number", [&] { object->rawset("value", value::Num(2.5)); }, "object", value::Num(2.5)},
+      {"a boolean", [&] { object->rawset("value", value::Bool(false)); }, "object", value::Bool(false)},
+      {"a text", [&] { object->rawset("value", value::Value("own text")); }, "object", value::Value("own text")},
+      {"a table", [&] { object->rawset("value", value::Value(table)); }, "object", value::Value(table)},
+      {"the field goes", [&] { object->rawset("value", value::Value()); }, "object", value::Value("the class's")},
+      {"the class's goes too", [&] { cls->rawset("value", value::Value()); }, "object", value::Value()},
+      {"another object's", [] {}, "other", value::Int(-1)},
+      {"back again", [&] { object->rawset("value", value::Int(3)); }, "object", value::Int(3)},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    EXPECT_EQ(field(step.which), step.expected);
+  }
+
+  constexpr int kNames = 150;
+  const std::string longPrefix = "a_field_whose_name_is_longer_than_short_texts_";
+  for (int i = 1; i <= kNames; ++i)
+    object->rawset((i % 3 == 0 ? longPrefix : std::string("f")) + std::to_string(i), value::Int(i));
+  std::optional<value::Value> reads = RunText(R"(
+    local rt = require("runtime")
+    return function(rounds, names, longPrefix)
+      local o, wrong = rt.object, 0
+      for round = 1, rounds do
+        for i = 1, names do
+          local name = (i % 3 == 0 and longPrefix or "f") .. i
+          if o[name] ~= i then wrong = wrong + 1 end
+          if o[name] ~= i then wrong = wrong + 1 end
+        end
+        collectgarbage()
+      end
+      return wrong
+    end)");
+  ASSERT_TRUE(reads);
+  std::optional<value::Values> wrong =
+      host.Invoke(*reads, {value::Int(4), value::Int(kNames), value::Value(longPrefix)});
+  ASSERT_TRUE(wrong && !wrong->empty());
+  EXPECT_EQ(wrong->at(0), value::Int(0));
+}
+
 // An operation with a list body gets its receiver in the list without a reference of its own taken
 // for the call: what the operation keeps of it stays alive, and the object lives on after the
 // script and the runtime let it go for as long as that copy holds it.

@@ -37,6 +37,11 @@ inline bool PushPlain(lua_State* L, const value::Value& value) {
 }
 // The runtime value of a stack slot (a script table or function becomes a crossing).
 value::Value ToValue(HostState& host, lua_State* L, int index);
+// The same, with the usual argument of a runtime function (an integer) read in place.
+inline value::Value ArgumentValue(HostState& host, lua_State* L, int index) {
+  if (lua_isinteger(L, index)) return value::Int(lua_tointeger(L, index));
+  return ToValue(host, L, index);
+}
 
 // Proxies of runtime tables, functions and engine handles (proxies.cpp).
 void PushProxy(HostState& host, lua_State* L, const value::Value& value, const void* address);

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script/lua/name_hashes.h"
 #include "script/lua/operation_cache.h"
 #include "script/lua/watchdog.h"
 #include "script/script_host.h"
@@ -149,6 +150,8 @@ class HostState : public std::enable_shared_from_this<HostState> {
   const void* lastIndexed = nullptr;
   // The operations scripts read lately, by class and name.
   OperationCache operations;
+  // The hashes of the field names they read lately.
+  NameHashes fieldNames;
   // Where the bound C function of an operation read lately sits in the table of bound operations.
   struct BoundSlot {
     const void* operation = nullptr;

@@ -71,7 +71,7 @@ class ArgumentList {
                 sizeof(value::Value));
     lease_.borrowed = true;
     const int top = lua_gettop(L);
-    for (int i = first; i <= top; ++i) lease_.list.push_back(ToValue(host, L, i));
+    for (int i = first; i <= top; ++i) lease_.list.push_back(ArgumentValue(host, L, i));
   }
   ArgumentList(const ArgumentList&) = delete;
   ArgumentList& operator=(const ArgumentList&) = delete;
@@ -127,11 +127,9 @@ int ProxyText(lua_State* L) {
 // The usual read of an operation, `object:Operation(...)`: the operation kept for the name's string
 // and the object's class, the object having no own field of that name. It runs nothing of the
 // runtime's but the own-field read, so it needs no guard; 0 when the read takes the full path.
-int KnownOperation(HostState& host, lua_State* L, const value::Table& table) {
+int KnownOperation(HostState& host, lua_State* L, const value::Table& table, const char* text, size_t n) {
   const value::ClassPtr& cls = table.classLink();
   if (!cls) return 0;
-  size_t n = 0;
-  const char* text = lua_tolstring(L, 2, &n);
   const OperationCache::Entry* kept = host.operations.Find(cls, text);
   if (!kept) return 0;
   try {
@@ -143,6 +141,28 @@ int KnownOperation(HostState& host, lua_State* L, const value::Table& table) {
   return PushKnownBoundOperation(host, L, kept->operation, lua_upvalueindex(1)) ? 1 : 0;
 }
 
+// The usual read of a field, `object.field`: the object's own field of a name read before, when it
+// is a number, a boolean or a text. As KnownOperation, it runs nothing of the runtime's but the
+// own-field read; 0 when the read takes the full path (which answers every other case).
+int KnownField(HostState& host, lua_State* L, const value::Table& table, const char* text, size_t n) {
+  const std::size_t* hash = host.fieldNames.Find(text);
+  if (!hash) return 0;
+  value::Value own;
+  try {
+    HostState::OnThread running(host, L);
+    own = table.rawget(std::string_view(text, n), *hash);
+  } catch (const std::exception&) {
+    return 0;
+  }
+  if (own.isAbsent()) return 0;  // the class chain's, or nothing: the full path says which
+  if (PushPlain(L, own)) return 1;
+  if (const std::string* ownText = own.asString()) {
+    lua_pushlstring(L, ownText->data(), ownText->size());
+    return 1;
+  }
+  return 0;
+}
+
 // A field read by name: an operation the object's class holds crosses as the class's bound C
 // function (one per operation, called directly; the class's operations read lately are kept by
 // class and name); everything else as Push gives it. Upvalues: the table of bound operations, and
@@ -151,8 +171,13 @@ int TableIndex(lua_State* L) {
   HostState& host = HostOf(L);
   auto* box = static_cast<ValueBox*>(lua_touserdata(L, 1));
   host.lastIndexed = box;
-  if (lua_type(L, 2) == LUA_TSTRING)
-    if (const int pushed = KnownOperation(host, L, *box->value.tablePointer())) return pushed;
+  if (lua_type(L, 2) == LUA_TSTRING) {
+    const value::Table& table = *box->value.tablePointer();
+    size_t n = 0;
+    const char* text = lua_tolstring(L, 2, &n);
+    if (const int pushed = KnownOperation(host, L, table, text, n)) return pushed;
+    if (const int pushed = KnownField(host, L, table, text, n)) return pushed;
+  }
   return Guarded(L, [L, box](HostState& host) {
     const value::Table& table = *box->value.tablePointer();
     if (lua_type(L, 2) != LUA_TSTRING) {
@@ -166,6 +191,11 @@ int TableIndex(lua_State* L) {
     const value::Value own = table.rawget(name, hash);
     const value::ClassPtr& cls = table.classLink();
     if (!own.isAbsent() || !cls) {
+      if (!own.isAbsent()) {
+        const std::size_t slot = host.fieldNames.Keep(text, hash);
+        lua_pushvalue(L, 2);
+        lua_rawseti(L, lua_upvalueindex(2), static_cast<lua_Integer>(OperationCache::kEntries + slot) + 1);
+      }
       Push(host, L, own);
       return 1;
     }
@@ -317,7 +347,7 @@ int BoundOperationCall(lua_State* L) {
     }
     InlineArguments args;
     if (known) args.Borrow(*known);
-    for (int i = known ? 2 : 1; i <= top; ++i) args.Add(ToValue(host, L, i));
+    for (int i = known ? 2 : 1; i <= top; ++i) args.Add(ArgumentValue(host, L, i));
     value::Results results;
     function.direct(args.span(), results);
     return PushResults(host, L, results);
@@ -506,7 +536,7 @@ void MakeProxyMetatables(HostState& host, lua_State* L) {
   // the names of the operations read lately in a table of its own.
   lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.tableMeta);
   lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.boundOperations);
-  lua_createtable(L, static_cast<int>(OperationCache::kEntries), 0);
+  lua_createtable(L, static_cast<int>(OperationCache::kEntries + NameHashes::kEntries), 0);
   lua_pushcclosure(L, &TableIndex, 2);
   lua_setfield(L, -2, "__index");
   lua_pop(L, 1);
