@@ -27,19 +27,6 @@ const ScriptTable* AsScriptTable(const value::Value& value) {
   return dynamic_cast<const ScriptTable*>(value.tablePointer());
 }
 
-// Values that push without allocating (no text, table or userdata is made).
-bool PushesFreely(const value::Value& value) {
-  switch (value.kind()) {
-    case value::Kind::Nil:
-    case value::Kind::Boolean:
-    case value::Kind::Integer:
-    case value::Kind::Number:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Stack slots whose runtime value makes no crossing (so reading them allocates nothing in Lua).
 bool ReadsFreely(lua_State* L, int index) {
   const int type = lua_type(L, index);
@@ -175,8 +162,6 @@ CallKind KindOfOperation(std::string_view name) {
 
 HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value::Args args,
                                        value::Results& results, std::string_view what, CallKind kind) {
-  for (const value::Value& arg : args)
-    if (!PushesFreely(arg)) return Fast::NotFast;
   lua_State* L = current();
   const int count = static_cast<int>(args.size());
   const int base = lua_gettop(L);
@@ -207,7 +192,11 @@ HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value:
     return Fast::NotFast;
   }
   if (method) lua_rotate(L, callee, 1);
-  for (const value::Value& arg : args) PushPlain(L, arg);
+  for (const value::Value& arg : args)
+    if (!PushPlain(L, arg)) {
+      lua_settop(L, base);
+      return Fast::NotFast;
+    }
   if (outermost) BeginOutermost(kind);
   const bool wasInRuntime = watchdog_->SetInRuntime(false);
   ++depth_;
