@@ -23,7 +23,8 @@ class KeptOperation {
 
   // The kept operation of `object` for the name (whose TextHash is `hash`), or null when it no
   // longer holds or none is kept.
-  const value::FunctionObject* Find(const value::Table& object, std::string_view name, std::size_t hash) const {
+  const value::FunctionObject* Find(const value::Table& object, std::string_view name,
+                                    std::size_t hash) const {
     if (depth_ == 0) return nullptr;
     const value::ClassPtr& cls = object.classLink();
     if (cls.get() != levels_[0] || leaf_.owner_before(cls) || cls.owner_before(leaf_)) return nullptr;
@@ -43,7 +44,8 @@ class KeptOperation {
     if (!cls || !object.rawget(name, hash).isAbsent()) return nullptr;
     std::size_t depth = 0;
     value::Value found;
-    for (const value::ClassRecord* level = cls.get(); level && found.isAbsent(); level = level->base().get()) {
+    for (const value::ClassRecord* level = cls.get(); level && found.isAbsent();
+         level = level->base().get()) {
       if (depth == kDeepest) return nullptr;
       levels_[depth] = level;
       changes_[depth] = level->changes();

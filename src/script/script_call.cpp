@@ -106,7 +106,8 @@ class ReceiverFirst {
   ReceiverFirst(const ReceiverFirst&) = delete;
   ReceiverFirst& operator=(const ReceiverFirst&) = delete;
   ~ReceiverFirst() {
-    for (std::size_t i = 1; i < count_; ++i) std::launder(reinterpret_cast<value::Value*>(&slots_[i]))->~Value();
+    for (std::size_t i = 1; i < count_; ++i)
+      std::launder(reinterpret_cast<value::Value*>(&slots_[i]))->~Value();
   }
   value::Args span() const {
     if (count_ == 0) return value::Args(list_);

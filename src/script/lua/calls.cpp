@@ -169,7 +169,8 @@ HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value:
   // An outermost call on the main thread finds the message handler at the foot of its stack, and
   // the room kept above it for the usual few arguments.
   const bool atFoot = outermost && L == main_ && base == footHandler_;
-  if (!(atFoot && count + kCallSlots <= kFootRoom) && !lua_checkstack(L, count + kCallSlots)) return Fast::NotFast;
+  if (!(atFoot && count + kCallSlots <= kFootRoom) && !lua_checkstack(L, count + kCallSlots))
+    return Fast::NotFast;
   int handler = atFoot ? footHandler_ : 0;
   if (!handler) {
     lua_pushcfunction(L, &MessageHandler);
@@ -206,9 +207,9 @@ HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value:
   --depth_;
   watchdog_->SetInRuntime(wasInRuntime);
   const int top = lua_gettop(L);
-  const bool ok = status != LUA_OK   ? FailedCall(L, status, what)
-                  : top < callee ? true
-                                 : KeepResults(L, callee, handler, results, what);
+  const bool ok = status != LUA_OK ? FailedCall(L, status, what)
+                  : top < callee   ? true
+                                   : KeepResults(L, callee, handler, results, what);
   if (top != base || !ok) lua_settop(L, base);
   return ok ? Fast::Done : Fast::Failed;
 }
