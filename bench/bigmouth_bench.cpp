@@ -8,6 +8,8 @@
 //   BM_MouthCrops_Plain   a plain C++ loop computing the same 49 points (and angle and scale) of the
 //                         same three faces into arrays of its own.
 //
+//   BM_MouthCrops_Paired  both in alternating turns within one benchmark (paired_turns.h).
+//
 // Game / plain is the figure (goal: within 1.2). The faces' lips move a little every frame, so the
 // de-jitter blends. Each reports the x of vertex 0 of the third crop.
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 #include "detection/records/face_info.h"
 #include "minigame/bigmouth/facecropmouth.h"
 #include "minigame/bigmouth/game_modules.h"
+#include "paired_turns.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "runtime/runtime.h"
 #include "sticker/headtarget/parse_parameters.h"
@@ -46,30 +49,43 @@ void PlaceFace(std::vector<maths::vector2>& k, int face, int frame) {
   k[102] = maths::vector2(cx - 0.05f + 0.05f * std::cos(half), cy - 0.05f * std::sin(half));
 }
 
-void BM_MouthCrops_Game(benchmark::State& state) {
-  runtime::OwnedRuntime owned;
-  runtime::Runtime& runtime = bench::Composed(owned);
-  runtime.Get<GameModules>().table.filePrefix = "docs:lightgame/bigmouth/game";
-  std::vector<std::shared_ptr<facecropmouth>> crops;
-  std::vector<std::shared_ptr<detection::faceinfo>> faces;
-  sticker::ParseParameters parameters;
-  for (int c = 0; c < kCrops; ++c) {
-    crops.push_back(std::make_shared<facecropmouth>(nullptr));
-    crops.back()->ParseConfig(value::Value(value::Table::Make()), parameters);
-    faces.push_back(std::make_shared<detection::faceinfo>(detection::FrameSize(720, 1280)));
-    faces.back()->picthrollyaw = maths::vector3(0, 0, 10);
-  }
-  int frame = 0;
-  for (auto _ : state) {
-    ++frame;
+// The game's side: three crops over three moving faces.
+class GameCrops {
+ public:
+  GameCrops() : runtime_(bench::Composed(owned_)) {
+    runtime_.Get<GameModules>().table.filePrefix = "docs:lightgame/bigmouth/game";
+    sticker::ParseParameters parameters;
     for (int c = 0; c < kCrops; ++c) {
-      PlaceFace(faces[c]->Keypoint, c, frame);
-      crops[c]->face = faces[c];
-      crops[c]->Render();
-      crops[c]->vertexStream->TakeDirtyRange();  // what the renderer's upload does
+      crops_.push_back(std::make_shared<facecropmouth>(nullptr));
+      crops_.back()->ParseConfig(value::Value(value::Table::Make()), parameters);
+      faces_.push_back(std::make_shared<detection::faceinfo>(detection::FrameSize(720, 1280)));
+      faces_.back()->picthrollyaw = maths::vector3(0, 0, 10);
     }
   }
-  state.counters["vertex 0 x"] = crops.back()->vertexStream->Find(tamrixcore::ATTRIBUTE_POSITION)->data[0];
+  void Enter() {}
+  void Frame() {  // the runtime is current from its making (OwnedRuntime)
+    ++frame_;
+    for (int c = 0; c < kCrops; ++c) {
+      PlaceFace(faces_[c]->Keypoint, c, frame_);
+      crops_[c]->face = faces_[c];
+      crops_[c]->Render();
+      crops_[c]->vertexStream->TakeDirtyRange();  // what the renderer's upload does
+    }
+  }
+  float LastX() const { return crops_.back()->vertexStream->Find(tamrixcore::ATTRIBUTE_POSITION)->data[0]; }
+
+ private:
+  runtime::OwnedRuntime owned_;
+  runtime::Runtime& runtime_;
+  std::vector<std::shared_ptr<facecropmouth>> crops_;
+  std::vector<std::shared_ptr<detection::faceinfo>> faces_;
+  int frame_ = 0;
+};
+
+void BM_MouthCrops_Game(benchmark::State& state) {
+  GameCrops game;
+  for (auto _ : state) game.Frame();
+  state.counters["vertex 0 x"] = game.LastX();
 }
 BENCHMARK(BM_MouthCrops_Game);
 
@@ -140,21 +156,40 @@ void PlainFrame(PlainCrop& crop, const std::vector<maths::vector2>& k, double ya
   crop.xy[97] = static_cast<float>(cy);
 }
 
-void BM_MouthCrops_Plain(benchmark::State& state) {
-  std::array<PlainCrop, kCrops> crops;
-  std::array<std::vector<maths::vector2>, kCrops> faces;
-  int frame = 0;
-  for (auto _ : state) {
-    ++frame;
+// The plain side: the same points of the same three faces.
+class PlainCrops {
+ public:
+  void Enter() {}
+  void Frame() {
+    ++frame_;
     for (int c = 0; c < kCrops; ++c) {
-      PlaceFace(faces[c], c, frame);
-      PlainFrame(crops[c], faces[c], 10);
+      PlaceFace(faces_[c], c, frame_);
+      PlainFrame(crops_[c], faces_[c], 10);
     }
-    benchmark::DoNotOptimize(crops);
+    benchmark::DoNotOptimize(crops_);
   }
-  state.counters["vertex 0 x"] = crops.back().xy[0];
+  float LastX() const { return crops_.back().xy[0]; }
+
+ private:
+  std::array<PlainCrop, kCrops> crops_;
+  std::array<std::vector<maths::vector2>, kCrops> faces_;
+  int frame_ = 0;
+};
+
+void BM_MouthCrops_Plain(benchmark::State& state) {
+  PlainCrops plain;
+  for (auto _ : state) plain.Frame();
+  state.counters["vertex 0 x"] = plain.LastX();
 }
 BENCHMARK(BM_MouthCrops_Plain);
+
+// Both sides in turns of 200 frames (paired_turns.h): "ratio_cpu" is game / plain.
+void BM_MouthCrops_Paired(benchmark::State& state) {
+  GameCrops game;
+  PlainCrops plain;
+  bench::PairedTurns(state, game, plain, 200);
+}
+BENCHMARK(BM_MouthCrops_Paired);
 
 }  // namespace
 }  // namespace glimmora::minigame::bigmouth

@@ -7,10 +7,13 @@
 //                             cleared, the Sticker blitter copying it into the output, the crop's fan
 //                             over it sampling the picture that enters the layer (2 passes, 2 draws);
 //   BM_MouthCropPass_RawGles  a raw GLES program of the same passes: the layer's target cleared, copied
-//                             into the output, the same fan (49 positions computed by the same geometry
-//                             and uploaded each frame, 144 static 16-bit indices) drawn over it with the
-//                             program of the same material (facecrop.material), its uniforms set,
-//                             blended.
+//                             into the output (not cleared, as the engine leaves it), the same fan (49
+//                             positions computed by the same geometry and uploaded each frame, 144 static
+//                             16-bit indices) drawn over it with the program of the same material
+//                             (facecrop.material), its uniforms set, blended.
+//
+//   BM_MouthCropPass_Paired   both in alternating turns within one benchmark (paired_turns.h), the
+//                             figure on a loaded machine.
 //
 // Engine / raw is the figure (goal: within 1.1). The engine side reports its draws and full-screen
 // passes of the last frame.
@@ -30,6 +33,7 @@
 #include "minigame/bigmouth/facecropmouth.h"
 #include "minigame/bigmouth/game_modules.h"
 #include "minigame/bigmouth/mouth_geometry.h"
+#include "paired_turns.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
@@ -50,6 +54,7 @@ namespace bigmouth = minigame::bigmouth;
 
 constexpr int kWidth = 720, kHeight = 1280;
 constexpr const char* kBlit = "comm:documents/material/imageblit_forward.material";
+constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 constexpr const char* kCropMaterial = "docs:lightgame/bigmouth/game/res/material/facecrop.material";
 
 // A wide-open mouth in the middle of the picture (relative coordinates): about 60 degrees.
@@ -105,6 +110,7 @@ class EngineCrop {
   EngineCrop& operator=(const EngineCrop&) = delete;
 
   bool ready() const { return crop_ && crop_->render; }
+  void Enter() { device_.MakeCurrent(); }
   void Frame() {
     runtime::RuntimeScope scope(*rt_);
     crop_->Render();
@@ -134,6 +140,17 @@ class RawCrop {
     if (!blit_ || !crop_) return;
     glBindAttribLocation(crop_, gpu::kAttributeTexcoord1, "ATTRIBUTE_TEXCOORD1");
     glLinkProgram(crop_);
+    // Uniform locations looked up once and the samplers set to unit 0, as a hand-written program does.
+    blitMvp_ = glGetUniformLocation(blit_, "MATRIX_MVP");
+    centre_ = glGetUniformLocation(crop_, "UNIFORM_CROPCENTER");
+    scale_ = glGetUniformLocation(crop_, "UNIFORM_CROPSCALE");
+    edgeJudge_ = glGetUniformLocation(crop_, "UNIFORM_EDGEJUDGE");
+    edgeAlpha_ = glGetUniformLocation(crop_, "UNIFORM_EDGEALPHA");
+    for (GLuint program : {blit_, crop_}) {
+      glUseProgram(program);
+      glUniform1i(glGetUniformLocation(program, "TEXTURE_DIFFUSE"), 0);
+    }
+    glUseProgram(0);
     layer_ = MakeRawTarget(kWidth, kHeight);
     output_ = MakeRawTarget(kWidth, kHeight);
     quad_ = MakeRawQuad();
@@ -179,6 +196,7 @@ class RawCrop {
   RawCrop(const RawCrop&) = delete;
   RawCrop& operator=(const RawCrop&) = delete;
   bool ready() const { return ready_; }
+  void Enter() { context_.MakeCurrent(); }
 
   void Frame() {
     glViewport(0, 0, kWidth, kHeight);
@@ -186,7 +204,15 @@ class RawCrop {
     glBindFramebuffer(GL_FRAMEBUFFER, layer_.framebuffer);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    RawQuadPass(output_, quad_, blit_, "TEXTURE_DIFFUSE", layer_.colour);  // the layer's blitter
+    // The layer's blitter: the picture copied into the output, which it covers whole, so that the
+    // output is not cleared first (the engine clears only the first layer's target).
+    glBindFramebuffer(GL_FRAMEBUFFER, output_.framebuffer);
+    glUseProgram(blit_);
+    glUniformMatrix4fv(blitMvp_, 1, GL_FALSE, kIdentity);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, layer_.colour);
+    glBindVertexArray(quad_.vao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     const bigmouth::paradef p;
     const double angle = bigmouth::DejitterAngle(state_, bigmouth::OpeningAngle(landmarks_, p), p);
     const maths::vector2 scale = bigmouth::CropScale(angle, p);
@@ -203,12 +229,10 @@ class RawCrop {
     glUseProgram(crop_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, layer_.colour);
-    glUniform1i(glGetUniformLocation(crop_, "TEXTURE_DIFFUSE"), 0);
-    glUniform2f(glGetUniformLocation(crop_, "UNIFORM_CROPCENTER"), static_cast<float>(state_.centre.x),
-                static_cast<float>(state_.centre.y));
-    glUniform2f(glGetUniformLocation(crop_, "UNIFORM_CROPSCALE"), scale.x, scale.y);
-    glUniform1f(glGetUniformLocation(crop_, "UNIFORM_EDGEJUDGE"), 0.8f);
-    glUniform3f(glGetUniformLocation(crop_, "UNIFORM_EDGEALPHA"), 0.1f, 0.0f, 1.0f);
+    glUniform2f(centre_, static_cast<float>(state_.centre.x), static_cast<float>(state_.centre.y));
+    glUniform2f(scale_, scale.x, scale.y);
+    glUniform1f(edgeJudge_, 0.8f);
+    glUniform3f(edgeAlpha_, 0.1f, 0.0f, 1.0f);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, positions_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(xyz), xyz);
@@ -220,6 +244,7 @@ class RawCrop {
  private:
   RawGlesContext context_;  // first: current while the rest is made
   GLuint blit_ = 0, crop_ = 0, vao_ = 0, positions_ = 0, coordinates_ = 0, indices_ = 0;
+  GLint blitMvp_ = -1, centre_ = -1, scale_ = -1, edgeJudge_ = -1, edgeAlpha_ = -1;
   RawTarget layer_, output_;
   RawQuad quad_;
   std::vector<maths::vector2> landmarks_;
@@ -246,8 +271,28 @@ void BM_MouthCropPass_RawGles(benchmark::State& state) {
   RunRawFrames<RawCrop>(state);
 }
 
+// Both in turns of 8 frames within one benchmark (paired_turns.h): "ratio_cpu" is engine / raw.
+void BM_MouthCropPass_Paired(benchmark::State& state) {
+  gpu::GlesDevice* device = DeviceOrSkip(state);
+  if (!device) return;
+  EngineCrop engine(*device);
+  runtime::OwnedRuntime rt;  // the raw side's, as RunRawFrames makes it
+  Composed(rt);
+  RawCrop raw;
+  if (!engine.ready() || !raw.ready()) {
+    state.SkipWithError("the crop or the raw program did not start");
+    return;
+  }
+  engine.Enter();
+  engine.Frame();
+  raw.Enter();
+  raw.Frame();
+  PairedTurns(state, engine, raw, 8);
+}
+
 }  // namespace
 
+BENCHMARK(BM_MouthCropPass_Paired)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MouthCropPass_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MouthCropPass_RawGles)->Unit(benchmark::kMillisecond)->UseRealTime();
 

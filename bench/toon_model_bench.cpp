@@ -2,11 +2,14 @@
 // charaModelToonNode, its toon meshes drawn by the engine through the GPU render device under one
 // directional light, beside a raw EGL/GLES program compiling the same material texts (the builder's,
 // assembled as the device assembles them) and drawing the same mesh files with the same images and
-// values. Each iteration waits for the GPU (glFinish); compare real time, engine against raw.
+// values. Each iteration waits for the GPU (glFinish); compare real time, engine against raw, or take
+// BM_ToonModelFrame_Paired's ratios: both sides in alternating turns within one benchmark.
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "bench_device.h"
 #include "bench_runtime.h"
 #include "host_target.h"
+#include "paired_turns.h"
 #include "platform/corelib/file_system.h"
 #include "platform/gpu/material_source.h"
 #include "platform/gpu_engine/gpu_render_device.h"
@@ -48,54 +52,96 @@ double Covered(const gpu::Image& image) {
 // The character three units in front of the camera, its light from the front right.
 const maths::vector3 kPlace(0, 0, -3), kShines(-1, -0.3f, -1);
 
+// The engine's side: the model, its camera and light in a composed runtime of their own.
+class ToonEngine {
+ public:
+  explicit ToonEngine(gpu::GlesDevice& device)
+      : device_(device), engine_(Composed(rt_).Get<tamrixcore::Engine>()) {
+    render::SetDefaultSceneName("glimmoraScene");
+    gpu_ = gpu_engine::GpuRenderDevice::Install(device);
+    engine_.GetFramework().SetResolution({kWidth, kHeight});
+    const maths::vector2 size(static_cast<float>(kWidth), static_cast<float>(kHeight));
+    target_ = MakeHostTarget(size, {.depth = true, .synchronous = true});
+    camera_ = std::make_unique<render::CameraNode>(maths::vector2(kWidth, kHeight));
+    camera_->CreateOrthographiProjection(2 * kHalfWidth, 2 * kHalfHeight, 0.1f, 10.0f);
+    camera_->AttachRenderTarget(target_);
+    camera_->SetSequence(40);
+    camera_->SetClearColor({0.2f, 0.3f, 0.4f, 1});
+    camera_->Activate();
+    light_ = std::make_unique<render::LightNode>(tamrixcore::LT_DIRECTIONAL);
+    light_->SetLocalDirection(kShines);
+    model_ = std::make_unique<avatar::toon::charaModelToonNode>(runtime::Current());
+    model_->SetSequence(40);
+    loaded_ = model_->CreateResource(kCharacter);
+    model_->SetLocalPosition(kPlace);
+  }
+  ~ToonEngine() {
+    runtime::RuntimeScope scope(*rt_);
+    model_->Destroy();
+    light_->Destroy();
+    camera_->Destroy();
+    model_.reset();
+    light_.reset();
+    camera_.reset();
+    target_.reset();
+    gpu_engine::GpuRenderDevice::Uninstall();
+  }
+  ToonEngine(const ToonEngine&) = delete;
+  ToonEngine& operator=(const ToonEngine&) = delete;
+
+  bool ready() const { return loaded_; }
+  void Enter() { device_.MakeCurrent(); }
+  void Frame() {
+    runtime::RuntimeScope scope(*rt_);
+    model_->UpdateAnimation(1.0 / 30);
+    engine_.GetFramework().Draw();
+    device_.Finish();
+  }
+  const gpu_engine::GpuRenderDevice& Gpu() const { return *gpu_; }
+  gpu::Image Output() const { return device_.ReadPixels(gpu_->TargetOf(*target_)).value_or(gpu::Image{}); }
+
+ private:
+  gpu::GlesDevice& device_;
+  runtime::OwnedRuntime rt_;
+  tamrixcore::Engine& engine_;
+  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu_;
+  std::shared_ptr<tamrixcore::RenderTargetEntity> target_;
+  std::unique_ptr<render::CameraNode> camera_;
+  std::unique_ptr<render::LightNode> light_;
+  std::unique_ptr<avatar::toon::charaModelToonNode> model_;
+  bool loaded_ = false;
+};
+
 void ToonModelEngine(benchmark::State& state) {
-  runtime::OwnedRuntime rt;
-  Composed(rt);
   gpu::GlesDevice* device = DeviceOrSkip(state);
   if (!device) return;
-  render::SetDefaultSceneName("glimmoraScene");
-  auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
-  tamrixcore::Engine& engine = rt->Get<tamrixcore::Engine>();
-  engine.GetFramework().SetResolution({kWidth, kHeight});
-  {
-    const maths::vector2 size(static_cast<float>(kWidth), static_cast<float>(kHeight));
-    auto target = MakeHostTarget(size, {.depth = true, .synchronous = true});
-    render::CameraNode camera(maths::vector2(kWidth, kHeight));
-    camera.CreateOrthographiProjection(2 * kHalfWidth, 2 * kHalfHeight, 0.1f, 10.0f);
-    camera.AttachRenderTarget(target);
-    camera.SetSequence(40);
-    camera.SetClearColor({0.2f, 0.3f, 0.4f, 1});
-    camera.Activate();
-    render::LightNode light(tamrixcore::LT_DIRECTIONAL);
-    light.SetLocalDirection(kShines);
-    avatar::toon::charaModelToonNode model(runtime::Current());
-    model.SetSequence(40);
-    if (!model.CreateResource(kCharacter)) {
-      state.SkipWithError("the example character did not load");
-      return;
-    }
-    model.SetLocalPosition(kPlace);
-    const auto frame = [&] {
-      model.UpdateAnimation(1.0 / 30);
-      engine.GetFramework().Draw();
-      device->Finish();
-    };
-    frame();  // compiles and uploads outside the timing
-    for (auto _ : state) frame();
-    if (!gpu->LastFrameDrawn()) state.SkipWithError("the frame did not draw");
-    const gpu::DeviceStats& stats = gpu->LastFrameStats();
-    state.counters["draws"] = static_cast<double>(stats.draws);
-    state.counters["passes"] = static_cast<double>(stats.full_screen_passes);
-    state.counters["clears"] = static_cast<double>(stats.clears);
-    state.counters["covered"] = Covered(device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{}));
-    model.Destroy();
-    light.Destroy();
-    camera.Destroy();
+  ToonEngine engine(*device);
+  if (!engine.ready()) {
+    state.SkipWithError("the example character did not load");
+    return;
   }
-  gpu_engine::GpuRenderDevice::Uninstall();
+  engine.Frame();  // compiles and uploads outside the timing
+  for (auto _ : state) engine.Frame();
+  if (!engine.Gpu().LastFrameDrawn()) state.SkipWithError("the frame did not draw");
+  const gpu::DeviceStats& stats = engine.Gpu().LastFrameStats();
+  state.counters["draws"] = static_cast<double>(stats.draws);
+  state.counters["passes"] = static_cast<double>(stats.full_screen_passes);
+  state.counters["clears"] = static_cast<double>(stats.clears);
+  state.counters["covered"] = Covered(engine.Output());
 }
 
 // --- The raw program ---
+
+// An image as the toon builder makes its textures (mipmapped, repeated, linear between levels), so
+// that both sides sample alike: a texture without levels samples cheaper, whatever its pixels.
+GLuint ToonTexture(const gpu::Image& image) {
+  const GLuint texture = RawTexture(image.width, image.height, image.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  return texture;
+}
 
 class RawToonModel {
  public:
@@ -127,6 +173,7 @@ class RawToonModel {
   RawToonModel(const RawToonModel&) = delete;
   RawToonModel& operator=(const RawToonModel&) = delete;
   bool ready() const { return ready_; }
+  void Enter() { context_.MakeCurrent(); }
   gpu::Image Output() const { return ReadRawTarget(target_); }
 
   void Frame() {
@@ -150,17 +197,16 @@ class RawToonModel {
       glDepthMask(mesh.depthWrites ? GL_TRUE : GL_FALSE);
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, mesh.alpha ? GL_TRUE : GL_FALSE);
       glUseProgram(mesh.program);
-      glUniformMatrix4fv(glGetUniformLocation(mesh.program, "MATRIX_MVP"), 1, GL_FALSE, &mvp_[0][0]);
-      glUniformMatrix4fv(glGetUniformLocation(mesh.program, "MATRIX_WORLD"), 1, GL_FALSE, &world_[0][0]);
-      glUniform3f(glGetUniformLocation(mesh.program, "SCENE_LIGHT_DIRECTION"), light.x, light.y, light.z);
-      glUniform3f(glGetUniformLocation(mesh.program, "CAMERA_POSITION"), 0, 0, 0);
+      glUniformMatrix4fv(mesh.mvp, 1, GL_FALSE, &mvp_[0][0]);
+      glUniformMatrix4fv(mesh.world, 1, GL_FALSE, &world_[0][0]);
+      glUniform3f(mesh.light, light.x, light.y, light.z);
+      glUniform3f(mesh.camera, 0, 0, 0);
       for (const auto& [location, value] : mesh.vectors) glUniform4fv(location, 1, &value[0]);
       for (const auto& [location, value] : mesh.floats) glUniform1f(location, value);
-      GLint unit = 0;
-      for (const auto& [location, texture] : mesh.textures) {
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+      GLenum unit = 0;
+      for (const auto& [location, texture] : mesh.textures) {  // samplers set to their units at the start
+        glActiveTexture(GL_TEXTURE0 + unit++);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1i(location, unit++);
       }
       glBindVertexArray(mesh.vao);
       glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
@@ -172,6 +218,7 @@ class RawToonModel {
  private:
   struct Mesh {
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+    GLint mvp = -1, world = -1, light = -1, camera = -1;  // looked up once, as a hand-written program does
     GLsizei count = 0;
     bool cull = true, blend = false, depthWrites = true, alpha = true;
     std::vector<std::pair<GLint, maths::vector4>> vectors;
@@ -194,6 +241,10 @@ class RawToonModel {
     Mesh mesh;
     mesh.program = RawLink(sources->vertex, sources->fragment);
     if (!mesh.program) return false;
+    mesh.mvp = glGetUniformLocation(mesh.program, "MATRIX_MVP");
+    mesh.world = glGetUniformLocation(mesh.program, "MATRIX_WORLD");
+    mesh.light = glGetUniformLocation(mesh.program, "SCENE_LIGHT_DIRECTION");
+    mesh.camera = glGetUniformLocation(mesh.program, "CAMERA_POSITION");
     mesh.cull = define.state.cull != material_text::CullMode::Off;
     mesh.blend = define.state.blend.enabled;
     mesh.depthWrites = define.state.depth.write;
@@ -207,7 +258,7 @@ class RawToonModel {
       if (kind == "2d") {
         const auto image = gpu::LoadImageFile(resolver(*stored.asString()));
         if (!image) return false;
-        mesh.textures.emplace_back(location, RawTexture(image->width, image->height, image->pixels.data()));
+        mesh.textures.emplace_back(location, ToonTexture(*image));
       } else if (kind == "color") {
         const value::TablePtr c = stored.asTable();
         auto at = [&](int k) { return static_cast<float>(c->rawget(k).asNumber().value_or(0)); };
@@ -218,6 +269,10 @@ class RawToonModel {
         mesh.floats.emplace_back(location, static_cast<float>(v));
       }
     }
+    glUseProgram(mesh.program);
+    GLint unit = 0;
+    for (const auto& [location, texture] : mesh.textures) glUniform1i(location, unit++);
+    glUseProgram(0);
     std::string error;
     const auto file = meshfile::ReadMeshFile(meshPath, error);
     if (!file) return false;
@@ -279,6 +334,37 @@ void BM_ToonModelFrame_RawGles(benchmark::State& state) {
   state.counters["covered"] = Covered(raw.Output());
 }
 
+// Both in turns of 8 frames within one benchmark (paired_turns.h): "ratio_cpu" is engine / raw. After
+// the turns, both pictures: the pixels each covers and the largest channel difference between them.
+void BM_ToonModelFrame_Paired(benchmark::State& state) {
+  gpu::GlesDevice* device = DeviceOrSkip(state);
+  if (!device) return;
+  ToonEngine engine(*device);
+  runtime::OwnedRuntime rt;  // the raw side's, as the raw benchmark makes it
+  Composed(rt);
+  RawToonModel raw;
+  if (!engine.ready() || !raw.ready()) {
+    state.SkipWithError("the example character or the raw program did not start");
+    return;
+  }
+  engine.Enter();
+  engine.Frame();
+  raw.Enter();
+  raw.Frame();
+  PairedTurns(state, engine, raw, 8);
+  engine.Enter();
+  const gpu::Image drawn = engine.Output();
+  raw.Enter();
+  const gpu::Image own = raw.Output();
+  int largest = drawn.pixels.size() == own.pixels.size() ? 0 : 255;
+  for (std::size_t i = 0; i < own.pixels.size() && i < drawn.pixels.size(); ++i)
+    largest = std::max(largest, std::abs(int{own.pixels[i]} - int{drawn.pixels[i]}));
+  state.counters["covered_engine"] = Covered(drawn);
+  state.counters["covered_raw"] = Covered(own);
+  state.counters["largest_difference"] = largest;
+}
+
+BENCHMARK(BM_ToonModelFrame_Paired)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ToonModelFrame_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ToonModelFrame_RawGles)->Unit(benchmark::kMillisecond)->UseRealTime();
 

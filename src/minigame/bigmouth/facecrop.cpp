@@ -42,10 +42,11 @@ void facecrop::CreateRenderResource() {
 void facecrop::UpdateVertex() {
   GetFaceCoods(points_);
   if (points_.empty() || !render) return;
-  xy_.clear();
+  xy_.resize(points_.size() * 2);
+  float* xy = xy_.data();
   for (const Point& p : points_) {
-    xy_.push_back(static_cast<float>(p.x));
-    xy_.push_back(static_cast<float>(p.y));
+    *xy++ = static_cast<float>(p.x);
+    *xy++ = static_cast<float>(p.y);
   }
   vertexStream->ChangeVertexDataArray(ATTRIBUTE_POSITION, 1, 2, xy_);
   render->ChangeVertexBuffer(vertexStream);

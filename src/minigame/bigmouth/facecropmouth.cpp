@@ -78,8 +78,10 @@ void facecropmouth::FillIndices() {
 }
 
 void facecropmouth::GetFaceCoods(Points& points) {
-  points.clear();
-  if (!face) return;
+  if (!face) {
+    points.clear();
+    return;
+  }
   ExtendedOutline(face->GetKeypointArray(), state_, Parameters(), extended_);
   SmoothedOutline(extended_, Parameters(), points);
 }

@@ -261,7 +261,8 @@ bool RenderComponent::ChangeVertexBuffer(const VertexStreamPtr& stream) {
     RetryResource();
     return true;
   }
-  SetVertices(stream);
+  // The render watches its own stream, so a change of it has been seen already.
+  if (stream != vertices_) SetVertices(stream);
   RetryResource();
   return true;
 }

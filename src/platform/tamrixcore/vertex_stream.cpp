@@ -8,6 +8,9 @@
 #include <string>
 
 #include <glm/gtc/packing.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/corelib/log.h"
 
@@ -26,6 +29,53 @@ inline float HalfRounded(float f) {
   }
   return glm::unpackHalf1x16(glm::packHalf1x16(f));
 }
+
+// Four consecutive values, each multiplied by `scale` and rounded as HalfRounded rounds it. On x86-64
+// the four are rounded at once on their bits when all lie well inside the half floats' normal range
+// (the common case: positions and coordinates); otherwise, and elsewhere, one by one.
+inline void HalfRoundedFour(const float* from, float scale, float* to) {
+#if defined(__SSE2__)
+  const __m128 scaled = _mm_mul_ps(_mm_loadu_ps(from), _mm_set1_ps(scale));
+  const __m128i bits = _mm_castps_si128(scaled);
+  const __m128i exponentMask = _mm_set1_epi32(0xff);
+  const __m128i exponent = _mm_and_si128(_mm_srli_epi32(bits, 23), exponentMask);
+  const __m128i rounded = _mm_and_si128(_mm_add_epi32(bits, _mm_set1_epi32(0x1000)), _mm_set1_epi32(~0x1fff));
+  const __m128i roundedExponent = _mm_and_si128(_mm_srli_epi32(rounded, 23), exponentMask);
+  // Rounding raises an exponent by one at most, so a rounded exponent of 141 or less bounds both.
+  const __m128i inside = _mm_and_si128(_mm_cmpgt_epi32(exponent, _mm_set1_epi32(113)),
+                                       _mm_cmplt_epi32(roundedExponent, _mm_set1_epi32(142)));
+  if (_mm_movemask_epi8(inside) == 0xffff) {
+    _mm_storeu_ps(to, _mm_castsi128_ps(rounded));
+    return;
+  }
+#endif
+  for (int i = 0; i < 4; ++i) to[i] = HalfRounded(from[i] * scale);
+}
+
+// Writes `values` (Components a vertex) into consecutive vertices of `stride` floats from `to`, each
+// rounded as a half float holds it: four values at a time, the rest one by one.
+template <int Components>
+void WriteHalfRounded(std::span<const float> values, float scale, float* to, int stride) {
+  static_assert(4 % Components == 0);
+  constexpr int kVerticesAFour = 4 / Components;
+  const std::size_t size = values.size();
+  const float* from = values.data();
+  std::size_t i = 0;
+  for (; i + 4 <= size; i += 4, to += kVerticesAFour * stride) {
+    float rounded[4];
+    HalfRoundedFour(from + i, scale, rounded);
+    for (int v = 0; v < kVerticesAFour; ++v)
+      for (int c = 0; c < Components; ++c) to[v * stride + c] = rounded[v * Components + c];
+  }
+  for (int c = 0; i < size; ++i) {
+    to[c] = HalfRounded(from[i] * scale);
+    if (++c == Components) {
+      c = 0;
+      to += stride;
+    }
+  }
+}
+
 void Error(const std::string& text) {
   corelib::LogError(text);
 }
@@ -187,6 +237,14 @@ bool VertexStream::ChangeVertexDataArray(VertexAttribute attribute, std::int64_t
       std::copy(values.begin(), values.end(), to);
     else
       for (std::size_t i = 0; i < size; ++i) to[i] = from[i] * scale;
+  } else if (half && (components == 1 || components == 2 || components == 4)) {
+    float* to = a->data.data() + static_cast<std::ptrdiff_t>((first - 1) * a->components);
+    if (components == 1)
+      WriteHalfRounded<1>(values, scale, to, a->components);
+    else if (components == 2)
+      WriteHalfRounded<2>(values, scale, to, a->components);
+    else
+      WriteHalfRounded<4>(values, scale, to, a->components);
   } else {
     for (std::int64_t v = 0; v < count; ++v) {
       float* to = &a->data[static_cast<std::size_t>((first - 1 + v) * a->components)];

@@ -2,6 +2,15 @@
 // them reaches all.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/packing.hpp>
+
 #include "engine_fixture.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
@@ -99,6 +108,69 @@ TEST_F(SharedBuffers, ScaledArrayChangesScaleEveryValueForEachStorage) {
     for (std::size_t i = 0; i < data.size(); ++i) EXPECT_FLOAT_EQ(data[i], c.expected[i]) << i;
     EXPECT_EQ(stream->DirtyRange(), (std::pair<std::int64_t, std::int64_t>{1, 2}));
   }
+}
+
+// Half-float storage rounds an array write value by value as a half float holds it (to nearest, ties
+// away from zero), whatever the number of components written, their count and their range: ties,
+// the ends of the normal range, subnormals, overflow, infinities and NaN alike; the components not
+// written and the vertices outside the range keep their values.
+TEST_F(SharedBuffers, HalfFloatArrayWritesRoundEveryValueAsAHalfFloatHoldsIt) {
+  const float awkward[] = {0.3f,
+                           -0.3f,
+                           1.0f + 1.0f / 2048,  // halfway between two half floats
+                           -(1.0f + 1.0f / 2048),
+                           1.0f + 3.0f / 2048,
+                           2048.5f,
+                           65504.0f,  // the largest half float
+                           65519.0f,
+                           65520.0f,  // rounds past it
+                           -70000.0f,
+                           6.103515625e-05f,  // the smallest normal half float
+                           6.2e-05f,
+                           1509.0f / 33554432,  // halfway between two subnormal half floats
+                           1e-06f,
+                           -1e-07f,
+                           1e-10f,
+                           0.0f,
+                           -0.0f,
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(),
+                           0.123456f,
+                           -0.987654f,
+                           12.34567f};
+  const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  const auto half = [](float f) { return glm::unpackHalf1x16(glm::packHalf1x16(f)); };
+  constexpr int kVertices = 8, kStride = 4;
+  for (int components = 1; components <= 4; ++components)
+    for (std::int64_t first : {1, 2})
+      for (int count : {1, 3, 4, 5, 7})
+        for (float scale : {1.0f, 3.0f}) {
+          if (first - 1 + count > kVertices) continue;
+          SCOPED_TRACE(std::to_string(components) + " components, vertices " + std::to_string(first) + "+" +
+                       std::to_string(count) + ", scale " + std::to_string(scale));
+          VertexStream stream;
+          stream.SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, kStride);
+          for (int v = 0; v < kVertices; ++v)
+            stream.PushVertexData(ATTRIBUTE_POSITION, std::vector<float>(kStride, 0.5f));
+          // Every fifth value an awkward one, the others ordinary: each four written together hold at
+          // most one of them, and the cases between them cover every awkward value.
+          std::vector<float> values;
+          const std::size_t offset = static_cast<std::size_t>(components * 7 + count * 3 + first);
+          for (int i = 0; i < count * components; ++i)
+            values.push_back(i % 5 == 2
+                                 ? awkward[(offset + static_cast<std::size_t>(i / 5)) % std::size(awkward)]
+                                 : 0.25f * static_cast<float>(i) - 1.1f);
+          ASSERT_TRUE(stream.ChangeVertexDataArray(ATTRIBUTE_POSITION, first, components, values, scale));
+          std::vector<float> expected(kVertices * kStride, 0.5f);
+          for (int i = 0; i < count * components; ++i)
+            expected[(first - 1 + i / components) * kStride + i % components] = half(values[i] * scale);
+          const std::vector<float>& data = stream.Find(ATTRIBUTE_POSITION)->data;
+          ASSERT_EQ(data.size(), expected.size());
+          for (std::size_t i = 0; i < data.size(); ++i)
+            EXPECT_EQ(bits(data[i]), bits(expected[i]))
+                << "value " << i << ": " << data[i] << " for " << expected[i];
+        }
 }
 
 }  // namespace
