@@ -1,5 +1,6 @@
 #include "core/bundle/bundle_system.h"
 
+#include "core/bundle/bundle_buffer_writer.h"
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
 #include "core/bundle/info_entry.h"
@@ -310,6 +311,22 @@ TablePtr BundleSystem::SerializeToMemoryTable(const Value& root) {
   TablePtr form = MemoryFormWriter(*this).Write(root);
   SerializeFinished(tree);
   return form;
+}
+
+std::optional<std::string> BundleSystem::SerializeToMemoryBuffer(const Value& root) {
+  const Value tree = TreeRoot(root);
+  SerializeStarted(tree);
+  // The builder starts with the room the last write took, so that a copy written again and again
+  // does not grow its buffer step by step.
+  std::optional<std::string> bytes =
+      BundleBufferWriter(*this, lastBufferSize_ + lastBufferSize_ / 8).Write(root);
+  if (!bytes) {
+    const Value written = WriteBinary(*this, root);
+    if (const std::string* text = written.asString()) bytes = *text;
+  }
+  lastBufferSize_ = bytes ? bytes->size() : 0;
+  SerializeFinished(tree);
+  return bytes;
 }
 
 TablePtr BundleSystem::SerializeToMemoryTableThroughEntries(const Value& root) {

@@ -55,6 +55,11 @@ class FormMap {
   void Text(const Value& key, const Value& text);
   // A reference to the object of that static id: a record when the id is a non-empty text.
   void Reference(const Value& key, const Value& refid);
+  // The straight writer's names for Put (straight_writer.h); a map keeps repeated keys as it is.
+  void Number(const Value& key, double number) { Put(key, Num(number)); }
+  void Boolean(const Value& key, bool flag) { Put(key, Bool(flag)); }
+  void Class(const Value& key, FormMap& child) { Put(key, Value(child.Finish())); }
+  void Repeats() {}
   // The finished map; the FormMap is spent.
   TablePtr Finish();
 
