@@ -1,6 +1,7 @@
 #include "core/bundle/buffer_members.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -151,12 +152,20 @@ void MemberTables::Learn(Layout layout, std::uint32_t table, bool aligned) {
                                                 flatbuffers::ReadScalar<flatbuffers::soffset_t>(at));
 }
 
-std::uint32_t MemberTables::EndTable(Layout layout) {
-  builder_.Align(sizeof(flatbuffers::soffset_t));
-  const std::uint32_t table = builder_.GetSize() + sizeof(flatbuffers::soffset_t);
-  builder_.PushElement(static_cast<flatbuffers::soffset_t>(static_cast<std::int64_t>(vtables_[layout]) -
-                                                           static_cast<std::int64_t>(table)));
-  return table;
+// A table laid out by hand: room for its bytes (zeros) with its vtable offset at its start; the caller
+// writes the fields into the room, counted from the table's start. The builder lays the same bytes
+// out field by field.
+template <std::size_t N>
+std::uint8_t* MemberTables::Room(Layout layout, std::uint32_t& table) {
+  static_assert(FLATBUFFERS_LITTLEENDIAN, "tables are laid out by hand in little-endian order");
+  static constexpr std::array<std::uint8_t, N> kZeros{};
+  builder_.PushBytes(kZeros.data(), N);
+  table = builder_.GetSize();
+  std::uint8_t* at = builder_.GetCurrentBufferPointer();
+  const auto offset = static_cast<flatbuffers::soffset_t>(static_cast<std::int64_t>(vtables_[layout]) -
+                                                          static_cast<std::int64_t>(table));
+  std::memcpy(at, &offset, sizeof offset);
+  return at;
 }
 
 // Every table this writer builds starts at a four-byte boundary (each ends with an offset or a
@@ -170,8 +179,11 @@ std::uint32_t MemberTables::OneOffset(std::uint32_t target, bool reference) {
     Learn(kOneOffset, table, aligned);
     return table;
   }
-  builder_.PushElement(builder_.ReferTo(target));
-  return EndTable(kOneOffset);
+  // [vtable offset][offset of the target, from where it is stored]
+  const std::uint32_t relative = builder_.GetSize() + 4 - target;
+  std::uint32_t table;
+  std::memcpy(Room<8>(kOneOffset, table) + 4, &relative, sizeof relative);
+  return table;
 }
 
 bool MemberTables::BuildKey(const Value& name, Key& key) {
@@ -195,12 +207,18 @@ std::uint32_t MemberTables::Member(const Key& key, std::uint8_t valueTag, std::u
     Learn(kMember, table, aligned);
     return table;
   }
-  // The fields in the order AddMember adds them (key tag, key, value tag, value).
-  builder_.PushElement(key.tag);
-  builder_.PushElement(builder_.ReferTo(key.table));
-  builder_.PushElement(valueTag);
-  builder_.PushElement(builder_.ReferTo(value));
-  return EndTable(kMember);
+  // AddMember pushes the key tag, the key (after three bytes of padding), the value tag and the value
+  // (the same); from the table's start: [vtable offset][value][pad][value tag][key][pad][key tag].
+  const std::uint32_t start = builder_.GetSize();
+  const std::uint32_t valueAt = start + 16 - value;
+  const std::uint32_t keyAt = start + 8 - key.table;
+  std::uint32_t table;
+  std::uint8_t* at = Room<20>(kMember, table);
+  std::memcpy(at + 4, &valueAt, sizeof valueAt);
+  at[11] = valueTag;
+  std::memcpy(at + 12, &keyAt, sizeof keyAt);
+  at[19] = key.tag;
+  return table;
 }
 
 MemberOffset MemberTables::String(const Value& name, std::string_view value) {
@@ -230,9 +248,12 @@ MemberOffset MemberTables::Double(const Value& name, double value) {
   if (!aligned || vtables_[layout] == 0) {
     table = WithSignedZero(builder_, value, [&] { return ofbs::CreateTDouble(builder_, value).o; });
     Learn(layout, table, aligned);
+  } else if (layout == kNoField) {
+    Room<4>(layout, table);
   } else {
-    if (stored) builder_.PushElement(value);
-    table = EndTable(layout);
+    // [vtable offset][the double] and, when the double had to be aligned, four bytes of padding.
+    std::uint8_t* at = layout == kDoubleAligned ? Room<12>(layout, table) : Room<16>(layout, table);
+    std::memcpy(at + 4, &value, sizeof value);
   }
   return Member(key, static_cast<std::uint8_t>(ofbs::Type::TDouble), table);
 }
@@ -248,8 +269,8 @@ MemberOffset MemberTables::Bool(const Value& name, bool value) {
     builder_.ForceDefaults(false);
     Learn(kOneByte, table, aligned);
   } else {
-    builder_.PushElement(static_cast<std::uint8_t>(value ? 1 : 0));
-    table = EndTable(kOneByte);
+    // [vtable offset][three bytes of padding][the byte]
+    Room<8>(kOneByte, table)[7] = value ? 1 : 0;
   }
   return Member(key, static_cast<std::uint8_t>(ofbs::Type::TBool), table);
 }

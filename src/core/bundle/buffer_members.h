@@ -68,8 +68,8 @@ class MemberTables {
   bool BuildKey(const Value& name, Key& key);
   std::uint32_t OneOffset(std::uint32_t target, bool reference);
   std::uint32_t Member(const Key& key, std::uint8_t valueTag, std::uint32_t value);
-  // Ends a table laid out by hand with its vtable offset; the table's offset.
-  std::uint32_t EndTable(Layout layout);
+  template <std::size_t N>
+  std::uint8_t* Room(Layout layout, std::uint32_t& table);
   // Remembers the vtable of the table the builder made at `table` for `layout`.
   void Learn(Layout layout, std::uint32_t table, bool aligned);
 
