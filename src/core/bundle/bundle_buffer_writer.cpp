@@ -26,10 +26,12 @@ class BufferMap {
 
   void TypeName(const Value& typeName);
   void Uuid(const Value& id);
+  void Uuid(const std::string& id);
   void Number(const Value& key, double number);
   void Boolean(const Value& key, bool flag);
   void Text(const Value& key, const Value& text);
   void Reference(const Value& key, const Value& refid);
+  void Reference(const Value& key, const std::string& refid);
   void Class(const Value& key, BufferMap& child);
   void Repeats() { checksKeys_ = true; }
 
@@ -50,8 +52,7 @@ class BufferMap {
 struct BufferForm {
   using Map = BufferMap;
 
-  explicit BufferForm(std::size_t capacity)
-      : builder(std::max(capacity, FSerializer::kInitialCapacity)), tables(builder) {}
+  explicit BufferForm(flatbuffers::FlatBufferBuilder& into) : builder(into), tables(into) {}
 
   void Entry(BufferMap& into, const Value& key, const Table& entry);
   void Memberless(BufferMap& into, const Value& key, const Value& typeName, const Value& value);
@@ -65,7 +66,7 @@ struct BufferForm {
   // A leaf entry of that type name (true), or a class (false).
   bool Leaf(BufferMap& into, const Value& key, const std::string* typeName, const Value& value);
 
-  flatbuffers::FlatBufferBuilder builder;
+  flatbuffers::FlatBufferBuilder& builder;
   MemberTables tables;
   std::vector<std::uint32_t> members;  // the open classes' members, the innermost class's last
   std::vector<std::size_t> keys;       // the hashes of the open classes' keys that may repeat
@@ -114,6 +115,15 @@ void BufferMap::TypeName(const Value& typeName) {
 
 void BufferMap::Uuid(const Value& id) {
   if (NonEmptyText(id)) Add(form_.tables.String(form_.uuidKey, *id.asString()));
+}
+
+void BufferMap::Uuid(const std::string& id) {
+  Add(form_.tables.String(form_.uuidKey, id));
+}
+
+void BufferMap::Reference(const Value& key, const std::string& refid) {
+  Given(key);
+  Add(form_.tables.Reference(key, refid));
 }
 
 void BufferMap::Number(const Value& key, double number) {
@@ -198,7 +208,8 @@ void BufferForm::Memberless(BufferMap& into, const Value& key, const Value& type
 }  // namespace
 
 std::optional<std::string> BundleBufferWriter::Write(const Value& root) {
-  BufferForm form(capacity_);
+  builder_.Clear();
+  BufferForm form(builder_);
   StraightWriter<BufferForm> writer(system_, form);
   if (!writer.WritesAsClass(root)) return std::nullopt;
   // The top class: "version", then "Data", the version built first as the entries' writer builds it.

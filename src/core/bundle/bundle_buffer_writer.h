@@ -5,12 +5,15 @@
 // object, an object a type writer stores), and for a tree whose entries would store it in another
 // order than the members come (a key given twice, such as two children of one name, or a list key
 // met after other keys), it answers none and the caller writes through the entries.
-#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "core/value_names.h"
 #include "value/value.h"
+
+namespace flatbuffers {
+class FlatBufferBuilder;
+}
 
 namespace glimmora::core::bundle {
 
@@ -18,14 +21,16 @@ class BundleSystem;
 
 class BundleBufferWriter {
  public:
-  // capacity: the room the builder starts with (the size of the last such write, say).
-  BundleBufferWriter(BundleSystem& system, std::size_t capacity) : system_(system), capacity_(capacity) {}
+  // Writes into `builder`, which it clears first: a builder kept from one write to the next keeps
+  // its room.
+  BundleBufferWriter(BundleSystem& system, flatbuffers::FlatBufferBuilder& builder)
+      : system_(system), builder_(builder) {}
   // The bundle's bytes (no write notifications), or none (above).
   std::optional<std::string> Write(const Value& root);
 
  private:
   BundleSystem& system_;
-  std::size_t capacity_;
+  flatbuffers::FlatBufferBuilder& builder_;
 };
 
 }  // namespace glimmora::core::bundle

@@ -9,6 +9,7 @@
 #include "core/bundle/memory_form_writer.h"
 #include "core/bundle/prefab_instance_entry.h"
 #include "core/bundle/reader_args.h"
+#include "core/bundle/schema/ofbs_generated.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/bundle/written_objects.h"
 #include "core/global_flags.h"
@@ -316,15 +317,20 @@ TablePtr BundleSystem::SerializeToMemoryTable(const Value& root) {
 std::optional<std::string> BundleSystem::SerializeToMemoryBuffer(const Value& root) {
   const Value tree = TreeRoot(root);
   SerializeStarted(tree);
-  // The builder starts with the room the last write took, so that a copy written again and again
-  // does not grow its buffer step by step.
-  std::optional<std::string> bytes =
-      BundleBufferWriter(*this, lastBufferSize_ + lastBufferSize_ / 8).Write(root);
+  // The builder is kept with its room from one write to the next; a write started inside another
+  // (by a getter or a type writer) takes a fresh one.
+  std::shared_ptr<flatbuffers::FlatBufferBuilder> builder = memoryBuilder_;
+  if (!builder || memoryBuilderInUse_)
+    builder = std::make_shared<flatbuffers::FlatBufferBuilder>(FSerializer::kInitialCapacity);
+  if (!memoryBuilder_) memoryBuilder_ = builder;
+  const bool kept = builder == memoryBuilder_;
+  if (kept) memoryBuilderInUse_ = true;
+  std::optional<std::string> bytes = BundleBufferWriter(*this, *builder).Write(root);
+  if (kept) memoryBuilderInUse_ = false;
   if (!bytes) {
     const Value written = WriteBinary(*this, root);
     if (const std::string* text = written.asString()) bytes = *text;
   }
-  lastBufferSize_ = bytes ? bytes->size() : 0;
   SerializeFinished(tree);
   return bytes;
 }

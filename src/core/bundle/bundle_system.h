@@ -28,6 +28,7 @@
 // not written a second time, so a write always ends.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -45,6 +46,9 @@
 
 namespace glimmora::runtime {
 class Runtime;
+}
+namespace flatbuffers {
+class FlatBufferBuilder;
 }
 
 namespace glimmora::core::bundle {
@@ -204,7 +208,10 @@ class BundleSystem {
   // Keyed by the member's name, whoever owns it: the one registry that is not a class's.
   HookRegistry<FieldWriter> fieldWriters_{"field serializer"};
   SceneTreeAccess trees_;
-  std::size_t lastBufferSize_ = 0;  // the bytes of the last SerializeToMemoryBuffer
+  // The builder of SerializeToMemoryBuffer, kept with its room from one write to the next (a copy
+  // written again and again); a write started while it is in use takes a fresh one.
+  std::shared_ptr<flatbuffers::FlatBufferBuilder> memoryBuilder_;
+  bool memoryBuilderInUse_ = false;
   // Objects and containers on the path being written: a value that contains itself is cut there.
   std::unordered_set<const void*> onPath_;
 };

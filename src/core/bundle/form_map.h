@@ -11,6 +11,7 @@
 // writer of info entries (memory_form.h) and the writer straight from the scene's members
 // (memory_form_writer.h) build their maps through it.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,10 @@ class FormMap {
   void Boolean(const Value& key, bool flag) { Put(key, Bool(flag)); }
   void Class(const Value& key, FormMap& child) { Put(key, Value(child.Finish())); }
   void Repeats() {}
+  void Uuid(const std::string& id) {
+    if (!id.empty()) Uuid(Value(id));
+  }
+  void Reference(const Value& key, const std::string& refid) { Reference(key, Value(refid)); }
   // The finished map; the FormMap is spent.
   TablePtr Finish();
 

@@ -134,14 +134,14 @@ class StraightWriter {
 
   void Reference(const Value& value, const Value& key, Map& into) {
     if (isNil(value)) return;
-    if (value.isHandle() || IsScriptObject(value)) return into.Reference(key, Value(StaticIdOf(value)));
+    if (value.isHandle() || IsScriptObject(value)) return into.Reference(key, StaticIdOf(value));
     if (const Table* list = value.tablePointer()) {
       Map map(form_, key, list->count() + 1);
       map.TypeName(table_);
       for (const auto& [k, element] : *list) {
         // A released target is left out like an absent one.
         if (isNil(element)) continue;
-        map.Reference(k, Value(StaticIdOf(element)));
+        map.Reference(k, StaticIdOf(element));
       }
       return into.Class(key, map);
     }
@@ -153,7 +153,7 @@ class StraightWriter {
     Map map(form_, key, plan.members.size() + 2);
     if (plan.repeats) map.Repeats();
     map.TypeName(plan.typeName);
-    if (const std::string& id = object->GetStaticID(); !id.empty()) map.Uuid(Value(id));
+    map.Uuid(object->GetStaticID());
     for (const PlannedMember& planned : plan.members) {
       const value::NativeMember& member = *planned.member;
       if (member.parts && !planned.reference) {

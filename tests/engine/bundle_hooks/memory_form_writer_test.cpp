@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <flatbuffers/flatbuffers.h>
+
 #include "bundle_loading/bundle_loader.h"
 #include "core/behavior/orvel_behavior.h"
 #include "core/bundle/bundle_buffer_writer.h"
@@ -173,7 +175,8 @@ void ExpectTheBundleBytes(const Value& root, bool straight) {
   const Value serialized = bundles.Serialize(root);
   ASSERT_TRUE(serialized.asString());
   const std::string& expected = *serialized.asString();
-  const std::optional<std::string> direct = core::bundle::BundleBufferWriter(bundles, 0).Write(root);
+  flatbuffers::FlatBufferBuilder builder;
+  const std::optional<std::string> direct = core::bundle::BundleBufferWriter(bundles, builder).Write(root);
   EXPECT_EQ(direct.has_value(), straight);
   if (direct) {
     EXPECT_TRUE(*direct == expected) << "the straight bytes differ";
