@@ -323,10 +323,18 @@ std::optional<std::string> BundleSystem::SerializeToMemoryBuffer(const Value& ro
   if (!builder || memoryBuilderInUse_)
     builder = std::make_shared<flatbuffers::FlatBufferBuilder>(FSerializer::kInitialCapacity);
   if (!memoryBuilder_) memoryBuilder_ = builder;
-  const bool kept = builder == memoryBuilder_;
-  if (kept) memoryBuilderInUse_ = true;
-  std::optional<std::string> bytes = BundleBufferWriter(*this, *builder).Write(root);
-  if (kept) memoryBuilderInUse_ = false;
+  std::optional<std::string> bytes;
+  {
+    struct InUse {
+      bool& flag;
+      bool kept;
+      ~InUse() {
+        if (kept) flag = false;
+      }
+    } inUse{memoryBuilderInUse_, builder == memoryBuilder_};
+    if (inUse.kept) memoryBuilderInUse_ = true;
+    bytes = BundleBufferWriter(*this, *builder).Write(root);
+  }
   if (!bytes) {
     const Value written = WriteBinary(*this, root);
     if (const std::string* text = written.asString()) bytes = *text;
