@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/bundle/buffer_members.h"
-#include "core/bundle/fserializer.h"
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/bundle/straight_writer.h"
 
