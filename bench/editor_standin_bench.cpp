@@ -1,13 +1,16 @@
-// The editor's play of a 1,000-node scene (its game copy: the edit scene written to the memory form of
-// a bundle and read back in Scene mode) beside the bundle reader alone on the same memory form, in one
-// run, in an editor-mode runtime with the editor's scripts; with the play through the scene's info
-// entries, the writing alone, and a bare copy of the form's tables (what any writer of the form pays).
+// The editor's play of a 1,000-node scene (its game copy: the edit scene written to a bundle's bytes
+// held in memory and read back in Scene mode) beside the bundle reader alone on the same bytes, in one
+// run, in an editor-mode runtime with the editor's scripts; with the writing alone, and the play as it
+// was made through the memory form's tables (the reader alone on those tables, the play through the
+// scene's info entries, the tables' writing alone and a bare copy of the tables).
 //
 //   build/release/bench/glimmora_editor_bench --benchmark_repetitions=10
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "bundle_loading/bundle_loader.h"
 #include "core/bundle/bundle_system.h"
@@ -57,9 +60,10 @@ EditorBench& Bench() {
 }
 
 // The play's steps after its write, as EditScenes::MakeGameCopy takes them: the last copy deleted, the
-// form read into a fresh game scene, the copy given an id of its own and each scene its load record.
-// With `state`, only the read is timed.
-void ReadGameCopy(EditorBench& bench, const value::TablePtr& form, benchmark::State* state) {
+// written form (a bundle's bytes, or the memory form's tables) read into a fresh game scene, the copy
+// given an id of its own and each scene its load record. With `state`, only the read is timed.
+template <class Form>
+void ReadGameCopy(EditorBench& bench, Form form, benchmark::State* state) {
   auto& manager = bench.runtime->Get<engine::SceneManagerExtension>();
   if (state) state->PauseTiming();
   manager.DeleteGameScene();
@@ -67,10 +71,17 @@ void ReadGameCopy(EditorBench& bench, const value::TablePtr& form, benchmark::St
   const tamrixcore::ScenePtr game = manager.CreatePreviewScene("big");
   const std::string editId = bench.scene->GetStaticID();
   const value::Value editRecord = manager.GetReference(editId);
-  benchmark::DoNotOptimize(
-      bench.runtime->Get<bundle_loading::BundleLoader>()
-          .DeserializeFromMemoryTable(form, core::bundle::DeserializeMode::Scene, value::Value(game))
-          .ok());
+  auto& loader = bench.runtime->Get<bundle_loading::BundleLoader>();
+  if constexpr (std::is_same_v<Form, std::string>) {
+    benchmark::DoNotOptimize(
+        loader
+            .DeserializeFromBuffer(std::move(form), core::bundle::DeserializeMode::Scene, value::Value(game))
+            .ok());
+  } else {
+    benchmark::DoNotOptimize(
+        loader.DeserializeFromMemoryTable(form, core::bundle::DeserializeMode::Scene, value::Value(game))
+            .ok());
+  }
   if (state) state->PauseTiming();
   const value::Value gameRecord = manager.GetReference(editId);
   manager.SetReference(editId, editRecord);
@@ -88,18 +99,54 @@ void BM_EditorPlayGameCopy1000(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorPlayGameCopy1000)->Unit(benchmark::kMillisecond);
 
-// The reference: the reader alone on the memory form the play writes, into a fresh scene each time.
-void BM_EditorReaderAloneOnTheSameForm1000(benchmark::State& state) {
+// The reference: the reader alone on the bytes the play writes, into a fresh scene each time (the
+// bytes handed over as the play hands them, copied outside the timed part).
+void BM_EditorReaderAloneOnTheSameBytes1000(benchmark::State& state) {
+  EditorBench& bench = Bench();
+  runtime::RuntimeScope scope(*bench.runtime);
+  const std::string bytes = bench.runtime->Get<core::bundle::BundleSystem>()
+                                .SerializeToMemoryBuffer(value::Value(bench.scene))
+                                .value();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string copy = bytes;
+    state.ResumeTiming();
+    ReadGameCopy(bench, std::move(copy), &state);
+  }
+}
+BENCHMARK(BM_EditorReaderAloneOnTheSameBytes1000)->Unit(benchmark::kMillisecond);
+
+// The play's write alone: the edit scene's bundle bytes.
+void BM_EditorWriteMemoryBuffer1000(benchmark::State& state) {
+  EditorBench& bench = Bench();
+  runtime::RuntimeScope scope(*bench.runtime);
+  auto& bundles = bench.runtime->Get<core::bundle::BundleSystem>();
+  for (auto _ : state) benchmark::DoNotOptimize(bundles.SerializeToMemoryBuffer(value::Value(bench.scene)));
+}
+BENCHMARK(BM_EditorWriteMemoryBuffer1000)->Unit(benchmark::kMillisecond);
+
+// The play as it was made through the memory form's tables: written straight from the scene, then read.
+void BM_EditorPlayThroughTheTables1000(benchmark::State& state) {
+  EditorBench& bench = Bench();
+  runtime::RuntimeScope scope(*bench.runtime);
+  auto& bundles = bench.runtime->Get<core::bundle::BundleSystem>();
+  for (auto _ : state)
+    ReadGameCopy(bench, bundles.SerializeToMemoryTable(value::Value(bench.scene)), nullptr);
+}
+BENCHMARK(BM_EditorPlayThroughTheTables1000)->Unit(benchmark::kMillisecond);
+
+// The reader alone on the memory form's tables, into a fresh scene each time.
+void BM_EditorReaderAloneOnTheTables1000(benchmark::State& state) {
   EditorBench& bench = Bench();
   runtime::RuntimeScope scope(*bench.runtime);
   const value::TablePtr form =
       bench.runtime->Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(bench.scene));
   for (auto _ : state) ReadGameCopy(bench, form, &state);
 }
-BENCHMARK(BM_EditorReaderAloneOnTheSameForm1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorReaderAloneOnTheTables1000)->Unit(benchmark::kMillisecond);
 
-// The play as it was made before the form was written straight from the scene: the form made from the
-// scene's info entries, then read as the play reads it.
+// The play through the tables as it was made before they were written straight from the scene: the
+// tables made from the scene's info entries, then read as the play reads them.
 void BM_EditorPlayThroughInfoEntries1000(benchmark::State& state) {
   EditorBench& bench = Bench();
   runtime::RuntimeScope scope(*bench.runtime);
@@ -115,7 +162,7 @@ BENCHMARK(BM_EditorPlayThroughInfoEntries1000)->Unit(benchmark::kMillisecond);
 namespace glimmora {
 namespace {
 
-// The play's other half: the edit scene written to the memory form.
+// The tables' writing alone: the edit scene written to the memory form.
 void BM_EditorWriteMemoryForm1000(benchmark::State& state) {
   EditorBench& bench = Bench();
   runtime::RuntimeScope scope(*bench.runtime);

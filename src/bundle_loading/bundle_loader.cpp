@@ -134,16 +134,17 @@ std::optional<BundleLoader::SceneTable> BundleLoader::ReadSceneTable(std::string
     ERROR("BundleSystem: cannot read the scene bundle " + std::string(path));
     return std::nullopt;
   }
-  std::optional<SceneTable> table;
-  if (!bytes->empty()) {
-    if (std::optional<OpenedBundle> opened = OpenBundle(std::move(*bytes))) {
-      const Value typeName = opened->root.TypeName();
-      table =
-          SceneTable{opened->version, typeName, opened->root, std::move(opened->bytes), opened->storedIds};
-    }
-  }
+  std::optional<SceneTable> table = OpenSceneTable(std::move(*bytes));
   if (!table) ERROR("BundleSystem: " + std::string(path) + " is not a scene bundle; nothing is loaded");
   return table;
+}
+
+std::optional<BundleLoader::SceneTable> BundleLoader::OpenSceneTable(std::string bytes) {
+  if (bytes.empty()) return std::nullopt;
+  std::optional<OpenedBundle> opened = OpenBundle(std::move(bytes));
+  if (!opened) return std::nullopt;
+  const Value typeName = opened->root.TypeName();
+  return SceneTable{opened->version, typeName, opened->root, std::move(opened->bytes), opened->storedIds};
 }
 
 void BundleLoader::SetSharedState(std::optional<DeserializeMode> mode, const Value& scene,
@@ -247,6 +248,18 @@ LoadResult BundleLoader::DeserializeFromMemoryTable(const TablePtr& memoryTable,
     return {};
   }
   return Load(*table, "a memory table", mode, withScene, {}, false);
+}
+
+LoadResult BundleLoader::DeserializeFromBuffer(std::string bytes, std::optional<DeserializeMode> mode,
+                                               const Value& withScene) {
+  Scope scope(*this, "a bundle in memory");
+  if (!scope.entered()) return {};
+  auto table = OpenSceneTable(std::move(bytes));
+  if (!table) {
+    ERROR("BundleSystem: the bytes in memory are not a scene bundle; nothing is loaded");
+    return {};
+  }
+  return Load(*table, "a bundle in memory", mode, withScene, {}, false);
 }
 
 Value BundleLoader::DeserializeScene(std::string_view path, std::optional<DeserializeMode> mode,

@@ -59,6 +59,10 @@ class BundleLoader {
   LoadResult DeserializeFromMemoryTable(const TablePtr& memoryTable,
                                         std::optional<DeserializeMode> mode = std::nullopt,
                                         const Value& withScene = {});
+  // The same as DeserializeFromPath, from the bytes of a bundle held in memory (as Serialize or
+  // SerializeToMemoryBuffer wrote them), read where they lie as a bundle file's are; no window.
+  LoadResult DeserializeFromBuffer(std::string bytes, std::optional<DeserializeMode> mode = std::nullopt,
+                                   const Value& withScene = {});
   // Only the top scene object: the scene, with its pending references kept in its record.
   Value DeserializeScene(std::string_view path, std::optional<DeserializeMode> mode = std::nullopt,
                          const Value& withScene = {}, const Value& window = {});
@@ -105,6 +109,7 @@ class BundleLoader {
   class Scope;
 
   std::optional<SceneTable> ReadSceneTable(std::string_view path, bool assemble) const;
+  static std::optional<SceneTable> OpenSceneTable(std::string bytes);
   static std::optional<SceneTable> FromMemoryTable(const TablePtr& memoryTable);
   LoadResult Load(const SceneTable& table, std::string_view what, std::optional<DeserializeMode> mode,
                   const Value& withScene, const Value& window, bool attachMode);

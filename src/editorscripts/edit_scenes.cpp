@@ -1,7 +1,10 @@
 #include "editorscripts/edit_scenes.h"
 
 #include <fstream>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "blueprint_defined/bluedefined.h"
@@ -92,18 +95,18 @@ bool EditScenes::MakeGameCopy() {
   auto& manager = runtime_.Get<engine::SceneManagerExtension>();
   const tamrixcore::ScenePtr edit = manager.GetEditScene();
   if (!edit) return false;
-  const value::TablePtr form =
-      runtime_.Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(edit));
+  // The copy goes through the bundle's bytes held in memory, read as a bundle file is read.
+  std::optional<std::string> bytes =
+      runtime_.Get<core::bundle::BundleSystem>().SerializeToMemoryBuffer(value::Value(edit));
   manager.DeleteGameScene();
   const tamrixcore::ScenePtr game = manager.CreatePreviewScene(edit->GetName());
-  if (!game || !form) return false;
+  if (!game || !bytes) return false;
   // Read in Scene mode, the copy takes the stored ids, its scene's too: the scene gets an id of its
   // own again, and each scene keeps its own load record.
   const std::string editId = edit->GetStaticID();
   const value::Value editRecord = manager.GetReference(editId);
-  const bundle_loading::LoadResult copy =
-      runtime_.Get<bundle_loading::BundleLoader>().DeserializeFromMemoryTable(
-          form, core::bundle::DeserializeMode::Scene, value::Value(game));
+  const bundle_loading::LoadResult copy = runtime_.Get<bundle_loading::BundleLoader>().DeserializeFromBuffer(
+      std::move(*bytes), core::bundle::DeserializeMode::Scene, value::Value(game));
   const value::Value gameRecord = manager.GetReference(editId);
   manager.SetReference(editId, editRecord);
   if (game->GetStaticID() == editId) game->SetStaticID(corelib::GenerateStaticID());

@@ -7,9 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "bundle_loading/bundle_loader.h"
+#include "core/behavior/orvel_behavior.h"
+#include "core/members/member_register.h"
+#include "core/object_model.h"
+#include "core/types/script_types.h"
 #include "editor_scene_fixture.h"
 #include "editorscripts/content_paths.h"
+#include "platform/corelib/static_id.h"
 #include "platform/editor/edit_system.h"
+#include "platform/tamrixcore/light_component.h"
+#include "platform/tamrixcore/physics_components.h"
+#include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/transform_component.h"
+#include "testing/table_difference.h"
+#include "testing/test_class.h"
 #include "value/text_form.h"
 
 namespace glimmora::editorscripts {
@@ -225,6 +237,99 @@ TEST(EditorScriptsOutsideTheEditor, NothingOfThemExists) {
        {"window.editor.command.command", "window.editor.command.command_manager",
         "window.editor.command.commands.create_component_command", "editsystem", "fileutility"})
     EXPECT_TRUE(host.Module(module).isAbsent()) << module;
+}
+
+// The game copy made through the memory form's tables, read in Scene mode as the play reads its copy.
+void CopyThroughTheTables(runtime::Runtime& runtime) {
+  auto& manager = runtime.Get<engine::SceneManagerExtension>();
+  const tamrixcore::ScenePtr edit = manager.GetEditScene();
+  const value::TablePtr form =
+      runtime.Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(edit));
+  manager.DeleteGameScene();
+  const tamrixcore::ScenePtr game = manager.CreatePreviewScene(edit->GetName());
+  const std::string editId = edit->GetStaticID();
+  const value::Value editRecord = manager.GetReference(editId);
+  ASSERT_TRUE(runtime.Get<bundle_loading::BundleLoader>()
+                  .DeserializeFromMemoryTable(form, core::bundle::DeserializeMode::Scene, value::Value(game))
+                  .ok());
+  const value::Value gameRecord = manager.GetReference(editId);
+  manager.SetReference(editId, editRecord);
+  if (game->GetStaticID() == editId) game->SetStaticID(corelib::GenerateStaticID());
+  manager.SetReference(game->GetStaticID(), gameRecord);
+  manager.SetPreviewScene(game);
+  game->GetRootNode()->SetActive(true);
+}
+
+// The game scene as the memory form holds it, but for the ids of the scene and its root node, which
+// are the game scene's own (fresh at each copy).
+value::TablePtr GameSceneForm(runtime::Runtime& runtime, const tamrixcore::ScenePtr& game) {
+  const value::TablePtr form =
+      runtime.Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(game));
+  const value::TablePtr attributes = form->at(1).asTable()->rawget("attributes").asTable();
+  attributes->rawset("__reference_uuid", value::Value());
+  attributes->rawget("RootNode").asTable()->rawset("__reference_uuid", value::Value());
+  return form;
+}
+
+TEST_F(EditSystemScripts, TheGameCopyReadFromTheBundleBytesIsTheOneTheMemoryTablesGive) {
+  // The edit scene given every kind of member: maths values, a light's colour, numbers, a text node,
+  // a behaviour with a number, an empty text and a reference, a node on an editor layer, children.
+  const tamrixcore::ScenePtr edit = scenes().EditScene();
+  const value::ClassPtr behaviour =
+      core::DefineBehavior<core::OrvelBehavior>(glimmora::testing::Classes(), "EditorTestFollower");
+  const auto& types = core::types::ScriptTypes();
+  core::MemberRegister(behaviour, "speed", value::Value(core::Construct(types.FloatType)));
+  core::MemberRegister(behaviour, "label", value::Value(core::Construct(types.StringType)));
+  const value::Value nodeType(runtime_->Get<value::ClassTable>().GetRttiShared("Node"));
+  core::MemberRegister(behaviour, "target", value::Value(core::Construct(types.ReferenceType, {nodeType})));
+
+  const tamrixcore::NodePtr lamp = FindContent(*edit, "scene/lamp").asHandleOf<tamrixcore::Node>();
+  ASSERT_TRUE(lamp);
+  auto light =
+      std::static_pointer_cast<tamrixcore::LightComponent>(lamp->CreateComponent(tamrixcore::CT_LIGHT));
+  light->SetColor({1.0f, 0.5f, 0.25f});
+  auto place = lamp->GetComponent(tamrixcore::CT_TRANSFORM);
+  std::static_pointer_cast<tamrixcore::TransformComponent>(place)->SetLocalPosition({0.5f, -4.0f, 0.0f});
+  std::static_pointer_cast<tamrixcore::TransformComponent>(place)->SetLocalRotation(
+      maths::Quaternion(0.5f, -0.5f, 0.5f, 0.5f));
+  const tamrixcore::NodePtr ball = edit->CreateNode(tamrixcore::CT_NODE);
+  ball->SetName("ball");
+  std::static_pointer_cast<tamrixcore::RigidBodyComponent>(ball->CreateComponent(tamrixcore::CT_RIGID_BODY))
+      ->Mass = -0.0;
+  for (const char* name : {"inner", "gizmo"}) {
+    const tamrixcore::NodePtr child = edit->CreateNode(tamrixcore::CT_NODE);
+    child->SetName(name);
+    ball->AttachNode(child);
+  }
+  ball->GetChildrens().back()->SetLayer(tamrixcore::MC_MASK_EDITOR_SCENE_LAYER);
+  auto text = std::static_pointer_cast<tamrixcore::TextNode>(edit->CreateNode(tamrixcore::CT_TEXT_NODE));
+  text->SetName("title");
+  text->Text = "hello";
+  const auto follower = core::Construct(behaviour);
+  core::SetScriptValue(value::Value(follower), "speed", value::Num(2.5));
+  core::SetScriptValue(value::Value(follower), "label", value::Value(""));
+  core::SetScriptValue(value::Value(follower), "target", value::Value(ball));
+  std::static_pointer_cast<tamrixcore::ScriptComponent>(ball->CreateComponent(tamrixcore::CT_SCRIPT))
+      ->AddInstance("comm:scripts/follower.lua", value::Value(follower));
+
+  for (const bool twins : {false, true}) {
+    SCOPED_TRACE(twins ? "two children under one name" : "every name its own");
+    if (twins) {
+      const tamrixcore::NodePtr twin = edit->CreateNode(tamrixcore::CT_NODE);
+      twin->SetName("inner");
+      twin->CreateComponent(tamrixcore::CT_TRANSFORM);
+      ball->AttachNode(twin);
+    }
+    ASSERT_TRUE(scenes().MakeGameCopy());
+    const value::TablePtr throughBytes = GameSceneForm(*runtime_, scenes().GameScene());
+    CopyThroughTheTables(*runtime_);
+    const value::TablePtr throughTables = GameSceneForm(*runtime_, scenes().GameScene());
+    EXPECT_EQ(glimmora::testing::TableDifference(*throughBytes, *throughTables), "");
+    // The copy holds what was added, under the same content paths.
+    for (const char* path : {"scene/ball", "scene/ball/inner", "scene/title", "scene/lamp/LightComponent",
+                             "scene/ball/ScriptComponent"})
+      EXPECT_TRUE(FindContent(*scenes().GameScene(), path).asHandle()) << path;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/bundle/bundle_system.h"
 
+#include "core/bundle/bundle_buffer_writer.h"
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
 #include "core/bundle/info_entry.h"
@@ -8,6 +9,7 @@
 #include "core/bundle/memory_form_writer.h"
 #include "core/bundle/prefab_instance_entry.h"
 #include "core/bundle/reader_args.h"
+#include "core/bundle/schema/ofbs_generated.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/bundle/written_objects.h"
 #include "core/global_flags.h"
@@ -310,6 +312,35 @@ TablePtr BundleSystem::SerializeToMemoryTable(const Value& root) {
   TablePtr form = MemoryFormWriter(*this).Write(root);
   SerializeFinished(tree);
   return form;
+}
+
+std::optional<std::string> BundleSystem::SerializeToMemoryBuffer(const Value& root) {
+  const Value tree = TreeRoot(root);
+  SerializeStarted(tree);
+  // The builder is kept with its room from one write to the next; a write started inside another
+  // (by a getter or a type writer) takes a fresh one.
+  std::shared_ptr<flatbuffers::FlatBufferBuilder> builder = memoryBuilder_;
+  if (!builder || memoryBuilderInUse_)
+    builder = std::make_shared<flatbuffers::FlatBufferBuilder>(FSerializer::kInitialCapacity);
+  if (!memoryBuilder_) memoryBuilder_ = builder;
+  std::optional<std::string> bytes;
+  {
+    struct InUse {
+      bool& flag;
+      bool kept;
+      ~InUse() {
+        if (kept) flag = false;
+      }
+    } inUse{memoryBuilderInUse_, builder == memoryBuilder_};
+    if (inUse.kept) memoryBuilderInUse_ = true;
+    bytes = BundleBufferWriter(*this, *builder).Write(root);
+  }
+  if (!bytes) {
+    const Value written = WriteBinary(*this, root);
+    if (const std::string* text = written.asString()) bytes = *text;
+  }
+  SerializeFinished(tree);
+  return bytes;
 }
 
 TablePtr BundleSystem::SerializeToMemoryTableThroughEntries(const Value& root) {

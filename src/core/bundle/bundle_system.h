@@ -4,8 +4,9 @@
 //
 // Writing turns an object tree into info entries (_SerializeTraverseNode), then into a binary bundle
 // (Serialize, SerialzeLibFunction) through SerializationTool. The memory table (SerializeToMemoryTable)
-// is written by the same rules straight from the objects' members, without the entries, except where a
-// type writer, a field writer, a prefab instance or a script object makes an entry of its own. The
+// and the binary bundle of a copy held in memory (SerializeToMemoryBuffer) are written by the same
+// rules straight from the objects' members, without the entries, except where a type writer, a field
+// writer, a prefab instance or a script object makes an entry of its own. The
 // rules of the traversal, tried in order for each value:
 //   1. with a path handler, the key becomes handler(kind, key) ("string", "number" or "none");
 //   2. a member that its owner declares a reference: the static id of the target ("reference"), a
@@ -27,6 +28,7 @@
 // not written a second time, so a write always ends.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -44,6 +46,9 @@
 
 namespace glimmora::runtime {
 class Runtime;
+}
+namespace flatbuffers {
+class FlatBufferBuilder;
 }
 
 namespace glimmora::core::bundle {
@@ -138,6 +143,11 @@ class BundleSystem {
   TablePtr SerializeToMemoryTable(const Value& root);
   // The same tables made from the root's info entries, as a binary write makes them first.
   TablePtr SerializeToMemoryTableThroughEntries(const Value& root);
+  // The binary bundle of a scene or native node held in memory, for a copy read back at once: the
+  // bytes Serialize writes, written straight from the members where that gives the same bytes
+  // (bundle_buffer_writer.h), else through the entries; sent the notifications of
+  // SerializeToMemoryTable, and CurrentSerializeMode left as it is. None when nothing was written.
+  std::optional<std::string> SerializeToMemoryBuffer(const Value& root);
   // The binary bundle of a blueprint function library; no notifications, the mode is ignored.
   Value SerialzeLibFunction(const Value& libFunction, std::optional<SerializeMode> mode = std::nullopt);
   // Write notifications over the node tree, in pre-order.
@@ -161,7 +171,8 @@ class BundleSystem {
     const BundleHooks* hooks = record ? record->Find<BundleHooks>() : nullptr;
     return hooks && (hooks->*slot) ? &(hooks->*slot) : nullptr;
   }
-  friend class MemoryFormWriter;
+  template <class Form>
+  friend class StraightWriter;
   // A value on the path being written, for as long as the step lives. A value already on the path
   // (one that contains itself) is not entered: the step logs the cut and `entered` is false.
   class PathStep {
@@ -197,6 +208,10 @@ class BundleSystem {
   // Keyed by the member's name, whoever owns it: the one registry that is not a class's.
   HookRegistry<FieldWriter> fieldWriters_{"field serializer"};
   SceneTreeAccess trees_;
+  // The builder of SerializeToMemoryBuffer, kept with its room from one write to the next (a copy
+  // written again and again); a write started while it is in use takes a fresh one.
+  std::shared_ptr<flatbuffers::FlatBufferBuilder> memoryBuilder_;
+  bool memoryBuilderInUse_ = false;
   // Objects and containers on the path being written: a value that contains itself is cut there.
   std::unordered_set<const void*> onPath_;
 };

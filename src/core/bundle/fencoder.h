@@ -4,6 +4,7 @@
 // entry itself is built when a parent's SetFieldClass (or the serializer's GetBuffer) takes the list.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/bundle/encoder.h"
@@ -43,9 +44,7 @@ class FEncoder : public Object, public Encoder {
 
  private:
   friend class FSerializer;
-  struct Key;
-  bool BuildKey(const Value& name, Key& key);
-  void AddMember(const Key& key, std::uint8_t valueTag, std::uint32_t value);
+  void Add(std::optional<std::uint32_t> member);
 
   std::weak_ptr<FSerializer> serializer_;
   std::shared_ptr<flatbuffers::FlatBufferBuilder> builder_;

@@ -11,6 +11,7 @@
 // writer of info entries (memory_form.h) and the writer straight from the scene's members
 // (memory_form_writer.h) build their maps through it.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,15 @@ class FormMap {
   void Text(const Value& key, const Value& text);
   // A reference to the object of that static id: a record when the id is a non-empty text.
   void Reference(const Value& key, const Value& refid);
+  // The straight writer's names for Put (straight_writer.h); a map keeps repeated keys as it is.
+  void Number(const Value& key, double number) { Put(key, Num(number)); }
+  void Boolean(const Value& key, bool flag) { Put(key, Bool(flag)); }
+  void Class(const Value& key, FormMap& child) { Put(key, Value(child.Finish())); }
+  void Repeats() {}
+  void Uuid(const std::string& id) {
+    if (!id.empty()) Uuid(Value(id));
+  }
+  void Reference(const Value& key, const std::string& refid) { Reference(key, Value(refid)); }
   // The finished map; the FormMap is spent.
   TablePtr Finish();
 

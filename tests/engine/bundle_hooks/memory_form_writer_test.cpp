@@ -3,11 +3,21 @@
 // the writer meets: cameras with post effects, lights, transforms, rigid bodies, a text node, script
 // behaviours with references, a render with its material, nodes under repeated and empty names, a
 // node on an editor layer, and in the editor a prefab instance; and the game copy read from it holds
-// the scene.
+// the scene. The binary bundle written straight from the members (for a copy held in memory) is the
+// very bundle Serialize writes from the entries, byte for byte, and is left to the entries where their
+// tables would store it otherwise.
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <flatbuffers/flatbuffers.h>
 
 #include "bundle_loading/bundle_loader.h"
 #include "core/behavior/orvel_behavior.h"
+#include "core/bundle/bundle_buffer_writer.h"
 #include "core/bundle/bundle_system.h"
 #include "core/global_flags.h"
 #include "core/members/member_register.h"
@@ -154,6 +164,98 @@ TEST_F(MemoryFormWriter, WritesTheTablesOfTheInfoEntries) {
     plain->rawset("count", value::Int(3));
     ExpectTheSameForms(Value(plain));
     ExpectTheSameForms(value::Int(4));
+  }
+}
+
+// The straight bytes (when the writer gives them: `straight`), and the bytes a copy in memory is
+// given, are Serialize's.
+void ExpectTheBundleBytes(const Value& root, bool straight) {
+  auto& bundles = runtime::Current().Get<BundleSystem>();
+  bundles.SerializeToMemoryTable(root);
+  const Value serialized = bundles.Serialize(root);
+  ASSERT_TRUE(serialized.asString());
+  const std::string& expected = *serialized.asString();
+  flatbuffers::FlatBufferBuilder builder;
+  const std::optional<std::string> direct = core::bundle::BundleBufferWriter(bundles, builder).Write(root);
+  EXPECT_EQ(direct.has_value(), straight);
+  if (direct) {
+    EXPECT_TRUE(*direct == expected) << "the straight bytes differ";
+  }
+  const std::optional<std::string> held = bundles.SerializeToMemoryBuffer(root);
+  ASSERT_TRUE(held);
+  EXPECT_TRUE(*held == expected) << "the bytes held in memory differ";
+}
+
+TEST_F(MemoryFormWriter, WritesTheBytesOfTheBinaryBundle) {
+  const ScenePtr scene = RichScene();
+  NodePtr ball = scene->GetRootNode()->GetChildrens()[2];
+  ASSERT_EQ(ball->GetName(), "Ball");
+  {
+    SCOPED_TRACE("the scene, two children under one name: through the entries");
+    ExpectTheBundleBytes(Value(scene), false);
+  }
+  // The twins and the unnamed child renamed apart: every member kind is written straight.
+  int n = 0;
+  for (const NodePtr& child : ball->GetChildrens()) child->SetName("Child" + std::to_string(n++));
+  {
+    SCOPED_TRACE("the scene");
+    ExpectTheBundleBytes(Value(scene), true);
+  }
+  {
+    SCOPED_TRACE("a node with its subtree");
+    ExpectTheBundleBytes(Value(scene->GetRootNode()->GetChildrens().front()), true);
+  }
+  {
+    SCOPED_TRACE("a prefab instance in the editor, its prefab missing");
+    core::SetFlag(core::kEditorFlag, value::Bool(true));
+    scene->GetRootNode()->GetChildrens().back()->SetPrefabPath("comm:prefabs/form_writer_missing.prefab");
+    corelib::LogCapture log;
+    ExpectTheBundleBytes(Value(scene), true);
+    core::SetFlag(core::kEditorFlag, value::Bool(false));
+  }
+  // Plain tables: numbers of either alignment, zeros of both signs, booleans, empty and filled texts,
+  // number keys, maths values, and keys that an entry's table would order or merge otherwise.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<Value, Value>> pairs;
+    bool straight;
+  };
+  const Value node(ball->GetChildrens()[0]);
+  const Value other(ball->GetChildrens()[1]);
+  const Case cases[] = {
+      {"values of every kind",
+       {{Value("a"), value::Num(1.5)},
+        {Value("b"), value::Num(0.0)},
+        {Value("c"), value::Num(-0.0)},
+        {Value("d"), value::Bool(false)},
+        {Value("e"), Value("")},
+        {Value("f"), Value("text")},
+        {Value("g"), Value(maths::vector3{1.0f, -2.0f, 0.0f})},
+        {Value("h"), value::Bool(true)},
+        {Value("i"), value::Num(-3.25)},
+        {value::Int(7), Value("seven")},
+        {Value("j"), Value(maths::Quaternion(0.5f, -0.5f, 0.5f, 0.5f))}},
+       true},
+      {"a list, then names",
+       {{value::Int(1), Value("x")}, {value::Int(2), node}, {value::Int(3), value::Num(2.0)}},
+       true},
+      {"two nodes under one name", {{Value("first"), node}, {Value("second"), node}}, false},
+      {"a node named like a key",
+       {{Value(ball->GetChildrens()[0]->GetName()), value::Num(1.0)}, {Value("n"), node}},
+       false},
+      {"an empty text under a list key",
+       {{value::Int(1), Value("")}, {value::Int(2), Value("y")}, {Value("z"), other}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TablePtr plain = value::Table::Make();
+    for (const auto& [k, v] : c.pairs) plain->rawset(k, v);
+    ExpectTheBundleBytes(Value(plain), c.straight);
+  }
+  {
+    SCOPED_TRACE("a number: no class of its own");
+    ExpectTheBundleBytes(value::Int(4), false);
   }
 }
 
