@@ -40,6 +40,19 @@ void ScaleToResolution(FaceData& face, const maths::vector2& factor) {
   face.rightEye *= factor;
 }
 
+// The host node's component of that type, kept in `cached` until it is released; logged when there
+// is none.
+template <class C, class Host, class Type>
+std::shared_ptr<C> HostComponent(std::shared_ptr<C>& cached, const Host& host, Type type,
+                                 const char* missing) {
+  if (!cached || cached->isReleased()) {
+    const tamrixcore::NodePtr node = host();
+    cached = node ? node->template GetComponentAs<C>(type) : nullptr;
+  }
+  if (!cached) core::LOG(missing);
+  return cached;
+}
+
 value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>(classes, "FacemeshBehavior");
   tracking::CameraRecognitionMembers<T>(cls);
@@ -124,21 +137,14 @@ std::optional<FaceData> FacemeshBehavior::GetFaceData() {
 }
 
 std::shared_ptr<TransformComponent> FacemeshBehavior::GetTransform() {
-  if (!transform_ || transform_->isReleased()) {
-    const tamrixcore::NodePtr host = Host();
-    transform_ = host ? host->GetComponentAs<TransformComponent>(tamrixcore::CT_TRANSFORM) : nullptr;
-  }
-  if (!transform_) core::LOG("[Bilinear]: WE HAVE NO TRANSFORM COMPOENENT!");
-  return transform_;
+  return HostComponent(
+      transform_, [this] { return Host(); }, tamrixcore::CT_TRANSFORM,
+      "[Bilinear]: WE HAVE NO TRANSFORM COMPOENENT!");
 }
 
 std::shared_ptr<RenderComponent> FacemeshBehavior::GetRender() {
-  if (!render_ || render_->isReleased()) {
-    const tamrixcore::NodePtr host = Host();
-    render_ = host ? host->GetComponentAs<RenderComponent>(tamrixcore::CT_RENDER) : nullptr;
-  }
-  if (!render_) core::LOG("[Bilinear]: WE HAVE NO RENDER COMPOENENT!");
-  return render_;
+  return HostComponent(
+      render_, [this] { return Host(); }, tamrixcore::CT_RENDER, "[Bilinear]: WE HAVE NO RENDER COMPOENENT!");
 }
 
 void FacemeshBehavior::SetShow(bool show) {
