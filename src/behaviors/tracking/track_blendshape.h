@@ -42,10 +42,6 @@
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/morpher_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::tracking {
 
 inline constexpr const char* kTrackBlendshapePath =
