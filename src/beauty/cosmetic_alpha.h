@@ -15,10 +15,6 @@
 #include "core/behavior/orvel_behavior.h"
 #include "platform/tamrixcore/node.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::beauty {
 
 // The behaviour file scene bundles name the group by.

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/helpers/table_ops.h"
 #include "sticker/entry/package_path.h"
 #include "sticker/headtarget/config_keys.h"
 #include "sticker/vocabulary/defined.h"
@@ -13,17 +14,6 @@ namespace glimmora::beauty {
 namespace {
 
 constexpr std::string_view kBlushSuffix = "blush";
-
-// Every record and list of the config, each once (iterative: deep configs need no stack).
-std::vector<value::TablePtr> TablesOf(const value::TablePtr& config) {
-  std::vector<value::TablePtr> out{config};
-  std::unordered_set<const value::Table*> seen{config.get()};
-  for (std::size_t i = 0; i < out.size(); ++i)
-    for (const auto& [key, value] : *out[i])
-      if (const value::TablePtr inner = value.asTable(); inner && seen.insert(inner.get()).second)
-        out.push_back(inner);
-  return out;
-}
 
 std::optional<std::int64_t> CodeOf(const value::Value& value) {
   if (const std::optional<std::int64_t> whole = value.asInteger()) return whole;
@@ -74,7 +64,7 @@ std::optional<std::string> MakeupPackageFolder(std::string_view path) {
 MakeupTriggers CollectMakeupTriggers(const value::TablePtr& config) {
   MakeupTriggers triggers;
   if (!config) return triggers;
-  for (const value::TablePtr& table : TablesOf(config)) {
+  for (const value::TablePtr& table : core::ReachableTables(config)) {
     std::vector<std::pair<value::Value, std::int64_t>> cleared;
     for (const auto& [key, value] : *table) {
       if (!IsTriggerTypeKey(key)) continue;

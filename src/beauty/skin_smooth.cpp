@@ -133,14 +133,15 @@ void SkinSmooth::CreateRecognition() {
   if (!recognition_) core::ERROR("[SkinSmooth] the recognition component could not be made");
 }
 
+std::array<OffscreenPass*, 6> SkinSmooth::OffscreenPasses() const {
+  const Passes& p = passes_;
+  return {p.facemask.get(),      p.vertical_selective_blur.get(), p.horizontal_selective_blur.get(),
+          p.highpass_skin.get(), p.vertical_box_blur.get(),       p.horizontal_box_blur.get()};
+}
+
 void SkinSmooth::Destroy() {
   Passes& p = passes_;
-  for (OffscreenPass* pass : {static_cast<OffscreenPass*>(p.facemask.get()),
-                              static_cast<OffscreenPass*>(p.vertical_selective_blur.get()),
-                              static_cast<OffscreenPass*>(p.horizontal_selective_blur.get()),
-                              static_cast<OffscreenPass*>(p.highpass_skin.get()),
-                              static_cast<OffscreenPass*>(p.vertical_box_blur.get()),
-                              static_cast<OffscreenPass*>(p.horizontal_box_blur.get())})
+  for (OffscreenPass* pass : OffscreenPasses())
     if (pass) pass->Clear();
   p.facemask.reset();
   p.vertical_selective_blur.reset();
@@ -179,12 +180,7 @@ void SkinSmooth::Disable() {
   face_num = 0;
   disabled_ = true;
   Passes& p = passes_;
-  for (OffscreenPass* pass : {static_cast<OffscreenPass*>(p.facemask.get()),
-                              static_cast<OffscreenPass*>(p.vertical_selective_blur.get()),
-                              static_cast<OffscreenPass*>(p.horizontal_selective_blur.get()),
-                              static_cast<OffscreenPass*>(p.highpass_skin.get()),
-                              static_cast<OffscreenPass*>(p.vertical_box_blur.get()),
-                              static_cast<OffscreenPass*>(p.horizontal_box_blur.get())})
+  for (OffscreenPass* pass : OffscreenPasses())
     if (pass) pass->SetShow(false);
   if (p.blend) p.blend->SetShow(false);
 }

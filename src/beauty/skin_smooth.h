@@ -25,6 +25,7 @@
 //   SetSkinSmoothStrength stores the strength (no range check); true.
 //   SetMeanSkinRGBColor   false with "[SkinSmooth] not initialized" when not created; else the colour
 //                         (0..1) until the next mean-colour refresh; true.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -102,6 +103,8 @@ class SkinSmooth {
   double variance_tolerance = 0.15;
 
  private:
+  // The six off-screen passes in drawing order (null before they are made).
+  std::array<OffscreenPass*, 6> OffscreenPasses() const;
   void ResetFields();
   void CreatePasses(int layer_sequence);
   void SetCreateParameters();

@@ -31,10 +31,6 @@
 #include "facelift/landmarks.h"
 #include "maths/maths.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::runtime {
 class Runtime;
 }

@@ -90,7 +90,7 @@ void RegisterEditorLibrarySwitch(const value::ClassPtr& cls, const editor::Libra
        [lib = lib.name](B& self, const value::Value& v) { self.OnLibraryCoef(lib, NumberOf(v)); });
 }
 
-using FallOffSetter = void (kolv::FaceliftOptimize::*)(double);
+using FallOffSetter = void (PerTypeDriver::*)(double);
 constexpr std::array<std::pair<const char*, FallOffSetter>, 5> kFallOffs{{
     {"Fall_Off", &kolv::FaceliftOptimize::_SetFallOff},
     {"FaceFallOff_1", &kolv::FaceliftOptimize::_SetFaceFallOff1},

@@ -22,10 +22,6 @@
 #include "scenefx/bg_part_behavior.h"
 #include "scenefx/rect_source.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::scenefx {
 
 inline constexpr const char* kBackgroundBehaviorPath = "scrs:behavior/sdf_text_behavior/background_behavior";

@@ -14,10 +14,6 @@
 #include "platform/tamrixcore/vertex_stream.h"
 #include "scenefx/rect_source.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::scenefx {
 
 inline constexpr const char* kBGPartBehaviorPath = "scrs:behavior/sdf_text_behavior/bg_part_behavior";

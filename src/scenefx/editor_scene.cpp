@@ -80,6 +80,17 @@ EditorScene::EditorScene(runtime::Runtime& runtime, std::string insertLayer, int
 }
 
 void EditorScene::Initialize() {
+  ForgetLoaded();
+  firstquadnode_ = nullptr;
+  index_ = nullptr;
+  enable_ = true;
+  srgb2normal_camera_ = nullptr;
+  srgb2normal_rt_ = nullptr;
+  srgb2normal_quad_ = nullptr;
+  srgbOutputTex_ = nullptr;
+}
+
+void EditorScene::ForgetLoaded() {
   objects_.clear();
   objectIndex_.clear();
   rootNodeKeys_.clear();
@@ -92,13 +103,6 @@ void EditorScene::Initialize() {
   cpuEmitter_ = nullptr;
   mainrt_ = nullptr;
   outputtex_ = inputtex_ = nullptr;
-  firstquadnode_ = nullptr;
-  index_ = nullptr;
-  enable_ = true;
-  srgb2normal_camera_ = nullptr;
-  srgb2normal_rt_ = nullptr;
-  srgb2normal_quad_ = nullptr;
-  srgbOutputTex_ = nullptr;
   DelegateOnInputTexChange = nullptr;
 }
 
@@ -435,19 +439,7 @@ void EditorScene::ReleaseResource() {
   }
   if (firstquadnode_) firstquadnode_->Destroy();
   firstquadnode_ = nullptr;
-  objects_.clear();
-  objectIndex_.clear();
-  rootNodeKeys_.clear();
-  sceneCamers_.clear();
-  firstCamera_.clear();
-  lastCamera_.clear();
-  mainOutputCamera_.clear();
-  frameaniComponents_.clear();
-  aniComponents_.clear();
-  cpuEmitter_ = nullptr;
-  outputtex_ = inputtex_ = nullptr;
-  mainrt_ = nullptr;
-  DelegateOnInputTexChange = nullptr;
+  ForgetLoaded();
   if (index_) queue_.RemoveCameras(std::exchange(index_, nullptr));
   if (collectGarbage_) collectGarbage_();
 }

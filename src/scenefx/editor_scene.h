@@ -148,6 +148,9 @@ class EditorScene : public std::enable_shared_from_this<EditorScene> {
   TextureDelegate DelegateOnInputTexChange;
 
  private:
+  // The loaded objects, their cameras and components, the main target and textures and the input
+  // delegate forgotten (nothing is destroyed).
+  void ForgetLoaded();
   EditorScene(runtime::Runtime& runtime, std::string insertLayer, int resourceType);
 
   void Collect(const value::Value& object);

@@ -23,10 +23,6 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/vision/recognition_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::scenefx {
 
 // The tracker's files, passed on as they are named.

@@ -14,10 +14,6 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "value/table.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::scenefx {
 
 // The behaviour file item nodes name the behaviour by.

@@ -30,10 +30,6 @@
 #include "scenefx/sdf_subtitle_cache_info.h"
 #include "value/table.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::runtime {
 class Runtime;
 }

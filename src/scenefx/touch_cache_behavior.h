@@ -20,10 +20,6 @@
 #include "platform/tamrixcore/particle_component.h"
 #include "platform/tamrixcore/render_buffer_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::scenefx {
 
 inline constexpr const char* kTouchCacheBehaviorPath = "scrs:behavior/touch_cache_behavior";

@@ -9,10 +9,6 @@
 #include "core/behavior/orvel_behavior.h"
 #include "scenefx/mix_node_behavior.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::scenefx {
 
 inline constexpr const char* kTouchNodeBehaviorPath = "scrs:behavior/touch_node_behavior";

@@ -43,4 +43,24 @@ std::string ShaderSection(std::string_view vertex, std::string_view fragment) {
   return "VERTEX_SHADER = " + Programs(vertex) + "\nFRAGMENT_SHADER = " + Programs(fragment) + "\n";
 }
 
+std::optional<std::string> AssembleMaskMaterial(std::string_view head, int renderOrder,
+                                                std::optional<std::string_view> alphaMode,
+                                                const std::optional<std::string>& section,
+                                                std::string_view end) {
+  if (!alphaMode || !section) return std::nullopt;
+  return AssembleMaterial(head, "OPAQUE + " + std::to_string(renderOrder), *alphaMode, *section, end);
+}
+
+std::optional<std::string_view> TextNamed(std::span<const NamedText> table, std::string_view name) {
+  for (const auto& [key, text] : table)
+    if (key == name) return text;
+  return std::nullopt;
+}
+
+std::optional<std::string> SectionNamed(std::span<const NamedPrograms> table, std::string_view name) {
+  for (const NamedPrograms& programs : table)
+    if (programs.name == name) return ShaderSection(programs.vertex, programs.fragment);
+  return std::nullopt;
+}
+
 }  // namespace glimmora::templates

@@ -4,9 +4,11 @@
 // queue and alpha mode are two blanks, filled in order), a shader section and the end marker, in the
 // engine's material language (docs/formats.md "Materials"). The video template's mask renders and
 // base-video slices and the photo template's renders assemble theirs this way.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace glimmora::templates {
 
@@ -24,5 +26,22 @@ std::string AssembleMaterial(std::string_view head, std::string_view queue, std:
                              std::string_view section, std::string_view end = kMaterialEnd);
 // A shader section naming one vertex and one fragment program (either may be empty).
 std::string ShaderSection(std::string_view vertex, std::string_view fragment);
+
+// A mask's material at the render queue "OPAQUE + renderOrder", when both its alpha mode and its
+// shader section are known; nothing otherwise.
+std::optional<std::string> AssembleMaskMaterial(std::string_view head, int renderOrder,
+                                                std::optional<std::string_view> alphaMode,
+                                                const std::optional<std::string>& section,
+                                                std::string_view end);
+
+// The templates' name tables: a name and its text (alpha modes, blend-mode scripts), a name and the
+// programs of its shader section.
+using NamedText = std::pair<std::string_view, std::string_view>;
+struct NamedPrograms {
+  std::string_view name, vertex, fragment;
+};
+// The text or the shader section of the name; nothing for a name the table lacks.
+std::optional<std::string_view> TextNamed(std::span<const NamedText> table, std::string_view name);
+std::optional<std::string> SectionNamed(std::span<const NamedPrograms> table, std::string_view name);
 
 }  // namespace glimmora::templates

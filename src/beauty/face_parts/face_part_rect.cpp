@@ -55,8 +55,17 @@ std::optional<std::vector<maths::vector2>> LandmarkPoints(const value::Value& li
 }
 
 tamrixcore::NodePtr BehaviorNode(const core::OrvelBehavior& behavior) {
-  auto node = behavior.rawget("Node").asHandleOf<tamrixcore::Node>();
+  return NodeField(behavior, "Node");
+}
+
+tamrixcore::NodePtr NodeField(const core::OrvelBehavior& behavior, std::string_view field) {
+  auto node = behavior.rawget(field).asHandleOf<tamrixcore::Node>();
   return node && !node->isReleased() ? node : nullptr;
+}
+
+void SetNodeField(core::OrvelBehavior& behavior, std::string_view field, const tamrixcore::NodePtr& node) {
+  behavior.rawset(field,
+                  node ? value::Value(std::static_pointer_cast<value::NativeObject>(node)) : value::Value());
 }
 
 tamrixcore::NodePtr RootOf(const tamrixcore::NodePtr& node) {

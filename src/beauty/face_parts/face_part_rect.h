@@ -36,6 +36,10 @@ std::optional<std::vector<maths::vector2>> LandmarkPoints(const value::Value& li
 
 // The live node a behaviour sits on, or null.
 tamrixcore::NodePtr BehaviorNode(const core::OrvelBehavior& behavior);
+// The live node a behaviour's field holds (null for none or a released one), and the field set to a
+// node (nil for null).
+tamrixcore::NodePtr NodeField(const core::OrvelBehavior& behavior, std::string_view field);
+void SetNodeField(core::OrvelBehavior& behavior, std::string_view field, const tamrixcore::NodePtr& node);
 // The node's root: its topmost ancestor below the parentless top of its tree (the scene's root node
 // for a node of a scene); null for a node without a parent.
 tamrixcore::NodePtr RootOf(const tamrixcore::NodePtr& node);

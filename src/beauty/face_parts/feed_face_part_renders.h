@@ -13,10 +13,6 @@
 #include "core/behavior/orvel_behavior.h"
 #include "platform/tamrixcore/render_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::beauty {
 
 inline constexpr const char* kFeedFaceSkinRenderPath = "comm:script/behavior/feed_face_skin_render.lua";

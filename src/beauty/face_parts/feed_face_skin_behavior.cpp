@@ -55,12 +55,11 @@ void RegisterFeedFaceSkinBehaviorFile(value::ClassTable& classes) {
 }
 
 tamrixcore::NodePtr FeedFaceSkinBehavior::GetSkin() const {
-  auto node = rawget("skin").asHandleOf<tamrixcore::Node>();
-  return node && !node->isReleased() ? node : nullptr;
+  return NodeField(*this, "skin");
 }
 
 void FeedFaceSkinBehavior::SetSkin(const tamrixcore::NodePtr& skin) {
-  rawset("skin", skin ? value::Value(std::static_pointer_cast<value::NativeObject>(skin)) : value::Value());
+  SetNodeField(*this, "skin", skin);
 }
 
 void FeedFaceSkinBehavior::_OnUpdate(double /*frameTime*/) {

@@ -14,10 +14,6 @@
 #include "core/behavior/orvel_behavior.h"
 #include "platform/tamrixcore/node.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::beauty {
 
 inline constexpr const char* kFeedFaceSkinBehaviorPath = "comm:script/behavior/feed_face_skin_behavior.lua";

@@ -117,13 +117,11 @@ void RegisterFeedFaceStickerBehaviorFile(value::ClassTable& classes) {
 }
 
 tamrixcore::NodePtr FeedFaceStickerBehavior::GetRender() const {
-  auto node = rawget("sticker").asHandleOf<tamrixcore::Node>();
-  return node && !node->isReleased() ? node : nullptr;
+  return NodeField(*this, "sticker");
 }
 
 void FeedFaceStickerBehavior::SetRender(const tamrixcore::NodePtr& sticker) {
-  rawset("sticker",
-         sticker ? value::Value(std::static_pointer_cast<value::NativeObject>(sticker)) : value::Value());
+  SetNodeField(*this, "sticker", sticker);
 }
 
 value::Value FeedFaceStickerBehavior::GetUV2D() const {

@@ -23,10 +23,6 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/texture_entity.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::beauty {
 
 inline constexpr const char* kFeedFaceStickerBehaviorPath =

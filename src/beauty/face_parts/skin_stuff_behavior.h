@@ -20,10 +20,6 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/post_effect_entity.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::beauty {
 
 inline constexpr const char* kSkinStuffBehaviorPath = "comm:script/behavior/skin_stuff_behavior.lua";

@@ -41,10 +41,6 @@
 #include "platform/vision/recognition_component.h"
 #include "platform/vision/segment_components.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::beauty {
 
 // The behaviour file scene bundles name the behaviour by.

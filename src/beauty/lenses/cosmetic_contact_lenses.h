@@ -32,10 +32,6 @@
 #include "platform/tamrixcore/vertex_stream.h"
 #include "value/function.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::beauty {
 
 inline constexpr const char* kCosmeticContactLensesPath =

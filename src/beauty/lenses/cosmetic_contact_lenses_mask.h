@@ -31,10 +31,6 @@
 #include "platform/tamrixcore/render_component.h"
 #include "value/function.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::beauty {
 
 class LensMaskTarget;

@@ -5,10 +5,6 @@
 // without members; a node without a render component is left alone.
 #include "core/behavior/orvel_behavior.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::beauty {
 
 inline constexpr const char* kInputFrameQuadControlPath =

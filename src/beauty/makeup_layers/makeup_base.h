@@ -38,10 +38,6 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/vision/recognition_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::beauty {
 
 // The behaviour file scene bundles name the layer by.

@@ -28,10 +28,6 @@
 #include "platform/vision/recognition_component.h"
 #include "platform/vision/segment_components.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::beauty {
 
 inline constexpr const char* kMakeupFaceSegPath = "comm:script/behavior/makeup/makeup_face_seg.lua";

@@ -11,10 +11,6 @@
 #include "beauty/voderiza/voderiza_mouth_mesh.h"
 #include "core/behavior/orvel_behavior.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::beauty {
 
 inline constexpr const char* kTextureTestPath = "comm:script/behavior/voderiza_layer/texturetest.lua";

@@ -33,10 +33,6 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::beauty {
 
 inline constexpr const char* kVoderizaHighlightQuadPath =

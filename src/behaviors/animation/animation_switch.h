@@ -23,10 +23,6 @@
 #include "core/behavior/orvel_behavior.h"
 #include "platform/tamrixcore/animation_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::animation {
 
 inline constexpr const char* kAnimationSwitchPath = "scrs:behavior/animation/animationSwitch";

@@ -20,10 +20,6 @@
 #include "core/behavior/orvel_behavior.h"
 #include "maths/maths.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::animation {
 
 inline constexpr const char* kMotionSwitchLogicPath = "scrs:behavior/animation/motionSwitchLogic";

@@ -24,10 +24,6 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/transform_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::attachmesh {
 
 inline constexpr const char* kAttachmeshBehaviorPath = "scrs:behavior/attachmesh_behavior";

@@ -37,10 +37,6 @@
 #include "platform/tamrixcore/morpher_component.h"
 #include "platform/tamrixcore/node.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::facemesh {
 
 inline constexpr const char* kFaceExpressionBehaviorPath =

@@ -14,12 +14,8 @@ namespace {
 using T = FacemeshBehavior;
 using tamrixcore::RenderComponent;
 using tamrixcore::TransformComponent;
+using tracking::Handle;
 using vision::RecognitionComponent;
-
-template <class C>
-value::Value Handle(const std::shared_ptr<C>& c) {
-  return c ? value::Value(c) : value::Value();
-}
 
 // The numbers of a list (from 1) of a tracking-data table's entry.
 template <class N>
@@ -44,16 +40,22 @@ void ScaleToResolution(FaceData& face, const maths::vector2& factor) {
   face.rightEye *= factor;
 }
 
+// The host node's component of that type, kept in `cached` until it is released; logged when there
+// is none.
+template <class C, class Host, class Type>
+std::shared_ptr<C> HostComponent(std::shared_ptr<C>& cached, const Host& host, Type type,
+                                 const char* missing) {
+  if (!cached || cached->isReleased()) {
+    const tamrixcore::NodePtr node = host();
+    cached = node ? node->template GetComponentAs<C>(type) : nullptr;
+  }
+  if (!cached) core::LOG(missing);
+  return cached;
+}
+
 value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>(classes, "FacemeshBehavior");
-  ReferenceMember(cls, "camera", NativeTypeNamed("CameraComponent"),
-                  Setter<T>([](T& self, const value::Value& v) {
-                    self.SetCamera(v.asHandleOf<tamrixcore::CameraComponent>());
-                  }));
-  ReferenceMember(cls, "recognition", NativeTypeNamed("RecognitionComponent"),
-                  Setter<T>([](T& self, const value::Value& v) {
-                    self.SetRecongnition(v.asHandleOf<RecognitionComponent>());
-                  }));
+  tracking::CameraRecognitionMembers<T>(cls);
   value::ClassBuilder<T>(classes, cls)
       .Method("GetCamera", [](const T& self) { return Handle(self.GetCamera()); })
       .Method("GetRecongnition", [](const T& self) { return Handle(self.GetRecongnition()); })
@@ -89,36 +91,6 @@ const value::ClassPtr& FacemeshBehavior::Class(const value::ClassTable& classes)
 
 std::shared_ptr<FacemeshBehavior> FacemeshBehavior::Make(const value::ClassTable& classes) {
   return core::ConstructAs<T>(Class(classes));
-}
-
-void FacemeshBehavior::SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera) {
-  camera_ = std::move(camera);
-  core::LOG("[Bilinear]: SET CAMERA");
-}
-
-void FacemeshBehavior::SetRecongnition(std::shared_ptr<RecognitionComponent> recognition) {
-  recognition_ = std::move(recognition);
-  core::LOG("[Bilinear]: SET REC");
-}
-
-bool FacemeshBehavior::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "camera")
-    out = Handle(camera_);
-  else if (name == "recognition")
-    out = Handle(recognition_);
-  else
-    return false;
-  return true;
-}
-
-bool FacemeshBehavior::SetBound(std::string_view name, const value::Value& value) {
-  if (name == "camera")
-    camera_ = value.asHandleOf<tamrixcore::CameraComponent>();
-  else if (name == "recognition")
-    recognition_ = value.asHandleOf<RecognitionComponent>();
-  else
-    return false;
-  return true;
 }
 
 tamrixcore::NodePtr FacemeshBehavior::Host() const {
@@ -165,21 +137,14 @@ std::optional<FaceData> FacemeshBehavior::GetFaceData() {
 }
 
 std::shared_ptr<TransformComponent> FacemeshBehavior::GetTransform() {
-  if (!transform_ || transform_->isReleased()) {
-    const tamrixcore::NodePtr host = Host();
-    transform_ = host ? host->GetComponentAs<TransformComponent>(tamrixcore::CT_TRANSFORM) : nullptr;
-  }
-  if (!transform_) core::LOG("[Bilinear]: WE HAVE NO TRANSFORM COMPOENENT!");
-  return transform_;
+  return HostComponent(
+      transform_, [this] { return Host(); }, tamrixcore::CT_TRANSFORM,
+      "[Bilinear]: WE HAVE NO TRANSFORM COMPOENENT!");
 }
 
 std::shared_ptr<RenderComponent> FacemeshBehavior::GetRender() {
-  if (!render_ || render_->isReleased()) {
-    const tamrixcore::NodePtr host = Host();
-    render_ = host ? host->GetComponentAs<RenderComponent>(tamrixcore::CT_RENDER) : nullptr;
-  }
-  if (!render_) core::LOG("[Bilinear]: WE HAVE NO RENDER COMPOENENT!");
-  return render_;
+  return HostComponent(
+      render_, [this] { return Host(); }, tamrixcore::CT_RENDER, "[Bilinear]: WE HAVE NO RENDER COMPOENENT!");
 }
 
 void FacemeshBehavior::SetShow(bool show) {

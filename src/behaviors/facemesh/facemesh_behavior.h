@@ -24,8 +24,8 @@
 #include <optional>
 #include <vector>
 
+#include "behaviors/tracking/camera_recognition_behavior.h"
 #include "behaviors/tracking/face_data.h"
-#include "core/behavior/orvel_behavior.h"
 #include "detection/face_mesh/bilinear_tracking.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
@@ -48,16 +48,11 @@ inline constexpr const char* kFacemeshGlobalFile = "bilinear_global.json";
 
 using FaceData = tracking::FaceData;
 
-class FacemeshBehavior : public core::OrvelBehavior {
+class FacemeshBehavior : public tracking::CameraRecognitionBehavior {
  public:
   // The class record the runtime's class table holds (RegisterFacemeshBehavior describes it).
   static const value::ClassPtr& Class(const value::ClassTable& classes);
   static std::shared_ptr<FacemeshBehavior> Make(const value::ClassTable& classes);
-
-  std::shared_ptr<tamrixcore::CameraComponent> GetCamera() const { return Live(camera_); }
-  std::shared_ptr<vision::RecognitionComponent> GetRecongnition() const { return Live(recognition_); }
-  void SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera);
-  void SetRecongnition(std::shared_ptr<vision::RecognitionComponent> recognition);
 
   // Makes a tracker and initialises it for the camera's resolution; false (nothing logged) without a
   // camera, false with "[Bilinear]: fail to init bilinear tracking." when the tracker refuses.
@@ -82,26 +77,15 @@ class FacemeshBehavior : public core::OrvelBehavior {
   // The tracker once an initialisation was tried with a camera.
   const detection::BilinearTracking* Tracker() const { return tracker_.get(); }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
-
  protected:
-  void _OnAwake() override {}
-  void _OnStart() override {}
   void _OnUpdate(double timespan) override;
 
  private:
-  template <class C>
-  static std::shared_ptr<C> Live(const std::shared_ptr<C>& c) {
-    return c && !c->isReleased() ? c : nullptr;
-  }
   tamrixcore::NodePtr Host() const;
   // This frame's face into face_; false without one.
   bool ReadFace();
   void TakeProjection(const tamrixcore::CameraComponent& camera);
 
-  std::shared_ptr<tamrixcore::CameraComponent> camera_;
-  std::shared_ptr<vision::RecognitionComponent> recognition_;
   std::unique_ptr<detection::BilinearTracking> tracker_;
   bool initialised_ = false;
   bool resetPending_ = false;

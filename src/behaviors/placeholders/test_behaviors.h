@@ -13,10 +13,6 @@
 
 #include "core/behavior/orvel_behavior.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::placeholders {
 
 inline constexpr const char* kSmartEnhanceBehaviorPath = "scrs:behavior/smart_enhance_behavior";

@@ -20,10 +20,6 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/vision/classify_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::recognition {
 
 inline constexpr const char* kHandEstimatesPath = "scrs:behavior/hand_estimates";

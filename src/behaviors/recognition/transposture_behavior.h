@@ -29,10 +29,6 @@
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::recognition {
 
 // The file scene bundles name the behaviour by.

@@ -38,10 +38,6 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/transform_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::tracking {
 
 inline constexpr const char* kEyeRotatePath = "scrs:behavior/tracking_behavior/eye_rotate_behavior";

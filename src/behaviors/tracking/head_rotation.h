@@ -37,10 +37,6 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/vision/recognition_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::tracking {
 
 inline constexpr const char* kTrackHeadRotPath = "scrs:behavior/tracking_behavior/track_head_rot";

@@ -36,10 +36,6 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/tree_cached_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::tracking {
 
 inline constexpr const char* kMeshSwitchBehaviorPath = "scrs:behavior/tracking_behavior/mesh_switch_behavior";

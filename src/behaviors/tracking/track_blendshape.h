@@ -38,20 +38,19 @@
 #include "behaviors/tracking/value_transit.h"
 #include "behaviors/tracking/weight_table.h"
 #include "core/behavior/orvel_behavior.h"
+#include "platform/face/tolmi/blendshape_names.h"
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/morpher_component.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
 
 namespace glimmora::behaviors::tracking {
 
 inline constexpr const char* kTrackBlendshapePath =
     "scrs:behavior/tracking_behavior/track_blendshape_behavior";
 
-// The platform's 52 expression names, in the order in which the host bridge passes its weights.
-extern const std::array<std::string_view, 52> arkitBlendshapeName;
+// The platform's 52 expression names, in the order in which the host bridge passes its weights: the
+// face library's names without its own last one.
+inline constexpr std::size_t kArkitBlendshapeCount = face::tolmi::kPlatformBlendshapeCount;
+extern const std::span<const std::string_view, kArkitBlendshapeCount> arkitBlendshapeName;
 
 class TrackBlendshape : public core::OrvelBehavior {
  public:

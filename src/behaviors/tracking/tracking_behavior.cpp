@@ -13,21 +13,9 @@ namespace {
 using T = TrackingBehavior;
 using vision::RecognitionComponent;
 
-template <class C>
-value::Value Handle(const std::shared_ptr<C>& c) {
-  return c ? value::Value(c) : value::Value();
-}
-
 value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>(classes, "TrackingBehavior");
-  ReferenceMember(cls, "camera", NativeTypeNamed("CameraComponent"),
-                  Setter<T>([](T& self, const value::Value& v) {
-                    self.SetCamera(v.asHandleOf<tamrixcore::CameraComponent>());
-                  }));
-  ReferenceMember(cls, "recognition", NativeTypeNamed("RecognitionComponent"),
-                  Setter<T>([](T& self, const value::Value& v) {
-                    self.SetRecongnition(v.asHandleOf<RecognitionComponent>());
-                  }));
+  CameraRecognitionMembers<T>(cls);
   ReferenceMember(cls, "tracking", NativeTypeNamed("TrackingComponent"),
                   Setter<T>([](T& self, const value::Value& v) {
                     self.SetTracking(v.asHandleOf<face::tolmi::TrackingComponent>());
@@ -60,42 +48,22 @@ std::shared_ptr<TrackingBehavior> TrackingBehavior::Make(const value::ClassTable
   return core::ConstructAs<T>(Class(classes));
 }
 
-void TrackingBehavior::SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera) {
-  camera_ = std::move(camera);
-  core::LOG("[Bilinear]: SET CAMERA");
-}
-
-void TrackingBehavior::SetRecongnition(std::shared_ptr<vision::RecognitionComponent> recognition) {
-  recognition_ = std::move(recognition);
-  core::LOG("[Bilinear]: SET REC");
-}
-
 void TrackingBehavior::SetTracking(std::shared_ptr<face::tolmi::TrackingComponent> tracking) {
   tracking_ = std::move(tracking);
   core::LOG("[Bilinear]: SET TRACKING");
 }
 
 bool TrackingBehavior::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "camera")
-    out = Handle(camera_);
-  else if (name == "recognition")
-    out = Handle(recognition_);
-  else if (name == "tracking")
-    out = Handle(tracking_);
-  else
-    return false;
+  if (CameraRecognitionBehavior::GetBound(name, out)) return true;
+  if (name != "tracking") return false;
+  out = Handle(tracking_);
   return true;
 }
 
 bool TrackingBehavior::SetBound(std::string_view name, const value::Value& value) {
-  if (name == "camera")
-    camera_ = value.asHandleOf<tamrixcore::CameraComponent>();
-  else if (name == "recognition")
-    recognition_ = value.asHandleOf<RecognitionComponent>();
-  else if (name == "tracking")
-    tracking_ = value.asHandleOf<face::tolmi::TrackingComponent>();
-  else
-    return false;
+  if (CameraRecognitionBehavior::SetBound(name, value)) return true;
+  if (name != "tracking") return false;
+  tracking_ = value.asHandleOf<face::tolmi::TrackingComponent>();
   return true;
 }
 

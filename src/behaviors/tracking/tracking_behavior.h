@@ -23,7 +23,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/behavior/orvel_behavior.h"
+#include "behaviors/tracking/camera_recognition_behavior.h"
 #include "engine/components/tracker_face_data.h"
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -39,16 +39,12 @@ inline constexpr const char* kTrackingBehaviorPath = "scrs:behavior/tracking_beh
 
 using FaceData = engine::components::FaceData;
 
-class TrackingBehavior : public core::OrvelBehavior {
+class TrackingBehavior : public CameraRecognitionBehavior {
  public:
   static const value::ClassPtr& Class(const value::ClassTable& classes);
   static std::shared_ptr<TrackingBehavior> Make(const value::ClassTable& classes);
 
-  std::shared_ptr<tamrixcore::CameraComponent> GetCamera() const { return Live(camera_); }
-  std::shared_ptr<vision::RecognitionComponent> GetRecongnition() const { return Live(recognition_); }
   std::shared_ptr<face::tolmi::TrackingComponent> GetTracking() const { return Live(tracking_); }
-  void SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera);
-  void SetRecongnition(std::shared_ptr<vision::RecognitionComponent> recognition);
   void SetTracking(std::shared_ptr<face::tolmi::TrackingComponent> tracking);
 
   // The camera's resolution, or nothing without a camera.
@@ -59,18 +55,9 @@ class TrackingBehavior : public core::OrvelBehavior {
   bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
-  void _OnAwake() override {}
-  void _OnStart() override {}
   void _OnUpdate(double timespan) override;
 
  private:
-  template <class C>
-  static std::shared_ptr<C> Live(const std::shared_ptr<C>& c) {
-    return c && !c->isReleased() ? c : nullptr;
-  }
-
-  std::shared_ptr<tamrixcore::CameraComponent> camera_;
-  std::shared_ptr<vision::RecognitionComponent> recognition_;
   std::shared_ptr<face::tolmi::TrackingComponent> tracking_;
 };
 

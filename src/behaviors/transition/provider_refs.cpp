@@ -50,4 +50,36 @@ value::TablePtr PropertyChoices(const value::Value& provider) {
   return choices;
 }
 
+bool GetLeafMember(std::string_view name, const CategoryChoice& category, const ProviderRefs& refs,
+                   const value::Value& property, value::Value& out) {
+  if (name == "category") {
+    out = category.text;
+  } else if (name == "content") {
+    out = refs.content;
+  } else if (name == "behavior") {
+    out = refs.behavior;
+  } else if (name == "property") {
+    out = property;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool SetLeafMember(std::string_view name, CategoryChoice& category, ProviderRefs& refs,
+                   value::Value& property, const value::Value& value) {
+  if (name == "category") {
+    category.Set(value);
+  } else if (name == "content") {
+    refs.content = value;
+  } else if (name == "behavior") {
+    refs.behavior = value;
+  } else if (name == "property") {
+    property = value;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace glimmora::behaviors::transition

@@ -2,13 +2,14 @@
 // ProviderRefs: the two provider references of a trigger, an action or a mutex-group item (an engine
 // content and a behaviour) and the tracker handle of the one in use, made at first use or when the
 // user picks a reference in the inspector, and kept until it is released.
+#include <string_view>
+
+#include "behaviors/transition/categories.h"
 #include "core/state/object_state_wrapper.h"
 #include "value/table.h"
 #include "value/value.h"
 
 namespace glimmora::behaviors::transition {
-
-enum class Category;
 
 struct ProviderRefs {
   value::Value content;
@@ -34,6 +35,13 @@ struct ProviderRefs {
   core::ObjectStateWrapperPtr handle;
   value::Value handleProvider;
 };
+
+// What every leaf keeps (a trigger's, an action's, a mutex-group item's), read and written by name:
+// category, content, behavior and property. False for another name.
+bool GetLeafMember(std::string_view name, const CategoryChoice& category, const ProviderRefs& refs,
+                   const value::Value& property, value::Value& out);
+bool SetLeafMember(std::string_view name, CategoryChoice& category, ProviderRefs& refs,
+                   value::Value& property, const value::Value& value);
 
 // The property names a provider offers ("boolean"), in its order, as a choice list of records
 // {key = name, value = name}; empty without a provider or the protocol.

@@ -4,6 +4,7 @@
 #include "behaviors/transition/editor_rules.h"
 #include "behaviors/transition/sticker_behavior_btn.h"
 #include "behaviors/transition/sticker_behavior_desc.h"
+#include "behaviors/transition/tree_members.h"
 #include "core/helpers/shared_random.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
@@ -27,27 +28,17 @@ namespace {
 value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls =
       core::DefineClass<T>(core::OrvelBehavior::Class(classes), "StickerActionDesc", &InitAction);
-  ReferenceMember(cls, "root", value::Value(core::OrvelBehavior::Class(classes)));
-  ComboMember(cls, "category",
-              value::Value(ChoiceList({{"All", value::Value("all")},
-                                       {"Random", value::Value("random")},
-                                       {"Sequential", value::Value("sequential")},
-                                       {"Content", value::Value("content")},
-                                       {"Behavior", value::Value("behavior")}})));
-  ReferenceMember(cls, "content", NativeTypeNamed("IContent"),
-                  Setter<T>([](T& self, const value::Value& v) { self.PickContent(v); }));
-  ReferenceMember(cls, "behavior", value::Value(core::OrvelBehavior::Class(classes)),
-                  Setter<T>([](T& self, const value::Value& v) { self.PickBehavior(v); }));
+  OwnerAndCategoryMembers(cls, classes,
+                          value::Value(ChoiceList({{"All", value::Value("all")},
+                                                   {"Random", value::Value("random")},
+                                                   {"Sequential", value::Value("sequential")},
+                                                   {"Content", value::Value("content")},
+                                                   {"Behavior", value::Value("behavior")}})));
+  ProviderMembers<T>(cls, classes);
   ComboMember(cls, "property", LeafPropertyChoices());
   ComboMember(cls, "value",
               value::Value(ChoiceList({{"On", value::Bool(true)}, {"Off", value::Bool(false)}})));
-  ArrayMember(
-      cls, "list",
-      [&classes](const value::Value& owner) {
-        auto action = std::dynamic_pointer_cast<T>(owner.asTable());
-        return value::Value(T::Make(classes, action ? action->root() : nullptr));
-      },
-      {}, ItemTag(ShallShowByCategoryRule()));
+  SubNodeListMember<T>(cls, classes);
   PlainMember(cls, "toMutexGroup", TypeTag("button"));
   return cls;
 }
@@ -64,21 +55,20 @@ const value::ClassPtr& StickerActionDesc::Class(const value::ClassTable& classes
 
 std::shared_ptr<StickerActionDesc> StickerActionDesc::Make(
     const value::ClassTable& classes, const std::shared_ptr<StickerBehaviorDesc>& owner) {
-  return core::ConstructAs<T>(
-      Class(classes), {owner ? value::Value(std::static_pointer_cast<value::Table>(owner)) : value::Value()});
+  return core::ConstructAs<T>(Class(classes), OwnerArguments(owner));
 }
 
 void StickerActionDesc::Take() {
   switch (category_.kind) {
     case Category::All:
       for (std::int64_t i = 1, n = list_->length(); i <= n; ++i)
-        if (T* sub = ElementAs<T>(*list_, i)) sub->Take();
+        if (T* sub = Sub(i)) sub->Take();
       return;
     case Category::Random: {
       const std::int64_t n = list_->length();
       if (n == 0) return;
       const std::int64_t pick = runtime::Current().Get<core::SharedRandom>().UniformInt(1, n);
-      if (T* sub = ElementAs<T>(*list_, pick)) sub->Take();
+      if (T* sub = Sub(pick)) sub->Take();
       return;
     }
     case Category::Sequential:
@@ -101,57 +91,27 @@ void StickerActionDesc::TakeSequential() {
     seqentialCounter_ = 1;
     return;
   }
-  T* sub = ElementAs<T>(*list_, seqentialCounter_);
+  T* sub = Sub(seqentialCounter_);
   seqentialCounter_ = seqentialCounter_ < n ? seqentialCounter_ + 1 : 1;
   if (sub) sub->Take();
 }
 
 void StickerActionDesc::TakeLeaf() {
   if (value_.isAbsent() || property_.isAbsent()) return;
-  if (core::ObjectStateWrapper* handle = refs_.Handle(*this, refs_.ProviderOf(category_.kind)))
-    handle->SetNextProp(property_, value_);
-}
-
-void StickerActionDesc::Release() {
-  refs_.Release();
-  for (std::int64_t i = 1, n = list_->length(); i <= n; ++i)
-    if (T* sub = ElementAs<T>(*list_, i)) sub->Release();
+  if (core::ObjectStateWrapper* handle = LeafHandle()) handle->SetNextProp(property_, value_);
 }
 
 void StickerActionDesc::ToMutexGroup() {
   if (std::shared_ptr<StickerBehaviorDesc> owner = root()) owner->ToMutexGroup(*this);
 }
 
-void StickerActionDesc::PickContent(const value::Value& content) {
-  refs_.content = content;
-  refs_.Rebind(*this, content);
-}
-
-void StickerActionDesc::PickBehavior(const value::Value& behavior) {
-  refs_.behavior = behavior;
-  refs_.Rebind(*this, behavior);
-}
-
 bool StickerActionDesc::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "root") {
-    out = OwnerValue(root_);
-  } else if (name == "category") {
-    out = category_.text;
-  } else if (name == "content") {
-    out = refs_.content;
-  } else if (name == "behavior") {
-    out = refs_.behavior;
-  } else if (name == "property") {
-    out = property_;
-  } else if (name == "value") {
+  if (GetTreeBound(name, out)) return true;
+  if (name == "value") {
     out = value_;
-  } else if (name == "list") {
-    out = value::Value(list_);
   } else if (name == "toMutexGroup") {
     out =
         toMutexGroup_ ? value::Value(std::static_pointer_cast<value::Table>(toMutexGroup_)) : value::Value();
-  } else if (name == "stateful") {
-    out = refs_.handle ? value::Value(std::static_pointer_cast<value::Table>(refs_.handle)) : value::Value();
   } else if (name == "seqentialCounter") {
     out = value::Int(seqentialCounter_);
   } else {
@@ -161,23 +121,12 @@ bool StickerActionDesc::GetBound(std::string_view name, value::Value& out) const
 }
 
 bool StickerActionDesc::SetBound(std::string_view name, const value::Value& value) {
-  if (name == "root") {
-    root_ = OwnerOf(value);
-  } else if (name == "category") {
-    category_.Set(value);
-  } else if (name == "content") {
-    refs_.content = value;
-  } else if (name == "behavior") {
-    refs_.behavior = value;
-  } else if (name == "property") {
-    property_ = value;
-  } else if (name == "value") {
+  if (SetTreeBound(name, value)) return true;
+  if (name == "value") {
     value_ = value;
-  } else if (name == "list") {
-    list_ = value.isTable() ? value.asTable() : value::Table::Make();
-  } else if (name == "toMutexGroup" || name == "stateful" || name == "seqentialCounter") {
+  } else if (name == "toMutexGroup" || name == "seqentialCounter") {
     // The button stays bound to this action (a bundle reads it back into this very object); the
-    // handle and the counter are the action's own.
+    // counter is the action's own.
   } else {
     return false;
   }

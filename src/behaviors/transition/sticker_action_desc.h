@@ -11,44 +11,25 @@
 #include <cstdint>
 #include <memory>
 
-#include "behaviors/transition/categories.h"
-#include "behaviors/transition/provider_refs.h"
-#include "core/behavior/orvel_behavior.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
+#include "behaviors/transition/provider_tree_desc.h"
 
 namespace glimmora::behaviors::transition {
-
-class StickerBehaviorDesc;
 class StickerBehaviorBtn;
 
-class StickerActionDesc : public core::OrvelBehavior {
+class StickerActionDesc : public ProviderTreeDesc<StickerActionDesc> {
  public:
   // Registered as "StickerActionDesc" (base OrvelBehavior); made with the owning machine.
   static const value::ClassPtr& Class(const value::ClassTable& classes);
   static std::shared_ptr<StickerActionDesc> Make(const value::ClassTable& classes,
                                                  const std::shared_ptr<StickerBehaviorDesc>& owner);
 
-  void OnStart() {}
-  void OnStop() {}
   void Take();
-  void Release();
   // Asks the owning machine to append a mutex group built from this action's direct sub-actions.
   void ToMutexGroup();
 
-  Category category() const { return category_.kind; }
-  const value::Value& property() const { return property_; }
   const value::Value& value() const { return value_; }
-  ProviderRefs& refs() { return refs_; }
-  const value::TablePtr& list() const { return list_; }
-  std::shared_ptr<StickerBehaviorDesc> root() const { return root_.lock(); }
   std::int64_t seqentialCounter() const { return seqentialCounter_; }
   const std::shared_ptr<StickerBehaviorBtn>& button() const { return toMutexGroup_; }
-
-  void PickContent(const value::Value& content);
-  void PickBehavior(const value::Value& behavior);
 
   bool GetBound(std::string_view name, value::Value& out) const override;
   bool SetBound(std::string_view name, const value::Value& value) override;
@@ -58,12 +39,7 @@ class StickerActionDesc : public core::OrvelBehavior {
   void TakeLeaf();
   void TakeSequential();
 
-  std::weak_ptr<StickerBehaviorDesc> root_;
-  CategoryChoice category_ = InitialCategory("all");
-  ProviderRefs refs_;
-  value::Value property_;
   value::Value value_;
-  value::TablePtr list_ = value::Table::Make();
   std::shared_ptr<StickerBehaviorBtn> toMutexGroup_;
   std::int64_t seqentialCounter_ = 1;
 };

@@ -6,10 +6,6 @@
 
 #include "core/behavior/orvel_behavior.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::transition {
 
 class StickerBehaviorBtn : public core::OrvelBehavior {

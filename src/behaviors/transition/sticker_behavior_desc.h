@@ -17,10 +17,6 @@
 #include "core/behavior/orvel_behavior.h"
 #include "value/table.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::transition {
 
 inline constexpr const char* kStickerTransitionPath = "scrs:behavior/orvel_sticker_transition_attachment";

@@ -10,10 +10,6 @@
 #include "core/behavior/orvel_behavior.h"
 #include "value/table.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::transition {
 
 class StickerMutexGroupItem;

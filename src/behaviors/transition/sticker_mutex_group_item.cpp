@@ -2,6 +2,7 @@
 
 #include "behaviors/members.h"
 #include "behaviors/transition/editor_rules.h"
+#include "behaviors/transition/tree_members.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 
@@ -15,10 +16,7 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
   ComboMember(cls, "category",
               value::Value(ChoiceList(
                   {{"Content", value::Value("content")}, {"Behavior", value::Value("behavior")}})));
-  ReferenceMember(cls, "content", NativeTypeNamed("IContent"),
-                  Setter<T>([](T& self, const value::Value& v) { self.PickContent(v); }));
-  ReferenceMember(cls, "behavior", value::Value(core::OrvelBehavior::Class(classes)),
-                  Setter<T>([](T& self, const value::Value& v) { self.PickBehavior(v); }));
+  ProviderMembers<T>(cls, classes);
   ComboMember(cls, "property", ItemPropertyChoices());
   return cls;
 }
@@ -65,33 +63,11 @@ void StickerMutexGroupItem::Fill(Category category, const value::Value& provider
 }
 
 bool StickerMutexGroupItem::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "category") {
-    out = category_.text;
-  } else if (name == "content") {
-    out = refs_.content;
-  } else if (name == "behavior") {
-    out = refs_.behavior;
-  } else if (name == "property") {
-    out = property_;
-  } else {
-    return false;
-  }
-  return true;
+  return GetLeafMember(name, category_, refs_, property_, out);
 }
 
 bool StickerMutexGroupItem::SetBound(std::string_view name, const value::Value& value) {
-  if (name == "category") {
-    category_.Set(value);
-  } else if (name == "content") {
-    refs_.content = value;
-  } else if (name == "behavior") {
-    refs_.behavior = value;
-  } else if (name == "property") {
-    property_ = value;
-  } else {
-    return false;
-  }
-  return true;
+  return SetLeafMember(name, category_, refs_, property_, value);
 }
 
 }  // namespace glimmora::behaviors::transition

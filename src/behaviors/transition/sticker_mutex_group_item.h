@@ -10,10 +10,6 @@
 #include "behaviors/transition/provider_refs.h"
 #include "core/behavior/orvel_behavior.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::transition {
 
 class StickerMutexGroupItem : public core::OrvelBehavior {

@@ -29,10 +29,6 @@
 #include "platform/tamrixcore/tessellated_grid.h"
 #include "platform/vision/recognition_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::runtime {
 class Runtime;
 }  // namespace glimmora::runtime

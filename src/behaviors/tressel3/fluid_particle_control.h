@@ -10,10 +10,6 @@
 #include "platform/tamrixcore/fluid_component.h"
 #include "platform/tamrixcore/transform_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::tressel3 {
 
 inline constexpr const char* kFluidParticleControlPath = "comm:script/tressel3/fluid_particle_control";

@@ -24,10 +24,6 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/texture_entity.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::runtime {
 class Runtime;
 }  // namespace glimmora::runtime

@@ -35,10 +35,6 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "value/function.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::runtime {
 class Runtime;
 }  // namespace glimmora::runtime

@@ -12,10 +12,6 @@
 #include "platform/tamrixcore/frame_animation_component.h"
 #include "platform/tamrixcore/particle_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kAnimationAutoPlayPath = "scrs:behavior/animation_autoplay";

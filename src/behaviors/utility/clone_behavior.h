@@ -9,10 +9,6 @@
 #include "core/behavior/orvel_behavior.h"
 #include "value/table.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kCloneBehaviorPath = "scrs:behavior/clone_behavior";

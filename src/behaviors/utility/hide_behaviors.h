@@ -9,10 +9,6 @@
 
 #include "core/behavior/orvel_behavior.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kHideOnAwakePath = "scrs:behavior/hide_on_start";

@@ -15,10 +15,6 @@
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/node.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kMaterialSwitchBehaviorPath = "scrs:behavior/material_switch_behavior";

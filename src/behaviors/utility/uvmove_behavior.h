@@ -10,10 +10,6 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kUvMoveBehaviorPath = "scrs:behavior/uvmove_behavior";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 #include "core/logging.h"
 #include "value/function.h"
@@ -133,6 +134,16 @@ std::pair<Value, Value> SortedPairs::Iterator::operator*() const {
 
 SortedPairs myPairs(const Value& t) {
   return SortedPairs(Required("myPairs", t));
+}
+
+std::vector<TablePtr> ReachableTables(const TablePtr& root) {
+  std::vector<TablePtr> out{root};
+  std::unordered_set<const value::Table*> seen{root.get()};
+  for (std::size_t i = 0; i < out.size(); ++i)
+    for (const auto& [key, value] : *out[i])
+      if (const TablePtr inner = value.asTable(); inner && seen.insert(inner.get()).second)
+        out.push_back(inner);
+  return out;
 }
 
 }  // namespace glimmora::core

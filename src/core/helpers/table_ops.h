@@ -36,6 +36,10 @@ TablePtr CreatCoefTable(const Value& tbl);
 // An operation that calls `method` with `target` first and then its own arguments.
 FunctionPtr saveSelf(Value target, Value method);
 
+// Every table reachable from `root` through the values of tables (records and lists), each once,
+// `root` first (an iterative walk: deep or self-containing configs need no stack).
+std::vector<TablePtr> ReachableTables(const TablePtr& root);
+
 // Iteration over a table in ascending key order: numbers by value, then texts bytewise (keys of
 // other kinds are logged and visited last, in iteration order). The keys are taken when the walk
 // starts; each step gives the value the table holds under the key at that moment (absent for a key

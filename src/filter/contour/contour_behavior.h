@@ -30,10 +30,6 @@
 #include "platform/vision/segment_components.h"
 #include "render/nodes/quad_node.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::filter {
 
 class ContourBehavior : public core::OrvelBehavior {

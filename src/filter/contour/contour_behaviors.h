@@ -15,10 +15,6 @@
 #include "core/behavior/orvel_behavior.h"
 #include "filter/contour/contour_behavior.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::filter {
 
 inline constexpr const char* kContourBehaviorPath = "scrs:behavior/contour_behavior";

@@ -29,10 +29,6 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "render/nodes/render_node.h"
 
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::filter {
 
 inline constexpr const char* kBlingBehaviorPath = "comm:script/behavior/bling_behavior.lua";

@@ -21,12 +21,6 @@ bool Loaded(const tamrixcore::TexturePtr& texture) {
   return texture && texture->isReady();
 }
 
-std::shared_ptr<tamrixcore::RenderComponent> RenderOf(const tamrixcore::NodePtr& node) {
-  return node && !node->isReleased()
-             ? node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
-             : nullptr;
-}
-
 tamrixcore::VertexStreamPtr MakeStream() {
   auto stream = std::make_shared<tamrixcore::VertexStream>();
   stream->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
@@ -82,10 +76,7 @@ int BrisquelFaceBeauty::InitFaceBeautyRenderNode(const tamrixcore::ScenePtr& sce
   for (const tamrixcore::TexturePtr& image : images_)
     if (!Loaded(image)) return kMissingImage;
   if (!scene) return kNoNodes;
-  scene_ = scene;
-  indices_ = std::make_shared<tamrixcore::IndicesStream>(tamrixcore::IT_UINT16);
-  indices_->ReserveBuffer(FaceItemIndices().size());
-  for (std::uint16_t index : FaceItemIndices()) indices_->PushIndicesData(index);
+  mesh_.Begin(scene, FaceItemIndices());
   for (int i = 0; i < kMaxFaces; ++i)
     if (!MakeNode(sequence)) {
       ReleaseFaceBeautyRenderNode();
@@ -95,14 +86,7 @@ int BrisquelFaceBeauty::InitFaceBeautyRenderNode(const tamrixcore::ScenePtr& sce
 }
 
 bool BrisquelFaceBeauty::MakeNode(int sequence) {
-  tamrixcore::VertexStreamPtr stream = MakeStream();
-  tamrixcore::NodePtr node;
-  tamrixcore::RenderPtr render =
-      MakeFaceMeshNode(*scene_, "face beauty items " + std::to_string(nodes_.size() + 1), kItemMaterial,
-                       stream, indices_, sequence, node);
-  if (!node) return false;
-  nodes_.push_back(node);
-  streams_.push_back(stream);
+  const tamrixcore::RenderPtr render = mesh_.Add("face beauty items ", kItemMaterial, MakeStream(), sequence);
   if (!render) return false;
   for (int i = 0; i < 4; ++i)
     render->SetParameter(kImageNames[i], value::Value(images_[static_cast<std::size_t>(i)]));
@@ -111,7 +95,7 @@ bool BrisquelFaceBeauty::MakeNode(int sequence) {
 
 void BrisquelFaceBeauty::SetFaceBeautyShow(bool is_show) {
   is_show_ = is_show;
-  if (!is_show) HideAll();
+  if (!is_show) mesh_.HideAll();
 }
 
 void BrisquelFaceBeauty::SetFaceBeautyStrengthWithType(double strength, int type) {
@@ -123,16 +107,11 @@ double BrisquelFaceBeauty::Strength(int type) const {
   return type >= 0 && type < kItemTypes ? strengths_[static_cast<std::size_t>(type)] : 0.0;
 }
 
-void BrisquelFaceBeauty::HideAll() {
-  for (const tamrixcore::NodePtr& node : nodes_)
-    if (auto render = RenderOf(node)) render->EraseRenderProperty(tamrixcore::RP_SHOW);
-}
-
 int BrisquelFaceBeauty::PreUpdateFaceBeautyRenderNode(const vision::RecognitionComponent* recognition,
                                                       const vision::ClassifyComponent* /*classify*/) {
-  HideAll();
+  mesh_.HideAll();
   faces_.clear();
-  if (nodes_.empty()) return kNotInitialized;
+  if (mesh_.empty()) return kNotInitialized;
   if (!recognition) return kNoFace;
   faces_ = ClipFaces(*recognition);
   return faces_.empty() ? kNoFace : kOk;
@@ -141,12 +120,12 @@ int BrisquelFaceBeauty::PreUpdateFaceBeautyRenderNode(const vision::RecognitionC
 int BrisquelFaceBeauty::UpdateFaceBeautyRenderNode(const tamrixcore::TexturePtr& input,
                                                    const tamrixcore::TexturePtr& scaled,
                                                    const tamrixcore::TexturePtr& blurred, int sequence) {
-  if (nodes_.empty()) return kNotInitialized;
+  if (mesh_.empty()) return kNotInitialized;
   if (faces_.empty()) return kNotPrepared;
   if (!input || !scaled || !blurred) return kNoInput;
   const maths::vector2 size = input->GetSize();
   if (size.x <= 0 || size.y <= 0) return kNoInput;
-  for (std::size_t i = 0; i < faces_.size() && i < nodes_.size(); ++i)
+  for (std::size_t i = 0; i < faces_.size() && i < mesh_.size(); ++i)
     Draw(i, faces_[i], input, scaled, blurred, sequence);
   return kOk;
 }
@@ -154,9 +133,9 @@ int BrisquelFaceBeauty::UpdateFaceBeautyRenderNode(const tamrixcore::TexturePtr&
 void BrisquelFaceBeauty::Draw(std::size_t index, const std::vector<maths::vector2>& points,
                               const tamrixcore::TexturePtr& input, const tamrixcore::TexturePtr& scaled,
                               const tamrixcore::TexturePtr& blurred, int sequence) {
-  auto render = RenderOf(nodes_[index]);
+  auto render = mesh_.RenderAt(index);
   if (!render) return;
-  const tamrixcore::VertexStreamPtr& stream = streams_[index];
+  const tamrixcore::VertexStreamPtr& stream = mesh_.StreamAt(index);
   std::vector<float> positions;
   positions.reserve(2 * points.size());
   for (const maths::vector2& p : points) {
@@ -178,14 +157,8 @@ void BrisquelFaceBeauty::Draw(std::size_t index, const std::vector<maths::vector
 }
 
 void BrisquelFaceBeauty::ReleaseFaceBeautyRenderNode() {
-  if (scene_)
-    for (const tamrixcore::NodePtr& node : nodes_)
-      if (node && !node->isReleased()) scene_->DeleteNode(node);
-  nodes_.clear();
-  streams_.clear();
+  mesh_.Release();
   faces_.clear();
-  indices_.reset();
-  scene_.reset();
 }
 
 }  // namespace glimmora::face

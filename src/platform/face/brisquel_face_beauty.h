@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "maths/maths.h"
+#include "platform/face/face_mesh_node.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
@@ -66,23 +67,19 @@ class BrisquelFaceBeauty {
   void ReleaseFaceBeautyRenderNode();
 
   // For the host's inspection and the tests.
-  bool Initialized() const { return !nodes_.empty(); }
+  bool Initialized() const { return !mesh_.empty(); }
   bool Shown() const { return is_show_; }
   double Strength(int type) const;
   int PreparedFaces() const { return static_cast<int>(faces_.size()); }
   // The face nodes, kMaxFaces of them once initialised.
-  const std::vector<tamrixcore::NodePtr>& Nodes() const { return nodes_; }
+  const std::vector<tamrixcore::NodePtr>& Nodes() const { return mesh_.Nodes(); }
 
  private:
   bool MakeNode(int sequence);
-  void HideAll();
   void Draw(std::size_t index, const std::vector<maths::vector2>& points, const tamrixcore::TexturePtr& input,
             const tamrixcore::TexturePtr& scaled, const tamrixcore::TexturePtr& blurred, int sequence);
 
-  tamrixcore::ScenePtr scene_;
-  std::vector<tamrixcore::NodePtr> nodes_;
-  std::vector<tamrixcore::VertexStreamPtr> streams_;
-  tamrixcore::IndicesStreamPtr indices_;
+  FaceMeshNodes mesh_;
   std::array<tamrixcore::TexturePtr, 4> images_;
   std::array<double, kItemTypes> strengths_{};
   // Clip-space points of this frame's faces (PreUpdate), at most kMaxFaces.

@@ -33,4 +33,45 @@ tamrixcore::RenderPtr MakeFaceMeshNode(tamrixcore::Scene& scene, const std::stri
   return render;
 }
 
+void FaceMeshNodes::Begin(const tamrixcore::ScenePtr& scene, const std::vector<std::uint16_t>& indices) {
+  scene_ = scene;
+  indices_ = std::make_shared<tamrixcore::IndicesStream>(tamrixcore::IT_UINT16);
+  indices_->ReserveBuffer(indices.size());
+  for (std::uint16_t index : indices) indices_->PushIndicesData(index);
+}
+
+tamrixcore::RenderPtr FaceMeshNodes::Add(const std::string& prefix, const std::string& material,
+                                         const tamrixcore::VertexStreamPtr& stream, int sequence) {
+  tamrixcore::NodePtr node;
+  tamrixcore::RenderPtr render = MakeFaceMeshNode(*scene_, prefix + std::to_string(nodes_.size() + 1),
+                                                  material, stream, indices_, sequence, node);
+  if (node) {
+    nodes_.push_back(node);
+    streams_.push_back(stream);
+  }
+  return render;
+}
+
+tamrixcore::RenderPtr FaceMeshNodes::RenderAt(std::size_t index) const {
+  const tamrixcore::NodePtr& node = nodes_[index];
+  return node && !node->isReleased()
+             ? node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
+             : nullptr;
+}
+
+void FaceMeshNodes::HideAll() const {
+  for (std::size_t i = 0; i < nodes_.size(); ++i)
+    if (tamrixcore::RenderPtr render = RenderAt(i)) render->EraseRenderProperty(tamrixcore::RP_SHOW);
+}
+
+void FaceMeshNodes::Release() {
+  if (scene_)
+    for (const tamrixcore::NodePtr& node : nodes_)
+      if (node && !node->isReleased()) scene_->DeleteNode(node);
+  nodes_.clear();
+  streams_.clear();
+  indices_.reset();
+  scene_.reset();
+}
+
 }  // namespace glimmora::face

@@ -10,12 +10,6 @@
 namespace glimmora::face {
 namespace {
 
-std::shared_ptr<tamrixcore::RenderComponent> RenderOf(const tamrixcore::NodePtr& node) {
-  return node && !node->isReleased()
-             ? node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
-             : nullptr;
-}
-
 tamrixcore::VertexStreamPtr MakeStream() {
   auto stream = std::make_shared<tamrixcore::VertexStream>();
   stream->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
@@ -59,11 +53,7 @@ ReshapeManager::~ReshapeManager() {
 int ReshapeManager::InitRenderNode(const tamrixcore::ScenePtr& scene, int sequence) {
   ReleaseRenderNode();
   if (!scene) return kNoScene;
-  scene_ = scene;
-  const std::vector<std::uint16_t>& mesh = ReshapeTemplate::MeshIndices();
-  indices_ = std::make_shared<tamrixcore::IndicesStream>(tamrixcore::IT_UINT16);
-  indices_->ReserveBuffer(mesh.size());
-  for (std::uint16_t index : mesh) indices_->PushIndicesData(index);
+  mesh_.Begin(scene, ReshapeTemplate::MeshIndices());
   for (int i = 0; i < kMaxFaces; ++i)
     if (!MakeNode(sequence)) {
       ReleaseRenderNode();
@@ -73,15 +63,7 @@ int ReshapeManager::InitRenderNode(const tamrixcore::ScenePtr& scene, int sequen
 }
 
 bool ReshapeManager::MakeNode(int sequence) {
-  tamrixcore::VertexStreamPtr stream = MakeStream();
-  tamrixcore::NodePtr node;
-  tamrixcore::RenderPtr render =
-      MakeFaceMeshNode(*scene_, "face reshape " + std::to_string(nodes_.size() + 1), kMeshMaterial, stream,
-                       indices_, sequence, node);
-  if (!node) return false;
-  nodes_.push_back(node);
-  streams_.push_back(stream);
-  return render != nullptr;
+  return mesh_.Add("face reshape ", kMeshMaterial, MakeStream(), sequence) != nullptr;
 }
 
 void ReshapeManager::SetFaceReshapeStrengthWithType(std::int64_t level, std::int64_t type) {
@@ -109,18 +91,13 @@ void ReshapeManager::SetStretchParams(const std::vector<std::int64_t>& handles,
 
 void ReshapeManager::SetShow(bool show) {
   show_ = show;
-  if (!show) HideAll();
-}
-
-void ReshapeManager::HideAll() {
-  for (const tamrixcore::NodePtr& node : nodes_)
-    if (auto render = RenderOf(node)) render->EraseRenderProperty(tamrixcore::RP_SHOW);
+  if (!show) mesh_.HideAll();
 }
 
 int ReshapeManager::PreUpdateRenderNode(const vision::RecognitionComponent* recognition) {
-  HideAll();
+  mesh_.HideAll();
   faces_.clear();
-  if (nodes_.empty()) return kNotInitialized;
+  if (mesh_.empty()) return kNotInitialized;
   if (!recognition) return kNoFace;
   faces_ = PixelFaces(*recognition);
   detectSize_ = recognition->DetectSize().value_or(recognition->GetDetectSize());
@@ -129,21 +106,21 @@ int ReshapeManager::PreUpdateRenderNode(const vision::RecognitionComponent* reco
 
 int ReshapeManager::UpdateRenderNode(const vision::RecognitionComponent* /*recognition*/,
                                      const tamrixcore::TexturePtr& input, int sequence) {
-  if (nodes_.empty()) return kNotInitialized;
+  if (mesh_.empty()) return kNotInitialized;
   if (faces_.empty()) return kNotPrepared;
   if (!input) return kNoInput;
   // The landmarks are pixels of the detected frame; without its size, of the input.
   maths::vector2 size = detectSize_;
   if (!(size.x > 0 && size.y > 0)) size = input->GetSize();
   if (!(size.x > 0 && size.y > 0)) return kNoInput;
-  for (std::size_t i = 0; i < faces_.size() && i < nodes_.size(); ++i)
+  for (std::size_t i = 0; i < faces_.size() && i < mesh_.size(); ++i)
     Draw(i, faces_[i], input, size, sequence);
   return kOk;
 }
 
 void ReshapeManager::Draw(std::size_t index, const std::vector<maths::vector2>& landmarks,
                           const tamrixcore::TexturePtr& input, maths::vector2 size, int sequence) {
-  auto render = RenderOf(nodes_[index]);
+  auto render = mesh_.RenderAt(index);
   const std::optional<FaceFrame> frame = PlaceFaceFrame(landmarks);
   if (!render || !frame) return;
   const ReshapeMeshPoints mesh = BuildMesh(*frame, offsets_);
@@ -159,7 +136,7 @@ void ReshapeManager::Draw(std::size_t index, const std::vector<maths::vector2>& 
     coordinates.push_back(from.x / size.x);
     coordinates.push_back(1.0f - from.y / size.y);
   }
-  const tamrixcore::VertexStreamPtr& stream = streams_[index];
+  const tamrixcore::VertexStreamPtr& stream = mesh_.StreamAt(index);
   stream->ChangeVertexDataArray(tamrixcore::ATTRIBUTE_POSITION, 1, 2, positions);
   stream->ChangeVertexDataArray(tamrixcore::ATTRIBUTE_COORDNATE0, 1, 2, coordinates);
   stream->SetReflushInterval(1, ReshapeTemplate::kMeshVertices);
@@ -170,14 +147,8 @@ void ReshapeManager::Draw(std::size_t index, const std::vector<maths::vector2>& 
 }
 
 void ReshapeManager::ReleaseRenderNode() {
-  if (scene_)
-    for (const tamrixcore::NodePtr& node : nodes_)
-      if (node && !node->isReleased()) scene_->DeleteNode(node);
-  nodes_.clear();
-  streams_.clear();
+  mesh_.Release();
   faces_.clear();
-  indices_.reset();
-  scene_.reset();
 }
 
 }  // namespace glimmora::face

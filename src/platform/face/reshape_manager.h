@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/face/face_mesh_node.h"
 #include "platform/face/reshape_template.h"
 #include "platform/face/reshape_types.h"
 #include "platform/tamrixcore/node.h"
@@ -66,24 +67,20 @@ class ReshapeManager {
   // The operations are virtual so that a host can put its own reshaper in their place.
 
   // For inspection.
-  bool Initialized() const { return !nodes_.empty(); }
+  bool Initialized() const { return !mesh_.empty(); }
   bool Shown() const { return show_; }
   double Strength(int type) const;
   const std::vector<std::int64_t>& DeformIds() const { return deformIds_; }
   const std::array<maths::vector2, ReshapeTemplate::kHandles>& Offsets() const { return offsets_; }
   int PreparedFaces() const { return static_cast<int>(faces_.size()); }
-  const std::vector<tamrixcore::NodePtr>& Nodes() const { return nodes_; }
+  const std::vector<tamrixcore::NodePtr>& Nodes() const { return mesh_.Nodes(); }
 
  private:
   bool MakeNode(int sequence);
-  void HideAll();
   void Draw(std::size_t index, const std::vector<maths::vector2>& landmarks,
             const tamrixcore::TexturePtr& input, maths::vector2 size, int sequence);
 
-  tamrixcore::ScenePtr scene_;
-  std::vector<tamrixcore::NodePtr> nodes_;
-  std::vector<tamrixcore::VertexStreamPtr> streams_;
-  tamrixcore::IndicesStreamPtr indices_;
+  FaceMeshNodes mesh_;
   std::array<double, ReshapeTypes::kLast + 1> strengths_{};
   std::array<maths::vector2, ReshapeTemplate::kHandles> offsets_{};
   std::vector<std::int64_t> deformIds_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maths/polygon.h"
 #include "platform/vision/segment_components.h"
 #include "value/table.h"
 
@@ -102,27 +103,6 @@ maths::vector2 Mean(const std::vector<maths::vector2>& points) {
   return sum / static_cast<float>(std::max<std::size_t>(points.size(), 1));
 }
 
-bool Inside(const std::vector<maths::vector2>& polygon, const maths::vector2& p) {
-  bool inside = false;
-  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-    const maths::vector2& a = polygon[i];
-    const maths::vector2& b = polygon[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
-}
-
-float DistanceToEdges(const std::vector<maths::vector2>& polygon, const maths::vector2& p) {
-  float best = INFINITY;
-  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-    const maths::vector2 ab = polygon[i] - polygon[j];
-    const float length2 = glm::dot(ab, ab);
-    const float t = length2 > 0 ? std::clamp(glm::dot(p - polygon[j], ab) / length2, 0.0f, 1.0f) : 0.0f;
-    best = std::min(best, glm::length(p - (polygon[j] + ab * t)));
-  }
-  return best;
-}
-
 int MaskSide(float size) {
   return std::clamp(static_cast<int>(std::lround(size)), 1, kMaxMaskSide);
 }
@@ -190,8 +170,9 @@ MaskImage FacePartMask(const FacePartEstimate& estimate, float feathering, const
   for (int row = 0; row < mask.height; ++row) {
     for (int column = 0; column < mask.width; ++column) {
       const maths::vector2 centre(column + 0.5f, row + 0.5f);
-      if (!Inside(outline, centre)) continue;
-      const float alpha = ramp > 0 ? std::min(1.0f, DistanceToEdges(outline, centre) / ramp) : 1.0f;
+      if (!maths::InsidePolygon(outline, centre)) continue;
+      const float alpha =
+          ramp > 0 ? std::min(1.0f, maths::DistanceToPolygonEdges(outline, centre) / ramp) : 1.0f;
       const auto value = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
       std::uint8_t* out = mask.pixels.data() + (row * mask.width + column) * 4;
       std::fill_n(out, 4, value);

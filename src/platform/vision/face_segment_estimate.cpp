@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maths/polygon.h"
 #include "value/table.h"
 
 namespace glimmora::vision {
@@ -13,27 +14,6 @@ std::vector<int> OutlineLandmarks() {
   for (int n = 0; n <= 32; ++n) outline.push_back(n);
   for (int n = 42; n >= 33; --n) outline.push_back(n);
   return outline;
-}
-
-bool Inside(const std::vector<maths::vector2>& polygon, const maths::vector2& p) {
-  bool inside = false;
-  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-    const maths::vector2& a = polygon[i];
-    const maths::vector2& b = polygon[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
-}
-
-float DistanceToEdges(const std::vector<maths::vector2>& polygon, const maths::vector2& p) {
-  float best = INFINITY;
-  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-    const maths::vector2 ab = polygon[i] - polygon[j];
-    const float length2 = glm::dot(ab, ab);
-    const float t = length2 > 0 ? std::clamp(glm::dot(p - polygon[j], ab) / length2, 0.0f, 1.0f) : 0.0f;
-    best = std::min(best, glm::length(p - (polygon[j] + ab * t)));
-  }
-  return best;
 }
 
 }  // namespace
@@ -75,10 +55,11 @@ std::vector<std::uint8_t> FaceMaskPixels(const FaceSegmentEstimate& estimate, do
   for (int row = 0; row < kFaceMaskSide; ++row) {
     for (int column = 0; column < kFaceMaskSide; ++column) {
       const maths::vector2 centre(column + 0.5f, row + 0.5f);
-      if (!Inside(outline, centre)) continue;
+      if (!maths::InsidePolygon(outline, centre)) continue;
       float alpha = 1.0f;
       if (featherRadius > 0)
-        alpha = std::min(1.0f, DistanceToEdges(outline, centre) / static_cast<float>(featherRadius));
+        alpha = std::min(1.0f,
+                         maths::DistanceToPolygonEdges(outline, centre) / static_cast<float>(featherRadius));
       const auto value = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
       std::fill_n(pixels.begin() + (row * kFaceMaskSide + column) * 4, 4, value);
     }

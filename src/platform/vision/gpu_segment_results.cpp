@@ -1,25 +1,10 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "platform/vision/result_values.h"
 #include "platform/vision/segment_components.h"
 #include "value/table.h"
 
 namespace glimmora::vision {
-namespace {
-
-value::Value Numbers(std::initializer_list<float> numbers) {
-  value::TablePtr list = value::Table::Make();
-  std::int64_t at = 1;
-  for (float n : numbers) list->rawset(value::Int(at++), value::Num(n));
-  return value::Value(list);
-}
-
-value::Value Keyed(std::string_view key, value::Value v) {
-  value::TablePtr table = value::Table::Make();
-  if (!v.isNil()) table->rawset(key, std::move(v));
-  return value::Value(table);
-}
-
-}  // namespace
 
 std::shared_ptr<RecognitionComponent> GPUSegmentComponent::Recognition() const {
   const std::shared_ptr<tamrixcore::Node> node = GetHostNode();
@@ -81,12 +66,13 @@ value::Value GPUSegmentComponent::GetData(std::string_view key) const {
     estimate->size = {fedRect_->z, fedRect_->w};
     estimate->pivot = estimate->size * 0.5f;
   }
-  if (!estimate) return Keyed(key, {});
-  if (key == "mlRectPosition") return Keyed(key, Numbers({estimate->position.x, estimate->position.y}));
-  if (key == "mlRectSize") return Keyed(key, Numbers({estimate->size.x, estimate->size.y}));
-  if (key == "mlRectPivot") return Keyed(key, Numbers({estimate->pivot.x, estimate->pivot.y}));
-  if (key == "mlRectRoll") return Keyed(key, Numbers({estimate->roll}));
-  return Keyed(key, {});
+  if (!estimate) return KeyedTable(key, {});
+  if (key == "mlRectPosition")
+    return KeyedTable(key, NumberList({estimate->position.x, estimate->position.y}));
+  if (key == "mlRectSize") return KeyedTable(key, NumberList({estimate->size.x, estimate->size.y}));
+  if (key == "mlRectPivot") return KeyedTable(key, NumberList({estimate->pivot.x, estimate->pivot.y}));
+  if (key == "mlRectRoll") return KeyedTable(key, NumberList({estimate->roll}));
+  return KeyedTable(key, {});
 }
 
 value::Value GPUSegmentComponent::Face106P() const {
@@ -104,7 +90,7 @@ value::Value GPUSegmentComponent::GetFaceSkins() const {
   if (const std::optional<std::vector<maths::vector2>> landmarks = Landmarks(FaceID)) {
     std::int64_t at = 1;
     for (const maths::vector4& r : FaceSkinSquares(*landmarks))
-      list->rawset(value::Int(at++), Numbers({r.x, r.y, r.z, r.w}));
+      list->rawset(value::Int(at++), NumberList({r.x, r.y, r.z, r.w}));
   }
   return value::Value(list);
 }

@@ -1,23 +1,8 @@
 #include "platform/tamrixcore/node.h"
+#include "platform/vision/result_values.h"
 #include "platform/vision/segment_components.h"
 
 namespace glimmora::vision {
-namespace {
-
-value::Value Numbers(std::initializer_list<float> numbers) {
-  value::TablePtr list = value::Table::Make();
-  std::int64_t at = 1;
-  for (float n : numbers) list->rawset(value::Int(at++), value::Num(n));
-  return value::Value(list);
-}
-
-value::Value Keyed(std::string_view key, value::Value v) {
-  value::TablePtr table = value::Table::Make();
-  if (!v.isNil()) table->rawset(key, std::move(v));
-  return value::Value(table);
-}
-
-}  // namespace
 
 std::optional<FaceSegmentEstimate> SegmentComponent::Estimate() const {
   if (fed_) return std::nullopt;
@@ -50,23 +35,24 @@ void SegmentComponent::SetData(std::string_view key, value::Value v) {
 }
 
 value::Value SegmentComponent::GetData(std::string_view key) const {
-  if (fed_) return Keyed(key, fed_->rawget(key));
+  if (fed_) return KeyedTable(key, fed_->rawget(key));
   const std::optional<FaceSegmentEstimate> estimate = Estimate();
-  if (!estimate) return Keyed(key, {});
-  if (key == "mlRectPosition") return Keyed(key, Numbers({estimate->position.x, estimate->position.y}));
-  if (key == "mlRectSize") return Keyed(key, Numbers({estimate->size.x, estimate->size.y}));
+  if (!estimate) return KeyedTable(key, {});
+  if (key == "mlRectPosition")
+    return KeyedTable(key, NumberList({estimate->position.x, estimate->position.y}));
+  if (key == "mlRectSize") return KeyedTable(key, NumberList({estimate->size.x, estimate->size.y}));
   if (key == "mlFaceSegPosition") {
     const std::array<float, 8> c = estimate->Corners();
-    return Keyed(key, Numbers({c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]}));
+    return KeyedTable(key, NumberList({c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]}));
   }
-  return Keyed(key, {});
+  return KeyedTable(key, {});
 }
 
 value::Value SegmentComponent::GetDataResult() const {
   if (fed_) return fed_->rawget("mlDataResult");
   if (!Estimate()) return {};
   const auto side = static_cast<float>(kFaceMaskSide);
-  return Numbers({0.0f, 0.0f, side, side});
+  return NumberList({0.0f, 0.0f, side, side});
 }
 
 }  // namespace glimmora::vision

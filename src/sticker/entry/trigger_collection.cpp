@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "core/helpers/table_ops.h"
 #include "core/logging.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
@@ -44,17 +45,6 @@ std::optional<std::int64_t> CodeOf(const value::Value& value) {
 bool IsText(const value::Value& value, std::string_view text) {
   const std::string* s = value.asString();
   return s && *s == text;
-}
-
-// Every record and list of the config, each once (an iterative walk: deep configs need no stack).
-std::vector<value::TablePtr> TablesOf(const value::TablePtr& config) {
-  std::vector<value::TablePtr> out{config};
-  std::unordered_set<const value::Table*> seen{config.get()};
-  for (std::size_t i = 0; i < out.size(); ++i)
-    for (const auto& [key, value] : *out[i])
-      if (const value::TablePtr inner = value.asTable(); inner && seen.insert(inner.get()).second)
-        out.push_back(inner);
-  return out;
 }
 
 void CollectTransitionTriggers(const value::TablePtr& config, Requests& requests) {
@@ -111,7 +101,7 @@ void glimmora::_ProcesssActions(const value::TablePtr& rootconfig) {
   SetPortraitSegmentation(false);
   Requests requests;
   if (!rootconfig) return RequestCodes(requests.codes);
-  for (const value::TablePtr& table : TablesOf(rootconfig))
+  for (const value::TablePtr& table : core::ReachableTables(rootconfig))
     for (const auto& [key, value] : *table) {
       if (value.isTable()) continue;
       if (IsText(key, "triggerType") && IsNonZero(value) && CodeOf(value)) {

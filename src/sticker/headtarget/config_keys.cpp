@@ -58,4 +58,16 @@ std::vector<value::Value> ListEntries(const value::Value& list) {
   return out;
 }
 
+std::optional<maths::vector4> ListReals(const value::Value& list, int count) {
+  const std::vector<value::Value> entries = ListEntries(list);
+  if (static_cast<int>(entries.size()) < count) return std::nullopt;
+  maths::vector4 v(0.0f);
+  for (int i = 0; i < count; ++i) {
+    const std::optional<double> n = entries[static_cast<std::size_t>(i)].asNumber();
+    if (!n) return std::nullopt;
+    v[i] = static_cast<float>(*n);
+  }
+  return v;
+}
+
 }  // namespace glimmora::sticker

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "maths/maths.h"
 #include "value/value.h"
 
 namespace glimmora::sticker {
@@ -21,5 +22,8 @@ value::Value KeyOf(const value::Value& record, const char* key);
 std::string TextKey(const value::Value& record, const char* key);
 // The list part of a table value in order; nothing for any other value.
 std::vector<value::Value> ListEntries(const value::Value& list);
+// The first `count` (at most 4) entries of a list as a vector (the rest 0); nothing when the list
+// is shorter or one of them is no number.
+std::optional<maths::vector4> ListReals(const value::Value& list, int count);
 
 }  // namespace glimmora::sticker

@@ -10,18 +10,6 @@
 namespace glimmora::sticker {
 namespace {
 
-std::optional<maths::vector4> Reals(const value::Value& list, int count) {
-  const std::vector<value::Value> entries = ListEntries(list);
-  if (static_cast<int>(entries.size()) < count) return std::nullopt;
-  maths::vector4 v(0.0f);
-  for (int i = 0; i < count; ++i) {
-    const std::optional<double> n = entries[static_cast<std::size_t>(i)].asNumber();
-    if (!n) return std::nullopt;
-    v[i] = static_cast<float>(*n);
-  }
-  return v;
-}
-
 template <class T>
 std::optional<T> Optional(const value::Value& given) {
   if constexpr (std::is_same_v<T, bool>) {
@@ -86,10 +74,10 @@ bool particle::ParseConfig(const value::Value& config, ParseParameters& para) {
     if (auto node = BuildNode(*found, systems, para)) particles.push_back(std::move(node));
     return true;
   }
-  if (const auto t = Reals(KeyOf(*found, "translation"), 3)) self->SetLocalPosition(maths::vector3(*t));
-  if (const auto r = Reals(KeyOf(*found, "rotation"), 4))
+  if (const auto t = ListReals(KeyOf(*found, "translation"), 3)) self->SetLocalPosition(maths::vector3(*t));
+  if (const auto r = ListReals(KeyOf(*found, "rotation"), 4))
     self->SetLocalRotation(maths::Quaternion((*r)[3], (*r)[0], (*r)[1], (*r)[2]));
-  if (const auto s = Reals(KeyOf(*found, "scale"), 3)) self->SetLocalScale(maths::vector3(*s));
+  if (const auto s = ListReals(KeyOf(*found, "scale"), 3)) self->SetLocalScale(maths::vector3(*s));
   for (const value::Value& index : ListEntries(children)) {
     const std::optional<double> at = index.asNumber();
     if (!at || *at < 0 || *at >= static_cast<double>(list.size()) || *at != static_cast<std::int64_t>(*at)) {

@@ -8,18 +8,6 @@
 namespace glimmora::sticker {
 namespace {
 
-std::optional<maths::vector4> Reals(const value::Value& list, int count) {
-  const std::vector<value::Value> entries = ListEntries(list);
-  if (static_cast<int>(entries.size()) < count) return std::nullopt;
-  maths::vector4 v(0.0f);
-  for (int i = 0; i < count; ++i) {
-    const std::optional<double> n = entries[static_cast<std::size_t>(i)].asNumber();
-    if (!n) return std::nullopt;
-    v[i] = static_cast<float>(*n);
-  }
-  return v;
-}
-
 // The 90° roll every emitter's rotation is turned by.
 maths::Quaternion Roll90() {
   return maths::YawPitchRoll(0.0f, 0.0f, static_cast<float>(90 * 3.1415926 / 180));
@@ -62,12 +50,12 @@ bool particlenode::ParseConfig(const value::Value& config, const ParseParameters
   CreateEmitter(emittertype);
   if (!HasEmitter()) return false;
   maths::Quaternion q(1.0f, 0.0f, 0.0f, 0.0f);
-  if (const std::optional<maths::vector4> r = Reals(KeyOf(config, "rotation"), 4))
+  if (const std::optional<maths::vector4> r = ListReals(KeyOf(config, "rotation"), 4))
     q = maths::Quaternion((*r)[3], (*r)[0], (*r)[1], (*r)[2]);
   SetLocalRotation(Roll90() * q);
-  if (const std::optional<maths::vector4> s = Reals(KeyOf(config, "scale"), 3))
+  if (const std::optional<maths::vector4> s = ListReals(KeyOf(config, "scale"), 3))
     SetLocalScale(maths::vector3(*s));
-  if (const std::optional<maths::vector4> t = Reals(KeyOf(config, "translation"), 3))
+  if (const std::optional<maths::vector4> t = ListReals(KeyOf(config, "translation"), 3))
     localpos = maths::vector3(*t);
   const std::string* placement = positionType.asString();
   if (placement && *placement == "HAND") localpos.z = -0.3f;

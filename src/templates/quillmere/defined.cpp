@@ -7,29 +7,18 @@
 namespace glimmora::templates::quillmere::defined {
 namespace {
 
-template <std::size_t N>
-std::optional<std::string_view> Row(const std::pair<std::string_view, std::string_view> (&rows)[N],
-                                    std::string_view name) {
-  for (const auto& [key, value] : rows)
-    if (key == name) return value;
-  return std::nullopt;
-}
-
-constexpr std::pair<std::string_view, std::string_view> kAlphaModes[] = {
+constexpr NamedText kAlphaModes[] = {
     {"Blend", "{ ALPAH_BLEND, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE }"},
     {"Add", "{ ALPAH_BLEND, ONE, ONE, ONE, ONE }"},
 };
 
-constexpr std::pair<std::string_view, std::string_view> kBlendModes[] = {
+constexpr NamedText kBlendModes[] = {
     {"Overlay", "comm:script/tamrixengine/posteffect/blend_overlay"},
     {"Screen", "comm:script/tamrixengine/posteffect/blend_screen"},
     {"SoftLight", "comm:script/tamrixengine/posteffect/blend_softlight"},
 };
 
-struct Programs {
-  std::string_view name, vertex, fragment;
-};
-constexpr Programs kShaders[] = {
+constexpr NamedPrograms kShaders[] = {
     {"Simple", "MaskVideoVertex", "MaskVideoFragment"},
     {"SimpleV2", "MaskVideoVertex", "MaskVideoFragment_Version2"},
     {"SimpleV3", "MaskVideoVertex", "MaskVideoFragment_Version3"},
@@ -64,17 +53,15 @@ std::string_view material_end() {
 }
 
 std::optional<std::string_view> AlphaMode(std::string_view name) {
-  return Row(kAlphaModes, name);
+  return TextNamed(kAlphaModes, name);
 }
 
 std::optional<std::string_view> BlendMode(std::string_view name) {
-  return Row(kBlendModes, name);
+  return TextNamed(kBlendModes, name);
 }
 
 std::optional<std::string> Shaders(std::string_view name) {
-  for (const Programs& programs : kShaders)
-    if (programs.name == name) return ShaderSection(programs.vertex, programs.fragment);
-  return std::nullopt;
+  return SectionNamed(kShaders, name);
 }
 
 std::optional<std::string> FilterName_to_Path(std::string_view name) {

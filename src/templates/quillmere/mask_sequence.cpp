@@ -5,14 +5,13 @@
 
 #include "core/logging.h"
 #include "runtime/runtime.h"
-#include "templates/errno_codes.h"
-#include "templates/error_report.h"
 #include "templates/host_calls.h"
 #include "templates/material_assembly.h"
 #include "templates/quillmere/custom_texture.h"
 #include "templates/quillmere/defined.h"
 #include "templates/wemba/host_textures.h"
-#include "templates/wemba/sequence_variant.h"
+#include "templates/wemba/mask_steps.h"
+#include "templates/wemba/variant_maker.h"
 #include "value/text_form.h"
 
 namespace glimmora::templates::quillmere {
@@ -26,11 +25,8 @@ std::string SizeText(const std::optional<maths::vector2>& size) {
 }  // namespace
 
 std::optional<std::string> PhotoMaterial(const std::string& materialName, int renderOrder) {
-  const std::optional<std::string_view> alpha = defined::AlphaMode("Blend");
-  const std::optional<std::string> shader = defined::Shaders(materialName);
-  if (!alpha || !shader) return std::nullopt;
-  return AssembleMaterial(defined::material_begin(), "OPAQUE + " + std::to_string(renderOrder), *alpha,
-                          *shader, defined::material_end());
+  return AssembleMaskMaterial(defined::material_begin(), renderOrder, defined::AlphaMode("Blend"),
+                              defined::Shaders(materialName), defined::material_end());
 }
 
 MaskSequenceBase::MaskSequenceBase(runtime::Runtime& runtime, MaskSequenceParameters parameters)
@@ -57,8 +53,8 @@ MaskSequenceBase::MaskSequenceBase(runtime::Runtime& runtime, MaskSequenceParame
   else
     core::ERROR("quillmere.mask_sequence_base: no material of " + material_name +
                 "; the rectangle draws nothing");
-  empty_mask_texture = wemba::FlatTexture(4, 1, tamrixcore::PF_L8, std::vector<std::uint8_t>(4, 0));
-  custom_texture = wemba::FlatTexture(32, 1, tamrixcore::PF_R8G8B8A8, std::vector<std::uint8_t>(32 * 4, 0));
+  empty_mask_texture = wemba::EmptyMaskTexture();
+  custom_texture = wemba::DefaultPicture();
   mask_texture = empty_mask_texture;
   first_texture_size = kFirstTextureSize;
 }
@@ -131,16 +127,8 @@ std::optional<std::int64_t> MobileMaskSequence::GetFrameIndex() const {
 
 void MobileMaskSequence::Update(double /*frameTime*/) {
   runtime::RuntimeScope scope(runtime_);
-  if (!maskID) {
-    ReportError(runtime_, "Mask id is nil! Maybe the rect file load failed!",
-                errno_codes::HALVINE_MASK_ID_NIL, ReportOn::Phones);
-    return;
-  }
-  const std::optional<std::int64_t> k = GetFrameIndex();
-  if (!k) {
-    ReportError(runtime_, "The frame index is null", errno_codes::HALVINE_FRAME_IDX_NIL, ReportOn::Phones);
-    return;
-  }
+  const std::optional<std::int64_t> k = wemba::PhoneMaskFrame(runtime_, maskID);
+  if (!k) return;
   const std::optional<std::int64_t> photos = TemplateHost(runtime_).GetPhotoNumOfPhotoVideo();
   if (!photos || *photos <= 0) {
     core::ERROR("No photo for the rectangle: the host holds " +
@@ -173,33 +161,19 @@ void MobileMaskSequence::TakePhoto(std::int64_t pictureId) {
 void MobileMaskSequence::SetMaskTexture(const value::Value& textureId, const value::Value& size) {
   runtime::RuntimeScope scope(runtime_);
   if (!maskID) core::LOG("Internal mask id is nil");
-  const std::optional<std::int64_t> id = textureId.asInteger();
-  const value::Table* pair = size.tablePointer();
-  const std::optional<double> width = pair ? pair->rawget(1).asNumber() : std::nullopt;
-  const std::optional<double> height = pair ? pair->rawget(2).asNumber() : std::nullopt;
-  if (!id || !width || !height) {
-    core::ERROR("empty size or texid");
-    return;
-  }
-  if (mask_texture && mask_texture->GetInternelID() == *id) return;
-  mask_texture =
-      wemba::TextureOverHostId(*id, maths::vector2(static_cast<float>(*width), static_cast<float>(*height)));
+  const std::optional<wemba::HostMask> mask = wemba::ReadHostMask(textureId, size);
+  if (!mask) return;
+  if (mask_texture && mask_texture->GetInternelID() == mask->id) return;
+  mask_texture = wemba::TextureOverHostId(mask->id, mask->size);
 }
 
 WindowsMaskSequence::WindowsMaskSequence(runtime::Runtime& runtime, MaskSequenceParameters parameters)
     : MaskSequenceBase(runtime, std::move(parameters)) {
   runtime::RuntimeScope scope(runtime);
-  mask_imagereader.SetKeepSource(false);
-  mask_imagereader.SequentialLoad(
-      20, true, 1,
-      std::string(defined::windows_mask_sequence_path) + std::string(defined::windows_mask_sequence_name));
-  mask_imagereader.Preloading();
-  const std::string picture =
-      std::string(defined::windows_custom_texture_path) + std::string(defined::windows_custom_texture_name);
-  if (tamrixcore::TexturePtr texture = wemba::FileTexture(picture)) {
-    custom_texture = texture;
-    custom_texture_size = texture->GetSize();
-  }
+  wemba::LoadDesktopMaskFrames(mask_imagereader, 20, defined::windows_mask_sequence_path,
+                               defined::windows_mask_sequence_name);
+  wemba::LoadDesktopPicture(defined::windows_custom_texture_path, defined::windows_custom_texture_name,
+                            custom_texture, custom_texture_size);
 }
 
 void WindowsMaskSequence::Update(double frameTime) {
@@ -212,14 +186,8 @@ void WindowsMaskSequence::Update(double frameTime) {
 
 std::shared_ptr<MaskSequenceBase> MakeMaskSequence(runtime::Runtime& runtime,
                                                    MaskSequenceParameters parameters) {
-  runtime::RuntimeScope scope(runtime);
-  const std::optional<wemba::SequenceVariant> variant = wemba::SelectSequenceVariant();
-  if (variant == wemba::SequenceVariant::Windows)
-    return std::make_shared<WindowsMaskSequence>(runtime, std::move(parameters));
-  if (variant == wemba::SequenceVariant::Phone)
-    return std::make_shared<MobileMaskSequence>(runtime, std::move(parameters));
-  core::ERROR("quillmere.mask_sequence: no mask sequence on " + wemba::PlatformName());
-  return nullptr;
+  return wemba::MakeForVariant<MaskSequenceBase, WindowsMaskSequence, MobileMaskSequence>(
+      runtime, "quillmere.mask_sequence: no mask sequence on ", std::move(parameters));
 }
 
 }  // namespace glimmora::templates::quillmere

@@ -4,6 +4,7 @@
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
+#include "templates/config_faults.h"
 #include "value/table.h"
 
 namespace glimmora::templates::quillmere {
@@ -11,21 +12,7 @@ namespace {
 
 using value::Value;
 
-// What reading the section finds wrong: each fault an error line, the load failing at the end.
-struct Faults {
-  bool any = false;
-  std::string first;
-  void Error(const std::string& line) {
-    core::ERROR(line);
-    if (!any) first = line;
-    any = true;
-  }
-};
-
-std::optional<std::string> Text(const Value& value) {
-  if (const std::string* text = value.asString()) return *text;
-  return std::nullopt;
-}
+using Faults = ConfigFaults;
 
 // The numbers of a list, in order; none when the value is no list of numbers only.
 std::optional<std::vector<double>> Numbers(const Value& value) {
@@ -61,7 +48,8 @@ std::optional<defined::LineEffect> ReadEffect(const Value& stored) {
     const value::Table* tween = tweens->rawget(i).tablePointer();
     if (!tween) continue;
     effect.Attributes.push_back(defined::LineTween{
-        Text(tween->rawget("Name")).value_or(""), Text(tween->rawget("Interpolation")).value_or(""),
+        ConfigText(tween->rawget("Name")).value_or(""),
+        ConfigText(tween->rawget("Interpolation")).value_or(""),
         Numbers(tween->rawget("StartV")).value_or(std::vector<double>{}),
         Numbers(tween->rawget("EndV")).value_or(std::vector<double>{}), Vector4(tween->rawget("CoverColor")),
         Vector4(tween->rawget("CoverOutlineColor"))});
@@ -107,7 +95,7 @@ std::optional<PhotoBaseVideo> ReadBaseVideo(const Value& stored, Faults& faults)
     }
     PhotoSlice made;
     made.location = maths::vector2(static_cast<float>((*location)[0]), static_cast<float>((*location)[1]));
-    made.blendMode = Text(slice->rawget("BlendMode")).value_or("Blend");
+    made.blendMode = ConfigText(slice->rawget("BlendMode")).value_or("Blend");
     if (!made.IsBase() && !made.BlendsByEffect() && !defined::AlphaMode(made.blendMode))
       core::ERROR("QuillMere BaseVideo slice " + std::to_string(i) + ": the blend mode " + made.blendMode +
                   " is neither Blend, Add nor a blend post effect; the slice is blended as Blend");
@@ -123,7 +111,7 @@ PictureRectangle ReadEntry(runtime::Runtime& runtime, const Value& stored, int n
   entry.materialName = config.version == 2 ? "SimpleV2" : "Simple";
   const value::Table* table = stored.tablePointer();
   const std::string name = "QuillMere KeyPointFiles entry " + std::to_string(number);
-  const std::optional<std::string> path = table ? Text(table->rawget("Path")) : std::nullopt;
+  const std::optional<std::string> path = table ? ConfigText(table->rawget("Path")) : std::nullopt;
   if (path) {
     entry.path = PackageFile{*path, config.folder + *path, std::nullopt};
     if (std::optional<std::string> inside = corelib::IFileSystem::PackagePath(config.folder, *path))
@@ -132,7 +120,7 @@ PictureRectangle ReadEntry(runtime::Runtime& runtime, const Value& stored, int n
     faults.Error(name + ": no Path");
   }
   if (!table) return entry;
-  entry.channel = Text(table->rawget("Channel"));
+  entry.channel = ConfigText(table->rawget("Channel"));
   const Value id = table->rawget("CustomID");
   entry.customID = id.isNumeric() ? id.asInteger() : std::nullopt;
   entry.effects = ReadChain(*table);

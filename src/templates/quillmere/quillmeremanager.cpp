@@ -21,7 +21,7 @@ std::optional<int> LyricSetFor(std::int64_t textureCount) {
 quillmeremanager::quillmeremanager(runtime::Runtime& runtime)
     : feature::FeatureModule("quillmeremanager"), runtime_(runtime) {}
 
-void quillmeremanager::Initialize(const feature::FeatureSetup& setup) {
+void quillmeremanager::DropSequences() {
   basevideosequences.clear();
   photosequences.clear();
   lyric1.clear();
@@ -30,6 +30,10 @@ void quillmeremanager::Initialize(const feature::FeatureSetup& setup) {
   lyricsequence.clear();
   quotation.clear();
   m_sequence.reset();
+}
+
+void quillmeremanager::Initialize(const feature::FeatureSetup& setup) {
+  DropSequences();
   maincamera = setup.camera;
 }
 
@@ -165,14 +169,7 @@ bool quillmeremanager::ReleaseResource() {
   for (const std::shared_ptr<LyricSequenceBase>& line : lyricsequence) line->Clear();
   for (const std::shared_ptr<MaskSequenceBase>& sequence : photosequences) sequence->Clear();
   for (const std::shared_ptr<LyricSequenceBase>& line : quotation) line->Clear();
-  basevideosequences.clear();
-  photosequences.clear();
-  lyric1.clear();
-  lyric2.clear();
-  lyric3.clear();
-  lyricsequence.clear();
-  quotation.clear();
-  m_sequence.reset();
+  DropSequences();
   if (auto* garbage = runtime_.Find<feature::ScriptGarbage>()) garbage->Collect();
   return true;
 }

@@ -82,6 +82,8 @@ class quillmeremanager : public feature::FeatureModule, public feature::PhotoTem
   std::vector<std::shared_ptr<LyricSequenceBase>> lyric1, lyric2, lyric3, lyricsequence, quotation;
 
  private:
+  // Every sequence list emptied and the current sequence let go (nothing is cleared first).
+  void DropSequences();
   void LoadBaseVideo(const PhotoTemplateConfig& config);
   // False when a keypoint file is missing.
   bool LoadKeyPointFiles(const PhotoTemplateConfig& config);

@@ -7,20 +7,12 @@
 namespace glimmora::templates::wemba::defined {
 namespace {
 
-template <std::size_t N>
-std::optional<std::string_view> Row(const std::pair<std::string_view, std::string_view> (&rows)[N],
-                                    std::string_view name) {
-  for (const auto& [key, value] : rows)
-    if (key == name) return value;
-  return std::nullopt;
-}
-
-constexpr std::pair<std::string_view, std::string_view> kAlphaModes[] = {
+constexpr NamedText kAlphaModes[] = {
     {"Blend", "{ ALPAH_BLEND, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE }"},
     {"Add", "{ ALPAH_BLEND, SRC_ALPHA, ONE, SRC_ALPHA, ONE }"},
 };
 
-constexpr std::pair<std::string_view, std::string_view> kBlendModes[] = {
+constexpr NamedText kBlendModes[] = {
     {"Overlay", "comm:script/tamrixengine/posteffect/blend_overlay"},
     {"Screen", "comm:script/tamrixengine/posteffect/blend_screen"},
     {"SoftLight", "comm:script/tamrixengine/posteffect/blend_softlight"},
@@ -28,10 +20,7 @@ constexpr std::pair<std::string_view, std::string_view> kBlendModes[] = {
     {"Add", "comm:script/tamrixengine/posteffect/blend_add"},
 };
 
-struct Programs {
-  std::string_view name, vertex, fragment;
-};
-constexpr Programs kShaders[] = {
+constexpr NamedPrograms kShaders[] = {
     {"Simple", "MaskVideoVertex_Pravo", "MaskVideoFragment_Pravo"},
     {"SimpleV2", "MaskVideoVertex_Pravo", "MaskVideoFragment_Version2_Pravo"},
     {"GaussBlur", "", ""},
@@ -55,17 +44,15 @@ std::string_view material_end() {
 }
 
 std::optional<std::string_view> AlphaMode(std::string_view name) {
-  return Row(kAlphaModes, name);
+  return TextNamed(kAlphaModes, name);
 }
 
 std::optional<std::string_view> BlendMode(std::string_view name) {
-  return Row(kBlendModes, name);
+  return TextNamed(kBlendModes, name);
 }
 
 std::optional<std::string> Shaders(std::string_view name) {
-  for (const Programs& programs : kShaders)
-    if (programs.name == name) return ShaderSection(programs.vertex, programs.fragment);
-  return std::nullopt;
+  return SectionNamed(kShaders, name);
 }
 
 }  // namespace glimmora::templates::wemba::defined

@@ -63,4 +63,12 @@ TexturePtr FileTexture(const std::string& path) {
   return texture;
 }
 
+tamrixcore::TexturePtr EmptyMaskTexture() {
+  return FlatTexture(4, 1, tamrixcore::PF_L8, std::vector<std::uint8_t>(4, 0));
+}
+
+tamrixcore::TexturePtr DefaultPicture() {
+  return FlatTexture(32, 1, tamrixcore::PF_R8G8B8A8, std::vector<std::uint8_t>(32 * 4, 0));
+}
+
 }  // namespace glimmora::templates::wemba

@@ -18,6 +18,9 @@ tamrixcore::TexturePtr TextureOfStream(const tamrixcore::PixelStream& stream);
 // picture (32 x 1 RGBA (0, 0, 0, 0)).
 tamrixcore::TexturePtr FlatTexture(int width, int height, tamrixcore::PixelFormat format,
                                    std::vector<std::uint8_t> pixels);
+// The two built-in pictures of a mask sequence, made anew: the empty mask and the default picture.
+tamrixcore::TexturePtr EmptyMaskTexture();
+tamrixcore::TexturePtr DefaultPicture();
 // A picture file read at once (clamped, linear); null (logged) when it cannot be read.
 tamrixcore::TexturePtr FileTexture(const std::string& path);
 

@@ -6,24 +6,20 @@
 #include "core/global_flags.h"
 #include "core/logging.h"
 #include "runtime/runtime.h"
-#include "templates/errno_codes.h"
-#include "templates/error_report.h"
 #include "templates/host_calls.h"
 #include "templates/material_assembly.h"
 #include "templates/wemba/custom_texture.h"
 #include "templates/wemba/defined.h"
 #include "templates/wemba/host_textures.h"
-#include "templates/wemba/sequence_variant.h"
+#include "templates/wemba/mask_steps.h"
+#include "templates/wemba/variant_maker.h"
 
 namespace glimmora::templates::wemba {
 
 std::optional<std::string> AssemblyMaterial(const std::string& materialName, const std::string& alphaMode,
                                             int renderOrder) {
-  const std::optional<std::string_view> alpha = defined::AlphaMode(alphaMode);
-  const std::optional<std::string> shader = defined::Shaders(materialName);
-  if (!alpha || !shader) return std::nullopt;
-  return AssembleMaterial(defined::material_begin(), "OPAQUE + " + std::to_string(renderOrder), *alpha,
-                          *shader, defined::material_end());
+  return AssembleMaskMaterial(defined::material_begin(), renderOrder, defined::AlphaMode(alphaMode),
+                              defined::Shaders(materialName), defined::material_end());
 }
 
 MaskSequenceBase::MaskSequenceBase(runtime::Runtime& runtime, MaskSequenceParameters parameters)
@@ -41,8 +37,8 @@ MaskSequenceBase::MaskSequenceBase(runtime::Runtime& runtime, MaskSequenceParame
   else
     core::ERROR("wemba.mask_sequence_base: no material of " + material_name + " and " + alpha_mode +
                 "; the rectangle draws nothing");
-  empty_mask_texture = FlatTexture(4, 1, tamrixcore::PF_L8, std::vector<std::uint8_t>(4, 0));
-  default_picture = FlatTexture(32, 1, tamrixcore::PF_R8G8B8A8, std::vector<std::uint8_t>(32 * 4, 0));
+  empty_mask_texture = EmptyMaskTexture();
+  default_picture = DefaultPicture();
   mask_texture = empty_mask_texture;
   custom_texture = default_picture;
 }
@@ -124,16 +120,8 @@ std::optional<std::int64_t> MobileMaskSequence::GetFrameIndex() const {
 }
 
 void MobileMaskSequence::Update(double /*frameTime*/) {
-  if (!reading.maskID) {
-    ReportError(runtime_, "Mask id is nil! Maybe the rect file load failed!",
-                errno_codes::HALVINE_MASK_ID_NIL, ReportOn::Phones);
-    return;
-  }
-  const std::optional<std::int64_t> k = GetFrameIndex();
-  if (!k) {
-    ReportError(runtime_, "The frame index is null", errno_codes::HALVINE_FRAME_IDX_NIL, ReportOn::Phones);
-    return;
-  }
+  const std::optional<std::int64_t> k = PhoneMaskFrame(runtime_, reading.maskID);
+  if (!k) return;
   GetCustomTexture(*reading.maskID);
   UpdateFrame(*k + 1);
 }
@@ -155,32 +143,17 @@ void MobileMaskSequence::GetCustomTexture(std::int64_t id) {
 void MobileMaskSequence::SetMaskTexture(const value::Value& textureId, const value::Value& size) {
   runtime::RuntimeScope scope(runtime_);
   if (!reading.maskID) core::LOG("Internal mask id is nil");
-  const std::optional<std::int64_t> id = textureId.asInteger();
-  const value::Table* pair = size.tablePointer();
-  const std::optional<double> width = pair ? pair->rawget(1).asNumber() : std::nullopt;
-  const std::optional<double> height = pair ? pair->rawget(2).asNumber() : std::nullopt;
-  if (!id || !width || !height) {
-    core::ERROR("empty size or texid");
-    return;
-  }
-  mask_texture =
-      TextureOverHostId(*id, maths::vector2(static_cast<float>(*width), static_cast<float>(*height)));
+  if (const std::optional<HostMask> mask = ReadHostMask(textureId, size))
+    mask_texture = TextureOverHostId(mask->id, mask->size);
 }
 
 WindowsMaskSequence::WindowsMaskSequence(runtime::Runtime& runtime, MaskSequenceParameters parameters)
     : MaskSequenceBase(runtime, std::move(parameters)) {
   runtime::RuntimeScope scope(runtime);
-  mask_imagereader.SetKeepSource(false);
-  mask_imagereader.SequentialLoad(
-      30, true, 1,
-      std::string(defined::windows_mask_sequence_path) + std::string(defined::windows_mask_sequence_name));
-  mask_imagereader.Preloading();
-  const std::string picture =
-      std::string(defined::windows_custom_texture_path) + std::string(defined::windows_custom_texture_name);
-  if (tamrixcore::TexturePtr texture = FileTexture(picture)) {
-    custom_texture = texture;
-    custom_texture_size = texture->GetSize();
-  }
+  LoadDesktopMaskFrames(mask_imagereader, 30, defined::windows_mask_sequence_path,
+                        defined::windows_mask_sequence_name);
+  LoadDesktopPicture(defined::windows_custom_texture_path, defined::windows_custom_texture_name,
+                     custom_texture, custom_texture_size);
 }
 
 void WindowsMaskSequence::Update(double frameTime) {
@@ -195,14 +168,8 @@ void WindowsMaskSequence::Update(double frameTime) {
 
 std::unique_ptr<MaskSequenceBase> MakeMaskSequence(runtime::Runtime& runtime,
                                                    MaskSequenceParameters parameters) {
-  runtime::RuntimeScope scope(runtime);
-  const std::optional<SequenceVariant> variant = SelectSequenceVariant();
-  if (variant == SequenceVariant::Windows)
-    return std::make_unique<WindowsMaskSequence>(runtime, std::move(parameters));
-  if (variant == SequenceVariant::Phone)
-    return std::make_unique<MobileMaskSequence>(runtime, std::move(parameters));
-  core::ERROR("wemba.mask_sequence: no mask sequence on " + PlatformName());
-  return nullptr;
+  return MakeForVariant<MaskSequenceBase, WindowsMaskSequence, MobileMaskSequence>(
+      runtime, "wemba.mask_sequence: no mask sequence on ", std::move(parameters));
 }
 
 }  // namespace glimmora::templates::wemba

@@ -2,7 +2,7 @@
 
 #include "core/logging.h"
 #include "runtime/runtime.h"
-#include "templates/wemba/sequence_variant.h"
+#include "templates/wemba/variant_maker.h"
 
 namespace glimmora::templates::wemba {
 namespace {
@@ -142,28 +142,17 @@ void WindowsLiveportraitSequence::Clear() {
 std::unique_ptr<MaskSequenceBase> MakeMorphSequence(runtime::Runtime& runtime,
                                                     MaskSequenceParameters parameters,
                                                     const MorphConfig& morph, const CanvasSize& canvas) {
-  runtime::RuntimeScope scope(runtime);
-  const std::optional<SequenceVariant> variant = SelectSequenceVariant();
-  if (variant == SequenceVariant::Windows)
-    return std::make_unique<WindowsMorphSequence>(runtime, std::move(parameters), morph, canvas);
-  if (variant == SequenceVariant::Phone)
-    return std::make_unique<MobileMorphSequence>(runtime, std::move(parameters), morph, canvas);
-  core::ERROR("wemba.morph_sequence: no morph sequence on " + PlatformName());
-  return nullptr;
+  return MakeForVariant<MaskSequenceBase, WindowsMorphSequence, MobileMorphSequence>(
+      runtime, "wemba.morph_sequence: no morph sequence on ", std::move(parameters), morph, canvas);
 }
 
 std::unique_ptr<MaskSequenceBase> MakeLivePortraitSequence(runtime::Runtime& runtime,
                                                            MaskSequenceParameters parameters,
                                                            const LivePortraitConfig& portrait,
                                                            const CanvasSize& canvas) {
-  runtime::RuntimeScope scope(runtime);
-  const std::optional<SequenceVariant> variant = SelectSequenceVariant();
-  if (variant == SequenceVariant::Windows)
-    return std::make_unique<WindowsLiveportraitSequence>(runtime, std::move(parameters), portrait, canvas);
-  if (variant == SequenceVariant::Phone)
-    return std::make_unique<MobileLiveportraitSequence>(runtime, std::move(parameters), portrait, canvas);
-  core::ERROR("wemba.liveportrait_sequence: no live-portrait sequence on " + PlatformName());
-  return nullptr;
+  return MakeForVariant<MaskSequenceBase, WindowsLiveportraitSequence, MobileLiveportraitSequence>(
+      runtime, "wemba.liveportrait_sequence: no live-portrait sequence on ", std::move(parameters), portrait,
+      canvas);
 }
 
 }  // namespace glimmora::templates::wemba

@@ -6,6 +6,7 @@
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
+#include "templates/config_faults.h"
 #include "templates/wemba/defined.h"
 #include "value/table.h"
 
@@ -14,20 +15,7 @@ namespace {
 
 using value::Value;
 
-// What reading one section finds wrong: each fault an error line, the load failing at the end.
-struct Faults {
-  bool any = false;
-  std::string first;
-  void Error(const std::string& line) {
-    core::ERROR(line);
-    if (!any) first = line;
-    any = true;
-  }
-  void Take(const Faults& part) {
-    if (!any) first = part.first;
-    any = any || part.any;
-  }
-};
+using Faults = ConfigFaults;
 
 std::string EntryName(int position) {
   return "cout_out KeyPointFiles entry " + std::to_string(position);
@@ -40,11 +28,6 @@ std::optional<double> Number(const Value& value) {
 // A whole number, whether stored as integer or as a real of integral value.
 std::optional<std::int64_t> Whole(const Value& value) {
   return value.isNumeric() ? value.asInteger() : std::nullopt;
-}
-
-std::optional<std::string> Text(const Value& value) {
-  if (const std::string* text = value.asString()) return *text;
-  return std::nullopt;
 }
 
 PackageFile Resolve(runtime::Runtime& runtime, const std::string& folder, const std::string& written) {
@@ -80,8 +63,8 @@ void ReadLocation(const Value& location, std::int64_t rows, std::int64_t cols, k
 void ReadMaterial(const Value& material, std::int64_t version, KeyPointEntry& entry, Faults& faults) {
   entry.materialName = version == 2 ? "SimpleV2" : "Simple";
   if (const value::Table* table = material.tablePointer()) {
-    if (std::optional<std::string> name = Text(table->rawget("Name"))) entry.materialName = *name;
-    if (std::optional<std::string> mode = Text(table->rawget("AlphaMode"))) entry.alphaMode = *mode;
+    if (std::optional<std::string> name = ConfigText(table->rawget("Name"))) entry.materialName = *name;
+    if (std::optional<std::string> mode = ConfigText(table->rawget("AlphaMode"))) entry.alphaMode = *mode;
   }
   if (!defined::Shaders(entry.materialName))
     faults.Error(EntryName(entry.position) + ": Material Name " + entry.materialName +
@@ -98,11 +81,11 @@ KeyPointEntry ReadEntry(runtime::Runtime& runtime, const Value& stored, int posi
   const value::Table* table = stored.tablePointer();
   const Value none;
   const auto get = [&](std::string_view key) { return table ? table->rawget(key) : none; };
-  if (std::optional<std::string> path = Text(get("Path")))
+  if (std::optional<std::string> path = ConfigText(get("Path")))
     entry.path = Resolve(runtime, config.folder, *path);
   else
     faults.Error(EntryName(position) + ": no Path");
-  entry.channel = Text(get("Channel"));
+  entry.channel = ConfigText(get("Channel"));
   entry.isText = get("IsText").truthy();
   ReadMaterial(get("Material"), config.version, entry, faults);
   entry.customID = Whole(get("CustomID"));
@@ -113,7 +96,7 @@ KeyPointEntry ReadEntry(runtime::Runtime& runtime, const Value& stored, int posi
   if (const value::Table* portrait = get("LivePortrait").tablePointer()) {
     LivePortraitConfig live{
         Number(portrait->rawget("StartTime")), Number(portrait->rawget("LastTime")), "", {}};
-    if (std::optional<std::string> animation = Text(portrait->rawget("AnimationPath"))) {
+    if (std::optional<std::string> animation = ConfigText(portrait->rawget("AnimationPath"))) {
       live.AnimationPath = *animation;
       live.animationFullPath = Resolve(runtime, config.folder, *animation).fullPath;
     }
@@ -152,7 +135,7 @@ std::optional<BaseVideoConfig> ReadBaseVideo(const Value& stored, Faults& sectio
       faults.Error("cout_out BaseVideo slice " + std::to_string(i) + ": no Location");
       continue;
     }
-    base.slices.push_back({*row, *col, slice ? Text(slice->rawget("BlendMode")) : std::nullopt});
+    base.slices.push_back({*row, *col, slice ? ConfigText(slice->rawget("BlendMode")) : std::nullopt});
   }
   base.holds = !faults.any;
   section.Take(faults);

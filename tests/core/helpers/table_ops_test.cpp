@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "value/function.h"
@@ -137,6 +139,28 @@ TEST(TableOps, SortedPairsWalkKeysInAscendingOrder) {
   mixed->rawset(2, Int(1));
   mixed->rawset(Num(0.5), Int(1));
   EXPECT_EQ(myPairs(Value(mixed)).keys(), (Values{Num(0.5), Int(2), Value("z")}));
+}
+
+TEST(TableOps, ReachableTablesVisitsEachTableOnceRootFirst) {
+  // A config whose record holds itself, a list twice and a nested record: each table once, the root
+  // first, and plain values are no tables.
+  TablePtr root = Table::Make();
+  TablePtr list = Table::List({Int(1), Value("text")});
+  TablePtr inner = Table::Make();
+  TablePtr deepest = Table::Make();
+  inner->rawset("deeper", Value(deepest));
+  root->rawset("self", Value(root));
+  root->rawset("list", Value(list));
+  root->rawset("again", Value(list));
+  root->rawset("inner", Value(inner));
+  deepest->rawset("up", Value(root));
+
+  const std::vector<TablePtr> tables = ReachableTables(root);
+  ASSERT_EQ(tables.size(), 4u);
+  EXPECT_EQ(tables.front(), root);
+  for (const TablePtr& t : {list, inner, deepest})
+    EXPECT_EQ(std::count(tables.begin(), tables.end(), t), 1) << "every reachable table once";
+  EXPECT_EQ(ReachableTables(Table::Make()).size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// CameraRecognitionBehavior: what the face tracking behaviours (the tracking behaviour and the face
+// mesh behaviour) are handed alike: the scene's camera component and its recognition component,
+// stored as the members `camera` and `recognition`, set through SetCamera and SetRecongnition (each
+// logged) and answered only while they are not released.
+#include <memory>
+#include <string_view>
+
+#include "behaviors/members.h"
+#include "core/behavior/orvel_behavior.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/vision/recognition_component.h"
+
+namespace glimmora::behaviors::tracking {
+
+// A component as a script value (absent for none).
+template <class C>
+value::Value Handle(const std::shared_ptr<C>& c) {
+  return c ? value::Value(c) : value::Value();
+}
+
+class CameraRecognitionBehavior : public core::OrvelBehavior {
+ public:
+  std::shared_ptr<tamrixcore::CameraComponent> GetCamera() const { return Live(camera_); }
+  std::shared_ptr<vision::RecognitionComponent> GetRecongnition() const { return Live(recognition_); }
+  void SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera);
+  void SetRecongnition(std::shared_ptr<vision::RecognitionComponent> recognition);
+
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
+
+ protected:
+  void _OnAwake() override {}
+  void _OnStart() override {}
+
+  template <class C>
+  static std::shared_ptr<C> Live(const std::shared_ptr<C>& c) {
+    return c && !c->isReleased() ? c : nullptr;
+  }
+  std::shared_ptr<tamrixcore::CameraComponent> camera_;
+  std::shared_ptr<vision::RecognitionComponent> recognition_;
+};
+
+// The inspector's `camera` and `recognition` references, set through T's SetCamera and
+// SetRecongnition.
+template <class T>
+void CameraRecognitionMembers(const value::ClassPtr& cls) {
+  ReferenceMember(cls, "camera", NativeTypeNamed("CameraComponent"),
+                  Setter<T>([](T& self, const value::Value& v) {
+                    self.SetCamera(v.asHandleOf<tamrixcore::CameraComponent>());
+                  }));
+  ReferenceMember(cls, "recognition", NativeTypeNamed("RecognitionComponent"),
+                  Setter<T>([](T& self, const value::Value& v) {
+                    self.SetRecongnition(v.asHandleOf<vision::RecognitionComponent>());
+                  }));
+}
+
+}  // namespace glimmora::behaviors::tracking
