@@ -22,10 +22,12 @@ float AspectOf(maths::vector2 size) {
 // The vertex line at or before (first) or at or after (last) a coordinate of the grid's [-1, 1], one
 // line further out, within 0 to `cells`.
 int LineBefore(float at, int cells) {
-  return std::clamp(static_cast<int>(std::floor((at + 1.0f) * 0.5f * static_cast<float>(cells))) - 1, 0, cells);
+  return std::clamp(static_cast<int>(std::floor((at + 1.0f) * 0.5f * static_cast<float>(cells))) - 1, 0,
+                    cells);
 }
 int LineAfter(float at, int cells) {
-  return std::clamp(static_cast<int>(std::ceil((at + 1.0f) * 0.5f * static_cast<float>(cells))) + 1, 0, cells);
+  return std::clamp(static_cast<int>(std::ceil((at + 1.0f) * 0.5f * static_cast<float>(cells))) + 1, 0,
+                    cells);
 }
 
 // A mesh of some of a grid's vertices and triangles: vertices are taken over as they are first named.
@@ -45,8 +47,8 @@ class PartOfGrid {
 
  private:
   uint32_t Vertex(int column, int row) {
-    const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(stride_) +
-                           static_cast<std::size_t>(column);
+    const std::size_t at =
+        static_cast<std::size_t>(row) * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(column);
     if (index_[at] < 0) {
       index_[at] = static_cast<int>(mesh_.positions.size());
       mesh_.positions.push_back(grid_.positions[at]);

@@ -41,8 +41,7 @@ std::optional<maths::vector4> pfacelifting::MovingArea() {
   const float aspect = given > 0.0f ? given : 1.0f;
   const std::optional<gpu::UniformValue> reach = MaterialValue(kLiftReachSlot);
   const gpu::VectorArrayPtr* array = reach ? std::get_if<gpu::VectorArrayPtr>(&*reach) : nullptr;
-  const std::span<const float> floats =
-      array && *array ? maths::FloatsOf(**array) : std::span<const float>{};
+  const std::span<const float> floats = array && *array ? maths::FloatsOf(**array) : std::span<const float>{};
   if (array && *array && maths::ComponentsOf(**array) != 4) return std::nullopt;
   const auto at = [&floats](std::size_t i) { return i < floats.size() ? floats[i] : 0.0f; };
   maths::vector4 area{1.0f, 1.0f, -1.0f, -1.0f};  // nothing moves

@@ -22,7 +22,7 @@ constexpr const char* kRegistered[] = {
     "UNIFORM_FACESNUM",    "UNIFORM_LEFT_EYE",   "UNIFORM_RIGHT_EYE", "UNIFORM_RADIUS", "UNIFORM_FACECOEF",
     "UNIFORM_CHINCOEF",    "UNIFORM_LEFT_PTS",   "UNIFORM_RIGHT_PTS", "UNIFORM_NOSE",   "UNIFORM_MOUSE",
     "UNIFORM_CHIN",        "UNIFORM_SCALERATIO", "FACEONEPARA",       "FACETWOPARA",    "MOUSEPARA",
-    "UNIFORM_RATIOASPECT", "UNIFORM_FACES_BOX",  kFaceStrengthsSlot, kLiftReachSlot};
+    "UNIFORM_RATIOASPECT", "UNIFORM_FACES_BOX",  kFaceStrengthsSlot,  kLiftReachSlot};
 
 value::Value Scalar(double v) {
   return value::Value(maths::vector1{static_cast<float>(v)});

@@ -125,7 +125,9 @@ class EffectHost {
 
   // The device's texture of a texture entity (its upload made now when it has none yet); none when
   // nothing is shown.
-  gpu::TextureHandle DeviceTexture(const tamrixcore::TextureEntity& texture) { return resources_.Texture(texture); }
+  gpu::TextureHandle DeviceTexture(const tamrixcore::TextureEntity& texture) {
+    return resources_.Texture(texture);
+  }
 
   tamrixcore::PostEffectEntity& Entity() { return entity_; }
   gpu::PostEffectHost& Gpu() { return gpu_; }

@@ -127,7 +127,8 @@ int LargestDifference(const gpu::Image& a, const gpu::Image& b, Where where) {
   for (int y = 0; y < a.height; ++y)
     for (int x = 0; x < a.width; ++x)
       if (where(x, y))
-        for (int c = 0; c < 4; ++c) largest = std::max(largest, std::abs(int{a.at(x, y)[c]} - int{b.at(x, y)[c]}));
+        for (int c = 0; c < 4; ++c)
+          largest = std::max(largest, std::abs(int{a.at(x, y)[c]} - int{b.at(x, y)[c]}));
   return largest;
 }
 
@@ -142,7 +143,8 @@ TEST_F(WarpGridDensity, OnlyTheCellsWithinTheLensesReachAreDrawnAndThePictureSta
       {"the recording's face", {face}},
       {"a face at the left edge, moved since", {testing::Placed(face, face[43], 1.0f, {-0.85f, 0.4f})}},
       {"two small faces apart",
-       {testing::Placed(small, small[43], 1.0f, {-0.5f, 0.6f}), testing::Placed(small, small[43], 1.0f, {0.5f, -0.6f})}},
+       {testing::Placed(small, small[43], 1.0f, {-0.5f, 0.6f}),
+        testing::Placed(small, small[43], 1.0f, {0.5f, -0.6f})}},
       {"no face", {}},
   };
   ShowPicture(CoordinateMap());
@@ -179,10 +181,12 @@ TEST_F(WarpGridDensity, OnlyTheCellsWithinTheLensesReachAreDrawnAndThePictureSta
     const auto columnAt = [](float x) { return (x + 1.0f) * 0.5f * kColumns; };
     EXPECT_LE(band->first_column, std::max(0.0f, columnAt(lo - 0.432f)));
     EXPECT_GE(band->last_column, std::min(float(kColumns), columnAt(hi + 0.432f)));
-    EXPECT_LT((band->last_column - band->first_column) * (band->last_row - band->first_row), kColumns * kRows);
+    EXPECT_LT((band->last_column - band->first_column) * (band->last_row - band->first_row),
+              kColumns * kRows);
     // Outside the band the picture is drawn where it lies.
     const auto outside = [&](int x, int y) {
-      const float column = (x + 0.5f) * kColumns / drawn.width, line = (drawn.height - y - 0.5f) * kRows / drawn.height;
+      const float column = (x + 0.5f) * kColumns / drawn.width,
+                  line = (drawn.height - y - 0.5f) * kRows / drawn.height;
       return column < band->first_column - 0.5f || column > band->last_column + 0.5f ||
              line < band->first_row - 0.5f || line > band->last_row + 0.5f;
     };

@@ -125,9 +125,9 @@ TEST_F(LutEffects, AFileTableGradesAsTheSameTableFromPixels) {
     const char* name;
     const std::string& script;
     int n;
-    bool linear;     // the file texture's own filtering
-    float factor;    // lut_alpha's alphaFactor
-    bool byPath;     // the file given as lutPath rather than as a texture
+    bool linear;   // the file texture's own filtering
+    float factor;  // lut_alpha's alphaFactor
+    bool byPath;   // the file given as lutPath rather than as a texture
   };
   const Case cases[] = {
       {"square of 8, nearest", kLut, 8, false, 1.0f, false},

@@ -47,9 +47,9 @@ int CubeEdge(gpu::TextureSize size) {
 }  // namespace
 
 void TableBinding::PushView() {
-  const gpu::TextureHandle texture =
-      bound_ && bound_->GetSource() == tamrixcore::TextureEntity::Source::File ? host_->DeviceTexture(*bound_)
-                                                                               : gpu::TextureHandle{};
+  const gpu::TextureHandle texture = bound_ && bound_->GetSource() == tamrixcore::TextureEntity::Source::File
+                                         ? host_->DeviceTexture(*bound_)
+                                         : gpu::TextureHandle{};
   gpu::IDevice& device = host_->Device();
   const uint64_t storage = texture ? device.StorageOf(texture) : 0;
   if (!(texture == viewed_) || storage != viewedStorage_) {

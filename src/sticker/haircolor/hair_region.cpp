@@ -74,7 +74,6 @@ ViewPixels Grown(const ViewPixels& region, int margin, int width, int height) {
   return grown.empty() ? ViewPixels{} : grown;
 }
 
-
 std::vector<ViewPixels> HairBands(const tamrixcore::TextureEntity& mask, int width, int height, int margin,
                                   int bands) {
   const ViewPixels region = Grown(HairRegion(mask, width, height), margin, width, height);

@@ -116,7 +116,8 @@ TEST(HairRegion, BandsHoldEveryPixelNearTheMaskShareNoRowAndLeaveTheBoxsEmptyCor
   std::vector<Lit> diagonal, ring;
   for (int i = 0; i < 40; ++i) diagonal.push_back({4 + i, 2 + i});
   for (int a = 0; a < 72; ++a)
-    ring.push_back({static_cast<int>(32 + 14 * std::cos(a * 0.0873)), static_cast<int>(24 + 14 * std::sin(a * 0.0873))});
+    ring.push_back(
+        {static_cast<int>(32 + 14 * std::cos(a * 0.0873)), static_cast<int>(24 + 14 * std::sin(a * 0.0873))});
   const Case cases[] = {
       {"a slanted line", 64, 48, 64, 48, diagonal, true},
       {"a slanted line on a larger view", 64, 48, 180, 320, diagonal, true},
@@ -156,7 +157,8 @@ TEST(HairRegion, BandsHoldEveryPixelNearTheMaskShareNoRowAndLeaveTheBoxsEmptyCor
             for (int dx = -margin; dx <= margin; ++dx) {
               const int px = x + dx, py = y + dy;
               if (px < 0 || py < 0 || px >= c.viewWidth || py >= c.viewHeight) continue;
-              ASSERT_TRUE(held(px, py)) << "a pixel by one the mask reaches at " << px << "," << py << " is left out";
+              ASSERT_TRUE(held(px, py))
+                  << "a pixel by one the mask reaches at " << px << "," << py << " is left out";
             }
         }
       const ViewPixels box =
