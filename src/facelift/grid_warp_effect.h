@@ -8,6 +8,10 @@
 // Its values and the driver's are one set: every value the effect writes after its start goes
 // through the engine's material of the effect, where the driver's registered parameters write too, so
 // the later write wins.
+//
+// A grid effect whose warp says where it can move the picture (MovingArea) draws the grid's cells
+// only round that area: the rest of the picture, sampled where it lies, is drawn as at most four
+// rectangles whose corners are grid vertices, so no pixel between them and the cells is left out.
 #include <memory>
 #include <optional>
 #include <span>
@@ -15,7 +19,9 @@
 #include <string_view>
 #include <vector>
 
+#include "maths/maths.h"
 #include "platform/gpu/mesh_data.h"
+#include "platform/gpu/uniform_value.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "posteffect/effect.h"
@@ -50,21 +56,47 @@ class GridWarpEffect : public posteffect::Effect {
   // Draws through a grid of its own from the next frame on (a finer one follows the warp more closely
   // between the vertices; the effect's own grid is the coarsest within half a pixel of a fine one).
   void SetGrid(int columns, int rows);
+  // Draws every cell of the grid, whatever the warp moves (the picture is the same).
+  void DrawEveryCell(bool every) {
+    every_cell_ = every;
+    drawn_ = {};
+  }
+  // The cells of the grid the last frame drew (columns and rows of vertices, first to last).
+  struct CellBand {
+    int first_column = 0, last_column = 0, first_row = 0, last_row = 0;
+    bool empty() const { return first_column >= last_column || first_row >= last_row; }
+    friend bool operator==(const CellBand&, const CellBand&) = default;
+  };
+  std::optional<CellBand> DrawnCells() const { return drawn_; }
   tamrixcore::TextureWrap WrapS = tamrixcore::TW_CLAMP_TO_EDGE;
   tamrixcore::TextureWrap WrapT = tamrixcore::TW_CLAMP_TO_EDGE;
 
  protected:
   // The start value of a slot (the aspect slot gets the target's aspect ratio); none leaves it unset.
   virtual std::optional<value::Value> StartValue(std::string_view slot, float aspect) const = 0;
+  // The box (min x, min y, max x, max y, in the grid's coordinates) outside which the warp leaves
+  // every point where it is, for the values the next draw uses; a box with min above max: it moves
+  // nothing; none: it may move any point.
+  virtual std::optional<maths::vector4> MovingArea() { return std::nullopt; }
+  // The value the next draw gives a uniform of the material.
+  std::optional<gpu::UniformValue> MaterialValue(std::string_view name);
 
  private:
   // Writes a slot through the engine's material once the effect runs, else on its GPU material.
   void Write(std::size_t slot, const value::Value& value);
+  // The cells round the moving area (all of them when it is not known).
+  CellBand BandFor(const std::optional<maths::vector4>& area) const;
+  // Makes the drawable draw that band; false when the mesh cannot be changed.
+  bool DrawBand(const CellBand& band);
 
   GridWarpShape shape_;
   int queue_;
   gpu::MaterialHandle material_{};
   gpu::RenderObject drawable_{};
+  gpu::MeshData grid_;  // every cell
+  int columns_ = 0, rows_ = 0;
+  bool every_cell_ = false;
+  std::optional<CellBand> drawn_;  // what the drawable draws now
   std::vector<int> slots_;
   int diffuseSlot_ = 0;
   float aspect_ratio_ = 1.0f;

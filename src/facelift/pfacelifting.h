@@ -1,7 +1,8 @@
 #pragma once
 // The single-pass face lift's post effect `pfacelifting`: a grid warp effect (grid_warp_effect.h) of
 // 128 x 88 cells with the warp material, which the face-lift driver feeds through the parameters it
-// registers on the effect (single_pass_driver.h).
+// registers on the effect (single_pass_driver.h). Its warp moves the picture only within the reach of
+// its faces' lenses (the driver's UNIFORM_LIFT_REACH), so only the cells there are drawn as cells.
 #include <array>
 #include <optional>
 #include <string_view>
@@ -36,6 +37,7 @@ class pfacelifting final : public GridWarpEffect {
 
  protected:
   std::optional<value::Value> StartValue(std::string_view slot, float aspect) const override;
+  std::optional<maths::vector4> MovingArea() override;
 };
 
 // Registers the effect under its script path.

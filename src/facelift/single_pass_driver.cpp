@@ -17,12 +17,12 @@ namespace {
 
 constexpr std::size_t kMaxFaces = 3;
 
-// The parameters registered on the post effect, in this order; the last one is ours.
+// The parameters registered on the post effect, in this order; the last two are ours.
 constexpr const char* kRegistered[] = {
     "UNIFORM_FACESNUM",    "UNIFORM_LEFT_EYE",   "UNIFORM_RIGHT_EYE", "UNIFORM_RADIUS", "UNIFORM_FACECOEF",
     "UNIFORM_CHINCOEF",    "UNIFORM_LEFT_PTS",   "UNIFORM_RIGHT_PTS", "UNIFORM_NOSE",   "UNIFORM_MOUSE",
     "UNIFORM_CHIN",        "UNIFORM_SCALERATIO", "FACEONEPARA",       "FACETWOPARA",    "MOUSEPARA",
-    "UNIFORM_RATIOASPECT", "UNIFORM_FACES_BOX",  kFaceStrengthsSlot};
+    "UNIFORM_RATIOASPECT", "UNIFORM_FACES_BOX",  kFaceStrengthsSlot,  kLiftReachSlot};
 
 value::Value Scalar(double v) {
   return value::Value(maths::vector1{static_cast<float>(v)});
@@ -142,6 +142,7 @@ void SinglePassFaceLift::SendLists(const single_pass::FrameLists& lists) const {
   Send("UNIFORM_FACECOEF", Scalar(factors_.facecoef * rate_));
   Send("UNIFORM_CHINCOEF", Scalar(factors_.chincoef * rate_));
   Send(kFaceStrengthsSlot, value::Value(lists.faceStrengths));
+  Send(kLiftReachSlot, value::Value(lists.reach));
 }
 
 void SinglePassFaceLift::Release() {

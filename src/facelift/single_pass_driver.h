@@ -44,6 +44,8 @@ struct SinglePassServices {
 
 // Our slot beside the material's: (face factor x rate, chin factor x rate) of every face.
 inline constexpr const char* kFaceStrengthsSlot = "UNIFORM_FACES_COEF";
+// And the reach of every face's lenses (single_pass::FrameLists::reach).
+inline constexpr const char* kLiftReachSlot = "UNIFORM_LIFT_REACH";
 
 class SinglePassFaceLift final : public beauty::FaceLiftDriver {
  public:

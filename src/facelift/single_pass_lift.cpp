@@ -182,6 +182,24 @@ void WarpExtraPoints(LandmarkList& extrapoints, const LandmarkList& keypoints, c
   }
 }
 
+// The box of the points a face's lenses sit on and the largest radius of its lenses (FrameLists::reach).
+void AppendReach(const LandmarkList& P, const maths::vector2& eyeRadii, maths::vector4array& reach) {
+  Point lo = P[kLeftEyeCentre], hi = P[kLeftEyeCentre];
+  const auto widen = [&lo, &hi](const Point& p) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  };
+  widen(P[kRightEyeCentre]);
+  for (std::size_t k = 0; k <= 32; ++k) widen(P[k]);
+  for (std::size_t k = 1; k <= 4; ++k) widen(P[kNoseList[k]]);
+  float largest = std::max({eyeRadii.x, eyeRadii.y, kChinTipRadius,
+                            kNoseRadius * GetVector2dLength(P[kNoseList[3]] - P[kNoseList[4]])});
+  for (const LensPair& pair : faceonepara) largest = std::max(largest, pair.radius);
+  for (const LensPair& pair : facetwopara) largest = std::max(largest, pair.radius);
+  reach.PushBack({lo.x, lo.y, hi.x, hi.y});
+  reach.PushBack({largest, 0.0f, 0.0f, 0.0f});
+}
+
 }  // namespace
 
 void _getWarpedKeyPoints(LandmarkList& keypoints, LandmarkList& extrapoints, const FaceWarp& warp) {
@@ -248,6 +266,7 @@ void FrameLists::Append(const LandmarkList& keypoints, const Factors& factors, f
     if (i != 90) mouse.PushBack(P[i]);
   chin.PushBack(P[kChinTip]);
   facesBox.PushBack(GetBoundingBox(std::span(P).first(kLandmarkCount), kFaceBoxMargin));
+  AppendReach(P, radius[static_cast<std::size_t>(radius.Size() - 1)], reach);
   faceStrengths.PushBack(
       {static_cast<float>(factors.facecoef) * rate, static_cast<float>(factors.chincoef) * rate});
   ++faces;

@@ -99,6 +99,11 @@ struct FrameLists {
   maths::vector4array facesBox;
   // Ours: (face factor x rate, chin factor x rate) of every face, so each face warps with its own rate.
   maths::vector2array faceStrengths;
+  // Ours: two entries a face, the box (min x, min y, max x, max y) of the points its lenses sit on
+  // (the eye centres, the contour and the nose wings), then (the largest radius of its lenses, 0, 0,
+  // 0). Beyond the box grown by that radius (its y side divided by the aspect ratio) no lens of the
+  // face moves the picture.
+  maths::vector4array reach;
   int faces = 0;
 
   void Append(const LandmarkList& keypoints, const Factors& factors, float rate);

@@ -123,6 +123,12 @@ class EffectHost {
   bool SetParameter(gpu::MaterialHandle material, std::string_view name, const value::Value& value);
   bool SetParameter(gpu::MaterialHandle material, int slot, const gpu::UniformValue& value);
 
+  // The device's texture of a texture entity (its upload made now when it has none yet); none when
+  // nothing is shown.
+  gpu::TextureHandle DeviceTexture(const tamrixcore::TextureEntity& texture) {
+    return resources_.Texture(texture);
+  }
+
   tamrixcore::PostEffectEntity& Entity() { return entity_; }
   gpu::PostEffectHost& Gpu() { return gpu_; }
   gpu::IDevice& Device() { return gpu_.Device(); }

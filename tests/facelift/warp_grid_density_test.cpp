@@ -4,7 +4,9 @@
 // so the colour drawn at a pixel tells where the warp sampled it from. The effect's grid of 128 x 88
 // cells samples within a pixel of where a grid twice as fine samples, for the recording's face at
 // every level and for a face twice as large with its eyes enlarged (measured: 0.35 to 0.8 px; a grid
-// of 64 x 44 cells is 1 to 2 px off, 32 x 22 up to 2.7 px, so the grid is not made coarser).
+// of 64 x 44 cells is 1 to 2 px off, 32 x 22 up to 2.7 px, so the grid is not made coarser). Only the
+// cells within the reach of the faces' lenses are drawn as cells; the picture is the same as with
+// every cell drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +117,80 @@ TEST_F(WarpGridDensity, TheEffectsGridSamplesWithinHalfAPixelOfAFineGrid) {
     const float moved = LargestShift(fine, CoordinateMap());
     EXPECT_GT(moved, 2.0f) << "the warp moves the picture";
     EXPECT_LE(LargestShift(coarse, fine), 1.0f);
+  }
+}
+
+// The largest difference of a channel between two pictures over the pixels `where` holds for.
+template <class Where>
+int LargestDifference(const gpu::Image& a, const gpu::Image& b, Where where) {
+  int largest = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (where(x, y))
+        for (int c = 0; c < 4; ++c)
+          largest = std::max(largest, std::abs(int{a.at(x, y)[c]} - int{b.at(x, y)[c]}));
+  return largest;
+}
+
+TEST_F(WarpGridDensity, OnlyTheCellsWithinTheLensesReachAreDrawnAndThePictureStaysTheSame) {
+  const LandmarkList face = testing::FaceWalkLandmarks(5).at(0);
+  const LandmarkList small = testing::Placed(face, face[43], 0.5f, {0.0f, 0.0f});
+  struct Row {
+    std::string name;
+    std::vector<LandmarkList> faces;
+  };
+  const std::vector<Row> rows = {
+      {"the recording's face", {face}},
+      {"a face at the left edge, moved since", {testing::Placed(face, face[43], 1.0f, {-0.85f, 0.4f})}},
+      {"two small faces apart",
+       {testing::Placed(small, small[43], 1.0f, {-0.5f, 0.6f}),
+        testing::Placed(small, small[43], 1.0f, {0.5f, -0.6f})}},
+      {"no face", {}},
+  };
+  ShowPicture(CoordinateMap());
+  driver_->Initialize(camera_);
+  driver_->setWarpLevel({100, 100, 100});
+  GridWarpEffect* effect = Effect();
+  ASSERT_NE(effect, nullptr);
+  constexpr int kColumns = pfacelifting::kColumns, kRows = pfacelifting::kRows;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    effect->DrawEveryCell(true);
+    const gpu::Image every = Frame(row.faces);
+    effect->DrawEveryCell(false);
+    const gpu::Image drawn = Frame(row.faces);
+    const auto anywhere = [](int, int) { return true; };
+    EXPECT_LE(LargestDifference(drawn, every, anywhere), 1) << "the picture is the same";
+    const std::optional<GridWarpEffect::CellBand> band = effect->DrawnCells();
+    ASSERT_TRUE(band.has_value());
+    if (row.faces.empty()) {
+      EXPECT_TRUE(band->empty()) << "nothing moves: the picture is one rectangle";
+      EXPECT_LE(LargestDifference(drawn, CoordinateMap(), anywhere), 1);
+      continue;
+    }
+    EXPECT_GT(LargestShift(drawn, CoordinateMap()), 2.0f) << "the warp moves the picture";
+    // The band covers every face's contour, eyes and nose wings grown by the largest lens radius
+    // across (0.432 of the half width, the chin's), and leaves part of the grid out.
+    float lo = 1.0f, hi = -1.0f;
+    for (const LandmarkList& points : row.faces)
+      for (std::size_t k = 0; k <= 83; ++k)
+        if (k <= 32 || k == 74 || k == 77 || (k >= 80 && k <= 83)) {
+          lo = std::min(lo, points[k].x);
+          hi = std::max(hi, points[k].x);
+        }
+    const auto columnAt = [](float x) { return (x + 1.0f) * 0.5f * kColumns; };
+    EXPECT_LE(band->first_column, std::max(0.0f, columnAt(lo - 0.432f)));
+    EXPECT_GE(band->last_column, std::min(float(kColumns), columnAt(hi + 0.432f)));
+    EXPECT_LT((band->last_column - band->first_column) * (band->last_row - band->first_row),
+              kColumns * kRows);
+    // Outside the band the picture is drawn where it lies.
+    const auto outside = [&](int x, int y) {
+      const float column = (x + 0.5f) * kColumns / drawn.width,
+                  line = (drawn.height - y - 0.5f) * kRows / drawn.height;
+      return column < band->first_column - 0.5f || column > band->last_column + 0.5f ||
+             line < band->first_row - 0.5f || line > band->last_row + 0.5f;
+    };
+    EXPECT_LE(LargestDifference(drawn, CoordinateMap(), outside), 1);
   }
 }
 

@@ -2,6 +2,9 @@
 // in the layouts of docs/formats.md, each result predicted from the table's grade and the picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "effect_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/device.h"
@@ -92,6 +95,67 @@ TEST_F(LutEffects, LutGradesByItsPathUntilATextureIsWrittenThenPathsLoadWithoutS
   lut->SetParameter("lutPath", value::Value(std::string(kDefaultLut)));  // ... and this one loads
   EXPECT_TRUE(ImagesMatch(Frame(), darker, 2, "lut_written_texture_stays"))
       << "once written, the texture is the table whatever path comes";
+}
+
+// A picture of many colours: red across, green down, blue from both, no two neighbours alike.
+gpu::Image ManyColours() {
+  gpu::Image image = gpu::MakeImage(kSize, kSize, 4);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      uint8_t* p = image.at(x, y);
+      p[0] = static_cast<uint8_t>(x * 4 + y % 4);
+      p[1] = static_cast<uint8_t>(255 - y * 4 - x % 4);
+      p[2] = static_cast<uint8_t>((x * 37 + y * 11) % 256);
+      p[3] = 255;
+    }
+  return image;
+}
+
+// A grade that bends every channel, so that a cell read off by part of a texel shows.
+maths::vector3 Bent(maths::vector3 c) {
+  return {c.g * c.g, std::sqrt(c.b), 1.0f - c.r * c.r * c.r};
+}
+
+// A table read from an image file is read through a filtered view of it; a table from pixels is read
+// cell by cell. Both give the same picture, whatever the table's size, its own filtering, the grade's
+// share and how it was written.
+TEST_F(LutEffects, AFileTableGradesAsTheSameTableFromPixels) {
+  Show(ManyColours());
+  struct Case {
+    const char* name;
+    const std::string& script;
+    int n;
+    bool linear;   // the file texture's own filtering
+    float factor;  // lut_alpha's alphaFactor
+    bool byPath;   // the file given as lutPath rather than as a texture
+  };
+  const Case cases[] = {
+      {"square of 8, nearest", kLut, 8, false, 1.0f, false},
+      {"square of 8, linear", kLut, 8, true, 1.0f, false},
+      {"square of 8, by path", kLut, 8, false, 1.0f, true},
+      {"square of 4", kLut, 4, false, 1.0f, false},
+      {"alpha at a third", kLutAlpha, 8, false, 1.0f / 3.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const gpu::Image table = SquareTable(Bent, c.n);
+    const std::string file = WriteImage("bent" + std::to_string(c.n) + ".png", table);
+    tamrixcore::PostEffectPtr effect = Effect(c.script);
+    effect->SetParameter("alphaFactor", value::Value(maths::vector1{c.factor}));
+    effect->SetParameter("LutTexEntity", value::Value(PixelTexture(table)));
+    const gpu::Image fetched = Frame();
+    EXPECT_FALSE(ImagesMatch(fetched, picture_, 8, "lut_bent_shows")) << "the grade shows";
+    camera_->DeletePostEffect(effect);
+
+    effect = Effect(c.script);
+    effect->SetParameter("alphaFactor", value::Value(maths::vector1{c.factor}));
+    if (c.byPath)
+      effect->SetParameter("lutPath", value::Value(file));
+    else
+      effect->SetParameter("LutTexEntity", value::Value(FileTexture(file, c.linear)));
+    EXPECT_TRUE(ImagesMatch(Frame(), fetched, 1, "lut_bent_filtered"));
+    camera_->DeletePostEffect(effect);
+  }
 }
 
 TEST_F(LutEffects, HaldLutGivenItsPathAgainLoadsNothing) {

@@ -25,6 +25,20 @@ PostEffectHost::~PostEffectHost() {
   for (const auto& [path, material] : materials_) device_.DestroyMaterial(material);
   for (MeshHandle mesh : meshes_) device_.DestroyMesh(mesh);
   for (RenderTargetHandle target : targets_) device_.DestroyRenderTarget(target);
+  for (TextureHandle view : views_) device_.DestroyTexture(view);
+}
+
+TextureHandle PostEffectHost::CreateTextureView(TextureHandle texture, const Sampling& sampling) {
+  const TextureHandle view = device_.CreateTextureView(texture, false, sampling);
+  if (view) views_.push_back(view);
+  return view;
+}
+
+void PostEffectHost::DiscardTextureView(TextureHandle view) {
+  auto it = std::find(views_.begin(), views_.end(), view);
+  if (it == views_.end()) return;
+  device_.DestroyTexture(view);
+  views_.erase(it);
 }
 
 MaterialHandle PostEffectHost::CreateMaterial(std::string_view path) {

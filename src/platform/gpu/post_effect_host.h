@@ -54,6 +54,11 @@ class PostEffectHost {
   void SetResizeviewFlag(RenderTargetHandle target, bool follow);
   // Destroys a target this host made; the handle is stale afterwards. Any other handle is ignored.
   void DiscardRenderTarget(RenderTargetHandle target);
+  // A view of a texture sampled its own way (TextureHandle views of the device), kept until
+  // discarded or until the host goes; none, logged by the device, for an unknown texture.
+  TextureHandle CreateTextureView(TextureHandle texture, const Sampling& sampling);
+  // Destroys a view this host made; any other handle is ignored.
+  void DiscardTextureView(TextureHandle view);
   // Publishes a field of the effect by name (listed once, in order of registration).
   void RegisterScriptParameter(std::string_view name);
 
@@ -83,6 +88,7 @@ class PostEffectHost {
   std::vector<std::pair<std::string, MaterialHandle>> asked_;      // (path as given, material)
   std::vector<MeshHandle> meshes_;
   std::vector<RenderTargetHandle> targets_;
+  std::vector<TextureHandle> views_;
   std::vector<std::string> parameters_;
   RenderTargetHandle lentScene_;
   TextureHandle lentColour1_;

@@ -17,8 +17,12 @@ std::optional<int> LookUpTable::Initialize(EffectHost& host, maths::vector2) {
   diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
   material_ = host.CreateMaterial(kLutMaterial);
   if (!material_) return std::nullopt;
+  if (!filtered_) {
+    device_ = &host.Device();
+    filtered_ = device_->CreateMaterialFromFile(kFilteredLutMaterial);  // none: every table is fetched
+  }
   quad_ = host.CreateRenderObject();
-  table_.Initialize(host, material_);
+  table_.Initialize(host, material_, filtered_);
   table_.Bind(table);
   table_.Push();
   host.SetParameter(material_, alphaSlot_, gpu::UniformValue(1.0f));
@@ -39,7 +43,21 @@ void LookUpTable::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, 
       written && written != initial_)
     table_.Bind(written);
   table_.Push();
-  DrawOnePass(context, host, material_, quad_, diffuseSlot_, scene, output);
+  DrawOnePass(context, host, Drawn(), quad_, diffuseSlot_, scene, output);
+}
+
+LookUpTable::~LookUpTable() {
+  if (filtered_ && device_) device_->DestroyMaterial(filtered_);
+}
+
+gpu::MaterialHandle LookUpTable::Drawn() {
+  if (!table_.Filtered()) return material_;
+  // Whatever wrote the material's values (the effect, or a caller through its path) draws.
+  gpu::IDevice& device = Host().Device();
+  for (std::string_view name : {"POST_EFFECT_ALPHA", "ALPHA_FACTOR"})
+    if (const std::optional<gpu::UniformValue> value = device.GetParameter(material_, name))
+      device.SetParameter(filtered_, name, *value);
+  return filtered_;
 }
 
 std::optional<int> LookUpTableAlpha::Initialize(EffectHost& host, maths::vector2 size) {

@@ -9,6 +9,10 @@
 // "lut_alpha": the same with POST_EFFECT_ALPHA 0.0 and "ALPHA_FACTOR" = `alphaFactor` (published,
 // a one-component vector, 1.0) times `strength` (a plain number, 1.0, not published), written every
 // frame. Both answer queue 310.
+//
+// While the table is a square image file, both draw their material's values through a program of
+// their own (lut_filtered.material, made on the device and not one of the effect's materials): the
+// same grade read through the table seen filtered (table_binding.h), a quarter of the reads.
 #include <string>
 
 #include "posteffect/effect.h"
@@ -19,6 +23,7 @@ namespace glimmora::posteffect {
 class LookUpTable : public Effect {
  public:
   using Effect::Effect;
+  ~LookUpTable() override;
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
@@ -29,7 +34,12 @@ class LookUpTable : public Effect {
   int AlphaSlot() const { return alphaSlot_; }
 
  private:
+  // The material to draw: the filtered program with the material's values, while the table allows.
+  gpu::MaterialHandle Drawn();
+
   gpu::MaterialHandle material_;
+  gpu::MaterialHandle filtered_;
+  gpu::IDevice* device_ = nullptr;  // the filtered program's
   gpu::RenderObject quad_;
   int alphaSlot_ = 0;
   int diffuseSlot_ = 0;

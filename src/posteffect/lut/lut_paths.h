@@ -5,6 +5,8 @@
 namespace glimmora::posteffect {
 
 inline constexpr std::string_view kLutMaterial = "comm:documents/material/lut.material";
+// The same grade through the table seen filtered, while the table is an image file (table_binding.h).
+inline constexpr std::string_view kFilteredLutMaterial = "comm:documents/material/lut_filtered.material";
 inline constexpr std::string_view kHaldLutMaterial = "comm:documents/material/hald_lut.material";
 inline constexpr std::string_view kUserLutMaterial = "comm:documents/material/unity_bloom/userLut.material";
 inline constexpr std::string_view kZelkLutMaterial = "comm:documents/material/unity_bloom/ZelkLut.material";

@@ -29,23 +29,41 @@ std::optional<MaskTexels> LitTexels(const std::vector<std::uint8_t>& rgba, int w
   return lit;
 }
 
+namespace {
+
+// The mask's pixels when they are at hand (w x h RGBA), else null.
+const std::vector<std::uint8_t>* MaskPixels(const tamrixcore::TextureEntity& shown, int& w, int& h) {
+  const maths::vector2 size = shown.GetSize();
+  w = static_cast<int>(size.x);
+  h = static_cast<int>(size.y);
+  const std::vector<std::uint8_t>& pixels = shown.Pixels();
+  if (w < 1 || h < 1 || pixels.size() != static_cast<std::size_t>(w) * h * 4) return nullptr;
+  return &pixels;
+}
+
+// The view's columns that can read lit texel columns first..last (a texel wider on each side, as
+// linear filtering reaches), end excluded.
+std::pair<int, int> ColumnsReading(int first, int last, double sx) {
+  return {static_cast<int>(std::floor((first - 1) * sx)), static_cast<int>(std::floor((last + 2) * sx)) + 1};
+}
+
+}  // namespace
+
 ViewPixels HairRegion(const tamrixcore::TextureEntity& mask, int width, int height) {
   const ViewPixels whole{0, 0, width, height};
   const std::shared_ptr<const tamrixcore::TextureEntity> shown = mask.Resolve();
   if (!shown) return whole;
-  const maths::vector2 size = shown->GetSize();
-  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-  const std::vector<std::uint8_t>& pixels = shown->Pixels();
-  if (w < 1 || h < 1 || pixels.size() != static_cast<std::size_t>(w) * h * 4) return whole;
-  const std::optional<MaskTexels> lit = LitTexels(pixels, w, h);
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t>* pixels = MaskPixels(*shown, w, h);
+  if (!pixels) return whole;
+  const std::optional<MaskTexels> lit = LitTexels(*pixels, w, h);
   if (!lit) return {};
   // A texel wider on each side (linear filtering reaches a texel's neighbours), in the view's pixels;
   // the mask's rows run from the top, the view's from the bottom.
   const double sx = static_cast<double>(width) / w, sy = static_cast<double>(height) / h;
-  const auto column = [&](int texel) { return static_cast<int>(std::floor(texel * sx)); };
   const auto row = [&](int texel) { return static_cast<int>(std::floor((h - texel) * sy)); };
-  ViewPixels region{column(lit->left - 1), row(lit->bottom + 2), column(lit->right + 2) + 1,
-                    row(lit->top - 1) + 1};
+  const auto [left, right] = ColumnsReading(lit->left, lit->right, sx);
+  ViewPixels region{left, row(lit->bottom + 2), right, row(lit->top - 1) + 1};
   return Grown(region, 0, width, height);
 }
 
@@ -54,6 +72,44 @@ ViewPixels Grown(const ViewPixels& region, int margin, int width, int height) {
   ViewPixels grown{std::max(region.left - margin, 0), std::max(region.bottom - margin, 0),
                    std::min(region.right + margin, width), std::min(region.top + margin, height)};
   return grown.empty() ? ViewPixels{} : grown;
+}
+
+std::vector<ViewPixels> HairBands(const tamrixcore::TextureEntity& mask, int width, int height, int margin,
+                                  int bands) {
+  const ViewPixels region = Grown(HairRegion(mask, width, height), margin, width, height);
+  if (region.empty()) return {};
+  const std::shared_ptr<const tamrixcore::TextureEntity> shown = mask.Resolve();
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t>* pixels = shown ? MaskPixels(*shown, w, h) : nullptr;
+  if (!pixels || bands <= 1) return {region};
+  // Each texel row's lit columns (first > last: none), rows from the top.
+  std::vector<std::pair<int, int>> lit(static_cast<std::size_t>(h), {w, -1});
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if ((*pixels)[(static_cast<std::size_t>(y) * w + x) * 4] != 0)
+        lit[static_cast<std::size_t>(y)] = {std::min(lit[static_cast<std::size_t>(y)].first, x), x};
+  const double sx = static_cast<double>(width) / w, texelsPerRow = static_cast<double>(h) / height;
+  const int rows = region.top - region.bottom;
+  bands = std::min(bands, rows);
+  std::vector<ViewPixels> out;
+  for (int b = 0; b < bands; ++b) {
+    const int y0 = region.bottom + rows * b / bands, y1 = region.bottom + rows * (b + 1) / bands;
+    // The texel rows that view rows y0 - margin .. y1 + margin can read, with two rows to spare for
+    // the filter's reach and the rounding of the scale.
+    const int from = std::max(0, static_cast<int>(std::floor(h - (y1 + margin) * texelsPerRow)) - 2);
+    const int to = std::min(h - 1, static_cast<int>(std::ceil(h - (y0 - margin) * texelsPerRow)) + 2);
+    int first = w, last = -1;
+    for (int t = from; t <= to; ++t) {
+      first = std::min(first, lit[static_cast<std::size_t>(t)].first);
+      last = std::max(last, lit[static_cast<std::size_t>(t)].second);
+    }
+    if (last < first) continue;
+    const auto [left, right] = ColumnsReading(first, last, sx);
+    const ViewPixels band{std::max({left - margin, region.left, 0}), y0,
+                          std::min({right + margin, region.right, width}), y1};
+    if (!band.empty()) out.push_back(band);
+  }
+  return out;
 }
 
 }  // namespace glimmora::sticker

@@ -33,4 +33,12 @@ ViewPixels HairRegion(const tamrixcore::TextureEntity& mask, int width, int heig
 // The rectangle grown by `margin` pixels on each side and kept within the view; an empty one stays.
 ViewPixels Grown(const ViewPixels& region, int margin, int width, int height);
 
+// The same part, grown by `margin` pixels, as up to `bands` bands of rows from the bottom up: no two
+// share a row, together they hold every pixel within `margin` of one that can read a lit texel, and
+// each is only as wide as the lit texels its rows (and those within `margin` of them) can read. A band
+// that can read none is left out; a mask whose pixels are not at hand gives the whole view; none lit,
+// nothing.
+std::vector<ViewPixels> HairBands(const tamrixcore::TextureEntity& mask, int width, int height, int margin,
+                                  int bands);
+
 }  // namespace glimmora::sticker

@@ -1,6 +1,7 @@
 #include "sticker/haircolor/hair_render_target.h"
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "core/logging.h"
@@ -24,19 +25,31 @@ value::Value Vector(double x, double y) {
 // next: the passes it reads are drawn this many pixels beyond its own.
 constexpr int kSharpenReach = 3;
 
-// The vertices of a flipped quad over the view's pixels (v up the view, as the built-in flipped
-// quad's): 0 top left, 1 bottom left, 2 top right, 3 bottom right, positions over -1..1 of the quad.
-void Cover(tamrixcore::VertexStream& stream, const ViewPixels& region, maths::vector2 view) {
-  const float l = region.left / view.x, r = region.right / view.x;
-  const float b = region.bottom / view.y, t = region.top / view.y;
-  const float corners[4][2] = {{l, t}, {l, b}, {r, t}, {r, b}};
+// The bands of rows the hair's part of the view is drawn in (hair_region.h).
+constexpr int kBands = 16;
+
+// The vertices of flipped quads over the view's pixels, four a rectangle (v up the view, as the
+// built-in flipped quad's): top left, bottom left, top right, bottom right, positions over -1..1; no
+// rectangle gives one quad of no area.
+void Cover(tamrixcore::VertexStream& stream, std::span<const ViewPixels> rectangles, maths::vector2 view) {
+  const ViewPixels none[] = {ViewPixels{}};
+  if (rectangles.empty()) rectangles = none;
   std::vector<float> positions, coordinates;
-  for (const auto& c : corners) {
-    positions.insert(positions.end(), {c[0] * 2 - 1, c[1] * 2 - 1, 0.0f, 1.0f});
-    coordinates.insert(coordinates.end(), {c[0], c[1]});
+  for (const ViewPixels& region : rectangles) {
+    const float l = region.left / view.x, r = region.right / view.x;
+    const float b = region.bottom / view.y, t = region.top / view.y;
+    const float corners[4][2] = {{l, t}, {l, b}, {r, t}, {r, b}};
+    for (const auto& c : corners) {
+      positions.insert(positions.end(), {c[0] * 2 - 1, c[1] * 2 - 1, 0.0f, 1.0f});
+      coordinates.insert(coordinates.end(), {c[0], c[1]});
+    }
   }
   stream.AssignVertexData(tamrixcore::ATTRIBUTE_POSITION, std::move(positions));
   stream.AssignVertexData(tamrixcore::ATTRIBUTE_COORDNATE0, std::move(coordinates));
+}
+
+void Cover(tamrixcore::VertexStream& stream, const ViewPixels& region, maths::vector2 view) {
+  Cover(stream, std::span(&region, 1), view);
 }
 
 tamrixcore::VertexStreamPtr QuadStream(maths::vector2 view) {
@@ -52,17 +65,20 @@ tamrixcore::VertexStreamPtr QuadStream(maths::vector2 view) {
   return stream;
 }
 
-tamrixcore::IndicesStreamPtr QuadIndices() {
+// Two triangles a quad of Cover's.
+tamrixcore::IndicesStreamPtr QuadIndices(std::size_t quads = 1) {
   auto indices = std::make_shared<tamrixcore::IndicesStream>(tamrixcore::IT_UINT16);
-  for (int i : {0, 1, 2, 2, 1, 3}) indices->PushIndicesData(i);
+  for (std::size_t q = 0; q < std::max<std::size_t>(quads, 1); ++q)
+    for (int i : {0, 1, 2, 2, 1, 3}) indices->PushIndicesData(static_cast<std::int64_t>(q * 4) + i);
   return indices;
 }
 
-void CoverQuad(render::QuadNode* quad, const ViewPixels& region, maths::vector2 view) {
+void CoverQuad(render::QuadNode* quad, std::span<const ViewPixels> rectangles, maths::vector2 view) {
   if (!quad || !quad->render) return;
   const tamrixcore::VertexStreamPtr stream = quad->GetVertexStream();
   if (!stream) return;
-  Cover(*stream, region, view);
+  Cover(*stream, rectangles, view);
+  quad->render->ChangeIndexBuffer(QuadIndices(rectangles.size()));
   quad->render->ChangeVertexBuffer(stream);
 }
 
@@ -307,10 +323,16 @@ void hairtarget::CoverHair(const tamrixcore::TexturePtr& mask) {
   const bool changed = !covered_ || covered_->region != region || covered_->view != view;
   covered_ = Covered{shown, revision, view, limitToHair, region};
   if (!changed) return;
-  CoverQuad(quad_laplace.get(), Grown(region, 1, width, height), view);
+  // The sharpen's bands share no row (its quad is laid over the picture); the passes it reads are
+  // drawn round each of them, overlapping where they meet.
+  const std::vector<ViewPixels> sharpened =
+      !limitToHair || !shown ? std::vector<ViewPixels>{whole} : HairBands(*shown, width, height, 1, kBands);
+  std::vector<ViewPixels> reads;
+  for (const ViewPixels& band : sharpened) reads.push_back(Grown(band, kSharpenReach, width, height));
+  CoverQuad(quad_laplace.get(), sharpened, view);
+  CoverQuad(quadnode.get(), reads, view);
+  CoverQuad(quad_denoise.get(), reads, view);
   const ViewPixels read = Grown(region, kSharpenReach + 1, width, height);
-  CoverQuad(quadnode.get(), read, view);
-  CoverQuad(quad_denoise.get(), read, view);
   // The colour box's target is read where the change colour draws: only that part is cleared.
   if (!head_boundingbox_camera || !head_boundingbox_rt) return;
   std::optional<maths::vector4> box;

@@ -306,6 +306,17 @@ TEST_F(HairPassesPixels, DrawingOverTheMasksBoxGivesTheFrameTheWholeViewGives) {
       {"the bottom right corner", MaskOf(kWidth, kHeight, {{50, 40, 64, 48}})},
       {"one texel", MaskOf(kWidth, kHeight, {{30, 30, 31, 31}})},
       {"two apart", MaskOf(kWidth, kHeight, {{2, 2, 5, 5}, {50, 30, 60, 44}})},
+      // Drawn in bands of rows, each as wide as its part of the stroke.
+      {"a slanted stroke", MaskOf(kWidth, kHeight,
+                                  {{4, 2, 12, 8},
+                                   {12, 8, 20, 14},
+                                   {20, 14, 28, 20},
+                                   {28, 20, 36, 26},
+                                   {36, 26, 44, 32},
+                                   {44, 32, 52, 38},
+                                   {52, 38, 60, 44}})},
+      {"a ring",
+       MaskOf(kWidth, kHeight, {{10, 8, 54, 12}, {10, 36, 54, 40}, {10, 12, 14, 36}, {50, 12, 54, 36}})},
       {"a mask a quarter of the view's size", MaskOf(16, 12, {{3, 2, 7, 5}})},
       {"nothing lit", MaskOf(kWidth, kHeight, {})},
   };

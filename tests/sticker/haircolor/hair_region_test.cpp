@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/tamrixcore/metadata.h"
@@ -101,6 +102,78 @@ TEST(HairRegion, HoldsEveryPixelTheMaskReachesAndLittleMore) {
     EXPECT_GE(region.bottom, std::floor((c.maskHeight - bottom - 2) * sy) - 1);
     EXPECT_LE(region.top, std::ceil((c.maskHeight - top + 1) * sy) + 1);
   }
+}
+
+// The bands hold every pixel within the margin of one the mask reaches, share no row, and leave out
+// what a slanted or parted mask's box holds beyond its texels.
+TEST(HairRegion, BandsHoldEveryPixelNearTheMaskShareNoRowAndLeaveTheBoxsEmptyCornersOut) {
+  struct Case {
+    const char* name;
+    int maskWidth, maskHeight, viewWidth, viewHeight;
+    std::vector<Lit> lit;
+    bool smaller;  // the bands hold clearly less than the region's box
+  };
+  std::vector<Lit> diagonal, ring;
+  for (int i = 0; i < 40; ++i) diagonal.push_back({4 + i, 2 + i});
+  for (int a = 0; a < 72; ++a)
+    ring.push_back(
+        {static_cast<int>(32 + 14 * std::cos(a * 0.0873)), static_cast<int>(24 + 14 * std::sin(a * 0.0873))});
+  const Case cases[] = {
+      {"a slanted line", 64, 48, 64, 48, diagonal, true},
+      {"a slanted line on a larger view", 64, 48, 180, 320, diagonal, true},
+      {"two apart", 64, 48, 64, 48, {{2, 2}, {3, 3}, {50, 40}, {60, 44}}, true},
+      {"a ring", 64, 48, 128, 96, ring, false},
+      {"one texel", 64, 48, 64, 48, {{30, 20}}, false},
+      {"the edges", 64, 48, 64, 48, {{0, 0}, {63, 47}}, true},
+  };
+  for (const int margin : {0, 1, 4}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", margin " + std::to_string(margin));
+      const std::vector<std::uint8_t> pixels = MaskPixels(c.maskWidth, c.maskHeight, c.lit);
+      const tamrixcore::TexturePtr mask = MaskTexture(c.maskWidth, c.maskHeight, c.lit);
+      const std::vector<ViewPixels> bands = HairBands(*mask, c.viewWidth, c.viewHeight, margin, 16);
+      ASSERT_FALSE(bands.empty());
+      std::vector<int> rowsHeld(static_cast<std::size_t>(c.viewHeight), 0);
+      long area = 0;
+      for (const ViewPixels& b : bands) {
+        ASSERT_FALSE(b.empty());
+        EXPECT_GE(b.left, 0);
+        EXPECT_GE(b.bottom, 0);
+        EXPECT_LE(b.right, c.viewWidth);
+        EXPECT_LE(b.top, c.viewHeight);
+        for (int y = b.bottom; y < b.top; ++y) ++rowsHeld[static_cast<std::size_t>(y)];
+        area += static_cast<long>(b.right - b.left) * (b.top - b.bottom);
+      }
+      for (int held : rowsHeld) ASSERT_LE(held, 1) << "two bands share a row";
+      const auto held = [&](int x, int y) {
+        for (const ViewPixels& b : bands)
+          if (x >= b.left && x < b.right && y >= b.bottom && y < b.top) return true;
+        return false;
+      };
+      for (int y = 0; y < c.viewHeight; ++y)
+        for (int x = 0; x < c.viewWidth; ++x) {
+          if (Reads(pixels, c.maskWidth, c.maskHeight, x, y, c.viewWidth, c.viewHeight) == 0.0) continue;
+          for (int dy = -margin; dy <= margin; ++dy)
+            for (int dx = -margin; dx <= margin; ++dx) {
+              const int px = x + dx, py = y + dy;
+              if (px < 0 || py < 0 || px >= c.viewWidth || py >= c.viewHeight) continue;
+              ASSERT_TRUE(held(px, py))
+                  << "a pixel by one the mask reaches at " << px << "," << py << " is left out";
+            }
+        }
+      const ViewPixels box =
+          Grown(HairRegion(*mask, c.viewWidth, c.viewHeight), margin, c.viewWidth, c.viewHeight);
+      const long boxArea = static_cast<long>(box.right - box.left) * (box.top - box.bottom);
+      EXPECT_LE(area, boxArea);
+      if (c.smaller) {
+        EXPECT_LT(area * 2, boxArea) << "the bands follow the mask";
+      }
+    }
+  }
+  // No lit texel: no band; no pixels at hand: the whole view.
+  EXPECT_TRUE(HairBands(*MaskTexture(32, 24, {}), 64, 48, 1, 16).empty());
+  const auto none = std::make_shared<tamrixcore::TextureEntity>();
+  EXPECT_EQ(HairBands(*none, 64, 48, 1, 16), (std::vector<ViewPixels>{{0, 0, 64, 48}}));
 }
 
 TEST(HairRegion, AMaskWithoutLitTexelsLeavesNothingAndOneWithoutPixelsTheWholeView) {

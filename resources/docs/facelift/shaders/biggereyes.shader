@@ -26,6 +26,7 @@ uniform vec2 UNIFORM_CHIN[3];        // landmark 16
 uniform vec2 FACEONEPARA[9];         // contour (radius, delta)
 uniform vec2 FACETWOPARA[7];         // chin (radius, delta)
 uniform vec2 UNIFORM_FACES_COEF[3];  // (face strength, chin strength) of each face, its rate applied
+uniform vec4 UNIFORM_LIFT_REACH[6];  // each face's box of lens points, then (largest radius, 0, 0, 0)
 
 const int LIFT_STEPS = 4;
 const float LIFT_WEIGHT_EPS = 0.000001;
@@ -111,27 +112,15 @@ vec2 EyeLens(vec2 p, vec2 c, float R, float k, float aspect) {
   return c + (1.0 + k * t * t) * (p - c);
 }
 
-// A box round everything the lenses of face f reach (their points grown by the largest radius, the
-// y side by the aspect as distances take it): outside it no lens of the face moves a point, so the
-// face's move there is nothing at all and need not be summed.
+// A box round everything the lenses of face f reach: the box of the points they sit on grown by
+// their largest radius (the y side by the aspect as distances take it), both from
+// UNIFORM_LIFT_REACH. Outside it no lens of the face moves a point, so the face's move there is
+// nothing at all and need not be summed.
 vec4 LiftReach(int f, float aspect) {
-  vec2 lo = min(UNIFORM_LEFT_EYE[f], UNIFORM_RIGHT_EYE[f]), hi = max(UNIFORM_LEFT_EYE[f], UNIFORM_RIGHT_EYE[f]);
-  for (int k = 0; k < 33; ++k) {
-    vec2 c = ContourPoint(f, k);
-    lo = min(lo, c);
-    hi = max(hi, c);
-  }
-  for (int k = 1; k <= 4; ++k) {
-    vec2 c = UNIFORM_NOSE[f * 7 + k];
-    lo = min(lo, c);
-    hi = max(hi, c);
-  }
-  vec2 radius = UNIFORM_RADIUS[f];
-  float reach = max(max(radius.x, radius.y), max(0.396, 0.72 * length(UNIFORM_NOSE[f * 7 + 3] - UNIFORM_NOSE[f * 7 + 4])));
-  for (int j = 0; j < 9; ++j) reach = max(reach, FACEONEPARA[j].x);
-  for (int j = 0; j < 7; ++j) reach = max(reach, FACETWOPARA[j].x);
+  vec4 points = UNIFORM_LIFT_REACH[f * 2];
+  float reach = UNIFORM_LIFT_REACH[f * 2 + 1].x;
   vec2 margin = vec2(reach, reach / aspect) * 1.001 + 0.0001;
-  return vec4(lo - margin, hi + margin);
+  return vec4(points.xy - margin, points.zw + margin);
 }
 
 bool Outside(vec2 p, vec4 box) {
