@@ -391,8 +391,17 @@ TEST(EditorExample, TheLightItsUndoAndItsRedoShowOnTheCubesFrontFace) {
     ASSERT_EQ(image->width, 64);
     const std::uint8_t* centre = image->at(32, 32);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(centre[c], expected[n], 1.0) << "channel " << c;
+    // The ground grid's line x = 0 runs from under the cube towards the camera, straight down the
+    // picture's middle: at the bottom row one of the middle pixels has the grid's unlit grey, 0.5.
+    const std::uint8_t* bottom = image->at(30, 63);
+    bool gridGrey = false;
+    for (int x = 0; x < 4; ++x, bottom += image->channels)
+      gridGrey = gridGrey ||
+                 (std::abs(bottom[0] - 127.5) <= 1.0 && bottom[0] == bottom[1] && bottom[1] == bottom[2]);
+    EXPECT_TRUE(gridGrey) << "no grid line under the cube";
   }
   EXPECT_TRUE(fs::is_regular_file(fs::path(out) / "edit.scene"));
+  EXPECT_EQ(Read(fs::path(out) / "editor.log").find("cannot find the material"), std::string::npos);
 }
 
 // The example catalogue (examples/editor/catalogue.txt): the editor's node catalogue over the node
