@@ -29,7 +29,6 @@
 #include "render/nodes/mesh_node.h"
 #include "render/nodes/trans_node.h"
 #include "runtime/runtime.h"
-#include "value/text_form.h"
 
 namespace glimmora::avatar::entries {
 namespace {
@@ -90,6 +89,21 @@ class DecimalText {
   std::size_t size_;
 };
 
+// The text of a measure as value::NumberText writes it (14 significant digits, the shortest of the
+// fixed and the exponent forms), without an allocation.
+class MeasureText {
+ public:
+  explicit MeasureText(double n)
+      : size_(static_cast<std::size_t>(
+            std::to_chars(digits_, digits_ + sizeof digits_, n, std::chars_format::general, 14).ptr -
+            digits_)) {}
+  std::string_view view() const { return {digits_, size_}; }
+
+ private:
+  char digits_[40];
+  std::size_t size_;
+};
+
 // The tool's information lines, a label and a number, made once straight into the log's text.
 void LogCounted(std::string_view label, long long count) {
   const DecimalText digits(count);
@@ -99,8 +113,10 @@ void LogCounted(std::string_view label, long long count) {
   corelib::LogInfo(line);
 }
 void LogMeasured(std::string_view label, double value) {
-  std::string line(label);
-  line += value::NumberText(value);
+  const MeasureText digits(value);
+  std::string line;
+  line.reserve(label.size() + digits.view().size());
+  line.append(label).append(digits.view());
   corelib::LogInfo(line);
 }
 
@@ -441,14 +457,18 @@ void tavia_output::fixSoftBody(const tamrixcore::NodePtr& joint, const tamrixcor
 }
 
 void tavia_output::AttachDebugRender(const tamrixcore::NodePtr& joint) {
-  auto cube = std::make_shared<render::MeshNode>();
+  // Made under the joint, in the joint's scene: its transform and render wake once, as they are made.
+  auto cube = std::make_shared<render::MeshNode>(joint);
   if (IsWhole(debugCube_.get())) {
-    ShareDebugCube(*debugCube_, *cube);
+    ShareDebugCube(*cube);
   } else {
     cube->CreateResource(kCubeMesh, kCubeMaterial);
     debugCube_ = IsWhole(cube.get()) ? cube : nullptr;
+    debugCubeMesh_ = debugCube_ ? std::make_shared<const tamrixcore::RenderObjectMeshMetadata>(
+                                      debugCube_->render->GetRenderMode(), debugCube_->GetVertexStream(),
+                                      tamrixcore::MU_STATIC, debugCube_->GetIndexStream())
+                                : nullptr;
   }
-  if (joint) joint->AttachNode(cube->node);
   cube->SetLocalScale(kCubeScale);
   cube->SetLocalPosition(0.0f, 0.0f, 0.0f);
   keptNodes_.push_back(cube);
@@ -462,13 +482,12 @@ bool tavia_output::IsWhole(const render::MeshNode* cube) {
   return material && material->isReady();
 }
 
-void tavia_output::ShareDebugCube(const render::MeshNode& first, render::MeshNode& cube) {
-  if (!cube.render || !first.render) return;
+void tavia_output::ShareDebugCube(render::MeshNode& cube) const {
+  if (!cube.render || !debugCube_->render || !debugCubeMesh_) return;
   cube.SetName(kCubeMesh);
-  cube.render->ChangeMaterial(first.render->GetMaterial(1), 1);
-  cube.render->PushMetadata(std::make_shared<tamrixcore::RenderObjectMeshMetadata>(
-      first.render->GetRenderMode(), first.GetVertexStream(), tamrixcore::MU_STATIC, first.GetIndexStream()));
-  cube.render->SetOriginalBindBox(first.render->GetOriginalBindBox());
+  cube.render->ChangeMaterial(debugCube_->render->GetMaterial(1), 1);
+  cube.render->PushMetadata(debugCubeMesh_);
+  cube.render->SetOriginalBindBox(debugCube_->render->GetOriginalBindBox());
   cube.render->CreateResource();
 }
 

@@ -71,6 +71,7 @@ class TransNode;
 namespace glimmora::tamrixcore {
 class IPhysicSystem;
 class InverseSkinComponent;
+class RenderObjectMeshMetadata;
 class RigidBodyComponent;
 class SkeletonComponent;
 class SoftBodyComponent;
@@ -180,9 +181,9 @@ class tavia_output : public AvatarTestPage {
 
  private:
   BakedProxy BakeProxy(const ProxySpec& spec);
-  // A debug cube over the mesh and the material of the first one, which alone reads them from their
-  // files.
-  static void ShareDebugCube(const render::MeshNode& first, render::MeshNode& cube);
+  // A debug cube over the mesh and the material of the first whole one, which alone reads them from
+  // their files.
+  void ShareDebugCube(render::MeshNode& cube) const;
   static bool IsWhole(const render::MeshNode* cube);
   tamrixcore::IPhysicSystem& Physics();
 
@@ -192,6 +193,7 @@ class tavia_output : public AvatarTestPage {
   std::vector<std::shared_ptr<tamrixcore::IComponent>> keptComponents_;
   std::vector<std::shared_ptr<render::TransNode>> keptNodes_;
   std::shared_ptr<render::MeshNode> debugCube_;  // the cube the later ones draw like
+  std::shared_ptr<const tamrixcore::RenderObjectMeshMetadata> debugCubeMesh_;  // its mesh, described once
 };
 
 }  // namespace glimmora::avatar::entries

@@ -18,7 +18,56 @@ std::string_view LogLevelName(LogLevel level) {
   return "info";
 }
 
-ILogSystem::ILogSystem() : sink_(StderrSink()) {}
+// The default sink's lines that are not written yet, each as StderrSink writes it. The sink holds the
+// object, so that a copy of the sink stays sound after its log has gone.
+class ILogSystem::HeldStderr {
+ public:
+  void Add(LogLevel level, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    text = text.substr(0, text.find('\0'));  // as far as the formatted print of StderrSink reads
+    held_.append("[").append(LogLevelName(level)).append("] ").append(text).append("\n");
+    if (immediate_ || level != LogLevel::Info || held_.size() >= kHeldBytes) WriteHeld();
+  }
+  void Flush() {
+    std::lock_guard lock(mutex_);
+    WriteHeld();
+  }
+  void Immediate(bool on) {
+    std::lock_guard lock(mutex_);
+    immediate_ = on;
+    WriteHeld();
+  }
+
+ private:
+  void WriteHeld() {
+    if (held_.empty()) return;
+    std::fwrite(held_.data(), 1, held_.size(), stderr);
+    std::fflush(stderr);
+    held_.clear();
+    if (held_.capacity() > 4 * kHeldBytes) held_.shrink_to_fit();  // after one very long line
+  }
+
+  std::mutex mutex_;
+  std::string held_;
+  bool immediate_ = false;
+};
+
+ILogSystem::ILogSystem() : stderr_(std::make_shared<HeldStderr>()) {
+  sink_ = [held = stderr_](LogLevel level, std::string_view text) { held->Add(level, text); };
+}
+
+ILogSystem::~ILogSystem() {
+  stderr_->Flush();
+}
+
+void ILogSystem::ImmediateMode(bool on) {
+  immediate_.store(on);
+  stderr_->Immediate(on);
+}
+
+void ILogSystem::Flush() {
+  stderr_->Flush();
+}
 
 LogSink ILogSystem::StderrSink() {
   return [](LogLevel level, std::string_view text) {
@@ -92,15 +141,18 @@ void ILogSystem::NextFrame() {
   std::vector<std::pair<LogLevel, std::string>> summaries;
   {
     std::lock_guard lock(mutex_);
-    if (held_.empty() && linesPastBytes_ == 0 && repeats_.empty()) return;
-    summaries = TakeSummaries();
-    sink = sink_;
+    if (!held_.empty() || linesPastBytes_ != 0 || !repeats_.empty()) {
+      summaries = TakeSummaries();
+      sink = sink_;
+    }
   }
   if (sink)
     for (const auto& [level, text] : summaries) sink(level, text);
+  stderr_->Flush();  // the frame's lines, with its summaries
 }
 
 LogSink ILogSystem::SetSink(LogSink sink) {
+  stderr_->Flush();  // what was logged before the change is written before what comes after it
   std::lock_guard lock(mutex_);
   LogSink previous = std::move(sink_);
   sink_ = std::move(sink);

@@ -4,6 +4,11 @@
 // through LogInfo, LogWarning and LogError, which go to the current runtime's log (straight to stderr
 // on a thread where no runtime is current, such as a worker thread).
 //
+// The default sink gathers a frame's information lines and writes them to stderr together, in their
+// order: when the frame ends (NextFrame), before a warning or an error (which is written at once,
+// after them), when kHeldBytes have gathered, when the sink is replaced and when the log goes. In
+// immediate mode every line is written as it is logged.
+//
 // A log cannot be flooded: within one frame (the frame loop calls NextFrame as each host frame
 // begins) a message of the same level and text is written at most kRepeatsPerFrame times; later
 // repeats are counted and summarised once, when the frame ends, as the message followed by
@@ -36,25 +41,33 @@ class ILogSystem {
   static constexpr std::size_t kBytesPerFrame = std::size_t{4} << 20;
   // Messages whose repeats are counted in one frame; messages past them are bounded by the bytes alone.
   static constexpr std::size_t kTrackedMessages = 4096;
+  // The most text the default sink gathers before it writes it.
+  static constexpr std::size_t kHeldBytes = std::size_t{16} << 10;
 
   ILogSystem();
+  ~ILogSystem();
+  ILogSystem(const ILogSystem&) = delete;
+  ILogSystem& operator=(const ILogSystem&) = delete;
 
   void Log(std::string_view text) { Write(LogLevel::Info, text); }
   void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   void Error(std::string_view text) { Write(LogLevel::Error, text); }
   void Write(LogLevel level, std::string_view text);
 
-  // Replaces the sink; answers the previous one so that a scope can restore it.
+  // Replaces the sink (the lines the default sink holds are written first); answers the previous one
+  // so that a scope can restore it.
   LogSink SetSink(LogSink sink);
+  // Writes each line to stderr as it comes.
   static LogSink StderrSink();
+  // Writes the lines the default sink holds.
+  void Flush();
 
   // A new frame of the log: the repeats and the lines held back in the one that ends are summarised.
   void NextFrame();
 
-  // Immediate mode: every line is written to the sink as it is logged. Lines admitted by the frame's
-  // bounds always are (the sink is called within Write, on the writer's thread), so the switch only
-  // records that a page asked for it (the render test page does); it is off until set.
-  void ImmediateMode(bool on) { immediate_.store(on); }
+  // Immediate mode: every line is written to the sink as it is logged, and the default sink writes it
+  // to stderr at once (the render test page asks for it); it is off until set.
+  void ImmediateMode(bool on);
   bool IsImmediateMode() const { return immediate_.load(); }
 
  private:
@@ -67,7 +80,10 @@ class ILogSystem {
   // The summaries of the frame that ends, and the frame's counts cleared. Under the mutex.
   std::vector<std::pair<LogLevel, std::string>> TakeSummaries();
 
+  class HeldStderr;
+
   std::mutex mutex_;
+  std::shared_ptr<HeldStderr> stderr_;  // the default sink's lines
   LogSink sink_;
   std::unordered_map<std::string, int> repeats_;    // written lines of this frame by level and text
   std::vector<std::pair<std::string, Held>> held_;  // messages past their repeats, in first order

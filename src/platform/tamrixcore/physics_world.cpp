@@ -148,7 +148,11 @@ int PhysicsWorld::Update(double frameTime, int maxSubSteps, double fixedStep) {
                                                     static_cast<btScalar>(fixedStep));
   const int steps = maxSubSteps > 0 ? std::min(due, maxSubSteps) : due;  // Bullet answers the steps due
   steps_ += static_cast<std::uint64_t>(steps);
-  if (!softBodies_.empty()) simulation_->world.getWorldInfo().m_sparsesdf.GarbageCollect();
+  // The soft bodies' distance cells that have not been asked for long go; without cells there is
+  // nothing to age (the cells count their age from one another), so the walk over the table is spared.
+  if (btSparseSdf<3>& cells = simulation_->world.getWorldInfo().m_sparsesdf;
+      !softBodies_.empty() && cells.ncells > 0)
+    cells.GarbageCollect();
   WriteNodePoses();
   GatherContacts();
   return steps;

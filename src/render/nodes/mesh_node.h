@@ -32,6 +32,8 @@ struct OutlineDescription {
 class MeshNode : public RenderNode {
  public:
   MeshNode() = default;
+  // Under the parent node (VirtualNode's form under a parent).
+  explicit MeshNode(const tamrixcore::NodePtr& parent) : RenderNode(parent) {}
 
   std::shared_ptr<tamrixcore::SkeletonComponent> skeleton;
   std::shared_ptr<tamrixcore::AnimationComponent> aniCom;

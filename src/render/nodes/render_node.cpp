@@ -16,6 +16,14 @@ void ApplyRenderProperty(tamrixcore::RenderComponent* render, int property, bool
 }  // namespace
 
 RenderNode::RenderNode() {
+  MakeRender();
+}
+
+RenderNode::RenderNode(const tamrixcore::NodePtr& parent) : TransNode(parent) {
+  MakeRender();
+}
+
+void RenderNode::MakeRender() {
   SetName("RenderNode");
   render = std::dynamic_pointer_cast<tamrixcore::RenderComponent>(CreateComponent(tamrixcore::CT_RENDER));
 }

@@ -23,6 +23,8 @@ class RenderNode : public TransNode {
  public:
   // TransNode's constructor, then names the node "RenderNode" and makes its render.
   RenderNode();
+  // The same under the parent node (VirtualNode's form under a parent).
+  explicit RenderNode(const tamrixcore::NodePtr& parent);
 
   // A pending texture: the material slot and the texture-file description.
   struct TextureEntry {
@@ -73,6 +75,9 @@ class RenderNode : public TransNode {
  protected:
   // Makes no node and no render: the derived wrapper fills `node`, `trans`, `render` and the boxes.
   explicit RenderNode(BuildsOwnNodeTag tag) : TransNode(tag) {}
+
+ private:
+  void MakeRender();
 };
 
 // The material file and the mesh over the streams (vertices referenced with MU_DYNAMIC, indices with

@@ -4,8 +4,22 @@
 
 namespace glimmora::render {
 
-TransNode::TransNode()
-    : position(std::make_shared<maths::vector3>(0.0f)), scale(std::make_shared<maths::vector3>(0.0f)) {
+TransNode::TransNode() {
+  MakeTransform();
+}
+
+TransNode::TransNode(const tamrixcore::NodePtr& parent) : VirtualNode(parent) {
+  MakeTransform();
+}
+
+void TransNode::MakeTransform() {
+  struct Boxes {
+    maths::vector3 position{0.0f};
+    maths::vector3 scale{0.0f};
+  };
+  const auto boxes = std::make_shared<Boxes>();
+  position = std::shared_ptr<maths::vector3>(boxes, &boxes->position);
+  scale = std::shared_ptr<maths::vector3>(boxes, &boxes->scale);
   SetName("TransNode");
   trans =
       std::dynamic_pointer_cast<tamrixcore::TransformComponent>(CreateComponent(tamrixcore::CT_TRANSFORM));

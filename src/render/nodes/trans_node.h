@@ -18,6 +18,8 @@ class TransNode : public VirtualNode {
  public:
   // VirtualNode's constructor, then names the node "TransNode" and makes its transform.
   TransNode();
+  // The same under the parent node (VirtualNode's form under a parent).
+  explicit TransNode(const tamrixcore::NodePtr& parent);
 
   std::shared_ptr<maths::vector3> position;
   std::shared_ptr<maths::vector3> scale;
@@ -58,6 +60,10 @@ class TransNode : public VirtualNode {
   explicit TransNode(ViewTag tag) : VirtualNode(tag) {}
   // Neither node nor transform is made; the derived wrapper fills `node`, `trans` and the boxes.
   explicit TransNode(BuildsOwnNodeTag tag) : VirtualNode(tag) {}
+
+ private:
+  // The boxes, made in one allocation, the name and the transform.
+  void MakeTransform();
 };
 
 }  // namespace glimmora::render

@@ -1,6 +1,5 @@
 #include "render/nodes/virtual_node.h"
 
-#include "platform/tamrixcore/scene.h"
 #include "render/nodes/default_scene.h"
 
 namespace glimmora::render {
@@ -12,6 +11,18 @@ bool IsGone(const tamrixcore::NodePtr& node) {
 VirtualNode::VirtualNode() {
   node = GetDefaultScene()->CreateNode(tamrixcore::CT_NODE);
   node->SetName("VirtualNode");
+}
+
+VirtualNode::VirtualNode(const tamrixcore::NodePtr& parent) {
+  tamrixcore::ScenePtr scene = parent && !parent->isReleased() ? parent->GetHostScene() : nullptr;
+  if (scene) node = scene->CreateNode(tamrixcore::CT_NODE);  // null for a released scene
+  if (node) {
+    parentScene_ = scene;
+    inParentScene_ = true;
+  }
+  if (!node) node = GetDefaultScene()->CreateNode(tamrixcore::CT_NODE);
+  node->SetName("VirtualNode");
+  if (parent) parent->AttachNode(node);
 }
 
 void VirtualNode::SetName(const std::string& name) {
@@ -40,7 +51,11 @@ void VirtualNode::SetLayer(tamrixcore::LayerMask mask) {
 
 void VirtualNode::Destroy() {
   if (view_ || IsGone(node)) return;
-  GetDefaultScene()->DeleteNode(node);
+  if (!inParentScene_) {
+    GetDefaultScene()->DeleteNode(node);
+  } else if (const tamrixcore::ScenePtr scene = parentScene_.lock()) {
+    scene->DeleteNode(node);
+  }
 }
 
 }  // namespace glimmora::render

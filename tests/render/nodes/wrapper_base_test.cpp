@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "node_fixture.h"
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/component_operations.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/transform_component.h"
+#include "render/nodes/mesh_node.h"
 #include "render/nodes/tamrixnode.h"
+#include "value/class_table.h"
 #include "value/error.h"
+#include "value/function.h"
 
 namespace glimmora::render {
 namespace {
@@ -79,6 +86,76 @@ TEST_F(NodeTest, ScenesComeFromThePluggedInProvider) {
   node.Destroy();
   EXPECT_TRUE(node.node->isReleased());
   EXPECT_EQ(asked, (std::vector<std::string>{"glimmoraScene", "glimmoraScene"}));
+}
+
+TEST_F(NodeTest, AWrapperMadeUnderAParentLiesInItsSceneAndWakesEachComponentOnce) {
+  std::vector<std::string> awakes;
+  for (const value::NativeTypeRecord* type :
+       {&tamrixcore::TransformComponent::Type(), &tamrixcore::RenderComponent::Type()}) {
+    runtime::Current().Get<value::ClassTable>().InstallOperation(
+        "wrapper test", *type, std::string(tamrixcore::kAwakeOperation),
+        [&awakes, name = std::string(type->name())](value::FunctionPtr kept) {
+          return value::MakeFunction("Awake", [&awakes, name, kept](const value::Values& args) {
+            awakes.push_back(name);
+            return kept->body(args);
+          });
+        });
+  }
+  // The parent lies in a scene of its own; the default scene is never asked for.
+  const tamrixcore::ScenePtr own = engine.GetSceneManager().CreateScene("joints");
+  const tamrixcore::NodePtr joint = own->CreateNode(tamrixcore::CT_NODE);
+  std::vector<std::string> asked;
+  SetSceneProvider([&](const std::string& type) {
+    asked.push_back(type);
+    return nullptr;
+  });
+
+  MeshNode cube(joint);
+  ASSERT_NE(cube.node, nullptr);
+  EXPECT_EQ(cube.node->GetHostScene(), own);
+  EXPECT_EQ(cube.node->GetParent(), joint);
+  EXPECT_EQ(cube.node->GetName(), "RenderNode");
+  ASSERT_NE(cube.trans, nullptr);
+  ASSERT_NE(cube.render, nullptr);
+  EXPECT_EQ(cube.trans, cube.GetComponent(tamrixcore::CT_TRANSFORM));
+  EXPECT_EQ(cube.render, cube.GetComponent(tamrixcore::CT_RENDER));
+  EXPECT_TRUE(cube.trans->isAwake());
+  EXPECT_TRUE(cube.render->isAwake());
+  EXPECT_EQ(awakes, (std::vector<std::string>{std::string(tamrixcore::TransformComponent::Type().name()),
+                                              std::string(tamrixcore::RenderComponent::Type().name())}));
+  // Its two boxes stay the wrapper's own.
+  cube.SetLocalPosition(1, 2, 3);
+  cube.SetLocalScale(4, 5, 6);
+  EXPECT_EQ(*cube.position, maths::vector3(1, 2, 3));
+  EXPECT_EQ(*cube.scale, maths::vector3(4, 5, 6));
+  EXPECT_EQ(cube.trans->GetLocalScale(), maths::vector3(4, 5, 6));
+
+  // Destroy deletes it from the parent's scene, whatever the default scene is.
+  const std::string id = cube.node->GetStaticID();
+  cube.Destroy();
+  EXPECT_TRUE(cube.node->isReleased());
+  EXPECT_EQ(own->GetNode(id), nullptr);
+  EXPECT_TRUE(asked.empty());
+  SetSceneProvider({});
+}
+
+TEST_F(NodeTest, AWrapperWithoutAUsableParentLiesInTheDefaultScene) {
+  const tamrixcore::ScenePtr scene = GetDefaultScene();
+  TransNode absent(tamrixcore::NodePtr{});
+  EXPECT_EQ(absent.node->GetHostScene(), scene);
+  EXPECT_EQ(absent.node->GetParent(), scene->GetRootNode());
+  EXPECT_EQ(absent.node->GetName(), "TransNode");
+
+  const tamrixcore::ScenePtr other = engine.GetSceneManager().CreateScene("gone");
+  const tamrixcore::NodePtr released = other->CreateNode(tamrixcore::CT_NODE);
+  other->DeleteNode(released);
+  corelib::LogCapture log;
+  RenderNode refused(released);
+  EXPECT_EQ(refused.node->GetHostScene(), scene);
+  EXPECT_EQ(refused.node->GetParent(), scene->GetRootNode());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "AttachNode: the node is absent or deleted"));
+  refused.Destroy();
+  EXPECT_TRUE(refused.node->isReleased());
 }
 
 TEST_F(NodeTest, TreeOperationsAndDestroyOfAChildWhoseParentWentFirst) {
