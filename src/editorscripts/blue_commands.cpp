@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,11 +27,27 @@ using value::Values;
 
 // What one command class does.
 struct BlueEdit {
-  std::string name;       // the class name, which its errors start with
-  std::string operation;  // the edit's name in the table of edits
-  Value function;         // the edit
-  bool onBlueprint;       // the edit takes the blueprint under the path, else the content itself
-  bool labelled;          // a wrap label follows the content path
+  std::string name;                    // the class name, which its errors start with
+  std::string operation;               // the edit's name in the table of edits
+  Value function;                      // the edit
+  bool onBlueprint;                    // the edit takes the blueprint under the path, else the content itself
+  bool labelled;                       // a wrap label follows the content path
+  std::shared_ptr<BlueUndoSlot> slot;  // where the graph edits leave their undo
+};
+
+// Points the slot at a command's record for one edit; the slot's earlier record after.
+class SlotPointing {
+ public:
+  SlotPointing(BlueUndoSlot& slot, std::optional<BlueEditUndo>& into) : slot_(slot), before_(slot.into) {
+    slot_.into = &into;
+  }
+  ~SlotPointing() { slot_.into = before_; }
+  SlotPointing(const SlotPointing&) = delete;
+  SlotPointing& operator=(const SlotPointing&) = delete;
+
+ private:
+  BlueUndoSlot& slot_;
+  std::optional<BlueEditUndo>* before_;
 };
 
 class BlueCommand final : public EditCommand {
@@ -61,7 +78,10 @@ class BlueCommand final : public EditCommand {
     BeginCmd();
     const Value inverse = std::move(undo_);
     undo_ = Value();
+    std::optional<BlueEditUndo> graphUndo = std::move(graphUndo_);
+    graphUndo_.reset();
     try {
+      if (graphUndo) graphUndo->Undo();
       if (inverse.isFunction()) value::Call(inverse, Values{});
     } catch (...) {
       EndCmd();
@@ -88,6 +108,8 @@ class BlueCommand final : public EditCommand {
 
   Value Apply(const tamrixcore::ScenePtr& scene) {
     value::Results results;
+    graphUndo_.reset();
+    SlotPointing pointing(*edit_->slot, graphUndo_);
     constexpr std::size_t kFew = 8;  // the usual edit: its arguments beside the target, no heap list
     if (args_.size() < kFew) {
       std::array<Value, kFew> call;
@@ -104,6 +126,7 @@ class BlueCommand final : public EditCommand {
 
   // The edit's answer, recorded with its undo; false when it refused; raises when it could not run.
   Value Settle(const Value& answer, const Value& undo) {
+    if (graphUndo_) return answer;
     if (undo.isFunction()) {
       undo_ = undo;
       return answer;
@@ -118,6 +141,7 @@ class BlueCommand final : public EditCommand {
 
   std::shared_ptr<const BlueEdit> edit_;
   Value path_, label_, undo_;
+  std::optional<BlueEditUndo> graphUndo_;
   Values args_;
 };
 
@@ -125,10 +149,11 @@ struct Maker {
   runtime::Runtime& runtime;
   value::TablePtr edits;
   value::Table& classes;
+  std::shared_ptr<BlueUndoSlot> slot;
 
   value::ClassPtr Make(std::string name, std::string operation, bool onBlueprint, bool labelled) {
     auto edit = std::make_shared<const BlueEdit>(
-        BlueEdit{name, operation, edits->rawget(operation), onBlueprint, labelled});
+        BlueEdit{name, operation, edits->rawget(operation), onBlueprint, labelled, slot});
     value::ClassPtr cls = DefineEditCommand<BlueCommand>(
         runtime, name, [edit](BlueCommand& self, value::Args args) { self.Set(edit, args); });
     classes.rawset(name, Value(cls));
@@ -140,7 +165,8 @@ struct Maker {
 
 void AddBlueCommands(runtime::Runtime& runtime, value::Table& modules, value::Table& classes) {
   const std::string prefix = std::string(kCommandModules) + "blueprintcomponent.";
-  Maker make{runtime, BlueEditOperations(runtime), classes};
+  auto slot = std::make_shared<BlueUndoSlot>();
+  Maker make{runtime, BlueEditOperations(runtime, slot), classes, slot};
   value::TablePtr blueCommand = value::Table::Make();
   for (std::string_view name : blueprint_defined::BluePrintExportFtnArray) {
     const std::string operation(name);
