@@ -12,6 +12,7 @@
 #include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
 #include "editorscripts/blue_edits.h"
+#include "editorscripts/content_paths.h"
 #include "editorscripts/edit_command.h"
 #include "editorscripts/script_modules.h"
 #include "platform/tamrixcore/scene.h"
@@ -33,6 +34,7 @@ struct BlueEdit {
   bool onBlueprint;                    // the edit takes the blueprint under the path, else the content itself
   bool labelled;                       // a wrap label follows the content path
   std::shared_ptr<BlueUndoSlot> slot;  // where the graph edits leave their undo
+  std::shared_ptr<ContentCache> contents;  // the runtime's blueprint commands' last content
 };
 
 // Points the slot at a command's record for one edit; the slot's earlier record after.
@@ -57,7 +59,11 @@ class BlueCommand final : public EditCommand {
     path_ = value::Arg(args, 0);
     std::size_t first = 1;
     if (edit_->labelled) label_ = value::Arg(args, first++);
-    if (args.size() > first) args_.assign(args.begin() + static_cast<std::ptrdiff_t>(first), args.end());
+    count_ = args.size() > first ? args.size() - first : 0;
+    if (count_ > kInline)
+      many_.assign(args.begin() + static_cast<std::ptrdiff_t>(first), args.end());
+    else
+      std::copy(args.begin() + static_cast<std::ptrdiff_t>(first), args.end(), few_.begin());
   }
 
   Value DoIt() override {
@@ -95,7 +101,8 @@ class BlueCommand final : public EditCommand {
 
   // What the edit applies to: the content under the path, or its blueprint.
   Value Target(const tamrixcore::ScenePtr& scene) const {
-    const Value content = ContentIn(scene, path_);
+    const std::string* text = path_.asString();
+    const Value content = scene && text ? edit_->contents->Find(scene, *text) : Value();
     if (content.isAbsent()) throw value::Error(edit_->name + ": nothing under '" + PathText() + "'");
     if (!edit_->onBlueprint) return content;
     const Values found = BlueprintOf(content);
@@ -110,18 +117,24 @@ class BlueCommand final : public EditCommand {
     value::Results results;
     graphUndo_.reset();
     SlotPointing pointing(*edit_->slot, graphUndo_);
+    const value::Args args = Arguments();
     constexpr std::size_t kFew = 8;  // the usual edit: its arguments beside the target, no heap list
-    if (args_.size() < kFew) {
+    if (args.size() < kFew) {
       std::array<Value, kFew> call;
       call[0] = Target(scene);
-      std::copy(args_.begin(), args_.end(), call.begin() + 1);
-      value::Call(edit_->function, value::Args(call.data(), args_.size() + 1), results);
+      std::copy(args.begin(), args.end(), call.begin() + 1);
+      value::Call(edit_->function, value::Args(call.data(), args.size() + 1), results);
     } else {
       Values call{Target(scene)};
-      call.insert(call.end(), args_.begin(), args_.end());
+      call.insert(call.end(), args.begin(), args.end());
       value::Call(edit_->function, call, results);
     }
     return Settle(results.first(), results[1]);
+  }
+
+  // The caller's arguments after the path and the label.
+  value::Args Arguments() const {
+    return count_ > kInline ? value::Args(many_) : value::Args(few_.data(), count_);
   }
 
   // The edit's answer, recorded with its undo; false when it refused; raises when it could not run.
@@ -142,7 +155,11 @@ class BlueCommand final : public EditCommand {
   std::shared_ptr<const BlueEdit> edit_;
   Value path_, label_, undo_;
   std::optional<BlueEditUndo> graphUndo_;
-  Values args_;
+  // The caller's arguments: a few beside the command, more in a list of their own.
+  static constexpr std::size_t kInline = 4;
+  std::array<Value, kInline> few_;
+  Values many_;
+  std::size_t count_ = 0;
 };
 
 struct Maker {
@@ -150,10 +167,11 @@ struct Maker {
   value::TablePtr edits;
   value::Table& classes;
   std::shared_ptr<BlueUndoSlot> slot;
+  std::shared_ptr<ContentCache> contents = std::make_shared<ContentCache>();
 
   value::ClassPtr Make(std::string name, std::string operation, bool onBlueprint, bool labelled) {
     auto edit = std::make_shared<const BlueEdit>(
-        BlueEdit{name, operation, edits->rawget(operation), onBlueprint, labelled, slot});
+        BlueEdit{name, operation, edits->rawget(operation), onBlueprint, labelled, slot, contents});
     value::ClassPtr cls = DefineEditCommand<BlueCommand>(
         runtime, name, [edit](BlueCommand& self, value::Args args) { self.Set(edit, args); });
     classes.rawset(name, Value(cls));

@@ -55,8 +55,7 @@ void EditCommand::EndCmdIn(const tamrixcore::ScenePtr& scene) {
 
 void EditCommand::Start(runtime::Runtime& runtime) {
   scenes_ = &runtime.Get<EditScenes>();
-  const tamrixcore::ScenePtr edit = scenes_->EditScene();
-  sceneId_ = edit ? value::Value(edit->GetStaticID()) : value::Value();
+  sceneId_ = scenes_->EditSceneId();
 }
 
 const value::ClassPtr& EditCommandClass(runtime::Runtime& runtime) {
