@@ -34,7 +34,8 @@ struct BlueEdit {
   bool onBlueprint;                    // the edit takes the blueprint under the path, else the content itself
   bool labelled;                       // a wrap label follows the content path
   std::shared_ptr<BlueUndoSlot> slot;  // where the graph edits leave their undo
-  std::shared_ptr<ContentCache> contents;  // the runtime's blueprint commands' last content
+  std::shared_ptr<ContentCache> contents;      // the runtime's blueprint commands' last content
+  std::shared_ptr<BlueprintCache> blueprints;  // and its blueprint
 };
 
 // Points the slot at a command's record for one edit; the slot's earlier record after.
@@ -67,16 +68,17 @@ class BlueCommand final : public EditCommand {
   }
 
   Value DoIt() override {
-    const tamrixcore::ScenePtr scene = Scene();
+    bool isEdit = false;
+    const tamrixcore::ScenePtr scene = Scene(isEdit);
     BeginCmd();
     Value answer;
     try {
       answer = Apply(scene);
     } catch (...) {
-      EndCmdIn(scene);
+      EndCmdIn(isEdit);
       throw;
     }
-    EndCmdIn(scene);
+    EndCmdIn(isEdit);
     return answer;
   }
 
@@ -105,10 +107,10 @@ class BlueCommand final : public EditCommand {
     const Value content = scene && text ? edit_->contents->Find(scene, *text) : Value();
     if (content.isAbsent()) throw value::Error(edit_->name + ": nothing under '" + PathText() + "'");
     if (!edit_->onBlueprint) return content;
-    const Values found = BlueprintOf(content);
-    if (found.front().isAbsent())
-      throw value::Error(edit_->name + ": " + Why(value::Arg(found, 1)) + " ('" + PathText() + "')");
-    return found.front();
+    Value why;
+    Value found = edit_->blueprints->Find(content, why);
+    if (found.isAbsent()) throw value::Error(edit_->name + ": " + Why(why) + " ('" + PathText() + "')");
+    return found;
   }
 
   static std::string Why(const Value& why) { return why.isString() ? *why.asString() : value::ToText(why); }
@@ -168,10 +170,11 @@ struct Maker {
   value::Table& classes;
   std::shared_ptr<BlueUndoSlot> slot;
   std::shared_ptr<ContentCache> contents = std::make_shared<ContentCache>();
+  std::shared_ptr<BlueprintCache> blueprints = std::make_shared<BlueprintCache>();
 
   value::ClassPtr Make(std::string name, std::string operation, bool onBlueprint, bool labelled) {
-    auto edit = std::make_shared<const BlueEdit>(
-        BlueEdit{name, operation, edits->rawget(operation), onBlueprint, labelled, slot, contents});
+    auto edit = std::make_shared<const BlueEdit>(BlueEdit{name, operation, edits->rawget(operation),
+                                                          onBlueprint, labelled, slot, contents, blueprints});
     value::ClassPtr cls = DefineEditCommand<BlueCommand>(
         runtime, name, [edit](BlueCommand& self, value::Args args) { self.Set(edit, args); });
     classes.rawset(name, Value(cls));

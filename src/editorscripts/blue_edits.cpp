@@ -484,4 +484,28 @@ Values BlueprintOf(const Value& content) {
   return BlueprintIn(content);
 }
 
+Value BlueprintCache::Find(const Value& content, Value& why) {
+  const value::NativePtr handle = content.asHandle();
+  const bool same = handle && !content_.owner_before(handle) && !handle.owner_before(content_);
+  if (same) {
+    const ComponentPtr component = component_.lock();
+    BluePrintPtr bp = blueprint_.lock();
+    if (component && bp && !component->isReleased() &&
+        component->GetScript(bd::BlueprintInstanceKey).tablePointer() == bp.get())
+      return Value(std::move(bp));
+  }
+  const Values found = BlueprintIn(content);
+  const ComponentPtr component = ComponentOf(content);
+  auto bp = std::dynamic_pointer_cast<blueprint::BluePrint>(found.front().asTable());
+  if (component && bp && component->GetScript(bd::BlueprintInstanceKey).tablePointer() == bp.get()) {
+    content_ = handle;
+    component_ = component;
+    blueprint_ = bp;
+  } else {
+    content_.reset();
+  }
+  why = value::Arg(found, 1);
+  return found.front();
+}
+
 }  // namespace glimmora::editorscripts

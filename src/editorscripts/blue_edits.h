@@ -24,6 +24,12 @@
 namespace glimmora::runtime {
 class Runtime;
 }
+namespace glimmora::tamrixcore {
+class BlueprintComponent;
+}
+namespace glimmora::value {
+class NativeObject;
+}
 
 namespace glimmora::editorscripts {
 
@@ -63,5 +69,18 @@ value::TablePtr BlueEditOperations(runtime::Runtime& runtime, std::shared_ptr<Bl
 // The blueprint a content holds: a blueprint component's (or a node's blueprint component's)
 // blueprint, the scene blueprint when that is all it holds; else absent and why.
 value::Values BlueprintOf(const value::Value& content);
+
+// BlueprintOf for a run of commands over one content: the last content's blueprint is answered
+// again while its component is not released and still holds that blueprint under the blueprint key.
+// Absent, with `why` set, when the content holds none.
+class BlueprintCache {
+ public:
+  value::Value Find(const value::Value& content, value::Value& why);
+
+ private:
+  std::weak_ptr<value::NativeObject> content_;
+  std::weak_ptr<tamrixcore::BlueprintComponent> component_;
+  std::weak_ptr<blueprint::BluePrint> blueprint_;
+};
 
 }  // namespace glimmora::editorscripts

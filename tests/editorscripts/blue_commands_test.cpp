@@ -599,6 +599,7 @@ TEST_F(BlueCommands, RandomEditsUndosAndRedosLeaveTheGraphOfTheirHistory) {
       for (const Edit& edit : done) ApplyDirectly(*replay, edit);
       const std::string have = bundleOf(graph), want = bundleOf(replay);
       ASSERT_FALSE(want.empty());
+      ASSERT_EQ(graph->Journal(), nullptr) << "no edit is left listening to the graph";
       ASSERT_TRUE(have == want) << Outline(*graph) << "\nagainst\n" << Outline(*replay);
     }
     while (!done.empty()) {  // the next seed starts from the empty graph
@@ -606,6 +607,57 @@ TEST_F(BlueCommands, RandomEditsUndosAndRedosLeaveTheGraphOfTheirHistory) {
       done.pop_back();
     }
   }
+}
+
+// Commands over one path find their content again after the scene changes under them: a renamed
+// node, a component deleted and made again, a blueprint taken away and given back.
+TEST_F(BlueCommands, CommandsOverOnePathSeeTheSceneChangeBetweenThem) {
+  auto variable = [&](const char* path) {
+    return Do("blue_command.CreateVariable", {Value(path), Value(kLabel)});
+  };
+  ASSERT_FALSE(variable(kComponent).raised);
+  const auto cube = FindContent(*scenes().EditScene(), "scene/cube").asHandleOf<tamrixcore::Node>();
+  ASSERT_TRUE(cube);
+
+  cube->SetName("box");
+  const CommandOutcome gone = variable(kComponent);
+  EXPECT_TRUE(gone.raised) << "the old name leads nowhere";
+  ASSERT_TRUE(gone.answer.asString());
+  EXPECT_NE(gone.answer.asString()->find("nothing under 'scene/cube/BlueprintComponent'"), std::string::npos)
+      << *gone.answer.asString();
+  const CommandOutcome renamed = variable("scene/box/BlueprintComponent");
+  ASSERT_FALSE(renamed.raised) << value::ToText(renamed.answer);
+  cube->SetName("cube");
+
+  // The blueprint class undone: the component holds no blueprint, then a new one.
+  const auto before = Graph();
+  ASSERT_TRUE(Undo());
+  ASSERT_TRUE(Undo());
+  ASSERT_TRUE(Undo());
+  ASSERT_FALSE(Graph());
+  const CommandOutcome none = variable(kComponent);
+  EXPECT_TRUE(none.raised);
+  ASSERT_TRUE(none.answer.asString());
+  EXPECT_NE(none.answer.asString()->find("holds no blueprint"), std::string::npos) << *none.answer.asString();
+  ASSERT_FALSE(Do("add_blueprint_class_command", {Value(kComponent), Value(bd::BlueprintScriptPath)}).raised);
+  ASSERT_NE(Graph(), before);
+  const CommandOutcome fresh = variable(kComponent);
+  ASSERT_FALSE(fresh.raised) << value::ToText(fresh.answer);
+  auto count = [](const value::Table& list) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : list) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(*Graph()->bluePrintVariableList), 1u) << "the new blueprint took the variable";
+
+  // The component deleted and made again on the same node.
+  ASSERT_TRUE(cube->DeleteComponent(tamrixcore::CT_BLUEPRINT));
+  EXPECT_TRUE(variable(kComponent).raised) << "no component under the path";
+  ASSERT_FALSE(Do("create_component_command", {Value("scene/cube"), Value("BlueprintComponent")}).raised);
+  ASSERT_FALSE(Do("add_blueprint_class_command", {Value(kComponent), Value(bd::BlueprintScriptPath)}).raised);
+  const CommandOutcome again = variable(kComponent);
+  ASSERT_FALSE(again.raised) << value::ToText(again.answer);
+  EXPECT_EQ(count(*Graph()->bluePrintVariableList), 1u);
 }
 
 TEST_F(BlueCommands, BlueCommandHoldsOneConstructorPerExportedOperation) {
