@@ -1,5 +1,7 @@
 #include "core/object_model.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <new>
 #include <unordered_map>
@@ -156,11 +158,19 @@ TablePtr ConstructFrom(const ClassPtr& cls, Args args) {
     Call(init, Args(&self, 1), results);
     return object;
   }
+  Results results;
+  constexpr std::size_t kFew = 12;  // the usual constructor: the object and its arguments on the stack
+  if (args.size() < kFew) {
+    std::array<Value, kFew> call;
+    call[0] = Value(object);
+    std::copy(args.begin(), args.end(), call.begin() + 1);
+    Call(init, Args(call.data(), args.size() + 1), results);
+    return object;
+  }
   Values call;
   call.reserve(args.size() + 1);
   call.emplace_back(object);
   call.insert(call.end(), args.begin(), args.end());
-  Results results;
   Call(init, call, results);
   return object;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
 #include "editorscripts/blue_edits.h"
+#include "editorscripts/content_paths.h"
 #include "editorscripts/edit_command.h"
 #include "editorscripts/script_modules.h"
 #include "platform/tamrixcore/scene.h"
@@ -26,11 +28,29 @@ using value::Values;
 
 // What one command class does.
 struct BlueEdit {
-  std::string name;       // the class name, which its errors start with
-  std::string operation;  // the edit's name in the table of edits
-  Value function;         // the edit
-  bool onBlueprint;       // the edit takes the blueprint under the path, else the content itself
-  bool labelled;          // a wrap label follows the content path
+  std::string name;                    // the class name, which its errors start with
+  std::string operation;               // the edit's name in the table of edits
+  Value function;                      // the edit
+  bool onBlueprint;                    // the edit takes the blueprint under the path, else the content itself
+  bool labelled;                       // a wrap label follows the content path
+  std::shared_ptr<BlueUndoSlot> slot;  // where the graph edits leave their undo
+  std::shared_ptr<ContentCache> contents;      // the runtime's blueprint commands' last content
+  std::shared_ptr<BlueprintCache> blueprints;  // and its blueprint
+};
+
+// Points the slot at a command's record for one edit; the slot's earlier record after.
+class SlotPointing {
+ public:
+  SlotPointing(BlueUndoSlot& slot, std::optional<BlueEditUndo>& into) : slot_(slot), before_(slot.into) {
+    slot_.into = &into;
+  }
+  ~SlotPointing() { slot_.into = before_; }
+  SlotPointing(const SlotPointing&) = delete;
+  SlotPointing& operator=(const SlotPointing&) = delete;
+
+ private:
+  BlueUndoSlot& slot_;
+  std::optional<BlueEditUndo>* before_;
 };
 
 class BlueCommand final : public EditCommand {
@@ -40,20 +60,25 @@ class BlueCommand final : public EditCommand {
     path_ = value::Arg(args, 0);
     std::size_t first = 1;
     if (edit_->labelled) label_ = value::Arg(args, first++);
-    if (args.size() > first) args_.assign(args.begin() + static_cast<std::ptrdiff_t>(first), args.end());
+    count_ = args.size() > first ? args.size() - first : 0;
+    if (count_ > kInline)
+      many_.assign(args.begin() + static_cast<std::ptrdiff_t>(first), args.end());
+    else
+      std::copy(args.begin() + static_cast<std::ptrdiff_t>(first), args.end(), few_.begin());
   }
 
   Value DoIt() override {
-    const tamrixcore::ScenePtr scene = Scene();
+    bool isEdit = false;
+    const tamrixcore::ScenePtr scene = Scene(isEdit);
     BeginCmd();
     Value answer;
     try {
       answer = Apply(scene);
     } catch (...) {
-      EndCmdIn(scene);
+      EndCmdIn(isEdit);
       throw;
     }
-    EndCmdIn(scene);
+    EndCmdIn(isEdit);
     return answer;
   }
 
@@ -61,7 +86,10 @@ class BlueCommand final : public EditCommand {
     BeginCmd();
     const Value inverse = std::move(undo_);
     undo_ = Value();
+    std::optional<BlueEditUndo> graphUndo = std::move(graphUndo_);
+    graphUndo_.reset();
     try {
+      if (graphUndo) graphUndo->Undo();
       if (inverse.isFunction()) value::Call(inverse, Values{});
     } catch (...) {
       EndCmd();
@@ -75,35 +103,45 @@ class BlueCommand final : public EditCommand {
 
   // What the edit applies to: the content under the path, or its blueprint.
   Value Target(const tamrixcore::ScenePtr& scene) const {
-    const Value content = ContentIn(scene, path_);
+    const std::string* text = path_.asString();
+    const Value content = scene && text ? edit_->contents->Find(scene, *text) : Value();
     if (content.isAbsent()) throw value::Error(edit_->name + ": nothing under '" + PathText() + "'");
     if (!edit_->onBlueprint) return content;
-    const Values found = BlueprintOf(content);
-    if (found.front().isAbsent())
-      throw value::Error(edit_->name + ": " + Why(value::Arg(found, 1)) + " ('" + PathText() + "')");
-    return found.front();
+    Value why;
+    Value found = edit_->blueprints->Find(content, why);
+    if (found.isAbsent()) throw value::Error(edit_->name + ": " + Why(why) + " ('" + PathText() + "')");
+    return found;
   }
 
   static std::string Why(const Value& why) { return why.isString() ? *why.asString() : value::ToText(why); }
 
   Value Apply(const tamrixcore::ScenePtr& scene) {
     value::Results results;
+    graphUndo_.reset();
+    SlotPointing pointing(*edit_->slot, graphUndo_);
+    const value::Args args = Arguments();
     constexpr std::size_t kFew = 8;  // the usual edit: its arguments beside the target, no heap list
-    if (args_.size() < kFew) {
+    if (args.size() < kFew) {
       std::array<Value, kFew> call;
       call[0] = Target(scene);
-      std::copy(args_.begin(), args_.end(), call.begin() + 1);
-      value::Call(edit_->function, value::Args(call.data(), args_.size() + 1), results);
+      std::copy(args.begin(), args.end(), call.begin() + 1);
+      value::Call(edit_->function, value::Args(call.data(), args.size() + 1), results);
     } else {
       Values call{Target(scene)};
-      call.insert(call.end(), args_.begin(), args_.end());
+      call.insert(call.end(), args.begin(), args.end());
       value::Call(edit_->function, call, results);
     }
     return Settle(results.first(), results[1]);
   }
 
+  // The caller's arguments after the path and the label.
+  value::Args Arguments() const {
+    return count_ > kInline ? value::Args(many_) : value::Args(few_.data(), count_);
+  }
+
   // The edit's answer, recorded with its undo; false when it refused; raises when it could not run.
   Value Settle(const Value& answer, const Value& undo) {
+    if (graphUndo_) return answer;
     if (undo.isFunction()) {
       undo_ = undo;
       return answer;
@@ -118,17 +156,25 @@ class BlueCommand final : public EditCommand {
 
   std::shared_ptr<const BlueEdit> edit_;
   Value path_, label_, undo_;
-  Values args_;
+  std::optional<BlueEditUndo> graphUndo_;
+  // The caller's arguments: a few beside the command, more in a list of their own.
+  static constexpr std::size_t kInline = 4;
+  std::array<Value, kInline> few_;
+  Values many_;
+  std::size_t count_ = 0;
 };
 
 struct Maker {
   runtime::Runtime& runtime;
   value::TablePtr edits;
   value::Table& classes;
+  std::shared_ptr<BlueUndoSlot> slot;
+  std::shared_ptr<ContentCache> contents = std::make_shared<ContentCache>();
+  std::shared_ptr<BlueprintCache> blueprints = std::make_shared<BlueprintCache>();
 
   value::ClassPtr Make(std::string name, std::string operation, bool onBlueprint, bool labelled) {
-    auto edit = std::make_shared<const BlueEdit>(
-        BlueEdit{name, operation, edits->rawget(operation), onBlueprint, labelled});
+    auto edit = std::make_shared<const BlueEdit>(BlueEdit{name, operation, edits->rawget(operation),
+                                                          onBlueprint, labelled, slot, contents, blueprints});
     value::ClassPtr cls = DefineEditCommand<BlueCommand>(
         runtime, name, [edit](BlueCommand& self, value::Args args) { self.Set(edit, args); });
     classes.rawset(name, Value(cls));
@@ -140,7 +186,8 @@ struct Maker {
 
 void AddBlueCommands(runtime::Runtime& runtime, value::Table& modules, value::Table& classes) {
   const std::string prefix = std::string(kCommandModules) + "blueprintcomponent.";
-  Maker make{runtime, BlueEditOperations(runtime), classes};
+  auto slot = std::make_shared<BlueUndoSlot>();
+  Maker make{runtime, BlueEditOperations(runtime, slot), classes, slot};
   value::TablePtr blueCommand = value::Table::Make();
   for (std::string_view name : blueprint_defined::BluePrintExportFtnArray) {
     const std::string operation(name);

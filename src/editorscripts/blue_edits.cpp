@@ -40,31 +40,12 @@ using value::Values;
 using BluePrintPtr = std::shared_ptr<blueprint::BluePrint>;
 using ComponentPtr = std::shared_ptr<tamrixcore::BlueprintComponent>;
 
-// A link as the graph held it: its record and the place of its end in each pin's list (from 1).
-struct LinkMark {
-  std::int64_t uid = 0, start = 0, end = 0;
-  std::int64_t startPlace = 0, endPlace = 0;
-};
-
-// What an undo sets back besides the operation's own inverse.
-struct GraphMark {
-  std::int64_t uid = 0, varUid = 0;
-  std::map<std::int64_t, LinkMark> links;
-  std::vector<std::string> sources;
-};
+using Inverse = BlueEditUndo::Inverse;
+using SlotPtr = std::shared_ptr<BlueUndoSlot>;
 
 value::TablePtr LinksOf(const value::Table& pin) {
   value::TablePtr links = pin.rawget("links").asTable();
   return links ? links : value::Table::Make();
-}
-
-std::int64_t PlaceOf(const BluePrintPtr& bp, std::int64_t pinUid, std::int64_t linkUid) {
-  value::TablePtr pin = bp->_Get(pinUid).asTable();
-  value::TablePtr links = pin ? LinksOf(*pin) : value::Table::Make();
-  for (std::int64_t i = 1; i <= links->length(); ++i)
-    if (value::TablePtr end = links->rawget(i).asTable(); end && IntField(*end, "linkUid") == linkUid)
-      return i;
-  return 0;
 }
 
 // The blueprint component of the node that hosts the blueprint, or null.
@@ -73,23 +54,6 @@ ComponentPtr HostComponent(const BluePrintPtr& bp) {
   if (host.isAbsent()) host = bp->rawget("Node");
   const auto node = host.asHandleOf<tamrixcore::Node>();
   return node ? node->GetComponentAs<tamrixcore::BlueprintComponent>(tamrixcore::CT_BLUEPRINT) : nullptr;
-}
-
-GraphMark Mark(const BluePrintPtr& bp) {
-  GraphMark mark{bp->_UID, bp->_varUID, {}, {}};
-  for (const auto& [key, value] : *bp->bluePrintLinkList) {
-    value::TablePtr link = value.asTable();
-    if (!link) continue;
-    LinkMark l;
-    l.uid = IntField(*link, bd::LINK_UID);
-    l.start = IntField(*link, bd::LINK_START);
-    l.end = IntField(*link, bd::LINK_END);
-    l.startPlace = PlaceOf(bp, l.start, l.uid);
-    l.endPlace = PlaceOf(bp, l.end, l.uid);
-    mark.links[l.uid] = l;
-  }
-  if (ComponentPtr component = HostComponent(bp)) mark.sources = component->Sources();
-  return mark;
 }
 
 // Renames the pin's end of link `fresh` to `uid` and moves it to its place in the list.
@@ -116,19 +80,57 @@ void Renumber(const BluePrintPtr& bp, std::int64_t pinUid, std::int64_t fresh, s
   pin->rawset("links", Value(value::Table::List(ends)));
 }
 
-// Links the two pins again under the link's own uid.
-void RestoreLink(const BluePrintPtr& bp, const LinkMark& mark) {
-  value::TablePtr link = bp->LinkPinToPin(mark.start, mark.end);
+// Links the two pins again under the link's own uid; whether it could.
+bool RestoreLink(const BluePrintPtr& bp, const blueprint::DroppedLink& dropped) {
+  value::TablePtr link = bp->LinkPinToPin(dropped.start, dropped.end);
   if (!link) {
-    core::ERROR("blue_command: the link " + std::to_string(mark.uid) + " could not be made again");
-    return;
+    core::ERROR("blue_command: the link " + std::to_string(dropped.uid) + " could not be made again");
+    return false;
   }
   const std::int64_t fresh = IntField(*link, bd::LINK_UID);
-  link->rawset(bd::LINK_UID, value::Int(mark.uid));
+  link->rawset(bd::LINK_UID, value::Int(dropped.uid));
   bp->bluePrintLinkList->rawset(fresh, Value());
-  bp->bluePrintLinkList->rawset(mark.uid, Value(link));
-  Renumber(bp, mark.start, fresh, mark.uid, mark.startPlace);
-  Renumber(bp, mark.end, fresh, mark.uid, mark.endPlace);
+  bp->bluePrintLinkList->rawset(dropped.uid, Value(link));
+  Renumber(bp, dropped.start, fresh, dropped.uid, dropped.startPlace);
+  Renumber(bp, dropped.end, fresh, dropped.uid, dropped.endPlace);
+  return true;
+}
+
+// Moves the entries of `keys` (put back at the end of a uid-keyed list) to where a graph built
+// forward holds them: before the first other entry of a greater uid.
+void PutInUidOrder(value::Table& table, std::vector<std::int64_t> keys) {
+  std::sort(keys.begin(), keys.end());
+  using Entry = std::pair<Value, Value>;
+  std::vector<Entry> others, moved;
+  std::vector<Value> was;
+  for (const auto& [key, value] : table) {
+    was.push_back(key);
+    const std::optional<std::int64_t> uid = key.asInteger();
+    (uid && std::binary_search(keys.begin(), keys.end(), *uid) ? moved : others).emplace_back(key, value);
+  }
+  if (moved.empty()) return;
+  auto uidOf = [](const Entry& e) { return e.first.asInteger().value_or(0); };
+  std::sort(moved.begin(), moved.end(), [&](const Entry& a, const Entry& b) { return uidOf(a) < uidOf(b); });
+  std::vector<Entry> order;
+  std::size_t m = 0;
+  for (Entry& other : others) {
+    const std::optional<std::int64_t> uid = other.first.asInteger();
+    while (uid && m < moved.size() && uidOf(moved[m]) < *uid) order.push_back(std::move(moved[m++]));
+    order.push_back(std::move(other));
+  }
+  while (m < moved.size()) order.push_back(std::move(moved[m++]));
+  bool same = true;
+  for (std::size_t i = 0; i < order.size() && same; ++i) same = order[i].first == was[i];
+  if (same) return;
+  table.clear();
+  for (Entry& entry : order) table.rawset(entry.first, std::move(entry.second));
+}
+
+// The place (from 1) of the pin in the list, 0 when it is not there.
+std::int64_t PlaceIn(const value::TablePtr& list, const value::Table* pin) {
+  for (std::int64_t i = 1; list && i <= list->length(); ++i)
+    if (list->rawget(i).tablePointer() == pin) return i;
+  return 0;
 }
 
 // One use of each path, counted.
@@ -148,34 +150,36 @@ void RestoreSources(const BluePrintPtr& bp, const std::vector<std::string>& befo
     for (int i = have[path]; i < n; ++i) component->AppendSource(path);
 }
 
-// Links made since the mark leave, links dropped come back, and the counters are set back.
-void Restore(const BluePrintPtr& bp, const GraphMark& mark) {
-  std::vector<std::int64_t> made;
-  for (const auto& [key, value] : *bp->bluePrintLinkList)
-    if (value::TablePtr link = value.asTable(); link && !mark.links.count(IntField(*link, bd::LINK_UID)))
-      made.push_back(IntField(*link, bd::LINK_UID));
-  for (std::int64_t uid : made) bp->DeleteBlueLink(uid);
-  for (const auto& [uid, link] : mark.links)
-    if (bp->bluePrintLinkList->rawget(uid).isAbsent()) RestoreLink(bp, link);
-  RestoreSources(bp, mark.sources);
-  bp->_UID = mark.uid;
-  bp->_varUID = mark.varUid;
-}
+// An edit in progress: the uid counters before it, and the journal the graph writes while it lasts.
+class GraphEdit {
+ public:
+  explicit GraphEdit(BluePrintPtr bp) : bp_(std::move(bp)), uid_(bp_->_UID), varUid_(bp_->_varUID) {
+    listening_.emplace(*bp_, journal_);
+  }
+  GraphEdit(const GraphEdit&) = delete;
+  GraphEdit& operator=(const GraphEdit&) = delete;
 
-using Inverse = std::function<void()>;
+  // The edit's answer; its undo goes where the slot points.
+  Value Done(const BlueUndoSlot& slot, Value answer, Inverse inverse = {}) {
+    listening_.reset();
+    if (slot.into) slot.into->emplace(bp_, uid_, varUid_, std::move(journal_), std::move(inverse));
+    return answer;
+  }
+  // Puts back what the edit changed so far.
+  void TakeBack() {
+    listening_.reset();
+    BlueEditUndo(bp_, uid_, varUid_, std::move(journal_), {}).Undo();
+  }
 
-// The operation's answer and the function that undoes it.
-Values Done(Value answer, const BluePrintPtr& bp, GraphMark mark, Inverse inverse = {}) {
-  auto undo = [bp, mark = std::move(mark), inverse = std::move(inverse)](const Values&) {
-    if (inverse) inverse();
-    Restore(bp, mark);
-    return Values{};
-  };
-  return Values{std::move(answer), Value(value::MakeFunction("undo", std::move(undo)))};
-}
+ private:
+  BluePrintPtr bp_;
+  std::int64_t uid_, varUid_;
+  blueprint::EditJournal journal_;
+  std::optional<blueprint::EditListening> listening_;
+};
 
-Values Refused() {
-  return Values{value::Bool(false)};
+Value Refused() {
+  return value::Bool(false);
 }
 
 bool IsNode(const BluePrintPtr& bp, std::int64_t uid) {
@@ -187,149 +191,176 @@ bool IsPin(const BluePrintPtr& bp, std::int64_t uid) {
 }
 
 // A new node's answer: undone by deleting it.
-Values NodeDone(const BluePrintPtr& bp, GraphMark mark, const BlueNodePtr& node) {
+Value NodeDone(const BlueUndoSlot& slot, const BluePrintPtr& bp, GraphEdit& edit, const BlueNodePtr& node) {
   if (!node) return Refused();
   const std::int64_t uid = node->uid;
-  return Done(Value(node), bp, std::move(mark), [bp, uid] {
+  return edit.Done(slot, Value(node), [bp, uid] {
     if (IsNode(bp, uid)) bp->DeleteBlueNode(uid);
   });
 }
 
-void AddExportedOperations(value::TableOperations& add) {
-  add("LinkPinToPin", [](const BluePrintPtr& bp, std::int64_t a, std::int64_t b) {
-    GraphMark mark = Mark(bp);
+void AddExportedOperations(value::TableOperations& add, const SlotPtr& slot) {
+  add("LinkPinToPin", [slot](const BluePrintPtr& bp, std::int64_t a, std::int64_t b) {
+    GraphEdit edit(bp);
     value::TablePtr link = bp->LinkPinToPin(a, b);
-    return link ? Done(Value(link), bp, std::move(mark)) : Refused();
+    return link ? edit.Done(*slot, Value(link)) : Refused();
   });
-  add("DeleteBlueLink", [](const BluePrintPtr& bp, std::int64_t linkUid) {
+  add("DeleteBlueLink", [slot](const BluePrintPtr& bp, std::int64_t linkUid) {
     if (bp->bluePrintLinkList->rawget(linkUid).isAbsent()) {
       bp->DeleteBlueLink(linkUid);  // logs the refusal
       return Refused();
     }
-    GraphMark mark = Mark(bp);
+    GraphEdit edit(bp);
     bp->DeleteBlueLink(linkUid);
-    return Done(value::Bool(true), bp, std::move(mark));
+    return edit.Done(*slot, value::Bool(true));
   });
-  add("DeleteBlueNode", [](const BluePrintPtr& bp, std::int64_t nodeUid) {
+  add("DeleteBlueNode", [slot](const BluePrintPtr& bp, std::int64_t nodeUid) {
     BlueNodePtr node = bp->NodeOf(nodeUid);
     if (!node) {
       bp->DeleteBlueNode(nodeUid);  // logs the refusal
       return Refused();
     }
-    GraphMark mark = Mark(bp);
+    GraphEdit edit(bp);
     bp->DeleteBlueNode(nodeUid);
-    return Done(value::Bool(true), bp, std::move(mark), [bp, node] { bp->InsertNodeInfo(node); });
-  });
-  add("AddNodePin", [](const BluePrintPtr& bp, std::int64_t nodeUid, std::optional<std::string> direction) {
-    const std::string way = direction.value_or(std::string(bd::MORE_INPUT));
-    GraphMark mark = Mark(bp);
-    value::TablePtr pin = bp->AddNodePin(nodeUid, way);
-    if (!pin) return Refused();
-    const std::int64_t uid = IntField(*pin, "uid");
-    return Done(Value(pin), bp, std::move(mark), [bp, uid, way] {
-      if (IsPin(bp, uid)) bp->DeleteNodePin(uid, way);
+    return edit.Done(*slot, value::Bool(true), [bp, node] {
+      bp->InsertNodeInfo(node);
+      PutInUidOrder(*bp->bluePrintNodeList, {node->uid});
     });
   });
-  add("DeleteNodePin", [](const BluePrintPtr& bp, std::int64_t pinUid, std::optional<std::string> direction) {
-    if (!IsPin(bp, pinUid)) {
-      bp->DeleteNodePin(pinUid);  // logs the refusal
-      return Refused();
-    }
-    const value::TablePtr old = bp->GetPinById(pinUid);
-    const std::int64_t nodeUid = IntField(*old, "nodeUid");
-    const Value literal = old->rawget("literal"), useLiteral = old->rawget("useLiteral");
-    const std::string way = direction.value_or(std::string(bd::MORE_INPUT));
-    GraphMark mark = Mark(bp);
-    const bool deleted =
-        bp->DeleteNodePin(pinUid, direction ? std::optional<std::string_view>(*direction) : std::nullopt);
-    if (!deleted) {
-      Restore(bp, mark);
-      return Refused();
-    }
-    // The pin comes back through the node's own add operation, under its old uid and literal.
-    return Done(value::Bool(true), bp, std::move(mark), [bp, pinUid, nodeUid, way, literal, useLiteral] {
-      value::TablePtr pin = bp->AddNodePin(nodeUid, way);
-      if (!pin) return;
-      const std::int64_t fresh = IntField(*pin, "uid");
-      bp->bluePrintAllList.erase(fresh);
-      auto typed = std::dynamic_pointer_cast<blueprint::BlueAnyTypeNode>(bp->NodeOf(nodeUid));
-      const std::optional<std::string> group = typed ? typed->GroupOf(fresh) : std::nullopt;
-      if (group) typed->ExitGroup(*group, fresh);
-      pin->rawset("uid", value::Int(pinUid));
-      if (group) typed->JoinGroup(*group, pin);
-      pin->rawset("literal", literal);
-      pin->rawset("useLiteral", useLiteral);
-      bp->bluePrintAllList[pinUid] = Value(pin);
-    });
-  });
-  add("SetInputPinLiteral", [](const BluePrintPtr& bp, std::int64_t pinUid, const Value& literal) {
+  add("AddNodePin",
+      [slot](const BluePrintPtr& bp, std::int64_t nodeUid, std::optional<std::string> direction) {
+        const std::string way = direction.value_or(std::string(bd::MORE_INPUT));
+        GraphEdit edit(bp);
+        value::TablePtr pin = bp->AddNodePin(nodeUid, way);
+        if (!pin) return Refused();
+        const std::int64_t uid = IntField(*pin, "uid");
+        return edit.Done(*slot, Value(pin), [bp, uid, way] {
+          if (IsPin(bp, uid)) bp->DeleteNodePin(uid, way);
+        });
+      });
+  add("DeleteNodePin",
+      [slot](const BluePrintPtr& bp, std::int64_t pinUid, std::optional<std::string> direction) {
+        if (!IsPin(bp, pinUid)) {
+          bp->DeleteNodePin(pinUid);  // logs the refusal
+          return Refused();
+        }
+        const value::TablePtr old = bp->GetPinById(pinUid);
+        const std::int64_t nodeUid = IntField(*old, "nodeUid");
+        const Value literal = old->rawget("literal"), useLiteral = old->rawget("useLiteral");
+        const std::string way = direction.value_or(std::string(bd::MORE_INPUT));
+        const std::int64_t pinType = IntField(*old, "pinType");
+        const BlueNodePtr owner = bp->NodeOf(nodeUid);
+        // The node's pins of that kind as they are, each with its argId: the node renumbers them.
+        std::vector<std::pair<value::TablePtr, Value>> pins;
+        if (const value::TablePtr list = owner ? owner->PinList(pinType) : nullptr)
+          for (std::int64_t i = 1; i <= list->length(); ++i)
+            if (value::TablePtr pin = list->rawget(i).asTable()) pins.emplace_back(pin, pin->rawget("argId"));
+        GraphEdit edit(bp);
+        const bool deleted =
+            bp->DeleteNodePin(pinUid, direction ? std::optional<std::string_view>(*direction) : std::nullopt);
+        if (!deleted) {
+          edit.TakeBack();
+          return Refused();
+        }
+        // The node's own add operation makes room for the pin again; then the pin itself takes that
+        // room, and the node's pins their places and argIds.
+        return edit.Done(
+            *slot, value::Bool(true), [bp, old, pinUid, nodeUid, way, literal, useLiteral, pinType, pins] {
+              value::TablePtr fresh = bp->AddNodePin(nodeUid, way);
+              if (!fresh) return;
+              const std::int64_t freshUid = IntField(*fresh, "uid");
+              bp->bluePrintAllList.erase(freshUid);
+              const BlueNodePtr node = bp->NodeOf(nodeUid);
+              auto typed = std::dynamic_pointer_cast<blueprint::BlueAnyTypeNode>(node);
+              const std::optional<std::string> group = typed ? typed->GroupOf(freshUid) : std::nullopt;
+              if (group) typed->ExitGroup(*group, freshUid);
+              old->rawset("literal", literal);
+              old->rawset("useLiteral", useLiteral);
+              const value::TablePtr list = node ? node->PinList(pinType) : nullptr;
+              if (list && list->length() == static_cast<std::int64_t>(pins.size())) {
+                for (std::size_t i = 0; i < pins.size(); ++i) {
+                  list->rawset(static_cast<std::int64_t>(i + 1), Value(pins[i].first));
+                  pins[i].first->rawset("argId", pins[i].second);
+                }
+              } else {  // the node did not add the pin where it was: the new one takes its uid
+                fresh->rawset("uid", value::Int(pinUid));
+                fresh->rawset("literal", literal);
+                fresh->rawset("useLiteral", useLiteral);
+              }
+              const value::TablePtr back = PlaceIn(list, old.get()) ? old : fresh;
+              if (group) typed->JoinGroup(*group, back);
+              bp->bluePrintAllList[pinUid] = Value(back);
+            });
+      });
+  add("SetInputPinLiteral", [slot](const BluePrintPtr& bp, std::int64_t pinUid, const Value& literal) {
     const value::TablePtr pin = IsPin(bp, pinUid) ? bp->GetPinById(pinUid) : nullptr;
     const Value before = pin ? pin->rawget("literal") : Value(),
                 usedBefore = pin ? pin->rawget("useLiteral") : Value();
-    GraphMark mark = Mark(bp);
+    GraphEdit edit(bp);
     const Value answer = bp->SetInputPinLiteral(pinUid, literal);
     // A refusal answers false and leaves the literal; a previous literal of false leaves the new one.
     const bool taken = pin && !(answer == value::Bool(false) && !(pin->rawget("literal") == literal));
     if (!taken) return Refused();
-    return Done(answer, bp, std::move(mark), [bp, pinUid, before, usedBefore] {
+    return edit.Done(*slot, answer, [bp, pinUid, before, usedBefore] {
       if (!IsPin(bp, pinUid)) return;
       bp->SetInputPinLiteral(pinUid, before);
       bp->GetPinById(pinUid)->rawset("useLiteral", usedBefore);
     });
   });
-  add("CreateVariable", [](const BluePrintPtr& bp) {
-    GraphMark mark = Mark(bp);
+  add("CreateVariable", [slot](const BluePrintPtr& bp) {
+    GraphEdit edit(bp);
     std::shared_ptr<blueprint::BlueVariableInfo> variable = bp->CreateVariable();
     if (!variable) return Refused();
     const std::int64_t key = bp->GetVariableIndexByInfo(*variable);
-    return Done(Value(variable), bp, std::move(mark), [bp, key] {
+    return edit.Done(*slot, Value(variable), [bp, key] {
       if (!bp->bluePrintVariableList->rawget(key).isAbsent()) bp->DeleteVariableByIndex(key);
     });
   });
 }
 
-void AddNodeOperations(value::TableOperations& add) {
+void AddNodeOperations(value::TableOperations& add, const SlotPtr& slot) {
   // The node class by its module path, or a specialised class of the graph's context by its record.
-  add("AddBluePrintNode", [](const BluePrintPtr& bp, const Value& cls, double x, double y, value::Args rest) {
-    GraphMark mark = Mark(bp);
-    if (cls.isString())
-      return NodeDone(bp, std::move(mark), bp->AddBluePrintNode(cls, x, y, Values(rest.begin(), rest.end())));
-    const blueprint::BlueNodeClassPtr specialised = bp->GetContext()->ClassOfRecord(cls);
-    if (!specialised) {
-      core::ERROR("blue_command: AddBluePrintNode: " + value::ToText(cls) +
-                  " is no node class of the blueprint");
-      return Refused();
-    }
-    return NodeDone(bp, std::move(mark), bp->AddBluePrintNode(specialised, x, y));
-  });
+  add("AddBluePrintNode",
+      [slot](const BluePrintPtr& bp, const Value& cls, double x, double y, value::Args rest) {
+        GraphEdit edit(bp);
+        if (cls.isString())
+          return NodeDone(*slot, bp, edit, bp->AddBluePrintNode(cls, x, y, Values(rest.begin(), rest.end())));
+        const blueprint::BlueNodeClassPtr specialised = bp->GetContext()->ClassOfRecord(cls);
+        if (!specialised) {
+          core::ERROR("blue_command: AddBluePrintNode: " + value::ToText(cls) +
+                      " is no node class of the blueprint");
+          return Refused();
+        }
+        return NodeDone(*slot, bp, edit, bp->AddBluePrintNode(specialised, x, y));
+      });
   add("AddBluePrintNodeEd",
-      [](const BluePrintPtr& bp, const std::string& path, double x, double y, value::Args rest) {
-        GraphMark mark = Mark(bp);
-        return NodeDone(bp, std::move(mark),
+      [slot](const BluePrintPtr& bp, const std::string& path, double x, double y, value::Args rest) {
+        GraphEdit edit(bp);
+        return NodeDone(*slot, bp, edit,
                         bp->AddBluePrintNodeEd(Value(path), x, y, Values(rest.begin(), rest.end())));
       });
-  add("CreateCompRefNode", [](const BluePrintPtr& bp, const Value& object, double x, double y) {
-    GraphMark mark = Mark(bp);
-    return NodeDone(bp, std::move(mark), bp->CreateCompRefNode(object, x, y));
+  add("CreateCompRefNode", [slot](const BluePrintPtr& bp, const Value& object, double x, double y) {
+    GraphEdit edit(bp);
+    return NodeDone(*slot, bp, edit, bp->CreateCompRefNode(object, x, y));
   });
   add("CreateScriptCompInsRefNode",
-      [](const BluePrintPtr& bp, const Value& component, const Value& instance, double x, double y) {
-        GraphMark mark = Mark(bp);
-        return NodeDone(bp, std::move(mark), bp->CreateScriptCompInsRefNode(component, instance, x, y));
+      [slot](const BluePrintPtr& bp, const Value& component, const Value& instance, double x, double y) {
+        GraphEdit edit(bp);
+        return NodeDone(*slot, bp, edit, bp->CreateScriptCompInsRefNode(component, instance, x, y));
       });
-  add("CreateCameraPostEffectRefNode", [](const BluePrintPtr& bp, const Value& component, const Value& index,
-                                          const Value& name, double x, double y) {
-    GraphMark mark = Mark(bp);
-    return NodeDone(bp, std::move(mark), bp->CreateCameraPostEffectRefNode(component, index, name, x, y));
+  add("CreateCameraPostEffectRefNode", [slot](const BluePrintPtr& bp, const Value& component,
+                                              const Value& index, const Value& name, double x, double y) {
+    GraphEdit edit(bp);
+    return NodeDone(*slot, bp, edit, bp->CreateCameraPostEffectRefNode(component, index, name, x, y));
   });
-  add("CreateBlueprintRefNodeEd", [](const BluePrintPtr& bp, const Value& component, double x, double y) {
-    GraphMark mark = Mark(bp);
-    return NodeDone(bp, std::move(mark), bp->CreateBlueprintRefNodeEd(component, x, y));
+  add("CreateBlueprintRefNodeEd", [slot](const BluePrintPtr& bp, const Value& component, double x, double y) {
+    GraphEdit edit(bp);
+    return NodeDone(*slot, bp, edit, bp->CreateBlueprintRefNodeEd(component, x, y));
   });
-  add("CreateVarRefNode", [](const BluePrintPtr& bp, double x, double y, const Value& component,
-                             const std::string& name, value::Truthy set, value::Truthy local) {
-    GraphMark mark = Mark(bp);
-    return NodeDone(bp, std::move(mark), bp->CreateVarRefNode(x, y, component, name, set.on, local.on));
+  add("CreateVarRefNode", [slot](const BluePrintPtr& bp, double x, double y, const Value& component,
+                                 const std::string& name, value::Truthy set, value::Truthy local) {
+    GraphEdit edit(bp);
+    return NodeDone(*slot, bp, edit, bp->CreateVarRefNode(x, y, component, name, set.on, local.on));
   });
 }
 
@@ -421,17 +452,60 @@ void AddComponentOperations(value::TableOperations& add) {
 
 }  // namespace
 
-value::TablePtr BlueEditOperations(runtime::Runtime& runtime) {
+void BlueEditUndo::Undo() {
+  const BluePrintPtr& bp = graph_;
+  {
+    blueprint::EditListening listening(*bp, journal_);  // what the inverse drops or makes counts too
+    if (inverse_) inverse_();
+  }
+  for (std::int64_t uid : journal_.made)
+    if (!bp->bluePrintLinkList->rawget(uid).isAbsent()) bp->DeleteBlueLink(uid);
+  // The links that were there before the edit come back, last dropped first, each end in its place.
+  std::vector<std::int64_t> back;
+  for (auto it = journal_.dropped.rbegin(); it != journal_.dropped.rend(); ++it)
+    if (it->uid <= uid_ && bp->bluePrintLinkList->rawget(it->uid).isAbsent() && RestoreLink(bp, *it))
+      back.push_back(it->uid);
+  if (!back.empty()) PutInUidOrder(*bp->bluePrintLinkList, std::move(back));
+  if (journal_.sourcesBefore) RestoreSources(bp, *journal_.sourcesBefore);
+  bp->_UID = uid_;
+  bp->_varUID = varUid_;
+}
+
+value::TablePtr BlueEditOperations(runtime::Runtime& runtime, std::shared_ptr<BlueUndoSlot> slot) {
   value::TablePtr table = value::Table::Make();
   value::TableOperations add(runtime.Get<value::ClassTable>(), table, "blue_command");
-  AddExportedOperations(add);
-  AddNodeOperations(add);
+  AddExportedOperations(add, slot);
+  AddNodeOperations(add, slot);
   AddComponentOperations(add);
   return table;
 }
 
 Values BlueprintOf(const Value& content) {
   return BlueprintIn(content);
+}
+
+Value BlueprintCache::Find(const Value& content, Value& why) {
+  const value::NativePtr handle = content.asHandle();
+  const bool same = handle && !content_.owner_before(handle) && !handle.owner_before(content_);
+  if (same) {
+    const ComponentPtr component = component_.lock();
+    BluePrintPtr bp = blueprint_.lock();
+    if (component && bp && !component->isReleased() &&
+        component->GetScript(bd::BlueprintInstanceKey).tablePointer() == bp.get())
+      return Value(std::move(bp));
+  }
+  const Values found = BlueprintIn(content);
+  const ComponentPtr component = ComponentOf(content);
+  auto bp = std::dynamic_pointer_cast<blueprint::BluePrint>(found.front().asTable());
+  if (component && bp && component->GetScript(bd::BlueprintInstanceKey).tablePointer() == bp.get()) {
+    content_ = handle;
+    component_ = component;
+    blueprint_ = bp;
+  } else {
+    content_.reset();
+  }
+  why = value::Arg(found, 1);
+  return found.front();
 }
 
 }  // namespace glimmora::editorscripts

@@ -64,6 +64,25 @@ value::Value FindContent(const tamrixcore::Scene& scene, std::string_view idOrPa
   return ById(*root, idOrPath);
 }
 
+value::Value ContentCache::Find(const tamrixcore::ScenePtr& scene, std::string_view path) {
+  if (!scene) return {};
+  const tamrixcore::SceneVersions& versions = *scene->Versions();
+  if (tree_ == versions.tree && names_ == versions.names && path_ == path && scene_.lock() == scene)
+    if (value::NativePtr held = found_.lock(); held && !held->isReleased()) return value::Value(held);
+  value::Value found = FindContent(*scene, path);
+  const bool byNames = path.substr(0, path.find('/')) == kRootSegment;
+  if (value::NativePtr handle = found.asHandle(); handle && byNames) {
+    scene_ = scene;
+    tree_ = versions.tree;
+    names_ = versions.names;
+    path_.assign(path);
+    found_ = handle;
+  } else {
+    found_.reset();
+  }
+  return found;
+}
+
 std::string NodePath(const tamrixcore::Node& node) {
   std::vector<std::string> names;
   const tamrixcore::Node* at = &node;

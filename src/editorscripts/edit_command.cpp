@@ -53,10 +53,29 @@ void EditCommand::EndCmdIn(const tamrixcore::ScenePtr& scene) {
   if (scenes_ && scene && scene == scenes_->EditScene()) scenes_->MarkChanged();
 }
 
+tamrixcore::ScenePtr EditCommand::Scene(bool& isEdit) const {
+  isEdit = false;
+  if (!scenes_) return nullptr;
+  const std::string* id = sceneId_.asString();
+  if (tamrixcore::ScenePtr edit = scenes_->EditScene(); edit && (!id || edit->GetStaticID() == *id)) {
+    isEdit = true;
+    return edit;
+  }
+  return scenes_->SceneWithId(id);
+}
+
+void EditCommand::EndCmdIn(bool isEdit) {
+  if (depth_ > 0) --depth_;
+  if (scenes_ && isEdit) scenes_->MarkChanged();
+}
+
 void EditCommand::Start(runtime::Runtime& runtime) {
-  scenes_ = &runtime.Get<EditScenes>();
-  const tamrixcore::ScenePtr edit = scenes_->EditScene();
-  sceneId_ = edit ? value::Value(edit->GetStaticID()) : value::Value();
+  Start(runtime.Get<EditScenes>());
+}
+
+void EditCommand::Start(EditScenes& scenes) {
+  scenes_ = &scenes;
+  sceneId_ = scenes.EditSceneId();
 }
 
 const value::ClassPtr& EditCommandClass(runtime::Runtime& runtime) {
@@ -71,10 +90,14 @@ value::ClassPtr DefineEditCommandClass(runtime::Runtime& runtime, std::string_vi
   cls->rawset("__name", value::Value(std::string(name)));
   cls->setFactory([make = std::move(make)]() -> value::TablePtr { return make(); });
   runtime::Runtime* rt = &runtime;
-  cls->defDirect("new", [rt, init = std::move(init)](value::Args args, value::Results&) {
-    auto* self = args.empty() ? nullptr : dynamic_cast<EditCommand*>(args.front().asTable().get());
+  auto scenes = std::make_shared<EditScenes*>(nullptr);  // the runtime's, found at the first command
+  cls->defDirect("new", [rt, scenes, init = std::move(init)](value::Args args, value::Results&) {
+    auto* self = args.empty()
+                     ? nullptr
+                     : dynamic_cast<EditCommand*>(const_cast<value::Table*>(args.front().tablePointer()));
     if (!self) return;
-    self->Start(*rt);
+    if (!*scenes) *scenes = &rt->Get<EditScenes>();
+    self->Start(**scenes);
     init(*self, args.subspan(1));
   });
   return cls;

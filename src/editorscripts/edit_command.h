@@ -46,9 +46,14 @@ class EditCommand : public value::Object {
   static value::Value ContentIn(const std::shared_ptr<tamrixcore::Scene>& scene,
                                 const value::Value& idOrPath);
   void EndCmdIn(const std::shared_ptr<tamrixcore::Scene>& scene);
+  // The same with one look at the scenes: the scene, and whether it is the edit scene; the end of a
+  // bracket over the scene so found.
+  std::shared_ptr<tamrixcore::Scene> Scene(bool& isEdit) const;
+  void EndCmdIn(bool isEdit);
 
   // Binds the command to its runtime and starts it on the edit scene (the base's own constructor).
   void Start(runtime::Runtime& runtime);
+  void Start(EditScenes& scenes);
 
  private:
   EditScenes* scenes_ = nullptr;  // the runtime's, which outlives its scripts' objects

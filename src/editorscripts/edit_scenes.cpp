@@ -77,12 +77,25 @@ bool EditScenes::Open(const std::string& path) {
   return MakeGameCopy();
 }
 
+engine::SceneManagerExtension& EditScenes::Manager() const {
+  if (!manager_) manager_ = &runtime_.Get<engine::SceneManagerExtension>();
+  return *manager_;
+}
+
 tamrixcore::ScenePtr EditScenes::EditScene() const {
-  return runtime_.Get<engine::SceneManagerExtension>().GetEditScene();
+  return Manager().GetEditScene();
 }
 
 tamrixcore::ScenePtr EditScenes::GameScene() const {
-  return runtime_.Get<engine::SceneManagerExtension>().GetPreviewScene();
+  return Manager().GetPreviewScene();
+}
+
+value::Value EditScenes::EditSceneId() const {
+  const tamrixcore::ScenePtr edit = EditScene();
+  if (!edit) return {};
+  const std::string* held = editId_.asString();
+  if (!held || *held != edit->GetStaticID()) editId_ = value::Value(edit->GetStaticID());
+  return editId_;
 }
 
 tamrixcore::ScenePtr EditScenes::SceneWithId(const std::string* staticId) const {

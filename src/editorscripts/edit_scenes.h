@@ -14,9 +14,13 @@
 
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
+#include "value/value.h"
 
 namespace glimmora::runtime {
 class Runtime;
+}
+namespace glimmora::engine {
+class SceneManagerExtension;
 }
 
 namespace glimmora::editorscripts {
@@ -36,6 +40,8 @@ class EditScenes {
   bool Open(const std::string& path);
   tamrixcore::ScenePtr EditScene() const;
   tamrixcore::ScenePtr GameScene() const;
+  // The edit scene's static id (absent without one), one shared text while the id stays the same.
+  value::Value EditSceneId() const;
   // The edit or the game scene whose static id the text is (the edit scene first); with no text, the
   // edit scene, or the game scene without one. Null when neither matches.
   tamrixcore::ScenePtr SceneWithId(const std::string* staticId) const;
@@ -64,8 +70,12 @@ class EditScenes {
   void MarkChanged() { changed_ = true; }
 
  private:
+  engine::SceneManagerExtension& Manager() const;
+
   runtime::Runtime& runtime_;
-  std::weak_ptr<tamrixcore::Scene> opened_;  // the scene Open read last
+  mutable engine::SceneManagerExtension* manager_ = nullptr;  // the runtime's, found on first use
+  mutable value::Value editId_;                               // the last id EditSceneId answered
+  std::weak_ptr<tamrixcore::Scene> opened_;                   // the scene Open read last
   std::string sceneFile_;
   std::weak_ptr<tamrixcore::Node> selected_;
   bool changed_ = false;

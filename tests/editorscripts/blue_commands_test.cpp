@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "blueprint/members/blue_scene.h"
 #include "blueprint_defined/bluedefined.h"
 #include "blueprint_nodes/install.h"
+#include "core/bundle/bundle_system.h"
 #include "editor_scene_fixture.h"
 #include "editorscripts/content_paths.h"
 #include "editorscripts/script_modules.h"
@@ -412,6 +415,249 @@ TEST_F(BlueCommands, AScriptBuiltBlueprintCommandSearchesTheSceneItsSceneIdNames
   EXPECT_EQ(count(*Graph()->bluePrintVariableList), 0u) << "the edit scene's has none";
   ASSERT_TRUE(Undo());
   EXPECT_EQ(count(*gameGraph->bluePrintVariableList), 0u);
+}
+
+// One edit of the history walk: the command and the same graph operation called directly.
+struct Edit {
+  std::string command;
+  Values args;
+};
+
+std::string Describe(const Edit& edit) {
+  std::string text = edit.command;
+  for (const Value& arg : edit.args) text += " " + value::ToText(arg);
+  return text;
+}
+
+// Calls the graph operation of an edit on a graph directly.
+void ApplyDirectly(blueprint::BluePrint& graph, const Edit& edit) {
+  auto uid = [&](std::size_t i) { return edit.args[i].asInteger().value_or(0); };
+  if (edit.command == "add_blue_print_node")
+    graph.AddBluePrintNode(edit.args[0], *edit.args[1].asNumber(), *edit.args[2].asNumber());
+  else if (edit.command == "blue_command.LinkPinToPin")
+    graph.LinkPinToPin(uid(0), uid(1));
+  else if (edit.command == "blue_command.DeleteBlueLink")
+    graph.DeleteBlueLink(uid(0));
+  else if (edit.command == "blue_command.DeleteBlueNode")
+    graph.DeleteBlueNode(uid(0));
+  else if (edit.command == "blue_command.SetInputPinLiteral")
+    graph.SetInputPinLiteral(uid(0), edit.args[1]);
+  else if (edit.command == "blue_command.AddNodePin")
+    graph.AddNodePin(uid(0), bd::MORE_INPUT);
+  else if (edit.command == "blue_command.DeleteNodePin")
+    graph.DeleteNodePin(uid(0), bd::MORE_INPUT);
+  else
+    ADD_FAILURE() << "no direct form for " << edit.command;
+}
+
+// What a failed comparison shows: the link and node lists in their order, each pin's links.
+std::string Outline(const blueprint::BluePrint& graph) {
+  std::string text = "_UID " + std::to_string(graph._UID) + "; links";
+  for (const auto& [key, link] : *graph.bluePrintLinkList) text += " " + value::ToText(key);
+  for (const auto& [key, entry] : *graph.bluePrintNodeList) {
+    const auto node = std::dynamic_pointer_cast<BlueNode>(entry.asTable());
+    if (!node) continue;
+    text += "\nnode " + value::ToText(key);
+    for (const value::TablePtr& list : {node->inputs, node->outputs, node->execInputs, node->execOutputs})
+      for (std::int64_t i = 1; list && i <= list->length(); ++i) {
+        const value::TablePtr pin = list->rawget(i).asTable();
+        if (!pin) continue;
+        text += " [";
+        for (const auto& [field, v] : *pin)
+          if (!v.asTable()) text += value::ToText(field) + "=" + value::ToText(v) + " ";
+        text += ":";
+        if (const value::TablePtr ends = pin->rawget("links").asTable())
+          for (std::int64_t e = 1; e <= ends->length(); ++e)
+            text += " " + value::ToText(ends->rawget(e).asTable()->rawget("linkUid"));
+        text += "]";
+      }
+  }
+  return text;
+}
+
+// Random edits of a graph of data and exec nodes (links, unlinks, deletes of linked nodes,
+// literals, pins added and deleted) mixed with undos and redos: after every step the graph is the
+// one the edits still in the history make when replayed directly on a new graph, to the byte.
+TEST_F(BlueCommands, RandomEditsUndosAndRedosLeaveTheGraphOfTheirHistory) {
+  const char* classes[] = {kAdd, kAdd, kMakeArray, "bluecore.bluenodes.utility.print",
+                           "bluecore.bluenodes.event.tick"};
+  const Value host = Graph()->rawget("Node");
+  auto& bundles = runtime_->Get<core::bundle::BundleSystem>();
+  auto bundleOf = [&](const std::shared_ptr<blueprint::BluePrint>& of) {
+    const Value bytes = bundles.Serialize(Value(of));
+    return bytes.asString() ? *bytes.asString() : std::string();
+  };
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    std::vector<Edit> done, undone;
+    auto graph = Graph();
+    // The pins of the graph's nodes, by list (inputs, outputs, exec inputs, exec outputs).
+    auto pins = [&](auto list) {
+      std::vector<value::TablePtr> out;
+      for (const auto& [key, entry] : *graph->bluePrintNodeList)
+        if (auto node = std::dynamic_pointer_cast<BlueNode>(entry.asTable()))
+          if (value::TablePtr pinList = list(*node))
+            for (std::int64_t i = 1; i <= pinList->length(); ++i)
+              if (value::TablePtr pin = pinList->rawget(i).asTable()) out.push_back(pin);
+      return out;
+    };
+    auto uidOf = [](const value::TablePtr& t) { return value::Int(blueprint::IntField(*t, "uid")); };
+    auto someEdit = [&]() -> std::optional<Edit> {
+      std::vector<BlueNodePtr> nodes;
+      for (const auto& [key, entry] : *graph->bluePrintNodeList)
+        if (auto node = std::dynamic_pointer_cast<BlueNode>(entry.asTable())) nodes.push_back(node);
+      std::vector<Value> links;
+      for (const auto& [key, entry] : *graph->bluePrintLinkList) links.push_back(key);
+      const auto in = pins([](BlueNode&n) { return n.inputs; }),
+                 out = pins([](BlueNode&n) { return n.outputs; }),
+                 execIn = pins([](BlueNode&n) { return n.execInputs; }),
+                 execOut = pins([](BlueNode&n) { return n.execOutputs; });
+      switch (nodes.size() < 4 ? 0 : pick(10)) {
+        case 0:
+          return Edit{
+              "add_blue_print_node",
+              {Value(classes[pick(std::size(classes))]), value::Num(double(pick(300))), value::Num(0)}};
+        case 1:
+        case 2:
+          if (!in.empty() && !out.empty()) {
+            const Value a = uidOf(out[pick(out.size())]), b = uidOf(in[pick(in.size())]);
+            return pick(2) ? Edit{"blue_command.LinkPinToPin", {a, b}}
+                           : Edit{"blue_command.LinkPinToPin", {b, a}};
+          }
+          return std::nullopt;
+        case 3:
+          if (!execIn.empty() && !execOut.empty())
+            return Edit{"blue_command.LinkPinToPin",
+                        {uidOf(execOut[pick(execOut.size())]), uidOf(execIn[pick(execIn.size())])}};
+          return std::nullopt;
+        case 4:
+        case 5:
+          if (!links.empty()) return Edit{"blue_command.DeleteBlueLink", {links[pick(links.size())]}};
+          return std::nullopt;
+        case 6:
+          return Edit{"blue_command.DeleteBlueNode", {value::Int(nodes[pick(nodes.size())]->uid)}};
+        case 7: {
+          std::vector<value::TablePtr> free;
+          for (const value::TablePtr& pin : in)
+            if (value::TablePtr ends = pin->rawget("links").asTable(); !ends || ends->length() == 0)
+              free.push_back(pin);
+          if (free.empty()) return std::nullopt;
+          return Edit{"blue_command.SetInputPinLiteral",
+                      {uidOf(free[pick(free.size())]), value::Num(double(pick(9)))}};
+        }
+        case 8:
+        case 9: {
+          std::vector<BlueNodePtr> arrays;
+          for (const BlueNodePtr& node : nodes)
+            if (node->luaPath == Value(kMakeArray)) arrays.push_back(node);
+          if (arrays.empty()) return std::nullopt;
+          const BlueNodePtr array = arrays[pick(arrays.size())];
+          if (pick(2) || array->inputs->length() < 2)
+            return Edit{"blue_command.AddNodePin", {value::Int(array->uid), Value(bd::MORE_INPUT)}};
+          // The last one: the array node keeps its pin descriptions by place, and a pin taken from
+          // the middle comes back with the descriptions of its followers moved along.
+          return Edit{
+              "blue_command.DeleteNodePin",
+              {uidOf(array->inputs->rawget(array->inputs->length()).asTable()), Value(bd::MORE_INPUT)}};
+        }
+      }
+      return std::nullopt;
+    };
+    for (int step = 0; step < 60; ++step) {
+      const std::size_t choice = pick(6);
+      std::string what, last;
+      if (choice == 0 && !done.empty()) {
+        ASSERT_TRUE(Undo());
+        last = Describe(done.back());
+        undone.push_back(done.back());
+        done.pop_back();
+        what = "undo";
+      } else if (choice == 1 && !undone.empty()) {
+        ASSERT_TRUE(Redo());
+        last = Describe(undone.back());
+        done.push_back(undone.back());
+        undone.pop_back();
+        what = "redo";
+      } else if (const std::optional<Edit> edit = someEdit()) {
+        const CommandOutcome out = Blue(edit->command, edit->args);
+        ASSERT_FALSE(out.raised) << edit->command << ": " << value::ToText(out.answer);
+        what = "do";
+        last = Describe(*edit);
+        if (!(out.answer == value::Bool(false))) {
+          done.push_back(*edit);
+          undone.clear();
+        }
+      } else {
+        continue;
+      }
+      SCOPED_TRACE("step " + std::to_string(step) + ": " + what + " " + last);
+      auto replay = blueprint::BluePrint::Make();
+      replay->rawset("Node", host);
+      replay->rawset(bd::THIS, host);
+      for (const Edit& edit : done) ApplyDirectly(*replay, edit);
+      const std::string have = bundleOf(graph), want = bundleOf(replay);
+      ASSERT_FALSE(want.empty());
+      ASSERT_EQ(graph->Journal(), nullptr) << "no edit is left listening to the graph";
+      ASSERT_TRUE(have == want) << Outline(*graph) << "\nagainst\n" << Outline(*replay);
+    }
+    while (!done.empty()) {  // the next seed starts from the empty graph
+      ASSERT_TRUE(Undo());
+      done.pop_back();
+    }
+  }
+}
+
+// Commands over one path find their content again after the scene changes under them: a renamed
+// node, a component deleted and made again, a blueprint taken away and given back.
+TEST_F(BlueCommands, CommandsOverOnePathSeeTheSceneChangeBetweenThem) {
+  auto variable = [&](const char* path) {
+    return Do("blue_command.CreateVariable", {Value(path), Value(kLabel)});
+  };
+  ASSERT_FALSE(variable(kComponent).raised);
+  const auto cube = FindContent(*scenes().EditScene(), "scene/cube").asHandleOf<tamrixcore::Node>();
+  ASSERT_TRUE(cube);
+
+  cube->SetName("box");
+  const CommandOutcome gone = variable(kComponent);
+  EXPECT_TRUE(gone.raised) << "the old name leads nowhere";
+  ASSERT_TRUE(gone.answer.asString());
+  EXPECT_NE(gone.answer.asString()->find("nothing under 'scene/cube/BlueprintComponent'"), std::string::npos)
+      << *gone.answer.asString();
+  const CommandOutcome renamed = variable("scene/box/BlueprintComponent");
+  ASSERT_FALSE(renamed.raised) << value::ToText(renamed.answer);
+  cube->SetName("cube");
+
+  // The blueprint class undone: the component holds no blueprint, then a new one.
+  const auto before = Graph();
+  ASSERT_TRUE(Undo());
+  ASSERT_TRUE(Undo());
+  ASSERT_TRUE(Undo());
+  ASSERT_FALSE(Graph());
+  const CommandOutcome none = variable(kComponent);
+  EXPECT_TRUE(none.raised);
+  ASSERT_TRUE(none.answer.asString());
+  EXPECT_NE(none.answer.asString()->find("holds no blueprint"), std::string::npos) << *none.answer.asString();
+  ASSERT_FALSE(Do("add_blueprint_class_command", {Value(kComponent), Value(bd::BlueprintScriptPath)}).raised);
+  ASSERT_NE(Graph(), before);
+  const CommandOutcome fresh = variable(kComponent);
+  ASSERT_FALSE(fresh.raised) << value::ToText(fresh.answer);
+  auto count = [](const value::Table& list) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : list) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(*Graph()->bluePrintVariableList), 1u) << "the new blueprint took the variable";
+
+  // The component deleted and made again on the same node.
+  ASSERT_TRUE(cube->DeleteComponent(tamrixcore::CT_BLUEPRINT));
+  EXPECT_TRUE(variable(kComponent).raised) << "no component under the path";
+  ASSERT_FALSE(Do("create_component_command", {Value("scene/cube"), Value("BlueprintComponent")}).raised);
+  ASSERT_FALSE(Do("add_blueprint_class_command", {Value(kComponent), Value(bd::BlueprintScriptPath)}).raised);
+  const CommandOutcome again = variable(kComponent);
+  ASSERT_FALSE(again.raised) << value::ToText(again.answer);
+  EXPECT_EQ(count(*Graph()->bluePrintVariableList), 1u);
 }
 
 TEST_F(BlueCommands, BlueCommandHoldsOneConstructorPerExportedOperation) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "blueprint/graph/blue_node.h"
+#include "blueprint/graph/edit_journal.h"
 #include "blueprint/graph/exec_trace.h"
 #include "blueprint/graph/run_plan.h"
 #include "core/behavior/orvel_behavior.h"
@@ -93,6 +94,9 @@ class BluePrint : public core::OrvelBehavior {
   virtual void _RemoveInputDependency(const std::vector<std::string>& /*paths*/) {}
   virtual void RefreshDependencyResource(const value::Value& /*oldLiteral*/,
                                          const value::Value& /*newLiteral*/) {}
+
+  // The journal the edits write into (EditListening), or null.
+  EditJournal* Journal() const { return journal_; }
 
   // Lookups.
   value::Value GetNode(std::int64_t uid) const { return _Get(uid); }
@@ -277,6 +281,11 @@ class BluePrint : public core::OrvelBehavior {
   void _OnDestroy() override;
 
  private:
+  friend class EditListening;
+  // Notes a link about to leave in the journal, with the places of its ends.
+  void NoteDropped(std::int64_t linkUid, std::int64_t start, std::int64_t end);
+  EditJournal* journal_ = nullptr;
+
   BlueNodePtr NewNode(const value::Value& classPath, const value::Values& args);
   void ReplaceLinksBetween(const value::TablePtr& from, std::int64_t otherPinUid);
   void UnregisterNode(std::int64_t nodeUid, const BlueNodePtr& node);

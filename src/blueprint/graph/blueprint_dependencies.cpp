@@ -27,12 +27,15 @@ std::vector<std::string> PathsOf(const value::Value& rtti, const value::Value& l
   return paths;
 }
 
-// Drops one use of the path from the host node's blueprint component.
-void RemoveSourceOf(const value::Value& host, const std::string& path) {
+// Drops one use of the path from the host node's blueprint component; a journal that listens keeps
+// the sources as they were before the first one left.
+void RemoveSourceOf(const value::Value& host, const std::string& path, EditJournal* journal) {
   auto node = host.asHandleOf<tamrixcore::Node>();
-  if (auto component =
-          node ? node->GetComponentAs<tamrixcore::BlueprintComponent>(tamrixcore::CT_BLUEPRINT) : nullptr)
-    component->RemoveSource(path);
+  auto component =
+      node ? node->GetComponentAs<tamrixcore::BlueprintComponent>(tamrixcore::CT_BLUEPRINT) : nullptr;
+  if (!component) return;
+  if (journal && !journal->sourcesBefore) journal->sourcesBefore = component->Sources();
+  component->RemoveSource(path);
 }
 
 }  // namespace
@@ -46,7 +49,7 @@ void BluePrint::RemoveInputDependency(const BlueNode& node, const value::Table& 
   const value::Value host = HostNode().isAbsent() ? rawget("Node") : HostNode();
   for (const std::string& path : paths) {
     core::WARNING("remove depenedency " + path);
-    if (HostHoldsSources()) RemoveSourceOf(host, path);
+    if (HostHoldsSources()) RemoveSourceOf(host, path, Journal());
   }
   _RemoveInputDependency(paths);
 }

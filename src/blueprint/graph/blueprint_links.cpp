@@ -40,6 +40,18 @@ bool RemoveEndsNaming(const value::Table& pin, std::int64_t otherPinUid) {
   return found;
 }
 
+// The place (from 1) of the end of link `linkUid` in the pin's links, 0 without one.
+std::int64_t PlaceOf(const value::Value& pinValue, std::int64_t linkUid) {
+  const value::Table* pin = pinValue.tablePointer();
+  const value::Value ends = pin ? pin->rawget("links") : value::Value();
+  const value::Table* links = ends.tablePointer();
+  for (std::int64_t i = 1; links && i <= links->length(); ++i)
+    if (const value::Value end = links->rawget(i);
+        end.tablePointer() && IntField(*end.tablePointer(), "linkUid") == linkUid)
+      return i;
+  return 0;
+}
+
 bool IsArrayType(const value::Value& type) {
   return AnswerIsArray(type).value_or(false);
 }
@@ -153,6 +165,7 @@ value::TablePtr BluePrint::LinkPinToPin(std::int64_t a, std::int64_t b) {
   link->rawset(blueprint_defined::LINK_START, value::Int(outUid));
   link->rawset(blueprint_defined::LINK_END, value::Int(inUid));
   bluePrintLinkList->rawset(linkUid, value::Value(link));
+  if (journal_) journal_->made.push_back(linkUid);
   const bool data = BlueUtility::IsDataPin(value::Value(input));
   // The end that keeps a single link: a data input, or an exec output.
   value::TablePtr single = data ? input : output, many = data ? output : input;
@@ -179,9 +192,10 @@ void BluePrint::DeleteBlueLink(std::int64_t linkUid) {
     core::ERROR("[DeleteLink] link_uid not valid " + std::to_string(linkUid));
     return;
   }
-  bluePrintLinkList->rawset(linkUid, value::Value());
   const std::int64_t startUid = IntField(*link, blueprint_defined::LINK_START),
                      endUid = IntField(*link, blueprint_defined::LINK_END);
+  if (journal_) NoteDropped(linkUid, startUid, endUid);
+  bluePrintLinkList->rawset(linkUid, value::Value());
   value::TablePtr start = _Get(startUid).asTable(), end = _Get(endUid).asTable();
   if (!start || !end) {
     core::ERROR("[DeleteLink] pin is nil, " + value::ToText(_Get(startUid)) + value::ToText(_Get(endUid)));
@@ -201,6 +215,20 @@ void BluePrint::DeleteBlueLink(std::int64_t linkUid) {
   if (!RemoveEndsNaming(*end, startUid)) core::ERROR("[DeleteLink] startPin not found in endPin links's");
   if (BlueNodePtr node = GetNodeByPin(*start)) node->unLinked(start);
   if (BlueNodePtr node = GetNodeByPin(*end)) node->unLinked(end);
+}
+
+void BluePrint::NoteDropped(std::int64_t linkUid, std::int64_t start, std::int64_t end) {
+  journal_->dropped.push_back(
+      {linkUid, start, end, PlaceOf(_Get(start), linkUid), PlaceOf(_Get(end), linkUid)});
+}
+
+EditListening::EditListening(BluePrint& graph, EditJournal& journal)
+    : graph_(graph), before_(graph.journal_) {
+  graph_.journal_ = &journal;
+}
+
+EditListening::~EditListening() {
+  graph_.journal_ = before_;
 }
 
 value::Value BluePrint::SetInputPinLiteral(std::int64_t pinUid, const value::Value& literal) {

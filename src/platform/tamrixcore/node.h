@@ -86,7 +86,10 @@ class Node : public value::NativeObject {
   bool isAncestorOf(const Node& other) const;
 
   const std::string& GetName() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    ++versions_->names;
+  }
   LayerMask Layer() const { return layer_; }
   void SetLayer(LayerMask layer);
   // The node lies on a layer of the mask.

@@ -17,6 +17,8 @@ struct SceneVersions {
   std::uint64_t tree = 1;
   // Any local transform value, or the tree (a new parent changes the world matrices below it).
   std::uint64_t transforms = 1;
+  // A node's name: what lookups by name and path depend on.
+  std::uint64_t names = 1;
 
   // The store of the scene whose tree this is (scene_store.h), null for a loose tree or once the
   // scene is gone: what components write their changes into.
