@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/json/json_value.h"
@@ -14,6 +16,8 @@
 #include "platform/corelib/services/services_system.h"
 #include "platform/host/recording_dovrapp.h"
 #include "platform/tamrixcore/curve.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/post_effect_service.h"
 #include "render/defaults/defined.h"
 #include "render/filter/filter_queue.h"
 #include "render/nodes/camera_node.h"
@@ -237,6 +241,156 @@ TEST_F(EffectTracks, ATrackOfOneFramePutsItsKeysAtTheStart) {
   EXPECT_NEAR(Field(render, 0, "blendFactor").asNumber().value_or(-1), 42, 1e-9);
   render.Update(5);
   EXPECT_FALSE(On(render, 0));
+}
+
+// Keyed numbers are the engine curve's values of the same keys, to the bit, whichever way the frames
+// go: forward a frame at a time, across several keys at once, back, onto keys, before the first key and
+// beyond the last, out of the track and into it again.
+TEST_F(EffectTracks, KeyedNumbersAreTheEngineCurvesValuesWhereverTheFramesGo) {
+  constexpr const char* materials = R"([{"Name": "invert", "Parameters": ["blendFactor", "Pair"]}])";
+  constexpr const char* tracks = R"([{"MaterialIndex": 1, "Track": [10, 40], "ParameterValues": [
+      {"ParameterIndex": 1, "Times": [12, 15, 16, 23, 31, 37],
+       "Values": {"ComponentCount": 1, "Value": [3.5, -1.25, 8, 0.1, 7.7, 2]}},
+      {"ParameterIndex": 2, "Times": [10, 25, 40], "Values": {"ComponentCount": 2, "Value": [0, 1, 10, -5, 2.5, 3]}}]}])";
+  PostEffectRender render(rt, Parse(materials), Parse(tracks), kRectRender);
+  ASSERT_EQ(render.effects.size(), 1u);
+  render.effects[0]->post->SetParameter("blendFactor", value::Num(0));
+  const auto at = [](double t) { return (t - 10.0) / 30.0; };
+  tamrixcore::Curve uneven, pairX, pairY;
+  const double times[] = {12, 15, 16, 23, 31, 37}, values[] = {3.5, -1.25, 8, 0.1, 7.7, 2};
+  for (int k = 0; k < 6; ++k) uneven.AddPoint(at(times[k]), values[k]);
+  for (const auto& [t, x, y] : {std::tuple{10.0, 0.0, 1.0}, {25.0, 10.0, -5.0}, {40.0, 2.5, 3.0}}) {
+    pairX.AddPoint(at(t), x);
+    pairY.AddPoint(at(t), y);
+  }
+
+  std::vector<std::int64_t> frames;
+  for (std::int64_t f = 10; f <= 40; ++f) frames.push_back(f);
+  for (std::int64_t f : {39, 25, 24, 12, 11, 37, 38, 16, 15, 10, 40, 23, 5, 31, 30, 45, 13, 36, 14})
+    frames.push_back(f);
+  std::mt19937 random(7u);
+  for (int k = 0; k < 200; ++k) frames.push_back(8 + static_cast<std::int64_t>(random() % 35u));
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    const std::int64_t f = frames[k];
+    SCOPED_TRACE("step " + std::to_string(k) + ", frame " + std::to_string(f));
+    render.Update(f + 1);
+    ASSERT_EQ(On(render, 0), f >= 10 && f <= 40);
+    if (!On(render, 0)) continue;
+    const double p = at(static_cast<double>(f));
+    EXPECT_EQ(Field(render, 0, "blendFactor"), value::Num(uneven.Evaluate(p)));
+    EXPECT_EQ(Field(render, 0, "Pair"), value::Value(maths::vector2(static_cast<float>(pairX.Evaluate(p)),
+                                                                    static_cast<float>(pairY.Evaluate(p)))));
+  }
+}
+
+// A host that releases the effect it hears a write for: the writes after it are refused.
+class ReleasingHost : public tamrixcore::IPostEffectScriptHost {
+ public:
+  explicit ReleasingHost(std::string name) : name_(std::move(name)) {}
+  bool Initialize(tamrixcore::PostEffectEntity&) override { return true; }
+  void SetParameter(tamrixcore::PostEffectEntity& effect, std::string_view name,
+                    const value::Value&) override {
+    if (name == name_) effect.Release();
+  }
+  void Release(tamrixcore::PostEffectEntity&) override {}
+
+ private:
+  std::string name_;
+};
+
+// A track's number writes go where the wrapper sends them, with its messages, also when the effect's
+// route changed between two frames (released, deleted by its camera, replaced on the wrapper, bound to
+// a material's slot, unbound) or in the middle of a track (a script host that hears a write releases
+// the effect).
+TEST_F(EffectTracks, NumberWritesFollowTheEffectsRouteWhenItChanges) {
+  constexpr const char* materials = R"([{"Name": "invert", "Parameters": ["blendFactor", "Second"]}])";
+  constexpr const char* tracks = R"([{"MaterialIndex": 1, "Track": [0, 10], "ParameterValues": [
+      {"ParameterIndex": 1, "Times": [0, 10], "Values": {"ComponentCount": 1, "Value": [0, 10]}},
+      {"ParameterIndex": 2, "Times": [0, 10], "Values": {"ComponentCount": 1, "Value": [0, 100]}}]}])";
+  constexpr const char* kMaterialPath = "comm:documents/material/flatcolor.material";
+  enum class Change { None, Released, Deleted, Replaced, ToMaterial, Unbound, ReleasedWhileHeard };
+  const struct {
+    Change change;
+    const char* message;               // logged at the frame after the change; none: nothing logged
+    value::Value blendFactor, second;  // the effect's fields then
+  } cases[] = {
+      {Change::None, nullptr, value::Num(5), maths::vector1(50.0f)},
+      {Change::Released, "no post effect of handle", value::Num(1), maths::vector1(10.0f)},
+      {Change::Deleted, "no post effect of handle", value::Num(1), maths::vector1(10.0f)},
+      {Change::Replaced, nullptr, value::Num(5), maths::vector1(50.0f)},
+      {Change::ToMaterial, nullptr, value::Num(1), maths::vector1(50.0f)},
+      {Change::Unbound, "no parameter blendFactor has been registered", value::Num(1), maths::vector1(50.0f)},
+      {Change::ReleasedWhileHeard, "no post effect of handle", value::Num(5), maths::vector1(10.0f)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("change " + std::to_string(static_cast<int>(c.change)));
+    queue().Clear();
+    queue().Initialize(main, 1, maths::vector2(16, 16));
+    PostEffectRender render(rt, Parse(materials), Parse(tracks), kRectRender);
+    ASSERT_EQ(render.effects.size(), 1u);
+    render::PostEffect& wrapper = *render.effects[0];
+    const tamrixcore::PostEffectPtr native = wrapper.post;
+    native->SetParameter("blendFactor", value::Num(0));
+    render.Update(2);  // frame 1: 1 and 10
+    ASSERT_EQ(native->GetParameter("blendFactor"), value::Num(1));
+    ASSERT_EQ(native->GetParameter("Second"), value::Value(maths::vector1(10.0f)));
+
+    tamrixcore::PostEffectPtr other;
+    tamrixcore::MaterialPtr material;
+    switch (c.change) {
+      case Change::None:
+        break;
+      case Change::Released:
+        native->Release();
+        break;
+      case Change::Deleted:
+        queue().cameras[0]->DeletePostEffect(wrapper);
+        ASSERT_FALSE(wrapper.post);
+        break;
+      case Change::Replaced:
+        other = std::make_shared<tamrixcore::PostEffectEntity>();
+        other->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(render.paths[0]));
+        ASSERT_TRUE(other->CreateResource());
+        other->SetParameter("blendFactor", value::Num(-1));
+        wrapper.post = other;
+        break;
+      case Change::ToMaterial:
+        material = std::make_shared<tamrixcore::MaterialEntity>();
+        material->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kMaterialPath));
+        ASSERT_TRUE(material->CreateResource());
+        native->AddMaterial(material);
+        wrapper.RegisterParameter("blendFactor", std::string(kMaterialPath));
+        break;
+      case Change::Unbound:
+        wrapper.RegisterParameter("blendFactor", std::string("comm:documents/material/none.material"));
+        break;
+      case Change::ReleasedWhileHeard:
+        rt.Get<tamrixcore::Engine>().GetPostEffectService().SetScriptHost(
+            std::make_shared<ReleasingHost>("blendFactor"));
+        break;
+    }
+    log.Clear();
+    render.Update(6);  // frame 5: 5 and 50
+    if (c.message) {
+      EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, c.message));
+    } else {
+      for (const corelib::LogCapture::Line& line : log.Lines())
+        EXPECT_NE(line.level, corelib::LogLevel::Error) << line.text;
+    }
+    EXPECT_EQ(native->GetParameter("blendFactor"), c.blendFactor);
+    EXPECT_EQ(native->GetParameter("Second"), c.second);
+    if (other) {
+      EXPECT_EQ(other->GetParameter("blendFactor"), value::Num(-1))
+          << "the setters keep the effect they bound";
+      EXPECT_TRUE(other->GetParameter("Second").isAbsent());
+    }
+    if (material) {
+      EXPECT_EQ(material->GetParameter(render::UniformSlot("blendFactor")), value::Num(5))
+          << "the slot's now";
+    }
+    if (c.change == Change::ReleasedWhileHeard)
+      rt.Get<tamrixcore::Engine>().GetPostEffectService().SetScriptHost(nullptr);
+  }
 }
 
 TEST_F(EffectTracks, WithoutASpareCameraThereAreNoEffectsAndTracksArePassedOver) {

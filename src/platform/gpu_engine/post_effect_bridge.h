@@ -50,6 +50,8 @@ class GpuPostEffectScriptHost : public tamrixcore::IPostEffectScriptHost {
   void SetParameter(tamrixcore::PostEffectEntity& effect, std::string_view name,
                     const value::Value& value) override;
   void Release(tamrixcore::PostEffectEntity& effect) override;
+  // The effects read their fields from the entity: nothing to hear.
+  bool HearsParameters() const override { return false; }
 
   // The GPU entity of an engine entity, made ready for this frame (queue, active flag, material
   // values). An effect made ready before this host was installed is initialised now, once, keeping

@@ -71,6 +71,7 @@ bool PostEffectEntity::Build() {
   }
   service.Register(std::static_pointer_cast<PostEffectEntity>(shared_from_this()));
   service_ = &service;
+  hostHears_ = service.GetParameterListener() != nullptr;
   auto* host = service.GetScriptHost();
   if (!host) return true;
   BeginRegistration();
@@ -91,7 +92,7 @@ void PostEffectEntity::SetParameter(std::string_view name, const value::Value& v
   ++tableWrites_;
   parameters_->rawset(name, value);
   if (!isReady()) return;
-  if (auto* host = runtime::Current().Get<Engine>().GetPostEffectService().GetScriptHost())
+  if (auto* host = runtime::Current().Get<Engine>().GetPostEffectService().GetParameterListener())
     host->SetParameter(*this, name, value);
 }
 
@@ -103,7 +104,7 @@ void PostEffectEntity::SetParameter(value::Table::FieldSlot& field, const value:
   // the name is read after it.
   parameters_->rawset(field, value);
   if (!isReady()) return;
-  if (auto* host = runtime::Current().Get<Engine>().GetPostEffectService().GetScriptHost())
+  if (auto* host = runtime::Current().Get<Engine>().GetPostEffectService().GetParameterListener())
     host->SetParameter(*this, *field.key().asString(), value);
 }
 
@@ -114,8 +115,13 @@ PostEffectEntity::NumberFieldId PostEffectEntity::PrepareNumberField(std::string
   return static_cast<NumberFieldId>(numberFields_.size() - 1);
 }
 
+void PostEffectEntity::KeepPending(NumberFieldId id) {
+  numberFields_[id].pending = true;
+  pendingNumbers_.push_back(id);
+}
+
 void PostEffectEntity::TellScriptHost(const NumberField& field) {
-  auto* host = service_->GetScriptHost();
+  auto* host = service_->GetParameterListener();
   if (!host) return;
   // The host may prepare another field (moving the storage) while it listens: it gets copies.
   const std::string name = field.name;
@@ -208,6 +214,14 @@ PostEffectService::~PostEffectService() {
   for (const auto& [handle, held] : effects_)
     if (const std::shared_ptr<PostEffectEntity> effect = held.lock(); effect && effect->service_ == this)
       effect->service_ = nullptr;
+}
+
+void PostEffectService::SetScriptHost(std::shared_ptr<IPostEffectScriptHost> host) {
+  host_ = std::move(host);
+  hostHears_ = host_ && host_->HearsParameters();
+  for (const auto& [handle, held] : effects_)
+    if (const std::shared_ptr<PostEffectEntity> effect = held.lock(); effect && effect->service_ == this)
+      effect->hostHears_ = hostHears_;
 }
 
 bool PostEffectService::HasRoom() {

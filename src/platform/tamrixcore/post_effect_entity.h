@@ -59,23 +59,13 @@ class PostEffectEntity : public IResourceEntity {
   // the field table takes them before anything reads or writes the fields (GetParameter, Fields,
   // Parameters, a write by name), so every reader finds what SetParameter of NumbersValue(...) would
   // have left, entries in the order of their first writes. The script host of the service holding
-  // the effect hears each number write as it hears a write by name, with that value.
+  // the effect hears each number write as it hears a write by name, with that value (when it hears
+  // writes at all).
   using NumberFieldId = std::uint32_t;
   NumberFieldId PrepareNumberField(std::string_view name);
   // Writes `count` numbers (1 to 4) as NumbersValue makes them; any other count writes nothing.
   void SetNumbers(NumberFieldId id, const double* numbers, std::size_t count, bool plain) {
-    if (isReleased() || id >= numberFields_.size() || count < 1 || count > 4) return;
-    NumberField& field = numberFields_[id];
-    for (std::size_t c = 0; c < count; ++c) field.numbers[c] = numbers[c];
-    field.count = static_cast<std::uint8_t>(count);
-    field.plain = plain && count == 1;
-    field.holdsPlain = field.plain;
-    field.kindAt = tableWrites_;
-    if (!field.pending) {
-      field.pending = true;
-      pendingNumbers_.push_back(id);
-    }
-    if (service_ && isReady()) TellScriptHost(field);
+    if (StoreNumbers(id, numbers, count, plain) && isHeardByScriptHost()) TellScriptHost(numberFields_[id]);
   }
   // The same, one number kept in the kind the field holds: plain when it holds a plain number, else a
   // vector1.
@@ -93,6 +83,10 @@ class PostEffectEntity : public IResourceEntity {
   // Whether the post-effect service holds the effect: made (CreateResource registered it) and not
   // released. The service's Find answers the effect by its handle exactly then.
   bool isHeldByService() const { return service_ && !isReleased(); }
+  // Whether a write now reaches a script host: the effect is initialised and held by a service whose
+  // host hears parameter writes (IPostEffectScriptHost::HearsParameters). A host that hears may do
+  // anything while it listens; one that does not is not called.
+  bool isHeardByScriptHost() const { return service_ && hostHears_ && isReady(); }
 
   // The published parameters, a new table: every registered field that holds a value, with its
   // value. Until a script host has initialised the effect (no registration is known) every field
@@ -135,6 +129,7 @@ class PostEffectEntity : public IResourceEntity {
   std::int64_t handle_;
   friend class PostEffectService;
   PostEffectService* service_ = nullptr;  // the service holding the effect, from Build to Release
+  bool hostHears_ = false;                // whether that service's script host hears writes
   bool enabled_ = true;
   std::int64_t queue_ = 0;
   value::TablePtr parameters_;
@@ -152,6 +147,20 @@ class PostEffectEntity : public IResourceEntity {
     bool holdsPlain = false;
     std::uint64_t kindAt = 0;
   };
+  // Keeps a number write in the field's storage; false (nothing kept) on a released effect, an unknown
+  // field or a count no write takes.
+  bool StoreNumbers(NumberFieldId id, const double* numbers, std::size_t count, bool plain) {
+    if (isReleased() || id >= numberFields_.size() || count < 1 || count > 4) return false;
+    NumberField& field = numberFields_[id];
+    for (std::size_t c = 0; c < count; ++c) field.numbers[c] = numbers[c];
+    field.count = static_cast<std::uint8_t>(count);
+    field.plain = plain && count == 1;
+    field.holdsPlain = field.plain;
+    field.kindAt = tableWrites_;
+    if (!field.pending) KeepPending(id);
+    return true;
+  }
+  void KeepPending(NumberFieldId id);
   // Hands the table the number writes it has not taken yet.
   void TakeNumberWrites() const {
     if (!pendingNumbers_.empty()) TakeAllNumberWrites();

@@ -20,6 +20,9 @@ class IPostEffectScriptHost {
   virtual bool Initialize(PostEffectEntity& effect) = 0;
   virtual void SetParameter(PostEffectEntity& effect, std::string_view name, const value::Value& value) = 0;
   virtual void Release(PostEffectEntity& effect) = 0;
+  // Whether SetParameter does anything with what it hears. A host whose effects read their fields
+  // from the entity says no, and then hears no write at all. Asked once, when the host is installed.
+  virtual bool HearsParameters() const { return true; }
 };
 
 class PostEffectScriptAgent {
@@ -59,8 +62,11 @@ class PostEffectService {
   PostEffectService& operator=(const PostEffectService&) = delete;
   ~PostEffectService();
   PostEffectScriptAgent& GetScriptAgent() { return agent_; }
-  void SetScriptHost(std::shared_ptr<IPostEffectScriptHost> host) { host_ = std::move(host); }
+  // Installs the host (or none); the effects held hear of it at once.
+  void SetScriptHost(std::shared_ptr<IPostEffectScriptHost> host);
   IPostEffectScriptHost* GetScriptHost() const { return host_.get(); }
+  // The script host when it hears parameter writes (HearsParameters), else null: whom a write tells.
+  IPostEffectScriptHost* GetParameterListener() const { return hostHears_ ? host_.get() : nullptr; }
 
   // At most kMostLiveEffects post effects are initialised at a time in a runtime (docs/formats.md):
   // each holds materials and targets of the view's size.
@@ -74,6 +80,7 @@ class PostEffectService {
  private:
   PostEffectScriptAgent agent_;
   std::shared_ptr<IPostEffectScriptHost> host_;
+  bool hostHears_ = false;
   std::map<std::int64_t, std::weak_ptr<PostEffectEntity>> effects_;
 };
 

@@ -44,6 +44,7 @@ PostEffect::Setter& PostEffect::SetterNamed(const std::string& slotName) {
 void PostEffect::RegisterParameter(const std::string& slotName,
                                    const std::optional<std::string>& materialPath) {
   if (!Alive("RegisterParameter")) return;
+  ++routeGeneration_;
   auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
   int slot = materials.FindParameterSlot(slotName);
   std::weak_ptr<tamrixcore::MaterialEntity> target;
@@ -146,14 +147,6 @@ bool PostEffect::SetNumbersAsHeldElsewhere(SetterId id, const double* numbers, s
 value::Value PostEffect::GetField(SetterId id) const {
   if (!post || id >= setters_.size()) return {};
   return post->GetParameter(setters_[id].field);
-}
-
-void PostEffect::Enable() {
-  if (Alive("Enable")) post->Enable();
-}
-
-void PostEffect::Disable() {
-  if (Alive("Disable")) post->Disable();
 }
 
 void PostEffect::SetQueue(std::int64_t queue) {

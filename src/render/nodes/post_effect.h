@@ -9,6 +9,7 @@
 // Set(name) does without looking the name up. After the camera deleted the effect (`post` is then
 // null) every operation logs an error and does nothing.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -73,8 +74,24 @@ class PostEffect {
     }
     return SetNumbersAsHeldElsewhere(id, numbers, count);
   }
-  void Enable();
-  void Disable();
+  // Where the setters write, for a caller that resolves it once: the count moves on at every
+  // RegisterParameter, and ScriptNumberField(id) answers the same while neither the count nor `post`
+  // changed.
+  std::uint64_t RouteGeneration() const { return routeGeneration_; }
+  std::size_t SetterCount() const { return setters_.size(); }
+  // The number field the setter writes when its route is the script of the wrapper's own effect
+  // (what SetNumbers writes there while the service holds the effect); absent on any other route.
+  std::optional<tamrixcore::PostEffectEntity::NumberFieldId> ScriptNumberField(SetterId id) const {
+    if (id >= setters_.size() || setters_[id].route != Setter::Route::Script || !OwnEffect(setters_[id]))
+      return std::nullopt;
+    return setters_[id].numbers;
+  }
+  void Enable() {
+    if (Alive("Enable")) post->Enable();
+  }
+  void Disable() {
+    if (Alive("Disable")) post->Disable();
+  }
   // The script parameter "Queue" first, then the effect's queue.
   void SetQueue(std::int64_t queue);
 
@@ -110,6 +127,7 @@ class PostEffect {
   // Setters in order of first registration; ids index this list.
   mutable std::vector<Setter> setters_;
   std::map<std::string, SetterId, std::less<>> ids_;
+  std::uint64_t routeGeneration_ = 0;
 };
 
 // Whether the material has the parameter slot: its shaders declare the uniform (asked of the

@@ -51,9 +51,13 @@ std::string Resolved(runtime::Runtime& runtime, const std::string& path) {
 
 }  // namespace
 
-double EffectTrack::Position(double t) const {
+double TrackPosition(std::int64_t first, std::int64_t last, double t) {
   if (last == first) return 0.0;
   return (t - static_cast<double>(first)) / static_cast<double>(last - first);
+}
+
+double EffectTrack::Position(double t) const {
+  return TrackPosition(first, last, t);
 }
 
 value::Value StepValue(const std::vector<std::pair<double, value::Value>>& steps, double p) {
@@ -79,6 +83,7 @@ PostEffectRender::PostEffectRender(runtime::Runtime& runtime, const value::Value
     cameraIndex = filter->cameraIndex;
   }
   ReadTracks(trackList);
+  Plan();
 }
 
 void PostEffectRender::ReadMaterials(const value::Value& materials) {
@@ -150,13 +155,6 @@ std::optional<render::PostEffect::SetterId> PostEffectRender::FindSetter(int mat
   return effects[material]->FindSetter(names[static_cast<std::size_t>(parameterIndex - 1)]);
 }
 
-void PostEffectRender::Update(std::int64_t frameNumber) {
-  for (const auto& effect : effects) effect->Disable();
-  const std::int64_t f = frameNumber - 1;
-  for (const EffectTrack& track : tracks)
-    if (track.Covers(f)) Apply(track, f);
-}
-
 namespace {
 
 // Keyed numbers: the curves' values at p (the first four), and how many components have keys.
@@ -172,25 +170,94 @@ std::size_t KeyedNumbers(const ParameterDriver& driver, double p, double (&numbe
 
 }  // namespace
 
-void PostEffectRender::Apply(const EffectTrack& track, std::int64_t f) const {
-  if (track.materialIndex < 1 || track.materialIndex > static_cast<int>(effects.size())) return;
-  const auto material = static_cast<std::size_t>(track.materialIndex - 1);
-  render::PostEffect& effect = *effects[material];
-  effect.Enable();
-  const std::vector<std::string>& names = parameters[material];
-  const double p = track.Position(static_cast<double>(f));
-  for (const ParameterDriver& driver : track.drivers) {
-    if (driver.parameterIndex < 1 || driver.parameterIndex > static_cast<int>(names.size())) continue;
-    if (driver.setter && !driver.frameByFrame && driver.kind == ParameterKind::Number) {
-      // The common case: keyed numbers of a count a setter takes, straight to the number write.
-      double numbers[4] = {0, 0, 0, 0};
-      const std::size_t n = KeyedNumbers(driver, p, numbers);
-      if (n >= 1 && n <= 4) {
-        effect.SetNumbersAsHeld(*driver.setter, numbers, n);
-        continue;
+void PostEffectRender::Plan() {
+  routes_.resize(effects.size());
+  for (std::size_t t = 0; t < tracks.size(); ++t) {
+    const EffectTrack& track = tracks[t];
+    // A track naming no effect of the chain is passed over.
+    if (track.materialIndex < 1 || track.materialIndex > static_cast<int>(effects.size())) continue;
+    PlannedTrack planned{track.first,
+                         track.last,
+                         static_cast<std::size_t>(track.materialIndex - 1),
+                         t,
+                         static_cast<std::uint32_t>(plannedDrivers_.size()),
+                         0};
+    const std::size_t names = parameters[planned.effect].size();
+    for (std::size_t d = 0; d < track.drivers.size(); ++d) {
+      const ParameterDriver& driver = track.drivers[d];
+      if (driver.parameterIndex < 1 || driver.parameterIndex > static_cast<int>(names)) continue;
+      PlannedDriver step{static_cast<std::uint32_t>(d)};
+      if (driver.setter && !driver.frameByFrame && driver.kind == ParameterKind::Number) {
+        std::uint32_t n = 0;
+        bool flat = true;
+        for (const ComponentStore& store : driver.components) {
+          if (store.curve.Points().empty()) continue;
+          const std::optional<FlatCurves::CurveId> curve = n < 4 ? curves_.Add(store.curve) : std::nullopt;
+          flat = flat && curve;
+          if (curve) step.curves[n] = *curve;
+          ++n;
+        }
+        // Any other count is reported at every frame, as SetParameter does.
+        if (flat && n >= 1 && n <= 4) {
+          step.count = n;
+          step.setter = *driver.setter;
+        }
       }
+      plannedDrivers_.push_back(step);
     }
-    SetParameter(effect, names[static_cast<std::size_t>(driver.parameterIndex - 1)], driver, track, f, p);
+    planned.end = static_cast<std::uint32_t>(plannedDrivers_.size());
+    std::size_t numbers = 0;
+    for (std::uint32_t k = planned.begin; k < planned.end; ++k) numbers += plannedDrivers_[k].count;
+    keyedNumbers_.resize(std::max(keyedNumbers_.size(), numbers));
+    plannedTracks_.push_back(planned);
+  }
+}
+
+void PostEffectRender::Update(std::int64_t frameNumber) {
+  for (const auto& effect : effects) effect->Disable();
+  const std::int64_t f = frameNumber - 1;
+  for (const PlannedTrack& planned : plannedTracks_)
+    if (planned.first <= f && f <= planned.last && planned.effect < std::min(effects.size(), routes_.size()))
+      Apply(planned, f);
+}
+
+void PostEffectRender::Apply(const PlannedTrack& planned, std::int64_t f) {
+  render::PostEffect& effect = *effects[planned.effect];
+  effect.Enable();
+  const double p = TrackPosition(planned.first, planned.last, static_cast<double>(f));
+  EffectRoute& route = routes_[planned.effect];
+  tamrixcore::PostEffectEntity* direct = route.Effect(effect);
+  // A script host that hears a write may change the routes while it listens: the route is asked again
+  // after every write but a number write no host hears.
+  bool heard = direct && direct->isHeardByScriptHost();
+  // The keyed numbers first, all of them (the curves are the render's own: no write changes them),
+  // then the writes in the drivers' order.
+  double* numbers = keyedNumbers_.data();
+  for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
+    const PlannedDriver& step = plannedDrivers_[k];
+    for (std::uint32_t c = 0; c < step.count; ++c) *numbers++ = curves_.Evaluate(step.curves[c], p);
+  }
+  numbers = keyedNumbers_.data();
+  for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
+    const PlannedDriver& step = plannedDrivers_[k];
+    if (step.count > 0) {
+      numbers += step.count;
+      const auto field = direct ? route.Field(step.setter) : std::nullopt;
+      if (field) {
+        direct->SetNumbersAsHeld(*field, numbers - step.count, step.count);
+        if (!heard) continue;
+      } else {
+        effect.SetNumbersAsHeld(step.setter, numbers - step.count, step.count);
+      }
+    } else {
+      const EffectTrack& track = tracks[planned.track];
+      const ParameterDriver& driver = track.drivers[step.driver];
+      const std::string& name =
+          parameters[planned.effect][static_cast<std::size_t>(driver.parameterIndex - 1)];
+      SetParameter(effect, name, driver, track, f, p);
+    }
+    direct = route.Effect(effect);
+    heard = direct && direct->isHeardByScriptHost();
   }
 }
 

@@ -23,6 +23,11 @@
 // key and frame at position 0; a curve holds its first key's value before it and its last key's value
 // after it. A track naming no material, or one the queue made no effect for, is passed over.
 //
+// The frame loop works from a plan made with the tracks: each track's range and effect, its drivers in
+// order, and the keyed numbers' curves laid out flat (FlatCurves: the engine curve's values to the
+// bit). Number writes go straight to an effect's number field while its route holds (EffectRoute),
+// else through the wrapper; the tracks, materials and chain are read once, at construction.
+//
 // ResetPosteffect disables every effect of the chain; no frame asks for it (the sequences never
 // rebuild their chain), it stays for a caller that does. The effects belong to the filter queue: the
 // render releases nothing.
@@ -35,6 +40,8 @@
 #include "platform/tamrixcore/curve.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/filter/filter_queue.h"
+#include "templates/quillmere/effect_route.h"
+#include "templates/quillmere/flat_curves.h"
 #include "value/value.h"
 
 namespace glimmora::runtime {
@@ -66,6 +73,10 @@ struct ParameterDriver {
   // sets by name.
   std::optional<render::PostEffect::SetterId> setter;
 };
+
+// The normalised position of t in a track from `first` to `last`: (t - first) / (last - first), 0 for
+// a track of one frame.
+double TrackPosition(std::int64_t first, std::int64_t last, double t);
 
 struct EffectTrack {
   int materialIndex = 0;  // from 1
@@ -103,10 +114,27 @@ class PostEffectRender {
   std::vector<EffectTrack> tracks;
 
  private:
+  // A driver as the frame loop takes it: keyed numbers of 1 to 4 components with a setter and flat
+  // curves (`count` of them), or any other driver (`count` 0), set as SetParameter sets it.
+  struct PlannedDriver {
+    std::uint32_t driver = 0;  // into the track's drivers
+    std::uint32_t count = 0;
+    render::PostEffect::SetterId setter = 0;
+    FlatCurves::CurveId curves[4] = {0, 0, 0, 0};
+  };
+  // A track that names an effect of the chain, with its drivers that name a parameter of it.
+  struct PlannedTrack {
+    std::int64_t first = 0, last = 0;
+    std::size_t effect = 0;            // the material's index, from 0
+    std::size_t track = 0;             // into tracks
+    std::uint32_t begin = 0, end = 0;  // into plannedDrivers_
+  };
+
   void ReadMaterials(const value::Value& materials);
   void ReadTracks(const value::Value& tracks);
+  void Plan();
   std::optional<render::PostEffect::SetterId> FindSetter(int materialIndex, int parameterIndex) const;
-  void Apply(const EffectTrack& track, std::int64_t f) const;
+  void Apply(const PlannedTrack& planned, std::int64_t f);
   // Sets the driver's value at the frame: numbers through the setter's number write, a single text
   // or boolean as a value; "Unsupported parameter type!" for a component count no setter takes.
   void SetParameter(render::PostEffect& effect, const std::string& name, const ParameterDriver& driver,
@@ -120,6 +148,11 @@ class PostEffectRender {
                             double (&numbers)[4], std::size_t& n) const;
 
   runtime::Runtime& runtime_;
+  std::vector<PlannedTrack> plannedTracks_;
+  std::vector<PlannedDriver> plannedDrivers_;
+  FlatCurves curves_;
+  std::vector<double> keyedNumbers_;  // one track's keyed numbers in a frame, as many as the most
+  std::vector<EffectRoute> routes_;   // one per effect of the chain
 };
 
 }  // namespace glimmora::templates::quillmere

@@ -126,6 +126,43 @@ TEST_F(NumberFields, ReadLikeTheSameValuesWrittenByName) {
   }
 }
 
+// A host that says it hears no writes is called for none, number writes or writes by name, and the
+// effect says it is not heard; a host installed after it that hears is told every write.
+TEST_F(NumberFields, AHostIsToldWritesOnlyWhenItSaysItHearsThem) {
+  class DeafHost : public HearingHost {
+   public:
+    DeafHost() : HearingHost(false) {}
+    bool HearsParameters() const override { return false; }
+  };
+  auto deaf = std::make_shared<DeafHost>();
+  auto hearing = std::make_shared<HearingHost>(false);
+  PostEffectService& service = engine.GetPostEffectService();
+  service.SetScriptHost(deaf);
+  PostEffectPtr effect = MakeEffect();
+  const PostEffectEntity::NumberFieldId id = effect->PrepareNumberField("A");
+  const double numbers[2] = {1.0, 2.0};
+  const auto write = [&] {
+    effect->SetNumbers(id, numbers, 2, false);
+    effect->SetNumbersAsHeld(id, numbers, 1);
+    effect->SetParameter("B", value::Num(3));
+  };
+  write();
+  EXPECT_FALSE(effect->isHeardByScriptHost());
+  EXPECT_TRUE(deaf->heard.empty());
+  EXPECT_EQ(effect->GetParameter("A"), value::Value(maths::vector1(1.0f)))
+      << "the writes are kept all the same";
+
+  service.SetScriptHost(hearing);
+  EXPECT_TRUE(effect->isHeardByScriptHost());
+  write();
+  ASSERT_EQ(hearing->heard[effect.get()].size(), 3u);
+  EXPECT_EQ(hearing->heard[effect.get()][0].second, value::Value(maths::vector2(1.0f, 2.0f)));
+  EXPECT_TRUE(deaf->heard.empty());
+  effect->Release();
+  EXPECT_FALSE(effect->isHeardByScriptHost()) << "released";
+  service.SetScriptHost(nullptr);
+}
+
 // Writes stop where writes by name stop: on a released effect (what was written before stays
 // readable), and through the agent once no service holds the effect, with the agent's message; an
 // effect that outlives its runtime's service is held by none and takes writes without its script.
