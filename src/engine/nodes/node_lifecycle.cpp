@@ -157,6 +157,11 @@ void RunComponentHook(ComponentHookKind kind, const ComponentPtr& component) {
   if (hook) (*hook)(Value(component), {});
 }
 
+// The start-of-save pass of the lifecycle: the save-started hook of each component's type.
+void SaveStarted(const Node& node) {
+  for (const ComponentPtr& c : ComponentsOf(node)) RunComponentHook(ComponentHookKind::SaveStarted, c);
+}
+
 void FinishComponents(const NodePtr& node, bool awake) {
   if (!node || node->isReleased()) return;
   for (const ComponentPtr& c : ComponentsOf(*node)) {
@@ -201,10 +206,7 @@ void InstallNodeLifecycleOperations() {
                     ForEachInstance(c, ops::kAfterRender, {Num(t.value_or(0.0))});
                 }));
   InstallOnNode(ops::kOnDeserializeFinished, without([](const NodePtr& n) { FinishComponents(n, true); }));
-  InstallOnNode(ops::kOnSerializeStarted, without([](const NodePtr& n) {
-                  for (const ComponentPtr& c : ComponentsOf(*n))
-                    RunComponentHook(ComponentHookKind::SaveStarted, c);
-                }));
+  InstallOnNode(ops::kOnSerializeStarted, without([](const NodePtr& n) { SaveStarted(*n); }));
   // The component's Destroy runs before the engine's own deletion (which answers whether it deleted).
   InstallOnNode(ops::kDeleteComponent, [](const Operation& kept) {
     return [kept](const NodePtr& n, std::optional<ComponentType> type) -> Values {
@@ -235,11 +237,23 @@ void InstallNodeLifecycleOperations() {
     auto node = object.asHandleOf<Node>();
     if (node && !node->isReleased()) CallOperation(object, ops::kOnDeserializeFinished);
   });
-  // The writer's passes over engine trees.
+  // The writer's passes over engine trees. The start-of-save pass runs the lifecycle's own body
+  // straight when that is the operation in force for the node's class (decided once per class and
+  // again after the class table's operations change); a class whose operation was replaced, on it or
+  // on a base, is called through its operation.
+  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  Operation own;
+  if (classes.OwnerOf(Node::Type(), ops::kOnSerializeStarted) == std::string(kNodeLifecycle))
+    own = classes.FindOperation(&Node::Type(), ops::kOnSerializeStarted);
   auto& trees = runtime::Current().Get<BundleSystem>().Trees();
-  trees.onSerializeStarted = [](const Value& v) {
+  trees.onSerializeStarted = [&classes, own, slot = std::make_shared<value::OperationSlot>(
+                                                 ops::kOnSerializeStarted)](const Value& v) {
     auto node = v.asHandleOf<Node>();
-    if (node && !node->isReleased()) CallOperation(v, ops::kOnSerializeStarted);
+    if (!node || node->isReleased()) return;
+    if (own && slot->Resolve(classes, node->RTTI()) == own)
+      SaveStarted(*node);
+    else
+      CallOperation(classes, v, ops::kOnSerializeStarted);
   };
   trees.onSerializeFinished = [](const Value& v) {
     auto node = v.asHandleOf<Node>();
