@@ -147,14 +147,14 @@ TEST_F(NodeLifecycle, WritingCallsTheStartOfSaveOperationThatEachNodesClassHasNo
 
   auto& classes = runtime::Current().Get<value::ClassTable>();
   auto replace = [&classes](const value::NativeTypeRecord& type, std::string mark) {
-    classes.InstallOperation("save-started probe " + mark, type, "OnSerializeStarted",
-                             [mark](value::FunctionPtr kept) {
-                               return value::MakeFunction("OnSerializeStarted", [kept, mark](const value::Values& args) {
-                                 auto node = args.at(0).asHandleOf<Node>();
-                                 Journal()->push_back(mark + " save started " + node->GetName());
-                                 return kept->body(args);
-                               });
-                             });
+    classes.InstallOperation(
+        "save-started probe " + mark, type, "OnSerializeStarted", [mark](value::FunctionPtr kept) {
+          return value::MakeFunction("OnSerializeStarted", [kept, mark](const value::Values& args) {
+            auto node = args.at(0).asHandleOf<Node>();
+            Journal()->push_back(mark + " save started " + node->GetName());
+            return kept->body(args);
+          });
+        });
   };
   replace(*text->RTTI(), "text");
   ASSERT_TRUE(bundles.SerializeToMemoryBuffer(Value(scene)));
