@@ -157,6 +157,20 @@ void RunComponentHook(ComponentHookKind kind, const ComponentPtr& component) {
   if (hook) (*hook)(Value(component), {});
 }
 
+// The start-of-save pass of the lifecycle: the save-started hook of each component's type. A node
+// none of whose components has one (most of them) is passed over without copying its list.
+void SaveStarted(const BundleSystem& bundles, const Node& node) {
+  bool hooked = false;
+  for (const ComponentPtr& c : node.GetComponents())
+    if (const value::NativeTypeRecord* type = c ? c->RTTI() : nullptr;
+        type && bundles.FindSerializeStarted(type->name())) {
+      hooked = true;
+      break;
+    }
+  if (!hooked) return;
+  for (const ComponentPtr& c : ComponentsOf(node)) RunComponentHook(ComponentHookKind::SaveStarted, c);
+}
+
 void FinishComponents(const NodePtr& node, bool awake) {
   if (!node || node->isReleased()) return;
   for (const ComponentPtr& c : ComponentsOf(*node)) {
@@ -184,9 +198,9 @@ bool TakeListedBesideActor(const NodePtr& node) {
 
 void InstallNodeLifecycleOperations() {
   static const char installed = 0;
-  if (!runtime::Current().Once(&installed)) return;
-  runtime::Current().RequireInstalled("bundle_loading",
-                                      "the node lifecycle (Clone reads through the loader)");
+  runtime::Runtime& rt = runtime::Current();
+  if (!rt.Once(&installed)) return;
+  rt.RequireInstalled("bundle_loading", "the node lifecycle (Clone reads through the loader)");
   BindEngineNodeOperations();
 
   auto without = [](auto body) { return [body](const Operation&) { return body; }; };
@@ -201,10 +215,9 @@ void InstallNodeLifecycleOperations() {
                     ForEachInstance(c, ops::kAfterRender, {Num(t.value_or(0.0))});
                 }));
   InstallOnNode(ops::kOnDeserializeFinished, without([](const NodePtr& n) { FinishComponents(n, true); }));
-  InstallOnNode(ops::kOnSerializeStarted, without([](const NodePtr& n) {
-                  for (const ComponentPtr& c : ComponentsOf(*n))
-                    RunComponentHook(ComponentHookKind::SaveStarted, c);
-                }));
+  BundleSystem& bundles = rt.Get<BundleSystem>();
+  InstallOnNode(ops::kOnSerializeStarted,
+                without([&bundles](const NodePtr& n) { SaveStarted(bundles, *n); }));
   // The component's Destroy runs before the engine's own deletion (which answers whether it deleted).
   InstallOnNode(ops::kDeleteComponent, [](const Operation& kept) {
     return [kept](const NodePtr& n, std::optional<ComponentType> type) -> Values {
@@ -231,16 +244,29 @@ void InstallNodeLifecycleOperations() {
   InstallOnNode(ops::kClone, without([](const NodePtr& n) { return CloneNode(n); }));
 
   // The loader finishes engine nodes through the operation.
-  runtime::Current().Get<BundleLoader>().SetFinishNotifier([](const Value& object) {
+  rt.Get<BundleLoader>().SetFinishNotifier([](const Value& object) {
     auto node = object.asHandleOf<Node>();
     if (node && !node->isReleased()) CallOperation(object, ops::kOnDeserializeFinished);
   });
-  // The writer's passes over engine trees.
-  auto& trees = runtime::Current().Get<BundleSystem>().Trees();
-  trees.onSerializeStarted = [](const Value& v) {
-    auto node = v.asHandleOf<Node>();
-    if (node && !node->isReleased()) CallOperation(v, ops::kOnSerializeStarted);
-  };
+  // The writer's passes over engine trees. The start-of-save pass runs the lifecycle's own body
+  // straight when that is the operation in force for the node's class (decided once per class and
+  // again after the class table's operations change); a class whose operation was replaced, on it or
+  // on a base, is called through its operation.
+  value::ClassTable& classes = rt.Get<value::ClassTable>();
+  Operation own;
+  if (classes.OwnerOf(Node::Type(), ops::kOnSerializeStarted) == std::string(kNodeLifecycle))
+    own = classes.FindOperation(&Node::Type(), ops::kOnSerializeStarted);
+  auto& trees = bundles.Trees();
+  trees.onSerializeStarted =
+      [&classes, &bundles, own,
+       slot = std::make_shared<value::OperationSlot>(ops::kOnSerializeStarted)](const Value& v) {
+        auto node = v.asHandleOf<Node>();
+        if (!node || node->isReleased()) return;
+        if (own && slot->Resolve(classes, node->RTTI()) == own)
+          SaveStarted(bundles, *node);
+        else
+          CallOperation(classes, v, ops::kOnSerializeStarted);
+      };
   trees.onSerializeFinished = [](const Value& v) {
     auto node = v.asHandleOf<Node>();
     if (!node || node->isReleased()) return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/bundle/bundle_system.h"
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
 #include "engine/components/component_wrappers.h"
@@ -119,6 +120,57 @@ TEST_F(NodeLifecycle, StartOfSaveRunsTheSaveStartedHookOfEachComponentType) {
   Take();
   OnSerializeStarted(node);
   EXPECT_EQ(Take(), (std::vector<std::string>{"audio save started"}));
+}
+
+// The writer's start-of-save pass reaches each node through the operation in force for its class:
+// one replaced after a first write (on the base class, or on one derived class alone) is called for
+// each node of the classes it covers, and the others keep the lifecycle's pass.
+TEST_F(NodeLifecycle, WritingCallsTheStartOfSaveOperationThatEachNodesClassHasNow) {
+  auto& bundles = runtime::Current().Get<core::bundle::BundleSystem>();
+  NodePtr top = MakeNode("top");
+  top->CreateComponent(CT_AUDIO);
+  NodePtr text = scene->CreateNode(CT_TEXT_NODE);
+  text->SetName("text");
+  text->CreateComponent(CT_AUDIO);
+  top->AttachNode(text);
+  NodePtr leaf = MakeNode("leaf", text);
+  leaf->CreateComponent(CT_AUDIO);
+  Take();
+  auto saveStarts = [&] {
+    std::vector<std::string> got;
+    for (std::string& c : Take())
+      if (c.find("save started") != std::string::npos) got.push_back(std::move(c));
+    return got;
+  };
+  ASSERT_TRUE(bundles.SerializeToMemoryBuffer(Value(scene)));
+  EXPECT_EQ(saveStarts().size(), 3u) << "the lifecycle's pass: one hook per audio component";
+
+  auto& classes = runtime::Current().Get<value::ClassTable>();
+  auto replace = [&classes](const value::NativeTypeRecord& type, std::string mark) {
+    classes.InstallOperation(
+        "save-started probe " + mark, type, "OnSerializeStarted", [mark](value::FunctionPtr kept) {
+          return value::MakeFunction("OnSerializeStarted", [kept, mark](const value::Values& args) {
+            auto node = args.at(0).asHandleOf<Node>();
+            Journal()->push_back(mark + " save started " + node->GetName());
+            return kept->body(args);
+          });
+        });
+  };
+  replace(*text->RTTI(), "text");
+  ASSERT_TRUE(bundles.SerializeToMemoryBuffer(Value(scene)));
+  std::vector<std::string> got = saveStarts();
+  EXPECT_EQ(std::count(got.begin(), got.end(), "text save started text"), 1) << ::testing::PrintToString(got);
+  EXPECT_EQ(std::count(got.begin(), got.end(), "audio save started"), 3) << "every hook still runs";
+  EXPECT_EQ(got.size(), 4u) << "the text node's class alone replaced it";
+
+  replace(Node::Type(), "node");
+  bundles.Serialize(Value(scene));
+  got = saveStarts();
+  for (const char* expected : {"node save started top", "node save started leaf", "text save started text"})
+    EXPECT_EQ(std::count(got.begin(), got.end(), expected), 1) << expected;
+  EXPECT_EQ(std::count(got.begin(), got.end(), "node save started text"), 0)
+      << "the derived class's own operation holds for it";
+  EXPECT_EQ(std::count(got.begin(), got.end(), "audio save started"), 3);
 }
 
 TEST_F(NodeLifecycle, DeleteComponentDestroysFirstAndAlwaysCallsTheEngine) {
