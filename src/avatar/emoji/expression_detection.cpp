@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "avatar/emoji/head_environment.h"
 #include "core/global_flags.h"
 #include "detection/records/face_info.h"
 #include "detection/segment/faceseg.h"
@@ -80,29 +81,7 @@ bool ExpressionDetection::_InitTolmiran() {
 }
 
 bool ExpressionDetection::_InitZpt(int w, int h) {
-  cnnIris = services_.feed.Create();
-  cnnTongue = services_.feed.Create();
-  if (!cnnIris || !cnnTongue) {
-    corelib::LogError("zpt init failed: the machine-learning service is missing");
-    return false;
-  }
-  if (core::Flags().On(core::Platform::Windows)) {
-    const std::string folder =
-        services_.files.PathAssembly(detection_defined::zpt_model_path).value_or(std::string());
-    cnnIris->SetModelAndParamsWin(kIrisType, folder);
-    cnnTongue->SetModelAndParamsWin(kTongueType, folder);
-  }
-  cnnIris->SetType(kIrisType);
-  if (const std::int64_t result = cnnIris->Init(w, h); result != 0) {
-    corelib::LogError("zpt iris init failed: " + std::to_string(result));
-    return false;
-  }
-  cnnTongue->SetType(kTongueType);
-  if (const std::int64_t result = cnnTongue->Init(w, h); result != 0) {
-    corelib::LogError("zpt tongue init failed: " + std::to_string(result));
-    return false;
-  }
-  return true;
+  return StartIrisAndTongue(services_.feed, services_.files, cnnIris, cnnTongue, w, h, corelib::LogError);
 }
 
 void ExpressionDetection::Complain(const char* text) const {

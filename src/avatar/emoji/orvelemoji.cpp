@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "avatar/emoji/head_environment.h"
+
 #include "avatar/emoji/parts/animation.h"
 #include "avatar/emoji/parts/bsmodel.h"
 #include "avatar/emoji/parts/eye.h"
@@ -18,21 +20,6 @@
 #include "value/table.h"
 
 namespace glimmora::avatar::emoji {
-namespace {
-
-constexpr const char* kSkyBoxSlot = "SKY_BOX";
-constexpr const char* kEnvScaleSlot = "ENV_SCALE";
-
-std::optional<maths::vector3> Vector3(const value::TablePtr& block, const char* key) {
-  return emojiUtility::Vector3Of(block->rawget(key));
-}
-
-bool StartsWith(const std::string& text, std::string_view prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-}  // namespace
-
 HeadServices HeadServices::Of(runtime::Runtime& runtime) {
   return {runtime.Get<render::RenderQueue>(), runtime.Get<tamrixcore::Engine>().GetMaterialSystem(),
           runtime.Get<corelib::IFileSystem>(), DetectionServices::Of(runtime)};
@@ -41,34 +28,15 @@ HeadServices HeadServices::Of(runtime::Runtime& runtime) {
 orvelemoji::orvelemoji(HeadServices services) : detection(services.detection), services_(services) {}
 
 bool orvelemoji::ConfinePath(value::Value& path) const {
-  const std::string* text = path.asString();
-  if (!text) return true;  // no path: the part fails as it would without the key
-  if (StartsWith(*text, "comm:") || StartsWith(*text, "docs:")) return true;
-  std::string below;
-  if (StartsWith(*text, "ress:"))
-    below = text->substr(5);
-  else if (text->find(':') == std::string::npos && !StartsWith(*text, "/"))
-    below = *text;
-  else
-    below = "/";  // another prefix or an absolute path: outside
-  const std::string folder = services_.files.GetResourcePath();
-  if (folder.empty() || !corelib::IFileSystem::PackagePath(folder, below)) {
-    core::ERROR("blendshape: the path " + *text + " lies outside the package");
-    return false;
-  }
-  path = value::Value("ress:" + below);
-  return true;
+  return ConfinePackagePath(path, services_.files, "blendshape");
 }
 
 bool orvelemoji::Confine(const value::Value& entry) {
   const value::TablePtr table = entry.asTable();
   if (!table) return true;
+  const PathConfiner confine = [this](value::Value& path) { return ConfinePath(path); };
   auto field = [&](const value::TablePtr& record, const char* key) {
-    if (!record) return true;
-    value::Value path = record->rawget(key);
-    if (!ConfinePath(path)) return false;
-    if (!path.isAbsent()) record->rawset(key, path);
-    return true;
+    return ConfineRecordPath(record, key, confine);
   };
   bool inside = true;
   for (const char* key : {"mesh", "render", "texture", "normal"}) inside = field(table, key) && inside;
@@ -98,37 +66,15 @@ void orvelemoji::SetModel(std::shared_ptr<parts::model> part, const value::Value
 }
 
 void orvelemoji::BuildLights(const value::TablePtr& block) {
-  if (const std::optional<maths::vector3> direction = Vector3(block, "lightdirection")) {
-    direct = std::make_shared<render::LightNode>(tamrixcore::LT_DIRECTIONAL);
-    direct->SetLocalDirection(*direction);
-    direct->SetColor(Vector3(block, "lightcolor").value_or(maths::vector3(1.0f)));
-  }
-  if (const std::optional<maths::vector3> colour = Vector3(block, "ambientcolor")) {
-    ambient = std::make_shared<render::LightNode>(tamrixcore::LT_AMBIENT);
-    ambient->SetColor(*colour);
-  }
+  BuildConfigLights(block, direct, ambient);
 }
 
 void orvelemoji::BuildSkyBox(const value::TablePtr& block) {
-  const value::TablePtr faces = block->rawget("skybox").asTable();
-  if (!faces || faces->length() != 6) return;
-  auto cube = std::make_shared<tamrixcore::TextureEntity>();
-  for (std::int64_t i = 1; i <= 6; ++i) {
-    value::Value path = faces->rawget(i);
-    if (!path.isString() || !ConfinePath(path)) return;
-    cube->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
-        static_cast<tamrixcore::TextureType>(tamrixcore::TT_TEXTURECUBE_FRONT + i - 1), tamrixcore::TU_STATIC,
-        tamrixcore::PF_AUTO, 1, false, 0, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
-        tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, *path.asString()));
-  }
-  if (!cube->CreateResource()) core::ERROR("blendshape: the sky box did not load");
+  std::shared_ptr<tamrixcore::TextureEntity> cube = LoadSkyBox(
+      block, [this](value::Value& path) { return ConfinePath(path); }, "blendshape");
+  if (!cube) return;
   skybox = cube;
-  services_.materials.SetGlobalParameter(
-      services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kSkyBoxSlot), value::Value(skybox));
-  const int scale = services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kEnvScaleSlot);
-  services_.materials.SetGlobalParameter(
-      scale, value::Value(maths::vector1{
-                 static_cast<float>(emojiUtility::NumberOr(block->rawget("env_scale"), 1.0))}));
+  SetSkyBoxGlobals(services_.materials, skybox, block);
   setSkyBox_ = true;
 }
 
@@ -214,15 +160,9 @@ void orvelemoji::UpdateModel(const EmojiData* record, double def) {
 
 void orvelemoji::Release() {
   for (const auto& part : models) part->Release();
-  for (std::shared_ptr<render::LightNode>* light : {&direct, &ambient}) {
-    if (*light) (*light)->Destroy();
-    light->reset();
-  }
+  ReleaseLights(direct, ambient);
   if (setSkyBox_) {
-    services_.materials.EraseGlobalParameter(
-        services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kSkyBoxSlot));
-    services_.materials.EraseGlobalParameter(
-        services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kEnvScaleSlot));
+    EraseSkyBoxGlobals(services_.materials);
     setSkyBox_ = false;
   }
   skybox.reset();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "avatar/emoji/emoji_utility.h"
+#include "avatar/emoji/head_environment.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
 #include "detection/records/face_info.h"
@@ -28,8 +29,6 @@
 namespace glimmora::avatar::heads {
 namespace {
 
-constexpr const char* kSkyBoxSlot = "SKY_BOX";
-constexpr const char* kEnvScaleSlot = "ENV_SCALE";
 constexpr const char* kEnvScaleField = "EVN_SCALE";
 constexpr const char* kBlendSlot = "TEXTURE_BLEND";
 constexpr const char* kDiffuseSlot = "TEXTURE_DIFFUSE";
@@ -44,14 +43,6 @@ tamrixcore::RenderTargetPtr MakeFrameTarget(const tamrixcore::Framework& framewo
   target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
   if (!target->CreateResource()) core::ERROR("facemesh: the face mesh's target could not be made");
   return target;
-}
-
-bool StartsWith(const std::string& text, std::string_view prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::optional<maths::vector3> Vector3(const value::TablePtr& table, const char* key) {
-  return emoji::emojiUtility::Vector3Of(table->rawget(key));
 }
 
 }  // namespace
@@ -78,34 +69,15 @@ facetracking::~facetracking() {
 }
 
 bool facetracking::ConfinePath(value::Value& path) const {
-  const std::string* text = path.asString();
-  if (!text) return true;
-  if (StartsWith(*text, "comm:") || StartsWith(*text, "docs:")) return true;
-  std::string below;
-  if (StartsWith(*text, "ress:"))
-    below = text->substr(5);
-  else if (text->find(':') == std::string::npos && !StartsWith(*text, "/"))
-    below = *text;
-  else
-    below = "/";
-  const std::string folder = services_.files.GetResourcePath();
-  if (folder.empty() || !corelib::IFileSystem::PackagePath(folder, below)) {
-    core::ERROR("facemesh: the path " + *text + " lies outside the package");
-    return false;
-  }
-  path = value::Value("ress:" + below);
-  return true;
+  return emoji::ConfinePackagePath(path, services_.files, "facemesh");
 }
 
 bool facetracking::ConfineEntry(const value::Value& entry) const {
   const value::TablePtr table = entry.asTable();
   if (!table) return false;
+  const emoji::PathConfiner confine = [this](value::Value& path) { return ConfinePath(path); };
   auto field = [&](const value::TablePtr& record, const char* key) {
-    if (!record) return true;
-    value::Value path = record->rawget(key);
-    if (!ConfinePath(path)) return false;
-    if (!path.isAbsent()) record->rawset(key, path);
-    return true;
+    return emoji::ConfineRecordPath(record, key, confine);
   };
   bool inside = true;
   for (const char* key : {"mesh", "render", "texture", "normal", "blend"})
@@ -194,39 +166,15 @@ void facetracking::FollowCamera() {
 }
 
 void facetracking::BuildLights(const value::TablePtr& root) {
-  if (const std::optional<maths::vector3> direction = Vector3(root, "lightdirection")) {
-    direct = std::make_shared<render::LightNode>(tamrixcore::LT_DIRECTIONAL);
-    direct->SetLocalDirection(*direction);
-    direct->SetColor(Vector3(root, "lightcolor").value_or(maths::vector3(1.0f)));
-  }
-  if (const std::optional<maths::vector3> colour = Vector3(root, "ambientcolor")) {
-    ambient = std::make_shared<render::LightNode>(tamrixcore::LT_AMBIENT);
-    ambient->SetColor(*colour);
-  }
+  emoji::BuildConfigLights(root, direct, ambient);
 }
 
 void facetracking::BuildSkyBox(const value::TablePtr& root) {
-  const value::TablePtr faces = root->rawget("skybox").asTable();
-  if (!faces || faces->length() != 6) return;
-  auto cube = std::make_shared<tamrixcore::TextureEntity>();
-  for (std::int64_t i = 1; i <= 6; ++i) {
-    value::Value path = faces->rawget(i);
-    if (!path.isString() || !ConfinePath(path)) return;
-    cube->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
-        static_cast<tamrixcore::TextureType>(tamrixcore::TT_TEXTURECUBE_FRONT + i - 1), tamrixcore::TU_STATIC,
-        tamrixcore::PF_AUTO, 1, false, 0, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
-        tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, *path.asString()));
-  }
-  cube->SetKeepSource(false);
-  if (!cube->CreateResource()) core::ERROR("facemesh: the sky box did not load");
+  std::shared_ptr<tamrixcore::TextureEntity> cube = emoji::LoadSkyBox(
+      root, [this](value::Value& path) { return ConfinePath(path); }, "facemesh");
+  if (!cube) return;
   skybox = cube;
-  services_.materials.SetGlobalParameter(
-      services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kSkyBoxSlot), value::Value(skybox));
-  const int scale = services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kEnvScaleSlot);
-  services_.vocabulary.Publish(kEnvScaleField, scale);
-  services_.materials.SetGlobalParameter(
-      scale, value::Value(maths::vector1{
-                 static_cast<float>(emoji::emojiUtility::NumberOr(root->rawget("env_scale"), 1.0))}));
+  services_.vocabulary.Publish(kEnvScaleField, emoji::SetSkyBoxGlobals(services_.materials, skybox, root));
   setSkyBox_ = true;
 }
 
@@ -375,29 +323,8 @@ void facetracking::UpdateModel(const TrackingResult& result, double /*frameTime*
 }
 
 bool facetracking::_InitZpt(int w, int h) {
-  cnnIris = services_.feed.Create();
-  cnnTongue = services_.feed.Create();
-  if (!cnnIris || !cnnTongue) {
-    corelib::LogError("zpt init failed: the machine-learning service is missing");
-    return false;
-  }
-  if (core::Flags().On(core::Platform::Windows)) {
-    const std::string folder =
-        services_.files.PathAssembly(detection_defined::zpt_model_path).value_or(std::string());
-    cnnIris->SetModelAndParamsWin(kIrisType, folder);
-    cnnTongue->SetModelAndParamsWin(kTongueType, folder);
-  }
-  cnnIris->SetType(kIrisType);
-  if (const std::int64_t answer = cnnIris->Init(w, h); answer != 0) {
-    corelib::LogInfo("zpt iris init failed: " + std::to_string(answer));
-    return false;
-  }
-  cnnTongue->SetType(kTongueType);
-  if (const std::int64_t answer = cnnTongue->Init(w, h); answer != 0) {
-    corelib::LogInfo("zpt tongue init failed: " + std::to_string(answer));
-    return false;
-  }
-  return true;
+  return emoji::StartIrisAndTongue(services_.feed, services_.files, cnnIris, cnnTongue, w, h,
+                                   corelib::LogInfo);
 }
 
 bool facetracking::_InitTolmiran(const value::Value& tracking) {
@@ -462,10 +389,7 @@ void facetracking::Release() {
   for (const auto& part : models) part->Release();
   models.clear();
   face_model.reset();
-  for (std::shared_ptr<render::LightNode>* light : {&direct, &ambient}) {
-    if (*light) (*light)->Destroy();
-    light->reset();
-  }
+  emoji::ReleaseLights(direct, ambient);
   if (camera) {
     camera->Deactivate();
     camera->DetachRenderTarget();
