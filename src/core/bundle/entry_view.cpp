@@ -114,6 +114,25 @@ bool ValuePresent(const ofbs::Member* m) {
   }
 }
 
+// `visit(i, m, data, size)` for each member from the second on whose key is a text (integer keys and
+// members without a key are passed over); false, stopping, at a key of any other kind.
+template <class Visit>
+bool ForEachTextKey(const void* membersVector, std::int64_t count, Visit&& visit) {
+  using Members = flatbuffers::Vector<flatbuffers::Offset<ofbs::Member>>;
+  const auto* members = static_cast<const Members*>(membersVector);
+  for (std::int64_t i = 2; i <= count; ++i) {
+    const ofbs::Member* m = members->Get(static_cast<flatbuffers::uoffset_t>(i - 1));
+    const ofbs::Type keyType = m->key_type();
+    if (keyType == ofbs::Type::TInt) continue;
+    if (m->key() == nullptr) continue;  // no key: never found by one
+    if (keyType != ofbs::Type::TString) return false;
+    const flatbuffers::String* text = static_cast<const ofbs::TString*>(m->key())->value();
+    if (text == nullptr) continue;
+    visit(i, m, text->c_str(), static_cast<std::size_t>(text->size()));
+  }
+  return true;
+}
+
 }  // namespace
 
 EntryView::Scalar EntryView::ScalarAt(std::int64_t i) const {
@@ -213,56 +232,34 @@ KeyNames::KeyNames(const std::string_view* names, std::size_t count) : names_(na
 bool EntryView::FindLastOf(const std::string_view* names, std::size_t count, std::int64_t* positions) const {
   // A few names are compared with every key as they are; more are grouped by length first.
   if (count > kFewNames) return FindLastOf(KeyNames(names, count), positions);
-  using Members = flatbuffers::Vector<flatbuffers::Offset<ofbs::Member>>;
-  const auto* members = static_cast<const Members*>(members_);
-  for (std::int64_t i = 2; i <= size_; ++i) {
-    const ofbs::Member* m = members->Get(static_cast<flatbuffers::uoffset_t>(i - 1));
-    const ofbs::Type keyType = m->key_type();
-    if (keyType == ofbs::Type::TInt) continue;
-    if (m->key() == nullptr) continue;  // no key: never found by one
-    if (keyType != ofbs::Type::TString) return false;
-    const flatbuffers::String* text = static_cast<const ofbs::TString*>(m->key())->value();
-    if (text == nullptr) continue;
-    const std::size_t size = text->size();
-    const char* data = text->c_str();
-    bool present = false, asked = false;
-    for (std::size_t j = 0; j < count; ++j) {
-      if (names[j].size() != size || !SameBytes(names[j].data(), data, size)) continue;
-      if (!asked) present = ValuePresent(m), asked = true;
-      if (present) positions[j] = i;  // a name listed twice takes it twice
-    }
-  }
-  return true;
+  return ForEachTextKey(members_, size_,
+                        [&](std::int64_t i, const ofbs::Member* m, const char* data, std::size_t size) {
+                          bool present = false, asked = false;
+                          for (std::size_t j = 0; j < count; ++j) {
+                            if (names[j].size() != size || !SameBytes(names[j].data(), data, size)) continue;
+                            if (!asked) present = ValuePresent(m), asked = true;
+                            if (present) positions[j] = i;  // a name listed twice takes it twice
+                          }
+                        });
 }
 
 bool EntryView::FindLastOf(const KeyNames& names, std::int64_t* positions) const {
-  using Members = flatbuffers::Vector<flatbuffers::Offset<ofbs::Member>>;
-  const auto* members = static_cast<const Members*>(members_);
-  for (std::int64_t i = 2; i <= size_; ++i) {
-    const ofbs::Member* m = members->Get(static_cast<flatbuffers::uoffset_t>(i - 1));
-    const ofbs::Type keyType = m->key_type();
-    if (keyType == ofbs::Type::TInt) continue;
-    if (m->key() == nullptr) continue;  // no key: never found by one
-    if (keyType != ofbs::Type::TString) return false;
-    const flatbuffers::String* text = static_cast<const ofbs::TString*>(m->key())->value();
-    if (text == nullptr) continue;
-    const std::size_t size = text->size();
-    const std::size_t group = size < KeyNames::kShort ? size : KeyNames::kShort;
-    const std::uint16_t first = names.starts_[group], last = names.starts_[group + 1];
-    if (first == last) continue;
-    const char* data = text->c_str();
-    const std::uint64_t head = Head(data, size);
-    bool present = false, asked = false;
-    for (std::uint16_t k = first; k < last; ++k) {
-      const std::size_t j = names.order_[k];
-      if (names.heads_[j] != head) continue;
-      const std::string_view name = names.names_[j];
-      if (name.size() != size || (size > 8 && !SameBytes(name.data() + 8, data + 8, size - 8))) continue;
-      if (!asked) present = ValuePresent(m), asked = true;
-      if (present) positions[j] = i;  // a name listed twice takes it twice
-    }
-  }
-  return true;
+  return ForEachTextKey(
+      members_, size_, [&](std::int64_t i, const ofbs::Member* m, const char* data, std::size_t size) {
+        const std::size_t group = size < KeyNames::kShort ? size : KeyNames::kShort;
+        const std::uint16_t first = names.starts_[group], last = names.starts_[group + 1];
+        if (first == last) return;
+        const std::uint64_t head = Head(data, size);
+        bool present = false, asked = false;
+        for (std::uint16_t k = first; k < last; ++k) {
+          const std::size_t j = names.order_[k];
+          if (names.heads_[j] != head) continue;
+          const std::string_view name = names.names_[j];
+          if (name.size() != size || (size > 8 && !SameBytes(name.data() + 8, data + 8, size - 8))) continue;
+          if (!asked) present = ValuePresent(m), asked = true;
+          if (present) positions[j] = i;  // a name listed twice takes it twice
+        }
+      });
 }
 
 }  // namespace glimmora::core::bundle
