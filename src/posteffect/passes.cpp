@@ -24,4 +24,12 @@ gpu::Wrap GpuWrap(tamrixcore::TextureWrap wrap) {
   return gpu_engine::WrapOf(wrap);
 }
 
+gpu::RenderTargetHandle MakeFloatTarget(EffectHost& host, maths::vector2 size, float scale) {
+  const maths::vector2 at = size * scale;
+  return host.CreateRenderTarget(
+      tamrixcore::RenderTargetMetadata(tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE,
+                                       maths::vector4(at.x, at.y, 0, 0), at, maths::vector2(scale, scale)),
+      tamrixcore::TextureRenderMetadata(tamrixcore::ST_SWAP_UNIQUE, at, tamrixcore::PF_RG11B10FLOAT));
+}
+
 }  // namespace glimmora::posteffect

@@ -17,6 +17,10 @@ bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, gpu::MaterialHan
                  const gpu::RenderObject& object, int sceneSlot, gpu::RenderTargetHandle scene,
                  gpu::RenderTargetHandle output);
 
+// A floating-point target (PF_RG11B10FLOAT, so values above 1 survive) of `scale` times the view
+// `size`, its viewport and texture of that size and its scale recorded, made for this effect alone.
+gpu::RenderTargetHandle MakeFloatTarget(EffectHost& host, maths::vector2 size, float scale);
+
 // A texture wrap of the engine as the device's sampling takes it (a border wrap samples transparent
 // black outside the texture).
 gpu::Wrap GpuWrap(tamrixcore::TextureWrap wrap);

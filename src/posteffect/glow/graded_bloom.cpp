@@ -58,17 +58,9 @@ void GradedBloom::MakeMaterial(EffectHost& host, Material material) {
   ready_ = ready_ && materials_[material];
 }
 
-gpu::RenderTargetHandle GradedBloom::MakeTarget(EffectHost& host, maths::vector2 size, float s) {
-  const maths::vector2 at = size * s;
-  return host.CreateRenderTarget(
-      tamrixcore::RenderTargetMetadata(tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE,
-                                       maths::vector4(at.x, at.y, 0, 0), at, maths::vector2(s, s)),
-      tamrixcore::TextureRenderMetadata(tamrixcore::ST_SWAP_UNIQUE, at, tamrixcore::PF_RG11B10FLOAT));
-}
-
 void GradedBloom::InitializePrefilter(EffectHost& host, maths::vector2 size) {
   MakeMaterial(host, kPrefilter);
-  prefilter_ = MakeTarget(host, size, 1.0f);
+  prefilter_ = MakeFloatTarget(host, size, 1.0f);
 }
 
 void GradedBloom::InitializeDownSampleBlur(EffectHost& host, maths::vector2 size) {
@@ -85,13 +77,13 @@ void GradedBloom::InitializeDownSampleBlur(EffectHost& host, maths::vector2 size
   }
   MakeMaterial(host, kDownSample);
   float s = 1.0f;
-  for (auto& target : downSample_) target = MakeTarget(host, size, s *= 0.5f);
+  for (auto& target : downSample_) target = MakeFloatTarget(host, size, s *= 0.5f);
   MakeMaterial(host, kUpSample);
   s = 1.0f;
-  for (auto& target : upSample_) target = MakeTarget(host, size, s *= 0.5f);
+  for (auto& target : upSample_) target = MakeFloatTarget(host, size, s *= 0.5f);
   MakeMaterial(host, kBlur);
   s = 0.5f;
-  for (auto& target : blur_) target = MakeTarget(host, size, s *= 0.5f);
+  for (auto& target : blur_) target = MakeFloatTarget(host, size, s *= 0.5f);
   lowMipSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_SourceTexLowMip");
   texelSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "SourceTex_TexelSize");
 }
@@ -102,7 +94,7 @@ void GradedBloom::InitializeBloomLut(EffectHost& host, maths::vector2 size) {
   }
   host.RegisterScriptParameter("LutTexEntity");
   MakeMaterial(host, kBloomLut);
-  bloomLut_ = MakeTarget(host, size, 1.0f);
+  bloomLut_ = MakeFloatTarget(host, size, 1.0f);
   for (const auto& [slot, name] :
        {std::pair{&bloomSlot_, "_Bloom_Texture"}, std::pair{&lutSlot_, "_InternalLut"},
         std::pair{&bloomParamsSlot_, "Bloom_Params"}, std::pair{&rgbmSlot_, "Bloom_RGBM"},

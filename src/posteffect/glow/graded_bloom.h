@@ -42,7 +42,6 @@ class GradedBloom final : public Effect {
   void InitializeFinal(EffectHost& host);
   void MakeMaterial(EffectHost& host, Material material);
   void SetDefault(std::string_view field, const value::Value& value);
-  gpu::RenderTargetHandle MakeTarget(EffectHost& host, maths::vector2 size, float scale);
   template <class SetValues>
   void Pass(gpu::RenderContext& context, gpu::RenderTargetHandle target, Material material, SetValues set);
   void SetTexture(Material material, int slot, gpu::RenderTargetHandle colourOf);

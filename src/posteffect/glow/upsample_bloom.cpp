@@ -62,13 +62,7 @@ std::optional<int> UpSampleBloom::Initialize(EffectHost& host, maths::vector2 si
 }
 
 void UpSampleBloom::MakeTargets(EffectHost& host, maths::vector2 size) {
-  const auto make = [&](float s) {
-    const maths::vector2 at = size * s;
-    return host.CreateRenderTarget(
-        tamrixcore::RenderTargetMetadata(tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE,
-                                         maths::vector4(at.x, at.y, 0, 0), at, maths::vector2(s, s)),
-        tamrixcore::TextureRenderMetadata(tamrixcore::ST_SWAP_UNIQUE, at, tamrixcore::PF_RG11B10FLOAT));
-  };
+  const auto make = [&](float s) { return MakeFloatTarget(host, size, s); };
   float s = 1.0f;
   for (int i = 1; i <= iterations_; ++i) {
     s /= factor_;
