@@ -6,17 +6,13 @@
 namespace glimmora::avatar::facemorph {
 
 MorphRenderer::MorphRenderer(host::BridgeModule& bridge, double defaultMorphTime, double defaultShowTime)
-    : defaultMorphInterval(defaultMorphTime), defaultShowInterval(defaultShowTime), bridge_(bridge) {}
+    : MorphSchedule(defaultMorphTime, defaultShowTime), bridge_(bridge) {}
 
 bool MorphRenderer::InitMorph(const std::optional<std::vector<std::int64_t>>& indices,
                               const std::optional<std::vector<double>>& showTimes,
                               const std::optional<std::vector<double>>& transitionTimes) {
   Clear();
-  if (!indices || !showTimes || !transitionTimes) return false;
-  indiceslist = *indices;
-  interval = MorphBoundaries(indiceslist.size(), *showTimes, *transitionTimes, defaultShowInterval,
-                             defaultMorphInterval);
-  return true;
+  return Schedule(indices, showTimes, transitionTimes);
 }
 
 void MorphRenderer::SetFboSize(maths::vector2 size) {
@@ -55,17 +51,8 @@ bool MorphRenderer::Morphing(int k1, int k2, double p) {
   return true;
 }
 
-void MorphRenderer::SetMorphTextureInfos(MorphImages images, MorphLandmarks landmarks) {
-  imagelist = std::move(images);
-  landmarklist = std::move(landmarks);
-}
-
 void MorphRenderer::Clear() {
-  curTexid.clear();
-  imagelist.clear();
-  landmarklist.clear();
-  indiceslist.clear();
-  interval.clear();
+  ClearSchedule();
   pass.points.clear();
   pass.texs.clear();
   pass.texCoords.clear();

@@ -17,12 +17,13 @@
 
 #include "avatar/facemorph/morph_pass.h"
 #include "avatar/facemorph/morph_pictures.h"
+#include "avatar/facemorph/morph_schedule.h"
 #include "platform/corelib/file_system.h"
 #include "platform/host/dovrapp.h"
 
 namespace glimmora::avatar::facemorph {
 
-class MorphRenderer {
+class MorphRenderer : public MorphSchedule {
  public:
   MorphRenderer(host::BridgeModule& bridge, double defaultMorphTime, double defaultShowTime);
   MorphRenderer(const MorphRenderer&) = delete;
@@ -38,18 +39,10 @@ class MorphRenderer {
   static tamrixcore::TexturePtr LoadTexture(const corelib::IFileSystem& files, const std::string& path) {
     return LoadMorphTexture(files, path);
   }
-  void SetMorphTextureInfos(MorphImages images, MorphLandmarks landmarks);
   // The slot record, the stores, the timeline, and the slots' points, textures and coordinates.
   void Clear();
   void ReleaseResource();
 
-  std::map<int, std::int64_t> curTexid;
-  MorphImages imagelist;
-  MorphLandmarks landmarklist;
-  std::vector<std::int64_t> indiceslist;
-  std::vector<double> interval;
-  double defaultMorphInterval = 0;
-  double defaultShowInterval = 0;
   MorphPass pass;
 
  private:

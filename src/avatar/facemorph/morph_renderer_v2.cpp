@@ -6,7 +6,7 @@
 namespace glimmora::avatar::facemorph {
 
 MorphRendererV2::MorphRendererV2(host::BridgeModule& bridge, double defaultMorphTime, double defaultShowTime)
-    : defaultMorphInterval(defaultMorphTime), defaultShowInterval(defaultShowTime), bridge_(bridge) {
+    : MorphSchedule(defaultMorphTime, defaultShowTime), bridge_(bridge) {
   passes.emplace(std::string(Stages::WARP), std::make_unique<WarpPass>());
   passes.emplace(std::string(Stages::MORPH), std::make_unique<MorphPass>());
 }
@@ -23,11 +23,7 @@ bool MorphRendererV2::InitMorph(const std::optional<std::vector<std::int64_t>>& 
                                 const std::optional<std::vector<double>>& showTimes,
                                 const std::optional<std::vector<double>>& transitionTimes) {
   Clear();
-  if (!indices || !showTimes || !transitionTimes) return false;
-  indiceslist = *indices;
-  interval = MorphBoundaries(indiceslist.size(), *showTimes, *transitionTimes, defaultShowInterval,
-                             defaultMorphInterval);
-  return true;
+  return Schedule(indices, showTimes, transitionTimes);
 }
 
 void MorphRendererV2::SetFboSize(maths::vector2 size) {
@@ -101,17 +97,8 @@ tamrixcore::TexturePtr MorphRendererV2::GetMorphTex() const {
   return Morph().GetTargetTexture();
 }
 
-void MorphRendererV2::SetMorphTextureInfos(MorphImages images, MorphLandmarks landmarks) {
-  imagelist = std::move(images);
-  landmarklist = std::move(landmarks);
-}
-
 void MorphRendererV2::Clear() {
-  curTexid.clear();
-  imagelist.clear();
-  landmarklist.clear();
-  indiceslist.clear();
-  interval.clear();
+  ClearSchedule();
 }
 
 void MorphRendererV2::ReleaseResource() {

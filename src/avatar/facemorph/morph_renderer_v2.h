@@ -28,13 +28,14 @@
 
 #include "avatar/facemorph/morph_pass.h"
 #include "avatar/facemorph/morph_pictures.h"
+#include "avatar/facemorph/morph_schedule.h"
 #include "avatar/facemorph/warp_pass.h"
 #include "platform/corelib/file_system.h"
 #include "platform/host/dovrapp.h"
 
 namespace glimmora::avatar::facemorph {
 
-class MorphRendererV2 {
+class MorphRendererV2 : public MorphSchedule {
  public:
   MorphRendererV2(host::BridgeModule& bridge, double defaultMorphTime, double defaultShowTime);
   MorphRendererV2(const MorphRendererV2&) = delete;
@@ -52,8 +53,6 @@ class MorphRendererV2 {
   static tamrixcore::TexturePtr LoadTexture(const corelib::IFileSystem& files, const std::string& path) {
     return LoadMorphTexture(files, path);
   }
-  // Replaces both stores.
-  void SetMorphTextureInfos(MorphImages images, MorphLandmarks landmarks);
   // Empties the slot record, both stores, the picture list and the boundaries.
   void Clear();
   void ReleaseResource();
@@ -61,13 +60,6 @@ class MorphRendererV2 {
   WarpPass& Warp() const;
   MorphPass& Morph() const;
 
-  std::map<int, std::int64_t> curTexid;
-  MorphImages imagelist;
-  MorphLandmarks landmarklist;
-  std::vector<std::int64_t> indiceslist;
-  std::vector<double> interval;
-  double defaultMorphInterval = 0;
-  double defaultShowInterval = 0;
   std::map<std::string, std::unique_ptr<RenderPassBase>, std::less<>> passes;
 
   // The morph step: SOURCE takes position k1's picture and TARGET k2's, then the passes are set for
