@@ -1,6 +1,7 @@
 #include "avatar/facemorph/morph_pictures.h"
 
 #include "core/logging.h"
+#include "platform/tamrixcore/kept_texture.h"
 #include "platform/tamrixcore/metadata.h"
 
 namespace glimmora::avatar::facemorph {
@@ -49,15 +50,7 @@ tamrixcore::TexturePtr LoadMorphTexture(const corelib::IFileSystem& files, const
   if (path.empty()) return nullptr;
   const std::optional<std::string> file = files.PathAssembly(path);
   if (!file) return nullptr;
-  auto texture = std::make_shared<tamrixcore::TextureEntity>();
-  texture->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
-      tamrixcore::TU_STATIC, tamrixcore::PF_AUTO, 1, false, tamrixcore::TW_CLAMP_TO_EDGE,
-      tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, *file));
-  texture->SetKeepSource(true);
-  texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-  texture->CreateResource();
-  if (texture->GetSourceStream().empty()) return nullptr;
-  return texture;
+  return tamrixcore::LoadKeptTexture(*file);
 }
 
 tamrixcore::PixelStreamPtr SourceStreamOf(const tamrixcore::TexturePtr& texture) {

@@ -10,6 +10,7 @@
 #include "core/script_class.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/head_track_component.h"
+#include "platform/tamrixcore/kept_texture.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/vision/face_tracking_utility.h"
@@ -158,15 +159,7 @@ void FeedFaceStickerBehavior::SetBlendMode(std::int64_t mode) {
 tamrixcore::TexturePtr FeedFaceStickerBehavior::LoadTexture(std::string_view path) {
   const std::optional<std::string> file = runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path);
   if (!file) return nullptr;
-  auto texture = std::make_shared<tamrixcore::TextureEntity>();
-  texture->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
-      tamrixcore::TU_STATIC, tamrixcore::PF_AUTO, 1, false, tamrixcore::TW_CLAMP_TO_EDGE,
-      tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, *file));
-  texture->SetKeepSource(true);
-  texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-  texture->CreateResource();
-  if (texture->GetSourceStream().empty()) return nullptr;
-  return texture;
+  return tamrixcore::LoadKeptTexture(*file);
 }
 
 void FeedFaceStickerBehavior::_OnUpdate(double /*frameTime*/) {
