@@ -44,15 +44,23 @@ AvatarTestPage::AvatarTestPage(runtime::Runtime& runtime, std::string name)
   });
   Bind(Op::Abort, [this] { Abort(); });
   Bind(Op::Timespan, [this] { return Timespan(); });
-  Bind(Op::CreateCameras, [this](std::optional<float> nearPlane, std::optional<float> farPlane,
-                                 std::optional<maths::vector3> pos, std::optional<maths::vector3> lookat,
-                                 std::optional<maths::vector3> up) {
-    if (!nearPlane || !farPlane || !pos || !lookat || !up) {
-      core::ERROR(Name() + ": CreateCameras needs near, far and three vectors (pos, lookat, up)");
-      return;
-    }
-    CreateCameras(*nearPlane, *farPlane, *pos, *lookat, *up);
-  });
+  BindCreateCameras(
+      [this](float nearPlane, float farPlane, const maths::vector3& pos, const maths::vector3& lookat,
+             const maths::vector3& up) { CreateCameras(nearPlane, farPlane, pos, lookat, up); });
+}
+
+void AvatarTestPage::BindCreateCameras(CameraMaker create) {
+  using Op = feature::AvatarTestEntry;
+  Bind(Op::CreateCameras,
+       [this, create = std::move(create)](
+           std::optional<float> nearPlane, std::optional<float> farPlane, std::optional<maths::vector3> pos,
+           std::optional<maths::vector3> lookat, std::optional<maths::vector3> up) {
+         if (!nearPlane || !farPlane || !pos || !lookat || !up) {
+           core::ERROR(Name() + ": CreateCameras needs near, far and three vectors (pos, lookat, up)");
+           return;
+         }
+         create(*nearPlane, *farPlane, *pos, *lookat, *up);
+       });
 }
 
 AvatarTestPage::~AvatarTestPage() {

@@ -28,6 +28,7 @@
 // An entry derives from it, binds its own Initialize and SyncUpdate (AvatarTestEntry::Initialize and
 // ::SyncUpdate bracket them), calls StartClock and CreateCameras at start-up, and RegisterFrameCallbacks
 // once it can take frames.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,11 @@ class AvatarTestPage : public pages::shell::Page {
   void StartClock() { clock.Initialize(); }
   // SyncUpdate as the framework's synchronous update and OnTouch as its touch callback, for `_Agent`.
   void RegisterFrameCallbacks();
+  // CreateCameras as the page's operation, handing (near, far, pos, lookat, up) to `create`; a call
+  // without all five is refused and logged.
+  using CameraMaker =
+      std::function<void(float, float, const maths::vector3&, const maths::vector3&, const maths::vector3&)>;
+  void BindCreateCameras(CameraMaker create);
 
  private:
   void Orbit(float angle);

@@ -70,15 +70,9 @@ std::string MatrixText(const Eigen::MatrixXd& m) {
 halv3d_test::halv3d_test(runtime::Runtime& runtime) : AvatarTestPage(runtime, kHalv3dTest) {
   Bind(Op::Initialize, [this] { return Initialize(); });
   Bind(Op::SyncUpdate, [this] { SyncUpdate(); });
-  Bind(Op::CreateCameras, [this](std::optional<float> nearPlane, std::optional<float> farPlane,
-                                 std::optional<maths::vector3> pos, std::optional<maths::vector3> lookat,
-                                 std::optional<maths::vector3> up) {
-    if (!nearPlane || !farPlane || !pos || !lookat || !up) {
-      core::ERROR(Name() + ": CreateCameras needs near, far and three vectors (pos, lookat, up)");
-      return;
-    }
-    CreateCameras(*nearPlane, *farPlane, *pos, *lookat, *up);
-  });
+  BindCreateCameras(
+      [this](float nearPlane, float farPlane, const maths::vector3& pos, const maths::vector3& lookat,
+             const maths::vector3& up) { CreateCameras(nearPlane, farPlane, pos, lookat, up); });
   posepipeline::camera_correction* correction = &runtime.Get<posepipeline::camera_correction>();
   correct = [correction](const std::vector<Eigen::Vector2d>& pose2d,
                          const std::vector<Eigen::Vector3d>& pose3d) {
