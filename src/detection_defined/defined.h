@@ -22,48 +22,38 @@ struct NamedCode {
   std::int64_t value;
 };
 
+// Each group below is listed once, as X(name, code), and gives both its constants and the table of
+// their stored names.
+#define GLIMMORA_DEFINED_CODE(name, code) inline constexpr std::int64_t name = code;
+#define GLIMMORA_DEFINED_NAMED(name, code) {#name, code},
+
 // Trigger codes (`triggerType`): one bit each, so a set of requests or results is their OR. Bits 6 to
 // 8, 16 and 19 have no code; bit 16 (65536) is the sticker system's request for portrait
 // segmentation, taken out of a code before it is passed on.
+#define GLIMMORA_TRIGGER_TYPES(X) \
+  X(Face, 1)                      \
+  X(Blink, 2)                     \
+  X(OpenMouth, 4)                 \
+  X(ShakeHead, 8)                 \
+  X(NodeHead, 16)                 \
+  X(BrowJump, 32)                 \
+  X(OK, 512)                      \
+  X(Scissor, 1024)                \
+  X(ThumbUp, 2048)                \
+  X(Palm, 4096)                   \
+  X(Pistol, 8192)                 \
+  X(Love, 16384)                  \
+  X(Holdup, 32768)                \
+  X(Congratulate, 131072)         \
+  X(FingerHeart, 262144)          \
+  X(IndexFinger, 1048576)
 namespace triggerType {
+GLIMMORA_TRIGGER_TYPES(GLIMMORA_DEFINED_CODE)
 inline constexpr std::int64_t Null = 0;  // stored as "NULL", which C++ keeps as a macro name
-inline constexpr std::int64_t Face = 1;
-inline constexpr std::int64_t Blink = 2;
-inline constexpr std::int64_t OpenMouth = 4;
-inline constexpr std::int64_t ShakeHead = 8;
-inline constexpr std::int64_t NodeHead = 16;
-inline constexpr std::int64_t BrowJump = 32;
-inline constexpr std::int64_t OK = 512;
-inline constexpr std::int64_t Scissor = 1024;
-inline constexpr std::int64_t ThumbUp = 2048;
-inline constexpr std::int64_t Palm = 4096;
-inline constexpr std::int64_t Pistol = 8192;
-inline constexpr std::int64_t Love = 16384;
-inline constexpr std::int64_t Holdup = 32768;
-inline constexpr std::int64_t Congratulate = 131072;
-inline constexpr std::int64_t FingerHeart = 262144;
-inline constexpr std::int64_t IndexFinger = 1048576;
 }  // namespace triggerType
 
-inline constexpr std::array<NamedCode, 17> kTriggerTypes = {{
-    {"NULL", triggerType::Null},
-    {"Face", triggerType::Face},
-    {"Blink", triggerType::Blink},
-    {"OpenMouth", triggerType::OpenMouth},
-    {"ShakeHead", triggerType::ShakeHead},
-    {"NodeHead", triggerType::NodeHead},
-    {"BrowJump", triggerType::BrowJump},
-    {"OK", triggerType::OK},
-    {"Scissor", triggerType::Scissor},
-    {"ThumbUp", triggerType::ThumbUp},
-    {"Palm", triggerType::Palm},
-    {"Pistol", triggerType::Pistol},
-    {"Love", triggerType::Love},
-    {"Holdup", triggerType::Holdup},
-    {"Congratulate", triggerType::Congratulate},
-    {"FingerHeart", triggerType::FingerHeart},
-    {"IndexFinger", triggerType::IndexFinger},
-}};
+inline constexpr auto kTriggerTypes =
+    std::to_array<NamedCode>({{"NULL", triggerType::Null}, GLIMMORA_TRIGGER_TYPES(GLIMMORA_DEFINED_NAMED)});
 
 // Sets of trigger codes.
 inline constexpr std::int64_t handActionType = triggerType::OK | triggerType::Scissor | triggerType::ThumbUp |
@@ -85,140 +75,119 @@ constexpr bool IsHandGesture(std::int64_t code) {
 
 // Detector types (`detectType`): the detector registry's keys; less `DetectTypeBegin`, the type
 // numbers of the native ML service.
+#define GLIMMORA_DETECT_TYPES(X) \
+  X(DetectTypeBegin, 3)          \
+  X(Catface, 4)                  \
+  X(Face, 5)                     \
+  X(PoseEstimation, 6)           \
+  X(HandRecognition, 7)          \
+  X(ForeheadDetection, 8)        \
+  X(IrisDetection, 9)            \
+  X(FaceExpression, 10)          \
+  X(HairSegment, 11)             \
+  X(HandClassify, 12)            \
+  X(TongueDetection, 13)
 namespace detectType {
-inline constexpr std::int64_t DetectTypeBegin = 3;
-inline constexpr std::int64_t Catface = 4;
-inline constexpr std::int64_t Face = 5;
-inline constexpr std::int64_t PoseEstimation = 6;
-inline constexpr std::int64_t HandRecognition = 7;
-inline constexpr std::int64_t ForeheadDetection = 8;
-inline constexpr std::int64_t IrisDetection = 9;
-inline constexpr std::int64_t FaceExpression = 10;
-inline constexpr std::int64_t HairSegment = 11;
-inline constexpr std::int64_t HandClassify = 12;
-inline constexpr std::int64_t TongueDetection = 13;
+GLIMMORA_DETECT_TYPES(GLIMMORA_DEFINED_CODE)
 }  // namespace detectType
 
-inline constexpr std::array<NamedCode, 11> kDetectTypes = {{
-    {"DetectTypeBegin", detectType::DetectTypeBegin},
-    {"Catface", detectType::Catface},
-    {"Face", detectType::Face},
-    {"PoseEstimation", detectType::PoseEstimation},
-    {"HandRecognition", detectType::HandRecognition},
-    {"ForeheadDetection", detectType::ForeheadDetection},
-    {"IrisDetection", detectType::IrisDetection},
-    {"FaceExpression", detectType::FaceExpression},
-    {"HairSegment", detectType::HairSegment},
-    {"HandClassify", detectType::HandClassify},
-    {"TongueDetection", detectType::TongueDetection},
-}};
+inline constexpr auto kDetectTypes =
+    std::to_array<NamedCode>({GLIMMORA_DETECT_TYPES(GLIMMORA_DEFINED_NAMED)});
 
 // The native ML service's type number of a detector type (Catface 4 -> 1 ... TongueDetection 13 -> 10).
 constexpr std::int64_t MLServiceType(std::int64_t detector) {
   return detector - detectType::DetectTypeBegin;
 }
 
-// Segmentation keys (`faceSegType`), in the registry's key space beside the detector types.
+// Segmentation keys (`faceSegType`), in the registry's key space beside the detector types:
+// CNNSEG_FULL the portrait segmentation, CNNSEG_FULL_HAIR the hair segmentation.
+#define GLIMMORA_FACE_SEG_TYPES(X) \
+  X(CNNSEG_FULL, 100)              \
+  X(CNNSEG_FULL_HAIR, 2)
 namespace faceSegType {
-inline constexpr std::int64_t CNNSEG_FULL = 100;     // portrait segmentation
-inline constexpr std::int64_t CNNSEG_FULL_HAIR = 2;  // hair segmentation
+GLIMMORA_FACE_SEG_TYPES(GLIMMORA_DEFINED_CODE)
 }  // namespace faceSegType
 
-inline constexpr std::array<NamedCode, 2> kFaceSegTypes = {{
-    {"CNNSEG_FULL", faceSegType::CNNSEG_FULL},
-    {"CNNSEG_FULL_HAIR", faceSegType::CNNSEG_FULL_HAIR},
-}};
+inline constexpr auto kFaceSegTypes =
+    std::to_array<NamedCode>({GLIMMORA_FACE_SEG_TYPES(GLIMMORA_DEFINED_NAMED)});
 
 // What the hair segmentation adds to its key to form its ML service type (2 + 6 = 8, HairSegment's).
 inline constexpr std::int64_t cppTypeOffset = 6;
 static_assert(faceSegType::CNNSEG_FULL_HAIR + cppTypeOffset == MLServiceType(detectType::HairSegment));
 
 // Data kinds of the in-engine face detector (`MLDataType`), asked per face; the face count is asked
-// with FACE_LANDMARK.
+// with FACE_LANDMARK. FACE_LANDMARK: flat landmark pixel pairs x, y; FACE_ANGULAR: pitch, roll, yaw
+// in degrees; FACE_ACTION: trigger codes of the face's actions; FACE_RECT: left, top, right, bottom
+// in pixels; FACE_FOREHEAD: flat forehead pixel pairs x, y; FACE_ADVLANDMARK: flat extra-landmark
+// pixel pairs x, y.
+#define GLIMMORA_ML_DATA_TYPES(X) \
+  X(FACE_LANDMARK, 0)             \
+  X(FACE_ANGULAR, 1)              \
+  X(FACE_ACTION, 2)               \
+  X(FACE_RECT, 3)                 \
+  X(FACE_FOREHEAD, 4)             \
+  X(FACE_ADVLANDMARK, 5)
 namespace MLDataType {
-inline constexpr std::int64_t FACE_LANDMARK = 0;     // flat landmark pixel pairs x, y
-inline constexpr std::int64_t FACE_ANGULAR = 1;      // pitch, roll, yaw in degrees
-inline constexpr std::int64_t FACE_ACTION = 2;       // trigger codes of the face's actions
-inline constexpr std::int64_t FACE_RECT = 3;         // left, top, right, bottom in pixels
-inline constexpr std::int64_t FACE_FOREHEAD = 4;     // flat forehead pixel pairs x, y
-inline constexpr std::int64_t FACE_ADVLANDMARK = 5;  // flat extra-landmark pixel pairs x, y
+GLIMMORA_ML_DATA_TYPES(GLIMMORA_DEFINED_CODE)
 }  // namespace MLDataType
 
-inline constexpr std::array<NamedCode, 6> kMLDataTypes = {{
-    {"FACE_LANDMARK", MLDataType::FACE_LANDMARK},
-    {"FACE_ANGULAR", MLDataType::FACE_ANGULAR},
-    {"FACE_ACTION", MLDataType::FACE_ACTION},
-    {"FACE_RECT", MLDataType::FACE_RECT},
-    {"FACE_FOREHEAD", MLDataType::FACE_FOREHEAD},
-    {"FACE_ADVLANDMARK", MLDataType::FACE_ADVLANDMARK},
-}};
+inline constexpr auto kMLDataTypes =
+    std::to_array<NamedCode>({GLIMMORA_ML_DATA_TYPES(GLIMMORA_DEFINED_NAMED)});
 
 // Start-up result of the ML service detectors.
+#define GLIMMORA_IRIS_DETECT_FLAGS(X) \
+  X(SUCCESS, 0)                       \
+  X(RUNTIME_ERROR, 1)                 \
+  X(PARAMS_ERROR, 2)                  \
+  X(LOAD_MODEL_FAILED, 3)             \
+  X(INIT_FAILED, 4)
 namespace iris_detect_flag {
-inline constexpr std::int64_t SUCCESS = 0;
-inline constexpr std::int64_t RUNTIME_ERROR = 1;
-inline constexpr std::int64_t PARAMS_ERROR = 2;
-inline constexpr std::int64_t LOAD_MODEL_FAILED = 3;
-inline constexpr std::int64_t INIT_FAILED = 4;
+GLIMMORA_IRIS_DETECT_FLAGS(GLIMMORA_DEFINED_CODE)
 }  // namespace iris_detect_flag
 
-inline constexpr std::array<NamedCode, 5> kIrisDetectFlags = {{
-    {"SUCCESS", iris_detect_flag::SUCCESS},
-    {"RUNTIME_ERROR", iris_detect_flag::RUNTIME_ERROR},
-    {"PARAMS_ERROR", iris_detect_flag::PARAMS_ERROR},
-    {"LOAD_MODEL_FAILED", iris_detect_flag::LOAD_MODEL_FAILED},
-    {"INIT_FAILED", iris_detect_flag::INIT_FAILED},
-}};
+inline constexpr auto kIrisDetectFlags =
+    std::to_array<NamedCode>({GLIMMORA_IRIS_DETECT_FLAGS(GLIMMORA_DEFINED_NAMED)});
 
 // Model status of the older segmentation service.
+#define GLIMMORA_CNNSEG_FLAGS(X) \
+  X(SUCCESS, 0)                  \
+  X(FAILED, 1)                   \
+  X(IDLE, 2)                     \
+  X(INIT_SETTING_FAILED, 3)      \
+  X(LOAD_MODEL_PARAM_FAILED, 4)  \
+  X(LOAD_MODEL_BIN_FAILED, 5)    \
+  X(INPUT_DATA_FAILED, 6)        \
+  X(INPUT_MAT_FAILED, 7)         \
+  X(OUTPUT_PROCESS_FAILED, 8)
 namespace cnnsegFlag {
-inline constexpr std::int64_t SUCCESS = 0;
-inline constexpr std::int64_t FAILED = 1;
-inline constexpr std::int64_t IDLE = 2;
-inline constexpr std::int64_t INIT_SETTING_FAILED = 3;
-inline constexpr std::int64_t LOAD_MODEL_PARAM_FAILED = 4;
-inline constexpr std::int64_t LOAD_MODEL_BIN_FAILED = 5;
-inline constexpr std::int64_t INPUT_DATA_FAILED = 6;
-inline constexpr std::int64_t INPUT_MAT_FAILED = 7;
-inline constexpr std::int64_t OUTPUT_PROCESS_FAILED = 8;
+GLIMMORA_CNNSEG_FLAGS(GLIMMORA_DEFINED_CODE)
 }  // namespace cnnsegFlag
 
-inline constexpr std::array<NamedCode, 9> kCnnsegFlags = {{
-    {"SUCCESS", cnnsegFlag::SUCCESS},
-    {"FAILED", cnnsegFlag::FAILED},
-    {"IDLE", cnnsegFlag::IDLE},
-    {"INIT_SETTING_FAILED", cnnsegFlag::INIT_SETTING_FAILED},
-    {"LOAD_MODEL_PARAM_FAILED", cnnsegFlag::LOAD_MODEL_PARAM_FAILED},
-    {"LOAD_MODEL_BIN_FAILED", cnnsegFlag::LOAD_MODEL_BIN_FAILED},
-    {"INPUT_DATA_FAILED", cnnsegFlag::INPUT_DATA_FAILED},
-    {"INPUT_MAT_FAILED", cnnsegFlag::INPUT_MAT_FAILED},
-    {"OUTPUT_PROCESS_FAILED", cnnsegFlag::OUTPUT_PROCESS_FAILED},
-}};
+inline constexpr auto kCnnsegFlags =
+    std::to_array<NamedCode>({GLIMMORA_CNNSEG_FLAGS(GLIMMORA_DEFINED_NAMED)});
 
 // Start-up state of an ML service instance.
+#define GLIMMORA_ML_INIT_STATUS(X) \
+  X(UNINIT, 0)                     \
+  X(INITING, 1)                    \
+  X(INITSUCCESS, 2)                \
+  X(INITFAIL, 3)
 namespace MLInitStatus {
-inline constexpr std::int64_t UNINIT = 0;
-inline constexpr std::int64_t INITING = 1;
-inline constexpr std::int64_t INITSUCCESS = 2;
-inline constexpr std::int64_t INITFAIL = 3;
+GLIMMORA_ML_INIT_STATUS(GLIMMORA_DEFINED_CODE)
 }  // namespace MLInitStatus
 
-inline constexpr std::array<NamedCode, 4> kMLInitStatus = {{
-    {"UNINIT", MLInitStatus::UNINIT},
-    {"INITING", MLInitStatus::INITING},
-    {"INITSUCCESS", MLInitStatus::INITSUCCESS},
-    {"INITFAIL", MLInitStatus::INITFAIL},
-}};
+inline constexpr auto kMLInitStatus =
+    std::to_array<NamedCode>({GLIMMORA_ML_INIT_STATUS(GLIMMORA_DEFINED_NAMED)});
 
+#define GLIMMORA_ML_DETECT_MODES(X) \
+  X(IMAGE, 0)                       \
+  X(VIDEO, 1)
 namespace MLDetectMode {
-inline constexpr std::int64_t IMAGE = 0;
-inline constexpr std::int64_t VIDEO = 1;
+GLIMMORA_ML_DETECT_MODES(GLIMMORA_DEFINED_CODE)
 }  // namespace MLDetectMode
 
-inline constexpr std::array<NamedCode, 2> kMLDetectModes = {{
-    {"IMAGE", MLDetectMode::IMAGE},
-    {"VIDEO", MLDetectMode::VIDEO},
-}};
+inline constexpr auto kMLDetectModes =
+    std::to_array<NamedCode>({GLIMMORA_ML_DETECT_MODES(GLIMMORA_DEFINED_NAMED)});
 
 // Model folders. `zpt_model_path` is handed to the ML service resolved by the core file service;
 // `cnnseg_modle_use` names the (encrypted) model file in `cnnseg_path` that the older segmentation
@@ -240,5 +209,16 @@ constexpr std::optional<std::int64_t> CodeNamed(const std::array<NamedCode, N>& 
 // `detectType`, `faceSegType`, `MLDataType`, `iris_detect_flag`, `cnnsegFlag`, `MLInitStatus`,
 // `MLDetectMode`), the code sets, `cppTypeOffset` and the model folders beside them. Codes are integers.
 value::TablePtr MakeDefinedTable();
+
+#undef GLIMMORA_TRIGGER_TYPES
+#undef GLIMMORA_DETECT_TYPES
+#undef GLIMMORA_FACE_SEG_TYPES
+#undef GLIMMORA_ML_DATA_TYPES
+#undef GLIMMORA_IRIS_DETECT_FLAGS
+#undef GLIMMORA_CNNSEG_FLAGS
+#undef GLIMMORA_ML_INIT_STATUS
+#undef GLIMMORA_ML_DETECT_MODES
+#undef GLIMMORA_DEFINED_NAMED
+#undef GLIMMORA_DEFINED_CODE
 
 }  // namespace glimmora::detection_defined
