@@ -15,27 +15,32 @@ struct Code {
   std::int64_t value;
 };
 
+// Each table is listed once, as X(label, number), and gives both its constants and the choices.
+#define GLIMMORA_VODERIZA_CODE(key, number) inline constexpr std::int64_t key = number;
+#define GLIMMORA_VODERIZA_CHOICE(key, number) {#key, number},
+#define GLIMMORA_SHADER_STYLES(X) X(Lut, 1) X(Mask, 2)
+#define GLIMMORA_BLEND_FIRSTS(X) X(Origin, 1) X(Multiply, 2) X(ColorBurn, 3)
+#define GLIMMORA_BLEND_SECONDS(X) X(SoftLight, 1) X(Origin, 2)
+
 namespace ShaderStyle {
-inline constexpr std::int64_t Lut = 1;
-inline constexpr std::int64_t Mask = 2;
+GLIMMORA_SHADER_STYLES(GLIMMORA_VODERIZA_CODE)
 }  // namespace ShaderStyle
 namespace BlendFirst {
-inline constexpr std::int64_t Origin = 1;
-inline constexpr std::int64_t Multiply = 2;
-inline constexpr std::int64_t ColorBurn = 3;
+GLIMMORA_BLEND_FIRSTS(GLIMMORA_VODERIZA_CODE)
 }  // namespace BlendFirst
 namespace BlendSecond {
-inline constexpr std::int64_t SoftLight = 1;
-inline constexpr std::int64_t Origin = 2;
+GLIMMORA_BLEND_SECONDS(GLIMMORA_VODERIZA_CODE)
 }  // namespace BlendSecond
 
 // The choices the inspector offers, label and stored number.
-inline constexpr std::array<Code, 2> kShaderStyles = {
-    {{"Lut", ShaderStyle::Lut}, {"Mask", ShaderStyle::Mask}}};
-inline constexpr std::array<Code, 3> kBlendFirsts = {{{"Origin", BlendFirst::Origin},
-                                                      {"Multiply", BlendFirst::Multiply},
-                                                      {"ColorBurn", BlendFirst::ColorBurn}}};
-inline constexpr std::array<Code, 2> kBlendSeconds = {
-    {{"SoftLight", BlendSecond::SoftLight}, {"Origin", BlendSecond::Origin}}};
+inline constexpr auto kShaderStyles = std::to_array<Code>({GLIMMORA_SHADER_STYLES(GLIMMORA_VODERIZA_CHOICE)});
+inline constexpr auto kBlendFirsts = std::to_array<Code>({GLIMMORA_BLEND_FIRSTS(GLIMMORA_VODERIZA_CHOICE)});
+inline constexpr auto kBlendSeconds = std::to_array<Code>({GLIMMORA_BLEND_SECONDS(GLIMMORA_VODERIZA_CHOICE)});
+
+#undef GLIMMORA_BLEND_SECONDS
+#undef GLIMMORA_BLEND_FIRSTS
+#undef GLIMMORA_SHADER_STYLES
+#undef GLIMMORA_VODERIZA_CHOICE
+#undef GLIMMORA_VODERIZA_CODE
 
 }  // namespace glimmora::beauty::voderiza_layer_defines
