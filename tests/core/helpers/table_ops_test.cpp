@@ -161,6 +161,8 @@ TEST(TableOps, ReachableTablesVisitsEachTableOnceRootFirst) {
   for (const TablePtr& t : {list, inner, deepest})
     EXPECT_EQ(std::count(tables.begin(), tables.end(), t), 1) << "every reachable table once";
   EXPECT_EQ(ReachableTables(Table::Make()).size(), 1u);
+  root->rawset("self", Value());  // the cycles hold their tables: break them so the test leaks nothing
+  deepest->rawset("up", Value());
 }
 
 }  // namespace
