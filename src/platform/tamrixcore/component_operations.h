@@ -6,7 +6,8 @@
 // class, keeping the operation in force and calling it. The engine runs a step through the operation
 // the component's class has for it, so a replacement is honoured alike when the engine wakes or
 // destroys a component (creation, activation, node deletion) and when a script calls the operation by
-// name.
+// name. Which operation is in force is resolved once per class (again after the class table's
+// operations change); a class that keeps the engine's own step runs it directly.
 #include <string_view>
 
 namespace glimmora::value {

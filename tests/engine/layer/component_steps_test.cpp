@@ -3,6 +3,8 @@
 // component of that class, as well as what a call by name runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
@@ -38,9 +40,17 @@ class Enhanced : public IComponent {
   using IComponent::IComponent;
 };
 
+// A class that replaces neither step itself, for replacements made on its base.
+class Bare : public IComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using IComponent::IComponent;
+};
+
 constexpr auto kExtended = static_cast<ComponentType>(920);
 constexpr auto kPlain = static_cast<ComponentType>(921);
 constexpr auto kEnhanced = static_cast<ComponentType>(922);
+constexpr auto kBare = static_cast<ComponentType>(923);
 
 const value::NativeTypeRecord& Extended::Type() {
   static const value::NativeTypePtr record = MakeEngineType("StepsExtendedComponent", &IComponent::Type());
@@ -55,7 +65,26 @@ const value::NativeTypeRecord& Enhanced::Type() {
   return *record;
 }
 
+const value::NativeTypeRecord& Bare::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("StepsBareComponent", &IComponent::Type());
+  return *record;
+}
+
 using Journal = std::vector<std::string>;
+
+// Installs on `type` replacements of Awake and Destroy that write "<label> <step>" to the journal and
+// call the operation they keep.
+void Replace(const value::NativeTypeRecord& type, const std::string& label, Journal& journal) {
+  for (std::string_view step : {kAwakeOperation, kDestroyOperation})
+    runtime::Current().Get<value::ClassTable>().InstallOperation(
+        label, type, std::string(step), [step, label, &journal](Operation kept) {
+          return value::MakeFunction(std::string(step),
+                                     [step, label, kept, &journal](const Values& args) -> Values {
+                                       journal.push_back(label + " " + std::string(step));
+                                       return kept->body(args);
+                                     });
+        });
+}
 
 // Registers the test's component types in the runtime and extends Awake and Destroy of Extended: each
 // replacement writes to the journal, then calls the operation it keeps.
@@ -66,6 +95,8 @@ void RegisterAndExtend(Journal& journal) {
                         [](const auto& host) { return std::make_shared<Plain>(kPlain, host); });
   RegisterComponentType(kEnhanced, Enhanced::Type(),
                         [](const auto& host) { return std::make_shared<Enhanced>(kEnhanced, host); });
+  RegisterComponentType(kBare, Bare::Type(),
+                        [](const auto& host) { return std::make_shared<Bare>(kBare, host); });
   for (std::string_view step : {kAwakeOperation, kDestroyOperation}) {
     runtime::Current().Get<value::ClassTable>().InstallOperation(
         "steps test", Extended::Type(), std::string(step), [step, &journal](Operation kept) {
@@ -151,6 +182,54 @@ TEST_F(ComponentSteps, AnExtensionOverEnhanceKeepsTheHooks) {
   registry.Update(scene, 0.1);
   registry.LateUpdate(scene, 0.1);
   EXPECT_EQ(journal, (std::vector<std::string>{"outer Awake", "hook", "late hook"}));
+}
+
+TEST_F(ComponentSteps, ReplacementsMadeAfterAFirstUseAreWhatTheEngineRuns) {
+  // A first wake and destroy of each class through the engine's own steps.
+  for (ComponentType type : {kPlain, kBare}) {
+    ComponentPtr first = node->CreateComponent(type);
+    ASSERT_TRUE(first && first->isAwake());
+    first->Destroy();
+    EXPECT_TRUE(first->isDestroyed());
+  }
+  ASSERT_TRUE(journal.empty());
+
+  // Replaced on the derived class: its components run the replacements; a sibling class does not.
+  Replace(Plain::Type(), "plain", journal);
+  NodePtr second = scene->CreateNode(CT_NODE);
+  ComponentPtr plain = second->CreateComponent(kPlain);
+  ComponentPtr bare = second->CreateComponent(kBare);
+  ASSERT_TRUE(plain && bare);
+  EXPECT_TRUE(plain->isAwake()) << "the replacement keeps the engine's own step";
+  scene->DeleteNode(second);
+  EXPECT_TRUE(plain->isDestroyed() && bare->isDestroyed());
+  EXPECT_EQ(journal, (Journal{"plain Awake", "plain Destroy"}));
+
+  // Replaced on the base: a class without its own replacement runs the base's, both when the engine
+  // wakes and destroys it and when it is woken by activation; the derived class keeps what it had.
+  journal.clear();
+  Replace(IComponent::Type(), "base", journal);
+  NodePtr third = scene->CreateNode(CT_NODE);
+  third->SetActive(false);
+  bare = third->CreateComponent(kBare);
+  plain = third->CreateComponent(kPlain);
+  NodePtr child = scene->CreateNode(CT_NODE);
+  ASSERT_TRUE(third->AttachNode(child));
+  ComponentPtr other = child->CreateComponent(kBare);
+  ASSERT_TRUE(bare && plain && other && other != bare);
+  EXPECT_TRUE(journal.empty()) << "not woken on an inactive node";
+  third->SetActive(true);
+  EXPECT_TRUE(bare->isAwake() && plain->isAwake() && other->isAwake());
+  const auto wakes = journal;
+  EXPECT_EQ(std::count(wakes.begin(), wakes.end(), "base Awake"), 2);
+  EXPECT_EQ(std::count(wakes.begin(), wakes.end(), "plain Awake"), 1);
+  journal.clear();
+  bare->Destroy();
+  EXPECT_EQ(journal, Journal{"base Destroy"});
+  scene->DeleteNode(third);
+  EXPECT_TRUE(plain->isDestroyed() && other->isDestroyed());
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "base Destroy"), 2);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "plain Destroy"), 1);
 }
 
 }  // namespace
