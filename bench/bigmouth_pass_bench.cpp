@@ -283,10 +283,6 @@ void BM_MouthCropPass_Paired(benchmark::State& state) {
     state.SkipWithError("the crop or the raw program did not start");
     return;
   }
-  engine.Enter();
-  engine.Frame();
-  raw.Enter();
-  raw.Frame();
   PairedTurns(state, engine, raw, 8);
 }
 

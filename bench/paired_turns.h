@@ -52,6 +52,12 @@ void PairedTurns(benchmark::State& state, A& a, B& b, int frames) {
     const TurnClock end = TurnClock::Now();
     return Turn{(end.cpu - start.cpu) / frames, (end.wall - start.wall) / frames};
   };
+  // One untimed frame of each side first, so that work done once (programs compiled, first uploads)
+  // falls in no turn.
+  a.Enter();
+  a.Frame();
+  b.Enter();
+  b.Frame();
   std::vector<double> cpuRatios, wallRatios, aCpu, bCpu, aWall, bWall;
   bool aFirst = true;
   for (auto _ : state) {

@@ -347,10 +347,6 @@ void BM_ToonModelFrame_Paired(benchmark::State& state) {
     state.SkipWithError("the example character or the raw program did not start");
     return;
   }
-  engine.Enter();
-  engine.Frame();
-  raw.Enter();
-  raw.Frame();
   PairedTurns(state, engine, raw, 8);
   engine.Enter();
   const gpu::Image drawn = engine.Output();
