@@ -314,6 +314,8 @@ class RawHairFrame {
     Sampler(change_, "TEXTURE_LUT", 3, lut_);
     glUniform1f(glGetUniformLocation(change_, "BIRGHTNESS"), 1.6f);
     glUniform3f(glGetUniformLocation(change_, "BRIGHTNESS_RANGE"), 0.0f, 0.5f, 1.0f);
+    glUniform1f(glGetUniformLocation(change_, "LEVELS_POWER"), 1.0f);      // log 0.5 / log 0.5
+    glUniform2f(glGetUniformLocation(change_, "LUT_TILES"), 16.0f, 4.0f);  // 16 tiles of 16, 4 a row
     glUniform4f(glGetUniformLocation(change_, "BRIGHTNESS_CURVECOEF"), 0, 0, 1, 0);
     glUniform4f(glGetUniformLocation(change_, "SATURATION_CURVECOEF"), 0, 0, 1, 0);
     glUniform2f(glGetUniformLocation(change_, "XYMIN"), (kLeftBottom.x + 1) / 2, (kLeftBottom.y + 1) / 2);

@@ -11,6 +11,7 @@
 #include "render/nodes/view_quad.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "sticker/haircolor/hair_shade_constants.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -181,6 +182,8 @@ void hairtarget::MakeChangeColorQuad(const std::string& material) {
   slots_.TEXTURE_LUT = Register(tamrixcore::UNIFORM, "TEXTURE_LUT", "TEXTURE_LUT");
   slots_.BRIGHTNESS = Register(tamrixcore::UNIFORM, "BRIGHTNESS", "BIRGHTNESS");
   slots_.BRIGHTNESS_RANGE = Register(tamrixcore::UNIFORM, "BRIGHTNESS_RANGE", "BRIGHTNESS_RANGE");
+  slots_.LEVELS_POWER = Register(tamrixcore::UNIFORM, "LEVELS_POWER", "LEVELS_POWER");
+  slots_.LUT_TILES = Register(tamrixcore::UNIFORM, "LUT_TILES", "LUT_TILES");
   slots_.BRIGHTNESS_CURVECOEF = Register(tamrixcore::UNIFORM, "BRIGHTNESS_CURVECOEF", "BRIGHTNESS_CURVECOEF");
   slots_.SATURATION_CURVECOEF = Register(tamrixcore::UNIFORM, "SATURATION_CURVECOEF", "SATURATION_CURVECOEF");
   slots_.XYMIN = Register(tamrixcore::UNIFORM, "XYMIN", "XYMIN");
@@ -250,10 +253,11 @@ void hairtarget::SetBrightness(double brightness) {
 }
 
 void hairtarget::SetBrightnessRange(double high, double mid, double low) {
-  if (quadnode)
-    quadnode->SetParameter(slots_.BRIGHTNESS_RANGE,
-                           value::Value(maths::vector3(static_cast<float>(low), static_cast<float>(mid),
-                                                       static_cast<float>(high))));
+  if (!quadnode) return;
+  quadnode->SetParameter(slots_.BRIGHTNESS_RANGE,
+                         value::Value(maths::vector3(static_cast<float>(low), static_cast<float>(mid),
+                                                     static_cast<float>(high))));
+  quadnode->SetParameter(slots_.LEVELS_POWER, value::Num(LevelsPower(mid)));
 }
 
 void hairtarget::SetBrightnessCurveCoef(double coef1, double coef2, double coef3, double coef4) {
@@ -283,7 +287,11 @@ void hairtarget::SetLuttable(const std::string& lut) {
     return;
   }
   lut_map = texture;
-  if (quadnode) quadnode->SetParameter(slots_.TEXTURE_LUT, value::Value(lut_map));
+  if (!quadnode) return;
+  const maths::vector2 size = lut_map->GetSize();
+  quadnode->SetParameter(slots_.TEXTURE_LUT, value::Value(lut_map));
+  quadnode->SetParameter(slots_.LUT_TILES,
+                         value::Value(LutTiles(static_cast<int>(size.x), static_cast<int>(size.y))));
 }
 
 void hairtarget::Update(const tamrixcore::TexturePtr& hair_mask_texture,

@@ -55,6 +55,7 @@ class hairtarget {
     int TEXTURE_TO_HAIR_COLOR = 0, TEXTURE_LUT = 0, BRIGHTNESS = 0, BRIGHTNESS_RANGE = 0;
     int BRIGHTNESS_CURVECOEF = 0, SATURATION_CURVECOEF = 0, XYMIN = 0, XYMAX = 0;
     int TEXTURE_SIZE = 0, SHAPREN_STREGTH = 0, LAPLACE_COORDNATE = 0;
+    int LEVELS_POWER = 0, LUT_TILES = 0;
   };
 
   // The cameras and their targets (bounding box, change colour, denoise), from the main camera.
@@ -70,12 +71,14 @@ class hairtarget {
   void SetHairMask(const tamrixcore::TexturePtr& texture);
   void SetSharpStregth(double ratio);
   void SetBrightness(double brightness);
-  // BRIGHTNESS_RANGE becomes (low, mid, high): the reverse of the arguments.
+  // BRIGHTNESS_RANGE becomes (low, mid, high): the reverse of the arguments; LEVELS_POWER the
+  // mid-tone's exponent (hair_shade_constants.h).
   void SetBrightnessRange(double high, double mid, double low);
   void SetBrightnessCurveCoef(double coef1, double coef2, double coef3, double coef4);
   void SetSaturationCurveCoef(double coef1, double coef2, double coef3, double coef4);
-  // lut_map from the image file (static, clamped, nearest filtering), and TEXTURE_LUT on the
-  // change-colour quad; a file that cannot be read is logged and lut_map stays as it was.
+  // lut_map from the image file (static, clamped, nearest filtering), and TEXTURE_LUT and its layout
+  // LUT_TILES on the change-colour quad; a file that cannot be read is logged and lut_map stays as it
+  // was.
   void SetLuttable(const std::string& lut);
   // Gives a node (one with SetSequence and SetCamera: the colour box) the bounding-box pass.
   template <class Node>

@@ -145,6 +145,8 @@ TEST_F(HairTargetTest, CreateQuadMakesThreeHiddenQuadsWithTheirFixedParameters) 
       {"TEXTURE_LUT", "TEXTURE_LUT", tamrixcore::UNIFORM},
       {"BRIGHTNESS", "BIRGHTNESS", tamrixcore::UNIFORM},
       {"BRIGHTNESS_RANGE", "BRIGHTNESS_RANGE", tamrixcore::UNIFORM},
+      {"LEVELS_POWER", "LEVELS_POWER", tamrixcore::UNIFORM},
+      {"LUT_TILES", "LUT_TILES", tamrixcore::UNIFORM},
       {"BRIGHTNESS_CURVECOEF", "BRIGHTNESS_CURVECOEF", tamrixcore::UNIFORM},
       {"SATURATION_CURVECOEF", "SATURATION_CURVECOEF", tamrixcore::UNIFORM},
       {"XYMIN", "XYMIN", tamrixcore::UNIFORM},
@@ -283,6 +285,35 @@ TEST_F(HairTargetTest, TheLookUpTableIsReadUnfilteredAndKeptWhenAFileFails) {
   target.SetLuttable(folder / "absent.png");
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "absent.png cannot be read"));
   EXPECT_EQ(target.lut_map, kept);
+}
+
+// The change-colour pass takes the levels' exponent and the table's layout from its settings: they
+// follow the mid-tone and each table read, and stay when a table cannot be read.
+TEST_F(HairTargetTest, TheFrameConstantsFollowTheMidToneAndTheTable) {
+  MakeQuads();
+  const hairtarget::Slots& slot = target.slots();
+  const auto number = [&](int s) { return Param(*target.quadnode, s).asNumber().value_or(-1.0); };
+  target.SetBrightnessRange(0.9, 0.25, 0.1);          // highlight, mid-tone, shadow
+  EXPECT_NEAR(number(slot.LEVELS_POWER), 0.5, 1e-6);  // 0.25^0.5 = 0.5
+  target.SetBrightnessRange(1.0, 0.5, 0.0);
+  EXPECT_NEAR(number(slot.LEVELS_POWER), 1.0, 1e-6);
+
+  ::glimmora::testing::TempDir folder;
+  struct Case {
+    int width, height;
+    maths::vector2 tiles;
+  };
+  const Case cases[] = {{64, 64, {16, 4}}, {64, 32, {0, 0}}, {8, 8, {4, 2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::string lut =
+        folder / ("lut" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png");
+    ASSERT_TRUE(gpu::WritePng(lut, ::glimmora::testing::Solid(c.width, c.height, 10, 20, 30)));
+    target.SetLuttable(lut);
+    EXPECT_EQ(Param(*target.quadnode, slot.LUT_TILES), value::Value(c.tiles));
+  }
+  target.SetLuttable(folder / "absent.png");
+  EXPECT_EQ(Param(*target.quadnode, slot.LUT_TILES), value::Value(maths::vector2(4, 2)));
 }
 
 TEST_F(HairTargetTest, ClearReleasesThePackagesQuadsAndKeepsThePasses) {

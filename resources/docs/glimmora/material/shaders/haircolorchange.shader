@@ -12,12 +12,19 @@
 // table (TEXTURE_LUT: N blue tiles of N x N, red across, green down, read without filtering and
 // interpolated here) give the final colour. The defaults (curves 0 0 1 0, range 0 0.5 1, brightness
 // 1, an identity table) leave the first path's colour at the target's hue with the hair's luma.
+//
+// What stays the same over a frame is worked out once on the processor: LEVELS_POWER, the mid-tone's
+// exponent log 0.5 / log mid (the mid-tone held within 0.01..0.99), and LUT_TILES, the table's layout
+// (blue tiles N a side, tiles to a row), (0, 0) for a table of no such layout, which leaves the colour
+// as it is.
 #FRAGMENT
 uniform sampler2D TEXTURE_DIFFUSE;
 uniform sampler2D TEXTURE_TO_COLOR;
 uniform sampler2D TEXTURE_LUT;
 uniform float BIRGHTNESS;
 uniform vec3 BRIGHTNESS_RANGE;
+uniform float LEVELS_POWER;
+uniform vec2 LUT_TILES;
 uniform vec4 BRIGHTNESS_CURVECOEF;
 uniform vec4 SATURATION_CURVECOEF;
 uniform vec2 XYMIN;
@@ -34,8 +41,7 @@ float Curve(vec4 c, float x) {
 float Levels(float x) {
   float shadow = BRIGHTNESS_RANGE.x, highlight = BRIGHTNESS_RANGE.z;
   float t = clamp((x - shadow) / max(highlight - shadow, 1e-4), 0.0, 1.0);
-  float mid = clamp(BRIGHTNESS_RANGE.y, 0.01, 0.99);
-  return pow(t, log(0.5) / log(mid));
+  return pow(t, LEVELS_POWER);
 }
 
 vec3 ClipColor(vec3 c) {
@@ -84,11 +90,9 @@ vec3 LutCell(ivec2 tile, ivec2 rg) {
 }
 
 vec3 LookUp(vec3 c) {
-  ivec2 size = textureSize(TEXTURE_LUT, 0);
-  int cells = int(floor(pow(float(size.x), 2.0 / 3.0) + 0.5));
-  if (cells < 2) return c;
-  int perRow = Quotient(size.x, cells);
-  if (perRow * cells != size.x || size.y < Quotient(cells + perRow - 1, perRow) * cells) return c;
+  int cells = int(LUT_TILES.x + 0.5);
+  int perRow = int(LUT_TILES.y + 0.5);
+  if (cells < 2 || perRow < 1) return c;
   vec3 p = clamp(c, 0.0, 1.0) * float(cells - 1);
   ivec3 lo = ivec3(floor(p));
   ivec3 hi = min(lo + 1, ivec3(cells - 1));
