@@ -1,9 +1,10 @@
 // Host frames at 720x1280 through the host API beside raw EGL/GLES 3 programs that draw the same kind
 // of picture with the fewest passes they can. The raw side is written here from the formulas alone
-// (its own shaders, no code or pass list of the engine): a face lift as one warp of the camera
-// picture, skin smoothing in seven passes (face mask, two selective blurs at half size, the skin
-// detail, two box blurs at a quarter, the blend), a chain of four colour effects in four passes, one
-// look-up table in one pass, hair colour in one pass. A host frame is the runtime's Frame and the
+// (its own shaders, no code or pass list of the engine): a face lift in one pass (a copy of the camera
+// picture, then the warp's grid over the part its lenses reach: the same picture as the engine's,
+// which BM_FaceLift_SamePicture checks), skin smoothing in seven passes (face mask, two selective blurs at
+// half size, the skin detail, two box blurs at a quarter, the blend), a chain of four colour effects in four
+// passes, one look-up table in one pass, hair colour in one pass. A host frame is the runtime's Frame and the
 // read-back of the host's target (the raw side: its passes and the same read-back). The camera picture
 // is the first frame of the examples' recordings at the host's size, with its faces; the figures are
 // process CPU per host frame. Run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=N
@@ -23,6 +24,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -249,32 +252,264 @@ void main() {
   }
 }
 
-// The warp of a face lift in the fragment stage: four pulls of the picture towards points inside the
-// face, each a smooth falloff over its radius.
-void RawFaceLift(benchmark::State& state) {
-  RawFrames raw;
-  const GLuint camera = ImageTexture(CameraPicture("face-walk"));
-  const GLuint program = Program(R"(
-uniform sampler2D camera;
-const vec4 pulls[4] = vec4[4](vec4(0.16, 0.55, 0.2, 0.04), vec4(0.48, 0.55, -0.2, 0.04),
-                              vec4(0.25, 0.62, 0.0, 0.05), vec4(0.40, 0.62, 0.0, 0.05));
-void main() {
-  vec2 p = picture;
-  vec2 aspect = vec2(1.0, 1280.0 / 720.0);
-  for (int i = 0; i < 4; ++i) {
-    vec2 d = (p - pulls[i].xy) * aspect;
-    float r = 0.15;
-    float w = max(1.0 - dot(d, d) / (r * r), 0.0);
-    p -= w * w * vec2(pulls[i].z, pulls[i].w) * 0.1;
+// The face lift of SetFaceliftLevel(80, 100, 100, ...) on the recording's face, from its formulas:
+// the eye factor 1 + 80 x 0.011 and the face and chin factors 0.48 x sqrt(100 x 0.01). Points are
+// relative (x -1..1, y up); a distance takes the y difference times the aspect (height over width).
+// Each face lens (a point, the point it moves towards, a radius R and a shift d) moves p by
+// a^2 d towards its target, a = w / (w + (r - d)^2), w = R^2 - r^2, within R of its point; the face's
+// move at p is the mean of its lenses' moves weighted by 1 / (r^2 + 1e-6), with five still anchors
+// (nose bridge, nose base, nose tip, eye centres). The eye lenses scale round the eye centres by
+// 1 + 0.5 (r / R - 1)^2 within R (0.72 x eye factor x the eye's radius). The picture at a point q is
+// read where the move takes it from, found by four fixed-point steps s = q - (move(s) - s), at the
+// vertices of a 128 x 88 grid over the part of the view the lenses reach; the rest is a plain copy.
+constexpr const char* kLiftVertex = R"(#version 300 es
+layout(location = 0) in vec2 position;
+uniform vec2 contour[33];
+uniform vec2 nose[7];     // 45, 80, 81, 82, 83, 49, 43
+uniform vec2 eyes[2];     // 74, 77
+uniform vec2 eyeRadii;
+uniform vec2 contourLens[9];  // (radius, shift) of the contour lenses from the top down
+uniform vec2 chinLens[7];
+uniform vec2 factors;     // face, chin
+uniform float aspect;
+out vec2 picture;
+
+float Distance(vec2 a, vec2 b) { vec2 d = a - b; d.y *= aspect; return length(d); }
+
+void Lens(inout vec3 sum, vec2 p, vec2 at, vec2 towards, float R, float shift) {
+  float r = Distance(p, at);
+  vec2 move = vec2(0.0);
+  vec2 way = at - towards;
+  float l = length(way);
+  float w = R * R - r * r;
+  float below = w + (r - shift) * (r - shift);
+  if (r <= R && l >= 0.00001 && below > 0.0) {
+    float a = w / below;
+    move = -a * a * shift * way / l;
   }
-  colour = texture(camera, p);
-})");
-  if (!raw.ready() || !camera || !program) {
+  float weight = 1.0 / (r * r + 0.000001);
+  sum += vec3(move * weight, weight);
+}
+
+void Anchor(inout vec3 sum, vec2 p, vec2 at) {
+  float r = Distance(p, at);
+  sum.z += 1.0 / (r * r + 0.000001);
+}
+
+vec2 Eye(vec2 p, vec2 c, float R) {
+  float r = Distance(p, c);
+  if (r > R) return p;
+  float t = r / R - 1.0;
+  return c + (1.0 + 0.5 * t * t) * (p - c);
+}
+
+vec2 Moved(vec2 p) {
+  vec3 sum = vec3(0.0);
+  vec2 tip = nose[6];
+  for (int j = 0; j < 9; ++j) {
+    float shift = contourLens[j].y * factors.x * 1.2;
+    Lens(sum, p, contour[j], tip, contourLens[j].x, shift);
+    Lens(sum, p, contour[32 - j], tip, contourLens[j].x, shift);
+  }
+  for (int j = 0; j < 7; ++j) {
+    float shift = chinLens[j].y * factors.y * 2.3;
+    Lens(sum, p, contour[9 + j], contour[29 - j], chinLens[j].x, shift);
+    Lens(sum, p, contour[23 - j], contour[3 + j], chinLens[j].x, shift);
+  }
+  Lens(sum, p, contour[16], tip, 0.396, 0.0198 * factors.y * 1.2);
+  float d3 = length(nose[3] - nose[4]);
+  float R = 0.72 * d3, shift = 0.054 * d3 * factors.x * 1.1;
+  Lens(sum, p, nose[1], nose[2], R, shift);
+  Lens(sum, p, nose[2], nose[1], R, shift);
+  Lens(sum, p, nose[3], nose[4], R, shift);
+  Lens(sum, p, nose[4], nose[3], R, shift);
+  Anchor(sum, p, nose[0]);
+  Anchor(sum, p, nose[5]);
+  Anchor(sum, p, tip);
+  Anchor(sum, p, eyes[0]);
+  Anchor(sum, p, eyes[1]);
+  vec2 scaled = Eye(Eye(p, eyes[0], eyeRadii.x), eyes[1], eyeRadii.y);
+  return scaled + sum.xy / sum.z;
+}
+
+void main() {
+  vec2 s = position;
+  for (int i = 0; i < 4; ++i) s = position - (Moved(s) - s);
+  vec2 uv = s * 0.5 + 0.5;
+  picture = vec2(uv.x, 1.0 - uv.y);
+  gl_Position = vec4(position, 0.0, 1.0);
+})";
+
+// The recording's first face at the host's size in relative coordinates (docs/formats.md: 106
+// landmark pairs after the first number, pixels from the top left).
+std::vector<std::array<float, 2>> RecordedFace(const std::string& recording) {
+  std::ifstream in(kExamples / "recordings" / recording / "point.txt");
+  double skipped = 0;
+  in >> skipped;
+  std::vector<std::array<float, 2>> points(106);
+  for (auto& p : points) {
+    double x = 0, y = 0;
+    in >> x >> y;
+    p = {static_cast<float>(x / kWidth * 2 - 1), static_cast<float>(1 - y / kHeight * 2)};
+  }
+  return in ? points : std::vector<std::array<float, 2>>{};
+}
+
+class RawLift {
+ public:
+  RawLift() {
+    const std::string fragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D camera;
+in vec2 picture;
+out vec4 colour;
+void main() { colour = texture(camera, picture); })";
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &strip_);  // the frames' strip, drawn by Pass
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kLiftVertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    copy_ = Program(R"(
+uniform sampler2D camera;
+void main() { colour = texture(camera, picture); })");
+    camera_ = ImageTexture(CameraPicture("face-walk"));
+    face_ = RecordedFace("face-walk");
+    if (!vs || !fs || !copy_ || !camera_ || face_.empty()) return;
+    warp_ = glCreateProgram();
+    glAttachShader(warp_, vs);
+    glAttachShader(warp_, fs);
+    glLinkProgram(warp_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(warp_, GL_LINK_STATUS, &ok);
+    if (!ok) return;
+    SetUniforms();
+    MakeGrid();
+    ready_ = true;
+  }
+  bool ready() const { return ready_ && raw_.ready(); }
+
+  void Frame() {
+    raw_.Pass(raw_.Output(), copy_, {{"camera", camera_}});
+    glUseProgram(warp_);
+    glBindTexture(GL_TEXTURE_2D, camera_);
+    glBindVertexArray(grid_);
+    glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(static_cast<GLuint>(strip_));
+  }
+  void ReadBack() { raw_.ReadBack(); }
+  std::vector<unsigned char> Pixels() {
+    std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, raw_.Output().framebuffer);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+
+ private:
+  using P = std::array<float, 2>;
+  static float Length(P a, P b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
+
+  void Uniform2(const char* name, const std::vector<P>& values) {
+    glUniform2fv(glGetUniformLocation(warp_, name), static_cast<GLsizei>(values.size()),
+                 values.front().data());
+  }
+  void SetUniforms() {
+    const double eye = 1 + 80 * 0.011, face = 0.48 * std::sqrt(100 * 0.01), chin = face;
+    const std::vector<P>& f = face_;
+    glUseProgram(warp_);
+    Uniform2("contour", {f.begin(), f.begin() + 33});
+    Uniform2("nose", {f[45], f[80], f[81], f[82], f[83], f[49], f[43]});
+    Uniform2("eyes", {f[74], f[77]});
+    const float r1 = Length(f[74], f[54]) * static_cast<float>(eye) * 0.72f;
+    const float r2 = Length(f[77], f[59]) * static_cast<float>(eye) * 0.72f;
+    glUniform2f(glGetUniformLocation(warp_, "eyeRadii"), r1, r2);
+    Uniform2("contourLens", {{0.3744f, 0.018f},
+                             {0.3744f, 0.0216f},
+                             {0.3744f, 0.0252f},
+                             {0.3744f, 0.0216f},
+                             {0.3744f, 0.0216f},
+                             {0.3744f, 0.0216f},
+                             {0.3744f, 0.0216f},
+                             {0.3744f, 0.0216f},
+                             {0.3744f, 0.0216f}});
+    Uniform2("chinLens", {{0.3708f, 0.01854f},
+                          {0.36f, 0.018f},
+                          {0.342f, 0.0171f},
+                          {0.36f, 0.0171f},
+                          {0.3708f, 0.01836f},
+                          {0.432f, 0.022248f},
+                          {0.432f, 0.022248f}});
+    glUniform2f(glGetUniformLocation(warp_, "factors"), static_cast<float>(face), static_cast<float>(chin));
+    glUniform1f(glGetUniformLocation(warp_, "aspect"), static_cast<float>(kHeight) / kWidth);
+    glUniform1i(glGetUniformLocation(warp_, "camera"), 0);
+    // Where the lenses reach: the box of the points they sit on, grown by the largest radius.
+    float largest = std::max({r1, r2, 0.396f, 0.432f, 0.72f * Length(f[82], f[83])});
+    lo_ = f[74];
+    hi_ = f[74];
+    std::vector<P> on(f.begin(), f.begin() + 33);
+    for (int i : {77, 80, 81, 82, 83}) on.push_back(f[static_cast<size_t>(i)]);
+    for (const P& p : on) {
+      lo_ = {std::min(lo_[0], p[0]), std::min(lo_[1], p[1])};
+      hi_ = {std::max(hi_[0], p[0]), std::max(hi_[1], p[1])};
+    }
+    const float aspect = static_cast<float>(kHeight) / kWidth;
+    lo_ = {lo_[0] - largest, lo_[1] - largest / aspect};
+    hi_ = {hi_[0] + largest, hi_[1] + largest / aspect};
+  }
+  // The grid's cells over the reach (128 x 88 cells over the view, each split along the diagonal
+  // from its bottom left to its top right).
+  void MakeGrid() {
+    constexpr int kColumns = 128, kRows = 88;
+    auto cell = [](float at, int cells, bool after) {
+      const float t = (at + 1) / 2 * static_cast<float>(cells);
+      return std::clamp(after ? static_cast<int>(std::ceil(t)) : static_cast<int>(std::floor(t)), 0, cells);
+    };
+    const int left = cell(lo_[0], kColumns, false), right = cell(hi_[0], kColumns, true);
+    const int bottom = cell(lo_[1], kRows, false), top = cell(hi_[1], kRows, true);
+    std::vector<float> positions;
+    for (int i = 0; i <= kRows; ++i)
+      for (int j = 0; j <= kColumns; ++j)
+        positions.insert(positions.end(), {-1 + 2.0f * static_cast<float>(j) / kColumns,
+                                           -1 + 2.0f * static_cast<float>(i) / kRows});
+    std::vector<GLuint> indices;
+    const GLuint stride = kColumns + 1;
+    for (int i = bottom + 1; i <= top; ++i)
+      for (int j = left + 1; j <= right; ++j) {
+        const GLuint a = static_cast<GLuint>(i - 1) * stride + static_cast<GLuint>(j - 1), b = a + stride,
+                     c = b + 1, d = a + 1;
+        indices.insert(indices.end(), {a, b, c, a, c, d});
+      }
+    count_ = static_cast<GLsizei>(indices.size());
+    glGenVertexArrays(1, &grid_);
+    glBindVertexArray(grid_);
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(float)), positions.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(static_cast<GLuint>(strip_));
+  }
+
+  RawFrames raw_;  // first: its context is current while the rest is made
+  GLuint copy_ = 0, warp_ = 0, camera_ = 0, grid_ = 0;
+  GLsizei count_ = 0;
+  GLint strip_ = 0;
+  std::vector<P> face_;
+  P lo_{}, hi_{};
+  bool ready_ = false;
+};
+
+void RawFaceLift(benchmark::State& state) {
+  RawLift raw;
+  if (!raw.ready()) {
     state.SkipWithError("no raw context or program");
     return;
   }
   for (auto _ : state) {
-    raw.Pass(raw.Output(), program, {{"camera", camera}});
+    raw.Frame();
     raw.ReadBack();
   }
 }
@@ -402,6 +637,49 @@ void BM_BarePicture_Engine(benchmark::State& state) {
 void BM_BarePicture_Raw(benchmark::State& state) {
   RawBarePicture(state);
 }
+// One frame each way, read back: the largest difference of a channel and the pixels that differ by
+// more than 2 (the benchmark fails when any does).
+void BM_FaceLift_SamePicture(benchmark::State& state) {
+  std::vector<std::uint8_t> engine;
+  {
+    HostFrames frames({"face-walk", "", {"SetFaceliftLevel(80, 100, 100, 0, 0, false)"}});
+    if (!frames.ready) {
+      state.SkipWithError("the runtime cannot draw the feature");
+      return;
+    }
+    for (int i = 0; i < 3; ++i) frames.effects->Frame();
+    std::optional<glimmora::Pixels> pixels = frames.effects->ReadPixels();
+    if (!pixels || pixels->width != kWidth || pixels->height != kHeight) {
+      state.SkipWithError("no engine picture");
+      return;
+    }
+    engine = std::move(pixels->rgba);
+  }
+  RawLift raw;
+  if (!raw.ready()) {
+    state.SkipWithError("no raw context or program");
+    return;
+  }
+  raw.Frame();
+  const std::vector<unsigned char> bottomUp = raw.Pixels();
+  int largest = 0, beyond = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      int worst = 0;
+      for (int c = 0; c < 4; ++c) {
+        const size_t top = (static_cast<size_t>(y) * kWidth + x) * 4 + c;
+        const size_t bottom = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4 + c;
+        worst = std::max(worst, std::abs(int(engine[top]) - int(bottomUp[bottom])));
+      }
+      largest = std::max(largest, worst);
+      beyond += worst > 2 ? 1 : 0;
+    }
+  for (auto _ : state) benchmark::DoNotOptimize(largest);
+  state.counters["largest_difference"] = largest;
+  state.counters["pixels_beyond_2"] = beyond;
+  if (beyond > 0) state.SkipWithError("the raw face lift draws another picture");
+}
+
 void BM_FaceLift_Engine(benchmark::State& state) {
   RunEngine(state, {"face-walk", "", {"SetFaceliftLevel(80, 100, 100, 0, 0, false)"}});
 }
@@ -438,6 +716,7 @@ void BM_HairColour_Raw(benchmark::State& state) {
 
 HOST_FRAME_BENCHMARK(BM_BarePicture_Engine);
 HOST_FRAME_BENCHMARK(BM_BarePicture_Raw);
+BENCHMARK(BM_FaceLift_SamePicture)->Iterations(1);
 HOST_FRAME_BENCHMARK(BM_FaceLift_Engine);
 HOST_FRAME_BENCHMARK(BM_FaceLift_Raw);
 HOST_FRAME_BENCHMARK(BM_SkinSmoothing_Engine);
