@@ -23,10 +23,11 @@ uniform sampler2D TEXTURE_TO_COLOR;
 uniform sampler2D TEXTURE_LUT;
 uniform float BIRGHTNESS;
 uniform vec3 BRIGHTNESS_RANGE;
-uniform float LEVELS_POWER;
-uniform vec2 LUT_TILES;
 uniform vec4 BRIGHTNESS_CURVECOEF;
 uniform vec4 SATURATION_CURVECOEF;
+// Declared after the vec4s: right after the vec3 above, llvmpipe read other values for them.
+uniform vec2 LUT_TILES;
+uniform float LEVELS_POWER;
 uniform vec2 XYMIN;
 uniform vec2 XYMAX;
 
