@@ -3,7 +3,11 @@
 // same quaternion maths on arrays of bones (local rotations and positions, parents, world values
 // composed up the chain when asked, as the engine's transforms compose them). The goal is within
 // 1.3x of the plain loop: the node reaches its joints through views cached at the bind pose and
-// makes no lookup by name per frame.
+// makes no lookup by name per frame. The plain loop makes every normalisation the pose's formula
+// asks for (each direction, the body frame, the arm's upper and lower directions) through the same
+// shortest arc and body frame; it leaves out what the engine's transforms add (every rotation set
+// and every world rotation composed is normalised, positions come from 4 x 4 world matrices) and
+// the node's guards against degenerate points.
 #include <benchmark/benchmark.h>
 
 #include <array>

@@ -286,10 +286,23 @@ void TransformComponent::SetWorldScale(const maths::vector3& s) {
   SetLocalScale(local);
 }
 
+// World rotations are normalised as they are composed, so the parent's is turned back by its
+// conjugate. On a node, the parent's world rotation comes from its cache, and this transform's own is
+// then composed from it at once, as a read would compose it (those below are dropped as by any change).
 void TransformComponent::SetWorldRotation(const maths::Quaternion& q) {
   eularAngle_.reset();
-  rotation_ = glm::normalize(glm::inverse(ParentWorldRotation()) * q);
+  const Node* host = HostNode();
+  if (!host) {
+    rotation_ = glm::normalize(glm::conjugate(ParentWorldRotation()) * q);
+    Changed(kWorldMatrix | kWorldRotation);
+    return;
+  }
+  const TransformComponent* parent = CachedParent(*host);
+  const maths::Quaternion above = parent ? parent->CachedWorldRotation(*parent->HostNode()) : kNoRotation;
+  rotation_ = glm::normalize(glm::conjugate(above) * q);
   Changed(kWorldMatrix | kWorldRotation);
+  worldRotation_ = glm::normalize(above * rotation_);
+  rotationVersion_ = host->Versions()->tree;
 }
 
 maths::Matrix44 WorldTransformOf(const IComponent& component) {

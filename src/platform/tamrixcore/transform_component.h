@@ -47,7 +47,9 @@ class TransformComponent : public IComponent {
   maths::vector3 GetWorldPosition() const;
   maths::Quaternion GetWorldRotation() const;
   maths::vector3 GetWorldScale() const;
-  // Sets the local values so that the world value becomes the given one.
+  // Sets the local values so that the world value becomes the given one. A world rotation is solved
+  // from the parent's world rotation as held, and this transform's own world rotation is composed from
+  // it at once (what a read would compose), so a chain set from the top down composes each level once.
   void SetWorldPosition(const maths::vector3& p);
   void SetWorldRotation(const maths::Quaternion& q);
   // The parents' scale taken out along each axis (an axis the parents flatten keeps the given value).

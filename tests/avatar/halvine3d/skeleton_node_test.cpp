@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Geometry>
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "avatar/halvine3d/model/util.h"
 #include "maths/row_products.h"
@@ -79,6 +81,39 @@ TEST_F(SkeletonNodeTest, BindPoseRecordsEveryPoseBoneAndAnIdentityRotationForThe
   ASSERT_EQ(pose.positions.size(), 14u);
   for (int i = 0; i < kPoseBones; ++i)
     EXPECT_TRUE(Near(pose.positions.at(PoseBoneNames()[i]), *node->Tpos[i], 1e-5f)) << i + 1;
+}
+
+// The answered positions read as a map of the names the bones have when the node poses them: in name
+// order, each the world position of the joint of that name. Names changed after a frame are answered
+// from the next frame on, and an earlier answer keeps the names it was given.
+TEST_F(SkeletonNodeTest, AnsweredPositionsFollowTheNamesTheBonesHaveWhenPosed) {
+  auto node = MakeSkeleton();
+  const auto expectJointPositions = [&](const SkeletonNode::Pose& pose,
+                                        const std::vector<std::string>& names) {
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::string> listed;
+    for (const auto& [name, at] : pose.positions) {
+      listed.push_back(name);
+      EXPECT_TRUE(Near(at, node->GetJoint(name)->GetWorldPosition(), 1e-6f)) << name;
+      EXPECT_EQ(&pose.positions.at(name), &at) << name;
+    }
+    EXPECT_EQ(listed, sorted);
+  };
+  std::vector<vector3> points = BindPoints(*node);
+  points[kRightHand] = TurnedAbout(points[kRightHand], points[kRightFore], 60.0f, {0, 0, 1});
+  const auto first = node->UpdateSkeleton(points, std::nullopt);
+  expectJointPositions(first, PoseBoneNames());
+  EXPECT_THROW((void)first.positions.at("Spine4"), std::out_of_range);
+
+  std::vector<std::string> renamed = PoseBoneNames();
+  renamed[13] = "Spine4";  // the head end, a bone without a child, read from another joint
+  node->SetPoseEstimateBoneNames("Hips", SpineNames(), renamed);
+  const auto second = node->UpdateSkeleton(points, std::nullopt);
+  expectJointPositions(second, renamed);
+  EXPECT_EQ(second.positions.count("HeadEnd"), 0u);
+  EXPECT_EQ(first.positions.count("HeadEnd"), 1u);
+  EXPECT_EQ(first.positions.count("Spine4"), 0u);
 }
 
 TEST_F(SkeletonNodeTest, BindPoseLogsTheHipLineTheTorsoDirectionAndThenAtInitGo) {

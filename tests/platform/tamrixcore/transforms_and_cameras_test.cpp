@@ -148,6 +148,55 @@ TEST_F(TransformsAndCameras, WorldValuesFollowEveryChangeAbove) {
   for (const NodePtr& n : nodes) expectAsWalked(n, "at the end");
 }
 
+// A world rotation set is composed from the parent's world rotation at once. Wherever the node lies,
+// and whether or not its parent's world rotation is held when it is set, it reads back as set, and it
+// and the node below it read as walking the tree composes them; a later change above still reaches them.
+TEST_F(TransformsAndCameras, AWorldRotationSetReadsBackAsSetAndAsTheWalkComposesIt) {
+  struct Case {
+    const char* name;
+    bool parentTransform;  // the node's parent has a transform (else it passes the top's through)
+    maths::vector3 topScale;
+    bool readAboveFirst;  // the parent's world rotation is held when the rotation is set
+  };
+  const Case cases[] = {
+      {"below a turned parent, read", true, {1, 1, 1}, true},
+      {"below a turned parent, not read", true, {1, 1, 1}, false},
+      {"below a scaled top", true, {2, 0.5f, 3}, false},
+      {"below a node without a transform", false, {1, 1, 1}, true},
+  };
+  const maths::Quaternion wanted = glm::angleAxis(2.0f, glm::normalize(maths::vector3(1, -2, 0.5f)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScenePtr scene = scenes.CreateScene(c.name);
+    NodePtr top = scene->CreateNode(CT_NODE), parent = scene->CreateNode(CT_NODE),
+            node = scene->CreateNode(CT_NODE), below = scene->CreateNode(CT_NODE);
+    top->AttachNode(parent);
+    parent->AttachNode(node);
+    node->AttachNode(below);
+    auto tt = Transform(top), nt = Transform(node), bt = Transform(below);
+    tt->SetLocalRotation(glm::angleAxis(0.7f, glm::normalize(maths::vector3(0.3f, 1, 0))));
+    tt->SetLocalScale(c.topScale);
+    if (c.parentTransform)
+      Transform(parent)->SetLocalRotation(glm::angleAxis(-1.1f, maths::vector3(0, 0, 1)));
+    nt->SetLocalRotation(glm::angleAxis(0.4f, maths::vector3(1, 0, 0)));
+    bt->SetLocalRotation(glm::angleAxis(0.9f, maths::vector3(0, 1, 0)));
+    bt->SetLocalPosition({0, 1, 0});
+    if (c.readAboveFirst) (void)bt->GetWorldRotation();
+
+    nt->SetWorldRotation(wanted);
+    const maths::Quaternion got = nt->GetWorldRotation();
+    EXPECT_NEAR(std::abs(glm::dot(got, wanted)), 1.0f, 1e-6f);
+    EXPECT_EQ(got, WalkedRotation(*node));
+    EXPECT_EQ(bt->GetWorldRotation(), WalkedRotation(*below));
+    EXPECT_EQ(bt->GetWorldTransform(), WalkedWorld(*below));
+
+    tt->SetLocalRotation(glm::angleAxis(-0.3f, maths::vector3(0, 1, 0)));
+    EXPECT_EQ(nt->GetWorldRotation(), WalkedRotation(*node));
+    EXPECT_EQ(bt->GetWorldRotation(), WalkedRotation(*below));
+    EXPECT_EQ(bt->GetWorldTransform(), WalkedWorld(*below));
+  }
+}
+
 // A scene makes its transforms in memory of its own; transforms still held must outlive the scene,
 // its nodes and every other transform made there, and the memory must go with the last of them.
 TEST_F(TransformsAndCameras, TransformsOutliveTheSceneTheyWereMadeIn) {

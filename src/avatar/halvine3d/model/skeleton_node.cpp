@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
-#include <string_view>
 
 #include "avatar/halvine3d/model/util.h"
 #include "maths/rotations.h"
@@ -27,9 +25,10 @@ std::string Text(const maths::vector3& v) {
   return buffer;
 }
 
-// Sets the world rotation unless it is not finite (which the guards upstream should never let by).
+// Sets the world rotation unless it is not finite (which the guards upstream should never let by);
+// the transform normalises what it is given.
 void SetWorldRotation(render::TransNode& bone, const maths::Quaternion& q) {
-  if (bone.trans && Finite(q)) bone.trans->SetWorldRotation(glm::normalize(q));
+  if (bone.trans && Finite(q)) bone.trans->SetWorldRotation(q);
 }
 
 struct BodyDirections {
@@ -51,13 +50,20 @@ std::optional<BodyDirections> BodyDirectionsOf(const maths::vector3& rightShould
   return BodyDirections{*s, *h, *t};
 }
 
-// The shortest arc from one bend axis to another, both square to a bone. Opposite axes (an elbow that
-// bends the other way) take the half turn about the bone itself: any other half turn would swing the
-// bone round as well.
-maths::Quaternion TwistArc(const maths::vector3& from, const maths::vector3& to, const maths::vector3& bone) {
-  const auto a = UnitOrNone(from), b = UnitOrNone(to), along = UnitOrNone(bone);
-  if (a && b && along && glm::dot(*a, *b) <= -1.0f + 1e-4f) return glm::angleAxis(glm::pi<float>(), *along);
-  return maths::AxisToAxis(from, to);
+// The turn that carries a bone's bend axis (in the bone's frame) onto the world direction e, for a
+// bone of world rotation `rotation` along the world direction `bone`: the shortest arc between the
+// axes in the bone's frame. Opposite axes (an elbow that bends the other way) take the half turn about
+// the bone itself: any other half turn would swing the bone round as well.
+maths::Quaternion TwistArc(const maths::vector3& axis, const maths::vector3& e,
+                           const maths::Quaternion& rotation, const maths::vector3& bone) {
+  const maths::Quaternion back = glm::inverse(rotation);
+  const maths::vector3 to = maths::Turn(e, back);
+  const float fromLength = glm::length(axis), toLength = glm::length(to);
+  const bool directions = fromLength >= 1e-6f && toLength >= 1e-6f && std::isfinite(fromLength * toLength);
+  if (directions && glm::dot(axis, to) <= (-1.0f + 1e-4f) * fromLength * toLength)
+    if (const auto along = UnitOrNone(maths::Turn(bone, back)))
+      return glm::angleAxis(glm::pi<float>(), *along);
+  return maths::AxisToAxis(axis, to);
 }
 
 }  // namespace
@@ -135,15 +141,22 @@ const SkeletonNode::Bones& SkeletonNode::ResolvedBones() {
   for (const std::string& name : spinebone) bones_.spine.push_back(lookup(name));
   for (std::size_t i = 0; i < bonetwist.size() && i < kPoseBones; ++i) bones_.twist[i] = lookup(bonetwist[i]);
   for (std::size_t i = 0; i < bodybones.size() && i < 4; ++i) bones_.body[i] = lookup(bodybones[i]);
-  std::iota(poseByName_.begin(), poseByName_.end(), 0);
-  const auto nameOf = [this](int i) {
-    return static_cast<std::size_t>(i) < bonenamemap.size() ? std::string_view(bonenamemap[i])
-                                                            : std::string_view();
-  };
-  std::stable_sort(poseByName_.begin(), poseByName_.end(),
-                   [&](int a, int b) { return nameOf(a) < nameOf(b); });
+  std::array<bool, kPoseBones> present{};
+  for (int i = 0; i < kPoseBones; ++i) present[i] = bones_.pose[i] != nullptr;
+  bones_.poseNames = PosePositions::MakeNames(bonenamemap, present);
+  ResolveBindRotations();
   bonesResolved_ = true;
   return bones_;
+}
+
+void SkeletonNode::ResolveBindRotations() {
+  const auto bind = [this](const std::string& name) -> std::optional<maths::Quaternion> {
+    const auto it = TBodyRot.find(name);
+    return it == TBodyRot.end() ? std::nullopt : std::optional(it->second);
+  };
+  bones_.rootBind = bind(rootbone);
+  bones_.spineBind.clear();
+  for (const std::string& name : spinebone) bones_.spineBind.push_back(bind(name));
 }
 
 std::optional<std::array<maths::vector3, 3>> SkeletonNode::GetBodyPose() {
@@ -178,6 +191,7 @@ void SkeletonNode::BindPose() {
   if (bones.pose[12]) TBodyRot[bonenamemap[12]] = bones.pose[12]->GetWorldRotation();
   for (std::size_t k = 0; k < bones.spine.size(); ++k)
     if (bones.spine[k]) TBodyRot[spinebone[k]] = bones.spine[k]->GetWorldRotation();
+  ResolveBindRotations();
 
   BodyStartRotMat = maths::Matrix33(1.0f);
   if (const auto body = GetBodyPose()) {
@@ -223,9 +237,7 @@ SkeletonNode::Pose SkeletonNode::UpdateSkeleton(const std::vector<maths::vector3
   result.rootRotation = RootRot;
 
   if (bones.root) {
-    if (frame)
-      if (auto it = TBodyRot.find(rootbone); it != TBodyRot.end())
-        SetWorldRotation(*bones.root, maths::Then(it->second, RootRot));
+    if (frame && bones.rootBind) SetWorldRotation(*bones.root, maths::Then(*bones.rootBind, RootRot));
     if (cameraT && std::isfinite(cameraT->x) && std::isfinite(cameraT->y) && std::isfinite(cameraT->z))
       bones.root->SetWorldPosition(*cameraT / 1000.0f);
   }
@@ -233,11 +245,9 @@ SkeletonNode::Pose SkeletonNode::UpdateSkeleton(const std::vector<maths::vector3
   if (shoulderTwist) {
     const float n = static_cast<float>(bones.spine.size());
     for (std::size_t k = 0; k < bones.spine.size(); ++k) {
-      if (!bones.spine[k]) continue;
-      auto it = TBodyRot.find(spinebone[k]);
-      if (it == TBodyRot.end()) continue;
+      if (!bones.spine[k] || !bones.spineBind[k]) continue;
       const maths::Quaternion share = maths::Slerp(kIdentity, *shoulderTwist, static_cast<float>(k + 1) / n);
-      SetWorldRotation(*bones.spine[k], maths::Then(it->second, RootRot, share));
+      SetWorldRotation(*bones.spine[k], maths::Then(*bones.spineBind[k], RootRot, share));
     }
   }
 
@@ -257,10 +267,9 @@ SkeletonNode::Pose SkeletonNode::UpdateSkeleton(const std::vector<maths::vector3
   // A bone's world position depends on its ancestors only, all set before it in index order, so the
   // positions read now are those read right after each rotation; read together, they share the
   // world transforms computed up the chain once.
-  for (int i : poseByName_)
-    if (bones.pose[i])
-      result.positions.insert_or_assign(result.positions.end(), bonenamemap[i],
-                                        bones.pose[i]->GetWorldPosition());
+  result.positions = PosePositions(bones.poseNames);
+  for (int i = 0; i < kPoseBones; ++i)
+    if (bones.pose[i]) result.positions.Set(i, bones.pose[i]->GetWorldPosition());
   return result;
 }
 
@@ -272,13 +281,8 @@ std::pair<maths::Quaternion, maths::Quaternion> SkeletonNode::EstimateArmRot(
   if (!u || !f || !(std::abs(glm::dot(*u, *f)) < 0.996f)) return {rotUpper, rotFore};
   maths::vector3 e = glm::cross(*u, *f);
   if (isLeft) e = -e;
-  const maths::Quaternion upper = maths::Then(TwistArc(bendAxisUpper, maths::Turn(e, glm::inverse(rotUpper)),
-                                                       maths::Turn(*u, glm::inverse(rotUpper))),
-                                              rotUpper);
-  const maths::Quaternion fore = maths::Then(
-      TwistArc(bendAxisFore, maths::Turn(e, glm::inverse(rotFore)), maths::Turn(*f, glm::inverse(rotFore))),
-      rotFore);
-  return {upper, fore};
+  return {maths::Then(TwistArc(bendAxisUpper, e, rotUpper, *u), rotUpper),
+          maths::Then(TwistArc(bendAxisFore, e, rotFore, *f), rotFore)};
 }
 
 bool SkeletonNode::TakeElbowAxes() {

@@ -23,7 +23,10 @@
 // skeleton lacks logs GetJoint's error when the bones are looked up and is skipped from then on.
 //
 // Joint views are looked up by name once (GetJoint caches them in `namejointmap`) and then held by
-// pose-bone index, so a frame makes no lookup by name. The lookups run again when names change.
+// pose-bone index, with the bind rotations of the root and spine beside them and the table of names
+// the answered positions are read by, so a frame makes no lookup by name and allocates nothing. The
+// lookups run again when the names or the skeleton's resource change, and the bind rotations when the
+// bind pose is taken again.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -33,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "avatar/halvine3d/model/pose_positions.h"
 #include "maths/maths.h"
 #include "platform/tamrixcore/inverse_kinematics_component.h"
 #include "platform/tamrixcore/mesh_components.h"
@@ -43,8 +47,6 @@
 #include "value/table.h"
 
 namespace glimmora::avatar::halvine3d {
-
-inline constexpr int kPoseBones = 14;
 
 class SkeletonNode : public render::TransNode {
  public:
@@ -115,7 +117,7 @@ class SkeletonNode : public render::TransNode {
   std::shared_ptr<render::TransNode> GetJoint(const std::string& name);
 
   struct Pose {
-    std::map<std::string, maths::vector3> positions;  // pose-bone name to world position
+    PosePositions positions;  // pose-bone name to world position
     maths::Quaternion rootRotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
   // Poses the skeleton from the 14 points (pose-bone order, y up, any unit); `cameraT`, in
@@ -215,6 +217,11 @@ class SkeletonNode : public render::TransNode {
     std::vector<std::shared_ptr<render::TransNode>> spine;
     std::array<std::shared_ptr<render::TransNode>, kPoseBones> twist;
     std::array<std::shared_ptr<render::TransNode>, 4> body;
+    // TBodyRot's entries for the root and each spine bone, by index; none where it has none.
+    std::optional<maths::Quaternion> rootBind;
+    std::vector<std::optional<maths::Quaternion>> spineBind;
+    // The names of the pose bones present, for the answered positions.
+    std::shared_ptr<const PosePositions::Names> poseNames;
   };
   const Bones& ResolvedBones();
 
@@ -224,15 +231,13 @@ class SkeletonNode : public render::TransNode {
 
  private:
   void CorrectArm(int upper, bool isLeft);
+  void ResolveBindRotations();
   void ClearColliders();
   void AddCapsule(const std::string& name, const tamrixcore::NodePtr& carrier, float height, float radius,
                   int axis, const maths::vector3& centre);
   bool TakeElbowAxes();
 
   Bones bones_;
-  // The pose bones in the order of their names (index order among equal names): the answer's map is
-  // filled in its own order, each entry placed at its end.
-  std::array<int, kPoseBones> poseByName_{};
   bool bonesResolved_ = false;
   bool elbowAxesTaken_ = false;
   std::uint8_t warned_ = 0;

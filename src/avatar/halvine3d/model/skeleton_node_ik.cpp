@@ -142,8 +142,7 @@ bool SkeletonNode::UpdateTargetsAndKinematics(
   }
   const Bones& bones = ResolvedBones();
   if (bones.root && bones.root->trans) {
-    const auto bind = TBodyRot.find(rootbone);
-    const maths::Quaternion turned = bind == TBodyRot.end() ? rootrot : maths::Then(bind->second, rootrot);
+    const maths::Quaternion turned = bones.rootBind ? maths::Then(*bones.rootBind, rootrot) : rootrot;
     bones.root->trans->SetWorldRotation(glm::normalize(turned));
     if (cameraT && Finite(*cameraT))
       bones.root->trans->SetWorldPosition(*cameraT / 1000.0f);

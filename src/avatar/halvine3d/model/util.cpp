@@ -4,12 +4,6 @@
 
 namespace glimmora::avatar::halvine3d {
 
-std::optional<maths::vector3> UnitOrNone(const maths::vector3& v) {
-  const float length = glm::length(v);
-  if (!(length >= 1e-6f) || !std::isfinite(length)) return std::nullopt;
-  return v / length;
-}
-
 std::optional<maths::Matrix33> Util::ConstractRotationFromVector(const maths::vector3& VectorN,
                                                                  const maths::vector3& VectorT) {
   const std::optional<maths::vector3> B = UnitOrNone(glm::cross(VectorN, VectorT));
