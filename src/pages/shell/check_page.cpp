@@ -2,6 +2,7 @@
 
 #include "blueprint_nodes/user/texture_stream.h"
 #include "core/logging.h"
+#include "pages/shell/frame_callbacks.h"
 #include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
@@ -12,9 +13,9 @@
 namespace glimmora::pages::shell {
 namespace {
 
-constexpr const char* kUpdate = "Update";
-constexpr const char* kOnTouch = "OnTouch";
-constexpr const char* kOnKeyboard = "OnKeyboard";
+using Kind = tamrixcore::Framework::CallbackKind;
+constexpr FrameCallback kFrameCallbacks[] = {
+    {Kind::SyncUpdate, "Update"}, {Kind::Touch, "OnTouch"}, {Kind::Keyboard, "OnKeyboard"}};
 const maths::Color kWindowColour{1.0f, 1.0f, 1.0f, 1.0f};
 
 std::string Prefixed(const std::string& text) {
@@ -92,9 +93,7 @@ bool ShellCheckPage::Initialize() {
   rotation_ = ScreenRotation();
   camera_->SetClearColor(RotationColour(*rotation_));
   camera_->Activate();
-  framework.AddSynchronizeUpdateCallback(Agent(), kUpdate);
-  framework.AddTouchCallback(Agent(), kOnTouch);
-  framework.AddKeyboardCallback(Agent(), kOnKeyboard);
+  AddFrameCallbacks(framework, Agent(), kFrameCallbacks);
   exited_ = false;
   core::LOG(Prefixed("initialized"));
   return true;
@@ -132,10 +131,7 @@ void ShellCheckPage::OnKeyboard(const value::Value& key, const value::Value& sta
 
 bool ShellCheckPage::Exit() {
   if (exited_) return true;
-  tamrixcore::Framework& framework = Runtime().Get<tamrixcore::Engine>().GetFramework();
-  framework.RemoveSynchronizeUpdateCallback(Agent(), kUpdate);
-  framework.RemoveTouchCallback(Agent(), kOnTouch);
-  framework.RemoveKeyboardCallback(Agent(), kOnKeyboard);
+  RemoveFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
   exited_ = true;
   core::LOG(Prefixed("Exit after " + std::to_string(updates_) + " updates"));
   return true;
