@@ -6,6 +6,7 @@
 #include "avatar/entries/entry_abort.h"
 #include "avatar/halvine3d/halvine3d.h"
 #include "core/logging.h"
+#include "pages/shell/touch_handler.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
@@ -29,12 +30,8 @@ AvatarTestPage::AvatarTestPage(runtime::Runtime& runtime, std::string name)
     : Page(runtime, std::move(name), TestEntrySetup()),
       clock(runtime.Get<corelib::ITimerSystem>(), pages::shell::ClockPolicy::Demo) {
   using Op = feature::AvatarTestEntry;
-  Bind(Op::OnTouch, [this](const std::shared_ptr<tamrixcore::TouchInfo>& touch) {
-    if (touch)
-      OnTouch(*touch);
-    else
-      core::ERROR(Name() + ": OnTouch needs a touch record");
-  });
+  Bind(Op::OnTouch, pages::shell::TouchHandler(
+                        Name() + ": ", [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
   Bind(Op::GlimmoraLoadResource, [this](const std::optional<std::string>& path) {
     if (!path) {
       core::ERROR(Name() + ": GlimmoraLoadResource needs the path of a package");

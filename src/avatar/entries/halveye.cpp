@@ -7,6 +7,7 @@
 #include "avatar/halvine3d/node_manager.h"
 #include "core/logging.h"
 #include "feature/debug_bracket.h"
+#include "pages/shell/touch_handler.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/scene.h"
@@ -33,12 +34,9 @@ halveye::halveye(runtime::Runtime& runtime) : PageEntry(kHalveye), runtime_(runt
   last_ = runtime_.Get<corelib::ITimerSystem>().GetTimevalue();
   Bind(HalveyeEntry::Initialize, [this] { return Initialize(); });
   Bind(HalveyeEntry::Update, [this] { Update(); });
-  Bind(HalveyeEntry::OnTouch, [this](const std::shared_ptr<tamrixcore::TouchInfo>& touch) {
-    if (touch)
-      OnTouch(*touch);
-    else
-      core::ERROR(Name() + ": OnTouch needs a touch record");
-  });
+  Bind(HalveyeEntry::OnTouch,
+       pages::shell::TouchHandler(Name() + ": ",
+                                  [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
   Bind(HalveyeEntry::Abort, [this] { Abort(); });
   Bind(HalveyeEntry::Timespan, [this] { return Timespan(); });
   Bind(
