@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "avatar/entries/camera_operation.h"
 #include "avatar/entries/entry_abort.h"
 #include "avatar/halvine3d/halvine3d.h"
 #include "core/logging.h"
@@ -48,16 +49,7 @@ AvatarTestPage::AvatarTestPage(runtime::Runtime& runtime, std::string name)
 
 void AvatarTestPage::BindCreateCameras(CameraMaker create) {
   using Op = feature::AvatarTestEntry;
-  Bind(Op::CreateCameras,
-       [this, create = std::move(create)](
-           std::optional<float> nearPlane, std::optional<float> farPlane, std::optional<maths::vector3> pos,
-           std::optional<maths::vector3> lookat, std::optional<maths::vector3> up) {
-         if (!nearPlane || !farPlane || !pos || !lookat || !up) {
-           core::ERROR(Name() + ": CreateCameras needs near, far and three vectors (pos, lookat, up)");
-           return;
-         }
-         create(*nearPlane, *farPlane, *pos, *lookat, *up);
-       });
+  Bind(Op::CreateCameras, CreateCamerasOperation(Name() + ": ", std::move(create)));
 }
 
 AvatarTestPage::~AvatarTestPage() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "avatar/entries/camera_operation.h"
 #include "avatar/entries/entry_abort.h"
 #include "avatar/halvine3d/halvine3d.h"
 #include "avatar/halvine3d/node_manager.h"
@@ -41,14 +42,10 @@ halveye::halveye(runtime::Runtime& runtime) : PageEntry(kHalveye), runtime_(runt
   Bind(HalveyeEntry::Timespan, [this] { return Timespan(); });
   Bind(
       HalveyeEntry::CreateCameras,
-      [this](std::optional<float> nearPlane, std::optional<float> farPlane, std::optional<maths::vector3> pos,
-             std::optional<maths::vector3> lookat, std::optional<maths::vector3> up) {
-        if (!nearPlane || !farPlane || !pos || !lookat || !up) {
-          core::ERROR(Name() + ": CreateCameras needs near, far and three vectors (pos, lookat, up)");
-          return;
-        }
-        CreateCameras(*nearPlane, *farPlane, *pos, *lookat, *up);
-      });
+      CreateCamerasOperation(Name() + ": ", [this](float nearPlane, float farPlane, const maths::vector3& pos,
+                                                   const maths::vector3& lookat, const maths::vector3& up) {
+        CreateCameras(nearPlane, farPlane, pos, lookat, up);
+      }));
 }
 
 halveye::~halveye() {
