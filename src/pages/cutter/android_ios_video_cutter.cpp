@@ -41,8 +41,6 @@ tamrixcore::PixelStreamPtr PlaceholderStream() {
 
 }  // namespace
 
-AndroidIosVideoCutter::AndroidIosVideoCutter(TexturePublisher publish) : publish_(std::move(publish)) {}
-
 void AndroidIosVideoCutter::Initialize(const tamrixcore::CameraPtr& camera, const std::string&,
                                        const std::string&, const std::string&) {
   mCamTexStream = PlaceholderStream();

@@ -1,7 +1,6 @@
 #include "pages/cutter/windows_video_cutter.h"
 
 #include <optional>
-#include <utility>
 
 #include "core/logging.h"
 #include "engine/resources/device_resource.h"
@@ -12,8 +11,6 @@
 #include "value/text_form.h"
 
 namespace glimmora::pages::cutter {
-
-WindowsVideoCutter::WindowsVideoCutter(TexturePublisher publish) : publish_(std::move(publish)) {}
 
 void WindowsVideoCutter::Initialize(const tamrixcore::CameraPtr& camera, const std::string& folder,
                                     const std::string& pattern, const std::string&) {
