@@ -8,6 +8,7 @@
 #include "core/profiling/profile_scope.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "feature/debug_bracket.h"
+#include "feature/entry_steps.h"
 #include "feature/script_garbage.h"
 #include "pages/shell/frame_callbacks.h"
 #include "pages/vr/vr_operations.h"
@@ -149,10 +150,7 @@ void main_vr::FrameWork() {
   feature::DebugBracket hooks;
   if (!isloaded || running) return;
   running = true;
-  struct Clear {
-    bool& flag;
-    ~Clear() { flag = false; }
-  } clear{running};
+  feature::FlagReset clear{running};
   Loader().UpdateVRScene(def);
 }
 

@@ -10,6 +10,7 @@
 #include "core/time_seed.h"
 #include "engine/resources/device_resource.h"
 #include "engine/scene/scene_manager_extension.h"
+#include "feature/entry_steps.h"
 #include "feature/script_garbage.h"
 #include "pages/shell/frame_callbacks.h"
 #include "pages/shell/host_target.h"
@@ -178,10 +179,7 @@ void main_vtuber::Update() {
 void main_vtuber::GuardedPass(const std::function<void()>& pass) {
   if (!isloaded || running) return;
   running = true;
-  struct Clear {
-    bool& flag;
-    ~Clear() { flag = false; }
-  } clear{running};
+  feature::FlagReset clear{running};
   pass();
 }
 
