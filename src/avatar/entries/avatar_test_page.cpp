@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "avatar/entries/camera_operation.h"
-#include "avatar/entries/entry_abort.h"
 #include "avatar/halvine3d/halvine3d.h"
 #include "core/logging.h"
+#include "pages/shell/entry_abort.h"
 #include "pages/shell/touch_handler.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -92,7 +92,7 @@ bool AvatarTestPage::GlimmoraLoadResource(std::string_view path) {
 }
 
 void AvatarTestPage::Abort() {
-  AbortEntry(Runtime(), Agent(), kSyncUpdate);
+  pages::shell::AbortEntry(Runtime(), Agent(), kSyncUpdate);
 }
 
 void AvatarTestPage::RegisterFrameCallbacks() {

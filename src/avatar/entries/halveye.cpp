@@ -3,11 +3,11 @@
 #include <string>
 
 #include "avatar/entries/camera_operation.h"
-#include "avatar/entries/entry_abort.h"
 #include "avatar/halvine3d/halvine3d.h"
 #include "avatar/halvine3d/node_manager.h"
 #include "core/logging.h"
 #include "feature/debug_bracket.h"
+#include "pages/shell/entry_abort.h"
 #include "pages/shell/touch_handler.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -140,7 +140,7 @@ void halveye::OnTouch(const tamrixcore::TouchInfo& touch) {
 }
 
 void halveye::Abort() {
-  AbortEntry(runtime_, Agent(), kUpdate);
+  pages::shell::AbortEntry(runtime_, Agent(), kUpdate);
 }
 
 }  // namespace glimmora::avatar::entries

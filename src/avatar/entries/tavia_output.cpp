@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "avatar/entries/bind_bake.h"
-#include "avatar/entries/entry_abort.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
+#include "pages/shell/entry_abort.h"
 #include "pages/shell/touch_handler.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
@@ -176,7 +176,7 @@ tavia_output::tavia_output(runtime::Runtime& runtime, TaviaOutputSettings toolSe
   Bind(feature::TaviaOutputEntry::Update, [this] { Update(); });
   Bind(Op::OnTouch, pages::shell::TouchHandler(
                         Name() + ": ", [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
-  Bind(Op::Abort, [this] { AbortEntry(Runtime(), Agent(), kPreviewUpdate); });
+  Bind(Op::Abort, [this] { pages::shell::AbortEntry(Runtime(), Agent(), kPreviewUpdate); });
 }
 
 tavia_output::~tavia_output() {

@@ -3,8 +3,8 @@
 #include "core/logging.h"
 #include "feature/script_garbage.h"
 #include "pages/shell/debug_bracket.h"
+#include "pages/shell/entry_abort.h"
 #include "pages/shell/touch_handler.h"
-#include "platform/corelib/application.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
@@ -116,8 +116,7 @@ void SpineDemo::OnTouch(const tamrixcore::TouchInfo& touch) {
 }
 
 void SpineDemo::Abort() {
-  runtime_.Get<tamrixcore::Engine>().GetFramework().RemoveSynchronizeUpdateCallback(Agent(), kUpdate);
-  runtime_.Get<corelib::IApplication>().Abort();
+  shell::AbortEntry(runtime_, Agent(), kUpdate);
 }
 
 }  // namespace glimmora::pages::demos
