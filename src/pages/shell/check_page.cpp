@@ -3,6 +3,7 @@
 #include "blueprint_nodes/user/texture_stream.h"
 #include "core/logging.h"
 #include "pages/shell/frame_callbacks.h"
+#include "pages/shell/host_target.h"
 #include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
@@ -20,10 +21,6 @@ const maths::Color kWindowColour{1.0f, 1.0f, 1.0f, 1.0f};
 
 std::string Prefixed(const std::string& text) {
   return std::string(kShellCheck) + ": " + text;
-}
-
-std::uint32_t GlName(std::int64_t name) {
-  return name > 0 && name <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(name) : 0u;
 }
 
 const char* TouchWord(tamrixcore::TouchInfo::TouchType type) {
@@ -144,11 +141,8 @@ bool ShellCheckPage::AttachRenderTarget(std::optional<std::int64_t> fbo,
     return false;
   }
   const maths::vector2 size = Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, GlName(*fbo), tamrixcore::ST_SWAP_UNIQUE));
-  target->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, GlName(*texture)));
-  if (!target->CreateResource()) {
+  tamrixcore::RenderTargetPtr target = MakeHostTarget(size, *fbo, *texture);
+  if (!target->isReady()) {
     core::ERROR(Prefixed("the host's render target could not be taken"));
     return false;
   }
