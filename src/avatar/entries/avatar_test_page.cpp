@@ -3,9 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "avatar/entries/entry_abort.h"
+#include "avatar/entries/camera_operation.h"
 #include "avatar/halvine3d/halvine3d.h"
 #include "core/logging.h"
+#include "pages/shell/entry_abort.h"
+#include "pages/shell/touch_handler.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
@@ -29,12 +31,8 @@ AvatarTestPage::AvatarTestPage(runtime::Runtime& runtime, std::string name)
     : Page(runtime, std::move(name), TestEntrySetup()),
       clock(runtime.Get<corelib::ITimerSystem>(), pages::shell::ClockPolicy::Demo) {
   using Op = feature::AvatarTestEntry;
-  Bind(Op::OnTouch, [this](const std::shared_ptr<tamrixcore::TouchInfo>& touch) {
-    if (touch)
-      OnTouch(*touch);
-    else
-      core::ERROR(Name() + ": OnTouch needs a touch record");
-  });
+  Bind(Op::OnTouch, pages::shell::TouchHandler(
+                        Name() + ": ", [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
   Bind(Op::GlimmoraLoadResource, [this](const std::optional<std::string>& path) {
     if (!path) {
       core::ERROR(Name() + ": GlimmoraLoadResource needs the path of a package");
@@ -51,16 +49,7 @@ AvatarTestPage::AvatarTestPage(runtime::Runtime& runtime, std::string name)
 
 void AvatarTestPage::BindCreateCameras(CameraMaker create) {
   using Op = feature::AvatarTestEntry;
-  Bind(Op::CreateCameras,
-       [this, create = std::move(create)](
-           std::optional<float> nearPlane, std::optional<float> farPlane, std::optional<maths::vector3> pos,
-           std::optional<maths::vector3> lookat, std::optional<maths::vector3> up) {
-         if (!nearPlane || !farPlane || !pos || !lookat || !up) {
-           core::ERROR(Name() + ": CreateCameras needs near, far and three vectors (pos, lookat, up)");
-           return;
-         }
-         create(*nearPlane, *farPlane, *pos, *lookat, *up);
-       });
+  Bind(Op::CreateCameras, CreateCamerasOperation(Name() + ": ", std::move(create)));
 }
 
 AvatarTestPage::~AvatarTestPage() {
@@ -103,7 +92,7 @@ bool AvatarTestPage::GlimmoraLoadResource(std::string_view path) {
 }
 
 void AvatarTestPage::Abort() {
-  AbortEntry(Runtime(), Agent(), kSyncUpdate);
+  pages::shell::AbortEntry(Runtime(), Agent(), kSyncUpdate);
 }
 
 void AvatarTestPage::RegisterFrameCallbacks() {

@@ -9,6 +9,7 @@
 #include "core/logging.h"
 #include "maths/rotations.h"
 #include "maths/yaw_pitch_roll.h"
+#include "pages/shell/host_target.h"
 #include "platform/corelib/application.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -192,15 +193,9 @@ double blendshapetransfer_main::Timespan() {
 }
 
 bool blendshapetransfer_main::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
-  const auto id = [](std::int64_t name) {
-    return name > 0 && name <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(name) : 0u;
-  };
   const maths::vector2 size = runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  screen_ = std::make_shared<tamrixcore::RenderTargetEntity>();
-  screen_->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, id(fbo), tamrixcore::ST_SWAP_UNIQUE));
-  screen_->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, id(texture)));
-  if (!screen_->CreateResource()) {
+  screen_ = pages::shell::MakeHostTarget(size, fbo, texture);
+  if (!screen_->isReady()) {
     core::ERROR("main: the host's render target could not be taken");
     screen_.reset();
     return false;

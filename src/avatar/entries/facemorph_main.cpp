@@ -1,8 +1,8 @@
 #include "avatar/entries/facemorph_main.h"
 
-#include "avatar/entries/entry_abort.h"
 #include "avatar/facemorph/face_morph.h"
 #include "core/logging.h"
+#include "pages/shell/entry_abort.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
@@ -52,7 +52,7 @@ void facemorph_main::Update() {
 }
 
 void facemorph_main::Abort() {
-  AbortEntry(runtime_, Agent(), kUpdate);
+  pages::shell::AbortEntry(runtime_, Agent(), kUpdate);
 }
 
 }  // namespace glimmora::avatar::entries

@@ -2,11 +2,13 @@
 
 #include <string>
 
-#include "avatar/entries/entry_abort.h"
+#include "avatar/entries/camera_operation.h"
 #include "avatar/halvine3d/halvine3d.h"
 #include "avatar/halvine3d/node_manager.h"
 #include "core/logging.h"
 #include "feature/debug_bracket.h"
+#include "pages/shell/entry_abort.h"
+#include "pages/shell/touch_handler.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/scene.h"
@@ -33,24 +35,17 @@ halveye::halveye(runtime::Runtime& runtime) : PageEntry(kHalveye), runtime_(runt
   last_ = runtime_.Get<corelib::ITimerSystem>().GetTimevalue();
   Bind(HalveyeEntry::Initialize, [this] { return Initialize(); });
   Bind(HalveyeEntry::Update, [this] { Update(); });
-  Bind(HalveyeEntry::OnTouch, [this](const std::shared_ptr<tamrixcore::TouchInfo>& touch) {
-    if (touch)
-      OnTouch(*touch);
-    else
-      core::ERROR(Name() + ": OnTouch needs a touch record");
-  });
+  Bind(HalveyeEntry::OnTouch,
+       pages::shell::TouchHandler(Name() + ": ",
+                                  [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
   Bind(HalveyeEntry::Abort, [this] { Abort(); });
   Bind(HalveyeEntry::Timespan, [this] { return Timespan(); });
   Bind(
       HalveyeEntry::CreateCameras,
-      [this](std::optional<float> nearPlane, std::optional<float> farPlane, std::optional<maths::vector3> pos,
-             std::optional<maths::vector3> lookat, std::optional<maths::vector3> up) {
-        if (!nearPlane || !farPlane || !pos || !lookat || !up) {
-          core::ERROR(Name() + ": CreateCameras needs near, far and three vectors (pos, lookat, up)");
-          return;
-        }
-        CreateCameras(*nearPlane, *farPlane, *pos, *lookat, *up);
-      });
+      CreateCamerasOperation(Name() + ": ", [this](float nearPlane, float farPlane, const maths::vector3& pos,
+                                                   const maths::vector3& lookat, const maths::vector3& up) {
+        CreateCameras(nearPlane, farPlane, pos, lookat, up);
+      }));
 }
 
 halveye::~halveye() {
@@ -145,7 +140,7 @@ void halveye::OnTouch(const tamrixcore::TouchInfo& touch) {
 }
 
 void halveye::Abort() {
-  AbortEntry(runtime_, Agent(), kUpdate);
+  pages::shell::AbortEntry(runtime_, Agent(), kUpdate);
 }
 
 }  // namespace glimmora::avatar::entries

@@ -6,9 +6,10 @@
 #include <utility>
 
 #include "avatar/entries/bind_bake.h"
-#include "avatar/entries/entry_abort.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
+#include "pages/shell/entry_abort.h"
+#include "pages/shell/touch_handler.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
@@ -173,13 +174,9 @@ tavia_output::tavia_output(runtime::Runtime& runtime, TaviaOutputSettings toolSe
     : AvatarTestPage(runtime, kTaviaOutput), settings(std::move(toolSettings)) {
   Bind(Op::Initialize, [this] { return Initialize(); });
   Bind(feature::TaviaOutputEntry::Update, [this] { Update(); });
-  Bind(Op::OnTouch, [this](const std::shared_ptr<tamrixcore::TouchInfo>& touch) {
-    if (touch)
-      OnTouch(*touch);
-    else
-      core::ERROR(Name() + ": OnTouch needs a touch record");
-  });
-  Bind(Op::Abort, [this] { AbortEntry(Runtime(), Agent(), kPreviewUpdate); });
+  Bind(Op::OnTouch, pages::shell::TouchHandler(
+                        Name() + ": ", [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
+  Bind(Op::Abort, [this] { pages::shell::AbortEntry(Runtime(), Agent(), kPreviewUpdate); });
 }
 
 tavia_output::~tavia_output() {

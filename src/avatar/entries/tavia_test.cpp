@@ -14,6 +14,7 @@
 #include "detection_defined/defined.h"
 #include "detection_sources/videodecet.h"
 #include "engine/scene/scene_extension.h"
+#include "pages/shell/host_target.h"
 #include "platform/posepipeline/collisionhandler.h"
 #include "platform/posepipeline/debug_views.h"
 #include "platform/posepipeline/filters.h"
@@ -68,10 +69,6 @@ const maths::vector3 kFrontHairDamping{0.5f, 0.2f, 0.5f};
 const maths::vector3 kBackHairDamping{0.6f, 0.2f, 0.6f};
 constexpr float kHairStiffness = 0.008f, kHairMaxDistance = 1.0f;
 
-std::uint32_t GlName(std::int64_t name) {
-  return name > 0 && name <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(name) : 0u;
-}
-
 value::Value NumbersValue(const std::vector<double>& numbers) {
   value::TablePtr list = value::Table::Make();
   for (double n : numbers) list->push(value::Value::number(n));
@@ -105,7 +102,8 @@ tavia_test::tavia_test(runtime::Runtime& runtime) : AvatarTestPage(runtime, kTav
     const std::optional<double> height = list ? list->at(2).asNumber() : std::nullopt;
     std::optional<maths::vector2> frame;
     if (width && height) frame = maths::vector2(static_cast<float>(*width), static_cast<float>(*height));
-    return SetVideoTexture(frame, texture ? std::optional<std::uint32_t>(GlName(*texture)) : std::nullopt);
+    return SetVideoTexture(
+        frame, texture ? std::optional<std::uint32_t>(pages::shell::HostGlName(*texture)) : std::nullopt);
   });
 }
 
@@ -123,11 +121,8 @@ Eigen::Vector3d tavia_test::RootOffset(const Eigen::Vector3d& root) {
 bool tavia_test::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   core::LOG("platform android, fbo:" + std::to_string(fbo));
   const maths::vector2 size = Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, GlName(fbo), tamrixcore::ST_SWAP_UNIQUE));
-  target->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, GlName(texture)));
-  if (!target->CreateResource()) {
+  tamrixcore::RenderTargetPtr target = pages::shell::MakeHostTarget(size, fbo, texture);
+  if (!target->isReady()) {
     core::ERROR(Name() + ": the host's render target could not be made");
     return false;
   }

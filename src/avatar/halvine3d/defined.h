@@ -15,30 +15,34 @@ struct EventName {
   std::string_view text;
 };
 
-// The events, in the vocabulary's order. ON_CREATE_BULLET_FINISHED carries "OnCreatePhysicsFinished".
-inline constexpr std::array<EventName, 21> kEvents{{
-    {"ON_INITIALIZE", "OnInitialize"},
-    {"ON_RESOURCE_ROOTPATH", "OnResourceRootPath"},
-    {"ON_RESOURCE_VERSION", "OnResourceVersion"},
-    {"ON_RESOURCE_MODEL_LIST", "OnResourceModelList"},
-    {"ON_RESOURCE_MODEL_ITEM", "OnResourceModelItem"},
-    {"ON_RESOURCE_BACKGROUND", "OnResourceBackground"},
-    {"ON_RESOURCE_SKELETON", "OnResourceSkeleton"},
-    {"ON_RESOURCE_MODEL_ITEM_PATH", "OnResourceModelItemPath"},
-    {"ON_RELEASE_RESOURCE", "OnReleaseResource"},
-    {"ON_CREATE_MESH_NODE", "OnCreateMeshNode"},
-    {"ON_CREATE_MESH_NODE_FINISHED", "OnCreateMeshNodeFinished"},
-    {"ON_CREATE_SKELETON_FINISHED", "OnCreateSkeletonFinished"},
-    {"ON_CREATE_MATERIAL", "OnCreateMaterial"},
-    {"ON_CREATE_PHYSICS", "OnCreatePhysics"},
-    {"ON_CREATE_BULLET_FINISHED", "OnCreatePhysicsFinished"},
-    {"ON_UPDATE", "OnUpdate"},
-    {"ON_UPDATE_IK", "OnUpdateIK"},
-    {"ON_UPDATE_CL", "OnUpdateCL"},
-    {"ON_UPDATE_POSE", "OnUpdatePOSE"},
-    {"ON_CREATE_BLENDSHAPE_NODE", "OnCreateBlendshapeNode"},
-    {"ON_UPDATE_EXPRESSION", "OnUpdateExpression"},
-}};
+// The events, in the vocabulary's order, listed once as X(identifier, text): they give the table
+// kEvents and the constants Event::identifier. ON_CREATE_BULLET_FINISHED carries
+// "OnCreatePhysicsFinished".
+#define GLIMMORA_HALVINE3D_EVENTS(X)                          \
+  X(ON_INITIALIZE, "OnInitialize")                            \
+  X(ON_RESOURCE_ROOTPATH, "OnResourceRootPath")               \
+  X(ON_RESOURCE_VERSION, "OnResourceVersion")                 \
+  X(ON_RESOURCE_MODEL_LIST, "OnResourceModelList")            \
+  X(ON_RESOURCE_MODEL_ITEM, "OnResourceModelItem")            \
+  X(ON_RESOURCE_BACKGROUND, "OnResourceBackground")           \
+  X(ON_RESOURCE_SKELETON, "OnResourceSkeleton")               \
+  X(ON_RESOURCE_MODEL_ITEM_PATH, "OnResourceModelItemPath")   \
+  X(ON_RELEASE_RESOURCE, "OnReleaseResource")                 \
+  X(ON_CREATE_MESH_NODE, "OnCreateMeshNode")                  \
+  X(ON_CREATE_MESH_NODE_FINISHED, "OnCreateMeshNodeFinished") \
+  X(ON_CREATE_SKELETON_FINISHED, "OnCreateSkeletonFinished")  \
+  X(ON_CREATE_MATERIAL, "OnCreateMaterial")                   \
+  X(ON_CREATE_PHYSICS, "OnCreatePhysics")                     \
+  X(ON_CREATE_BULLET_FINISHED, "OnCreatePhysicsFinished")     \
+  X(ON_UPDATE, "OnUpdate")                                    \
+  X(ON_UPDATE_IK, "OnUpdateIK")                               \
+  X(ON_UPDATE_CL, "OnUpdateCL")                               \
+  X(ON_UPDATE_POSE, "OnUpdatePOSE")                           \
+  X(ON_CREATE_BLENDSHAPE_NODE, "OnCreateBlendshapeNode")      \
+  X(ON_UPDATE_EXPRESSION, "OnUpdateExpression")
+#define GLIMMORA_HALVINE3D_EVENT_NAME(identifier, text) EventName{#identifier, text},
+#define GLIMMORA_HALVINE3D_EVENT_TEXT(identifier, text) inline constexpr std::string_view identifier = text;
+inline constexpr auto kEvents = std::to_array({GLIMMORA_HALVINE3D_EVENTS(GLIMMORA_HALVINE3D_EVENT_NAME)});
 
 // The position of an event text in kEvents; the event observer interns the vocabulary first, in this
 // order, so the position is the text's interned id. kEvents.size() for a text outside it.
@@ -50,28 +54,11 @@ constexpr std::uint32_t VocabularyIndex(std::string_view text) {
 
 // The event texts by identifier, for C++ callers.
 namespace Event {
-inline constexpr std::string_view ON_INITIALIZE = "OnInitialize";
-inline constexpr std::string_view ON_RESOURCE_ROOTPATH = "OnResourceRootPath";
-inline constexpr std::string_view ON_RESOURCE_VERSION = "OnResourceVersion";
-inline constexpr std::string_view ON_RESOURCE_MODEL_LIST = "OnResourceModelList";
-inline constexpr std::string_view ON_RESOURCE_MODEL_ITEM = "OnResourceModelItem";
-inline constexpr std::string_view ON_RESOURCE_BACKGROUND = "OnResourceBackground";
-inline constexpr std::string_view ON_RESOURCE_SKELETON = "OnResourceSkeleton";
-inline constexpr std::string_view ON_RESOURCE_MODEL_ITEM_PATH = "OnResourceModelItemPath";
-inline constexpr std::string_view ON_RELEASE_RESOURCE = "OnReleaseResource";
-inline constexpr std::string_view ON_CREATE_MESH_NODE = "OnCreateMeshNode";
-inline constexpr std::string_view ON_CREATE_MESH_NODE_FINISHED = "OnCreateMeshNodeFinished";
-inline constexpr std::string_view ON_CREATE_SKELETON_FINISHED = "OnCreateSkeletonFinished";
-inline constexpr std::string_view ON_CREATE_MATERIAL = "OnCreateMaterial";
-inline constexpr std::string_view ON_CREATE_PHYSICS = "OnCreatePhysics";
-inline constexpr std::string_view ON_CREATE_BULLET_FINISHED = "OnCreatePhysicsFinished";
-inline constexpr std::string_view ON_UPDATE = "OnUpdate";
-inline constexpr std::string_view ON_UPDATE_IK = "OnUpdateIK";
-inline constexpr std::string_view ON_UPDATE_CL = "OnUpdateCL";
-inline constexpr std::string_view ON_UPDATE_POSE = "OnUpdatePOSE";
-inline constexpr std::string_view ON_CREATE_BLENDSHAPE_NODE = "OnCreateBlendshapeNode";
-inline constexpr std::string_view ON_UPDATE_EXPRESSION = "OnUpdateExpression";
+GLIMMORA_HALVINE3D_EVENTS(GLIMMORA_HALVINE3D_EVENT_TEXT)
 }  // namespace Event
+#undef GLIMMORA_HALVINE3D_EVENT_TEXT
+#undef GLIMMORA_HALVINE3D_EVENT_NAME
+#undef GLIMMORA_HALVINE3D_EVENTS
 
 struct MaterialCreator {
   std::string_view type;

@@ -8,31 +8,10 @@ namespace {
 
 constexpr std::string_view kCreateStateMachine = R"lua(
 local support = ...
-local C = support.Class("CreateStateMachineCommand")
-
-function C:ctor(componentId)
-  self.componentId = componentId
-  self.staticId = support.GenerateUUID()
-end
-
-function C:Do()
-  self.machine = nil
+return support.MakeClass("CreateStateMachineCommand", function(self)
   local component = self:FindComponent()
-  if component then
-    local machine = component:CreateStateMachine()
-    machine:SetStaticID(self.staticId)
-    self.machine = machine
-  end
-end
-
-function C:Revert()
-  if self.machine then
-    local component = self:FindComponent()
-    if component then component:RemoveStateMachine(0, self.machine) end
-  end
-end
-
-return C
+  return component and component:CreateStateMachine()
+end, function(self, component, machine) component:RemoveStateMachine(0, machine) end, "componentId")
 )lua";
 
 // Run and Stop: a call on the component, an Undo that changes nothing.
@@ -48,13 +27,7 @@ return support.CallClass("StopStateMachineCommand", "StopStateMachines")
 
 constexpr std::string_view kIsStateMachineRunning = R"lua(
 local support = ...
-local C = support.Class("IsStateMachineRunningCommand")
-C.resultField = "_isRunning"
-
-function C:ctor(componentId)
-  self.componentId = componentId
-  self._isRunning = false
-end
+local C = support.QueryClass("IsStateMachineRunningCommand", "_isRunning", false, "componentId")
 
 function C:Do()
   local component = self:FindComponent()
@@ -66,47 +39,21 @@ return C
 
 constexpr std::string_view kCreateState = R"lua(
 local support = ...
-local C = support.Class("CreateStateCommand")
-
-function C:ctor(componentId)
-  self.componentId = componentId
-  self.staticId = support.GenerateUUID()
-end
-
-function C:Do()
-  self.state = nil
+return support.MakeClass("CreateStateCommand", function(self)
   local component = self:FindComponent()
-  local state = component and component:CreateState(0)
-  if state then
-    state:SetStaticID(self.staticId)
-    self.state = state
-  end
-end
-
-function C:Revert()
-  if self.state then
-    local component = self:FindComponent()
-    if component then component:RemoveState(0, self.state) end
-  end
-end
-
-return C
+  return component and component:CreateState(0)
+end, function(self, component, state) component:RemoveState(0, state) end, "componentId")
 )lua";
 
 // The removed state is kept with its place, the transitions that went with it (with theirs) and
 // whether it was the default state, so that Undo puts all of it back under the same ids.
 constexpr std::string_view kDeleteState = R"lua(
 local support = ...
-local C = support.Class("DeleteStateCommand")
-
-function C:ctor(componentId, stateId)
-  self.componentId, self.stateId = componentId, stateId
-end
+local C = support.Class("DeleteStateCommand", "componentId", "stateId")
 
 function C:Do()
   self.removed = nil
-  local component = type(self.stateId) == "string" and self:FindComponent()
-  local state = component and component:GetStateById(0, self.stateId)
+  local state, component = support.State(self)
   if state then
     local machine = support.Machine(component, 0)
     local removed = {state = state, index = support.IndexOf(machine.States, state) - 1, transitions = {},
@@ -138,16 +85,11 @@ return C
 
 constexpr std::string_view kChangeStateName = R"lua(
 local support = ...
-local C = support.Class("ChangeStateNameCommand")
-
-function C:ctor(componentId, stateId, name)
-  self.componentId, self.stateId, self.name = componentId, stateId, name
-end
+local C = support.Class("ChangeStateNameCommand", "componentId", "stateId", "name")
 
 function C:Do()
   self.state = nil
-  local component = type(self.stateId) == "string" and self:FindComponent()
-  local state = component and component:GetStateById(0, self.stateId)
+  local state = support.State(self)
   if state and type(self.name) == "string" then
     self.previousName = state.Name
     state.Name = self.name
@@ -164,16 +106,11 @@ return C
 
 constexpr std::string_view kSetDefaultState = R"lua(
 local support = ...
-local C = support.Class("SetDefaultStateCommand")
-
-function C:ctor(componentId, machineIndex, stateId)
-  self.componentId, self.machineIndex, self.stateId = componentId, machineIndex, stateId
-end
+local C = support.Class("SetDefaultStateCommand", "componentId", "machineIndex", "stateId")
 
 function C:Do()
   self.changed = false
-  local component = type(self.stateId) == "string" and self:FindComponent()
-  local state = component and component:GetStateById(0, self.stateId)
+  local state, component = support.State(self)
   if state and support.Machine(component, self.machineIndex) then
     self.previous = component:GetDefaultState(self.machineIndex)
     self.changed = component:SetDefaultState(self.machineIndex, state) == true
@@ -190,18 +127,13 @@ return C
 
 constexpr std::string_view kStateSelectAnimation = R"lua(
 local support = ...
-local C = support.Class("StateSelectAnimationCommand")
-
-function C:ctor(componentId, animationPath, stateId)
-  self.componentId, self.animationPath, self.stateId = componentId, animationPath, stateId
-end
+local C = support.Class("StateSelectAnimationCommand", "componentId", "animationPath", "stateId")
 
 function C:Do()
   self.state = nil
-  local component = type(self.stateId) == "string" and type(self.animationPath) == "string" and
-                    self:FindComponent()
-  local state = component and component:GetStateById(0, self.stateId)
-  local entity = state and component:GetAnimationEntity(self.animationPath)
+  local state, component = support.State(self)
+  local path = state and type(self.animationPath) == "string" and self.animationPath
+  local entity = path and component:GetAnimationEntity(path)
   if entity then
     self.previousMotion = state.Motion
     self.state = state

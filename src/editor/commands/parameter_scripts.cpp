@@ -7,41 +7,19 @@ namespace {
 // Undo removes the parameter DoIt made.
 constexpr std::string_view kCreateParam = R"lua(
 local support = ...
-local C = support.Class("CreateParamCommand")
-
-function C:ctor(componentId, parameterIndex)
-  self.componentId, self.parameterIndex = componentId, parameterIndex
-  self.staticId = support.GenerateUUID()
-end
-
-function C:Do()
-  self.parameter = nil
+return support.MakeClass("CreateParamCommand", function(self)
   local component = math.tointeger(self.parameterIndex) and self:FindComponent()
-  local parameter = component and component:CreateParameter(0, self.parameterIndex)
-  if parameter then
-    parameter:SetStaticID(self.staticId)
-    self.parameter = parameter
-  end
-end
-
-function C:Revert()
-  local component = self.parameter and self:FindComponent()
-  if component then component:RemoveParameter(0, self.staticId, "") end
-end
-
-return C
+  return component and component:CreateParameter(0, self.parameterIndex)
+end, function(self, component) component:RemoveParameter(0, self.staticId, "") end, "componentId",
+"parameterIndex")
 )lua";
 
 // DoIt keeps the removed parameter with its place, the conditions bound to it and those the
 // transition lost with it; Undo puts the parameter back, then the conditions, then the bindings.
 constexpr std::string_view kDeleteParameter = R"lua(
 local support = ...
-local C = support.Class("DeleteParameterCommand")
-
-function C:ctor(componentId, machineIndex, parameterId, transitionId)
-  self.componentId, self.machineIndex = componentId, machineIndex
-  self.parameterId, self.transitionId = parameterId, transitionId
-end
+local C = support.Class("DeleteParameterCommand", "componentId", "machineIndex", "parameterId",
+                        "transitionId")
 
 -- What removing the parameter takes away, for Undo; nil when the parameter is not there.
 function C:Record(component)
@@ -91,30 +69,17 @@ return C
 
 constexpr std::string_view kParameterPropertyChange = R"lua(
 local support = ...
-local C = support.PropertyChangeClass("ParameterPropertyChangeCommand", function(self)
+return support.PropertyChangeClass("ParameterPropertyChangeCommand", function(self)
   local component = type(self.parameterId) == "string" and self:FindComponent()
   if not component or not support.Machine(component, self.machineIndex) then return nil end
   return component:GetParameterById(self.machineIndex, self.parameterId)
-end)
-
-function C:ctor(componentId, machineIndex, parameterId, propertyName, value)
-  self.componentId, self.machineIndex, self.parameterId = componentId, machineIndex, parameterId
-  self.propertyName, self.value = propertyName, value
-end
-
-return C
+end, "componentId", "machineIndex", "parameterId", "propertyName", "value")
 )lua";
 
 // The entry of StateMachines under the index as given (the list counts from 1).
 constexpr std::string_view kGetParameters = R"lua(
 local support = ...
-local C = support.Class("GetParametersCommand")
-C.resultField = "_parameters"
-
-function C:ctor(componentId, machineIndex)
-  self.componentId, self.machineIndex = componentId, machineIndex
-  self._parameters = nil
-end
+local C = support.QueryClass("GetParametersCommand", "_parameters", nil, "componentId", "machineIndex")
 
 function C:Do()
   local component = self:FindComponent()
@@ -128,13 +93,7 @@ return C
 
 constexpr std::string_view kGetParamNames = R"lua(
 local support = ...
-local C = support.Class("GetParamNamesCommand")
-C.resultField = "_names"
-
-function C:ctor(componentId, machineIndex)
-  self.componentId, self.machineIndex = componentId, machineIndex
-  self._names = nil
-end
+local C = support.QueryClass("GetParamNamesCommand", "_names", nil, "componentId", "machineIndex")
 
 function C:Do()
   local component = math.tointeger(self.machineIndex) and self:FindComponent()
@@ -147,13 +106,8 @@ return C
 // Without a component, or for an index below 0, the name is "" and the component is not asked.
 constexpr std::string_view kGetParamName = R"lua(
 local support = ...
-local C = support.Class("GetParamNameCommand")
-C.resultField = "_name"
-
-function C:ctor(componentId, machineIndex, parameterIndex)
-  self.componentId, self.machineIndex, self.parameterIndex = componentId, machineIndex, parameterIndex
-  self._name = nil
-end
+local C = support.QueryClass("GetParamNameCommand", "_name", nil, "componentId", "machineIndex",
+                             "parameterIndex")
 
 function C:Do()
   local component = self:FindComponent()
@@ -170,13 +124,8 @@ return C
 
 constexpr std::string_view kGetParamType = R"lua(
 local support = ...
-local C = support.Class("GetParamTypeCommand")
-C.resultField = "_pt"
-
-function C:ctor(componentId, machineIndex, parameterIndex)
-  self.componentId, self.machineIndex, self.parameterIndex = componentId, machineIndex, parameterIndex
-  self._pt = nil
-end
+local C = support.QueryClass("GetParamTypeCommand", "_pt", nil, "componentId", "machineIndex",
+                             "parameterIndex")
 
 function C:Do()
   local component = math.tointeger(self.machineIndex) and math.tointeger(self.parameterIndex) and

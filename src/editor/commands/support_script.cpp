@@ -2,11 +2,12 @@
 
 namespace glimmora::editor::commands {
 
-// Every command of the folder is made by support.Class(name): the command base's extend under the
-// class name, with FindComponent, the animation component found afresh by the command's component
-// id (a static id or a content path of the component, or of its node), and a DoIt and an Undo that
-// bracket the command's Do and Revert with BeginCmd and EndCmd (a command without Revert, a query or
-// a call, changes nothing at Undo).
+// Every command of the folder is made by support.Class(name, fields...): the command base's extend
+// under the class name, with FindComponent, the animation component found afresh by the command's
+// component id (a static id or a content path of the component, or of its node), a DoIt and an Undo
+// that bracket the command's Do and Revert with BeginCmd and EndCmd (a command without Revert, a query
+// or a call, changes nothing at Undo), and a constructor that keeps its arguments, in order, under the
+// field names given.
 const std::string_view kSupportScript = R"lua(
 local native = ...
 local command = require("window.editor.command.command")
@@ -29,17 +30,63 @@ local function Undo(self)
   self:EndCmd()
 end
 
-function support.Class(name)
+function support.Class(name, ...)
   local class = command.extend(name)
   class.FindComponent = support.FindComponent
   class.DoIt, class.Undo = DoIt, Undo
+  local fields = table.pack(...)
+  function class:ctor(...)
+    for i = 1, fields.n do self[fields[i]] = (select(i, ...)) end
+  end
+  return class
+end
+
+-- A command that makes an object under a static id of its own, made with the command (so that the
+-- object made again after an Undo has the first run's id).
+function support.IdClass(name, ...)
+  local class = support.Class(name, ...)
+  local keep = class.ctor
+  function class:ctor(...)
+    keep(self, ...)
+    self.staticId = support.GenerateUUID()
+  end
+  return class
+end
+
+-- An IdClass whose Do keeps what `make` answers (nil when it made nothing) under the command's static
+-- id; Revert hands it to `remove` with the component found again.
+function support.MakeClass(name, make, remove, ...)
+  local class = support.IdClass(name, ...)
+  function class:Do()
+    self.made = nil
+    local made = make(self)
+    if made then
+      made:SetStaticID(self.staticId)
+      self.made = made
+    end
+  end
+  function class:Revert()
+    local component = self.made and self:FindComponent()
+    if component then remove(self, component, self.made) end
+  end
+  return class
+end
+
+-- A query: its answer lies in the field resultField, `initial` until a DoIt finds one.
+function support.QueryClass(name, resultField, initial, ...)
+  local class = support.Class(name, ...)
+  class.resultField = resultField
+  local keep = class.ctor
+  function class:ctor(...)
+    keep(self, ...)
+    self[resultField] = initial
+  end
   return class
 end
 
 -- A command on the component alone whose DoIt calls one of its operations.
 function support.CallClass(name, operation)
-  local class = support.Class(name)
-  function class:ctor(componentId) self.componentId = componentId end
+  local class = support.Class(name, "componentId")
   function class:Do()
     local component = self:FindComponent()
     if component then component[operation](component) end
@@ -49,8 +96,8 @@ end
 
 -- A property change: DoIt keeps the property's value on the object `find` answers and sets the new
 -- one, Undo sets the kept one back on the object found again; neither brackets its work.
-function support.PropertyChangeClass(name, find)
-  local class = support.Class(name)
+function support.PropertyChangeClass(name, find, ...)
+  local class = support.Class(name, ...)
   class.Target = find
   function class:DoIt()
     self.changed = false
@@ -67,6 +114,36 @@ function support.PropertyChangeClass(name, find)
     if target then target[self.propertyName] = self.previous end
   end
   return class
+end
+
+-- A time on a transition (componentId, transitionId, time): Do keeps the field's value on the object
+-- `find` answers and sets the time when it is a number, Revert sets the kept value back on the object
+-- found again.
+function support.TimeChangeClass(name, find, field)
+  local class = support.Class(name, "componentId", "transitionId", "time")
+  function class:Do()
+    self.changed = false
+    local target = find(self)
+    if target and type(self.time) == "number" then
+      self.previous = target[field]
+      target[field] = self.time
+      self.changed = true
+    end
+  end
+  function class:Revert()
+    local target = self.changed and find(self)
+    if target then target[field] = self.previous end
+  end
+  return class
+end
+
+-- The state under the command's stateId in the first machine, then its component; nil when the id
+-- is no text or either is not there.
+function support.State(self)
+  local component = type(self.stateId) == "string" and self:FindComponent()
+  local state = component and component:GetStateById(0, self.stateId)
+  if not state then return nil end
+  return state, component
 end
 
 -- The transition under the command's transitionId, in the machine of its machineIndex (0 for a

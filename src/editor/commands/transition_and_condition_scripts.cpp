@@ -7,48 +7,21 @@ namespace {
 
 constexpr std::string_view kCreateTransition = R"lua(
 local support = ...
-local C = support.Class("CreateTransitionCommand")
-
-function C:ctor(componentId, sourceId, destinationId)
-  self.componentId, self.sourceId, self.destinationId = componentId, sourceId, destinationId
-  self.staticId = support.GenerateUUID()
-  self.transition = nil
-end
-
-function C:Do()
-  self.transition = nil
+return support.MakeClass("CreateTransitionCommand", function(self)
   local component = type(self.sourceId) == "string" and type(self.destinationId) == "string" and
                     self:FindComponent()
   local source = component and component:GetStateById(0, self.sourceId)
   local destination = source and component:GetStateById(0, self.destinationId)
-  if destination then
-    local transition = component:CreateTransition(0, source, destination)
-    if transition then
-      transition:SetStaticID(self.staticId)
-      self.transition = transition
-    end
-  end
-end
-
-function C:Revert()
-  if self.transition then
-    local component = self:FindComponent()
-    if component then component:RemoveTransition(0, self.transition) end
-  end
-end
-
-return C
+  return destination and component:CreateTransition(0, source, destination)
+end, function(self, component, transition) component:RemoveTransition(0, transition) end,
+"componentId", "sourceId", "destinationId")
 )lua";
 
 // The removed transition is kept with its place: Undo puts it back with its states, Duration and
 // conditions (their ids, properties and bindings).
 constexpr std::string_view kDeleteTransition = R"lua(
 local support = ...
-local C = support.Class("DeleteTransitionCommand")
-
-function C:ctor(componentId, transitionId)
-  self.componentId, self.transitionId = componentId, transitionId
-end
+local C = support.Class("DeleteTransitionCommand", "componentId", "transitionId")
 
 function C:Do()
   self.removed = nil
@@ -75,70 +48,20 @@ return C
 // transition found again.
 constexpr std::string_view kSetExitTime = R"lua(
 local support = ...
-local C = support.Class("SetExitTimeCommand")
-
-function C:ctor(componentId, transitionId, time)
-  self.componentId, self.transitionId, self.time = componentId, transitionId, time
-end
-
-function C:FirstCondition()
+return support.TimeChangeClass("SetExitTimeCommand", function(self)
   local transition = support.Transition(self)
   return transition and transition.Conditions[1]
-end
-
-function C:Do()
-  self.changed = false
-  local condition = self:FirstCondition()
-  if condition and type(self.time) == "number" then
-    self.previous = condition.ExitTime
-    condition.ExitTime = self.time
-    self.changed = true
-  end
-end
-
-function C:Revert()
-  local condition = self.changed and self:FirstCondition()
-  if condition then condition.ExitTime = self.previous end
-end
-
-return C
+end, "ExitTime")
 )lua";
 
 constexpr std::string_view kSetFadingTime = R"lua(
 local support = ...
-local C = support.Class("SetFadingTimeCommand")
-
-function C:ctor(componentId, transitionId, time)
-  self.componentId, self.transitionId, self.time = componentId, transitionId, time
-end
-
-function C:Do()
-  self.changed = false
-  local transition = support.Transition(self)
-  if transition and type(self.time) == "number" then
-    self.previous = transition.Duration
-    transition.Duration = self.time
-    self.changed = true
-  end
-end
-
-function C:Revert()
-  local transition = self.changed and support.Transition(self)
-  if transition then transition.Duration = self.previous end
-end
-
-return C
+return support.TimeChangeClass("SetFadingTimeCommand", support.Transition, "Duration")
 )lua";
 
 constexpr std::string_view kIsInTransition = R"lua(
 local support = ...
-local C = support.Class("IsInTransitionCommand")
-C.resultField = "_isTransition"
-
-function C:ctor(componentId, transitionId)
-  self.componentId, self.transitionId = componentId, transitionId
-  self._isTransition = false
-end
+local C = support.QueryClass("IsInTransitionCommand", "_isTransition", false, "componentId", "transitionId")
 
 function C:Do()
   local component = type(self.transitionId) == "string" and self:FindComponent()
@@ -150,12 +73,7 @@ return C
 
 constexpr std::string_view kCreateCondition = R"lua(
 local support = ...
-local C = support.Class("CreateConditionCommand")
-
-function C:ctor(componentId, machineIndex, transitionId)
-  self.componentId, self.machineIndex, self.transitionId = componentId, machineIndex, transitionId
-  self.staticId = support.GenerateUUID()
-end
+local C = support.IdClass("CreateConditionCommand", "componentId", "machineIndex", "transitionId")
 
 function C:Do()
   self.added = false
@@ -177,12 +95,8 @@ return C
 
 constexpr std::string_view kDeleteCondition = R"lua(
 local support = ...
-local C = support.Class("DeleteConditionCommand")
-
-function C:ctor(componentId, machineIndex, transitionId, conditionIndex)
-  self.componentId, self.machineIndex, self.transitionId = componentId, machineIndex, transitionId
-  self.conditionIndex = conditionIndex
-end
+local C = support.Class("DeleteConditionCommand", "componentId", "machineIndex", "transitionId",
+                        "conditionIndex")
 
 function C:Do()
   self.removed = nil
@@ -201,28 +115,17 @@ return C
 
 constexpr std::string_view kConditionPropertyChange = R"lua(
 local support = ...
-local C = support.PropertyChangeClass("ConditionPropertyChangeCommand", function(self)
+return support.PropertyChangeClass("ConditionPropertyChangeCommand", function(self)
   local transition = type(self.conditionId) == "string" and support.Transition(self)
   return transition and transition:GetConditionById(self.conditionId)
-end)
-
-function C:ctor(componentId, machineIndex, transitionId, conditionId, propertyName, value)
-  self.componentId, self.machineIndex, self.transitionId = componentId, machineIndex, transitionId
-  self.conditionId, self.propertyName, self.value = conditionId, propertyName, value
-end
-
-return C
+end, "componentId", "machineIndex", "transitionId", "conditionId", "propertyName", "value")
 )lua";
 
 // Undo binds the condition again to the parameter it was bound to before (or leaves it unbound).
 constexpr std::string_view kSetParameter = R"lua(
 local support = ...
-local C = support.Class("SetParameterCommand")
-
-function C:ctor(componentId, machineIndex, transitionId, conditionId, parameterId)
-  self.componentId, self.machineIndex, self.transitionId = componentId, machineIndex, transitionId
-  self.conditionId, self.parameterId = conditionId, parameterId
-end
+local C = support.Class("SetParameterCommand", "componentId", "machineIndex", "transitionId", "conditionId",
+                        "parameterId")
 
 function C:Condition(component)
   if not support.Machine(component, self.machineIndex) then return nil end
@@ -255,13 +158,8 @@ return C
 
 constexpr std::string_view kGetConditions = R"lua(
 local support = ...
-local C = support.Class("GetConditionsCommand")
-C.resultField = "_Conditions"
-
-function C:ctor(componentId, machineIndex, transitionId)
-  self.componentId, self.machineIndex, self.transitionId = componentId, machineIndex, transitionId
-  self._Conditions = nil
-end
+local C = support.QueryClass("GetConditionsCommand", "_Conditions", nil, "componentId", "machineIndex",
+                             "transitionId")
 
 function C:Do()
   local transition = support.Transition(self)

@@ -5,7 +5,6 @@
 #include "core/debug/orvel_debug.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
-#include "maths/view_camera.h"
 #include "pages/cam/camera_system.h"
 #include "pages/shell/debug_bracket.h"
 #include "pages/shell/host_target.h"
@@ -16,6 +15,7 @@
 #include "render/defaults/defined.h"
 #include "render/nodes/default_scene.h"
 #include "render/nodes/parameter_slots.h"
+#include "render/nodes/view_quad.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 #include "value/function.h"
@@ -163,10 +163,8 @@ void main_camera::MakeBackground() {
   node->SetSequence(kSequence);
   // The blit places the quad's corners through the camera: at its depth the quad is scaled to the
   // main camera's view, which it then fills.
-  const maths::vector2 half =
-      maths::HalfViewAtUnitDepth(runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution());
-  node->SetLocalPosition(0, 0, -kQuadDepth);
-  node->SetLocalScale(half.x * kQuadDepth, half.y * kQuadDepth, 1);
+  render::PlaceInFrontToFillView(*node, runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution(),
+                                 kQuadDepth);
   mCamTexEntity = std::make_shared<tamrixcore::TextureEntity>();
   mCamTexEntity->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
       tamrixcore::TU_WRITE, 1, false, tamrixcore::TW_CLAMP_TO_BORDER, tamrixcore::TW_CLAMP_TO_BORDER,

@@ -7,9 +7,9 @@
 
 #include "core/logging.h"
 #include "engine/resources/device_resource.h"
-#include "maths/view_camera.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/nodes/parameter_slots.h"
+#include "render/nodes/view_quad.h"
 #include "value/table.h"
 #include "value/text_form.h"
 
@@ -41,8 +41,6 @@ tamrixcore::PixelStreamPtr PlaceholderStream() {
 
 }  // namespace
 
-AndroidIosVideoCutter::AndroidIosVideoCutter(TexturePublisher publish) : publish_(std::move(publish)) {}
-
 void AndroidIosVideoCutter::Initialize(const tamrixcore::CameraPtr& camera, const std::string&,
                                        const std::string&, const std::string&) {
   mCamTexStream = PlaceholderStream();
@@ -61,9 +59,7 @@ void AndroidIosVideoCutter::Initialize(const tamrixcore::CameraPtr& camera, cons
   node->SetSequence(camera->GetSequence());
   // The blit places the quad's corners through the camera: one unit in front of it the quad is scaled
   // to the camera's view, which it then fills.
-  const maths::vector2 half = maths::HalfViewAtUnitDepth(camera->GetCameraResolution());
-  node->SetLocalPosition(0, 0, -kVideoQuadDepth);
-  node->SetLocalScale(half.x * kVideoQuadDepth, half.y * kVideoQuadDepth, 1);
+  render::PlaceInFrontToFillView(*node, camera->GetCameraResolution(), kVideoQuadDepth);
 }
 
 bool AndroidIosVideoCutter::Update(double) {

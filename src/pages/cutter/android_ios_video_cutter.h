@@ -19,6 +19,7 @@
 //                        "empty size or texid" keeps the current texture. Either way the current
 //                        texture is published as "LAST_QUEUE_TEXTURE", then as "DEVICE_CAPTURE".
 #include <memory>
+#include <utility>
 
 #include "pages/cutter/video_source.h"
 #include "platform/tamrixcore/pixel_stream.h"
@@ -35,7 +36,8 @@ inline constexpr float kVideoQuadDepth = 1.0f;
 
 class AndroidIosVideoCutter final : public VideoSource {
  public:
-  explicit AndroidIosVideoCutter(TexturePublisher publish = DevicePublisher());
+  explicit AndroidIosVideoCutter(TexturePublisher publish = DevicePublisher())
+      : VideoSource(std::move(publish)) {}
 
   void Initialize(const tamrixcore::CameraPtr& camera, const std::string& folder, const std::string& pattern,
                   const std::string& pointfile) override;
@@ -50,8 +52,6 @@ class AndroidIosVideoCutter final : public VideoSource {
 
  private:
   void Publish() const;
-
-  TexturePublisher publish_;
 };
 
 }  // namespace glimmora::pages::cutter

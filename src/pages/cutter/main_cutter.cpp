@@ -17,6 +17,7 @@
 #include "pages/cutter/entry_arguments.h"
 #include "pages/cutter/smart_enhance_proxy.h"
 #include "pages/cutter/video_cutter.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/shell/host_target.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/timer_system.h"
@@ -37,8 +38,9 @@
 namespace glimmora::pages::cutter {
 namespace {
 
-constexpr const char* kSyncUpdate = "SyncUpdate";
-constexpr const char* kOnTouch = "OnTouch";
+using Kind = tamrixcore::Framework::CallbackKind;
+constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, "SyncUpdate"},
+                                                    {Kind::Touch, "OnTouch"}};
 constexpr float kNear = 0.01f;
 constexpr float kFar = 20.0f;
 
@@ -155,9 +157,7 @@ bool main_cutter::Initialize() {
         host::AI* ai = runtime.Get<host::BridgeModule>().RequireAI();
         if (ai && ai->Offers(host::AIOperation::OnRequest)) ai->OnRequest({type, id, timeoutMs, json});
       });
-  tamrixcore::Framework& framework = runtime_.Get<tamrixcore::Engine>().GetFramework();
-  framework.AddSynchronizeUpdateCallback(Agent(), kSyncUpdate);
-  framework.AddTouchCallback(Agent(), kOnTouch);
+  shell::AddFrameCallbacks(runtime_.Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
   clock.Initialize();
   frameIndex = lastpts = curdef = mixEffectPts = 0;
   previewMode = false;
@@ -181,9 +181,7 @@ void main_cutter::MakeMainCamera() {
 bool main_cutter::Exit() {
   if (!Started()) return true;
   runtime::RuntimeScope scope(runtime_);
-  tamrixcore::Framework& framework = runtime_.Get<tamrixcore::Engine>().GetFramework();
-  framework.RemoveSynchronizeUpdateCallback(Agent(), kSyncUpdate);
-  framework.RemoveTouchCallback(Agent(), kOnTouch);
+  shell::RemoveFrameCallbacks(runtime_.Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
   auto& scenes = runtime_.Get<engine::SceneManagerExtension>();
   const value::Value id = scenes.SceneType2SceneIDList()->get(kVideoPageScene);
   if (const std::string* text = id.asString())

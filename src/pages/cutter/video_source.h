@@ -45,6 +45,11 @@ class VideoSource {
   virtual bool Update(double dt) = 0;
   virtual VideoTextures GetVideoTexture() const = 0;
   virtual void SetTexture(const value::Value& size, const value::Value& texid) = 0;
+
+ protected:
+  explicit VideoSource(TexturePublisher publish) : publish_(std::move(publish)) {}
+
+  TexturePublisher publish_;
 };
 
 }  // namespace glimmora::pages::cutter

@@ -1,19 +1,16 @@
 #include "pages/cutter/windows_video_cutter.h"
 
 #include <optional>
-#include <utility>
 
 #include "core/logging.h"
 #include "engine/resources/device_resource.h"
-#include "maths/view_camera.h"
 #include "render/defaults/defined.h"
+#include "render/nodes/view_quad.h"
 #include "render/textures/emptyimage.h"
 #include "value/table.h"
 #include "value/text_form.h"
 
 namespace glimmora::pages::cutter {
-
-WindowsVideoCutter::WindowsVideoCutter(TexturePublisher publish) : publish_(std::move(publish)) {}
 
 void WindowsVideoCutter::Initialize(const tamrixcore::CameraPtr& camera, const std::string& folder,
                                     const std::string& pattern, const std::string&) {
@@ -22,9 +19,7 @@ void WindowsVideoCutter::Initialize(const tamrixcore::CameraPtr& camera, const s
   if (camera) {
     animation->SetSequence(camera->GetSequence());
     // One unit in front of the camera, scaled to fill its view.
-    const maths::vector2 half = maths::HalfViewAtUnitDepth(camera->GetCameraResolution());
-    animation->quad.SetLocalPosition(0, 0, -kWindowsVideoQuadDepth);
-    animation->quad.SetLocalScale(half.x * kWindowsVideoQuadDepth, half.y * kWindowsVideoQuadDepth, 1);
+    render::PlaceInFrontToFillView(animation->quad, camera->GetCameraResolution(), kWindowsVideoQuadDepth);
   }
   animation->Play(folder, pattern, std::nullopt, kWindowsVideoFps, true, 1, true);
 }

@@ -17,6 +17,7 @@
 //   SetTexture(size, id)                 the error "windows platform: " + width + " h: " + height;
 //                                        the source takes no host texture.
 #include <memory>
+#include <utility>
 
 #include "pages/cutter/video_source.h"
 #include "render/textures/sequence_animation.h"
@@ -29,7 +30,8 @@ inline constexpr float kWindowsVideoQuadDepth = 1.0f;
 
 class WindowsVideoCutter final : public VideoSource {
  public:
-  explicit WindowsVideoCutter(TexturePublisher publish = DevicePublisher());
+  explicit WindowsVideoCutter(TexturePublisher publish = DevicePublisher())
+      : VideoSource(std::move(publish)) {}
 
   void Initialize(const tamrixcore::CameraPtr& camera, const std::string& folder, const std::string& pattern,
                   const std::string& pointfile) override;
@@ -38,9 +40,6 @@ class WindowsVideoCutter final : public VideoSource {
   void SetTexture(const value::Value& size, const value::Value& texid) override;
 
   std::shared_ptr<render::SequenceAnimation> animation;
-
- private:
-  TexturePublisher publish_;
 };
 
 }  // namespace glimmora::pages::cutter

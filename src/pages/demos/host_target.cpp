@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/logging.h"
+#include "pages/shell/host_target.h"
 #include "platform/tamrixcore/framework.h"
-#include "platform/tamrixcore/metadata.h"
 #include "render/nodes/camera_node.h"
 
 namespace glimmora::pages::demos {
@@ -16,11 +16,8 @@ bool HostTarget::Attach(const char* demo, tamrixcore::Framework& framework, std:
     return false;
   }
   const maths::vector2 size = framework.GetResolution();
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, *fbo, tamrixcore::ST_SWAP_UNIQUE));
-  target->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, *texture));
-  if (!target->CreateResource()) {
+  tamrixcore::RenderTargetPtr target = shell::MakeHostTarget(size, *fbo, *texture);
+  if (!target->isReady()) {
     core::ERROR(std::string(demo) + ": the host's render target could not be taken");
     return false;
   }

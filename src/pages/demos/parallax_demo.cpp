@@ -6,6 +6,7 @@
 
 #include "core/logging.h"
 #include "pages/shell/debug_bracket.h"
+#include "pages/shell/touch_handler.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
 #include "platform/tamrixcore/metadata.h"
@@ -33,12 +34,8 @@ tamrixcore::TexturePtr MakeTexture(const char* path, tamrixcore::TextureFilter f
 
 ParallaxDemo::ParallaxDemo(runtime::Runtime& runtime) : PageEntry(kParallax), runtime_(runtime) {
   Bind("Initialize", [this]() { Initialize(); });
-  Bind(kOnTouch, [this](const std::shared_ptr<tamrixcore::TouchInfo>& touch) {
-    if (touch)
-      OnTouch(*touch);
-    else
-      core::ERROR("parallax: OnTouch needs a touch record");
-  });
+  Bind(kOnTouch,
+       shell::TouchHandler("parallax: ", [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
   Bind("AttachRenderTarget", [this](std::optional<std::uint32_t> fbo, std::optional<std::uint32_t> texture) {
     const bool taken =
         screen.Attach("parallax", runtime_.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);

@@ -5,7 +5,7 @@
 
 #include "core/logging.h"
 #include "pages/shell/debug_bracket.h"
-#include "platform/corelib/application.h"
+#include "pages/shell/entry_abort.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
@@ -125,8 +125,7 @@ void RigidCollision::Update() {
 }
 
 void RigidCollision::Abort() {
-  runtime_.Get<tamrixcore::Engine>().GetFramework().RemoveSynchronizeUpdateCallback(Agent(), kUpdate);
-  runtime_.Get<corelib::IApplication>().Abort();
+  shell::AbortEntry(runtime_, Agent(), kUpdate);
 }
 
 }  // namespace glimmora::pages::demos

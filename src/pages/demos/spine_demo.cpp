@@ -3,7 +3,8 @@
 #include "core/logging.h"
 #include "feature/script_garbage.h"
 #include "pages/shell/debug_bracket.h"
-#include "platform/corelib/application.h"
+#include "pages/shell/entry_abort.h"
+#include "pages/shell/touch_handler.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
@@ -35,12 +36,8 @@ SpineDemo::SpineDemo(runtime::Runtime& runtime)
       runtime_(runtime) {
   Bind("Initialize", [this]() { return Initialize(); });
   Bind(kUpdate, [this]() { Update(); });
-  Bind(kOnTouch, [this](const std::shared_ptr<tamrixcore::TouchInfo>& touch) {
-    if (touch)
-      OnTouch(*touch);
-    else
-      core::ERROR("spine: OnTouch needs a touch record");
-  });
+  Bind(kOnTouch,
+       shell::TouchHandler("spine: ", [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
   Bind("Abort", [this]() { Abort(); });
   Bind("AttachRenderTarget", [this](std::optional<std::uint32_t> fbo, std::optional<std::uint32_t> texture) {
     const bool taken =
@@ -119,8 +116,7 @@ void SpineDemo::OnTouch(const tamrixcore::TouchInfo& touch) {
 }
 
 void SpineDemo::Abort() {
-  runtime_.Get<tamrixcore::Engine>().GetFramework().RemoveSynchronizeUpdateCallback(Agent(), kUpdate);
-  runtime_.Get<corelib::IApplication>().Abort();
+  shell::AbortEntry(runtime_, Agent(), kUpdate);
 }
 
 }  // namespace glimmora::pages::demos

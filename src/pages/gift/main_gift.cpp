@@ -8,6 +8,7 @@
 #include "pages/gift/gift_manager.h"
 #include "pages/gift/gift_operations.h"
 #include "pages/shell/debug_bracket.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/shell/host_target.h"
 #include "pages/shell/input_dispatch.h"
 #include "platform/corelib/timer_system.h"
@@ -19,8 +20,9 @@
 namespace glimmora::pages::gift {
 namespace {
 
-constexpr const char* kSyncUpdate = "SyncUpdate";
-constexpr const char* kOnTouch = "OnTouch";
+using Kind = tamrixcore::Framework::CallbackKind;
+constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, "SyncUpdate"},
+                                                    {Kind::Touch, "OnTouch"}};
 
 shell::PageSetup GiftSetup() {
   shell::PageSetup setup;
@@ -110,9 +112,7 @@ bool main_gift::Initialize() {
   core::LOG(Tagged("initialize"));
   Manager().Initialize();
   if (windows_) shell_ = BuildWindowsShell(Runtime());
-  tamrixcore::Framework& framework = Runtime().Get<tamrixcore::Engine>().GetFramework();
-  framework.AddSynchronizeUpdateCallback(Agent(), kSyncUpdate);
-  framework.AddTouchCallback(Agent(), kOnTouch);
+  shell::AddFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
   clock.cumtime = 0;
   clock.fps = 0;
   rendertarget = nullptr;
@@ -122,9 +122,7 @@ bool main_gift::Initialize() {
 
 bool main_gift::Exit() {
   runtime::RuntimeScope scope(Runtime());
-  tamrixcore::Framework& framework = Runtime().Get<tamrixcore::Engine>().GetFramework();
-  framework.RemoveSynchronizeUpdateCallback(Agent(), kSyncUpdate);
-  framework.RemoveTouchCallback(Agent(), kOnTouch);
+  shell::RemoveFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
   if (windows_ && shell_.scene) {
     Runtime().Get<engine::SceneManagerExtension>().DeleteSceneByID(shell_.scene->GetStaticID());
     shell_ = WindowsShell{};

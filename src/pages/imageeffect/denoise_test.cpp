@@ -11,6 +11,7 @@
 #include "feature/script_garbage.h"
 #include "pages/shell/debug_bracket.h"
 #include "pages/shell/host_target.h"
+#include "pages/shell/touch_handler.h"
 #include "platform/corelib/application.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -82,12 +83,8 @@ DenoiseTest::DenoiseTest(runtime::Runtime& runtime)
   Bind("OnResizeView", [this](float x, float y, float w, float h) { OnResizeView(x, y, w, h); });
   Bind(kUpdate, [this] { Update(); });
   Bind("Ontime", [this] { Update(); });
-  Bind(kOnTouch, [this](const std::shared_ptr<tamrixcore::TouchInfo>& touch) {
-    if (touch)
-      OnTouch(*touch);
-    else
-      core::ERROR(Name() + ": OnTouch needs a touch record");
-  });
+  Bind(kOnTouch,
+       shell::TouchHandler(Name() + ": ", [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
   Bind("Abort", [this] { Abort(); });
   // The registry holds what it is handed (in place of the shell's weak one).
   Bind("RegisterCallback", [this](const value::FunctionPtr& function) {

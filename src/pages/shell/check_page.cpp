@@ -2,6 +2,8 @@
 
 #include "blueprint_nodes/user/texture_stream.h"
 #include "core/logging.h"
+#include "pages/shell/frame_callbacks.h"
+#include "pages/shell/host_target.h"
 #include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
@@ -12,17 +14,13 @@
 namespace glimmora::pages::shell {
 namespace {
 
-constexpr const char* kUpdate = "Update";
-constexpr const char* kOnTouch = "OnTouch";
-constexpr const char* kOnKeyboard = "OnKeyboard";
+using Kind = tamrixcore::Framework::CallbackKind;
+constexpr FrameCallback kFrameCallbacks[] = {
+    {Kind::SyncUpdate, "Update"}, {Kind::Touch, "OnTouch"}, {Kind::Keyboard, "OnKeyboard"}};
 const maths::Color kWindowColour{1.0f, 1.0f, 1.0f, 1.0f};
 
 std::string Prefixed(const std::string& text) {
   return std::string(kShellCheck) + ": " + text;
-}
-
-std::uint32_t GlName(std::int64_t name) {
-  return name > 0 && name <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(name) : 0u;
 }
 
 const char* TouchWord(tamrixcore::TouchInfo::TouchType type) {
@@ -92,9 +90,7 @@ bool ShellCheckPage::Initialize() {
   rotation_ = ScreenRotation();
   camera_->SetClearColor(RotationColour(*rotation_));
   camera_->Activate();
-  framework.AddSynchronizeUpdateCallback(Agent(), kUpdate);
-  framework.AddTouchCallback(Agent(), kOnTouch);
-  framework.AddKeyboardCallback(Agent(), kOnKeyboard);
+  AddFrameCallbacks(framework, Agent(), kFrameCallbacks);
   exited_ = false;
   core::LOG(Prefixed("initialized"));
   return true;
@@ -132,10 +128,7 @@ void ShellCheckPage::OnKeyboard(const value::Value& key, const value::Value& sta
 
 bool ShellCheckPage::Exit() {
   if (exited_) return true;
-  tamrixcore::Framework& framework = Runtime().Get<tamrixcore::Engine>().GetFramework();
-  framework.RemoveSynchronizeUpdateCallback(Agent(), kUpdate);
-  framework.RemoveTouchCallback(Agent(), kOnTouch);
-  framework.RemoveKeyboardCallback(Agent(), kOnKeyboard);
+  RemoveFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
   exited_ = true;
   core::LOG(Prefixed("Exit after " + std::to_string(updates_) + " updates"));
   return true;
@@ -148,11 +141,8 @@ bool ShellCheckPage::AttachRenderTarget(std::optional<std::int64_t> fbo,
     return false;
   }
   const maths::vector2 size = Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, GlName(*fbo), tamrixcore::ST_SWAP_UNIQUE));
-  target->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, GlName(*texture)));
-  if (!target->CreateResource()) {
+  tamrixcore::RenderTargetPtr target = MakeHostTarget(size, *fbo, *texture);
+  if (!target->isReady()) {
     core::ERROR(Prefixed("the host's render target could not be taken"));
     return false;
   }

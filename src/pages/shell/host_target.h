@@ -12,6 +12,7 @@ namespace glimmora::pages::shell {
 // The GL name a host handed as a script number; 0 for what names none.
 std::uint32_t HostGlName(std::int64_t name);
 
+// The target, whether or not it could be made (isReady() tells).
 tamrixcore::RenderTargetPtr MakeHostTarget(const maths::vector2& size, std::int64_t fbo,
                                            std::int64_t texture);
 

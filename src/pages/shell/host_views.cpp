@@ -1,21 +1,13 @@
 #include "pages/shell/host_views.h"
 
-#include <cstdint>
 #include <memory>
 
 #include "core/logging.h"
+#include "pages/shell/host_target.h"
 #include "platform/host/dovrapp.h"
-#include "platform/tamrixcore/metadata.h"
 
 namespace glimmora::pages::shell {
-namespace {
-
-// A GL name of the host's, or 0 for one out of range.
-std::uint32_t GlName(std::int64_t name) {
-  return name > 0 && name <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(name) : 0u;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void HostViews::Capture(const host::PixelStreamPtr& stream) {
   host::Dovrapp* module = bridge_.Require();
@@ -48,11 +40,8 @@ tamrixcore::RenderTargetPtr HostViews::OpenSubWindow(const std::string& name) {
     return nullptr;
   }
   const maths::vector2 size(static_cast<float>(window->width), static_cast<float>(window->height));
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, GlName(window->framebuffer), tamrixcore::ST_SWAP_UNIQUE));
-  target->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, GlName(window->texture)));
-  if (!target->CreateResource()) {
+  tamrixcore::RenderTargetPtr target = MakeHostTarget(size, window->framebuffer, window->texture);
+  if (!target->isReady()) {
     core::ERROR("the sub-window " + name + " cannot be drawn into");
     return nullptr;
   }

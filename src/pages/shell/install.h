@@ -1,9 +1,10 @@
 #pragma once
 // What the page entries share (the pages' shell), over the page entry of feature/page_entry.h: the
-// frame clock, the callback registries, the input dispatch onto the event bus and the debug bracket
-// of their host-called operations, the page entry of the shell (page.h) and the bridge's gift and
-// view objects as a page reaches them (host_views.h). Its own step registers the shell's check page
-// shell_check (check_page.h). The pages' libraries below src/pages build on it.
+// frame clock, the callback registries, the framework callbacks a page takes and gives back
+// (frame_callbacks.h) and the end of a test entry (entry_abort.h), the input dispatch onto the event
+// bus and the debug bracket of their host-called operations, the page entry of the shell (page.h) and
+// the bridge's gift and view objects as a page reaches them (host_views.h). Its own step registers
+// the shell's check page shell_check (check_page.h). The pages' libraries below src/pages build on it.
 #include "blueprint_events/install.h"
 #include "blueprint_nodes/install.h"
 #include "bundle_loading/install.h"

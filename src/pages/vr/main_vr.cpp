@@ -8,7 +8,9 @@
 #include "core/profiling/profile_scope.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "feature/debug_bracket.h"
+#include "feature/entry_steps.h"
 #include "feature/script_garbage.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/vr/vr_operations.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/timer_system.h"
@@ -22,8 +24,9 @@ namespace glimmora::pages::vr {
 namespace {
 
 constexpr const char* kSyncUpdate = "SyncUpdate";
-constexpr const char* kOnKeyboard = "OnKeyboard";
-constexpr const char* kOnTouch = "OnTouch";
+using Kind = tamrixcore::Framework::CallbackKind;
+constexpr shell::FrameCallback kFrameCallbacks[] = {
+    {Kind::SyncUpdate, kSyncUpdate}, {Kind::Keyboard, "OnKeyboard"}, {Kind::Touch, "OnTouch"}};
 
 // The shell page as this entry loads: `_NeedPause` in every mode and nothing else of the shell's.
 shell::PageSetup VRSetup() {
@@ -121,10 +124,7 @@ bool main_vr::Initialize() {
   defScene = render::GetOrCreateScene(render::DefaultSceneName());
   Loader().Initialize();
   if (core::Flags().Desktop()) GlimmoraLoadResource(settings_.desktopPackage);
-  tamrixcore::Framework& framework = Runtime().Get<tamrixcore::Engine>().GetFramework();
-  framework.AddSynchronizeUpdateCallback(Agent(), kSyncUpdate);
-  framework.AddKeyboardCallback(Agent(), kOnKeyboard);
-  framework.AddTouchCallback(Agent(), kOnTouch);
+  shell::AddFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
   running = false;
   clock.Initialize();
   core::LOG("initialize done");
@@ -150,10 +150,7 @@ void main_vr::FrameWork() {
   feature::DebugBracket hooks;
   if (!isloaded || running) return;
   running = true;
-  struct Clear {
-    bool& flag;
-    ~Clear() { flag = false; }
-  } clear{running};
+  feature::FlagReset clear{running};
   Loader().UpdateVRScene(def);
 }
 
@@ -181,10 +178,7 @@ bool main_vr::GlimmoraUnloadResource() {
 
 bool main_vr::Exit() {
   runtime::RuntimeScope scope(Runtime());
-  tamrixcore::Framework& framework = Runtime().Get<tamrixcore::Engine>().GetFramework();
-  framework.RemoveSynchronizeUpdateCallback(Agent(), kSyncUpdate);
-  framework.RemoveTouchCallback(Agent(), kOnTouch);
-  framework.RemoveKeyboardCallback(Agent(), kOnKeyboard);
+  shell::RemoveFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
   if (defScene) Runtime().Get<engine::SceneManagerExtension>().DeleteSceneByID(defScene->GetStaticID());
   defScene = nullptr;
   // A VR scene still loaded goes with the page: the loader's ReleaseAllResource releases a sticker

@@ -10,7 +10,9 @@
 #include "core/time_seed.h"
 #include "engine/resources/device_resource.h"
 #include "engine/scene/scene_manager_extension.h"
+#include "feature/entry_steps.h"
 #include "feature/script_garbage.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/shell/host_target.h"
 #include "pages/vtuber/avatar_test_root.h"
 #include "pages/vtuber/vtuber_operations.h"
@@ -28,10 +30,11 @@
 namespace glimmora::pages::vtuber {
 namespace {
 
-constexpr const char* kSyncUpdate = "SyncUpdate";
-constexpr const char* kOnKeyboard = "OnKeyboard";
-constexpr const char* kOnTouch = "OnTouch";
-constexpr const char* kAfterRender = "AfterRender";
+using Kind = tamrixcore::Framework::CallbackKind;
+constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, "SyncUpdate"},
+                                                    {Kind::Keyboard, "OnKeyboard"},
+                                                    {Kind::Touch, "OnTouch"},
+                                                    {Kind::AfterRender, "AfterRender"}};
 constexpr int kPlaceholderSide = 16;
 
 std::int64_t WallSeconds() {
@@ -119,11 +122,7 @@ bool main_vtuber::Initialize() {
   render::textureloader::Initialize();
   render::emptyimage::Initialize();
   Runtime().Get<scenefx::SceneLoader>().Initialize();
-  tamrixcore::Framework& framework = Runtime().Get<tamrixcore::Engine>().GetFramework();
-  framework.AddSynchronizeUpdateCallback(Agent(), kSyncUpdate);
-  framework.AddKeyboardCallback(Agent(), kOnKeyboard);
-  framework.AddTouchCallback(Agent(), kOnTouch);
-  framework.AddAfterRenderCallback(Agent(), kAfterRender);
+  shell::AddFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
   running = false;
   clock.Initialize();
   core::LOG("initialize done");
@@ -158,11 +157,7 @@ void main_vtuber::PushCamera(const tamrixcore::TexturePtr& texture) {
 bool main_vtuber::Exit() {
   runtime::RuntimeScope scope(Runtime());
   core::WARNING("main_vtuber Exit");
-  tamrixcore::Framework& framework = Runtime().Get<tamrixcore::Engine>().GetFramework();
-  framework.RemoveSynchronizeUpdateCallback(Agent(), kSyncUpdate);
-  framework.RemoveTouchCallback(Agent(), kOnTouch);
-  framework.RemoveKeyboardCallback(Agent(), kOnKeyboard);
-  framework.RemoveAfterRenderCallback(Agent(), kAfterRender);
+  shell::RemoveFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
   Runtime().Get<scenefx::SceneLoader>().ReleaseAllResource();
   defScene = nullptr;
   rootNode = nullptr;
@@ -184,10 +179,7 @@ void main_vtuber::Update() {
 void main_vtuber::GuardedPass(const std::function<void()>& pass) {
   if (!isloaded || running) return;
   running = true;
-  struct Clear {
-    bool& flag;
-    ~Clear() { flag = false; }
-  } clear{running};
+  feature::FlagReset clear{running};
   pass();
 }
 

@@ -13,6 +13,12 @@ void PlaceToFillView(QuadNode& quad, const maths::vector3& eye, const maths::vec
   quad.SetLocalScale(half.x, half.y, 1.0f);
 }
 
+void PlaceInFrontToFillView(QuadNode& quad, const maths::vector2& resolution, float depth) {
+  const maths::vector2 half = maths::HalfViewAtUnitDepth(resolution);
+  quad.SetLocalPosition(0, 0, -depth);
+  quad.SetLocalScale(half.x * depth, half.y * depth, 1);
+}
+
 void PlaceToFillView(QuadNode& quad, const CameraNode& camera) {
   PlaceToFillView(quad, camera.GetPosition(), camera.GetForward(), camera.GetWorldRotation(),
                   camera.GetCameraResolution());

@@ -13,5 +13,8 @@ void PlaceToFillView(QuadNode& quad, const maths::vector3& eye, const maths::vec
                      const maths::Quaternion& facing, const maths::vector2& resolution);
 // The same for the camera as it stands now, at its resolution.
 void PlaceToFillView(QuadNode& quad, const CameraNode& camera);
+// A quad in the camera's own frame (as a blit material draws it, its corners taken through the
+// camera): `depth` units down its -z, as large as the view of that resolution is at that depth.
+void PlaceInFrontToFillView(QuadNode& quad, const maths::vector2& resolution, float depth);
 
 }  // namespace glimmora::render
