@@ -58,6 +58,13 @@ class Effect : public gpu::IPostEffect {
   std::optional<EffectHost> host_;
 };
 
+// An effect that reads Scene alone and fills Output in its last pass.
+class SceneEffect : public Effect {
+ public:
+  using Effect::Effect;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
+};
+
 // A scalar field: a one-component vector or a plain number; nothing for any other kind.
 std::optional<float> ScalarOf(const value::Value& value);
 // A two-, three- or four-component field; nothing for any other kind.

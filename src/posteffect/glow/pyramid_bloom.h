@@ -28,17 +28,16 @@
 
 namespace glimmora::posteffect {
 
-class PyramidBloom : public Effect {
+class PyramidBloom : public SceneEffect {
  public:
   enum class Form { kAdvanced, kFixedSize };
 
-  PyramidBloom(const EffectServices& services, Form form) : Effect(services), form_(form) {}
+  PyramidBloom(const EffectServices& services, Form form) : SceneEffect(services), form_(form) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   enum Material { kBlurT, kAcross, kDown, kLevelDown, kCombine, kFinal };

@@ -30,12 +30,10 @@
 namespace glimmora::posteffect {
 
 // The common part: the slots, the strength and the mask field.
-class FaceAreaEffect : public Effect {
+class FaceAreaEffect : public SceneEffect {
  public:
   FaceAreaEffect(const EffectServices& services, std::string_view name, std::string_view maskField)
-      : Effect(services), maskField_(maskField), fields_(std::string(name)) {}
-
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
+      : SceneEffect(services), maskField_(maskField), fields_(std::string(name)) {}
 
  protected:
   // The slots, the empty mask and the fields; false when a material cannot be made.

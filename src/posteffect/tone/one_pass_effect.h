@@ -23,15 +23,14 @@ struct OnePassLayout {
   const corelib::IFileSystem* files = nullptr;
 };
 
-class OnePassEffect : public Effect {
+class OnePassEffect : public SceneEffect {
  public:
   OnePassEffect(const EffectServices& services, const OnePassLayout& layout)
-      : Effect(services), layout_(layout) {}
+      : SceneEffect(services), layout_(layout) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) final;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) final;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  protected:
   // After the material and the quad exist: obtain slots, set the defaults of the fields, write what
