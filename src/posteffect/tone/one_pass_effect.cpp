@@ -16,9 +16,21 @@ std::optional<int> OnePassEffect::Initialize(EffectHost& host, maths::vector2 si
   material_ = host.CreateMaterial(path);
   if (!material_) return std::nullopt;
   quad_ = host.CreateRenderObject();
+  if (!layout_.sizeUniform.empty()) {
+    sizeSlot_ = Slot(host, layout_.sizeUniform);
+    Write(sizeSlot_, size);
+  }
   Prepare(host, size);
   UpdateParameters(host);
   return layout_.queue;
+}
+
+void OnePassEffect::Resizeview(maths::vector2 size) {
+  if (!layout_.sizeUniform.empty()) Write(sizeSlot_, size);
+}
+
+void OnePassEffect::WriteScalars(std::span<ScalarUniform> scalars) {
+  for (ScalarUniform& s : scalars) Write(s.slot, Kept(Field(s.field), s.value, ScalarOf));
 }
 
 void OnePassEffect::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,
