@@ -5,7 +5,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "posteffect/blur/blur_paths.h"
+#include "posteffect/asset_paths.h"
 
 namespace glimmora::posteffect {
 

@@ -1,9 +1,8 @@
 #include "posteffect/skin/smooth.h"
 
 #include "platform/tamrixcore/engine_constants.h"
-#include "posteffect/blur/blur_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/passes.h"
-#include "posteffect/skin/skin_paths.h"
 
 namespace glimmora::posteffect {
 

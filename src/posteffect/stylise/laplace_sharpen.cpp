@@ -1,6 +1,6 @@
 #include "posteffect/stylise/laplace_sharpen.h"
 
-#include "posteffect/stylise/stylise_paths.h"
+#include "posteffect/asset_paths.h"
 
 namespace glimmora::posteffect {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "posteffect/asset_paths.h"
 #include "posteffect/passes.h"
-#include "posteffect/stylise/stylise_paths.h"
 #include "posteffect/tone/one_pass_effect.h"
 
 namespace glimmora::posteffect {

@@ -1,6 +1,6 @@
 #include "posteffect/tone/colour_adjustments.h"
 
-#include "posteffect/tone/tone_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/tone/uniform_rules.h"
 #include "posteffect/ui_hints.h"
 
