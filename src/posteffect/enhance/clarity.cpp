@@ -54,13 +54,7 @@ std::optional<int> Clarity::Initialize(EffectHost& host, maths::vector2 size) {
                                     std::pair{kSmoothScale, smoothScale_}})
     if (Field(name).isNil()) SetField(name, value::Num(value));
   for (const char* slot : kSlots) host.NewParameterSlot(tamrixcore::UNIFORM, slot);
-  ready_ = true;
-  for (std::size_t i = 0; i < kMaterials.size(); ++i) {
-    const std::optional<std::string> path = files_.PathAssembly(kMaterials[i]);
-    materials_[i] = host.CreateMaterial(path ? *path : std::string(kMaterials[i]));
-    quads_[i] = host.CreateRenderObject();
-    ready_ = ready_ && materials_[i];
-  }
+  ready_ = MakeAssembledMaterials(host, files_, kMaterials, materials_, quads_);
   // The targets take their size from downsamplesize, so the sizes come first.
   UpdateSize(size);
   for (std::size_t i = 0; i < kTags.size(); ++i) {

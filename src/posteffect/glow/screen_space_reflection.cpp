@@ -47,13 +47,7 @@ std::optional<int> ScreenSpaceReflection::Initialize(EffectHost& host, maths::ve
   mainTexSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_MAINTEX");
   reflectSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_REFLECT");
   reflectBlurSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_REFLECT_BLUR");
-  ready_ = true;
-  for (std::size_t i = 0; i < kMaterials.size(); ++i) {
-    const std::optional<std::string> path = files_.PathAssembly(kMaterials[i]);
-    materials_[i] = host.CreateMaterial(path ? *path : std::string(kMaterials[i]));
-    quads_[i] = host.CreateRenderObject();
-    ready_ = ready_ && materials_[i];
-  }
+  ready_ = MakeAssembledMaterials(host, files_, kMaterials, materials_, quads_);
   const maths::vector2 half = size * kScale, scale(kScale, kScale);
   rayMarchingRT_ = host.CreateRenderTarget(
       tamrixcore::ST_SWAP_UNIQUE,

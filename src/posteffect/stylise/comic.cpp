@@ -88,8 +88,7 @@ std::optional<int> Comic::Initialize(EffectHost& host, maths::vector2 size) {
         numberSlots_[d][i] = host.NewParameterSlot(tamrixcore::UNIFORM, draws[d].numbers[i].slot);
   }
   for (std::size_t i = 0; i < layout_.materials.size(); ++i) {
-    const std::optional<std::string> resolved = files_.PathAssembly(layout_.materials[i]);
-    const std::string path = resolved ? *resolved : std::string(layout_.materials[i]);
+    const std::string path = AssembledPath(files_, layout_.materials[i]);
     if (layout_.passForm) {
       materials_[i] = host.CreateMaterial(path);
       drawables_[i] = host.CreateRenderObject();
