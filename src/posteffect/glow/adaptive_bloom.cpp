@@ -40,10 +40,6 @@ BloomLevels CountBloomLevels(maths::vector2 view, float factor, float diffusion,
 AdaptiveBloom::AdaptiveBloom(const EffectServices& services, Form form)
     : SceneEffect(services), form_(form), factor_(form == Form::kHighQuality ? 2.0f : 4.0f) {}
 
-void AdaptiveBloom::SetDefault(std::string_view field, const value::Value& value) {
-  if (Field(field).isNil()) SetField(field, value);
-}
-
 std::optional<int> AdaptiveBloom::Initialize(EffectHost& host, maths::vector2 size) {
   SetField(form_ == Form::kHighQuality ? "queue" : "Queue", value::Int(kQueue));
   fbosize_ = size;

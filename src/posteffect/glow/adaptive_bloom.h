@@ -60,7 +60,6 @@ class AdaptiveBloom : public SceneEffect {
   static constexpr int kMaxPyramidSize = 8;
   // Materials: the three of each set at [set - 1][row], then the composite and the copy.
   enum Row { kPrefilter, kDownSample, kUpSample };
-  void SetDefault(std::string_view field, const value::Value& value);
   void MakeTargets(EffectHost& host, maths::vector2 size);
   template <class SetValues>
   void Pass(gpu::RenderContext& context, gpu::RenderTargetHandle target, gpu::MaterialHandle material,

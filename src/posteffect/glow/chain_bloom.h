@@ -37,7 +37,6 @@ class ChainBloom : public SceneEffect {
 
  private:
   enum Material { kBright, kAcross, kDown, kCombine };
-  void SetDefault(std::string_view field, const value::Value& value);
   void UpdateParameters();
   void Draw(gpu::RenderContext& context, Material material, gpu::RenderTargetHandle target);
   void Bind(Material material, int slot, gpu::RenderTargetHandle colourOf);

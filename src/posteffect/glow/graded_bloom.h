@@ -40,7 +40,6 @@ class GradedBloom final : public SceneEffect {
   void InitializeBloomLut(EffectHost& host, maths::vector2 size);
   void InitializeFinal(EffectHost& host);
   void MakeMaterial(EffectHost& host, Material material);
-  void SetDefault(std::string_view field, const value::Value& value);
   template <class SetValues>
   void Pass(gpu::RenderContext& context, gpu::RenderTargetHandle target, Material material, SetValues set);
   void SetTexture(Material material, int slot, gpu::RenderTargetHandle colourOf);

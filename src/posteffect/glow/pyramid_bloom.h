@@ -43,7 +43,6 @@ class PyramidBloom : public SceneEffect {
   enum Material { kBlurT, kAcross, kDown, kLevelDown, kCombine, kFinal };
   // Rt, Rt1, Rt1_a, Rt2, Rt2_a, Rt3, Rt3_a
   enum Target { kRt, kRt1, kRt1a, kRt2, kRt2a, kRt3, kRt3a };
-  void SetDefault(std::string_view field, const value::Value& value);
   void MakeTargets(EffectHost& host, maths::vector2 size);
   bool Begin(gpu::RenderContext& context, gpu::RenderTargetHandle target);
   void Draw(gpu::RenderContext& context, Material material);

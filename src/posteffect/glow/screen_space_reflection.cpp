@@ -33,9 +33,8 @@ std::optional<int> ScreenSpaceReflection::Initialize(EffectHost& host, maths::ve
       {"MarchingDistance", distance_}, {"MarchingPrecision", precision_},
       {"Thickness", thickness_},       {"BlurStrength", strength_},
       {"BlurSize", blurSize_},         {"ReflectionIntensity", intensity_}};
-  for (const auto& [name, value] : defaults)
-    if (Field(name).isNil()) SetField(name, value::Num(value));
-  if (Field("RefinedSteps").isNil()) SetField("RefinedSteps", value::Num(refined_));
+  for (const auto& [name, value] : defaults) SetDefault(name, value::Num(value));
+  SetDefault("RefinedSteps", value::Num(refined_));
   maxDistanceSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_MaxDistance");
   resolutionSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_Resolution");
   thicknessSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_Thickness");

@@ -44,7 +44,6 @@ class ShineLight : public SceneEffect {
   int AlphaSlot() const { return alphaSlot_; }
 
  private:
-  void SetDefault(std::string_view field, const value::Value& value);
   void InitGreyPass(EffectHost& host, maths::vector2 size);
   void InitBlurPass(EffectHost& host, maths::vector2 size);
   void InitVolumnPass(EffectHost& host, maths::vector2 size);

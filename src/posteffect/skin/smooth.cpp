@@ -13,10 +13,6 @@ constexpr maths::vector2 kAcross{1.0f, 0.0f}, kDown{0.0f, 1.0f};
 
 }  // namespace
 
-void Smooth::SetDefault(std::string_view field, const value::Value& value) {
-  if (Field(field).isNil()) SetField(field, value);
-}
-
 Smooth::Instance Smooth::Create(std::string_view material) {
   Instance instance{Host().CreateMaterial(material), {}};
   if (instance.material) instance.quad = Host().CreateRenderObject();

@@ -43,7 +43,6 @@ class Smooth : public SceneEffect {
     gpu::RenderObject quad;
   };
 
-  void SetDefault(std::string_view field, const value::Value& value);
   Instance Create(std::string_view material);
   void SetSteps();
   void SetStep(const Instance& blur, maths::vector2 pixels, maths::vector2 axis);

@@ -58,10 +58,6 @@ bool OpensInsideKnownFolders(const corelib::IFileSystem& files, std::string_view
   return false;
 }
 
-void Comic::SetDefault(std::string_view field, const value::Value& value) {
-  if (Field(field).isNil()) SetField(field, value);
-}
-
 std::optional<int> Comic::Initialize(EffectHost& host, maths::vector2 size) {
   if (!layout_.queueField.empty()) SetField(layout_.queueField, value::Int(layout_.queue));
   SetDefault("saturation", value::Num(1.0));
