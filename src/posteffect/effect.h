@@ -48,6 +48,10 @@ class Effect : public gpu::IPostEffect {
   void SetField(std::string_view name, const value::Value& value) {
     services_.entity.SetParameter(name, value);
   }
+  // Writes the field only while it holds nothing (a value written before Initialize stays).
+  void SetDefault(std::string_view name, const value::Value& value) {
+    if (Field(name).isNil()) SetField(name, value);
+  }
   // The host made in Initialize (valid from then on, for the life of the entity).
   EffectHost& Host() { return *host_; }
 
@@ -56,6 +60,13 @@ class Effect : public gpu::IPostEffect {
 
   EffectServices services_;
   std::optional<EffectHost> host_;
+};
+
+// An effect that reads Scene alone and fills Output in its last pass.
+class SceneEffect : public Effect {
+ public:
+  using Effect::Effect;
+  gpu::EffectAccess Access() const override { return kSceneOnly; }
 };
 
 // A scalar field: a one-component vector or a plain number; nothing for any other kind.

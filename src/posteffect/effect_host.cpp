@@ -36,14 +36,20 @@ gpu::RenderTargetHandle EffectHost::CreateRenderTarget(tamrixcore::SwapTag tag, 
 
 namespace {
 
-gpu::HostTargetDesc Described(const tamrixcore::TextureRenderMetadata& colour) {
-  gpu::HostTargetDesc desc;
-  desc.tag = gpu_engine::SwapTagOf(colour.Swap);
-  desc.size = colour.Size;
+// The pixel format and sampling of a texture's description (rendered or buffered).
+template <class Texture>
+void Describe(gpu::HostTargetDesc& desc, const Texture& colour) {
   desc.format = gpu_engine::PixelFormatOf(colour.Format);
   desc.sampling =
       gpu::Sampling{gpu_engine::WrapOf(colour.WrapS), gpu_engine::WrapOf(colour.WrapT),
                     gpu_engine::FilterOf(colour.MinFilter), gpu_engine::FilterOf(colour.MagFilter)};
+}
+
+gpu::HostTargetDesc Described(const tamrixcore::TextureRenderMetadata& colour) {
+  gpu::HostTargetDesc desc;
+  desc.tag = gpu_engine::SwapTagOf(colour.Swap);
+  desc.size = colour.Size;
+  Describe(desc, colour);
   return desc;
 }
 
@@ -80,10 +86,7 @@ gpu::RenderTargetHandle EffectHost::CreateRenderTarget(const tamrixcore::RenderT
   gpu::HostTargetDesc desc;
   desc.tag = gpu_engine::SwapTagOf(target.Swap);
   desc.size = target.Size;
-  desc.format = gpu_engine::PixelFormatOf(colour.Format);
-  desc.sampling =
-      gpu::Sampling{gpu_engine::WrapOf(colour.WrapS), gpu_engine::WrapOf(colour.WrapT),
-                    gpu_engine::FilterOf(colour.MinFilter), gpu_engine::FilterOf(colour.MagFilter)};
+  Describe(desc, colour);
   desc.scale = FractionOf(target.Scale);
   return gpu_.CreateRenderTarget(desc);
 }

@@ -1,47 +1,185 @@
 #include "posteffect/install.h"
 
+#include <string>
+
 #include "platform/corelib/file_system.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/shader_entity.h"
-#include "posteffect/antialias/antialias_effects.h"
-#include "posteffect/blend/blend_effects.h"
-#include "posteffect/blur/blur_effects.h"
-#include "posteffect/composite/composite_effects.h"
+#include "posteffect/antialias/fxaa.h"
+#include "posteffect/antialias/mlaa.h"
+#include "posteffect/blend/alpha_change.h"
+#include "posteffect/blend/blend_layer.h"
+#include "posteffect/blend/masking.h"
+#include "posteffect/blend/texture_blend.h"
+#include "posteffect/blur/fast_blur.h"
+#include "posteffect/blur/frame_displacement.h"
+#include "posteffect/blur/single_pass_blurs.h"
+#include "posteffect/composite/backward_blender.h"
+#include "posteffect/composite/clipart.h"
+#include "posteffect/composite/exchanger.h"
 #include "posteffect/contour/contour_extract.h"
-#include "posteffect/distort/distort_effects.h"
+#include "posteffect/distort/glitch.h"
+#include "posteffect/distort/lens.h"
+#include "posteffect/distort/pixel_cut.h"
+#include "posteffect/distort/rgb_separate.h"
+#include "posteffect/distort/turbulent_displace.h"
+#include "posteffect/distort/wave_filter.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
-#include "posteffect/enhance/enhance_effects.h"
+#include "posteffect/enhance/clarity.h"
+#include "posteffect/enhance/smart_enhance.h"
 #include "posteffect/fluid/fluid.h"
-#include "posteffect/glow/glow_effects.h"
-#include "posteffect/glyph/glyph_effects.h"
-#include "posteffect/lut/lut_effects.h"
-#include "posteffect/skin/skin_effects.h"
-#include "posteffect/stylise/stylise_effects.h"
-#include "posteffect/tone/tone_effects.h"
+#include "posteffect/glow/adaptive_bloom.h"
+#include "posteffect/glow/chain_bloom.h"
+#include "posteffect/glow/glare.h"
+#include "posteffect/glow/graded_bloom.h"
+#include "posteffect/glow/pyramid_bloom.h"
+#include "posteffect/glow/screen_space_reflection.h"
+#include "posteffect/glow/shine.h"
+#include "posteffect/glow/shine_light.h"
+#include "posteffect/glow/upsample_bloom.h"
+#include "posteffect/glyph/glyph.h"
+#include "posteffect/lut/hald_look_up_table.h"
+#include "posteffect/lut/look_up_table.h"
+#include "posteffect/lut/strip_look_up_tables.h"
+#include "posteffect/pastframe/atlas_effect.h"
+#include "posteffect/skin/beauty_smooth.h"
+#include "posteffect/skin/face_area_effects.h"
+#include "posteffect/skin/skin_stuff.h"
+#include "posteffect/skin/smooth.h"
+#include "posteffect/stylise/comic.h"
+#include "posteffect/stylise/edge_toon.h"
+#include "posteffect/stylise/laplace_sharpen.h"
+#include "posteffect/stylise/light_dot.h"
+#include "posteffect/stylise/mopi.h"
+#include "posteffect/stylise/outline.h"
+#include "posteffect/stylise/skin_bright.h"
+#include "posteffect/tone/colour_adjustments.h"
+#include "posteffect/tone/inversion.h"
+#include "posteffect/tone/levels.h"
+#include "posteffect/tone/tunes.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::posteffect {
 
 void Install(runtime::Runtime& runtime) {
-  auto& catalogue = runtime.Get<gpu_engine::PostEffectCatalogue>();
-  tamrixcore::IMaterialSystem& materials = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
-  RegisterLookUpTableEffects(catalogue, materials);
-  RegisterToneEffects(catalogue, materials);
-  RegisterBlendEffects(catalogue, materials);
-  RegisterCompositeEffects(catalogue, materials);
-  RegisterGlyphEffect(catalogue, materials);
-  RegisterBlurEffects(catalogue, materials);
-  RegisterDistortionEffects(catalogue, materials);
-  RegisterGlowEffects(catalogue, materials, runtime.Get<corelib::IFileSystem>());
-  RegisterEnhanceEffects(catalogue, materials, runtime.Get<corelib::IFileSystem>());
-  RegisterEffect<Dither>(catalogue, materials, "dither");
-  RegisterEffect<Fluid>(catalogue, materials, "fluid");
-  RegisterSkinEffects(catalogue, materials);
-  RegisterAntiAliasingEffects(catalogue, materials, runtime.Get<tamrixcore::ShaderEntity>());
-  RegisterEffect<ContourExtract>(catalogue, materials, "contour_extract");
-  RegisterStyliseEffects(catalogue, materials, runtime.Get<corelib::IFileSystem>());
+  EffectRegistrar effects(runtime.Get<gpu_engine::PostEffectCatalogue>(),
+                          runtime.Get<tamrixcore::Engine>().GetMaterialSystem());
+  const corelib::IFileSystem& files = runtime.Get<corelib::IFileSystem>();
+  tamrixcore::ShaderEntity& vocabulary = runtime.Get<tamrixcore::ShaderEntity>();
+  // The look-up tables.
+  effects.Add<LookUpTable>("lut");
+  effects.Add<LookUpTableAlpha>("lut_alpha");
+  effects.Add<HaldLookUpTable>("hald_lut");
+  effects.Add<UserLookUpTable>("lut_user");
+  effects.Add<ZelkLookUpTable>("lut_zelk");
+  // Tone and colour.
+  effects.Add<AdjustLevel>("adjustlevel");
+  effects.Add<BrightenScale>("brighten_scale");
+  effects.Add<BrightnessMap>("brightnessmap");
+  effects.Add<ColorChange>("color_change");
+  effects.Add<GammaCorrection>("gamma_correction");
+  effects.Add<HslAdjust>("hsladj");
+  effects.Add<ImageMatting>("imagematting");
+  effects.Add<Invert>("invert");
+  effects.Add<InvertAlpha>("invert_alpha");
+  effects.Add<Threshold>("threshold");
+  effects.Add<ThresholdAlpha>("threshold_alpha");
+  effects.Add<ToneMappingAces>("tonemappingACES");
+  effects.Add<Tunes>("tunes");
+  effects.Add<TunesAlpha>("tunes_alpha");
+  // Blending.
+  effects.Add<BlendLayer>("blendlayer");
+  effects.Add<BlendLayerAlpha>("blendlayer_alpha");
+  effects.Add<BlendAdd>("blend_add");
+  effects.Add<BlendNormal>("blend_normal");
+  effects.Add<BlendOverlay>("blend_overlay");
+  effects.Add<BlendScreen>("blend_screen");
+  effects.Add<BlendSoftLight>("blend_softlight");
+  effects.Add<BrightenOverlay>("brighten_overlay");
+  effects.Add<AlphaChange>("alphachange");
+  effects.Add<Masking>("masking");
+  // Compositing and text.
+  effects.Add<Clipart>("clipart");
+  effects.Add<Exchanger>("exchanger");
+  effects.Add<BackwardBlender>("backward_blender");
+  effects.Add<Glyph>("glyph");
+  // Blurs.
+  effects.Add<FastBlur>("fastblur");
+  effects.Add<FastBlurAlpha>("fastblur_alpha");
+  effects.Add<FrameDisplacement>("framedisp");
+  effects.Add<FrameDisplacementAlpha>("framedisp_alpha");
+  effects.Add<DirectionalBlur>("directionalblur");
+  effects.Add<Gauss>("gauss");
+  effects.Add<MedianBlur>("median_blur");
+  effects.Add<Mosaic>("mosaic");
+  effects.Add<PDenoise>("pdenoise");
+  effects.Add<RadialBlur>("radialblur");
+  effects.Add<RadialBlurAlpha>("radialblur_alpha");
+  // Distortions.
+  effects.Add<Lens>("cclens");
+  effects.Add<LensAlpha>("cclens_alpha");
+  effects.Add<Glitch>("glitch");
+  effects.Add<PixelCut>("pixelcut");
+  effects.Add<RgbSeparate>("rgbseperate");
+  effects.Add<RgbSeparateAlpha>("rgbseperate_alpha");
+  effects.Add<TurbulentDisplace>("turbulentdisplace");
+  effects.Add<TurbulentDisplaceAlpha>("turbulentdisplace_alpha");
+  effects.Add<WaveFilter>("wavefilter");
+  effects.Add<Displace>("displace");
+  effects.Add<Dust>("dust");
+  effects.Add<Interlace>("interlace");
+  // Glows and blooms.
+  effects.Add<Shine>("shine");
+  effects.Add<Glare>("glare");
+  effects.Add<ShineLight>("shinelight");
+  effects.Add<ShineLightAlpha>("shinelight_alpha");
+  effects.Add<TEbloom>("TEbloom");
+  effects.Add<PlainBloom>("bloom");
+  effects.Add<CustomBloom>("custom_bloom");
+  effects.Add<AdvancedBloom>("advancedbloom");
+  effects.Add<UpSampleBloom>("advancedbloom_upSample");
+  effects.Add<GradedBloom>("advancedbloom_upSample_zelk");
+  effects.Add<AdvancedBloomV2>("advancedbloom_v2");
+  effects.Add<AdvancedBloomV2HQ>("advancedbloom_v2_HQ");
+  // The avatar scene's fixed-size bloom: where its module lies, and where the eye-model entry asks for it.
+  effects.AddAt<HalvineBlur>("scrs:tamrixutility/posteffect/halvine_blur");
+  effects.AddAt<HalvineBlur>("comm:script/tamrixutility/posteffect/halvine_blur");
+  effects.Add<ScreenSpaceReflection>("screen_space_reflection", files);
+  // Enhancement.
+  effects.Add<SmartEnhance>("smart_enhance");
+  effects.Add<Clarity>("clear", files);
+  // Dithering and fluid.
+  effects.Add<Dither>("dither");
+  effects.Add<Fluid>("fluid");
+  // Skin.
+  effects.Add<SkinStuff>("skin_stuff");
+  effects.Add<BlackCircles>("blackcircles");
+  effects.Add<BrightEyes>("brighteyes");
+  effects.Add<Nasolabial>("nasolabial");
+  effects.Add<Smooth>("smooth");
+  effects.AddAt<BeautySmooth>(std::string(kBeautySmoothScript));
+  // Anti-aliasing.
+  effects.Add<Fxaa>("fxaa");
+  effects.Add<FxaaConsole>("fxaa_console");
+  effects.Add<FxaaQuality>("fxaa_quality");
+  effects.Add<Mlaa>("mlaa", vocabulary);
+  // Contours.
+  effects.Add<ContourExtract>("contour_extract");
+  // Stylisation.
+  effects.Add<LaplaceSharpen>("laplacesharp");
+  effects.Add<SkinBright>("skinbright");
+  effects.Add<FindEdge>("findedge");
+  effects.Add<FindEdgeAlpha>("findedge_alpha");
+  effects.Add<Toon>("toon", files);
+  effects.Add<Outline>("outline", files);
+  effects.Add<OutlineExpand>("outline_expand", files);
+  effects.Add<OutlineCombine>("outline_combine", files);
+  effects.Add<ComicCombine>("comic_combine", files);
+  effects.Add<LightDot>("lightdot", files);
+  effects.Add<Mopi>("mopi", files);
+  effects.Add<Comic>("comic", files, LibraryComicLayout());
 }
 
 }  // namespace glimmora::posteffect

@@ -32,4 +32,9 @@ gpu::RenderTargetHandle MakeFloatTarget(EffectHost& host, maths::vector2 size, f
       tamrixcore::TextureRenderMetadata(tamrixcore::ST_SWAP_UNIQUE, at, tamrixcore::PF_RG11B10FLOAT));
 }
 
+std::string AssembledPath(const corelib::IFileSystem& files, std::string_view path) {
+  const std::optional<std::string> assembled = files.PathAssembly(path);
+  return assembled ? *assembled : std::string(path);
+}
+
 }  // namespace glimmora::posteffect

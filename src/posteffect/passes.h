@@ -1,6 +1,12 @@
 #pragma once
 // Drawing helpers of the library's effects: a pass begun with the engine's clear flags, and the
 // one-pass draw most effects make (the colour of Scene into TEXTURE_DIFFUSE, one quad into Output).
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/corelib/file_system.h"
 #include "platform/gpu/render_context.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "posteffect/effect_host.h"
@@ -20,6 +26,25 @@ bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, gpu::MaterialHan
 // A floating-point target (PF_RG11B10FLOAT, so values above 1 survive) of `scale` times the view
 // `size`, its viewport and texture of that size and its scale recorded, made for this effect alone.
 gpu::RenderTargetHandle MakeFloatTarget(EffectHost& host, maths::vector2 size, float scale);
+
+// The path of a material as the file service assembles it; the path as written when it assembles none.
+std::string AssembledPath(const corelib::IFileSystem& files, std::string_view path);
+
+// Makes the material of each path (assembled by the file service), each with a full-screen quad of
+// its own; true when every material was made.
+template <std::size_t N>
+bool MakeAssembledMaterials(EffectHost& host, const corelib::IFileSystem& files,
+                            const std::array<const char*, N>& paths,
+                            std::array<gpu::MaterialHandle, N>& materials,
+                            std::array<gpu::RenderObject, N>& quads) {
+  bool made = true;
+  for (std::size_t i = 0; i < N; ++i) {
+    materials[i] = host.CreateMaterial(AssembledPath(files, paths[i]));
+    quads[i] = host.CreateRenderObject();
+    made = made && materials[i];
+  }
+  return made;
+}
 
 // A texture wrap of the engine as the device's sampling takes it (a border wrap samples transparent
 // black outside the texture).

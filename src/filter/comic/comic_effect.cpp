@@ -1,7 +1,8 @@
 #include "filter/comic/comic_effect.h"
 
-#include <memory>
 #include <string>
+
+#include "posteffect/effect_catalogue.h"
 
 namespace glimmora::filter {
 
@@ -30,13 +31,8 @@ std::span<const std::string_view> ComicMaterialPaths() {
 
 void RegisterComicEffect(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore::IMaterialSystem& materials,
                          const corelib::IFileSystem& files) {
-  tamrixcore::IMaterialSystem* slots = &materials;
-  const corelib::IFileSystem* paths = &files;
-  catalogue.Register(std::string(kComicPath), [slots, paths](tamrixcore::PostEffectEntity& entity,
-                                                             gpu_engine::EngineResources& resources) {
-    return std::make_unique<posteffect::Comic>(posteffect::EffectServices{entity, resources, *slots}, *paths,
-                                               FilterComicLayout());
-  });
+  posteffect::EffectRegistrar(catalogue, materials)
+      .AddAt<posteffect::Comic>(std::string(kComicPath), files, FilterComicLayout());
 }
 
 }  // namespace glimmora::filter

@@ -1,8 +1,8 @@
 #include "filter/library/library_filter.h"
 
-#include <memory>
 #include <string>
 
+#include "posteffect/effect_catalogue.h"
 #include "posteffect/passes.h"
 
 namespace glimmora::filter {
@@ -71,14 +71,9 @@ void LibraryFilter::Process(gpu::RenderContext& context, gpu::RenderTargetHandle
 
 void RegisterLibraryFilters(gpu_engine::PostEffectCatalogue& catalogue,
                             tamrixcore::IMaterialSystem& materials) {
-  tamrixcore::IMaterialSystem* slots = &materials;
-  for (const LibraryFilterRow& row : LibraryFilterRows()) {
-    const LibraryFilterRow* kept = &row;
-    catalogue.Register(LibraryFilterPath(row.name), [slots, kept](tamrixcore::PostEffectEntity& entity,
-                                                                  gpu_engine::EngineResources& resources) {
-      return std::make_unique<LibraryFilter>(posteffect::EffectServices{entity, resources, *slots}, *kept);
-    });
-  }
+  posteffect::EffectRegistrar filters(catalogue, materials);
+  for (const LibraryFilterRow& row : LibraryFilterRows())
+    filters.AddAt<LibraryFilter>(LibraryFilterPath(row.name), row);
 }
 
 }  // namespace glimmora::filter

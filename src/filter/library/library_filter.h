@@ -43,16 +43,15 @@ std::span<const LibraryFilterRow> LibraryFilterRows();
 // The script path of a row's module.
 std::string LibraryFilterPath(std::string_view name);
 
-class LibraryFilter final : public posteffect::Effect {
+class LibraryFilter final : public posteffect::SceneEffect {
  public:
   LibraryFilter(const posteffect::EffectServices& services, const LibraryFilterRow& row)
-      : posteffect::Effect(services), row_(row) {}
+      : posteffect::SceneEffect(services), row_(row) {}
 
   std::optional<int> Initialize(posteffect::EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return posteffect::kSceneOnly; }
 
  private:
   void SetUniforms(maths::vector2 size, bool resizing);

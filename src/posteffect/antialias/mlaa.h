@@ -31,18 +31,17 @@ inline constexpr std::string_view kMlaaBlendWeightMaterial = "comm:/documents/ma
 // The area map's side: distances 0 to 32 from each end of a run.
 inline constexpr int kMlaaAreaSide = 33;
 
-class Mlaa : public Effect {
+class Mlaa : public SceneEffect {
  public:
   static constexpr int kQueue = 310;
 
   Mlaa(const EffectServices& services, tamrixcore::ShaderEntity& vocabulary)
-      : Effect(services), vocabulary_(vocabulary) {}
+      : SceneEffect(services), vocabulary_(vocabulary) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   int PublishedSlot(EffectHost& host, std::string_view name);

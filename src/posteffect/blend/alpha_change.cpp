@@ -1,6 +1,6 @@
 #include "posteffect/blend/alpha_change.h"
 
-#include "posteffect/blend/blend_paths.h"
+#include "posteffect/asset_paths.h"
 
 namespace glimmora::posteffect {
 

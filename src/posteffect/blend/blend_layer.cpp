@@ -1,7 +1,7 @@
 #include "posteffect/blend/blend_layer.h"
 
 #include "platform/gpu/device.h"
-#include "posteffect/blend/blend_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/ui_hints.h"
 
 namespace glimmora::posteffect {
@@ -18,7 +18,7 @@ BlendLayer::BlendLayer(const EffectServices& services)
 
 void BlendLayer::Prepare(EffectHost& host, maths::vector2) {
   SetField("strength", value::Num(strength_));
-  layer_ = host.LoadTexture(kBlendLayerTexture);
+  layer_ = host.LoadTexture(kBlankTexture);
   SetField("BlendTex", layer_ ? value::Value(layer_) : value::Value());
   SetField("BlendOpacity", value::Value(maths::vector1{opacity_}));
   SetField("BlendMode", value::Value(maths::vector1{mode_}));

@@ -1,6 +1,6 @@
 #include "posteffect/blend/masking.h"
 
-#include "posteffect/blend/blend_paths.h"
+#include "posteffect/asset_paths.h"
 
 namespace glimmora::posteffect {
 

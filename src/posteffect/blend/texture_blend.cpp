@@ -2,7 +2,7 @@
 
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/texture_entity.h"
-#include "posteffect/blend/blend_paths.h"
+#include "posteffect/asset_paths.h"
 
 namespace glimmora::posteffect {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/tamrixcore/texture_entity.h"
-#include "posteffect/blend/blend_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/tone/one_pass_effect.h"
 
 namespace glimmora::posteffect {

@@ -1,7 +1,7 @@
 #include "posteffect/blur/fast_blur.h"
 
 #include "platform/corelib/log.h"
-#include "posteffect/blur/blur_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/passes.h"
 
 namespace glimmora::posteffect {

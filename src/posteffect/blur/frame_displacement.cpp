@@ -1,7 +1,7 @@
 #include "posteffect/blur/frame_displacement.h"
 
 #include "platform/gpu/device.h"
-#include "posteffect/blur/blur_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
@@ -18,7 +18,7 @@ value::Value V1(float x) {
 
 std::optional<int> FrameDisplacement::Initialize(EffectHost& host, maths::vector2 size) {
   SetField("Queue", value::Int(kQueue));
-  LastSourceTex = host.LoadTexture(kBlankImage);
+  LastSourceTex = host.LoadTexture(kBlankTexture);
   if (!LastSourceTex) return std::nullopt;
   SetField("SourceTex", value::Value(LastSourceTex));
   alphaSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "POST_EFFECT_ALPHA");
@@ -64,7 +64,7 @@ bool FrameDisplacement::_InitBlurPass(EffectHost& host, maths::vector2 size) {
 bool FrameDisplacement::_InitDispPass(EffectHost& host, maths::vector2 size) {
   SetField("VerticalOffset", V1(0.0f));
   SetField("HorizontalOffset", V1(0.0f));
-  frameTex_ = host.LoadTexture(kBlankImage);
+  frameTex_ = host.LoadTexture(kBlankTexture);
   if (!frameTex_) return false;
   SetField("FrameTex", value::Value(frameTex_));
   if (!MakeStage(host, displace_, kFrameDisplacementMaterial)) return false;

@@ -23,15 +23,14 @@
 
 namespace glimmora::posteffect {
 
-class FrameDisplacement : public Effect {
+class FrameDisplacement : public SceneEffect {
  public:
-  explicit FrameDisplacement(const EffectServices& services) : Effect(services) {}
+  explicit FrameDisplacement(const EffectServices& services) : SceneEffect(services) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  protected:
   // POST_EFFECT_ALPHA of the displacement, both blur and the blend materials.

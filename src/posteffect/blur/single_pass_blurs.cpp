@@ -5,7 +5,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "posteffect/blur/blur_paths.h"
+#include "posteffect/asset_paths.h"
 
 namespace glimmora::posteffect {
 
@@ -47,18 +47,13 @@ void DirectionalBlur::UpdateParameters(EffectHost&) {
   Write(angleSlot_, maths::vector2(-std::cos(a) * step, std::sin(a) * ratio_ * step));
 }
 
-Gauss::Gauss(const EffectServices& services) : OnePassEffect(services, {kGaussMaterial, 310}) {}
+Gauss::Gauss(const EffectServices& services)
+    : OnePassEffect(services, {.material = kGaussMaterial, .queue = 310, .sizeUniform = "TARGETSIZE"}) {}
 
-void Gauss::Prepare(EffectHost& host, maths::vector2 size) {
+void Gauss::Prepare(EffectHost& host, maths::vector2) {
   sigmaSlot_ = Slot(host, "SIGMA");
-  sizeSlot_ = Slot(host, "TARGETSIZE");
-  Write(sizeSlot_, size);
   SetField("sigma", value::Value(maths::vector1{sigma_}));
   host.RegisterScriptParameter("sigma");
-}
-
-void Gauss::Resizeview(maths::vector2 size) {
-  Write(sizeSlot_, size);
 }
 
 void Gauss::UpdateParameters(EffectHost&) {
@@ -66,20 +61,18 @@ void Gauss::UpdateParameters(EffectHost&) {
 }
 
 MedianBlur::MedianBlur(const EffectServices& services)
-    : OnePassEffect(services, {kMedianMaterial, 310, "_MainTex", false, tamrixcore::CF_COLOR, ""}) {}
+    : OnePassEffect(services, {.material = kMedianMaterial,
+                               .queue = 310,
+                               .mainInput = "_MainTex",
+                               .queueField = "",
+                               .sizeUniform = "_MainSize"}) {}
 
-void MedianBlur::Prepare(EffectHost& host, maths::vector2 size) {
-  sizeSlot_ = Slot(host, "_MainSize");
+void MedianBlur::Prepare(EffectHost& host, maths::vector2) {
   stepSlot_ = Slot(host, "_Step");
-  Write(sizeSlot_, size);
   SetField("angle", Number(angle_));
   SetField("length", Number(length_));
   host.RegisterScriptParameter("angle");
   host.RegisterScriptParameter("length");
-}
-
-void MedianBlur::Resizeview(maths::vector2 size) {
-  Write(sizeSlot_, size);
 }
 
 maths::vector2 MedianBlur::_UpdateParameter() {
@@ -92,21 +85,16 @@ void MedianBlur::UpdateParameters(EffectHost&) {
   Write(stepSlot_, _UpdateParameter());
 }
 
-Mosaic::Mosaic(const EffectServices& services) : OnePassEffect(services, {kMosaicMaterial, 310}) {}
+Mosaic::Mosaic(const EffectServices& services)
+    : OnePassEffect(services, {.material = kMosaicMaterial, .queue = 310, .sizeUniform = "TARGETSIZE"}) {}
 
-void Mosaic::Prepare(EffectHost& host, maths::vector2 size) {
+void Mosaic::Prepare(EffectHost& host, maths::vector2) {
   cellSlot_ = Slot(host, "MOSAIC_SIZE");
-  sizeSlot_ = Slot(host, "TARGETSIZE");
   centreSlot_ = Slot(host, "MOSAIC_CENTER");
-  Write(sizeSlot_, size);
   SetField("mosaic_size", value::Value(cell_));
   SetField("mosaic_center", value::Value(centre_));
   host.RegisterScriptParameter("mosaic_size");
   host.RegisterScriptParameter("mosaic_center");
-}
-
-void Mosaic::Resizeview(maths::vector2 size) {
-  Write(sizeSlot_, size);
 }
 
 void Mosaic::UpdateParameters(EffectHost&) {

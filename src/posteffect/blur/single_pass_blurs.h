@@ -42,7 +42,6 @@ class DirectionalBlur : public OnePassEffect {
 class Gauss : public OnePassEffect {
  public:
   explicit Gauss(const EffectServices& services);
-  void Resizeview(maths::vector2 size) override;
 
  protected:
   void Prepare(EffectHost& host, maths::vector2 size) override;
@@ -50,14 +49,12 @@ class Gauss : public OnePassEffect {
 
  private:
   int sigmaSlot_ = 0;
-  int sizeSlot_ = 0;
   float sigma_ = 0.0f;
 };
 
 class MedianBlur : public OnePassEffect {
  public:
   explicit MedianBlur(const EffectServices& services);
-  void Resizeview(maths::vector2 size) override;
 
  protected:
   void Prepare(EffectHost& host, maths::vector2 size) override;
@@ -66,7 +63,6 @@ class MedianBlur : public OnePassEffect {
  private:
   maths::vector2 _UpdateParameter();
 
-  int sizeSlot_ = 0;
   int stepSlot_ = 0;
   float angle_ = 0.0f;
   float length_ = 0.0f;
@@ -75,7 +71,6 @@ class MedianBlur : public OnePassEffect {
 class Mosaic : public OnePassEffect {
  public:
   explicit Mosaic(const EffectServices& services);
-  void Resizeview(maths::vector2 size) override;
 
  protected:
   void Prepare(EffectHost& host, maths::vector2 size) override;
@@ -83,7 +78,6 @@ class Mosaic : public OnePassEffect {
 
  private:
   int cellSlot_ = 0;
-  int sizeSlot_ = 0;
   int centreSlot_ = 0;
   maths::vector2 cell_{1.0f, 1.0f};
   maths::vector2 centre_{0.5f, 0.5f};

@@ -6,7 +6,7 @@
 
 #include "platform/corelib/log.h"
 #include "platform/gpu/mesh_data.h"
-#include "posteffect/composite/composite_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/composite/size_rules.h"
 #include "posteffect/passes.h"
 

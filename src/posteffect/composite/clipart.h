@@ -20,14 +20,13 @@
 
 namespace glimmora::posteffect {
 
-class Clipart : public Effect {
+class Clipart : public SceneEffect {
  public:
-  using Effect::Effect;
+  using SceneEffect::SceneEffect;
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   // The scale CLIPART_TRANSFORM applies for a transform name, a picture and a view size.
   static maths::vector2 ScaleOf(std::string_view transform, maths::vector2 picture, maths::vector2 view);

@@ -1,6 +1,6 @@
 #include "posteffect/composite/exchanger.h"
 
-#include "posteffect/composite/composite_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/passes.h"
 
 namespace glimmora::posteffect {

@@ -24,7 +24,7 @@
 
 namespace glimmora::posteffect {
 
-class ContourExtract : public Effect {
+class ContourExtract : public SceneEffect {
  public:
   static constexpr int kQueue = 100;
   static constexpr float kRatio = 2.0f;
@@ -37,13 +37,12 @@ class ContourExtract : public Effect {
   static constexpr const char* kDilateYMaterial = "comm:documents/contour_line/dilate_circle_y.material";
   static constexpr const char* kGlowMaterial = "comm:documents/contour_line/glow.material";
 
-  explicit ContourExtract(const EffectServices& services) : Effect(services) {}
+  explicit ContourExtract(const EffectServices& services) : SceneEffect(services) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override { targetsize = size / ratio; }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   struct Fields {

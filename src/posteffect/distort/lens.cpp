@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/gpu/device.h"
-#include "posteffect/distort/distort_paths.h"
+#include "posteffect/asset_paths.h"
 
 namespace glimmora::posteffect {
 namespace {

@@ -1,7 +1,7 @@
 #include "posteffect/distort/rgb_separate.h"
 
 #include "platform/gpu/device.h"
-#include "posteffect/distort/distort_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/passes.h"
 
 namespace glimmora::posteffect {

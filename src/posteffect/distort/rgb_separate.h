@@ -12,14 +12,13 @@
 
 namespace glimmora::posteffect {
 
-class RgbSeparate : public Effect {
+class RgbSeparate : public SceneEffect {
  public:
-  explicit RgbSeparate(const EffectServices& services) : Effect(services) {}
+  explicit RgbSeparate(const EffectServices& services) : SceneEffect(services) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   // Each writes the two components of its field.
   void SetScaleR(float x, float y) { SetChannelField(0, x, y); }

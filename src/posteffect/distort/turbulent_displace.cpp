@@ -1,6 +1,6 @@
 #include "posteffect/distort/turbulent_displace.h"
 
-#include "posteffect/distort/distort_paths.h"
+#include "posteffect/asset_paths.h"
 
 namespace glimmora::posteffect {
 

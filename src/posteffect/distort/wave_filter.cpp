@@ -1,7 +1,7 @@
 #include "posteffect/distort/wave_filter.h"
 
 #include "platform/gpu/device.h"
-#include "posteffect/distort/distort_paths.h"
+#include "posteffect/asset_paths.h"
 
 namespace glimmora::posteffect {
 
@@ -9,7 +9,7 @@ WaveFilter::WaveFilter(const EffectServices& services)
     : OnePassEffect(services, {kWaveFilterMaterial, 100, "_MainTex", true, tamrixcore::CF_COLOR, "queue"}) {}
 
 void WaveFilter::Prepare(EffectHost& host, maths::vector2) {
-  tamrixcore::TexturePtr blank = host.LoadTexture(kWaveFilterBlankMask, TextureLoad::Nearest());
+  tamrixcore::TexturePtr blank = host.LoadTexture(kBlankTexture, TextureLoad::Nearest());
   SetField("MaskTex", blank ? value::Value(blank) : value::Value());
   SetField("Phase", value::Value(maths::vector1{phase_}));
   SetField("OffsetMount", value::Value(maths::vector1{offsetMount_}));

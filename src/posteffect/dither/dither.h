@@ -16,15 +16,14 @@ inline constexpr std::string_view kDefaultDitherNoise = "comm:documents/texture/
 inline constexpr int kDitherQueue = 310;
 inline constexpr std::int32_t kDitherSeed = 1234;
 
-class Dither : public Effect {
+class Dither : public SceneEffect {
  public:
-  explicit Dither(const EffectServices& services) : Effect(services), random_(kDitherSeed) {}
+  explicit Dither(const EffectServices& services) : SceneEffect(services), random_(kDitherSeed) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override { renderSize_ = size; }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   // The size of the noise in pixels; the last known one when the field holds no loaded texture.

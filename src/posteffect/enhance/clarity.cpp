@@ -52,15 +52,9 @@ std::optional<int> Clarity::Initialize(EffectHost& host, maths::vector2 size) {
   SetField("Queue", value::Int(kQueue));
   for (const auto& [name, value] : {std::pair{kBlurAlpha, blurAlpha_}, std::pair{kSharpen, sharpen_},
                                     std::pair{kSmoothScale, smoothScale_}})
-    if (Field(name).isNil()) SetField(name, value::Num(value));
+    SetDefault(name, value::Num(value));
   for (const char* slot : kSlots) host.NewParameterSlot(tamrixcore::UNIFORM, slot);
-  ready_ = true;
-  for (std::size_t i = 0; i < kMaterials.size(); ++i) {
-    const std::optional<std::string> path = files_.PathAssembly(kMaterials[i]);
-    materials_[i] = host.CreateMaterial(path ? *path : std::string(kMaterials[i]));
-    quads_[i] = host.CreateRenderObject();
-    ready_ = ready_ && materials_[i];
-  }
+  ready_ = MakeAssembledMaterials(host, files_, kMaterials, materials_, quads_);
   // The targets take their size from downsamplesize, so the sizes come first.
   UpdateSize(size);
   for (std::size_t i = 0; i < kTags.size(); ++i) {

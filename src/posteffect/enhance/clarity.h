@@ -16,16 +16,15 @@
 
 namespace glimmora::posteffect {
 
-class Clarity final : public Effect {
+class Clarity final : public SceneEffect {
  public:
   static constexpr int kQueue = 320;
 
   Clarity(const EffectServices& services, const corelib::IFileSystem& files)
-      : Effect(services), files_(files) {}
+      : SceneEffect(services), files_(files) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override { UpdateSize(size); }
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
 

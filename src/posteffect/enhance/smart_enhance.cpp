@@ -76,13 +76,13 @@ std::optional<int> SmartEnhance::Initialize(EffectHost& host, maths::vector2 siz
     float value = kCurves[i].value;
     if (i == kSigmaField && core::Flags().On(core::Platform::IOS)) value = kSigmaIos;
     curves_[i] = maths::vector3(value);
-    if (Field(kCurves[i].name).isNil()) SetField(kCurves[i].name, value::Value(curves_[i]));
+    SetDefault(kCurves[i].name, value::Value(curves_[i]));
   }
   for (std::size_t i = 0; i < kApplied.size(); ++i) {
     applied_[i] = kApplied[i].value;
-    if (Field(kApplied[i].name).isNil()) SetField(kApplied[i].name, value::Num(applied_[i]));
+    SetDefault(kApplied[i].name, value::Num(applied_[i]));
   }
-  if (Field(kModelLevel).isNil()) SetField(kModelLevel, value::Num(modelLevel_));
+  SetDefault(kModelLevel, value::Num(modelLevel_));
   SetField("block_size", value::Value(blockSize_));
   UpdateMaxFrameWidth();
   size_ = size;

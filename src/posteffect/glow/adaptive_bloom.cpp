@@ -38,11 +38,7 @@ BloomLevels CountBloomLevels(maths::vector2 view, float factor, float diffusion,
 }
 
 AdaptiveBloom::AdaptiveBloom(const EffectServices& services, Form form)
-    : Effect(services), form_(form), factor_(form == Form::kHighQuality ? 2.0f : 4.0f) {}
-
-void AdaptiveBloom::SetDefault(std::string_view field, const value::Value& value) {
-  if (Field(field).isNil()) SetField(field, value);
-}
+    : SceneEffect(services), form_(form), factor_(form == Form::kHighQuality ? 2.0f : 4.0f) {}
 
 std::optional<int> AdaptiveBloom::Initialize(EffectHost& host, maths::vector2 size) {
   SetField(form_ == Form::kHighQuality ? "queue" : "Queue", value::Int(kQueue));

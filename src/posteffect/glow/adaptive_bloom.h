@@ -46,7 +46,7 @@ struct BloomLevels {
 BloomLevels CountBloomLevels(maths::vector2 view, float factor, float diffusion, float anamorphicRatio,
                              BloomLevels last);
 
-class AdaptiveBloom : public Effect {
+class AdaptiveBloom : public SceneEffect {
  public:
   enum class Form { kBase, kHighQuality };
   AdaptiveBloom(const EffectServices& services, Form form);
@@ -55,13 +55,11 @@ class AdaptiveBloom : public Effect {
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   static constexpr int kMaxPyramidSize = 8;
   // Materials: the three of each set at [set - 1][row], then the composite and the copy.
   enum Row { kPrefilter, kDownSample, kUpSample };
-  void SetDefault(std::string_view field, const value::Value& value);
   void MakeTargets(EffectHost& host, maths::vector2 size);
   template <class SetValues>
   void Pass(gpu::RenderContext& context, gpu::RenderTargetHandle target, gpu::MaterialHandle material,

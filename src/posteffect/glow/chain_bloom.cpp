@@ -19,10 +19,6 @@ constexpr std::array<float, 4> kScales = {0.25f, 0.25f, 0.125f, 0.125f};
 
 }  // namespace
 
-void ChainBloom::SetDefault(std::string_view field, const value::Value& value) {
-  if (Field(field).isNil()) SetField(field, value);
-}
-
 std::optional<int> ChainBloom::Initialize(EffectHost& host, maths::vector2 size) {
   const bool te = member_ == BloomMember::kTEbloom;
   const int queue = member_ == BloomMember::kBloom ? 501 : 500;

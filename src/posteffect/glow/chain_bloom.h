@@ -26,19 +26,17 @@ namespace glimmora::posteffect {
 
 enum class BloomMember { kTEbloom, kBloom, kCustom };
 
-class ChainBloom : public Effect {
+class ChainBloom : public SceneEffect {
  public:
-  ChainBloom(const EffectServices& services, BloomMember member) : Effect(services), member_(member) {}
+  ChainBloom(const EffectServices& services, BloomMember member) : SceneEffect(services), member_(member) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override { quarter_ = size / 4.0f; }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   enum Material { kBright, kAcross, kDown, kCombine };
-  void SetDefault(std::string_view field, const value::Value& value);
   void UpdateParameters();
   void Draw(gpu::RenderContext& context, Material material, gpu::RenderTargetHandle target);
   void Bind(Material material, int slot, gpu::RenderTargetHandle colourOf);

@@ -63,20 +63,16 @@ tamrixcore::TexturePtr Glare::Load(EffectHost& host, std::string_view path) {
 }
 
 void Glare::SetDefaults(EffectHost& host) {
-  const auto number = [&](std::string_view name, float value) {
-    if (Field(name).isNil()) SetField(name, Number(value));
-  };
-  const auto flag = [&](std::string_view name, bool value) {
-    if (Field(name).isNil()) SetField(name, value::Bool(value));
-  };
+  const auto number = [&](std::string_view name, float value) { SetDefault(name, Number(value)); };
+  const auto flag = [&](std::string_view name, bool value) { SetDefault(name, value::Bool(value)); };
   number("TargetArea", 0);
-  if (Field("MaskTex").isNil()) SetField("MaskTex", value::Value(empty_mask_));
+  SetDefault("MaskTex", value::Value(empty_mask_));
   number("ColorMode", 0);
   number("MaxSize", 200);
   number("MinSize", 100);
   number("GlareNum", 80);
   for (const char* colour : {"ColorRangA", "ColorRangB"})
-    if (Field(colour).isNil()) SetField(colour, value::Value(maths::vector4(1, 1, 1, 1)));
+    SetDefault(colour, value::Value(maths::vector4(1, 1, 1, 1)));
   number("BlingShape", kDefaultShape);
   number("BlendMode", 1);
   flag("BackGround", true);

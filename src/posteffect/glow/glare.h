@@ -28,15 +28,14 @@
 
 namespace glimmora::posteffect {
 
-class Glare final : public Effect {
+class Glare final : public SceneEffect {
  public:
-  explicit Glare(const EffectServices& services) : Effect(services) {}
+  explicit Glare(const EffectServices& services) : SceneEffect(services) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   // For tests: the quarter size, the configuration, how many detectors were made, the read-backs, the
   // glare mesh's reservation and the draw range of its sub-mesh 0, the row applied last.

@@ -33,10 +33,6 @@ value::Value ParasTable(const std::array<maths::vector2, 3>& paras) {
 
 }  // namespace
 
-void GradedBloom::SetDefault(std::string_view field, const value::Value& value) {
-  if (Field(field).isNil()) SetField(field, value);
-}
-
 std::optional<int> GradedBloom::Initialize(EffectHost& host, maths::vector2 size) {
   fbosize_ = size;
   SetField("fbosize", value::Value(fbosize_));

@@ -24,15 +24,14 @@
 
 namespace glimmora::posteffect {
 
-class GradedBloom final : public Effect {
+class GradedBloom final : public SceneEffect {
  public:
-  explicit GradedBloom(const EffectServices& services) : Effect(services) {}
+  explicit GradedBloom(const EffectServices& services) : SceneEffect(services) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   enum Material { kPrefilter, kDownSampleAndTune, kDownSample, kBlur, kUpSample, kBloomLut, kFinal };
@@ -41,7 +40,6 @@ class GradedBloom final : public Effect {
   void InitializeBloomLut(EffectHost& host, maths::vector2 size);
   void InitializeFinal(EffectHost& host);
   void MakeMaterial(EffectHost& host, Material material);
-  void SetDefault(std::string_view field, const value::Value& value);
   template <class SetValues>
   void Pass(gpu::RenderContext& context, gpu::RenderTargetHandle target, Material material, SetValues set);
   void SetTexture(Material material, int slot, gpu::RenderTargetHandle colourOf);

@@ -22,10 +22,6 @@ constexpr int kQueue = 100;
 
 }  // namespace
 
-void PyramidBloom::SetDefault(std::string_view field, const value::Value& value) {
-  if (Field(field).isNil()) SetField(field, value);
-}
-
 std::optional<int> PyramidBloom::Initialize(EffectHost& host, maths::vector2 size) {
   const bool fixed = form_ == Form::kFixedSize;
   SetField("Queue", value::Int(kQueue));

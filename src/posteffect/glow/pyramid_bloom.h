@@ -28,23 +28,21 @@
 
 namespace glimmora::posteffect {
 
-class PyramidBloom : public Effect {
+class PyramidBloom : public SceneEffect {
  public:
   enum class Form { kAdvanced, kFixedSize };
 
-  PyramidBloom(const EffectServices& services, Form form) : Effect(services), form_(form) {}
+  PyramidBloom(const EffectServices& services, Form form) : SceneEffect(services), form_(form) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   enum Material { kBlurT, kAcross, kDown, kLevelDown, kCombine, kFinal };
   // Rt, Rt1, Rt1_a, Rt2, Rt2_a, Rt3, Rt3_a
   enum Target { kRt, kRt1, kRt1a, kRt2, kRt2a, kRt3, kRt3a };
-  void SetDefault(std::string_view field, const value::Value& value);
   void MakeTargets(EffectHost& host, maths::vector2 size);
   bool Begin(gpu::RenderContext& context, gpu::RenderTargetHandle target);
   void Draw(gpu::RenderContext& context, Material material);

@@ -33,9 +33,8 @@ std::optional<int> ScreenSpaceReflection::Initialize(EffectHost& host, maths::ve
       {"MarchingDistance", distance_}, {"MarchingPrecision", precision_},
       {"Thickness", thickness_},       {"BlurStrength", strength_},
       {"BlurSize", blurSize_},         {"ReflectionIntensity", intensity_}};
-  for (const auto& [name, value] : defaults)
-    if (Field(name).isNil()) SetField(name, value::Num(value));
-  if (Field("RefinedSteps").isNil()) SetField("RefinedSteps", value::Num(refined_));
+  for (const auto& [name, value] : defaults) SetDefault(name, value::Num(value));
+  SetDefault("RefinedSteps", value::Num(refined_));
   maxDistanceSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_MaxDistance");
   resolutionSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_Resolution");
   thicknessSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_Thickness");
@@ -47,13 +46,7 @@ std::optional<int> ScreenSpaceReflection::Initialize(EffectHost& host, maths::ve
   mainTexSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_MAINTEX");
   reflectSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_REFLECT");
   reflectBlurSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_REFLECT_BLUR");
-  ready_ = true;
-  for (std::size_t i = 0; i < kMaterials.size(); ++i) {
-    const std::optional<std::string> path = files_.PathAssembly(kMaterials[i]);
-    materials_[i] = host.CreateMaterial(path ? *path : std::string(kMaterials[i]));
-    quads_[i] = host.CreateRenderObject();
-    ready_ = ready_ && materials_[i];
-  }
+  ready_ = MakeAssembledMaterials(host, files_, kMaterials, materials_, quads_);
   const maths::vector2 half = size * kScale, scale(kScale, kScale);
   rayMarchingRT_ = host.CreateRenderTarget(
       tamrixcore::ST_SWAP_UNIQUE,

@@ -15,18 +15,17 @@
 
 namespace glimmora::posteffect {
 
-class Shine : public Effect {
+class Shine : public SceneEffect {
  public:
   static constexpr int kBlurRounds = 3;
   static constexpr float kRadius = 3.0f;
 
-  explicit Shine(const EffectServices& services) : Effect(services) {}
+  explicit Shine(const EffectServices& services) : SceneEffect(services) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   void SetOffsets(maths::vector2 size);

@@ -16,10 +16,6 @@ constexpr float kBlendOpacity = 2.0f;
 
 }  // namespace
 
-void ShineLight::SetDefault(std::string_view field, const value::Value& value) {
-  if (Field(field).isNil()) SetField(field, value);
-}
-
 std::optional<int> ShineLight::Initialize(EffectHost& host, maths::vector2 size) {
   SetField("Queue", value::Int(kQueue));
   alphaSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "POST_EFFECT_ALPHA");

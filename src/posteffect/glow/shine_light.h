@@ -26,16 +26,15 @@
 
 namespace glimmora::posteffect {
 
-class ShineLight : public Effect {
+class ShineLight : public SceneEffect {
  public:
   static constexpr int kQueue = 100;
   static constexpr int kBlurCount = 3;
 
-  explicit ShineLight(const EffectServices& services) : Effect(services) {}
+  explicit ShineLight(const EffectServices& services) : SceneEffect(services) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
 
@@ -45,7 +44,6 @@ class ShineLight : public Effect {
   int AlphaSlot() const { return alphaSlot_; }
 
  private:
-  void SetDefault(std::string_view field, const value::Value& value);
   void InitGreyPass(EffectHost& host, maths::vector2 size);
   void InitBlurPass(EffectHost& host, maths::vector2 size);
   void InitVolumnPass(EffectHost& host, maths::vector2 size);

@@ -23,15 +23,14 @@
 
 namespace glimmora::posteffect {
 
-class UpSampleBloom final : public Effect {
+class UpSampleBloom final : public SceneEffect {
  public:
-  explicit UpSampleBloom(const EffectServices& services) : Effect(services) {}
+  explicit UpSampleBloom(const EffectServices& services) : SceneEffect(services) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   enum Material { kPrefilter, kDownSample, kUpSample, kUpSampleAccumulate, kAccumulation };

@@ -4,7 +4,7 @@
 
 #include "platform/gpu/device.h"
 #include "platform/gpu/mesh_data.h"
-#include "posteffect/composite/composite_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/passes.h"
 
 namespace glimmora::posteffect {

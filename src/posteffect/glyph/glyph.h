@@ -18,14 +18,13 @@
 
 namespace glimmora::posteffect {
 
-class Glyph : public Effect {
+class Glyph : public SceneEffect {
  public:
-  using Effect::Effect;
+  using SceneEffect::SceneEffect;
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   // The matrix of GLYPH_TRANSFORM.
   static maths::Matrix44 ScreenToClip();

@@ -9,13 +9,12 @@
 
 namespace glimmora::posteffect {
 
-class HaldLookUpTable : public Effect {
+class HaldLookUpTable : public SceneEffect {
  public:
-  using Effect::Effect;
+  using SceneEffect::SceneEffect;
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   gpu::MaterialHandle material_;

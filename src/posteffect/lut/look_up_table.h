@@ -20,14 +20,13 @@
 
 namespace glimmora::posteffect {
 
-class LookUpTable : public Effect {
+class LookUpTable : public SceneEffect {
  public:
-  using Effect::Effect;
+  using SceneEffect::SceneEffect;
   ~LookUpTable() override;
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  protected:
   gpu::MaterialHandle Material() const { return material_; }
@@ -54,7 +53,6 @@ class LookUpTableAlpha : public LookUpTable {
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   int factorSlot_ = 0;

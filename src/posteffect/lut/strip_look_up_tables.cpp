@@ -1,6 +1,6 @@
 #include "posteffect/lut/strip_look_up_tables.h"
 
-#include "posteffect/lut/lut_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/passes.h"
 
 namespace glimmora::posteffect {

@@ -19,12 +19,11 @@
 namespace glimmora::posteffect {
 
 // What both strip effects share: the material, the quad and the table of `LutTexEntity`.
-class StripLookUpTable : public Effect {
+class StripLookUpTable : public SceneEffect {
  public:
-  using Effect::Effect;
+  using SceneEffect::SceneEffect;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  protected:
   // Creates the material and the quad, loads and binds the default strip into `LutTexEntity`.

@@ -18,15 +18,14 @@ struct AtlasLayout {
   std::vector<std::string_view> slots;  // created in this order
 };
 
-class AtlasEffect : public Effect {
+class AtlasEffect : public SceneEffect {
  public:
   AtlasEffect(const EffectServices& services, AtlasLayout layout)
-      : Effect(services), layout_(std::move(layout)) {}
+      : SceneEffect(services), layout_(std::move(layout)) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   AtlasLayout layout_;

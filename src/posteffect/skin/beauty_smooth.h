@@ -15,15 +15,14 @@ namespace glimmora::posteffect {
 
 inline constexpr std::string_view kBeautySmoothScript = "scrs:beauty/beauty_smooth";
 
-class BeautySmooth : public Effect {
+class BeautySmooth : public SceneEffect {
  public:
-  explicit BeautySmooth(const EffectServices& services) : Effect(services) {}
+  explicit BeautySmooth(const EffectServices& services) : SceneEffect(services) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   static constexpr maths::vector2 Stepsize1{5.0f, 5.0f};
 

@@ -74,6 +74,11 @@ void FaceAreaEffect::Pass(gpu::RenderContext& context, const gpu::RenderObject& 
   context.EndRenderPass();
 }
 
+void FaceAreaEffect::FollowSize(maths::vector2 size) {
+  size_ = size;
+  SetField("size", value::Value(size));
+}
+
 void FaceAreaEffect::SetStep(const gpu::RenderObject& blur, maths::vector2 pixels, maths::vector2 axis) {
   const maths::vector2 step(size_.x > 0 ? pixels.x * axis.x / size_.x : 0.0f,
                             size_.y > 0 ? pixels.y * axis.y / size_.y : 0.0f);
@@ -101,8 +106,7 @@ std::optional<int> BlackCircles::Initialize(EffectHost& host, maths::vector2 siz
 }
 
 void BlackCircles::Resizeview(maths::vector2 size) {
-  size_ = size;
-  SetField("size", value::Value(size));
+  FollowSize(size);
   if (!ready_ || !blur1_.material) return;
   SetStep(blur1_, Step("Stepsize1", Stepsize1), kBoth);
   SetStep(blur2_, Step("Stepsize2", Stepsize2), kBoth);
@@ -112,13 +116,11 @@ void BlackCircles::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,
                            gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
   if (!ready_) return;
   _UpdateParameters(blend_);
-  Host().SetParameter(blur1_.material, diffuseSlot_, Colour(scene));
-  Pass(context, blur1_, blurRT1);
-  Host().SetParameter(blur2_.material, diffuseSlot_, Colour(blurRT1));
-  Pass(context, blur2_, blurRT2);
-  Host().SetParameter(blend_.material, originSlot_, Colour(scene));
-  Host().SetParameter(blend_.material, eyeMaskSlot_, Mask());
-  Host().SetParameter(blend_.material, specularSlot_, Colour(blurRT2));
+  Pass(context, blur1_, Colour(scene), blurRT1);
+  Pass(context, blur2_, Colour(blurRT1), blurRT2);
+  Set(blend_, originSlot_, Colour(scene));
+  Set(blend_, eyeMaskSlot_, Mask());
+  Set(blend_, specularSlot_, Colour(blurRT2));
   Pass(context, blend_, output);
 }
 
@@ -158,8 +160,7 @@ void BrightEyes::SetSteps() {
 }
 
 void BrightEyes::Resizeview(maths::vector2 size) {
-  size_ = size;
-  SetField("size", value::Value(size));
+  FollowSize(size);
   if (ready_ && maskX_.material) SetSteps();
 }
 
@@ -167,18 +168,13 @@ void BrightEyes::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, g
                          gpu::RenderTargetHandle output) {
   if (!ready_) return;
   _UpdateParameters(blend_);
-  Host().SetParameter(maskX_.material, diffuseSlot_, Mask());
-  Pass(context, maskX_, blurXRT);
-  Host().SetParameter(maskY_.material, diffuseSlot_, Colour(blurXRT));
-  Pass(context, maskY_, blurYRT);
-  Host().SetParameter(frameX_.material, diffuseSlot_, Colour(scene));
-  Pass(context, frameX_, blurXRT);
-  Host().SetParameter(frameY_.material, diffuseSlot_, Colour(blurXRT));
-  Pass(context, frameY_, blurRT);
-  Host().SetParameter(blend_.material, originSlot_, Colour(scene));
-  Host().SetParameter(blend_.material, eyeMaskSlot_, Colour(blurYRT));
-  Host().SetParameter(blend_.material, diffuseSlot_, Colour(blurRT));
-  Pass(context, blend_, output);
+  Pass(context, maskX_, Mask(), blurXRT);
+  Pass(context, maskY_, Colour(blurXRT), blurYRT);
+  Pass(context, frameX_, Colour(scene), blurXRT);
+  Pass(context, frameY_, Colour(blurXRT), blurRT);
+  Set(blend_, originSlot_, Colour(scene));
+  Set(blend_, eyeMaskSlot_, Colour(blurYRT));
+  Pass(context, blend_, Colour(blurRT), output);
 }
 
 // Nasolabial folds.
@@ -202,8 +198,7 @@ std::optional<int> Nasolabial::Initialize(EffectHost& host, maths::vector2 size)
 }
 
 void Nasolabial::Resizeview(maths::vector2 size) {
-  size_ = size;
-  SetField("size", value::Value(size));
+  FollowSize(size);
   if (!ready_) return;
   const maths::vector2 pixels = Step("Stepsize1", Stepsize1);
   step_ = maths::vector2(size.x > 0 ? pixels.x / size.x : 0.0f, size.y > 0 ? pixels.y / size.y : 0.0f);
@@ -214,15 +209,13 @@ void Nasolabial::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, g
   if (!ready_) return;
   core::LOG("STRENGTH" + value::ToText(Field("strengh")));
   _UpdateParameters(blend_);
-  Host().SetParameter(blurX_.material, stepSlot_, gpu::UniformValue(maths::vector2(step_.x, 0.0f)));
-  Host().SetParameter(blurX_.material, diffuseSlot_, Colour(scene));
-  Pass(context, blurX_, blurXRT);
-  Host().SetParameter(blurY_.material, stepSlot_, gpu::UniformValue(maths::vector2(0.0f, step_.y)));
-  Host().SetParameter(blurY_.material, diffuseSlot_, Colour(blurXRT));
-  Pass(context, blurY_, blurRT1);
-  Host().SetParameter(blend_.material, diffuseSlot_, Colour(scene));
-  Host().SetParameter(blend_.material, maskSlot_, Mask());
-  Host().SetParameter(blend_.material, blur1Slot_, Colour(blurRT1));
+  Set(blurX_, stepSlot_, gpu::UniformValue(maths::vector2(step_.x, 0.0f)));
+  Pass(context, blurX_, Colour(scene), blurXRT);
+  Set(blurY_, stepSlot_, gpu::UniformValue(maths::vector2(0.0f, step_.y)));
+  Pass(context, blurY_, Colour(blurXRT), blurRT1);
+  Set(blend_, diffuseSlot_, Colour(scene));
+  Set(blend_, maskSlot_, Mask());
+  Set(blend_, blur1Slot_, Colour(blurRT1));
   Pass(context, blend_, output);
 }
 

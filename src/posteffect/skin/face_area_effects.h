@@ -30,10 +30,10 @@
 namespace glimmora::posteffect {
 
 // The common part: the slots, the strength and the mask field.
-class FaceAreaEffect : public Effect {
+class FaceAreaEffect : public SceneEffect {
  public:
   FaceAreaEffect(const EffectServices& services, std::string_view name, std::string_view maskField)
-      : Effect(services), maskField_(maskField), fields_(std::string(name)) {}
+      : SceneEffect(services), maskField_(maskField), fields_(std::string(name)) {}
 
  protected:
   // The slots, the empty mask and the fields; false when a material cannot be made.
@@ -46,8 +46,21 @@ class FaceAreaEffect : public Effect {
   value::Value Mask() const;
   // A pass into `target`: the colour cleared, the inputs set, the object drawn.
   void Pass(gpu::RenderContext& context, const gpu::RenderObject& object, gpu::RenderTargetHandle target);
+  // The same pass with `input` bound to the object's TEXTURE_DIFFUSE first.
+  template <class Input>
+  void Pass(gpu::RenderContext& context, const gpu::RenderObject& object, const Input& input,
+            gpu::RenderTargetHandle target) {
+    Set(object, diffuseSlot_, input);
+    Pass(context, object, target);
+  }
+  template <class Input>
+  void Set(const gpu::RenderObject& object, int slot, const Input& input) {
+    Host().SetParameter(object.material, slot, input);
+  }
   gpu::UniformValue Colour(gpu::RenderTargetHandle target);
   void SetStep(const gpu::RenderObject& blur, maths::vector2 pixels, maths::vector2 axis);
+  // Keeps the view size and publishes it as `size`.
+  void FollowSize(maths::vector2 size);
   // A pixel step field (its default written at Initialize).
   maths::vector2 Step(std::string_view field, maths::vector2& last);
   // `brightscale` as a number (its default written at Initialize).
@@ -71,7 +84,6 @@ class BlackCircles : public FaceAreaEffect {
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   static constexpr maths::vector2 kStepsize1{3.0f, 3.0f}, kStepsize2{7.0f, 7.0f};
 
@@ -89,7 +101,6 @@ class BrightEyes : public FaceAreaEffect {
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   static constexpr maths::vector2 kStepsize1{5.0f, 5.0f}, kStepsize2{5.0f, 5.0f};
 
@@ -108,7 +119,6 @@ class Nasolabial : public FaceAreaEffect {
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   static constexpr maths::vector2 kStepsize1{5.0f, 5.0f};
 

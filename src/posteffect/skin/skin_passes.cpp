@@ -4,8 +4,7 @@
 #include <numbers>
 #include <string>
 
-#include "posteffect/blur/blur_paths.h"
-#include "posteffect/skin/skin_paths.h"
+#include "posteffect/asset_paths.h"
 
 namespace glimmora::posteffect {
 

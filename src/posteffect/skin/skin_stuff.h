@@ -23,15 +23,14 @@ namespace glimmora::posteffect {
 // The part codes in the order the parts are filled.
 inline constexpr std::array<std::string_view, 7> kSkinPartCodes = {"LE", "RE", "LB", "RB", "NS", "MH", "FC"};
 
-class SkinStuff : public Effect {
+class SkinStuff : public SceneEffect {
  public:
-  explicit SkinStuff(const EffectServices& services) : Effect(services) {}
+  explicit SkinStuff(const EffectServices& services) : SceneEffect(services) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  private:
   struct Part {

@@ -1,9 +1,8 @@
 #include "posteffect/skin/smooth.h"
 
 #include "platform/tamrixcore/engine_constants.h"
-#include "posteffect/blur/blur_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/passes.h"
-#include "posteffect/skin/skin_paths.h"
 
 namespace glimmora::posteffect {
 
@@ -13,10 +12,6 @@ constexpr int kQueue = 100;
 constexpr maths::vector2 kAcross{1.0f, 0.0f}, kDown{0.0f, 1.0f};
 
 }  // namespace
-
-void Smooth::SetDefault(std::string_view field, const value::Value& value) {
-  if (Field(field).isNil()) SetField(field, value);
-}
 
 Smooth::Instance Smooth::Create(std::string_view material) {
   Instance instance{Host().CreateMaterial(material), {}};

@@ -23,15 +23,14 @@
 
 namespace glimmora::posteffect {
 
-class Smooth : public Effect {
+class Smooth : public SceneEffect {
  public:
-  explicit Smooth(const EffectServices& services) : Effect(services), fields_("smooth") {}
+  explicit Smooth(const EffectServices& services) : SceneEffect(services), fields_("smooth") {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
   static constexpr maths::vector2 kStepsize1{5.0f, 5.0f};
   static constexpr maths::vector2 kStepsize2{2.0f, 2.0f};
@@ -44,7 +43,6 @@ class Smooth : public Effect {
     gpu::RenderObject quad;
   };
 
-  void SetDefault(std::string_view field, const value::Value& value);
   Instance Create(std::string_view material);
   void SetSteps();
   void SetStep(const Instance& blur, maths::vector2 pixels, maths::vector2 axis);

@@ -58,10 +58,6 @@ bool OpensInsideKnownFolders(const corelib::IFileSystem& files, std::string_view
   return false;
 }
 
-void Comic::SetDefault(std::string_view field, const value::Value& value) {
-  if (Field(field).isNil()) SetField(field, value);
-}
-
 std::optional<int> Comic::Initialize(EffectHost& host, maths::vector2 size) {
   if (!layout_.queueField.empty()) SetField(layout_.queueField, value::Int(layout_.queue));
   SetDefault("saturation", value::Num(1.0));
@@ -88,8 +84,7 @@ std::optional<int> Comic::Initialize(EffectHost& host, maths::vector2 size) {
         numberSlots_[d][i] = host.NewParameterSlot(tamrixcore::UNIFORM, draws[d].numbers[i].slot);
   }
   for (std::size_t i = 0; i < layout_.materials.size(); ++i) {
-    const std::optional<std::string> resolved = files_.PathAssembly(layout_.materials[i]);
-    const std::string path = resolved ? *resolved : std::string(layout_.materials[i]);
+    const std::string path = AssembledPath(files_, layout_.materials[i]);
     if (layout_.passForm) {
       materials_[i] = host.CreateMaterial(path);
       drawables_[i] = host.CreateRenderObject();

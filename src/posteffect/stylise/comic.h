@@ -61,7 +61,6 @@ class Comic final : public Effect {
     tamrixcore::TexturePtr texture;
     std::string lastPath;
   };
-  void SetDefault(std::string_view field, const value::Value& value);
   void Load(Table& table, const std::string& path, const TextureLoad& load);
   void Follow(Table& table);
   gpu::TextureHandle TextureOf(ComicSource source, gpu::RenderTargetHandle scene);

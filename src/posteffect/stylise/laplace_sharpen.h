@@ -15,14 +15,13 @@ class LaplaceSharpen final : public OnePassEffect {
   static constexpr float kHostScale = 40.0f;
 
   explicit LaplaceSharpen(const EffectServices& services);
-  void Resizeview(maths::vector2 size) override;
 
  private:
   void Prepare(EffectHost& host, maths::vector2 size) override;
   void UpdateParameters(EffectHost& host) override;
 
   float strength_ = 0.0f;
-  int strengthSlot_ = 0, sizeSlot_ = 0;
+  int strengthSlot_ = 0;
 };
 
 }  // namespace glimmora::posteffect

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "posteffect/asset_paths.h"
 #include "posteffect/passes.h"
-#include "posteffect/stylise/stylise_paths.h"
 #include "posteffect/tone/one_pass_effect.h"
 
 namespace glimmora::posteffect {
@@ -13,8 +13,7 @@ std::optional<int> Mopi::Initialize(EffectHost& host, maths::vector2 size) {
   diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
   resolutionSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "iResolution");
   sigmaSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "BSIGMA");
-  const std::optional<std::string> path = files_.PathAssembly(kMopiMaterial);
-  material_ = host.CreateMaterial(path ? *path : std::string(kMopiMaterial));
+  material_ = host.CreateMaterial(AssembledPath(files_, kMopiMaterial));
   if (!material_) return std::nullopt;
   quad_ = host.CreateRenderObject();
   host.SetParameter(material_, resolutionSlot_, gpu::UniformValue(size));

@@ -1,7 +1,7 @@
 #include "posteffect/stylise/skin_bright.h"
 
+#include "posteffect/asset_paths.h"
 #include "posteffect/passes.h"
-#include "posteffect/stylise/stylise_paths.h"
 #include "posteffect/tone/one_pass_effect.h"
 
 namespace glimmora::posteffect {
@@ -14,7 +14,7 @@ std::optional<int> SkinBright::Initialize(EffectHost& host, maths::vector2 size)
   tableSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "LOOKUPTABLE");
   mappedSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_BRIGHTLUT");
   intensitySlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "UNIFORM_INTENSITY");
-  lut_ = host.CreateMaterial(kSkinBrightLutMaterial);
+  lut_ = host.CreateMaterial(kLutMaterial);
   blend_ = host.CreateMaterial(kSkinBrightBlendMaterial);
   if (!lut_ || !blend_) return std::nullopt;
   lutQuad_ = host.CreateRenderObject();

@@ -1,6 +1,6 @@
 #include "posteffect/tone/colour_adjustments.h"
 
-#include "posteffect/tone/tone_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/tone/uniform_rules.h"
 #include "posteffect/ui_hints.h"
 
@@ -25,9 +25,10 @@ void HslAdjust::UpdateParameters(EffectHost&) {
 }
 
 ColorChange::ColorChange(const EffectServices& services)
-    : OnePassEffect(services, {kColorChangeMaterial, 310}) {}
+    : OnePassEffect(services, {.material = kColorChangeMaterial, .queue = 310, .sizeUniform = "TARGETSIZE"}) {
+}
 
-void ColorChange::Prepare(EffectHost& host, maths::vector2 size) {
+void ColorChange::Prepare(EffectHost& host, maths::vector2) {
   const value::Value region = ComboHint({{"Global", 1}});
   const value::Value modes =
       ComboHint({{"Huv", 1}, {"Huv_Lightness", 2}, {"Huv_Saturation", 3}, {"Huv_Lightness_Saturation", 4}});
@@ -35,17 +36,15 @@ void ColorChange::Prepare(EffectHost& host, maths::vector2 size) {
   const value::Value drag = DragFloatMinMaxHint(0, 1);
 
   SetField("region", value::Value(maths::vector1{1.0f}));
-  for (const Scalar& s : scalars_) SetField(s.field, value::Value(maths::vector1{s.value}));
+  for (const ScalarUniform& s : scalars_) SetField(s.field, value::Value(maths::vector1{s.value}));
   SetField("sourceColor", value::Value(source_));
   SetField("targetColor", value::Value(target_));
   SetField("showMask", value::Bool(showMask_));
 
-  sizeSlot_ = Slot(host, "TARGETSIZE");
-  for (Scalar& s : scalars_) s.slot = Slot(host, s.uniform);
+  for (ScalarUniform& s : scalars_) s.slot = Slot(host, s.uniform);
   sourceSlot_ = Slot(host, "SOURCE_COLOR");
   targetSlot_ = Slot(host, "TARGET_COLOR");
   maskSlot_ = Slot(host, "SHOW_MASK");
-  Write(sizeSlot_, size);
 
   host.RegisterScriptParameter("region", region);
   host.RegisterScriptParameter("replaceMode", modes);
@@ -58,12 +57,8 @@ void ColorChange::Prepare(EffectHost& host, maths::vector2 size) {
   host.RegisterScriptParameter("showMask");
 }
 
-void ColorChange::Resizeview(maths::vector2 size) {
-  Write(sizeSlot_, size);
-}
-
 void ColorChange::UpdateParameters(EffectHost&) {
-  for (Scalar& s : scalars_) Write(s.slot, Kept(Field(s.field), s.value, ScalarOf));
+  WriteScalars(scalars_);
   Write(sourceSlot_, maths::vector3(Kept(Field("sourceColor"), source_, Vector4Of)));
   Write(targetSlot_, maths::vector3(Kept(Field("targetColor"), target_, Vector4Of)));
   Write(maskSlot_, Kept(Field("showMask"), showMask_, BoolOf) ? 1.0f : 0.0f);

@@ -29,25 +29,18 @@ class HslAdjust : public OnePassEffect {
 class ColorChange : public OnePassEffect {
  public:
   explicit ColorChange(const EffectServices& services);
-  void Resizeview(maths::vector2 size) override;
 
  protected:
   void Prepare(EffectHost& host, maths::vector2 size) override;
   void UpdateParameters(EffectHost& host) override;
 
  private:
-  struct Scalar {
-    const char* field;
-    const char* uniform;
-    float value;
-    int slot = 0;
-  };
-  Scalar scalars_[5] = {{"softenThreshold", "THRESHOLD", 0.3f},
-                        {"replaceMode", "REPLACE_MODE", 1.0f},
-                        {"huv", "HUV", 0.1f},
-                        {"saturation", "SATURATION", 0.5f},
-                        {"lightness", "LIGHTNESS", 0.5f}};
-  int sizeSlot_ = 0, sourceSlot_ = 0, targetSlot_ = 0, maskSlot_ = 0;
+  ScalarUniform scalars_[5] = {{"softenThreshold", "THRESHOLD", 0.3f},
+                               {"replaceMode", "REPLACE_MODE", 1.0f},
+                               {"huv", "HUV", 0.1f},
+                               {"saturation", "SATURATION", 0.5f},
+                               {"lightness", "LIGHTNESS", 0.5f}};
+  int sourceSlot_ = 0, targetSlot_ = 0, maskSlot_ = 0;
   maths::vector4 source_{0.96f, 0.99f, 0.97f, 1.0f}, target_{1.0f, 0.0f, 0.0f, 1.0f};
   bool showMask_ = false;
 };

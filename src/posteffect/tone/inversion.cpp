@@ -1,7 +1,7 @@
 #include "posteffect/tone/inversion.h"
 
 #include "platform/gpu/device.h"
-#include "posteffect/tone/tone_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/tone/uniform_rules.h"
 
 namespace glimmora::posteffect {

@@ -1,6 +1,6 @@
 #include "posteffect/tone/levels.h"
 
-#include "posteffect/tone/tone_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/tone/uniform_rules.h"
 
 namespace glimmora::posteffect {
@@ -52,7 +52,7 @@ ToneMappingAces::ToneMappingAces(const EffectServices& services)
     : OnePassEffect(services, {kToneMappingAcesMaterial, 1000, "_MainTex"}) {}
 
 void ToneMappingAces::Prepare(EffectHost& host, maths::vector2) {
-  for (Coefficient& c : coefficients_) {
+  for (ScalarUniform& c : coefficients_) {
     c.slot = Slot(host, c.uniform);
     SetField(c.field, value::Value(maths::vector1{c.value}));
     host.RegisterScriptParameter(c.field);
@@ -60,7 +60,7 @@ void ToneMappingAces::Prepare(EffectHost& host, maths::vector2) {
 }
 
 void ToneMappingAces::UpdateParameters(EffectHost&) {
-  for (Coefficient& c : coefficients_) Write(c.slot, Kept(Field(c.field), c.value, ScalarOf));
+  WriteScalars(coefficients_);
 }
 
 }  // namespace glimmora::posteffect

@@ -71,17 +71,11 @@ class ToneMappingAces : public OnePassEffect {
   void UpdateParameters(EffectHost& host) override;
 
  private:
-  struct Coefficient {
-    const char* field;
-    const char* uniform;
-    float value;
-    int slot = 0;
-  };
-  Coefficient coefficients_[5] = {{"A", "_A", 278.5085f},
-                                  {"B", "_B", 10.77772f},
-                                  {"C", "_C", 293.6045f},
-                                  {"D", "_D", 88.7122f},
-                                  {"E", "_E", 80.6889f}};
+  ScalarUniform coefficients_[5] = {{"A", "_A", 278.5085f},
+                                    {"B", "_B", 10.77772f},
+                                    {"C", "_C", 293.6045f},
+                                    {"D", "_D", 88.7122f},
+                                    {"E", "_E", 80.6889f}};
 };
 
 }  // namespace glimmora::posteffect

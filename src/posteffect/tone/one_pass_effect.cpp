@@ -10,15 +10,25 @@ namespace glimmora::posteffect {
 std::optional<int> OnePassEffect::Initialize(EffectHost& host, maths::vector2 size) {
   if (!layout_.queueField.empty()) SetField(layout_.queueField, value::Int(layout_.queue));
   if (!layout_.mainInputByName) mainSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, layout_.mainInput);
-  std::string path(layout_.material);
-  if (layout_.files)
-    if (std::optional<std::string> resolved = layout_.files->PathAssembly(path)) path = *resolved;
-  material_ = host.CreateMaterial(path);
+  material_ = host.CreateMaterial(layout_.files ? AssembledPath(*layout_.files, layout_.material)
+                                                : std::string(layout_.material));
   if (!material_) return std::nullopt;
   quad_ = host.CreateRenderObject();
+  if (!layout_.sizeUniform.empty()) {
+    sizeSlot_ = Slot(host, layout_.sizeUniform);
+    Write(sizeSlot_, size);
+  }
   Prepare(host, size);
   UpdateParameters(host);
   return layout_.queue;
+}
+
+void OnePassEffect::Resizeview(maths::vector2 size) {
+  if (!layout_.sizeUniform.empty()) Write(sizeSlot_, size);
+}
+
+void OnePassEffect::WriteScalars(std::span<ScalarUniform> scalars) {
+  for (ScalarUniform& s : scalars) Write(s.slot, Kept(Field(s.field), s.value, ScalarOf));
 }
 
 void OnePassEffect::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,

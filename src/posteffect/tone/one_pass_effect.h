@@ -5,6 +5,7 @@
 // uniform slot, or a uniform written by name), brings the uniforms up to date and draws. Each effect says
 // what it publishes and how its fields become uniforms.
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/corelib/file_system.h"
@@ -21,17 +22,27 @@ struct OnePassLayout {
   std::string_view queueField = "Queue";  // the field that keeps the queue number (empty: none)
   // When given, the material's path is resolved with its PathAssembly before the material is made.
   const corelib::IFileSystem* files = nullptr;
+  // A uniform that follows the render size: written before Prepare and at every Resizeview (empty: none).
+  std::string_view sizeUniform = {};
 };
 
-class OnePassEffect : public Effect {
+// A number field published under `field` and written into `uniform`, with the value read last.
+struct ScalarUniform {
+  const char* field;
+  const char* uniform;
+  float value;
+  int slot = 0;
+};
+
+class OnePassEffect : public SceneEffect {
  public:
   OnePassEffect(const EffectServices& services, const OnePassLayout& layout)
-      : Effect(services), layout_(layout) {}
+      : SceneEffect(services), layout_(layout) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) final;
+  void Resizeview(maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) final;
-  gpu::EffectAccess Access() const override { return kSceneOnly; }
 
  protected:
   // After the material and the quad exist: obtain slots, set the defaults of the fields, write what
@@ -48,12 +59,15 @@ class OnePassEffect : public Effect {
     return host.NewParameterSlot(tamrixcore::UNIFORM, name);
   }
   void Write(int slot, const gpu::UniformValue& value) { Host().SetParameter(material_, slot, value); }
+  // Each scalar's field, kept as one number, into its uniform.
+  void WriteScalars(std::span<ScalarUniform> scalars);
 
  private:
   OnePassLayout layout_;
   gpu::MaterialHandle material_;
   gpu::RenderObject quad_;
   int mainSlot_ = 0;
+  int sizeSlot_ = 0;
 };
 
 // A field read as one kind, keeping its last good value when the field holds another kind.

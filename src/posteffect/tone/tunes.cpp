@@ -1,6 +1,6 @@
 #include "posteffect/tone/tunes.h"
 
-#include "posteffect/tone/tone_paths.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/tone/uniform_rules.h"
 
 namespace glimmora::posteffect {
