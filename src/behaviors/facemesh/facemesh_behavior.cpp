@@ -85,14 +85,6 @@ void RegisterFacemeshBehavior(value::ClassTable& classes) {
                              [cls] { return value::Value(std::static_pointer_cast<value::Table>(cls)); });
 }
 
-const value::ClassPtr& FacemeshBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<FacemeshBehavior>();
-}
-
-std::shared_ptr<FacemeshBehavior> FacemeshBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 tamrixcore::NodePtr FacemeshBehavior::Host() const {
   tamrixcore::NodePtr host = rawget("Node").asHandleOf<tamrixcore::Node>();
   return host && !host->isReleased() ? host : nullptr;
