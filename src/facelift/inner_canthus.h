@@ -5,6 +5,8 @@
 // whatever the row. The picture's lens starts at the blend (1 - a) P(first) + a P(second), a =
 // `InnercanthusDistAlphaParam`; the landmark lens always at the first landmark. The tables'
 // AdvInnercanthusWarpMap followers (extra points, lists of 240 and more) take shares of its move.
+// The editor edits the lists' entry of its key (pair_list_module.h), though only entry 1 reaches
+// the warp; "DistAlpha" takes effect at the next draw.
 //
 // Slots: UNIFORM_INNERCANTHUS_PTS (per row (picture point, target)), UNIFORM_INNERCANTHUS_COEF
 // (strength x rate), INNERCANTHUS_PARAM and INNERCANTHUS_PARAMRADIUS (entry 1 per row).

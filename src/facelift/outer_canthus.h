@@ -5,7 +5,8 @@
 // midpoint row (the midpoint of the two key rows per eye, with parameter row R + 1), its points
 // spread vertically from each eye's centre landmark by `OutercanthusDistAlphaParam`, and the
 // reference points of OutercanthusEyeRef; the landmarks move by the key lenses alone, with the
-// AdvOutercanthusWarpMap followers (extra points, lists of 240 and more).
+// AdvOutercanthusWarpMap followers (extra points, lists of 240 and more). The editor edits the
+// lists' row of its key (pair_list_module.h; row 3 is the midpoint row).
 //
 // Slots: UNIFORM_OUTERCANTHUS_PTS (2R + 2 (point, direction point)), UNIFORM_OUTERCANTHUS_COEF
 // (strength x the module's rate), UNIFORM_OUTERCANTHUS_FALLOFF (1.0, sent at set-up),
