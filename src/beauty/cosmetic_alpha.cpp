@@ -59,10 +59,6 @@ void DescribeCosmeticAlphaClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<CosmeticAlpha>(&MakeClass);
 }
 
-const value::ClassPtr& CosmeticAlpha::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<CosmeticAlpha>();
-}
-
 void RegisterCosmeticAlphaFile(value::ClassTable& classes) {
   DescribeCosmeticAlphaClass(classes);
   core::RegisterBehaviorClassFile<CosmeticAlpha>(kCosmeticAlphaPath, classes);

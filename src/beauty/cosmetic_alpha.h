@@ -12,7 +12,7 @@
 // left alone.
 #include <memory>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/node.h"
 
 namespace glimmora::beauty {
@@ -21,11 +21,9 @@ namespace glimmora::beauty {
 inline constexpr const char* kCosmeticAlphaPath =
     "comm:script/behavior/cosmetic_contact_lenses/cosmetic_alpha.lua";
 
-class CosmeticAlpha : public core::OrvelBehavior {
+// Registered as "CosmeticAlpha" (base OrvelBehavior) with the operation RecursiveNode; one per runtime.
+class CosmeticAlpha : public core::DescribedBehavior<CosmeticAlpha> {
  public:
-  // Registered as "CosmeticAlpha" (base OrvelBehavior) with the operation RecursiveNode; one per runtime.
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-
   void RecursiveNode(const tamrixcore::NodePtr& root, double strength);
   // Opacities recorded by node object id (its decimal text), once searched.
   value::TablePtr alphaTable() const { return rawget("alphaTable").asTable(); }

@@ -102,10 +102,6 @@ void DescribeFaceBeautyBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FaceBeautyBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& FaceBeautyBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<FaceBeautyBehavior>();
-}
-
 void RegisterFaceBeautyBehaviorFile(value::ClassTable& classes) {
   DescribeFaceBeautyBehaviorClass(classes);
   core::RegisterBehaviorClassFile<FaceBeautyBehavior>(kFaceBeautyBehaviorPath, classes);

@@ -23,7 +23,7 @@
 #include <optional>
 #include <string>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/texture_entity.h"
 
@@ -34,13 +34,11 @@ class FaceBeauty;
 // The behaviour file scene bundles name the behaviour by.
 inline constexpr const char* kFaceBeautyBehaviorPath = "comm:script/behavior/face_beauty_behavior.lua";
 
-class FaceBeautyBehavior : public core::OrvelBehavior {
+// Registered as "FaceBeautyBehavior" (base OrvelBehavior) with the members mask_texture_path,
+// teeth_lookup_texture_path, eye_mask_texture_path (file paths, texture filter), bright_eye_strength,
+// nasolabial_strength, eyebag_strength and whiten_teeth_strength (reals, 0 to 1), in this order.
+class FaceBeautyBehavior : public core::DescribedBehavior<FaceBeautyBehavior> {
  public:
-  // Registered as "FaceBeautyBehavior" (base OrvelBehavior) with the members mask_texture_path,
-  // teeth_lookup_texture_path, eye_mask_texture_path (file paths, texture filter), bright_eye_strength,
-  // nasolabial_strength, eyebag_strength and whiten_teeth_strength (reals, 0 to 1), in this order.
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-
   std::string GetMaskTexturePath() const;
   void SetMaskTexturePath(const std::string& value);
   std::string GetTeethLookupTexturePath() const;

@@ -30,28 +30,23 @@
 namespace glimmora::behaviors {
 namespace {
 
-template <class T>
-void RegisterBehavior(value::ClassTable& classes, const char* path) {
-  core::RegisterBehaviorFile(
-      path, [&classes] { return value::Value(std::static_pointer_cast<value::Table>(T::Class(classes))); });
-}
-
 // The avatar's eyes and head bones.
 void RegisterAvatarRotationBehaviors(value::ClassTable& classes) {
   tracking::DescribeEyeRotateClass(classes);
   tracking::DescribeHeadRotationClasses(classes);
-  RegisterBehavior<tracking::EyeRotate>(classes, tracking::kEyeRotatePath);
-  RegisterBehavior<tracking::TrackHeadRot>(classes, tracking::kTrackHeadRotPath);
-  RegisterBehavior<tracking::HeadBehavior>(classes, tracking::kHeadBehaviorPath);
-  RegisterBehavior<tracking::HeadBlendBehavior>(classes, tracking::kHeadBlendBehaviorPath);
+  core::RegisterBehaviorClassFile<tracking::EyeRotate>(tracking::kEyeRotatePath, classes);
+  core::RegisterBehaviorClassFile<tracking::TrackHeadRot>(tracking::kTrackHeadRotPath, classes);
+  core::RegisterBehaviorClassFile<tracking::HeadBehavior>(tracking::kHeadBehaviorPath, classes);
+  core::RegisterBehaviorClassFile<tracking::HeadBlendBehavior>(tracking::kHeadBlendBehaviorPath, classes);
 }
 
 // The avatar's expression and its mesh switch.
 void RegisterAvatarExpressionBehaviors(value::ClassTable& classes) {
   facemesh::DescribeFaceExpressionBehaviorClass(classes);
   tracking::DescribeMeshSwitchBehaviorClass(classes);
-  RegisterBehavior<facemesh::FaceExpressionBehavior>(classes, facemesh::kFaceExpressionBehaviorPath);
-  RegisterBehavior<tracking::MeshSwitchBehavior>(classes, tracking::kMeshSwitchBehaviorPath);
+  core::RegisterBehaviorClassFile<facemesh::FaceExpressionBehavior>(facemesh::kFaceExpressionBehaviorPath,
+                                                                    classes);
+  core::RegisterBehaviorClassFile<tracking::MeshSwitchBehavior>(tracking::kMeshSwitchBehaviorPath, classes);
 }
 
 }  // namespace

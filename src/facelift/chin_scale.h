@@ -11,36 +11,22 @@
 //
 // Slots: UNIFORM_CHINCOEF (strength x rate), CHINPARA and CHINPARARADIUS (the row's pair per lens
 // point), CHINPOINTS (per lens (point, direction point)).
-#include <span>
-#include <string_view>
-
-#include "facelift/warp_module.h"
+#include "facelift/row_pair_module.h"
 
 namespace glimmora::facelift {
 
-class ChinScale : public LenModule {
+class ChinScale : public RowPairModule {
  public:
-  using LenModule::LenModule;
+  explicit ChinScale(runtime::Runtime& runtime);
   std::string_view Name() const override { return "ChinScale"; }
 
   // Logs the arrays as it builds them.
   void SetParams(const value::Value& config, ShaderParams& shaderParams) override;
-  // From the tables alone.
-  void _InitLens(const value::Value& config) override;
-  void _InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) override;
-  void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) override;
-  // Keys chin_start.. : "X", "Y" set ChinParam[j], "R" ChinParamRadius[j][1] (at least 0.1).
-  void UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,
-                       const FaceArgs& face) override;
-  // Logs the new strength.
-  void UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face) override;
-  // Deep copies of ChinParam and ChinParamRadius (logs their size).
-  value::Values GetParams(const value::Value& config) const override;
   // Grows the box by both points of every row, whatever the strength.
   void _Bbox(const value::Value& config, const LandmarkList& keypoints, Bbox& bboxData) const override;
 
  protected:
-  std::span<const std::string_view> SlotNames() const override;
+  PairRows PairRowsOf(const LandmarkTables& tables) const override;
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
 };
 

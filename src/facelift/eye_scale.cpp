@@ -115,12 +115,6 @@ void EyeScale::UpdateParaValue(render::QuadNode& quadnode, const value::Value& c
   if (Slot(kParam) != 0) quadnode.SetParameter(Slot(kParam), record.Get("eyescaleParaArray"));
 }
 
-void EyeScale::UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face) {
-  coef = edit.value == 1.0 ? 1.0 : 0.0;
-  corelib::LogInfo("Eye Scale coef set to: " + value::NumberText(coef));
-  SendStrength(quadnode, face.rates);
-}
-
 value::Values EyeScale::GetParams(const value::Value& config) const {
   const auto radius = ReadNumbers(config, "EyescaleRadius", 2);
   const auto param = ReadNumbers(config, "EyescaleParam", 2);

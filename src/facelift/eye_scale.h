@@ -29,8 +29,6 @@ class EyeScale : public LensModule<EllipseLen> {
   // "Inten", "YScale", "RR", "rr" (the key number is not read); re-sends EYESCALE_PARAM.
   void UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,
                        const FaceArgs& face) override;
-  // Logs the new strength.
-  void UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face) override;
   // One list {RR, rr, Inten, YScale}.
   value::Values GetParams(const value::Value& config) const override;
   // The eye region (eye_region.h): 55 ids, 99 with the extra points.
@@ -38,6 +36,7 @@ class EyeScale : public LensModule<EllipseLen> {
 
  protected:
   std::span<const std::string_view> SlotNames() const override;
+  std::string_view CoefLog() const override { return "Eye Scale coef set to: "; }
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
   std::size_t StrengthSlot() const override { return 1; }
 };

@@ -12,7 +12,22 @@
 namespace glimmora::facelift {
 namespace {
 
-enum SlotPosition : std::size_t { kCoef, kPara, kRadius, kPoints };
+constexpr std::string_view kSlotNames[] = {"UNIFORM_HAIRLINECOEF", "HAIRLINEPARA", "HAIRLINEPARARADIUS",
+                                           "HAIRLINEPOINTS"};
+constexpr PairListLayout kLayout{
+    .paramKey = "ForeHeadParam",
+    .radiusKey = "ForeHeadRadius",
+    .firstKey = &LandmarkTables::HairLine_start,
+    .pointEntry = "hairlinePointArray",
+    .paramEntry = "hairlineParamArray",
+    .radiusEntry = "hairlineParamRadiusArray",
+    .slotNames = kSlotNames,
+    .coefSlot = 0,
+    .paramSlot = 1,
+    .radiusSlot = 2,
+    .pointSlot = 3,
+    .part = "hairline",
+};
 constexpr std::size_t kShift263 = 134;  // the forehead points of a 263-point list lie 134 further on
 constexpr std::size_t kForeheadStart = kLandmarkCount;
 
@@ -28,51 +43,15 @@ std::vector<RowPoint> Points(const LandmarkTables& tables, bool lastSingle) {
 
 }  // namespace
 
-std::span<const std::string_view> HairLine::SlotNames() const {
-  static constexpr std::string_view kNames[] = {"UNIFORM_HAIRLINECOEF", "HAIRLINEPARA", "HAIRLINEPARARADIUS",
-                                                "HAIRLINEPOINTS"};
-  return kNames;
-}
+HairLine::HairLine(runtime::Runtime& runtime) : RowPairModule(runtime, kLayout) {}
 
-void HairLine::SetParams(const value::Value& config, ShaderParams& shaderParams) {
-  maths::vector2array para, radius;
-  if (const LandmarkTables* tables = defined()) {
-    const std::size_t rows = tables->HairlineIndices().size();
-    const auto param = ReadPairs(config, "ForeHeadParam", rows);
-    const auto reach = ReadPairs(config, "ForeHeadRadius", rows);
-    if (param && reach) {
-      const std::vector<RowPoint> points = Points(*tables, true);
-      para = PerPoint(points, *param);
-      radius = PerPoint(points, *reach);
-    } else if (rows > 0) {
-      corelib::LogError("HairLine: the parameter file lacks ForeHeadParam or ForeHeadRadius of " +
-                        std::to_string(rows) + " pairs; the picture's hairline stays");
-    }
-  }
-  shaderParams.Put("hairlinePointArray", value::Value(maths::vector4array{}));
-  shaderParams.Put("hairlineParamArray", value::Value(para));
-  shaderParams.Put("hairlineParamRadiusArray", value::Value(radius));
-  _InitLens(config);
-}
-
-void HairLine::_InitLens(const value::Value&) {
-  lens.clear();
-  const LandmarkTables* tables = defined();
-  if (!tables) return;
-  lens = RowLenses(Points(*tables, true), tables->ForeheadParamScript(), tables->ForeheadScaleScript(),
-                   tables->ForeheadParamRadiusScript());
-}
-
-void HairLine::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{0.0f}));
-  quadnode.SetParameter(Slot(kPara), shaderParams.Get("hairlineParamArray"));
-  quadnode.SetParameter(Slot(kRadius), shaderParams.Get("hairlineParamRadiusArray"));
-  quadnode.SetParameter(Slot(kPoints), shaderParams.Get("hairlinePointArray"));
+PairRows HairLine::PairRowsOf(const LandmarkTables& tables) const {
+  return {tables.HairlineIndices().size(), Points(tables, true), tables.ForeheadParamScript(),
+          tables.ForeheadScaleScript(), tables.ForeheadParamRadiusScript()};
 }
 
 void HairLine::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
-  if (Slot(kPoints) == 0) return;
+  if (Slot(Layout().pointSlot) == 0) return;
   const auto shift = ShiftOf(face.keypoints.size());
   maths::vector4array points;
   for (const Len& one : lens) {
@@ -82,9 +61,9 @@ void HairLine::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
     else
       points.PushBack(maths::vector4(0.0f));
   }
-  quadnode.SetParameter(Slot(kPoints), value::Value(std::move(points)));
+  quadnode.SetParameter(Slot(Layout().pointSlot), value::Value(std::move(points)));
   const float strength = shift ? EffectiveStrength(coef, RateOf(face.rates)) : 0.0f;
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{strength}));
+  quadnode.SetParameter(Slot(Layout().coefSlot), value::Value(maths::vector1{strength}));
 }
 
 void HairLine::AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) {
@@ -111,7 +90,7 @@ void HairLine::_Bbox(const value::Value& config, const LandmarkList& keypoints, 
   const LandmarkTables* tables = defined();
   const auto shift = ShiftOf(keypoints.size());
   if (!tables || !shift) return;
-  const auto reach = ReadPairs(config, "ForeHeadRadius", tables->HairlineIndices().size());
+  const auto reach = ReadPairs(config, Layout().radiusKey, tables->HairlineIndices().size());
   if (!reach) return;
   for (const RowPoint& point : Points(*tables, false)) {
     const std::size_t source = point.source + *shift;
@@ -119,22 +98,6 @@ void HairLine::_Bbox(const value::Value& config, const LandmarkList& keypoints, 
       continue;
     GrowByReach(bboxData, keypoints[source], keypoints[point.target], (*reach)[point.row].x);
   }
-}
-
-void HairLine::UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,
-                               const FaceArgs&) {
-  const LandmarkTables* tables = defined();
-  const std::int64_t row = tables ? edit.key_index - tables->HairLine_start() + 1 : 0;
-  EditRowPair(config, edit, row, "ForeHeadParam", "ForeHeadRadius");
-  ShaderParams record;
-  SetParams(config, record);
-  if (Slot(kPara) == 0) return;
-  quadnode.SetParameter(Slot(kPara), record.Get("hairlineParamArray"));
-  quadnode.SetParameter(Slot(kRadius), record.Get("hairlineParamRadiusArray"));
-}
-
-value::Values HairLine::GetParams(const value::Value& config) const {
-  return {utils::Clone(ListOf(config, "ForeHeadParam")), utils::Clone(ListOf(config, "ForeHeadRadius"))};
 }
 
 std::vector<std::size_t> HairLine::_getIndexRange(std::size_t num) const {

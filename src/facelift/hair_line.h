@@ -12,35 +12,24 @@
 //
 // Slots: UNIFORM_HAIRLINECOEF (strength x rate), HAIRLINEPARA and HAIRLINEPARARADIUS (the row's
 // pair per lens point), HAIRLINEPOINTS (per lens (point, direction point)).
-#include <span>
-#include <string_view>
-
-#include "facelift/warp_module.h"
+#include "facelift/row_pair_module.h"
 
 namespace glimmora::facelift {
 
-class HairLine : public LenModule {
+class HairLine : public RowPairModule {
  public:
-  using LenModule::LenModule;
+  explicit HairLine(runtime::Runtime& runtime);
   std::string_view Name() const override { return "HairLine"; }
 
-  void SetParams(const value::Value& config, ShaderParams& shaderParams) override;
-  // From the tables alone.
-  void _InitLens(const value::Value& config) override;
-  void _InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) override;
+  // Sends zero points and strength 0 to a list without forehead points.
   void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) override;
-  // Keys HairLine_start.. : "X", "Y" set ForeHeadParam[j], "R" ForeHeadRadius[j][1] (no bound).
-  void UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,
-                       const FaceArgs& face) override;
-  // Deep copies of ForeHeadParam and ForeHeadRadius.
-  value::Values GetParams(const value::Value& config) const override;
   void _Bbox(const value::Value& config, const LandmarkList& keypoints, Bbox& bboxData) const override;
   // The indices of forehead points 2 to 20 (242..260 of a 263-point list, 108..126 of a 129-point
   // one); none in a list without forehead points.
   std::vector<std::size_t> _getIndexRange(std::size_t num) const override;
 
  protected:
-  std::span<const std::string_view> SlotNames() const override;
+  PairRows PairRowsOf(const LandmarkTables& tables) const override;
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
 };
 

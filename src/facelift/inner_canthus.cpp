@@ -11,26 +11,38 @@
 namespace glimmora::facelift {
 namespace {
 
-enum SlotPosition : std::size_t { kPoints, kCoef, kParam, kRadius };
+constexpr std::string_view kSlotNames[] = {"UNIFORM_INNERCANTHUS_PTS", "UNIFORM_INNERCANTHUS_COEF",
+                                           "INNERCANTHUS_PARAM", "INNERCANTHUS_PARAMRADIUS"};
+constexpr PairListLayout kLayout{
+    .paramKey = "InnercanthusParam",
+    .radiusKey = "InnercanthusParamRadius",
+    .distAlphaKey = "InnercanthusDistAlphaParam",
+    .firstKey = &LandmarkTables::InnerCanthus_start,
+    .pointEntry = "innercanthusPointArray",
+    .paramEntry = "innercanthusParamArray",
+    .radiusEntry = "innercanthusParamRadiusArray",
+    .slotNames = kSlotNames,
+    .coefSlot = 1,
+    .paramSlot = 2,
+    .radiusSlot = 3,
+    .pointSlot = 0,
+    .paramCountLog = "innercanthusParam size: ",
+};
 
 struct Entry1 {
   maths::vector2 param, radius;
 };
 
 std::optional<Entry1> ReadEntry1(const value::Value& config) {
-  const auto param = ReadPairs(config, "InnercanthusParam", 1);
-  const auto radius = ReadPairs(config, "InnercanthusParamRadius", 1);
+  const auto param = ReadPairs(config, kLayout.paramKey, 1);
+  const auto radius = ReadPairs(config, kLayout.radiusKey, 1);
   if (!param || !radius) return std::nullopt;
   return Entry1{(*param)[0], (*radius)[0]};
 }
 
 }  // namespace
 
-std::span<const std::string_view> InnerCanthus::SlotNames() const {
-  static constexpr std::string_view kNames[] = {"UNIFORM_INNERCANTHUS_PTS", "UNIFORM_INNERCANTHUS_COEF",
-                                                "INNERCANTHUS_PARAM", "INNERCANTHUS_PARAMRADIUS"};
-  return kNames;
-}
+InnerCanthus::InnerCanthus(runtime::Runtime& runtime) : PairListModule(runtime, kLayout) {}
 
 void InnerCanthus::SetParams(const value::Value& config, ShaderParams& shaderParams) {
   maths::vector2array param, radius;
@@ -43,9 +55,7 @@ void InnerCanthus::SetParams(const value::Value& config, ShaderParams& shaderPar
       param.PushBack(entry->param);
       radius.PushBack(entry->radius);
     }
-  shaderParams.Put("innercanthusPointArray", value::Value(maths::vector4array{}));
-  shaderParams.Put("innercanthusParamArray", value::Value(param));
-  shaderParams.Put("innercanthusParamRadiusArray", value::Value(radius));
+  PutArrays(shaderParams, param, radius);
   _InitLens(config);
 }
 
@@ -61,19 +71,10 @@ void InnerCanthus::_InitLens(const value::Value& config) {
                       -entry->param.x, entry->param.y, entry->radius.x);
 }
 
-void InnerCanthus::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kPoints), shaderParams.Get("innercanthusPointArray"));
-  quadnode.SetParameter(Slot(kParam), shaderParams.Get("innercanthusParamArray"));
-  quadnode.SetParameter(Slot(kRadius), shaderParams.Get("innercanthusParamRadiusArray"));
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{0.0f}));
-}
-
 void InnerCanthus::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
   const LandmarkTables* tables = defined();
-  if (Slot(kPoints) == 0 || !tables) return;
-  const auto alpha =
-      static_cast<float>(ListOf(face.config, "InnercanthusDistAlphaParam").asNumber().value_or(0.0));
+  if (Slot(kLayout.pointSlot) == 0 || !tables) return;
+  const auto alpha = static_cast<float>(ListOf(face.config, kLayout.distAlphaKey).asNumber().value_or(0.0));
   const auto at = [&](LandmarkId id) {
     const auto index = IndexIn(face.keypoints.size(), id);
     return index ? face.keypoints[*index] : Point(0.0f);
@@ -86,7 +87,7 @@ void InnerCanthus::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
     points.PushBack(utils::_ArrayToVec4(source, at(dir[i])));
   }
   SendStrength(quadnode, face.rates);
-  quadnode.SetParameter(Slot(kPoints), value::Value(std::move(points)));
+  quadnode.SetParameter(Slot(kLayout.pointSlot), value::Value(std::move(points)));
 }
 
 void InnerCanthus::AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) {
@@ -96,26 +97,6 @@ void InnerCanthus::AddDisplacements(const FaceArgs& face, DisplacementList& keyp
   AddRecorded(recorded, keypointsDisplacement);
   AddFollowers(tables->AdvInnercanthusWarpMap(), tables->AdvInnercanthusWarpCoef(), recorded,
                keypointsDisplacement);
-}
-
-void InnerCanthus::UpdateParaValue(render::QuadNode& quadnode, const value::Value& config,
-                                   const ParamEdit& edit, const FaceArgs&) {
-  const LandmarkTables* tables = defined();
-  const std::int64_t n = tables ? edit.key_index - tables->InnerCanthus_start() + 1 : 0;
-  if (!EditRowPair(config, edit, n, "InnercanthusParam", "InnercanthusParamRadius") &&
-      edit.attribute == "DistAlpha" && config.asTable())
-    config.asTable()->rawset("InnercanthusDistAlphaParam", value::Num(edit.value));
-  ShaderParams record;
-  SetParams(config, record);
-  if (Slot(kParam) == 0) return;
-  quadnode.SetParameter(Slot(kParam), record.Get("innercanthusParamArray"));
-  quadnode.SetParameter(Slot(kRadius), record.Get("innercanthusParamRadiusArray"));
-}
-
-value::Values InnerCanthus::GetParams(const value::Value& config) const {
-  const value::Value param = CloneCounted(config, "InnercanthusParam", "innercanthusParam size: ");
-  return {param, utils::Clone(ListOf(config, "InnercanthusParamRadius")),
-          ListOf(config, "InnercanthusDistAlphaParam")};
 }
 
 }  // namespace glimmora::facelift

@@ -5,36 +5,26 @@
 // whatever the row. The picture's lens starts at the blend (1 - a) P(first) + a P(second), a =
 // `InnercanthusDistAlphaParam`; the landmark lens always at the first landmark. The tables'
 // AdvInnercanthusWarpMap followers (extra points, lists of 240 and more) take shares of its move.
+// The editor edits the lists' entry of its key (pair_list_module.h), though only entry 1 reaches
+// the warp; "DistAlpha" takes effect at the next draw.
 //
 // Slots: UNIFORM_INNERCANTHUS_PTS (per row (picture point, target)), UNIFORM_INNERCANTHUS_COEF
 // (strength x rate), INNERCANTHUS_PARAM and INNERCANTHUS_PARAMRADIUS (entry 1 per row).
-#include <span>
-#include <string_view>
-
-#include "facelift/warp_module.h"
+#include "facelift/pair_list_module.h"
 
 namespace glimmora::facelift {
 
-class InnerCanthus : public LenModule {
+class InnerCanthus : public PairListModule {
  public:
-  using LenModule::LenModule;
+  explicit InnerCanthus(runtime::Runtime& runtime);
   std::string_view Name() const override { return "InnerCanthus"; }
 
   void SetParams(const value::Value& config, ShaderParams& shaderParams) override;
   void _InitLens(const value::Value& config) override;
-  void _InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) override;
   void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) override;
-  // "X", "Y" set InnercanthusParam[n], "R" InnercanthusParamRadius[n][1] (n from the key: only entry
-  // 1 reaches the warp), "DistAlpha" InnercanthusDistAlphaParam (at the next draw).
-  void UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,
-                       const FaceArgs& face) override;
-  // Deep copies of InnercanthusParam and InnercanthusParamRadius, and InnercanthusDistAlphaParam.
-  value::Values GetParams(const value::Value& config) const override;
 
  protected:
-  std::span<const std::string_view> SlotNames() const override;
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
-  std::size_t StrengthSlot() const override { return 1; }
 };
 
 }  // namespace glimmora::facelift

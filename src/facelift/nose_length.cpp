@@ -1,19 +1,28 @@
 #include "facelift/nose_length.h"
 
-#include "facelift/config_lists.h"
-#include "facelift/face_direction.h"
 #include "facelift/followers.h"
-#include "facelift/row_lenses.h"
-#include "facelift/utils.h"
-#include "platform/corelib/log.h"
-#include "render/nodes/quad_node.h"
-#include "value/table.h"
-#include "value/text_form.h"
 
 namespace glimmora::facelift {
 namespace {
 
-enum SlotPosition : std::size_t { kPoints, kCoef, kParam, kRadius };
+constexpr std::string_view kSlotNames[] = {"UNIFORM_NOSELENGTH_PTS", "UNIFORM_NOSELENGTH_COEF",
+                                           "NOSELENGTH_PARAM", "NOSELENGTH_PARAMRADIUS"};
+constexpr PairListLayout kLayout{
+    .paramKey = "NoselengthParam",
+    .radiusKey = "NoselengthParamRadius",
+    .firstKey = &LandmarkTables::Noselength_start,
+    .pointEntry = "noselengthpointArray",
+    .paramEntry = "noseParamArray",
+    .radiusEntry = "noseParamRadiusArray",
+    .slotNames = kSlotNames,
+    .coefSlot = 1,
+    .paramSlot = 2,
+    .radiusSlot = 3,
+    .pointSlot = 0,
+    .paramCountLog = "noselengthParam size: ",
+    .coefLog = "Nose Length coef set to: ",
+    .part = "nose",
+};
 
 // One point per landmark of the entries, all towards the direction landmark; the entry is the row.
 std::vector<RowPoint> Points(const LandmarkTables& tables) {
@@ -31,52 +40,14 @@ std::vector<RowPoint> Points(const LandmarkTables& tables) {
 
 }  // namespace
 
-std::span<const std::string_view> NoseLength::SlotNames() const {
-  static constexpr std::string_view kNames[] = {"UNIFORM_NOSELENGTH_PTS", "UNIFORM_NOSELENGTH_COEF",
-                                                "NOSELENGTH_PARAM", "NOSELENGTH_PARAMRADIUS"};
-  return kNames;
-}
+NoseLength::NoseLength(runtime::Runtime& runtime) : RowPairModule(runtime, kLayout) {}
 
-void NoseLength::SetParams(const value::Value& config, ShaderParams& shaderParams) {
-  maths::vector2array para, radius;
-  if (const LandmarkTables* tables = defined()) {
-    const std::size_t entries = tables->NoselengthKey().size();
-    const auto param = ReadPairs(config, "NoselengthParam", entries);
-    const auto reach = ReadPairs(config, "NoselengthParamRadius", entries);
-    if (param && reach) {
-      para = PerPoint(Points(*tables), *param);
-      radius = PerPoint(Points(*tables), *reach);
-    } else if (entries > 0) {
-      corelib::LogError("NoseLength: the parameter file lacks NoselengthParam or NoselengthParamRadius of " +
-                        std::to_string(entries) + " pairs; the picture's nose stays");
-    }
-  }
-  shaderParams.Put("noselengthpointArray", value::Value(maths::vector4array{}));
-  shaderParams.Put("noseParamArray", value::Value(para));
-  shaderParams.Put("noseParamRadiusArray", value::Value(radius));
-  _InitLens(config);
-}
-
-void NoseLength::_InitLens(const value::Value&) {
-  lens.clear();
-  const LandmarkTables* tables = defined();
-  if (!tables) return;
-  lens =
-      RowLenses(Points(*tables), tables->NoseLengthParamScript(), {}, tables->NoseLengthParamRadiusScript());
-}
-
-void NoseLength::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kPoints), shaderParams.Get("noselengthpointArray"));
-  quadnode.SetParameter(Slot(kParam), shaderParams.Get("noseParamArray"));
-  quadnode.SetParameter(Slot(kRadius), shaderParams.Get("noseParamRadiusArray"));
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{0.0f}));
-}
-
-void NoseLength::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
-  if (Slot(kPoints) == 0) return;
-  quadnode.SetParameter(Slot(kPoints), value::Value(LensPointArray(face.keypoints)));
-  SendStrength(quadnode, face.rates);
+PairRows NoseLength::PairRowsOf(const LandmarkTables& tables) const {
+  return {tables.NoselengthKey().size(),
+          Points(tables),
+          tables.NoseLengthParamScript(),
+          {},
+          tables.NoseLengthParamRadiusScript()};
 }
 
 void NoseLength::AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) {
@@ -85,29 +56,6 @@ void NoseLength::AddDisplacements(const FaceArgs& face, DisplacementList& keypoi
   RecordedMoves recorded = RecordSourceMoves(face);
   AddRecorded(recorded, keypointsDisplacement);
   AddFollowers(tables->NoseLengthWarpMap(), tables->NoseLengthWarpCoef(), recorded, keypointsDisplacement);
-}
-
-void NoseLength::UpdateParaValue(render::QuadNode& quadnode, const value::Value& config,
-                                 const ParamEdit& edit, const FaceArgs&) {
-  const LandmarkTables* tables = defined();
-  const std::int64_t entry = tables ? edit.key_index - tables->Noselength_start() + 1 : 0;
-  EditRowPair(config, edit, entry, "NoselengthParam", "NoselengthParamRadius");
-  ShaderParams record;
-  SetParams(config, record);
-  if (Slot(kParam) == 0) return;
-  quadnode.SetParameter(Slot(kParam), record.Get("noseParamArray"));
-  quadnode.SetParameter(Slot(kRadius), record.Get("noseParamRadiusArray"));
-}
-
-void NoseLength::UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face) {
-  coef = edit.value == 1.0 ? 1.0 : 0.0;
-  corelib::LogInfo("Nose Length coef set to: " + value::NumberText(coef));
-  SendStrength(quadnode, face.rates);
-}
-
-value::Values NoseLength::GetParams(const value::Value& config) const {
-  const value::Value param = CloneCounted(config, "NoselengthParam", "noselengthParam size: ");
-  return {param, utils::Clone(ListOf(config, "NoselengthParamRadius"))};
 }
 
 }  // namespace glimmora::facelift

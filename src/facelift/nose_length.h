@@ -12,36 +12,19 @@
 // strength), NOSELENGTH_PARAM and NOSELENGTH_PARAMRADIUS (the entry's pair per lens). Its empty
 // point array is kept in the record as `noselengthpointArray`: the nose-slimming module's
 // `nosepointArray` is the same record's.
-#include <span>
-#include <string_view>
-
-#include "facelift/warp_module.h"
+#include "facelift/row_pair_module.h"
 
 namespace glimmora::facelift {
 
-class NoseLength : public LenModule {
+class NoseLength : public RowPairModule {
  public:
-  using LenModule::LenModule;
+  explicit NoseLength(runtime::Runtime& runtime);
   std::string_view Name() const override { return "NoseLength"; }
   RateForm RateFormOf() const override { return RateForm::None; }
 
-  void SetParams(const value::Value& config, ShaderParams& shaderParams) override;
-  // From the tables alone.
-  void _InitLens(const value::Value& config) override;
-  void _InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) override;
-  void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) override;
-  // Keys Noselength_start.. : "X", "Y" set NoselengthParam[j], "R" NoselengthParamRadius[j][1].
-  void UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,
-                       const FaceArgs& face) override;
-  // Logs the new strength.
-  void UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face) override;
-  // Deep copies of NoselengthParam and NoselengthParamRadius (logs the first's size).
-  value::Values GetParams(const value::Value& config) const override;
-
  protected:
-  std::span<const std::string_view> SlotNames() const override;
+  PairRows PairRowsOf(const LandmarkTables& tables) const override;
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
-  std::size_t StrengthSlot() const override { return 1; }
 };
 
 }  // namespace glimmora::facelift

@@ -146,12 +146,6 @@ void NoseShin::UpdateParaValue(render::QuadNode& quadnode, const value::Value& c
   if (Slot(kParams) != 0) quadnode.SetParameter(Slot(kParams), record.Get("noseParaArray"));
 }
 
-void NoseShin::UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face) {
-  coef = edit.value == 1.0 ? 1.0 : 0.0;
-  corelib::LogInfo("Nose Shin coef set to: " + value::NumberText(coef));
-  SendStrength(quadnode, face.rates);
-}
-
 value::Values NoseShin::GetParams(const value::Value& config) const {
   const value::Table* file = config.tablePointer();
   const value::Value list = file ? file->rawget("noseparam") : value::Value();

@@ -30,8 +30,6 @@ class NoseShin : public LenModule {
   // Editor keys nose_start (pair 1) and the next (pair 2); attribute "X" or "R". Logs the change.
   void UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,
                        const FaceArgs& face) override;
-  // Logs the new strength.
-  void UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face) override;
   // One list: a deep copy of `noseparam` (nothing when the configuration has none).
   value::Values GetParams(const value::Value& config) const override;
 
@@ -40,6 +38,7 @@ class NoseShin : public LenModule {
 
  protected:
   std::span<const std::string_view> SlotNames() const override;
+  std::string_view CoefLog() const override { return "Nose Shin coef set to: "; }
   bool IsOff() const override { return coef == 0.0 || lens.empty(); }
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
   void SendStrength(render::QuadNode& quadnode, const Rates& rates) override;

@@ -12,6 +12,23 @@ namespace glimmora::facelift {
 namespace {
 
 enum SlotPosition : std::size_t { kPoints, kCoef, kFalloff, kRef, kParam, kRadius };
+constexpr std::string_view kSlotNames[] = {"UNIFORM_OUTERCANTHUS_PTS",     "UNIFORM_OUTERCANTHUS_COEF",
+                                           "UNIFORM_OUTERCANTHUS_FALLOFF", "UNIFORM_OUTERCANTHUS_REF",
+                                           "OUTERCANTHUS_PARAM",           "OUTERCANTHUS_PARAMRADIUS"};
+constexpr PairListLayout kLayout{
+    .paramKey = "OutercanthusParam",
+    .radiusKey = "OutercanthusParamRadius",
+    .distAlphaKey = "OutercanthusDistAlphaParam",
+    .firstKey = &LandmarkTables::OuterCanthus_start,
+    .paramEntry = "outercanthusParamArray",
+    .radiusEntry = "outercanthusParamRadiusArray",
+    .slotNames = kSlotNames,
+    .coefSlot = kCoef,
+    .paramSlot = kParam,
+    .radiusSlot = kRadius,
+    .pointSlot = kPoints,
+    .paramCountLog = "outercanthusParam size: ",
+};
 constexpr float kYFactor = -5.0f;
 
 LandmarkId Eye(const IdPair& row, std::size_t j) {
@@ -20,19 +37,14 @@ LandmarkId Eye(const IdPair& row, std::size_t j) {
 
 }  // namespace
 
-std::span<const std::string_view> OuterCanthus::SlotNames() const {
-  static constexpr std::string_view kNames[] = {"UNIFORM_OUTERCANTHUS_PTS",     "UNIFORM_OUTERCANTHUS_COEF",
-                                                "UNIFORM_OUTERCANTHUS_FALLOFF", "UNIFORM_OUTERCANTHUS_REF",
-                                                "OUTERCANTHUS_PARAM",           "OUTERCANTHUS_PARAMRADIUS"};
-  return kNames;
-}
+OuterCanthus::OuterCanthus(runtime::Runtime& runtime) : PairListModule(runtime, kLayout) {}
 
 void OuterCanthus::SetParams(const value::Value& config, ShaderParams& shaderParams) {
   maths::vector2array param, radius;
   if (const LandmarkTables* tables = defined()) {
     const std::size_t rows = tables->OutercanthusKey().size() + 1;
-    const auto pairs = ReadPairs(config, "OutercanthusParam", rows);
-    const auto reach = ReadPairs(config, "OutercanthusParamRadius", rows);
+    const auto pairs = ReadPairs(config, kLayout.paramKey, rows);
+    const auto reach = ReadPairs(config, kLayout.radiusKey, rows);
     if (pairs && reach) {
       for (std::size_t i = 0; i < rows; ++i)
         for (int eye = 0; eye < 2; ++eye) {
@@ -45,8 +57,7 @@ void OuterCanthus::SetParams(const value::Value& config, ShaderParams& shaderPar
           std::to_string(rows) + " pairs; the eye corners stay");
     }
   }
-  shaderParams.Put("outercanthusParamArray", value::Value(param));
-  shaderParams.Put("outercanthusParamRadiusArray", value::Value(radius));
+  PutArrays(shaderParams, param, radius);
   _InitLens(config);
 }
 
@@ -56,8 +67,8 @@ void OuterCanthus::_InitLens(const value::Value& config) {
   if (!tables) return;
   const auto key = tables->OutercanthusKey();
   const auto dir = tables->OutercanthusDir();
-  const auto pairs = ReadPairs(config, "OutercanthusParam", key.size());
-  const auto reach = ReadPairs(config, "OutercanthusParamRadius", key.size());
+  const auto pairs = ReadPairs(config, kLayout.paramKey, key.size());
+  const auto reach = ReadPairs(config, kLayout.radiusKey, key.size());
   if (!pairs || !reach) return;
   for (std::size_t i = 0; i < key.size() && i < dir.size(); ++i)
     for (std::size_t j = 0; j < 2; ++j)
@@ -67,11 +78,8 @@ void OuterCanthus::_InitLens(const value::Value& config) {
 }
 
 void OuterCanthus::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kParam), shaderParams.Get("outercanthusParamArray"));
-  quadnode.SetParameter(Slot(kRadius), shaderParams.Get("outercanthusParamRadiusArray"));
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{0.0f}));
-  quadnode.SetParameter(Slot(kFalloff), value::Value(maths::vector1{1.0f}));
+  PairListModule::_InitQuad(quadnode, shaderParams);
+  if (Slot(kCoef) != 0) quadnode.SetParameter(Slot(kFalloff), value::Value(maths::vector1{1.0f}));
 }
 
 void OuterCanthus::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
@@ -82,8 +90,7 @@ void OuterCanthus::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
   const auto ref = tables->OutercanthusEyeRef();
   if (key.size() < 2 || dir.size() < key.size()) return;
   const LandmarkList& p = face.keypoints;
-  const auto alpha =
-      static_cast<float>(ListOf(face.config, "OutercanthusDistAlphaParam").asNumber().value_or(0.0));
+  const auto alpha = static_cast<float>(ListOf(face.config, kLayout.distAlphaKey).asNumber().value_or(0.0));
   const auto spread = [&](Point q, std::size_t j) {
     q.y = (1.0f + alpha) * q.y - alpha * PointAt(p, Eye(dir[0], j)).y;
     return q;
@@ -112,26 +119,6 @@ void OuterCanthus::AddDisplacements(const FaceArgs& face, DisplacementList& keyp
   AddRecorded(recorded, keypointsDisplacement);
   AddFollowers(tables->AdvOutercanthusWarpMap(), tables->AdvOutercanthusWarpCoef(), recorded,
                keypointsDisplacement);
-}
-
-void OuterCanthus::UpdateParaValue(render::QuadNode& quadnode, const value::Value& config,
-                                   const ParamEdit& edit, const FaceArgs&) {
-  const LandmarkTables* tables = defined();
-  const std::int64_t n = tables ? edit.key_index - tables->OuterCanthus_start() + 1 : 0;
-  if (!EditRowPair(config, edit, n, "OutercanthusParam", "OutercanthusParamRadius") &&
-      edit.attribute == "DistAlpha" && config.asTable())
-    config.asTable()->rawset("OutercanthusDistAlphaParam", value::Num(edit.value));
-  ShaderParams record;
-  SetParams(config, record);
-  if (Slot(kParam) == 0) return;
-  quadnode.SetParameter(Slot(kParam), record.Get("outercanthusParamArray"));
-  quadnode.SetParameter(Slot(kRadius), record.Get("outercanthusParamRadiusArray"));
-}
-
-value::Values OuterCanthus::GetParams(const value::Value& config) const {
-  const value::Value param = CloneCounted(config, "OutercanthusParam", "outercanthusParam size: ");
-  return {param, utils::Clone(ListOf(config, "OutercanthusParamRadius")),
-          ListOf(config, "OutercanthusDistAlphaParam")};
 }
 
 }  // namespace glimmora::facelift

@@ -102,12 +102,6 @@ void PhiltrumScale::UpdateParaValue(render::QuadNode& quadnode, const value::Val
   if (Slot(kParams) != 0) quadnode.SetParameter(Slot(kParams), record.Get("philtrumParaArray"));
 }
 
-void PhiltrumScale::UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face) {
-  coef = edit.value == 1.0 ? 1.0 : 0.0;
-  corelib::LogInfo("Philtrum Scale coef set to: " + value::NumberText(coef));
-  SendStrength(quadnode, face.rates);
-}
-
 value::Values PhiltrumScale::GetParams(const value::Value& config) const {
   return {utils::Clone(ListOf(config, "philtrumparam"))};
 }

@@ -28,13 +28,12 @@ class PhiltrumScale : public LenModule {
   // nothing; then the lenses are rebuilt and PHILTRUMPARAMS sent again.
   void UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,
                        const FaceArgs& face) override;
-  // Logs the new strength.
-  void UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face) override;
   // A deep copy of philtrumparam.
   value::Values GetParams(const value::Value& config) const override;
 
  protected:
   std::span<const std::string_view> SlotNames() const override;
+  std::string_view CoefLog() const override { return "Philtrum Scale coef set to: "; }
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
 };
 

@@ -3,10 +3,12 @@
 #include "facelift/face_direction.h"
 #include "facelift/uniform_slots.h"
 #include "facelift/utils.h"
+#include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/shader_entity.h"
 #include "render/nodes/quad_node.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::facelift {
 
@@ -57,6 +59,7 @@ void WarpModule::UpdateParaValue(render::QuadNode&, const value::Value&, const P
 
 void WarpModule::UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face) {
   coef = edit.value == 1.0 ? 1.0 : 0.0;
+  if (!CoefLog().empty()) corelib::LogInfo(std::string(CoefLog()) + value::NumberText(coef));
   SendStrength(quadnode, face.rates);
 }
 

@@ -94,7 +94,8 @@ class WarpModule {
   // (SetParams with a fresh record) and re-sends the changed constant slots.
   virtual void UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,
                                const FaceArgs& face);
-  // Editor full on (value 1: strength 1) or off (0), sent as _DrawQuad would with the face's rate.
+  // Editor full on (value 1: strength 1) or off (0), logged after CoefLog when the module has one,
+  // sent as _DrawQuad would with the face's rate.
   virtual void UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face);
   // The module's parameter lists from the configuration, for the editor (one to three).
   virtual value::Values GetParams(const value::Value& config) const;
@@ -110,6 +111,8 @@ class WarpModule {
   virtual std::span<const std::string_view> SlotNames() const = 0;
   // The slot of the name at that position of SlotNames (0 before _InitParams).
   int Slot(std::size_t position) const { return position < slots_.size() ? slots_[position] : 0; }
+  // The start of UpdateCoeff's log line ("Nose Shin coef set to: "), none by default.
+  virtual std::string_view CoefLog() const { return {}; }
   // Whether the landmark step has nothing to do (EyeAngDis: both strengths 0).
   virtual bool IsOff() const { return coef == 0.0; }
   // The landmark step proper, for a module that is on.

@@ -4,10 +4,9 @@
 #include "runtime/runtime.h"
 #include "sticker/behavior/cutebehavior.h"
 #include "sticker/entry/glimmora.h"
-#include "sticker/entry/sticker_feature.h"
 #include "sticker/haircolor/hair_render_target.h"
 #include "sticker/headtarget/element_managers.h"
-#include "sticker/pupil/pupil_feature.h"
+#include "sticker/sticker_features.h"
 #include "sticker/transition/sticker_random.h"
 
 namespace glimmora::sticker {

@@ -56,10 +56,6 @@ void DescribeFeedFaceSkinRenderClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FeedFaceSkinRender>(&MakeFeedFaceSkinRenderRecord);
 }
 
-const value::ClassPtr& FeedFaceSkinRender::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<FeedFaceSkinRender>();
-}
-
 namespace {
 
 value::ClassPtr MakeFeedFaceParseRenderRecord(value::ClassTable& classes) {
@@ -70,10 +66,6 @@ value::ClassPtr MakeFeedFaceParseRenderRecord(value::ClassTable& classes) {
 
 void DescribeFeedFaceParseRenderClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FeedFaceParseRender>(&MakeFeedFaceParseRenderRecord);
-}
-
-const value::ClassPtr& FeedFaceParseRender::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<FeedFaceParseRender>();
 }
 
 void RegisterFeedFacePartRenderFiles(value::ClassTable& classes) {

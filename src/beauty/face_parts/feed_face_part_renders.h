@@ -10,7 +10,7 @@
 //                        (w / W, h / W) (both over the detection width) and _FgPivot (px / w, py / h)
 //
 // Neither sets a render order or a layer. Anything missing ends the update silently.
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/render_component.h"
 
 namespace glimmora::beauty {
@@ -25,11 +25,8 @@ class FeedFacePartRender : public core::OrvelBehavior {
   void SetRenderComponent(const tamrixcore::RenderPtr& render);
 };
 
-class FeedFaceSkinRender : public FeedFacePartRender {
- public:
-  // Registered as "FeedFaceSkinRender" (base OrvelBehavior).
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-
+// Registered as "FeedFaceSkinRender" (base OrvelBehavior).
+class FeedFaceSkinRender : public core::DescribedBehavior<FeedFaceSkinRender, FeedFacePartRender> {
  protected:
   void _OnUpdate(double frameTime) override;
 };
@@ -37,11 +34,8 @@ class FeedFaceSkinRender : public FeedFacePartRender {
 // Describes the script class of FeedFaceSkinRender in the runtime's class table (when its library installs).
 void DescribeFeedFaceSkinRenderClass(value::ClassTable& classes);
 
-class FeedFaceParseRender : public FeedFacePartRender {
- public:
-  // Registered as "FeedFaceParseRender" (base OrvelBehavior).
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-
+// Registered as "FeedFaceParseRender" (base OrvelBehavior).
+class FeedFaceParseRender : public core::DescribedBehavior<FeedFaceParseRender, FeedFacePartRender> {
  protected:
   void _OnUpdate(double frameTime) override;
 };

@@ -45,10 +45,6 @@ void DescribeFeedFaceSkinBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FeedFaceSkinBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& FeedFaceSkinBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<FeedFaceSkinBehavior>();
-}
-
 void RegisterFeedFaceSkinBehaviorFile(value::ClassTable& classes) {
   DescribeFeedFaceSkinBehaviorClass(classes);
   core::RegisterBehaviorClassFile<FeedFaceSkinBehavior>(kFeedFaceSkinBehaviorPath, classes);

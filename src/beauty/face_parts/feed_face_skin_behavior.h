@@ -11,18 +11,16 @@
 // "0", "1", "2", stores 1, 2, 3), "Expand/Shrink" and "Feathering" (reals 0 to 1).
 #include <cstdint>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/node.h"
 
 namespace glimmora::beauty {
 
 inline constexpr const char* kFeedFaceSkinBehaviorPath = "comm:script/behavior/feed_face_skin_behavior.lua";
 
-class FeedFaceSkinBehavior : public core::OrvelBehavior {
+// Registered as "FeedFaceSkinBehavior" (base OrvelBehavior).
+class FeedFaceSkinBehavior : public core::DescribedBehavior<FeedFaceSkinBehavior> {
  public:
-  // Registered as "FeedFaceSkinBehavior" (base OrvelBehavior).
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-
   tamrixcore::NodePtr GetSkin() const;
   void SetSkin(const tamrixcore::NodePtr& skin);
   std::int64_t GetRenderOrder() const { return RenderOrder; }

@@ -108,10 +108,6 @@ void DescribeFeedFaceStickerBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FeedFaceStickerBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& FeedFaceStickerBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<FeedFaceStickerBehavior>();
-}
-
 void RegisterFeedFaceStickerBehaviorFile(value::ClassTable& classes) {
   DescribeFeedFaceStickerBehaviorClass(classes);
   core::RegisterBehaviorClassFile<FeedFaceStickerBehavior>(kFeedFaceStickerBehaviorPath, classes);

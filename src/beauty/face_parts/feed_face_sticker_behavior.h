@@ -18,7 +18,7 @@
 // on for good).
 #include <cstdint>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "maths/maths.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/texture_entity.h"
@@ -28,11 +28,9 @@ namespace glimmora::beauty {
 inline constexpr const char* kFeedFaceStickerBehaviorPath =
     "comm:script/behavior/feed_face_sticker_behavior.lua";
 
-class FeedFaceStickerBehavior : public core::OrvelBehavior {
+// Registered as "FeedFaceStickerBehavior" (base OrvelBehavior).
+class FeedFaceStickerBehavior : public core::DescribedBehavior<FeedFaceStickerBehavior> {
  public:
-  // Registered as "FeedFaceStickerBehavior" (base OrvelBehavior).
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-
   // The sticker node (the member "sticker" holds it as its field).
   tamrixcore::NodePtr GetRender() const;
   void SetRender(const tamrixcore::NodePtr& sticker);

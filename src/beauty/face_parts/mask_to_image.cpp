@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cmath>
-#include <iterator>
+#include <span>
 
 namespace glimmora::beauty {
 namespace {
@@ -31,6 +31,16 @@ Rows Rotate(float angle) {
   return {{{c, s, 0}, {-s, c, 0}, {0, 0, 1}}};
 }
 
+// The product of the steps in order, in glm's column storage.
+maths::Matrix33 Compose(std::span<const Rows> steps) {
+  Rows product = steps[0];
+  for (std::size_t i = 1; i < steps.size(); ++i) product = Multiply(product, steps[i]);
+  maths::Matrix33 matrix(1.0f);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) matrix[c][r] = product[r][c];
+  return matrix;
+}
+
 }  // namespace
 
 maths::Matrix33 MaskToImageMatrix(const FacePartRect& rect, maths::vector2 detectSize) {
@@ -42,12 +52,7 @@ maths::Matrix33 MaskToImageMatrix(const FacePartRect& rect, maths::vector2 detec
       Translate(rect.position.x, detectSize.y - rect.position.y),
       Scale(1.0f / detectSize.x, 1.0f / detectSize.y),
   };
-  Rows product = steps[0];
-  for (std::size_t i = 1; i < std::size(steps); ++i) product = Multiply(product, steps[i]);
-  maths::Matrix33 matrix(1.0f);
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) matrix[c][r] = product[r][c];
-  return matrix;
+  return Compose(steps);
 }
 
 maths::Matrix33 ImageToMaskMatrix(const FacePartRect& rect, maths::vector2 detectSize) {
@@ -56,12 +61,7 @@ maths::Matrix33 ImageToMaskMatrix(const FacePartRect& rect, maths::vector2 detec
       Translate(-rect.pivot.x, rect.pivot.y), Rotate(-rect.roll),
       Translate(rect.pivot.x, -rect.pivot.y), Scale(1.0f / rect.size.x, -1.0f / rect.size.y),
   };
-  Rows product = steps[0];
-  for (std::size_t i = 1; i < std::size(steps); ++i) product = Multiply(product, steps[i]);
-  maths::Matrix33 matrix(1.0f);
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) matrix[c][r] = product[r][c];
-  return matrix;
+  return Compose(steps);
 }
 
 maths::vector3 MatrixRow(const maths::Matrix33& matrix, int row) {

@@ -94,10 +94,6 @@ void DescribeSkinStuffBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<SkinStuffBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& SkinStuffBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<SkinStuffBehavior>();
-}
-
 void RegisterSkinStuffBehaviorFile(value::ClassTable& classes) {
   DescribeSkinStuffBehaviorClass(classes);
   core::RegisterBehaviorClassFile<SkinStuffBehavior>(kSkinStuffBehaviorPath, classes);

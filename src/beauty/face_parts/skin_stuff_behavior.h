@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "beauty/face_parts/face_part_rect.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/post_effect_entity.h"
 
@@ -47,11 +47,9 @@ std::optional<std::array<maths::vector4, 4>> ReferenceRects(const std::vector<ma
                                                             maths::vector2 partSize,
                                                             maths::vector2 detectSize);
 
-class SkinStuffBehavior : public core::OrvelBehavior {
+// Registered as "SkinStuffBehavior" (base OrvelBehavior).
+class SkinStuffBehavior : public core::DescribedBehavior<SkinStuffBehavior> {
  public:
-  // Registered as "SkinStuffBehavior" (base OrvelBehavior).
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-
   tamrixcore::CameraPtr GetCamera() const;
   void SetCamera(const tamrixcore::CameraPtr& camera);
 

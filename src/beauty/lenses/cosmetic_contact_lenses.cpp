@@ -59,10 +59,6 @@ void DescribeCosmeticContactLensesClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<CosmeticContactLenses>(&MakeClass);
 }
 
-const value::ClassPtr& CosmeticContactLenses::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<CosmeticContactLenses>();
-}
-
 void RegisterCosmeticContactLensesFile(value::ClassTable& classes) {
   DescribeCosmeticContactLensesClass(classes);
   core::RegisterBehaviorClassFile<CosmeticContactLenses>(kCosmeticContactLensesPath, classes);

@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "beauty/lenses/lens_patch.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "value/function.h"
 
@@ -37,11 +37,9 @@ namespace glimmora::beauty {
 inline constexpr const char* kCosmeticContactLensesPath =
     "comm:script/behavior/cosmetic_contact_lenses/cosmetic_contact_lenses.lua";
 
-class CosmeticContactLenses : public core::OrvelBehavior {
+// Registered as "CosmeticContactLenses" (base OrvelBehavior); one per runtime.
+class CosmeticContactLenses : public core::DescribedBehavior<CosmeticContactLenses> {
  public:
-  // Registered as "CosmeticContactLenses" (base OrvelBehavior); one per runtime.
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-
   static constexpr int ModelCenterIndex = kLensCentreVertex;
   static constexpr int ModelVertexCount = kLensVertexCount;
   static constexpr int KeypointCount = kLensEyePoints;

@@ -37,10 +37,6 @@ void DescribeCosmeticContactLensesMaskClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<CosmeticContactLensesMask>(&MakeClass);
 }
 
-const value::ClassPtr& CosmeticContactLensesMask::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<CosmeticContactLensesMask>();
-}
-
 void RegisterCosmeticContactLensesMaskFile(value::ClassTable& classes) {
   DescribeCosmeticContactLensesMaskClass(classes);
   core::RegisterBehaviorClassFile<CosmeticContactLensesMask>(kCosmeticContactLensesMaskPath, classes);

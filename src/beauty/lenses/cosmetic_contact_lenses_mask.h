@@ -27,7 +27,7 @@
 
 #include "beauty/lenses/lens_platform.h"
 #include "beauty/lenses/mask_mesh.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/render_component.h"
 #include "value/function.h"
 
@@ -38,11 +38,9 @@ class LensMaskTarget;
 inline constexpr const char* kCosmeticContactLensesMaskPath =
     "comm:script/behavior/cosmetic_contact_lenses/cosmetic_contact_lenses_mask.lua";
 
-class CosmeticContactLensesMask : public core::OrvelBehavior {
+// Registered as "CosmeticContactLensesMask" (base OrvelBehavior); one per runtime.
+class CosmeticContactLensesMask : public core::DescribedBehavior<CosmeticContactLensesMask> {
  public:
-  // Registered as "CosmeticContactLensesMask" (base OrvelBehavior); one per runtime.
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-
   bool _NeedFaceDetect() const { return true; }
   void Construct();
 

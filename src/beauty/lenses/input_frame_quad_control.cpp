@@ -20,10 +20,6 @@ void DescribeInputFrameQuadControlClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<InputFrameQuadControl>(&MakeInputFrameQuadControlRecord);
 }
 
-const value::ClassPtr& InputFrameQuadControl::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<InputFrameQuadControl>();
-}
-
 void RegisterInputFrameQuadControlFile(value::ClassTable& classes) {
   DescribeInputFrameQuadControlClass(classes);
   core::RegisterBehaviorClassFile<InputFrameQuadControl>(kInputFrameQuadControlPath, classes);

@@ -3,18 +3,15 @@
 // scenes, by platform at every update: shown in the editor and on desktops (Windows, macOS), hidden on
 // phones (Android, iOS), left as it is where no platform is known. A behaviour (base OrvelBehavior)
 // without members; a node without a render component is left alone.
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 
 namespace glimmora::beauty {
 
 inline constexpr const char* kInputFrameQuadControlPath =
     "comm:script/behavior/cosmetic_contact_lenses/input_frame_quad_control.lua";
 
-class InputFrameQuadControl : public core::OrvelBehavior {
- public:
-  // Registered as "InputFrameQuadControl" (base OrvelBehavior); one per runtime.
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-
+// Registered as "InputFrameQuadControl" (base OrvelBehavior); one per runtime.
+class InputFrameQuadControl : public core::DescribedBehavior<InputFrameQuadControl> {
  protected:
   void _OnAwake() override {}
   void _OnStart() override {}

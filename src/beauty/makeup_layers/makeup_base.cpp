@@ -40,10 +40,6 @@ void DescribeMakeupBaseClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MakeupBase>(&MakeClass);
 }
 
-const value::ClassPtr& MakeupBase::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<MakeupBase>();
-}
-
 void RegisterMakeupBaseFile(value::ClassTable& classes) {
   DescribeMakeupBaseClass(classes);
   core::RegisterBehaviorClassFile<MakeupBase>(kMakeupBasePath, classes);

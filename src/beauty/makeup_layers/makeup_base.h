@@ -34,7 +34,7 @@
 #include <string>
 
 #include "beauty/makeup_layers/makeup_mask_registry.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/vision/recognition_component.h"
 
@@ -43,10 +43,9 @@ namespace glimmora::beauty {
 // The behaviour file scene bundles name the layer by.
 inline constexpr const char* kMakeupBasePath = "comm:script/behavior/makeup/makeup_base.lua";
 
-class MakeupBase : public core::OrvelBehavior {
+// Registered as "makeup_base" (base OrvelBehavior) with the members MakeupType and FaceID.
+class MakeupBase : public core::DescribedBehavior<MakeupBase> {
  public:
-  // Registered as "makeup_base" (base OrvelBehavior) with the members MakeupType and FaceID.
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
   static constexpr std::int64_t NODE_RIGHT_IRIS = beauty::NODE_RIGHT_IRIS;
   static constexpr std::int64_t NODE_LEFT_IRIS = beauty::NODE_LEFT_IRIS;
   static constexpr std::int64_t NODE_CAMERA = beauty::NODE_CAMERA;

@@ -51,10 +51,6 @@ void DescribeMakeupFaceSegClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MakeupFaceSeg>(&MakeClass);
 }
 
-const value::ClassPtr& MakeupFaceSeg::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<MakeupFaceSeg>();
-}
-
 void RegisterMakeupFaceSegFile(value::ClassTable& classes) {
   DescribeMakeupFaceSegClass(classes);
   core::RegisterBehaviorClassFile<MakeupFaceSeg>(kMakeupFaceSegPath, classes);

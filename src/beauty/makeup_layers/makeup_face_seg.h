@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/vision/recognition_component.h"
@@ -32,11 +32,9 @@ namespace glimmora::beauty {
 
 inline constexpr const char* kMakeupFaceSegPath = "comm:script/behavior/makeup/makeup_face_seg.lua";
 
-class MakeupFaceSeg : public core::OrvelBehavior {
+// Registered as "makeup_face_seg" (base OrvelBehavior) with the member FaceID.
+class MakeupFaceSeg : public core::DescribedBehavior<MakeupFaceSeg> {
  public:
-  // Registered as "makeup_face_seg" (base OrvelBehavior) with the member FaceID.
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-
   std::int64_t BGetFaceID() const { return FaceID; }
   void BSetFaceID(std::int64_t person);
   bool BInitialParameters();

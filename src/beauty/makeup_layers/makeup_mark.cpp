@@ -58,10 +58,6 @@ void DescribeMakeupMarkClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MakeupMark>(&MakeClass);
 }
 
-const value::ClassPtr& MakeupMark::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<MakeupMark>();
-}
-
 void RegisterMakeupMarkFile(value::ClassTable& classes) {
   DescribeMakeupMarkClass(classes);
   core::RegisterBehaviorClassFile<MakeupMark>(kMakeupMarkPath, classes);

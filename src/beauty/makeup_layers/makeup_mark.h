@@ -28,6 +28,7 @@
 #include "beauty/makeup_layers/makeup_base.h"
 #include "beauty/makeup_layers/makeup_defined.h"
 #include "beauty/makeup_layers/makeup_refobj.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/render_target_entity.h"
 
@@ -45,11 +46,9 @@ inline constexpr tamrixcore::LayerMask kMakeupMarkMaskLayer = 1ull << 56;
 // resource type (an editor makeup's shared camera) leave the masks alone.
 inline constexpr int kMakeupMarkMaskResourceType = 56;
 
-class MakeupMark : public MakeupBase {
+// Registered as "makeup_mark" (base makeup_base).
+class MakeupMark : public core::DescribedBehavior<MakeupMark, MakeupBase> {
  public:
-  // Registered as "makeup_mark" (base makeup_base).
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-
   void SetupMaskScene();
   tamrixcore::NodePtr InitMaskScene(const makeup_defined::IrisMask& mask);
   tamrixcore::NodePtr CreateMaskCam(const tamrixcore::ScenePtr& scene);

@@ -62,10 +62,6 @@ void DescribeMakeupZptMaskClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MakeupZptMask>(&MakeClass);
 }
 
-const value::ClassPtr& MakeupZptMask::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<MakeupZptMask>();
-}
-
 void RegisterMakeupZptMaskFile(value::ClassTable& classes) {
   DescribeMakeupZptMaskClass(classes);
   core::RegisterBehaviorClassFile<MakeupZptMask>(kMakeupZptMaskPath, classes);

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "beauty/makeup_layers/makeup_base.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/vision/segment_components.h"
 
 namespace glimmora::value {
@@ -24,11 +25,9 @@ namespace glimmora::beauty {
 
 inline constexpr const char* kMakeupZptMaskPath = "comm:script/behavior/makeup/makeup_zptmask.lua";
 
-class MakeupZptMask : public MakeupBase {
+// Registered as "makeup_zptmask" (base makeup_base).
+class MakeupZptMask : public core::DescribedBehavior<MakeupZptMask, MakeupBase> {
  public:
-  // Registered as "makeup_zptmask" (base makeup_base).
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-
   std::shared_ptr<vision::SegmentComponent> GetSegmentComponent();
   std::int64_t GetEdgeFeatherRadius() const { return EdgeFeatherRadius; }
   void SetEdgeFeatherRadius(std::int64_t radius) { EdgeFeatherRadius = radius; }

@@ -20,10 +20,6 @@ void DescribeTextureTestClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<TextureTest>(&MakeTextureTestRecord);
 }
 
-const value::ClassPtr& TextureTest::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<TextureTest>();
-}
-
 TextureTest::TextureTest() : mesh_(voderiza::DesktopMouthMesh(1)) {
   const std::vector<std::uint32_t>& t = mesh_.triangles;
   edges_.reserve(2 * t.size());

@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "beauty/voderiza/voderiza_mouth_mesh.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 
 namespace glimmora::beauty {
 
 inline constexpr const char* kTextureTestPath = "comm:script/behavior/voderiza_layer/texturetest.lua";
 
-class TextureTest : public core::OrvelBehavior {
+class TextureTest : public core::DescribedBehavior<TextureTest> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
   TextureTest();
   const std::vector<std::uint32_t>& EdgePairs() const { return edges_; }
   const voderiza::MouthMesh& Mesh() const { return mesh_; }

@@ -47,10 +47,6 @@ void DescribeVoderizaHighlightQuadClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<VoderizaHighlightQuad>(&MakeClass);
 }
 
-const value::ClassPtr& VoderizaHighlightQuad::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<VoderizaHighlightQuad>();
-}
-
 void RegisterVoderizaHighlightQuadFile(value::ClassTable& classes) {
   DescribeVoderizaHighlightQuadClass(classes);
   core::RegisterBehaviorClassFile<VoderizaHighlightQuad>(kVoderizaHighlightQuadPath, classes);

@@ -26,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "maths/maths.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/render_component.h"
@@ -38,10 +38,9 @@ namespace glimmora::beauty {
 inline constexpr const char* kVoderizaHighlightQuadPath =
     "comm:script/behavior/cosmetic_voderiza/voderiza_highlight_quad_newmt.lua";
 
-class VoderizaHighlightQuad : public core::OrvelBehavior {
+// Registered as "voderiza_highlight_quad_newmt" (base OrvelBehavior) with its five members.
+class VoderizaHighlightQuad : public core::DescribedBehavior<VoderizaHighlightQuad> {
  public:
-  // Registered as "voderiza_highlight_quad_newmt" (base OrvelBehavior) with its five members.
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
   // Made by the bundle reader in the current runtime.
   VoderizaHighlightQuad();
 

@@ -53,10 +53,6 @@ void DescribeVoderizaShadingLayerClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<VoderizaShadingLayer>(&MakeVoderizaShadingLayerRecord);
 }
 
-const value::ClassPtr& VoderizaShadingLayer::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<VoderizaShadingLayer>();
-}
-
 VoderizaShadingLayer::VoderizaShadingLayer() {
   rawset("ShaderStyle", value::Int(defines::ShaderStyle::Lut));
   rawset("BlendFirst", value::Int(defines::BlendFirst::Origin));
@@ -99,10 +95,6 @@ void DescribeVoderizaSelfHLLayerClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<VoderizaSelfHLLayer>(&MakeVoderizaSelfHLLayerRecord);
 }
 
-const value::ClassPtr& VoderizaSelfHLLayer::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<VoderizaSelfHLLayer>();
-}
-
 VoderizaSelfHLLayer::VoderizaSelfHLLayer() {
   rawset("BlendSecond", value::Int(defines::BlendSecond::SoftLight));
 }
@@ -133,10 +125,6 @@ value::ClassPtr MakeVoderizaComputeHLLayerRecord(value::ClassTable& classes) {
 
 void DescribeVoderizaComputeHLLayerClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<VoderizaComputeHLLayer>(&MakeVoderizaComputeHLLayerRecord);
-}
-
-const value::ClassPtr& VoderizaComputeHLLayer::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<VoderizaComputeHLLayer>();
 }
 
 bool VoderizaComputeHLLayer::UpdateParameters() {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "beauty/voderiza/voderiza_layer.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
@@ -39,9 +40,8 @@ inline constexpr const char* kHighlightTargetPath = "proj:assets/VodEriza/FBOs/h
 // Where a package played outside the editor (no project folder) keeps it, in its own folder.
 inline constexpr const char* kHighlightTargetInPackage = "assets/VodEriza/FBOs/highlight.fbo";
 
-class VoderizaShadingLayer : public VoderizaLayer {
+class VoderizaShadingLayer : public core::DescribedBehavior<VoderizaShadingLayer, VoderizaLayer> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
   VoderizaShadingLayer();
   bool UpdateParameters() override;
   tamrixcore::TexturePtr CameraTexture() const { return capture_; }
@@ -57,9 +57,8 @@ class VoderizaShadingLayer : public VoderizaLayer {
 // installs).
 void DescribeVoderizaShadingLayerClass(value::ClassTable& classes);
 
-class VoderizaSelfHLLayer : public VoderizaLayer {
+class VoderizaSelfHLLayer : public core::DescribedBehavior<VoderizaSelfHLLayer, VoderizaLayer> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
   VoderizaSelfHLLayer();
   bool UpdateParameters() override;
 };
@@ -67,9 +66,8 @@ class VoderizaSelfHLLayer : public VoderizaLayer {
 // Describes the script class of VoderizaSelfHLLayer in the runtime's class table (when its library installs).
 void DescribeVoderizaSelfHLLayerClass(value::ClassTable& classes);
 
-class VoderizaComputeHLLayer : public VoderizaLayer {
+class VoderizaComputeHLLayer : public core::DescribedBehavior<VoderizaComputeHLLayer, VoderizaLayer> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
   VoderizaComputeHLLayer();
   bool UpdateParameters() override;
   tamrixcore::RenderTargetPtr HighlightTarget() const { return target_; }

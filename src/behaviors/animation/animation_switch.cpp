@@ -62,14 +62,6 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-const value::ClassPtr& AnimationSwitch::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<AnimationSwitch>();
-}
-
-std::shared_ptr<AnimationSwitch> AnimationSwitch::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 void RegisterAnimationSwitch(value::ClassTable& classes) {
   classes.DescribeScriptClass<AnimationSwitch>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorClassFile<AnimationSwitch>(kAnimationSwitchPath, classes);

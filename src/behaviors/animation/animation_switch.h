@@ -20,19 +20,16 @@
 #include <string>
 #include <vector>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/animation_component.h"
 
 namespace glimmora::behaviors::animation {
 
 inline constexpr const char* kAnimationSwitchPath = "scrs:behavior/animation/animationSwitch";
 
-class AnimationSwitch : public core::OrvelBehavior {
+class AnimationSwitch : public core::DescribedBehavior<AnimationSwitch> {
  public:
   static constexpr double kTransitionSeconds = 0.1;
-
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<AnimationSwitch> Make(const value::ClassTable& classes);
 
   const std::string& GetAnimationInfoPath() const { return infoPath_; }
   // Stores the path and reloads the info.

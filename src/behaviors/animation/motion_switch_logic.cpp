@@ -102,14 +102,6 @@ const std::vector<std::string>& HandBones() {
   return bones;
 }
 
-const value::ClassPtr& MotionSwitchLogic::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<MotionSwitchLogic>();
-}
-
-std::shared_ptr<MotionSwitchLogic> MotionSwitchLogic::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 void RegisterMotionSwitchLogic(value::ClassTable& classes) {
   classes.DescribeScriptClass<MotionSwitchLogic>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorClassFile<MotionSwitchLogic>(kMotionSwitchLogicPath, classes);

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "behaviors/animation/animation_switch.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "maths/maths.h"
 
 namespace glimmora::behaviors::animation {
@@ -33,11 +33,8 @@ const std::vector<std::string>& HalfBodyBones();  // 6
 const std::vector<std::string>& HeadBones();      // 5
 const std::vector<std::string>& HandBones();      // 42
 
-class MotionSwitchLogic : public core::OrvelBehavior {
+class MotionSwitchLogic : public core::DescribedBehavior<MotionSwitchLogic> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<MotionSwitchLogic> Make(const value::ClassTable& classes);
-
   void PlayAnimation(std::int64_t motion);
   void PlayAnimationFrame(std::int64_t clip, double frame);
   void UpdateMotion(double frameTime);

@@ -61,14 +61,6 @@ void RegisterAttachmeshBehavior(value::ClassTable& classes) {
   });
 }
 
-const value::ClassPtr& AttachmeshBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<AttachmeshBehavior>();
-}
-
-std::shared_ptr<AttachmeshBehavior> AttachmeshBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 tamrixcore::NodePtr AttachmeshBehavior::Host() const {
   tamrixcore::NodePtr host = host_ ? host_ : rawget("Node").asHandleOf<tamrixcore::Node>();
   return host && !host->isReleased() ? host : nullptr;

@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/transform_component.h"
@@ -31,11 +31,8 @@ inline constexpr const char* kAttachmeshBehaviorPath = "scrs:behavior/attachmesh
 // v to four decimal places, halves up.
 double FourPlaces(double v);
 
-class AttachmeshBehavior : public core::OrvelBehavior {
+class AttachmeshBehavior : public core::DescribedBehavior<AttachmeshBehavior> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<AttachmeshBehavior> Make(const value::ClassTable& classes);
-
   struct Coord {
     std::optional<double> x, y, z;
     std::optional<std::int64_t> idx;

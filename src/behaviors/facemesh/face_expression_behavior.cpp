@@ -151,14 +151,6 @@ void DescribeFaceExpressionBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<FaceExpressionBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& FaceExpressionBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<FaceExpressionBehavior>();
-}
-
-std::shared_ptr<FaceExpressionBehavior> FaceExpressionBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 bool FaceExpressionBehavior::GetBound(std::string_view name, value::Value& out) const {
   if (name == "Tracking") {
     out = Tracking ? value::Value(Tracking) : value::Value();

@@ -32,7 +32,7 @@
 
 #include "behaviors/tracking/freezable.h"
 #include "behaviors/tracking/freezer.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/morpher_component.h"
 #include "platform/tamrixcore/node.h"
@@ -48,11 +48,9 @@ inline constexpr const char* kNone = "None";
 // The weight factor of a tracker name.
 double ExpressionFactor(std::string_view name);
 
-class FaceExpressionBehavior : public core::OrvelBehavior, public tracking::Freezable {
+class FaceExpressionBehavior : public core::DescribedBehavior<FaceExpressionBehavior>,
+                               public tracking::Freezable {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<FaceExpressionBehavior> Make(const value::ClassTable& classes);
-
   struct MorpherInfo {
     std::string name;
     std::int64_t index = 0;

@@ -17,6 +17,13 @@ using tamrixcore::TransformComponent;
 using tracking::Handle;
 using vision::RecognitionComponent;
 
+// The render's vertex stream; null, logged, when it has none.
+tamrixcore::VertexStreamPtr StreamOf(RenderComponent& render) {
+  tamrixcore::VertexStreamPtr stream = render.GetVertexStream();
+  if (!stream) core::ERROR("fail to get vtxstream");
+  return stream;
+}
+
 // The numbers of a list (from 1) of a tracking-data table's entry.
 template <class N>
 std::vector<N> Numbers(const value::TablePtr& data, const char* key) {
@@ -83,14 +90,6 @@ void RegisterFacemeshBehavior(value::ClassTable& classes) {
       classes.DescribeScriptClass<FacemeshBehavior>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorFile(kFacemeshBehaviorPath,
                              [cls] { return value::Value(std::static_pointer_cast<value::Table>(cls)); });
-}
-
-const value::ClassPtr& FacemeshBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<FacemeshBehavior>();
-}
-
-std::shared_ptr<FacemeshBehavior> FacemeshBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
 }
 
 tamrixcore::NodePtr FacemeshBehavior::Host() const {
@@ -171,11 +170,8 @@ bool FacemeshBehavior::Positioning() {
 void FacemeshBehavior::UpdateMesh(const std::vector<float>& vertices) {
   const auto render = GetRender();
   if (!render) return;
-  const tamrixcore::VertexStreamPtr stream = render->GetVertexStream();
-  if (!stream) {
-    core::ERROR("fail to get vtxstream");
-    return;
-  }
+  const tamrixcore::VertexStreamPtr stream = StreamOf(*render);
+  if (!stream) return;
   const auto count = static_cast<std::int64_t>(vertices.size() / 3);
   const auto meshCount = static_cast<std::int64_t>(stream->GetVertexCount());
   if (count != meshCount)
@@ -196,11 +192,8 @@ void FacemeshBehavior::UpdateMesh(const std::vector<float>& vertices) {
 void FacemeshBehavior::InitMesh(const std::vector<std::uint32_t>& indices, const std::vector<float>& uvs) {
   const auto render = GetRender();
   if (!render) return;
-  const tamrixcore::VertexStreamPtr stream = render->GetVertexStream();
-  if (!stream) {
-    core::ERROR("fail to get vtxstream");
-    return;
-  }
+  const tamrixcore::VertexStreamPtr stream = StreamOf(*render);
+  if (!stream) return;
   auto buffer = std::make_shared<tamrixcore::IndicesStream>(tamrixcore::IT_UINT16);
   if (buffer->SetIndices(indices)) render->ChangeIndexBuffer(buffer);
   const int coordinates = stream->GetAttributeIndex(tamrixcore::ATTRIBUTE_COORDNATE0);

@@ -26,6 +26,7 @@
 
 #include "behaviors/tracking/camera_recognition_behavior.h"
 #include "behaviors/tracking/face_data.h"
+#include "core/behavior/described_behavior.h"
 #include "detection/face_mesh/bilinear_tracking.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
@@ -48,12 +49,9 @@ inline constexpr const char* kFacemeshGlobalFile = "bilinear_global.json";
 
 using FaceData = tracking::FaceData;
 
-class FacemeshBehavior : public tracking::CameraRecognitionBehavior {
+class FacemeshBehavior
+    : public core::DescribedBehavior<FacemeshBehavior, tracking::CameraRecognitionBehavior> {
  public:
-  // The class record the runtime's class table holds (RegisterFacemeshBehavior describes it).
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<FacemeshBehavior> Make(const value::ClassTable& classes);
-
   // Makes a tracker and initialises it for the camera's resolution; false (nothing logged) without a
   // camera, false with "[Bilinear]: fail to init bilinear tracking." when the tracker refuses.
   bool Init();

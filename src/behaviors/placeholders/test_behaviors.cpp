@@ -87,14 +87,6 @@ SmartEnhanceBehavior::SmartEnhanceBehavior() {
   core::LOG("[SmartEnhanceBehavior#new]");
 }
 
-const value::ClassPtr& SmartEnhanceBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<SmartEnhanceBehavior>();
-}
-
-std::shared_ptr<SmartEnhanceBehavior> SmartEnhanceBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<SmartEnhanceBehavior>(Class(classes));
-}
-
 void SmartEnhanceBehavior::_OnStart() {
   core::LOG("[SmartEnhanceBehavior#_OnStart]");
 }
@@ -107,14 +99,6 @@ void SmartEnhanceBehavior::_OnUpdate(double frameTime) {
 
 void SmartEnhanceBehavior::_OnDestroy() {
   core::LOG("[SmartEnhanceBehavior#_OnDestroy]");
-}
-
-const value::ClassPtr& TestFriction::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<TestFriction>();
-}
-
-std::shared_ptr<TestFriction> TestFriction::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<TestFriction>(Class(classes));
 }
 
 bool TestFriction::GetBound(std::string_view name, value::Value& out) const {
@@ -158,14 +142,6 @@ void TestFriction::_OnUpdate(double frameTime) {
     direction_ = -direction_;
     travelled_ = 0;
   }
-}
-
-const value::ClassPtr& TestBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<TestBehavior>();
-}
-
-std::shared_ptr<TestBehavior> TestBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<TestBehavior>(Class(classes));
 }
 
 void RegisterTestBehaviors(value::ClassTable& classes) {

@@ -11,7 +11,7 @@
 //   horizontal, vertical; it does nothing at awake or per frame.
 #include <memory>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 
 namespace glimmora::behaviors::placeholders {
 
@@ -19,11 +19,9 @@ inline constexpr const char* kSmartEnhanceBehaviorPath = "scrs:behavior/smart_en
 inline constexpr const char* kTestFrictionPath = "scrs:behavior/test_friction";
 inline constexpr const char* kTestBehaviorPath = "scrs:behavior/testbehavior";
 
-class SmartEnhanceBehavior : public core::OrvelBehavior {
+class SmartEnhanceBehavior : public core::DescribedBehavior<SmartEnhanceBehavior> {
  public:
   SmartEnhanceBehavior();
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<SmartEnhanceBehavior> Make(const value::ClassTable& classes);
 
  protected:
   void _OnStart() override;
@@ -31,11 +29,8 @@ class SmartEnhanceBehavior : public core::OrvelBehavior {
   void _OnDestroy() override;
 };
 
-class TestFriction : public core::OrvelBehavior {
+class TestFriction : public core::DescribedBehavior<TestFriction> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<TestFriction> Make(const value::ClassTable& classes);
-
   bool GetBound(std::string_view name, value::Value& out) const override;
   bool SetBound(std::string_view name, const value::Value& value) override;
 
@@ -50,11 +45,7 @@ class TestFriction : public core::OrvelBehavior {
 // Its members are fields of the object, set to their defaults when it is made (ArrayTest stays
 // absent until set); it also holds two fields that are not stored, `size` (1.0) and `record`
 // ({rotation, path "docs:tt.jpg"}).
-class TestBehavior : public core::OrvelBehavior {
- public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<TestBehavior> Make(const value::ClassTable& classes);
-};
+class TestBehavior : public core::DescribedBehavior<TestBehavior> {};
 
 // Describes the classes in the runtime's class table (at install) and registers their behaviour files.
 void RegisterTestBehaviors(value::ClassTable& classes);

@@ -41,14 +41,6 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-const value::ClassPtr& HandEstimates::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<HandEstimates>();
-}
-
-std::shared_ptr<HandEstimates> HandEstimates::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 void RegisterHandEstimates(value::ClassTable& classes) {
   classes.DescribeScriptClass<HandEstimates>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorClassFile<HandEstimates>(kHandEstimatesPath, classes);

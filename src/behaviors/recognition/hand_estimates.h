@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "behaviors/recognition/recognition_names.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "core/state/boolean_properties.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/transform_component.h"
@@ -24,12 +24,9 @@ namespace glimmora::behaviors::recognition {
 
 inline constexpr const char* kHandEstimatesPath = "scrs:behavior/hand_estimates";
 
-class HandEstimates : public core::OrvelBehavior, public core::BooleanProperties {
+// Registered as "HandEstimates" (base OrvelBehavior).
+class HandEstimates : public core::DescribedBehavior<HandEstimates>, public core::BooleanProperties {
  public:
-  // Registered as "HandEstimates" (base OrvelBehavior).
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<HandEstimates> Make(const value::ClassTable& classes);
-
   const value::Values& PropertyNames() const override { return properties_.Names(); }
   value::Value PropertyValue(const value::Value& name) const override { return properties_.Get(name); }
   void SetPropertyValue(const value::Value& name, const value::Value& v) override {

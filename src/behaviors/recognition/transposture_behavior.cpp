@@ -100,14 +100,6 @@ const pnp::Points3& HeadModelPoints() {
   return points;
 }
 
-const value::ClassPtr& TranspostureBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<TranspostureBehavior>();
-}
-
-std::shared_ptr<TranspostureBehavior> TranspostureBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 void RegisterTranspostureBehavior(value::ClassTable& classes) {
   classes.DescribeScriptClass<TranspostureBehavior>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorClassFile<TranspostureBehavior>(kTranspostureBehaviorPath, classes);

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "behaviors/recognition/recognition_names.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "core/state/boolean_properties.h"
 #include "maths/maths.h"
 #include "platform/pnp/translation_shell.h"
@@ -40,17 +40,15 @@ const pnp::Points3& HeadModelPoints();
 // The landmarks (from 0) the five screen points are.
 inline constexpr std::array<int, 5> kHeadLandmarks = {52, 55, 61, 58, 46};
 
-class TranspostureBehavior : public core::OrvelBehavior, public core::BooleanProperties {
+// Registered as "TranspostureBehavior" (base OrvelBehavior).
+class TranspostureBehavior : public core::DescribedBehavior<TranspostureBehavior>,
+                             public core::BooleanProperties {
  public:
   // A solved head: position and rotation in camera space.
   struct Posture {
     maths::vector3 position{0.0f};
     maths::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
-
-  // Registered as "TranspostureBehavior" (base OrvelBehavior).
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<TranspostureBehavior> Make(const value::ClassTable& classes);
 
   const value::Values& PropertyNames() const override { return properties_.Names(); }
   value::Value PropertyValue(const value::Value& name) const override { return properties_.Get(name); }

@@ -73,14 +73,6 @@ void DescribeEyeRotateClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<EyeRotate>(&MakeClass);
 }
 
-const value::ClassPtr& EyeRotate::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<EyeRotate>();
-}
-
-std::shared_ptr<EyeRotate> EyeRotate::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 bool EyeRotate::GetBound(std::string_view name, value::Value& out) const {
   if (name == "Tracking")
     out = Tracking ? value::Value(Tracking) : value::Value();

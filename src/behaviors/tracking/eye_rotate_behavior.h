@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "core/filters/one_euro_filter.h"
 #include "glimmora/host_bridge.h"
 #include "platform/face/tolmi/tracking_component.h"
@@ -55,11 +55,8 @@ maths::Quaternion EyeTransformRotation(const std::optional<host::Numbers>& trans
 // RotateAxis 0: the rotation rebuilt from its Euler angles (x, y, z) taken as (x, z, y).
 maths::Quaternion SwapSecondAndThirdAngles(const maths::Quaternion& q);
 
-class EyeRotate : public core::OrvelBehavior {
+class EyeRotate : public core::DescribedBehavior<EyeRotate> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<EyeRotate> Make(const value::ClassTable& classes);
-
   struct Eye {
     tamrixcore::NodePtr node;
     std::shared_ptr<tamrixcore::TransformComponent> transform;

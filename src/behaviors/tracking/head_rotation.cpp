@@ -82,14 +82,6 @@ void DescribeHeadRotationClasses(value::ClassTable& classes) {
 
 // TrackHeadRot.
 
-const value::ClassPtr& TrackHeadRot::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<TrackHeadRot>();
-}
-
-std::shared_ptr<TrackHeadRot> TrackHeadRot::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<TrackHeadRot>(Class(classes));
-}
-
 bool TrackHeadRot::GetBound(std::string_view name, value::Value& out) const {
   if (name != "recognition") return false;
   out = recognition ? value::Value(recognition) : value::Value();
@@ -206,14 +198,6 @@ void HeadBones::_OnAwake() {
 
 // HeadBehavior.
 
-const value::ClassPtr& HeadBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<HeadBehavior>();
-}
-
-std::shared_ptr<HeadBehavior> HeadBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<HeadBehavior>(Class(classes));
-}
-
 void HeadBehavior::_OnUpdate(double /*frameTime*/) {
   const auto tracker = LiveTracker();
   if (Names().empty() || !tracker) return;
@@ -224,14 +208,6 @@ void HeadBehavior::_OnUpdate(double /*frameTime*/) {
 }
 
 // HeadBlendBehavior.
-
-const value::ClassPtr& HeadBlendBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<HeadBlendBehavior>();
-}
-
-std::shared_ptr<HeadBlendBehavior> HeadBlendBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<HeadBlendBehavior>(Class(classes));
-}
 
 bool HeadBlendBehavior::GetBound(std::string_view name, value::Value& out) const {
   if (name != "Track_Ani_Rate") return HeadBones::GetBound(name, out);

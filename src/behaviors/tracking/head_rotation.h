@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "core/filters/one_euro_filter.h"
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/node.h"
@@ -44,11 +44,8 @@ inline constexpr const char* kHeadBehaviorPath = "scrs:behavior/tracking_behavio
 inline constexpr const char* kHeadBlendBehaviorPath =
     "scrs:behavior/tracking_behavior/track_head_rot_weight_blend";
 
-class TrackHeadRot : public core::OrvelBehavior {
+class TrackHeadRot : public core::DescribedBehavior<TrackHeadRot> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<TrackHeadRot> Make(const value::ClassTable& classes);
-
   std::shared_ptr<vision::RecognitionComponent> recognition;
   double SmoothFactorA = 3.0, SmoothFactorB = 1.0, SmoothFactorC = 2.0;
 
@@ -112,20 +109,13 @@ class HeadBones : public core::OrvelBehavior {
   std::vector<double> weights_;
 };
 
-class HeadBehavior : public HeadBones {
- public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<HeadBehavior> Make(const value::ClassTable& classes);
-
+class HeadBehavior : public core::DescribedBehavior<HeadBehavior, HeadBones> {
  protected:
   void _OnUpdate(double frameTime) override;
 };
 
-class HeadBlendBehavior : public HeadBones {
+class HeadBlendBehavior : public core::DescribedBehavior<HeadBlendBehavior, HeadBones> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<HeadBlendBehavior> Make(const value::ClassTable& classes);
-
   double Track_Ani_Rate = 0.0;
 
   // Each weighted bone's target for the tracker's rotation r: initial x Slerp(identity, r, weight).

@@ -57,14 +57,6 @@ void DescribeMeshSwitchBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MeshSwitchBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& MeshSwitchBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<MeshSwitchBehavior>();
-}
-
-std::shared_ptr<MeshSwitchBehavior> MeshSwitchBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 bool MeshSwitchBehavior::GetBound(std::string_view name, value::Value& out) const {
   if (name == "tracking")
     out = tracking_ ? value::Value(tracking_) : value::Value();

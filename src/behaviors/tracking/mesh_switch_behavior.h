@@ -29,7 +29,7 @@
 
 #include "behaviors/tracking/frame_countdown.h"
 #include "behaviors/tracking/freezable.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/morpher_component.h"
@@ -40,11 +40,8 @@ namespace glimmora::behaviors::tracking {
 
 inline constexpr const char* kMeshSwitchBehaviorPath = "scrs:behavior/tracking_behavior/mesh_switch_behavior";
 
-class MeshSwitchBehavior : public core::OrvelBehavior {
+class MeshSwitchBehavior : public core::DescribedBehavior<MeshSwitchBehavior> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<MeshSwitchBehavior> Make(const value::ClassTable& classes);
-
   struct Condition {
     std::string name;
     double low = 0.0, high = 0.0;

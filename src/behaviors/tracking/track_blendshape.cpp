@@ -83,14 +83,6 @@ void DescribeTrackBlendshapeClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<TrackBlendshape>(&MakeClass);
 }
 
-const value::ClassPtr& TrackBlendshape::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<TrackBlendshape>();
-}
-
-std::shared_ptr<TrackBlendshape> TrackBlendshape::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 TrackBlendshape::TrackBlendshape() {
   for (const defined::ConfidenceRegion& r : defined::confidence_regions()) {
     Region region;

@@ -37,7 +37,7 @@
 #include "behaviors/tracking/bs_correction.h"
 #include "behaviors/tracking/value_transit.h"
 #include "behaviors/tracking/weight_table.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/face/tolmi/blendshape_names.h"
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/morpher_component.h"
@@ -52,10 +52,8 @@ inline constexpr const char* kTrackBlendshapePath =
 inline constexpr std::size_t kArkitBlendshapeCount = face::tolmi::kPlatformBlendshapeCount;
 extern const std::span<const std::string_view, kArkitBlendshapeCount> arkitBlendshapeName;
 
-class TrackBlendshape : public core::OrvelBehavior {
+class TrackBlendshape : public core::DescribedBehavior<TrackBlendshape> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<TrackBlendshape> Make(const value::ClassTable& classes);
   TrackBlendshape();
 
   // One match of a morpher: the weight's slot in the table, the group and the channel (from 0).

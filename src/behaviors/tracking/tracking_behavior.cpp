@@ -40,14 +40,6 @@ void DescribeTrackingBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<TrackingBehavior>(&MakeClass);
 }
 
-const value::ClassPtr& TrackingBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<TrackingBehavior>();
-}
-
-std::shared_ptr<TrackingBehavior> TrackingBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 void TrackingBehavior::SetTracking(std::shared_ptr<face::tolmi::TrackingComponent> tracking) {
   tracking_ = std::move(tracking);
   core::LOG("[Bilinear]: SET TRACKING");

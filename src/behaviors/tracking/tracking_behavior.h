@@ -24,6 +24,7 @@
 #include <optional>
 
 #include "behaviors/tracking/camera_recognition_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "engine/components/tracker_face_data.h"
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -39,11 +40,8 @@ inline constexpr const char* kTrackingBehaviorPath = "scrs:behavior/tracking_beh
 
 using FaceData = engine::components::FaceData;
 
-class TrackingBehavior : public CameraRecognitionBehavior {
+class TrackingBehavior : public core::DescribedBehavior<TrackingBehavior, CameraRecognitionBehavior> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<TrackingBehavior> Make(const value::ClassTable& classes);
-
   std::shared_ptr<face::tolmi::TrackingComponent> GetTracking() const { return Live(tracking_); }
   void SetTracking(std::shared_ptr<face::tolmi::TrackingComponent> tracking);
 

@@ -45,14 +45,6 @@ void DescribeStickerBehaviorDescClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<StickerBehaviorDesc>(&MakeClass);
 }
 
-const value::ClassPtr& StickerBehaviorDesc::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<StickerBehaviorDesc>();
-}
-
-std::shared_ptr<StickerBehaviorDesc> StickerBehaviorDesc::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 void StickerBehaviorDesc::SetState(const value::Value& state) {
   const bool start = state.isText("started");
   if (start == started_) return;

@@ -14,7 +14,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "value/table.h"
 
 namespace glimmora::behaviors::transition {
@@ -25,12 +25,9 @@ class StickerActionDesc;
 class StickerMutexGroup;
 class StickerTransitionDesc;
 
-class StickerBehaviorDesc : public core::OrvelBehavior {
+// Registered as "StickerBehaviorDesc" (base OrvelBehavior).
+class StickerBehaviorDesc : public core::DescribedBehavior<StickerBehaviorDesc> {
  public:
-  // Registered as "StickerBehaviorDesc" (base OrvelBehavior).
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<StickerBehaviorDesc> Make(const value::ClassTable& classes);
-
   void OnStart();
   void OnStop();
   // The state setter: "started" starts the machine, anything else stops it; only a change acts.

@@ -28,14 +28,6 @@ void DescribeStickerMutexGroupClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<StickerMutexGroup>(&MakeClass);
 }
 
-const value::ClassPtr& StickerMutexGroup::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<StickerMutexGroup>();
-}
-
-std::shared_ptr<StickerMutexGroup> StickerMutexGroup::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 void StickerMutexGroup::Process() {
   const std::int64_t n = group_->length();
   Item* winner = nullptr;

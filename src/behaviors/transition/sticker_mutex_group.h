@@ -7,19 +7,16 @@
 // the visibility rule).
 #include <memory>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "value/table.h"
 
 namespace glimmora::behaviors::transition {
 
 class StickerMutexGroupItem;
 
-class StickerMutexGroup : public core::OrvelBehavior {
+// Registered as "StickerMutexGroup" (base OrvelBehavior).
+class StickerMutexGroup : public core::DescribedBehavior<StickerMutexGroup> {
  public:
-  // Registered as "StickerMutexGroup" (base OrvelBehavior).
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<StickerMutexGroup> Make(const value::ClassTable& classes);
-
   void Process();
   void Release();
   void Append(const std::shared_ptr<StickerMutexGroupItem>& item);

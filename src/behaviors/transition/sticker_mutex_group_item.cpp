@@ -27,14 +27,6 @@ void DescribeStickerMutexGroupItemClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<StickerMutexGroupItem>(&MakeClass);
 }
 
-const value::ClassPtr& StickerMutexGroupItem::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<StickerMutexGroupItem>();
-}
-
-std::shared_ptr<StickerMutexGroupItem> StickerMutexGroupItem::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 core::ObjectStateWrapper* StickerMutexGroupItem::GetTarget() {
   return refs_.Handle(*this, refs_.ProviderOf(category_.kind));
 }

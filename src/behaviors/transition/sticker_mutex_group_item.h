@@ -8,16 +8,13 @@
 
 #include "behaviors/transition/categories.h"
 #include "behaviors/transition/provider_refs.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 
 namespace glimmora::behaviors::transition {
 
-class StickerMutexGroupItem : public core::OrvelBehavior {
+// Registered as "StickerMutexGroupItem" (base OrvelBehavior).
+class StickerMutexGroupItem : public core::DescribedBehavior<StickerMutexGroupItem> {
  public:
-  // Registered as "StickerMutexGroupItem" (base OrvelBehavior).
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<StickerMutexGroupItem> Make(const value::ClassTable& classes);
-
   // The handle on the provider the category names, made when there is none; null without one.
   core::ObjectStateWrapper* GetTarget();
   void Release();

@@ -41,10 +41,6 @@ void DescribeStickerTransitionDescClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<StickerTransitionDesc>(&MakeClass);
 }
 
-const value::ClassPtr& StickerTransitionDesc::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<StickerTransitionDesc>();
-}
-
 std::shared_ptr<StickerTransitionDesc> StickerTransitionDesc::Make(
     const value::ClassTable& classes, const std::shared_ptr<StickerBehaviorDesc>& owner) {
   return core::ConstructAs<T>(Class(classes), {AsValue(owner)});

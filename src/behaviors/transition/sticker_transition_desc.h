@@ -7,7 +7,7 @@
 // their members by the visibility rule).
 #include <memory>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 
 namespace glimmora::behaviors::transition {
 
@@ -15,10 +15,9 @@ class StickerActionDesc;
 class StickerBehaviorDesc;
 class StickerTriggerDesc;
 
-class StickerTransitionDesc : public core::OrvelBehavior {
+// Registered as "StickerTransitionDesc" (base OrvelBehavior); made with the owning machine.
+class StickerTransitionDesc : public core::DescribedBehavior<StickerTransitionDesc> {
  public:
-  // Registered as "StickerTransitionDesc" (base OrvelBehavior); made with the owning machine.
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
   static std::shared_ptr<StickerTransitionDesc> Make(const value::ClassTable& classes,
                                                      const std::shared_ptr<StickerBehaviorDesc>& owner);
 

@@ -90,14 +90,6 @@ const std::string& LensParameterName(std::string_view prefix, int slot) {
 
 FaceEditor::FaceEditor() : runtime_(runtime::Current()) {}
 
-const value::ClassPtr& FaceEditor::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<FaceEditor>();
-}
-
-std::shared_ptr<FaceEditor> FaceEditor::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 void RegisterFaceEditor(value::ClassTable& classes) {
   classes.DescribeScriptClass<FaceEditor>([&classes] { return MakeFaceEditorClass(classes); });
   core::RegisterBehaviorClassFile<FaceEditor>(kFaceEditorPath, classes);

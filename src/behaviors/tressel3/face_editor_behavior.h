@@ -20,7 +20,7 @@
 
 #include "behaviors/tressel3/liquify_config.h"
 #include "behaviors/tressel3/liquify_function.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/face_liquify_component.h"
 #include "platform/tamrixcore/node.h"
@@ -51,12 +51,10 @@ struct LensParameters {
 // The parameter name of a slot: the prefix and the slot number in decimal ("UNIFORM_RADIUS3").
 const std::string& LensParameterName(std::string_view prefix, int slot);
 
-class FaceEditor : public core::OrvelBehavior {
+// Registered as "FaceEditor" (base OrvelBehavior).
+class FaceEditor : public core::DescribedBehavior<FaceEditor> {
  public:
   FaceEditor();  // takes the runtime it is made in
-  // Registered as "FaceEditor" (base OrvelBehavior).
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<FaceEditor> Make(const value::ClassTable& classes);
 
   // Texture: stored as given; bound at once only when the render is known (Init binds a value set
   // before).

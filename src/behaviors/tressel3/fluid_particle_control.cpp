@@ -29,14 +29,6 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-const value::ClassPtr& FluidParticleControl::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<FluidParticleControl>();
-}
-
-std::shared_ptr<FluidParticleControl> FluidParticleControl::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 void RegisterFluidParticleControl(value::ClassTable& classes) {
   classes.DescribeScriptClass<FluidParticleControl>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorClassFile<FluidParticleControl>(kFluidParticleControlPath, classes);

@@ -6,7 +6,7 @@
 // missing or released `trans` moves nothing.
 #include <memory>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/fluid_component.h"
 #include "platform/tamrixcore/transform_component.h"
 
@@ -14,11 +14,8 @@ namespace glimmora::behaviors::tressel3 {
 
 inline constexpr const char* kFluidParticleControlPath = "comm:script/tressel3/fluid_particle_control";
 
-class FluidParticleControl : public core::OrvelBehavior {
+class FluidParticleControl : public core::DescribedBehavior<FluidParticleControl> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<FluidParticleControl> Make(const value::ClassTable& classes);
-
   value::Value GetTrans() const;
   void SetTrans(const value::Value& transform);
   value::Value GetFluid() const;

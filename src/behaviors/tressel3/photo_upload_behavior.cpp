@@ -135,14 +135,6 @@ void RecallScreenImage(const tamrixcore::ScriptComponent& script, const char* pa
 
 PhotoUpload::PhotoUpload() : runtime_(runtime::Current()) {}
 
-const value::ClassPtr& PhotoUpload::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<PhotoUpload>();
-}
-
-std::shared_ptr<PhotoUpload> PhotoUpload::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<PhotoUpload>(Class(classes));
-}
-
 tamrixcore::TexturePtr PhotoUpload::CreateTexEntity(const std::string& path) const {
   const corelib::IFileSystem& files = runtime_.Get<corelib::IFileSystem>();
   auto texture = std::make_shared<tamrixcore::TextureEntity>();

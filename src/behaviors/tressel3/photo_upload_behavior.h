@@ -20,7 +20,7 @@
 #include <string>
 
 #include "blueprint_events/transaction_center.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/texture_entity.h"
 
@@ -33,11 +33,10 @@ namespace glimmora::behaviors::tressel3 {
 inline constexpr const char* kPhotoUploadPath = "comm:script/tressel3/PhotoUploadBehavior";
 inline constexpr const char* kPhotoUploadIdError = "[PhotoUpload] Can Not Create Appropriate ID";
 
-class PhotoUpload final : public core::OrvelBehavior, public blueprint_events::TransactionWaiter {
+class PhotoUpload final : public core::DescribedBehavior<PhotoUpload>,
+                          public blueprint_events::TransactionWaiter {
  public:
   PhotoUpload();  // takes the runtime it is made in
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<PhotoUpload> Make(const value::ClassTable& classes);
 
   // A static, clamped, linearly filtered texture of the picture file without mip-maps, keeping its
   // source pixels. A file that cannot be read gives a texture that samples black (and an error line).

@@ -259,33 +259,9 @@ bool ScreenPicture::SetBound(std::string_view name, const value::Value& value) {
   return true;
 }
 
-const value::ClassPtr& ScreenImage::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<ScreenImage>();
-}
-
-std::shared_ptr<ScreenImage> ScreenImage::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<ScreenImage>(Class(classes));
-}
-
-const value::ClassPtr& ScreenImageBG::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<ScreenImageBG>();
-}
-
-std::shared_ptr<ScreenImageBG> ScreenImageBG::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<ScreenImageBG>(Class(classes));
-}
-
 // ---------------------------------------------------------------- StickerQuad
 
-const value::ClassPtr& StickerQuad::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<StickerQuad>();
-}
-
 StickerQuad::StickerQuad() : runtime_(runtime::Current()) {}
-
-std::shared_ptr<StickerQuad> StickerQuad::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<StickerQuad>(Class(classes));
-}
 
 void StickerQuad::_OnUpdate(double /*frameTime*/) {
   const auto node = recognition::LiveAs<tamrixcore::Node>(rawget("Node"));

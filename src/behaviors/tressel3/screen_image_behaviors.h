@@ -22,7 +22,7 @@
 #include <optional>
 #include <string>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "maths/maths.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/texture_entity.h"
@@ -79,25 +79,19 @@ class ScreenPicture : public core::OrvelBehavior {
   const PictureSlots* slots_ = nullptr;  // the runtime's, taken at the first update
 };
 
-class ScreenImage final : public ScreenPicture {
+class ScreenImage final : public core::DescribedBehavior<ScreenImage, ScreenPicture> {
  public:
-  ScreenImage() : ScreenPicture(false) {}
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<ScreenImage> Make(const value::ClassTable& classes);
+  ScreenImage() : DescribedBehavior(false) {}
 };
 
-class ScreenImageBG final : public ScreenPicture {
+class ScreenImageBG final : public core::DescribedBehavior<ScreenImageBG, ScreenPicture> {
  public:
-  ScreenImageBG() : ScreenPicture(true) {}
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<ScreenImageBG> Make(const value::ClassTable& classes);
+  ScreenImageBG() : DescribedBehavior(true) {}
 };
 
-class StickerQuad final : public core::OrvelBehavior {
+class StickerQuad final : public core::DescribedBehavior<StickerQuad> {
  public:
   StickerQuad();  // takes the runtime it is made in
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<StickerQuad> Make(const value::ClassTable& classes);
 
  protected:
   void _OnAwake() override {}

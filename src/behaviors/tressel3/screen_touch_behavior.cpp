@@ -105,14 +105,6 @@ maths::Quaternion AboutZ(double angle) {
 
 ScreenTouchBehavior::ScreenTouchBehavior() : runtime_(runtime::Current()) {}
 
-const value::ClassPtr& ScreenTouchBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<ScreenTouchBehavior>();
-}
-
-std::shared_ptr<ScreenTouchBehavior> ScreenTouchBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<ScreenTouchBehavior>(Class(classes));
-}
-
 std::shared_ptr<tamrixcore::CameraComponent> ScreenTouchBehavior::GetCamera() const {
   return camera_ && !camera_->isReleased() ? camera_ : nullptr;
 }

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "blueprint_events/transaction_center.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "maths/maths.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
@@ -43,13 +43,12 @@ namespace glimmora::behaviors::tressel3 {
 
 inline constexpr const char* kScreenTouchPath = "comm:script/tressel3/ScreenTouchBehavior";
 
-class ScreenTouchBehavior final : public core::OrvelBehavior, public blueprint_events::TransactionWaiter {
+class ScreenTouchBehavior final : public core::DescribedBehavior<ScreenTouchBehavior>,
+                                  public blueprint_events::TransactionWaiter {
  public:
   static constexpr double kQuarter = 1.5707963267948966;  // π / 2
 
   ScreenTouchBehavior();  // takes the runtime it is made in
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<ScreenTouchBehavior> Make(const value::ClassTable& classes);
 
   std::shared_ptr<tamrixcore::CameraComponent> GetCamera() const;
   void SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera) { camera_ = std::move(camera); }

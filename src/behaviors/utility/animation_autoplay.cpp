@@ -27,14 +27,6 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-const value::ClassPtr& AnimationAutoPlay::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<AnimationAutoPlay>();
-}
-
-std::shared_ptr<AnimationAutoPlay> AnimationAutoPlay::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 void RegisterAnimationAutoPlay(value::ClassTable& classes) {
   classes.DescribeScriptClass<AnimationAutoPlay>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorClassFile<AnimationAutoPlay>(kAnimationAutoPlayPath, classes);

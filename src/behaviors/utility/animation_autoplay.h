@@ -7,7 +7,7 @@
 // bundle reader and the inspector set Delay through it); in RESET the next frame only turns to STOP.
 #include <memory>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"
 #include "platform/tamrixcore/particle_component.h"
@@ -16,12 +16,9 @@ namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kAnimationAutoPlayPath = "scrs:behavior/animation_autoplay";
 
-class AnimationAutoPlay : public core::OrvelBehavior {
+class AnimationAutoPlay : public core::DescribedBehavior<AnimationAutoPlay> {
  public:
   enum class State { PLAY, STOP, RESET };
-
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<AnimationAutoPlay> Make(const value::ClassTable& classes);
 
   void SetDelay(double seconds);
   double GetDelay() const { return delay_; }

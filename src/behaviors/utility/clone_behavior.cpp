@@ -23,14 +23,6 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-const value::ClassPtr& CloneBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<CloneBehavior>();
-}
-
-std::shared_ptr<CloneBehavior> CloneBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 void RegisterCloneBehavior(value::ClassTable& classes) {
   classes.DescribeScriptClass<CloneBehavior>(&MakeClass);
   core::RegisterBehaviorClassFile<CloneBehavior>(kCloneBehaviorPath, classes);

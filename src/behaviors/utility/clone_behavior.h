@@ -6,18 +6,15 @@
 // it makes no clone.
 #include <memory>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "value/table.h"
 
 namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kCloneBehaviorPath = "scrs:behavior/clone_behavior";
 
-class CloneBehavior : public core::OrvelBehavior {
+class CloneBehavior : public core::DescribedBehavior<CloneBehavior> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<CloneBehavior> Make(const value::ClassTable& classes);
-
   // How many serialisation passes ran (one per start).
   int Passes() const { return passes_; }
 

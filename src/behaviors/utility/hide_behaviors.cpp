@@ -11,14 +11,6 @@
 
 namespace glimmora::behaviors::utility {
 
-const value::ClassPtr& HideOnAwake::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<HideOnAwake>();
-}
-
-std::shared_ptr<HideOnAwake> HideOnAwake::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<HideOnAwake>(Class(classes));
-}
-
 void HideOnAwake::_OnStart() {
   const auto node = recognition::LiveAs<tamrixcore::Node>(rawget("Node"));
   auto render = node ? node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER) : nullptr;
@@ -27,14 +19,6 @@ void HideOnAwake::_OnStart() {
     return;
   }
   render->SetActive(false);
-}
-
-const value::ClassPtr& HideHierarchyOnAwake::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<HideHierarchyOnAwake>();
-}
-
-std::shared_ptr<HideHierarchyOnAwake> HideHierarchyOnAwake::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<HideHierarchyOnAwake>(Class(classes));
 }
 
 void HideHierarchyOnAwake::_OnAwake() {

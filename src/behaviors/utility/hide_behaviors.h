@@ -7,27 +7,19 @@
 //   list it.
 #include <memory>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 
 namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kHideOnAwakePath = "scrs:behavior/hide_on_start";
 inline constexpr const char* kHideHierarchyOnAwakePath = "scrs:behavior/hidehierarchy_on_start";
 
-class HideOnAwake : public core::OrvelBehavior {
- public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<HideOnAwake> Make(const value::ClassTable& classes);
-
+class HideOnAwake : public core::DescribedBehavior<HideOnAwake> {
  protected:
   void _OnStart() override;
 };
 
-class HideHierarchyOnAwake : public core::OrvelBehavior {
- public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<HideHierarchyOnAwake> Make(const value::ClassTable& classes);
-
+class HideHierarchyOnAwake : public core::DescribedBehavior<HideHierarchyOnAwake> {
  protected:
   void _OnAwake() override;
 };

@@ -33,14 +33,6 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-const value::ClassPtr& MaterialSwitchBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<MaterialSwitchBehavior>();
-}
-
-std::shared_ptr<MaterialSwitchBehavior> MaterialSwitchBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<T>(Class(classes));
-}
-
 void RegisterMaterialSwitchBehavior(value::ClassTable& classes) {
   classes.DescribeScriptClass<MaterialSwitchBehavior>([&classes] { return MakeClass(classes); });
   core::RegisterBehaviorClassFile<MaterialSwitchBehavior>(kMaterialSwitchBehaviorPath, classes);

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/node.h"
 
@@ -19,11 +19,8 @@ namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kMaterialSwitchBehaviorPath = "scrs:behavior/material_switch_behavior";
 
-class MaterialSwitchBehavior : public core::OrvelBehavior {
+class MaterialSwitchBehavior : public core::DescribedBehavior<MaterialSwitchBehavior> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<MaterialSwitchBehavior> Make(const value::ClassTable& classes);
-
   const std::string& GetMatpath() const { return matpath_; }
   void SetMatpath(const value::Value& path);
   void SwitchMat(const tamrixcore::NodePtr& node, bool recursive);

@@ -16,14 +16,6 @@ constexpr const char* kNoRender = "[UvMoveBehavior]: Can not find render compone
 
 }  // namespace
 
-const value::ClassPtr& UvMoveBehavior::Class(const value::ClassTable& classes) {
-  return classes.ScriptClass<UvMoveBehavior>();
-}
-
-std::shared_ptr<UvMoveBehavior> UvMoveBehavior::Make(const value::ClassTable& classes) {
-  return core::ConstructAs<UvMoveBehavior>(Class(classes));
-}
-
 void RegisterUvMoveBehavior(value::ClassTable& classes) {
   classes.DescribeScriptClass<UvMoveBehavior>(
       [](value::ClassTable& table) { return core::DefineBehavior<UvMoveBehavior>(table, "UvMoveBehavior"); });

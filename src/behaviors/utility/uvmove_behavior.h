@@ -6,7 +6,7 @@
 // awake and nothing afterwards; a render gone later logs that line in its frame.
 #include <memory>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 
@@ -15,11 +15,8 @@ namespace glimmora::behaviors::utility {
 inline constexpr const char* kUvMoveBehaviorPath = "scrs:behavior/uvmove_behavior";
 inline constexpr const char* kElapsedTime = "_ElapsedTime";
 
-class UvMoveBehavior : public core::OrvelBehavior {
+class UvMoveBehavior : public core::DescribedBehavior<UvMoveBehavior> {
  public:
-  static const value::ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<UvMoveBehavior> Make(const value::ClassTable& classes);
-
   double ElapsedTime() const { return elapsed_; }
 
  protected:

@@ -4,39 +4,24 @@
 
 namespace glimmora::behaviortree {
 
-Error::Error(const NodeArgs& args) : Action(args) {
-  name = "Error";
+FixedAnswer::FixedAnswer(const NodeArgs& args, const char* className, Status answer)
+    : Action(args), answer_(answer) {
+  name = className;
 }
-Status Error::tick(Tick& /*tick*/) {
-  return Status::ERROR;
+Status FixedAnswer::tick(Tick& /*tick*/) {
+  return answer_;
 }
 
-Failer::Failer(const NodeArgs& args) : Action(args) {
-  name = "Failer";
-}
-Status Failer::tick(Tick& /*tick*/) {
-  return Status::SUCCESS;
-}
+Error::Error(const NodeArgs& args) : FixedAnswer(args, "Error", Status::ERROR) {}
+Failer::Failer(const NodeArgs& args) : FixedAnswer(args, "Failer", Status::SUCCESS) {}
+Runner::Runner(const NodeArgs& args) : FixedAnswer(args, "Runner", Status::RUNNING) {}
+Succeeder::Succeeder(const NodeArgs& args) : FixedAnswer(args, "Succeeder", Status::SUCCESS) {}
 
 Loger::Loger(const NodeArgs& args) : Action(args) {
   name = "Loger";
 }
 Status Loger::tick(Tick& /*tick*/) {
   core::LOG(properties ? properties->rawget("content") : value::Value());
-  return Status::SUCCESS;
-}
-
-Runner::Runner(const NodeArgs& args) : Action(args) {
-  name = "Runner";
-}
-Status Runner::tick(Tick& /*tick*/) {
-  return Status::RUNNING;
-}
-
-Succeeder::Succeeder(const NodeArgs& args) : Action(args) {
-  name = "Succeeder";
-}
-Status Succeeder::tick(Tick& /*tick*/) {
   return Status::SUCCESS;
 }
 

@@ -3,19 +3,17 @@
 #include <algorithm>
 
 #include "platform/corelib/static_id.h"
+#include "runtime/local_count.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::corelib {
 namespace {
 
 // The object ids of the runtime's actors, from 1.
-struct ActorIds {
-  std::uint64_t next = 1;
-};
 const char kActorIds = 0;
 
 std::uint64_t NextActorId() {
-  return runtime::Current().Local<ActorIds>(&kActorIds, [] { return ActorIds{}; }).next++;
+  return static_cast<std::uint64_t>(runtime::NextInCount(runtime::Current(), &kActorIds));
 }
 
 }  // namespace

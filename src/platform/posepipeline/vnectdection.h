@@ -33,26 +33,40 @@ struct PoseEstimate {
   std::vector<double> scores;
 };
 
-class vnectdection {
+// What both recorded-pose estimators share (vnectdection and vnectdection_file): the records of the
+// folder's body pose file and the frame count of the next estimate.
+class RecordedPoses {
  public:
   // The body pose file in the estimator's folder.
   static constexpr const char* kPoseFile = "pose.txt";
 
-  explicit vnectdection(runtime::Runtime& runtime);
-
   // The folder is joined to kPoseFile as it stands (so it ends with "/"). False, logged, when the pose
   // file is missing or breaks the format: every estimate is then none. A missing model is a warning.
   bool Initialize(const std::string& model, const std::string& folder);
-  std::optional<PoseEstimate> Estimate(const tamrixcore::PixelStreamPtr& frame);
 
-  // The frame number the next Estimate answers.
+  // The frame number the next Estimate answers (vnectdection_file: the next without a number).
   std::int64_t NextFrame() const { return next_; }
   const std::vector<avatar::halvine3d::BodyPoseRecord>& Records() const { return records_; }
 
- private:
-  corelib::IFileSystem& files_;
+ protected:
+  // `name` begins the estimator's log lines.
+  RecordedPoses(runtime::Runtime& runtime, const char* name);
+  // The estimate of the last record at or before the frame (the first record's before it).
+  PoseEstimate EstimateAt(std::int64_t frame) const;
+
   std::vector<avatar::halvine3d::BodyPoseRecord> records_;
   std::int64_t next_ = 0;
+
+ private:
+  const char* name_;
+  corelib::IFileSystem& files_;
+};
+
+class vnectdection : public RecordedPoses {
+ public:
+  explicit vnectdection(runtime::Runtime& runtime);
+
+  std::optional<PoseEstimate> Estimate(const tamrixcore::PixelStreamPtr& frame);
 };
 
 // The estimate a record answers.

@@ -15,33 +15,14 @@
 #include "avatar/halvine3d/model/body_pose_file.h"
 #include "platform/posepipeline/vnectdection.h"
 
-namespace glimmora::corelib {
-class IFileSystem;
-}
-namespace glimmora::runtime {
-class Runtime;
-}
-
 namespace glimmora::posepipeline {
 
-class vnectdection_file {
+class vnectdection_file : public RecordedPoses {
  public:
   explicit vnectdection_file(runtime::Runtime& runtime);
 
-  // False, logged, when the pose file is missing or breaks the format: every estimate is then none. A
-  // missing model is a warning.
-  bool Initialize(const std::string& model, const std::string& folder);
   // Nothing before a successful Initialize or for a negative frame number.
   std::optional<PoseEstimate> Estimate(std::optional<std::int64_t> frame = std::nullopt);
-
-  // The frame the next Estimate without a number answers.
-  std::int64_t NextFrame() const { return next_; }
-  const std::vector<avatar::halvine3d::BodyPoseRecord>& Records() const { return records_; }
-
- private:
-  corelib::IFileSystem& files_;
-  std::vector<avatar::halvine3d::BodyPoseRecord> records_;
-  std::int64_t next_ = 0;
 };
 
 }  // namespace glimmora::posepipeline

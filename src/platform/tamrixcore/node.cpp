@@ -11,6 +11,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/scene_store.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "runtime/local_count.h"
 #include "runtime/runtime.h"
 #include "value/table.h"
 
@@ -18,13 +19,10 @@ namespace glimmora::tamrixcore {
 namespace {
 
 // The object ids of the runtime's nodes, from 1.
-struct NodeIds {
-  std::uint64_t last = 0;
-};
 const char kNodeIds = 0;
 
 std::uint64_t NextObjectId() {
-  return ++runtime::Current().Local<NodeIds>(&kNodeIds, [] { return NodeIds{}; }).last;
+  return static_cast<std::uint64_t>(runtime::NextInCount(runtime::Current(), &kNodeIds));
 }
 
 void Error(const std::string& text) {

@@ -111,6 +111,8 @@ struct NodePose {
   maths::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 std::optional<NodePose> NodePoseOf(const IComponent& component);
+// The physics world of the scene the component's node is in; null without a live one.
+std::shared_ptr<PhysicsWorld> WorldOf(const IComponent& component);
 
 // The body's simulation brought to its settings: built (again) when they changed; joins or leaves
 // the world as switched; answers whether it simulates now.

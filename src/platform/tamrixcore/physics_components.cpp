@@ -16,12 +16,6 @@ namespace glimmora::tamrixcore {
 
 namespace {
 
-std::shared_ptr<PhysicsWorld> WorldOf(const IComponent& component) {
-  NodePtr host = component.GetHostNode();
-  ScenePtr scene = host ? host->GetHostScene() : nullptr;
-  return scene && !scene->isReleased() ? scene->GetPhysicWorld() : nullptr;
-}
-
 bool NonNegative(float size, const char* what) {
   if (size >= 0.0f) return true;
   corelib::LogError(std::string("RigidBodyComponent: a ") + what + " of " + std::to_string(size) +
@@ -67,6 +61,12 @@ CollisionShape DefaultCollisionShape(CollisionShapeType type) {
   shape.radius = 0.5f;
   shape.height = 1.0f;
   return shape;
+}
+
+std::shared_ptr<PhysicsWorld> WorldOf(const IComponent& component) {
+  NodePtr host = component.GetHostNode();
+  ScenePtr scene = host ? host->GetHostScene() : nullptr;
+  return scene && !scene->isReleased() ? scene->GetPhysicWorld() : nullptr;
 }
 
 std::optional<NodePose> NodePoseOf(const IComponent& component) {

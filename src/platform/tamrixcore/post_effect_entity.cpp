@@ -4,18 +4,16 @@
 
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
+#include "runtime/local_count.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
 // The handles of the runtime's post effects, from 1.
-struct PostEffectHandles {
-  std::int64_t last = 0;
-};
 const char kHandles = 0;
 
 std::int64_t NextHandle() {
-  return ++runtime::Current().Local<PostEffectHandles>(&kHandles, [] { return PostEffectHandles{}; }).last;
+  return runtime::NextInCount(runtime::Current(), &kHandles);
 }
 }  // namespace
 

@@ -19,12 +19,6 @@ namespace glimmora::tamrixcore {
 
 namespace {
 
-std::shared_ptr<PhysicsWorld> WorldOf(const IComponent& component) {
-  NodePtr host = component.GetHostNode();
-  ScenePtr scene = host ? host->GetHostScene() : nullptr;
-  return scene && !scene->isReleased() ? scene->GetPhysicWorld() : nullptr;
-}
-
 bool Refuse(const std::string& why) {
   corelib::LogError("SoftBodyComponent: " + why);
   return false;

@@ -2,6 +2,7 @@
 // detector (Enable, Type, the bit set of what it detects), which scene bundles set.
 #include "platform/tamrixcore/value_convert.h"
 #include "platform/vision/classify_component.h"
+#include "platform/vision/field_members.h"
 #include "platform/vision/recognition_component.h"
 #include "runtime/runtime.h"
 #include "value/bound_value.h"
@@ -11,21 +12,6 @@
 
 namespace glimmora::vision {
 namespace {
-
-// A boolean field of component class C.
-template <class C>
-value::NativeMember Flag(const char* name, bool C::*field) {
-  value::NativeMember member;
-  member.name = name;
-  member.kind = value::NativeType::DT_BOOL;
-  member.get = [field](const value::NativeObject& o) { return value::Bool(static_cast<const C&>(o).*field); };
-  member.set = [field](value::NativeObject& o, const value::Value& v) {
-    const std::optional<bool> on = tamrixcore::ToBoolean(v);
-    if (on) static_cast<C&>(o).*field = *on;
-    return on.has_value();
-  };
-  return member;
-}
 
 value::NativeMember CatFaceTypes() {
   value::NativeMember member;
@@ -64,12 +50,12 @@ value::Value ResultsById(const ClassifyComponent& classify, std::int64_t person)
 void BindDetectorMembers() {
   auto& classes = runtime::Current().Get<value::ClassTable>();
   auto& classify = classes.Install(ClassifyComponent::Type());
-  classify.add(Flag<ClassifyComponent>("Enable", &ClassifyComponent::Enable));
-  classify.add(Flag<ClassifyComponent>("FaceExpression", &ClassifyComponent::FaceExpression));
-  classify.add(Flag<ClassifyComponent>("HandClassify", &ClassifyComponent::HandClassify));
+  classify.add(FieldMember("Enable", &ClassifyComponent::Enable));
+  classify.add(FieldMember("FaceExpression", &ClassifyComponent::FaceExpression));
+  classify.add(FieldMember("HandClassify", &ClassifyComponent::HandClassify));
   value::ClassBuilder<ClassifyComponent>(classes).Method("GetResultById", &ResultsById);
   auto& cat = classes.Install(CatFaceComponent::Type());
-  cat.add(Flag<CatFaceComponent>("Enable", &CatFaceComponent::Enable));
+  cat.add(FieldMember("Enable", &CatFaceComponent::Enable));
   cat.add(CatFaceTypes());
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/tamrixcore/value_convert.h"
+#include "platform/vision/field_members.h"
 #include "platform/vision/segment_components.h"
 #include "runtime/runtime.h"
 #include "value/class_builder.h"
@@ -12,54 +13,18 @@
 #include "value/native_members.h"
 
 namespace glimmora::vision {
-namespace {
-
-template <class Field>
-value::NativeMember SettingMember(const char* name, Field SegmentComponent::*field) {
-  value::NativeMember member;
-  member.name = name;
-  if constexpr (std::is_same_v<Field, bool>)
-    member.kind = value::NativeType::DT_BOOL;
-  else if constexpr (std::is_same_v<Field, double>)
-    member.kind = value::NativeType::DT_FLOAT;
-  else
-    member.kind = value::NativeType::DT_INT;
-  member.get = [field](const value::NativeObject& o) -> value::Value {
-    const Field v = static_cast<const SegmentComponent&>(o).*field;
-    if constexpr (std::is_same_v<Field, bool>)
-      return value::Bool(v);
-    else if constexpr (std::is_same_v<Field, double>)
-      return value::Num(v);
-    else
-      return value::Int(v);
-  };
-  member.set = [field](value::NativeObject& o, const value::Value& v) {
-    if constexpr (std::is_same_v<Field, bool>) {
-      const std::optional<bool> b = tamrixcore::ToBoolean(v);
-      if (b) static_cast<SegmentComponent&>(o).*field = *b;
-      return b.has_value();
-    } else {
-      const std::optional<double> n = tamrixcore::ToNumber(v);
-      if (n) static_cast<SegmentComponent&>(o).*field = static_cast<Field>(*n);
-      return n.has_value();
-    }
-  };
-  return member;
-}
-
-}  // namespace
 
 void BindSegmentContourMembers() {
   auto& classes = runtime::Current().Get<value::ClassTable>();
   value::NativeClass& segment = classes.Install(SegmentComponent::Type());
-  segment.add(SettingMember("ColorNum", &SegmentComponent::ColorNum));
-  segment.add(SettingMember("Density", &SegmentComponent::Density));
-  segment.add(SettingMember("DilateFactor", &SegmentComponent::DilateFactor));
-  segment.add(SettingMember("EnableInContour", &SegmentComponent::EnableInContour));
-  segment.add(SettingMember("EnableRandomColor", &SegmentComponent::EnableRandomColor));
+  segment.add(FieldMember("ColorNum", &SegmentComponent::ColorNum));
+  segment.add(FieldMember("Density", &SegmentComponent::Density));
+  segment.add(FieldMember("DilateFactor", &SegmentComponent::DilateFactor));
+  segment.add(FieldMember("EnableInContour", &SegmentComponent::EnableInContour));
+  segment.add(FieldMember("EnableRandomColor", &SegmentComponent::EnableRandomColor));
   // The occlusion mode the component runs in (0 none, 1 landmarks, 2 segmentation): stored, so that a
   // layer of a bundle (makeup_face_seg) finds the mode its author chose.
-  segment.add(SettingMember("OcclusionMode", &SegmentComponent::OcclusionMode));
+  segment.add(FieldMember("OcclusionMode", &SegmentComponent::OcclusionMode));
   value::ClassBuilder<SegmentComponent>(classes)
       .Method("InitContour", [](SegmentComponent& self) { return value::Int(self.InitContour()); })
       // A contour id is a number (a fraction is cut); another value, or one beyond the integers,

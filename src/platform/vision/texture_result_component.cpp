@@ -4,6 +4,7 @@
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/value_convert.h"
+#include "platform/vision/field_members.h"
 #include "platform/vision/segment_components.h"
 #include "platform/vision/style_components.h"
 #include "runtime/runtime.h"
@@ -21,21 +22,6 @@ tamrixcore::ComponentMaker Maker() {
   };
 }
 
-void BindRealMember(const char* name, double GPUSegmentComponent::*field) {
-  value::NativeMember member;
-  member.name = name;
-  member.kind = value::NativeType::DT_FLOAT;
-  member.get = [field](const value::NativeObject& o) {
-    return value::Num(static_cast<const GPUSegmentComponent&>(o).*field);
-  };
-  member.set = [field](value::NativeObject& o, const value::Value& v) {
-    auto n = tamrixcore::ToNumber(v);
-    if (n) static_cast<GPUSegmentComponent&>(o).*field = *n;
-    return n.has_value();
-  };
-  runtime::Current().Get<value::ClassTable>().Install(GPUSegmentComponent::Type()).add(member);
-}
-
 void BindMembers() {
   auto& members = runtime::Current().Get<value::ClassTable>();
   value::NativeMember type;
@@ -50,18 +36,7 @@ void BindMembers() {
     return n.has_value();
   };
   members.Install(TextureResultComponent::Type()).add(type);
-  value::NativeMember enable;
-  enable.name = "Enable";
-  enable.kind = value::NativeType::DT_BOOL;
-  enable.get = [](const value::NativeObject& o) {
-    return value::Bool(static_cast<const TextureResultComponent&>(o).Enable);
-  };
-  enable.set = [](value::NativeObject& o, const value::Value& v) {
-    const std::optional<bool> on = tamrixcore::ToBoolean(v);
-    if (on) static_cast<TextureResultComponent&>(o).Enable = *on;
-    return on.has_value();
-  };
-  members.Install(TextureResultComponent::Type()).add(enable);
+  members.Install(TextureResultComponent::Type()).add(FieldMember("Enable", &TextureResultComponent::Enable));
   value::NativeMember face;
   face.name = "FaceID";
   face.kind = value::NativeType::DT_INT;
@@ -74,8 +49,10 @@ void BindMembers() {
     return n.has_value();
   };
   members.Install(GPUSegmentComponent::Type()).add(face);
-  BindRealMember("Feathering", &GPUSegmentComponent::Feathering);
-  BindRealMember("MaskContourVal", &GPUSegmentComponent::MaskContourVal);
+  members.Install(GPUSegmentComponent::Type())
+      .add(FieldMember("Feathering", &GPUSegmentComponent::Feathering));
+  members.Install(GPUSegmentComponent::Type())
+      .add(FieldMember("MaskContourVal", &GPUSegmentComponent::MaskContourVal));
 }
 
 }  // namespace

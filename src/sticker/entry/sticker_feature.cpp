@@ -1,4 +1,4 @@
-#include "sticker/entry/sticker_feature.h"
+#include "sticker/sticker_features.h"
 
 #include "feature/capabilities.h"
 #include "render/nodes/camera_node.h"

@@ -1,4 +1,4 @@
-#include "sticker/pupil/pupil_feature.h"
+#include "sticker/sticker_features.h"
 
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime.h"

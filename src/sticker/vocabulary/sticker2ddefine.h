@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "sticker/behavior/behdefined.h"
 #include "sticker/vocabulary/defined.h"
 
 namespace glimmora::sticker::sticker2ddefine {
@@ -65,15 +66,8 @@ inline constexpr Offset faceCenterOffset = {0, 5};
 // Face-bound and hand-placed quads are drawn at 95 per cent of the size their scale points give.
 inline constexpr double stickerScaleMod = 0.95;
 
-// The version-1 element states (the same values as the version-1 trigger states).
-namespace stateType {
-inline constexpr std::int64_t NULL_STATE = 0;  // stored name "NULL"
-inline constexpr std::int64_t PausedInFirst = 1;
-inline constexpr std::int64_t Playing = 2;
-inline constexpr std::int64_t Paused = 3;
-inline constexpr std::int64_t PausedInLast = 4;
-inline constexpr std::int64_t Invisible = 5;
-}  // namespace stateType
+// The version-1 element states: the version-1 trigger states.
+namespace stateType = behdefined::stateType;
 
 // The 0-based index of the nose-tip landmark among the 106 face landmarks.
 inline constexpr std::int64_t nosePtIndex = 46;

@@ -8,6 +8,7 @@
 #include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "core/types/type_tests.h"
+#include "runtime/local_count.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
 #include "value/text_form.h"
@@ -25,7 +26,7 @@ bool& LeakDebugFlag() {
 
 std::int64_t NextLeakNumber() {
   static const char counter = 0;
-  return ++runtime::Current().Local<std::int64_t>(&counter, [] { return std::int64_t{0}; });
+  return runtime::NextInCount(runtime::Current(), &counter);
 }
 
 // Ties to the record a sentinel that logs when the record is released.

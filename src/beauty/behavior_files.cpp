@@ -1,0 +1,50 @@
+#include "beauty/behavior_files.h"
+
+#include "beauty/cosmetic_alpha.h"
+#include "beauty/face_beauty_behavior.h"
+#include "beauty/face_parts/feed_face_part_renders.h"
+#include "beauty/face_parts/feed_face_skin_behavior.h"
+#include "beauty/face_parts/feed_face_sticker_behavior.h"
+#include "beauty/face_parts/skin_stuff_behavior.h"
+#include "beauty/haircolor/haircolor_behavior.h"
+#include "beauty/lenses/cosmetic_contact_lenses.h"
+#include "beauty/lenses/cosmetic_contact_lenses_mask.h"
+#include "beauty/lenses/input_frame_quad_control.h"
+#include "beauty/makeup_layers/makeup_base.h"
+#include "beauty/makeup_layers/makeup_face_seg.h"
+#include "beauty/makeup_layers/makeup_mark.h"
+#include "beauty/makeup_layers/makeup_refobj.h"
+#include "beauty/makeup_layers/makeup_zptmask.h"
+#include "beauty/voderiza/texturetest.h"
+#include "beauty/voderiza/voderiza_highlight_quad.h"
+#include "beauty/voderiza/voderiza_layers.h"
+#include "value/class_table.h"
+
+namespace glimmora::beauty {
+
+void RegisterBehaviorFiles(value::ClassTable& classes) {
+  RegisterCosmeticAlphaFile(classes);
+  RegisterFaceBeautyBehaviorFile(classes);
+  // The makeup layers: makeup_base and its variants, after what they hold their nodes in.
+  DescribeMakeupRefObjClass(classes);
+  RegisterMakeupBaseFile(classes);
+  RegisterMakeupZptMaskFile(classes);
+  RegisterMakeupFaceSegFile(classes);
+  RegisterMakeupMarkFile(classes);
+  // The contact lenses, their eye mask and input-frame quad.
+  RegisterCosmeticContactLensesFile(classes);
+  RegisterCosmeticContactLensesMaskFile(classes);
+  RegisterInputFrameQuadControlFile(classes);
+  // The lipstick scenes' highlight quad and layers.
+  RegisterVoderizaHighlightQuadFile(classes);
+  RegisterVoderizaLayerFiles(classes);
+  RegisterTextureTestFile(classes);
+  RegisterHairColorBehaviorFile(classes);
+  // The face parts.
+  RegisterFeedFaceStickerBehaviorFile(classes);
+  RegisterFeedFaceSkinBehaviorFile(classes);
+  RegisterFeedFacePartRenderFiles(classes);
+  RegisterSkinStuffBehaviorFile(classes);
+}
+
+}  // namespace glimmora::beauty
