@@ -38,8 +38,8 @@ Stored Keyed(Stored::Key key) {
 class Records {
  public:
   explicit Records(const std::vector<std::vector<Stored>>& records) {
-    std::vector<MemberOffset> list{Member(ofbs::Type::TString, Text("__typename"), ofbs::Type::TString,
-                                          Text("table"))};
+    std::vector<MemberOffset> list{
+        Member(ofbs::Type::TString, Text("__typename"), ofbs::Type::TString, Text("table"))};
     for (const auto& record : records) {
       std::vector<MemberOffset> members{
           Member(ofbs::Type::TString, Text("__typename"), ofbs::Type::TString, Text("Node"))};
@@ -60,7 +60,8 @@ class Records {
   EntryView At(std::size_t i) const {
     const auto* top = ofbs::GetTClass(bytes_.data());
     const auto* list = top->members()->Get(1)->value_as_TClass();
-    return EntryView(bytes_, list->members()->Get(static_cast<flatbuffers::uoffset_t>(i + 1))->value_as_TClass());
+    return EntryView(bytes_,
+                     list->members()->Get(static_cast<flatbuffers::uoffset_t>(i + 1))->value_as_TClass());
   }
 
  private:
@@ -101,9 +102,9 @@ class Records {
 // More names than are compared without grouping them, one listed twice, two of one length that
 // share their first eight bytes.
 const std::vector<std::string_view> kNames{
-    "Name",     "Active",   "x",        "y",           "Layer",       "ChildNodes",  "Components",
-    "Position", "Rotation", "Scale",    "Visible",     "Tag",         "Order",       "ChildNodesA",
-    "Enabled",  "Script",   "Material", "Mesh",        "x",           "Parameters",  "RenderQueue"};
+    "Name",     "Active",   "x",        "y",       "Layer", "ChildNodes", "Components",
+    "Position", "Rotation", "Scale",    "Visible", "Tag",   "Order",      "ChildNodesA",
+    "Enabled",  "Script",   "Material", "Mesh",    "x",     "Parameters", "RenderQueue"};
 
 const std::vector<Stored> kBase{Named("Name"),  Named("Active"),     Named("x"),
                                 Named("Layer"), Named("ChildNodes"), Named("Unlisted")};
