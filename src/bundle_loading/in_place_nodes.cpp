@@ -63,10 +63,11 @@ class NodeSubtree {
 
   // Whether the subtree's records can be read here at all.
   bool usable() const { return usable_; }
-  // One pass over a record: false when it stores a key in a form the pass does not read.
+  // One pass over a record: false when it stores a key in a form the pass does not read. The keys of
+  // the last record searched in full are kept: node records are written alike.
   bool Find(const EntryView& entry, Positions& at) const {
     at.fill(0);
-    return entry.FindLastOf(*keys_, at.data());
+    return entry.FindLastOf(*keys_, layout_, at.data());
   }
   // The node of a record found by Find; none, with nothing done, when it is not a record read here.
   std::optional<Value> Read(const RecordView& record, const Positions& at, const Value& cls) const;
@@ -117,6 +118,7 @@ class NodeSubtree {
   std::vector<const NativeMember*> members_;
   std::array<std::string_view, kSlots> names_{};
   std::optional<KeyNames> keys_;
+  mutable KeyLayout layout_;
   mutable std::deque<MemberList> lists_;  // one per level of the tree being read (kept in place)
   mutable std::size_t depth_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "core/bundle/decode_budget.h"
@@ -161,9 +162,16 @@ class AttributeMeasure {
 // one tight pass over the tables: AttributeMeasure's charges without the checks of a budget at every
 // step. Reads that log (a value without a kind, a key or type name stored under another tag) are
 // made as the decode makes them, so the pass logs what the decode logs.
+//
+// The same charges can be made from the verifier's own walk (VerifyBundle with a visitor, which hands
+// over every entry and member of the tree once verified): then a member the pass reads through a
+// checked read or logs about makes the bound unknown instead, and the pass of its own measures that
+// buffer, reading and logging as it does.
 class UpperBound {
  public:
-  explicit UpperBound(const std::string& buffer) : buffer_(buffer) {}
+  explicit UpperBound(const std::string& buffer) : buffer_(&buffer) {}
+  struct FromVerifierWalk {};
+  explicit UpperBound(FromVerifierWalk) : buffer_(nullptr), walked_(true) {}
 
   std::uint64_t Of(const ofbs::TClass* cls, bool hasParentName) {
     Add(kDecodedTableCost);
@@ -182,6 +190,23 @@ class UpperBound {
   }
   // Members stored under "__reference_uuid" (with a text) met by the pass.
   std::size_t ids() const { return ids_; }
+  std::uint64_t spent() const { return spent_; }
+
+  // The verifier walk's steps: an entry, and a member of it (the first one is its type name).
+  void EntryMet() { Add(kDecodedTableCost); }
+  void MemberMet(const ofbs::Member* m, std::uint32_t index, bool hasParentName) {
+    if (index > 0) {
+      MemberOf(m, hasParentName);
+      return;
+    }
+    if (m->value_type() != ofbs::Type::TString) {
+      known_ = false;  // read through a checked read
+      return;
+    }
+    if (auto name = TypeName(m)) Add(name->size() + kDecodedEntryCost + Entry(kTypeNameKey));
+  }
+  // False when a member met in the verifier's walk needs the pass of its own.
+  bool known() const { return known_; }
 
  private:
   static constexpr std::string_view kReferenceIdKey = "__reference_uuid";
@@ -198,7 +223,7 @@ class UpperBound {
   }
 
   std::optional<std::string_view> TypeName(const ofbs::Member* m) const {
-    if (m->value_type() != ofbs::Type::TString) return member::AsString(buffer_, m);  // checked, as read
+    if (m->value_type() != ofbs::Type::TString) return member::AsString(*buffer_, m);  // checked, as read
     const auto* t = static_cast<const ofbs::TString*>(m->value());
     if (t == nullptr || t->value() == nullptr) return std::nullopt;
     return t->value()->string_view();
@@ -207,6 +232,10 @@ class UpperBound {
   void MemberOf(const ofbs::Member* m, bool hasParentName) {
     const ofbs::Type tag = m->value_type();
     if (!member::KindOfTag(static_cast<std::uint8_t>(tag))) {
+      if (walked_) {
+        known_ = false;
+        return;
+      }
       ERROR("Unknow type");
       return;
     }
@@ -217,7 +246,11 @@ class UpperBound {
       if (t == nullptr || t->value() == nullptr) return;
       key += t->value()->size();
     } else if (keyType != ofbs::Type::TInt) {
-      auto text = member::KeyText(buffer_, m);  // checked, as read
+      if (walked_) {
+        known_ = false;
+        return;
+      }
+      auto text = member::KeyText(*buffer_, m);  // checked, as read
       if (!text) return;
       key += text->size();
     }
@@ -241,7 +274,7 @@ class UpperBound {
       case ofbs::Type::TClass: {
         const auto* child = static_cast<const ofbs::TClass*>(m->value());
         if (child == nullptr) return;
-        Of(child, true);
+        if (!walked_) Of(child, true);  // the verifier's walk meets the child entry itself
         Add(key);
         return;
       }
@@ -251,16 +284,45 @@ class UpperBound {
     }
   }
 
-  const std::string& buffer_;
+  const std::string* buffer_;
+  bool walked_ = false;
+  bool known_ = true;
   std::uint64_t spent_ = 0;
   std::size_t ids_ = 0;
 };
 
 }  // namespace
 
+class WalkedMeasure::Bound : public UpperBound {
+ public:
+  Bound() : UpperBound(FromVerifierWalk{}) {}
+};
+
+WalkedMeasure::WalkedMeasure() : bound_(std::make_unique<Bound>()) {}
+WalkedMeasure::~WalkedMeasure() = default;
+
+void WalkedMeasure::Entry() {
+  bound_->EntryMet();
+}
+
+void WalkedMeasure::Member(const void* member, std::uint32_t index, bool hasParentName) {
+  bound_->MemberMet(static_cast<const ofbs::Member*>(member), index, hasParentName);
+}
+
 TablePtr ReadAttributeMap(const EntryView& entry, const Value& parentName, DecodeBudget& budget) {
   return AttributeReader(budget).Read(entry, parentName);
 }
+
+namespace {
+
+// The bound charged when it fits what is left of the budget; otherwise the decode's own count
+// decides, and logs its refusal.
+bool FitsWithin(std::uint64_t bound, const EntryView& entry, DecodeBudget& budget) {
+  if (bound <= budget.Limit() - std::min(budget.Limit(), budget.Spent())) return budget.Charge(bound);
+  return AttributeMeasure(budget, true).Measure(entry, false);
+}
+
+}  // namespace
 
 bool AttributeMapFits(const EntryView& entry, DecodeBudget& budget, std::size_t* storedIds) {
   // Most buffers fit even when every text is charged as new; only those that do not are measured
@@ -269,9 +331,16 @@ bool AttributeMapFits(const EntryView& entry, DecodeBudget& budget, std::size_t*
     UpperBound measure(*entry.buffer());
     const std::uint64_t bound = measure.Of(entry.table(), false);
     if (storedIds != nullptr) *storedIds = measure.ids();
-    if (bound <= budget.Limit() - std::min(budget.Limit(), budget.Spent())) return budget.Charge(bound);
+    return FitsWithin(bound, entry, budget);
   }
   return AttributeMeasure(budget, true).Measure(entry, false);
+}
+
+bool AttributeMapFits(const EntryView& entry, DecodeBudget& budget, std::size_t* storedIds,
+                      const WalkedMeasure& walked) {
+  if (entry.buffer() == nullptr || !walked.bound_->known()) return AttributeMapFits(entry, budget, storedIds);
+  if (storedIds != nullptr) *storedIds = walked.bound_->ids();
+  return FitsWithin(walked.bound_->spent(), entry, budget);
 }
 
 TablePtr ReadAttributeMap(const FDecoder& decoder, const Value& parentName) {

@@ -262,4 +262,86 @@ bool EntryView::FindLastOf(const KeyNames& names, std::int64_t* positions) const
       });
 }
 
+bool EntryView::FindLastOf(const KeyNames& names, KeyLayout& layout, std::int64_t* positions) const {
+  if (!layout.empty() && FindLastOfAsKept(layout, positions)) return true;
+  return FindLastOfAndKeep(names, layout, positions);
+}
+
+namespace {
+
+// How a search reads a member's key: passed over, a text, or a key of another kind (the search gives
+// up there). The same reading as ForEachTextKey's.
+enum class KeyRead : std::uint8_t { Passed, Text, Other };
+
+inline KeyRead ReadKey(const ofbs::Member* m, const flatbuffers::String*& text) {
+  const ofbs::Type keyType = m->key_type();
+  if (keyType == ofbs::Type::TInt || m->key() == nullptr) return KeyRead::Passed;
+  if (keyType != ofbs::Type::TString) return KeyRead::Other;
+  text = static_cast<const ofbs::TString*>(m->key())->value();
+  return text == nullptr ? KeyRead::Passed : KeyRead::Text;
+}
+
+}  // namespace
+
+bool EntryView::FindLastOfAsKept(const KeyLayout& layout, std::int64_t* positions) const {
+  if (layout.size_ != size_) return false;
+  using Members = flatbuffers::Vector<flatbuffers::Offset<ofbs::Member>>;
+  const auto* members = static_cast<const Members*>(members_);
+  const char* texts = layout.texts_.data();
+  for (std::int64_t i = 2; i <= size_; ++i) {
+    const KeyLayout::Key& kept = layout.keys_[static_cast<std::size_t>(i - 2)];
+    const ofbs::Member* m = members->Get(static_cast<flatbuffers::uoffset_t>(i - 1));
+    const flatbuffers::String* text = nullptr;
+    const KeyRead read = ReadKey(m, text);
+    if (read == KeyRead::Other || (read == KeyRead::Text) != kept.text) return false;
+    if (read == KeyRead::Passed) continue;
+    if (text->size() != kept.size || !SameBytes(text->c_str(), texts + kept.at, kept.size)) return false;
+    if (kept.count == 0 || !ValuePresent(m)) continue;
+    for (std::uint32_t k = kept.first; k < kept.first + kept.count; ++k) positions[layout.names_[k]] = i;
+  }
+  return true;
+}
+
+bool EntryView::FindLastOfAndKeep(const KeyNames& names, KeyLayout& layout, std::int64_t* positions) const {
+  layout.clear();
+  using Members = flatbuffers::Vector<flatbuffers::Offset<ofbs::Member>>;
+  const auto* members = static_cast<const Members*>(members_);
+  if (size_ > 1) layout.keys_.reserve(static_cast<std::size_t>(size_ - 1));
+  for (std::int64_t i = 2; i <= size_; ++i) {
+    const ofbs::Member* m = members->Get(static_cast<flatbuffers::uoffset_t>(i - 1));
+    const flatbuffers::String* text = nullptr;
+    const KeyRead read = ReadKey(m, text);
+    if (read == KeyRead::Other) {
+      layout.clear();
+      return false;
+    }
+    KeyLayout::Key& kept = layout.keys_.emplace_back();
+    if (read == KeyRead::Passed) continue;
+    const char* data = text->c_str();
+    const std::size_t size = text->size();
+    kept.text = true;
+    kept.at = static_cast<std::uint32_t>(layout.texts_.size());
+    kept.size = static_cast<std::uint32_t>(size);
+    kept.first = static_cast<std::uint32_t>(layout.names_.size());
+    layout.texts_.append(data, size);
+    const std::size_t group = size < KeyNames::kShort ? size : KeyNames::kShort;
+    const std::uint16_t first = names.starts_[group], last = names.starts_[group + 1];
+    if (first == last) continue;
+    const std::uint64_t head = Head(data, size);
+    bool present = false, asked = false;
+    for (std::uint16_t k = first; k < last; ++k) {
+      const std::size_t j = names.order_[k];
+      if (names.heads_[j] != head) continue;
+      const std::string_view name = names.names_[j];
+      if (name.size() != size || (size > 8 && !SameBytes(name.data() + 8, data + 8, size - 8))) continue;
+      layout.names_.push_back(static_cast<std::uint16_t>(j));
+      ++kept.count;
+      if (!asked) present = ValuePresent(m), asked = true;
+      if (present) positions[j] = i;  // a name listed twice takes it twice
+    }
+  }
+  layout.size_ = size_;
+  return true;
+}
+
 }  // namespace glimmora::core::bundle

@@ -42,6 +42,41 @@ class KeyNames {
                                                     // group holds every longer name
 };
 
+// What a search of KeyNames found in the last record it went through in full: each member's key and
+// the names that key is. Records of one type are written alike (the same keys in the same places),
+// so the next record whose keys are these, member for member, takes its positions from here: every
+// key is still compared, with the one kept for its place, but no longer searched among the names.
+// A record of other keys is searched in full and becomes the one kept. Belongs to one KeyNames.
+class KeyLayout {
+ public:
+  // Forgets the kept record (the next search goes through in full).
+  void clear() {
+    size_ = -1;
+    keys_.clear();
+    texts_.clear();
+    names_.clear();
+  }
+  // Whether a record is kept.
+  bool empty() const { return size_ < 0; }
+
+ private:
+  friend class EntryView;
+  // A member of the kept record, from the second on: a key passed over by the search (a whole
+  // number, none, or a text table without its text), or a text of `size` bytes at `at` in texts_,
+  // which is the `count` names at `first` in names_.
+  struct Key {
+    std::uint32_t at = 0;
+    std::uint32_t size = 0;
+    std::uint32_t first = 0;
+    std::uint16_t count = 0;
+    bool text = false;
+  };
+  std::int64_t size_ = -1;
+  std::vector<Key> keys_;
+  std::string texts_;
+  std::vector<std::uint16_t> names_;
+};
+
 class EntryView {
  public:
   EntryView() = default;  // an entry of no members
@@ -82,6 +117,9 @@ class EntryView {
   // number (such a key is read through a check of its own, see member_reads.h).
   bool FindLastOf(const std::string_view* names, std::size_t count, std::int64_t* positions) const;
   bool FindLastOf(const KeyNames& names, std::int64_t* positions) const;
+  // The same, the keys compared with those of the record `layout` keeps for `names` when they are
+  // alike; otherwise searched in full, and this record is kept (when the search does not give up).
+  bool FindLastOf(const KeyNames& names, KeyLayout& layout, std::int64_t* positions) const;
   // Member i's value read in one go: its kind (none for a value without one), and a boolean or a
   // number as a value, a text as it lies; nothing more for entries and references.
   struct Scalar {
@@ -105,6 +143,8 @@ class EntryView {
 
  private:
   const ofbs::Member* At(std::int64_t i) const;
+  bool FindLastOfAsKept(const KeyLayout& layout, std::int64_t* positions) const;
+  bool FindLastOfAndKeep(const KeyNames& names, KeyLayout& layout, std::int64_t* positions) const;
 
   const std::string* buffer_ = nullptr;
   const ofbs::TClass* cls_ = nullptr;

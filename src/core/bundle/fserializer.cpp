@@ -73,6 +73,18 @@ FDecoderPtr FSerializer::GetDecoderFromBuffer(BufferPtr buffer) {
     ERROR(kInvalidBuffer);
     return nullptr;
   }
+  return FromVerified(std::move(buffer));
+}
+
+FDecoderPtr FSerializer::GetDecoderFromBuffer(BufferPtr buffer, VerifiedTreeVisitor& visitor) {
+  if (!buffer || !VerifyBundle(*buffer, visitor)) {
+    ERROR(kInvalidBuffer);
+    return nullptr;
+  }
+  return FromVerified(std::move(buffer));
+}
+
+FDecoderPtr FSerializer::FromVerified(BufferPtr buffer) {
   const ofbs::TClass* root = ofbs::GetTClass(buffer->data());
   const auto* members = root->members();
   if (members == nullptr || members->size() != 2) {

@@ -34,6 +34,7 @@ namespace glimmora::core::bundle {
 
 class FEncoder;
 class FDecoder;
+class VerifiedTreeVisitor;
 using FEncoderPtr = std::shared_ptr<FEncoder>;
 using FDecoderPtr = std::shared_ptr<FDecoder>;
 using BufferPtr = std::shared_ptr<const std::string>;
@@ -55,6 +56,8 @@ class FSerializer : public Object, public Serializer {
   FDecoderPtr GetDecoder(const ofbs::TClass* cls, BufferPtr buffer);
   // Checks and reads a whole buffer; the decoder of its "Data" entry, or none.
   FDecoderPtr GetDecoderFromBuffer(BufferPtr buffer);
+  // The same, the verifier's walk handing the Data entry's tree to `visitor` (buffer_check.h).
+  FDecoderPtr GetDecoderFromBuffer(BufferPtr buffer, VerifiedTreeVisitor& visitor);
   FDecoderPtr GetDecoderFromBuffer(std::string bytes);
   Value GetVersion() const override { return version_; }
   // The finished buffer as a byte string on the first call; absent afterwards, and absent when no
@@ -66,6 +69,9 @@ class FSerializer : public Object, public Serializer {
   bool Produced() const { return produced_; }
 
  private:
+  // The decoder of the Data entry of a buffer the verifier has passed (none, logged, for another shape).
+  FDecoderPtr FromVerified(BufferPtr buffer);
+
   std::shared_ptr<flatbuffers::FlatBufferBuilder> builder_;
   std::vector<FEncoderPtr> encoders_;
   std::vector<std::weak_ptr<FDecoder>> decoders_;

@@ -10,12 +10,14 @@ namespace glimmora::core::bundle {
 std::optional<OpenedBundle> OpenBundle(std::string bytes) {
   auto buffer = std::make_shared<const std::string>(std::move(bytes));
   auto serializer = FSerializer::Make();
-  auto data = serializer->GetDecoderFromBuffer(buffer);
+  // The budget's measure is taken in the verifier's walk over the tree.
+  WalkedMeasure measure;
+  auto data = serializer->GetDecoderFromBuffer(buffer, measure);
   if (!data) return std::nullopt;
   const EntryView entry = data->View();
   DecodeBudget budget = DecodeBudget::ForBuffer(buffer->size());
   std::size_t storedIds = 0;
-  if (!AttributeMapFits(entry, budget, &storedIds)) return std::nullopt;
+  if (!AttributeMapFits(entry, budget, &storedIds, measure)) return std::nullopt;
   return OpenedBundle{std::move(buffer), serializer->GetVersion(), RecordView(entry, Value()), storedIds};
 }
 

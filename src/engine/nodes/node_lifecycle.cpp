@@ -243,16 +243,24 @@ void InstallNodeLifecycleOperations() {
                 }));
   InstallOnNode(ops::kClone, without([](const NodePtr& n) { return CloneNode(n); }));
 
-  // The loader finishes engine nodes through the operation.
-  rt.Get<BundleLoader>().SetFinishNotifier([](const Value& object) {
-    auto node = object.asHandleOf<Node>();
-    if (node && !node->isReleased()) CallOperation(object, ops::kOnDeserializeFinished);
-  });
-  // The writer's passes over engine trees. The start-of-save pass runs the lifecycle's own body
-  // straight when that is the operation in force for the node's class (decided once per class and
-  // again after the class table's operations change); a class whose operation was replaced, on it or
-  // on a base, is called through its operation.
+  // The loader finishes engine nodes through the operation, and the writer's passes go over engine
+  // trees. Both run the lifecycle's own body straight when that is the operation in force for the
+  // node's class (decided once per class and again after the class table's operations change); a
+  // class whose operation was replaced, on it or on a base, is called through its operation.
   value::ClassTable& classes = rt.Get<value::ClassTable>();
+  Operation ownFinish;
+  if (classes.OwnerOf(Node::Type(), ops::kOnDeserializeFinished) == std::string(kNodeLifecycle))
+    ownFinish = classes.FindOperation(&Node::Type(), ops::kOnDeserializeFinished);
+  rt.Get<BundleLoader>().SetFinishNotifier(
+      [&classes, ownFinish,
+       slot = std::make_shared<value::OperationSlot>(ops::kOnDeserializeFinished)](const Value& object) {
+        auto node = object.asHandleOf<Node>();
+        if (!node || node->isReleased()) return;
+        if (ownFinish && slot->Resolve(classes, node->RTTI()) == ownFinish)
+          FinishComponents(node, true);
+        else
+          CallOperation(classes, object, ops::kOnDeserializeFinished);
+      });
   Operation own;
   if (classes.OwnerOf(Node::Type(), ops::kOnSerializeStarted) == std::string(kNodeLifecycle))
     own = classes.FindOperation(&Node::Type(), ops::kOnSerializeStarted);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "bundle_loading/bundle_loader.h"
 #include "core/bundle/bundle_system.h"
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
@@ -171,6 +172,61 @@ TEST_F(NodeLifecycle, WritingCallsTheStartOfSaveOperationThatEachNodesClassHasNo
   EXPECT_EQ(std::count(got.begin(), got.end(), "node save started text"), 0)
       << "the derived class's own operation holds for it";
   EXPECT_EQ(std::count(got.begin(), got.end(), "audio save started"), 3);
+}
+
+// The loader's end-of-load pass reaches each loaded node through the operation in force for its
+// class, as the writer's start-of-save pass does: a replacement on one derived class or on the base
+// is called for the nodes of the classes it covers, the others keep the lifecycle's pass.
+TEST_F(NodeLifecycle, LoadingFinishesEachNodeThroughTheOperationThatItsClassHasNow) {
+  auto& bundles = runtime::Current().Get<core::bundle::BundleSystem>();
+  auto& loader = runtime::Current().Get<bundle_loading::BundleLoader>();
+  NodePtr top = MakeNode("top");
+  top->CreateComponent(CT_AUDIO);
+  NodePtr text = scene->CreateNode(CT_TEXT_NODE);
+  text->SetName("text");
+  text->CreateComponent(CT_AUDIO);
+  top->AttachNode(text);
+  NodePtr leaf = MakeNode("leaf", text);
+  leaf->CreateComponent(CT_AUDIO);
+  const Value bytes = bundles.Serialize(Value(scene));
+  ASSERT_TRUE(bytes.isString());
+  auto finishes = [&] {
+    Take();
+    ScenePtr target = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("loaded");
+    EXPECT_TRUE(
+        loader.DeserializeFromBuffer(*bytes.asString(), core::bundle::DeserializeMode::Prefab, Value(target))
+            .ok());
+    std::vector<std::string> got;
+    for (std::string& c : Take())
+      if (c.find("finished") != std::string::npos) got.push_back(std::move(c));
+    return got;
+  };
+  EXPECT_EQ(finishes(), std::vector<std::string>(3, "audio finished")) << "the lifecycle's pass";
+
+  auto& classes = runtime::Current().Get<value::ClassTable>();
+  auto replace = [&classes](const value::NativeTypeRecord& type, std::string mark) {
+    classes.InstallOperation(
+        "load-finished probe " + mark, type, "OnDeserializeFinished", [mark](value::FunctionPtr kept) {
+          return value::MakeFunction("OnDeserializeFinished", [kept, mark](const value::Values& args) {
+            auto node = args.at(0).asHandleOf<Node>();
+            Journal()->push_back(mark + " finished " + node->GetName());
+            return kept->body(args);
+          });
+        });
+  };
+  replace(*text->RTTI(), "text");
+  std::vector<std::string> got = finishes();
+  EXPECT_EQ(std::count(got.begin(), got.end(), "text finished text"), 1) << ::testing::PrintToString(got);
+  EXPECT_EQ(std::count(got.begin(), got.end(), "audio finished"), 3) << "every hook still runs";
+  EXPECT_EQ(got.size(), 4u) << "the text node's class alone replaced it";
+
+  replace(Node::Type(), "node");
+  got = finishes();
+  for (const char* expected : {"node finished top", "node finished leaf", "text finished text"})
+    EXPECT_EQ(std::count(got.begin(), got.end(), expected), 1) << expected << ::testing::PrintToString(got);
+  EXPECT_EQ(std::count(got.begin(), got.end(), "node finished text"), 0)
+      << "the derived class's own operation holds for it";
+  EXPECT_EQ(std::count(got.begin(), got.end(), "audio finished"), 3);
 }
 
 TEST_F(NodeLifecycle, DeleteComponentDestroysFirstAndAlwaysCallsTheEngine) {
