@@ -23,10 +23,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/vision/recognition_component.h"
 #include "render/nodes/virtual_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::beauty {
 

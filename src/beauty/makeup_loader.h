@@ -37,12 +37,9 @@
 #include "feature/feature_module.h"
 #include "feature/operations.h"
 #include "render/nodes/camera_node.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/headtarget/headtarget.h"
 #include "value/table.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::beauty {
 

@@ -38,10 +38,7 @@
 #include "platform/vision/recognition_component.h"
 #include "render/nodes/quad_node.h"
 #include "render/nodes/virtual_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::beauty {
 

@@ -8,11 +8,8 @@
 #include <string_view>
 
 #include "behaviortree/node_registry.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::behaviortree {
 

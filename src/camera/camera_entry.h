@@ -36,13 +36,10 @@
 #include "feature/feature_modules.h"
 #include "feature/host_entries.h"
 #include "feature/host_entry_table.h"
+#include "runtime/runtime_fwd.h"
 #include "value/function.h"
 #include "value/table.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::camera {
 

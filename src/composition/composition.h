@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "camera/host_settings.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::gpu {
 class IDevice;
@@ -20,10 +21,6 @@ class GpuRenderDevice;
 namespace glimmora::host {
 class Dovrapp;
 }
-namespace glimmora::runtime {
-class Runtime;
-}
-
 namespace glimmora::composition {
 
 // The desktop detection sources the selector may choose from (a desktop host's choice; the device

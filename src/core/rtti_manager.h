@@ -9,12 +9,9 @@
 
 #include "core/object_model.h"
 #include "core/value_names.h"
+#include "runtime/runtime_fwd.h"
 #include "value/class_table.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::core {
 

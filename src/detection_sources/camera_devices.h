@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "platform/tamrixcore/camera_system.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::detection_sources {
 

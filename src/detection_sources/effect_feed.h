@@ -9,12 +9,9 @@
 
 #include "detection/records/face_info.h"
 #include "detection_sources/detection_names.h"
+#include "runtime/runtime_fwd.h"
 #include "value/native_object.h"
 #include "value/native_type_record.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::detection_sources {
 

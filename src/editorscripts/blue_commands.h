@@ -13,11 +13,8 @@
 // wrap label names the editor's view of the graph and is kept with the command. Each command answers
 // its operation's answer; one that refused answers false (logged) and is not recorded; one that could
 // not run raises; its undo is the edit's inverse.
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::editorscripts {
 

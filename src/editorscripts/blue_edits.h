@@ -19,11 +19,9 @@
 #include <optional>
 
 #include "blueprint/graph/edit_journal.h"
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::tamrixcore {
 class BlueprintComponent;
 }

@@ -11,13 +11,11 @@
 #include <memory>
 #include <string_view>
 
+#include "runtime/runtime_fwd.h"
 #include "value/class_record.h"
 #include "value/function.h"
 #include "value/value.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::editorscripts {
 class EditScenes;
 }

@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::editorscripts {
 

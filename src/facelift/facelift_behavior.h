@@ -30,10 +30,8 @@
 #include "core/behavior/orvel_behavior.h"
 #include "facelift/landmarks.h"
 #include "maths/maths.h"
+#include "runtime/runtime_fwd.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::tamrixcore {
 class CameraComponent;
 class Node;

@@ -15,10 +15,8 @@
 
 #include "beauty/face_lift_driver.h"
 #include "facelift/per_type_driver.h"
+#include "runtime/runtime_fwd.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::render {
 class CameraNode;
 }

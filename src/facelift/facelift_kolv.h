@@ -12,10 +12,7 @@
 #include <string_view>
 
 #include "facelift/per_type_driver.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::facelift {
 class EyeAngDis;

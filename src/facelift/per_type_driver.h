@@ -30,11 +30,9 @@
 #include "facelift/face_chain.h"
 #include "facelift/module_args.h"
 #include "facelift/shader_params.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::render {
 class CameraNode;
 class QuadNode;

@@ -35,11 +35,9 @@
 #include "facelift/module_args.h"
 #include "facelift/shader_params.h"
 #include "maths/vector_arrays.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::tamrixcore {
 class IMaterialSystem;
 class ShaderEntity;

@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "feature/feature_module.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::feature {
 

@@ -9,10 +9,7 @@
 #include "feature/feature_module.h"
 #include "feature/module_schedule.h"
 #include "feature/module_spec.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::feature {
 

@@ -9,11 +9,8 @@
 
 #include "feature/entry_state.h"
 #include "feature/host_entry_table.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::feature {
 

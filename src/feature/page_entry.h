@@ -31,13 +31,10 @@
 
 #include "feature/debug_bracket.h"
 #include "feature/host_entry_table.h"
+#include "runtime/runtime_fwd.h"
 #include "value/class_builder.h"
 #include "value/table.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::feature {
 

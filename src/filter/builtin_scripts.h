@@ -12,11 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::filter {
 

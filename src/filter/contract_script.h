@@ -10,12 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/runtime_fwd.h"
 #include "script/script_scope.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::script {
 class ScriptHost;

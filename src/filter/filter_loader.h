@@ -20,11 +20,8 @@
 #include "feature/capabilities.h"
 #include "feature/feature_module.h"
 #include "filter/contract_script.h"
+#include "runtime/runtime_fwd.h"
 #include "script/package_search_path.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::filter {
 

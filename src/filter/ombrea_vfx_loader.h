@@ -12,10 +12,7 @@
 #include "feature/capabilities.h"
 #include "feature/feature_module.h"
 #include "filter/contract_script.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::filter {
 

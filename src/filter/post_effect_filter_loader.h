@@ -13,10 +13,7 @@
 #include "feature/feature_module.h"
 #include "feature/operations.h"
 #include "filter/contract_script.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::filter {
 

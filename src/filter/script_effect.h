@@ -1,4 +1,6 @@
 #pragma once
+
+#include "runtime/runtime_fwd.h"
 // Post effects written as scripts: a camera's post effect whose script path names no effect of the
 // library runs the script file of that path (".lua" after the name) under the post-effect protocol.
 // The script yields a plain object or a class made with PosteffectBase:extend(name); the runtime
@@ -20,10 +22,6 @@
 // A path of one of the runtime's own scripts (BuiltinScripts) runs that script object instead of a file.
 // A script that fails in Initialize does not start (logged); one that fails in Process shows the
 // scene unchanged that frame.
-namespace glimmora::runtime {
-class Runtime;
-}
-
 namespace glimmora::filter {
 
 // Makes the runtime's post-effect catalogue run script files for paths it has no effect for, and

@@ -16,11 +16,8 @@
 
 #include "behaviortree/effect/person_target.h"
 #include "render/nodes/trans_node.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::minigame {
 

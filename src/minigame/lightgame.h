@@ -31,13 +31,10 @@
 #include <string>
 
 #include "maths/maths.h"
+#include "runtime/runtime_fwd.h"
 #include "script/package_search_path.h"
 #include "script/script_scope.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::minigame {
 

@@ -5,10 +5,7 @@
 #include <memory>
 
 #include "feature/feature_module.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::minigame {
 

@@ -27,11 +27,8 @@
 #include "minigame/head_models.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/light_node.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}  // namespace glimmora::runtime
 
 namespace glimmora::minigame {
 

@@ -4,10 +4,7 @@
 // out counts as out.
 #include <optional>
 #include <string>
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::minigame {
 

@@ -28,10 +28,8 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime_fwd.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::corelib {
 class IFileSystem;
 }

@@ -26,13 +26,11 @@
 #include "render/nodes/camera_node.h"
 #include "render/nodes/post_effect.h"
 #include "render/nodes/quad_node.h"
+#include "runtime/runtime_fwd.h"
 #include "scenefx/editor_scene.h"
 #include "value/table.h"
 #include "value/value.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::sound {
 class soundplayer;
 }

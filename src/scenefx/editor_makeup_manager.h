@@ -16,13 +16,10 @@
 #include <optional>
 #include <string>
 
+#include "runtime/runtime_fwd.h"
 #include "scenefx/editor_scene.h"
 #include "value/table.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::scenefx {
 

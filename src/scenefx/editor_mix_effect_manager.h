@@ -21,13 +21,10 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime_fwd.h"
 #include "scenefx/mix_node_behavior.h"
 #include "scenefx/page_items.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::scenefx {
 

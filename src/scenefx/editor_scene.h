@@ -42,12 +42,10 @@
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "render/queue/inserted_camera_queue.h"
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
 #include "value/value.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::render {
 class RenderQueue;
 }

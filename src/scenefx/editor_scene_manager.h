@@ -20,12 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/runtime_fwd.h"
 #include "scenefx/editor_scene.h"
 #include "value/table.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::core {
 class OrvelJson;
 }

@@ -26,14 +26,11 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/touch_info.h"
+#include "runtime/runtime_fwd.h"
 #include "scenefx/page_items.h"
 #include "scenefx/touch_cache_behavior.h"
 #include "scenefx/touch_node_behavior.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::scenefx {
 

@@ -7,12 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "runtime/runtime_fwd.h"
 #include "scenefx/editor_scene.h"
 #include "value/table.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::scenefx {
 

@@ -7,13 +7,10 @@
 #include <string>
 
 #include "core/bundle/bundle_system.h"
+#include "runtime/runtime_fwd.h"
 #include "scenefx/editor_scene.h"
 #include "scenefx/layer_scene_parts.h"
 #include "value/table.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::scenefx {
 

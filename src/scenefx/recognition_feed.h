@@ -24,11 +24,8 @@
 #include "detection/records/frame_size.h"
 #include "maths/maths.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::scenefx {
 

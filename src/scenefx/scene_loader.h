@@ -20,12 +20,10 @@
 #include <string_view>
 
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime_fwd.h"
 #include "scenefx/base_scene.h"
 #include "value/value.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::core {
 class OrvelJson;
 }

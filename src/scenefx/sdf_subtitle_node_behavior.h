@@ -27,12 +27,9 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/sdf_text_component.h"
+#include "runtime/runtime_fwd.h"
 #include "scenefx/sdf_subtitle_cache_info.h"
 #include "value/table.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::scenefx {
 

@@ -37,16 +37,13 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/runtime_fwd.h"
 #include "script/chunk.h"
 #include "script/script_limits.h"
 #include "script/script_result.h"
 #include "script/script_scope.h"
 #include "value/function.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::script {
 

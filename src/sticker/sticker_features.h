@@ -9,10 +9,7 @@
 #include <memory>
 
 #include "feature/feature_module.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::sticker {
 

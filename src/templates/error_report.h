@@ -10,10 +10,7 @@
 // In editor mode the line is written and nothing reaches the bridge.
 #include <cstdint>
 #include <string_view>
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::templates {
 

@@ -12,10 +12,7 @@
 #include <optional>
 
 #include "platform/host/dovrapp.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::templates {
 

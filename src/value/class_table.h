@@ -29,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/runtime_fwd.h"
 #include "value/class_hooks.h"
 #include "value/class_record.h"
 #include "value/function.h"
@@ -36,10 +37,6 @@
 #include "value/native_members.h"
 #include "value/native_object.h"
 #include "value/native_type_record.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::value {
 

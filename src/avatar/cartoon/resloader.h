@@ -15,11 +15,8 @@
 
 #include "core/json/orvel_json.h"
 #include "platform/corelib/file_system.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::avatar::cartoon {
 

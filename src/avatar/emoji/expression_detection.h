@@ -25,10 +25,8 @@
 #include "avatar/emoji/emoji_data.h"
 #include "platform/face/tolmi/face_tracking.h"
 #include "platform/mlservice/machinelearning_service.h"
+#include "runtime/runtime_fwd.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::detection_sources {
 class videodecet;
 }

@@ -38,10 +38,7 @@
 #include "pages/shell/frame_clock.h"
 #include "pages/shell/page.h"
 #include "render/nodes/camera_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::tamrixcore {
 class TouchInfo;

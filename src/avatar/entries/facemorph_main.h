@@ -15,10 +15,7 @@
 
 #include "feature/page_entry.h"
 #include "render/nodes/camera_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::avatar::entries {
 

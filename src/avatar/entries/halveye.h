@@ -35,10 +35,7 @@
 #include "render/nodes/camera_node.h"
 #include "render/nodes/light_node.h"
 #include "render/nodes/post_effect.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::tamrixcore {
 class TouchInfo;

@@ -5,10 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::avatar::halvine3d {
 class NodeManager;

@@ -16,11 +16,8 @@
 #include <string_view>
 
 #include "avatar/halvine3d/event_observer.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::avatar::halvine3d {
 

@@ -29,10 +29,7 @@
 #include "platform/face/tolmi/live_portrait.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/texture_entity.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::avatar::liveportrait {
 

@@ -14,10 +14,7 @@
 #include "platform/face/tolmi/mouth_rig.h"
 #include "platform/tamrixcore/bounding_box.h"
 #include "render/model/model_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::avatar::liveportrait {
 

@@ -24,10 +24,7 @@
 #include "maths/maths.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "render/nodes/render_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::avatar::liveportrait {
 

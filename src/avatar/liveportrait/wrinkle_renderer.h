@@ -23,10 +23,7 @@
 #include "platform/tamrixcore/vertex_stream.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/render_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::avatar::liveportrait {
 

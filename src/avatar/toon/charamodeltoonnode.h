@@ -15,10 +15,7 @@
 #include "avatar/toon/toondefined.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/model/model_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::avatar::toon {
 

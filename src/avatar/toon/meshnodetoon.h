@@ -13,10 +13,7 @@
 #include "avatar/toon/toondefined.h"
 #include "avatar/toon/toonshader.h"
 #include "render/nodes/mesh_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::avatar::toon {
 

@@ -18,10 +18,8 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "runtime/runtime_fwd.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::render {
 class CameraNode;
 class PostEffect;

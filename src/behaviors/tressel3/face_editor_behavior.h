@@ -28,10 +28,7 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/tessellated_grid.h"
 #include "platform/vision/recognition_component.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}  // namespace glimmora::runtime
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::behaviors::tressel3 {
 

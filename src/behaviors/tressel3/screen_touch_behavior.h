@@ -33,11 +33,8 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "runtime/runtime_fwd.h"
 #include "value/function.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}  // namespace glimmora::runtime
 
 namespace glimmora::behaviors::tressel3 {
 

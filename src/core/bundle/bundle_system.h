@@ -41,12 +41,10 @@
 #include "core/bundle/record_view.h"
 #include "core/bundle/scene_tree_access.h"
 #include "core/value_names.h"
+#include "runtime/runtime_fwd.h"
 #include "value/class_table.h"
 #include "value/table.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace flatbuffers {
 class FlatBufferBuilder;
 }

@@ -22,15 +22,12 @@
 #include <unordered_map>
 
 #include "core/value_names.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
 namespace glimmora::corelib {
 class IFileSystem;
 }
-namespace glimmora::runtime {
-class Runtime;
-}
-
 namespace glimmora::core {
 
 struct JsonSaveResult {

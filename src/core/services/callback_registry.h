@@ -19,11 +19,8 @@
 #include "core/value_names.h"
 #include "platform/corelib/services/service_agent.h"
 #include "platform/corelib/services/services_system.h"
+#include "runtime/runtime_fwd.h"
 #include "value/function.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::core {
 

@@ -12,10 +12,7 @@
 
 #include "core/behavior/orvel_behavior.h"
 #include "platform/tamrixcore/node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::editor::assettools {
 

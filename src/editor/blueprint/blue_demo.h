@@ -22,12 +22,9 @@
 // The class is made without a registered name; the module "bluedemo" answers it (editor mode only).
 #include <string_view>
 
+#include "runtime/runtime_fwd.h"
 #include "value/class_record.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::editor::blueprint {
 

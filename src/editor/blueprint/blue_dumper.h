@@ -20,12 +20,9 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::blueprint {
 class BluePrint;

@@ -30,11 +30,8 @@
 #include <utility>
 
 #include "blueprint/graph/node_class.h"
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::editor::blueprint {
 

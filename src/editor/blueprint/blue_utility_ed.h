@@ -22,12 +22,9 @@
 #include <utility>
 
 #include "maths/maths.h"
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::blueprint {
 class BlueNode;

@@ -28,12 +28,9 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/runtime_fwd.h"
 #include "value/class_record.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::editor::blueprint {
 

@@ -10,11 +10,8 @@
 // Called as module functions (the module first, as `bluemanager:GetAllNode()` passes it).
 #include <string_view>
 
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::editor::blueprint {
 

@@ -4,10 +4,7 @@
 // "common/script/bluecore/editor/blueutility_ed" (BlueUtilityEd), each the one table of its service.
 // Their fields follow the service's state after each of their operations.
 #include <string_view>
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::editor::blueprint {
 

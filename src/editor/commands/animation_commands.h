@@ -1,4 +1,6 @@
 #pragma once
+
+#include "runtime/runtime_fwd.h"
 // The undoable commands on an animation component's state machines, for the effect editor: 26
 // command classes of the editor's command base, each the script module
 // "common.script.orvelcore.command.commands.animationcomponent.<module>" that answers its class, and
@@ -12,10 +14,6 @@
 // Queries are commands too: their result lies in a field of the command after DoIt, the one their
 // class names as `resultField` (`_isRunning`, `_isTransition`, `_Conditions`, `_parameters`,
 // `_names`, `_name`, `_pt`).
-namespace glimmora::runtime {
-class Runtime;
-}
-
 namespace glimmora::editor::commands {
 
 // Makes the command classes and registers their modules; false, with a logged error, when a script

@@ -29,11 +29,9 @@
 
 #include "feature/page_entry.h"
 #include "platform/fbxtool/fbx_tool.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::render {
 class MeshNode;
 }

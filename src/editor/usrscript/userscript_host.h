@@ -20,10 +20,7 @@
 #include <vector>
 
 #include "core/behavior/orvel_behavior.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::editor::usrscript {
 

@@ -29,10 +29,7 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "render/nodes/quad_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::editor::usrscript {
 

@@ -16,10 +16,7 @@
 //            QuadNode() (CreateResource(material, flip), SetParameter(slot, value), SetShow(bool),
 //            SetSequence(n), SetCull(bool), Destroy())
 #include "filter/api/script_objects.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::filter {
 

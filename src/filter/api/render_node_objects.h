@@ -1,4 +1,6 @@
 #pragma once
+
+#include "runtime/runtime_fwd.h"
 // The render objects filter scripts make themselves, each a table of methods over a runtime object:
 //
 //   VertexStream()   SetVertexType(attribute, given type, stored type, components),
@@ -20,10 +22,6 @@
 // Material and image paths are prefixed paths that stay inside their folder (as post-effect script
 // paths): others are refused, logged. A stream argument that is no stream a script made is refused
 // the same way.
-namespace glimmora::runtime {
-class Runtime;
-}
-
 namespace glimmora::filter {
 
 void RegisterRenderNodeObjects(runtime::Runtime& runtime);

@@ -2,6 +2,7 @@
 // What the runtime's own filter main scripts work with, handed to each when it is made; all of it
 // outlives the scripts (the runtime's services, the selected detection source).
 #include "filter/builtin/filter_sound.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::corelib {
 class IFileSystem;
@@ -16,10 +17,6 @@ namespace glimmora::render {
 class RenderQueue;
 class historicalframe;
 }  // namespace glimmora::render
-namespace glimmora::runtime {
-class Runtime;
-}
-
 namespace glimmora::filter {
 
 class ScriptObjects;

@@ -5,10 +5,8 @@
 #include <functional>
 
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime_fwd.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::corelib {
 class IFileSystem;
 }

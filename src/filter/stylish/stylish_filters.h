@@ -17,10 +17,7 @@
 #include "feature/capabilities.h"
 #include "feature/feature_module.h"
 #include "filter/stylish/main_camera_sequence.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::filter {
 

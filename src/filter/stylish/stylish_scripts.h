@@ -1,4 +1,6 @@
 #pragma once
+
+#include "runtime/runtime_fwd.h"
 // The stylish filter scripts the runtime ships, written in C++:
 //
 //   "scrs:posteffect_filter/statictexmain" and "scrs:posteffect_filter/dynamictexmain": objects of the
@@ -9,10 +11,6 @@
 //   require "stylishfilters.squareinfo": New(width, height) -> SetID, GetID, ToRelativeCoordinates,
 //   ToPixelCoordinates, PushSquare(p1, p2, p3, p4), GetSquare, GetTesslateData (points, texcoords),
 //   GetRectPixelWidth, GetRectPixelHeight.
-namespace glimmora::runtime {
-class Runtime;
-}
-
 namespace glimmora::filter {
 
 class BuiltinScripts;

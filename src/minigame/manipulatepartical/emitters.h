@@ -7,10 +7,7 @@
 #include <string>
 
 #include "render/nodes/particle_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::minigame::manipulatepartical {
 

@@ -31,11 +31,8 @@
 
 #include "maths/maths.h"
 #include "minigame/manipulatepartical/curve.h"
+#include "runtime/runtime_fwd.h"
 #include "value/class_record.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::minigame::manipulatepartical {
 

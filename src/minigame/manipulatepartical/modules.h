@@ -1,4 +1,6 @@
 #pragma once
+
+#include "runtime/runtime_fwd.h"
 // The particle manipulators as game scripts require them: "lightgame.manipulatepartical.defined"
 // (the vocabulary table) and one script class per module, "...manipulatebase", "...soundcontrol",
 // "...slowdown", "...slowdown_onesound", "...switch" and "...switch_onesound". A script constructs a
@@ -14,10 +16,6 @@
 // Paths (particle descriptions, sounds) are used as the script gives them and must lie inside the
 // game's package or the built-in documents; another is refused with a logged error and that emitter
 // or sound is not made.
-namespace glimmora::runtime {
-class Runtime;
-}
-
 namespace glimmora::minigame::manipulatepartical {
 
 void RegisterManipulatorModules(runtime::Runtime& runtime);

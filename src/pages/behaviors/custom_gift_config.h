@@ -19,11 +19,8 @@
 #include <string>
 
 #include "core/behavior/orvel_behavior.h"
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}  // namespace glimmora::runtime
 
 namespace glimmora::pages::behaviors {
 

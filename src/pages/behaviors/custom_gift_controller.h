@@ -33,10 +33,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/transform_component.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}  // namespace glimmora::runtime
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::pages::shell {
 class HostViews;

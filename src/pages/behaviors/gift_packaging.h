@@ -5,10 +5,7 @@
 // runs.
 #include <string>
 #include <vector>
-
-namespace glimmora::runtime {
-class Runtime;
-}  // namespace glimmora::runtime
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::pages::behaviors {
 

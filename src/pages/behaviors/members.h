@@ -12,10 +12,6 @@
 
 #include "value/class_table.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}  // namespace glimmora::runtime
-
 namespace glimmora::pages::behaviors {
 
 // A behaviour class T registered under `name` (base OrvelBehavior) whose objects are made by

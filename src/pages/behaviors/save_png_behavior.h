@@ -19,10 +19,7 @@
 
 #include "core/behavior/orvel_behavior.h"
 #include "platform/tamrixcore/node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}  // namespace glimmora::runtime
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::pages::behaviors {
 

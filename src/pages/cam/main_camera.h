@@ -40,11 +40,9 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::tamrixcore {
 class CameraSystem;
 }

@@ -57,11 +57,9 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/touch_info.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::render {
 class CameraNode;
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "runtime/runtime_fwd.h"
 // The page's modules as scripts `require` them, each a table over the runtime's one object of the
 // module, its operations typed by their signatures (a colon call's receiver is passed over):
 //   assets/script/videocutter/android_ios_video_cutter, assets/script/videocutter/windows_video_cutter
@@ -13,10 +15,6 @@
 //     Init(camera), IsInit(), Enable(level, shiftMs), Disable(), OnUpdated(deltaTs), and the states
 //     DISABLE, TRANSITION and ENABLE.
 // A camera is the camera component (what a camera wrapper's GetNode answers), a scene an engine scene.
-namespace glimmora::runtime {
-class Runtime;
-}
-
 namespace glimmora::pages::cutter {
 
 void RegisterScriptModules(runtime::Runtime& runtime);

@@ -20,10 +20,7 @@
 
 #include "feature/page_entry.h"
 #include "platform/nnmodule/net.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::pages::demos {
 

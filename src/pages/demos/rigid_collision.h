@@ -28,10 +28,7 @@
 #include "platform/tamrixcore/physic_system.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/light_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::tamrixcore {
 class RenderComponent;

@@ -28,10 +28,7 @@
 #include "platform/tamrixcore/spine_component.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/spine_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::tamrixcore {
 class TouchInfo;

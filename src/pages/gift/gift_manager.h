@@ -44,12 +44,9 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}  // namespace glimmora::runtime
 
 namespace glimmora::pages::gift {
 

@@ -57,12 +57,9 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime_fwd.h"
 #include "value/function.h"
 #include "value/table.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}  // namespace glimmora::runtime
 
 namespace glimmora::value {
 class ClassTable;

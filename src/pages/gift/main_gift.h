@@ -41,11 +41,8 @@
 #include "pages/shell/page.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}  // namespace glimmora::runtime
 
 namespace glimmora::pages::gift {
 

@@ -29,10 +29,7 @@
 #include "pages/shell/host_views.h"
 #include "pages/shell/page.h"
 #include "render/nodes/camera_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::pages::shell {
 

@@ -4,11 +4,8 @@
 // the desktop test host a recorded request that ends the run).
 #include <string_view>
 
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::pages::shell {
 

@@ -13,11 +13,8 @@
 //   PushScreenRotation  when ScreenRotationChangePath has a listener for SCREEN_ROTATION_CHANGE, the
 //                       bridge's GetScreenRotation() (asked only then, and only when the host's AI
 //                       offers it) as params, every frame while the listener exists.
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::tamrixcore {
 class TouchInfo;

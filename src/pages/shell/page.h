@@ -16,10 +16,7 @@
 
 #include "feature/page_entry.h"
 #include "pages/shell/page_callbacks.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::pages::shell {
 

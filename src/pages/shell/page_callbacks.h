@@ -15,12 +15,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/runtime_fwd.h"
 #include "value/function.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::core {
 class CallbackRegistry;

@@ -52,10 +52,8 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
+#include "runtime/runtime_fwd.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::tamrixcore {
 class CameraComponent;
 class TransformComponent;

@@ -43,11 +43,9 @@
 #include "pages/shell/page.h"
 #include "pages/vr/vr_loader.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime_fwd.h"
 #include "value/function.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::corelib {
 class ITimerSystem;
 }

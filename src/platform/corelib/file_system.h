@@ -54,10 +54,7 @@
 #include <vector>
 
 #include "platform/corelib/beneath_open.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::corelib {
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "runtime/runtime_fwd.h"
 // The script modules of the pose-driving test entry's stand-ins, each over the runtime's one object of
 // its module. Poses, matrices and lists of pairs go in and out as lists of rows (a row a list of
 // numbers or a vector).
@@ -14,10 +16,6 @@
 //                                         weight), a link {joint, {linked joints}}; SetupBoneData(pairs,
 //                                         lengths, weight); Minimize() -> rows
 // A list of the wrong shape is refused, logged with the operation's name, and changes nothing.
-namespace glimmora::runtime {
-class Runtime;
-}
-
 namespace glimmora::posepipeline {
 
 void RegisterFittingModules(runtime::Runtime& runtime);

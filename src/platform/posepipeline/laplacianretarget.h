@@ -22,10 +22,7 @@
 #include <Eigen/Core>
 
 #include "platform/optimization/laplacian_retarget.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::posepipeline {
 

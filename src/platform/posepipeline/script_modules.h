@@ -13,11 +13,8 @@
 #include <optional>
 
 #include "platform/posepipeline/filters.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::posepipeline {
 

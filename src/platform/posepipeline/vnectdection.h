@@ -17,14 +17,11 @@
 #include "avatar/halvine3d/model/body_pose_file.h"
 #include "maths/maths.h"
 #include "platform/tamrixcore/pixel_stream.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::corelib {
 class IFileSystem;
 }
-namespace glimmora::runtime {
-class Runtime;
-}
-
 namespace glimmora::posepipeline {
 
 struct PoseEstimate {

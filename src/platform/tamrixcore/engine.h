@@ -12,14 +12,11 @@
 #include "platform/tamrixcore/post_effect_service.h"
 #include "platform/tamrixcore/resource_system.h"
 #include "platform/tamrixcore/scene_manager.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::value {
 class ClassTable;
 }
-namespace glimmora::runtime {
-class Runtime;
-}
-
 namespace glimmora::tamrixcore {
 
 class Engine {

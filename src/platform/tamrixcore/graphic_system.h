@@ -20,14 +20,11 @@
 
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::corelib {
 class IFileSystem;
 }  // namespace glimmora::corelib
-
-namespace glimmora::runtime {
-class Runtime;
-}  // namespace glimmora::runtime
 
 namespace glimmora::tamrixcore {
 

@@ -20,10 +20,7 @@
 #include <vector>
 
 #include "render/frames/historical_frame_base.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::render {
 

@@ -18,11 +18,8 @@
 
 #include "platform/corelib/services/service_context.h"
 #include "platform/corelib/services/service_proxy.h"
+#include "runtime/runtime_fwd.h"
 #include "value/function.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::render {
 

@@ -8,10 +8,7 @@
 #include "platform/corelib/beneath_open.h"
 #include "platform/corelib/image_limits.h"
 #include "platform/corelib/services/service_value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::render {
 

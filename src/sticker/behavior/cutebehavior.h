@@ -15,11 +15,8 @@
 #include "behaviortree/behavior_tree.h"
 #include "behaviortree/blackboard.h"
 #include "behaviortree/node_registry.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/behavior/trigger_element.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::sticker {
 

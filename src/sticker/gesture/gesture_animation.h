@@ -16,12 +16,9 @@
 #include "behaviortree/node_registry.h"
 #include "maths/maths.h"
 #include "render/textures/sequence_animation.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/gesture/gesture_action.h"
 #include "value/class_record.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::sticker::gesture {
 

@@ -19,13 +19,10 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/touch_info.h"
 #include "render/nodes/camera_node.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/gesture/gesture_animation.h"
 #include "value/function.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::sticker::gesture {
 

@@ -35,12 +35,9 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/haircolor/hair_region.h"
 #include "sticker/haircolor/haircolordefined.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::sticker {
 

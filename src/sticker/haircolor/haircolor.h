@@ -24,14 +24,11 @@
 #include "platform/tamrixcore/bounding_box.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/trans_node.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/haircolor/hair_box_render.h"
 #include "sticker/headtarget/sticker_element.h"
 #include "value/function.h"
 #include "value/table.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::sticker {
 

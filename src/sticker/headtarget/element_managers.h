@@ -16,11 +16,8 @@
 #include "core/helpers/unbuilt_features.h"
 #include "platform/tamrixcore/bounding_box.h"
 #include "render/nodes/camera_node.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/headtarget/sticker_element.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::sticker {
 

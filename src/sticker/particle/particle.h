@@ -29,13 +29,10 @@
 
 #include "render/nodes/camera_node.h"
 #include "render/nodes/render_node.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/behavior/trigger_element.h"
 #include "sticker/headtarget/sticker_element.h"
 #include "sticker/particle/particlenode.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::sticker {
 

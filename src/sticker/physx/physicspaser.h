@@ -33,11 +33,8 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "render/model/model_node.h"
 #include "render/nodes/trans_node.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::sticker {
 

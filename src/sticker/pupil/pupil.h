@@ -12,12 +12,9 @@
 #include <string>
 
 #include "render/nodes/camera_node.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/pupil/pupil_sequence_animation.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::sticker {
 

@@ -16,13 +16,10 @@
 #include <vector>
 
 #include "render/nodes/camera_node.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/pupil/pupil.h"
 #include "value/function.h"
 #include "value/table.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::sticker {
 

@@ -6,11 +6,8 @@
 #include <string>
 
 #include "render/textures/sequence_player.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/pupil/pupil_render.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::sticker {
 

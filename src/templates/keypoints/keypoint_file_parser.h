@@ -26,12 +26,9 @@
 
 #include "core/services/callback_registry.h"
 #include "platform/corelib/services/service_proxy.h"
+#include "runtime/runtime_fwd.h"
 #include "templates/keypoints/parse_services.h"
 #include "value/function.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::keypoints {
 

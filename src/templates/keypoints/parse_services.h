@@ -29,14 +29,11 @@
 
 #include "platform/corelib/services/service_reply.h"
 #include "platform/corelib/services/service_value.h"
+#include "runtime/runtime_fwd.h"
 #include "templates/keypoints/squareinfo.h"
 #include "value/native_object.h"
 #include "value/native_type_record.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::keypoints {
 

@@ -20,12 +20,9 @@
 #include <vector>
 
 #include "platform/corelib/services/service_proxy.h"
+#include "runtime/runtime_fwd.h"
 #include "templates/keypoints/parse_services.h"
 #include "value/function.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::keypoints {
 

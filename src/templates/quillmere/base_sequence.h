@@ -18,10 +18,7 @@
 
 #include "maths/maths.h"
 #include "render/nodes/quad_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::templates::quillmere {
 

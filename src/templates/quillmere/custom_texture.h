@@ -22,10 +22,7 @@
 
 #include "maths/maths.h"
 #include "platform/tamrixcore/texture_entity.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::templates::quillmere {
 

@@ -23,11 +23,8 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::quillmere {
 

@@ -29,13 +29,10 @@
 
 #include "maths/maths.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime_fwd.h"
 #include "templates/quillmere/defined.h"
 #include "templates/quillmere/lyric_render.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::quillmere {
 

@@ -8,12 +8,9 @@
 // filter cameras when the section has no picture rectangles).
 #include <memory>
 
+#include "runtime/runtime_fwd.h"
 #include "templates/quillmere/post_effect_render.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::quillmere {
 

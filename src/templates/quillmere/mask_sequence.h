@@ -33,15 +33,12 @@
 #include "maths/maths.h"
 #include "render/nodes/camera_node.h"
 #include "render/textures/async_texture.h"
+#include "runtime/runtime_fwd.h"
 #include "templates/keypoints/keypoint_file_parser.h"
 #include "templates/quillmere/custom_texture_blit.h"
 #include "templates/quillmere/mask_render.h"
 #include "templates/quillmere/post_effect_render.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::quillmere {
 

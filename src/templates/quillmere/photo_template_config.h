@@ -17,13 +17,10 @@
 #include <vector>
 
 #include "maths/maths.h"
+#include "runtime/runtime_fwd.h"
 #include "templates/quillmere/defined.h"
 #include "templates/wemba/video_template_config.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::quillmere {
 

@@ -40,13 +40,10 @@
 #include "platform/tamrixcore/curve.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/filter/filter_queue.h"
+#include "runtime/runtime_fwd.h"
 #include "templates/quillmere/effect_route.h"
 #include "templates/quillmere/flat_curves.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::quillmere {
 

@@ -35,15 +35,12 @@
 #include "feature/feature_module.h"
 #include "feature/operations.h"
 #include "render/nodes/camera_node.h"
+#include "runtime/runtime_fwd.h"
 #include "templates/quillmere/base_sequence.h"
 #include "templates/quillmere/lyric_sequence.h"
 #include "templates/quillmere/maincamera_sequence.h"
 #include "templates/quillmere/mask_sequence.h"
 #include "templates/quillmere/photo_template_config.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::quillmere {
 

@@ -42,10 +42,7 @@
 #include "render/nodes/camera_node.h"
 #include "render/nodes/post_effect.h"
 #include "render/nodes/quad_node.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::templates::wemba {
 

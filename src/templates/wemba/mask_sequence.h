@@ -30,13 +30,10 @@
 #include <string>
 
 #include "render/textures/async_texture.h"
+#include "runtime/runtime_fwd.h"
 #include "templates/keypoints/video_keypoint_reading.h"
 #include "templates/wemba/mask_render.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::wemba {
 

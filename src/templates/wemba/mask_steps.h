@@ -8,11 +8,9 @@
 
 #include "maths/maths.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::render {
 class AsyncTexture;
 }

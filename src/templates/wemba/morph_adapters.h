@@ -25,12 +25,9 @@
 #include "avatar/facemorph/face_morph.h"
 #include "maths/maths.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime_fwd.h"
 #include "templates/wemba/video_template_config.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::wemba {
 

@@ -28,14 +28,11 @@
 // DoMorph (morph) and UpdateTessalyMaterial (portrait) answer the adapter's result.
 #include <memory>
 
+#include "runtime/runtime_fwd.h"
 #include "templates/wemba/mask_sequence.h"
 #include "templates/wemba/morph_adapters.h"
 #include "templates/wemba/portrait_adapters.h"
 #include "templates/wemba/video_template_config.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::wemba {
 

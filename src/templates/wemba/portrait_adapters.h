@@ -29,11 +29,9 @@
 
 #include "maths/maths.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime_fwd.h"
 #include "templates/wemba/morph_adapters.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::avatar::liveportrait {
 class liveportrait;
 }

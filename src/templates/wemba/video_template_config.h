@@ -15,11 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/runtime_fwd.h"
 #include "templates/keypoints/squareinfo.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::wemba {
 

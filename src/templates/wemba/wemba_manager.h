@@ -43,13 +43,10 @@
 
 #include "feature/feature_module.h"
 #include "feature/operations.h"
+#include "runtime/runtime_fwd.h"
 #include "templates/wemba/base_video_slices.h"
 #include "templates/wemba/mask_sequence.h"
 #include "templates/wemba/video_template_config.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::templates::wemba {
 

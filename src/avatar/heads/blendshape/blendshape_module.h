@@ -21,10 +21,7 @@
 #include "avatar/heads/face_inputs.h"
 #include "platform/face/tolmi/face_tracking.h"
 #include "platform/mlservice/machinelearning_service.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::avatar::heads {
 

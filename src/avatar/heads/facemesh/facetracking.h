@@ -44,11 +44,9 @@
 #include "render/nodes/render_node.h"
 #include "render/nodes/trans_node.h"
 #include "render/queue/inserted_camera_queue.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::runtime {
-class Runtime;
-}
 namespace glimmora::tamrixcore {
 class Framework;
 class IMaterialSystem;

@@ -24,11 +24,8 @@
 #include "maths/maths.h"
 #include "platform/shapemodel/bs.h"
 #include "render/nodes/mesh_node.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}
 
 namespace glimmora::avatar::heads::shapehead {
 

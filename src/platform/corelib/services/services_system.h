@@ -27,10 +27,7 @@
 #include "platform/corelib/services/service_log.h"
 #include "platform/corelib/services/service_module.h"
 #include "platform/corelib/services/service_proxy.h"
-
-namespace glimmora::runtime {
-class Runtime;
-}  // namespace glimmora::runtime
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::corelib {
 
