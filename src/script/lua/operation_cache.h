@@ -9,6 +9,12 @@
 // entry's string alive beside the entry (an anchor at the entry's slot), so no other string can sit
 // at that place while the entry holds, and Lua keeps one string per short text, so a script's reads
 // of one name find its entry without the text being compared or hashed again.
+//
+// A proxy remembers, for the entries its reads used lately, that its object had no own field of the
+// entry's name (an Absence: the entry's fill and the object's shape count, value/table.h). While the
+// entry is that fill and the object's shape count is the same, the object has no such field still and
+// its class is the record the entry was checked against, so the read asks neither its own fields nor
+// the record's identity, only the change counts of the chain.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -29,21 +35,55 @@ class OperationCache {
     std::array<const value::Table*, kDeepest> levels{};
     std::array<std::uint64_t, kDeepest> changes{};
     std::size_t depth = 0;
+    std::uint64_t fill = 0;      // which keeping made the entry, from 1 (0: never kept)
     std::size_t hash = 0;        // the name's TextHash, for the receiver's own fields
     const char* name = nullptr;  // the bytes of the name's Lua string
     const value::FunctionObject* operation = nullptr;
   };
 
-  // The entry for the operation `name` (the bytes of a Lua string) of the class chain from `cls`,
-  // or null when none is kept.
-  const Entry* Find(const value::ClassPtr& cls, const char* name) const {
-    const Entry& e = entries_[SlotOf(cls.get(), name)];
+  // That an object had no own field of a kept entry's name: the entry's fill and the object's
+  // shape count then. Each proxy keeps kWays of them, one for the entries of each slot's way.
+  struct Absence {
+    std::uint64_t fill = 0;
+    std::uint64_t shape = 0;
+  };
+  static constexpr std::size_t kWays = 2;
+  static std::size_t WayOf(std::size_t slot) { return slot % kWays; }
+
+  // Where the entry for `name` of the class chain from `cls` would be.
+  static std::size_t SlotOf(const void* cls, const char* name) {
+    const auto mixed = (reinterpret_cast<std::uintptr_t>(cls) >> 4) ^
+                       (reinterpret_cast<std::uintptr_t>(name) * 0x9e3779b97f4a7c15ull >> 40);
+    return mixed % kEntries;
+  }
+
+  // The entry for the operation `name` (the bytes of a Lua string) of the class chain from `cls`
+  // at its slot, or null when none is kept.
+  const Entry* Find(std::size_t slot, const value::ClassPtr& cls, const char* name) const {
+    const Entry& e = entries_[slot];
     if (e.levels[0] != cls.get() || e.name != name) return nullptr;
     if (e.leaf.owner_before(cls) || cls.owner_before(e.leaf)) return nullptr;
     const value::Table* level = cls.get();
     for (std::size_t i = 0; i < e.depth; ++i, level = level->classLink().get())
       if (level != e.levels[i] || static_cast<const value::ClassRecord*>(level)->changes() != e.changes[i])
         return nullptr;
+    return &e;
+  }
+  const Entry* Find(const value::ClassPtr& cls, const char* name) const {
+    return Find(SlotOf(cls.get(), name), cls, name);
+  }
+
+  // The same for an object whose proxy remembers `absence` for the slot's way and whose shape count
+  // is `shape` now: the entry when the absence is of it and still holds, and the chain's counts are
+  // the same (the object holds its class, and each record the next while its count stays); null
+  // when the read must ask the object and Find.
+  const Entry* FindAbsent(std::size_t slot, const value::ClassPtr& cls, const char* name, const Absence& absence,
+                          std::uint64_t shape) const {
+    const Entry& e = entries_[slot];
+    if (e.fill != absence.fill || absence.shape != shape || e.name != name || e.levels[0] != cls.get())
+      return nullptr;
+    for (std::size_t i = 0; i < e.depth; ++i)
+      if (static_cast<const value::ClassRecord*>(e.levels[i])->changes() != e.changes[i]) return nullptr;
     return &e;
   }
 
@@ -64,16 +104,13 @@ class OperationCache {
       e.changes[i] = level->changes();
     }
     e.operation = operation;
+    e.fill = ++fills_;
     return slot;
   }
 
  private:
-  static std::size_t SlotOf(const void* cls, const char* name) {
-    const auto mixed = (reinterpret_cast<std::uintptr_t>(cls) >> 4) ^
-                       (reinterpret_cast<std::uintptr_t>(name) * 0x9e3779b97f4a7c15ull >> 40);
-    return mixed % kEntries;
-  }
   std::array<Entry, kEntries> entries_{};
+  std::uint64_t fills_ = 0;
 };
 
 }  // namespace glimmora::script::lua

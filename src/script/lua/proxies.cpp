@@ -3,6 +3,7 @@
 // are locked.
 #include <lauxlib.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -29,6 +30,23 @@ struct EntriesBox {
 
 ValueBox& BoxAt(lua_State* L, int index) {
   return *static_cast<ValueBox*>(lua_touserdata(L, index));
+}
+
+// The userdata of a runtime table's proxy holds its ValueBox and, after it, what its reads of kept
+// operations found of the object's own fields (operation_cache.h), one absence per way.
+using Absences = std::array<OperationCache::Absence, OperationCache::kWays>;
+constexpr size_t kAbsencesAt = (sizeof(ValueBox) + alignof(Absences) - 1) / alignof(Absences) * alignof(Absences);
+
+Absences& AbsencesOf(ValueBox* box) {
+  return *std::launder(reinterpret_cast<Absences*>(reinterpret_cast<unsigned char*>(box) + kAbsencesAt));
+}
+
+void NewTableProxy(HostState& host, lua_State* L, const value::Value& value) {
+  void* memory = lua_newuserdatauv(L, kAbsencesAt + sizeof(Absences), 0);
+  new (memory) ValueBox{value};
+  new (static_cast<unsigned char*>(memory) + kAbsencesAt) Absences{};
+  lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.tableMeta);
+  lua_setmetatable(L, -2);
 }
 
 value::Table& TableAt(lua_State* L, int index) {
@@ -125,18 +143,28 @@ int ProxyText(lua_State* L) {
 }
 
 // The usual read of an operation, `object:Operation(...)`: the operation kept for the name's string
-// and the object's class, the object having no own field of that name. It runs nothing of the
-// runtime's but the own-field read, so it needs no guard; 0 when the read takes the full path.
-int KnownOperation(HostState& host, lua_State* L, const value::Table& table, const char* text, size_t n) {
+// and the object's class, the object having no own field of that name. When the proxy remembers
+// that absence and the object's shape is the same, the read asks nothing of the object; else it runs
+// nothing of the runtime's but the own-field read, so it needs no guard. 0 when the read takes the
+// full path.
+int KnownOperation(HostState& host, lua_State* L, ValueBox* box, const char* text, size_t n) {
+  const value::Table& table = *box->value.tablePointer();
   const value::ClassPtr& cls = table.classLink();
   if (!cls) return 0;
-  const OperationCache::Entry* kept = host.operations.Find(cls, text);
-  if (!kept) return 0;
-  try {
-    HostState::OnThread running(host, L);
-    if (!table.rawget(std::string_view(text, n), kept->hash).isAbsent()) return 0;
-  } catch (const std::exception&) {
-    return 0;  // the full path reads the field again and reports
+  const std::size_t slot = OperationCache::SlotOf(cls.get(), text);
+  OperationCache::Absence& absence = AbsencesOf(box)[OperationCache::WayOf(slot)];
+  const OperationCache::Entry* kept = host.operations.FindAbsent(slot, cls, text, absence, table.shapeChanges());
+  if (!kept) {
+    kept = host.operations.Find(slot, cls, text);
+    if (!kept) return 0;
+    try {
+      HostState::OnThread running(host, L);
+      bool lasting = false;
+      if (!table.rawget(std::string_view(text, n), kept->hash, lasting).isAbsent()) return 0;
+      absence = lasting ? OperationCache::Absence{kept->fill, table.shapeChanges()} : OperationCache::Absence{};
+    } catch (const std::exception&) {
+      return 0;  // the full path reads the field again and reports
+    }
   }
   return PushKnownBoundOperation(host, L, kept->operation, lua_upvalueindex(1)) ? 1 : 0;
 }
@@ -175,7 +203,7 @@ int TableIndex(lua_State* L) {
     const value::Table& table = *box->value.tablePointer();
     size_t n = 0;
     const char* text = lua_tolstring(L, 2, &n);
-    if (const int pushed = KnownOperation(host, L, table, text, n)) return pushed;
+    if (const int pushed = KnownOperation(host, L, box, text, n)) return pushed;
     if (const int pushed = KnownField(host, L, table, text, n)) return pushed;
   }
   return Guarded(L, [L, box](HostState& host) {
@@ -499,7 +527,11 @@ void PushProxy(HostState& host, lua_State* L, const value::Value& value, const v
     return;
   }
   lua_pop(L, 1);
-  NewBox<ValueBox>(L, MetaRefFor(host, value.kind()), value);
+  const int meta = MetaRefFor(host, value.kind());
+  if (meta == host.refs.tableMeta)
+    NewTableProxy(host, L, value);
+  else
+    NewBox<ValueBox>(L, meta, value);
   ++host.liveProxies;
   lua_pushvalue(L, -1);
   lua_rawsetp(L, -3, address);
