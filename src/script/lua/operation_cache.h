@@ -5,10 +5,11 @@
 // weak hold on it, so a new record at the same address is told apart) and every record of the chain
 // has the change count it had when the entry was made (value/class_record.h).
 //
-// The name is the script's own Lua string, known by where its bytes are: the reader keeps each
-// entry's string alive beside the entry (an anchor at the entry's slot), so no other string can sit
-// at that place while the entry holds, and Lua keeps one string per short text, so a script's reads
-// of one name find its entry without the text being compared or hashed again.
+// The name is the script's own Lua string, known by its identity (the string object lua_topointer
+// answers): the reader keeps each entry's string alive beside the entry (an anchor at the entry's
+// slot), so no other value can sit at that place while the entry holds, and Lua keeps one string per
+// short text, so a script's reads of one name find its entry without the text being read, compared or
+// hashed again.
 //
 // A proxy remembers, for the entries its reads used lately, that its object had no own field of the
 // entry's name (an Absence: the entry's fill and the object's shape count, value/table.h). While the
@@ -37,7 +38,7 @@ class OperationCache {
     std::size_t depth = 0;
     std::uint64_t fill = 0;      // which keeping made the entry, from 1 (0: never kept)
     std::size_t hash = 0;        // the name's TextHash, for the receiver's own fields
-    const char* name = nullptr;  // the bytes of the name's Lua string
+    const void* name = nullptr;  // the name's Lua string
     const value::FunctionObject* operation = nullptr;
   };
 
@@ -51,15 +52,15 @@ class OperationCache {
   static std::size_t WayOf(std::size_t slot) { return slot % kWays; }
 
   // Where the entry for `name` of the class chain from `cls` would be.
-  static std::size_t SlotOf(const void* cls, const char* name) {
+  static std::size_t SlotOf(const void* cls, const void* name) {
     const auto mixed = (reinterpret_cast<std::uintptr_t>(cls) >> 4) ^
                        (reinterpret_cast<std::uintptr_t>(name) * 0x9e3779b97f4a7c15ull >> 40);
     return mixed % kEntries;
   }
 
-  // The entry for the operation `name` (the bytes of a Lua string) of the class chain from `cls`
+  // The entry for the operation `name` (a Lua string's identity) of the class chain from `cls`
   // at its slot, or null when none is kept.
-  const Entry* Find(std::size_t slot, const value::ClassPtr& cls, const char* name) const {
+  const Entry* Find(std::size_t slot, const value::ClassPtr& cls, const void* name) const {
     const Entry& e = entries_[slot];
     if (e.levels[0] != cls.get() || e.name != name) return nullptr;
     if (e.leaf.owner_before(cls) || cls.owner_before(e.leaf)) return nullptr;
@@ -69,7 +70,7 @@ class OperationCache {
         return nullptr;
     return &e;
   }
-  const Entry* Find(const value::ClassPtr& cls, const char* name) const {
+  const Entry* Find(const value::ClassPtr& cls, const void* name) const {
     return Find(SlotOf(cls.get(), name), cls, name);
   }
 
@@ -77,7 +78,7 @@ class OperationCache {
   // is `shape` now: the entry when the absence is of it and still holds, and the chain's counts are
   // the same (the object holds its class, and each record the next while its count stays); null
   // when the read must ask the object and Find.
-  const Entry* FindAbsent(std::size_t slot, const value::ClassPtr& cls, const char* name, const Absence& absence,
+  const Entry* FindAbsent(std::size_t slot, const value::ClassPtr& cls, const void* name, const Absence& absence,
                           std::uint64_t shape) const {
     const Entry& e = entries_[slot];
     if (e.fill != absence.fill || absence.shape != shape || e.name != name || e.levels[0] != cls.get())
@@ -89,7 +90,7 @@ class OperationCache {
 
   // Keeps the operation found `depth` records up the chain from `cls` (1: the class itself); answers
   // the entry's slot, where the caller anchors the name's string, or kEntries when nothing was kept.
-  std::size_t Keep(const value::ClassPtr& cls, const char* name, std::size_t hash, std::size_t depth,
+  std::size_t Keep(const value::ClassPtr& cls, const void* name, std::size_t hash, std::size_t depth,
                    const value::FunctionObject* operation) {
     if (depth == 0 || depth > kDeepest) return kEntries;
     const std::size_t slot = SlotOf(cls.get(), name);

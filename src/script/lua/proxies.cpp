@@ -147,16 +147,18 @@ int ProxyText(lua_State* L) {
 // that absence and the object's shape is the same, the read asks nothing of the object; else it runs
 // nothing of the runtime's but the own-field read, so it needs no guard. 0 when the read takes the
 // full path.
-int KnownOperation(HostState& host, lua_State* L, ValueBox* box, const char* text, size_t n) {
+int KnownOperation(HostState& host, lua_State* L, ValueBox* box, const void* name) {
   const value::Table& table = *box->value.tablePointer();
   const value::ClassPtr& cls = table.classLink();
   if (!cls) return 0;
-  const std::size_t slot = OperationCache::SlotOf(cls.get(), text);
+  const std::size_t slot = OperationCache::SlotOf(cls.get(), name);
   OperationCache::Absence& absence = AbsencesOf(box)[OperationCache::WayOf(slot)];
-  const OperationCache::Entry* kept = host.operations.FindAbsent(slot, cls, text, absence, table.shapeChanges());
+  const OperationCache::Entry* kept = host.operations.FindAbsent(slot, cls, name, absence, table.shapeChanges());
   if (!kept) {
-    kept = host.operations.Find(slot, cls, text);
+    kept = host.operations.Find(slot, cls, name);
     if (!kept) return 0;
+    size_t n = 0;
+    const char* text = lua_tolstring(L, 2, &n);  // the entry's string
     try {
       HostState::OnThread running(host, L);
       bool lasting = false;
@@ -172,9 +174,11 @@ int KnownOperation(HostState& host, lua_State* L, ValueBox* box, const char* tex
 // The usual read of a field, `object.field`: the object's own field of a name read before, when it
 // is a number, a boolean or a text. As KnownOperation, it runs nothing of the runtime's but the
 // own-field read; 0 when the read takes the full path (which answers every other case).
-int KnownField(HostState& host, lua_State* L, const value::Table& table, const char* text, size_t n) {
-  const std::size_t* hash = host.fieldNames.Find(text);
+int KnownField(HostState& host, lua_State* L, const value::Table& table, const void* name) {
+  const std::size_t* hash = host.fieldNames.Find(name);
   if (!hash) return 0;
+  size_t n = 0;
+  const char* text = lua_tolstring(L, 2, &n);  // the entry's string
   value::Value own;
   try {
     HostState::OnThread running(host, L);
@@ -199,12 +203,11 @@ int TableIndex(lua_State* L) {
   HostState& host = HostOf(L);
   auto* box = static_cast<ValueBox*>(lua_touserdata(L, 1));
   host.lastIndexed = box;
-  if (lua_type(L, 2) == LUA_TSTRING) {
-    const value::Table& table = *box->value.tablePointer();
-    size_t n = 0;
-    const char* text = lua_tolstring(L, 2, &n);
-    if (const int pushed = KnownOperation(host, L, box, text, n)) return pushed;
-    if (const int pushed = KnownField(host, L, table, text, n)) return pushed;
+  // The key's identity: a string's object for a string, null for a number; only the strings the kept
+  // entries hold are at the places they know.
+  if (const void* name = lua_topointer(L, 2)) {
+    if (const int pushed = KnownOperation(host, L, box, name)) return pushed;
+    if (const int pushed = KnownField(host, L, *box->value.tablePointer(), name)) return pushed;
   }
   return Guarded(L, [L, box](HostState& host) {
     const value::Table& table = *box->value.tablePointer();
@@ -220,7 +223,7 @@ int TableIndex(lua_State* L) {
     const value::ClassPtr& cls = table.classLink();
     if (!own.isAbsent() || !cls) {
       if (!own.isAbsent()) {
-        const std::size_t slot = host.fieldNames.Keep(text, hash);
+        const std::size_t slot = host.fieldNames.Keep(lua_topointer(L, 2), hash);
         lua_pushvalue(L, 2);
         lua_rawseti(L, lua_upvalueindex(2), static_cast<lua_Integer>(OperationCache::kEntries + slot) + 1);
       }
@@ -237,7 +240,7 @@ int TableIndex(lua_State* L) {
       Push(host, L, found);
       return 1;
     }
-    const std::size_t slot = host.operations.Keep(cls, text, hash, depth, found.functionPointer());
+    const std::size_t slot = host.operations.Keep(cls, lua_topointer(L, 2), hash, depth, found.functionPointer());
     if (slot < OperationCache::kEntries) {
       lua_pushvalue(L, 2);
       lua_rawseti(L, lua_upvalueindex(2), static_cast<lua_Integer>(slot) + 1);
