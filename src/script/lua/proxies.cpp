@@ -72,24 +72,27 @@ value::Values ArgumentsFrom(HostState& host, lua_State* L, int first) {
 }
 
 // The arguments of a call from a script, in the host's list for this nesting depth: no list is
-// built per call, and the list is emptied when the call ends (so it holds nothing past the call).
+// built per call, and the list holds only absent values once the call ends (so it holds nothing past
+// the call; it keeps its length, so that the next call with as many arguments writes them in place).
 class ArgumentList {
  public:
   ArgumentList(HostState& host, lua_State* L, int first) : lease_{host, host.TakeArgumentList()} {
     const int top = lua_gettop(L);
-    for (int i = first; i <= top; ++i) lease_.list.push_back(ToValue(host, L, i));
+    lease_.Size(top >= first ? static_cast<size_t>(top - first + 1) : 0);
+    for (int i = first; i <= top; ++i) lease_.list[static_cast<size_t>(i - first)] = ToValue(host, L, i);
   }
   // The receiver given, the others from the stack. The receiver is held by its proxy on the stack
-  // for the length of the call, so the list borrows it: its bytes are put in place, no reference is
-  // taken or given back, and whoever keeps a copy takes its own.
+  // for the length of the call, so the list borrows it: its bytes are put in place (over an absent
+  // value, which holds nothing to release), no reference is taken or given back, and whoever keeps a
+  // copy takes its own.
   ArgumentList(HostState& host, lua_State* L, const value::Value& receiver, int first)
       : lease_{host, host.TakeArgumentList()} {
-    lease_.list.emplace_back();
-    std::memcpy(static_cast<void*>(&lease_.list.back()), static_cast<const void*>(&receiver),
+    const int top = lua_gettop(L);
+    lease_.Size(1 + (top >= first ? static_cast<size_t>(top - first + 1) : 0));
+    std::memcpy(static_cast<void*>(&lease_.list.front()), static_cast<const void*>(&receiver),
                 sizeof(value::Value));
     lease_.borrowed = true;
-    const int top = lua_gettop(L);
-    for (int i = first; i <= top; ++i) lease_.list.push_back(ArgumentValue(host, L, i));
+    for (int i = first; i <= top; ++i) lease_.list[static_cast<size_t>(i - first + 1)] = ArgumentValue(host, L, i);
   }
   ArgumentList(const ArgumentList&) = delete;
   ArgumentList& operator=(const ArgumentList&) = delete;
@@ -102,24 +105,39 @@ class ArgumentList {
     HostState& host;
     value::Values& list;
     bool borrowed = false;
+    void Size(size_t count) {
+      if (list.size() != count) list.resize(count);
+    }
     ~Lease() {
-      if (borrowed) new (&list.front()) value::Value();  // forgets the borrowed bytes
-      list.clear();
+      size_t i = 0;
+      if (borrowed && !list.empty()) {
+        new (&list.front()) value::Value();  // forgets the borrowed bytes
+        i = 1;
+      }
+      for (; i < list.size(); ++i) list[i] = value::Value();
       host.GiveBackArgumentList();
     }
   };
   Lease lease_;
 };
 
+// A C function has LUA_MINSTACK free slots above its arguments (Lua keeps them for its frame): a few
+// results, and the few slots Push takes for a moment (five at most), fit there unchecked.
+constexpr size_t kUncheckedResults = 4;
+static_assert(kUncheckedResults + 5 < LUA_MINSTACK, "the unchecked results fit the frame's free slots");
+
 int PushResults(HostState& host, lua_State* L, const value::Values& results) {
-  luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
+  if (results.empty()) return 0;
+  if (results.size() > kUncheckedResults)
+    luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
   for (const auto& r : results) Push(host, L, r);
   return static_cast<int>(results.size());
 }
 
 int PushResults(HostState& host, lua_State* L, const value::Results& results) {
   if (results.empty()) return 0;
-  luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
+  if (results.size() > kUncheckedResults)
+    luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
   for (size_t i = 0; i < results.size(); ++i) Push(host, L, results[i]);
   return static_cast<int>(results.size());
 }
@@ -514,13 +532,9 @@ bool PushKnownProxy(HostState& host, lua_State* L, const void* address) {
   return true;
 }
 
-value::Values& HostState::TakeArgumentList() {
-  if (argumentDepth_ == argumentLists_.size()) argumentLists_.push_back(std::make_unique<value::Values>());
+value::Values& HostState::NewArgumentList() {
+  argumentLists_.push_back(std::make_unique<value::Values>());
   return *argumentLists_[argumentDepth_++];
-}
-
-void HostState::GiveBackArgumentList() {
-  --argumentDepth_;
 }
 
 void PushProxy(HostState& host, lua_State* L, const value::Value& value, const void* address) {
