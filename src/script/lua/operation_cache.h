@@ -31,15 +31,16 @@ class OperationCache {
   static constexpr std::size_t kEntries = 64;
   static constexpr std::size_t kDeepest = 6;  // records up the chain an entry may reach
 
+  // What the usual read looks at comes first.
   struct Entry {
-    std::weak_ptr<const value::ClassRecord> leaf;
+    const void* name = nullptr;  // the name's Lua string
+    std::uint64_t fill = 0;      // which keeping made the entry, from 1 (0: never kept)
+    std::size_t depth = 0;
+    const value::FunctionObject* operation = nullptr;
     std::array<const value::Table*, kDeepest> levels{};
     std::array<std::uint64_t, kDeepest> changes{};
-    std::size_t depth = 0;
-    std::uint64_t fill = 0;      // which keeping made the entry, from 1 (0: never kept)
-    std::size_t hash = 0;        // the name's TextHash, for the receiver's own fields
-    const void* name = nullptr;  // the name's Lua string
-    const value::FunctionObject* operation = nullptr;
+    std::size_t hash = 0;  // the name's TextHash, for the receiver's own fields
+    std::weak_ptr<const value::ClassRecord> leaf;
   };
 
   // That an object had no own field of a kept entry's name: the entry's fill and the object's
@@ -58,36 +59,32 @@ class OperationCache {
     return mixed % kEntries;
   }
 
-  // The entry for the operation `name` (a Lua string's identity) of the class chain from `cls`
-  // at its slot, or null when none is kept.
-  const Entry* Find(std::size_t slot, const value::ClassPtr& cls, const void* name) const {
+  // The entry at the slot when it is for the operation `name` (a Lua string's identity) of the
+  // class chain from `cls`, whether it still holds or not; null otherwise.
+  const Entry* Candidate(std::size_t slot, const value::ClassPtr& cls, const void* name) const {
     const Entry& e = entries_[slot];
-    if (e.levels[0] != cls.get() || e.name != name) return nullptr;
-    if (e.leaf.owner_before(cls) || cls.owner_before(e.leaf)) return nullptr;
+    return e.levels[0] == cls.get() && e.name == name ? &e : nullptr;
+  }
+  // Whether a candidate still holds for `cls`: the same record (not a new one at the same address),
+  // and every record up to the holder at the place and with the change count it had.
+  static bool Holds(const Entry& e, const value::ClassPtr& cls) {
+    if (e.leaf.owner_before(cls) || cls.owner_before(e.leaf)) return false;
     const value::Table* level = cls.get();
     for (std::size_t i = 0; i < e.depth; ++i, level = level->classLink().get())
       if (level != e.levels[i] || static_cast<const value::ClassRecord*>(level)->changes() != e.changes[i])
-        return nullptr;
-    return &e;
+        return false;
+    return true;
   }
-  const Entry* Find(const value::ClassPtr& cls, const void* name) const {
-    return Find(SlotOf(cls.get(), name), cls, name);
-  }
-
-  // The same for an object whose proxy remembers `absence` for the slot's way and whose shape count
-  // is `shape` now: the entry when the absence is of it and still holds, and the chain's counts are
-  // the same (the object holds its class, and each record the next while its count stays); null
-  // when the read must ask the object and Find.
-  const Entry* FindAbsent(std::size_t slot, const value::ClassPtr& cls, const void* name, const Absence& absence,
-                          std::uint64_t shape) const {
-    const Entry& e = entries_[slot];
-    if (e.fill != absence.fill || absence.shape != shape || e.name != name || e.levels[0] != cls.get())
-      return nullptr;
+  // Whether a candidate holds for an object whose proxy remembers `absence` for the slot's way and
+  // whose shape count is `shape` now: the absence is of this entry and still holds (so the object
+  // has no own field of the name and its class is the entry's record), and the chain's counts are
+  // the same (the object holds its class, and each record the next while its count stays).
+  static bool HoldsAbsent(const Entry& e, const Absence& absence, std::uint64_t shape) {
+    if (e.fill != absence.fill || absence.shape != shape) return false;
     for (std::size_t i = 0; i < e.depth; ++i)
-      if (static_cast<const value::ClassRecord*>(e.levels[i])->changes() != e.changes[i]) return nullptr;
-    return &e;
+      if (static_cast<const value::ClassRecord*>(e.levels[i])->changes() != e.changes[i]) return false;
+    return true;
   }
-
   // Keeps the operation found `depth` records up the chain from `cls` (1: the class itself); answers
   // the entry's slot, where the caller anchors the name's string, or kEntries when nothing was kept.
   std::size_t Keep(const value::ClassPtr& cls, const void* name, std::size_t hash, std::size_t depth,

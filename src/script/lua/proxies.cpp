@@ -171,10 +171,10 @@ int KnownOperation(HostState& host, lua_State* L, ValueBox* box, const void* nam
   if (!cls) return 0;
   const std::size_t slot = OperationCache::SlotOf(cls.get(), name);
   OperationCache::Absence& absence = AbsencesOf(box)[OperationCache::WayOf(slot)];
-  const OperationCache::Entry* kept = host.operations.FindAbsent(slot, cls, name, absence, table.shapeChanges());
-  if (!kept) {
-    kept = host.operations.Find(slot, cls, name);
-    if (!kept) return 0;
+  const OperationCache::Entry* kept = host.operations.Candidate(slot, cls, name);
+  if (!kept) return 0;
+  if (!OperationCache::HoldsAbsent(*kept, absence, table.shapeChanges())) {
+    if (!OperationCache::Holds(*kept, cls)) return 0;
     size_t n = 0;
     const char* text = lua_tolstring(L, 2, &n);  // the entry's string
     try {
