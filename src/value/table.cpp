@@ -128,7 +128,8 @@ Value Table::rawget(std::string_view key, size_t hash, bool& lasting) const {
     const size_t pos = FindEntryOf(Cells::TextProbe(key, hash));
     if (pos != Cells::npos) {
       // A weak entry whose value died answers absent, but a write over it fills it again in place.
-      if (mode_ == WeakMode::None || !EntryDead(pos)) Cells::LoadInto(EntryAt(pos).value, ValueTagAt(pos), found);
+      if (mode_ == WeakMode::None || !EntryDead(pos))
+        Cells::LoadInto(EntryAt(pos).value, ValueTagAt(pos), found);
       return found;
     }
   }

@@ -359,7 +359,8 @@ TEST_F(Bridge, AnOwnFieldShadowsAKeptOperationFromTheNextReadOn) {
   const std::vector<Step> steps = {
       {"the class's", [] {}, "object", "Answer", 101},
       {"read again", [] {}, "object", "Answer", 101},
-      {"an own field from the runtime", [&] { object->rawset("Answer", answering(500)); }, "object", "Answer", 501},
+      {"an own field from the runtime", [&] { object->rawset("Answer", answering(500)); }, "object", "Answer",
+       501},
       {"the own field goes", [&] { object->rawset("Answer", value::Value()); }, "object", "Answer", 101},
       {"another own field", [&] { object->rawset("unrelated", value::Int(1)); }, "object", "Answer", 101},
       {"another name of the class", [] {}, "object", "Other", 901},
@@ -368,10 +369,10 @@ TEST_F(Bridge, AnOwnFieldShadowsAKeptOperationFromTheNextReadOn) {
        "object", "Answer", 701},
       {"the other name stays the class's", [] {}, "object", "Other", 901},
       {"written over in place", [&] { object->rawset("Answer", answering(800)); }, "object", "Answer", 801},
-      {"the script takes it away", [&] { script("require('runtime').object.Answer = nil"); }, "object", "Answer",
-       101},
-      {"an own field through a prepared slot", [&] { object->rawset(slot, answering(600)); }, "object", "Answer",
-       601},
+      {"the script takes it away", [&] { script("require('runtime').object.Answer = nil"); }, "object",
+       "Answer", 101},
+      {"an own field through a prepared slot", [&] { object->rawset(slot, answering(600)); }, "object",
+       "Answer", 601},
       {"the slot takes it away", [&] { object->rawset(slot, value::Value()); }, "object", "Answer", 101},
       {"an own field once more", [&] { object->rawset("Answer", answering(500)); }, "object", "Answer", 501},
       {"the object is cleared", [&] { object->clear(); }, "object", "Answer", 101},
@@ -387,8 +388,8 @@ TEST_F(Bridge, AnOwnFieldShadowsAKeptOperationFromTheNextReadOn) {
          host.Collect();
        },
        "weak", "Answer", 101},
-      {"the dead entry written again", [&] { weak->rawset("Answer", held = answering(450)); }, "weak", "Answer",
-       451},
+      {"the dead entry written again", [&] { weak->rawset("Answer", held = answering(450)); }, "weak",
+       "Answer", 451},
       {"the first object was left alone", [] {}, "object", "Answer", 101},
   };
   for (const Step& step : steps) {

@@ -35,7 +35,8 @@ ValueBox& BoxAt(lua_State* L, int index) {
 // The userdata of a runtime table's proxy holds its ValueBox and, after it, what its reads of kept
 // operations found of the object's own fields (operation_cache.h), one absence per way.
 using Absences = std::array<OperationCache::Absence, OperationCache::kWays>;
-constexpr size_t kAbsencesAt = (sizeof(ValueBox) + alignof(Absences) - 1) / alignof(Absences) * alignof(Absences);
+constexpr size_t kAbsencesAt =
+    (sizeof(ValueBox) + alignof(Absences) - 1) / alignof(Absences) * alignof(Absences);
 
 Absences& AbsencesOf(ValueBox* box) {
   return *std::launder(reinterpret_cast<Absences*>(reinterpret_cast<unsigned char*>(box) + kAbsencesAt));
@@ -92,7 +93,8 @@ class ArgumentList {
     std::memcpy(static_cast<void*>(&lease_.list.front()), static_cast<const void*>(&receiver),
                 sizeof(value::Value));
     lease_.borrowed = true;
-    for (int i = first; i <= top; ++i) lease_.list[static_cast<size_t>(i - first + 1)] = ArgumentValue(host, L, i);
+    for (int i = first; i <= top; ++i)
+      lease_.list[static_cast<size_t>(i - first + 1)] = ArgumentValue(host, L, i);
   }
   ArgumentList(const ArgumentList&) = delete;
   ArgumentList& operator=(const ArgumentList&) = delete;
@@ -181,7 +183,8 @@ int KnownOperation(HostState& host, lua_State* L, ValueBox* box, const void* nam
       HostState::OnThread running(host, L);
       bool lasting = false;
       if (!table.rawget(std::string_view(text, n), kept->hash, lasting).isAbsent()) return 0;
-      absence = lasting ? OperationCache::Absence{kept->fill, table.shapeChanges()} : OperationCache::Absence{};
+      absence =
+          lasting ? OperationCache::Absence{kept->fill, table.shapeChanges()} : OperationCache::Absence{};
     } catch (const std::exception&) {
       return 0;  // the full path reads the field again and reports
     }
@@ -258,7 +261,8 @@ int TableIndex(lua_State* L) {
       Push(host, L, found);
       return 1;
     }
-    const std::size_t slot = host.operations.Keep(cls, lua_topointer(L, 2), hash, depth, found.functionPointer());
+    const std::size_t slot =
+        host.operations.Keep(cls, lua_topointer(L, 2), hash, depth, found.functionPointer());
     if (slot < OperationCache::kEntries) {
       lua_pushvalue(L, 2);
       lua_rawseti(L, lua_upvalueindex(2), static_cast<lua_Integer>(slot) + 1);
