@@ -1,9 +1,10 @@
 #pragma once
 // The hashes of the field names scripts read lately from runtime objects, known by the identity of
 // the script's Lua string for the name (as in operation_cache.h): a read of `object.field` finds the
-// name's hash without hashing the text again. The reader anchors each entry's string beside it (so no other
-// string takes that place while the entry holds); and a hash that were stale could only make the object's own
-// field read miss (a table compares the text as well), which the full read then answers.
+// name's hash without hashing the text again. The reader anchors each entry's string beside it (so
+// no other value takes that place while the entry holds); and a hash that were stale could only make
+// the object's own field read miss (a table compares the text as well), which the full read then
+// answers.
 #include <array>
 #include <cstddef>
 #include <cstdint>

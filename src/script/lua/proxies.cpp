@@ -224,8 +224,8 @@ int TableIndex(lua_State* L) {
   HostState& host = HostOf(L);
   auto* box = static_cast<ValueBox*>(lua_touserdata(L, 1));
   host.lastIndexed = box;
-  // The key's identity: a string's object for a string, null for a number; only the strings the kept
-  // entries hold are at the places they know.
+  // The key's identity: a string's object for a string, null for a number or a boolean; only the
+  // strings the kept entries hold are at the places they know (scripts make no light userdata).
   if (const void* name = lua_topointer(L, 2)) {
     if (const int pushed = KnownOperation(host, L, box, name)) return pushed;
     if (const int pushed = KnownField(host, L, *box->value.tablePointer(), name)) return pushed;
