@@ -119,6 +119,24 @@ bool Table::RawGetInto(const KeyProbe& probe, Value& out) const {
   return true;
 }
 
+Value Table::rawget(std::string_view key, size_t hash, bool& lasting) const {
+  lasting = false;
+  if (outside_) return rawget(key);
+  Value found;
+  if (GetBound(key, found)) return found;
+  if (map_size_ != 0) {
+    const size_t pos = FindEntryOf(Cells::TextProbe(key, hash));
+    if (pos != Cells::npos) {
+      // A weak entry whose value died answers absent, but a write over it fills it again in place.
+      if (mode_ == WeakMode::None || !EntryDead(pos))
+        Cells::LoadInto(EntryAt(pos).value, ValueTagAt(pos), found);
+      return found;
+    }
+  }
+  lasting = true;
+  return found;
+}
+
 Value Table::rawget(std::int64_t index) const {
   if (outside_) return OutsideGet(Value::integer(index));
   if (index >= 1 && static_cast<std::uint64_t>(index) <= array_.size()) {
@@ -237,6 +255,7 @@ void Table::MapAppend(Value key, Value value, size_t hash, size_t freeSlot) {
   Cells::PutFresh(EntryAt(pos).value, ValueTagAt(pos), std::move(value), weakValues());
   ++map_size_;
   ++map_live_;
+  ++shapeChanges_;
   IndexEntry(pos, hash, freeSlot);
 }
 
@@ -249,6 +268,7 @@ void Table::MapEraseAt(size_t pos) {
   Cells::Relocate(EntryAt(pos).value, ValueTagAt(pos), value, valueTag);
   --map_live_;
   ++tombstones_;
+  ++shapeChanges_;
   Cells::DropKey(key, keyTag);
   Cells::Drop(value, valueTag);
 }
@@ -369,6 +389,7 @@ size_t Table::CountByWalking() const {
 
 void Table::clear() {
   NoteTextChange();
+  ++shapeChanges_;
   if (outside_) {
     for (const auto& entry : OutsideEntries()) OutsideSet(entry.first, Value());
     return;

@@ -22,6 +22,11 @@
 // - The class link is what makes a table an object: field lookup (get) reads own fields first, then
 //   the class record and its bases. Writing always writes the receiver's own field.
 // - Typed C++ classes may bind some names to C++ fields (GetBound/SetBound); those are own fields.
+//   Which names a class binds is fixed by its type (the value a bound name answers may change).
+// - The shape count (shapeChanges) grows each time a key of the map part (every text key is one)
+//   gains or loses its entry, the table is cleared or kept outside, or the class link is set; a value
+//   written over a present entry leaves it. So while it stays the same, a text key found absent in a
+//   lasting way (rawget with `lasting`) is still absent, and the class link is the same record.
 // - A FieldSlot prepares own-field writes by one text key (a member written again and again): it
 //   keeps where the key's entry is and the key as that entry holds it, and a write through it checks
 //   that the entry there is still that key's before writing it in place. It writes what rawset does in
@@ -119,6 +124,12 @@ class Table : public std::enable_shared_from_this<Table> {
   Value rawget(std::string_view key, std::size_t hash) const {
     return outside_ ? rawget(key) : RawGetText(key, hash);
   }
+  // The same, telling whether an absent answer lasts while shapeChanges() stays the same: no entry
+  // holds the key (a weak entry whose value died does not last: a write fills it again in place) and
+  // no bound name answers it, in a table not kept outside (whose entries change beyond the count).
+  Value rawget(std::string_view key, std::size_t hash, bool& lasting) const;
+  // See the invariants above.
+  std::uint64_t shapeChanges() const { return shapeChanges_; }
   // Writing writes the receiver's own field.
   void set(const Value& key, Value value) { rawset(key, std::move(value)); }
   void set(std::string_view key, Value value) { rawset(key, std::move(value)); }
@@ -151,6 +162,7 @@ class Table : public std::enable_shared_from_this<Table> {
   const ClassPtr& classLink() const { return class_; }
   void setClassLink(ClassPtr cls) {
     class_ = std::move(cls);
+    ++shapeChanges_;
     NoteTextChange();
   }
   virtual bool isClassRecord() const { return false; }
@@ -189,7 +201,10 @@ class Table : public std::enable_shared_from_this<Table> {
   // records, whose lookups callers may keep): each such change calls CountChange.
   void CountTextChanges() { countsChanges_ = true; }
   // For tables whose entries live outside the core; called only once KeepEntriesOutside was said.
-  void KeepEntriesOutside() { outside_ = true; }
+  void KeepEntriesOutside() {
+    outside_ = true;
+    ++shapeChanges_;
+  }
   virtual Value OutsideGet(const Value& /*key*/) const { return {}; }
   virtual void OutsideSet(const Value& /*key*/, Value /*value*/) {}
   virtual std::int64_t OutsideLength() const { return 0; }
@@ -240,6 +255,7 @@ class Table : public std::enable_shared_from_this<Table> {
   std::uint32_t map_size_ = 0;    // entries used in the map block, erased ones included
   std::uint32_t map_live_ = 0;    // entries not erased (weak ones may have died since)
   std::uint32_t tombstones_ = 0;  // erased entries still in the block
+  std::uint64_t shapeChanges_ = 0;
   ClassPtr class_;
   detail::TableCells::CellArray array_;
   MapBlock map_;

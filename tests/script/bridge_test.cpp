@@ -293,6 +293,112 @@ TEST_F(Bridge, OperationsReadFromAnObjectFollowTheClassChainAsItIsAtEachRead) {
       base->rawget("Answer").asFunction());
 }
 
+// An object whose name "Answer" a typed class binds to a C++ field, which the runtime sets and
+// clears without writing the table.
+class BoundAnswer : public value::Table {
+ public:
+  bool GetBound(std::string_view name, value::Value& out) const override {
+    if (name != "Answer") return false;
+    out = answer;
+    return true;
+  }
+  bool SetBound(std::string_view name, const value::Value& value) override {
+    if (name != "Answer") return false;
+    answer = value;
+    return true;
+  }
+  value::Value answer;
+};
+
+// A kept operation read again and again is shadowed from the next read on by an own field of its
+// name however it came (written by the runtime or the script, through a prepared slot, a bound C++
+// field set behind the table's back, a weak entry written again after its value died), and comes
+// back once that field goes; reads of another name on the same object and of another object keep
+// their own answers.
+TEST_F(Bridge, AnOwnFieldShadowsAKeptOperationFromTheNextReadOn) {
+  value::ClassPtr cls = core::Extend(core::ObjectClass(), "BridgeShadowed");
+  value::ClassPtr otherClass = core::Extend(core::ObjectClass(), "BridgeShadowedOther");
+  auto answering = [](std::int64_t answer) {
+    return value::Value(value::MakeDirectFunction("Answer", [answer](value::Args args, value::Results& out) {
+      out.push(value::Int(answer + value::Arg(args, 1).asInteger().value_or(0)));
+    }));
+  };
+  cls->rawset("Answer", answering(100));
+  cls->rawset("Other", answering(900));
+  otherClass->rawset("Answer", answering(300));
+  value::TablePtr object = value::Table::Make();
+  value::TablePtr weak = value::Table::Make(value::WeakMode::Values);
+  auto bound = std::make_shared<BoundAnswer>();
+  for (const value::TablePtr& t : {object, weak, value::TablePtr(bound)}) t->setClassLink(cls);
+  runtime->rawset("object", value::Value(object));
+  runtime->rawset("weak", value::Value(weak));
+  runtime->rawset("bound", value::Value(bound));
+  std::optional<value::Value> read = RunText(R"(
+    local rt = require("runtime")
+    return function(which, name)
+      local o = rt[which]
+      local first = o[name](o, 1)
+      for _ = 1, 3 do if o[name](o, 1) ~= first then return "changed between reads" end end
+      return first
+    end)");
+  ASSERT_TRUE(read);
+  auto answer = [&](const char* which, const char* name) {
+    std::optional<value::Values> results = host.Invoke(*read, {value::Value(which), value::Value(name)});
+    return results && !results->empty() ? results->at(0) : value::Value("no answer");
+  };
+  auto script = [&](const char* text) { Eval(text); };
+  value::Table::FieldSlot slot(value::Value("Answer"));
+  value::Value held = answering(400);
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    const char* which;
+    const char* name;
+    std::int64_t expected;
+  };
+  const std::vector<Step> steps = {
+      {"the class's", [] {}, "object", "Answer", 101},
+      {"read again", [] {}, "object", "Answer", 101},
+      {"an own field from the runtime", [&] { object->rawset("Answer", answering(500)); }, "object", "Answer",
+       501},
+      {"the own field goes", [&] { object->rawset("Answer", value::Value()); }, "object", "Answer", 101},
+      {"another own field", [&] { object->rawset("unrelated", value::Int(1)); }, "object", "Answer", 101},
+      {"another name of the class", [] {}, "object", "Other", 901},
+      {"an own field from the script",
+       [&] { script("require('runtime').object.Answer = function(self, extra) return 700 + extra end"); },
+       "object", "Answer", 701},
+      {"the other name stays the class's", [] {}, "object", "Other", 901},
+      {"written over in place", [&] { object->rawset("Answer", answering(800)); }, "object", "Answer", 801},
+      {"the script takes it away", [&] { script("require('runtime').object.Answer = nil"); }, "object",
+       "Answer", 101},
+      {"an own field through a prepared slot", [&] { object->rawset(slot, answering(600)); }, "object",
+       "Answer", 601},
+      {"the slot takes it away", [&] { object->rawset(slot, value::Value()); }, "object", "Answer", 101},
+      {"an own field once more", [&] { object->rawset("Answer", answering(500)); }, "object", "Answer", 501},
+      {"the object is cleared", [&] { object->clear(); }, "object", "Answer", 101},
+      {"the object takes another class", [&] { object->setClassLink(otherClass); }, "object", "Answer", 301},
+      {"and its own class back", [&] { object->setClassLink(cls); }, "object", "Answer", 101},
+      {"a bound field, empty", [] {}, "bound", "Answer", 101},
+      {"the bound field set", [&] { bound->answer = answering(550); }, "bound", "Answer", 551},
+      {"the bound field emptied", [&] { bound->answer = value::Value(); }, "bound", "Answer", 101},
+      {"a weak own field", [&] { weak->rawset("Answer", held); }, "weak", "Answer", 401},
+      {"its value dies",
+       [&] {
+         held = value::Value();
+         host.Collect();
+       },
+       "weak", "Answer", 101},
+      {"the dead entry written again", [&] { weak->rawset("Answer", held = answering(450)); }, "weak",
+       "Answer", 451},
+      {"the first object was left alone", [] {}, "object", "Answer", 101},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    EXPECT_EQ(answer(step.which, step.name), value::Int(step.expected));
+  }
+}
+
 // Operations are known to the bridge by the script's strings of their names: many names, names
 // built afresh at each read, long names (which Lua keeps once per string, not once per text) and
 // names collected between reads each find their own operation.

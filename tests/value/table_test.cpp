@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "value/class_record.h"
 #include "value/error.h"
 #include "value/function.h"
+#include "value/shared_text.h"
 #include "value/table.h"
 
 namespace glimmora::value {
@@ -166,6 +175,91 @@ TEST(Table, WeakKeysDropTheirEntries) {
     EXPECT_TRUE(weak->rawget(Value(fresh)).isAbsent());
     weak->rawset(Value(fresh), Int(i));
     EXPECT_EQ(*weak->rawget(Value(fresh)).asInteger(), i);
+  }
+}
+
+// The shape count grows when a key gains or loses its entry, the table is cleared or its class link
+// set, and stays when a present entry is written over (directly or through a prepared slot) or a
+// write changes nothing.
+TEST(Table, TheShapeCountFollowsEntriesComingAndGoing) {
+  auto t = Table::Make();
+  auto cls = std::make_shared<ClassRecord>();
+  Table::FieldSlot slot(Value("name"));
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    bool changesShape;
+  };
+  const std::vector<Step> steps = {
+      {"a text key added", [&] { t->rawset("name", Int(1)); }, true},
+      {"written over", [&] { t->rawset("name", Value("other")); }, false},
+      {"written over through a slot", [&] { t->rawset(slot, Int(2)); }, false},
+      {"a slot written over in place", [&] { t->rawset(slot, Int(3)); }, false},
+      {"erased through the slot", [&] { t->rawset(slot, Value()); }, true},
+      {"added through the slot", [&] { t->rawset(slot, Int(4)); }, true},
+      {"an absent key erased", [&] { t->rawset("missing", Value()); }, false},
+      {"a key erased", [&] { t->rawset("name", Value()); }, true},
+      {"many keys, the map rebuilt",
+       [&] {
+         for (int i = 0; i < 40; ++i) t->rawset("k" + std::to_string(i), Int(i));
+       },
+       true},
+      {"a reference key", [&] { t->rawset(Value(cls), Int(1)); }, true},
+      {"the class link set", [&] { t->setClassLink(cls); }, true},
+      {"cleared", [&] { t->clear(); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    const std::uint64_t before = t->shapeChanges();
+    step.apply();
+    EXPECT_EQ(t->shapeChanges() != before, step.changesShape);
+  }
+}
+
+// A typed class's bound name (its C++ field may be set without a write of the table).
+class BoundName : public Table {
+ public:
+  bool GetBound(std::string_view name, Value& out) const override {
+    if (name != "bound") return false;
+    out = field;
+    return true;
+  }
+  Value field;
+};
+
+// An absent text key lasts (until the shape changes) only where nothing but a new entry can make it
+// present: not for a bound name, nor for a weak entry whose value died (a write over it fills it in
+// place).
+TEST(Table, AnAbsentTextKeyLastsOnlyWhereOnlyANewEntryCanFillIt) {
+  auto plain = Table::Make();
+  plain->rawset("present", Int(1));
+  auto weak = Table::Make(WeakMode::Values);
+  {
+    auto dying = Table::Make();
+    weak->rawset("died", Value(dying));
+  }
+  auto bound = std::make_shared<BoundName>();
+  struct Case {
+    const char* what;
+    TablePtr table;
+    const char* key;
+    bool present;
+    bool lasting;
+  };
+  const Case cases[] = {
+      {"absent from a plain table", plain, "absent", false, true},
+      {"present in a plain table", plain, "present", true, false},
+      {"absent from a weak table", weak, "absent", false, true},
+      {"a weak entry whose value died", weak, "died", false, false},
+      {"a bound name, empty", bound, "bound", false, false},
+      {"another name of a typed class", bound, "absent", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool lasting = !c.lasting;
+    const Value found = c.table->rawget(c.key, TextHash(c.key), lasting);
+    EXPECT_EQ(!found.isAbsent(), c.present);
+    EXPECT_EQ(lasting, c.lasting);
   }
 }
 

@@ -223,8 +223,11 @@ class HostState : public std::enable_shared_from_this<HostState> {
 
   // The argument list of a runtime function a script calls, one per nesting depth, kept for reuse
   // so that a call builds no list (ArgumentList, proxies.cpp).
-  value::Values& TakeArgumentList();
-  void GiveBackArgumentList();
+  value::Values& TakeArgumentList() {
+    if (argumentDepth_ < argumentLists_.size()) return *argumentLists_[argumentDepth_++];
+    return NewArgumentList();
+  }
+  void GiveBackArgumentList() { --argumentDepth_; }
 
   // Modules and the search path.
   std::map<std::string, value::Value, std::less<>> modules;
@@ -268,6 +271,7 @@ class HostState : public std::enable_shared_from_this<HostState> {
 
  private:
   static void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize);
+  value::Values& NewArgumentList();
   // The start and the end of a call from the runtime (not of the calls it makes back into scripts).
   void BeginOutermost(CallKind kind);
   // On the watchdog's thread: stops the call if it is still the one armed.

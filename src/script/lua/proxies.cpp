@@ -3,6 +3,7 @@
 // are locked.
 #include <lauxlib.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -31,6 +32,24 @@ ValueBox& BoxAt(lua_State* L, int index) {
   return *static_cast<ValueBox*>(lua_touserdata(L, index));
 }
 
+// The userdata of a runtime table's proxy holds its ValueBox and, after it, what its reads of kept
+// operations found of the object's own fields (operation_cache.h), one absence per way.
+using Absences = std::array<OperationCache::Absence, OperationCache::kWays>;
+constexpr size_t kAbsencesAt =
+    (sizeof(ValueBox) + alignof(Absences) - 1) / alignof(Absences) * alignof(Absences);
+
+Absences& AbsencesOf(ValueBox* box) {
+  return *std::launder(reinterpret_cast<Absences*>(reinterpret_cast<unsigned char*>(box) + kAbsencesAt));
+}
+
+void NewTableProxy(HostState& host, lua_State* L, const value::Value& value) {
+  void* memory = lua_newuserdatauv(L, kAbsencesAt + sizeof(Absences), 0);
+  new (memory) ValueBox{value};
+  new (static_cast<unsigned char*>(memory) + kAbsencesAt) Absences{};
+  lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.tableMeta);
+  lua_setmetatable(L, -2);
+}
+
 value::Table& TableAt(lua_State* L, int index) {
   return *const_cast<value::Table*>(BoxAt(L, index).value.tablePointer());
 }
@@ -54,24 +73,28 @@ value::Values ArgumentsFrom(HostState& host, lua_State* L, int first) {
 }
 
 // The arguments of a call from a script, in the host's list for this nesting depth: no list is
-// built per call, and the list is emptied when the call ends (so it holds nothing past the call).
+// built per call, and the list holds only absent values once the call ends (so it holds nothing past
+// the call; it keeps its length, so that the next call with as many arguments writes them in place).
 class ArgumentList {
  public:
   ArgumentList(HostState& host, lua_State* L, int first) : lease_{host, host.TakeArgumentList()} {
     const int top = lua_gettop(L);
-    for (int i = first; i <= top; ++i) lease_.list.push_back(ToValue(host, L, i));
+    lease_.Size(top >= first ? static_cast<size_t>(top - first + 1) : 0);
+    for (int i = first; i <= top; ++i) lease_.list[static_cast<size_t>(i - first)] = ToValue(host, L, i);
   }
   // The receiver given, the others from the stack. The receiver is held by its proxy on the stack
-  // for the length of the call, so the list borrows it: its bytes are put in place, no reference is
-  // taken or given back, and whoever keeps a copy takes its own.
+  // for the length of the call, so the list borrows it: its bytes are put in place (over an absent
+  // value, which holds nothing to release), no reference is taken or given back, and whoever keeps a
+  // copy takes its own.
   ArgumentList(HostState& host, lua_State* L, const value::Value& receiver, int first)
       : lease_{host, host.TakeArgumentList()} {
-    lease_.list.emplace_back();
-    std::memcpy(static_cast<void*>(&lease_.list.back()), static_cast<const void*>(&receiver),
+    const int top = lua_gettop(L);
+    lease_.Size(1 + (top >= first ? static_cast<size_t>(top - first + 1) : 0));
+    std::memcpy(static_cast<void*>(&lease_.list.front()), static_cast<const void*>(&receiver),
                 sizeof(value::Value));
     lease_.borrowed = true;
-    const int top = lua_gettop(L);
-    for (int i = first; i <= top; ++i) lease_.list.push_back(ArgumentValue(host, L, i));
+    for (int i = first; i <= top; ++i)
+      lease_.list[static_cast<size_t>(i - first + 1)] = ArgumentValue(host, L, i);
   }
   ArgumentList(const ArgumentList&) = delete;
   ArgumentList& operator=(const ArgumentList&) = delete;
@@ -84,24 +107,39 @@ class ArgumentList {
     HostState& host;
     value::Values& list;
     bool borrowed = false;
+    void Size(size_t count) {
+      if (list.size() != count) list.resize(count);
+    }
     ~Lease() {
-      if (borrowed) new (&list.front()) value::Value();  // forgets the borrowed bytes
-      list.clear();
+      size_t i = 0;
+      if (borrowed && !list.empty()) {
+        new (&list.front()) value::Value();  // forgets the borrowed bytes
+        i = 1;
+      }
+      for (; i < list.size(); ++i) list[i] = value::Value();
       host.GiveBackArgumentList();
     }
   };
   Lease lease_;
 };
 
+// A C function has LUA_MINSTACK free slots above its arguments (Lua keeps them for its frame): a few
+// results, and the few slots Push takes for a moment (five at most), fit there unchecked.
+constexpr size_t kUncheckedResults = 4;
+static_assert(kUncheckedResults + 5 < LUA_MINSTACK, "the unchecked results fit the frame's free slots");
+
 int PushResults(HostState& host, lua_State* L, const value::Values& results) {
-  luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
+  if (results.empty()) return 0;
+  if (results.size() > kUncheckedResults)
+    luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
   for (const auto& r : results) Push(host, L, r);
   return static_cast<int>(results.size());
 }
 
 int PushResults(HostState& host, lua_State* L, const value::Results& results) {
   if (results.empty()) return 0;
-  luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
+  if (results.size() > kUncheckedResults)
+    luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
   for (size_t i = 0; i < results.size(); ++i) Push(host, L, results[i]);
   return static_cast<int>(results.size());
 }
@@ -125,18 +163,31 @@ int ProxyText(lua_State* L) {
 }
 
 // The usual read of an operation, `object:Operation(...)`: the operation kept for the name's string
-// and the object's class, the object having no own field of that name. It runs nothing of the
-// runtime's but the own-field read, so it needs no guard; 0 when the read takes the full path.
-int KnownOperation(HostState& host, lua_State* L, const value::Table& table, const char* text, size_t n) {
+// and the object's class, the object having no own field of that name. When the proxy remembers
+// that absence and the object's shape is the same, the read asks nothing of the object; else it runs
+// nothing of the runtime's but the own-field read, so it needs no guard. 0 when the read takes the
+// full path.
+int KnownOperation(HostState& host, lua_State* L, ValueBox* box, const void* name) {
+  const value::Table& table = *box->value.tablePointer();
   const value::ClassPtr& cls = table.classLink();
   if (!cls) return 0;
-  const OperationCache::Entry* kept = host.operations.Find(cls, text);
+  const std::size_t slot = OperationCache::SlotOf(cls.get(), name);
+  OperationCache::Absence& absence = AbsencesOf(box)[OperationCache::WayOf(slot)];
+  const OperationCache::Entry* kept = host.operations.Candidate(slot, cls, name);
   if (!kept) return 0;
-  try {
-    HostState::OnThread running(host, L);
-    if (!table.rawget(std::string_view(text, n), kept->hash).isAbsent()) return 0;
-  } catch (const std::exception&) {
-    return 0;  // the full path reads the field again and reports
+  if (!OperationCache::HoldsAbsent(*kept, absence, table.shapeChanges())) {
+    if (!OperationCache::Holds(*kept, cls)) return 0;
+    size_t n = 0;
+    const char* text = lua_tolstring(L, 2, &n);  // the entry's string
+    try {
+      HostState::OnThread running(host, L);
+      bool lasting = false;
+      if (!table.rawget(std::string_view(text, n), kept->hash, lasting).isAbsent()) return 0;
+      absence =
+          lasting ? OperationCache::Absence{kept->fill, table.shapeChanges()} : OperationCache::Absence{};
+    } catch (const std::exception&) {
+      return 0;  // the full path reads the field again and reports
+    }
   }
   return PushKnownBoundOperation(host, L, kept->operation, lua_upvalueindex(1)) ? 1 : 0;
 }
@@ -144,9 +195,11 @@ int KnownOperation(HostState& host, lua_State* L, const value::Table& table, con
 // The usual read of a field, `object.field`: the object's own field of a name read before, when it
 // is a number, a boolean or a text. As KnownOperation, it runs nothing of the runtime's but the
 // own-field read; 0 when the read takes the full path (which answers every other case).
-int KnownField(HostState& host, lua_State* L, const value::Table& table, const char* text, size_t n) {
-  const std::size_t* hash = host.fieldNames.Find(text);
+int KnownField(HostState& host, lua_State* L, const value::Table& table, const void* name) {
+  const std::size_t* hash = host.fieldNames.Find(name);
   if (!hash) return 0;
+  size_t n = 0;
+  const char* text = lua_tolstring(L, 2, &n);  // the entry's string
   value::Value own;
   try {
     HostState::OnThread running(host, L);
@@ -171,12 +224,11 @@ int TableIndex(lua_State* L) {
   HostState& host = HostOf(L);
   auto* box = static_cast<ValueBox*>(lua_touserdata(L, 1));
   host.lastIndexed = box;
-  if (lua_type(L, 2) == LUA_TSTRING) {
-    const value::Table& table = *box->value.tablePointer();
-    size_t n = 0;
-    const char* text = lua_tolstring(L, 2, &n);
-    if (const int pushed = KnownOperation(host, L, table, text, n)) return pushed;
-    if (const int pushed = KnownField(host, L, table, text, n)) return pushed;
+  // The key's identity: a string's object for a string, null for a number or a boolean; only the
+  // strings the kept entries hold are at the places they know (scripts make no light userdata).
+  if (const void* name = lua_topointer(L, 2)) {
+    if (const int pushed = KnownOperation(host, L, box, name)) return pushed;
+    if (const int pushed = KnownField(host, L, *box->value.tablePointer(), name)) return pushed;
   }
   return Guarded(L, [L, box](HostState& host) {
     const value::Table& table = *box->value.tablePointer();
@@ -192,7 +244,7 @@ int TableIndex(lua_State* L) {
     const value::ClassPtr& cls = table.classLink();
     if (!own.isAbsent() || !cls) {
       if (!own.isAbsent()) {
-        const std::size_t slot = host.fieldNames.Keep(text, hash);
+        const std::size_t slot = host.fieldNames.Keep(lua_topointer(L, 2), hash);
         lua_pushvalue(L, 2);
         lua_rawseti(L, lua_upvalueindex(2), static_cast<lua_Integer>(OperationCache::kEntries + slot) + 1);
       }
@@ -209,7 +261,8 @@ int TableIndex(lua_State* L) {
       Push(host, L, found);
       return 1;
     }
-    const std::size_t slot = host.operations.Keep(cls, text, hash, depth, found.functionPointer());
+    const std::size_t slot =
+        host.operations.Keep(cls, lua_topointer(L, 2), hash, depth, found.functionPointer());
     if (slot < OperationCache::kEntries) {
       lua_pushvalue(L, 2);
       lua_rawseti(L, lua_upvalueindex(2), static_cast<lua_Integer>(slot) + 1);
@@ -483,13 +536,9 @@ bool PushKnownProxy(HostState& host, lua_State* L, const void* address) {
   return true;
 }
 
-value::Values& HostState::TakeArgumentList() {
-  if (argumentDepth_ == argumentLists_.size()) argumentLists_.push_back(std::make_unique<value::Values>());
+value::Values& HostState::NewArgumentList() {
+  argumentLists_.push_back(std::make_unique<value::Values>());
   return *argumentLists_[argumentDepth_++];
-}
-
-void HostState::GiveBackArgumentList() {
-  --argumentDepth_;
 }
 
 void PushProxy(HostState& host, lua_State* L, const value::Value& value, const void* address) {
@@ -499,7 +548,11 @@ void PushProxy(HostState& host, lua_State* L, const value::Value& value, const v
     return;
   }
   lua_pop(L, 1);
-  NewBox<ValueBox>(L, MetaRefFor(host, value.kind()), value);
+  const int meta = MetaRefFor(host, value.kind());
+  if (meta == host.refs.tableMeta)
+    NewTableProxy(host, L, value);
+  else
+    NewBox<ValueBox>(L, meta, value);
   ++host.liveProxies;
   lua_pushvalue(L, -1);
   lua_rawsetp(L, -3, address);
