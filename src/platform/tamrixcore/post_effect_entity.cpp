@@ -91,9 +91,8 @@ void PostEffectEntity::SetParameter(std::string_view name, const value::Value& v
   TakeNumberWrites();
   ++tableWrites_;
   parameters_->rawset(name, value);
-  if (!isReady()) return;
-  if (auto* host = runtime::Current().Get<Engine>().GetPostEffectService().GetParameterListener())
-    host->SetParameter(*this, name, value);
+  if (!isReady() || !service_) return;
+  if (auto* host = service_->GetParameterListener()) host->SetParameter(*this, name, value);
 }
 
 void PostEffectEntity::SetParameter(value::Table::FieldSlot& field, const value::Value& value) {
@@ -103,8 +102,8 @@ void PostEffectEntity::SetParameter(value::Table::FieldSlot& field, const value:
   // The write may take the table's own copy of the key text into the slot, letting go of the slot's:
   // the name is read after it.
   parameters_->rawset(field, value);
-  if (!isReady()) return;
-  if (auto* host = runtime::Current().Get<Engine>().GetPostEffectService().GetParameterListener())
+  if (!isReady() || !service_) return;
+  if (auto* host = service_->GetParameterListener())
     host->SetParameter(*this, *field.key().asString(), value);
 }
 
@@ -113,6 +112,25 @@ PostEffectEntity::NumberFieldId PostEffectEntity::PrepareNumberField(std::string
     if (numberFields_[id].name == name) return static_cast<NumberFieldId>(id);
   numberFields_.emplace_back(name);
   return static_cast<NumberFieldId>(numberFields_.size() - 1);
+}
+
+void PostEffectEntity::SetNumbersAsHeld(const NumberWrite* writes, std::size_t count, const double* numbers) {
+  if (isReleased()) return;
+  if (isHeardByScriptHost()) {
+    // The host may do anything while it listens: each write on its own.
+    for (const NumberWrite* write = writes; write != writes + count; numbers += write->count, ++write)
+      SetNumbersAsHeld(write->field, numbers, write->count);
+    return;
+  }
+  // Nothing is called back: the effect stays unreleased and its fields stay put through the run.
+  const std::size_t fields = numberFields_.size();
+  for (const NumberWrite* write = writes; write != writes + count; numbers += write->count, ++write) {
+    if (write->field >= fields || write->count < 1 || write->count > 4) continue;
+    NumberField& field = numberFields_[write->field];
+    const bool plain =
+        write->count == 1 && (field.kindAt == tableWrites_ ? field.holdsPlain : ReadHeldKind(write->field));
+    KeepNumbers(field, write->field, numbers, write->count, plain);
+  }
 }
 
 void PostEffectEntity::KeepPending(NumberFieldId id) {

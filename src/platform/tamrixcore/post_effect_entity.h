@@ -72,6 +72,14 @@ class PostEffectEntity : public IResourceEntity {
   void SetNumbersAsHeld(NumberFieldId id, const double* numbers, std::size_t count) {
     SetNumbers(id, numbers, count, count == 1 && HoldsPlainNumber(id));
   }
+  // A run of number writes in order, each SetNumbersAsHeld(field, the next `count` of `numbers`,
+  // count): for a caller that writes several fields of the effect at once (the checks that hold for
+  // the whole run are made once).
+  struct NumberWrite {
+    NumberFieldId field = 0;
+    std::uint32_t count = 0;
+  };
+  void SetNumbersAsHeld(const NumberWrite* writes, std::size_t count, const double* numbers);
   // Whether the field holds a plain number (GetParameter(name).isNumeric()); answered without reading
   // the table while the field's last write was a number write.
   bool HoldsPlainNumber(NumberFieldId id) const {
@@ -151,14 +159,18 @@ class PostEffectEntity : public IResourceEntity {
   // field or a count no write takes.
   bool StoreNumbers(NumberFieldId id, const double* numbers, std::size_t count, bool plain) {
     if (isReleased() || id >= numberFields_.size() || count < 1 || count > 4) return false;
-    NumberField& field = numberFields_[id];
+    KeepNumbers(numberFields_[id], id, numbers, count, plain && count == 1);
+    return true;
+  }
+  // The write itself, of a known field and a count from 1 to 4.
+  void KeepNumbers(NumberField& field, NumberFieldId id, const double* numbers, std::size_t count,
+                   bool plain) {
     for (std::size_t c = 0; c < count; ++c) field.numbers[c] = numbers[c];
     field.count = static_cast<std::uint8_t>(count);
-    field.plain = plain && count == 1;
-    field.holdsPlain = field.plain;
+    field.plain = plain;
+    field.holdsPlain = plain;
     field.kindAt = tableWrites_;
     if (!field.pending) KeepPending(id);
-    return true;
   }
   void KeepPending(NumberFieldId id);
   // Hands the table the number writes it has not taken yet.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -200,6 +201,49 @@ TEST_F(NumberFields, StopWithTheEffectAndOutliveTheService) {
   survivor->SetNumbers(survivor->PrepareNumberField("Mix"), pair, 2, false);
   EXPECT_EQ(survivor->GetParameter("Mix"), value::Value(maths::vector2(3.0f, 4.0f)));
   EXPECT_EQ(host->heard[survivor.get()].size(), 1u) << "no service, no script to hear it";
+}
+
+// A write by name, plain or through a prepared key, is heard by the host of the service holding the
+// effect, whichever runtime is current when it is made; once that service is gone, by no host.
+TEST_F(NumberFields, WritesByNameAreHeardByTheServiceHoldingTheEffect) {
+  auto outerHost = std::make_shared<HearingHost>(false);
+  engine.GetPostEffectService().SetScriptHost(outerHost);
+  runtime::Runtime& outer = runtime::Current();
+  auto ownHost = std::make_shared<HearingHost>(false);
+  PostEffectPtr effect;
+  value::Table::FieldSlot slot(value::Value("Slot"));
+  const struct {
+    bool outerCurrent, slotted;
+  } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  {
+    testing::TestRuntime own;
+    own->Get<Engine>().GetPostEffectService().SetScriptHost(ownHost);
+    effect = std::make_shared<PostEffectEntity>();
+    effect->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/tunes.lua"));
+    ASSERT_TRUE(effect->CreateResource());
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.outerCurrent ? "outer current" : "own current") +
+                   (c.slotted ? ", prepared key" : ", by name"));
+      std::optional<runtime::RuntimeScope> scope;
+      if (c.outerCurrent) scope.emplace(outer);
+      const std::size_t before = ownHost->heard[effect.get()].size();
+      if (c.slotted)
+        effect->SetParameter(slot, value::Num(2));
+      else
+        effect->SetParameter("Name", value::Num(1));
+      ASSERT_EQ(ownHost->heard[effect.get()].size(), before + 1);
+      EXPECT_EQ(ownHost->heard[effect.get()].back().first, c.slotted ? "Slot" : "Name");
+    }
+  }
+  EXPECT_TRUE(outerHost->heard.empty()) << "the current runtime's host holds no such effect";
+  const std::size_t heard = ownHost->heard[effect.get()].size();
+  effect->SetParameter("Name", value::Num(3));
+  effect->SetParameter(slot, value::Num(4));
+  EXPECT_EQ(ownHost->heard[effect.get()].size(), heard) << "no service, no script to hear it";
+  EXPECT_TRUE(outerHost->heard.empty());
+  EXPECT_EQ(effect->GetParameter("Name"), value::Num(3));
+  EXPECT_EQ(effect->GetParameter("Slot"), value::Num(4));
+  engine.GetPostEffectService().SetScriptHost(nullptr);
 }
 
 }  // namespace
