@@ -285,28 +285,34 @@ TEST_F(EffectTracks, KeyedNumbersAreTheEngineCurvesValuesWhereverTheFramesGo) {
 }
 
 // Keyed numbers whose parameters share their key frames (found once for all of them) or not, in one
-// track and in two covering tracks of one effect, are the engine curves' values of the same keys to
-// the bit, frame after frame, back and at random.
+// track and in two covering tracks of one effect, in a short track (its places kept for every frame)
+// and in a long one (found frame by frame), are the engine curves' values of the same keys to the bit,
+// frame after frame, back and at random.
 TEST_F(EffectTracks, KeyedNumbersSharingTheirKeyFramesAreTheEngineCurvesValues) {
   constexpr const char* materials = R"([{"Name": "invert", "Parameters": ["A", "B", "C", "D"]}])";
   const struct {
     const char* name;
+    std::int64_t last;  // the last frame a track covers; all cover frame 0
     const char* tracks;
   } cases[] = {
-      {"one track", R"([{"MaterialIndex": 1, "Track": [0, 30], "ParameterValues": [
+      {"one track", 30, R"([{"MaterialIndex": 1, "Track": [0, 30], "ParameterValues": [
           {"ParameterIndex": 1, "Times": [0, 7, 19, 30], "Values": {"ComponentCount": 1, "Value": [0.1, 0.7, -3.3, 2.9]}},
           {"ParameterIndex": 2, "Times": [0, 7, 19, 30], "Values": {"ComponentCount": 1, "Value": [1e-3, 1e3, 0.3, 0.6]}},
           {"ParameterIndex": 3, "Times": [2, 11, 27], "Values": {"ComponentCount": 3,
               "Value": [0.2, 0.4, 0.8, 1.1, 1.3, 1.7, -0.9, 5.5, 0.01]}},
           {"ParameterIndex": 4, "Times": [0, 7, 19, 30], "Values": {"ComponentCount": 2,
               "Value": [0.3, 0.6, 0.9, 0.1, 0.7, 0.2, 1.9, 7.3]}}]}])"},
-      {"two covering tracks", R"([
+      {"two covering tracks", 30, R"([
         {"MaterialIndex": 1, "Track": [0, 30], "ParameterValues": [
           {"ParameterIndex": 1, "Times": [0, 13, 30], "Values": {"ComponentCount": 1, "Value": [0.1, 0.7, 0.2]}},
           {"ParameterIndex": 2, "Times": [0, 13, 30], "Values": {"ComponentCount": 1, "Value": [3.1, 0.3, 9.7]}}]},
         {"MaterialIndex": 1, "Track": [10, 20], "ParameterValues": [
           {"ParameterIndex": 2, "Times": [0, 13, 30], "Values": {"ComponentCount": 1, "Value": [5.3, 0.9, 0.11]}},
           {"ParameterIndex": 3, "Times": [10, 13, 20], "Values": {"ComponentCount": 1, "Value": [0.3, 0.1, 0.7]}}]}])"},
+      {"a long track", 9000, R"([{"MaterialIndex": 1, "Track": [0, 9000], "ParameterValues": [
+          {"ParameterIndex": 1, "Times": [0, 77, 4001, 9000], "Values": {"ComponentCount": 1, "Value": [0.1, 0.7, -3.3, 2.9]}},
+          {"ParameterIndex": 2, "Times": [0, 77, 4001, 9000], "Values": {"ComponentCount": 2,
+              "Value": [0.3, 0.6, 0.9, 0.1, 0.7, 0.2, 1.9, 7.3]}}]}])"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -349,15 +355,15 @@ TEST_F(EffectTracks, KeyedNumbersSharingTheirKeyFramesAreTheEngineCurvesValues) 
       }
     }
     std::vector<std::int64_t> frames;
-    for (std::int64_t f = 0; f <= 31; ++f) frames.push_back(f);
+    for (std::int64_t f = 0; f <= c.last + 1; ++f) frames.push_back(f);
     for (std::int64_t f : {19, 7, 6, 30, 0, 12, 11, 27, 2, 1, 20, 10, 9, 21}) frames.push_back(f);
     std::mt19937 random(11u);
-    for (int k = 0; k < 150; ++k) frames.push_back(static_cast<std::int64_t>(random() % 33u));
+    for (int k = 0; k < 150; ++k) frames.push_back(static_cast<std::int64_t>(random() % (c.last + 3)));
     for (std::size_t k = 0; k < frames.size(); ++k) {
       const std::int64_t f = frames[k];
       SCOPED_TRACE("step " + std::to_string(k) + ", frame " + std::to_string(f));
       render.Update(f + 1);
-      ASSERT_EQ(On(render, 0), f <= 30);
+      ASSERT_EQ(On(render, 0), f <= c.last);
       // The later covering track's values stand.
       std::map<std::string, value::Value> expected;
       for (const Reference& reference : references) {

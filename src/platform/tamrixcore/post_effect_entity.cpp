@@ -114,23 +114,10 @@ PostEffectEntity::NumberFieldId PostEffectEntity::PrepareNumberField(std::string
   return static_cast<NumberFieldId>(numberFields_.size() - 1);
 }
 
-void PostEffectEntity::SetNumbersAsHeld(const NumberWrite* writes, std::size_t count, const double* numbers) {
-  if (isReleased()) return;
-  if (isHeardByScriptHost()) {
-    // The host may do anything while it listens: each write on its own.
-    for (const NumberWrite* write = writes; write != writes + count; numbers += write->count, ++write)
-      SetNumbersAsHeld(write->field, numbers, write->count);
-    return;
-  }
-  // Nothing is called back: the effect stays unreleased and its fields stay put through the run.
-  const std::size_t fields = numberFields_.size();
-  for (const NumberWrite* write = writes; write != writes + count; numbers += write->count, ++write) {
-    if (write->field >= fields || write->count < 1 || write->count > 4) continue;
-    NumberField& field = numberFields_[write->field];
-    const bool plain =
-        write->count == 1 && (field.kindAt == tableWrites_ ? field.holdsPlain : ReadHeldKind(write->field));
-    KeepNumbers(field, write->field, numbers, write->count, plain);
-  }
+void PostEffectEntity::SetNumbersOneByOne(const NumberWrite* writes, std::size_t count,
+                                          const double* numbers) {
+  for (const NumberWrite* write = writes; write != writes + count; numbers += write->count, ++write)
+    SetNumbersAsHeld(write->field, numbers, write->count);
 }
 
 void PostEffectEntity::KeepPending(NumberFieldId id) {

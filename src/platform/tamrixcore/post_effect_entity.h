@@ -79,7 +79,20 @@ class PostEffectEntity : public IResourceEntity {
     NumberFieldId field = 0;
     std::uint32_t count = 0;
   };
-  void SetNumbersAsHeld(const NumberWrite* writes, std::size_t count, const double* numbers);
+  void SetNumbersAsHeld(const NumberWrite* writes, std::size_t count, const double* numbers) {
+    if (isReleased()) return;
+    // A host may do anything while it listens: then each write on its own.
+    if (isHeardByScriptHost()) return SetNumbersOneByOne(writes, count, numbers);
+    // Nothing is called back: the effect stays unreleased and its fields stay put through the run.
+    const std::size_t fields = numberFields_.size();
+    for (const NumberWrite* write = writes; write != writes + count; numbers += write->count, ++write) {
+      if (write->field >= fields || write->count < 1 || write->count > 4) continue;
+      NumberField& field = numberFields_[write->field];
+      const bool plain =
+          write->count == 1 && (field.kindAt == tableWrites_ ? field.holdsPlain : ReadHeldKind(write->field));
+      KeepNumbers(field, write->field, numbers, write->count, plain);
+    }
+  }
   // Whether the field holds a plain number (GetParameter(name).isNumeric()); answered without reading
   // the table while the field's last write was a number write.
   bool HoldsPlainNumber(NumberFieldId id) const {
@@ -173,6 +186,7 @@ class PostEffectEntity : public IResourceEntity {
     if (!field.pending) KeepPending(id);
   }
   void KeepPending(NumberFieldId id);
+  void SetNumbersOneByOne(const NumberWrite* writes, std::size_t count, const double* numbers);
   // Hands the table the number writes it has not taken yet.
   void TakeNumberWrites() const {
     if (!pendingNumbers_.empty()) TakeAllNumberWrites();

@@ -277,7 +277,13 @@ bool PostEffectRender::UpdateQuietly(std::int64_t f) {
   }
   for (const std::uint32_t t : covering_) {
     PlannedTrack& planned = plannedTracks_[t];
-    ApplyQuietly(planned, f, *quietEffects_[planned.effect]);
+    tamrixcore::PostEffectEntity& direct = *quietEffects_[planned.effect];
+    // The common track, taken here: keyed numbers only, its places kept, its writes still the route's.
+    if (planned.baked != kUnbaked && planned.numbersOnly &&
+        planned.writesAt == routes_[planned.effect].Resolutions() && planned.direct)
+      WriteNumbers(planned, BakedPlaces(planned, f), direct);
+    else
+      ApplyQuietly(planned, f, direct);
   }
   return true;
 }
@@ -294,9 +300,7 @@ void PostEffectRender::TakeWrites(PlannedTrack& planned, const EffectRoute& rout
 }
 
 const FlatCurves::Place* PostEffectRender::Places(const PlannedTrack& planned, std::int64_t f) {
-  const std::size_t sets = planned.timesEnd - planned.timesBegin;
-  if (planned.baked != kUnbaked)
-    return bakedPlaces_.data() + planned.baked + static_cast<std::size_t>(f - planned.first) * sets;
+  if (planned.baked != kUnbaked) return BakedPlaces(planned, f);
   const double p = TrackPosition(planned.first, planned.last, static_cast<double>(f));
   FlatCurves::Place* place = places_.data();
   for (FlatCurves::TimesId t = planned.timesBegin; t < planned.timesEnd; ++t) *place++ = curves_.Locate(t, p);
@@ -309,16 +313,8 @@ void PostEffectRender::ApplyQuietly(PlannedTrack& planned, std::int64_t f,
   const EffectRoute& route = routes_[planned.effect];
   if (planned.numbersOnly) {
     if (planned.writesAt != route.Resolutions()) TakeWrites(planned, route);
-    // Every driver's numbers straight into its field: all evaluated, then written in one run.
     if (planned.direct) {
-      double* numbers = numbers_.data();
-      for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
-        const PlannedDriver& step = plannedDrivers_[k];
-        for (std::uint32_t c = 0; c < step.count; ++c)
-          *numbers++ = curves_.ValueAt(step.curves[c], places[step.places[c]]);
-      }
-      direct.SetNumbersAsHeld(plannedWrites_.data() + planned.begin, planned.end - planned.begin,
-                              numbers_.data());
+      WriteNumbers(planned, places, direct);
       return;
     }
   }

@@ -165,8 +165,25 @@ class PostEffectRender {
   // The places of the track's sets of positions at frame f (one the track covers): baked, or found
   // now (in places_).
   const FlatCurves::Place* Places(const PlannedTrack& planned, std::int64_t f);
+  const FlatCurves::Place* BakedPlaces(const PlannedTrack& planned, std::int64_t f) const {
+    return bakedPlaces_.data() + planned.baked +
+           static_cast<std::size_t>(f - planned.first) * (planned.timesEnd - planned.timesBegin);
+  }
   // Finds the places of every frame of the track once, when they take no more than their share.
   void Bake(PlannedTrack& planned);
+  // Every driver's numbers straight into its field (the track's writes are direct, taken from the
+  // route as it stands): all evaluated, then written in one run.
+  void WriteNumbers(const PlannedTrack& planned, const FlatCurves::Place* places,
+                    tamrixcore::PostEffectEntity& direct) {
+    double* numbers = numbers_.data();
+    for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
+      const PlannedDriver& step = plannedDrivers_[k];
+      for (std::uint32_t c = 0; c < step.count; ++c)
+        *numbers++ = curves_.ValueAt(step.curves[c], places[step.places[c]]);
+    }
+    direct.SetNumbersAsHeld(plannedWrites_.data() + planned.begin, planned.end - planned.begin,
+                            numbers_.data());
+  }
   // The driver's keyed numbers at the places found.
   void KeyedNumbersAt(const PlannedDriver& step, const FlatCurves::Place* places,
                       double (&numbers)[4]) const {
