@@ -58,8 +58,11 @@ class FlatCurves {
     return {s, false, (position - keys[s]) / (keys[s + 1] - keys[s])};
   }
   // The curve's value at a place found on its set of positions.
-  double ValueAt(CurveId id, const Place& place) const {
-    const Key& key = keys_[runs_[id].begin + place.key];
+  double ValueAt(CurveId id, const Place& place) const { return ValueOfKeys(KeysOf(id), place); }
+  // The same by where the curve's keys start (KeysOf), for a caller that keeps it.
+  std::uint32_t KeysOf(CurveId id) const { return runs_[id].begin; }
+  double ValueOfKeys(std::uint32_t keys, const Place& place) const {
+    const Key& key = keys_[keys + place.key];
     return place.held ? key.value : key.value + key.rise * place.t;
   }
   double Evaluate(CurveId id, double position) { return ValueAt(id, Locate(runs_[id].times, position)); }

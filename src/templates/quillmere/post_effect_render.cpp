@@ -199,7 +199,7 @@ void PostEffectRender::Plan() {
               n < 4 ? curves_.Add(store.curve, planned.timesBegin) : std::nullopt;
           flat = flat && curve;
           if (curve) {
-            step.curves[n] = *curve;
+            step.keys[n] = curves_.KeysOf(*curve);
             step.places[n] = curves_.TimesOf(*curve) - planned.timesBegin;
           }
           ++n;

@@ -132,7 +132,7 @@ class PostEffectRender {
     std::uint32_t driver = 0;  // into the track's drivers
     std::uint32_t count = 0;
     render::PostEffect::SetterId setter = 0;
-    FlatCurves::CurveId curves[4] = {0, 0, 0, 0};
+    std::uint32_t keys[4] = {0, 0, 0, 0};    // where each curve's keys start (FlatCurves::KeysOf)
     std::uint32_t places[4] = {0, 0, 0, 0};  // each curve's set of positions, from the track's first
   };
   // A track that names an effect of the chain, with its drivers that name a parameter of it.
@@ -179,7 +179,7 @@ class PostEffectRender {
     for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
       const PlannedDriver& step = plannedDrivers_[k];
       for (std::uint32_t c = 0; c < step.count; ++c)
-        *numbers++ = curves_.ValueAt(step.curves[c], places[step.places[c]]);
+        *numbers++ = curves_.ValueOfKeys(step.keys[c], places[step.places[c]]);
     }
     direct.SetNumbersAsHeld(plannedWrites_.data() + planned.begin, planned.end - planned.begin,
                             numbers_.data());
@@ -188,7 +188,7 @@ class PostEffectRender {
   void KeyedNumbersAt(const PlannedDriver& step, const FlatCurves::Place* places,
                       double (&numbers)[4]) const {
     for (std::uint32_t c = 0; c < step.count; ++c)
-      numbers[c] = curves_.ValueAt(step.curves[c], places[step.places[c]]);
+      numbers[c] = curves_.ValueOfKeys(step.keys[c], places[step.places[c]]);
   }
   // Sets the driver's value at the frame: numbers through the setter's number write, a single text
   // or boolean as a value; "Unsupported parameter type!" for a component count no setter takes.
