@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -281,6 +282,183 @@ TEST_F(EffectTracks, KeyedNumbersAreTheEngineCurvesValuesWhereverTheFramesGo) {
     EXPECT_EQ(Field(render, 0, "Pair"), value::Value(maths::vector2(static_cast<float>(pairX.Evaluate(p)),
                                                                     static_cast<float>(pairY.Evaluate(p)))));
   }
+}
+
+// Keyed numbers whose parameters share their key frames (found once for all of them) or not, in one
+// track and in two covering tracks of one effect, in a short track (its places kept for every frame)
+// and in a long one (found frame by frame), are the engine curves' values of the same keys to the bit,
+// frame after frame, back and at random.
+TEST_F(EffectTracks, KeyedNumbersSharingTheirKeyFramesAreTheEngineCurvesValues) {
+  constexpr const char* materials = R"([{"Name": "invert", "Parameters": ["A", "B", "C", "D"]}])";
+  const struct {
+    const char* name;
+    std::int64_t last;  // the last frame a track covers; all cover frame 0
+    const char* tracks;
+  } cases[] = {
+      {"one track", 30, R"([{"MaterialIndex": 1, "Track": [0, 30], "ParameterValues": [
+          {"ParameterIndex": 1, "Times": [0, 7, 19, 30], "Values": {"ComponentCount": 1, "Value": [0.1, 0.7, -3.3, 2.9]}},
+          {"ParameterIndex": 2, "Times": [0, 7, 19, 30], "Values": {"ComponentCount": 1, "Value": [1e-3, 1e3, 0.3, 0.6]}},
+          {"ParameterIndex": 3, "Times": [2, 11, 27], "Values": {"ComponentCount": 3,
+              "Value": [0.2, 0.4, 0.8, 1.1, 1.3, 1.7, -0.9, 5.5, 0.01]}},
+          {"ParameterIndex": 4, "Times": [0, 7, 19, 30], "Values": {"ComponentCount": 2,
+              "Value": [0.3, 0.6, 0.9, 0.1, 0.7, 0.2, 1.9, 7.3]}}]}])"},
+      {"two covering tracks", 30, R"([
+        {"MaterialIndex": 1, "Track": [0, 30], "ParameterValues": [
+          {"ParameterIndex": 1, "Times": [0, 13, 30], "Values": {"ComponentCount": 1, "Value": [0.1, 0.7, 0.2]}},
+          {"ParameterIndex": 2, "Times": [0, 13, 30], "Values": {"ComponentCount": 1, "Value": [3.1, 0.3, 9.7]}}]},
+        {"MaterialIndex": 1, "Track": [10, 20], "ParameterValues": [
+          {"ParameterIndex": 2, "Times": [0, 13, 30], "Values": {"ComponentCount": 1, "Value": [5.3, 0.9, 0.11]}},
+          {"ParameterIndex": 3, "Times": [10, 13, 20], "Values": {"ComponentCount": 1, "Value": [0.3, 0.1, 0.7]}}]}])"},
+      {"a long track", 9000, R"([{"MaterialIndex": 1, "Track": [0, 9000], "ParameterValues": [
+          {"ParameterIndex": 1, "Times": [0, 77, 4001, 9000], "Values": {"ComponentCount": 1, "Value": [0.1, 0.7, -3.3, 2.9]}},
+          {"ParameterIndex": 2, "Times": [0, 77, 4001, 9000], "Values": {"ComponentCount": 2,
+              "Value": [0.3, 0.6, 0.9, 0.1, 0.7, 0.2, 1.9, 7.3]}}]}])"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    queue().Clear();
+    queue().Initialize(main, 1, maths::vector2(16, 16));
+    const value::Value stored = Parse(c.tracks);
+    PostEffectRender render(rt, Parse(materials), stored, kRectRender);
+    ASSERT_EQ(render.effects.size(), 1u);
+    for (const char* name : {"A", "B", "C", "D"}) render.effects[0]->post->SetParameter(name, value::Num(0));
+    // The engine curves of the same keys, per track and parameter entry, one per component.
+    struct Reference {
+      std::int64_t first, last;
+      std::string name;
+      std::vector<tamrixcore::Curve> components;
+    };
+    std::vector<Reference> references;
+    const value::Table& list = *stored.tablePointer();
+    for (std::int64_t t = 1; t <= list.length(); ++t) {
+      const value::Table& track = *list.rawget(t).tablePointer();
+      const value::Table& range = *track.rawget("Track").tablePointer();
+      const std::int64_t first = *range.rawget(1).asInteger(), last = *range.rawget(2).asInteger();
+      const value::Table& entries = *track.rawget("ParameterValues").tablePointer();
+      for (std::int64_t j = 1; j <= entries.length(); ++j) {
+        const value::Table& entry = *entries.rawget(j).tablePointer();
+        const value::Table& times = *entry.rawget("Times").tablePointer();
+        const value::Table& values = *entry.rawget("Values").tablePointer();
+        const value::Table& flat = *values.rawget("Value").tablePointer();
+        const std::int64_t count = *values.rawget("ComponentCount").asInteger();
+        Reference reference{
+            first, last,
+            std::string(1, static_cast<char>('A' - 1 + *entry.rawget("ParameterIndex").asInteger())),
+            std::vector<tamrixcore::Curve>(static_cast<std::size_t>(count))};
+        for (std::int64_t k = 1; k <= times.length(); ++k)
+          for (std::int64_t m = 1; m <= count; ++m)
+            reference.components[static_cast<std::size_t>(m - 1)].AddPoint(
+                (*times.rawget(k).asNumber() - static_cast<double>(first)) /
+                    static_cast<double>(last - first),
+                *flat.rawget((k - 1) * count + m).asNumber());
+        references.push_back(std::move(reference));
+      }
+    }
+    std::vector<std::int64_t> frames;
+    for (std::int64_t f = 0; f <= c.last + 1; ++f) frames.push_back(f);
+    for (std::int64_t f : {19, 7, 6, 30, 0, 12, 11, 27, 2, 1, 20, 10, 9, 21}) frames.push_back(f);
+    std::mt19937 random(11u);
+    for (int k = 0; k < 150; ++k) frames.push_back(static_cast<std::int64_t>(random() % (c.last + 3)));
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+      const std::int64_t f = frames[k];
+      SCOPED_TRACE("step " + std::to_string(k) + ", frame " + std::to_string(f));
+      render.Update(f + 1);
+      ASSERT_EQ(On(render, 0), f <= c.last);
+      // The later covering track's values stand.
+      std::map<std::string, value::Value> expected;
+      for (const Reference& reference : references) {
+        if (f < reference.first || f > reference.last) continue;
+        const double p =
+            static_cast<double>(f - reference.first) / static_cast<double>(reference.last - reference.first);
+        double numbers[4];
+        for (std::size_t m = 0; m < reference.components.size(); ++m)
+          numbers[m] = reference.components[m].Evaluate(p);
+        expected[reference.name] = tamrixcore::NumbersValue(numbers, reference.components.size(), true);
+      }
+      for (const auto& [name, value] : expected) EXPECT_EQ(Field(render, 0, name.c_str()), value) << name;
+    }
+  }
+}
+
+// Switches set from outside between two frames are put right by the next: every effect off but those
+// the frame's tracks cover, whichever were switched which way.
+TEST_F(EffectTracks, EachFrameSetsEverySwitchWhateverWasSwitchedBetweenFrames) {
+  constexpr const char* materials = R"([{"Name": "invert", "Parameters": ["blendFactor"]},
+      {"Name": "hsladj", "Parameters": []}, {"Name": "mosaic", "Parameters": []}])";
+  constexpr const char* tracks = R"([{"MaterialIndex": 1, "Track": [0, 10], "ParameterValues": [
+      {"ParameterIndex": 1, "Times": [0, 10], "Values": {"ComponentCount": 1, "Value": [0, 10]}}]},
+      {"MaterialIndex": 2, "Track": [5, 10]}])";
+  PostEffectRender render(rt, Parse(materials), Parse(tracks), kRectRender);
+  ASSERT_EQ(render.effects.size(), 3u);
+  render.effects[0]->post->SetParameter("blendFactor", value::Num(0));
+  const struct {
+    std::int64_t f;
+    bool outside[3];  // the switches set from outside before the frame
+    bool on[3];
+  } cases[] = {
+      {2, {false, true, true}, {true, false, false}},     {2, {true, false, false}, {true, false, false}},
+      {6, {false, false, true}, {true, true, false}},     {6, {false, false, false}, {true, true, false}},
+      {6, {true, true, true}, {true, true, false}},       {11, {true, true, true}, {false, false, false}},
+      {11, {false, false, false}, {false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("frame " + std::to_string(c.f));
+    render.Update(c.f + 1);
+    for (std::size_t m = 0; m < 3; ++m) {
+      if (c.outside[m])
+        render.effects[m]->Enable();
+      else
+        render.effects[m]->Disable();
+    }
+    render.Update(c.f + 1);
+    for (std::size_t m = 0; m < 3; ++m) EXPECT_EQ(On(render, m), c.on[m]) << "effect " << m + 1;
+  }
+  EXPECT_NEAR(Field(render, 0, "blendFactor").asNumber().value_or(-1), 6, 1e-9);
+}
+
+// A host that hears writes: at each write, which effects of the chain are switched on.
+class SwitchWatchingHost : public tamrixcore::IPostEffectScriptHost {
+ public:
+  bool Initialize(tamrixcore::PostEffectEntity&) override { return true; }
+  void SetParameter(tamrixcore::PostEffectEntity&, std::string_view name, const value::Value&) override {
+    std::string seen(name);
+    for (const auto& effect : *chain) seen += effect->post->isEnabled() ? " on" : " off";
+    heard.push_back(seen);
+  }
+  void Release(tamrixcore::PostEffectEntity&) override {}
+  const render::PostEffectChain* chain = nullptr;
+  std::vector<std::string> heard;
+};
+
+// With a host that hears the writes, a frame runs step by step: every effect off, then each covering
+// track switches its effect on and writes, so that the host hears each write with the effects switched
+// as those steps leave them.
+TEST_F(EffectTracks, AHostHearsEachWriteWithTheSwitchesTheStepsLeave) {
+  constexpr const char* materials = R"([{"Name": "invert", "Parameters": ["First"]},
+      {"Name": "hsladj", "Parameters": ["Second"]}])";
+  constexpr const char* tracks = R"([
+      {"MaterialIndex": 2, "Track": [0, 10], "ParameterValues": [
+        {"ParameterIndex": 1, "Times": [0, 10], "Values": {"ComponentCount": 1, "Value": [0, 10]}}]},
+      {"MaterialIndex": 1, "Track": [0, 10], "ParameterValues": [
+        {"ParameterIndex": 1, "Times": [0, 10], "Values": {"ComponentCount": 1, "Value": ["comm:a.png", "comm:b.png"]}}]},
+      {"MaterialIndex": 1, "Track": [4, 10], "ParameterValues": [
+        {"ParameterIndex": 1, "Times": [4, 10], "Values": {"ComponentCount": 1, "Value": [4, 10]}}]}])";
+  PostEffectRender render(rt, Parse(materials), Parse(tracks), kRectRender);
+  ASSERT_EQ(render.effects.size(), 2u);
+  auto host = std::make_shared<SwitchWatchingHost>();
+  host->chain = &render.effects;
+  tamrixcore::PostEffectService& service = rt.Get<tamrixcore::Engine>().GetPostEffectService();
+  service.SetScriptHost(host);
+  render.Update(4);  // frame 3: the first two tracks
+  render.Update(6);  // frame 5: all three
+  EXPECT_EQ(host->heard, (std::vector<std::string>{"Second off on", "First on on", "Second off on",
+                                                   "First on on", "First on on"}));
+  service.SetScriptHost(nullptr);
+  host->heard.clear();
+  render.Update(7);
+  EXPECT_TRUE(host->heard.empty());
+  EXPECT_TRUE(On(render, 0) && On(render, 1));
+  EXPECT_EQ(Field(render, 0, "First"), value::Value(maths::vector1(6.0f)));
 }
 
 // A host that releases the effect it hears a write for: the writes after it are refused.

@@ -89,9 +89,8 @@ void PostEffectEntity::SetParameter(std::string_view name, const value::Value& v
   TakeNumberWrites();
   ++tableWrites_;
   parameters_->rawset(name, value);
-  if (!isReady()) return;
-  if (auto* host = runtime::Current().Get<Engine>().GetPostEffectService().GetParameterListener())
-    host->SetParameter(*this, name, value);
+  if (!isReady() || !service_) return;
+  if (auto* host = service_->GetParameterListener()) host->SetParameter(*this, name, value);
 }
 
 void PostEffectEntity::SetParameter(value::Table::FieldSlot& field, const value::Value& value) {
@@ -101,8 +100,8 @@ void PostEffectEntity::SetParameter(value::Table::FieldSlot& field, const value:
   // The write may take the table's own copy of the key text into the slot, letting go of the slot's:
   // the name is read after it.
   parameters_->rawset(field, value);
-  if (!isReady()) return;
-  if (auto* host = runtime::Current().Get<Engine>().GetPostEffectService().GetParameterListener())
+  if (!isReady() || !service_) return;
+  if (auto* host = service_->GetParameterListener())
     host->SetParameter(*this, *field.key().asString(), value);
 }
 
@@ -111,6 +110,12 @@ PostEffectEntity::NumberFieldId PostEffectEntity::PrepareNumberField(std::string
     if (numberFields_[id].name == name) return static_cast<NumberFieldId>(id);
   numberFields_.emplace_back(name);
   return static_cast<NumberFieldId>(numberFields_.size() - 1);
+}
+
+void PostEffectEntity::SetNumbersOneByOne(const NumberWrite* writes, std::size_t count,
+                                          const double* numbers) {
+  for (const NumberWrite* write = writes; write != writes + count; numbers += write->count, ++write)
+    SetNumbersAsHeld(write->field, numbers, write->count);
 }
 
 void PostEffectEntity::KeepPending(NumberFieldId id) {

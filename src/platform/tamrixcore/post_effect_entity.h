@@ -72,6 +72,27 @@ class PostEffectEntity : public IResourceEntity {
   void SetNumbersAsHeld(NumberFieldId id, const double* numbers, std::size_t count) {
     SetNumbers(id, numbers, count, count == 1 && HoldsPlainNumber(id));
   }
+  // A run of number writes in order, each SetNumbersAsHeld(field, the next `count` of `numbers`,
+  // count): for a caller that writes several fields of the effect at once (the checks that hold for
+  // the whole run are made once).
+  struct NumberWrite {
+    NumberFieldId field = 0;
+    std::uint32_t count = 0;
+  };
+  void SetNumbersAsHeld(const NumberWrite* writes, std::size_t count, const double* numbers) {
+    if (isReleased()) return;
+    // A host may do anything while it listens: then each write on its own.
+    if (isHeardByScriptHost()) return SetNumbersOneByOne(writes, count, numbers);
+    // Nothing is called back: the effect stays unreleased and its fields stay put through the run.
+    const std::size_t fields = numberFields_.size();
+    for (const NumberWrite* write = writes; write != writes + count; numbers += write->count, ++write) {
+      if (write->field >= fields || write->count < 1 || write->count > 4) continue;
+      NumberField& field = numberFields_[write->field];
+      const bool plain =
+          write->count == 1 && (field.kindAt == tableWrites_ ? field.holdsPlain : ReadHeldKind(write->field));
+      KeepNumbers(field, write->field, numbers, write->count, plain);
+    }
+  }
   // Whether the field holds a plain number (GetParameter(name).isNumeric()); answered without reading
   // the table while the field's last write was a number write.
   bool HoldsPlainNumber(NumberFieldId id) const {
@@ -151,16 +172,21 @@ class PostEffectEntity : public IResourceEntity {
   // field or a count no write takes.
   bool StoreNumbers(NumberFieldId id, const double* numbers, std::size_t count, bool plain) {
     if (isReleased() || id >= numberFields_.size() || count < 1 || count > 4) return false;
-    NumberField& field = numberFields_[id];
-    for (std::size_t c = 0; c < count; ++c) field.numbers[c] = numbers[c];
-    field.count = static_cast<std::uint8_t>(count);
-    field.plain = plain && count == 1;
-    field.holdsPlain = field.plain;
-    field.kindAt = tableWrites_;
-    if (!field.pending) KeepPending(id);
+    KeepNumbers(numberFields_[id], id, numbers, count, plain && count == 1);
     return true;
   }
+  // The write itself, of a known field and a count from 1 to 4.
+  void KeepNumbers(NumberField& field, NumberFieldId id, const double* numbers, std::size_t count,
+                   bool plain) {
+    for (std::size_t c = 0; c < count; ++c) field.numbers[c] = numbers[c];
+    field.count = static_cast<std::uint8_t>(count);
+    field.plain = plain;
+    field.holdsPlain = plain;
+    field.kindAt = tableWrites_;
+    if (!field.pending) KeepPending(id);
+  }
   void KeepPending(NumberFieldId id);
+  void SetNumbersOneByOne(const NumberWrite* writes, std::size_t count, const double* numbers);
   // Hands the table the number writes it has not taken yet.
   void TakeNumberWrites() const {
     if (!pendingNumbers_.empty()) TakeAllNumberWrites();

@@ -144,6 +144,12 @@ bool PostEffect::SetNumbersAsHeldElsewhere(SetterId id, const double* numbers, s
   return SetNumbers(id, numbers, count, count == 1 && HoldsPlainNumber(id));
 }
 
+bool PostEffect::WritesAnotherEffect() const {
+  for (const Setter& setter : setters_)
+    if (setter.route == Setter::Route::Script && !OwnEffect(setter)) return true;
+  return false;
+}
+
 value::Value PostEffect::GetField(SetterId id) const {
   if (!post || id >= setters_.size()) return {};
   return post->GetParameter(setters_[id].field);

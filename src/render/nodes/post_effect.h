@@ -86,6 +86,10 @@ class PostEffect {
       return std::nullopt;
     return setters_[id].numbers;
   }
+  // Whether a setter writes the script of an effect other than `post` (one bound before `post` was
+  // replaced): a write through the wrapper may then reach that effect's script host. Answers the same
+  // while neither RouteGeneration nor `post` changed.
+  bool WritesAnotherEffect() const;
   void Enable() {
     if (Alive("Enable")) post->Enable();
   }

@@ -4,11 +4,13 @@ namespace glimmora::templates::quillmere {
 
 void EffectRoute::Resolve(const render::PostEffect& wrapper) {
   resolved_ = true;
+  ++resolutions_;
   generation_ = wrapper.RouteGeneration();
   effect_ = wrapper.post;
-  fields_.assign(wrapper.SetterCount(), std::nullopt);
+  writesAnother_ = wrapper.WritesAnotherEffect();
+  fields_.assign(wrapper.SetterCount(), kNoField);
   for (render::PostEffect::SetterId id = 0; id < fields_.size(); ++id)
-    fields_[id] = wrapper.ScriptNumberField(id);
+    if (const std::optional<NumberFieldId> field = wrapper.ScriptNumberField(id)) fields_[id] = *field;
 }
 
 }  // namespace glimmora::templates::quillmere

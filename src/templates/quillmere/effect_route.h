@@ -7,6 +7,10 @@
 // the numbers straight (PostEffectEntity::SetNumbersAsHeld), which is what the wrapper would do; when
 // it does not (a deleted, released or replaced effect, an unbound setter, a material's slot), the
 // caller writes through the wrapper, which reports what it always reports.
+//
+// A route is quiet while no write through it can run a script host: the wrapper writes no effect but
+// its own, and no host hears that one (PostEffectEntity::isHeardByScriptHost). A quiet route's writes
+// then call nothing back: nothing the writes do can release, switch or change an effect meanwhile.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,20 +33,31 @@ class EffectRoute {
       Resolve(wrapper);
     return effect;
   }
-  // The number field the setter writes on the route's effect; absent when the setter's route is not
+  // The number field the setter writes on the route's effect; kNoField when the setter's route is not
   // that effect's script. Valid after Effect answered the effect.
-  std::optional<tamrixcore::PostEffectEntity::NumberFieldId> Field(render::PostEffect::SetterId id) const {
-    return id < fields_.size() ? fields_[id] : std::nullopt;
+  using NumberFieldId = tamrixcore::PostEffectEntity::NumberFieldId;
+  static constexpr NumberFieldId kNoField = ~NumberFieldId{0};
+  NumberFieldId Field(render::PostEffect::SetterId id) const {
+    return id < fields_.size() ? fields_[id] : kNoField;
+  }
+  // Moves on each time the route is resolved again (from 1): what was taken from Field stays valid
+  // while it answers the same.
+  std::uint64_t Resolutions() const { return resolutions_; }
+  // Whether the route is quiet, for the effect Effect answered.
+  bool Quiet(const tamrixcore::PostEffectEntity& effect) const {
+    return !writesAnother_ && !effect.isHeardByScriptHost();
   }
 
  private:
   void Resolve(const render::PostEffect& wrapper);
 
   bool resolved_ = false;
+  std::uint64_t resolutions_ = 0;
   std::uint64_t generation_ = 0;
+  bool writesAnother_ = false;  // PostEffect::WritesAnotherEffect, when resolved
   // The effect the fields were found on: held weakly, so that its identity cannot pass to another.
   std::weak_ptr<tamrixcore::PostEffectEntity> effect_;
-  std::vector<std::optional<tamrixcore::PostEffectEntity::NumberFieldId>> fields_;  // by setter id
+  std::vector<NumberFieldId> fields_;  // by setter id
 };
 
 }  // namespace glimmora::templates::quillmere

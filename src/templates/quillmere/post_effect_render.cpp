@@ -172,16 +172,19 @@ std::size_t KeyedNumbers(const ParameterDriver& driver, double p, double (&numbe
 
 void PostEffectRender::Plan() {
   routes_.resize(effects.size());
+  quietEffects_.assign(effects.size(), nullptr);
+  switchedOn_.assign(effects.size(), 0);
   for (std::size_t t = 0; t < tracks.size(); ++t) {
     const EffectTrack& track = tracks[t];
     // A track naming no effect of the chain is passed over.
     if (track.materialIndex < 1 || track.materialIndex > static_cast<int>(effects.size())) continue;
-    PlannedTrack planned{track.first,
-                         track.last,
-                         static_cast<std::size_t>(track.materialIndex - 1),
-                         t,
-                         static_cast<std::uint32_t>(plannedDrivers_.size()),
-                         0};
+    PlannedTrack planned;
+    planned.first = track.first;
+    planned.last = track.last;
+    planned.effect = static_cast<std::size_t>(track.materialIndex - 1);
+    planned.track = t;
+    planned.begin = static_cast<std::uint32_t>(plannedDrivers_.size());
+    planned.timesBegin = curves_.TimesCount();
     const std::size_t names = parameters[planned.effect].size();
     for (std::size_t d = 0; d < track.drivers.size(); ++d) {
       const ParameterDriver& driver = track.drivers[d];
@@ -192,9 +195,13 @@ void PostEffectRender::Plan() {
         bool flat = true;
         for (const ComponentStore& store : driver.components) {
           if (store.curve.Points().empty()) continue;
-          const std::optional<FlatCurves::CurveId> curve = n < 4 ? curves_.Add(store.curve) : std::nullopt;
+          const std::optional<FlatCurves::CurveId> curve =
+              n < 4 ? curves_.Add(store.curve, planned.timesBegin) : std::nullopt;
           flat = flat && curve;
-          if (curve) step.curves[n] = *curve;
+          if (curve) {
+            step.keys[n] = curves_.KeysOf(*curve);
+            step.places[n] = curves_.TimesOf(*curve) - planned.timesBegin;
+          }
           ++n;
         }
         // Any other count is reported at every frame, as SetParameter does.
@@ -206,48 +213,153 @@ void PostEffectRender::Plan() {
       plannedDrivers_.push_back(step);
     }
     planned.end = static_cast<std::uint32_t>(plannedDrivers_.size());
-    std::size_t numbers = 0;
-    for (std::uint32_t k = planned.begin; k < planned.end; ++k) numbers += plannedDrivers_[k].count;
-    keyedNumbers_.resize(std::max(keyedNumbers_.size(), numbers));
+    planned.timesEnd = curves_.TimesCount();
+    planned.numbersOnly = true;
+    for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
+      planned.numbers += plannedDrivers_[k].count;
+      planned.numbersOnly = planned.numbersOnly && plannedDrivers_[k].count > 0;
+    }
+    plannedWrites_.resize(plannedDrivers_.size());
+    numbers_.resize(std::max<std::size_t>(numbers_.size(), planned.numbers));
+    places_.resize(std::max<std::size_t>(places_.size(), planned.timesEnd - planned.timesBegin));
+    Bake(planned);
     plannedTracks_.push_back(planned);
+  }
+  covering_.reserve(plannedTracks_.size());
+}
+
+void PostEffectRender::Bake(PlannedTrack& planned) {
+  const std::size_t sets = planned.timesEnd - planned.timesBegin;
+  if (sets == 0 || planned.last < planned.first) return;
+  const auto frames = static_cast<std::uint64_t>(planned.last - planned.first) + 1;
+  if (frames > kBakedPlaces / sets || bakedPlaces_.size() + frames * sets > kAllBakedPlaces) return;
+  planned.baked = static_cast<std::uint32_t>(bakedPlaces_.size());
+  for (std::int64_t f = planned.first; f <= planned.last; ++f) {
+    const double p = TrackPosition(planned.first, planned.last, static_cast<double>(f));
+    for (FlatCurves::TimesId t = planned.timesBegin; t < planned.timesEnd; ++t)
+      bakedPlaces_.push_back(curves_.Locate(t, p));
   }
 }
 
 void PostEffectRender::Update(std::int64_t frameNumber) {
-  for (const auto& effect : effects) effect->Disable();
   const std::int64_t f = frameNumber - 1;
+  if (UpdateQuietly(f)) return;
+  for (const auto& effect : effects) effect->Disable();
   for (const PlannedTrack& planned : plannedTracks_)
     if (planned.first <= f && f <= planned.last && planned.effect < std::min(effects.size(), routes_.size()))
       Apply(planned, f);
+}
+
+bool PostEffectRender::UpdateQuietly(std::int64_t f) {
+  const std::size_t count = effects.size();
+  if (routes_.size() != count) return false;
+  for (std::size_t e = 0; e < count; ++e) {
+    tamrixcore::PostEffectEntity* effect = routes_[e].Effect(*effects[e]);
+    if (!effect || !routes_[e].Quiet(*effect)) return false;
+    quietEffects_[e] = effect;
+    switchedOn_[e] = 0;
+  }
+  // What the steps would leave: every effect off but those of the covering tracks. Nothing the writes
+  // do switches an effect, so each is switched once, before them.
+  covering_.clear();
+  for (std::size_t t = 0; t < plannedTracks_.size(); ++t) {
+    const PlannedTrack& planned = plannedTracks_[t];
+    if (planned.first <= f && f <= planned.last) {
+      switchedOn_[planned.effect] = 1;
+      covering_.push_back(static_cast<std::uint32_t>(t));
+    }
+  }
+  for (std::size_t e = 0; e < count; ++e) {
+    if (switchedOn_[e])
+      quietEffects_[e]->Enable();
+    else
+      quietEffects_[e]->Disable();
+  }
+  for (const std::uint32_t t : covering_) {
+    PlannedTrack& planned = plannedTracks_[t];
+    tamrixcore::PostEffectEntity& direct = *quietEffects_[planned.effect];
+    // The common track, taken here: keyed numbers only, its places kept, its writes still the route's.
+    if (planned.baked != kUnbaked && planned.numbersOnly &&
+        planned.writesAt == routes_[planned.effect].Resolutions() && planned.direct)
+      WriteNumbers(planned, BakedPlaces(planned, f), direct);
+    else
+      ApplyQuietly(planned, f, direct);
+  }
+  return true;
+}
+
+void PostEffectRender::TakeWrites(PlannedTrack& planned, const EffectRoute& route) {
+  planned.writesAt = route.Resolutions();
+  planned.direct = true;
+  for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
+    const PlannedDriver& step = plannedDrivers_[k];
+    const EffectRoute::NumberFieldId field = route.Field(step.setter);
+    plannedWrites_[k] = {field, step.count};
+    planned.direct = planned.direct && field != EffectRoute::kNoField;
+  }
+}
+
+const FlatCurves::Place* PostEffectRender::Places(const PlannedTrack& planned, std::int64_t f) {
+  if (planned.baked != kUnbaked) return BakedPlaces(planned, f);
+  const double p = TrackPosition(planned.first, planned.last, static_cast<double>(f));
+  FlatCurves::Place* place = places_.data();
+  for (FlatCurves::TimesId t = planned.timesBegin; t < planned.timesEnd; ++t) *place++ = curves_.Locate(t, p);
+  return places_.data();
+}
+
+void PostEffectRender::ApplyQuietly(PlannedTrack& planned, std::int64_t f,
+                                    tamrixcore::PostEffectEntity& direct) {
+  const FlatCurves::Place* places = Places(planned, f);
+  const EffectRoute& route = routes_[planned.effect];
+  if (planned.numbersOnly) {
+    if (planned.writesAt != route.Resolutions()) TakeWrites(planned, route);
+    if (planned.direct) {
+      WriteNumbers(planned, places, direct);
+      return;
+    }
+  }
+  const double p = TrackPosition(planned.first, planned.last, static_cast<double>(f));
+  render::PostEffect& effect = *effects[planned.effect];
+  for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
+    const PlannedDriver& step = plannedDrivers_[k];
+    if (step.count == 0) {
+      const EffectTrack& track = tracks[planned.track];
+      const ParameterDriver& driver = track.drivers[step.driver];
+      SetParameter(effect, parameters[planned.effect][static_cast<std::size_t>(driver.parameterIndex - 1)],
+                   driver, track, f, p);
+      continue;
+    }
+    double numbers[4];
+    KeyedNumbersAt(step, places, numbers);
+    if (const EffectRoute::NumberFieldId field = route.Field(step.setter); field != EffectRoute::kNoField)
+      direct.SetNumbersAsHeld(field, numbers, step.count);
+    else
+      effect.SetNumbersAsHeld(step.setter, numbers, step.count);
+  }
 }
 
 void PostEffectRender::Apply(const PlannedTrack& planned, std::int64_t f) {
   render::PostEffect& effect = *effects[planned.effect];
   effect.Enable();
   const double p = TrackPosition(planned.first, planned.last, static_cast<double>(f));
+  // The curves are the render's own: no write changes them or their places.
+  const FlatCurves::Place* places = Places(planned, f);
   EffectRoute& route = routes_[planned.effect];
   tamrixcore::PostEffectEntity* direct = route.Effect(effect);
   // A script host that hears a write may change the routes while it listens: the route is asked again
   // after every write but a number write no host hears.
   bool heard = direct && direct->isHeardByScriptHost();
-  // The keyed numbers first, all of them (the curves are the render's own: no write changes them),
-  // then the writes in the drivers' order.
-  double* numbers = keyedNumbers_.data();
-  for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
-    const PlannedDriver& step = plannedDrivers_[k];
-    for (std::uint32_t c = 0; c < step.count; ++c) *numbers++ = curves_.Evaluate(step.curves[c], p);
-  }
-  numbers = keyedNumbers_.data();
   for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
     const PlannedDriver& step = plannedDrivers_[k];
     if (step.count > 0) {
-      numbers += step.count;
-      const auto field = direct ? route.Field(step.setter) : std::nullopt;
-      if (field) {
-        direct->SetNumbersAsHeld(*field, numbers - step.count, step.count);
+      double numbers[4];
+      KeyedNumbersAt(step, places, numbers);
+      const EffectRoute::NumberFieldId field = direct ? route.Field(step.setter) : EffectRoute::kNoField;
+      if (field != EffectRoute::kNoField) {
+        direct->SetNumbersAsHeld(field, numbers, step.count);
         if (!heard) continue;
       } else {
-        effect.SetNumbersAsHeld(step.setter, numbers - step.count, step.count);
+        effect.SetNumbersAsHeld(step.setter, numbers, step.count);
       }
     } else {
       const EffectTrack& track = tracks[planned.track];

@@ -25,8 +25,16 @@
 //
 // The frame loop works from a plan made with the tracks: each track's range and effect, its drivers in
 // order, and the keyed numbers' curves laid out flat (FlatCurves: the engine curve's values to the
-// bit). Number writes go straight to an effect's number field while its route holds (EffectRoute),
-// else through the wrapper; the tracks, materials and chain are read once, at construction.
+// bit; a track's curves keyed at the same frames find their place once). Number writes go straight to
+// an effect's number field while its route holds (EffectRoute), else through the wrapper; the tracks,
+// materials and chain are read once, at construction.
+//
+// While every effect's route is quiet (no write can run a script host, so nothing can switch, release
+// or change an effect while the frame is applied), a frame first works out which effects it switches
+// on, sets each effect's switch once, then applies the covering tracks, each effect's route checked
+// once for the frame. Otherwise the frame runs step by step as described above (all disabled, then
+// each track enabling its effect and writing, the route asked again after each write a host hears):
+// a host hears every write while the effects are switched as the steps leave them.
 //
 // ResetPosteffect disables every effect of the chain; no frame asks for it (the sequences never
 // rebuild their chain), it stays for a caller that does. The effects belong to the filter queue: the
@@ -111,27 +119,74 @@ class PostEffectRender {
   std::vector<EffectTrack> tracks;
 
  private:
+  static constexpr std::uint32_t kUnbaked = ~std::uint32_t{0};
+  // The places baked: at most this many for one track, and for all tracks together (a place is 16
+  // bytes); a longer track finds its places frame by frame.
+  static constexpr std::size_t kBakedPlaces = 4096, kAllBakedPlaces = 65536;
   // A driver as the frame loop takes it: keyed numbers of 1 to 4 components with a setter and flat
   // curves (`count` of them), or any other driver (`count` 0), set as SetParameter sets it.
   struct PlannedDriver {
     std::uint32_t driver = 0;  // into the track's drivers
     std::uint32_t count = 0;
     render::PostEffect::SetterId setter = 0;
-    FlatCurves::CurveId curves[4] = {0, 0, 0, 0};
+    std::uint32_t keys[4] = {0, 0, 0, 0};    // where each curve's keys start (FlatCurves::KeysOf)
+    std::uint32_t places[4] = {0, 0, 0, 0};  // each curve's set of positions, from the track's first
   };
   // A track that names an effect of the chain, with its drivers that name a parameter of it.
   struct PlannedTrack {
     std::int64_t first = 0, last = 0;
-    std::size_t effect = 0;            // the material's index, from 0
-    std::size_t track = 0;             // into tracks
-    std::uint32_t begin = 0, end = 0;  // into plannedDrivers_
+    std::size_t effect = 0;                            // the material's index, from 0
+    std::size_t track = 0;                             // into tracks
+    std::uint32_t begin = 0, end = 0;                  // into plannedDrivers_
+    FlatCurves::TimesId timesBegin = 0, timesEnd = 0;  // its curves' sets of positions
+    std::uint32_t numbers = 0;                         // its keyed numbers, all drivers together
+    bool numbersOnly = false;                          // every driver keyed numbers with a setter
+    // The number writes of the drivers (plannedWrites_, from begin to end) were taken from the
+    // route's fields at this resolution of it; `direct` when each driver had a field.
+    std::uint64_t writesAt = 0;
+    bool direct = false;
+    // Into bakedPlaces_: the places of the track's sets for each of its frames, frame after frame.
+    std::uint32_t baked = kUnbaked;
   };
 
   void ReadMaterials(const value::Value& materials);
   void ReadTracks(const value::Value& tracks);
   void Plan();
   std::optional<render::PostEffect::SetterId> FindSetter(int materialIndex, int parameterIndex) const;
+  // The frame with every route quiet: false (nothing done) when one is not.
+  bool UpdateQuietly(std::int64_t f);
+  void ApplyQuietly(PlannedTrack& planned, std::int64_t f, tamrixcore::PostEffectEntity& direct);
+  // The track's number writes taken again from its effect's route.
+  void TakeWrites(PlannedTrack& planned, const EffectRoute& route);
   void Apply(const PlannedTrack& planned, std::int64_t f);
+  // The places of the track's sets of positions at frame f (one the track covers): baked, or found
+  // now (in places_).
+  const FlatCurves::Place* Places(const PlannedTrack& planned, std::int64_t f);
+  const FlatCurves::Place* BakedPlaces(const PlannedTrack& planned, std::int64_t f) const {
+    return bakedPlaces_.data() + planned.baked +
+           static_cast<std::size_t>(f - planned.first) * (planned.timesEnd - planned.timesBegin);
+  }
+  // Finds the places of every frame of the track once, when they take no more than their share.
+  void Bake(PlannedTrack& planned);
+  // Every driver's numbers straight into its field (the track's writes are direct, taken from the
+  // route as it stands): all evaluated, then written in one run.
+  void WriteNumbers(const PlannedTrack& planned, const FlatCurves::Place* places,
+                    tamrixcore::PostEffectEntity& direct) {
+    double* numbers = numbers_.data();
+    for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
+      const PlannedDriver& step = plannedDrivers_[k];
+      for (std::uint32_t c = 0; c < step.count; ++c)
+        *numbers++ = curves_.ValueOfKeys(step.keys[c], places[step.places[c]]);
+    }
+    direct.SetNumbersAsHeld(plannedWrites_.data() + planned.begin, planned.end - planned.begin,
+                            numbers_.data());
+  }
+  // The driver's keyed numbers at the places found.
+  void KeyedNumbersAt(const PlannedDriver& step, const FlatCurves::Place* places,
+                      double (&numbers)[4]) const {
+    for (std::uint32_t c = 0; c < step.count; ++c)
+      numbers[c] = curves_.ValueOfKeys(step.keys[c], places[step.places[c]]);
+  }
   // Sets the driver's value at the frame: numbers through the setter's number write, a single text
   // or boolean as a value; "Unsupported parameter type!" for a component count no setter takes.
   void SetParameter(render::PostEffect& effect, const std::string& name, const ParameterDriver& driver,
@@ -147,9 +202,16 @@ class PostEffectRender {
   runtime::Runtime& runtime_;
   std::vector<PlannedTrack> plannedTracks_;
   std::vector<PlannedDriver> plannedDrivers_;
+  std::vector<tamrixcore::PostEffectEntity::NumberWrite> plannedWrites_;  // one per planned driver
+  std::vector<double> numbers_;  // one track's keyed numbers in a frame, as many as the most
   FlatCurves curves_;
-  std::vector<double> keyedNumbers_;  // one track's keyed numbers in a frame, as many as the most
-  std::vector<EffectRoute> routes_;   // one per effect of the chain
+  std::vector<FlatCurves::Place> places_;  // one track's in a frame, as many as the most
+  std::vector<FlatCurves::Place> bakedPlaces_;
+  std::vector<std::uint32_t> covering_;  // the tracks covering a quiet frame, in order
+  std::vector<EffectRoute> routes_;      // one per effect of the chain
+  // Per effect of the chain, for a quiet frame: the route's effect, and whether a track covers it.
+  std::vector<tamrixcore::PostEffectEntity*> quietEffects_;
+  std::vector<char> switchedOn_;
 };
 
 }  // namespace glimmora::templates::quillmere

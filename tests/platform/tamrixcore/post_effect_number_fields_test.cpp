@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -200,6 +201,99 @@ TEST_F(NumberFields, StopWithTheEffectAndOutliveTheService) {
   survivor->SetNumbers(survivor->PrepareNumberField("Mix"), pair, 2, false);
   EXPECT_EQ(survivor->GetParameter("Mix"), value::Value(maths::vector2(3.0f, 4.0f)));
   EXPECT_EQ(host->heard[survivor.get()].size(), 1u) << "no service, no script to hear it";
+}
+
+// A run of number writes leaves what the same writes one by one leave, kinds, table order and what a
+// host hears included: counts no write takes and unknown fields are passed over with their numbers, a
+// field written twice keeps the later, and a released effect takes none.
+TEST_F(NumberFields, ARunOfWritesIsTheWritesOneByOne) {
+  class DeafHost : public HearingHost {
+   public:
+    DeafHost() : HearingHost(false) {}
+    bool HearsParameters() const override { return false; }
+  };
+  const double numbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+  for (const int hostKind : {0, 1, 2}) {
+    SCOPED_TRACE("host " + std::to_string(hostKind));
+    std::shared_ptr<HearingHost> host;
+    if (hostKind == 1) host = std::make_shared<DeafHost>();
+    if (hostKind == 2) host = std::make_shared<HearingHost>(false);
+    engine.GetPostEffectService().SetScriptHost(host);
+    PostEffectPtr run = MakeEffect(), single = MakeEffect();
+    for (const PostEffectPtr& effect : {run, single}) effect->SetParameter("B", value::Num(0));
+    std::vector<PostEffectEntity::NumberWrite> writes;
+    for (const auto& [name, count] : std::vector<std::pair<const char*, std::uint32_t>>{
+             {"A", 3}, {"B", 1}, {"C", 5}, {"D", 0}, {"B", 2}, {"E", 1}, {"A", 4}}) {
+      const PostEffectEntity::NumberFieldId id = run->PrepareNumberField(name);
+      EXPECT_EQ(single->PrepareNumberField(name), id);
+      writes.push_back({id, count});
+    }
+    writes.push_back({99, 1});  // no such field
+    writes.push_back({run->PrepareNumberField("B"), 1});
+    run->SetNumbersAsHeld(writes.data(), writes.size(), numbers);
+    const double* next = numbers;
+    for (const PostEffectEntity::NumberWrite& write : writes) {
+      single->SetNumbersAsHeld(write.field, next, write.count);
+      next += write.count;
+    }
+    EXPECT_EQ(Entries(run->Fields()), Entries(single->Fields()));
+    EXPECT_EQ(run->GetParameter("B"), value::Value(maths::vector1(18.0f)))
+        << "a vector since B held the vector2 written before";
+    for (const char* name : {"A", "B", "C", "D", "E"})
+      EXPECT_EQ(run->GetParameter(name), single->GetParameter(name)) << name;
+    if (host) {
+      EXPECT_EQ(host->heard[run.get()], host->heard[single.get()]);
+      EXPECT_EQ(host->heard[run.get()].size(), hostKind == 2 ? 7u : 0u);
+    }
+    run->Release();
+    const PostEffectEntity::NumberWrite again{run->PrepareNumberField("E"), 1};
+    run->SetNumbersAsHeld(&again, 1, numbers + 17);
+    EXPECT_EQ(run->GetParameter("E"), single->GetParameter("E")) << "released: nothing taken";
+    engine.GetPostEffectService().SetScriptHost(nullptr);
+  }
+}
+
+// A write by name, plain or through a prepared key, is heard by the host of the service holding the
+// effect, whichever runtime is current when it is made; once that service is gone, by no host.
+TEST_F(NumberFields, WritesByNameAreHeardByTheServiceHoldingTheEffect) {
+  auto outerHost = std::make_shared<HearingHost>(false);
+  engine.GetPostEffectService().SetScriptHost(outerHost);
+  runtime::Runtime& outer = runtime::Current();
+  auto ownHost = std::make_shared<HearingHost>(false);
+  PostEffectPtr effect;
+  value::Table::FieldSlot slot(value::Value("Slot"));
+  const struct {
+    bool outerCurrent, slotted;
+  } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  {
+    testing::TestRuntime own;
+    own->Get<Engine>().GetPostEffectService().SetScriptHost(ownHost);
+    effect = std::make_shared<PostEffectEntity>();
+    effect->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/tunes.lua"));
+    ASSERT_TRUE(effect->CreateResource());
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.outerCurrent ? "outer current" : "own current") +
+                   (c.slotted ? ", prepared key" : ", by name"));
+      std::optional<runtime::RuntimeScope> scope;
+      if (c.outerCurrent) scope.emplace(outer);
+      const std::size_t before = ownHost->heard[effect.get()].size();
+      if (c.slotted)
+        effect->SetParameter(slot, value::Num(2));
+      else
+        effect->SetParameter("Name", value::Num(1));
+      ASSERT_EQ(ownHost->heard[effect.get()].size(), before + 1);
+      EXPECT_EQ(ownHost->heard[effect.get()].back().first, c.slotted ? "Slot" : "Name");
+    }
+  }
+  EXPECT_TRUE(outerHost->heard.empty()) << "the current runtime's host holds no such effect";
+  const std::size_t heard = ownHost->heard[effect.get()].size();
+  effect->SetParameter("Name", value::Num(3));
+  effect->SetParameter(slot, value::Num(4));
+  EXPECT_EQ(ownHost->heard[effect.get()].size(), heard) << "no service, no script to hear it";
+  EXPECT_TRUE(outerHost->heard.empty());
+  EXPECT_EQ(effect->GetParameter("Name"), value::Num(3));
+  EXPECT_EQ(effect->GetParameter("Slot"), value::Num(4));
+  engine.GetPostEffectService().SetScriptHost(nullptr);
 }
 
 }  // namespace

@@ -187,6 +187,31 @@ TEST_F(PostEffectTest, NumberWritesTakeTheSettersRoutes) {
   EXPECT_EQ(native->GetParameter("ScriptOnly"), value::Num(1));
 }
 
+// A wrapper writes another effect exactly while a script setter stays bound to an effect other than
+// its own: after its effect was replaced, until every such setter is registered again (or bound to a
+// material, or left unbound).
+TEST_F(PostEffectTest, ASetterBoundBeforeTheEffectWasReplacedWritesAnotherEffect) {
+  effect->RegisterParameter("UNIFORM_STRENGTH");
+  effect->RegisterParameter("ScriptOnly");
+  effect->RegisterParameter("Second");
+  EXPECT_FALSE(effect->WritesAnotherEffect()) << "materials and the effect's own script";
+  const tamrixcore::PostEffectPtr native = effect->post;
+  auto other = std::make_shared<tamrixcore::PostEffectEntity>();
+  other->PushMetadata(std::make_shared<tamrixcore::PathMetadata>("comm:script/posteffect/blur.lua"));
+  ASSERT_TRUE(other->CreateResource());
+  effect->post = other;
+  EXPECT_TRUE(effect->WritesAnotherEffect());
+  effect->RegisterParameter("ScriptOnly");
+  EXPECT_TRUE(effect->WritesAnotherEffect()) << "Second still writes the first effect";
+  {
+    corelib::LogCapture log;
+    effect->RegisterParameter("Second", std::string("comm:documents/material/none.material"));
+  }
+  EXPECT_FALSE(effect->WritesAnotherEffect()) << "Second is unbound now";
+  effect->post = native;
+  EXPECT_TRUE(effect->WritesAnotherEffect()) << "ScriptOnly was bound to the replacement";
+}
+
 TEST_F(PostEffectTest, QueueEnableAndDeletion) {
   effect->SetQueue(5);
   EXPECT_EQ(effect->post->Queue(), 5);
