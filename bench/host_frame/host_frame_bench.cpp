@@ -4,7 +4,9 @@
 // picture, then the warp's grid over the part its lenses reach: the same picture as the engine's,
 // which BM_FaceLift_SamePicture checks), skin smoothing in seven passes (face mask, two selective blurs at
 // half size, the skin detail, two box blurs at a quarter, the blend), a chain of four colour effects in four
-// passes, one look-up table in one pass, hair colour in one pass. A host frame is the runtime's Frame and the
+// passes, one look-up table in one pass, hair colour in two (after a copy of the camera picture: the
+// recolour and the sharpen over the part the hair mask reaches, which BM_HairColour_SamePicture compares
+// with the engine's picture). A host frame is the runtime's Frame and the
 // read-back of the host's target (the raw side: its passes and the same read-back). The camera picture
 // is the first frame of the examples' recordings at the host's size, with its faces; the figures are
 // process CPU per host frame. Run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=N
@@ -592,24 +594,167 @@ void main() {
   }
 }
 
-void RawHairColour(benchmark::State& state) {
-  RawFrames raw;
-  const GLuint camera = ImageTexture(CameraPicture("hair-walk"));
-  const GLuint hair = ImageTexture(kExamples / "recordings/hair-walk/masks/mask01.png", 1);
-  const GLuint table = ImageTexture(kExamples / "haircolor/lut.png");
-  const GLuint program = Program(std::string(kLookUp) + R"(
+// Hair colour of the haircolor example (version 1, brightness 1.6, sharpen 0.6, the other settings at
+// their defaults) from its formulas: a copy of the camera picture, then two passes over the part of
+// the view the hair mask's linear reads reach. The first writes the recoloured picture: the camera
+// picture denoised by the mask (the centre twice and four taps 1.5 px away on the diagonals, over
+// six, rounded to the 8 bits a picture between passes keeps), then, inside the box of the mask's
+// pixels of 128 or more, the colour box's front colour at the denoised luma times 1.6 (the "color"
+// blend: the colour shifted to that luma, then clipped towards its luma), through the look-up table
+// (16 blue slices of 16 x 16, four to a row), mixed in by the mask. The head faces the camera, so the
+// box's front face covers the whole of that box. The second lays the recoloured picture, sharpened by
+// 0.6 times its 4-neighbour Laplacian, over the camera picture by the mask.
+constexpr const char* kHairRecolour = R"(
 uniform sampler2D camera;
 uniform sampler2D hair;
+uniform sampler2D table;
+uniform vec2 taps;
+uniform vec4 inside;   // the box of the mask's pixels of 128 or more: left, bottom, right, top (y up)
+uniform vec3 target;   // the colour box's front colour
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 Clipped(vec3 c) {
+  float l = Luma(c), low = min(min(c.r, c.g), c.b), high = max(max(c.r, c.g), c.b);
+  if (low < 0.0) c = l + (c - l) * l / max(l - low, 1e-5);
+  if (high > 1.0) c = l + (c - l) * (1.0 - l) / max(high - l, 1e-5);
+  return clamp(c, 0.0, 1.0);
+}
+// Eight cells read as they are and blended here: the sharpen after it would make the rounding of a
+// filtered read's weights show.
+vec3 Cell(vec3 i) { return texelFetch(table, ivec2(vec2(mod(i.b, 4.0), floor(i.b * 0.25)) * 16.0 + i.rg), 0).rgb; }
+vec3 Table(vec3 c) {
+  vec3 p = c * 15.0;
+  vec3 lo = floor(p), hi = min(lo + 1.0, vec3(15.0));
+  vec3 f = p - lo;
+  vec3 near = mix(mix(Cell(lo), Cell(vec3(hi.r, lo.g, lo.b)), f.r),
+                  mix(Cell(vec3(lo.r, hi.g, lo.b)), Cell(vec3(hi.r, hi.g, lo.b)), f.r), f.g);
+  vec3 far = mix(mix(Cell(vec3(lo.r, lo.g, hi.b)), Cell(vec3(hi.r, lo.g, hi.b)), f.r),
+                 mix(Cell(vec3(lo.r, hi.g, hi.b)), Cell(hi), f.r), f.g);
+  return mix(near, far, f.b);
+}
 void main() {
+  vec2 picture = vec2(uv.x, 1.0 - uv.y);
+  vec3 c = texture(camera, picture).rgb;
+  float m = clamp(texture(hair, picture).r, 0.0, 1.0);
+  if (m <= 0.0) { colour = vec4(c, 1.0); return; }
+  vec3 around = texture(camera, picture + taps).rgb + texture(camera, picture + vec2(-taps.x, taps.y)).rgb +
+                texture(camera, picture + vec2(taps.x, -taps.y)).rgb + texture(camera, picture - taps).rgb;
+  vec3 d = floor(mix(c, (2.0 * c + around) / 6.0, m) * 255.0 + 0.5) / 255.0;
+  float w = m * step(inside.x, uv.x) * step(uv.x, inside.z) * step(inside.y, uv.y) * step(uv.y, inside.w);
+  vec3 shaded = Clipped(target + (clamp(Luma(d) * 1.6, 0.0, 1.0) - Luma(target)));
+  colour = vec4(mix(d, Table(shaded), w), 1.0);
+})";
+
+constexpr const char* kHairSharpen = R"(
+uniform sampler2D camera;
+uniform sampler2D hair;
+uniform sampler2D recoloured;
+uniform vec2 texel;
+void main() {
+  vec2 picture = vec2(uv.x, 1.0 - uv.y);
   vec4 c = texture(camera, picture);
-  colour = vec4(mix(c.rgb, LookUp(c.rgb), texture(hair, picture).r), 1.0);
-})");
-  if (!raw.ready() || !camera || !hair || !table || !program) {
+  float m = clamp(texture(hair, picture).r, 0.0, 1.0);
+  if (m <= 0.0) { colour = c; return; }
+  vec3 r = texture(recoloured, uv).rgb;
+  vec3 around = texture(recoloured, uv + vec2(texel.x, 0.0)).rgb + texture(recoloured, uv - vec2(texel.x, 0.0)).rgb +
+                texture(recoloured, uv + vec2(0.0, texel.y)).rgb + texture(recoloured, uv - vec2(0.0, texel.y)).rgb;
+  colour = vec4(mix(c.rgb, clamp(r + (4.0 * r - around) * 0.6, 0.0, 1.0), m), c.a);
+})";
+
+class RawHair {
+ public:
+  RawHair() {
+    camera_ = ImageTexture(CameraPicture("hair-walk"));
+    table_ = ImageTexture(kExamples / "haircolor/lut.png");
+    recolour_ = Program(kHairRecolour);
+    sharpen_ = Program(kHairSharpen);
+    copy_ = Program(R"(
+uniform sampler2D camera;
+void main() { colour = texture(camera, picture); })");
+    recoloured_ = MakeTarget(kWidth, kHeight);
+    if (!camera_ || !table_ || !recolour_ || !sharpen_ || !copy_ || !Mask() || !Front()) return;
+    glUseProgram(recolour_);
+    glUniform2f(glGetUniformLocation(recolour_, "taps"), 1.5f / kWidth, 1.5f / kHeight);
+    glUseProgram(sharpen_);
+    glUniform2f(glGetUniformLocation(sharpen_, "texel"), 1.0f / kWidth, 1.0f / kHeight);
+    ready_ = true;
+  }
+  bool ready() const { return ready_ && raw_.ready(); }
+
+  void Frame() {
+    raw_.Pass(raw_.Output(), copy_, {{"camera", camera_}});
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(reach_[0], reach_[1], reach_[2], reach_[3]);
+    raw_.Pass(recoloured_, recolour_, {{"camera", camera_}, {"hair", hair_}, {"table", table_}});
+    raw_.Pass(raw_.Output(), sharpen_,
+              {{"camera", camera_}, {"hair", hair_}, {"recoloured", recoloured_.colour}});
+    glDisable(GL_SCISSOR_TEST);
+  }
+  void ReadBack() { raw_.ReadBack(); }
+  std::vector<unsigned char> Pixels() {
+    std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, raw_.Output().framebuffer);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+
+ private:
+  // The mask, the box of its pixels of 128 or more and the view's pixels its linear reads reach.
+  bool Mask() {
+    int w = 0, h = 0, n = 0;
+    unsigned char* mask =
+        stbi_load((kExamples / "recordings/hair-walk/masks/mask01.png").c_str(), &w, &h, &n, 1);
+    if (!mask) return false;
+    hair_ = Texture(w, h, mask, GL_RED);
+    int lit[4] = {w, h, -1, -1}, any[4] = {w, h, -1, -1};  // left, top, right, bottom
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned char v = mask[static_cast<size_t>(y) * w + x];
+        for (auto [box, counts] : {std::pair{lit, v >= 128}, std::pair{any, v > 0}}) {
+          if (!counts) continue;
+          box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+          box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+        }
+      }
+    stbi_image_free(mask);
+    if (lit[2] < 0) return false;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    glUseProgram(recolour_);
+    glUniform4f(glGetUniformLocation(recolour_, "inside"), static_cast<float>(lit[0]) / fw,
+                1 - static_cast<float>(lit[3] + 1) / fh, static_cast<float>(lit[2] + 1) / fw,
+                1 - static_cast<float>(lit[1]) / fh);
+    // A mask texel's linear reads reach one texel beyond it; the sharpen reads a pixel further.
+    const int sx = kWidth / w, sy = kHeight / h;
+    const int left = std::max(0, (any[0] - 1) * sx - 2), right = std::min(kWidth, (any[2] + 2) * sx + 2);
+    const int top = std::max(0, (any[1] - 1) * sy - 2), bottom = std::min(kHeight, (any[3] + 2) * sy + 2);
+    reach_ = {left, kHeight - bottom, right - left, bottom - top};
+    return true;
+  }
+  bool Front() {
+    int w = 0, h = 0, n = 0;
+    unsigned char* face = stbi_load((kExamples / "haircolor/faces/front.png").c_str(), &w, &h, &n, 3);
+    if (!face) return false;
+    glUseProgram(recolour_);
+    glUniform3f(glGetUniformLocation(recolour_, "target"), face[0] / 255.0f, face[1] / 255.0f,
+                face[2] / 255.0f);
+    stbi_image_free(face);
+    return true;
+  }
+
+  RawFrames raw_;  // first: its context is current while the rest is made
+  GLuint camera_ = 0, hair_ = 0, table_ = 0, recolour_ = 0, sharpen_ = 0, copy_ = 0;
+  Target recoloured_;
+  std::array<int, 4> reach_{};
+  bool ready_ = false;
+};
+
+void RawHairColour(benchmark::State& state) {
+  RawHair raw;
+  if (!raw.ready()) {
     state.SkipWithError("no raw context or program");
     return;
   }
   for (auto _ : state) {
-    raw.Pass(raw.Output(), program, {{"camera", camera}, {"hair", hair}, {"table", table}});
+    raw.Frame();
     raw.ReadBack();
   }
 }
@@ -639,10 +784,11 @@ void BM_BarePicture_Raw(benchmark::State& state) {
 }
 // One frame each way, read back: the largest difference of a channel and the pixels that differ by
 // more than 2 (the benchmark fails when any does).
-void BM_FaceLift_SamePicture(benchmark::State& state) {
+template <class Raw>
+void SamePicture(benchmark::State& state, const Feature& feature, const char* refusal) {
   std::vector<std::uint8_t> engine;
   {
-    HostFrames frames({"face-walk", "", {"SetFaceliftLevel(80, 100, 100, 0, 0, false)"}});
+    HostFrames frames(feature);
     if (!frames.ready) {
       state.SkipWithError("the runtime cannot draw the feature");
       return;
@@ -655,7 +801,7 @@ void BM_FaceLift_SamePicture(benchmark::State& state) {
     }
     engine = std::move(pixels->rgba);
   }
-  RawLift raw;
+  Raw raw;
   if (!raw.ready()) {
     state.SkipWithError("no raw context or program");
     return;
@@ -677,7 +823,19 @@ void BM_FaceLift_SamePicture(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(largest);
   state.counters["largest_difference"] = largest;
   state.counters["pixels_beyond_2"] = beyond;
-  if (beyond > 0) state.SkipWithError("the raw face lift draws another picture");
+  if (beyond > 0)
+    state.SkipWithError((std::string(refusal) + ": " + std::to_string(beyond) +
+                         " pixels differ by more than 2, the most by " + std::to_string(largest))
+                            .c_str());
+}
+
+void BM_FaceLift_SamePicture(benchmark::State& state) {
+  SamePicture<RawLift>(state, {"face-walk", "", {"SetFaceliftLevel(80, 100, 100, 0, 0, false)"}},
+                       "the raw face lift draws another picture");
+}
+void BM_HairColour_SamePicture(benchmark::State& state) {
+  SamePicture<RawHair>(state, {"hair-walk", "haircolor", {}, true},
+                       "the raw hair colour draws another picture");
 }
 
 void BM_FaceLift_Engine(benchmark::State& state) {
@@ -725,6 +883,7 @@ HOST_FRAME_BENCHMARK(BM_ChainOfFour_Engine);
 HOST_FRAME_BENCHMARK(BM_ChainOfFour_Raw);
 HOST_FRAME_BENCHMARK(BM_LookUpTable_Engine);
 HOST_FRAME_BENCHMARK(BM_LookUpTable_Raw);
+BENCHMARK(BM_HairColour_SamePicture)->Iterations(1);
 HOST_FRAME_BENCHMARK(BM_HairColour_Engine);
 HOST_FRAME_BENCHMARK(BM_HairColour_Raw);
 
