@@ -3,14 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/scene/scene_extension.h"
-#include "engine/scene/scene_manager_extension.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
-#include "platform/tamrixcore/metadata.h"
-#include "platform/tamrixcore/scene.h"
-#include "render/defaults/defined.h"
-#include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "templates/grid_mesh.h"
 
@@ -20,39 +14,19 @@ using namespace tamrixcore;
 
 GridMaskRender::GridMaskRender(runtime::Runtime& runtime, const std::string& materialText,
                                const GridMaskShape& shape)
-    : runtime_(runtime) {
+    : ClipMeshRender(runtime) {
   runtime::RuntimeScope scope(runtime);
-  const ScenePtr scene =
-      runtime.Get<engine::SceneManagerExtension>().GetOrCreateScene(render::DefaultSceneName());
-  if (!scene) return;
-  node = scene->CreateNode(CT_NODE);
+  if (!PlaceNode()) return;
   IMaterialSystem& materials = runtime.Get<Engine>().GetMaterialSystem();
   for (std::string_view name : shape.uniforms) materials.NewParameterSlot(UNIFORM, name);
   materials.NewParameterSlot(INTERNAL, "MASK_COORNIDATE");
-  render = std::dynamic_pointer_cast<RenderComponent>(node->CreateComponent(CT_RENDER));
+  CreateRender();
   render->SwitchRenderProperty(RP_SHOW, shape.shown);
-  render->EraseRenderProperty(RP_CULL);  // clip-space positions: no camera box to cull against
   GridStreams grid =
       MakeGridStreams(static_cast<std::uint32_t>(shape.columns), static_cast<std::uint32_t>(shape.rows));
   vertexstream = std::move(grid.vertices);
   indexstream = std::move(grid.indices);
-  render->PushMetadata(std::make_shared<StringBufferMetadata>(materialText));
-  render->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, vertexstream, MU_DYNAMIC,
-                                                                  indexstream, MU_STATIC));
-  render->CreateResource();
-}
-
-void GridMaskRender::SetShow(bool show) {
-  if (!render) return;
-  render->SwitchRenderProperty(RP_SHOW, show);
-}
-
-void GridMaskRender::SetSequence(int sequence) {
-  if (render) render->SetSequence(sequence);
-}
-
-void GridMaskRender::After() {
-  if (node) runtime_.Get<render::RenderQueue>().After(node);
+  Build(materialText, 1);
 }
 
 void GridMaskRender::SetCustomTexture(const TexturePtr& texture) {
@@ -96,15 +70,6 @@ void GridMaskRender::WriteVertices(std::span<const maths::vector2> points,
   if (coordinateCount > 0) vertexstream->ChangeVertexDataArray(ATTRIBUTE_COORDNATE0, 1, 2, coordinates_);
   vertexstream->SetReflushInterval(1, static_cast<std::int64_t>(changed));
   render->ChangeVertexBuffer(vertexstream);
-}
-
-void GridMaskRender::Clear() {
-  if (!node) return;
-  runtime::RuntimeScope scope(runtime_);
-  if (!node->isReleased())
-    if (const ScenePtr scene = node->GetHostScene()) engine::DeleteNode(scene, value::Value(node));
-  node = nullptr;
-  render = nullptr;
 }
 
 }  // namespace glimmora::templates

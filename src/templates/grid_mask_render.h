@@ -22,6 +22,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "runtime/runtime_fwd.h"
+#include "templates/clip_mesh_render.h"
 
 namespace glimmora::templates {
 
@@ -32,29 +33,16 @@ struct GridMaskShape {
   bool shown = false;                                // shown from construction, or created hidden
 };
 
-class GridMaskRender {
+class GridMaskRender : public ClipMeshRender {
  public:
   GridMaskRender(runtime::Runtime& runtime, const std::string& materialText, const GridMaskShape& shape);
-  GridMaskRender(const GridMaskRender&) = delete;
-  GridMaskRender& operator=(const GridMaskRender&) = delete;
 
-  void SetShow(bool show);
-  void SetSequence(int sequence);
-  // Files the node in the render queue's Output layer, whose sequence its render then takes.
-  void After();
   void SetCustomTexture(const tamrixcore::TexturePtr& texture);
   // The channel first (SetMaskChannel), then "MASK_TEXTURE".
   void SetMaskTexture(const tamrixcore::TexturePtr& texture, std::string_view channel);
   // "R", "G" or "B"; anything else keeps the vectors and hands them over unchanged.
   void SetMaskChannel(std::string_view channel);
-  // Deletes the node from its scene; nothing when it is already released (with its parent, or by a
-  // first Clear).
-  void Clear();
 
-  tamrixcore::NodePtr node;
-  std::shared_ptr<tamrixcore::RenderComponent> render;
-  tamrixcore::VertexStreamPtr vertexstream;
-  tamrixcore::IndicesStreamPtr indexstream;
   maths::vector3 mask_channel_uniform{0.0f};
   maths::vector1 mask_location{0.0f};
 
@@ -64,8 +52,6 @@ class GridMaskRender {
   // changed.
   void WriteVertices(std::span<const maths::vector2> points, std::span<const maths::vector2> coordinates,
                      std::size_t limit, std::size_t changed);
-
-  runtime::Runtime& runtime_;
 
  private:
   std::vector<float> positions_, coordinates_;  // the scratch lists of one update

@@ -229,6 +229,21 @@ KeyNames::KeyNames(const std::string_view* names, std::size_t count) : names_(na
     order_[next[group(names[j].size())]++] = static_cast<std::uint16_t>(j);
 }
 
+template <class Match>
+void KeyNames::ForEachSame(const char* data, std::size_t size, Match&& match) const {
+  const std::size_t group = size < kShort ? size : kShort;
+  const std::uint16_t first = starts_[group], last = starts_[group + 1];
+  if (first == last) return;
+  const std::uint64_t head = Head(data, size);
+  for (std::uint16_t k = first; k < last; ++k) {
+    const std::size_t j = order_[k];
+    if (heads_[j] != head) continue;
+    const std::string_view name = names_[j];
+    if (name.size() != size || (size > 8 && !SameBytes(name.data() + 8, data + 8, size - 8))) continue;
+    match(j);
+  }
+}
+
 bool EntryView::FindLastOf(const std::string_view* names, std::size_t count, std::int64_t* positions) const {
   // A few names are compared with every key as they are; more are grouped by length first.
   if (count > kFewNames) return FindLastOf(KeyNames(names, count), positions);
@@ -244,22 +259,14 @@ bool EntryView::FindLastOf(const std::string_view* names, std::size_t count, std
 }
 
 bool EntryView::FindLastOf(const KeyNames& names, std::int64_t* positions) const {
-  return ForEachTextKey(
-      members_, size_, [&](std::int64_t i, const ofbs::Member* m, const char* data, std::size_t size) {
-        const std::size_t group = size < KeyNames::kShort ? size : KeyNames::kShort;
-        const std::uint16_t first = names.starts_[group], last = names.starts_[group + 1];
-        if (first == last) return;
-        const std::uint64_t head = Head(data, size);
-        bool present = false, asked = false;
-        for (std::uint16_t k = first; k < last; ++k) {
-          const std::size_t j = names.order_[k];
-          if (names.heads_[j] != head) continue;
-          const std::string_view name = names.names_[j];
-          if (name.size() != size || (size > 8 && !SameBytes(name.data() + 8, data + 8, size - 8))) continue;
-          if (!asked) present = ValuePresent(m), asked = true;
-          if (present) positions[j] = i;  // a name listed twice takes it twice
-        }
-      });
+  return ForEachTextKey(members_, size_,
+                        [&](std::int64_t i, const ofbs::Member* m, const char* data, std::size_t size) {
+                          bool present = false, asked = false;
+                          names.ForEachSame(data, size, [&](std::size_t j) {
+                            if (!asked) present = ValuePresent(m), asked = true;
+                            if (present) positions[j] = i;  // a name listed twice takes it twice
+                          });
+                        });
 }
 
 bool EntryView::FindLastOf(const KeyNames& names, KeyLayout& layout, std::int64_t* positions) const {
@@ -324,21 +331,13 @@ bool EntryView::FindLastOfAndKeep(const KeyNames& names, KeyLayout& layout, std:
     kept.size = static_cast<std::uint32_t>(size);
     kept.first = static_cast<std::uint32_t>(layout.names_.size());
     layout.texts_.append(data, size);
-    const std::size_t group = size < KeyNames::kShort ? size : KeyNames::kShort;
-    const std::uint16_t first = names.starts_[group], last = names.starts_[group + 1];
-    if (first == last) continue;
-    const std::uint64_t head = Head(data, size);
     bool present = false, asked = false;
-    for (std::uint16_t k = first; k < last; ++k) {
-      const std::size_t j = names.order_[k];
-      if (names.heads_[j] != head) continue;
-      const std::string_view name = names.names_[j];
-      if (name.size() != size || (size > 8 && !SameBytes(name.data() + 8, data + 8, size - 8))) continue;
+    names.ForEachSame(data, size, [&](std::size_t j) {
       layout.names_.push_back(static_cast<std::uint16_t>(j));
       ++kept.count;
       if (!asked) present = ValuePresent(m), asked = true;
       if (present) positions[j] = i;  // a name listed twice takes it twice
-    }
+    });
   }
   layout.size_ = size_;
   return true;

@@ -34,6 +34,9 @@ class KeyNames {
  private:
   friend class EntryView;
   static constexpr std::size_t kShort = 64;  // lengths below this have a group of their own
+  // Calls match(j) for each name j that is the key text of `size` bytes at `data`, in order_.
+  template <class Match>
+  void ForEachSame(const char* data, std::size_t size, Match&& match) const;
   const std::string_view* names_;
   std::size_t count_;
   std::vector<std::uint16_t> order_;                // name indices, by length

@@ -1,15 +1,9 @@
 #include "templates/quillmere/lyric_render.h"
 
-#include "engine/scene/scene_extension.h"
-#include "engine/scene/scene_manager_extension.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/material_system.h"
-#include "platform/tamrixcore/metadata.h"
-#include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/shader_entity.h"
-#include "render/defaults/defined.h"
-#include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::templates::quillmere {
@@ -46,12 +40,9 @@ maths::vector4 OutlineColorValue(const maths::vector4& configured) {
 LyricRender::LyricRender(runtime::Runtime& runtime, const std::string& materialText, const InitUniforms& init,
                          const std::optional<maths::vector4>& outlineColor,
                          const std::optional<maths::vector4>& outlineOffset)
-    : runtime_(runtime) {
+    : ClipMeshRender(runtime) {
   runtime::RuntimeScope scope(runtime);
-  const ScenePtr scene =
-      runtime.Get<engine::SceneManagerExtension>().GetOrCreateScene(render::DefaultSceneName());
-  if (!scene) return;
-  node = scene->CreateNode(CT_NODE);
+  if (!PlaceNode()) return;
   IMaterialSystem& slots = runtime.Get<Engine>().GetMaterialSystem();
   ShaderEntity& shared = CurrentShaderEntity();
   for (std::string_view name : kSharedUniforms) shared.Publish(name, slots.NewParameterSlot(UNIFORM, name));
@@ -59,15 +50,10 @@ LyricRender::LyricRender(runtime::Runtime& runtime, const std::string& materialT
   shared.Publish("VERTEX_COLOR", ATTRIBUTE_COLOR0);
   for (std::string_view name : kOwnUniforms) slots.NewParameterSlot(UNIFORM, name);
   SetInitValue(init);
-  render = std::dynamic_pointer_cast<RenderComponent>(node->CreateComponent(CT_RENDER));
+  CreateRender();
   render->EraseRenderProperty(RP_SHOW);
-  render->EraseRenderProperty(RP_CULL);  // clip-space positions: no camera box to cull against
   MakeStreams();
-  const int passes = outlineColor ? 2 : 1;
-  for (int k = 0; k < passes; ++k) render->PushMetadata(std::make_shared<StringBufferMetadata>(materialText));
-  render->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, vertexstream, MU_DYNAMIC,
-                                                                  indexstream, MU_STATIC));
-  render->CreateResource();
+  Build(materialText, outlineColor ? 2 : 1);
   materials = render->MaterialEntities();
   for (std::size_t k = 0; k < materials.size(); ++k)
     if (materials[k])
@@ -100,19 +86,10 @@ void LyricRender::MakeStreams() {
   for (std::uint32_t index : {0u, 2u, 3u, 0u, 3u, 1u}) indexstream->PushIndicesData(index);
 }
 
-void LyricRender::SetShow(bool show) {
-  if (!render) return;
-  render->SwitchRenderProperty(RP_SHOW, show);
-}
-
 void LyricRender::SetProgress(float in, float out) {
   if (!render) return;
   render->SetParameter("EASING_PROGRESS_PRE", value::Value(maths::vector1(in)));
   render->SetParameter("EASING_PROGRESS_POST", value::Value(maths::vector1(out)));
-}
-
-void LyricRender::SetSequence(int sequence) {
-  if (render) render->SetSequence(sequence);
 }
 
 void LyricRender::SetRenderRect(maths::vector2 position, maths::vector2 size, maths::vector3 colour,
@@ -171,19 +148,6 @@ void LyricRender::Update(const TexturePtr& texture) {
   SetInitUniformParams();
   vertexstream->SetReflushInterval(1, 4);
   render->ChangeVertexBuffer(vertexstream);
-}
-
-void LyricRender::After() {
-  if (node) runtime_.Get<render::RenderQueue>().After(node);
-}
-
-void LyricRender::Clear() {
-  if (!node) return;
-  runtime::RuntimeScope scope(runtime_);
-  if (!node->isReleased())
-    if (const ScenePtr scene = node->GetHostScene()) engine::DeleteNode(scene, value::Value(node));
-  node = nullptr;
-  render = nullptr;
 }
 
 }  // namespace glimmora::templates::quillmere

@@ -24,6 +24,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "runtime/runtime_fwd.h"
+#include "templates/clip_mesh_render.h"
 #include "value/value.h"
 
 namespace glimmora::templates::quillmere {
@@ -36,17 +37,13 @@ inline constexpr maths::vector4 kDefaultOutlineOffset{0.5f, -0.5f, 0.0f, 0.0f};
 // The configured outline colour on the shaders' scale.
 maths::vector4 OutlineColorValue(const maths::vector4& configured);
 
-class LyricRender {
+class LyricRender : public ClipMeshRender {
  public:
   LyricRender(runtime::Runtime& runtime, const std::string& materialText, const InitUniforms& init,
               const std::optional<maths::vector4>& outlineColor,
               const std::optional<maths::vector4>& outlineOffset);
-  LyricRender(const LyricRender&) = delete;
-  LyricRender& operator=(const LyricRender&) = delete;
 
-  void SetShow(bool show);
   void SetProgress(float in, float out);
-  void SetSequence(int sequence);
   // Top-left (x, y) and size (w, h) in clip space (y up), the colour on 0 to 255, the own-colour flag:
   // "RECT_CENTER" and "USE_ORIGIN_COLOR" at once, the corners at the next Update.
   void SetRenderRect(maths::vector2 position, maths::vector2 size, maths::vector3 colour, float ownColour);
@@ -55,14 +52,7 @@ class LyricRender {
   void SetInitValue(const InitUniforms& init);
   void SetInitUniformParams();
   void Update(const tamrixcore::TexturePtr& texture);
-  void After();
-  // Deletes the node; nothing when it is already released.
-  void Clear();
 
-  tamrixcore::NodePtr node;
-  std::shared_ptr<tamrixcore::RenderComponent> render;
-  tamrixcore::VertexStreamPtr vertexstream;
-  tamrixcore::IndicesStreamPtr indexstream;
   std::vector<tamrixcore::MaterialPtr> materials;  // the outline pass first when there is one
   maths::vector2 corners[4]{};
   maths::vector2 coordinates[4]{};
@@ -71,7 +61,6 @@ class LyricRender {
 
  private:
   void MakeStreams();
-  runtime::Runtime& runtime_;
   std::vector<float> positions_, uvs_, colours_;
 };
 
