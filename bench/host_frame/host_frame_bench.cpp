@@ -783,9 +783,9 @@ void BM_BarePicture_Raw(benchmark::State& state) {
   RawBarePicture(state);
 }
 // One frame each way, read back: the largest difference of a channel and the pixels that differ by
-// more than 2 (the benchmark fails when any does).
+// more than the tolerance (the benchmark fails when any does).
 template <class Raw>
-void SamePicture(benchmark::State& state, const Feature& feature, const char* refusal) {
+void SamePicture(benchmark::State& state, const Feature& feature, int tolerance, const char* refusal) {
   std::vector<std::uint8_t> engine;
   {
     HostFrames frames(feature);
@@ -818,23 +818,28 @@ void SamePicture(benchmark::State& state, const Feature& feature, const char* re
         worst = std::max(worst, std::abs(int(engine[top]) - int(bottomUp[bottom])));
       }
       largest = std::max(largest, worst);
-      beyond += worst > 2 ? 1 : 0;
+      beyond += worst > tolerance ? 1 : 0;
     }
   for (auto _ : state) benchmark::DoNotOptimize(largest);
   state.counters["largest_difference"] = largest;
-  state.counters["pixels_beyond_2"] = beyond;
+  state.counters["pixels_beyond_tolerance"] = beyond;
   if (beyond > 0)
     state.SkipWithError((std::string(refusal) + ": " + std::to_string(beyond) +
-                         " pixels differ by more than 2, the most by " + std::to_string(largest))
+                         " pixels differ by more than " + std::to_string(tolerance) + ", the most by " +
+                         std::to_string(largest))
                             .c_str());
 }
 
 void BM_FaceLift_SamePicture(benchmark::State& state) {
-  SamePicture<RawLift>(state, {"face-walk", "", {"SetFaceliftLevel(80, 100, 100, 0, 0, false)"}},
+  SamePicture<RawLift>(state, {"face-walk", "", {"SetFaceliftLevel(80, 100, 100, 0, 0, false)"}}, 2,
                        "the raw face lift draws another picture");
 }
+// The engine keeps the hair in 8-bit targets between its passes, which the raw program folds. Along
+// the shading's contour lines a fraction of a level before rounding becomes a whole level, which the
+// brightness (x1.6) and the sharpen (x3.4 at the centre) grow to 3 or 4 (about 0.1% of the pixels,
+// all inside the hair). Leaving out any stage of the reference gives 28 or more, so 4 still tells.
 void BM_HairColour_SamePicture(benchmark::State& state) {
-  SamePicture<RawHair>(state, {"hair-walk", "haircolor", {}, true},
+  SamePicture<RawHair>(state, {"hair-walk", "haircolor", {}, true}, 4,
                        "the raw hair colour draws another picture");
 }
 
