@@ -7,7 +7,8 @@
 // straight line; a constant out side holds the left value up to the right point; otherwise a cubic
 // Hermite segment through the two values with the out tangent of the left point and the in tangent of
 // the right one (slopes per unit of position). Before the first point the curve holds the first value,
-// after the last the last value; a curve without points is 0.
+// after the last the last value (a position that is not a number, the first); a curve without points
+// is 0.
 #include <cstddef>
 #include <vector>
 
@@ -26,7 +27,8 @@ class Curve {
                 CurveMode inMode = CurveMode::Linear, CurveMode outMode = CurveMode::Linear);
   double Evaluate(double position) const {
     if (points_.empty()) return 0.0;
-    if (position <= points_.front().position) return points_.front().value;
+    // A position that is not a number holds the first value, as a position before the first does.
+    if (!(position > points_.front().position)) return points_.front().value;
     if (position >= points_.back().position) return points_.back().value;
     // The first point above the position (a walk over a few points, a search over more); a straight
     // segment is the common case.
