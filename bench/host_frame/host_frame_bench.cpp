@@ -164,6 +164,11 @@ class RawFrames {
     glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
     benchmark::DoNotOptimize(pixels_.data());
   }
+  // The output read back, bottom row first.
+  const std::vector<unsigned char>& Pixels() {
+    ReadBack();
+    return pixels_;
+  }
   const Target& Output() const { return output_; }
 
  private:
@@ -398,12 +403,7 @@ void main() { colour = texture(camera, picture); })");
     glBindVertexArray(static_cast<GLuint>(strip_));
   }
   void ReadBack() { raw_.ReadBack(); }
-  std::vector<unsigned char> Pixels() {
-    std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, raw_.Output().framebuffer);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-  }
+  const std::vector<unsigned char>& Pixels() { return raw_.Pixels(); }
 
  private:
   using P = std::array<float, 2>;
@@ -690,12 +690,7 @@ void main() { colour = texture(camera, picture); })");
     glDisable(GL_SCISSOR_TEST);
   }
   void ReadBack() { raw_.ReadBack(); }
-  std::vector<unsigned char> Pixels() {
-    std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, raw_.Output().framebuffer);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-  }
+  const std::vector<unsigned char>& Pixels() { return raw_.Pixels(); }
 
  private:
   // The mask, the box of its pixels of 128 or more and the view's pixels its linear reads reach.
