@@ -1,12 +1,10 @@
 #pragma once
+
+#include "value/class_table_fwd.h"
 // Registers the behaviour files of the beauty library, so that scene bundles naming them make them
 // when they are read: the makeup scenes' opacity group, the editor scenes' face beauty, the layers
 // of editor-made makeup scenes, the contact lenses, the lipstick scenes' highlight quad and layers,
 // the hair colour, and the face-part stickers, skin patches and parse renders.
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::beauty {
 
 void RegisterBehaviorFiles(value::ClassTable& classes);

@@ -9,13 +9,10 @@
 
 #include "core/value_names.h"
 #include "value/class_record.h"
+#include "value/class_table_fwd.h"
 #include "value/function.h"
 #include "value/table.h"
 #include "value/value.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
 
 namespace glimmora::core {
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "value/class_table_fwd.h"
 #include "value/function.h"
 #include "value/table.h"
 #include "value/value.h"
@@ -18,10 +19,6 @@
 namespace glimmora::script {
 class ScriptHost;
 }
-namespace glimmora::value {
-class ClassTable;
-}
-
 namespace glimmora::editorscripts {
 
 class CommandManager {

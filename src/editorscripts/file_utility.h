@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "value/table.h"
-
-namespace glimmora::corelib {
-class IFileSystem;
-}
 
 namespace glimmora::editorscripts {
 

@@ -5,10 +5,7 @@
 // Absolute paths and ".." components are refused with a logged error.
 #include <optional>
 #include <string>
-
-namespace glimmora::corelib {
-class IFileSystem;
-}
+#include "platform/corelib/file_system_fwd.h"
 
 namespace glimmora::filter {
 

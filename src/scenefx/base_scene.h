@@ -25,14 +25,12 @@
 #include <vector>
 
 #include "engine/scene/scene_manager_extension.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime_fwd.h"
 
-namespace glimmora::corelib {
-class IFileSystem;
-}
 namespace glimmora::bundle_loading {
 class BundleLoader;
 }

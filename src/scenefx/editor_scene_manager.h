@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "scenefx/editor_scene.h"
 #include "value/table.h"
@@ -27,10 +28,6 @@
 namespace glimmora::core {
 class OrvelJson;
 }
-namespace glimmora::corelib {
-class IFileSystem;
-}
-
 namespace glimmora::scenefx {
 
 class EditorSceneManager {

@@ -3,10 +3,7 @@
 // resource path behind ress:) and the bundle it names, which must lie inside that folder.
 #include <optional>
 #include <string>
-
-namespace glimmora::corelib {
-class IFileSystem;
-}
+#include "platform/corelib/file_system_fwd.h"
 
 namespace glimmora::scenefx {
 

@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "avatar/emoji/emoji_data.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/face/tolmi/face_tracking.h"
 #include "platform/mlservice/machinelearning_service.h"
 #include "runtime/runtime_fwd.h"
@@ -32,9 +33,6 @@ class videodecet;
 }
 namespace glimmora::host {
 class BridgeModule;
-}
-namespace glimmora::corelib {
-class IFileSystem;
 }
 namespace glimmora::detection {
 class faceseg;

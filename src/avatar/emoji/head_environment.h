@@ -6,15 +6,13 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/corelib/log.h"
 #include "platform/mlservice/machinelearning_service.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/light_node.h"
 #include "value/table.h"
 
-namespace glimmora::corelib {
-class IFileSystem;
-}
 namespace glimmora::mlservice {
 class ServiceFeed;
 }

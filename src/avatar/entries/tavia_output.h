@@ -53,12 +53,10 @@
 
 #include "avatar/entries/avatar_test_page.h"
 #include "maths/maths.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/node.h"
 #include "value/table.h"
 
-namespace glimmora::corelib {
-class IFileSystem;
-}
 namespace glimmora::core {
 class OrvelJson;
 }

@@ -16,13 +16,11 @@
 #include <string>
 
 #include "avatar/halvine3d/receivers.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/quad_node.h"
 #include "value/value.h"
 
-namespace glimmora::corelib {
-class IFileSystem;
-}
 namespace glimmora::tamrixcore {
 class IMaterialSystem;
 }

@@ -17,11 +17,9 @@
 
 #include "avatar/halvine3d/bullet_node.h"
 #include "avatar/halvine3d/receivers.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::corelib {
-class IFileSystem;
-}
 namespace glimmora::core {
 class OrvelJson;
 }

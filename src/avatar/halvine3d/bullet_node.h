@@ -28,6 +28,7 @@
 #include "platform/tamrixcore/physic_system.h"
 #include "platform/tamrixcore/physics_components.h"
 #include "platform/tamrixcore/soft_body_component.h"
+#include "value/class_table_fwd.h"
 #include "value/native_object.h"
 #include "value/native_type_record.h"
 #include "value/table.h"
@@ -36,10 +37,6 @@
 namespace glimmora::core {
 class OrvelJson;
 }
-namespace glimmora::value {
-class ClassTable;
-}
-
 namespace glimmora::avatar::halvine3d {
 
 class Bulletnode : public value::NativeObject, public SoftBody {

@@ -19,12 +19,9 @@
 
 #include "avatar/halvine3d/creator_scripts.h"
 #include "avatar/halvine3d/receivers.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "value/table.h"
 #include "value/value.h"
-
-namespace glimmora::corelib {
-class IFileSystem;
-}
 
 namespace glimmora::avatar::halvine3d {
 

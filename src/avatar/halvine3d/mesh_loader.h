@@ -20,12 +20,9 @@
 
 #include "avatar/halvine3d/model/mesh_node.h"
 #include "avatar/halvine3d/receivers.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/bounding_box.h"
 #include "value/value.h"
-
-namespace glimmora::corelib {
-class IFileSystem;
-}
 
 namespace glimmora::avatar::halvine3d {
 

@@ -48,6 +48,7 @@
 #include "avatar/halvine3d/receivers.h"
 #include "maths/maths.h"
 #include "render/nodes/trans_node.h"
+#include "value/class_table_fwd.h"
 #include "value/native_object.h"
 #include "value/native_type_record.h"
 #include "value/value.h"
@@ -55,10 +56,6 @@
 namespace glimmora::tamrixcore {
 class PhysicsWorld;
 }
-namespace glimmora::value {
-class ClassTable;
-}
-
 namespace glimmora::avatar::halvine3d {
 
 class NodeManager : public Receiver, public value::NativeObject {

@@ -18,10 +18,7 @@
 #include <vector>
 
 #include "avatar/posefitting/tensor.h"
-
-namespace glimmora::corelib {
-class IFileSystem;
-}
+#include "platform/corelib/file_system_fwd.h"
 
 namespace glimmora::avatar::posefitting {
 

@@ -12,10 +12,7 @@
 
 #include "beauty/makeup_layers/makeup_refobj.h"
 #include "engine/scene/scene_manager_extension.h"
-
-namespace glimmora::value {
-class ClassTable;
-}
+#include "value/class_table_fwd.h"
 
 namespace glimmora::beauty {
 

@@ -15,10 +15,7 @@
 #include "core/object_model.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
+#include "value/class_table_fwd.h"
 
 namespace glimmora::beauty {
 

@@ -16,10 +16,7 @@
 #include "beauty/makeup_layers/makeup_base.h"
 #include "core/behavior/described_behavior.h"
 #include "platform/vision/segment_components.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
+#include "value/class_table_fwd.h"
 
 namespace glimmora::beauty {
 

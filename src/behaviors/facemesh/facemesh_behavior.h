@@ -33,10 +33,7 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/vision/recognition_component.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
+#include "value/class_table_fwd.h"
 
 namespace glimmora::behaviors::facemesh {
 

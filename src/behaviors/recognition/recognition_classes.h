@@ -1,9 +1,7 @@
 #pragma once
-// The recognition behaviours' classes and behaviour files.
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
 
+#include "value/class_table_fwd.h"
+// The recognition behaviours' classes and behaviour files.
 namespace glimmora::behaviors::recognition {
 
 // Describes TranspostureBehavior and HandEstimates in the class table and registers their files.

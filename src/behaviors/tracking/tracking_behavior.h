@@ -29,10 +29,7 @@
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/vision/recognition_component.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
+#include "value/class_table_fwd.h"
 
 namespace glimmora::behaviors::tracking {
 

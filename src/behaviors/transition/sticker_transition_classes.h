@@ -1,10 +1,8 @@
 #pragma once
+
+#include "value/class_table_fwd.h"
 // The module of the sticker state machines: its seven classes, registered by name, and its behaviour
 // file "scrs:behavior/orvel_sticker_transition_attachment", which yields StickerBehaviorDesc.
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
-
 namespace glimmora::behaviors::transition {
 
 void RegisterStickerTransitionClasses(value::ClassTable& classes);

@@ -12,10 +12,7 @@
 
 #include "core/object_model.h"
 #include "core/value_names.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
+#include "value/class_table_fwd.h"
 
 namespace glimmora::core {
 

@@ -3,10 +3,7 @@
 // the class table when the core library installs, so that the names are known before any bundle is
 // written or read.
 #include "core/value_names.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
+#include "value/class_table_fwd.h"
 
 namespace glimmora::core::bundle {
 

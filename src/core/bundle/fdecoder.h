@@ -16,15 +16,12 @@
 #include "core/bundle/fserializer.h"
 #include "core/object_model.h"
 #include "core/value_names.h"
+#include "value/class_table_fwd.h"
 
 namespace ofbs {
 struct Member;
 struct TClass;
 }  // namespace ofbs
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
 
 namespace glimmora::core::bundle {
 

@@ -10,14 +10,11 @@
 #include "core/bundle/encoder.h"
 #include "core/object_model.h"
 #include "core/value_names.h"
+#include "value/class_table_fwd.h"
 
 namespace flatbuffers {
 class FlatBufferBuilder;
 }
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
 
 namespace glimmora::core::bundle {
 

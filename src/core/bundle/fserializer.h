@@ -18,6 +18,7 @@
 #include "core/bundle/encoder.h"
 #include "core/object_model.h"
 #include "core/value_names.h"
+#include "value/class_table_fwd.h"
 
 namespace flatbuffers {
 class FlatBufferBuilder;
@@ -25,10 +26,6 @@ class FlatBufferBuilder;
 namespace ofbs {
 struct TClass;
 }
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
 
 namespace glimmora::core::bundle {
 

@@ -3,10 +3,7 @@
 // _stackList, bottom to top.
 #include "core/object_model.h"
 #include "core/value_names.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
+#include "value/class_table_fwd.h"
 
 namespace glimmora::core {
 

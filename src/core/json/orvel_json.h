@@ -22,12 +22,10 @@
 #include <unordered_map>
 
 #include "core/value_names.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::corelib {
-class IFileSystem;
-}
 namespace glimmora::core {
 
 struct JsonSaveResult {

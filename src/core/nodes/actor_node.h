@@ -10,11 +10,8 @@
 // keep the forwarding operations, which reach the native node through its NativeNodeAccess.
 #include "core/object_model.h"
 #include "core/value_names.h"
+#include "value/class_table_fwd.h"
 #include "value/native_object.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
 
 namespace glimmora::core {
 

@@ -21,11 +21,8 @@
 
 #include "core/object_model.h"
 #include "core/value_names.h"
+#include "value/class_table_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
 
 namespace glimmora::core {
 

@@ -14,10 +14,7 @@
 #include "core/nodes/actor_node.h"
 #include "platform/tamrixcore/particles/cpu_emitter.h"
 #include "platform/tamrixcore/scene.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
+#include "value/class_table_fwd.h"
 
 namespace glimmora::engine {
 

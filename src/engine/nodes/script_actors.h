@@ -19,10 +19,7 @@
 // reader listed the native node too (version 2), the loader's pass over the node finishes the
 // components and the actor's pass of that load does nothing, so they are finished once.
 #include "core/nodes/actor_node.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
+#include "value/class_table_fwd.h"
 
 namespace glimmora::engine {
 

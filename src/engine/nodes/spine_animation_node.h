@@ -13,10 +13,7 @@
 // "SpineNode" assigns the stored members (Layer from its text; Components not assigned), makes the
 // node's resource and starts its first animation looping with no delay.
 #include "core/nodes/actor_node.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
+#include "value/class_table_fwd.h"
 
 namespace glimmora::engine {
 

@@ -2,11 +2,9 @@
 // What the runtime's own filter main scripts work with, handed to each when it is made; all of it
 // outlives the scripts (the runtime's services, the selected detection source).
 #include "filter/builtin/filter_sound.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "runtime/runtime_fwd.h"
 
-namespace glimmora::corelib {
-class IFileSystem;
-}
 namespace glimmora::core {
 class SharedRandom;
 }

@@ -9,11 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::corelib {
-class IFileSystem;
-}
 
 namespace glimmora::filter {
 

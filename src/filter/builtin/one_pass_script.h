@@ -14,11 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::corelib {
-class IFileSystem;
-}
 
 namespace glimmora::filter {
 

@@ -13,11 +13,9 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::corelib {
-class IFileSystem;
-}
 namespace glimmora::render {
 class CameraNode;
 class PostEffect;

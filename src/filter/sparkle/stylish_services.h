@@ -4,12 +4,10 @@
 // update (by default the detection source's video texture, asked at each call).
 #include <functional>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime_fwd.h"
 
-namespace glimmora::corelib {
-class IFileSystem;
-}
 namespace glimmora::tamrixcore {
 class Framework;
 }

@@ -24,11 +24,9 @@
 
 #include "filter/stylish/parameter_kind.h"
 #include "filter/stylish/string_formatter.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::corelib {
-class IFileSystem;
-}
 namespace glimmora::render {
 class AsyncImageLoader;
 class CameraNode;

@@ -19,11 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::corelib {
-class IFileSystem;
-}
 namespace glimmora::render {
 class CameraNode;
 class PostEffect;

@@ -5,11 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
-
-namespace glimmora::corelib {
-class IFileSystem;
-}
 
 namespace glimmora::filter {
 

@@ -16,12 +16,9 @@
 #include <string_view>
 
 #include "filter/vfx/historical_frame_splice.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "render/nodes/post_effect.h"
 #include "value/value.h"
-
-namespace glimmora::corelib {
-class IFileSystem;
-}
 
 namespace glimmora::filter {
 

@@ -17,16 +17,13 @@
 //
 // The module is a plain module object: its functions take no object (a colon call's module argument
 // is passed over), and `data` is a member of it from Init on.
+#include "value/class_table_fwd.h"
 #include "value/table.h"
 #include "value/value.h"
 
 namespace glimmora::core {
 class OrvelJson;
 }
-namespace glimmora::value {
-class ClassTable;
-}
-
 namespace glimmora::pages::cam {
 
 inline constexpr const char* kCameraDeviceManagerModule = "cam.CameraDeviceManager";

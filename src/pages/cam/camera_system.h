@@ -27,12 +27,10 @@
 #include <memory>
 #include <string>
 
+#include "value/class_table_fwd.h"
 #include "value/table.h"
 #include "value/value.h"
 
-namespace glimmora::value {
-class ClassTable;
-}
 namespace glimmora::tamrixcore {
 class CameraSystem;
 class PreprocessComponent;

@@ -58,12 +58,9 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime_fwd.h"
+#include "value/class_table_fwd.h"
 #include "value/function.h"
 #include "value/table.h"
-
-namespace glimmora::value {
-class ClassTable;
-}  // namespace glimmora::value
 
 namespace glimmora::pages::gift {
 

@@ -11,10 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace glimmora::corelib {
-class IFileSystem;
-}
+#include "platform/corelib/file_system_fwd.h"
 
 namespace glimmora::pages::vtuber {
 

@@ -4,10 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-
-namespace glimmora::corelib {
-class IFileSystem;
-}
+#include "platform/corelib/file_system_fwd.h"
 
 namespace glimmora::gpu {
 

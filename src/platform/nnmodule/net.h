@@ -22,11 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/nnmodule/mat.h"
-
-namespace glimmora::corelib {
-class IFileSystem;
-}
 
 namespace glimmora::nnmodule {
 

@@ -16,12 +16,10 @@
 
 #include "avatar/halvine3d/model/body_pose_file.h"
 #include "maths/maths.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "runtime/runtime_fwd.h"
 
-namespace glimmora::corelib {
-class IFileSystem;
-}
 namespace glimmora::posepipeline {
 
 struct PoseEstimate {

@@ -14,10 +14,7 @@
 #include <vector>
 
 #include "platform/tamrixcore/component.h"
-
-namespace glimmora::value {
-class ClassTable;
-}
+#include "value/class_table_fwd.h"
 
 namespace glimmora::tamrixcore {
 

@@ -32,11 +32,8 @@
 #include "maths/maths.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/pixel_stream.h"
+#include "value/class_table_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::value {
-class ClassTable;
-}
 
 namespace glimmora::tamrixcore {
 

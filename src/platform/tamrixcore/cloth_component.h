@@ -32,10 +32,7 @@
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/engine_type.h"
-
-namespace glimmora::value {
-class ClassTable;
-}
+#include "value/class_table_fwd.h"
 
 namespace glimmora::tamrixcore {
 

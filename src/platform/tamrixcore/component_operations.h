@@ -9,10 +9,7 @@
 // name. Which operation is in force is resolved once per class (again after the class table's
 // operations change); a class that keeps the engine's own step runs it directly.
 #include <string_view>
-
-namespace glimmora::value {
-class ClassTable;
-}
+#include "value/class_table_fwd.h"
 
 namespace glimmora::tamrixcore {
 

@@ -13,10 +13,8 @@
 #include "platform/tamrixcore/resource_system.h"
 #include "platform/tamrixcore/scene_manager.h"
 #include "runtime/runtime_fwd.h"
+#include "value/class_table_fwd.h"
 
-namespace glimmora::value {
-class ClassTable;
-}
 namespace glimmora::tamrixcore {
 
 class Engine {

@@ -18,13 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "runtime/runtime_fwd.h"
-
-namespace glimmora::corelib {
-class IFileSystem;
-}  // namespace glimmora::corelib
 
 namespace glimmora::tamrixcore {
 

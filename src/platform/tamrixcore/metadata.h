@@ -11,11 +11,8 @@
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "value/class_table_fwd.h"
 #include "value/native_object.h"
-
-namespace glimmora::value {
-class ClassTable;
-}
 
 namespace glimmora::tamrixcore {
 

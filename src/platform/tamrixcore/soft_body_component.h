@@ -22,10 +22,7 @@
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/physics_components.h"
 #include "platform/tamrixcore/vertex_stream.h"
-
-namespace glimmora::value {
-class ClassTable;
-}
+#include "value/class_table_fwd.h"
 
 namespace glimmora::tamrixcore {
 

@@ -9,10 +9,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace glimmora::corelib {
-class IFileSystem;
-}
+#include "platform/corelib/file_system_fwd.h"
 
 namespace glimmora::sticker::sticker2d {
 

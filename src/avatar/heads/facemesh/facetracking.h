@@ -34,6 +34,7 @@
 #include "avatar/heads/face_inputs.h"
 #include "detection/face_mesh/bilinear_tracking.h"
 #include "maths/maths.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/mlservice/machinelearning_service.h"
 #include "platform/tamrixcore/bounding_box.h"
 #include "platform/tamrixcore/texture_entity.h"
@@ -57,9 +58,6 @@ class videodecet;
 }
 namespace glimmora::host {
 class BridgeModule;
-}
-namespace glimmora::corelib {
-class IFileSystem;
 }
 namespace glimmora::mlservice {
 class ServiceFeed;
