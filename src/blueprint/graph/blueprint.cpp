@@ -11,6 +11,7 @@
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "platform/tamrixcore/node.h"
+#include "runtime/local_count.h"
 #include "value/text_form.h"
 
 namespace glimmora::blueprint {
@@ -23,7 +24,7 @@ constexpr std::string_view kStored[] = {
 // The number of blueprints this runtime made (display indexes start at 1).
 std::int64_t NextDisplayIndex() {
   static const char key = 0;
-  return ++runtime::Current().Local<std::int64_t>(&key, [] { return std::int64_t{0}; });
+  return runtime::NextInCount(runtime::Current(), &key);
 }
 
 value::TablePtr TableOr(const value::Value& value) {
