@@ -21,11 +21,7 @@ constexpr PairListLayout kLayout{
     .pointEntry = "hairlinePointArray",
     .paramEntry = "hairlineParamArray",
     .radiusEntry = "hairlineParamRadiusArray",
-    .slotNames = kSlotNames,
-    .coefSlot = 0,
-    .paramSlot = 1,
-    .radiusSlot = 2,
-    .pointSlot = 3,
+    .slots = StrengthFirst(kSlotNames),
     .part = "hairline",
 };
 constexpr std::size_t kShift263 = 134;  // the forehead points of a 263-point list lie 134 further on
@@ -51,7 +47,7 @@ PairRows HairLine::PairRowsOf(const LandmarkTables& tables) const {
 }
 
 void HairLine::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
-  if (Slot(Layout().pointSlot) == 0) return;
+  if (Slot(Layout().slots.point) == 0) return;
   const auto shift = ShiftOf(face.keypoints.size());
   maths::vector4array points;
   for (const Len& one : lens) {
@@ -61,9 +57,9 @@ void HairLine::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
     else
       points.PushBack(maths::vector4(0.0f));
   }
-  quadnode.SetParameter(Slot(Layout().pointSlot), value::Value(std::move(points)));
+  quadnode.SetParameter(Slot(Layout().slots.point), value::Value(std::move(points)));
   const float strength = shift ? EffectiveStrength(coef, RateOf(face.rates)) : 0.0f;
-  quadnode.SetParameter(Slot(Layout().coefSlot), value::Value(maths::vector1{strength}));
+  quadnode.SetParameter(Slot(Layout().slots.coef), value::Value(maths::vector1{strength}));
 }
 
 void HairLine::AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) {

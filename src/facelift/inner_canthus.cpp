@@ -21,11 +21,7 @@ constexpr PairListLayout kLayout{
     .pointEntry = "innercanthusPointArray",
     .paramEntry = "innercanthusParamArray",
     .radiusEntry = "innercanthusParamRadiusArray",
-    .slotNames = kSlotNames,
-    .coefSlot = 1,
-    .paramSlot = 2,
-    .radiusSlot = 3,
-    .pointSlot = 0,
+    .slots = PointsFirst(kSlotNames),
     .paramCountLog = "innercanthusParam size: ",
 };
 
@@ -73,7 +69,7 @@ void InnerCanthus::_InitLens(const value::Value& config) {
 
 void InnerCanthus::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
   const LandmarkTables* tables = defined();
-  if (Slot(kLayout.pointSlot) == 0 || !tables) return;
+  if (Slot(kLayout.slots.point) == 0 || !tables) return;
   const auto alpha = static_cast<float>(ListOf(face.config, kLayout.distAlphaKey).asNumber().value_or(0.0));
   const auto at = [&](LandmarkId id) {
     const auto index = IndexIn(face.keypoints.size(), id);
@@ -87,7 +83,7 @@ void InnerCanthus::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
     points.PushBack(utils::_ArrayToVec4(source, at(dir[i])));
   }
   SendStrength(quadnode, face.rates);
-  quadnode.SetParameter(Slot(kLayout.pointSlot), value::Value(std::move(points)));
+  quadnode.SetParameter(Slot(kLayout.slots.point), value::Value(std::move(points)));
 }
 
 void InnerCanthus::AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) {

@@ -22,11 +22,7 @@ constexpr PairListLayout kLayout{
     .firstKey = &LandmarkTables::OuterCanthus_start,
     .paramEntry = "outercanthusParamArray",
     .radiusEntry = "outercanthusParamRadiusArray",
-    .slotNames = kSlotNames,
-    .coefSlot = kCoef,
-    .paramSlot = kParam,
-    .radiusSlot = kRadius,
-    .pointSlot = kPoints,
+    .slots = {kSlotNames, kCoef, kParam, kRadius, kPoints},
     .paramCountLog = "outercanthusParam size: ",
 };
 constexpr float kYFactor = -5.0f;

@@ -18,12 +18,12 @@ void PairListModule::PutArrays(ShaderParams& shaderParams, const maths::vector2a
 }
 
 void PairListModule::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) {
-  if (Slot(layout_.coefSlot) == 0) return;
+  if (Slot(layout_.slots.coef) == 0) return;
   if (!layout_.pointEntry.empty())
-    quadnode.SetParameter(Slot(layout_.pointSlot), shaderParams.Get(layout_.pointEntry));
-  quadnode.SetParameter(Slot(layout_.paramSlot), shaderParams.Get(layout_.paramEntry));
-  quadnode.SetParameter(Slot(layout_.radiusSlot), shaderParams.Get(layout_.radiusEntry));
-  quadnode.SetParameter(Slot(layout_.coefSlot), value::Value(maths::vector1{0.0f}));
+    quadnode.SetParameter(Slot(layout_.slots.point), shaderParams.Get(layout_.pointEntry));
+  quadnode.SetParameter(Slot(layout_.slots.param), shaderParams.Get(layout_.paramEntry));
+  quadnode.SetParameter(Slot(layout_.slots.radius), shaderParams.Get(layout_.radiusEntry));
+  quadnode.SetParameter(Slot(layout_.slots.coef), value::Value(maths::vector1{0.0f}));
 }
 
 void PairListModule::UpdateParaValue(render::QuadNode& quadnode, const value::Value& config,
@@ -35,9 +35,9 @@ void PairListModule::UpdateParaValue(render::QuadNode& quadnode, const value::Va
     config.asTable()->rawset(layout_.distAlphaKey, value::Num(edit.value));
   ShaderParams record;
   SetParams(config, record);
-  if (Slot(layout_.paramSlot) == 0) return;
-  quadnode.SetParameter(Slot(layout_.paramSlot), record.Get(layout_.paramEntry));
-  quadnode.SetParameter(Slot(layout_.radiusSlot), record.Get(layout_.radiusEntry));
+  if (Slot(layout_.slots.param) == 0) return;
+  quadnode.SetParameter(Slot(layout_.slots.param), record.Get(layout_.paramEntry));
+  quadnode.SetParameter(Slot(layout_.slots.radius), record.Get(layout_.radiusEntry));
 }
 
 value::Values PairListModule::GetParams(const value::Value& config) const {

@@ -20,16 +20,29 @@
 
 namespace glimmora::facelift {
 
+// A pair-list module's uniform slot names, in registration order, and where its strength, push list,
+// radius list and point array stand among them.
+struct PairSlots {
+  std::span<const std::string_view> names;
+  std::size_t coef, param, radius, point;
+};
+// The two orders the modules register them in: strength, pushes, radii, points; or the points first.
+constexpr PairSlots StrengthFirst(std::span<const std::string_view> names) {
+  return {names, 0, 1, 2, 3};
+}
+constexpr PairSlots PointsFirst(std::span<const std::string_view> names) {
+  return {names, 1, 2, 3, 0};
+}
+
 // The constant side of a pair-list module.
 struct PairListLayout {
-  std::string_view paramKey, radiusKey;         // the parameter file's lists
-  std::string_view distAlphaKey{};              // the number "DistAlpha" edits (none when empty)
-  int (LandmarkTables::*firstKey)() const;      // the editor key of row 1
-  std::string_view pointEntry{};                // the record's entries: the empty point array (none
-  std::string_view paramEntry, radiusEntry;     //   when empty) and the two lists' arrays
-  std::span<const std::string_view> slotNames;  // in registration order
-  std::size_t coefSlot, paramSlot, radiusSlot, pointSlot;  // positions in slotNames
-  double minRadius = -1e300;                               // the least radius factor an edit leaves
+  std::string_view paramKey, radiusKey;      // the parameter file's lists
+  std::string_view distAlphaKey{};           // the number "DistAlpha" edits (none when empty)
+  int (LandmarkTables::*firstKey)() const;   // the editor key of row 1
+  std::string_view pointEntry{};             // the record's entries: the empty point array (none
+  std::string_view paramEntry, radiusEntry;  //   when empty) and the two lists' arrays
+  PairSlots slots;
+  double minRadius = -1e300;         // the least radius factor an edit leaves
   std::string_view paramCountLog{};  // GetParams logs this and the push list's size (none when empty)
   std::string_view coefLog{};        // UpdateCoeff logs this and the strength (none when empty)
   std::string_view part{};           // what a short list leaves unwarped, for a row-pair module's error
@@ -46,8 +59,8 @@ class PairListModule : public LenModule {
 
  protected:
   const PairListLayout& Layout() const { return layout_; }
-  std::span<const std::string_view> SlotNames() const override { return layout_.slotNames; }
-  std::size_t StrengthSlot() const override { return layout_.coefSlot; }
+  std::span<const std::string_view> SlotNames() const override { return layout_.slots.names; }
+  std::size_t StrengthSlot() const override { return layout_.slots.coef; }
   std::string_view CoefLog() const override { return layout_.coefLog; }
   // The record's arrays of SetParams.
   void PutArrays(ShaderParams& shaderParams, const maths::vector2array& para,

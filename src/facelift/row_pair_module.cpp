@@ -40,9 +40,9 @@ void RowPairModule::_InitLens(const value::Value&) {
 }
 
 void RowPairModule::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
-  if (Slot(Layout().pointSlot) == 0) return;
+  if (Slot(Layout().slots.point) == 0) return;
   SendStrength(quadnode, face.rates);
-  quadnode.SetParameter(Slot(Layout().pointSlot), value::Value(LensPointArray(face.keypoints)));
+  quadnode.SetParameter(Slot(Layout().slots.point), value::Value(LensPointArray(face.keypoints)));
 }
 
 }  // namespace glimmora::facelift
