@@ -88,6 +88,17 @@ void AttachDetection(const tamrixcore::NodePtr& node) {
   if (!recognition->GetTexture()) recognition->SetTexture(CaptureTexture());
 }
 
+std::shared_ptr<vision::GPUSegmentComponent> FedSegment(const tamrixcore::NodePtr& node,
+                                                        const SegmentSettings& settings) {
+  auto segment = LiveComponent<vision::GPUSegmentComponent>(node, CT_CV_GPUSEGMENT);
+  if (!segment) return nullptr;
+  AttachDetection(node);
+  segment->FaceID = settings.faceID;
+  segment->Feathering = settings.feathering;
+  segment->MaskContourVal = settings.contour;
+  return segment;
+}
+
 void ApplyLayerRule(const tamrixcore::Node& node, tamrixcore::Node& child) {
   for (const engine::NamedLayer& layer : engine::LayerMask::GetLayerNames()) {
     if (layer.name == engine::MASK_EDITOR_SCENE_LAYER_NAME || layer.name == engine::MASK_EDITOR_UI_LAYER_NAME)

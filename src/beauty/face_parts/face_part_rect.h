@@ -3,6 +3,8 @@
 // pixels: the top-left corner of the upright rectangle, its size, the pivot from that corner and the
 // roll about it), the node a behaviour sits on, its root, a node's render, the layer rule and the
 // CPU rectangle hand-over.
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -55,6 +57,16 @@ tamrixcore::RenderPtr RenderOf(const tamrixcore::NodePtr& node);
 // (and reads the camera picture) unless the host feeds it: the segmentation's landmarks and colours
 // come from it.
 void AttachDetection(const tamrixcore::NodePtr& node);
+
+// What a feed behaviour sets on its node's segmentation every update.
+struct SegmentSettings {
+  std::int64_t faceID;
+  double feathering, contour;
+};
+// The node's live GPU segmentation with detection attached (AttachDetection) and the settings set
+// (FaceID, Feathering, MaskContourVal); null, and nothing done, when the node has none.
+std::shared_ptr<vision::GPUSegmentComponent> FedSegment(const tamrixcore::NodePtr& node,
+                                                        const SegmentSettings& settings);
 
 // Puts `child` on the first of the engine's layers (skipping the editor's scene and UI layers) that
 // `node` is on; leaves it where it is when the node is on none of them.

@@ -60,12 +60,8 @@ void FeedFaceSkinBehavior::SetSkin(const tamrixcore::NodePtr& skin) {
 
 void FeedFaceSkinBehavior::_OnUpdate(double /*frameTime*/) {
   const tamrixcore::NodePtr node = BehaviorNode(*this);
-  auto segment = LiveComponent<vision::GPUSegmentComponent>(node, CT_CV_GPUSEGMENT);
+  const auto segment = FedSegment(node, {FaceID, feathering, MaskContourVal});
   if (!segment) return;
-  AttachDetection(node);
-  segment->FaceID = FaceID;
-  segment->Feathering = feathering;
-  segment->MaskContourVal = MaskContourVal;
   const std::optional<std::vector<maths::vector2>> landmarks = LandmarkPoints(segment->Face106P());
   if (!landmarks) return;
   if (auto cpu = HandOverCpuRect(node, *segment)) cpu->FaceID = FaceID;

@@ -160,12 +160,8 @@ tamrixcore::TexturePtr FeedFaceStickerBehavior::LoadTexture(std::string_view pat
 
 void FeedFaceStickerBehavior::_OnUpdate(double /*frameTime*/) {
   const tamrixcore::NodePtr node = BehaviorNode(*this);
-  auto segment = LiveComponent<vision::GPUSegmentComponent>(node, CT_CV_GPUSEGMENT);
+  const auto segment = FedSegment(node, {FaceID, feathering, MaskContourVal});
   if (!segment) return;
-  AttachDetection(node);
-  segment->FaceID = FaceID;
-  segment->Feathering = feathering;
-  segment->MaskContourVal = MaskContourVal;
   const value::NativePtr mask = segment->GetMask();
   const std::optional<FacePartRect> rect = ReadFacePartRect(*segment);
   if (!rect) return;
