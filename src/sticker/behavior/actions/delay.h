@@ -2,14 +2,16 @@
 // Delay: holds the start back by triggerDelay ticks. Records Begin when curTime is 0; without a delay
 // SUCCESS (curTime stays 0); otherwise curTime grows by one and the node succeeds once it exceeds
 // the delay.
-#include "behaviortree/base_node.h"
+#include "sticker/behavior/trigger_target.h"
 
 namespace glimmora::sticker {
 
-class Delay : public behaviortree::Action {
+class Delay : public TriggerNode<behaviortree::Action> {
  public:
-  explicit Delay(const behaviortree::NodeArgs& args = {});
-  behaviortree::Status tick(behaviortree::Tick& tick) override;
+  explicit Delay(const behaviortree::NodeArgs& args = {}) : TriggerNode(args, "Delay") {}
+
+ protected:
+  behaviortree::Status TickOn(behaviortree::Tick& tick, TriggerElement& element) override;
 };
 
 }  // namespace glimmora::sticker

@@ -1,13 +1,15 @@
 #pragma once
 // Render: plays the element's frame; the first frame after a start records the Play event.
-#include "behaviortree/base_node.h"
+#include "sticker/behavior/trigger_target.h"
 
 namespace glimmora::sticker {
 
-class Render : public behaviortree::Action {
+class Render : public TriggerNode<behaviortree::Action> {
  public:
-  explicit Render(const behaviortree::NodeArgs& args = {});
-  behaviortree::Status tick(behaviortree::Tick& tick) override;
+  explicit Render(const behaviortree::NodeArgs& args = {}) : TriggerNode(args, "Render") {}
+
+ protected:
+  behaviortree::Status TickOn(behaviortree::Tick& tick, TriggerElement& element) override;
 };
 
 }  // namespace glimmora::sticker

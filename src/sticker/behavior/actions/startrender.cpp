@@ -1,7 +1,5 @@
 #include "sticker/behavior/actions/startrender.h"
 
-#include "sticker/behavior/trigger_target.h"
-
 namespace glimmora::sticker {
 namespace {
 
@@ -18,24 +16,18 @@ bool KeepsPlaying(const TriggerElement& element) {
 
 using behaviortree::Status;
 
-StartRender::StartRender(const behaviortree::NodeArgs& args) : Action(args) {
-  name = "StartRender";
-}
-
-Status StartRender::tick(behaviortree::Tick& tick) {
-  TriggerElement* element = TriggerTarget(tick);
-  if (!element) return Status::ERROR;
-  if (!element->stateChange || KeepsPlaying(*element)) return Status::SUCCESS;
-  element->stateChange = false;
-  if (element->stateType == state::Playing) {
-    element->PlayMark = true;
-    element->ResetLoopCount();
-    RewindReader(*element);
-  } else if (IsPausedState(element->stateType)) {
-    element->PasueMark = true;
-    element->ResetLoopFrameCount();
-  } else if (element->stateType == state::Invisible) {
-    element->InvisibleMark = true;
+Status StartRender::TickOn(behaviortree::Tick& /*tick*/, TriggerElement& element) {
+  if (!element.stateChange || KeepsPlaying(element)) return Status::SUCCESS;
+  element.stateChange = false;
+  if (element.stateType == state::Playing) {
+    element.PlayMark = true;
+    element.ResetLoopCount();
+    RewindReader(element);
+  } else if (IsPausedState(element.stateType)) {
+    element.PasueMark = true;
+    element.ResetLoopFrameCount();
+  } else if (element.stateType == state::Invisible) {
+    element.InvisibleMark = true;
   }
   return Status::SUCCESS;
 }

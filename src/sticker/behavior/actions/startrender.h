@@ -4,14 +4,16 @@
 // or with triggerStop false while the element is inside its loops (curLoop > 0) or loops without
 // end. Otherwise the change is cleared and Playing marks Play, resets the loop count and rewinds the
 // reader; the paused states mark Pause and reset the frame count; Invisible sets InvisibleMark.
-#include "behaviortree/base_node.h"
+#include "sticker/behavior/trigger_target.h"
 
 namespace glimmora::sticker {
 
-class StartRender : public behaviortree::Action {
+class StartRender : public TriggerNode<behaviortree::Action> {
  public:
-  explicit StartRender(const behaviortree::NodeArgs& args = {});
-  behaviortree::Status tick(behaviortree::Tick& tick) override;
+  explicit StartRender(const behaviortree::NodeArgs& args = {}) : TriggerNode(args, "StartRender") {}
+
+ protected:
+  behaviortree::Status TickOn(behaviortree::Tick& tick, TriggerElement& element) override;
 };
 
 }  // namespace glimmora::sticker

@@ -1,7 +1,5 @@
 #include "sticker/behavior/decorators/loop.h"
 
-#include "sticker/behavior/trigger_target.h"
-
 namespace glimmora::sticker {
 namespace {
 
@@ -17,22 +15,16 @@ behaviortree::Status EndLoops(TriggerElement& element) {
 
 using behaviortree::Status;
 
-Loop::Loop(const behaviortree::NodeArgs& args) : Decorator(args) {
-  name = "Loop";
-}
-
-Status Loop::tick(behaviortree::Tick& tick) {
-  TriggerElement* element = TriggerTarget(tick);
-  if (!element) return Status::ERROR;
-  if (element->stateType != behdefined::stateType::Playing) return Status::FAILURE;
+Status Loop::TickOn(behaviortree::Tick& tick, TriggerElement& element) {
+  if (element.stateType != behdefined::stateType::Playing) return Status::FAILURE;
   if (!child) return Status::ERROR;
-  if (!element->triggerLoop || *element->triggerLoop == 0) return child->_execute(tick);
-  const double loops = *element->triggerLoop;
-  if (TriggerReader* reader = element->texturereader())
-    if (loops - static_cast<double>(reader->GetNextLoopCount(element->timespan)) <= 0)
-      return EndLoops(*element);
-  element->curLoop = loops - static_cast<double>(element->GetLoopCount());
-  if (element->curLoop <= 0) return EndLoops(*element);
+  if (!element.triggerLoop || *element.triggerLoop == 0) return child->_execute(tick);
+  const double loops = *element.triggerLoop;
+  if (TriggerReader* reader = element.texturereader())
+    if (loops - static_cast<double>(reader->GetNextLoopCount(element.timespan)) <= 0)
+      return EndLoops(element);
+  element.curLoop = loops - static_cast<double>(element.GetLoopCount());
+  if (element.curLoop <= 0) return EndLoops(element);
   return child->_execute(tick);
 }
 

@@ -3,14 +3,16 @@
 // a loop limit (triggerLoop 0 or absent) the child's status. Otherwise the loops end when the
 // reader (if any) would complete the last loop with this frame, or when curLoop = triggerLoop -
 // GetLoopCount reaches 0: the element is hidden, curLoop and curTime are 0, the state NULL, FAILURE.
-#include "behaviortree/base_node.h"
+#include "sticker/behavior/trigger_target.h"
 
 namespace glimmora::sticker {
 
-class Loop : public behaviortree::Decorator {
+class Loop : public TriggerNode<behaviortree::Decorator> {
  public:
-  explicit Loop(const behaviortree::NodeArgs& args = {});
-  behaviortree::Status tick(behaviortree::Tick& tick) override;
+  explicit Loop(const behaviortree::NodeArgs& args = {}) : TriggerNode(args, "Loop") {}
+
+ protected:
+  behaviortree::Status TickOn(behaviortree::Tick& tick, TriggerElement& element) override;
 };
 
 }  // namespace glimmora::sticker

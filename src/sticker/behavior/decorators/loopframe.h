@@ -3,14 +3,16 @@
 // child; without a frame limit (triggerLoopFrame 0 or absent) the child's status. Otherwise
 // curLoopFrame = triggerLoopFrame - GetLoopFrameCount, and at 0 or less the element is hidden in
 // state NULL (FAILURE).
-#include "behaviortree/base_node.h"
+#include "sticker/behavior/trigger_target.h"
 
 namespace glimmora::sticker {
 
-class Loopframe : public behaviortree::Decorator {
+class Loopframe : public TriggerNode<behaviortree::Decorator> {
  public:
-  explicit Loopframe(const behaviortree::NodeArgs& args = {});
-  behaviortree::Status tick(behaviortree::Tick& tick) override;
+  explicit Loopframe(const behaviortree::NodeArgs& args = {}) : TriggerNode(args, "Loopframe") {}
+
+ protected:
+  behaviortree::Status TickOn(behaviortree::Tick& tick, TriggerElement& element) override;
 };
 
 }  // namespace glimmora::sticker
