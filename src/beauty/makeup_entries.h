@@ -1,9 +1,7 @@
 #pragma once
 // The makeup entries of `main`, bound by the beauty library into every camera entry
 // (makeup_entries.cpp).
-namespace glimmora::feature {
-class HostEntries;
-}
+#include "feature/host_entries_fwd.h"
 
 namespace glimmora::beauty {
 

@@ -1,9 +1,7 @@
 #pragma once
 // The video- and photo-template entries of `main`, bound by the templates library into every camera
 // entry (template_entries.cpp).
-namespace glimmora::feature {
-class HostEntries;
-}
+#include "feature/host_entries_fwd.h"
 
 namespace glimmora::templates {
 
