@@ -36,12 +36,7 @@ ParallaxDemo::ParallaxDemo(runtime::Runtime& runtime) : PageEntry(kParallax), ru
   Bind("Initialize", [this]() { Initialize(); });
   Bind(kOnTouch,
        shell::TouchHandler("parallax: ", [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
-  Bind("AttachRenderTarget", [this](std::optional<std::uint32_t> fbo, std::optional<std::uint32_t> texture) {
-    const bool taken =
-        screen.Attach("parallax", runtime_.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
-    if (taken && camera) screen.DrawInto(*camera);
-    return taken;
-  });
+  Bind("AttachRenderTarget", screen.AttachOperation("parallax", runtime_, camera));
 }
 
 ParallaxDemo::~ParallaxDemo() {

@@ -53,12 +53,7 @@ RigidCollision::RigidCollision(runtime::Runtime& runtime)
   Bind("Initialize", [this]() { return Initialize(); });
   Bind(kUpdate, [this]() { Update(); });
   Bind("Abort", [this]() { Abort(); });
-  Bind("AttachRenderTarget", [this](std::optional<std::uint32_t> fbo, std::optional<std::uint32_t> texture) {
-    const bool taken =
-        screen.Attach("RigidCollision", runtime_.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
-    if (taken && camera) screen.DrawInto(*camera);
-    return taken;
-  });
+  Bind("AttachRenderTarget", screen.AttachOperation("RigidCollision", runtime_, camera));
 }
 
 RigidCollision::~RigidCollision() {

@@ -39,12 +39,7 @@ SpineDemo::SpineDemo(runtime::Runtime& runtime)
   Bind(kOnTouch,
        shell::TouchHandler("spine: ", [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
   Bind("Abort", [this]() { Abort(); });
-  Bind("AttachRenderTarget", [this](std::optional<std::uint32_t> fbo, std::optional<std::uint32_t> texture) {
-    const bool taken =
-        screen.Attach("spine", runtime_.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
-    if (taken && maincamera) screen.DrawInto(*maincamera);
-    return taken;
-  });
+  Bind("AttachRenderTarget", screen.AttachOperation("spine", runtime_, maincamera));
 }
 
 SpineDemo::~SpineDemo() {
