@@ -134,9 +134,7 @@ bool main_camera::Exit() {
 
 bool main_camera::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   core::LOG(std::string("[") + kTag + "::AttachRenderTarget]platform android, fbo: " + std::to_string(fbo));
-  const maths::vector2 size = runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  rendertarget = shell::MakeHostTarget(size, fbo, texture);
-  outputtexture = rendertarget->GetAttachment(tamrixcore::TA_COLOR_0);
+  TakeHostTarget(runtime_.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
   if (mainCamera) mainCamera->AttachRenderTarget(rendertarget);
   return true;
 }

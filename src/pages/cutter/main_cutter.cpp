@@ -244,9 +244,7 @@ bool main_cutter::SetVideoTexture(const value::Value& size, const value::Value& 
 bool main_cutter::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   runtime::RuntimeScope scope(runtime_);
   core::LOG(Tagged("AttachRenderTarget") + "platform android, fbo: " + std::to_string(fbo));
-  const maths::vector2 size = runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  rendertarget = shell::MakeHostTarget(size, fbo, texture);
-  outputtexture = rendertarget->GetAttachment(tamrixcore::TA_COLOR_0);
+  TakeHostTarget(runtime_.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
   mainCamera->AttachRenderTarget(rendertarget);
   mix_.SetMainrt(rendertarget);
   touch_.SetMainrt(rendertarget);

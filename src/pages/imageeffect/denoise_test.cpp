@@ -154,10 +154,7 @@ void DenoiseTest::MakeCamera() {
 
 void DenoiseTest::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   core::LOG("platform android, fbo:" + std::to_string(fbo));
-  const maths::vector2 size = Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  tamrixcore::RenderTargetPtr target = shell::MakeHostTarget(size, fbo, texture);
-  rendertarget = target;
-  outputtexture = target->GetAttachment(tamrixcore::TA_COLOR_0);
+  TakeHostTarget(Runtime().Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
   if (maincamera) maincamera->AttachRenderTarget(rendertarget);
   UseHostTarget();
 }

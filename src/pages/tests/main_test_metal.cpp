@@ -136,10 +136,7 @@ void MainTestMetal::FrameWork() {
 bool MainTestMetal::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   core::LOG(std::string("[") + kTestTag +
             "::AttachRenderTarget]platform android, fbo: " + std::to_string(fbo));
-  const maths::vector2 size = Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  tamrixcore::RenderTargetPtr target = shell::MakeHostTarget(size, fbo, texture);
-  rendertarget = target;
-  outputtexture = target->GetAttachment(tamrixcore::TA_COLOR_0);
+  TakeHostTarget(Runtime().Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
   Runtime().Get<render::RenderQueue>().SetOutputRenderTarget(rendertarget, outputtexture);
   return true;
 }

@@ -42,6 +42,7 @@
 #include <optional>
 #include <string>
 
+#include "pages/shell/host_target.h"
 #include "pages/tests/test_scene_page.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
@@ -61,7 +62,7 @@ struct RenderTestSettings {
   std::string package = "test:rendertest/scene.json";  // the test package Initialize loads
 };
 
-class MainTestMetal : public TestScenePage {
+class MainTestMetal : public TestScenePage, public shell::HostOutput {
  public:
   explicit MainTestMetal(runtime::Runtime& runtime);
   ~MainTestMetal() override;
@@ -76,8 +77,6 @@ class MainTestMetal : public TestScenePage {
   tamrixcore::NodePtr quad;
   tamrixcore::TexturePtr quadTexture;
   int mainTexSlot = 0;  // "_MainTex"
-  tamrixcore::RenderTargetPtr rendertarget;
-  tamrixcore::TexturePtr outputtexture;
 
  private:
   void FrameWork() override;

@@ -204,9 +204,7 @@ void main_vtuber::AfterRender() {
 bool main_vtuber::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   runtime::RuntimeScope scope(Runtime());
   core::LOG("platform android, fbo:" + std::to_string(fbo));
-  const maths::vector2 size = Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  rendertarget = shell::MakeHostTarget(size, fbo, texture);
-  outputtexture = rendertarget->GetAttachment(tamrixcore::TA_COLOR_0);
+  TakeHostTarget(Runtime().Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
   AttachOutput();
   return true;
 }
