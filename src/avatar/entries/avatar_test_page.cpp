@@ -7,6 +7,7 @@
 #include "avatar/halvine3d/halvine3d.h"
 #include "core/logging.h"
 #include "pages/shell/entry_abort.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/shell/touch_handler.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -92,13 +93,13 @@ bool AvatarTestPage::GlimmoraLoadResource(std::string_view path) {
 }
 
 void AvatarTestPage::Abort() {
-  pages::shell::AbortEntry(Runtime(), Agent(), kSyncUpdate);
+  pages::shell::AbortEntry(Runtime(), Agent(), pages::shell::kSyncUpdate);
 }
 
 void AvatarTestPage::RegisterFrameCallbacks() {
   tamrixcore::Framework& framework = Runtime().Get<tamrixcore::Engine>().GetFramework();
-  framework.AddSynchronizeUpdateCallback(Agent(), kSyncUpdate);
-  framework.AddTouchCallback(Agent(), kOnTouch);
+  framework.AddSynchronizeUpdateCallback(Agent(), pages::shell::kSyncUpdate);
+  framework.AddTouchCallback(Agent(), pages::shell::kOnTouch);
 }
 
 }  // namespace glimmora::avatar::entries

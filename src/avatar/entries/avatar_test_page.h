@@ -46,9 +46,6 @@ class TouchInfo;
 
 namespace glimmora::avatar::entries {
 
-inline constexpr const char* kSyncUpdate = "SyncUpdate";
-inline constexpr const char* kOnTouch = "OnTouch";
-
 class AvatarTestPage : public pages::shell::Page {
  public:
   AvatarTestPage(runtime::Runtime& runtime, std::string name);

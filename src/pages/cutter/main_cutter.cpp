@@ -39,8 +39,8 @@ namespace glimmora::pages::cutter {
 namespace {
 
 using Kind = tamrixcore::Framework::CallbackKind;
-constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, "SyncUpdate"},
-                                                    {Kind::Touch, "OnTouch"}};
+constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, shell::kSyncUpdate},
+                                                    {Kind::Touch, shell::kOnTouch}};
 constexpr float kNear = 0.01f;
 constexpr float kFar = 20.0f;
 

@@ -21,8 +21,8 @@ namespace glimmora::pages::gift {
 namespace {
 
 using Kind = tamrixcore::Framework::CallbackKind;
-constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, "SyncUpdate"},
-                                                    {Kind::Touch, "OnTouch"}};
+constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, shell::kSyncUpdate},
+                                                    {Kind::Touch, shell::kOnTouch}};
 
 shell::PageSetup GiftSetup() {
   shell::PageSetup setup;

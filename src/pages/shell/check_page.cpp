@@ -16,7 +16,7 @@ namespace {
 
 using Kind = tamrixcore::Framework::CallbackKind;
 constexpr FrameCallback kFrameCallbacks[] = {
-    {Kind::SyncUpdate, "Update"}, {Kind::Touch, "OnTouch"}, {Kind::Keyboard, "OnKeyboard"}};
+    {Kind::SyncUpdate, kUpdate}, {Kind::Touch, kOnTouch}, {Kind::Keyboard, kOnKeyboard}};
 const maths::Color kWindowColour{1.0f, 1.0f, 1.0f, 1.0f};
 
 std::string Prefixed(const std::string& text) {

@@ -6,6 +6,7 @@
 #include "engine/resources/device_resource.h"
 #include "engine/scene/scene_extension.h"
 #include "pages/cam/camera_system.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/tests/test_camera.h"
 #include "platform/corelib/file_system.h"
 #include "platform/host/dovrapp.h"
@@ -94,7 +95,7 @@ bool MainTest::Initialize() {
   queue.Initialize(mainCamera);
   queue.Activate(render::RenderLayer::Input);
   queue.Activate(render::RenderLayer::Output);
-  rt.Get<tamrixcore::Engine>().GetFramework().AddSynchronizeUpdateCallback(Agent(), kSyncUpdate);
+  rt.Get<tamrixcore::Engine>().GetFramework().AddSynchronizeUpdateCallback(Agent(), shell::kSyncUpdate);
   mCamTexEntity = std::make_shared<tamrixcore::TextureEntity>();
   mCamTexEntity->PushMetadata(std::make_shared<tamrixcore::TextureReferenceMetadata>(
       std::string(engine::DeviceResource::DEVICE_CAPTURE)));

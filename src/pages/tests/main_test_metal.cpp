@@ -6,6 +6,7 @@
 #include "engine/scene/layer_names.h"
 #include "engine/scene/scene_extension.h"
 #include "maths/view_camera.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/shell/host_target.h"
 #include "pages/tests/test_camera.h"
 #include "platform/corelib/file_system.h"
@@ -89,7 +90,7 @@ bool MainTestMetal::Initialize() {
   // queue took none before it was made.
   if (rendertarget) queue.SetOutputRenderTarget(rendertarget, outputtexture);
   CreateQuad("Default", 3);
-  engine.GetFramework().AddSynchronizeUpdateCallback(Agent(), kSyncUpdate);
+  engine.GetFramework().AddSynchronizeUpdateCallback(Agent(), shell::kSyncUpdate);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "pages/tests/test_scene_page.h"
 
 #include "feature/script_garbage.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/tests/test_camera.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -42,7 +43,7 @@ bool TestScenePage::LoadSticker(const std::string& path) {
 
 void TestScenePage::DropTestScene() {
   tamrixcore::Engine& engine = Runtime().Get<tamrixcore::Engine>();
-  engine.GetFramework().RemoveSynchronizeUpdateCallback(Agent(), kSyncUpdate);
+  engine.GetFramework().RemoveSynchronizeUpdateCallback(Agent(), shell::kSyncUpdate);
   if (const tamrixcore::ScenePtr scene = render::GetOrCreateScene(kTestScene))
     engine.GetSceneManager().DeleteScene(scene);
   testScene = nullptr;

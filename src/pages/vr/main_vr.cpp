@@ -23,10 +23,10 @@
 namespace glimmora::pages::vr {
 namespace {
 
-constexpr const char* kSyncUpdate = "SyncUpdate";
 using Kind = tamrixcore::Framework::CallbackKind;
-constexpr shell::FrameCallback kFrameCallbacks[] = {
-    {Kind::SyncUpdate, kSyncUpdate}, {Kind::Keyboard, "OnKeyboard"}, {Kind::Touch, "OnTouch"}};
+constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, shell::kSyncUpdate},
+                                                    {Kind::Keyboard, shell::kOnKeyboard},
+                                                    {Kind::Touch, shell::kOnTouch}};
 
 // The shell page as this entry loads: `_NeedPause` in every mode and nothing else of the shell's.
 shell::PageSetup VRSetup() {
@@ -71,7 +71,7 @@ main_vr::main_vr(runtime::Runtime& runtime, VROptions options)
 main_vr::~main_vr() = default;
 
 void main_vr::WrapOperations() {
-  syncUpdate_ = core::ProfileScope(value::MakeFunction(kSyncUpdate,
+  syncUpdate_ = core::ProfileScope(value::MakeFunction(shell::kSyncUpdate,
                                                        [this](const value::Values&) {
                                                          SyncUpdate();
                                                          return value::Values{};

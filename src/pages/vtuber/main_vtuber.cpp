@@ -31,9 +31,9 @@ namespace glimmora::pages::vtuber {
 namespace {
 
 using Kind = tamrixcore::Framework::CallbackKind;
-constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, "SyncUpdate"},
-                                                    {Kind::Keyboard, "OnKeyboard"},
-                                                    {Kind::Touch, "OnTouch"},
+constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, shell::kSyncUpdate},
+                                                    {Kind::Keyboard, shell::kOnKeyboard},
+                                                    {Kind::Touch, shell::kOnTouch},
                                                     {Kind::AfterRender, "AfterRender"}};
 constexpr int kPlaceholderSide = 16;
 
