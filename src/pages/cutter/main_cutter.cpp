@@ -157,7 +157,7 @@ bool main_cutter::Initialize() {
         host::AI* ai = runtime.Get<host::BridgeModule>().RequireAI();
         if (ai && ai->Offers(host::AIOperation::OnRequest)) ai->OnRequest({type, id, timeoutMs, json});
       });
-  shell::AddFrameCallbacks(runtime_.Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  AddFrameCallbacks(kFrameCallbacks);
   clock.Initialize();
   frameIndex = lastpts = curdef = mixEffectPts = 0;
   previewMode = false;
@@ -181,7 +181,7 @@ void main_cutter::MakeMainCamera() {
 bool main_cutter::Exit() {
   if (!Started()) return true;
   runtime::RuntimeScope scope(runtime_);
-  shell::RemoveFrameCallbacks(runtime_.Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  RemoveFrameCallbacks(kFrameCallbacks);
   auto& scenes = runtime_.Get<engine::SceneManagerExtension>();
   const value::Value id = scenes.SceneType2SceneIDList()->get(kVideoPageScene);
   if (const std::string* text = id.asString())

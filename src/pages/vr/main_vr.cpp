@@ -124,7 +124,7 @@ bool main_vr::Initialize() {
   defScene = render::GetOrCreateScene(render::DefaultSceneName());
   Loader().Initialize();
   if (core::Flags().Desktop()) GlimmoraLoadResource(settings_.desktopPackage);
-  shell::AddFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  AddFrameCallbacks(kFrameCallbacks);
   running = false;
   clock.Initialize();
   core::LOG("initialize done");
@@ -178,7 +178,7 @@ bool main_vr::GlimmoraUnloadResource() {
 
 bool main_vr::Exit() {
   runtime::RuntimeScope scope(Runtime());
-  shell::RemoveFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  RemoveFrameCallbacks(kFrameCallbacks);
   if (defScene) Runtime().Get<engine::SceneManagerExtension>().DeleteSceneByID(defScene->GetStaticID());
   defScene = nullptr;
   // A VR scene still loaded goes with the page: the loader's ReleaseAllResource releases a sticker

@@ -122,7 +122,7 @@ bool main_vtuber::Initialize() {
   render::textureloader::Initialize();
   render::emptyimage::Initialize();
   Runtime().Get<scenefx::SceneLoader>().Initialize();
-  shell::AddFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  AddFrameCallbacks(kFrameCallbacks);
   running = false;
   clock.Initialize();
   core::LOG("initialize done");
@@ -157,7 +157,7 @@ void main_vtuber::PushCamera(const tamrixcore::TexturePtr& texture) {
 bool main_vtuber::Exit() {
   runtime::RuntimeScope scope(Runtime());
   core::WARNING("main_vtuber Exit");
-  shell::RemoveFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  RemoveFrameCallbacks(kFrameCallbacks);
   Runtime().Get<scenefx::SceneLoader>().ReleaseAllResource();
   defScene = nullptr;
   rootNode = nullptr;
