@@ -12,6 +12,9 @@
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
+#include "render/queue/render_queue.h"
+#include "render/textures/emptyimage.h"
+#include "render/textures/textureloader.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::avatar::entries {
@@ -94,6 +97,15 @@ bool AvatarTestPage::GlimmoraLoadResource(std::string_view path) {
 
 void AvatarTestPage::Abort() {
   pages::shell::AbortEntry(Runtime(), Agent(), pages::shell::kSyncUpdate);
+}
+
+void AvatarTestPage::StartAvatarScene() {
+  runtime::Runtime& rt = Runtime();
+  rt.Get<halvine3d::halvine3D>().Initialize(value::Value());
+  render::textureloader::Initialize();
+  render::emptyimage::Initialize();
+  render::RenderQueue& queue = rt.Get<render::RenderQueue>();
+  if (!queue.Initialized()) queue.Initialize(maincamera);
 }
 
 void AvatarTestPage::RegisterFrameCallbacks() {

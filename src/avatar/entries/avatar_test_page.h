@@ -66,6 +66,9 @@ class AvatarTestPage : public pages::shell::Page {
  protected:
   // The timer's start: the first step measures from now; accumulated time and frames 0.
   void StartClock() { clock.Initialize(); }
+  // The avatar facade (without a root node), the texture loader, the empty image and, unless it was
+  // made before, the render queue over the main camera.
+  void StartAvatarScene();
   // SyncUpdate as the framework's synchronous update and OnTouch as its touch callback, for `_Agent`.
   void RegisterFrameCallbacks();
   // CreateCameras as the page's operation, handing (near, far, pos, lookat, up) to `create`; a call
