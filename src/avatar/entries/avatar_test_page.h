@@ -26,8 +26,8 @@
 // 5 seconds, then both restart (pages/shell/frame_clock.h, the Demo policy).
 //
 // An entry derives from it, binds its own Initialize and SyncUpdate (AvatarTestEntry::Initialize and
-// ::SyncUpdate bracket them), calls StartClock and CreateCameras at start-up, and RegisterFrameCallbacks
-// once it can take frames.
+// ::SyncUpdate bracket them), calls StartClock, CreateCameras and StartAvatarScene at start-up, and
+// RegisterFrameCallbacks once it can take frames.
 #include <functional>
 #include <memory>
 #include <optional>
