@@ -16,6 +16,7 @@
 #include "bench_device.h"
 #include "bench_runtime.h"
 #include "feature/page_entry.h"
+#include "pages/shell/frame_callbacks.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
@@ -56,7 +57,7 @@ void Halveye(benchmark::State& state, Turn turn) {
     const std::shared_ptr<avatar::halvine3d::NodeManager> nodes =
         avatar::halvine3d::NodeManagerOf(rt->Get<avatar::halvine3d::halvine3D>().GetNodeMgr());
     if (turn == Turn::SetDirectly)
-      engine.GetFramework().RemoveSynchronizeUpdateCallback(entry.Agent(), avatar::entries::halveye::kUpdate);
+      engine.GetFramework().RemoveSynchronizeUpdateCallback(entry.Agent(), pages::shell::kUpdate);
     maths::Quaternion rotation(1.0f, 0.0f, 0.0f, 0.0f);
     const maths::Quaternion step =
         maths::RotateAxis({0, 1, 0}, avatar::entries::halveye::kTurnRate * static_cast<float>(kStep));

@@ -17,7 +17,12 @@
 // holds entries registers each in its Install:
 //
 //   runtime.Get<feature::PageEntries>().Register("facemorph_main", MakeFaceMorphMain);
+//
+// or, for an entry made from the runtime alone, under each of its names in turn:
+//
+//   entries.Register<SpineDemo>({kSpine, kSpineShort});
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -129,6 +134,12 @@ class PageEntries {
 
   // Throws std::logic_error for an empty name or one already registered.
   void Register(const std::string& name, Maker maker);
+  // An entry made as T(runtime), under each of the names in turn.
+  template <class T>
+  void Register(std::initializer_list<const char*> names) {
+    for (const char* name : names)
+      Register(name, [](runtime::Runtime& runtime) { return std::make_unique<T>(runtime); });
+  }
   bool Has(std::string_view name) const { return makers_.contains(std::string(name)); }
   // A new entry of that name, or null when none is registered under it.
   std::unique_ptr<PageEntry> Make(std::string_view name, runtime::Runtime& runtime) const;

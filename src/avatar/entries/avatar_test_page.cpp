@@ -7,10 +7,14 @@
 #include "avatar/halvine3d/halvine3d.h"
 #include "core/logging.h"
 #include "pages/shell/entry_abort.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/shell/touch_handler.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
+#include "render/queue/render_queue.h"
+#include "render/textures/emptyimage.h"
+#include "render/textures/textureloader.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::avatar::entries {
@@ -92,13 +96,22 @@ bool AvatarTestPage::GlimmoraLoadResource(std::string_view path) {
 }
 
 void AvatarTestPage::Abort() {
-  pages::shell::AbortEntry(Runtime(), Agent(), kSyncUpdate);
+  pages::shell::AbortEntry(Runtime(), Agent(), pages::shell::kSyncUpdate);
+}
+
+void AvatarTestPage::StartAvatarScene() {
+  runtime::Runtime& rt = Runtime();
+  rt.Get<halvine3d::halvine3D>().Initialize(value::Value());
+  render::textureloader::Initialize();
+  render::emptyimage::Initialize();
+  render::RenderQueue& queue = rt.Get<render::RenderQueue>();
+  if (!queue.Initialized()) queue.Initialize(maincamera);
 }
 
 void AvatarTestPage::RegisterFrameCallbacks() {
   tamrixcore::Framework& framework = Runtime().Get<tamrixcore::Engine>().GetFramework();
-  framework.AddSynchronizeUpdateCallback(Agent(), kSyncUpdate);
-  framework.AddTouchCallback(Agent(), kOnTouch);
+  framework.AddSynchronizeUpdateCallback(Agent(), pages::shell::kSyncUpdate);
+  framework.AddTouchCallback(Agent(), pages::shell::kOnTouch);
 }
 
 }  // namespace glimmora::avatar::entries

@@ -26,8 +26,8 @@
 // 5 seconds, then both restart (pages/shell/frame_clock.h, the Demo policy).
 //
 // An entry derives from it, binds its own Initialize and SyncUpdate (AvatarTestEntry::Initialize and
-// ::SyncUpdate bracket them), calls StartClock and CreateCameras at start-up, and RegisterFrameCallbacks
-// once it can take frames.
+// ::SyncUpdate bracket them), calls StartClock, CreateCameras and StartAvatarScene at start-up, and
+// RegisterFrameCallbacks once it can take frames.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,9 +45,6 @@ class TouchInfo;
 }
 
 namespace glimmora::avatar::entries {
-
-inline constexpr const char* kSyncUpdate = "SyncUpdate";
-inline constexpr const char* kOnTouch = "OnTouch";
 
 class AvatarTestPage : public pages::shell::Page {
  public:
@@ -69,6 +66,9 @@ class AvatarTestPage : public pages::shell::Page {
  protected:
   // The timer's start: the first step measures from now; accumulated time and frames 0.
   void StartClock() { clock.Initialize(); }
+  // The avatar facade (without a root node), the texture loader, the empty image and, unless it was
+  // made before, the render queue over the main camera.
+  void StartAvatarScene();
   // SyncUpdate as the framework's synchronous update and OnTouch as its touch callback, for `_Agent`.
   void RegisterFrameCallbacks();
   // CreateCameras as the page's operation, handing (near, far, pos, lookat, up) to `create`; a call

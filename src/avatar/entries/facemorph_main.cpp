@@ -3,6 +3,7 @@
 #include "avatar/facemorph/face_morph.h"
 #include "core/logging.h"
 #include "pages/shell/entry_abort.h"
+#include "pages/shell/frame_callbacks.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr float kNear = 1.0f;
 constexpr float kFar = 10.0f;
-constexpr const char* kUpdate = "Update";
 
 }  // namespace
 
@@ -32,7 +32,7 @@ bool facemorph_main::Initialize() {
   facemorph::FaceMorph& morph = runtime_.Get<facemorph::FaceMorph>();
   morph.Initialize();
   configLoaded = morph.LoadConfig(kFaceMorphConfig);
-  framework.AddSynchronizeUpdateCallback(Agent(), kUpdate);
+  framework.AddSynchronizeUpdateCallback(Agent(), pages::shell::kUpdate);
   last_ = runtime_.Get<corelib::ITimerSystem>().GetTimevalue();
   time = 0;
   core::LOG("initialize done");
@@ -52,7 +52,7 @@ void facemorph_main::Update() {
 }
 
 void facemorph_main::Abort() {
-  pages::shell::AbortEntry(runtime_, Agent(), kUpdate);
+  pages::shell::AbortEntry(runtime_, Agent(), pages::shell::kUpdate);
 }
 
 }  // namespace glimmora::avatar::entries

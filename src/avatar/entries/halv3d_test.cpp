@@ -17,9 +17,6 @@
 #include "platform/posepipeline/laplacianretarget.h"
 #include "platform/posepipeline/skeletonfit_pos.h"
 #include "platform/posepipeline/vnectdection_file.h"
-#include "render/queue/render_queue.h"
-#include "render/textures/emptyimage.h"
-#include "render/textures/textureloader.h"
 #include "runtime/runtime.h"
 #include "value/table.h"
 
@@ -107,11 +104,7 @@ bool halv3d_test::Initialize() {
   runtime::Runtime& rt = Runtime();
   StartClock();
   CreateCameras(kNear, kFar, kCameraAt, kLookAt, kUp);
-  rt.Get<halvine3d::halvine3D>().Initialize(value::Value());
-  render::textureloader::Initialize();
-  render::emptyimage::Initialize();
-  render::RenderQueue& queue = rt.Get<render::RenderQueue>();
-  if (!queue.Initialized()) queue.Initialize(maincamera);
+  StartAvatarScene();
   rt.Get<detection_sources::videodecet>().Source().Initialize(kImageFolder, kImageFrames, kImagePoints);
   rt.Get<posepipeline::vnectdection_file>().Initialize(kPoseModel, kImageFolder);
   rt.Get<posepipeline::lowpassfilter>().Initialize(0, 1.3, 0, 0.5);

@@ -8,6 +8,7 @@
 #include "core/logging.h"
 #include "feature/debug_bracket.h"
 #include "pages/shell/entry_abort.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/shell/touch_handler.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -88,8 +89,8 @@ bool halveye::Initialize() {
 
   last_ = runtime_.Get<corelib::ITimerSystem>().GetTimevalue();
   tamrixcore::Framework& framework = runtime_.Get<tamrixcore::Engine>().GetFramework();
-  framework.AddSynchronizeUpdateCallback(Agent(), kUpdate);
-  framework.AddTouchCallback(Agent(), kOnTouch);
+  framework.AddSynchronizeUpdateCallback(Agent(), pages::shell::kUpdate);
+  framework.AddTouchCallback(Agent(), pages::shell::kOnTouch);
   core::LOG("initialize done");
   return true;
 }
@@ -140,7 +141,7 @@ void halveye::OnTouch(const tamrixcore::TouchInfo& touch) {
 }
 
 void halveye::Abort() {
-  pages::shell::AbortEntry(runtime_, Agent(), kUpdate);
+  pages::shell::AbortEntry(runtime_, Agent(), pages::shell::kUpdate);
 }
 
 }  // namespace glimmora::avatar::entries

@@ -48,8 +48,6 @@ inline constexpr const char* kHalveyeModule = "scrs:halvine3d/halveye";
 
 class halveye : public feature::PageEntry {
  public:
-  static constexpr const char* kUpdate = "Update";
-  static constexpr const char* kOnTouch = "OnTouch";
   static constexpr const char* kBloomScript = "comm:script/tamrixutility/posteffect/halvine_blur";
   // Radians a second about (0, 1, 0).
   static constexpr float kTurnRate = 3.14159265358979f / 8.0f;

@@ -14,22 +14,16 @@
 namespace glimmora::avatar::entries {
 
 void Install(runtime::Runtime& runtime) {
-  runtime.Get<feature::PageEntries>().Register(
-      kFaceMorphMain, [](runtime::Runtime& rt) { return std::make_unique<facemorph_main>(rt); });
-  runtime.Get<feature::PageEntries>().Register(kBlendshapeTransferMain, [](runtime::Runtime& rt) {
-    return std::make_unique<blendshapetransfer_main>(rt);
-  });
-  runtime.Get<feature::PageEntries>().Register(
-      kTaviaTest, [](runtime::Runtime& rt) { return std::make_unique<tavia_test>(rt); });
-  runtime.Get<feature::PageEntries>().Register(
-      kHalv3dTest, [](runtime::Runtime& rt) { return std::make_unique<halv3d_test>(rt); });
-  runtime.Get<feature::PageEntries>().Register(kTaviaOutput, [](runtime::Runtime& rt) {
+  feature::PageEntries& entries = runtime.Get<feature::PageEntries>();
+  entries.Register<facemorph_main>({kFaceMorphMain});
+  entries.Register<blendshapetransfer_main>({kBlendshapeTransferMain});
+  entries.Register<tavia_test>({kTaviaTest});
+  entries.Register<halv3d_test>({kHalv3dTest});
+  entries.Register(kTaviaOutput, [](runtime::Runtime& rt) {
     return std::make_unique<tavia_output>(
         rt, tavia_output::ReadSettings(rt.Get<corelib::IFileSystem>(), rt.Get<core::OrvelJson>()));
   });
-  for (const char* name : {kHalveye, kHalveyeModule})
-    runtime.Get<feature::PageEntries>().Register(
-        name, [](runtime::Runtime& rt) { return std::make_unique<halveye>(rt); });
+  entries.Register<halveye>({kHalveye, kHalveyeModule});
 }
 
 }  // namespace glimmora::avatar::entries

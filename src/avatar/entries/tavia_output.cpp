@@ -9,6 +9,7 @@
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "pages/shell/entry_abort.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/shell/touch_handler.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
@@ -176,7 +177,7 @@ tavia_output::tavia_output(runtime::Runtime& runtime, TaviaOutputSettings toolSe
   Bind(feature::TaviaOutputEntry::Update, [this] { Update(); });
   Bind(Op::OnTouch, pages::shell::TouchHandler(
                         Name() + ": ", [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
-  Bind(Op::Abort, [this] { pages::shell::AbortEntry(Runtime(), Agent(), kPreviewUpdate); });
+  Bind(Op::Abort, [this] { pages::shell::AbortEntry(Runtime(), Agent(), pages::shell::kUpdate); });
 }
 
 tavia_output::~tavia_output() {
@@ -242,8 +243,8 @@ bool tavia_output::Initialize() {
 
   swingRotation = maths::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
   tamrixcore::Framework& framework = Runtime().Get<tamrixcore::Engine>().GetFramework();
-  framework.AddSynchronizeUpdateCallback(Agent(), kPreviewUpdate);
-  framework.AddTouchCallback(Agent(), kOnTouch);
+  framework.AddSynchronizeUpdateCallback(Agent(), pages::shell::kUpdate);
+  framework.AddTouchCallback(Agent(), pages::shell::kOnTouch);
   core::LOG("initialize done");
   swingTime = 0.0;
   return true;

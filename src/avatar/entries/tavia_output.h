@@ -82,7 +82,6 @@ inline constexpr const char* kTaviaOutput = "tavia_output";
 inline constexpr const char* kBakeModel = "test:physicsdoc/girl-1126";
 inline constexpr const char* kHiddenMesh = "./data/lowpoly_hair_0011.mesh";
 inline constexpr const char* kSettingsFile = "test:physicsdoc/tavia_output.json";
-inline constexpr const char* kPreviewUpdate = "Update";
 
 enum class ProxyBody { Hair, Cloth };
 

@@ -25,9 +25,6 @@
 #include "platform/tamrixcore/physics_components.h"
 #include "platform/tamrixcore/scene.h"
 #include "render/nodes/default_scene.h"
-#include "render/queue/render_queue.h"
-#include "render/textures/emptyimage.h"
-#include "render/textures/textureloader.h"
 #include "runtime/runtime.h"
 #include "value/table.h"
 
@@ -147,11 +144,7 @@ bool tavia_test::Initialize() {
   CreateCameras(kNear, kFar, kCameraAt, kLookAt, kUp);
   if (screen_) maincamera->AttachRenderTarget(screen_);
   MakeLights();
-  rt.Get<halvine3d::halvine3D>().Initialize(value::Value());
-  render::textureloader::Initialize();
-  render::emptyimage::Initialize();
-  render::RenderQueue& queue = rt.Get<render::RenderQueue>();
-  if (!queue.Initialized()) queue.Initialize(maincamera);
+  StartAvatarScene();
   rt.Get<detection_sources::videodecet>().Source().Initialize(kBodyFolder, kBodyFrames, kBodyPoints);
   rt.Get<posepipeline::vnectdection>().Initialize(kPoseModel, kBodyFolder);
   rt.Get<posepipeline::lowpassfilter>().Initialize(0, 1.5, 0, 1.0);

@@ -49,38 +49,28 @@ end, function(self, component, state) component:RemoveState(0, state) end, "comp
 // whether it was the default state, so that Undo puts all of it back under the same ids.
 constexpr std::string_view kDeleteState = R"lua(
 local support = ...
-local C = support.Class("DeleteStateCommand", "componentId", "stateId")
-
-function C:Do()
-  self.removed = nil
+return support.RemoveClass("DeleteStateCommand", function(self)
   local state, component = support.State(self)
-  if state then
-    local machine = support.Machine(component, 0)
-    local removed = {state = state, index = support.IndexOf(machine.States, state) - 1, transitions = {},
-                     wasDefault = component:GetDefaultState(0) == state}
-    local transitions = machine.Transitions
-    for i = 1, #transitions do
-      local t = transitions[i]
-      if t.SrcId == self.stateId or t.DstId == self.stateId then
-        removed.transitions[#removed.transitions + 1] = {transition = t, index = i - 1}
-      end
+  if not state then return nil end
+  local machine = support.Machine(component, 0)
+  local removed = {state = state, index = support.IndexOf(machine.States, state) - 1, transitions = {},
+                   wasDefault = component:GetDefaultState(0) == state}
+  local transitions = machine.Transitions
+  for i = 1, #transitions do
+    local t = transitions[i]
+    if t.SrcId == self.stateId or t.DstId == self.stateId then
+      removed.transitions[#removed.transitions + 1] = {transition = t, index = i - 1}
     end
-    if component:RemoveState(0, state) then self.removed = removed end
   end
-end
-
-function C:Revert()
-  local removed = self.removed
-  local component = removed and self:FindComponent()
-  if component and component:InsertState(0, removed.state, removed.index) then
+  if component:RemoveState(0, state) then return removed end
+end, function(self, component, removed)
+  if component:InsertState(0, removed.state, removed.index) then
     for _, entry in ipairs(removed.transitions) do
       component:InsertTransition(0, entry.transition, entry.index)
     end
     if removed.wasDefault then component:SetDefaultState(0, removed.state) end
   end
-end
-
-return C
+end, "componentId", "stateId")
 )lua";
 
 constexpr std::string_view kChangeStateName = R"lua(

@@ -18,11 +18,9 @@ end, function(self, component) component:RemoveParameter(0, self.staticId, "") e
 // transition lost with it; Undo puts the parameter back, then the conditions, then the bindings.
 constexpr std::string_view kDeleteParameter = R"lua(
 local support = ...
-local C = support.Class("DeleteParameterCommand", "componentId", "machineIndex", "parameterId",
-                        "transitionId")
 
 -- What removing the parameter takes away, for Undo; nil when the parameter is not there.
-function C:Record(component)
+local function Record(self, component)
   local machine = support.Machine(component, self.machineIndex)
   local parameter = machine and component:GetParameterById(self.machineIndex, self.parameterId)
   if not parameter then return nil end
@@ -44,27 +42,19 @@ function C:Record(component)
   return record
 end
 
-function C:Do()
-  self.removed = nil
+return support.RemoveClass("DeleteParameterCommand", function(self)
   local component = type(self.parameterId) == "string" and self:FindComponent()
-  if component then
-    local record = self:Record(component)
-    local transitionId = self.transitionId
-    if transitionId == nil then transitionId = "" end
-    if component:RemoveParameter(self.machineIndex, self.parameterId, transitionId) then self.removed = record end
-  end
-end
-
-function C:Revert()
-  local removed = self.removed
-  local component = removed and self:FindComponent()
-  if component and component:InsertParameter(self.machineIndex, removed.parameter, removed.index) then
+  if not component then return nil end
+  local record = Record(self, component)
+  local transitionId = self.transitionId
+  if transitionId == nil then transitionId = "" end
+  if component:RemoveParameter(self.machineIndex, self.parameterId, transitionId) then return record end
+end, function(self, component, removed)
+  if component:InsertParameter(self.machineIndex, removed.parameter, removed.index) then
     for _, entry in ipairs(removed.lost) do entry.transition:AddCondition(entry.condition, entry.index) end
     for _, condition in ipairs(removed.bound) do condition.ParamIndex = removed.index end
   end
-end
-
-return C
+end, "componentId", "machineIndex", "parameterId", "transitionId")
 )lua";
 
 constexpr std::string_view kParameterPropertyChange = R"lua(

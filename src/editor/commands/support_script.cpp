@@ -72,6 +72,21 @@ function support.MakeClass(name, make, remove, ...)
   return class
 end
 
+-- A command that takes an object away: Do keeps what `remove` answers (nil when it took nothing);
+-- Revert hands it to `restore` with the component found again.
+function support.RemoveClass(name, remove, restore, ...)
+  local class = support.Class(name, ...)
+  function class:Do()
+    self.removed = nil
+    self.removed = remove(self)
+  end
+  function class:Revert()
+    local component = self.removed and self:FindComponent()
+    if component then restore(self, component, self.removed) end
+  end
+  return class
+end
+
 -- A query: its answer lies in the field resultField, `initial` until a DoIt finds one.
 function support.QueryClass(name, resultField, initial, ...)
   local class = support.Class(name, ...)

@@ -21,27 +21,14 @@ end, function(self, component, transition) component:RemoveTransition(0, transit
 // conditions (their ids, properties and bindings).
 constexpr std::string_view kDeleteTransition = R"lua(
 local support = ...
-local C = support.Class("DeleteTransitionCommand", "componentId", "transitionId")
-
-function C:Do()
-  self.removed = nil
+return support.RemoveClass("DeleteTransitionCommand", function(self)
   local component = type(self.transitionId) == "string" and self:FindComponent()
   local transition = component and component:GetTransitionById(0, self.transitionId)
-  if transition then
-    local index = support.IndexOf(support.Machine(component, 0).Transitions, transition) - 1
-    if component:RemoveTransition(0, self.transitionId) then
-      self.removed = {transition = transition, index = index}
-    end
-  end
-end
-
-function C:Revert()
-  local removed = self.removed
-  local component = removed and self:FindComponent()
-  if component then component:InsertTransition(0, removed.transition, removed.index) end
-end
-
-return C
+  if not transition then return nil end
+  local index = support.IndexOf(support.Machine(component, 0).Transitions, transition) - 1
+  if component:RemoveTransition(0, self.transitionId) then return {transition = transition, index = index} end
+end, function(self, component, removed) component:InsertTransition(0, removed.transition, removed.index) end,
+"componentId", "transitionId")
 )lua";
 
 // Exit and fading times share one form: the value recorded at each DoIt, put back by Undo on the

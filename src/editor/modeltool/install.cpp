@@ -7,8 +7,7 @@
 namespace glimmora::editor::modeltool {
 
 void Install(runtime::Runtime& runtime) {
-  runtime.Get<feature::PageEntries>().Register(
-      kModelTool, [](runtime::Runtime& rt) { return std::make_unique<ModelTool>(rt); });
+  runtime.Get<feature::PageEntries>().Register<ModelTool>({kModelTool});
 }
 
 }  // namespace glimmora::editor::modeltool

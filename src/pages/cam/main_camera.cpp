@@ -7,6 +7,7 @@
 #include "core/logging.h"
 #include "pages/cam/camera_system.h"
 #include "pages/shell/debug_bracket.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/shell/host_target.h"
 #include "platform/tamrixcore/camera_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -27,7 +28,6 @@ namespace {
 using shell::DebugBracket;
 
 constexpr const char* kTag = "main_camera";
-constexpr const char* kSyncUpdate = "SyncUpdate";
 constexpr float kNear = 0.01f;
 constexpr float kFar = 20.0f;
 // Where the background quad stands in front of the main camera.
@@ -62,7 +62,7 @@ main_camera::main_camera(runtime::Runtime& runtime)
     }
     return AttachRenderTarget(*fbo, *texture);
   });
-  for (const char* step : {kSyncUpdate, "Update"})
+  for (const char* step : {shell::kSyncUpdate, shell::kUpdate})
     Bind(step, [this](const value::Values&) {
       Update();
       return value::Values{};
@@ -113,13 +113,14 @@ bool main_camera::Initialize() {
   mainCamera->SetSequenceCulling(false);
   mainCamera->SetSequence(kSequence);
   if (rendertarget) mainCamera->AttachRenderTarget(rendertarget);
-  framework.AddSynchronizeUpdateCallback(Agent(), kSyncUpdate);
+  framework.AddSynchronizeUpdateCallback(Agent(), shell::kSyncUpdate);
   core::LOG(std::string("[") + kTag + "::initialize] done");
   return true;
 }
 
 bool main_camera::Exit() {
-  runtime_.Get<tamrixcore::Engine>().GetFramework().RemoveSynchronizeUpdateCallback(Agent(), kSyncUpdate);
+  runtime_.Get<tamrixcore::Engine>().GetFramework().RemoveSynchronizeUpdateCallback(Agent(),
+                                                                                    shell::kSyncUpdate);
   if (node) node->Destroy();
   if (mainCamera) mainCamera->Destroy();
   node = nullptr;
@@ -134,9 +135,7 @@ bool main_camera::Exit() {
 
 bool main_camera::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   core::LOG(std::string("[") + kTag + "::AttachRenderTarget]platform android, fbo: " + std::to_string(fbo));
-  const maths::vector2 size = runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  rendertarget = shell::MakeHostTarget(size, fbo, texture);
-  outputtexture = rendertarget->GetAttachment(tamrixcore::TA_COLOR_0);
+  TakeHostTarget(runtime_.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
   if (mainCamera) mainCamera->AttachRenderTarget(rendertarget);
   return true;
 }

@@ -33,6 +33,7 @@
 #include <optional>
 
 #include "feature/page_entry.h"
+#include "pages/shell/host_target.h"
 #include "pages/shell/page_callbacks.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/render_target_entity.h"
@@ -55,7 +56,7 @@ inline constexpr const char* kMainCamera = "main_camera";
 inline constexpr const char* kCameraScene = "camera";
 inline constexpr const char* kBlitMaterial = "comm:documents/material/imageblit.material";
 
-class main_camera : public feature::PageEntry {
+class main_camera : public feature::PageEntry, public shell::HostOutput {
  public:
   static constexpr int kPreviewing = 5;  // the native status while the preview runs
   static constexpr int kSequence = -100;
@@ -77,8 +78,6 @@ class main_camera : public feature::PageEntry {
 
   tamrixcore::ScenePtr cameraScene;
   std::shared_ptr<render::CameraNode> mainCamera;
-  tamrixcore::RenderTargetPtr rendertarget;
-  tamrixcore::TexturePtr outputtexture;
   tamrixcore::PixelStreamPtr texturestream;  // the frame pulled last, shared with the quad's texture
   std::shared_ptr<render::QuadNode> node;
   tamrixcore::TexturePtr mCamTexEntity;

@@ -39,8 +39,8 @@ namespace glimmora::pages::cutter {
 namespace {
 
 using Kind = tamrixcore::Framework::CallbackKind;
-constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, "SyncUpdate"},
-                                                    {Kind::Touch, "OnTouch"}};
+constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, shell::kSyncUpdate},
+                                                    {Kind::Touch, shell::kOnTouch}};
 constexpr float kNear = 0.01f;
 constexpr float kFar = 20.0f;
 
@@ -157,7 +157,7 @@ bool main_cutter::Initialize() {
         host::AI* ai = runtime.Get<host::BridgeModule>().RequireAI();
         if (ai && ai->Offers(host::AIOperation::OnRequest)) ai->OnRequest({type, id, timeoutMs, json});
       });
-  shell::AddFrameCallbacks(runtime_.Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  AddFrameCallbacks(kFrameCallbacks);
   clock.Initialize();
   frameIndex = lastpts = curdef = mixEffectPts = 0;
   previewMode = false;
@@ -181,7 +181,7 @@ void main_cutter::MakeMainCamera() {
 bool main_cutter::Exit() {
   if (!Started()) return true;
   runtime::RuntimeScope scope(runtime_);
-  shell::RemoveFrameCallbacks(runtime_.Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  RemoveFrameCallbacks(kFrameCallbacks);
   auto& scenes = runtime_.Get<engine::SceneManagerExtension>();
   const value::Value id = scenes.SceneType2SceneIDList()->get(kVideoPageScene);
   if (const std::string* text = id.asString())
@@ -244,9 +244,7 @@ bool main_cutter::SetVideoTexture(const value::Value& size, const value::Value& 
 bool main_cutter::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   runtime::RuntimeScope scope(runtime_);
   core::LOG(Tagged("AttachRenderTarget") + "platform android, fbo: " + std::to_string(fbo));
-  const maths::vector2 size = runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  rendertarget = shell::MakeHostTarget(size, fbo, texture);
-  outputtexture = rendertarget->GetAttachment(tamrixcore::TA_COLOR_0);
+  TakeHostTarget(runtime_.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
   mainCamera->AttachRenderTarget(rendertarget);
   mix_.SetMainrt(rendertarget);
   touch_.SetMainrt(rendertarget);

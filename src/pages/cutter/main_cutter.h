@@ -52,6 +52,7 @@
 
 #include "pages/cutter/cutter_operations.h"
 #include "pages/shell/frame_clock.h"
+#include "pages/shell/host_target.h"
 #include "pages/shell/page.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
@@ -92,7 +93,7 @@ inline constexpr const char* kVideoPointFile = "point.txt";
 inline constexpr double kWindowsFrameRate = 24.0;
 inline constexpr double kWindowsFrameWrap = 100.0;
 
-class main_cutter : public shell::Page {
+class main_cutter : public shell::Page, public shell::HostOutput {
  public:
   static constexpr const char* TAG = kMainCutter;
   static constexpr int SEQUENCE_MIX_EFFECT = kMixEffectSequenceBase;
@@ -119,8 +120,6 @@ class main_cutter : public shell::Page {
   // ---- the entry's fields ----
   tamrixcore::ScenePtr cutterScene;
   std::shared_ptr<render::CameraNode> mainCamera;
-  tamrixcore::RenderTargetPtr rendertarget;
-  tamrixcore::TexturePtr outputtexture;
   double frameIndex = 0;    // the host's; a fraction on Windows
   double lastpts = 0;       // milliseconds, the host's
   double curdef = 0;        // the touch items' time

@@ -5,8 +5,10 @@
 
 #include "core/logging.h"
 #include "pages/shell/host_target.h"
+#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/framework.h"
 #include "render/nodes/camera_node.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::pages::demos {
 bool HostTarget::Attach(const char* demo, tamrixcore::Framework& framework, std::optional<std::uint32_t> fbo,
@@ -23,6 +25,13 @@ bool HostTarget::Attach(const char* demo, tamrixcore::Framework& framework, std:
   }
   target_ = std::move(target);
   return true;
+}
+
+bool HostTarget::AttachFor(const char* demo, runtime::Runtime& runtime, std::optional<std::uint32_t> fbo,
+                           std::optional<std::uint32_t> texture, render::CameraNode* camera) {
+  const bool taken = Attach(demo, runtime.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
+  if (taken && camera) DrawInto(*camera);
+  return taken;
 }
 
 void HostTarget::DrawInto(render::CameraNode& camera) const {

@@ -6,6 +6,7 @@
 
 #include "core/logging.h"
 #include "pages/shell/debug_bracket.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/shell/touch_handler.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
@@ -18,7 +19,6 @@ namespace glimmora::pages::demos {
 namespace {
 
 using shell::DebugBracket;
-constexpr const char* kOnTouch = "OnTouch";
 
 tamrixcore::TexturePtr MakeTexture(const char* path, tamrixcore::TextureFilter filter) {
   using namespace tamrixcore;
@@ -34,14 +34,9 @@ tamrixcore::TexturePtr MakeTexture(const char* path, tamrixcore::TextureFilter f
 
 ParallaxDemo::ParallaxDemo(runtime::Runtime& runtime) : PageEntry(kParallax), runtime_(runtime) {
   Bind("Initialize", [this]() { Initialize(); });
-  Bind(kOnTouch,
+  Bind(shell::kOnTouch,
        shell::TouchHandler("parallax: ", [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
-  Bind("AttachRenderTarget", [this](std::optional<std::uint32_t> fbo, std::optional<std::uint32_t> texture) {
-    const bool taken =
-        screen.Attach("parallax", runtime_.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
-    if (taken && camera) screen.DrawInto(*camera);
-    return taken;
-  });
+  Bind("AttachRenderTarget", screen.AttachOperation("parallax", runtime_, camera));
 }
 
 ParallaxDemo::~ParallaxDemo() {
@@ -79,7 +74,7 @@ void ParallaxDemo::Initialize() {
   SetViewPosition({0, 0, viewDistance});
   quad->SetSequence(0);
   quad->SetLocalScale(638.0f / 235.0f, 1, 1);
-  runtime_.Get<tamrixcore::Engine>().GetFramework().AddTouchCallback(Agent(), kOnTouch);
+  runtime_.Get<tamrixcore::Engine>().GetFramework().AddTouchCallback(Agent(), shell::kOnTouch);
 }
 
 void ParallaxDemo::SetViewPosition(const maths::vector3& position) {

@@ -6,6 +6,7 @@
 #include "core/logging.h"
 #include "pages/shell/debug_bracket.h"
 #include "pages/shell/entry_abort.h"
+#include "pages/shell/frame_callbacks.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
@@ -19,7 +20,6 @@ namespace glimmora::pages::demos {
 namespace {
 
 using shell::DebugBracket;
-constexpr const char* kUpdate = "Update";
 
 DemoShapeField Number(std::string_view name, float n) {
   return {.name = name, .number = n};
@@ -51,14 +51,9 @@ RigidCollision::RigidCollision(runtime::Runtime& runtime)
       clock(runtime.Get<corelib::ITimerSystem>(), shell::ClockPolicy::Demo),
       runtime_(runtime) {
   Bind("Initialize", [this]() { return Initialize(); });
-  Bind(kUpdate, [this]() { Update(); });
+  Bind(shell::kUpdate, [this]() { Update(); });
   Bind("Abort", [this]() { Abort(); });
-  Bind("AttachRenderTarget", [this](std::optional<std::uint32_t> fbo, std::optional<std::uint32_t> texture) {
-    const bool taken =
-        screen.Attach("RigidCollision", runtime_.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
-    if (taken && camera) screen.DrawInto(*camera);
-    return taken;
-  });
+  Bind("AttachRenderTarget", screen.AttachOperation("RigidCollision", runtime_, camera));
 }
 
 RigidCollision::~RigidCollision() {
@@ -84,7 +79,7 @@ bool RigidCollision::Initialize() {
   physics = std::make_unique<tamrixcore::IPhysicSystem>(render::GetDefaultScene());
   physics->SetGlobalScale(1);
   for (const DemoBody& body : RigidCollisionBodies()) CreateBody(body);
-  runtime_.Get<tamrixcore::Engine>().GetFramework().AddSynchronizeUpdateCallback(Agent(), kUpdate);
+  runtime_.Get<tamrixcore::Engine>().GetFramework().AddSynchronizeUpdateCallback(Agent(), shell::kUpdate);
   physics->SetGravity({0, -10, 0});
   Update();
   core::LOG("initialize done");
@@ -125,7 +120,7 @@ void RigidCollision::Update() {
 }
 
 void RigidCollision::Abort() {
-  shell::AbortEntry(runtime_, Agent(), kUpdate);
+  shell::AbortEntry(runtime_, Agent(), shell::kUpdate);
 }
 
 }  // namespace glimmora::pages::demos

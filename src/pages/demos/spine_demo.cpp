@@ -4,6 +4,7 @@
 #include "feature/script_garbage.h"
 #include "pages/shell/debug_bracket.h"
 #include "pages/shell/entry_abort.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/shell/touch_handler.h"
 #include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -14,8 +15,6 @@ namespace glimmora::pages::demos {
 namespace {
 
 using shell::DebugBracket;
-constexpr const char* kUpdate = "Update";
-constexpr const char* kOnTouch = "OnTouch";
 constexpr float kNear = 1, kFar = 1000;
 const maths::vector3 kEye{0, 0, 1}, kTarget{0, 0, 0}, kUp{0, 1, 0};
 
@@ -35,16 +34,11 @@ SpineDemo::SpineDemo(runtime::Runtime& runtime)
       clock(runtime.Get<corelib::ITimerSystem>(), shell::ClockPolicy::Demo),
       runtime_(runtime) {
   Bind("Initialize", [this]() { return Initialize(); });
-  Bind(kUpdate, [this]() { Update(); });
-  Bind(kOnTouch,
+  Bind(shell::kUpdate, [this]() { Update(); });
+  Bind(shell::kOnTouch,
        shell::TouchHandler("spine: ", [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
   Bind("Abort", [this]() { Abort(); });
-  Bind("AttachRenderTarget", [this](std::optional<std::uint32_t> fbo, std::optional<std::uint32_t> texture) {
-    const bool taken =
-        screen.Attach("spine", runtime_.Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
-    if (taken && maincamera) screen.DrawInto(*maincamera);
-    return taken;
-  });
+  Bind("AttachRenderTarget", screen.AttachOperation("spine", runtime_, maincamera));
 }
 
 SpineDemo::~SpineDemo() {
@@ -56,8 +50,8 @@ bool SpineDemo::Initialize() {
   DebugBracket hooks;
   CreateCameras();
   tamrixcore::Framework& framework = runtime_.Get<tamrixcore::Engine>().GetFramework();
-  framework.AddSynchronizeUpdateCallback(Agent(), kUpdate);
-  framework.AddTouchCallback(Agent(), kOnTouch);
+  framework.AddSynchronizeUpdateCallback(Agent(), shell::kUpdate);
+  framework.AddTouchCallback(Agent(), shell::kOnTouch);
   CreateSkeletons();
   clock.Initialize();
   core::LOG("initialize done");
@@ -116,7 +110,7 @@ void SpineDemo::OnTouch(const tamrixcore::TouchInfo& touch) {
 }
 
 void SpineDemo::Abort() {
-  shell::AbortEntry(runtime_, Agent(), kUpdate);
+  shell::AbortEntry(runtime_, Agent(), shell::kUpdate);
 }
 
 }  // namespace glimmora::pages::demos

@@ -1,7 +1,5 @@
 #include "pages/gift/install.h"
 
-#include <memory>
-
 #include "feature/page_entry.h"
 #include "pages/gift/gift_manager.h"
 #include "pages/gift/gift_scene.h"
@@ -15,8 +13,7 @@ void Install(runtime::Runtime& runtime) {
   DescribeGiftSceneClass(runtime, runtime.Get<value::ClassTable>());
   InstallGiftManager(runtime);
   feature::PageEntries& entries = runtime.Get<feature::PageEntries>();
-  for (const char* name : {kMainGift, kMainGiftShort})
-    entries.Register(name, [](runtime::Runtime& rt) { return std::make_unique<main_gift>(rt); });
+  entries.Register<main_gift>({kMainGift, kMainGiftShort});
 }
 
 }  // namespace glimmora::pages::gift

@@ -21,8 +21,8 @@ namespace glimmora::pages::gift {
 namespace {
 
 using Kind = tamrixcore::Framework::CallbackKind;
-constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, "SyncUpdate"},
-                                                    {Kind::Touch, "OnTouch"}};
+constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, shell::kSyncUpdate},
+                                                    {Kind::Touch, shell::kOnTouch}};
 
 shell::PageSetup GiftSetup() {
   shell::PageSetup setup;
@@ -112,7 +112,7 @@ bool main_gift::Initialize() {
   core::LOG(Tagged("initialize"));
   Manager().Initialize();
   if (windows_) shell_ = BuildWindowsShell(Runtime());
-  shell::AddFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  AddFrameCallbacks(kFrameCallbacks);
   clock.cumtime = 0;
   clock.fps = 0;
   rendertarget = nullptr;
@@ -122,7 +122,7 @@ bool main_gift::Initialize() {
 
 bool main_gift::Exit() {
   runtime::RuntimeScope scope(Runtime());
-  shell::RemoveFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  RemoveFrameCallbacks(kFrameCallbacks);
   if (windows_ && shell_.scene) {
     Runtime().Get<engine::SceneManagerExtension>().DeleteSceneByID(shell_.scene->GetStaticID());
     shell_ = WindowsShell{};

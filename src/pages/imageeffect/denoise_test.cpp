@@ -10,6 +10,7 @@
 #include "detection_sources/videodecet.h"
 #include "feature/script_garbage.h"
 #include "pages/shell/debug_bracket.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/shell/host_target.h"
 #include "pages/shell/touch_handler.h"
 #include "platform/corelib/application.h"
@@ -29,8 +30,6 @@ namespace {
 
 using shell::DebugBracket;
 
-constexpr const char* kUpdate = "Update";
-constexpr const char* kOnTouch = "OnTouch";
 const maths::vector3 kOrigin{0, 0, 0}, kAhead{0, 0, -1}, kUp{0, 1, 0};
 
 // Outside editor mode or in it, the entry is g_callbackhandle; nothing else is set at load.
@@ -81,9 +80,9 @@ DenoiseTest::DenoiseTest(runtime::Runtime& runtime)
   });
   Bind("GlimmoraUnloadResource", [this] { return GlimmoraUnloadResource(); });
   Bind("OnResizeView", [this](float x, float y, float w, float h) { OnResizeView(x, y, w, h); });
-  Bind(kUpdate, [this] { Update(); });
+  Bind(shell::kUpdate, [this] { Update(); });
   Bind("Ontime", [this] { Update(); });
-  Bind(kOnTouch,
+  Bind(shell::kOnTouch,
        shell::TouchHandler(Name() + ": ", [this](const tamrixcore::TouchInfo& touch) { OnTouch(touch); }));
   Bind("Abort", [this] { Abort(); });
   // The registry holds what it is handed (in place of the shell's weak one).
@@ -127,13 +126,13 @@ bool DenoiseTest::Initialize() {
   synchronousUpdate = flags.On(core::Platform::Windows) && (debug.ProfilerSwitch() || debug.DebugSwitch());
   if (synchronousUpdate) {
     core::LOG("AddSynchronizeUpdateCallback");
-    framework.AddSynchronizeUpdateCallback(Agent(), kUpdate);
+    framework.AddSynchronizeUpdateCallback(Agent(), shell::kUpdate);
   } else {
     core::LOG("AddAsynchronousUpdateCallback");
-    framework.AddAsynchronousUpdateCallback(Agent(), kUpdate);
+    framework.AddAsynchronousUpdateCallback(Agent(), shell::kUpdate);
   }
   updateRegistered_ = true;
-  framework.AddTouchCallback(Agent(), kOnTouch);
+  framework.AddTouchCallback(Agent(), shell::kOnTouch);
   clock.Initialize();
   core::LOG("initialize done");
   Debug().ProfilerStart();
@@ -154,10 +153,7 @@ void DenoiseTest::MakeCamera() {
 
 void DenoiseTest::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   core::LOG("platform android, fbo:" + std::to_string(fbo));
-  const maths::vector2 size = Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  tamrixcore::RenderTargetPtr target = shell::MakeHostTarget(size, fbo, texture);
-  rendertarget = target;
-  outputtexture = target->GetAttachment(tamrixcore::TA_COLOR_0);
+  TakeHostTarget(Runtime().Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
   if (maincamera) maincamera->AttachRenderTarget(rendertarget);
   UseHostTarget();
 }
@@ -217,9 +213,9 @@ void DenoiseTest::Abort() {
   tamrixcore::Framework& framework = Runtime().Get<tamrixcore::Engine>().GetFramework();
   if (updateRegistered_) {
     if (synchronousUpdate)
-      framework.RemoveSynchronizeUpdateCallback(Agent(), kUpdate);
+      framework.RemoveSynchronizeUpdateCallback(Agent(), shell::kUpdate);
     else
-      framework.RemoveAsynchronousUpdateCallback(Agent(), kUpdate);
+      framework.RemoveAsynchronousUpdateCallback(Agent(), shell::kUpdate);
     updateRegistered_ = false;
   }
   Runtime().Get<corelib::IApplication>().Abort();

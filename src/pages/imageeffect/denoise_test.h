@@ -47,6 +47,7 @@
 
 #include "pages/imageeffect/denoise.h"
 #include "pages/shell/frame_clock.h"
+#include "pages/shell/host_target.h"
 #include "pages/shell/page.h"
 #include "pages/shell/page_callbacks.h"
 #include "platform/tamrixcore/render_target_entity.h"
@@ -67,7 +68,7 @@ inline constexpr const char* kNoisePattern = "output%04d.png";
 inline constexpr const char* kNoisePoints = "point.txt";
 inline constexpr const char* kFootballPackage = "docs:glimmora/football/football.json";
 
-class DenoiseTest : public shell::Page {
+class DenoiseTest : public shell::Page, public shell::HostOutput {
  public:
   static constexpr float kNear = 0.1f, kFar = 10.0f;
   static constexpr double kSequenceFps = 15;
@@ -88,8 +89,6 @@ class DenoiseTest : public shell::Page {
 
   bool isloaded = false;
   std::shared_ptr<render::CameraNode> maincamera;
-  tamrixcore::RenderTargetPtr rendertarget;
-  tamrixcore::TexturePtr outputtexture;
   shell::StrongCallbacks servicecallbacks;
   shell::FrameClock clock;  // begintime, cumtime, fps
   Denoise denoise;

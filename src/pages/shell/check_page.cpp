@@ -16,7 +16,7 @@ namespace {
 
 using Kind = tamrixcore::Framework::CallbackKind;
 constexpr FrameCallback kFrameCallbacks[] = {
-    {Kind::SyncUpdate, "Update"}, {Kind::Touch, "OnTouch"}, {Kind::Keyboard, "OnKeyboard"}};
+    {Kind::SyncUpdate, kUpdate}, {Kind::Touch, kOnTouch}, {Kind::Keyboard, kOnKeyboard}};
 const maths::Color kWindowColour{1.0f, 1.0f, 1.0f, 1.0f};
 
 std::string Prefixed(const std::string& text) {
@@ -82,7 +82,6 @@ std::int64_t ShellCheckPage::ScreenRotation() {
 }
 
 bool ShellCheckPage::Initialize() {
-  tamrixcore::Framework& framework = Runtime().Get<tamrixcore::Engine>().GetFramework();
   if (camera_) camera_->Destroy();
   camera_ = std::make_shared<render::CameraNode>();
   camera_->CreatePerspectiveProjection(1, 100);
@@ -90,7 +89,7 @@ bool ShellCheckPage::Initialize() {
   rotation_ = ScreenRotation();
   camera_->SetClearColor(RotationColour(*rotation_));
   camera_->Activate();
-  AddFrameCallbacks(framework, Agent(), kFrameCallbacks);
+  AddFrameCallbacks(kFrameCallbacks);
   exited_ = false;
   core::LOG(Prefixed("initialized"));
   return true;
@@ -128,7 +127,7 @@ void ShellCheckPage::OnKeyboard(const value::Value& key, const value::Value& sta
 
 bool ShellCheckPage::Exit() {
   if (exited_) return true;
-  RemoveFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  RemoveFrameCallbacks(kFrameCallbacks);
   exited_ = true;
   core::LOG(Prefixed("Exit after " + std::to_string(updates_) + " updates"));
   return true;

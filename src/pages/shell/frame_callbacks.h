@@ -9,6 +9,12 @@
 
 namespace glimmora::pages::shell {
 
+// The names under which pages bind the operations the framework calls back.
+inline constexpr const char* kUpdate = "Update";
+inline constexpr const char* kSyncUpdate = "SyncUpdate";
+inline constexpr const char* kOnTouch = "OnTouch";
+inline constexpr const char* kOnKeyboard = "OnKeyboard";
+
 struct FrameCallback {
   tamrixcore::Framework::CallbackKind kind;
   const char* operation;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/tamrixcore/framework.h"
 #include "platform/tamrixcore/metadata.h"
 
 namespace glimmora::pages::shell {
@@ -18,6 +19,11 @@ tamrixcore::RenderTargetPtr MakeHostTarget(const maths::vector2& size, std::int6
   target->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, HostGlName(texture)));
   target->CreateResource();
   return target;
+}
+
+void HostOutput::TakeHostTarget(tamrixcore::Framework& framework, std::int64_t fbo, std::int64_t texture) {
+  rendertarget = MakeHostTarget(framework.GetResolution(), fbo, texture);
+  outputtexture = rendertarget->GetAttachment(tamrixcore::TA_COLOR_0);
 }
 
 }  // namespace glimmora::pages::shell

@@ -8,6 +8,7 @@
 #include "core/global_flags.h"
 #include "core/logging.h"
 #include "feature/script_garbage.h"
+#include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 #include "value/function.h"
 
@@ -82,6 +83,14 @@ void Page::SetGlobals(const PageGlobals& globals) {
   }
   if (SetsIn(globals.callbackHandle)) SetGlobal("g_callbackhandle", value::Value(Object()));
   if (SetsIn(globals.main)) SetGlobal("gMain", value::Value(Object()));
+}
+
+void Page::AddFrameCallbacks(std::span<const FrameCallback> callbacks) {
+  shell::AddFrameCallbacks(runtime_.Get<tamrixcore::Engine>().GetFramework(), Agent(), callbacks);
+}
+
+void Page::RemoveFrameCallbacks(std::span<const FrameCallback> callbacks) {
+  shell::RemoveFrameCallbacks(runtime_.Get<tamrixcore::Engine>().GetFramework(), Agent(), callbacks);
 }
 
 }  // namespace glimmora::pages::shell

@@ -12,9 +12,11 @@
 // The mode is the host's flag _SELVOREDITOR when the page is made; in editor mode the entry is its own
 // `_Agent`.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "feature/page_entry.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/shell/page_callbacks.h"
 #include "runtime/runtime_fwd.h"
 
@@ -53,6 +55,12 @@ class Page : public feature::PageEntry {
 
   PageCallbacks& Callbacks() { return callbacks_; }
   runtime::Runtime& Runtime() const { return runtime_; }
+
+ protected:
+  // The list's framework callbacks for the page's agent (frame_callbacks.h): added when the page
+  // starts, removed with the same list when it ends.
+  void AddFrameCallbacks(std::span<const FrameCallback> callbacks);
+  void RemoveFrameCallbacks(std::span<const FrameCallback> callbacks);
 
  private:
   void SetGlobals(const PageGlobals& globals);

@@ -1,7 +1,5 @@
 #include "pages/tests/install.h"
 
-#include <memory>
-
 #include "feature/page_entry.h"
 #include "pages/tests/main_test.h"
 #include "pages/tests/main_test_metal.h"
@@ -11,10 +9,8 @@ namespace glimmora::pages::tests {
 
 void Install(runtime::Runtime& runtime) {
   feature::PageEntries& entries = runtime.Get<feature::PageEntries>();
-  for (const char* name : {kMainTest, kMainTestShort})
-    entries.Register(name, [](runtime::Runtime& rt) { return std::make_unique<MainTest>(rt); });
-  for (const char* name : {kMainTestMetal, kMainTestMetalShort})
-    entries.Register(name, [](runtime::Runtime& rt) { return std::make_unique<MainTestMetal>(rt); });
+  entries.Register<MainTest>({kMainTest, kMainTestShort});
+  entries.Register<MainTestMetal>({kMainTestMetal, kMainTestMetalShort});
 }
 
 }  // namespace glimmora::pages::tests

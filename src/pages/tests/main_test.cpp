@@ -5,11 +5,10 @@
 #include "core/logging.h"
 #include "engine/resources/device_resource.h"
 #include "engine/scene/scene_extension.h"
-#include "feature/script_garbage.h"
 #include "pages/cam/camera_system.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/tests/test_camera.h"
 #include "platform/corelib/file_system.h"
-#include "platform/corelib/timer_system.h"
 #include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
@@ -30,10 +29,6 @@ namespace {
 
 using Op = feature::MainTestEntry;
 
-constexpr float kNear = 0.01f;
-constexpr float kFar = 20.0f;
-const maths::vector3 kOrigin{0, 0, 0}, kAhead{0, 0, -1}, kUp{0, 1, 0};
-
 std::string Tagged(const char* format) {
   return std::string("[") + kTestTag + format;
 }
@@ -41,22 +36,16 @@ std::string Tagged(const char* format) {
 }  // namespace
 
 MainTest::MainTest(runtime::Runtime& runtime)
-    : Page(runtime, kMainTestShort, {.execOperation = false}),
-      clock(runtime.Get<corelib::ITimerSystem>(), shell::ClockPolicy::Threshold),
+    : TestScenePage(runtime, kMainTestShort, {.execOperation = false}),
       camera_(runtime.Get<cam::CameraSystem>()),
       views_(runtime.Get<host::BridgeModule>()) {
   render::SetDefaultSceneName(kTestScene);
   Bind(Op::Initialize, [this] { return Initialize(); });
-  Bind(Op::SyncUpdate, [this] { SyncUpdate(); });
-  Bind(Op::Update, [this] { Update(); });
+  BindSceneOperations<Op>();
   Bind(Op::GlimmoraLoadResource,
        [this](const std::optional<std::string>& path) { return path && GlimmoraLoadResource(*path); });
   Bind(Op::GlimmoraUnloadResource, [this] { return GlimmoraUnloadResource(); });
   Bind(Op::Exit, [this] { return Exit(); });
-  Bind(Op::CreateCR,
-       [this](float nearPlane, float farPlane, const maths::vector3& position, const maths::vector3& lookAt,
-              const maths::vector3& up) { CreateCR(nearPlane, farPlane, position, lookAt, up); });
-  Bind(Op::Timespan, [this] { return Timespan(); });
   Bind(Op::linkEmptyTexture, [this] { linkEmptyTexture(); });
   Bind("_SetupSubViewAndScene", [this] { SetupSubViewAndScene(); });
   BindCameraOperations();
@@ -87,12 +76,6 @@ void MainTest::BindCameraOperations() {
 
 MainTest::~MainTest() {
   if (node) node->Destroy();
-  if (mainCamera) mainCamera->Destroy();
-}
-
-void MainTest::CreateCR(float nearPlane, float farPlane, const maths::vector3& position,
-                        const maths::vector3& lookAt, const maths::vector3& up) {
-  mainCamera = CreateMainCamera(nearPlane, farPlane, position, lookAt, up);
 }
 
 void MainTest::linkEmptyTexture() {
@@ -112,7 +95,7 @@ bool MainTest::Initialize() {
   queue.Initialize(mainCamera);
   queue.Activate(render::RenderLayer::Input);
   queue.Activate(render::RenderLayer::Output);
-  rt.Get<tamrixcore::Engine>().GetFramework().AddSynchronizeUpdateCallback(Agent(), kSyncUpdate);
+  rt.Get<tamrixcore::Engine>().GetFramework().AddSynchronizeUpdateCallback(Agent(), shell::kSyncUpdate);
   mCamTexEntity = std::make_shared<tamrixcore::TextureEntity>();
   mCamTexEntity->PushMetadata(std::make_shared<tamrixcore::TextureReferenceMetadata>(
       std::string(engine::DeviceResource::DEVICE_CAPTURE)));
@@ -127,15 +110,6 @@ bool MainTest::Initialize() {
   return true;
 }
 
-void MainTest::SyncUpdate() {
-  lastStep = Timespan();
-  FrameWork();
-}
-
-void MainTest::Update() {
-  FrameWork();
-}
-
 void MainTest::FrameWork() {
   if (stickerLoaded) Runtime().Get<scenefx::SceneLoader>().UpdateSticker(lastStep);
   if (testScene) engine::Update(testScene, kSceneStep);
@@ -144,9 +118,7 @@ void MainTest::FrameWork() {
 bool MainTest::GlimmoraLoadResource(const std::string& path) {
   runtime::Runtime& rt = Runtime();
   if (!rt.Get<corelib::IFileSystem>().isFileExist(path)) return false;
-  stickerLoaded = rt.Get<scenefx::SceneLoader>().LoadAsSticker(path);
-  clock.Initialize();
-  rt.Get<feature::ScriptGarbage>().Collect();
+  stickerLoaded = LoadSticker(path);
   return stickerLoaded;
 }
 
@@ -159,11 +131,7 @@ bool MainTest::GlimmoraUnloadResource() {
 
 bool MainTest::Exit() {
   tamrixcore::Engine& engine = Runtime().Get<tamrixcore::Engine>();
-  engine.GetFramework().RemoveSynchronizeUpdateCallback(Agent(), kSyncUpdate);
-  // By name: the scene "test" as it stands now.
-  if (const tamrixcore::ScenePtr scene = render::GetOrCreateScene(kTestScene))
-    engine.GetSceneManager().DeleteScene(scene);
-  testScene = nullptr;
+  DropTestScene();
   if (subWindow_.window) engine.GetGraphicSystem().RemoveRenderWindow(subWindow_.window);
   views_.CloseSubWindow(kTestWindow);
   camera_.CamClose();

@@ -44,13 +44,11 @@
 #include <string>
 
 #include "maths/maths.h"
-#include "pages/shell/frame_clock.h"
 #include "pages/shell/host_views.h"
-#include "pages/shell/page.h"
+#include "pages/tests/test_scene_page.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
-#include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "runtime/runtime_fwd.h"
 
@@ -73,10 +71,9 @@ inline constexpr const char* kBoxMaterial = "comm:documents/editor_shaders/3d/st
 inline constexpr const char* kBoxMesh = "comm:documents/basicobjects/box/data/box001.mesh";
 inline constexpr const char* kBoxTexture = "comm:documents/texture/particle/particle.png";
 
-class MainTest : public shell::Page {
+class MainTest : public TestScenePage {
  public:
   static constexpr std::int64_t kSubWindowCall = 400;  // the call of the sub-window test that opens it
-  static constexpr double kSceneStep = 0.1;            // the test scene's fixed step
   static constexpr double kSubSceneStep = 0.03;
   // The angles, with 3.14 for pi as the page has them: 45 degrees for the box's tilt, 2 per turn.
   static constexpr float kBoxTilt = 45.0f / 180.0f * 3.14f;
@@ -86,25 +83,16 @@ class MainTest : public shell::Page {
   ~MainTest() override;
 
   bool Initialize();
-  void SyncUpdate();
-  void Update();
   bool GlimmoraLoadResource(const std::string& path);
   bool GlimmoraUnloadResource();
   bool Exit();
   void SetupSubViewAndScene();
-  void CreateCR(float nearPlane, float farPlane, const maths::vector3& position, const maths::vector3& lookAt,
-                const maths::vector3& up);
-  double Timespan() { return clock.Step(); }
   void linkEmptyTexture();
 
-  tamrixcore::ScenePtr testScene;
-  std::shared_ptr<render::CameraNode> mainCamera;
   tamrixcore::TexturePtr mCamTexEntity;    // by the name DEVICE_CAPTURE
   tamrixcore::TexturePtr mRedirectEntity;  // the empty texture pushed under DEVICE_CAPTURE
   std::shared_ptr<render::QuadNode> node;  // the background quad
   bool stickerLoaded = false;
-  shell::FrameClock clock;
-  double lastStep = 0;  // Update's step before any SyncUpdate: nothing has moved yet
 
   // The sub-window test's state: never reset.
   struct SubWindow {
@@ -117,7 +105,7 @@ class MainTest : public shell::Page {
   const SubWindow& SubWindowTest() const { return subWindow_; }
 
  private:
-  void FrameWork();
+  void FrameWork() override;
   void OpenSubWindow();
   void BindCameraOperations();
 

@@ -5,18 +5,16 @@
 #include "core/logging.h"
 #include "engine/scene/layer_names.h"
 #include "engine/scene/scene_extension.h"
-#include "feature/script_garbage.h"
 #include "maths/view_camera.h"
+#include "pages/shell/frame_callbacks.h"
 #include "pages/shell/host_target.h"
 #include "pages/tests/test_camera.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
-#include "platform/corelib/timer_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
-#include "platform/tamrixcore/scene_manager.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "render/defaults/defined.h"
 #include "render/materials/pbrlighting.h"
@@ -32,9 +30,6 @@ namespace {
 
 using Op = feature::MainTestMetalEntry;
 
-constexpr float kNear = 0.01f;
-constexpr float kFar = 20.0f;
-const maths::vector3 kOrigin{0, 0, 0}, kAhead{0, 0, -1}, kUp{0, 1, 0};
 constexpr float kQuadDepth = 1.0f;
 
 // A GL name of the host's, or 0 for one out of range.
@@ -52,12 +47,9 @@ std::string LoadedWithTestScene() {
 }  // namespace
 
 MainTestMetal::MainTestMetal(runtime::Runtime& runtime)
-    : Page(runtime, LoadedWithTestScene()),
-      clock(runtime.Get<corelib::ITimerSystem>(), shell::ClockPolicy::Threshold),
-      settings_(SettingsOf(runtime)) {
+    : TestScenePage(runtime, LoadedWithTestScene()), settings_(SettingsOf(runtime)) {
   Bind(Op::Initialize, [this] { return Initialize(); });
-  Bind(Op::SyncUpdate, [this] { SyncUpdate(); });
-  Bind(Op::Update, [this] { Update(); });
+  BindSceneOperations<Op>();
   Bind(Op::OnResizeView, [] {});
   Bind(Op::AttachRenderTarget, [this](std::optional<std::int64_t> fbo, std::optional<std::int64_t> texture) {
     if (!fbo || !texture) {
@@ -71,23 +63,12 @@ MainTestMetal::MainTestMetal(runtime::Runtime& runtime)
   });
   Bind(Op::GlimmoraUnloadResource, [this] { return GlimmoraUnloadResource(); });
   Bind(Op::Exit, [this] { Exit(); });
-  Bind(Op::CreateCR,
-       [this](float nearPlane, float farPlane, const maths::vector3& position, const maths::vector3& lookAt,
-              const maths::vector3& up) { CreateCR(nearPlane, farPlane, position, lookAt, up); });
-  Bind(Op::Timespan, [this] { return Timespan(); });
   Bind("_CreateQuad", [this](const std::optional<std::string>& layer, std::optional<std::int64_t> order) {
     CreateQuad(layer.value_or("Default"), static_cast<int>(order.value_or(0)));
   });
 }
 
-MainTestMetal::~MainTestMetal() {
-  if (mainCamera) mainCamera->Destroy();
-}
-
-void MainTestMetal::CreateCR(float nearPlane, float farPlane, const maths::vector3& position,
-                             const maths::vector3& lookAt, const maths::vector3& up) {
-  mainCamera = CreateMainCamera(nearPlane, farPlane, position, lookAt, up);
-}
+MainTestMetal::~MainTestMetal() = default;
 
 bool MainTestMetal::Initialize() {
   runtime::Runtime& rt = Runtime();
@@ -109,7 +90,7 @@ bool MainTestMetal::Initialize() {
   // queue took none before it was made.
   if (rendertarget) queue.SetOutputRenderTarget(rendertarget, outputtexture);
   CreateQuad("Default", 3);
-  engine.GetFramework().AddSynchronizeUpdateCallback(Agent(), kSyncUpdate);
+  engine.GetFramework().AddSynchronizeUpdateCallback(Agent(), shell::kSyncUpdate);
   return true;
 }
 
@@ -147,15 +128,6 @@ void MainTestMetal::CreateQuad(const std::string& layer, int order) {
   render->SetParameter(mainTexSlot, value::Value(quadTexture));
 }
 
-void MainTestMetal::SyncUpdate() {
-  lastStep = Timespan();
-  FrameWork();
-}
-
-void MainTestMetal::Update() {
-  FrameWork();
-}
-
 void MainTestMetal::FrameWork() {
   Runtime().Get<scenefx::SceneLoader>().UpdateSticker(lastStep);
   core::WARNING(kRunningLine);
@@ -165,10 +137,7 @@ void MainTestMetal::FrameWork() {
 bool MainTestMetal::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   core::LOG(std::string("[") + kTestTag +
             "::AttachRenderTarget]platform android, fbo: " + std::to_string(fbo));
-  const maths::vector2 size = Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  tamrixcore::RenderTargetPtr target = shell::MakeHostTarget(size, fbo, texture);
-  rendertarget = target;
-  outputtexture = target->GetAttachment(tamrixcore::TA_COLOR_0);
+  TakeHostTarget(Runtime().Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
   Runtime().Get<render::RenderQueue>().SetOutputRenderTarget(rendertarget, outputtexture);
   return true;
 }
@@ -179,10 +148,7 @@ bool MainTestMetal::GlimmoraLoadResource(const std::string& path) {
     core::ERROR("GlimmoraLoadResource " + path + " not exist");
     return false;
   }
-  const bool loaded = rt.Get<scenefx::SceneLoader>().LoadAsSticker(path);
-  clock.Initialize();
-  rt.Get<feature::ScriptGarbage>().Collect();
-  return loaded;
+  return LoadSticker(path);
 }
 
 bool MainTestMetal::GlimmoraUnloadResource() {
@@ -191,11 +157,7 @@ bool MainTestMetal::GlimmoraUnloadResource() {
 }
 
 void MainTestMetal::Exit() {
-  tamrixcore::Engine& engine = Runtime().Get<tamrixcore::Engine>();
-  engine.GetFramework().RemoveSynchronizeUpdateCallback(Agent(), kSyncUpdate);
-  if (const tamrixcore::ScenePtr scene = render::GetOrCreateScene(kTestScene))
-    engine.GetSceneManager().DeleteScene(scene);
-  testScene = nullptr;
+  DropTestScene();
   quad = nullptr;
   Runtime().Get<scenefx::SceneLoader>().ReleaseSticker();
   core::WARNING(kExitLine);

@@ -42,12 +42,10 @@
 #include <optional>
 #include <string>
 
-#include "pages/shell/frame_clock.h"
-#include "pages/shell/page.h"
+#include "pages/shell/host_target.h"
+#include "pages/tests/test_scene_page.h"
 #include "platform/tamrixcore/render_target_entity.h"
-#include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
-#include "render/nodes/camera_node.h"
 #include "runtime/runtime_fwd.h"
 
 namespace glimmora::pages::tests {
@@ -64,37 +62,24 @@ struct RenderTestSettings {
   std::string package = "test:rendertest/scene.json";  // the test package Initialize loads
 };
 
-class MainTestMetal : public shell::Page {
+class MainTestMetal : public TestScenePage, public shell::HostOutput {
  public:
-  static constexpr double kSceneStep = 0.1;
-
   explicit MainTestMetal(runtime::Runtime& runtime);
   ~MainTestMetal() override;
 
   bool Initialize();
-  void SyncUpdate();
-  void Update();
   bool AttachRenderTarget(std::int64_t fbo, std::int64_t texture);
   bool GlimmoraLoadResource(const std::string& path);
   bool GlimmoraUnloadResource();
   void Exit();
-  void CreateCR(float nearPlane, float farPlane, const maths::vector3& position, const maths::vector3& lookAt,
-                const maths::vector3& up);
-  double Timespan() { return clock.Step(); }
   void CreateQuad(const std::string& layer, int order);
 
-  tamrixcore::ScenePtr testScene;
-  std::shared_ptr<render::CameraNode> mainCamera;
   tamrixcore::NodePtr quad;
   tamrixcore::TexturePtr quadTexture;
   int mainTexSlot = 0;  // "_MainTex"
-  tamrixcore::RenderTargetPtr rendertarget;
-  tamrixcore::TexturePtr outputtexture;
-  shell::FrameClock clock;
-  double lastStep = 0;
 
  private:
-  void FrameWork();
+  void FrameWork() override;
 
   RenderTestSettings settings_;
 };

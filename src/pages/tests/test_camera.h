@@ -12,7 +12,6 @@ namespace glimmora::pages::tests {
 inline constexpr const char* kTestTag = "test";
 inline constexpr const char* kTestScene = "test";
 inline constexpr const char* kMainCameraName = "MainCamera";
-inline constexpr const char* kSyncUpdate = "SyncUpdate";
 // The warning both entries write last at Exit: 61 asterisks, then "main_test:Exit".
 inline constexpr const char* kExitLine =
     "*************************************************************main_test:Exit";

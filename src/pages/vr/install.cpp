@@ -1,7 +1,5 @@
 #include "pages/vr/install.h"
 
-#include <memory>
-
 #include "feature/page_entry.h"
 #include "pages/vr/main_vr.h"
 #include "runtime/runtime.h"
@@ -10,8 +8,7 @@ namespace glimmora::pages::vr {
 
 void Install(runtime::Runtime& runtime) {
   feature::PageEntries& entries = runtime.Get<feature::PageEntries>();
-  for (const char* name : {kMainVR, kMainVRShort})
-    entries.Register(name, [](runtime::Runtime& rt) { return std::make_unique<main_vr>(rt); });
+  entries.Register<main_vr>({kMainVR, kMainVRShort});
 }
 
 }  // namespace glimmora::pages::vr

@@ -23,10 +23,10 @@
 namespace glimmora::pages::vr {
 namespace {
 
-constexpr const char* kSyncUpdate = "SyncUpdate";
 using Kind = tamrixcore::Framework::CallbackKind;
-constexpr shell::FrameCallback kFrameCallbacks[] = {
-    {Kind::SyncUpdate, kSyncUpdate}, {Kind::Keyboard, "OnKeyboard"}, {Kind::Touch, "OnTouch"}};
+constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, shell::kSyncUpdate},
+                                                    {Kind::Keyboard, shell::kOnKeyboard},
+                                                    {Kind::Touch, shell::kOnTouch}};
 
 // The shell page as this entry loads: `_NeedPause` in every mode and nothing else of the shell's.
 shell::PageSetup VRSetup() {
@@ -71,7 +71,7 @@ main_vr::main_vr(runtime::Runtime& runtime, VROptions options)
 main_vr::~main_vr() = default;
 
 void main_vr::WrapOperations() {
-  syncUpdate_ = core::ProfileScope(value::MakeFunction(kSyncUpdate,
+  syncUpdate_ = core::ProfileScope(value::MakeFunction(shell::kSyncUpdate,
                                                        [this](const value::Values&) {
                                                          SyncUpdate();
                                                          return value::Values{};
@@ -124,7 +124,7 @@ bool main_vr::Initialize() {
   defScene = render::GetOrCreateScene(render::DefaultSceneName());
   Loader().Initialize();
   if (core::Flags().Desktop()) GlimmoraLoadResource(settings_.desktopPackage);
-  shell::AddFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  AddFrameCallbacks(kFrameCallbacks);
   running = false;
   clock.Initialize();
   core::LOG("initialize done");
@@ -178,7 +178,7 @@ bool main_vr::GlimmoraUnloadResource() {
 
 bool main_vr::Exit() {
   runtime::RuntimeScope scope(Runtime());
-  shell::RemoveFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  RemoveFrameCallbacks(kFrameCallbacks);
   if (defScene) Runtime().Get<engine::SceneManagerExtension>().DeleteSceneByID(defScene->GetStaticID());
   defScene = nullptr;
   // A VR scene still loaded goes with the page: the loader's ReleaseAllResource releases a sticker

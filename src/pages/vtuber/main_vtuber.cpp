@@ -31,9 +31,9 @@ namespace glimmora::pages::vtuber {
 namespace {
 
 using Kind = tamrixcore::Framework::CallbackKind;
-constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, "SyncUpdate"},
-                                                    {Kind::Keyboard, "OnKeyboard"},
-                                                    {Kind::Touch, "OnTouch"},
+constexpr shell::FrameCallback kFrameCallbacks[] = {{Kind::SyncUpdate, shell::kSyncUpdate},
+                                                    {Kind::Keyboard, shell::kOnKeyboard},
+                                                    {Kind::Touch, shell::kOnTouch},
                                                     {Kind::AfterRender, "AfterRender"}};
 constexpr int kPlaceholderSide = 16;
 
@@ -122,7 +122,7 @@ bool main_vtuber::Initialize() {
   render::textureloader::Initialize();
   render::emptyimage::Initialize();
   Runtime().Get<scenefx::SceneLoader>().Initialize();
-  shell::AddFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  AddFrameCallbacks(kFrameCallbacks);
   running = false;
   clock.Initialize();
   core::LOG("initialize done");
@@ -157,7 +157,7 @@ void main_vtuber::PushCamera(const tamrixcore::TexturePtr& texture) {
 bool main_vtuber::Exit() {
   runtime::RuntimeScope scope(Runtime());
   core::WARNING("main_vtuber Exit");
-  shell::RemoveFrameCallbacks(Runtime().Get<tamrixcore::Engine>().GetFramework(), Agent(), kFrameCallbacks);
+  RemoveFrameCallbacks(kFrameCallbacks);
   Runtime().Get<scenefx::SceneLoader>().ReleaseAllResource();
   defScene = nullptr;
   rootNode = nullptr;
@@ -204,9 +204,7 @@ void main_vtuber::AfterRender() {
 bool main_vtuber::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   runtime::RuntimeScope scope(Runtime());
   core::LOG("platform android, fbo:" + std::to_string(fbo));
-  const maths::vector2 size = Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
-  rendertarget = shell::MakeHostTarget(size, fbo, texture);
-  outputtexture = rendertarget->GetAttachment(tamrixcore::TA_COLOR_0);
+  TakeHostTarget(Runtime().Get<tamrixcore::Engine>().GetFramework(), fbo, texture);
   AttachOutput();
   return true;
 }

@@ -46,6 +46,7 @@
 
 #include "maths/maths.h"
 #include "pages/shell/frame_clock.h"
+#include "pages/shell/host_target.h"
 #include "pages/shell/page.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/render_target_entity.h"
@@ -83,7 +84,7 @@ struct RemoteDebugger {
   std::int64_t off = 0;
 };
 
-class main_vtuber : public shell::Page {
+class main_vtuber : public shell::Page, public shell::HostOutput {
  public:
   // The game modes' view configurations.
   static constexpr double kGameModeTime = 0.5;
@@ -157,8 +158,6 @@ class main_vtuber : public shell::Page {
   bool running = false;
   double def = 0;
   shell::FrameClock clock;  // begintime, cumtime, fps
-  tamrixcore::RenderTargetPtr rendertarget;
-  tamrixcore::TexturePtr outputtexture;
   tamrixcore::TexturePtr mCamTexEntity;
   tamrixcore::PixelStreamPtr mCamTexStream;
   tamrixcore::ScenePtr defScene;
