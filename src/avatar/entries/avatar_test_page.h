@@ -37,12 +37,9 @@
 #include "maths/maths.h"
 #include "pages/shell/frame_clock.h"
 #include "pages/shell/page.h"
+#include "platform/tamrixcore/touch_info_fwd.h"
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime_fwd.h"
-
-namespace glimmora::tamrixcore {
-class TouchInfo;
-}
 
 namespace glimmora::avatar::entries {
 

@@ -32,14 +32,11 @@
 
 #include "feature/page_entry.h"
 #include "maths/maths.h"
+#include "platform/tamrixcore/touch_info_fwd.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/light_node.h"
 #include "render/nodes/post_effect.h"
 #include "runtime/runtime_fwd.h"
-
-namespace glimmora::tamrixcore {
-class TouchInfo;
-}
 
 namespace glimmora::avatar::entries {
 

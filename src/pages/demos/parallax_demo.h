@@ -25,13 +25,10 @@
 #include "maths/maths.h"
 #include "pages/demos/host_target.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "platform/tamrixcore/touch_info_fwd.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "runtime/runtime_fwd.h"
-
-namespace glimmora::tamrixcore {
-class TouchInfo;
-}
 
 namespace glimmora::pages::demos {
 
