@@ -435,6 +435,68 @@ TEST_F(Bridge, EachNameAScriptReadsFindsItsOwnOperation) {
   EXPECT_EQ(wrong->at(0), value::Int(0));
 }
 
+// Operations with list bodies and with direct bodies, side by side in one class, many more than the
+// bridge keeps at once, so that the places it keeps them in are taken by one kind and then the other:
+// each read finds its own operation, called with the receiver given or another, the same function at
+// each read of a round, and handed back to the runtime it is the operation itself.
+TEST_F(Bridge, ListAndDirectOperationsReadInTurnEachFindTheirOwn) {
+  value::ClassPtr cls = core::Extend(core::ObjectClass(), "BridgeBothBodies");
+  constexpr int kNames = 130;
+  std::vector<value::FunctionPtr> operations;
+  for (int i = 1; i <= kNames; ++i) {
+    const std::string name = "Op" + std::to_string(i);
+    auto answer = [i](const value::Value& self, const value::Value& extra) {
+      const value::TablePtr table = self.asTable();
+      return value::Int(i * 10 + extra.asInteger().value_or(0) +
+                        (table ? table->rawget("bonus").asInteger().value_or(0) : 0));
+    };
+    operations.push_back(
+        i % 2 == 0 ? value::MakeFunction(name,
+                                         [answer](const value::Values& args) -> value::Values {
+                                           return {answer(value::Arg(args, 0), value::Arg(args, 1))};
+                                         })
+                   : value::MakeDirectFunction(name, [answer](value::Args args, value::Results& out) {
+                       out.push(answer(value::Arg(args, 0), value::Arg(args, 1)));
+                     }));
+    cls->rawset(name, value::Value(operations.back()));
+  }
+  value::TablePtr object = value::Table::Make(), other = value::Table::Make();
+  object->setClassLink(cls);
+  other->setClassLink(cls);
+  other->rawset("bonus", value::Int(5));
+  runtime->rawset("object", value::Value(object));
+  runtime->rawset("other", value::Value(other));
+  std::optional<value::Value> reads = RunText(R"(
+    local rt = require("runtime")
+    return function(rounds, names)
+      local o, p, wrong = rt.object, rt.other, 0
+      for round = 1, rounds do
+        for i = 1, names do
+          local name = "Op" .. i
+          local f = o[name]
+          if o[name](o, 1) ~= i * 10 + 1 then wrong = wrong + 1 end
+          if f(p, 2) ~= i * 10 + 7 then wrong = wrong + 1 end
+          if not rawequal(f, o[name]) or rt.echo(f) ~= f then wrong = wrong + 1 end
+        end
+        collectgarbage()
+      end
+      return wrong
+    end)");
+  ASSERT_TRUE(reads);
+  std::optional<value::Values> wrong = host.Invoke(*reads, {value::Int(3), value::Int(kNames)});
+  ASSERT_TRUE(wrong && !wrong->empty());
+  EXPECT_EQ(wrong->at(0), value::Int(0));
+  std::optional<value::Value> read =
+      RunText("local rt = require('runtime') return function(name) return rt.object[name] end");
+  ASSERT_TRUE(read);
+  for (int i : {1, 2, 64, 65, kNames}) {
+    SCOPED_TRACE(i);
+    std::optional<value::Values> found = host.Invoke(*read, {value::Value("Op" + std::to_string(i))});
+    ASSERT_TRUE(found && !found->empty());
+    EXPECT_EQ(found->at(0).asFunction(), operations[static_cast<size_t>(i - 1)]);
+  }
+}
+
 // A field a script reads again and again from a runtime object is what the object holds at each read:
 // its value and kind changed by the runtime, the field gone (the class's field of that name shows, or
 // nothing), the same name read from another object, and many names built afresh and collected

@@ -373,21 +373,21 @@ inline HostState& HostOf(lua_State* L) {
 }
 
 // Runs a C function's body with the running thread set, turning C++ exceptions into Lua errors.
+// The message is made where the error is caught, so the usual call, which raises nothing, makes no
+// text.
 template <class F>
 int Guarded(lua_State* L, F&& body) {
   HostState& host = HostOf(L);
-  std::string message;
   {
     HostState::Entered entered(host, L);
     try {
       return body(host);
     } catch (const std::exception& e) {
-      message = e.what();
+      luaL_where(L, 1);
+      lua_pushstring(L, e.what());
+      lua_concat(L, 2);
     }
   }
-  luaL_where(L, 1);
-  lua_pushlstring(L, message.data(), message.size());
-  lua_concat(L, 2);
   return lua_error(L);
 }
 

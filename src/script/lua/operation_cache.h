@@ -85,6 +85,8 @@ class OperationCache {
       if (static_cast<const value::ClassRecord*>(e.levels[i])->changes() != e.changes[i]) return false;
     return true;
   }
+  // Drops whatever entry the slot holds (before the reader replaces what it keeps beside the slot).
+  void Forget(std::size_t slot) { entries_[slot] = Entry{}; }
   // Keeps the operation found `depth` records up the chain from `cls` (1: the class itself); answers
   // the entry's slot, where the caller anchors the name's string, or kEntries when nothing was kept.
   std::size_t Keep(const value::ClassPtr& cls, const void* name, std::size_t hash, std::size_t depth,

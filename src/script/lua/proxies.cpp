@@ -86,15 +86,14 @@ class ArgumentList {
   // for the length of the call, so the list borrows it: its bytes are put in place (over an absent
   // value, which holds nothing to release), no reference is taken or given back, and whoever keeps a
   // copy takes its own.
-  ArgumentList(HostState& host, lua_State* L, const value::Value& receiver, int first)
+  // (`top` is the stack's top, known to the caller.)
+  ArgumentList(HostState& host, lua_State* L, const value::Value& receiver, int first, int top)
       : lease_{host, host.TakeArgumentList()} {
-    const int top = lua_gettop(L);
     lease_.Size(1 + (top >= first ? static_cast<size_t>(top - first + 1) : 0));
-    std::memcpy(static_cast<void*>(&lease_.list.front()), static_cast<const void*>(&receiver),
-                sizeof(value::Value));
+    value::Value* cells = lease_.list.data();
+    std::memcpy(static_cast<void*>(cells), static_cast<const void*>(&receiver), sizeof(value::Value));
     lease_.borrowed = true;
-    for (int i = first; i <= top; ++i)
-      lease_.list[static_cast<size_t>(i - first + 1)] = ArgumentValue(host, L, i);
+    for (int i = first; i <= top; ++i) cells[i - first + 1] = ArgumentValue(host, L, i);
   }
   ArgumentList(const ArgumentList&) = delete;
   ArgumentList& operator=(const ArgumentList&) = delete;
@@ -111,12 +110,14 @@ class ArgumentList {
       if (list.size() != count) list.resize(count);
     }
     ~Lease() {
+      value::Value* cells = list.data();
+      const size_t count = list.size();
       size_t i = 0;
-      if (borrowed && !list.empty()) {
-        new (&list.front()) value::Value();  // forgets the borrowed bytes
+      if (borrowed && count != 0) {
+        new (cells) value::Value();  // forgets the borrowed bytes
         i = 1;
       }
-      for (; i < list.size(); ++i) list[i] = value::Value();
+      for (; i < count; ++i) cells[i] = value::Value();
       host.GiveBackArgumentList();
     }
   };
@@ -189,7 +190,27 @@ int KnownOperation(HostState& host, lua_State* L, ValueBox* box, const void* nam
       return 0;  // the full path reads the field again and reports
     }
   }
-  return PushKnownBoundOperation(host, L, kept->operation, lua_upvalueindex(1)) ? 1 : 0;
+  // The entry's bound function, kept beside its slot by the fill that made it (KeepOperation): gone
+  // only when collected, which the full path mends.
+  if (lua_rawgeti(L, lua_upvalueindex(3), static_cast<lua_Integer>(slot) + 1) == LUA_TFUNCTION) return 1;
+  lua_pop(L, 1);
+  return 0;
+}
+
+// After the full path pushed the bound function of an operation found `depth` records up the chain
+// from `cls` (the function at the top): keeps it for the name at 2. The slot's old entry goes first,
+// so that whatever fails on the way leaves no entry beside another's function or name.
+void KeepOperation(HostState& host, lua_State* L, const value::ClassPtr& cls, std::size_t hash,
+                   std::size_t depth, const value::FunctionObject* operation) {
+  if (depth == 0 || depth > OperationCache::kDeepest) return;
+  const void* name = lua_topointer(L, 2);
+  const std::size_t slot = OperationCache::SlotOf(cls.get(), name);
+  host.operations.Forget(slot);
+  lua_pushvalue(L, -1);
+  lua_rawseti(L, lua_upvalueindex(3), static_cast<lua_Integer>(slot) + 1);
+  lua_pushvalue(L, 2);
+  lua_rawseti(L, lua_upvalueindex(2), static_cast<lua_Integer>(slot) + 1);
+  host.operations.Keep(cls, name, hash, depth, operation);
 }
 
 // The usual read of a field, `object.field`: the object's own field of a name read before, when it
@@ -218,8 +239,8 @@ int KnownField(HostState& host, lua_State* L, const value::Table& table, const v
 
 // A field read by name: an operation the object's class holds crosses as the class's bound C
 // function (one per operation, called directly; the class's operations read lately are kept by
-// class and name); everything else as Push gives it. Upvalues: the table of bound operations, and
-// the anchors of the names the kept operations are known by.
+// class and name); everything else as Push gives it. Upvalues: the table of bound operations, the
+// anchors of the names the kept operations are known by, and the kept operations' bound functions.
 int TableIndex(lua_State* L) {
   HostState& host = HostOf(L);
   auto* box = static_cast<ValueBox*>(lua_touserdata(L, 1));
@@ -261,13 +282,8 @@ int TableIndex(lua_State* L) {
       Push(host, L, found);
       return 1;
     }
-    const std::size_t slot =
-        host.operations.Keep(cls, lua_topointer(L, 2), hash, depth, found.functionPointer());
-    if (slot < OperationCache::kEntries) {
-      lua_pushvalue(L, 2);
-      lua_rawseti(L, lua_upvalueindex(2), static_cast<lua_Integer>(slot) + 1);
-    }
     PushBoundOperation(host, L, found, lua_upvalueindex(1));
+    KeepOperation(host, L, cls, hash, depth, found.functionPointer());
     return 1;
   });
 }
@@ -382,20 +398,40 @@ class InlineArguments {
 };
 
 // A class's operation bound as a C function: its box (the upvalue) holds the operation, and the
-// called closure stays on the stack for the length of the call. A direct operation with few
-// arguments gets them in place; the usual receiver is the object just indexed for the operation
-// (`object:Operation(...)`), known without asking for its metatable.
-int BoundOperationCall(lua_State* L) {
+// called closure stays on the stack for the length of the call. The usual receiver is the object just
+// indexed for the operation (`object:Operation(...)`), known without asking for its metatable. The
+// C function is chosen by the operation's body when it is bound, so a call asks nothing of it:
+// BoundDirectCall for a direct body (a few arguments in place), BoundListCall for a list body.
+const value::FunctionObject& BoundFunction(lua_State* L) {
+  return *static_cast<const ValueBox*>(lua_touserdata(L, lua_upvalueindex(1)))->value.functionPointer();
+}
+
+// The receiver at 1 when it is the object just indexed; null otherwise.
+const value::Value* KnownReceiver(const HostState& host, lua_State* L, int top) {
+  const void* receiver = top >= 1 ? lua_touserdata(L, 1) : nullptr;
+  return receiver && receiver == host.lastIndexed ? &static_cast<const ValueBox*>(receiver)->value : nullptr;
+}
+
+int BoundListCall(lua_State* L) {
   return Guarded(L, [L](HostState& host) {
-    const auto* box = static_cast<const ValueBox*>(lua_touserdata(L, lua_upvalueindex(1)));
-    const value::FunctionObject& function = *box->value.functionPointer();
+    const value::FunctionObject& function = BoundFunction(L);
     const int top = lua_gettop(L);
-    const void* receiver = top >= 1 ? lua_touserdata(L, 1) : nullptr;
-    const value::Value* known =
-        receiver && receiver == host.lastIndexed ? &static_cast<const ValueBox*>(receiver)->value : nullptr;
-    if (!function.direct || top > InlineArguments::kMost) {
+    if (const value::Value* known = KnownReceiver(host, L, top)) {
+      ArgumentList list(host, L, *known, 2, top);
+      return CallWith(host, L, function, list);
+    }
+    return CallFunction(host, L, function, 1);
+  });
+}
+
+int BoundDirectCall(lua_State* L) {
+  return Guarded(L, [L](HostState& host) {
+    const value::FunctionObject& function = BoundFunction(L);
+    const int top = lua_gettop(L);
+    const value::Value* known = KnownReceiver(host, L, top);
+    if (top > InlineArguments::kMost) {
       if (!known) return CallFunction(host, L, function, 1);
-      ArgumentList list(host, L, *known, 2);
+      ArgumentList list(host, L, *known, 2, top);
       return CallWith(host, L, function, list);
     }
     InlineArguments args;
@@ -496,7 +532,7 @@ void PushBoundOperation(HostState& host, lua_State* L, const value::Value& opera
   if (PushKnownBoundOperation(host, L, address, table)) return;
   NewBox<ValueBox>(L, host.refs.boundMeta, operation);
   ++host.liveProxies;
-  lua_pushcclosure(L, &BoundOperationCall, 1);
+  lua_pushcclosure(L, operation.functionPointer()->direct ? &BoundDirectCall : &BoundListCall, 1);
   lua_pushvalue(L, -1);
   lua_rawsetp(L, table, address);
   lua_pushvalue(L, -1);
@@ -519,7 +555,8 @@ bool PushKnownBoundOperation(HostState& host, lua_State* L, const void* address)
 }
 
 value::Value FromBoundOperation(lua_State* L, int index) {
-  if (lua_tocfunction(L, index) != &BoundOperationCall) return value::Value();
+  const lua_CFunction call = lua_tocfunction(L, index);
+  if (call != &BoundDirectCall && call != &BoundListCall) return value::Value();
   lua_getupvalue(L, index, 1);
   value::Value operation = static_cast<const ValueBox*>(lua_touserdata(L, -1))->value;
   lua_pop(L, 1);
@@ -585,12 +622,19 @@ void MakeProxyMetatables(HostState& host, lua_State* L) {
   const luaL_Reg bound[] = {{"__gc", &DestroyProxy}, {nullptr, nullptr}};
   host.refs.boundMeta = NewLockedMetatable(L, bound);
   host.tableMetaId = MakeMetatable(L, tables, host.refs.tableMeta);
-  // Reading a field finds the bound operations in their table without a registry read, and keeps
-  // the names of the operations read lately in a table of its own.
+  // Reading a field finds the bound operations in their table without a registry read, keeps the
+  // names of the operations read lately in a table of its own, and the bound functions of those
+  // operations by slot in a third, weak-valued one whose numbers all sit in its list part (nothing
+  // else is put there, so it is never rebuilt and a read of a slot is a read of a cell).
   lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.tableMeta);
   lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.boundOperations);
   lua_createtable(L, static_cast<int>(OperationCache::kEntries + NameHashes::kEntries), 0);
-  lua_pushcclosure(L, &TableIndex, 2);
+  lua_createtable(L, static_cast<int>(OperationCache::kEntries), 0);
+  lua_createtable(L, 0, 1);
+  lua_pushliteral(L, "v");
+  lua_setfield(L, -2, "__mode");
+  lua_setmetatable(L, -2);
+  lua_pushcclosure(L, &TableIndex, 3);
   lua_setfield(L, -2, "__index");
   lua_pop(L, 1);
   host.functionMetaId = MakeMetatable(L, functions, host.refs.functionMeta);
