@@ -8,7 +8,6 @@
 #include "platform/tamrixcore/shader_entity.h"
 #include "posteffect/antialias/fxaa.h"
 #include "posteffect/antialias/mlaa.h"
-#include "posteffect/blend/alpha_change.h"
 #include "posteffect/blend/blend_layer.h"
 #include "posteffect/blend/masking.h"
 #include "posteffect/blend/texture_blend.h"
@@ -19,11 +18,9 @@
 #include "posteffect/composite/clipart.h"
 #include "posteffect/composite/exchanger.h"
 #include "posteffect/contour/contour_extract.h"
-#include "posteffect/distort/glitch.h"
+#include "posteffect/described_effects.h"
 #include "posteffect/distort/lens.h"
-#include "posteffect/distort/pixel_cut.h"
 #include "posteffect/distort/rgb_separate.h"
-#include "posteffect/distort/turbulent_displace.h"
 #include "posteffect/distort/wave_filter.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
@@ -50,13 +47,12 @@
 #include "posteffect/skin/smooth.h"
 #include "posteffect/stylise/comic.h"
 #include "posteffect/stylise/edge_toon.h"
-#include "posteffect/stylise/laplace_sharpen.h"
 #include "posteffect/stylise/light_dot.h"
 #include "posteffect/stylise/mopi.h"
 #include "posteffect/stylise/outline.h"
 #include "posteffect/stylise/skin_bright.h"
+#include "posteffect/tone/alpha_variant.h"
 #include "posteffect/tone/colour_adjustments.h"
-#include "posteffect/tone/inversion.h"
 #include "posteffect/tone/levels.h"
 #include "posteffect/tone/tunes.h"
 #include "runtime/runtime.h"
@@ -76,17 +72,17 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<ZelkLookUpTable>("lut_zelk");
   // Tone and colour.
   effects.Add<AdjustLevel>("adjustlevel");
-  effects.Add<BrightenScale>("brighten_scale");
-  effects.Add<BrightnessMap>("brightnessmap");
+  effects.Add<DescribedEffect>("brighten_scale", kBrightenScaleEffect);
+  effects.Add<DescribedEffect>("brightnessmap", kBrightnessMapEffect);
   effects.Add<ColorChange>("color_change");
-  effects.Add<GammaCorrection>("gamma_correction");
-  effects.Add<HslAdjust>("hsladj");
-  effects.Add<ImageMatting>("imagematting");
-  effects.Add<Invert>("invert");
-  effects.Add<InvertAlpha>("invert_alpha");
-  effects.Add<Threshold>("threshold");
-  effects.Add<ThresholdAlpha>("threshold_alpha");
-  effects.Add<ToneMappingAces>("tonemappingACES");
+  effects.Add<DescribedEffect>("gamma_correction", kGammaCorrectionEffect);
+  effects.Add<DescribedEffect>("hsladj", kHslAdjustEffect);
+  effects.Add<DescribedEffect>("imagematting", kImageMattingEffect);
+  effects.Add<DescribedEffect>("invert", kInvertEffect);
+  effects.Add<AlphaVariant<DescribedEffect>>("invert_alpha", kInvertEffect);
+  effects.Add<DescribedEffect>("threshold", kThresholdEffect);
+  effects.Add<AlphaVariant<DescribedEffect>>("threshold_alpha", kThresholdEffect);
+  effects.Add<DescribedEffect>("tonemappingACES", kToneMappingAcesEffect);
   effects.Add<Tunes>("tunes");
   effects.Add<TunesAlpha>("tunes_alpha");
   // Blending.
@@ -98,7 +94,7 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<BlendScreen>("blend_screen");
   effects.Add<BlendSoftLight>("blend_softlight");
   effects.Add<BrightenOverlay>("brighten_overlay");
-  effects.Add<AlphaChange>("alphachange");
+  effects.Add<DescribedEffect>("alphachange", kAlphaChangeEffect);
   effects.Add<Masking>("masking");
   // Compositing and text.
   effects.Add<Clipart>("clipart");
@@ -111,21 +107,21 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<FrameDisplacement>("framedisp");
   effects.Add<FrameDisplacementAlpha>("framedisp_alpha");
   effects.Add<DirectionalBlur>("directionalblur");
-  effects.Add<Gauss>("gauss");
+  effects.Add<DescribedEffect>("gauss", kGaussEffect);
   effects.Add<MedianBlur>("median_blur");
-  effects.Add<Mosaic>("mosaic");
+  effects.Add<DescribedEffect>("mosaic", kMosaicEffect);
   effects.Add<PDenoise>("pdenoise");
   effects.Add<RadialBlur>("radialblur");
   effects.Add<RadialBlurAlpha>("radialblur_alpha");
   // Distortions.
   effects.Add<Lens>("cclens");
   effects.Add<LensAlpha>("cclens_alpha");
-  effects.Add<Glitch>("glitch");
-  effects.Add<PixelCut>("pixelcut");
+  effects.Add<DescribedEffect>("glitch", kGlitchEffect);
+  effects.Add<DescribedEffect>("pixelcut", kPixelCutEffect);
   effects.Add<RgbSeparate>("rgbseperate");
   effects.Add<RgbSeparateAlpha>("rgbseperate_alpha");
-  effects.Add<TurbulentDisplace>("turbulentdisplace");
-  effects.Add<TurbulentDisplaceAlpha>("turbulentdisplace_alpha");
+  effects.Add<DescribedEffect>("turbulentdisplace", kTurbulentDisplaceEffect);
+  effects.Add<AlphaVariant<DescribedEffect>>("turbulentdisplace_alpha", kTurbulentDisplaceEffect);
   effects.Add<WaveFilter>("wavefilter");
   effects.Add<Displace>("displace");
   effects.Add<Dust>("dust");
@@ -168,7 +164,7 @@ void Install(runtime::Runtime& runtime) {
   // Contours.
   effects.Add<ContourExtract>("contour_extract");
   // Stylisation.
-  effects.Add<LaplaceSharpen>("laplacesharp");
+  effects.Add<DescribedEffect>("laplacesharp", kLaplaceSharpEffect);
   effects.Add<SkinBright>("skinbright");
   effects.Add<FindEdge>("findedge");
   effects.Add<FindEdgeAlpha>("findedge_alpha");

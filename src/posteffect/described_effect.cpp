@@ -1,0 +1,99 @@
+#include "posteffect/described_effect.h"
+
+#include "platform/gpu/device.h"
+#include "posteffect/tone/alpha_variant.h"
+
+namespace glimmora::posteffect {
+namespace {
+
+value::Value Stored(const FieldValue& value) {
+  return std::visit(
+      [](const auto& v) -> value::Value {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, float>)
+          return value::Num(v);
+        else if constexpr (std::is_same_v<T, bool>)
+          return value::Bool(v);
+        else
+          return value::Value(v);
+      },
+      value);
+}
+
+// Reads the field as the kind of `last`; `last` stays when the field holds another kind.
+void Keep(const value::Value& field, FieldValue& last) {
+  std::visit(
+      [&field](auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, float>)
+          Kept(field, v, ScalarOf);
+        else if constexpr (std::is_same_v<T, maths::vector1>)
+          Kept(field, v.x, ScalarOf);
+        else if constexpr (std::is_same_v<T, maths::vector2>)
+          Kept(field, v, Vector2Of);
+        else if constexpr (std::is_same_v<T, maths::vector3>)
+          Kept(field, v, Vector3Of);
+        else if constexpr (std::is_same_v<T, maths::vector4>)
+          Kept(field, v, Vector4Of);
+        else
+          Kept(field, v, BoolOf);
+      },
+      last);
+}
+
+gpu::UniformValue AsUniform(const FieldValue& value) {
+  return std::visit(
+      [](const auto& v) -> gpu::UniformValue {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, maths::vector1>)
+          return v.x;
+        else if constexpr (std::is_same_v<T, bool>)
+          return v ? 1.0f : 0.0f;
+        else
+          return v;
+      },
+      value);
+}
+
+}  // namespace
+
+DescribedEffect::DescribedEffect(const EffectServices& services, const OnePassDescriptor& descriptor)
+    : OnePassEffect(services, descriptor.layout), descriptor_(descriptor) {
+  for (const DescribedUniform& u : descriptor.uniforms)
+    if (!u.uniform.empty()) held_.push_back({u.initial, 0, LastValue()});
+}
+
+void DescribedEffect::Prepare(EffectHost& host, maths::vector2) {
+  const auto& uniforms = descriptor_.uniforms;
+  for (std::size_t i = 0; i < held_.size(); ++i)
+    if (!uniforms[i].byName) held_[i].slot = Slot(host, uniforms[i].uniform);
+  if (!descriptor_.internalSlot.empty())
+    host.NewParameterSlot(tamrixcore::INTERNAL, descriptor_.internalSlot);
+  if (descriptor_.writesAlpha) Write(PostEffectAlphaSlot(host), 1.0f);
+  for (std::size_t i = 0; i < held_.size(); ++i) {
+    if (uniforms[i].field.empty())
+      Write(held_[i].slot, AsUniform(held_[i].value));
+    else
+      SetField(uniforms[i].field, Stored(held_[i].value));
+  }
+  for (std::size_t i = 0; i < held_.size(); ++i)
+    if (!uniforms[i].field.empty()) host.RegisterScriptParameter(uniforms[i].field);
+}
+
+void DescribedEffect::UpdateParameters(EffectHost& host) {
+  for (std::size_t i = 0; i < held_.size(); ++i) {
+    const DescribedUniform& u = descriptor_.uniforms[i];
+    Held& held = held_[i];
+    if (u.field.empty()) continue;
+    const value::Value field = Field(u.field);
+    if (u.whenChanged && !held.written.Changed(field)) continue;
+    Keep(field, held.value);
+    const gpu::UniformValue value = u.convert ? u.convert(held.value) : AsUniform(held.value);
+    if (u.byName)
+      host.Device().SetParameter(Material(), u.uniform, value);
+    else
+      Write(held.slot, value);
+  }
+}
+
+}  // namespace glimmora::posteffect
