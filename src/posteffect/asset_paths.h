@@ -66,7 +66,6 @@ inline constexpr std::string_view kGaussianBlurMaterial = "comm:documents/materi
 inline constexpr std::string_view kDirectionalBlurMaterial =
     "comm:documents/material/directionalblur.material";
 inline constexpr std::string_view kMedianMaterial = "comm:documents/material/median.material";
-inline constexpr std::string_view kDenoiseMaterial = "comm:documents/material/pixeldenoise.material";
 inline constexpr std::string_view kRadialBlurMaterial = "comm:documents/material/radialblur.material";
 inline constexpr std::string_view kGreyDisplacementMaterial =
     "comm:documents/shaders/posteffect/greydisp.material";

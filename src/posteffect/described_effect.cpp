@@ -63,7 +63,7 @@ DescribedEffect::DescribedEffect(const EffectServices& services, const OnePassDe
     if (!u.uniform.empty()) held_.push_back({u.initial, 0, LastValue()});
 }
 
-void DescribedEffect::Prepare(EffectHost& host, maths::vector2) {
+void DescribedEffect::Prepare(EffectHost& host, maths::vector2 size) {
   const auto& uniforms = descriptor_.uniforms;
   for (std::size_t i = 0; i < held_.size(); ++i)
     if (!uniforms[i].byName) held_[i].slot = Slot(host, uniforms[i].uniform);
@@ -71,13 +71,25 @@ void DescribedEffect::Prepare(EffectHost& host, maths::vector2) {
     host.NewParameterSlot(tamrixcore::INTERNAL, descriptor_.internalSlot);
   if (descriptor_.writesAlpha) Write(PostEffectAlphaSlot(host), 1.0f);
   for (std::size_t i = 0; i < held_.size(); ++i) {
-    if (uniforms[i].field.empty())
-      Write(held_[i].slot, AsUniform(held_[i].value));
-    else
+    if (!uniforms[i].field.empty())
       SetField(uniforms[i].field, Stored(held_[i].value));
+    else if (!uniforms[i].followsSize)
+      Write(held_[i].slot, AsUniform(held_[i].value));
   }
+  FollowSize(size);
   for (std::size_t i = 0; i < held_.size(); ++i)
     if (!uniforms[i].field.empty()) host.RegisterScriptParameter(uniforms[i].field);
+}
+
+void DescribedEffect::Resizeview(maths::vector2 size) {
+  OnePassEffect::Resizeview(size);
+  FollowSize(size);
+}
+
+void DescribedEffect::FollowSize(maths::vector2 size) {
+  for (std::size_t i = 0; i < held_.size(); ++i)
+    if (const DescribedUniform& u = descriptor_.uniforms[i]; u.followsSize)
+      Write(held_[i].slot, u.convert(size));
 }
 
 void DescribedEffect::UpdateParameters(EffectHost& host) {

@@ -4,7 +4,8 @@
 // the kind and default of the value it takes. A uniform follows a published field: the field is set
 // to the default and registered at Initialize, read as the default's kind (keeping its last good value
 // when it holds another) and written, through the uniform's conversion, at the end of Initialize and
-// in every Process. A uniform with no field is a constant written once at Initialize.
+// in every Process. A uniform with no field is a constant written once at Initialize, or, when it
+// follows the view size, the conversion of the size, written at Initialize and at every Resizeview.
 #include <array>
 #include <string_view>
 #include <type_traits>
@@ -29,6 +30,7 @@ struct DescribedUniform {
   UniformConversion convert = nullptr;
   bool byName = false;       // written by its name at every draw, no slot kept
   bool whenChanged = false;  // written only when the field holds another value than at its last write
+  bool followsSize = false;  // no field: the conversion of the view size (a two-component vector)
 };
 
 struct OnePassDescriptor {
@@ -59,12 +61,16 @@ class DescribedEffect : public OnePassEffect {
  public:
   // The descriptor outlives the effect (the library's descriptors are constants).
   DescribedEffect(const EffectServices& services, const OnePassDescriptor& descriptor);
+  void Resizeview(maths::vector2 size) override;
 
  protected:
   void Prepare(EffectHost& host, maths::vector2 size) override;
   void UpdateParameters(EffectHost& host) override;
 
  private:
+  // Writes each uniform that follows the view size.
+  void FollowSize(maths::vector2 size);
+
   struct Held {
     FieldValue value;
     int slot = 0;

@@ -18,6 +18,11 @@ maths::vector3 Band(maths::vector2 startAndHeight) {
   return {start, start + height, start + height / 2.0f};
 }
 
+// pdenoise's step of one pixel across and down.
+maths::vector2 PixelOffsets(maths::vector2 size) {
+  return {size.x != 0 ? 1.0f / size.x : 0.0f, size.y != 0 ? 1.0f / size.y : 0.0f};
+}
+
 float Hundredth(float x) {
   return x / 100.0f;
 }
@@ -65,6 +70,10 @@ const OnePassDescriptor kThresholdEffect{
     .writesAlpha = true};
 
 // Blurs.
+const OnePassDescriptor kPDenoiseEffect{
+    .layout = {"comm:documents/material/pixeldenoise.material", 100},
+    .uniforms = {{{.uniform = "PIXEL_OFFSETS", .convert = Through<PixelOffsets>, .followsSize = true}}},
+    .internalSlot = "SQUARE_COORDNATE"};
 const OnePassDescriptor kGaussEffect{.layout = {.material = "comm:documents/material/gauss.material",
                                                 .queue = 310,
                                                 .sizeUniform = "TARGETSIZE"},

@@ -16,8 +16,9 @@
 // "threshold" (100): black below `Threshold` (0..255, default 128), white from it on, by luminance;
 //     "_Threshold" written by name every Process, into "_MainTex" by name.
 //
-// Blurs: "gauss" (310): `sigma` (vector1, 0) into SIGMA, TARGETSIZE = (W, H). "mosaic" (310):
-// `mosaic_size` (vector2, (1, 1)) and `mosaic_center` (vector2, (0.5, 0.5)) into MOSAIC_SIZE and
+// Blurs: "pdenoise" (100): nothing published; PIXEL_OFFSETS = (1 / W, 1 / H) (0 for a side of 0),
+// following the view size. "gauss" (310): `sigma` (vector1, 0) into SIGMA, TARGETSIZE = (W, H). "mosaic"
+// (310): `mosaic_size` (vector2, (1, 1)) and `mosaic_center` (vector2, (0.5, 0.5)) into MOSAIC_SIZE and
 // MOSAIC_CENTER, TARGETSIZE = (W, H).
 //
 // Distortions:
@@ -48,7 +49,7 @@ namespace glimmora::posteffect {
 
 extern const OnePassDescriptor kBrightenScaleEffect, kBrightnessMapEffect, kGammaCorrectionEffect,
     kToneMappingAcesEffect, kHslAdjustEffect, kImageMattingEffect, kInvertEffect, kThresholdEffect;
-extern const OnePassDescriptor kGaussEffect, kMosaicEffect;
+extern const OnePassDescriptor kPDenoiseEffect, kGaussEffect, kMosaicEffect;
 extern const OnePassDescriptor kGlitchEffect, kPixelCutEffect, kTurbulentDisplaceEffect;
 extern const OnePassDescriptor kAlphaChangeEffect, kLaplaceSharpEffect;
 

@@ -110,7 +110,7 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<DescribedEffect>("gauss", kGaussEffect);
   effects.Add<MedianBlur>("median_blur");
   effects.Add<DescribedEffect>("mosaic", kMosaicEffect);
-  effects.Add<PDenoise>("pdenoise");
+  effects.Add<DescribedEffect>("pdenoise", kPDenoiseEffect);
   effects.Add<RadialBlur>("radialblur");
   effects.Add<RadialBlurAlpha>("radialblur_alpha");
   // Distortions.

@@ -72,20 +72,6 @@ void MedianBlur::UpdateParameters(EffectHost&) {
   Write(stepSlot_, _UpdateParameter());
 }
 
-PDenoise::PDenoise(const EffectServices& services) : OnePassEffect(services, {kDenoiseMaterial, 100}) {}
-
-void PDenoise::Prepare(EffectHost& host, maths::vector2 size) {
-  offsetsSlot_ = Slot(host, "PIXEL_OFFSETS");
-  host.NewParameterSlot(tamrixcore::INTERNAL, "SQUARE_COORDNATE");
-  _SetParam(size);
-}
-
-void PDenoise::_SetParam(maths::vector2 size) {
-  size_ = size;
-  offsets_ = {size.x != 0 ? 1.0f / size.x : 0.0f, size.y != 0 ? 1.0f / size.y : 0.0f};
-  Write(offsetsSlot_, offsets_);
-}
-
 RadialBlur::RadialBlur(const EffectServices& services)
     : OnePassEffect(services, {kRadialBlurMaterial, 100}) {}
 

@@ -7,7 +7,6 @@
 //     view of no height); written at Initialize, Resizeview and every Process.
 // "median_blur" (310, no queue field): `angle` (degrees, 0), `length` (0); "_Step" = (cos a, sin a) *
 //     length every Process, "_MainSize" = (W, H), the picture into "_MainTex".
-// "pdenoise" (100): nothing published; PIXEL_OFFSETS = (1 / W, 1 / H).
 // "radialblur" (100) and "radialblur_alpha": `BlurScale` (vector1, 0) and `BlurCenter` (vector2, in
 //     pixels, the middle of the first view); "UNIFORM_BLUR_CENTER" = BlurCenter / (W, H),
 //     "UNIFORM_BLUR_SCALE" = BlurScale * 0.00018, every Process; POST_EFFECT_ALPHA 1.0 (0.0 in the
@@ -50,23 +49,6 @@ class MedianBlur : public OnePassEffect {
   int stepSlot_ = 0;
   float angle_ = 0.0f;
   float length_ = 0.0f;
-};
-
-class PDenoise : public OnePassEffect {
- public:
-  explicit PDenoise(const EffectServices& services);
-  void Resizeview(maths::vector2 size) override { _SetParam(size); }
-
- protected:
-  void Prepare(EffectHost& host, maths::vector2 size) override;
-  void UpdateParameters(EffectHost&) override {}
-
- private:
-  void _SetParam(maths::vector2 size);
-
-  int offsetsSlot_ = 0;
-  maths::vector2 size_{0.0f, 0.0f};
-  maths::vector2 offsets_{0.0f, 0.0f};
 };
 
 class RadialBlur : public OnePassEffect {
