@@ -76,8 +76,6 @@ inline constexpr std::string_view kFrameDisplacementMaterial =
 inline constexpr std::string_view kLensMaterial = "comm:documents/shaders/posteffect/cclens.material";
 // Written with a slash after the prefix; the file service's path assembly reads it like any other.
 inline constexpr std::string_view kRgbSeparateMaterial = "comm:/documents/material/rgbseperate.material";
-inline constexpr std::string_view kWaveFilterMaterial =
-    "comm:documents/shaders/posteffect/wavefilter.material";
 
 // The materials of the skin effects.
 inline constexpr std::string_view kMopiMaterial = "comm:documents/material/mopi.material";

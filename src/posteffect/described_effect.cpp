@@ -14,6 +14,8 @@ value::Value Stored(const FieldValue& value) {
           return value::Num(v);
         else if constexpr (std::is_same_v<T, bool>)
           return value::Bool(v);
+        else if constexpr (std::is_same_v<T, FieldImage>)
+          return value::Value();  // loaded by the effect's host (DescribedEffect::Prepare)
         else
           return value::Value(v);
       },
@@ -35,7 +37,7 @@ void Keep(const value::Value& field, FieldValue& last) {
           Kept(field, v, Vector3Of);
         else if constexpr (std::is_same_v<T, maths::vector4>)
           Kept(field, v, Vector4Of);
-        else
+        else if constexpr (std::is_same_v<T, bool>)
           Kept(field, v, BoolOf);
       },
       last);
@@ -49,6 +51,8 @@ gpu::UniformValue AsUniform(const FieldValue& value) {
           return v.x;
         else if constexpr (std::is_same_v<T, bool>)
           return v ? 1.0f : 0.0f;
+        else if constexpr (std::is_same_v<T, FieldImage>)
+          return 0.0f;  // a texture field is written as its texture (DescribedEffect::UpdateParameters)
         else
           return v;
       },
@@ -60,7 +64,7 @@ gpu::UniformValue AsUniform(const FieldValue& value) {
 DescribedEffect::DescribedEffect(const EffectServices& services, const OnePassDescriptor& descriptor)
     : OnePassEffect(services, descriptor.layout), descriptor_(descriptor) {
   for (const DescribedUniform& u : descriptor.uniforms)
-    if (!u.uniform.empty()) held_.push_back({u.initial, 0, LastValue()});
+    if (!u.uniform.empty()) held_.emplace_back(u.initial);
 }
 
 void DescribedEffect::Prepare(EffectHost& host, maths::vector2 size) {
@@ -71,7 +75,10 @@ void DescribedEffect::Prepare(EffectHost& host, maths::vector2 size) {
     host.NewParameterSlot(tamrixcore::INTERNAL, descriptor_.internalSlot);
   if (descriptor_.writesAlpha) Write(PostEffectAlphaSlot(host), 1.0f);
   for (std::size_t i = 0; i < held_.size(); ++i) {
-    if (!uniforms[i].field.empty())
+    if (const auto* image = std::get_if<FieldImage>(&held_[i].value)) {
+      tamrixcore::TexturePtr texture = host.LoadTexture(image->path, TextureLoad::Nearest());
+      SetField(uniforms[i].field, texture ? value::Value(texture) : value::Value());
+    } else if (!uniforms[i].field.empty())
       SetField(uniforms[i].field, Stored(held_[i].value));
     else if (!uniforms[i].followsSize)
       Write(held_[i].slot, AsUniform(held_[i].value));
@@ -92,6 +99,14 @@ void DescribedEffect::FollowSize(maths::vector2 size) {
       Write(held_[i].slot, u.convert(size));
 }
 
+void DescribedEffect::WriteTexture(EffectHost& host, const DescribedUniform& u, const Held& held,
+                                   const tamrixcore::TexturePtr& texture) {
+  if (u.byName)
+    host.SetParameter(Material(), u.uniform, value::Value(texture));
+  else
+    host.SetParameter(Material(), held.slot, value::Value(texture));
+}
+
 void DescribedEffect::UpdateParameters(EffectHost& host) {
   for (std::size_t i = 0; i < held_.size(); ++i) {
     const DescribedUniform& u = descriptor_.uniforms[i];
@@ -99,6 +114,11 @@ void DescribedEffect::UpdateParameters(EffectHost& host) {
     if (u.field.empty()) continue;
     const value::Value field = Field(u.field);
     if (u.whenChanged && !held.written.Changed(field)) continue;
+    if (std::holds_alternative<FieldImage>(held.value)) {
+      if (tamrixcore::TexturePtr texture = held.texture.Read(host, field))
+        WriteTexture(host, u, held, texture);
+      continue;
+    }
     Keep(field, held.value);
     const gpu::UniformValue value = u.convert ? u.convert(held.value) : AsUniform(held.value);
     if (u.byName)

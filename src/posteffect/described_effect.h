@@ -12,13 +12,23 @@
 #include <variant>
 #include <vector>
 
+#include "posteffect/texture_field.h"
 #include "posteffect/tone/last_value.h"
 #include "posteffect/tone/one_pass_effect.h"
 
 namespace glimmora::posteffect {
 
-// A field's kind and value: a plain number (float), a one-component vector, a vector or a switch.
-using FieldValue = std::variant<float, maths::vector1, maths::vector2, maths::vector3, maths::vector4, bool>;
+// A texture field's default: the image loaded (nearest, clamped) at Initialize. The field takes a
+// texture or the path of an image (posteffect/texture_field.h); the uniform is written only while the
+// field stands for a texture.
+struct FieldImage {
+  std::string_view path;
+};
+
+// A field's kind and value: a plain number (float), a one-component vector, a vector, a switch or a
+// texture.
+using FieldValue =
+    std::variant<float, maths::vector1, maths::vector2, maths::vector3, maths::vector4, bool, FieldImage>;
 
 // How a field's value reaches its uniform (none: a number or vector as it is, a switch as 1 or 0).
 using UniformConversion = gpu::UniformValue (*)(const FieldValue& value);
@@ -72,10 +82,15 @@ class DescribedEffect : public OnePassEffect {
   void FollowSize(maths::vector2 size);
 
   struct Held {
+    explicit Held(const FieldValue& initial) : value(initial) {}
     FieldValue value;
     int slot = 0;
     LastValue written;
+    TextureField texture;
   };
+
+  void WriteTexture(EffectHost& host, const DescribedUniform& u, const Held& held,
+                    const tamrixcore::TexturePtr& texture);
 
   const OnePassDescriptor& descriptor_;
   std::vector<Held> held_;  // one a uniform of the descriptor

@@ -1,5 +1,6 @@
 #include "posteffect/described_effects.h"
 
+#include "posteffect/asset_paths.h"
 #include "posteffect/tone/uniform_rules.h"
 
 namespace glimmora::posteffect {
@@ -95,6 +96,14 @@ const OnePassDescriptor kGlitchEffect{
 const OnePassDescriptor kPixelCutEffect{
     .layout = {"comm:documents/material/pixelcut.material", 313, "TEXTURE_DIFFUSE", false, CF_COLOR, "queue"},
     .uniforms = {{{"X_CUT_SIZE", 0.99f}, {"Y_CUT_SIZE", 1.0f}}}};
+const OnePassDescriptor kWaveFilterEffect{
+    .layout = {"comm:documents/shaders/posteffect/wavefilter.material", 100, "_MainTex", true, CF_COLOR,
+               "queue"},
+    .uniforms = {{{"_MaskTex", FieldImage{kBlankTexture}, "MaskTex", nullptr, true},
+                  {"_Phase", vector1{0.02f}, "Phase", nullptr, true},
+                  {"_OffsetMount", vector1{0.0f}, "OffsetMount", nullptr, true},
+                  {"_FrameIndex", vector1{1.0f}, "FrameIndex", nullptr, true},
+                  {"_RegionCount", vector1{4.0f}, "RegionCount", nullptr, true}}}};
 const OnePassDescriptor kTurbulentDisplaceEffect{
     .layout = {"comm:documents/material/turbulentdisplace.material", 310},
     .uniforms = {{{"AMOUNT", 1.0f, "amount"},

@@ -33,6 +33,12 @@
 //     (the noise scale in hundredths, default 4), `evolution` (the noise's phase, default 0) and the
 //     vector `offset` (a shift of the noise, default (0, 0)). A number field also takes a
 //     one-component vector.
+// "wavefilter" (queue 100 in `queue`): a wave that shifts the picture sideways inside the white of
+//     `MaskTex` (default a blank image). The height is cut into `RegionCount` bands (default 4), each
+//     waving with its own phase; `Phase` (default 0.02) is the amplitude in texture coordinates,
+//     `OffsetMount` (default 0) a shift of every band and `FrameIndex` (default 1) the wave's step,
+//     which the effect never advances: whoever animates the wave writes it. Every uniform is written
+//     by name.
 //
 // Blending: "alphachange" (310): the picture zoomed about the centre by `Zoomscale` (a plain number,
 // 50.0 = as it is), moved by `AlphaXYoffsest` (a two-component vector in fractions of the view, (0, 0))
@@ -50,7 +56,7 @@ namespace glimmora::posteffect {
 extern const OnePassDescriptor kBrightenScaleEffect, kBrightnessMapEffect, kGammaCorrectionEffect,
     kToneMappingAcesEffect, kHslAdjustEffect, kImageMattingEffect, kInvertEffect, kThresholdEffect;
 extern const OnePassDescriptor kPDenoiseEffect, kGaussEffect, kMosaicEffect;
-extern const OnePassDescriptor kGlitchEffect, kPixelCutEffect, kTurbulentDisplaceEffect;
+extern const OnePassDescriptor kGlitchEffect, kPixelCutEffect, kWaveFilterEffect, kTurbulentDisplaceEffect;
 extern const OnePassDescriptor kAlphaChangeEffect, kLaplaceSharpEffect;
 
 }  // namespace glimmora::posteffect

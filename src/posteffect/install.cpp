@@ -21,7 +21,6 @@
 #include "posteffect/described_effects.h"
 #include "posteffect/distort/lens.h"
 #include "posteffect/distort/rgb_separate.h"
-#include "posteffect/distort/wave_filter.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/enhance/clarity.h"
@@ -122,7 +121,7 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<RgbSeparateAlpha>("rgbseperate_alpha");
   effects.Add<DescribedEffect>("turbulentdisplace", kTurbulentDisplaceEffect);
   effects.Add<AlphaVariant<DescribedEffect>>("turbulentdisplace_alpha", kTurbulentDisplaceEffect);
-  effects.Add<WaveFilter>("wavefilter");
+  effects.Add<DescribedEffect>("wavefilter", kWaveFilterEffect);
   effects.Add<Displace>("displace");
   effects.Add<Dust>("dust");
   effects.Add<Interlace>("interlace");
