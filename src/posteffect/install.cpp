@@ -165,14 +165,14 @@ void Install(runtime::Runtime& runtime) {
   // Stylisation.
   effects.Add<DescribedEffect>("laplacesharp", kLaplaceSharpEffect);
   effects.Add<SkinBright>("skinbright");
-  effects.Add<FindEdge>("findedge");
-  effects.Add<FindEdgeAlpha>("findedge_alpha");
-  effects.Add<Toon>("toon", files);
-  effects.Add<Outline>("outline", files);
-  effects.Add<OutlineExpand>("outline_expand", files);
-  effects.Add<OutlineCombine>("outline_combine", files);
-  effects.Add<ComicCombine>("comic_combine", files);
-  effects.Add<LightDot>("lightdot", files);
+  effects.Add<BoundPassEffect>("findedge", kFindEdgeLayout);
+  effects.Add<AlphaVariant<BoundPassEffect>>("findedge_alpha", kFindEdgeLayout);
+  effects.Add<BoundPassEffect>("toon", kToonLayout, files);
+  effects.Add<BoundPassEffect>("outline", kOutlineLayout, files);
+  effects.Add<BoundPassEffect>("outline_expand", kOutlineExpandLayout, files);
+  effects.Add<BoundPassEffect>("outline_combine", kOutlineCombineLayout, files);
+  effects.Add<BoundPassEffect>("comic_combine", kComicCombineLayout, files);
+  effects.Add<BoundPassEffect>("lightdot", kLightDotLayout, files);
   effects.Add<Mopi>("mopi", files);
   effects.Add<Comic>("comic", files, LibraryComicLayout());
 }
