@@ -122,9 +122,9 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<DescribedEffect>("turbulentdisplace", kTurbulentDisplaceEffect);
   effects.Add<AlphaVariant<DescribedEffect>>("turbulentdisplace_alpha", kTurbulentDisplaceEffect);
   effects.Add<DescribedEffect>("wavefilter", kWaveFilterEffect);
-  effects.Add<Displace>("displace");
-  effects.Add<Dust>("dust");
-  effects.Add<Interlace>("interlace");
+  effects.Add<AtlasEffect>("displace", kDisplaceAtlas);
+  effects.Add<AtlasEffect>("dust", kDustAtlas);
+  effects.Add<AtlasEffect>("interlace", kInterlaceAtlas);
   // Glows and blooms.
   effects.Add<Shine>("shine");
   effects.Add<Glare>("glare");
