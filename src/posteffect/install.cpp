@@ -87,12 +87,12 @@ void Install(runtime::Runtime& runtime) {
   // Blending.
   effects.Add<BlendLayer>("blendlayer");
   effects.Add<BlendLayerAlpha>("blendlayer_alpha");
-  effects.Add<BlendAdd>("blend_add");
-  effects.Add<BlendNormal>("blend_normal");
-  effects.Add<BlendOverlay>("blend_overlay");
-  effects.Add<BlendScreen>("blend_screen");
-  effects.Add<BlendSoftLight>("blend_softlight");
-  effects.Add<BrightenOverlay>("brighten_overlay");
+  effects.Add<TextureBlend>("blend_add", kBlendAdd);
+  effects.Add<TextureBlend>("blend_normal", kBlendNormal);
+  effects.Add<TextureBlend>("blend_overlay", kBlendOverlay);
+  effects.Add<TextureBlend>("blend_screen", kBlendScreen);
+  effects.Add<TextureBlend>("blend_softlight", kBlendSoftLight);
+  effects.Add<TextureBlend>("brighten_overlay", kBrightenOverlay);
   effects.Add<DescribedEffect>("alphachange", kAlphaChangeEffect);
   effects.Add<Masking>("masking");
   // Compositing and text.
