@@ -130,17 +130,18 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<Glare>("glare");
   effects.Add<ShineLight>("shinelight");
   effects.Add<ShineLightAlpha>("shinelight_alpha");
-  effects.Add<TEbloom>("TEbloom");
-  effects.Add<PlainBloom>("bloom");
-  effects.Add<CustomBloom>("custom_bloom");
-  effects.Add<AdvancedBloom>("advancedbloom");
+  effects.Add<ChainBloom>("TEbloom", BloomMember::kTEbloom);
+  effects.Add<ChainBloom>("bloom", BloomMember::kBloom);
+  effects.Add<ChainBloom>("custom_bloom", BloomMember::kCustom);
+  effects.Add<PyramidBloom>("advancedbloom", PyramidBloom::Form::kAdvanced);
   effects.Add<UpSampleBloom>("advancedbloom_upSample");
   effects.Add<GradedBloom>("advancedbloom_upSample_zelk");
-  effects.Add<AdvancedBloomV2>("advancedbloom_v2");
-  effects.Add<AdvancedBloomV2HQ>("advancedbloom_v2_HQ");
+  effects.Add<AdaptiveBloom>("advancedbloom_v2", AdaptiveBloom::Form::kBase);
+  effects.Add<AdaptiveBloom>("advancedbloom_v2_HQ", AdaptiveBloom::Form::kHighQuality);
   // The avatar scene's fixed-size bloom: where its module lies, and where the eye-model entry asks for it.
-  effects.AddAt<HalvineBlur>("scrs:tamrixutility/posteffect/halvine_blur");
-  effects.AddAt<HalvineBlur>("comm:script/tamrixutility/posteffect/halvine_blur");
+  effects.AddAt<PyramidBloom>("scrs:tamrixutility/posteffect/halvine_blur", PyramidBloom::Form::kFixedSize);
+  effects.AddAt<PyramidBloom>("comm:script/tamrixutility/posteffect/halvine_blur",
+                              PyramidBloom::Form::kFixedSize);
   effects.Add<ScreenSpaceReflection>("screen_space_reflection", files);
   // Enhancement.
   effects.Add<SmartEnhance>("smart_enhance");
