@@ -158,8 +158,8 @@ void Install(runtime::Runtime& runtime) {
   effects.AddAt<BeautySmooth>(std::string(kBeautySmoothScript));
   // Anti-aliasing.
   effects.Add<Fxaa>("fxaa");
-  effects.Add<FxaaConsole>("fxaa_console");
-  effects.Add<FxaaQuality>("fxaa_quality");
+  effects.Add<FxaaVariant>("fxaa_console", kFxaaConsole);
+  effects.Add<FxaaVariant>("fxaa_quality", kFxaaQuality);
   effects.Add<Mlaa>("mlaa", vocabulary);
   // Contours.
   effects.Add<ContourExtract>("contour_extract");
