@@ -22,15 +22,12 @@
 #include "detection_sources/detection_names.h"
 #include "detection_sources/newframe_callbacks.h"
 #include "render/nodes/quad_node.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::host {
 class AI;
 }
-namespace glimmora::render {
-class RenderQueue;
-}
-
 namespace glimmora::detection {
 class faceseg;
 }

@@ -17,11 +17,8 @@
 #include "detection_sources/newframe_callbacks.h"
 #include "platform/videocapture/video_capture.h"
 #include "render/nodes/quad_node.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime.h"
-
-namespace glimmora::render {
-class RenderQueue;
-}
 
 namespace glimmora::detection {
 class faceseg;

@@ -39,12 +39,9 @@
 #include "detection_sources/sequence_playback.h"
 #include "platform/corelib/services/service_proxy.h"
 #include "platform/corelib/services/services_system.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime.h"
 #include "value/function.h"
-
-namespace glimmora::render {
-class RenderQueue;
-}
 
 namespace glimmora::detection_sources {
 

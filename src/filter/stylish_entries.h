@@ -1,9 +1,7 @@
 #pragma once
 // The stylish-filter entries of `main`, bound by the filter library into every camera entry
 // (stylish_entries.cpp).
-namespace glimmora::feature {
-class HostEntries;
-}
+#include "feature/host_entries_fwd.h"
 
 namespace glimmora::filter {
 

@@ -29,17 +29,7 @@ inline constexpr int kLookUpTableQueue = 310;
 // The materials of the tone and colour effects.
 inline constexpr std::string_view kLevelAdjustMaterial =
     "comm:documents/shaders/posteffect/leveladjust.material";
-inline constexpr std::string_view kGammaCorrectionMaterial =
-    "comm:documents/shaders/posteffect/gammacorrection.material";
-inline constexpr std::string_view kThresholdMaterial = "comm:documents/shaders/posteffect/threshold.material";
-inline constexpr std::string_view kToneMappingAcesMaterial =
-    "comm:documents/shaders/posteffect/tonemappingACES.material";
-inline constexpr std::string_view kBrightenScaleMaterial = "comm:documents/material/brighten_scale.material";
-inline constexpr std::string_view kBrightnessMapMaterial = "comm:documents/material/brightnessmap.material";
 inline constexpr std::string_view kColorChangeMaterial = "comm:documents/material/color_change.material";
-inline constexpr std::string_view kHslAdjustMaterial = "comm:documents/material/hsladj.material";
-inline constexpr std::string_view kImageMattingMaterial = "comm:documents/material/imagematting.material";
-inline constexpr std::string_view kInvertMaterial = "comm:documents/material/invert.material";
 inline constexpr std::string_view kTunesMaterial = "comm:documents/material/tunes.material";
 
 // The materials, default images and queue numbers of the blend-mode effects.
@@ -51,12 +41,10 @@ inline constexpr std::string_view kBlendSoftLightMaterial =
     "comm:documents/material/blend_softlight.material";
 inline constexpr std::string_view kBrightenOverlayMaterial =
     "comm:documents/material/brighten_overlay.material";
-inline constexpr std::string_view kAlphaChangeMaterial = "comm:documents/material/alphachange.material";
 inline constexpr std::string_view kMaskingMaterial = "comm:documents/material/masking.material";
 inline constexpr std::string_view kTextureBlendTexture = "comm:documents/texture/posteffect/lutpv.png";
 
 inline constexpr int kBlendLayerQueue = 100;
-inline constexpr int kAlphaChangeQueue = 310;
 inline constexpr int kMaskingQueue = 100;
 
 // The materials, default configurations and queue number of the compositing effects.
@@ -77,10 +65,7 @@ inline constexpr int kCompositeQueue = 100;
 inline constexpr std::string_view kGaussianBlurMaterial = "comm:documents/material/gaussianblur.material";
 inline constexpr std::string_view kDirectionalBlurMaterial =
     "comm:documents/material/directionalblur.material";
-inline constexpr std::string_view kGaussMaterial = "comm:documents/material/gauss.material";
 inline constexpr std::string_view kMedianMaterial = "comm:documents/material/median.material";
-inline constexpr std::string_view kMosaicMaterial = "comm:documents/material/mosaic.material";
-inline constexpr std::string_view kDenoiseMaterial = "comm:documents/material/pixeldenoise.material";
 inline constexpr std::string_view kRadialBlurMaterial = "comm:documents/material/radialblur.material";
 inline constexpr std::string_view kGreyDisplacementMaterial =
     "comm:documents/shaders/posteffect/greydisp.material";
@@ -89,14 +74,8 @@ inline constexpr std::string_view kFrameDisplacementMaterial =
 
 // The materials of the distortion effects.
 inline constexpr std::string_view kLensMaterial = "comm:documents/shaders/posteffect/cclens.material";
-inline constexpr std::string_view kGlitchMaterial = "comm:documents/shaders/posteffect/glitch.material";
-inline constexpr std::string_view kPixelCutMaterial = "comm:documents/material/pixelcut.material";
 // Written with a slash after the prefix; the file service's path assembly reads it like any other.
 inline constexpr std::string_view kRgbSeparateMaterial = "comm:/documents/material/rgbseperate.material";
-inline constexpr std::string_view kTurbulentDisplaceMaterial =
-    "comm:documents/material/turbulentdisplace.material";
-inline constexpr std::string_view kWaveFilterMaterial =
-    "comm:documents/shaders/posteffect/wavefilter.material";
 
 // The materials of the skin effects.
 inline constexpr std::string_view kMopiMaterial = "comm:documents/material/mopi.material";
@@ -107,7 +86,6 @@ inline constexpr std::string_view kSkinDetectMaterial = "comm:documents/material
 inline constexpr std::string_view kSmoothBlendMaterial = "comm:documents/material/smoothblend.material";
 
 // The materials and images of the stylisation and skin-brightening effects.
-inline constexpr std::string_view kLaplaceSharpMaterial = "comm:documents/material/laplacesharp.material";
 inline constexpr std::string_view kSkinBrightBlendMaterial =
     "comm:documents/material/skinbrightblend.material";
 inline constexpr std::string_view kSkinBrightTable = "docs:beauty/lut.png";

@@ -1,9 +1,11 @@
 #pragma once
 // Library effects by script path: "comm:script/tamrixengine/posteffect/" followed by the effect's
 // name. Each registration makes one effect object per entity.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "platform/gpu_engine/post_effect_catalogue.h"
@@ -18,8 +20,9 @@ inline constexpr std::string_view kScriptFolder = "comm:script/tamrixengine/post
 std::string ScriptPath(std::string_view name);
 
 // Registers effect classes into one catalogue. Each is made per entity with the effect services (the
-// registrar's material system), followed by `extra`: what a few effects take besides them (the file
-// service, the shader vocabulary, a layout), kept by reference.
+// registrar's material system), followed by `extra`: what a few effects take besides them. An extra
+// named by an lvalue (the file service, the shader vocabulary, a layout constant) is kept by
+// reference; one given as a value (the form of an effect class that draws several) is kept as a copy.
 class EffectRegistrar {
  public:
   EffectRegistrar(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore::IMaterialSystem& materials)
@@ -27,21 +30,28 @@ class EffectRegistrar {
 
   // E under the library path of `name`.
   template <class E, class... Extra>
-  void Add(std::string_view name, Extra&... extra) {
-    AddAt<E>(ScriptPath(name), extra...);
+  void Add(std::string_view name, Extra&&... extra) {
+    AddAt<E>(ScriptPath(name), std::forward<Extra>(extra)...);
   }
 
   // E at a path of its own.
   template <class E, class... Extra>
-  void AddAt(std::string path, Extra&... extra) {
+  void AddAt(std::string path, Extra&&... extra) {
     catalogue_.Register(std::move(path),
-                        [slots = &materials_, ... extra = &extra](tamrixcore::PostEffectEntity& entity,
-                                                                  gpu_engine::EngineResources& resources) {
-                          return std::make_unique<E>(EffectServices{entity, resources, *slots}, *extra...);
+                        [slots = &materials_, ... kept = Keep(std::forward<Extra>(extra))](
+                            tamrixcore::PostEffectEntity& entity, gpu_engine::EngineResources& resources) {
+                          return std::make_unique<E>(EffectServices{entity, resources, *slots}, kept...);
                         });
   }
 
  private:
+  template <class T>
+  static std::reference_wrapper<T> Keep(T& extra) {
+    return std::ref(extra);
+  }
+  template <class T>
+  requires(!std::is_lvalue_reference_v<T>) static T Keep(T&& extra) { return std::move(extra); }
+
   gpu_engine::PostEffectCatalogue& catalogue_;
   tamrixcore::IMaterialSystem& materials_;
 };

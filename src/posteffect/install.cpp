@@ -8,7 +8,6 @@
 #include "platform/tamrixcore/shader_entity.h"
 #include "posteffect/antialias/fxaa.h"
 #include "posteffect/antialias/mlaa.h"
-#include "posteffect/blend/alpha_change.h"
 #include "posteffect/blend/blend_layer.h"
 #include "posteffect/blend/masking.h"
 #include "posteffect/blend/texture_blend.h"
@@ -19,12 +18,9 @@
 #include "posteffect/composite/clipart.h"
 #include "posteffect/composite/exchanger.h"
 #include "posteffect/contour/contour_extract.h"
-#include "posteffect/distort/glitch.h"
+#include "posteffect/described_effects.h"
 #include "posteffect/distort/lens.h"
-#include "posteffect/distort/pixel_cut.h"
 #include "posteffect/distort/rgb_separate.h"
-#include "posteffect/distort/turbulent_displace.h"
-#include "posteffect/distort/wave_filter.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/enhance/clarity.h"
@@ -50,13 +46,12 @@
 #include "posteffect/skin/smooth.h"
 #include "posteffect/stylise/comic.h"
 #include "posteffect/stylise/edge_toon.h"
-#include "posteffect/stylise/laplace_sharpen.h"
 #include "posteffect/stylise/light_dot.h"
 #include "posteffect/stylise/mopi.h"
 #include "posteffect/stylise/outline.h"
 #include "posteffect/stylise/skin_bright.h"
+#include "posteffect/tone/alpha_variant.h"
 #include "posteffect/tone/colour_adjustments.h"
-#include "posteffect/tone/inversion.h"
 #include "posteffect/tone/levels.h"
 #include "posteffect/tone/tunes.h"
 #include "runtime/runtime.h"
@@ -76,29 +71,29 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<ZelkLookUpTable>("lut_zelk");
   // Tone and colour.
   effects.Add<AdjustLevel>("adjustlevel");
-  effects.Add<BrightenScale>("brighten_scale");
-  effects.Add<BrightnessMap>("brightnessmap");
+  effects.Add<DescribedEffect>("brighten_scale", kBrightenScaleEffect);
+  effects.Add<DescribedEffect>("brightnessmap", kBrightnessMapEffect);
   effects.Add<ColorChange>("color_change");
-  effects.Add<GammaCorrection>("gamma_correction");
-  effects.Add<HslAdjust>("hsladj");
-  effects.Add<ImageMatting>("imagematting");
-  effects.Add<Invert>("invert");
-  effects.Add<InvertAlpha>("invert_alpha");
-  effects.Add<Threshold>("threshold");
-  effects.Add<ThresholdAlpha>("threshold_alpha");
-  effects.Add<ToneMappingAces>("tonemappingACES");
+  effects.Add<DescribedEffect>("gamma_correction", kGammaCorrectionEffect);
+  effects.Add<DescribedEffect>("hsladj", kHslAdjustEffect);
+  effects.Add<DescribedEffect>("imagematting", kImageMattingEffect);
+  effects.Add<DescribedEffect>("invert", kInvertEffect);
+  effects.Add<AlphaVariant<DescribedEffect>>("invert_alpha", kInvertEffect);
+  effects.Add<DescribedEffect>("threshold", kThresholdEffect);
+  effects.Add<AlphaVariant<DescribedEffect>>("threshold_alpha", kThresholdEffect);
+  effects.Add<DescribedEffect>("tonemappingACES", kToneMappingAcesEffect);
   effects.Add<Tunes>("tunes");
   effects.Add<TunesAlpha>("tunes_alpha");
   // Blending.
   effects.Add<BlendLayer>("blendlayer");
   effects.Add<BlendLayerAlpha>("blendlayer_alpha");
-  effects.Add<BlendAdd>("blend_add");
-  effects.Add<BlendNormal>("blend_normal");
-  effects.Add<BlendOverlay>("blend_overlay");
-  effects.Add<BlendScreen>("blend_screen");
-  effects.Add<BlendSoftLight>("blend_softlight");
-  effects.Add<BrightenOverlay>("brighten_overlay");
-  effects.Add<AlphaChange>("alphachange");
+  effects.Add<TextureBlend>("blend_add", kBlendAdd);
+  effects.Add<TextureBlend>("blend_normal", kBlendNormal);
+  effects.Add<TextureBlend>("blend_overlay", kBlendOverlay);
+  effects.Add<TextureBlend>("blend_screen", kBlendScreen);
+  effects.Add<TextureBlend>("blend_softlight", kBlendSoftLight);
+  effects.Add<TextureBlend>("brighten_overlay", kBrightenOverlay);
+  effects.Add<DescribedEffect>("alphachange", kAlphaChangeEffect);
   effects.Add<Masking>("masking");
   // Compositing and text.
   effects.Add<Clipart>("clipart");
@@ -111,41 +106,42 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<FrameDisplacement>("framedisp");
   effects.Add<FrameDisplacementAlpha>("framedisp_alpha");
   effects.Add<DirectionalBlur>("directionalblur");
-  effects.Add<Gauss>("gauss");
+  effects.Add<DescribedEffect>("gauss", kGaussEffect);
   effects.Add<MedianBlur>("median_blur");
-  effects.Add<Mosaic>("mosaic");
-  effects.Add<PDenoise>("pdenoise");
+  effects.Add<DescribedEffect>("mosaic", kMosaicEffect);
+  effects.Add<DescribedEffect>("pdenoise", kPDenoiseEffect);
   effects.Add<RadialBlur>("radialblur");
   effects.Add<RadialBlurAlpha>("radialblur_alpha");
   // Distortions.
   effects.Add<Lens>("cclens");
   effects.Add<LensAlpha>("cclens_alpha");
-  effects.Add<Glitch>("glitch");
-  effects.Add<PixelCut>("pixelcut");
+  effects.Add<DescribedEffect>("glitch", kGlitchEffect);
+  effects.Add<DescribedEffect>("pixelcut", kPixelCutEffect);
   effects.Add<RgbSeparate>("rgbseperate");
   effects.Add<RgbSeparateAlpha>("rgbseperate_alpha");
-  effects.Add<TurbulentDisplace>("turbulentdisplace");
-  effects.Add<TurbulentDisplaceAlpha>("turbulentdisplace_alpha");
-  effects.Add<WaveFilter>("wavefilter");
-  effects.Add<Displace>("displace");
-  effects.Add<Dust>("dust");
-  effects.Add<Interlace>("interlace");
+  effects.Add<DescribedEffect>("turbulentdisplace", kTurbulentDisplaceEffect);
+  effects.Add<AlphaVariant<DescribedEffect>>("turbulentdisplace_alpha", kTurbulentDisplaceEffect);
+  effects.Add<DescribedEffect>("wavefilter", kWaveFilterEffect);
+  effects.Add<AtlasEffect>("displace", kDisplaceAtlas);
+  effects.Add<AtlasEffect>("dust", kDustAtlas);
+  effects.Add<AtlasEffect>("interlace", kInterlaceAtlas);
   // Glows and blooms.
   effects.Add<Shine>("shine");
   effects.Add<Glare>("glare");
   effects.Add<ShineLight>("shinelight");
   effects.Add<ShineLightAlpha>("shinelight_alpha");
-  effects.Add<TEbloom>("TEbloom");
-  effects.Add<PlainBloom>("bloom");
-  effects.Add<CustomBloom>("custom_bloom");
-  effects.Add<AdvancedBloom>("advancedbloom");
+  effects.Add<ChainBloom>("TEbloom", BloomMember::kTEbloom);
+  effects.Add<ChainBloom>("bloom", BloomMember::kBloom);
+  effects.Add<ChainBloom>("custom_bloom", BloomMember::kCustom);
+  effects.Add<PyramidBloom>("advancedbloom", PyramidBloom::Form::kAdvanced);
   effects.Add<UpSampleBloom>("advancedbloom_upSample");
   effects.Add<GradedBloom>("advancedbloom_upSample_zelk");
-  effects.Add<AdvancedBloomV2>("advancedbloom_v2");
-  effects.Add<AdvancedBloomV2HQ>("advancedbloom_v2_HQ");
+  effects.Add<AdaptiveBloom>("advancedbloom_v2", AdaptiveBloom::Form::kBase);
+  effects.Add<AdaptiveBloom>("advancedbloom_v2_HQ", AdaptiveBloom::Form::kHighQuality);
   // The avatar scene's fixed-size bloom: where its module lies, and where the eye-model entry asks for it.
-  effects.AddAt<HalvineBlur>("scrs:tamrixutility/posteffect/halvine_blur");
-  effects.AddAt<HalvineBlur>("comm:script/tamrixutility/posteffect/halvine_blur");
+  effects.AddAt<PyramidBloom>("scrs:tamrixutility/posteffect/halvine_blur", PyramidBloom::Form::kFixedSize);
+  effects.AddAt<PyramidBloom>("comm:script/tamrixutility/posteffect/halvine_blur",
+                              PyramidBloom::Form::kFixedSize);
   effects.Add<ScreenSpaceReflection>("screen_space_reflection", files);
   // Enhancement.
   effects.Add<SmartEnhance>("smart_enhance");
@@ -162,22 +158,22 @@ void Install(runtime::Runtime& runtime) {
   effects.AddAt<BeautySmooth>(std::string(kBeautySmoothScript));
   // Anti-aliasing.
   effects.Add<Fxaa>("fxaa");
-  effects.Add<FxaaConsole>("fxaa_console");
-  effects.Add<FxaaQuality>("fxaa_quality");
+  effects.Add<FxaaVariant>("fxaa_console", kFxaaConsole);
+  effects.Add<FxaaVariant>("fxaa_quality", kFxaaQuality);
   effects.Add<Mlaa>("mlaa", vocabulary);
   // Contours.
   effects.Add<ContourExtract>("contour_extract");
   // Stylisation.
-  effects.Add<LaplaceSharpen>("laplacesharp");
+  effects.Add<DescribedEffect>("laplacesharp", kLaplaceSharpEffect);
   effects.Add<SkinBright>("skinbright");
-  effects.Add<FindEdge>("findedge");
-  effects.Add<FindEdgeAlpha>("findedge_alpha");
-  effects.Add<Toon>("toon", files);
-  effects.Add<Outline>("outline", files);
-  effects.Add<OutlineExpand>("outline_expand", files);
-  effects.Add<OutlineCombine>("outline_combine", files);
-  effects.Add<ComicCombine>("comic_combine", files);
-  effects.Add<LightDot>("lightdot", files);
+  effects.Add<BoundPassEffect>("findedge", kFindEdgeLayout);
+  effects.Add<AlphaVariant<BoundPassEffect>>("findedge_alpha", kFindEdgeLayout);
+  effects.Add<BoundPassEffect>("toon", kToonLayout, files);
+  effects.Add<BoundPassEffect>("outline", kOutlineLayout, files);
+  effects.Add<BoundPassEffect>("outline_expand", kOutlineExpandLayout, files);
+  effects.Add<BoundPassEffect>("outline_combine", kOutlineCombineLayout, files);
+  effects.Add<BoundPassEffect>("comic_combine", kComicCombineLayout, files);
+  effects.Add<BoundPassEffect>("lightdot", kLightDotLayout, files);
   effects.Add<Mopi>("mopi", files);
   effects.Add<Comic>("comic", files, LibraryComicLayout());
 }

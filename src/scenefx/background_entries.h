@@ -1,9 +1,7 @@
 #pragma once
 // The background entries of `main`, bound by the scene-effects library into every camera entry
 // (background_entries.cpp).
-namespace glimmora::feature {
-class HostEntries;
-}
+#include "feature/host_entries_fwd.h"
 
 namespace glimmora::scenefx {
 

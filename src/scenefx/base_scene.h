@@ -29,15 +29,12 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 
 namespace glimmora::bundle_loading {
 class BundleLoader;
 }
-namespace glimmora::render {
-class RenderQueue;
-}
-
 namespace glimmora::scenefx {
 
 class BaseScene {

@@ -12,12 +12,7 @@ constexpr std::string_view kStage = engine::DeviceResource::LAST_QUEUE_TEXTURE_F
 }  // namespace
 
 void EditorFaceBeautyManager::Initialize(std::string layer, int resourceType) {
-  Reset(std::move(layer), resourceType);
-  scene_ = nullptr;
-}
-
-value::TablePtr EditorFaceBeautyManager::CreateInstanceFromBundle(const std::string& bundlePath) {
-  return ReadIntoDefaultScene(runtime_, bundlePath, core::bundle::DeserializeMode::Scene);
+  ResetScene(std::move(layer), resourceType);
 }
 
 bool EditorFaceBeautyManager::LoadConfig(const std::string& path, const value::Value& document) {
@@ -27,34 +22,25 @@ bool EditorFaceBeautyManager::LoadConfig(const std::string& path, const value::V
   const std::optional<EditorPackage> package = PackageOf(runtime_, path, document, kCaller);
   if (!package) return true;
   RedirectAndPush(runtime_, kStage, texture);
-  if (EditorScenePtr scene = LoadScene(*package, core::bundle::DeserializeMode::Scene)) scene_ = scene;
+  LoadHeldScene(*package);
   return true;
 }
 
 void EditorFaceBeautyManager::Update(double frameTime) {
-  if (!scene_) return;
+  if (!scene()) return;
   const tamrixcore::TexturePtr texture = runtime_.Get<render::RenderQueue>().GetLinkedTexture(layer_);
   if (!texture) return;
   PushUnderName(kStage, texture);
-  const EditorScenePtr scene = scene_;
-  scene->Update(frameTime);
+  UpdateHeldScene(frameTime);
 }
 
 bool EditorFaceBeautyManager::ReleaseResource() {
-  if (!scene_) return false;
-  baseObjects_ = nullptr;
-  std::exchange(scene_, nullptr)->ReleaseResource();
-  if (collectGarbage_) collectGarbage_();
-  return true;
-}
-
-void EditorFaceBeautyManager::OnRecordStart() {
-  if (scene_) scene_->OnRecordStart();
+  return scene() && ReleaseHeldScene();
 }
 
 value::Value EditorFaceBeautyManager::SetFaceBeautyStrength(const value::Value& beautyType, double strength) {
-  if (!scene_) return value::Bool(false);
-  return scene_->SetFaceBeautyStrength(beautyType, strength);
+  if (!scene()) return value::Bool(false);
+  return scene()->SetFaceBeautyStrength(beautyType, strength);
 }
 
 }  // namespace glimmora::scenefx

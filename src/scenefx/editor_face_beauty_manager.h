@@ -14,26 +14,20 @@
 
 namespace glimmora::scenefx {
 
-class EditorFaceBeautyManager : public LayerSceneHolder {
+class EditorFaceBeautyManager : public OneSceneHolder {
  public:
-  explicit EditorFaceBeautyManager(runtime::Runtime& runtime) : LayerSceneHolder(runtime) {}
+  explicit EditorFaceBeautyManager(runtime::Runtime& runtime) : OneSceneHolder(runtime) {}
 
   void Initialize(std::string layer, int resourceType);
   // The config path and its document already read: false without `scene` or without a texture
   // feeding the layer; true otherwise (also when the bundle cannot be read).
   bool LoadConfig(const std::string& path, const value::Value& document);
-  value::TablePtr CreateInstanceFromBundle(const std::string& bundlePath);
+  value::TablePtr CreateInstanceFromBundle(const std::string& bundlePath) { return ReadBundle(bundlePath); }
   void Update(double frameTime);
   // True when a scene was held and released.
   bool ReleaseResource();
-  void OnRecordStart();
   // The answer of the bundle's first behaviour offering SetBeautyStrength; false without a scene.
   value::Value SetFaceBeautyStrength(const value::Value& beautyType, double strength);
-
-  const EditorScenePtr& scene() const { return scene_; }
-
- private:
-  EditorScenePtr scene_;
 };
 
 }  // namespace glimmora::scenefx

@@ -42,13 +42,11 @@
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "render/queue/inserted_camera_queue.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "value/table.h"
 #include "value/value.h"
 
-namespace glimmora::render {
-class RenderQueue;
-}
 namespace glimmora::tamrixcore {
 class Framework;
 }

@@ -13,13 +13,8 @@ constexpr std::string_view kStage = engine::DeviceResource::LAST_QUEUE_TEXTURE_F
 }  // namespace
 
 void EditorStyishManager::Initialize(std::string layer, int resourceType) {
-  Reset(std::move(layer), resourceType);
-  scene_ = nullptr;
+  ResetScene(std::move(layer), resourceType);
   lastTex_ = nullptr;
-}
-
-value::TablePtr EditorStyishManager::_CreateInstanceFromBundle(const std::string& bundlePath) {
-  return ReadIntoDefaultScene(runtime_, bundlePath, core::bundle::DeserializeMode::Scene);
 }
 
 bool EditorStyishManager::LoadConfig(const std::string& path) {
@@ -33,36 +28,24 @@ bool EditorStyishManager::LoadConfig(const std::string& path) {
     lastTex_ = texture;
     RedirectAndPush(runtime_, kStage, texture);
   }
-  if (EditorScenePtr scene = LoadScene(*package, core::bundle::DeserializeMode::Scene)) scene_ = scene;
+  LoadHeldScene(*package);
   return true;
 }
 
 void EditorStyishManager::Update(double frameTime) {
-  if (!scene_) return;
+  if (!scene()) return;
   const tamrixcore::TexturePtr texture = runtime_.Get<render::RenderQueue>().GetTexture(layer_);
   if (texture && texture != lastTex_) {
     lastTex_ = texture;
     RedirectAndPush(runtime_, kStage, texture);
   }
-  // The scene may be released by what it updates.
-  const EditorScenePtr scene = scene_;
-  scene->Update(frameTime);
-}
-
-void EditorStyishManager::ReleaseResource() {
-  baseObjects_ = nullptr;
-  if (const EditorScenePtr scene = std::exchange(scene_, nullptr)) scene->ReleaseResource();
-  if (collectGarbage_) collectGarbage_();
-}
-
-void EditorStyishManager::OnRecordStart() {
-  if (scene_) scene_->OnRecordStart();
+  UpdateHeldScene(frameTime);
 }
 
 void EditorStyishManager::SetShow(bool show) {
   ShowObjects(baseObjects_, show);
   // Hidden, the filter's cameras draw nothing: the layers after it take the unfiltered picture.
-  if (scene_ && baseObjects_) scene_->SetPassThrough(!show);
+  if (scene() && baseObjects_) scene()->SetPassThrough(!show);
 }
 
 }  // namespace glimmora::scenefx

@@ -14,26 +14,23 @@
 
 namespace glimmora::scenefx {
 
-class EditorStyishManager : public LayerSceneHolder {
+class EditorStyishManager : public OneSceneHolder {
  public:
-  explicit EditorStyishManager(runtime::Runtime& runtime) : LayerSceneHolder(runtime) {}
+  explicit EditorStyishManager(runtime::Runtime& runtime) : OneSceneHolder(runtime) {}
 
   void Initialize(std::string layer, int resourceType);
   // The package config's path: true, with or without `scene`.
   bool LoadConfig(const std::string& path);
-  value::TablePtr _CreateInstanceFromBundle(const std::string& bundlePath);
+  value::TablePtr _CreateInstanceFromBundle(const std::string& bundlePath) { return ReadBundle(bundlePath); }
   void Update(double frameTime);
-  void ReleaseResource();
-  void OnRecordStart();
+  void ReleaseResource() { ReleaseHeldScene(); }
   // Shows (hides) every render and activates (deactivates) every camera of the bundle; the scene's
   // own flag, blit quad and queue entry stay. Nothing without a bundle.
   void SetShow(bool show);
 
-  const EditorScenePtr& scene() const { return scene_; }
   const tamrixcore::TexturePtr& lastTex() const { return lastTex_; }
 
  private:
-  EditorScenePtr scene_;
   tamrixcore::TexturePtr lastTex_;
 };
 

@@ -13,13 +13,9 @@
 #include <map>
 #include <memory>
 
+#include "render/render_fwd.h"
 #include "value/table.h"
 #include "value/value.h"
-
-namespace glimmora::render {
-class CameraNode;
-class PostEffect;
-}  // namespace glimmora::render
 
 namespace glimmora::filter {
 

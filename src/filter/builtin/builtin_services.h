@@ -3,6 +3,7 @@
 // outlives the scripts (the runtime's services, the selected detection source).
 #include "filter/builtin/filter_sound.h"
 #include "platform/corelib/file_system_fwd.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 
 namespace glimmora::core {
@@ -11,10 +12,6 @@ class SharedRandom;
 namespace glimmora::detection_sources {
 class basevideodetect;
 }
-namespace glimmora::render {
-class RenderQueue;
-class historicalframe;
-}  // namespace glimmora::render
 namespace glimmora::filter {
 
 class ScriptObjects;

@@ -14,12 +14,8 @@
 #include <string_view>
 
 #include "platform/corelib/file_system_fwd.h"
+#include "render/render_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::render {
-class CameraNode;
-class PostEffect;
-}  // namespace glimmora::render
 
 namespace glimmora::filter {
 

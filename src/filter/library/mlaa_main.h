@@ -14,12 +14,9 @@
 #include <string_view>
 
 #include "platform/corelib/file_system_fwd.h"
+#include "render/render_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::render {
-class CameraNode;
-class PostEffect;
-}  // namespace glimmora::render
 namespace glimmora::tamrixcore {
 class IMaterialSystem;
 class TextureEntity;

@@ -6,15 +6,12 @@
 
 #include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 
 namespace glimmora::tamrixcore {
 class Framework;
 }
-namespace glimmora::render {
-class RenderQueue;
-}
-
 namespace glimmora::filter {
 
 struct StylishSlotServices {

@@ -25,13 +25,8 @@
 #include "filter/stylish/parameter_kind.h"
 #include "filter/stylish/string_formatter.h"
 #include "platform/corelib/file_system_fwd.h"
+#include "render/render_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::render {
-class AsyncImageLoader;
-class CameraNode;
-class PostEffect;
-}  // namespace glimmora::render
 
 namespace glimmora::filter {
 

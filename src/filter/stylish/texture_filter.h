@@ -20,13 +20,9 @@
 #include <vector>
 
 #include "platform/corelib/file_system_fwd.h"
+#include "render/render_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::render {
-class CameraNode;
-class PostEffect;
-class RenderQueue;
-}  // namespace glimmora::render
 namespace glimmora::tamrixcore {
 class FrameAnimationComponent;
 }

@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::string_view kFxaaMaterial = "comm:documents/material/fxaa.material";
 constexpr std::string_view kCopyMaterial = "comm:/documents/material/imageblit.material";
-constexpr std::string_view kConsoleMaterial = "comm:documents/material/fxaa_console.material";
-constexpr std::string_view kQualityMaterial = "comm:documents/material/fxaa_quality.material";
 
 }  // namespace
 
@@ -44,10 +42,6 @@ void Fxaa::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::Re
                    gpu::RenderTargetHandle output) {
   if (material_) DrawOnePass(context, Host(), material_, quad_, diffuseSlot_, scene, output);
 }
-
-FxaaConsole::FxaaConsole(const EffectServices& services) : FxaaVariant(services, {kConsoleMaterial, true}) {}
-
-FxaaQuality::FxaaQuality(const EffectServices& services) : FxaaVariant(services, {kQualityMaterial, false}) {}
 
 std::optional<int> FxaaVariant::Initialize(EffectHost& host, maths::vector2 size) {
   SetField("queue", value::Int(kFxaaQueue));

@@ -65,14 +65,8 @@ class FxaaVariant : public Effect {
   int diffuseSlot_ = 0, relativeSlot_ = 0, absoluteSlot_ = 0, sharpnessSlot_ = 0;
 };
 
-class FxaaConsole final : public FxaaVariant {
- public:
-  explicit FxaaConsole(const EffectServices& services);
-};
-
-class FxaaQuality final : public FxaaVariant {
- public:
-  explicit FxaaQuality(const EffectServices& services);
-};
+// "fxaa_console" and "fxaa_quality", each registered as an FxaaVariant.
+inline constexpr FxaaVariantLayout kFxaaConsole{"comm:documents/material/fxaa_console.material", true};
+inline constexpr FxaaVariantLayout kFxaaQuality{"comm:documents/material/fxaa_quality.material", false};
 
 }  // namespace glimmora::posteffect

@@ -37,25 +37,12 @@ class TextureBlend : public OnePassEffect {
   tamrixcore::TexturePtr pushed_;  // kept alive while it stays bound
 };
 
-// One class per script path, so that each registers under its own name.
-template <const TextureBlendKind& Kind>
-class FixedTextureBlend : public TextureBlend {
- public:
-  explicit FixedTextureBlend(const EffectServices& services) : TextureBlend(services, Kind) {}
-};
-
+// The kinds, each registered as a TextureBlend.
 inline constexpr TextureBlendKind kBlendAdd{kBlendAddMaterial, 100};
 inline constexpr TextureBlendKind kBlendNormal{kBlendNormalMaterial, 100};
 inline constexpr TextureBlendKind kBlendOverlay{kBlendOverlayMaterial, 100};
 inline constexpr TextureBlendKind kBlendScreen{kBlendScreenMaterial, 101, false, true};
 inline constexpr TextureBlendKind kBlendSoftLight{kBlendSoftLightMaterial, 101};
 inline constexpr TextureBlendKind kBrightenOverlay{kBrightenOverlayMaterial, 500, true};
-
-using BlendAdd = FixedTextureBlend<kBlendAdd>;
-using BlendNormal = FixedTextureBlend<kBlendNormal>;
-using BlendOverlay = FixedTextureBlend<kBlendOverlay>;
-using BlendScreen = FixedTextureBlend<kBlendScreen>;
-using BlendSoftLight = FixedTextureBlend<kBlendSoftLight>;
-using BrightenOverlay = FixedTextureBlend<kBrightenOverlay>;
 
 }  // namespace glimmora::posteffect

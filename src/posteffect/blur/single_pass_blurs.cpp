@@ -47,19 +47,6 @@ void DirectionalBlur::UpdateParameters(EffectHost&) {
   Write(angleSlot_, maths::vector2(-std::cos(a) * step, std::sin(a) * ratio_ * step));
 }
 
-Gauss::Gauss(const EffectServices& services)
-    : OnePassEffect(services, {.material = kGaussMaterial, .queue = 310, .sizeUniform = "TARGETSIZE"}) {}
-
-void Gauss::Prepare(EffectHost& host, maths::vector2) {
-  sigmaSlot_ = Slot(host, "SIGMA");
-  SetField("sigma", value::Value(maths::vector1{sigma_}));
-  host.RegisterScriptParameter("sigma");
-}
-
-void Gauss::UpdateParameters(EffectHost&) {
-  Write(sigmaSlot_, Kept(Field("sigma"), sigma_, ScalarOf));
-}
-
 MedianBlur::MedianBlur(const EffectServices& services)
     : OnePassEffect(services, {.material = kMedianMaterial,
                                .queue = 310,
@@ -83,37 +70,6 @@ maths::vector2 MedianBlur::_UpdateParameter() {
 
 void MedianBlur::UpdateParameters(EffectHost&) {
   Write(stepSlot_, _UpdateParameter());
-}
-
-Mosaic::Mosaic(const EffectServices& services)
-    : OnePassEffect(services, {.material = kMosaicMaterial, .queue = 310, .sizeUniform = "TARGETSIZE"}) {}
-
-void Mosaic::Prepare(EffectHost& host, maths::vector2) {
-  cellSlot_ = Slot(host, "MOSAIC_SIZE");
-  centreSlot_ = Slot(host, "MOSAIC_CENTER");
-  SetField("mosaic_size", value::Value(cell_));
-  SetField("mosaic_center", value::Value(centre_));
-  host.RegisterScriptParameter("mosaic_size");
-  host.RegisterScriptParameter("mosaic_center");
-}
-
-void Mosaic::UpdateParameters(EffectHost&) {
-  Write(centreSlot_, Kept(Field("mosaic_center"), centre_, Vector2Of));
-  Write(cellSlot_, Kept(Field("mosaic_size"), cell_, Vector2Of));
-}
-
-PDenoise::PDenoise(const EffectServices& services) : OnePassEffect(services, {kDenoiseMaterial, 100}) {}
-
-void PDenoise::Prepare(EffectHost& host, maths::vector2 size) {
-  offsetsSlot_ = Slot(host, "PIXEL_OFFSETS");
-  host.NewParameterSlot(tamrixcore::INTERNAL, "SQUARE_COORDNATE");
-  _SetParam(size);
-}
-
-void PDenoise::_SetParam(maths::vector2 size) {
-  size_ = size;
-  offsets_ = {size.x != 0 ? 1.0f / size.x : 0.0f, size.y != 0 ? 1.0f / size.y : 0.0f};
-  Write(offsetsSlot_, offsets_);
 }
 
 RadialBlur::RadialBlur(const EffectServices& services)

@@ -5,12 +5,8 @@
 // "directionalblur" (310): `angle` (degrees, 0), `blur_length` (10), `stepsize` (1); "BlUR_LENGTH" =
 //     floor(|blur_length|), ANGLE = (-cos a, sin a * W / H) * stepsize / 1000 (W / H taken as 1 for a
 //     view of no height); written at Initialize, Resizeview and every Process.
-// "gauss" (310): `sigma` (vector1, 0); SIGMA every Process, TARGETSIZE = (W, H).
 // "median_blur" (310, no queue field): `angle` (degrees, 0), `length` (0); "_Step" = (cos a, sin a) *
 //     length every Process, "_MainSize" = (W, H), the picture into "_MainTex".
-// "mosaic" (310): `mosaic_size` (vector2, (1, 1)) and `mosaic_center` (vector2, (0.5, 0.5)) into
-//     MOSAIC_SIZE and MOSAIC_CENTER every Process, TARGETSIZE = (W, H).
-// "pdenoise" (100): nothing published; PIXEL_OFFSETS = (1 / W, 1 / H).
 // "radialblur" (100) and "radialblur_alpha": `BlurScale` (vector1, 0) and `BlurCenter` (vector2, in
 //     pixels, the middle of the first view); "UNIFORM_BLUR_CENTER" = BlurCenter / (W, H),
 //     "UNIFORM_BLUR_SCALE" = BlurScale * 0.00018, every Process; POST_EFFECT_ALPHA 1.0 (0.0 in the
@@ -39,19 +35,6 @@ class DirectionalBlur : public OnePassEffect {
   float stepsize_ = 1.0f;
 };
 
-class Gauss : public OnePassEffect {
- public:
-  explicit Gauss(const EffectServices& services);
-
- protected:
-  void Prepare(EffectHost& host, maths::vector2 size) override;
-  void UpdateParameters(EffectHost& host) override;
-
- private:
-  int sigmaSlot_ = 0;
-  float sigma_ = 0.0f;
-};
-
 class MedianBlur : public OnePassEffect {
  public:
   explicit MedianBlur(const EffectServices& services);
@@ -66,38 +49,6 @@ class MedianBlur : public OnePassEffect {
   int stepSlot_ = 0;
   float angle_ = 0.0f;
   float length_ = 0.0f;
-};
-
-class Mosaic : public OnePassEffect {
- public:
-  explicit Mosaic(const EffectServices& services);
-
- protected:
-  void Prepare(EffectHost& host, maths::vector2 size) override;
-  void UpdateParameters(EffectHost& host) override;
-
- private:
-  int cellSlot_ = 0;
-  int centreSlot_ = 0;
-  maths::vector2 cell_{1.0f, 1.0f};
-  maths::vector2 centre_{0.5f, 0.5f};
-};
-
-class PDenoise : public OnePassEffect {
- public:
-  explicit PDenoise(const EffectServices& services);
-  void Resizeview(maths::vector2 size) override { _SetParam(size); }
-
- protected:
-  void Prepare(EffectHost& host, maths::vector2 size) override;
-  void UpdateParameters(EffectHost&) override {}
-
- private:
-  void _SetParam(maths::vector2 size);
-
-  int offsetsSlot_ = 0;
-  maths::vector2 size_{0.0f, 0.0f};
-  maths::vector2 offsets_{0.0f, 0.0f};
 };
 
 class RadialBlur : public OnePassEffect {

@@ -91,13 +91,4 @@ class AdaptiveBloom : public SceneEffect {
   KeptFields fields_;
 };
 
-class AdvancedBloomV2 final : public AdaptiveBloom {
- public:
-  explicit AdvancedBloomV2(const EffectServices& services) : AdaptiveBloom(services, Form::kBase) {}
-};
-class AdvancedBloomV2HQ final : public AdaptiveBloom {
- public:
-  explicit AdvancedBloomV2HQ(const EffectServices& services) : AdaptiveBloom(services, Form::kHighQuality) {}
-};
-
 }  // namespace glimmora::posteffect

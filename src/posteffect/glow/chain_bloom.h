@@ -59,18 +59,4 @@ class ChainBloom : public SceneEffect {
   bool toldBloomtex_ = false;
 };
 
-// The members by their class, for the catalogue.
-class TEbloom final : public ChainBloom {
- public:
-  explicit TEbloom(const EffectServices& services) : ChainBloom(services, BloomMember::kTEbloom) {}
-};
-class PlainBloom final : public ChainBloom {
- public:
-  explicit PlainBloom(const EffectServices& services) : ChainBloom(services, BloomMember::kBloom) {}
-};
-class CustomBloom final : public ChainBloom {
- public:
-  explicit CustomBloom(const EffectServices& services) : ChainBloom(services, BloomMember::kCustom) {}
-};
-
 }  // namespace glimmora::posteffect

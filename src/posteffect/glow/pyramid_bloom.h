@@ -63,13 +63,4 @@ class PyramidBloom : public SceneEffect {
   KeptFields fields_;
 };
 
-class AdvancedBloom final : public PyramidBloom {
- public:
-  explicit AdvancedBloom(const EffectServices& services) : PyramidBloom(services, Form::kAdvanced) {}
-};
-class HalvineBlur final : public PyramidBloom {
- public:
-  explicit HalvineBlur(const EffectServices& services) : PyramidBloom(services, Form::kFixedSize) {}
-};
-
 }  // namespace glimmora::posteffect

@@ -27,24 +27,21 @@ void AtlasEffect::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, 
   context.EndRenderPass();
 }
 
-Displace::Displace(const EffectServices& services)
-    : AtlasEffect(services, {"docs:material/displace.material",
-                             {"FRAME_SIZE", "CUR_FRAME_ID", "INTERVAL", "DIRECTION", "ROW_FRAME_NUM_PER_TEX",
-                              "COL_FRAME_NUM_PER_TEX", "TOTAL_PERIOD", "HISTORICAL_FRAME1",
-                              "HISTORICAL_FRAME2", "HISTORICAL_FRAME3", "HISTORICAL_FRAME4"}}) {}
+const AtlasLayout kDisplaceAtlas{
+    "docs:material/displace.material",
+    {"FRAME_SIZE", "CUR_FRAME_ID", "INTERVAL", "DIRECTION", "ROW_FRAME_NUM_PER_TEX", "COL_FRAME_NUM_PER_TEX",
+     "TOTAL_PERIOD", "HISTORICAL_FRAME1", "HISTORICAL_FRAME2", "HISTORICAL_FRAME3", "HISTORICAL_FRAME4"}};
 
-Dust::Dust(const EffectServices& services)
-    : AtlasEffect(services,
-                  {"docs:material/dust.material",
-                   {"FRAME_SIZE", "CUR_FRAME_ID", "SAMPLE_SIZE", "RESOLUTION", "ROW_FRAME_NUM_PER_TEX",
-                    "COL_FRAME_NUM_PER_TEX", "HISTORICAL_FRAME1", "HISTORICAL_FRAME2", "HISTORICAL_FRAME3",
-                    "HISTORICAL_FRAME4", "HISTORICAL_FRAMES", "NOISE_TEXTURE"}}) {}
+const AtlasLayout kDustAtlas{
+    "docs:material/dust.material",
+    {"FRAME_SIZE", "CUR_FRAME_ID", "SAMPLE_SIZE", "RESOLUTION", "ROW_FRAME_NUM_PER_TEX",
+     "COL_FRAME_NUM_PER_TEX", "HISTORICAL_FRAME1", "HISTORICAL_FRAME2", "HISTORICAL_FRAME3",
+     "HISTORICAL_FRAME4", "HISTORICAL_FRAMES", "NOISE_TEXTURE"}};
 
-Interlace::Interlace(const EffectServices& services)
-    : AtlasEffect(services,
-                  {"docs:material/interlace.material",
-                   {"FRAME_SIZE", "CUR_FRAME_ID", "TIME_FACTOR", "WAVE_FACTOR", "ROW_FRAME_NUM_PER_TEX",
-                    "COL_FRAME_NUM_PER_TEX", "HISTORICAL_FRAME1", "HISTORICAL_FRAME2", "HISTORICAL_FRAME3",
-                    "HISTORICAL_FRAME4", "INTERLACE_MODE", "INTERLACE_OFFSET_TEX"}}) {}
+const AtlasLayout kInterlaceAtlas{
+    "docs:material/interlace.material",
+    {"FRAME_SIZE", "CUR_FRAME_ID", "TIME_FACTOR", "WAVE_FACTOR", "ROW_FRAME_NUM_PER_TEX",
+     "COL_FRAME_NUM_PER_TEX", "HISTORICAL_FRAME1", "HISTORICAL_FRAME2", "HISTORICAL_FRAME3",
+     "HISTORICAL_FRAME4", "INTERLACE_MODE", "INTERLACE_OFFSET_TEX"}};
 
 }  // namespace glimmora::posteffect

@@ -33,19 +33,7 @@ class AtlasEffect : public SceneEffect {
   gpu::RenderObject quad_;
 };
 
-class Displace : public AtlasEffect {
- public:
-  explicit Displace(const EffectServices& services);
-};
-
-class Dust : public AtlasEffect {
- public:
-  explicit Dust(const EffectServices& services);
-};
-
-class Interlace : public AtlasEffect {
- public:
-  explicit Interlace(const EffectServices& services);
-};
+// The layouts of "displace", "dust" and "interlace", each registered as an AtlasEffect.
+extern const AtlasLayout kDisplaceAtlas, kDustAtlas, kInterlaceAtlas;
 
 }  // namespace glimmora::posteffect

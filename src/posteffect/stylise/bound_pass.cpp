@@ -14,8 +14,21 @@ std::optional<tamrixcore::TexturePtr> TextureOf(const value::Value& field) {
 
 }  // namespace
 
+namespace {
+
+BoundPassLayout WithFiles(BoundPassLayout layout, const corelib::IFileSystem& files) {
+  layout.pass.files = &files;
+  return layout;
+}
+
+}  // namespace
+
 BoundPassEffect::BoundPassEffect(const EffectServices& services, const BoundPassLayout& layout)
     : OnePassEffect(services, layout.pass), layout_(layout) {}
+
+BoundPassEffect::BoundPassEffect(const EffectServices& services, const BoundPassLayout& layout,
+                                 const corelib::IFileSystem& files)
+    : BoundPassEffect(services, WithFiles(layout, files)) {}
 
 void BoundPassEffect::Prepare(EffectHost& host, maths::vector2 size) {
   for (std::string_view slot : layout_.slots) Slot(host, slot);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "posteffect/kept_fields.h"
 #include "posteffect/tone/alpha_variant.h"
@@ -27,15 +28,18 @@ struct BoundField {
 struct BoundPassLayout {
   OnePassLayout pass;
   std::string_view sizeSlot = "TARGETSIZE";
-  std::vector<std::string_view> slots;   // the uniform slots, in order of registration
-  std::vector<BoundField> fields;        // published in this order
-  std::optional<float> postEffectAlpha;  // written once, in Initialize
-  std::string_view image;                // the texture field's default image (empty: an empty texture)
+  std::vector<std::string_view> slots = {};   // the uniform slots, in order of registration
+  std::vector<BoundField> fields = {};        // published in this order
+  std::optional<float> postEffectAlpha = {};  // written once, in Initialize
+  std::string_view image = {};                // the texture field's default image (empty: an empty texture)
 };
 
 class BoundPassEffect : public OnePassEffect {
  public:
   BoundPassEffect(const EffectServices& services, const BoundPassLayout& layout);
+  // The layout's material path resolved with the file service's PathAssembly before it is made.
+  BoundPassEffect(const EffectServices& services, const BoundPassLayout& layout,
+                  const corelib::IFileSystem& files);
 
   void Resizeview(maths::vector2 size) override;
 

@@ -1,5 +1,5 @@
 #pragma once
-// "lightdot" (`LightDot`, queue 310, field `Queue`): the picture as a halftone of dots, one pass from
+// "lightdot" (queue 310, field `Queue`): the picture as a halftone of dots, one pass from
 // Scene into Output through "comm:documents/material/light_dot.material" (resolved with
 // PathAssembly), the scene in TEXTURE_DIFFUSE and the view size in pixels in TARGETSIZE (written in
 // Initialize and at Resizeview only). Nine fields, published in this order and sent every frame:
@@ -7,18 +7,12 @@
 // (ANGLE_CHANNEL), `contrastFactor` (CONTRAST_FACTOR), `half_toneFactor` (HALF_TONE_FACTOR), all
 // 0.0; `SourceTex` (TEXTURE_DIFFUSE2), "comm:documents/texture/material/blank.jpg" loaded in
 // Initialize (static, clamped, nearest); `soft_lightAlpha` (SOFT_LIGHT_ALPHA), `threshold`
-// (THRESHOLD), 0.0; `gradient` (GRADIENT) 2.0. The shader's formula is in docs/formats.md.
-#include "platform/corelib/file_system.h"
+// (THRESHOLD), 0.0; `gradient` (GRADIENT) 2.0. The shader's formula is in docs/formats.md. A
+// BoundPassEffect of its layout, made with the file service.
 #include "posteffect/stylise/bound_pass.h"
 
 namespace glimmora::posteffect {
 
-inline constexpr std::string_view kLightDotMaterial = "comm:documents/material/light_dot.material";
-inline constexpr std::string_view kLightDotImage = "comm:documents/texture/material/blank.jpg";
-
-class LightDot final : public BoundPassEffect {
- public:
-  LightDot(const EffectServices& services, const corelib::IFileSystem& files);
-};
+extern const BoundPassLayout kLightDotLayout;
 
 }  // namespace glimmora::posteffect

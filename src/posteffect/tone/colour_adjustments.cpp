@@ -6,24 +6,6 @@
 
 namespace glimmora::posteffect {
 
-HslAdjust::HslAdjust(const EffectServices& services) : OnePassEffect(services, {kHslAdjustMaterial, 100}) {}
-
-void HslAdjust::Prepare(EffectHost& host, maths::vector2) {
-  hueSlot_ = Slot(host, "HSLADJ_HUE");
-  satSlot_ = Slot(host, "HSLADJ_SAT");
-  lumSlot_ = Slot(host, "HSLADJ_LUM");
-  for (const char* field : {"hueAdj", "satAdj", "lumAdj"}) {
-    SetField(field, value::Value(maths::vector1{0.0f}));
-    host.RegisterScriptParameter(field);
-  }
-}
-
-void HslAdjust::UpdateParameters(EffectHost&) {
-  Write(hueSlot_, HueTurn(Kept(Field("hueAdj"), hue_, ScalarOf)));
-  Write(satSlot_, Percent(Kept(Field("satAdj"), sat_, ScalarOf)));
-  Write(lumSlot_, Percent(Kept(Field("lumAdj"), lum_, ScalarOf)));
-}
-
 ColorChange::ColorChange(const EffectServices& services)
     : OnePassEffect(services, {.material = kColorChangeMaterial, .queue = 310, .sizeUniform = "TARGETSIZE"}) {
 }
@@ -62,21 +44,6 @@ void ColorChange::UpdateParameters(EffectHost&) {
   Write(sourceSlot_, maths::vector3(Kept(Field("sourceColor"), source_, Vector4Of)));
   Write(targetSlot_, maths::vector3(Kept(Field("targetColor"), target_, Vector4Of)));
   Write(maskSlot_, Kept(Field("showMask"), showMask_, BoolOf) ? 1.0f : 0.0f);
-}
-
-ImageMatting::ImageMatting(const EffectServices& services)
-    : OnePassEffect(services, {kImageMattingMaterial, 310, "TEXTURE_DIFFUSE", false,
-                               tamrixcore::CF_COLOR_DEPTH_STENCIL}) {}
-
-void ImageMatting::Prepare(EffectHost& host, maths::vector2) {
-  matSlot_ = Slot(host, "RGB_MAT");
-  SetField("RGBMat", value::Value(weights_));
-  Write(matSlot_, weights_);
-  host.RegisterScriptParameter("RGBMat");
-}
-
-void ImageMatting::BeforePass(EffectHost&) {
-  Write(matSlot_, Kept(Field("RGBMat"), weights_, Vector3Of));
 }
 
 }  // namespace glimmora::posteffect
