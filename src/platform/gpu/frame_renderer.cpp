@@ -108,6 +108,7 @@ bool FrameRenderer::Prepare(const SceneView& scene, const CameraView& camera, Ca
   render_sizes_[camera.id] = pass.size;
 
   pass.renderables = Visible(scene, camera);
+  if (economy_) DropHidden(pass);
   if (pass.effects.empty()) return true;
   const int colours =
       camera.colour_attachments > 1 || device_.GetAttachment(pass.target, Attachment::Color1) ? 2 : 1;
@@ -288,9 +289,32 @@ bool FrameRenderer::DrawRenderable(const CameraPass& pass, const Renderable& r, 
   return device_.Draw(call);
 }
 
+bool FrameRenderer::Overwrites(const CameraView& camera, const Renderable& r) const {
+  if (!Whole(camera.viewport) || (r.blend && r.blend->enabled)) return false;
+  const maths::Matrix44 mvp = r.screen ? maths::Matrix44(1.0f) : camera.view_projection * r.world;
+  return device_.Overwrites(r.material, r.mesh, mvp, r.range);
+}
+
+void FrameRenderer::DropHidden(CameraPass& pass) const {
+  const CameraView& camera = *pass.camera;
+  if (pass.renderables.size() < 2 || camera.colour_attachments > 1 ||
+      device_.GetAttachment(pass.target, Attachment::Color1))
+    return;
+  size_t last = pass.renderables.size() - 1;
+  while (last > 0 && !Overwrites(camera, *pass.renderables[last])) --last;
+  if (last == 0) return;
+  for (size_t i = 0; i < last; ++i) {
+    const auto state = device_.GetRenderState(pass.renderables[i]->material);
+    if (!state || (state->depth.test && state->depth.write) || state->stencil.enabled) return;
+  }
+  pass.renderables.erase(pass.renderables.begin(),
+                         pass.renderables.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
 bool FrameRenderer::FirstDrawCovers(const CameraPass& pass) const {
   if (!economy_ || pass.renderables.empty() || !Whole(pass.camera->viewport)) return false;
   const Renderable& r = *pass.renderables.front();
+  if (Overwrites(*pass.camera, r) && !device_.GetAttachment(pass.target, Attachment::Color1)) return true;
   if (!TextureIn(r.parameters, "TEXTURE_DIFFUSE") || !device_.CopiesDiffuse(r.material) ||
       (r.blend && r.blend->enabled))
     return false;

@@ -83,8 +83,13 @@ class FrameRenderer {
   void DrawRenderables(const CameraPass& pass, RenderTargetHandle target, size_t first);
   bool DrawRenderable(const CameraPass& pass, const Renderable& r, RenderTargetHandle target);
   // Whether the pass's first renderable overwrites every pixel of its target: an opaque copy of a
-  // picture over the whole target.
+  // picture over the whole target, or any draw the device finds overwrites it.
   bool FirstDrawCovers(const CameraPass& pass) const;
+  // Whether the renderable, drawn by the camera, overwrites every pixel of the camera's whole target.
+  bool Overwrites(const CameraView& camera, const Renderable& r) const;
+  // Leaves out the renderables drawn before the last one that overwrites the whole target, when
+  // they leave nothing else behind (no depth or stencil written, no second colour attachment).
+  void DropHidden(CameraPass& pass) const;
   void RunEffects(const CameraPass& pass, RenderTargetHandle rendering, RenderTargetHandle final_target);
   bool Copy(TextureHandle from, RenderTargetHandle to);
   RenderTargetHandle ScratchTarget(Scratch& scratch, int which);
