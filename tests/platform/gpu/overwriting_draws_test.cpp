@@ -1,6 +1,7 @@
 // Draws that overwrite every pixel of their target on real pixels: a post effect's pass clears its
-// colour only when its full-screen draw leaves some of it showing, and a camera leaves out what it
-// would draw under a renderable that covers the whole target.
+// colour only when its full-screen draw leaves some of it showing, a camera leaves out what it would
+// draw under a renderable that covers the whole target, and a camera that only copies a picture into
+// a lettered target is not drawn when only later renderables sample that target.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "platform/gpu/render_context.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
+#include "testing/gpu_materials.h"
 #include "testing/image_compare.h"
 
 namespace glimmora::gpu {
@@ -194,6 +196,67 @@ TEST_F(OverwritingDraws, ACameraLeavesOutWhatItWouldDrawUnderARenderableCovering
     EXPECT_EQ(At(1, 4), c.left);
     EXPECT_EQ(At(6, 4), c.right);
   }
+}
+
+// A picture red in its top half and green in its bottom half, copied by one camera into a lettered
+// target and read from there by the next through out = picture + (0, 0, 0.2, 0), a quad that reads the
+// target as it is stored (bottom row first), so the picture lands upside down: drawn or not, the copy
+// gives that same picture.
+TEST_F(OverwritingDraws, ACopyOnlyLaterRenderablesSampleIsSampledInItsPlace) {
+  const MaterialHandle blit = Keep(device_.CreateMaterialFromFile(testing::kBlit));
+  const MaterialHandle add = Keep(device_.CreateMaterialFromFile(testing::WriteScaleAddMaterial("in_place")));
+  device_.SetParameter(add, "ADD", maths::vector4(0, 0, 0.2f, 0));
+  Image halves = testing::Solid(8, 8, 255, 0, 0);
+  for (int i = 32; i < 64; ++i) halves.pixels[static_cast<size_t>(i) * 4] = 0, halves.pixels[i * 4 + 1] = 255;
+  const TextureHandle picture = device_.CreateTextureFromBuffer(
+      testing::BufferOf(halves), {Wrap::ClampToEdge, Wrap::ClampToEdge, Filter::Nearest, Filter::Nearest});
+  const RenderTargetHandle lettered = testing::MakeTarget(device_, 8, 8, SwapTag::A);
+  ASSERT_TRUE(picture && lettered);
+  struct Case {
+    const char* what;
+    bool economy;
+    int reader_sequence;  // the copy's is 0
+    uint64_t passes;
+  };
+  const Case cases[] = {
+      {"sampled in its place", true, 1, 1},
+      {"economy off: drawn as handed", false, 1, 2},
+      {"read before it is drawn (the frame before's copy)", true, -1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneView scene;
+    CameraView copier;
+    copier.id = 1;
+    copier.name = "copier";
+    copier.targets = {lettered};
+    copier.layer_mask = 1;
+    CameraView reader = copier;
+    reader.id = 2;
+    reader.name = "reader";
+    reader.sequence = c.reader_sequence;
+    reader.targets = {target_};
+    reader.layer_mask = 2;
+    scene.cameras = {copier, reader};
+    Renderable copy;
+    copy.material = blit;
+    copy.screen = true;
+    copy.parameters = {{"TEXTURE_DIFFUSE", picture}};
+    Renderable read;
+    read.material = add;
+    read.screen = true;
+    read.layer = 2;
+    read.parameters = {{"TEXTURE_DIFFUSE", device_.GetAttachment(lettered, Attachment::Color0)}};
+    scene.renderables = {copy, read};
+    FrameRenderer frame(device_);
+    frame.SetPassEconomy(c.economy);
+    for (int i = 0; i < 2; ++i) frame.RenderFrame(std::span(&scene, 1));
+    EXPECT_EQ(frame.LastFrameStats().full_screen_passes, c.passes);
+    EXPECT_EQ(At(3, 1), "(0, 255, 51, 255)");
+    EXPECT_EQ(At(3, 6), "(255, 0, 51, 255)");
+  }
+  device_.DestroyRenderTarget(lettered);
+  device_.DestroyTexture(picture);
 }
 
 }  // namespace
