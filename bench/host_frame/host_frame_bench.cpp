@@ -1,16 +1,15 @@
-// Host frames at 720x1280 through the host API beside raw EGL/GLES 3 programs that draw the same kind
-// of picture with the fewest passes they can. The raw side is written here from the formulas alone
-// (its own shaders, no code or pass list of the engine): a face lift in one pass (a copy of the camera
-// picture, then the warp's grid over the part its lenses reach: the same picture as the engine's,
-// which BM_FaceLift_SamePicture checks), skin smoothing in seven passes (face mask, two selective blurs at
-// half size, the skin detail, two box blurs at a quarter, the blend), a chain of four colour effects in four
-// passes, one look-up table in one pass, hair colour in two (after a copy of the camera picture: the
-// recolour and the sharpen over the part the hair mask reaches, which BM_HairColour_SamePicture compares
-// with the engine's picture). A host frame is the runtime's Frame and the
-// read-back of the host's target (the raw side: its passes and the same read-back). The camera picture
-// is the first frame of the examples' recordings at the host's size, with its faces; the figures are
-// process CPU per host frame. Run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=N
-// to interleave.
+// Host frames at 720x1280 through the host API beside raw EGL/GLES 3 programs that draw the same
+// picture with the fewest passes they can. The raw side is written here from the formulas alone (its
+// own shaders, no code or pass list of the engine): a face lift in one pass (a copy of the camera
+// picture, then the warp's grid over the part its lenses reach), skin smoothing in seven passes (the
+// face mask, two selective blurs at half size, the skin map and two box blurs at a quarter, the
+// blend), the film look's chain of four colour effects in four, one look-up table in one pass, hair
+// colour in two (after a copy of the camera picture: the recolour and the sharpen over the part the
+// hair mask reaches). The BM_*_SamePicture checks read back one frame each way and compare them. A
+// host frame is the runtime's Frame and the read-back of the host's target (the raw side: its passes
+// and the same read-back). The camera picture is the first frame of the examples' recordings at the
+// host's size, with its faces; the figures are process CPU per host frame. Run with
+// --benchmark_enable_random_interleaving=true --benchmark_repetitions=N to interleave.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
@@ -32,10 +31,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../raw_egl_context.h"
+#include "face_mask_triangles.h"
 #include "glimmora/glimmora.h"
 #include "host_frame_kit.h"
 
@@ -209,52 +210,103 @@ void main() { colour = vec4(LookUp(texture(camera, picture).rgb), 1.0); })");
   }
 }
 
+constexpr const char* kLevels = R"(
+uniform sampler2D scene;
+void main() {
+  vec4 c = texture(scene, picture);
+  vec3 v = pow(clamp((c.rgb * 255.0 - 16.0) / 219.0, 0.0, 1.0), vec3(1.0 / 1.2));
+  colour = vec4((8.0 + v * 232.0) / 255.0, c.a);
+})";
+
+constexpr const char* kSaturation = R"(
+uniform sampler2D scene;
+void main() {
+  vec4 c = texture(scene, uv);
+  vec3 p = clamp(c.rgb, 0.0, 1.0);
+  float high = max(p.r, max(p.g, p.b)), low = min(p.r, min(p.g, p.b)), l = (high + low) * 0.5, d = high - low;
+  float h = 0.0, s = 0.0;
+  if (d >= 0.00001) {
+    s = clamp(d / (1.0 - abs(2.0 * l - 1.0)), 0.0, 1.0);
+    h = (high == p.r ? mod((p.g - p.b) / d, 6.0) : high == p.g ? (p.b - p.r) / d + 2.0 : (p.r - p.g) / d + 4.0) / 6.0;
+  }
+  s = clamp(s - 0.2, 0.0, 1.0);
+  // Back from hue, saturation and lightness: each channel n (0, 8, 4) at k = (n + 12 h) mod 12.
+  vec3 k = mod(vec3(0.0, 8.0, 4.0) + fract(h) * 12.0, 12.0);
+  colour = vec4(l - s * min(l, 1.0 - l) * clamp(min(k - 3.0, 9.0 - k), -1.0, 1.0), c.a);
+})";
+
+constexpr const char* kTunes = R"(
+uniform sampler2D scene;
+void main() {
+  vec3 c = texture(scene, uv).rgb;
+  float y = clamp(dot(c, vec3(0.299, 0.587, 0.114)), 0.0, 1.0);
+  vec3 dark = vec3(20.0, 30.0, 90.0) / 255.0, middle = vec3(170.0, 130.0, 100.0) / 255.0,
+       light = vec3(255.0, 245.0, 220.0) / 255.0;
+  vec3 toned = y < 0.5 ? mix(dark, middle, y * 2.0) : mix(middle, light, y * 2.0 - 1.0);
+  colour = vec4(mix(c, toned, 0.35), 1.0);
+})";
+
+constexpr const char* kDither = R"(
+uniform sampler2D scene;
+uniform sampler2D noise;
+uniform vec4 tiles;  // across, down, x offset, y offset
+void main() {
+  vec4 c = texture(scene, uv);
+  colour = vec4(c.rgb + texture(noise, fract(uv * tiles.xy + tiles.zw)).rgb / 255.0, c.a);
+})";
+
+class RawChain {
+ public:
+  RawChain() {
+    camera_ = ImageTexture(CameraPicture("face-walk"));
+    levels_ = Program(kLevels);
+    saturation_ = Program(kSaturation);
+    tunes_ = Program(kTunes);
+    dither_ = Program(kDither);
+    const std::vector<unsigned char> black(64 * 64 * 4, 0);
+    noise_ = Texture(64, 64, black.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    a_ = MakeTarget(kWidth, kHeight);
+    b_ = MakeTarget(kWidth, kHeight);
+    ready_ = camera_ && levels_ && saturation_ && tunes_ && dither_;
+  }
+  bool ready() const { return ready_ && raw_.ready(); }
+
+  void Frame() {
+    raw_.Pass(a_, levels_, {{"scene", camera_}});
+    raw_.Pass(b_, saturation_, {{"scene", a_.colour}});
+    raw_.Pass(a_, tunes_, {{"scene", b_.colour}});
+    glUseProgram(dither_);
+    glUniform4f(glGetUniformLocation(dither_, "tiles"), kWidth / 64.0f, kHeight / 64.0f, offset_, offset_);
+    offset_ = std::fmod(offset_ + 0.37f, 1.0f);
+    raw_.Pass(raw_.Output(), dither_, {{"scene", a_.colour}, {"noise", noise_}});
+  }
+  void ReadBack() { raw_.ReadBack(); }
+  const std::vector<unsigned char>& Pixels() { return raw_.Pixels(); }
+
+ private:
+  RawFrames raw_;  // first: its context is current while the rest is made
+  GLuint camera_ = 0, levels_ = 0, saturation_ = 0, tunes_ = 0, dither_ = 0, noise_ = 0;
+  Target a_, b_;
+  float offset_ = 0;
+  bool ready_ = false;
+};
+
+// The film look of examples/filmlook from its four formulas, one pass each between two 8-bit targets
+// (the last into the host's target): "adjustlevel" (input levels 16 to 235 with gamma 1.2, output
+// levels 8 to 240), "hsladj" (saturation 0.2 lower: the colour to hue, saturation and lightness and
+// back), "tunes" (the luma from a dark blue through a warm middle to a cream light, mixed in at 35
+// percent) and "dither" (its noise, black by default, adds a level per noise channel at most).
+// BM_ChainOfFour_SamePicture checks it against the engine's picture.
 void RawChainOfFour(benchmark::State& state) {
-  RawFrames raw;
-  const GLuint camera = ImageTexture(CameraPicture("face-walk"));
-  const GLuint levels = Program(R"(
-uniform sampler2D scene;
-void main() {
-  vec3 c = texture(scene, picture).rgb;
-  c = pow(clamp((c - 0.05) / 0.9, 0.0, 1.0), vec3(1.0 / 1.1));
-  colour = vec4(mix(vec3(0.02), vec3(0.98), c), 1.0);
-})");
-  const GLuint hsl = Program(R"(
-uniform sampler2D scene;
-vec3 Hue(float h) { return clamp(vec3(abs(h * 6.0 - 3.0) - 1.0, 2.0 - abs(h * 6.0 - 2.0), 2.0 - abs(h * 6.0 - 4.0)), 0.0, 1.0); }
-void main() {
-  vec3 c = texture(scene, uv).rgb;
-  float hi = max(c.r, max(c.g, c.b)), lo = min(c.r, min(c.g, c.b)), l = (hi + lo) * 0.5, d = hi - lo;
-  float s = d == 0.0 ? 0.0 : d / (1.0 - abs(2.0 * l - 1.0));
-  float h = d == 0.0 ? 0.0 : hi == c.r ? mod((c.g - c.b) / d, 6.0) / 6.0 : hi == c.g ? ((c.b - c.r) / d + 2.0) / 6.0 : ((c.r - c.g) / d + 4.0) / 6.0;
-  h = fract(h + 0.02); s = clamp(s * 1.1, 0.0, 1.0); l = clamp(l * 1.02, 0.0, 1.0);
-  colour = vec4((Hue(h) - 0.5) * (1.0 - abs(2.0 * l - 1.0)) * s + l, 1.0);
-})");
-  const GLuint tunes = Program(R"(
-uniform sampler2D scene;
-void main() {
-  vec3 c = texture(scene, uv).rgb;
-  float y = dot(c, vec3(0.299, 0.587, 0.114));
-  vec3 toned = y < 0.5 ? mix(vec3(0.1, 0.05, 0.2), vec3(0.6, 0.5, 0.4), y * 2.0) : mix(vec3(0.6, 0.5, 0.4), vec3(1.0, 0.95, 0.85), y * 2.0 - 1.0);
-  colour = vec4(mix(c, toned, 0.3), 1.0);
-})");
-  const GLuint dither = Program(R"(
-uniform sampler2D scene;
-float Noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
-void main() {
-  vec3 c = texture(scene, uv).rgb;
-  colour = vec4(c + (Noise(floor(uv * vec2(720.0, 1280.0)) + 0.8) - 0.5) / 255.0, 1.0);
-})");
-  if (!raw.ready() || !camera || !levels || !hsl || !tunes || !dither) {
+  RawChain raw;
+  if (!raw.ready()) {
     state.SkipWithError("no raw context or program");
     return;
   }
-  const Target a = MakeTarget(kWidth, kHeight), b = MakeTarget(kWidth, kHeight);
   for (auto _ : state) {
-    raw.Pass(a, levels, {{"scene", camera}});
-    raw.Pass(b, hsl, {{"scene", a.colour}});
-    raw.Pass(a, tunes, {{"scene", b.colour}});
-    raw.Pass(raw.Output(), dither, {{"scene", a.colour}});
+    raw.Frame();
     raw.ReadBack();
   }
 }
@@ -516,80 +568,264 @@ void RawFaceLift(benchmark::State& state) {
   }
 }
 
-void RawSkinSmoothing(benchmark::State& state) {
-  RawFrames raw;
-  const GLuint camera = ImageTexture(CameraPicture("face-walk"));
-  const GLuint mask = Program(R"(
-void main() { vec2 d = (uv - vec2(0.45, 0.45)) / vec2(0.3, 0.2); colour = vec4(vec3(1.0 - smoothstep(0.8, 1.0, length(d))), 1.0); })");
-  const std::string blur9 = R"(
+// Skin smoothing at SetStrengthForSkinSmooth(0.8) on the recording's face, from its formulas, in
+// seven passes (the fewest its picture allows: each blur reads its neighbour's whole output):
+//  1. the face mask (a quarter of the view): the mesh of the first face (landmarks 1-104, a forehead
+//     arc of 23 points 1.8 times the brows' height above the middle of points 1 and 33, and both
+//     pushed out from point 47 by the ring factors), white on the face, fading linearly to black on
+//     the rings (the eyes, the mouth and a gap at the brow are holes);
+//  2-3. the camera picture blurred among like colours at half size, vertically then horizontally:
+//     five taps (the centre, +-1.5 and +-3.5 px), each weighted 1 - (sum of its channel differences
+//     from the centre) / ((3 x 60 + 0.5) / 255), inside the mask;
+//  4. the skin map at a quarter: the variance 50 x mean squared difference of the picture from the
+//     blur and the skin test against the cheeks' mean colour;
+//  5-6. the map box-blurred over the same five taps, vertically then horizontally;
+//  7. the picture mixed towards the blur by 0.8 x skin x mask x (1 - smoothstep(0.15, 0.3, variance)).
+// BM_SkinSmoothing_SamePicture checks it against the engine's picture.
+constexpr const char* kMaskVertex = R"(#version 300 es
+layout(location = 0) in vec2 position;
+layout(location = 1) in float inner;
+out float white;
+void main() {
+  white = inner;
+  gl_Position = vec4(position, 0.0, 1.0);
+})";
+
+// The face-mask image: a ramp of 8 texels from black to white, read at the centre of its first texel
+// on the rings and of its last on the face.
+constexpr const char* kMaskFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D ramp;
+in float white;
+out vec4 colour;
+void main() { colour = vec4(texture(ramp, vec2(mix(0.5, 7.5, white) / 8.0, 0.5)).rgb, 1.0); })";
+
+constexpr const char* kSelectiveBlur = R"(
 uniform sampler2D source;
 uniform sampler2D facemask;
+uniform vec2 base;
+uniform vec2 stride;
+uniform bool camera;
+void main() {
+  vec2 at = camera ? picture : uv;
+  vec3 centre = texture(source, at).rgb, sum = centre;
+  float weights = 1.0;
+  for (int i = 0; i < 2; ++i)
+    for (int side = -1; side <= 1; side += 2) {
+      vec3 tap = texture(source, at + float(side) * (base + float(i) * stride)).rgb;
+      vec3 d = abs(tap - centre);
+      float w = clamp(1.0 - (d.r + d.g + d.b) / ((3.0 * 60.0 + 0.5) / 255.0), 0.0, 1.0);
+      sum += w * tap;
+      weights += w;
+    }
+  colour = vec4(mix(centre, sum / weights, step(0.001, texture(facemask, uv).r)), 1.0);
+})";
+
+constexpr const char* kSkinMap = R"(
+uniform sampler2D camera;
+uniform sampler2D blurred;
+uniform vec3 skin;
+void main() {
+  vec3 c = texture(camera, picture).rgb, h = c - texture(blurred, uv).rgb, d = abs(c - skin);
+  float test = step(d.r, 0.3824) * step(d.g, 0.3824) * step(d.b, 0.3824) * step(0.0294, c.r - c.g) *
+               step(0.0, c.r - c.b);
+  colour = vec4(clamp(50.0 * dot(h, h) / 3.0, 0.0, 1.0), test, 0.0, 1.0);
+})";
+
+constexpr const char* kBoxBlur = R"(
+uniform sampler2D source;
+uniform vec2 base;
 uniform vec2 stride;
 void main() {
-  vec4 centre = texture(source, SAMPLE);
-  vec4 sum = centre; float weight = 1.0;
-  for (int i = 1; i <= 4; ++i) {
-    for (int s = -1; s <= 1; s += 2) {
-      vec4 c = texture(source, SAMPLE + stride * float(i * s));
-      float w = max(0.0, 1.0 - distance(c.rgb, centre.rgb) * 4.0);
-      sum += c * w; weight += w;
-    }
-  }
-  colour = mix(centre, sum / weight, texture(facemask, uv).r);
+  vec3 sum = texture(source, uv).rgb;
+  for (int i = 0; i < 2; ++i)
+    sum += texture(source, uv + base + float(i) * stride).rgb + texture(source, uv - base - float(i) * stride).rgb;
+  colour = vec4(sum / 5.0, 1.0);
 })";
-  auto sample = [&blur9](const char* at) {
-    std::string text = blur9;
-    for (size_t p = text.find("SAMPLE"); p != std::string::npos; p = text.find("SAMPLE"))
-      text.replace(p, 6, at);
-    return text;
-  };
-  const GLuint vertical = Program(sample("picture")), horizontal = Program(sample("uv"));
-  const GLuint detail = Program(R"(
+
+constexpr const char* kSkinBlend = R"(
 uniform sampler2D camera;
 uniform sampler2D blurred;
-void main() { vec3 d = texture(camera, picture).rgb - texture(blurred, uv).rgb; colour = vec4(vec3(clamp(dot(d, d) * 20.0, 0.0, 1.0)), 1.0); })");
-  const GLuint box = Program(R"(
-uniform sampler2D source;
-uniform vec2 stride;
-void main() { vec4 s = vec4(0.0); for (int i = -4; i <= 4; ++i) s += texture(source, uv + stride * float(i)); colour = s / 9.0; })");
-  const GLuint blend = Program(R"(
-uniform sampler2D camera;
-uniform sampler2D blurred;
-uniform sampler2D variance;
+uniform sampler2D map;
 uniform sampler2D facemask;
 void main() {
   vec4 c = texture(camera, picture);
-  float k = (1.0 - texture(variance, uv).r) * texture(facemask, uv).r * 0.8;
-  colour = vec4(mix(c.rgb, texture(blurred, uv).rgb, k), 1.0);
-})");
-  if (!raw.ready() || !camera || !mask || !vertical || !horizontal || !detail || !box || !blend) {
+  vec2 m = texture(map, uv).rg;
+  float w = 0.8 * m.g * texture(facemask, uv).r * (1.0 - smoothstep(0.15, 0.3, m.r));
+  colour = vec4(mix(c.rgb, texture(blurred, uv).rgb, w), c.a);
+})";
+
+class RawSkin {
+ public:
+  RawSkin() {
+    camera_ = ImageTexture(CameraPicture("face-walk"));
+    selective_ = Program(kSelectiveBlur);
+    map_ = Program(kSkinMap);
+    box_ = Program(kBoxBlur);
+    blend_ = Program(kSkinBlend);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &strip_);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kMaskVertex), fs = Compile(GL_FRAGMENT_SHADER, kMaskFragment);
+    if (!camera_ || !selective_ || !map_ || !box_ || !blend_ || !vs || !fs) return;
+    mask_ = glCreateProgram();
+    glAttachShader(mask_, vs);
+    glAttachShader(mask_, fs);
+    glLinkProgram(mask_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(mask_, GL_LINK_STATUS, &ok);
+    if (!ok || !Face()) return;
+    std::array<unsigned char, 8 * 4> ramp{};
+    for (int x = 0; x < 8; ++x)
+      for (int c = 0; c < 4; ++c)
+        ramp[static_cast<size_t>(x * 4 + c)] = static_cast<unsigned char>(std::lround(255.0 * x / 7));
+    ramp_ = Texture(8, 1, ramp.data());
+    facemask_ = MakeTarget(kWidth / 4, kHeight / 4);
+    half1_ = MakeTarget(kWidth / 2, kHeight / 2);
+    half2_ = MakeTarget(kWidth / 2, kHeight / 2);
+    quarter1_ = MakeTarget(kWidth / 4, kHeight / 4);
+    quarter2_ = MakeTarget(kWidth / 4, kHeight / 4);
+    quarter3_ = MakeTarget(kWidth / 4, kHeight / 4);
+    glUseProgram(map_);
+    glUniform3f(glGetUniformLocation(map_, "skin"), skin_[0], skin_[1], skin_[2]);
+    ready_ = true;
+  }
+  bool ready() const { return ready_ && raw_.ready(); }
+
+  void Frame() {
+    glBindFramebuffer(GL_FRAMEBUFFER, facemask_.framebuffer);
+    glViewport(0, 0, facemask_.width, facemask_.height);
+    glClearColor(0, 0, 0, 0.2f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(mask_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, ramp_);
+    glUniform1i(glGetUniformLocation(mask_, "ramp"), 0);
+    glBindVertexArray(mesh_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(kFaceMaskTriangles.size()), GL_UNSIGNED_SHORT, nullptr);
+    glBindVertexArray(static_cast<GLuint>(strip_));
+    const float hw = kWidth / 2.0f, hh = kHeight / 2.0f, qw = kWidth / 4.0f, qh = kHeight / 4.0f;
+    Blur(selective_, 0, 1.5f / hh, 0, 2 / hh, true);
+    raw_.Pass(half1_, selective_, {{"source", camera_}, {"facemask", facemask_.colour}});
+    Blur(selective_, 1.5f / hw, 0, 2 / hw, 0, false);
+    raw_.Pass(half2_, selective_, {{"source", half1_.colour}, {"facemask", facemask_.colour}});
+    raw_.Pass(quarter1_, map_, {{"camera", camera_}, {"blurred", half2_.colour}});
+    Blur(box_, 0, 1.5f / qh, 0, 2 / qh);
+    raw_.Pass(quarter2_, box_, {{"source", quarter1_.colour}});
+    Blur(box_, 1.5f / qw, 0, 2 / qw, 0);
+    raw_.Pass(quarter3_, box_, {{"source", quarter2_.colour}});
+    raw_.Pass(raw_.Output(), blend_,
+              {{"camera", camera_},
+               {"blurred", half2_.colour},
+               {"map", quarter3_.colour},
+               {"facemask", facemask_.colour}});
+  }
+  void ReadBack() { raw_.ReadBack(); }
+  const std::vector<unsigned char>& Pixels() { return raw_.Pixels(); }
+
+ private:
+  static void Blur(GLuint program, float bx, float by, float sx, float sy, std::optional<bool> camera = {}) {
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "base"), bx, by);
+    glUniform2f(glGetUniformLocation(program, "stride"), sx, sy);
+    if (camera) glUniform1i(glGetUniformLocation(program, "camera"), *camera ? 1 : 0);
+  }
+
+  // The mesh's vertices from the recorded face (pixels from the top left) and the cheeks' mean
+  // colour: the 5 x 5 pixels round the middles of landmarks 6 and 28 with landmark 47, over 255.
+  bool Face() {
+    std::ifstream in(kExamples / "recordings/face-walk/point.txt");
+    double skipped = 0;
+    in >> skipped;
+    std::vector<std::array<double, 2>> px(106);
+    for (auto& p : px) in >> p[0] >> p[1];
+    if (!in) return false;
+    const std::array<double, 2> left = px[0], right = px[32];
+    const double cx = (left[0] + right[0]) / 2, cy = (left[1] + right[1]) / 2;
+    double bx = 0, by = 0;
+    for (size_t i = 33; i < 43; ++i) bx += px[i][0] / 10, by += px[i][1] / 10;
+    const double ux = right[0] - cx, uy = right[1] - cy, length = std::hypot(ux, uy);
+    const double height = 1.8 * std::hypot(bx - cx, by - cy);
+    double vx = uy / length, vy = -ux / length;
+    if (vx * (bx - cx) + vy * (by - cy) < 0) vx = -vx, vy = -vy;
+    std::vector<std::array<double, 2>> vertices(px.begin(), px.begin() + 104);
+    for (int k = 0; k < 23; ++k) {
+      const double a = std::acos(-1.0) * k / 22;
+      vertices.push_back({cx + ux * std::cos(a) + vx * height * std::sin(a),
+                          cy + uy * std::cos(a) + vy * height * std::sin(a)});
+    }
+    // Relative coordinates (y up), then the rings pushed out from landmark 47.
+    for (auto& v : vertices) v = {v[0] * 2 / kWidth - 1, 1 - v[1] * 2 / kHeight};
+    const std::array<double, 2> c = vertices[46];
+    auto pushed = [&c](const std::array<double, 2>& p, double d) {
+      return std::array<double, 2>{(1 + d) * p[0] - d * c[0], (1 + d) * p[1] - d * c[1]};
+    };
+    for (int j = 1; j <= 33; ++j) {
+      const double d = j <= 10   ? 0.5 + (j - 1) / 40.0
+                       : j <= 17 ? 0.8 + (j - 11) / 20.0
+                       : j <= 23 ? 0.8 + (24 - j) / 20.0
+                                 : 0.5 + (34 - j) / 40.0;
+      vertices.push_back(pushed(vertices[static_cast<size_t>(j - 1)], d));
+    }
+    for (int j = 0; j < 23; ++j) vertices.push_back(pushed(vertices[static_cast<size_t>(104 + j)], 0.5));
+    std::vector<float> attributes;
+    for (size_t i = 0; i < vertices.size(); ++i)
+      attributes.insert(attributes.end(), {static_cast<float>(vertices[i][0]),
+                                           static_cast<float>(vertices[i][1]), i < 127 ? 1.0f : 0.0f});
+    glGenVertexArrays(1, &mesh_);
+    glBindVertexArray(mesh_);
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(attributes.size() * sizeof(float)),
+                 attributes.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 3 * sizeof(float),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kFaceMaskTriangles, kFaceMaskTriangles.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(static_cast<GLuint>(strip_));
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(CameraPicture("face-walk").c_str(), &w, &h, &n, 3);
+    if (!pixels) return false;
+    double sum[3] = {0, 0, 0};
+    int count = 0;
+    for (size_t cheek : {5u, 27u}) {
+      const double mx = (px[cheek][0] + px[46][0]) / 2, my = (px[cheek][1] + px[46][1]) / 2;
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+          const int x = static_cast<int>(mx) + dx, y = static_cast<int>(my) + dy;
+          if (x < 0 || y < 0 || x >= w || y >= h) continue;
+          for (int k = 0; k < 3; ++k) sum[k] += pixels[(static_cast<size_t>(y) * w + x) * 3 + k];
+          ++count;
+        }
+    }
+    stbi_image_free(pixels);
+    if (count == 0) return false;
+    for (int k = 0; k < 3; ++k) skin_[static_cast<size_t>(k)] = static_cast<float>(sum[k] / count / 255);
+    return true;
+  }
+
+  RawFrames raw_;  // first: its context is current while the rest is made
+  GLuint camera_ = 0, ramp_ = 0, mask_ = 0, selective_ = 0, map_ = 0, box_ = 0, blend_ = 0, mesh_ = 0;
+  GLint strip_ = 0;
+  Target facemask_, half1_, half2_, quarter1_, quarter2_, quarter3_;
+  std::array<float, 3> skin_{};
+  bool ready_ = false;
+};
+
+void RawSkinSmoothing(benchmark::State& state) {
+  RawSkin raw;
+  if (!raw.ready()) {
     state.SkipWithError("no raw context or program");
     return;
   }
-  const Target facemask = MakeTarget(kWidth / 4, kHeight / 4);
-  const Target half1 = MakeTarget(kWidth / 2, kHeight / 2), half2 = MakeTarget(kWidth / 2, kHeight / 2);
-  const Target quarter1 = MakeTarget(kWidth / 4, kHeight / 4), quarter2 = MakeTarget(kWidth / 4, kHeight / 4),
-               quarter3 = MakeTarget(kWidth / 4, kHeight / 4);
-  auto stride = [](GLuint program, float x, float y) {
-    glUseProgram(program);
-    glUniform2f(glGetUniformLocation(program, "stride"), x, y);
-  };
   for (auto _ : state) {
-    raw.Pass(facemask, mask, {});
-    stride(vertical, 0, 2.0f / (kHeight / 2));
-    raw.Pass(half1, vertical, {{"source", camera}, {"facemask", facemask.colour}});
-    stride(horizontal, 2.0f / (kWidth / 2), 0);
-    raw.Pass(half2, horizontal, {{"source", half1.colour}, {"facemask", facemask.colour}});
-    raw.Pass(quarter1, detail, {{"camera", camera}, {"blurred", half2.colour}});
-    stride(box, 0, 1.0f / (kHeight / 4));
-    raw.Pass(quarter2, box, {{"source", quarter1.colour}});
-    stride(box, 1.0f / (kWidth / 4), 0);
-    raw.Pass(quarter3, box, {{"source", quarter2.colour}});
-    raw.Pass(raw.Output(), blend,
-             {{"camera", camera},
-              {"blurred", half2.colour},
-              {"variance", quarter3.colour},
-              {"facemask", facemask.colour}});
+    raw.Frame();
     raw.ReadBack();
   }
 }
@@ -838,6 +1074,16 @@ void BM_HairColour_SamePicture(benchmark::State& state) {
                        "the raw hair colour draws another picture");
 }
 
+// The engine keeps 8-bit targets between its passes as the raw program does.
+void BM_SkinSmoothing_SamePicture(benchmark::State& state) {
+  SamePicture<RawSkin>(state, {"face-walk", "", {"SetStrengthForSkinSmooth(0.8)"}}, 1,
+                       "the raw skin smoothing draws another picture");
+}
+void BM_ChainOfFour_SamePicture(benchmark::State& state) {
+  SamePicture<RawChain>(state, {"face-walk", "filmlook", {}}, 1,
+                        "the raw chain of four draws another picture");
+}
+
 void BM_FaceLift_Engine(benchmark::State& state) {
   RunEngine(state, {"face-walk", "", {"SetFaceliftLevel(80, 100, 100, 0, 0, false)"}});
 }
@@ -877,8 +1123,10 @@ HOST_FRAME_BENCHMARK(BM_BarePicture_Raw);
 BENCHMARK(BM_FaceLift_SamePicture)->Iterations(1);
 HOST_FRAME_BENCHMARK(BM_FaceLift_Engine);
 HOST_FRAME_BENCHMARK(BM_FaceLift_Raw);
+BENCHMARK(BM_SkinSmoothing_SamePicture)->Iterations(1);
 HOST_FRAME_BENCHMARK(BM_SkinSmoothing_Engine);
 HOST_FRAME_BENCHMARK(BM_SkinSmoothing_Raw);
+BENCHMARK(BM_ChainOfFour_SamePicture)->Iterations(1);
 HOST_FRAME_BENCHMARK(BM_ChainOfFour_Engine);
 HOST_FRAME_BENCHMARK(BM_ChainOfFour_Raw);
 HOST_FRAME_BENCHMARK(BM_LookUpTable_Engine);

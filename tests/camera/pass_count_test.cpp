@@ -1,7 +1,9 @@
 // What a host frame costs the GPU: the draws and full-screen passes (runs of draws into one target)
 // of the bare camera picture, one sticker, one effect, a chain of four and each beauty feature, with
 // the frame drawing only the passes that change the picture and, to compare, with every pass drawn
-// as the layers hand it. The packages and calls are the demo's examples over their recorded faces.
+// as the layers hand it. The packages and calls are the demo's examples over their recorded faces. A
+// layer's copy of its input under a draw that overwrites the whole of it is not drawn, nor a copy of
+// the camera picture that only later passes' renderables sample (they sample the picture itself).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -76,11 +78,11 @@ TEST(PassCounts, EachFeatureDrawsOnlyThePassesThatChangeThePicture) {
       {"one look-up table", "lutgrade", {}, {1, 1}, {5, 5}},
       // Four effects from the camera picture, ping-ponging, the last into the host's target.
       {"a chain of four effects", "filmlook", {}, {4, 4}, {8, 8}},
-      {"skin smoothing", "", {"SetStrengthForSkinSmooth(0.8)"}, {8, 9}, {9, 10}},
+      {"skin smoothing", "", {"SetStrengthForSkinSmooth(0.8)"}, {7, 7}, {9, 10}},
       {"face beauty",
        "",
        {"SetStrengthForFaceBeauty(6, 0.7)", "SetStrengthForFaceBeauty(1, 1)"},
-       {6, 8},
+       {6, 7},
        {7, 9}},
       {"sharpening", "", {"InitSharpen()", "SetParameterOfSharpen(0.5)"}, {1, 1}, {5, 5}},
       // The warp straight from the camera picture.
@@ -88,7 +90,7 @@ TEST(PassCounts, EachFeatureDrawsOnlyThePassesThatChangeThePicture) {
       {"the five-coefficient face lift",
        "",
        {"SetFaceliftLevel(80, 100, 100, 100, 30, true)"},
-       {3, 5},
+       {3, 4},
        {4, 6}},
       {"face reshaping",
        "",

@@ -179,6 +179,14 @@ class IDevice {
                                                   std::optional<DrawRange> /*range*/) const {
     return std::nullopt;
   }
+  // Whether a draw of the mesh (none: the built-in quad) with the material and this matrix writes
+  // every pixel of a whole target, whatever the target held: the mesh covers the view, and the
+  // material places its vertices as given, draws without blending, depth or stencil test, writes
+  // every channel and discards no fragment. What such a draw covers need not be cleared or drawn.
+  virtual bool Overwrites(MaterialHandle /*material*/, MeshHandle /*mesh*/, const maths::Matrix44& /*mvp*/,
+                          std::optional<DrawRange> /*range*/) const {
+    return false;
+  }
 };
 
 }  // namespace glimmora::gpu

@@ -80,6 +80,8 @@ bool FrameRenderer::RenderFrame(std::span<const SceneView> scenes) {
   std::erase_if(render_sizes_, [&](const auto& entry) { return !present.contains(entry.first); });
   for (RenderTargetHandle view : views_) device_.DestroyRenderTarget(view);
   views_.clear();
+  for (const auto& [storage, view] : in_place_) device_.DestroyTexture(view);
+  in_place_.clear();
   stats_ = device_.GetStats() - before;
   return ok;
 }
@@ -108,6 +110,7 @@ bool FrameRenderer::Prepare(const SceneView& scene, const CameraView& camera, Ca
   render_sizes_[camera.id] = pass.size;
 
   pass.renderables = Visible(scene, camera);
+  if (economy_) DropHidden(pass);
   if (pass.effects.empty()) return true;
   const int colours =
       camera.colour_attachments > 1 || device_.GetAttachment(pass.target, Attachment::Color1) ? 2 : 1;
@@ -193,6 +196,73 @@ void FrameRenderer::Plan(std::vector<CameraPass>& passes) {
   const std::vector<PassDecision> decisions = PlanPasses(nodes);
   for (size_t i = 0; i < passes.size(); ++i) passes[i].decision = decisions[i];
   PlanPictures(passes);
+  PlanCopiedPictures(passes, nodes);
+}
+
+void FrameRenderer::PlanCopiedPictures(std::vector<CameraPass>& passes, const std::vector<PassNode>& nodes) {
+  std::vector<uint64_t> drawn;
+  for (const PassNode& node : nodes) {
+    drawn.insert(drawn.end(), node.target.attachments.begin(), node.target.attachments.end());
+    drawn.insert(drawn.end(), node.rendering.attachments.begin(), node.rendering.attachments.end());
+  }
+  const auto sampled = [&nodes](size_t k, uint64_t storage) {
+    const PassNode& node = nodes[k];
+    return node.copies == storage ||
+           std::find(node.reads.begin(), node.reads.end(), storage) != node.reads.end();
+  };
+  for (size_t i = 0; i < passes.size(); ++i) {
+    CameraPass& pass = passes[i];
+    const PassNode& node = nodes[i];
+    if (pass.failed || !pass.effects.empty() || pass.decision.culled || pass.decision.continues ||
+        pass.decision.into >= 0 || !node.target.known || !node.target.transient || node.target.host)
+      continue;
+    const auto copy = OnlyCopy(pass);
+    if (!copy || !(device_.GetSize(copy->first) == pass.size)) continue;
+    const uint64_t picture = device_.StorageOf(copy->first);
+    const uint64_t target = node.target.attachments[0];
+    if (picture == 0 || target == 0 || std::count(drawn.begin(), drawn.end(), target) != 1 ||
+        std::find(drawn.begin(), drawn.end(), picture) != drawn.end())
+      continue;
+    const bool turned = copy->second == PictureMapping::MirroredV;
+    bool fits = true;
+    for (size_t k = 0; k < passes.size() && fits; ++k) {
+      if (k == i) continue;
+      if (passes[k].decision.into == static_cast<int>(i)) fits = false;
+      // Its depth and second colour are never sampled; its picture only after it, and by renderables.
+      for (size_t a = 1; a < node.target.attachments.size(); ++a)
+        if (node.target.attachments[a] != 0 && sampled(k, node.target.attachments[a])) fits = false;
+      if (!sampled(k, target) || passes[k].decision.culled) continue;
+      if (k < i || nodes[k].copies == target || passes[k].failed) fits = false;
+      for (PostEffectEntity* effect : passes[k].effects)
+        for (MaterialHandle material : effect->Host().GetMaterials())
+          for (TextureHandle texture : device_.MaterialTextures(material))
+            if (device_.StorageOf(texture) == target) fits = false;
+      for (const Renderable* r : passes[k].renderables) {
+        bool reads = false;
+        for (const auto& [name, value] : r->parameters)
+          if (const TextureHandle* texture = std::get_if<TextureHandle>(&value))
+            reads = reads || device_.StorageOf(*texture) == target;
+        for (TextureHandle texture : device_.MaterialTextures(r->material))
+          if (device_.StorageOf(texture) == target) fits = false;
+        if (reads && turned && !device_.SamplesTurned(r->material)) fits = false;
+      }
+    }
+    if (!fits) continue;
+    const std::optional<Sampling> sampling =
+        device_.GetSampling(device_.GetAttachment(pass.target, Attachment::Color0));
+    const TextureHandle view = device_.CreateTextureView(copy->first, turned, sampling);
+    if (!view) continue;
+    in_place_.emplace_back(target, view);
+    pass.decision.culled = true;
+  }
+}
+
+TextureHandle FrameRenderer::InPlaceOf(TextureHandle texture) const {
+  if (in_place_.empty()) return {};
+  const uint64_t storage = device_.StorageOf(texture);
+  for (const auto& [target, view] : in_place_)
+    if (storage == target) return view;
+  return {};
 }
 
 std::optional<std::pair<TextureHandle, PictureMapping>> FrameRenderer::OnlyCopy(
@@ -279,6 +349,9 @@ bool FrameRenderer::DrawRenderable(const CameraPass& pass, const Renderable& r, 
   call.material = r.material;
   call.mesh = r.mesh;
   call.parameters = r.parameters;
+  for (auto& [name, value] : call.parameters)
+    if (TextureHandle* texture = std::get_if<TextureHandle>(&value))
+      if (const TextureHandle view = InPlaceOf(*texture)) *texture = view;
   call.mvp = r.screen ? maths::Matrix44(1.0f) : camera.view_projection * r.world;
   call.world = r.world;
   call.blend = r.blend;
@@ -288,9 +361,32 @@ bool FrameRenderer::DrawRenderable(const CameraPass& pass, const Renderable& r, 
   return device_.Draw(call);
 }
 
+bool FrameRenderer::Overwrites(const CameraView& camera, const Renderable& r) const {
+  if (!Whole(camera.viewport) || (r.blend && r.blend->enabled)) return false;
+  const maths::Matrix44 mvp = r.screen ? maths::Matrix44(1.0f) : camera.view_projection * r.world;
+  return device_.Overwrites(r.material, r.mesh, mvp, r.range);
+}
+
+void FrameRenderer::DropHidden(CameraPass& pass) const {
+  const CameraView& camera = *pass.camera;
+  if (pass.renderables.size() < 2 || camera.colour_attachments > 1 ||
+      device_.GetAttachment(pass.target, Attachment::Color1))
+    return;
+  size_t last = pass.renderables.size() - 1;
+  while (last > 0 && !Overwrites(camera, *pass.renderables[last])) --last;
+  if (last == 0) return;
+  for (size_t i = 0; i < last; ++i) {
+    const auto state = device_.GetRenderState(pass.renderables[i]->material);
+    if (!state || (state->depth.test && state->depth.write) || state->stencil.enabled) return;
+  }
+  pass.renderables.erase(pass.renderables.begin(),
+                         pass.renderables.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
 bool FrameRenderer::FirstDrawCovers(const CameraPass& pass) const {
   if (!economy_ || pass.renderables.empty() || !Whole(pass.camera->viewport)) return false;
   const Renderable& r = *pass.renderables.front();
+  if (Overwrites(*pass.camera, r) && !device_.GetAttachment(pass.target, Attachment::Color1)) return true;
   if (!TextureIn(r.parameters, "TEXTURE_DIFFUSE") || !device_.CopiesDiffuse(r.material) ||
       (r.blend && r.blend->enabled))
     return false;

@@ -74,6 +74,12 @@ class FrameRenderer {
   void Plan(std::vector<CameraPass>& passes);
   // Effects that can start from the copied texture itself.
   void PlanPictures(std::vector<CameraPass>& passes);
+  // A pass that only copies a picture no pass draws, pixel for pixel over the whole of a lettered
+  // target, whose picture only renderables of later passes sample: they sample the picture itself,
+  // seen as the target holds it (turned where the copy turns it), and the copy is not drawn.
+  void PlanCopiedPictures(std::vector<CameraPass>& passes, const std::vector<PassNode>& nodes);
+  // Whether the texture is the picture of a target the frame has a view for in its place.
+  TextureHandle InPlaceOf(TextureHandle texture) const;
   // The texture a pass's only renderable copies over its whole target, with how (none: not a copy).
   std::optional<std::pair<TextureHandle, PictureMapping>> OnlyCopy(const CameraPass& pass) const;
   // Where a pass's final picture lands, and where its renderables draw.
@@ -83,8 +89,13 @@ class FrameRenderer {
   void DrawRenderables(const CameraPass& pass, RenderTargetHandle target, size_t first);
   bool DrawRenderable(const CameraPass& pass, const Renderable& r, RenderTargetHandle target);
   // Whether the pass's first renderable overwrites every pixel of its target: an opaque copy of a
-  // picture over the whole target.
+  // picture over the whole target, or any draw the device finds overwrites it.
   bool FirstDrawCovers(const CameraPass& pass) const;
+  // Whether the renderable, drawn by the camera, overwrites every pixel of the camera's whole target.
+  bool Overwrites(const CameraView& camera, const Renderable& r) const;
+  // Leaves out the renderables drawn before the last one that overwrites the whole target, when
+  // they leave nothing else behind (no depth or stencil written, no second colour attachment).
+  void DropHidden(CameraPass& pass) const;
   void RunEffects(const CameraPass& pass, RenderTargetHandle rendering, RenderTargetHandle final_target);
   bool Copy(TextureHandle from, RenderTargetHandle to);
   RenderTargetHandle ScratchTarget(Scratch& scratch, int which);
@@ -98,6 +109,9 @@ class FrameRenderer {
   std::map<uint64_t, TextureSize> render_sizes_;
   std::vector<std::string> drawn_;
   std::vector<RenderTargetHandle> views_;  // of this frame's pictures, destroyed when it ends
+  // The storages of this frame's copies left undrawn, and the views their readers sample instead
+  // (destroyed when it ends).
+  std::vector<std::pair<uint64_t, TextureHandle>> in_place_;
   DeviceStats stats_;
   bool economy_ = true;
 };

@@ -117,6 +117,8 @@ class GlesDevice : public IDevice {
   bool SamplesTurned(MaterialHandle material) const override;
   std::optional<PictureMapping> MappingOf(MeshHandle mesh, const maths::Matrix44& mvp,
                                           std::optional<DrawRange> range) const override;
+  bool Overwrites(MaterialHandle material, MeshHandle mesh, const maths::Matrix44& mvp,
+                  std::optional<DrawRange> range) const override;
 
   struct State;
 

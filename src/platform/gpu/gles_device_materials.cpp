@@ -26,6 +26,15 @@ bool CopiesAsItIs(const material_text::MaterialDefine& define) {
          state.color_mask.g && state.color_mask.b && state.color_mask.a;
 }
 
+MaterialRecord::Placement PlacementOf(const material_text::MaterialDefine& define) {
+  using Placement = MaterialRecord::Placement;
+  if (define.vertex_parts == std::vector<std::string>{"TransformPosition"}) return Placement::ByMatrix;
+  if (define.vertex_parts == std::vector<std::string>{"ClipSpacePosition"} ||
+      define.vertex_parts == std::vector<std::string>{"ClipSpacePositionFlipped"})
+    return Placement::ClipSpace;
+  return Placement::Other;
+}
+
 }  // namespace
 
 MaterialHandle GlesDevice::CreateMaterialFromFile(std::string_view path) {
@@ -75,7 +84,8 @@ MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::st
                   std::to_string(built->uniform_vectors) + " uniform vectors, more than the " +
                   std::to_string(kGuaranteedUniformVectors) + " that every OpenGL ES 3.0 device offers");
     program = ProgramHandle{state_->Next()};
-    ProgramRecord record{std::move(*built), *sources, {}, {}};
+    ProgramRecord record{std::move(*built), *sources, {}, {}, false};
+    record.discards = sources->fragment.find("discard") != std::string::npos;
     const std::vector<std::string> fragment = TurnableSamplers(sources->fragment);
     const std::vector<std::string> vertex = TurnableSamplers(sources->vertex);
     const std::vector<std::string> in_fragment = DeclaredSamplers(sources->fragment);
@@ -100,6 +110,7 @@ MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::st
   record.state = define.state;
   record.program = program;
   record.copies_diffuse = CopiesAsItIs(define);
+  record.placement = PlacementOf(define);
   state_->materials.emplace(handle.id, std::move(record));
   for (const auto& [uniform, value] : define.defaults)
     SetParameter(handle, uniform, std::visit([](const auto& held) { return UniformValue(held); }, value));
@@ -192,6 +203,23 @@ bool GlesDevice::SamplesTurned(MaterialHandle material) const {
 bool GlesDevice::CopiesDiffuse(MaterialHandle material) const {
   const MaterialRecord* record = state_->Material(material);
   return record && record->copies_diffuse;
+}
+
+bool GlesDevice::Overwrites(MaterialHandle material, MeshHandle mesh, const maths::Matrix44& mvp,
+                            std::optional<DrawRange> range) const {
+  using Placement = MaterialRecord::Placement;
+  const MaterialRecord* record = state_->Material(material);
+  const ProgramRecord* program = record ? state_->Program(record->program) : nullptr;
+  if (!program || program->discards || record->placement == Placement::Other) return false;
+  // A matrix of the material's own places the vertices, not the draw's.
+  if (record->values.contains("MATRIX_MVP")) return false;
+  const material_text::RenderState& state = record->state;
+  if (state.blend.enabled || state.depth.test || state.stencil.enabled ||
+      state.cull != material_text::CullMode::Off || !state.color_mask.r || !state.color_mask.g ||
+      !state.color_mask.b || !state.color_mask.a)
+    return false;
+  const maths::Matrix44 placed = record->placement == Placement::ClipSpace ? maths::Matrix44(1.0f) : mvp;
+  return MappingOf(mesh, placed, range).has_value();
 }
 
 std::vector<TextureHandle> GlesDevice::MaterialTextures(MaterialHandle material) const {

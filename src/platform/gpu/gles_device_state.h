@@ -86,6 +86,7 @@ struct ProgramRecord {
   std::vector<std::string> turnable;  // the samplers that can be sampled turned (sampler_orientation.h)
   // Programs that sample these samplers turned, made when a draw first needs them (none: it failed).
   mutable std::map<std::vector<std::string>, std::optional<GlProgram>> turned;
+  bool discards = false;  // its fragment shader may discard a fragment
 };
 
 struct MaterialRecord {
@@ -93,6 +94,8 @@ struct MaterialRecord {
   std::string define;
   material_text::RenderState state;
   bool copies_diffuse = false;  // its shader parts draw TEXTURE_DIFFUSE as it is
+  // How its vertex parts place a vertex: by MATRIX_MVP, straight in clip space, or otherwise.
+  enum class Placement { Other, ByMatrix, ClipSpace } placement = Placement::Other;
   ProgramHandle program;
   std::map<std::string, UniformValue, std::less<>> values;
 };

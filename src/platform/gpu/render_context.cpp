@@ -13,8 +13,14 @@ bool RenderContext::BeginRenderPass(RenderTargetHandle target, uint32_t clear_fl
   }
   target_ = target;
   if (target == watched_) watched_begun_ = true;
-  if (clear_flags) device_.Clear(target, clear_flags, color);
+  pending_flags_ = clear_flags;
+  pending_color_ = color;
   return true;
+}
+
+void RenderContext::ClearPending() {
+  if (pending_flags_ && target_) device_.Clear(target_, pending_flags_, pending_color_);
+  pending_flags_ = 0;
 }
 
 bool RenderContext::Draw(const RenderObject& object, MaterialHandle material) {
@@ -37,8 +43,21 @@ bool RenderContext::Draw(const RenderObject& object, MaterialHandle material, st
     pass.material = material;
     pass.target = target_;
     pass.flip = object.flip;
-    return device_.DrawFullScreen(pass);
+    // A second colour attachment is cleared with the first, and no draw here writes it.
+    const bool covers = (pending_flags_ & clear::kColor) &&
+                        !device_.GetAttachment(target_, Attachment::Color1) &&
+                        device_.Overwrites(material, {}, maths::Matrix44(1.0f), std::nullopt);
+    if (!covers) {
+      ClearPending();
+      return device_.DrawFullScreen(pass);
+    }
+    pending_flags_ &= ~clear::kColor;
+    ClearPending();
+    if (device_.DrawFullScreen(pass)) return true;
+    device_.Clear(target_, clear::kColor, pending_color_);  // nothing drawn: the colour is cleared still
+    return false;
   }
+  ClearPending();
   DrawCall call;
   call.material = material;
   call.mesh = object.mesh;
@@ -49,6 +68,7 @@ bool RenderContext::Draw(const RenderObject& object, MaterialHandle material, st
 }
 
 void RenderContext::EndRenderPass() {
+  ClearPending();
   target_ = {};
 }
 
@@ -57,6 +77,7 @@ bool RenderContext::ClearBuffer(uint32_t clear_flags, const maths::vector4& colo
     corelib::LogError("ClearBuffer: no render target is current");
     return false;
   }
+  ClearPending();
   return device_.Clear(target_, clear_flags, color);
 }
 

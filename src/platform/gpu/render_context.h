@@ -1,6 +1,9 @@
 #pragma once
 // The context handed to a post effect's Process: passes into a target, draws of render objects
 // with materials. The device draws at once, so each draw uses the values in force when issued.
+// A pass's clear waits for its first draw: a full-screen draw that overwrites every pixel (the
+// device's Overwrites) leaves nothing of the colour, which is then not cleared. Anything else
+// (another draw, ClearBuffer, the pass's end) clears first, as asked.
 #include <cstdint>
 #include <optional>
 
@@ -41,8 +44,13 @@ class RenderContext {
   IDevice& Device() { return device_; }
 
  private:
+  // Issues the clear the open pass still owes.
+  void ClearPending();
+
   IDevice& device_;
   RenderTargetHandle target_;
+  uint32_t pending_flags_ = 0;
+  maths::vector4 pending_color_{0, 0, 0, 0};
   RenderTargetHandle watched_;
   bool watched_begun_ = false;
 };
