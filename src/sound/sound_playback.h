@@ -67,4 +67,24 @@ double ModuleGetVolume(const SoundModule& module);
 void ModuleResetVolume(const SoundModule& module);
 double ModuleGetCachedVolume(const SoundModule& module);
 
+// A module's player class T (T::IsDesktopBuild says which builds are its desktop builds): its players
+// and its class-level operations share the module's levels.
+template <class T>
+class ModulePlayer : public SoundPlayback {
+ public:
+  static double GetVolume() { return ModuleGetVolume(Module()); }
+  static void ResetVolume() { ModuleResetVolume(Module()); }
+  static double GetCachedVolume() { return ModuleGetCachedVolume(Module()); }
+
+ protected:
+  ModulePlayer() : SoundPlayback(Module()) {}
+
+ private:
+  static const SoundModule& Module() {
+    static constexpr char kLevels = 0;
+    static constexpr SoundModule kModule{&T::IsDesktopBuild, &kLevels};
+    return kModule;
+  }
+};
+
 }  // namespace glimmora::sound

@@ -13,15 +13,10 @@
 
 namespace glimmora::sound {
 
-class soundplayer : public SoundPlayback {
+class soundplayer : public ModulePlayer<soundplayer> {
  public:
-  soundplayer();
-
   // Whether the current runtime's flags make this a desktop build for this module.
   static bool IsDesktopBuild();
-  static double GetVolume();
-  static void ResetVolume();
-  static double GetCachedVolume();
 };
 
 }  // namespace glimmora::sound

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "core/behavior/described_behavior.h"
+#include "core/behavior/native_start_behavior.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/transform_component.h"
@@ -31,7 +32,7 @@ inline constexpr const char* kAttachmeshBehaviorPath = "scrs:behavior/attachmesh
 // v to four decimal places, halves up.
 double FourPlaces(double v);
 
-class AttachmeshBehavior : public core::DescribedBehavior<AttachmeshBehavior> {
+class AttachmeshBehavior : public core::DescribedBehavior<AttachmeshBehavior, core::NativeStartBehavior> {
  public:
   struct Coord {
     std::optional<double> x, y, z;
@@ -56,8 +57,6 @@ class AttachmeshBehavior : public core::DescribedBehavior<AttachmeshBehavior> {
   static bool Dragging();
 
  protected:
-  void _OnAwake() override {}
-  void _OnStart() override {}
   void _OnUpdate(double frameTime) override;
 
  private:

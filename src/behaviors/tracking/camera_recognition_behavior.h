@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "behaviors/members.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/native_start_behavior.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/vision/recognition_component.h"
 
@@ -19,7 +19,7 @@ value::Value Handle(const std::shared_ptr<C>& c) {
   return c ? value::Value(c) : value::Value();
 }
 
-class CameraRecognitionBehavior : public core::OrvelBehavior {
+class CameraRecognitionBehavior : public core::NativeStartBehavior {
  public:
   std::shared_ptr<tamrixcore::CameraComponent> GetCamera() const { return Live(camera_); }
   std::shared_ptr<vision::RecognitionComponent> GetRecongnition() const { return Live(recognition_); }
@@ -30,9 +30,6 @@ class CameraRecognitionBehavior : public core::OrvelBehavior {
   bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
-  void _OnAwake() override {}
-  void _OnStart() override {}
-
   template <class C>
   static std::shared_ptr<C> Live(const std::shared_ptr<C>& c) {
     return c && !c->isReleased() ? c : nullptr;

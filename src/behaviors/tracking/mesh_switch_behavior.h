@@ -30,6 +30,7 @@
 #include "behaviors/tracking/frame_countdown.h"
 #include "behaviors/tracking/freezable.h"
 #include "core/behavior/described_behavior.h"
+#include "core/behavior/native_start_behavior.h"
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/morpher_component.h"
@@ -40,7 +41,7 @@ namespace glimmora::behaviors::tracking {
 
 inline constexpr const char* kMeshSwitchBehaviorPath = "scrs:behavior/tracking_behavior/mesh_switch_behavior";
 
-class MeshSwitchBehavior : public core::DescribedBehavior<MeshSwitchBehavior> {
+class MeshSwitchBehavior : public core::DescribedBehavior<MeshSwitchBehavior, core::NativeStartBehavior> {
  public:
   struct Condition {
     std::string name;
@@ -84,8 +85,6 @@ class MeshSwitchBehavior : public core::DescribedBehavior<MeshSwitchBehavior> {
   bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
-  void _OnAwake() override {}
-  void _OnStart() override {}
   void _OnUpdate(double timespan) override;
 
  private:

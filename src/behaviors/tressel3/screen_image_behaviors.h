@@ -23,6 +23,7 @@
 #include <string>
 
 #include "core/behavior/described_behavior.h"
+#include "core/behavior/native_start_behavior.h"
 #include "maths/maths.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/texture_entity.h"
@@ -47,7 +48,7 @@ struct PictureSlots {
 };
 
 // What ScreenImage and ScreenImageBG share.
-class ScreenPicture : public core::OrvelBehavior {
+class ScreenPicture : public core::NativeStartBehavior {
  public:
   std::shared_ptr<tamrixcore::CameraComponent> GetCamera() const;
   void SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera) { camera_ = std::move(camera); }
@@ -65,8 +66,6 @@ class ScreenPicture : public core::OrvelBehavior {
 
  protected:
   explicit ScreenPicture(bool background);  // takes the runtime it is made in
-  void _OnAwake() override {}
-  void _OnStart() override {}
   void _OnUpdate(double frameTime) override;
 
  private:
@@ -86,13 +85,11 @@ class ScreenImageBG final : public core::DescribedBehavior<ScreenImageBG, Screen
   ScreenImageBG() : DescribedBehavior(true) {}
 };
 
-class StickerQuad final : public core::DescribedBehavior<StickerQuad> {
+class StickerQuad final : public core::DescribedBehavior<StickerQuad, core::NativeStartBehavior> {
  public:
   StickerQuad();  // takes the runtime it is made in
 
  protected:
-  void _OnAwake() override {}
-  void _OnStart() override {}
   void _OnUpdate(double frameTime) override;
 
  private:

@@ -67,7 +67,7 @@ core::Json ArgumentsOf(const value::Table& list) {
       if (name == "default_value") {
         if (std::optional<core::Json> node = DefaultNode(member.value)) entry[name] = std::move(*node);
       } else {
-        entry[name] = member.value.isAbsent() ? std::string("nil") : value::ToText(member.value);
+        entry[name] = value::ToText(member.value);
       }
     }
     entries.push_back(std::move(entry));

@@ -117,7 +117,7 @@ void ArgInfo::Dump() const {
   for (const auto& [label, shown] : lines) {
     std::string padded(label);
     if (padded.size() < 12) padded.insert(0, 12 - padded.size(), ' ');
-    core::LOG("------ " + padded + " " + (shown.isAbsent() ? std::string("nil") : value::ToText(shown)));
+    core::LOG("------ " + padded + " " + value::ToText(shown));
   }
 }
 

@@ -109,9 +109,7 @@ void BlueScene::SetUpClass() {
     check(std::static_pointer_cast<BluePrint>(shared_from_this()));
   registry.RegisterClassAddRef(self, rawget("Node"));
   const value::Value type = registry.GetRttiByClsId(_clsId);
-  if (type.isAbsent())
-    throw value::Error("BlueScene _OnDeserialize Fail " +
-                       (_clsId.isAbsent() ? "nil" : value::ToText(_clsId)));
+  if (type.isAbsent()) throw value::Error("BlueScene _OnDeserialize Fail " + value::ToText(_clsId));
   // A scene class: the type lists offered for variables and parameters leave it out.
   if (value::ClassPtr cls = type.asClass()) cls->rawset("_isSceneClass", value::Bool(true));
 }

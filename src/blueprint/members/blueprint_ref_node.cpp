@@ -60,14 +60,7 @@ void BlueprintRef::SyncEd() {
   if (!value::isNil(refBlue) && !value::isNil(refComp)) SetupOutput();
 }
 
-bool BlueprintRef::GetBound(std::string_view name, value::Value& out) const {
-  return references::GetField(name, {{"refComp", &refComp}}, out) ||
-         BlueDynamicNoDesNode::GetBound(name, out);
-}
-
-bool BlueprintRef::SetBound(std::string_view name, const value::Value& value) {
-  return references::SetField(name, {{"refComp", &refComp}}, value) ||
-         BlueDynamicNoDesNode::SetBound(name, value);
-}
+const references::BoundFields<BlueprintRef> BlueprintRef::kBoundFields = {
+    {"refComp", &BlueprintRef::refComp}};
 
 }  // namespace glimmora::blueprint

@@ -94,15 +94,10 @@ void BlueScriptCompInsRef::_OnUpdateByEditor() {
   SetOutput({}, shown, std::string(kInstanceHint) + shown);
 }
 
-bool BlueScriptCompInsRef::GetBound(std::string_view name, value::Value& out) const {
-  return references::GetField(name, {{"comp", &comp}, {"compName", &compName}, {"ins", &ins}}, out) ||
-         BlueDynamicNode::GetBound(name, out);
-}
-
-bool BlueScriptCompInsRef::SetBound(std::string_view name, const value::Value& value) {
-  return references::SetField(name, {{"comp", &comp}, {"compName", &compName}, {"ins", &ins}}, value) ||
-         BlueDynamicNode::SetBound(name, value);
-}
+const references::BoundFields<BlueScriptCompInsRef> BlueScriptCompInsRef::kBoundFields = {
+    {"comp", &BlueScriptCompInsRef::comp},
+    {"compName", &BlueScriptCompInsRef::compName},
+    {"ins", &BlueScriptCompInsRef::ins}};
 
 // BlueCameraPostEffectRef
 
@@ -177,21 +172,11 @@ void BlueCameraPostEffectRef::_OnUpdateByEditor() {
   if (Compile()) RefreshDisplay();
 }
 
-bool BlueCameraPostEffectRef::GetBound(std::string_view name, value::Value& out) const {
-  // `postEffect` is read (the typed parameter nodes check it) but never stored or written by name.
-  return references::GetField(name,
-                              {{"comp", &comp},
-                               {"compName", &compName},
-                               {"postEffectIdx", &postEffectIdx},
-                               {"postEffect", &postEffect}},
-                              out) ||
-         BlueDynamicNode::GetBound(name, out);
-}
-
-bool BlueCameraPostEffectRef::SetBound(std::string_view name, const value::Value& value) {
-  return references::SetField(
-             name, {{"comp", &comp}, {"compName", &compName}, {"postEffectIdx", &postEffectIdx}}, value) ||
-         BlueDynamicNode::SetBound(name, value);
-}
+// `postEffect` is read (the typed parameter nodes check it) but never stored or written by name.
+const references::BoundFields<BlueCameraPostEffectRef> BlueCameraPostEffectRef::kBoundFields = {
+    {"comp", &BlueCameraPostEffectRef::comp},
+    {"compName", &BlueCameraPostEffectRef::compName},
+    {"postEffectIdx", &BlueCameraPostEffectRef::postEffectIdx},
+    {"postEffect", &BlueCameraPostEffectRef::postEffect, true}};
 
 }  // namespace glimmora::blueprint

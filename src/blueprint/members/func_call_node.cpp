@@ -26,10 +26,6 @@ BlueRtti& Registry() {
   return runtime::Current().Get<BlueRtti>();
 }
 
-std::string TextOf(const value::Value& value) {
-  return value.isAbsent() ? std::string("nil") : value::ToText(value);
-}
-
 bool AbsentOrZero(const value::Value& id) {
   return id.isAbsent() || id == value::Int(0) || id == value::Value("0");
 }
@@ -74,8 +70,8 @@ void FuncCallNode::_OnBeginCreateEd(const value::Values& args) {
   value::Unpack(args, type, _clsId, ftnUid, libUid, eventId, dispId);
   ftnType = type.value_or(0);
   SelectKind();
-  core::LOG("FuncCallNode:new _clsId " + TextOf(_clsId) + ", ftnUid " + TextOf(ftnUid) + ", libUid " +
-            TextOf(libUid));
+  core::LOG("FuncCallNode:new _clsId " + value::ToText(_clsId) + ", ftnUid " + value::ToText(ftnUid) +
+            ", libUid " + value::ToText(libUid));
 }
 
 std::optional<std::string> FuncCallNode::CreationFailure() const {

@@ -23,10 +23,6 @@ BlueRtti& Registry() {
   return runtime::Current().Get<BlueRtti>();
 }
 
-std::string TextOf(const value::Value& value) {
-  return value.isAbsent() ? std::string("nil") : value::ToText(value);
-}
-
 std::string BoolText(bool flag) {
   return flag ? "true" : "false";
 }
@@ -225,17 +221,17 @@ value::Value FuncCallNode::GetInfo() {
   switch (ftnType) {
     case blueprint_defined::FuncType::LOCAL:
       info = value::Value(FunctionDeclaration());
-      kind = "LOCAL", first = TextOf(_clsId), second = TextOf(ftnUid);
+      kind = "LOCAL", first = value::ToText(_clsId), second = value::ToText(ftnUid);
       break;
     case blueprint_defined::FuncType::GLOBAL:
       info = value::Value(globalFunc_.lock());
-      kind = "GLOBAL", first = TextOf(libUid), second = TextOf(ftnUid);
+      kind = "GLOBAL", first = value::ToText(libUid), second = value::ToText(ftnUid);
       break;
     default: {
       info = value::Value(FindDeclaration(false));
       const bool event = ftnType == blueprint_defined::FuncType::EVENT;
-      kind = event ? "EVENT" : "DISPATCHER", first = TextOf(_clsId),
-      second = TextOf(event ? eventId : dispId);
+      kind = event ? "EVENT" : "DISPATCHER", first = value::ToText(_clsId),
+      second = value::ToText(event ? eventId : dispId);
     }
   }
   failReason_ = reason;  // reading changes nothing

@@ -89,17 +89,8 @@ void BlueCompRef::_OnUpdateByEditor() {
   if (auto info = OwnInfo(blueprint_defined::PIN_DATA_OUTPUT, 1)) info->Alias()->name = DisplayName();
 }
 
-bool BlueCompRef::GetBound(std::string_view name, value::Value& out) const {
-  return references::GetField(name, {{"comp", &comp}, {"rttiName", &rttiName}, {"compName", &compName}},
-                              out) ||
-         BlueDynamicNode::GetBound(name, out);
-}
-
-bool BlueCompRef::SetBound(std::string_view name, const value::Value& value) {
-  return references::SetField(name, {{"comp", &comp}, {"rttiName", &rttiName}, {"compName", &compName}},
-                              value) ||
-         BlueDynamicNode::SetBound(name, value);
-}
+const references::BoundFields<BlueCompRef> BlueCompRef::kBoundFields = {
+    {"comp", &BlueCompRef::comp}, {"rttiName", &BlueCompRef::rttiName}, {"compName", &BlueCompRef::compName}};
 
 // BlueNodeRef
 
@@ -134,15 +125,8 @@ void BlueNodeRef::_OnUpdateByEditor() {
   if (auto info = OwnInfo(blueprint_defined::PIN_DATA_OUTPUT, 1)) info->Alias()->name = node->GetName();
 }
 
-bool BlueNodeRef::GetBound(std::string_view name, value::Value& out) const {
-  return references::GetField(name, {{"refNode", &refNode}, {"nodeName", &nodeName}}, out) ||
-         BlueDynamicNode::GetBound(name, out);
-}
-
-bool BlueNodeRef::SetBound(std::string_view name, const value::Value& value) {
-  return references::SetField(name, {{"refNode", &refNode}, {"nodeName", &nodeName}}, value) ||
-         BlueDynamicNode::SetBound(name, value);
-}
+const references::BoundFields<BlueNodeRef> BlueNodeRef::kBoundFields = {{"refNode", &BlueNodeRef::refNode},
+                                                                        {"nodeName", &BlueNodeRef::nodeName}};
 
 // Registration
 

@@ -17,6 +17,7 @@
 #include "blueprint/graph/blue_node.h"
 #include "blueprint/graph/dynamic_node.h"
 #include "blueprint/graph/node_classes.h"
+#include "blueprint/members/reference_support.h"
 #include "value/bound_value.h"
 
 namespace glimmora::blueprint {
@@ -41,8 +42,10 @@ class ReferenceNode : public BlueDynamicNode {
   bool Fail(const std::string& message);
 };
 
-class BlueCompRef : public ReferenceNode {
+class BlueCompRef : public references::FieldsBoundByName<BlueCompRef, ReferenceNode> {
  public:
+  static const references::BoundFields<BlueCompRef> kBoundFields;
+
   void _OnConstruct(const value::Values& args) override { value::Unpack(args, comp); }
   void _OnCreateWithEditor(const value::Values& args) override;
   void _OnDeserialize() override;
@@ -55,15 +58,14 @@ class BlueCompRef : public ReferenceNode {
   value::Value comp, rttiName, compName;
   value::Value rtti;  // not stored: found again by rttiName
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
-
  private:
   std::string DisplayName() const;
 };
 
-class BlueNodeRef : public ReferenceNode {
+class BlueNodeRef : public references::FieldsBoundByName<BlueNodeRef, ReferenceNode> {
  public:
+  static const references::BoundFields<BlueNodeRef> kBoundFields;
+
   void _OnConstruct(const value::Values& args) override { value::Unpack(args, refNode); }
   void _OnCreateWithEditor(const value::Values& args) override;
   void _OnDeserializePost() override;
@@ -73,14 +75,13 @@ class BlueNodeRef : public ReferenceNode {
   value::Values GetNewArgs() const override { return {refNode}; }
 
   value::Value refNode, nodeName;
-
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
 };
 
 // One script instance (`ins`, its key in the component's Instances) of a script component.
-class BlueScriptCompInsRef : public ReferenceNode {
+class BlueScriptCompInsRef : public references::FieldsBoundByName<BlueScriptCompInsRef, ReferenceNode> {
  public:
+  static const references::BoundFields<BlueScriptCompInsRef> kBoundFields;
+
   // (script component, instance key).
   void _OnConstruct(const value::Values& args) override;
   void _OnCreateWithEditor(const value::Values& args) override;
@@ -93,16 +94,15 @@ class BlueScriptCompInsRef : public ReferenceNode {
 
   value::Value comp, compName, ins;
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
-
  private:
   std::string DisplayName() const;
 };
 
 // One post effect of a camera component, found by its position (`postEffectIdx`, from 1).
-class BlueCameraPostEffectRef : public ReferenceNode {
+class BlueCameraPostEffectRef : public references::FieldsBoundByName<BlueCameraPostEffectRef, ReferenceNode> {
  public:
+  static const references::BoundFields<BlueCameraPostEffectRef> kBoundFields;
+
   // (camera component, post-effect position, display text).
   void _OnConstruct(const value::Values& args) override;
   void _OnCreateWithEditor(const value::Values& args) override;
@@ -116,9 +116,6 @@ class BlueCameraPostEffectRef : public ReferenceNode {
   value::Value comp, compName, postEffectIdx;
   value::Value postEffect;  // not stored: found again by position
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
-
  private:
   void FindByPosition();
   // Whether the camera still lists the post effect.
@@ -128,8 +125,10 @@ class BlueCameraPostEffectRef : public ReferenceNode {
 };
 
 // The blueprint held by a blueprint component (`refComp`).
-class BlueprintRef : public BlueDynamicNoDesNode {
+class BlueprintRef : public references::FieldsBoundByName<BlueprintRef, BlueDynamicNoDesNode> {
  public:
+  static const references::BoundFields<BlueprintRef> kBoundFields;
+
   void _OnBeginCreateEd(const value::Values& args) override;
   void _OnDeserializePost() override;
   bool _OnCompile() override;
@@ -143,9 +142,6 @@ class BlueprintRef : public BlueDynamicNoDesNode {
 
   value::Value refComp;
   value::Value refBlue;  // not stored: the component's instance
-
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
 
  private:
   void SetupOutput();

@@ -41,55 +41,36 @@ TablePtr Entry(const TablePtr& self, std::string key, std::string subkey, Native
   return entry;
 }
 
-int ComponentCount(Kind kind) {
-  switch (kind) {
+// f applied to the vector a value holds (1 to 4 components), or `otherwise` for any other value.
+template <class R, class F>
+R OnVector(const Value& v, R otherwise, F f) {
+  switch (v.kind()) {
     case Kind::Vector1:
-      return 1;
+      return f(*v.as<maths::vector1>());
     case Kind::Vector2:
-      return 2;
+      return f(*v.as<maths::vector2>());
     case Kind::Vector3:
-      return 3;
+      return f(*v.as<maths::vector3>());
     case Kind::Vector4:
-      return 4;
+      return f(*v.as<maths::vector4>());
     default:
-      return 0;
+      return otherwise;
   }
+}
+
+int ComponentCount(const Value& v) {
+  return OnVector(v, 0, [](const auto& vector) { return maths::VolumeCount(vector); });
 }
 
 float Component(const Value& v, int i) {
-  switch (v.kind()) {
-    case Kind::Vector1:
-      return maths::GetVolume(*v.as<maths::vector1>(), i);
-    case Kind::Vector2:
-      return maths::GetVolume(*v.as<maths::vector2>(), i);
-    case Kind::Vector3:
-      return maths::GetVolume(*v.as<maths::vector3>(), i);
-    case Kind::Vector4:
-      return maths::GetVolume(*v.as<maths::vector4>(), i);
-    default:
-      return 0.0f;
-  }
-}
-
-template <class V>
-Value WithComponent(V vector, int i, float value) {
-  maths::SetVolume(vector, i, value);
-  return Value(vector);
+  return OnVector(v, 0.0f, [i](const auto& vector) { return maths::GetVolume(vector, i); });
 }
 
 Value WithComponent(const Value& v, int i, float value) {
-  switch (v.kind()) {
-    case Kind::Vector1:
-      return WithComponent(*v.as<maths::vector1>(), i, value);
-    case Kind::Vector2:
-      return WithComponent(*v.as<maths::vector2>(), i, value);
-    case Kind::Vector3:
-      return WithComponent(*v.as<maths::vector3>(), i, value);
-    case Kind::Vector4:
-      return WithComponent(*v.as<maths::vector4>(), i, value);
-    default:
-      return v;
-  }
+  return OnVector(v, v, [i, value](auto vector) {
+    maths::SetVolume(vector, i, value);
+    return Value(vector);
+  });
 }
 
 // A flat list of numbers as tuples of `dim`; absent (with an error logged) for a bad list or dim.
@@ -158,7 +139,7 @@ TablePtr _GetScriptProperty(const TablePtr& self) {
       list->rawset(key, Value(Entry(self, key, "", NativeType::DT_FLOAT, read, write)));
     } else if (field.isBoolean()) {
       list->rawset(key, Value(Entry(self, key, "", NativeType::DT_BOOL, read, write)));
-    } else if (int count = ComponentCount(field.kind()); count > 0) {
+    } else if (int count = ComponentCount(field); count > 0) {
       // The vector read now; every component entry of the member shares it.
       auto vector = std::make_shared<Value>(field);
       for (int c = 1; c <= count; ++c) {

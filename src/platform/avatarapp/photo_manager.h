@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/native_start_behavior.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_target_entity.h"
@@ -22,7 +22,7 @@ namespace glimmora::avatarapp {
 
 inline constexpr const char* kPhotoManagerPath = "scrs:behavior/vtuber_behavior/vtuberPhotoMgr_behavior";
 
-class VtuberPhotoManager : public core::OrvelBehavior {
+class VtuberPhotoManager : public core::NativeStartBehavior {
  public:
   static constexpr std::int64_t kLargestSide = 4096;
 
@@ -34,8 +34,6 @@ class VtuberPhotoManager : public core::OrvelBehavior {
   value::Value lastConfig;
 
  protected:
-  void _OnAwake() override {}
-  void _OnStart() override {}
   void _OnDestroy() override;
 
  private:

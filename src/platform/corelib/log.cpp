@@ -18,14 +18,23 @@ std::string_view LogLevelName(LogLevel level) {
   return "info";
 }
 
+namespace {
+
+// One line of the standard error sinks: "[level] text", the text as far as its first NUL.
+void AppendStderrLine(std::string& out, LogLevel level, std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  out.append("[").append(LogLevelName(level)).append("] ").append(text).append("\n");
+}
+
+}  // namespace
+
 // The default sink's lines that are not written yet, each as StderrSink writes it. The sink holds the
 // object, so that a copy of the sink stays sound after its log has gone.
 class ILogSystem::HeldStderr {
  public:
   void Add(LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
-    text = text.substr(0, text.find('\0'));  // as far as the formatted print of StderrSink reads
-    held_.append("[").append(LogLevelName(level)).append("] ").append(text).append("\n");
+    AppendStderrLine(held_, level, text);
     if (immediate_ || level != LogLevel::Info || held_.size() >= kHeldBytes) WriteHeld();
   }
   void Flush() {
@@ -71,8 +80,9 @@ void ILogSystem::Flush() {
 
 LogSink ILogSystem::StderrSink() {
   return [](LogLevel level, std::string_view text) {
-    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
-                 LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
+    std::string line;
+    AppendStderrLine(line, level, text);
+    std::fwrite(line.data(), 1, line.size(), stderr);
   };
 }
 

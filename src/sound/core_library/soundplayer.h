@@ -8,14 +8,9 @@
 
 namespace glimmora::sound::core_library {
 
-class soundplayer : public value::Object, public SoundPlayback {
+class soundplayer : public value::Object, public ModulePlayer<soundplayer> {
  public:
-  soundplayer();
-
   static bool IsDesktopBuild();
-  static double GetVolume();
-  static void ResetVolume();
-  static double GetCachedVolume();
 };
 
 }  // namespace glimmora::sound::core_library
