@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/behavior/described_behavior.h"
+#include "core/behavior/native_start_behavior.h"
 #include "platform/tamrixcore/node.h"
 
 namespace glimmora::beauty {
@@ -22,7 +23,7 @@ inline constexpr const char* kCosmeticAlphaPath =
     "comm:script/behavior/cosmetic_contact_lenses/cosmetic_alpha.lua";
 
 // Registered as "CosmeticAlpha" (base OrvelBehavior) with the operation RecursiveNode; one per runtime.
-class CosmeticAlpha : public core::DescribedBehavior<CosmeticAlpha> {
+class CosmeticAlpha : public core::DescribedBehavior<CosmeticAlpha, core::NativeStartBehavior> {
  public:
   void RecursiveNode(const tamrixcore::NodePtr& root, double strength);
   // Opacities recorded by node object id (its decimal text), once searched.
@@ -31,8 +32,6 @@ class CosmeticAlpha : public core::DescribedBehavior<CosmeticAlpha> {
 
  protected:
   void _OnUpdate(double frameTime) override;
-  void _OnAwake() override {}
-  void _OnStart() override {}
 
  private:
   void Search();

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/native_start_behavior.h"
 #include "detection/face_mesh/bilinear_tracking.h"
 #include "engine/components/tracker_face_data.h"
 #include "engine/layer/tamrixcore_names.h"
@@ -37,7 +37,7 @@ using FaceData = engine::components::FaceData;
 // The behaviour file scene bundles name the behaviour by.
 inline constexpr const char* kFaceImageBehaviorPath = "comm:script/tamrixengine/faceimagebehavior.lua";
 
-class FaceImageBehavior : public core::OrvelBehavior {
+class FaceImageBehavior : public core::NativeStartBehavior {
  public:
   // Registered as "FaceImageBehavior" (base OrvelBehavior) with the members "headindex" and "point".
   static const value::ClassPtr& Class(const value::ClassTable& classes);
@@ -75,8 +75,6 @@ class FaceImageBehavior : public core::OrvelBehavior {
 
  protected:
   void _OnUpdate(double timespan) override;
-  void _OnAwake() override {}
-  void _OnStart() override {}
 
  private:
   void SetProjection();

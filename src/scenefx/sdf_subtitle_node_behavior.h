@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "blueprint_events/transaction_center.h"
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/native_start_behavior.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_target_entity.h"
@@ -43,7 +43,7 @@ inline constexpr std::int64_t kFirstRefreshFrameId = 12345;
 inline constexpr std::int64_t kFirstEmojiRequestId = 110;
 inline constexpr double kDefaultSubtitleDuration = 4294967295.0;  // 2^32 - 1
 
-class SDFSubtitleNodeBehavior : public core::OrvelBehavior, public blueprint_events::TransactionWaiter {
+class SDFSubtitleNodeBehavior : public core::NativeStartBehavior, public blueprint_events::TransactionWaiter {
  public:
   // Registered as "SDFSubtitleNodeBehavior" (base OrvelBehavior).
   static const value::ClassPtr& Class(const value::ClassTable& classes);
@@ -110,8 +110,6 @@ class SDFSubtitleNodeBehavior : public core::OrvelBehavior, public blueprint_eve
   const std::optional<SDFSubtitleCacheInfo>& sdfSubtitleCacheInfo() const { return cache_; }
 
  protected:
-  void _OnAwake() override {}
-  void _OnStart() override {}
   void _OnUpdate(double) override {}
 
  private:

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/native_start_behavior.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
@@ -27,7 +27,7 @@ inline constexpr const char* kTransformCachePrefix = "transform_cache";
 inline constexpr const char* kRecordedPositionX = "POSTION.X";
 inline constexpr const char* kRecordedPositionY = "POSTION.Y";
 
-class TouchCacheBehavior : public core::OrvelBehavior {
+class TouchCacheBehavior : public core::NativeStartBehavior {
  public:
   // Registered as "TouchCacheBehavior" (base OrvelBehavior).
   static const value::ClassPtr& Class(const value::ClassTable& classes);
@@ -70,8 +70,6 @@ class TouchCacheBehavior : public core::OrvelBehavior {
  protected:
   // While recording: the step adds to the recorded time and the keys are written.
   void _OnUpdate(double deltaTs) override;
-  void _OnAwake() override {}
-  void _OnStart() override {}
 
  private:
   tamrixcore::NodePtr HostNode() const;

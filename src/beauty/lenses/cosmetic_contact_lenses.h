@@ -29,6 +29,7 @@
 
 #include "beauty/lenses/lens_patch.h"
 #include "core/behavior/described_behavior.h"
+#include "core/behavior/native_start_behavior.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "value/function.h"
 
@@ -38,7 +39,8 @@ inline constexpr const char* kCosmeticContactLensesPath =
     "comm:script/behavior/cosmetic_contact_lenses/cosmetic_contact_lenses.lua";
 
 // Registered as "CosmeticContactLenses" (base OrvelBehavior); one per runtime.
-class CosmeticContactLenses : public core::DescribedBehavior<CosmeticContactLenses> {
+class CosmeticContactLenses
+    : public core::DescribedBehavior<CosmeticContactLenses, core::NativeStartBehavior> {
  public:
   static constexpr int ModelCenterIndex = kLensCentreVertex;
   static constexpr int ModelVertexCount = kLensVertexCount;
@@ -61,8 +63,6 @@ class CosmeticContactLenses : public core::DescribedBehavior<CosmeticContactLens
   void Construct();
 
  protected:
-  void _OnAwake() override {}
-  void _OnStart() override {}
   void _OnUpdate(double def) override;
   void _OnDisable() override;
 

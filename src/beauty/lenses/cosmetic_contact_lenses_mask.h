@@ -28,6 +28,7 @@
 #include "beauty/lenses/lens_platform.h"
 #include "beauty/lenses/mask_mesh.h"
 #include "core/behavior/described_behavior.h"
+#include "core/behavior/native_start_behavior.h"
 #include "platform/tamrixcore/render_component.h"
 #include "value/function.h"
 
@@ -39,7 +40,8 @@ inline constexpr const char* kCosmeticContactLensesMaskPath =
     "comm:script/behavior/cosmetic_contact_lenses/cosmetic_contact_lenses_mask.lua";
 
 // Registered as "CosmeticContactLensesMask" (base OrvelBehavior); one per runtime.
-class CosmeticContactLensesMask : public core::DescribedBehavior<CosmeticContactLensesMask> {
+class CosmeticContactLensesMask
+    : public core::DescribedBehavior<CosmeticContactLensesMask, core::NativeStartBehavior> {
  public:
   bool _NeedFaceDetect() const { return true; }
   void Construct();
@@ -49,8 +51,6 @@ class CosmeticContactLensesMask : public core::DescribedBehavior<CosmeticContact
   bool MeshBuilt() const { return built_; }
 
  protected:
-  void _OnAwake() override {}
-  void _OnStart() override {}
   void _OnUpdate(double def) override;
   void _OnDisable() override;
 

@@ -4,6 +4,7 @@
 // phones (Android, iOS), left as it is where no platform is known. A behaviour (base OrvelBehavior)
 // without members; a node without a render component is left alone.
 #include "core/behavior/described_behavior.h"
+#include "core/behavior/native_start_behavior.h"
 
 namespace glimmora::beauty {
 
@@ -11,10 +12,9 @@ inline constexpr const char* kInputFrameQuadControlPath =
     "comm:script/behavior/cosmetic_contact_lenses/input_frame_quad_control.lua";
 
 // Registered as "InputFrameQuadControl" (base OrvelBehavior); one per runtime.
-class InputFrameQuadControl : public core::DescribedBehavior<InputFrameQuadControl> {
+class InputFrameQuadControl
+    : public core::DescribedBehavior<InputFrameQuadControl, core::NativeStartBehavior> {
  protected:
-  void _OnAwake() override {}
-  void _OnStart() override {}
   void _OnUpdate(double def) override;
 };
 

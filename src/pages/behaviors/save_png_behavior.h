@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/behavior/orvel_behavior.h"
+#include "core/behavior/native_start_behavior.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime_fwd.h"
 
@@ -25,7 +25,7 @@ namespace glimmora::pages::behaviors {
 
 inline constexpr const char* kSavePngPath = "assets/script/behavior/SavePngBehavior";
 
-class SavePngBehavior final : public core::OrvelBehavior {
+class SavePngBehavior final : public core::NativeStartBehavior {
  public:
   explicit SavePngBehavior(runtime::Runtime& runtime) : runtime_(runtime) {}
 
@@ -42,8 +42,6 @@ class SavePngBehavior final : public core::OrvelBehavior {
   bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
-  void _OnAwake() override {}
-  void _OnStart() override {}
   void _OnUpdate(double frameTime) override;
   value::Value _OnPackage() override { return {}; }
 
