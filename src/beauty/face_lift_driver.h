@@ -16,11 +16,8 @@
 #include <vector>
 
 #include "maths/maths.h"
+#include "render/render_fwd.h"
 #include "value/function.h"
-
-namespace glimmora::render {
-class CameraNode;
-}
 
 namespace glimmora::beauty {
 

@@ -1,13 +1,10 @@
 #pragma once
 // The steps of start-up and the frame loop that the frame entries share between their files.
+#include "core/core_fwd.h"
 #include "core/value_names.h"
 #include "feature/entry_steps.h"
-#include "platform/tamrixcore/touch_info_fwd.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::core {
-class OrvelDebug;
-}
 
 namespace glimmora::camera {
 

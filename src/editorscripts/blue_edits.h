@@ -19,12 +19,10 @@
 #include <optional>
 
 #include "blueprint/graph/edit_journal.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "value/table.h"
 
-namespace glimmora::tamrixcore {
-class BlueprintComponent;
-}
 namespace glimmora::value {
 class NativeObject;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "value/class_record.h"
 #include "value/function.h"
@@ -19,10 +20,6 @@
 namespace glimmora::editorscripts {
 class EditScenes;
 }
-namespace glimmora::tamrixcore {
-class Scene;
-}
-
 namespace glimmora::editorscripts {
 
 class EditCommand : public value::Object {

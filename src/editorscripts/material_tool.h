@@ -15,12 +15,8 @@
 #include <vector>
 
 #include "platform/corelib/file_system_fwd.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::tamrixcore {
-class IMaterialSystem;
-class MaterialEntity;
-}  // namespace glimmora::tamrixcore
 
 namespace glimmora::editorscripts {
 

@@ -7,11 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "render/render_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::render {
-class PostEffect;
-}
 
 namespace glimmora::facelift {
 

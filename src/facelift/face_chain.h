@@ -16,11 +16,7 @@
 #include "maths/maths.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
-
-namespace glimmora::render {
-class CameraNode;
-class QuadNode;
-}  // namespace glimmora::render
+#include "render/render_fwd.h"
 
 namespace glimmora::facelift {
 

@@ -26,14 +26,11 @@
 #include <vector>
 
 #include "beauty/face_reshape_driver.h"
+#include "core/core_fwd.h"
 #include "facelift/stretch_params.h"
 #include "platform/face/reshape_manager.h"
 #include "platform/vision/recognition_component.h"
 #include "render/nodes/virtual_node.h"
-
-namespace glimmora::core {
-class OrvelJson;
-}
 
 namespace glimmora::facelift {
 

@@ -30,21 +30,13 @@
 #include "core/behavior/orvel_behavior.h"
 #include "facelift/landmarks.h"
 #include "maths/maths.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 
-namespace glimmora::tamrixcore {
-class CameraComponent;
-class Node;
-class RenderComponent;
-class TextureEntity;
-}  // namespace glimmora::tamrixcore
 namespace glimmora::vision {
 class RecognitionComponent;
 }
-namespace glimmora::render {
-class QuadNode;
-}
-
 namespace glimmora::facelift {
 
 namespace kolv {

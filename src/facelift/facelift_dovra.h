@@ -15,11 +15,8 @@
 
 #include "beauty/face_lift_driver.h"
 #include "facelift/per_type_driver.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
-
-namespace glimmora::render {
-class CameraNode;
-}
 
 namespace glimmora::facelift {
 

@@ -16,12 +16,8 @@
 #include "facelift/effect_parameters.h"
 #include "facelift/lift_services.h"
 #include "facelift/micro_shaping_rules.h"
+#include "render/render_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::render {
-class CameraNode;
-class PointNode;
-}  // namespace glimmora::render
 
 namespace glimmora::facelift {
 

@@ -25,17 +25,13 @@
 #include "maths/maths.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
 namespace glimmora::detection {
 class faceinfo;
 }
-namespace glimmora::render {
-class QuadNode;
-class RenderQueue;
-}  // namespace glimmora::render
-
 namespace glimmora::facelift {
 
 inline constexpr std::string_view kNewFaceLiftMaterial = "docs:material/biggereyesnew.material";

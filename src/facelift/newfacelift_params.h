@@ -3,11 +3,8 @@
 // nose and mouth modules' keys. The driver reads none of them itself.
 #include <string_view>
 
+#include "core/core_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::core {
-class OrvelJson;
-}
 
 namespace glimmora::facelift {
 

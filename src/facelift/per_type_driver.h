@@ -30,17 +30,10 @@
 #include "facelift/face_chain.h"
 #include "facelift/module_args.h"
 #include "facelift/shader_params.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::render {
-class CameraNode;
-class QuadNode;
-class RenderQueue;
-}  // namespace glimmora::render
-namespace glimmora::tamrixcore {
-class CameraComponent;
-}
 
 namespace glimmora::facelift {
 

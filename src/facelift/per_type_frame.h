@@ -8,14 +8,11 @@
 #include "detection/records/face_info.h"
 #include "facelift/dovra_points.h"
 #include "facelift/face_chain.h"
+#include "render/render_fwd.h"
 
 namespace glimmora::detection_sources {
 class basevideodetect;
 }
-namespace glimmora::render {
-class RenderQueue;
-}
-
 namespace glimmora::facelift {
 
 // Draws one face (its position in the list, its point lists, its pose) and answers the warped list.

@@ -18,11 +18,9 @@
 #include "detection/records/face_info.h"
 #include "facelift/effect_parameters.h"
 #include "facelift/single_pass_lift.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 
-namespace glimmora::render {
-class PostEffect;
-}
 namespace glimmora::facelift {
 
 // What the driver reads and writes besides its camera.

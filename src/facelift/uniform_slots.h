@@ -8,10 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace glimmora::tamrixcore {
-class IMaterialSystem;
-class ShaderEntity;
-}  // namespace glimmora::tamrixcore
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 
 namespace glimmora::facelift {
 

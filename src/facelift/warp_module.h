@@ -35,16 +35,10 @@
 #include "facelift/module_args.h"
 #include "facelift/shader_params.h"
 #include "maths/vector_arrays.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::tamrixcore {
-class IMaterialSystem;
-class ShaderEntity;
-}  // namespace glimmora::tamrixcore
-namespace glimmora::render {
-class QuadNode;
-}
 
 namespace glimmora::facelift {
 

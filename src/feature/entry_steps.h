@@ -10,13 +10,9 @@
 
 #include "feature/host_entries.h"
 #include "platform/tamrixcore/scene.h"
+#include "render/render_fwd.h"
 #include "value/bound_value.h"
 #include "value/value.h"
-
-namespace glimmora::render {
-class CameraNode;
-class RenderQueue;
-}  // namespace glimmora::render
 
 namespace glimmora::feature {
 

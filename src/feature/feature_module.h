@@ -11,9 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace glimmora::render {
-class CameraNode;
-}
+#include "render/render_fwd.h"
 
 namespace glimmora::feature {
 

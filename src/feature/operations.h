@@ -16,11 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "render/render_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::render {
-class CameraNode;
-}
 
 namespace glimmora::feature {
 

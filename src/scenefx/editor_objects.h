@@ -7,11 +7,8 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::tamrixcore {
-class Framework;
-}
 
 namespace glimmora::scenefx {
 

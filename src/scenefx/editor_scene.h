@@ -38,6 +38,7 @@
 #include "platform/tamrixcore/frame_animation_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
@@ -46,10 +47,6 @@
 #include "runtime/runtime_fwd.h"
 #include "value/table.h"
 #include "value/value.h"
-
-namespace glimmora::tamrixcore {
-class Framework;
-}
 
 namespace glimmora::scenefx {
 

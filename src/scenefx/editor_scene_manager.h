@@ -20,14 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "core/core_fwd.h"
 #include "platform/corelib/file_system_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "scenefx/editor_scene.h"
 #include "value/table.h"
 
-namespace glimmora::core {
-class OrvelJson;
-}
 namespace glimmora::scenefx {
 
 class EditorSceneManager {

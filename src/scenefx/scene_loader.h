@@ -19,17 +19,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/core_fwd.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime_fwd.h"
 #include "scenefx/base_scene.h"
 #include "value/value.h"
-
-namespace glimmora::core {
-class OrvelJson;
-}
-namespace glimmora::tamrixcore {
-class Engine;
-}
 
 namespace glimmora::scenefx {
 

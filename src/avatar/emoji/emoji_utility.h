@@ -15,18 +15,13 @@
 
 #include "avatar/emoji/emoji_data.h"
 #include "avatar/emoji/morpher_component.h"
+#include "core/core_fwd.h"
 #include "maths/maths.h"
 #include "render/model/model_node.h"
 #include "render/nodes/blendshape_node.h"
 #include "render/nodes/mesh_node.h"
+#include "render/render_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::render {
-class RenderQueue;
-}
-namespace glimmora::core {
-class OrvelJson;
-}
 
 namespace glimmora::avatar::emoji::emojiUtility {
 

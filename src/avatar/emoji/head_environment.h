@@ -9,6 +9,7 @@
 #include "platform/corelib/file_system_fwd.h"
 #include "platform/corelib/log.h"
 #include "platform/mlservice/machinelearning_service.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/light_node.h"
 #include "value/table.h"
@@ -16,10 +17,6 @@
 namespace glimmora::mlservice {
 class ServiceFeed;
 }
-namespace glimmora::tamrixcore {
-class IMaterialSystem;
-}
-
 namespace glimmora::avatar::emoji {
 
 // `path` as a file of the package `files` serves ("ress:" and the path below the package), or left as

@@ -28,14 +28,11 @@
 #include "avatar/emoji/head_detection.h"
 #include "avatar/emoji/parts/face.h"
 #include "detection/pose/posture.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/light_node.h"
 #include "render/nodes/trans_node.h"
 #include "value/value.h"
-
-namespace glimmora::tamrixcore {
-class IMaterialSystem;
-}
 
 namespace glimmora::avatar::emoji {
 

@@ -37,7 +37,7 @@
 #include "maths/maths.h"
 #include "pages/shell/frame_clock.h"
 #include "pages/shell/page.h"
-#include "platform/tamrixcore/touch_info_fwd.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime_fwd.h"
 

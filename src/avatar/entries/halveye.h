@@ -32,7 +32,7 @@
 
 #include "feature/page_entry.h"
 #include "maths/maths.h"
-#include "platform/tamrixcore/touch_info_fwd.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/light_node.h"
 #include "render/nodes/post_effect.h"

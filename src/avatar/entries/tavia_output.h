@@ -52,29 +52,13 @@
 #include <vector>
 
 #include "avatar/entries/avatar_test_page.h"
+#include "core/core_fwd.h"
 #include "maths/maths.h"
 #include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
+#include "render/render_fwd.h"
 #include "value/table.h"
-
-namespace glimmora::core {
-class OrvelJson;
-}
-namespace glimmora::render {
-class LightNode;
-class MeshNode;
-class ModelNode;
-class TransNode;
-}  // namespace glimmora::render
-namespace glimmora::tamrixcore {
-class IPhysicSystem;
-class InverseSkinComponent;
-class RenderObjectMeshMetadata;
-class RigidBodyComponent;
-class SkeletonComponent;
-class SoftBodyComponent;
-class VertexStream;
-}  // namespace glimmora::tamrixcore
 
 namespace glimmora::avatar::entries {
 

@@ -48,13 +48,10 @@
 #include "platform/optimization/laplacian_retarget.h"
 #include "platform/optimization/root_estimate.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/nodes/light_node.h"
 #include "render/nodes/trans_node.h"
 
-namespace glimmora::tamrixcore {
-class ClothComponent;
-class RigidBodyComponent;
-}  // namespace glimmora::tamrixcore
 namespace glimmora::avatar::halvine3d {
 class NodeManager;
 class SkeletonNode;

@@ -17,13 +17,10 @@
 
 #include "avatar/halvine3d/receivers.h"
 #include "platform/corelib/file_system_fwd.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/quad_node.h"
 #include "value/value.h"
-
-namespace glimmora::tamrixcore {
-class IMaterialSystem;
-}
 
 namespace glimmora::avatar::halvine3d {
 

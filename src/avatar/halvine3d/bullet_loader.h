@@ -17,12 +17,9 @@
 
 #include "avatar/halvine3d/bullet_node.h"
 #include "avatar/halvine3d/receivers.h"
+#include "core/core_fwd.h"
 #include "platform/corelib/file_system_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::core {
-class OrvelJson;
-}
 
 namespace glimmora::avatar::halvine3d {
 

@@ -24,6 +24,7 @@
 #include "avatar/halvine3d/model/mesh_node.h"
 #include "avatar/halvine3d/model/skeleton_node.h"
 #include "avatar/halvine3d/soft_body.h"
+#include "core/core_fwd.h"
 #include "platform/tamrixcore/inverse_skin_component.h"
 #include "platform/tamrixcore/physic_system.h"
 #include "platform/tamrixcore/physics_components.h"
@@ -34,9 +35,6 @@
 #include "value/table.h"
 #include "value/value.h"
 
-namespace glimmora::core {
-class OrvelJson;
-}
 namespace glimmora::avatar::halvine3d {
 
 class Bulletnode : public value::NativeObject, public SoftBody {

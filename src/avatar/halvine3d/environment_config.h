@@ -11,12 +11,9 @@
 #include "maths/maths.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/light_node.h"
-
-namespace glimmora::tamrixcore {
-class Scene;
-}
 
 namespace glimmora::avatar::halvine3d {
 

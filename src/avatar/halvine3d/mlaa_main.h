@@ -7,14 +7,11 @@
 #include <string_view>
 
 #include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/post_effect.h"
 #include "value/value.h"
-
-namespace glimmora::tamrixcore {
-class IMaterialSystem;
-}
 
 namespace glimmora::avatar::halvine3d {
 

@@ -47,15 +47,13 @@
 #include "avatar/halvine3d/model/skined_render_node.h"
 #include "avatar/halvine3d/receivers.h"
 #include "maths/maths.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/nodes/trans_node.h"
 #include "value/class_table_fwd.h"
 #include "value/native_object.h"
 #include "value/native_type_record.h"
 #include "value/value.h"
 
-namespace glimmora::tamrixcore {
-class PhysicsWorld;
-}
 namespace glimmora::avatar::halvine3d {
 
 class NodeManager : public Receiver, public value::NativeObject {

@@ -11,11 +11,9 @@
 // a core::Error for the missing keys, as it does for lists of the wrong shape and a tensor path that
 // does not resolve or cannot be written.
 #include <string_view>
+#include "core/core_fwd.h"
 #include "platform/corelib/file_system_fwd.h"
 
-namespace glimmora::core {
-class OrvelJson;
-}
 namespace glimmora::avatar::posefitting {
 
 void GMM_Json2Tensor(core::OrvelJson& json, const corelib::IFileSystem& files, std::string_view jsonfile,

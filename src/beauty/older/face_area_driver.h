@@ -18,13 +18,8 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
-
-namespace glimmora::render {
-class CameraNode;
-class PostEffect;
-class maskRender;
-}  // namespace glimmora::render
 
 namespace glimmora::beauty {
 

@@ -3,13 +3,11 @@
 // the runtime's shared random in [0, 1), until one is not pending in the centre; -1 when all ten are.
 #include <cstdint>
 
+#include "core/core_fwd.h"
+
 namespace glimmora::blueprint_events {
 class TransactionCenter;
 }
-namespace glimmora::core {
-class SharedRandom;
-}
-
 namespace glimmora::behaviors::tressel3 {
 
 std::int64_t FreeTransactionId(blueprint_events::TransactionCenter& centre, core::SharedRandom& random);

@@ -13,13 +13,8 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "render/render_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::render {
-class CameraNode;
-class PostEffect;
-class RenderQueue;
-}  // namespace glimmora::render
 
 namespace glimmora::camera {
 

@@ -29,12 +29,9 @@
 
 #include "feature/page_entry.h"
 #include "platform/fbxtool/fbx_tool.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::render {
-class MeshNode;
-}
 
 namespace glimmora::editor::modeltool {
 

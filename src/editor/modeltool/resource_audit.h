@@ -10,9 +10,7 @@
 // name, at any depth) that no value used logs "data resource is not in use: " + name.
 #include <string>
 
-namespace glimmora::core {
-class OrvelJson;
-}
+#include "core/core_fwd.h"
 
 namespace glimmora::editor::modeltool {
 

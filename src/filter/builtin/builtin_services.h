@@ -1,14 +1,12 @@
 #pragma once
 // What the runtime's own filter main scripts work with, handed to each when it is made; all of it
 // outlives the scripts (the runtime's services, the selected detection source).
+#include "core/core_fwd.h"
 #include "filter/builtin/filter_sound.h"
 #include "platform/corelib/file_system_fwd.h"
 #include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 
-namespace glimmora::core {
-class SharedRandom;
-}
 namespace glimmora::detection_sources {
 class basevideodetect;
 }

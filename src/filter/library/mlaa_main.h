@@ -14,13 +14,9 @@
 #include <string_view>
 
 #include "platform/corelib/file_system_fwd.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/render_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::tamrixcore {
-class IMaterialSystem;
-class TextureEntity;
-}  // namespace glimmora::tamrixcore
 
 namespace glimmora::filter {
 

@@ -14,13 +14,10 @@
 #include "maths/maths.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
-
-namespace glimmora::tamrixcore {
-class Framework;
-}
 
 namespace glimmora::filter {
 

@@ -5,13 +5,11 @@
 #include <functional>
 
 #include "platform/corelib/file_system_fwd.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 
-namespace glimmora::tamrixcore {
-class Framework;
-}
 namespace glimmora::filter {
 
 struct StylishSlotServices {

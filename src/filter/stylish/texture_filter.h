@@ -20,12 +20,9 @@
 #include <vector>
 
 #include "platform/corelib/file_system_fwd.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/render_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::tamrixcore {
-class FrameAnimationComponent;
-}
 
 namespace glimmora::filter {
 

@@ -17,13 +17,11 @@
 //
 // The module is a plain module object: its functions take no object (a colon call's module argument
 // is passed over), and `data` is a member of it from Init on.
+#include "core/core_fwd.h"
 #include "value/class_table_fwd.h"
 #include "value/table.h"
 #include "value/value.h"
 
-namespace glimmora::core {
-class OrvelJson;
-}
 namespace glimmora::pages::cam {
 
 inline constexpr const char* kCameraDeviceManagerModule = "cam.CameraDeviceManager";

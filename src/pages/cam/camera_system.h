@@ -27,15 +27,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "value/class_table_fwd.h"
 #include "value/table.h"
 #include "value/value.h"
-
-namespace glimmora::tamrixcore {
-class CameraSystem;
-class PreprocessComponent;
-class Scene;
-}  // namespace glimmora::tamrixcore
 
 namespace glimmora::pages::cam {
 

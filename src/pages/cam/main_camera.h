@@ -38,15 +38,12 @@
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "runtime/runtime_fwd.h"
 #include "value/table.h"
-
-namespace glimmora::tamrixcore {
-class CameraSystem;
-}
 
 namespace glimmora::pages::cam {
 

@@ -58,12 +58,10 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/touch_info.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::render {
-class CameraNode;
-}
 namespace glimmora::scenefx {
 class EditorMixEffectManager;
 class EditorSDFSubtitleManager;

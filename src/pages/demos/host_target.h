@@ -8,15 +8,9 @@
 #include <optional>
 
 #include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
-
-namespace glimmora::render {
-class CameraNode;
-}
-
-namespace glimmora::tamrixcore {
-class Framework;
-}
 
 namespace glimmora::pages::demos {
 

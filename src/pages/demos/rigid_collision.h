@@ -26,15 +26,10 @@
 #include "pages/shell/frame_clock.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/physic_system.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/light_node.h"
 #include "runtime/runtime_fwd.h"
-
-namespace glimmora::tamrixcore {
-class RenderComponent;
-class RigidBodyComponent;
-class TransformComponent;
-}  // namespace glimmora::tamrixcore
 
 namespace glimmora::pages::demos {
 

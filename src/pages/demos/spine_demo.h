@@ -26,7 +26,7 @@
 #include "pages/shell/frame_clock.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/spine_component.h"
-#include "platform/tamrixcore/touch_info_fwd.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/spine_node.h"
 #include "runtime/runtime_fwd.h"

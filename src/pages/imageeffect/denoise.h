@@ -19,16 +19,10 @@
 
 #include "maths/maths.h"
 #include "maths/vector_arrays.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/nodes/quad_node.h"
 #include "render/queue/render_layer.h"
-
-namespace glimmora::tamrixcore {
-class Engine;
-class ShaderEntity;
-}  // namespace glimmora::tamrixcore
-namespace glimmora::render {
-class RenderQueue;
-}
+#include "render/render_fwd.h"
 
 namespace glimmora::pages::imageeffect {
 

@@ -51,8 +51,8 @@
 #include "pages/shell/page.h"
 #include "pages/shell/page_callbacks.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
-#include "platform/tamrixcore/touch_info_fwd.h"
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime_fwd.h"
 

@@ -10,11 +10,8 @@
 
 #include "maths/maths.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
-
-namespace glimmora::tamrixcore {
-class Framework;
-}
 
 namespace glimmora::pages::shell {
 

@@ -13,7 +13,7 @@
 //   PushScreenRotation  when ScreenRotationChangePath has a listener for SCREEN_ROTATION_CHANGE, the
 //                       bridge's GetScreenRotation() (asked only then, and only when the host's AI
 //                       offers it) as params, every frame while the listener exists.
-#include "platform/tamrixcore/touch_info_fwd.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "value/value.h"
 

@@ -15,13 +15,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/core_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "value/function.h"
 #include "value/value.h"
-
-namespace glimmora::core {
-class CallbackRegistry;
-}
 
 namespace glimmora::pages::shell {
 

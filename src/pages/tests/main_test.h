@@ -48,14 +48,11 @@
 #include "pages/tests/test_scene_page.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/quad_node.h"
 #include "runtime/runtime_fwd.h"
 
-namespace glimmora::tamrixcore {
-class CameraComponent;
-class TransformComponent;
-}  // namespace glimmora::tamrixcore
 namespace glimmora::pages::cam {
 class CameraSystem;
 }

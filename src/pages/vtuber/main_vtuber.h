@@ -51,14 +51,10 @@
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
-#include "platform/tamrixcore/touch_info_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::tamrixcore {
-class Node;
-}  // namespace glimmora::tamrixcore
 
 namespace glimmora::pages::vtuber {
 

@@ -29,12 +29,9 @@
 #include "core/behavior/orvel_behavior.h"
 #include "platform/avatarapp/face_manager.h"
 #include "platform/avatarapp/view_controller.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "value/table.h"
-
-namespace glimmora::render {
-class ModelNode;
-}
 
 namespace glimmora::avatarapp {
 

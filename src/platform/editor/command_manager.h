@@ -15,10 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace glimmora::tamrixcore {
-class Engine;
-class MorpherComponent;
-}  // namespace glimmora::tamrixcore
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 
 namespace glimmora::editor {
 

@@ -16,10 +16,7 @@
 #include "platform/gpu/post_effect.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/post_effect_service.h"
-
-namespace glimmora::tamrixcore {
-class Engine;
-}
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 
 namespace glimmora::gpu_engine {
 

@@ -24,10 +24,7 @@
 #include "platform/gpu/frame_types.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/render_component.h"
-
-namespace glimmora::tamrixcore {
-class Scene;
-}
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 
 namespace glimmora::gpu_engine {
 

@@ -24,11 +24,8 @@
 #include "detection/records/face_info.h"
 #include "detection_sources/base_video_detect.h"
 #include "maths/maths.h"
+#include "render/render_fwd.h"
 #include "sticker/agent/trigger_args.h"
-
-namespace glimmora::render {
-class VirtualNode;
-}
 
 namespace glimmora::sticker {
 

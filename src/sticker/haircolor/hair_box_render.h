@@ -32,10 +32,7 @@
 #include "render/nodes/camera_node.h"
 #include "render/nodes/render_node.h"
 #include "render/queue/render_layer.h"
-
-namespace glimmora::render {
-class RenderQueue;
-}
+#include "render/render_fwd.h"
 
 namespace glimmora::sticker {
 

@@ -20,14 +20,11 @@
 #include <string>
 #include <string_view>
 
+#include "render/render_fwd.h"
 #include "sound/soundplayer.h"
 #include "sticker/agent/effect_element.h"
 #include "sticker/behavior/trigger_element.h"
 #include "value/value.h"
-
-namespace glimmora::render {
-class VirtualNode;
-}
 
 namespace glimmora::sticker {
 

@@ -8,12 +8,9 @@
 
 #include "maths/maths.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "render/render_fwd.h"
 #include "runtime/runtime_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::render {
-class AsyncTexture;
-}
 
 namespace glimmora::templates::wemba {
 

@@ -18,11 +18,8 @@
 #include "avatar/emoji/emoji_utility.h"
 #include "platform/tamrixcore/bounding_box.h"
 #include "render/nodes/trans_node.h"
+#include "render/render_fwd.h"
 #include "value/value.h"
-
-namespace glimmora::render {
-class RenderQueue;
-}
 
 namespace glimmora::avatar::emoji::parts {
 

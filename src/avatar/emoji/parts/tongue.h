@@ -18,10 +18,7 @@
 #include <string>
 
 #include "avatar/emoji/parts/model.h"
-
-namespace glimmora::render {
-class ModelNode;
-}
+#include "render/render_fwd.h"
 
 namespace glimmora::avatar::emoji::parts {
 

@@ -37,6 +37,7 @@
 #include "platform/corelib/file_system_fwd.h"
 #include "platform/mlservice/machinelearning_service.h"
 #include "platform/tamrixcore/bounding_box.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "render/nodes/camera_node.h"
@@ -48,11 +49,6 @@
 #include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::tamrixcore {
-class Framework;
-class IMaterialSystem;
-class ShaderEntity;
-}  // namespace glimmora::tamrixcore
 namespace glimmora::detection_sources {
 class videodecet;
 }

@@ -11,10 +11,7 @@
 #include "blueprint/graph/node_class.h"
 #include "blueprint_nodes/node_declaration.h"
 #include "platform/tamrixcore/action_system.h"
-
-namespace glimmora::tamrixcore {
-class IComponent;
-}
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 
 namespace glimmora::blueprint {
 
