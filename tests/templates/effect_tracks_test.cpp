@@ -571,6 +571,54 @@ TEST_F(EffectTracks, NumberWritesFollowTheEffectsRouteWhenItChanges) {
   }
 }
 
+// While one effect keeps the frames step by step (its wrapper's setters still write the effect it had
+// before), the tracks of another effect, whose route no host hears, write the curves' values in those
+// frames too, and follow that route when it changes between frames (a parameter moved to a material's
+// slot).
+TEST_F(EffectTracks, AQuietEffectsTracksInStepByStepFramesWriteTheCurvesAndFollowItsRoute) {
+  constexpr const char* materials = R"([{"Name": "invert", "Parameters": ["blendFactor"]},
+      {"Name": "hsladj", "Parameters": ["Amount", "Mix"]}])";
+  constexpr const char* tracks = R"([
+      {"MaterialIndex": 1, "Track": [0, 10], "ParameterValues": [
+        {"ParameterIndex": 1, "Times": [0, 10], "Values": {"ComponentCount": 1, "Value": [0, 10]}}]},
+      {"MaterialIndex": 2, "Track": [0, 10], "ParameterValues": [
+        {"ParameterIndex": 1, "Times": [0, 4, 10], "Values": {"ComponentCount": 1, "Value": [0, 8, 2]}},
+        {"ParameterIndex": 2, "Times": [0, 4, 10], "Values": {"ComponentCount": 1, "Value": [1, -3, 5]}}]}])";
+  constexpr const char* kMaterialPath = "comm:documents/material/flatcolor.material";
+  PostEffectRender render(rt, Parse(materials), Parse(tracks), kRectRender);
+  ASSERT_EQ(render.effects.size(), 2u);
+  auto other = std::make_shared<tamrixcore::PostEffectEntity>();
+  other->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(render.paths[0]));
+  ASSERT_TRUE(other->CreateResource());
+  render.effects[0]->post = other;
+  ASSERT_TRUE(render.effects[0]->WritesAnotherEffect());
+  const tamrixcore::PostEffectPtr quiet = render.effects[1]->post;
+  quiet->SetParameter("Amount", value::Num(0));
+  quiet->SetParameter("Mix", value::Num(0));
+  tamrixcore::Curve amount, mix;
+  for (const auto& [t, a, m] : {std::tuple{0.0, 0.0, 1.0}, {0.4, 8.0, -3.0}, {1.0, 2.0, 5.0}}) {
+    amount.AddPoint(t, a);
+    mix.AddPoint(t, m);
+  }
+  for (const std::int64_t f : {0, 3, 4, 9, 2, 10}) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    render.Update(f + 1);
+    ASSERT_TRUE(On(render, 1));
+    EXPECT_EQ(Field(render, 1, "Amount"), value::Num(amount.Evaluate(static_cast<double>(f) / 10.0)));
+    EXPECT_EQ(Field(render, 1, "Mix"), value::Num(mix.Evaluate(static_cast<double>(f) / 10.0)));
+  }
+
+  auto material = std::make_shared<tamrixcore::MaterialEntity>();
+  material->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kMaterialPath));
+  ASSERT_TRUE(material->CreateResource());
+  quiet->AddMaterial(material);
+  render.effects[1]->RegisterParameter("Mix", std::string(kMaterialPath));
+  render.Update(6);  // frame 5
+  EXPECT_EQ(Field(render, 1, "Amount"), value::Num(amount.Evaluate(0.5)));
+  EXPECT_EQ(Field(render, 1, "Mix"), value::Num(mix.Evaluate(1.0))) << "the frame before's";
+  EXPECT_EQ(material->GetParameter(render::UniformSlot("Mix")), value::Num(mix.Evaluate(0.5)));
+}
+
 TEST_F(EffectTracks, WithoutASpareCameraThereAreNoEffectsAndTracksArePassedOver) {
   PostEffectRender first(rt, Parse(kMaterials), Parse(kTracks), kRectRender);
   PostEffectRender second(rt, Parse(kMaterials), Parse(kTracks), kRectRender);

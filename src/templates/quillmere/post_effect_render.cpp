@@ -243,26 +243,44 @@ void PostEffectRender::Bake(PlannedTrack& planned) {
 
 void PostEffectRender::Update(std::int64_t frameNumber) {
   const std::int64_t f = frameNumber - 1;
-  if (UpdateQuietly(f)) return;
+  if (RoutesQuiet()) {
+    SwitchQuietly(f);
+    for (const std::uint32_t t : covering_) {
+      PlannedTrack& planned = plannedTracks_[t];
+      ApplyTrack(planned, f, quietEffects_[planned.effect], RouteCheck::OncePerFrame);
+    }
+    return;
+  }
   for (const auto& effect : effects) effect->Disable();
-  for (const PlannedTrack& planned : plannedTracks_)
-    if (planned.first <= f && f <= planned.last && planned.effect < std::min(effects.size(), routes_.size()))
-      Apply(planned, f);
+  for (PlannedTrack& planned : plannedTracks_) {
+    if (!(planned.first <= f && f <= planned.last &&
+          planned.effect < std::min(effects.size(), routes_.size())))
+      continue;
+    render::PostEffect& effect = *effects[planned.effect];
+    effect.Enable();
+    ApplyTrack(planned, f, routes_[planned.effect].Effect(effect), RouteCheck::AfterHeardWrites);
+  }
 }
 
-bool PostEffectRender::UpdateQuietly(std::int64_t f) {
+bool PostEffectRender::RoutesQuiet() {
   const std::size_t count = effects.size();
   if (routes_.size() != count) return false;
   for (std::size_t e = 0; e < count; ++e) {
     tamrixcore::PostEffectEntity* effect = routes_[e].Effect(*effects[e]);
     if (!effect || !routes_[e].Quiet(*effect)) return false;
     quietEffects_[e] = effect;
-    switchedOn_[e] = 0;
   }
+  return true;
+}
+
+void PostEffectRender::SwitchQuietly(std::int64_t f) {
   // What the steps would leave: every effect off but those of the covering tracks. Nothing the writes
   // do switches an effect, so each is switched once, before them.
+  const std::size_t count = effects.size();
+  std::fill(switchedOn_.begin(), switchedOn_.end(), 0);
   covering_.clear();
-  for (std::size_t t = 0; t < plannedTracks_.size(); ++t) {
+  const std::size_t tracksPlanned = plannedTracks_.size();
+  for (std::size_t t = 0; t < tracksPlanned; ++t) {
     const PlannedTrack& planned = plannedTracks_[t];
     if (planned.first <= f && f <= planned.last) {
       switchedOn_[planned.effect] = 1;
@@ -275,17 +293,6 @@ bool PostEffectRender::UpdateQuietly(std::int64_t f) {
     else
       quietEffects_[e]->Disable();
   }
-  for (const std::uint32_t t : covering_) {
-    PlannedTrack& planned = plannedTracks_[t];
-    tamrixcore::PostEffectEntity& direct = *quietEffects_[planned.effect];
-    // The common track, taken here: keyed numbers only, its places kept, its writes still the route's.
-    if (planned.baked != kUnbaked && planned.numbersOnly &&
-        planned.writesAt == routes_[planned.effect].Resolutions() && planned.direct)
-      WriteNumbers(planned, BakedPlaces(planned, f), direct);
-    else
-      ApplyQuietly(planned, f, direct);
-  }
-  return true;
 }
 
 void PostEffectRender::TakeWrites(PlannedTrack& planned, const EffectRoute& route) {
@@ -307,48 +314,23 @@ const FlatCurves::Place* PostEffectRender::Places(const PlannedTrack& planned, s
   return places_.data();
 }
 
-void PostEffectRender::ApplyQuietly(PlannedTrack& planned, std::int64_t f,
-                                    tamrixcore::PostEffectEntity& direct) {
-  const FlatCurves::Place* places = Places(planned, f);
-  const EffectRoute& route = routes_[planned.effect];
-  if (planned.numbersOnly) {
-    if (planned.writesAt != route.Resolutions()) TakeWrites(planned, route);
-    if (planned.direct) {
-      WriteNumbers(planned, places, direct);
-      return;
-    }
-  }
-  const double p = TrackPosition(planned.first, planned.last, static_cast<double>(f));
-  render::PostEffect& effect = *effects[planned.effect];
-  for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
-    const PlannedDriver& step = plannedDrivers_[k];
-    if (step.count == 0) {
-      const EffectTrack& track = tracks[planned.track];
-      const ParameterDriver& driver = track.drivers[step.driver];
-      SetParameter(effect, parameters[planned.effect][static_cast<std::size_t>(driver.parameterIndex - 1)],
-                   driver, track, f, p);
-      continue;
-    }
-    double numbers[4];
-    KeyedNumbersAt(step, places, numbers);
-    if (const EffectRoute::NumberFieldId field = route.Field(step.setter); field != EffectRoute::kNoField)
-      direct.SetNumbersAsHeld(field, numbers, step.count);
-    else
-      effect.SetNumbersAsHeld(step.setter, numbers, step.count);
-  }
-}
-
-void PostEffectRender::Apply(const PlannedTrack& planned, std::int64_t f) {
-  render::PostEffect& effect = *effects[planned.effect];
-  effect.Enable();
-  const double p = TrackPosition(planned.first, planned.last, static_cast<double>(f));
+void PostEffectRender::ApplyDrivers(PlannedTrack& planned, std::int64_t f,
+                                    tamrixcore::PostEffectEntity* direct, RouteCheck check) {
   // The curves are the render's own: no write changes them or their places.
   const FlatCurves::Place* places = Places(planned, f);
   EffectRoute& route = routes_[planned.effect];
-  tamrixcore::PostEffectEntity* direct = route.Effect(effect);
-  // A script host that hears a write may change the routes while it listens: the route is asked again
-  // after every write but a number write no host hears.
   bool heard = direct && direct->isHeardByScriptHost();
+  // Keyed numbers only, each with a field on a route no host hears: nothing is called back between
+  // the writes, so they go in one run.
+  if (direct && !heard && planned.numbersOnly) {
+    if (planned.writesAt != route.Resolutions()) TakeWrites(planned, route);
+    if (planned.direct) {
+      WriteNumbers(planned, places, *direct);
+      return;
+    }
+  }
+  render::PostEffect& effect = *effects[planned.effect];
+  const double p = TrackPosition(planned.first, planned.last, static_cast<double>(f));
   for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
     const PlannedDriver& step = plannedDrivers_[k];
     if (step.count > 0) {
@@ -368,8 +350,11 @@ void PostEffectRender::Apply(const PlannedTrack& planned, std::int64_t f) {
           parameters[planned.effect][static_cast<std::size_t>(driver.parameterIndex - 1)];
       SetParameter(effect, name, driver, track, f, p);
     }
-    direct = route.Effect(effect);
-    heard = direct && direct->isHeardByScriptHost();
+    // A host that heard the write may have changed the route meanwhile.
+    if (check == RouteCheck::AfterHeardWrites) {
+      direct = route.Effect(effect);
+      heard = direct && direct->isHeardByScriptHost();
+    }
   }
 }
 

@@ -153,12 +153,31 @@ class PostEffectRender {
   void ReadTracks(const value::Value& tracks);
   void Plan();
   std::optional<render::PostEffect::SetterId> FindSetter(int materialIndex, int parameterIndex) const;
-  // The frame with every route quiet: false (nothing done) when one is not.
-  bool UpdateQuietly(std::int64_t f);
-  void ApplyQuietly(PlannedTrack& planned, std::int64_t f, tamrixcore::PostEffectEntity& direct);
+  // Whether every effect's route is quiet (keeping each route's effect in quietEffects_).
+  bool RoutesQuiet();
+  // The quiet frame's switches: each effect on exactly when a track covers f (those in covering_).
+  void SwitchQuietly(std::int64_t f);
   // The track's number writes taken again from its effect's route.
   void TakeWrites(PlannedTrack& planned, const EffectRoute& route);
-  void Apply(const PlannedTrack& planned, std::int64_t f);
+  // How a walk over a track's drivers treats its route: asked once for the frame (every route quiet,
+  // so no write can change one), or asked again after every write a host may hear.
+  enum class RouteCheck { OncePerFrame, AfterHeardWrites };
+  // Sets the drivers of a track covering f, its effect already switched on: the number writes to
+  // `direct` (the route's effect as asked, null when every write goes through the wrapper) in one run
+  // when every driver is a keyed number with a field and no host hears them, else one by one.
+  // The common track is taken here: its places kept, its writes still the route's (on a quiet frame no
+  // host hears them).
+  void ApplyTrack(PlannedTrack& planned, std::int64_t f, tamrixcore::PostEffectEntity* direct,
+                  RouteCheck check) {
+    if (direct && planned.numbersOnly && planned.direct && planned.baked != kUnbaked &&
+        planned.writesAt == routes_[planned.effect].Resolutions() &&
+        (check == RouteCheck::OncePerFrame || !direct->isHeardByScriptHost()))
+      WriteNumbers(planned, BakedPlaces(planned, f), *direct);
+    else
+      ApplyDrivers(planned, f, direct, check);
+  }
+  void ApplyDrivers(PlannedTrack& planned, std::int64_t f, tamrixcore::PostEffectEntity* direct,
+                    RouteCheck check);
   // The places of the track's sets of positions at frame f (one the track covers): baked, or found
   // now (in places_).
   const FlatCurves::Place* Places(const PlannedTrack& planned, std::int64_t f);
