@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "detection/detection_fwd.h"
 #include "detection_sources/base_video_detect.h"
 #include "detection_sources/camera_capture.h"
 #include "detection_sources/detection_names.h"
@@ -28,10 +29,6 @@
 namespace glimmora::host {
 class AI;
 }
-namespace glimmora::detection {
-class faceseg;
-}
-
 namespace glimmora::detection_sources {
 
 class androidvideodetect : public basevideodetect {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "detection/detection_fwd.h"
 #include "detection_sources/debug_points.h"
 #include "detection_sources/desktop_sources.h"
 #include "detection_sources/detection_names.h"
@@ -19,10 +20,6 @@
 #include "render/nodes/quad_node.h"
 #include "render/render_fwd.h"
 #include "runtime/runtime.h"
-
-namespace glimmora::detection {
-class faceseg;
-}
 
 namespace glimmora::detection_sources {
 

@@ -3,12 +3,9 @@
 // run for the frame, then each face it holds becomes a face record of the frame size and a person
 // list with one action per code of the face's action data, each with the face rectangle and its
 // centre.
+#include "detection/detection_fwd.h"
 #include "detection_sources/base_video_detect.h"
 #include "detection_sources/detection_names.h"
-
-namespace glimmora::detection {
-class faceseg;
-}
 
 namespace glimmora::detection_sources {
 

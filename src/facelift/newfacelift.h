@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "beauty/face_lift_driver.h"
+#include "detection/detection_fwd.h"
 #include "facelift/face_chain.h"
 #include "facelift/newfacelift_levels.h"
 #include "facelift/shader_params.h"
@@ -29,9 +30,6 @@
 #include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
-namespace glimmora::detection {
-class faceinfo;
-}
 namespace glimmora::facelift {
 
 inline constexpr std::string_view kNewFaceLiftMaterial = "docs:material/biggereyesnew.material";

@@ -14,11 +14,8 @@
 #include <string>
 
 #include "avatar/emoji/orvelemoji.h"
+#include "detection/detection_fwd.h"
 #include "feature/feature_module.h"
-
-namespace glimmora::detection {
-class CameraView;
-}
 
 namespace glimmora::avatar::emoji {
 

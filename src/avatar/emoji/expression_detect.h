@@ -11,11 +11,8 @@
 #include <optional>
 
 #include "avatar/emoji/expression_detection.h"
+#include "detection/detection_fwd.h"
 #include "detection/pose/posture.h"
-
-namespace glimmora::detection {
-class transposture;
-}
 
 namespace glimmora::avatar::emoji {
 

@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "avatar/emoji/emoji_data.h"
+#include "detection/detection_fwd.h"
 #include "platform/corelib/file_system_fwd.h"
 #include "platform/face/tolmi/face_tracking.h"
 #include "platform/mlservice/machinelearning_service.h"
@@ -34,10 +35,6 @@ class videodecet;
 namespace glimmora::host {
 class BridgeModule;
 }
-namespace glimmora::detection {
-class faceseg;
-}
-
 namespace glimmora::avatar::emoji {
 
 inline constexpr std::size_t kFaceLandmarks = 106;

@@ -7,13 +7,10 @@
 // "DEVICE_SEGMENT_HAIR" too, the name the component published its own under.
 #include <optional>
 
+#include "detection/detection_fwd.h"
 #include "detection/ml/results.h"
 #include "maths/maths.h"
 #include "platform/vision/segment_components.h"
-
-namespace glimmora::detection {
-class faceseg;
-}
 
 namespace glimmora::beauty {
 

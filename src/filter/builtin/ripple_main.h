@@ -8,14 +8,11 @@
 #include <array>
 #include <memory>
 
+#include "detection/detection_fwd.h"
 #include "filter/builtin/builtin_services.h"
 #include "filter/builtin/main_script.h"
 #include "filter/builtin/package_effect.h"
 #include "maths/maths.h"
-
-namespace glimmora::detection {
-class actioninfo;
-}
 
 namespace glimmora::filter {
 

@@ -4,11 +4,8 @@
 // the portrait detector on; every update of the component's node then hands a new mask over as the
 // component's coverage (its red channel), which its mask texture shows and its contours are traced
 // from. A frame without a new mask leaves the last one.
+#include "detection/detection_fwd.h"
 #include "platform/vision/segment_components.h"
-
-namespace glimmora::detection {
-class faceseg;
-}
 
 namespace glimmora::filter {
 
