@@ -1,5 +1,6 @@
 #include "bundle_loading/in_place_nodes.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <string>
@@ -65,6 +66,9 @@ struct ComponentReading {
   std::string typeName;
   Value typeValue;
   bool byDefault = false;  // "Default" is the reader of the type name
+  // The engine's factory makes the object when no script class takes the name (Newinstance's order).
+  const value::NativeTypeRecord* madeType = nullptr;
+  bool factory = false;
   // Known at the first object made: its class, and whether its members can be found in one pass
   // (few enough, all names different, none of them "__typename", "__reference_uuid" or empty).
   const value::NativeTypeRecord* type = nullptr;
@@ -88,7 +92,7 @@ class NodeSubtree {
   // One pass over a record: false when it stores a key in a form the pass does not read. The keys of
   // the last record searched in full are kept: node records are written alike.
   bool Find(const EntryView& entry, Positions& at) const {
-    at.fill(0);
+    std::fill_n(at.begin(), kMemberSlots + members_.size(), 0);  // the slots the pass fills
     return entry.FindLastOf(*keys_, layout_, at.data());
   }
   // The node of a record found by Find; none, with nothing done, when it is not a record read here.
@@ -109,6 +113,8 @@ class NodeSubtree {
   // One component record of the map, as its reader reads it.
   Value ReadComponent(const RecordView& record, const Value& node, const Value& cls, const Value& key,
                       const Value& map) const;
+  // The object of a component record, as _InstantiationCls makes it, with the factory found once.
+  Value MakeComponent(const ComponentReading& reading, const Value& node, const Value& key) const;
   // What "Default" does for a record of an engine object, with the object made (or given): its
   // members found in one pass with the class's list kept for its type, then the stored id and the
   // filler. Null, with nothing read, when the object is not one this way reads.
@@ -136,6 +142,7 @@ class NodeSubtree {
   const Value& referenceinfo_;
   const Value& attachMode_;
   BundleSystem& system_;
+  const RttiManager& rtti_;
   const HostFlags& flags_;    // the runtime's host flags (the editor's among them)
   mutable TablePtr nodemap_;  // the load record's map of stored ids, once a record stores one
   LoadedNodes* loaded_ = nullptr;
@@ -163,10 +170,11 @@ NodeSubtree::NodeSubtree(const Values& args)
       referenceinfo_(ReaderArgs(args).referenceinfo()),
       attachMode_(ReaderArgs(args).attachMode()),
       system_(runtime::Current().Get<BundleSystem>()),
+      rtti_(runtime::Current().Get<RttiManager>()),
       flags_(Flags()) {
   if (const Table* list = nodes_.tablePointer())
     loaded_ = dynamic_cast<LoadedNodes*>(const_cast<Table*>(list));
-  const auto& rtti = runtime::Current().Get<RttiManager>();
+  const RttiManager& rtti = rtti_;
   const value::ClassTable& classes = rtti.native();
   nodeType_ = classes.GetRtti(kNodeType);
   if (nodeType_ == nullptr) return;
@@ -313,7 +321,11 @@ void NodeSubtree::CollectMembers(const Value& node, const RecordView& record, co
     if (!field.isRecord()) continue;
     // The node's component map stored empty gives back the map the node holds: nothing to read.
     if (&member == components_ && IsEmptyTable(field.record())) {
-      out.SetCurrent(member, *native);
+      if (distinct_) {
+        out.AppendCurrent(member, *native);
+      } else {
+        out.SetCurrent(member, *native);
+      }
       continue;
     }
     const Value current = member.get ? member.get(*native) : Value();
@@ -374,6 +386,9 @@ ComponentReading* NodeSubtree::ReadingOf(const EntryView& entry) const {
   reading.typeName = std::string(*typeName);
   reading.typeValue = Value(*typeName);
   reading.byDefault = *typeName != "table" && IsReader(system_.FindReader(*typeName), ReadDefaultRecord);
+  reading.madeType = rtti_.native().GetRtti(*typeName);
+  reading.factory = reading.madeType != nullptr && reading.madeType->factory() &&
+                    !rtti_.classes().rawget(*typeName).asClass();
   return &reading;
 }
 
@@ -384,10 +399,25 @@ Value NodeSubtree::ReadComponent(const RecordView& record, const Value& node, co
   if (reading == nullptr || !reading->byDefault)
     return ReadRecordView(record, node, cls, key, nodes_, referenceinfo_, map);
   // "Default" from here: the object made as it makes it, then read here or by "Default" itself.
-  const Value made = cls.isAbsent() ? _InstantiationCls(reading->typeValue, node, key) : cls;
+  const Value made = cls.isAbsent() ? MakeComponent(*reading, node, key) : cls;
   if (made.isAbsent()) return {};
   if (std::optional<Value> read = FillComponent(*reading, record, made)) return std::move(*read);
   return ReadDefaultRecord(record, {Value(), node, made, key, nodes_, referenceinfo_, map});
+}
+
+Value NodeSubtree::MakeComponent(const ComponentReading& reading, const Value& node, const Value& key) const {
+  const NativeObject* host = node.handlePointer();
+  if (!reading.factory || host == nullptr || host->isReleased())
+    return _InstantiationCls(reading.typeValue, node, key);
+  Value made(reading.madeType->factory()(node.asHandle(), false));
+  if (made.isAbsent()) {
+    if (const ChildCreator* creator = system_.FindChildCreator(host->GetTypeName()))
+      made = (*creator)(node, reading.typeValue, key);
+  }
+  if (made.isAbsent())
+    WARNING("[_InstantiationCls] cannot create " + ToText(reading.typeValue) + " under " + ToText(key));
+  if (!flags_.editor) _NeedPause();
+  return made;
 }
 
 std::optional<Value> NodeSubtree::FillComponent(ComponentReading& reading, const RecordView& record,
@@ -398,7 +428,7 @@ std::optional<Value> NodeSubtree::FillComponent(ComponentReading& reading, const
     reading.type = native->RTTI();
     reading.names.push_back(kReferenceIdKey);
     bool fits = true;
-    runtime::Current().Get<value::ClassTable>().ForEachMember(*native, [&](const NativeMember& member) {
+    rtti_.native().ForEachMember(*native, [&](const NativeMember& member) {
       fits = fits && reading.members.size() < kMostComponentMembers && !member.name.empty() &&
              member.name != "__typename" && member.name != kReferenceIdKey;
       for (std::string_view name : reading.names) fits = fits && name != member.name;

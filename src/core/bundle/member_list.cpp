@@ -79,6 +79,10 @@ void MemberList::AppendKeyed(const NativeMember& member, const KeyedValues& valu
   entries_.push_back({Value(), Value(), &member, {}, &values, nullptr});
 }
 
+void MemberList::AppendCurrent(const NativeMember& member, const NativeObject& owner) {
+  entries_.push_back({Value(), Value(), &member, {}, nullptr, &owner});
+}
+
 void MemberList::AppendText(const NativeMember& member, std::string_view text) {
   entries_.push_back({Value(), Value(), &member, text, nullptr, nullptr});
 }

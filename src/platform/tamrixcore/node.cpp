@@ -284,13 +284,6 @@ bool Node::AttachNode(const NodePtr& child) {
   return true;
 }
 
-// Whether the node lies in `scene` (null: in no scene, or in one gone). For a scene at hand the
-// node's hold on its scene is compared as it is, without taking the scene.
-bool Node::InSameScene(const Node& node, const std::shared_ptr<Scene>& scene) {
-  if (!scene) return node.GetHostScene() == nullptr;
-  return !node.scene_.owner_before(scene) && !scene.owner_before(node.scene_);
-}
-
 bool Node::AttachNodesAtOnce(const std::vector<NodePtr>& nodes) {
   if (activeInHierarchy_ || isReleased()) return false;
   if (nodes.empty()) return true;
@@ -298,6 +291,12 @@ bool Node::AttachNodesAtOnce(const std::vector<NodePtr>& nodes) {
   // What AttachNode refuses, asked for all first: this node and its ancestors cannot move under it.
   std::vector<const Node*> above{this};
   for (NodePtr n = GetParent(); n; n = n->GetParent()) above.push_back(n.get());
+  // Whether a node lies in that scene (null: in no scene, or in one gone). For a scene at hand the
+  // node's hold on its scene is compared as it is, without taking the scene.
+  const auto inScene = [&scene](const Node& node) {
+    if (!scene) return node.GetHostScene() == nullptr;
+    return !node.scene_.owner_before(scene) && !scene.owner_before(node.scene_);
+  };
   struct Move {
     Node* node;
     NodePtr oldParent;
@@ -307,7 +306,7 @@ bool Node::AttachNodesAtOnce(const std::vector<NodePtr>& nodes) {
   for (const NodePtr& child : nodes) {
     if (!child || child->isReleased()) return false;
     if (std::find(above.begin(), above.end(), child.get()) != above.end()) return false;
-    if (!InSameScene(*child, scene) || (scene && scene->IsRootNode(*child))) return false;
+    if (!inScene(*child) || (scene && scene->IsRootNode(*child))) return false;
     NodePtr old = child->GetParent();
     if (old.get() != this) moves.push_back({child.get(), std::move(old)});
   }

@@ -125,7 +125,6 @@ class Node : public value::NativeObject {
   void Release() override;
 
  private:
-  static bool InSameScene(const Node& node, const std::shared_ptr<Scene>& scene);
   friend class Scene;
   void RemoveChild(const Node* child);
   // Takes a node just made in this node's scene (no parent, children or components) as its last
