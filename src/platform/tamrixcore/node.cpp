@@ -298,6 +298,7 @@ bool Node::AttachNodesAtOnce(const std::vector<NodePtr>& nodes) {
     return !node.scene_.owner_before(scene) && !scene.owner_before(node.scene_);
   };
   struct Move {
+    const NodePtr* child;
     Node* node;
     NodePtr oldParent;
   };
@@ -308,7 +309,7 @@ bool Node::AttachNodesAtOnce(const std::vector<NodePtr>& nodes) {
     if (std::find(above.begin(), above.end(), child.get()) != above.end()) return false;
     if (!inScene(*child) || (scene && scene->IsRootNode(*child))) return false;
     NodePtr old = child->GetParent();
-    if (old.get() != this) moves.push_back({child.get(), std::move(old)});
+    if (old.get() != this) moves.push_back({&child, child.get(), std::move(old)});
   }
   std::vector<const Node*> moving;
   moving.reserve(moves.size());
@@ -319,12 +320,21 @@ bool Node::AttachNodesAtOnce(const std::vector<NodePtr>& nodes) {
     return std::binary_search(moving.begin(), moving.end(), n.get());
   };
   // Each old parent lets go of all its moving children in one pass, the others keeping their order.
+  // When they all come from one parent and lie at the end of its list (the nodes a load has just
+  // made), that end is cut off.
+  const bool oneParent = std::all_of(moves.begin(), moves.end(),
+                                     [&](const Move& m) { return m.oldParent == moves.front().oldParent; });
   const Node* done = nullptr;
   for (const Move& move : moves) {
     Node* old = move.oldParent.get();
     if (!old || old == done) continue;
     auto& siblings = old->children_;
-    const auto kept = std::remove_if(siblings.begin(), siblings.end(), isMoving);
+    auto kept = siblings.end();
+    if (oneParent && siblings.size() >= moves.size()) {
+      kept = siblings.end() - static_cast<std::ptrdiff_t>(moves.size());
+      if (!std::all_of(kept, siblings.end(), isMoving)) kept = siblings.end();
+    }
+    if (kept == siblings.end()) kept = std::remove_if(siblings.begin(), siblings.end(), isMoving);
     if (kept == siblings.end()) continue;  // let go of already
     siblings.erase(kept, siblings.end());
     old->versions_->TreeChanged();
@@ -332,8 +342,8 @@ bool Node::AttachNodesAtOnce(const std::vector<NodePtr>& nodes) {
   }
   const auto self = std::static_pointer_cast<Node>(shared_from_this());
   children_.reserve(children_.size() + moves.size());
-  for (const NodePtr& child : nodes) {
-    if (!std::binary_search(moving.begin(), moving.end(), child.get())) continue;
+  for (const Move& move : moves) {  // in the order given
+    const NodePtr& child = *move.child;
     child->parent_ = self;
     children_.push_back(child);
     if (child->versions_ != versions_) child->AdoptVersions(versions_);
