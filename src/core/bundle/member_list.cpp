@@ -71,20 +71,30 @@ void MemberList::SetCurrent(const NativeMember& member, const NativeObject& owne
   Slot(member.key, &member).owner = &owner;
 }
 
+// The appends make their entry in place: a reader appends every member of thousands of records.
 void MemberList::Append(const NativeMember& member, Value value) {
-  if (!value.isAbsent()) entries_.push_back({Value(), std::move(value), &member, {}, nullptr, nullptr});
+  if (value.isAbsent()) return;
+  Entry& entry = entries_.emplace_back();
+  entry.value = std::move(value);
+  entry.member = &member;
 }
 
 void MemberList::AppendKeyed(const NativeMember& member, const KeyedValues& values) {
-  entries_.push_back({Value(), Value(), &member, {}, &values, nullptr});
+  Entry& entry = entries_.emplace_back();
+  entry.member = &member;
+  entry.keyed = &values;
 }
 
 void MemberList::AppendCurrent(const NativeMember& member, const NativeObject& owner) {
-  entries_.push_back({Value(), Value(), &member, {}, nullptr, &owner});
+  Entry& entry = entries_.emplace_back();
+  entry.member = &member;
+  entry.owner = &owner;
 }
 
 void MemberList::AppendText(const NativeMember& member, std::string_view text) {
-  entries_.push_back({Value(), Value(), &member, text, nullptr, nullptr});
+  Entry& entry = entries_.emplace_back();
+  entry.member = &member;
+  entry.text = text;
 }
 
 const MemberList::Entry* MemberList::Find(std::string_view key) const {
