@@ -503,7 +503,7 @@ void NodeSubtree::CollectChildren(const Value& node, const RecordView& children,
     } else {
       continue;  // a plain value is no child
     }
-    if (!child.isAbsent()) out.push_back({key, std::move(child)});
+    if (!child.isAbsent()) out.emplace_back(key, std::move(child));
   }
 }
 
