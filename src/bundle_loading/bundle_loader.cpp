@@ -41,6 +41,15 @@ bool Offers(const Value& value, std::string_view name) {
   return table && table->get(name).isFunction();
 }
 
+// The engine node an object is, or null; an object of the node class itself is known by its type
+// record, without a cast through the class tree.
+const tamrixcore::Node* NodeOf(const Value& object) {
+  const NativeObject* native = object.handlePointer();
+  if (native == nullptr) return nullptr;
+  if (native->RTTI() == &tamrixcore::Node::Type()) return static_cast<const tamrixcore::Node*>(native);
+  return dynamic_cast<const tamrixcore::Node*>(native);
+}
+
 // The graph that a node's blueprint component holds under key, or absent.
 Value GraphOf(const tamrixcore::NodePtr& node, std::string_view key) {
   if (!node || node->isReleased()) return {};
@@ -423,8 +432,7 @@ void BundleLoader::Notify(const Value& object) const {
     if (Offers(object, "OnDeserializeFinished")) CallMethod(object, "OnDeserializeFinished");
     return;
   }
-  const NativePtr native = object.asHandle();
-  const auto* node = dynamic_cast<const tamrixcore::Node*>(native.get());
+  const tamrixcore::Node* node = NodeOf(object);
   if (!node || node->isReleased()) return;
   if (notifier_) {
     notifier_(object);
@@ -447,10 +455,9 @@ bool BundleLoader::_DoCompileWork(const TablePtr& nodes, std::vector<Value>& run
   for (std::int64_t i = 1; i <= nodes->length(); ++i) {
     const Value entry = nodes->at(i);
     if (entry.isTable()) continue;
-    const NativePtr native = entry.asHandle();
-    const auto* found = dynamic_cast<const tamrixcore::Node*>(native.get());
+    const tamrixcore::Node* found = NodeOf(entry);
     if (!found || found->isReleased() || !found->HaveComponent(tamrixcore::CT_BLUEPRINT)) continue;
-    const auto node = std::static_pointer_cast<tamrixcore::Node>(native);
+    const auto node = std::static_pointer_cast<tamrixcore::Node>(entry.asHandle());
     const Value graph = GraphOf(node, bluedefined::BlueprintInstanceKey);
     if (graph.isAbsent()) {
       WARNING("[_DoCompileWork] node " + node->GetName() + " bluecomp do NOT contain blueprint");

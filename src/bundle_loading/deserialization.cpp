@@ -353,7 +353,7 @@ Value _Attributes(const Value& cls, const MemberList& attributes, const Value& n
   if (cls.isAbsent()) return cls;
   if (const Value& uuid = attributes.ReferenceId(); !uuid.isAbsent())
     TakeReferenceId(cls, uuid, referenceinfo);
-  if (NativePtr native = cls.asHandle(); native && !native->isReleased()) {
+  if (const NativeObject* native = cls.handlePointer(); native && !native->isReleased()) {
     if (const MemberListFiller* filler =
             runtime::Current().Get<BundleSystem>().FindMemberListFiller(native->RTTI()->name())) {
       (*filler)(cls, attributes, nodes);

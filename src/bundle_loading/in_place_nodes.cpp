@@ -1,7 +1,9 @@
 #include "bundle_loading/in_place_nodes.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "bundle_loading/deserialization.h"
@@ -25,6 +27,7 @@ using RecordReaderFunction = Value (*)(const RecordView&, const Values&);
 
 constexpr std::string_view kNodeType = "Node";
 constexpr std::string_view kChildNodes = "ChildNodes";
+constexpr std::string_view kReferenceIdKey = "__reference_uuid";
 
 // What one pass over a node record finds: the positions of these names, then of the class's members.
 enum Slot : std::size_t { kTypeNameSlot, kVersionSlot, kIdSlot, kChildNodesSlot, kMemberSlots };
@@ -55,6 +58,29 @@ bool IsReader(const ReaderHooks* hooks, RecordReaderFunction function) {
   return target != nullptr && *target == function;
 }
 
+// How the component records of one type name are read in a subtree: "Default" reads them (and the
+// type is not "table"), so the object is made by _InstantiationCls and filled here. The class's
+// members are listed at the first object of the class, with "__reference_uuid" before them, and the
+// layout of the last record searched is kept: the records of one type are written alike.
+struct ComponentReading {
+  std::string typeName;
+  Value typeValue;
+  bool byDefault = false;  // "Default" is the reader of the type name
+  // The engine's factory makes the object when no script class takes the name (Newinstance's order).
+  const value::NativeTypeRecord* madeType = nullptr;
+  bool factory = false;
+  // Known at the first object made: its class, and whether its members can be found in one pass
+  // (few enough, all names different, none of them "__typename", "__reference_uuid" or empty).
+  const value::NativeTypeRecord* type = nullptr;
+  bool inPlace = false;
+  std::vector<const NativeMember*> members;
+  std::vector<std::string_view> names;
+  std::optional<KeyNames> keys;
+  KeyLayout layout;
+  const MemberListFiller* filler = nullptr;
+};
+constexpr std::size_t kMostComponentMembers = 47;  // a class with more is read as any record
+
 // What the node records of one subtree share: their host, list, load record and attach mode (a node
 // passes its own to its children), the engine's type and factory for "Node" and its members.
 class NodeSubtree {
@@ -66,7 +92,7 @@ class NodeSubtree {
   // One pass over a record: false when it stores a key in a form the pass does not read. The keys of
   // the last record searched in full are kept: node records are written alike.
   bool Find(const EntryView& entry, Positions& at) const {
-    at.fill(0);
+    std::fill_n(at.begin(), kMemberSlots + members_.size(), 0);  // the slots the pass fills
     return entry.FindLastOf(*keys_, layout_, at.data());
   }
   // The node of a record found by Find; none, with nothing done, when it is not a record read here.
@@ -84,6 +110,19 @@ class NodeSubtree {
   // node as host and its component of that type (if any) to fill, then every result set into the map.
   // None, with nothing read, for a record of another shape: the reader of any record reads it then.
   std::optional<Value> ReadComponentMap(const Value& node, const RecordView& map, const Value& current) const;
+  // One component record of the map, as its reader reads it.
+  Value ReadComponent(const RecordView& record, const Value& node, const Value& cls, const Value& key,
+                      const Value& map) const;
+  // The object of a component record, as _InstantiationCls makes it, with the factory found once.
+  Value MakeComponent(const ComponentReading& reading, const Value& node, const Value& key) const;
+  // What "Default" does for a record of an engine object, with the object made (or given): its
+  // members found in one pass with the class's list kept for its type, then the stored id and the
+  // filler. Null, with nothing read, when the object is not one this way reads.
+  std::optional<Value> FillComponent(ComponentReading& reading, const RecordView& record,
+                                     const Value& made) const;
+  // How the records of a type name are read, found once per subtree; null for a record that has no
+  // type name as a text.
+  ComponentReading* ReadingOf(const EntryView& entry) const;
   // A member's value into the list: appended when the class's names are all different.
   void Put(MemberList& out, const NativeMember& member, Value value) const {
     if (distinct_) {
@@ -103,6 +142,7 @@ class NodeSubtree {
   const Value& referenceinfo_;
   const Value& attachMode_;
   BundleSystem& system_;
+  const RttiManager& rtti_;
   const HostFlags& flags_;    // the runtime's host flags (the editor's among them)
   mutable TablePtr nodemap_;  // the load record's map of stored ids, once a record stores one
   LoadedNodes* loaded_ = nullptr;
@@ -121,6 +161,7 @@ class NodeSubtree {
   mutable KeyLayout layout_;
   mutable std::deque<MemberList> lists_;  // one per level of the tree being read (kept in place)
   mutable std::size_t depth_ = 0;
+  mutable std::deque<ComponentReading> readings_;  // one per component type met (kept in place)
 };
 
 NodeSubtree::NodeSubtree(const Values& args)
@@ -129,10 +170,11 @@ NodeSubtree::NodeSubtree(const Values& args)
       referenceinfo_(ReaderArgs(args).referenceinfo()),
       attachMode_(ReaderArgs(args).attachMode()),
       system_(runtime::Current().Get<BundleSystem>()),
+      rtti_(runtime::Current().Get<RttiManager>()),
       flags_(Flags()) {
   if (const Table* list = nodes_.tablePointer())
     loaded_ = dynamic_cast<LoadedNodes*>(const_cast<Table*>(list));
-  const auto& rtti = runtime::Current().Get<RttiManager>();
+  const RttiManager& rtti = rtti_;
   const value::ClassTable& classes = rtti.native();
   nodeType_ = classes.GetRtti(kNodeType);
   if (nodeType_ == nullptr) return;
@@ -245,11 +287,11 @@ std::optional<Value> NodeSubtree::Read(const RecordView& record, const Positions
 
 void NodeSubtree::CollectMembers(const Value& node, const RecordView& record, const Positions& at,
                                  MemberList& out, const NativeMember*& childNodes) const {
-  const NativePtr native = node.asHandle();
-  if (!native) return;
+  const NativeObject* native = node.handlePointer();
+  if (native == nullptr) return;
   if (native->RTTI() != nodeType_) {
     // An object of another class: its own members, found by their own pass.
-    childNodes = CollectNativeMembers(native, record, out, nodes_, referenceinfo_, kChildNodes);
+    childNodes = CollectNativeMembers(node.asHandle(), record, out, nodes_, referenceinfo_, kChildNodes);
     return;
   }
   const EntryView& entry = *record.entry();
@@ -279,7 +321,11 @@ void NodeSubtree::CollectMembers(const Value& node, const RecordView& record, co
     if (!field.isRecord()) continue;
     // The node's component map stored empty gives back the map the node holds: nothing to read.
     if (&member == components_ && IsEmptyTable(field.record())) {
-      out.SetCurrent(member, *native);
+      if (distinct_) {
+        out.AppendCurrent(member, *native);
+      } else {
+        out.SetCurrent(member, *native);
+      }
       continue;
     }
     const Value current = member.get ? member.get(*native) : Value();
@@ -323,13 +369,116 @@ std::optional<Value> NodeSubtree::ReadComponentMap(const Value& node, const Reco
       read.emplace_back(member.key, field.plain());
       continue;
     }
-    Value component = ReadRecordView(field.record(), node, components.get(member.key), member.key, nodes_,
-                                     referenceinfo_, current);
+    Value component = ReadComponent(field.record(), node, components.get(member.key), member.key, current);
     if (!component.isAbsent()) read.emplace_back(member.key, std::move(component));
   }
   TablePtr target = current.asTable();
   for (auto& [key, value] : read) target->set(key, std::move(value));
   return current;
+}
+
+ComponentReading* NodeSubtree::ReadingOf(const EntryView& entry) const {
+  const std::optional<std::string_view> typeName = entry.TypeName();
+  if (!typeName) return nullptr;
+  for (ComponentReading& reading : readings_)
+    if (reading.typeName == *typeName) return &reading;
+  ComponentReading& reading = readings_.emplace_back();
+  reading.typeName = std::string(*typeName);
+  reading.typeValue = Value(*typeName);
+  reading.byDefault = *typeName != "table" && IsReader(system_.FindReader(*typeName), ReadDefaultRecord);
+  reading.madeType = rtti_.native().GetRtti(*typeName);
+  reading.factory = reading.madeType != nullptr && reading.madeType->factory() &&
+                    !rtti_.classes().rawget(*typeName).asClass();
+  return &reading;
+}
+
+Value NodeSubtree::ReadComponent(const RecordView& record, const Value& node, const Value& cls,
+                                 const Value& key, const Value& map) const {
+  ComponentReading* reading =
+      record.table() == nullptr && record.entry() != nullptr ? ReadingOf(*record.entry()) : nullptr;
+  if (reading == nullptr || !reading->byDefault)
+    return ReadRecordView(record, node, cls, key, nodes_, referenceinfo_, map);
+  // "Default" from here: the object made as it makes it, then read here or by "Default" itself.
+  const Value made = cls.isAbsent() ? MakeComponent(*reading, node, key) : cls;
+  if (made.isAbsent()) return {};
+  if (std::optional<Value> read = FillComponent(*reading, record, made)) return std::move(*read);
+  return ReadDefaultRecord(record, {Value(), node, made, key, nodes_, referenceinfo_, map});
+}
+
+Value NodeSubtree::MakeComponent(const ComponentReading& reading, const Value& node, const Value& key) const {
+  const NativeObject* host = node.handlePointer();
+  if (!reading.factory || host == nullptr || host->isReleased())
+    return _InstantiationCls(reading.typeValue, node, key);
+  Value made(reading.madeType->factory()(node.asHandle(), false));
+  if (made.isAbsent()) {
+    if (const ChildCreator* creator = system_.FindChildCreator(host->GetTypeName()))
+      made = (*creator)(node, reading.typeValue, key);
+  }
+  if (made.isAbsent())
+    WARNING("[_InstantiationCls] cannot create " + ToText(reading.typeValue) + " under " + ToText(key));
+  if (!flags_.editor) _NeedPause();
+  return made;
+}
+
+std::optional<Value> NodeSubtree::FillComponent(ComponentReading& reading, const RecordView& record,
+                                                const Value& made) const {
+  const NativePtr native = made.asHandle();
+  if (!native || native->isReleased()) return std::nullopt;
+  if (reading.type == nullptr) {
+    reading.type = native->RTTI();
+    reading.names.push_back(kReferenceIdKey);
+    bool fits = true;
+    rtti_.native().ForEachMember(*native, [&](const NativeMember& member) {
+      fits = fits && reading.members.size() < kMostComponentMembers && !member.name.empty() &&
+             member.name != "__typename" && member.name != kReferenceIdKey;
+      for (std::string_view name : reading.names) fits = fits && name != member.name;
+      if (!fits) return;
+      reading.members.push_back(&member);
+      reading.names.push_back(member.name);
+    });
+    if (fits) {
+      reading.keys.emplace(reading.names.data(), reading.names.size());
+      reading.filler = system_.FindMemberListFiller(reading.type->name());
+      reading.inPlace = true;
+    }
+  }
+  if (!reading.inPlace || native->RTTI() != reading.type) return std::nullopt;
+  const EntryView& entry = *record.entry();
+  std::array<std::int64_t, kMostComponentMembers + 1> at{};
+  if (!entry.FindLastOf(*reading.keys, reading.layout, at.data())) return std::nullopt;
+  // The members in the class's order, as the collection step reads them into a list.
+  MemberList collected;
+  collected.reserve(reading.members.size());
+  for (std::size_t i = 0; i < reading.members.size(); ++i) {
+    const NativeMember& member = *reading.members[i];
+    const std::int64_t stored = at[i + 1];
+    if (stored == 0) continue;
+    if (entry.StoredKind(stored) == FDatatype::DT_STRING) {
+      if (auto text = entry.String(stored)) collected.AppendText(member, *text);
+      continue;
+    }
+    const RecordField field = record.FieldAt(stored);
+    if (field.isAbsent()) continue;
+    if (!field.isRecord()) {
+      collected.Append(member, field.plain());
+      continue;
+    }
+    const Value current = member.get ? member.get(*native) : Value();
+    collected.Append(member,
+                     ReadRecordView(field.record(), made, current, member.key, nodes_, referenceinfo_, made));
+  }
+  // The stored id first, then the filler (_Attributes' order).
+  if (at[0] != 0) {
+    if (Value uuid = record.FieldAt(at[0]).value(); !uuid.isAbsent()) {
+      if (!nodemap_) nodemap_ = NodeMap(referenceinfo_);
+      TakeStoredId(made, uuid, nodemap_.get());
+    }
+  }
+  if (reading.filler != nullptr && !native->isReleased()) {
+    (*reading.filler)(made, collected, nodes_);
+    return made;
+  }
+  return _Attributes(made, collected, nodes_, referenceinfo_);
 }
 
 void NodeSubtree::CollectChildren(const Value& node, const RecordView& children, KeyedValues& out) const {
@@ -354,7 +503,7 @@ void NodeSubtree::CollectChildren(const Value& node, const RecordView& children,
     } else {
       continue;  // a plain value is no child
     }
-    if (!child.isAbsent()) out.push_back({key, std::move(child)});
+    if (!child.isAbsent()) out.emplace_back(key, std::move(child));
   }
 }
 

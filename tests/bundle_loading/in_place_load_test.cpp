@@ -69,7 +69,8 @@ struct Outcome {
 class InPlaceLoad : public Loading {
  protected:
   // Loads through `load`, describes what it made and takes a scene it made away again.
-  Outcome Run(const std::function<LoadResult()>& load, const std::string& path) {
+  Outcome Run(const std::function<LoadResult()>& load, const std::string& path,
+              const std::function<std::string(const tamrixcore::NodePtr&)>& describe = Describe) {
     corelib::LogCapture capture;
     const std::size_t scenesBefore = SceneCount();
     LoadResult result = load();
@@ -82,7 +83,7 @@ class InPlaceLoad : public Loading {
     }
     if (!result.ok()) return outcome;
     auto scene = result.scene.asHandleOf<tamrixcore::Scene>();
-    outcome.tree = scene->GetName() + ": " + Describe(scene->GetRootNode());
+    outcome.tree = scene->GetName() + ": " + describe(scene->GetRootNode());
     for (std::int64_t i = 1; i <= result.nodes->length(); ++i) {
       auto node = result.nodes->at(i).asHandleOf<tamrixcore::Node>();
       outcome.nodes.push_back(node ? node->GetName() : ToText(result.nodes->at(i)));
@@ -93,15 +94,18 @@ class InPlaceLoad : public Loading {
   }
 
   // Loads the bytes both ways and answers the tree that the in-place load made.
-  std::string ExpectSameLoads(const std::string& bytes, DeserializeMode mode, bool intoScene) {
+  std::string ExpectSameLoads(
+      const std::string& bytes, DeserializeMode mode, bool intoScene,
+      const std::function<std::string(const tamrixcore::NodePtr&)>& describe = Describe) {
     const std::string path = WriteBytes(bytes, "bundle.bin");
     tamrixcore::ScenePtr target = intoScene ? NewScene("target") : nullptr;
     const Value given = target ? Value(target) : Value();
-    Outcome inPlace = Run([&] { return loader.DeserializeFromPath(path, mode, given); }, path);
+    Outcome inPlace = Run([&] { return loader.DeserializeFromPath(path, mode, given); }, path, describe);
     if (target) target = NewScene("target");
     const Value again = target ? Value(target) : Value();
     TablePtr memory = ReadMemoryTable(bytes);
-    Outcome fromTable = Run([&] { return loader.DeserializeFromMemoryTable(memory, mode, again); }, path);
+    Outcome fromTable =
+        Run([&] { return loader.DeserializeFromMemoryTable(memory, mode, again); }, path, describe);
     EXPECT_EQ(inPlace.ok, fromTable.ok);
     EXPECT_EQ(inPlace.tree, fromTable.tree);
     EXPECT_EQ(inPlace.nodes, fromTable.nodes);
@@ -294,6 +298,164 @@ TEST_F(InPlaceLoad, BundlesLoadFromTheFileAsFromTheirMemoryForm) {
       EXPECT_NE(tree.find(c.holds), std::string::npos) << tree;
     } else {
       EXPECT_EQ(tree, "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::bundle_loading::test
+
+namespace glimmora::bundle_loading::test {
+namespace {
+
+// Each node with its flag, layer and every member of its lights; in Scene mode the ids the lights stored.
+std::string DescribeLit(const tamrixcore::NodePtr& node, bool ids) {
+  std::string out = node->GetName() + (node->Active() ? "+" : "-") + std::to_string(node->Layer());
+  for (const auto& component : node->GetComponents()) {
+    out += " [" + component->GetTypeName();
+    if (auto light = std::dynamic_pointer_cast<tamrixcore::LightComponent>(component)) {
+      const maths::vector3 c = light->GetColor();
+      out += " type " + std::to_string(static_cast<int>(light->GetLightType())) + " i " +
+             std::to_string(light->GetIntensity()) + " r " + std::to_string(light->GetRange()) + " a " +
+             std::to_string(light->GetLightAngle()) + " c " + std::to_string(c.x) + "," +
+             std::to_string(c.y) + "," + std::to_string(c.z) + (light->Active() ? " on" : " off") +
+             (light->IsOverrideShadowSetting ? " own shadow" : "");
+      // Stored ids only: a light without one takes a fresh id at each load.
+      if (ids && light->GetStaticID().rfind("light-", 0) == 0) out += " id " + light->GetStaticID();
+    }
+    out += "]";
+  }
+  out += " (";
+  for (const auto& child : node->GetChildrens()) out += DescribeLit(child, ids) + ", ";
+  return out + ")";
+}
+
+std::shared_ptr<FEncoder> ColourEntry(FEncoder& parent, double x, double y, double z) {
+  auto colour = ChildEntry(parent, "vector3");
+  colour->SetFieldDouble(Value("x"), x);
+  colour->SetFieldDouble(Value("y"), y);
+  colour->SetFieldDouble(Value("z"), z);
+  return colour;
+}
+
+// Light records of one subtree in the shapes a writer and a hand may give them (all members, the
+// same keys in another order, a few keys, a key stored twice, members of the wrong kind, an unknown
+// key, beside a camera), and node records whose flag and layer are stored in every form.
+std::string LitNodesOfEveryShape() {
+  return EncodedBundle(2, [](FEncoder& data) {
+    data.SetTypename("Scene");
+    auto root = ChildEntry(data, "Node");
+    root->SetFieldString(Value("Name"), "Root");
+    auto children = ChildEntry(*root, "table");
+    const auto lit = [&](const std::string& name, const std::function<void(FEncoder&)>& fill) {
+      auto node = ChildEntry(*children, "Node");
+      node->SetFieldString(Value("Name"), name);
+      node->SetFieldInt(Value("Version"), 2);
+      auto components = ChildEntry(*node, "table");
+      auto light = ChildEntry(*components, "LightComponent");
+      fill(*light);
+      components->SetFieldClass(Int(tamrixcore::CT_LIGHT), *light);
+      if (name == "beside a camera") {
+        auto camera = ChildEntry(*components, "CameraComponent");
+        camera->SetFieldBool(Value("Active"), false);
+        components->SetFieldClass(Int(tamrixcore::CT_CAMERA), *camera);
+      }
+      node->SetFieldClass(Value("Components"), *components);
+      children->SetFieldClass(Value(name), *node);
+    };
+    lit("every member", [](FEncoder& light) {
+      light.SetFieldString(Value("__reference_uuid"), "light-every");
+      light.SetFieldDouble(Value("LightType"), 2);
+      light.SetFieldBool(Value("IsOverrideShadowSetting"), true);
+      light.SetFieldClass(Value("Color"), *ColourEntry(light, 0.25, 0.5, 1));
+      light.SetFieldDouble(Value("Intensity"), 4);
+      light.SetFieldDouble(Value("Range"), 7);
+      light.SetFieldDouble(Value("LightAngle"), 30);
+      light.SetFieldBool(Value("Active"), false);
+    });
+    lit("reordered", [](FEncoder& light) {
+      light.SetFieldBool(Value("Active"), true);
+      light.SetFieldDouble(Value("Range"), 2);
+      light.SetFieldClass(Value("Color"), *ColourEntry(light, 1, 0, 0));
+      light.SetFieldDouble(Value("Intensity"), 9);
+      light.SetFieldString(Value("__reference_uuid"), "light-reordered");
+      light.SetFieldDouble(Value("LightType"), 1);
+    });
+    lit("few keys", [](FEncoder& light) { light.SetFieldDouble(Value("Range"), 3); });
+    lit("stored twice", [](FEncoder& light) {
+      light.SetFieldDouble(Value("Intensity"), 1);
+      light.SetFieldString(Value("__reference_uuid"), "first id");
+      light.SetFieldDouble(Value("Intensity"), 6);
+      light.SetFieldString(Value("__reference_uuid"), "light-twice");
+    });
+    lit("wrong kinds", [](FEncoder& light) {
+      light.SetFieldString(Value("Intensity"), "bright");
+      light.SetFieldDouble(Value("Color"), 0.5);
+      light.SetFieldString(Value("Active"), "yes");
+      light.SetFieldDouble(Value("Unknown"), 1);
+    });
+    lit("beside a camera", [](FEncoder& light) { light.SetFieldDouble(Value("Intensity"), 2); });
+    // Flags and layers: as a writer stores them, the largest mask, texts that are no mask, a number.
+    const std::pair<const char*, std::function<void(FEncoder&)>> flagged[] = {
+        {"largest", [](FEncoder& n) { n.SetFieldString(Value("Layer"), "18446744073709551615"); }},
+        {"too large", [](FEncoder& n) { n.SetFieldString(Value("Layer"), "18446744073709551616"); }},
+        {"not a mask", [](FEncoder& n) { n.SetFieldString(Value("Layer"), "12x"); }},
+        {"empty mask", [](FEncoder& n) { n.SetFieldString(Value("Layer"), ""); }},
+        {"mask twice",
+         [](FEncoder& n) {
+           n.SetFieldString(Value("Layer"), "3");
+           n.SetFieldString(Value("Layer"), "5");
+         }},
+        {"number mask", [](FEncoder& n) { n.SetFieldDouble(Value("Layer"), 40); }},
+        {"off", [](FEncoder& n) { n.SetFieldBool(Value("Active"), false); }},
+        {"flag as a number", [](FEncoder& n) { n.SetFieldDouble(Value("Active"), 0); }},
+        {"flag as a text", [](FEncoder& n) { n.SetFieldString(Value("Active"), "false"); }},
+    };
+    for (const auto& [name, fill] : flagged) {
+      auto node = ChildEntry(*children, "Node");
+      node->SetFieldString(Value("Name"), name);
+      node->SetFieldInt(Value("Version"), 2);
+      fill(*node);
+      children->SetFieldClass(Value(name), *node);
+    }
+    root->SetFieldClass(Value("ChildNodes"), *children);
+    data.SetFieldClass(Value("RootNode"), *root);
+  });
+}
+
+TEST_F(InPlaceLoad, LightRecordsAndNodeFlagsLoadAsFromTheirMemoryForm) {
+  const std::string bytes = LitNodesOfEveryShape();
+  for (DeserializeMode mode : {DeserializeMode::Scene, DeserializeMode::Prefab}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    const bool ids = mode == DeserializeMode::Scene;
+    const std::string tree = ExpectSameLoads(
+        bytes, mode, false, [ids](const tamrixcore::NodePtr& n) { return DescribeLit(n, ids); });
+    const char* holds[] = {
+        "every member+1 [LightComponent type 2 i 4.000000 r 7.000000 a 30.000000 c "
+        "0.250000,0.500000,1.000000 "
+        "off own shadow",
+        "reordered+1 [LightComponent type 1 i 9.000000 r 2.000000",
+        "c 1.000000,0.000000,0.000000 on",
+        "few keys+1 [LightComponent type 1 i 1.000000 r 3.000000",
+        "stored twice+1 [LightComponent type 1 i 6.000000",
+        "wrong kinds+1 [LightComponent type 1 i 1.000000 r 10.000000 a 45.000000 c "
+        "1.000000,1.000000,1.000000 on",
+        "beside a camera+1 [LightComponent type 1 i 2.000000",
+        "largest+18446744073709551615 (",
+        "too large+1 (",
+        "not a mask+1 (",
+        "empty mask+1 (",
+        "mask twice+5 (",
+        "number mask+40 (",
+        "off-1 (",
+        "flag as a number+1 (",
+        "flag as a text+1 (",
+    };
+    for (const char* part : holds) EXPECT_NE(tree.find(part), std::string::npos) << part << "\n" << tree;
+    if (ids) {
+      EXPECT_NE(tree.find("own shadow id light-every"), std::string::npos) << tree;
+      EXPECT_NE(tree.find("id light-reordered"), std::string::npos) << tree;
+      EXPECT_NE(tree.find("id light-twice"), std::string::npos) << tree;
     }
   }
 }

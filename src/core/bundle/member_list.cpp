@@ -34,8 +34,12 @@ void MemberList::Set(Value key, Value value, const NativeMember* member) {
   const auto same = std::find_if(entries_.begin(), entries_.end(),
                                  [&](const Entry& entry) { return SameKey(entry.Key(), key); });
   if (same == entries_.end()) {
-    if (!value.isAbsent())
-      entries_.push_back({std::move(key), std::move(value), member, {}, nullptr, nullptr});
+    if (!value.isAbsent()) {
+      Entry& entry = entries_.emplace_back();
+      entry.key = std::move(key);
+      entry.value = std::move(value);
+      entry.member = member;
+    }
   } else if (value.isAbsent()) {
     entries_.erase(same);
   } else {
@@ -55,8 +59,10 @@ MemberList::Entry& MemberList::Slot(const Value& key, const NativeMember* member
     entry.owner = nullptr;
     return entry;
   }
-  entries_.push_back({key, Value(), member, {}, nullptr, nullptr});
-  return entries_.back();
+  Entry& entry = entries_.emplace_back();
+  entry.key = key;
+  entry.member = member;
+  return entry;
 }
 
 void MemberList::SetText(Value key, std::string_view text, const NativeMember* member) {
@@ -71,16 +77,30 @@ void MemberList::SetCurrent(const NativeMember& member, const NativeObject& owne
   Slot(member.key, &member).owner = &owner;
 }
 
+// The appends make their entry in place: a reader appends every member of thousands of records.
 void MemberList::Append(const NativeMember& member, Value value) {
-  if (!value.isAbsent()) entries_.push_back({Value(), std::move(value), &member, {}, nullptr, nullptr});
+  if (value.isAbsent()) return;
+  Entry& entry = entries_.emplace_back();
+  entry.value = std::move(value);
+  entry.member = &member;
 }
 
 void MemberList::AppendKeyed(const NativeMember& member, const KeyedValues& values) {
-  entries_.push_back({Value(), Value(), &member, {}, &values, nullptr});
+  Entry& entry = entries_.emplace_back();
+  entry.member = &member;
+  entry.keyed = &values;
+}
+
+void MemberList::AppendCurrent(const NativeMember& member, const NativeObject& owner) {
+  Entry& entry = entries_.emplace_back();
+  entry.member = &member;
+  entry.owner = &owner;
 }
 
 void MemberList::AppendText(const NativeMember& member, std::string_view text) {
-  entries_.push_back({Value(), Value(), &member, text, nullptr, nullptr});
+  Entry& entry = entries_.emplace_back();
+  entry.member = &member;
+  entry.text = text;
 }
 
 const MemberList::Entry* MemberList::Find(std::string_view key) const {

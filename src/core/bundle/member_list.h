@@ -61,6 +61,7 @@ class MemberList {
   // the member's name.
   void Append(const NativeMember& member, Value value);
   void AppendText(const NativeMember& member, std::string_view text);
+  void AppendCurrent(const NativeMember& member, const NativeObject& owner);
   // The value under a text key (a stored form made a value); absent when there is none.
   Value Get(std::string_view key) const;
   // The entry under a text key, or null.

@@ -1,5 +1,6 @@
 #include "engine/bundle_hooks/native_type_hooks.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -185,11 +186,25 @@ void FillNodeFrom(const Value& object, const Members& attributes) {
 void FillNode(const Value& object, const Value& attributes, const Value&) {
   FillNodeFrom(object, attributes);
 }
+// The node a value holds, or null; one of the node class itself without a cast through the class tree.
+NodePtr NodeHandle(const Value& value) {
+  const value::NativeObject* native = value.handlePointer();
+  if (native != nullptr && native->RTTI() == &Node::Type())
+    return std::static_pointer_cast<Node>(value.asHandle());
+  return value.asHandleOf<Node>();
+}
+
 // The engine's own node members from what a reader handed on as it lies in the buffer: the name from
 // its stored text, the children from the list of them (moved at once where the node allows it). As
 // their setters take them; false for anything else.
 bool AssignStoredNodeMember(Node& node, const core::bundle::MemberList::Entry& entry) {
-  if (entry.member == nullptr || !entry.isStored()) return false;
+  if (entry.member == nullptr) return false;
+  // A stored flag as the setter takes it (anything but a boolean goes to the setter, which refuses it).
+  if (!entry.isStored()) {
+    if (!entry.value.isBoolean() || entry.member->name != "Active") return false;
+    node.SetActive(entry.value.truthy());
+    return true;
+  }
   if (entry.text && entry.member->name == "Name") {
     node.SetName(std::string(*entry.text));
     return true;
@@ -200,7 +215,7 @@ bool AssignStoredNodeMember(Node& node, const core::bundle::MemberList::Entry& e
     std::vector<NodePtr> children;
     children.reserve(entry.keyed->size());
     for (const core::bundle::KeyedValue& child : *entry.keyed) {
-      NodePtr n = child.value.asHandleOf<Node>();
+      NodePtr n = NodeHandle(child.value);
       if (!n) return false;  // the setter's own way refuses it, with its message
       children.push_back(std::move(n));
     }
@@ -209,12 +224,20 @@ bool AssignStoredNodeMember(Node& node, const core::bundle::MemberList::Entry& e
   return false;
 }
 
+// The layer mask from its decimal text as it lies in the buffer, as the setter takes the number it
+// makes; false for anything else (a number, a text that is no mask), which the general way handles.
+bool AssignStoredNodeLayer(Node& node, const core::bundle::MemberList::Entry& entry) {
+  if (!entry.text || entry.member == nullptr || entry.member->name != "Layer") return false;
+  const std::optional<std::uint64_t> bits = corelib::ConvertStringToUInt64(*entry.text);
+  if (bits) node.SetLayer(*bits);
+  return true;  // a text that is no mask was refused with its message, as the general way does
+}
+
 void FillNodeMembers(const Value& object, const core::bundle::MemberList& members, const Value&) {
-  const value::NativePtr native = object.asHandle();
+  value::NativeObject* native = object.handlePointer();
   // The members of the engine's node class are its own binding (engine_members.cpp).
-  Node* node = native && !native->isReleased() && native->RTTI() == &Node::Type()
-                   ? static_cast<Node*>(native.get())
-                   : nullptr;
+  Node* node = native && !native->isReleased() && native->RTTI() == &Node::Type() ? static_cast<Node*>(native)
+                                                                                  : nullptr;
   if (node == nullptr) {
     FillNodeFrom(object, members);
     return;
@@ -229,6 +252,7 @@ void FillNodeMembers(const Value& object, const core::bundle::MemberList& member
     }
     if (!AssignStoredNodeMember(*node, entry)) Assign(object, entry);
   }
+  if (layer != nullptr && AssignStoredNodeLayer(*node, *layer)) return;
   AssignMask(object, layer);
 }
 

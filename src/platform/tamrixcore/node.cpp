@@ -291,7 +291,14 @@ bool Node::AttachNodesAtOnce(const std::vector<NodePtr>& nodes) {
   // What AttachNode refuses, asked for all first: this node and its ancestors cannot move under it.
   std::vector<const Node*> above{this};
   for (NodePtr n = GetParent(); n; n = n->GetParent()) above.push_back(n.get());
+  // Whether a node lies in that scene (null: in no scene, or in one gone). For a scene at hand the
+  // node's hold on its scene is compared as it is, without taking the scene.
+  const auto inScene = [&scene](const Node& node) {
+    if (!scene) return node.GetHostScene() == nullptr;
+    return !node.scene_.owner_before(scene) && !scene.owner_before(node.scene_);
+  };
   struct Move {
+    const NodePtr* child;
     Node* node;
     NodePtr oldParent;
   };
@@ -300,9 +307,9 @@ bool Node::AttachNodesAtOnce(const std::vector<NodePtr>& nodes) {
   for (const NodePtr& child : nodes) {
     if (!child || child->isReleased()) return false;
     if (std::find(above.begin(), above.end(), child.get()) != above.end()) return false;
-    if (child->GetHostScene() != scene || (scene && scene->IsRootNode(*child))) return false;
+    if (!inScene(*child) || (scene && scene->IsRootNode(*child))) return false;
     NodePtr old = child->GetParent();
-    if (old.get() != this) moves.push_back({child.get(), std::move(old)});
+    if (old.get() != this) moves.push_back({&child, child.get(), std::move(old)});
   }
   std::vector<const Node*> moving;
   moving.reserve(moves.size());
@@ -313,12 +320,21 @@ bool Node::AttachNodesAtOnce(const std::vector<NodePtr>& nodes) {
     return std::binary_search(moving.begin(), moving.end(), n.get());
   };
   // Each old parent lets go of all its moving children in one pass, the others keeping their order.
+  // When they all come from one parent and lie at the end of its list (the nodes a load has just
+  // made), that end is cut off.
+  const bool oneParent = std::all_of(moves.begin(), moves.end(),
+                                     [&](const Move& m) { return m.oldParent == moves.front().oldParent; });
   const Node* done = nullptr;
   for (const Move& move : moves) {
     Node* old = move.oldParent.get();
     if (!old || old == done) continue;
     auto& siblings = old->children_;
-    const auto kept = std::remove_if(siblings.begin(), siblings.end(), isMoving);
+    auto kept = siblings.end();
+    if (oneParent && siblings.size() >= moves.size()) {
+      kept = siblings.end() - static_cast<std::ptrdiff_t>(moves.size());
+      if (!std::all_of(kept, siblings.end(), isMoving)) kept = siblings.end();
+    }
+    if (kept == siblings.end()) kept = std::remove_if(siblings.begin(), siblings.end(), isMoving);
     if (kept == siblings.end()) continue;  // let go of already
     siblings.erase(kept, siblings.end());
     old->versions_->TreeChanged();
@@ -326,8 +342,8 @@ bool Node::AttachNodesAtOnce(const std::vector<NodePtr>& nodes) {
   }
   const auto self = std::static_pointer_cast<Node>(shared_from_this());
   children_.reserve(children_.size() + moves.size());
-  for (const NodePtr& child : nodes) {
-    if (!std::binary_search(moving.begin(), moving.end(), child.get())) continue;
+  for (const Move& move : moves) {  // in the order given
+    const NodePtr& child = *move.child;
     child->parent_ = self;
     children_.push_back(child);
     if (child->versions_ != versions_) child->AdoptVersions(versions_);

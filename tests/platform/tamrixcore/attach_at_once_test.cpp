@@ -99,5 +99,49 @@ TEST_F(AttachAtOnce, WhatOneNodeWouldRefuseMovesNothing) {
   EXPECT_NE(s.moving[0]->GetParent(), awake);
 }
 
+// Nodes that all leave one parent: at the end of its list in the order given, at its end in another
+// order, spread through it, or all of it; the parent keeps the others in their order, the new
+// parent takes them in the order given, as attaching them one by one does.
+TEST_F(AttachAtOnce, NodesLeavingOneParentEndAsAttachingOneByOne) {
+  struct Case {
+    const char* what;
+    std::vector<int> moving;  // positions among the six children of the old parent
+  };
+  const Case cases[] = {
+      {"its last three, in order", {3, 4, 5}},
+      {"its last three, reversed", {5, 4, 3}},
+      {"one in the middle and two at the end", {4, 1, 5}},
+      {"the last one and the first", {5, 0}},
+      {"all of them", {0, 1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto make = [&](const char* name, NodePtr& parent, std::vector<NodePtr>& moving) {
+      ScenePtr scene = scenes.CreateScene(name);
+      parent = scene->CreateNode(CT_NODE);
+      parent->SetName("parent");
+      parent->SetActive(false);
+      NodePtr old = scene->CreateNode(CT_NODE);
+      old->SetName("old");
+      std::vector<NodePtr> children;
+      for (int i = 0; i < 6; ++i) {
+        children.push_back(scene->CreateNode(CT_NODE));
+        children.back()->SetName("c" + std::to_string(i));
+        old->AttachNode(children.back());
+      }
+      for (int at : c.moving) moving.push_back(children[static_cast<std::size_t>(at)]);
+      return scene;
+    };
+    NodePtr onceParent, byOneParent;
+    std::vector<NodePtr> once, byOne;
+    ScenePtr onceScene = make("at once", onceParent, once);
+    ScenePtr byOneScene = make("one by one", byOneParent, byOne);
+    ASSERT_TRUE(onceParent->AttachNodesAtOnce(once));
+    for (const NodePtr& n : byOne) ASSERT_TRUE(byOneParent->AttachNode(n));
+    EXPECT_EQ(Tree(onceScene->GetRootNode()), Tree(byOneScene->GetRootNode()));
+    for (const NodePtr& n : once) EXPECT_EQ(n->GetParent(), onceParent);
+  }
+}
+
 }  // namespace
 }  // namespace glimmora::tamrixcore
