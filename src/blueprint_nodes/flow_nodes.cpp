@@ -38,6 +38,33 @@ void NoOutputs(value::Values& outputs) {
   if (!outputs.empty()) Clear(outputs);
 }
 
+// The steps' writes of their one scalar output. The usual case, one output of the same kind as the
+// last run's, is written inline; any other goes out of line and is the step's last call, so that the
+// steps stay leaf functions (nothing saved or restored on the way in and out).
+[[gnu::noinline]] std::int64_t WriteNumberAnew(value::Values& outputs, double number) {
+  OnlyOutput(outputs).setNumber(number);
+  return 1;
+}
+
+std::int64_t WriteNumber(value::Values& outputs, double number) {
+  if (outputs.size() != 1 || !outputs[0].isNumber()) [[unlikely]]
+    return WriteNumberAnew(outputs, number);
+  outputs[0].setNumber(number);
+  return 1;
+}
+
+[[gnu::noinline]] std::int64_t WriteBooleanAnew(value::Values& outputs, bool truth) {
+  OnlyOutput(outputs).setBoolean(truth);
+  return 1;
+}
+
+std::int64_t WriteBoolean(value::Values& outputs, bool truth) {
+  if (outputs.size() != 1 || !outputs[0].isBoolean()) [[unlikely]]
+    return WriteBooleanAnew(outputs, truth);
+  outputs[0].setBoolean(truth);
+  return 1;
+}
+
 double Sum(const value::Value& a, const value::Value& b) {
   return NumberOf(a) + NumberOf(b);
 }
@@ -48,24 +75,20 @@ bool Greater(const value::Value& a, const value::Value& b) {
 
 // The steps below write their one output in place and continue with exec output 1.
 std::int64_t AddStep(const PlanStep& step) {
-  OnlyOutput(step.node->outputResults).setNumber(step.In(1).Number() + step.In(2).Number());
-  return 1;
+  return WriteNumber(step.node->outputResults, step.In(1).Number() + step.In(2).Number());
 }
 
 // Input 2 known at compile time, folded into the step.
 std::int64_t AddNumberStep(const PlanStep& step) {
-  OnlyOutput(step.node->outputResults).setNumber(step.In(1).Number() + step.number);
-  return 1;
+  return WriteNumber(step.node->outputResults, step.In(1).Number() + step.number);
 }
 
 std::int64_t GreaterStep(const PlanStep& step) {
-  OnlyOutput(step.node->outputResults).setBoolean(step.In(1).Number() > step.In(2).Number());
-  return 1;
+  return WriteBoolean(step.node->outputResults, step.In(1).Number() > step.In(2).Number());
 }
 
 std::int64_t GreaterThanNumberStep(const PlanStep& step) {
-  OnlyOutput(step.node->outputResults).setBoolean(step.In(1).Number() > step.number);
-  return 1;
+  return WriteBoolean(step.node->outputResults, step.In(1).Number() > step.number);
 }
 
 std::int64_t SetMemberStep(const PlanStep& step) {

@@ -5,6 +5,22 @@
 #include "value/error.h"
 
 namespace glimmora::blueprint {
+namespace {
+
+constexpr std::uint32_t kNoSuccessor = ~std::uint32_t{0};
+
+// Where the successor of exec output `branch` lies in the plan's successor list (kNoSuccessor for an
+// output without one). Exec output 1, the usual one, is answered on the branch's prediction rather
+// than from its value: the next block's steps then start while the steps that work out the branch
+// (a condition pulled through a chain of producers) still run.
+std::uint32_t SuccessorAt(const RunPlan::Block& from, std::int64_t branch) {
+  if (branch == 1) [[likely]]
+    return from.nextCount != 0 ? from.firstNext : kNoSuccessor;
+  if (static_cast<std::uint64_t>(branch) > from.nextCount) return kNoSuccessor;
+  return from.firstNext + static_cast<std::uint32_t>(branch - 1);
+}
+
+}  // namespace
 
 void RunPlan::Run(BluePrint& owner, std::optional<std::int64_t> eventBranch, bool trace) const {
   // The lists stay as they are while the plan runs: read through locals, which the steps' calls keep.
@@ -17,8 +33,8 @@ void RunPlan::Run(BluePrint& owner, std::optional<std::int64_t> eventBranch, boo
   for (std::int64_t count = 0; branch > 0; ++count) {
     if (count == kMaxChainSteps)
       throw value::Error("the exec chain of " + event_->GetName() + " does not end");
-    if (static_cast<std::uint64_t>(branch) > from->nextCount) return;
-    const std::uint32_t at = from->firstNext + static_cast<std::uint32_t>(branch - 1);
+    const std::uint32_t at = SuccessorAt(*from, branch);
+    if (at == kNoSuccessor) return;
     const std::int32_t to = next[at];
     if (to < 0) return;
     if (trace && nextLink[at] != 0) owner.AddExecLinkList(nextLink[at]);

@@ -56,14 +56,15 @@ class RunPlan {
 
   std::size_t StepCount() const { return steps_.size(); }
 
- private:
-  friend class RunPlanBuilder;
   struct Block {
     BlueNode* node;
     std::uint32_t firstStep, endStep;
     std::uint32_t firstNext, nextCount;  // successor blocks by exec output, -1 for none
     bool ownStep;                        // the node runs from a compiled step (not through Update)
   };
+
+ private:
+  friend class RunPlanBuilder;
 
   BlueNodePtr event_;
   std::vector<Block> blocks_;  // block 0 is the event's, without steps

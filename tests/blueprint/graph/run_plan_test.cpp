@@ -329,5 +329,53 @@ TEST_F(RunPlanTest, AMemberIsWrittenWhateverBecameOfItBetweenRuns) {
   EXPECT_TRUE(bp->rawget(value::Int(3)).isAbsent());
 }
 
+TEST_F(RunPlanTest, NumberNodesLeaveTheirOwnOutputsWhateverWasWrittenThereBetweenFrames) {
+  BlueNodePtr sum = AddTo(tick, 1.0);
+  BlueNodePtr more = Lib("bluecore.math.greater");
+  Data(sum, more, 1);
+  Literal(more, 2, value::Num(0.5));
+  BlueNodePtr branch = Then(Lib("bluecore.logic.branch"));
+  Data(more, branch, 1);
+  SetMember("sum", sum);  // on the branch's first exec output; its second leads nowhere
+  Start();
+  struct Frame {
+    double time;
+    value::Values written;  // into both nodes' outputs before the frame
+  };
+  const std::vector<Frame> frames = {
+      {0.25, {}},
+      {0.5, {Value("text")}},
+      {-2.0, {value::Num(9.0), value::Num(8.0)}},
+      {0.75, {value::Bool(true)}},
+      {1.0, {value::Int(7)}},
+      {-3.0, {Value()}},
+      {1.5, {value::Num(6.0)}},
+  };
+  Value member;
+  for (const Frame& frame : frames) {
+    SCOPED_TRACE("a frame of " + std::to_string(frame.time));
+    sum->outputResults = frame.written;
+    more->outputResults = frame.written;
+    bp->Update(frame.time);
+    ASSERT_EQ(sum->outputResults.size(), 1u);
+    EXPECT_TRUE(sum->outputResults[0].isNumber());
+    EXPECT_EQ(sum->GetOutputByIndex(1), value::Num(frame.time + 1.0));
+    ASSERT_EQ(more->outputResults.size(), 1u);
+    EXPECT_EQ(more->outputResults[0], value::Bool(frame.time + 1.0 > 0.5));
+    if (frame.time + 1.0 > 0.5) member = value::Num(frame.time + 1.0);
+    EXPECT_EQ(Member("sum"), member) << "written only on the branch's first output";
+  }
+  // An edit of the adder's compiled links: the blueprint makes its plan again.
+  sum->SetDependencyInputsNode(2, ConstantNode::Make(value::Num(-10.0)), 0);
+  bp->Update(11.0);
+  ASSERT_TRUE(bp->EventEntries.at("_OnTick").plan);
+  EXPECT_EQ(sum->GetOutputByIndex(1), value::Num(1.0));
+  EXPECT_EQ(Member("sum"), value::Num(1.0));
+  more->outputResults = {Value("text")};
+  bp->Update(10.0);
+  EXPECT_EQ(more->GetOutputByIndex(1), value::Bool(false));
+  EXPECT_EQ(Member("sum"), value::Num(1.0)) << "the branch's second output leads nowhere";
+}
+
 }  // namespace
 }  // namespace glimmora::blueprint
