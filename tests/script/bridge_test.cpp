@@ -27,6 +27,20 @@ class Bridge : public ScriptTest {
         "echo", value::Value(value::MakeFunction("echo", [](const value::Values& args) { return args; })));
     host.RegisterModule("runtime", value::Value(runtime));
   }
+  // Two objects of `cls` that the scripts reach as rt.object and rt.other; the other holds its own
+  // "bonus" of 5, which the tests' operations add to their answers.
+  struct SharedObjects {
+    value::TablePtr object, other;
+  };
+  SharedObjects ShareTwoObjectsOf(const value::ClassPtr& cls) {
+    SharedObjects shared{value::Table::Make(), value::Table::Make()};
+    shared.object->setClassLink(cls);
+    shared.other->setClassLink(cls);
+    shared.other->rawset("bonus", value::Int(5));
+    runtime->rawset("object", value::Value(shared.object));
+    runtime->rawset("other", value::Value(shared.other));
+    return shared;
+  }
   value::TablePtr runtime;
 };
 
@@ -213,13 +227,7 @@ TEST_F(Bridge, OperationsReadFromAnObjectFollowTheClassChainAsItIsAtEachRead) {
     }));
   };
   base->rawset("Answer", answering("Answer", 100));
-  value::TablePtr object = value::Table::Make();
-  object->setClassLink(leaf);
-  value::TablePtr other = value::Table::Make();
-  other->setClassLink(leaf);
-  other->rawset("bonus", value::Int(5));
-  runtime->rawset("object", value::Value(object));
-  runtime->rawset("other", value::Value(other));
+  const value::TablePtr object = ShareTwoObjectsOf(leaf).object;
   std::optional<value::Value> read = RunText(R"(
     local rt = require("runtime")
     return function(which, extra)
@@ -460,12 +468,7 @@ TEST_F(Bridge, ListAndDirectOperationsReadInTurnEachFindTheirOwn) {
                      }));
     cls->rawset(name, value::Value(operations.back()));
   }
-  value::TablePtr object = value::Table::Make(), other = value::Table::Make();
-  object->setClassLink(cls);
-  other->setClassLink(cls);
-  other->rawset("bonus", value::Int(5));
-  runtime->rawset("object", value::Value(object));
-  runtime->rawset("other", value::Value(other));
+  ShareTwoObjectsOf(cls);
   std::optional<value::Value> reads = RunText(R"(
     local rt = require("runtime")
     return function(rounds, names)
