@@ -24,6 +24,12 @@ TextureHandle TextureIn(const ParameterList& parameters, std::string_view slot) 
   return found;
 }
 
+// Where a renderable's vertices land: through the camera and its world matrix, or as given for a
+// screen-space renderable.
+maths::Matrix44 PlacementOf(const CameraView& camera, const Renderable& r) {
+  return r.screen ? maths::Matrix44(1.0f) : camera.view_projection * r.world;
+}
+
 }  // namespace
 
 FrameRenderer::FrameRenderer(IDevice& device) : device_(device), context_(device) {}
@@ -352,7 +358,7 @@ bool FrameRenderer::DrawRenderable(const CameraPass& pass, const Renderable& r, 
   for (auto& [name, value] : call.parameters)
     if (TextureHandle* texture = std::get_if<TextureHandle>(&value))
       if (const TextureHandle view = InPlaceOf(*texture)) *texture = view;
-  call.mvp = r.screen ? maths::Matrix44(1.0f) : camera.view_projection * r.world;
+  call.mvp = PlacementOf(camera, r);
   call.world = r.world;
   call.blend = r.blend;
   call.range = r.range;
@@ -363,8 +369,7 @@ bool FrameRenderer::DrawRenderable(const CameraPass& pass, const Renderable& r, 
 
 bool FrameRenderer::Overwrites(const CameraView& camera, const Renderable& r) const {
   if (!Whole(camera.viewport) || (r.blend && r.blend->enabled)) return false;
-  const maths::Matrix44 mvp = r.screen ? maths::Matrix44(1.0f) : camera.view_projection * r.world;
-  return device_.Overwrites(r.material, r.mesh, mvp, r.range);
+  return device_.Overwrites(r.material, r.mesh, PlacementOf(camera, r), r.range);
 }
 
 void FrameRenderer::DropHidden(CameraPass& pass) const {
@@ -390,8 +395,7 @@ bool FrameRenderer::FirstDrawCovers(const CameraPass& pass) const {
   if (!TextureIn(r.parameters, "TEXTURE_DIFFUSE") || !device_.CopiesDiffuse(r.material) ||
       (r.blend && r.blend->enabled))
     return false;
-  const maths::Matrix44 mvp = r.screen ? maths::Matrix44(1.0f) : pass.camera->view_projection * r.world;
-  return device_.MappingOf(r.mesh, mvp, r.range).has_value();
+  return device_.MappingOf(r.mesh, PlacementOf(*pass.camera, r), r.range).has_value();
 }
 
 RenderTargetHandle FrameRenderer::ScratchTarget(Scratch& scratch, int which) {
