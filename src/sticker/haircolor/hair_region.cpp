@@ -112,4 +112,119 @@ std::vector<ViewPixels> HairBands(const tamrixcore::TextureEntity& mask, int wid
   return out;
 }
 
+HairCells CellsOfHair(const tamrixcore::TextureEntity& mask, int width, int height, int margin, int cell) {
+  HairCells cells;
+  cell = std::max(cell, 1);
+  cells.cell = cell;
+  cells.columns = (std::max(width, 0) + cell - 1) / cell;
+  cells.rows = (std::max(height, 0) + cell - 1) / cell;
+  const std::shared_ptr<const tamrixcore::TextureEntity> shown = mask.Resolve();
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t>* pixels = shown ? MaskPixels(*shown, w, h) : nullptr;
+  if (!pixels) {
+    cells.whole = true;
+    return cells;
+  }
+  cells.held.assign(static_cast<std::size_t>(cells.columns) * cells.rows, 0);
+  if (cells.held.empty()) return cells;
+  // Each cell row's runs counted on the edges (+1 where a run starts, -1 past its end), then summed.
+  std::vector<int> edges(static_cast<std::size_t>(cells.columns + 1) * cells.rows, 0);
+  const double sx = static_cast<double>(width) / w, sy = static_cast<double>(height) / h;
+  const auto mark = [&](int first, int last, int texelRow) {
+    // The view's pixels that can read texels first..last of the row: a texel further on each side
+    // (HairRegion's reach), then the margin.
+    const auto [left, right] = ColumnsReading(first, last, sx);
+    const int x0 = std::max(left - margin, 0), x1 = std::min(right + margin, width);
+    const int y0 = std::max(static_cast<int>(std::floor((h - texelRow - 2) * sy)) - margin, 0);
+    const int y1 = std::min(static_cast<int>(std::floor((h - texelRow + 1) * sy)) + 1 + margin, height);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int c0 = x0 / cell, c1 = (x1 + cell - 1) / cell;
+    for (int r = y0 / cell; r < (y1 + cell - 1) / cell; ++r) {
+      int* row = &edges[static_cast<std::size_t>(r) * (cells.columns + 1)];
+      ++row[c0];
+      --row[c1];
+    }
+  };
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = pixels->data() + static_cast<std::size_t>(y) * w * 4;
+    for (int x = 0; x < w;) {
+      if (row[x * 4] == 0) {
+        ++x;
+        continue;
+      }
+      const int first = x;
+      while (x < w && row[x * 4] != 0) ++x;
+      mark(first, x - 1, y);
+    }
+  }
+  for (int r = 0; r < cells.rows; ++r) {
+    int count = 0;
+    for (int c = 0; c < cells.columns; ++c) {
+      count += edges[static_cast<std::size_t>(r) * (cells.columns + 1) + c];
+      cells.held[static_cast<std::size_t>(r) * cells.columns + c] = count > 0 ? 1 : 0;
+    }
+  }
+  return cells;
+}
+
+HairCells Dilated(const HairCells& cells, int by) {
+  if (cells.whole || by <= 0) return cells;
+  const auto index = [&](int c, int r) { return static_cast<std::size_t>(r) * cells.columns + c; };
+  // Along the rows, then along the columns.
+  std::vector<std::uint8_t> across(cells.held.size(), 0);
+  for (int r = 0; r < cells.rows; ++r)
+    for (int c = 0; c < cells.columns; ++c)
+      if (cells.held[index(c, r)])
+        for (int d = std::max(c - by, 0); d <= std::min(c + by, cells.columns - 1); ++d)
+          across[index(d, r)] = 1;
+  HairCells out = cells;
+  std::fill(out.held.begin(), out.held.end(), std::uint8_t{0});
+  for (int r = 0; r < cells.rows; ++r)
+    for (int c = 0; c < cells.columns; ++c)
+      if (across[index(c, r)])
+        for (int d = std::max(r - by, 0); d <= std::min(r + by, cells.rows - 1); ++d)
+          out.held[index(c, d)] = 1;
+  return out;
+}
+
+std::vector<ViewPixels> Rectangles(const HairCells& cells, int width, int height, int rowsAlike) {
+  if (cells.whole) return {ViewPixels{0, 0, width, height}};
+  rowsAlike = std::max(rowsAlike, 1);
+  struct Open {
+    int first, end, bottom;  // cells: columns first..end (excluded), from row bottom
+  };
+  std::vector<ViewPixels> out;
+  std::vector<Open> open, next;
+  std::vector<std::uint8_t> group(static_cast<std::size_t>(cells.columns));
+  const auto close = [&](const Open& o, int top) {
+    out.push_back(ViewPixels{o.first * cells.cell, o.bottom * cells.cell, std::min(o.end * cells.cell, width),
+                             std::min(top * cells.cell, height)});
+  };
+  for (int r = 0; r < cells.rows; r += rowsAlike) {
+    const int top = std::min(r + rowsAlike, cells.rows);
+    std::fill(group.begin(), group.end(), std::uint8_t{0});
+    for (int g = r; g < top; ++g)
+      for (int c = 0; c < cells.columns; ++c)
+        group[c] |= cells.held[static_cast<std::size_t>(g) * cells.columns + c];
+    next.clear();
+    for (int c = 0; c < cells.columns;) {
+      if (!group[c]) {
+        ++c;
+        continue;
+      }
+      const int first = c;
+      while (c < cells.columns && group[c]) ++c;
+      const auto same = std::find_if(open.begin(), open.end(),
+                                     [&](const Open& o) { return o.first == first && o.end == c; });
+      next.push_back(same != open.end() ? *same : Open{first, c, r});
+      if (same != open.end()) same->end = -1;  // carried on
+    }
+    for (const Open& o : open)
+      if (o.end >= 0) close(o, r);
+    open.swap(next);
+  }
+  for (const Open& o : open) close(o, cells.rows);
+  return out;
+}
+
 }  // namespace glimmora::sticker

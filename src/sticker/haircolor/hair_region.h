@@ -41,4 +41,22 @@ ViewPixels Grown(const ViewPixels& region, int margin, int width, int height);
 std::vector<ViewPixels> HairBands(const tamrixcore::TextureEntity& mask, int width, int height, int margin,
                                   int bands);
 
+// The same part, grown by `margin` pixels, on a grid of `cell` x `cell` pixels from the bottom left (cut
+// at the view's edges): a cell is held when it holds a pixel within `margin` of one that can read a
+// lit texel. Found from the runs of lit texels of each mask row, so a part with holes (hair round a
+// face) leaves them out. `whole` when the mask's pixels are not at hand.
+struct HairCells {
+  int cell = 1, columns = 0, rows = 0;
+  std::vector<std::uint8_t> held;  // columns x rows, from the bottom left
+  bool whole = false;
+};
+HairCells CellsOfHair(const tamrixcore::TextureEntity& mask, int width, int height, int margin, int cell);
+// The cells within `by` cells of a held one (rows and columns apart), held too.
+HairCells Dilated(const HairCells& cells, int by);
+// The held cells as rectangles of the view that share no pixel: each row's runs of held cells, carried
+// upwards while the row above has the same run. With `rowsAlike` above 1 the cells of each group of
+// that many rows are held when any cell of their column in the group is, so rectangles are at least
+// that many cells tall. The whole view for `whole`, nothing when no cell is held.
+std::vector<ViewPixels> Rectangles(const HairCells& cells, int width, int height, int rowsAlike = 1);
+
 }  // namespace glimmora::sticker

@@ -26,7 +26,14 @@ value::Value Vector(double x, double y) {
 // next: the passes it reads are drawn this many pixels beyond its own.
 constexpr int kSharpenReach = 3;
 
-// The bands of rows the hair's part of the view is drawn in (hair_region.h).
+// The hair's part of the view is drawn in whole blocks of 4 x 4 pixels, the blocks rasterisers shade
+// together, so that no block is shaded for two of the quads; and in rectangles at least four blocks
+// tall, as a quad's two triangles shade the blocks their shared diagonal crosses twice, which a thin
+// wide quad pays for nearly everywhere (hair_region.h).
+constexpr int kCell = 4;
+constexpr int kRowsAlike = 4;
+// Beyond so many rectangles (a mask broken into specks), the bands of rows instead.
+constexpr std::size_t kMostRectangles = 1024;
 constexpr int kBands = 16;
 
 // The vertices of flipped quads over the view's pixels, four a rectangle (v up the view, as the
@@ -328,15 +335,25 @@ void hairtarget::CoverHair(const tamrixcore::TexturePtr& mask) {
       covered_->mask.lock() == shown && covered_->revision == revision)
     return;
   const ViewPixels region = limitToHair && shown ? HairRegion(*shown, width, height) : whole;
-  const bool changed = !covered_ || covered_->region != region || covered_->view != view;
-  covered_ = Covered{shown, revision, view, limitToHair, region};
+  // The sharpen's rectangles share no pixel (its quad is laid over the picture); the passes it reads
+  // are drawn a block further round them.
+  std::vector<ViewPixels> sharpened{whole}, reads{whole};
+  if (limitToHair && shown) {
+    const HairCells cells = CellsOfHair(*shown, width, height, 1, kCell);
+    sharpened = Rectangles(cells, width, height, kRowsAlike);
+    reads = Rectangles(Dilated(cells, (kSharpenReach + kCell - 1) / kCell), width, height, kRowsAlike);
+    // A mask broken into very many parts: the bands of rows, a few quads each pass.
+    if (reads.size() > kMostRectangles || sharpened.size() > kMostRectangles) {
+      sharpened = HairBands(*shown, width, height, 1, kBands);
+      reads.clear();
+      for (const ViewPixels& band : sharpened) reads.push_back(Grown(band, kSharpenReach, width, height));
+    }
+  }
+  // A mask's shape can change within the same box: the rectangles themselves are compared.
+  const bool changed = !covered_ || covered_->view != view || covered_->region != region ||
+                       covered_->sharpened != sharpened || covered_->reads != reads;
+  covered_ = Covered{shown, revision, view, limitToHair, region, sharpened, reads};
   if (!changed) return;
-  // The sharpen's bands share no row (its quad is laid over the picture); the passes it reads are
-  // drawn round each of them, overlapping where they meet.
-  const std::vector<ViewPixels> sharpened =
-      !limitToHair || !shown ? std::vector<ViewPixels>{whole} : HairBands(*shown, width, height, 1, kBands);
-  std::vector<ViewPixels> reads;
-  for (const ViewPixels& band : sharpened) reads.push_back(Grown(band, kSharpenReach, width, height));
   CoverQuad(quad_laplace.get(), sharpened, view);
   CoverQuad(quadnode.get(), reads, view);
   CoverQuad(quad_denoise.get(), reads, view);

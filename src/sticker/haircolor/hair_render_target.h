@@ -18,10 +18,11 @@
 // been updated; a SetShow that changes nothing does nothing.
 //
 // The three quads cover only the part of the view the hair can change (hair_region.h): the sharpen
-// quad the mask's box, the denoise and change-colour quads that box grown by the sharpen's reach, so
-// every pixel the sharpen reads is drawn; those two passes' targets are not cleared, as nothing reads
-// what their quads leave, and the colour box's is cleared only where the change colour reads it.
-// limitToHair false draws them over the whole view.
+// quad the blocks of 4 x 4 pixels that can read the mask's lit texels (holes, such as the face inside
+// a ring of hair, left out), the denoise and change-colour quads those blocks and the blocks round
+// them, so every pixel the sharpen reads is drawn; those two passes' targets are not cleared, as
+// nothing reads what their quads leave, and the colour box's is cleared only where the change colour
+// reads it. limitToHair false draws them over the whole view.
 //
 // Without a main camera nothing is made (logged) and every later operation does nothing. The cameras
 // and targets keep the size the view had at Initialize, as the render queue's blitters do; the
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "maths/maths.h"
 #include "platform/tamrixcore/render_target_entity.h"
@@ -138,6 +140,7 @@ class hairtarget {
     maths::vector2 view{0.0f};
     bool limited = true;
     ViewPixels region;
+    std::vector<ViewPixels> sharpened, reads;
   };
   std::optional<Covered> covered_;
 };

@@ -360,5 +360,34 @@ TEST_F(HairPassesPixels, AMaskChangedInPlaceMovesThePartDrawn) {
   EXPECT_LE(LargestDifference(moved, whole), 1);
 }
 
+// A mask whose shape changes in place within the same box (a ring filled in): the part drawn follows
+// the shape, not only the box.
+TEST_F(HairPassesPixels, AMaskReshapedWithinItsBoxDrawsItsNewShape) {
+  picture = Texture(Busy());
+  pictureQuad->SetParameter(render::UniformSlot("TEXTURE_DIFFUSE"), value::Value(picture));
+  HairColourSettings k;
+  k.brightness = 1.5;
+  const gpu::Image ring =
+      MaskOf(kWidth, kHeight, {{10, 8, 54, 12}, {10, 36, 54, 40}, {10, 12, 14, 36}, {50, 12, 54, 36}});
+  const gpu::Image filled = MaskOf(kWidth, kHeight, {{10, 8, 54, 40}});
+  mask = Texture(ring);
+  Prepare(k, 1.0f);
+  Frame(maths::vector2(0.0f), maths::vector2(1.0f));
+  ASSERT_TRUE(mask->ChangeTextureBuffer(maths::vector2(kWidth, kHeight), filled.pixels));
+  gpu::Image reshaped = Frame(maths::vector2(0.0f), maths::vector2(1.0f));
+  target.Clear();
+  mask = Texture(filled);
+  target.limitToHair = false;
+  const gpu::Image whole = Draw(k, 1.0f, maths::vector2(0.0f), maths::vector2(1.0f));
+  target.limitToHair = true;
+  EXPECT_LE(LargestDifference(reshaped, whole), 1);
+  // The ring's middle is recoloured.
+  gpu::Image input = Busy();
+  int middle = 0;
+  for (int c = 0; c < 3; ++c)
+    middle = std::max(middle, std::abs(reshaped.at(32, 24)[c] - input.at(32, 24)[c]));
+  EXPECT_GT(middle, 8);
+}
+
 }  // namespace
 }  // namespace glimmora::sticker

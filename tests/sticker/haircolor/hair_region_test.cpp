@@ -199,5 +199,105 @@ TEST(HairRegion, GrowingKeepsTheRegionWithinTheView) {
   for (const Case& c : cases) EXPECT_EQ(Grown(c.region, c.margin, 64, 48), c.grown);
 }
 
+// The cells, as rectangles, hold every pixel within the margin of one the mask reaches, share no
+// pixel, lie on the cell grid (cut at the view's edges) and are whole groups of rows tall; a ring's
+// middle and the gap between two parts are left out.
+TEST(HairRegion, CellRectanglesHoldEveryPixelNearTheMaskShareNoPixelAndLeaveHolesOut) {
+  struct Case {
+    const char* name;
+    int maskWidth, maskHeight, viewWidth, viewHeight;
+    std::vector<Lit> lit;
+    std::vector<std::pair<int, int>> outside;  // view pixels (y up) no rectangle holds
+  };
+  std::vector<Lit> ring, diagonal;
+  for (int a = 0; a < 72; ++a)
+    ring.push_back(
+        {static_cast<int>(32 + 14 * std::cos(a * 0.0873)), static_cast<int>(24 + 14 * std::sin(a * 0.0873))});
+  for (int i = 0; i < 40; ++i) diagonal.push_back({4 + i, 2 + i});
+  const Case cases[] = {
+      {"a ring", 64, 48, 128, 96, ring, {{64, 48}}},
+      {"a ring on a view of no whole cells", 64, 48, 130, 98, ring, {{65, 49}}},
+      {"a slanted line", 64, 48, 64, 48, diagonal, {{60, 2}, {2, 10}}},
+      {"two apart in one row", 64, 48, 64, 48, {{2, 20}, {60, 20}}, {{32, 27}}},
+      {"one texel", 64, 48, 64, 48, {{30, 20}}, {{0, 0}}},
+      {"the edges", 64, 48, 64, 48, {{0, 0}, {63, 47}}, {{32, 24}}},
+      {"the view of a phone and a small mask", 180, 320, 720, 1280, ring, {{400, 1000}}},
+      {"a mask larger than the view", 128, 96, 64, 48, {{40, 10}, {41, 80}}, {{5, 5}}},
+  };
+  for (const int cell : {1, 4})
+    for (const int margin : {0, 1, 4})
+      for (const int rowsAlike : {1, 4})
+        for (const Case& c : cases) {
+          SCOPED_TRACE(std::string(c.name) + ", cell " + std::to_string(cell) + ", margin " +
+                       std::to_string(margin) + ", rows alike " + std::to_string(rowsAlike));
+          const std::vector<std::uint8_t> pixels = MaskPixels(c.maskWidth, c.maskHeight, c.lit);
+          const tamrixcore::TexturePtr mask = MaskTexture(c.maskWidth, c.maskHeight, c.lit);
+          const std::vector<ViewPixels> rectangles =
+              Rectangles(CellsOfHair(*mask, c.viewWidth, c.viewHeight, margin, cell), c.viewWidth,
+                         c.viewHeight, rowsAlike);
+          ASSERT_FALSE(rectangles.empty());
+          std::vector<int> held(static_cast<std::size_t>(c.viewWidth) * c.viewHeight, 0);
+          for (const ViewPixels& r : rectangles) {
+            ASSERT_FALSE(r.empty());
+            ASSERT_GE(r.left, 0);
+            ASSERT_GE(r.bottom, 0);
+            ASSERT_LE(r.right, c.viewWidth);
+            ASSERT_LE(r.top, c.viewHeight);
+            EXPECT_EQ(r.left % cell, 0);
+            EXPECT_EQ(r.bottom % (cell * rowsAlike), 0);
+            EXPECT_TRUE(r.right % cell == 0 || r.right == c.viewWidth);
+            EXPECT_TRUE(r.top % (cell * rowsAlike) == 0 || r.top == c.viewHeight);
+            for (int y = r.bottom; y < r.top; ++y)
+              for (int x = r.left; x < r.right; ++x) ++held[static_cast<std::size_t>(y) * c.viewWidth + x];
+          }
+          for (int h : held) ASSERT_LE(h, 1) << "two rectangles share a pixel";
+          for (int y = 0; y < c.viewHeight; ++y)
+            for (int x = 0; x < c.viewWidth; ++x) {
+              if (Reads(pixels, c.maskWidth, c.maskHeight, x, y, c.viewWidth, c.viewHeight) == 0.0) continue;
+              for (int dy = -margin; dy <= margin; ++dy)
+                for (int dx = -margin; dx <= margin; ++dx) {
+                  const int px = x + dx, py = y + dy;
+                  if (px < 0 || py < 0 || px >= c.viewWidth || py >= c.viewHeight) continue;
+                  ASSERT_EQ(held[static_cast<std::size_t>(py) * c.viewWidth + px], 1)
+                      << "a pixel by one the mask reaches at " << px << "," << py << " is left out";
+                }
+            }
+          for (const auto& [x, y] : c.outside)
+            EXPECT_EQ(held[static_cast<std::size_t>(y) * c.viewWidth + x], 0)
+                << "the pixel " << x << "," << y << " far from the mask is held";
+        }
+  // No lit texel: nothing; no pixels at hand: the whole view.
+  EXPECT_TRUE(Rectangles(CellsOfHair(*MaskTexture(32, 24, {}), 64, 48, 1, 4), 64, 48, 4).empty());
+  const auto none = std::make_shared<tamrixcore::TextureEntity>();
+  EXPECT_EQ(Rectangles(CellsOfHair(*none, 64, 48, 1, 4), 64, 48, 4),
+            (std::vector<ViewPixels>{{0, 0, 64, 48}}));
+}
+
+// Dilating holds the cells within that many rows and columns of a held one, and no other.
+TEST(HairRegion, DilatedCellsReachThatManyCellsEveryWay) {
+  const tamrixcore::TexturePtr mask = MaskTexture(64, 48, {{30, 20}, {2, 46}});
+  const HairCells cells = CellsOfHair(*mask, 64, 48, 0, 4);
+  for (const int by : {0, 1, 2}) {
+    SCOPED_TRACE(by);
+    const HairCells dilated = Dilated(cells, by);
+    ASSERT_EQ(dilated.held.size(), cells.held.size());
+    for (int r = 0; r < cells.rows; ++r)
+      for (int c = 0; c < cells.columns; ++c) {
+        bool near = false;
+        for (int dr = -by; dr <= by; ++dr)
+          for (int dc = -by; dc <= by; ++dc) {
+            const int rr = r + dr, cc = c + dc;
+            if (rr >= 0 && cc >= 0 && rr < cells.rows && cc < cells.columns &&
+                cells.held[static_cast<std::size_t>(rr) * cells.columns + cc])
+              near = true;
+          }
+        EXPECT_EQ(dilated.held[static_cast<std::size_t>(r) * cells.columns + c] != 0, near)
+            << "cell " << c << "," << r;
+      }
+  }
+  const auto none = std::make_shared<tamrixcore::TextureEntity>();
+  EXPECT_TRUE(Dilated(CellsOfHair(*none, 64, 48, 0, 4), 2).whole);
+}
+
 }  // namespace
 }  // namespace glimmora::sticker
