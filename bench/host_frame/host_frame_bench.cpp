@@ -5,7 +5,8 @@
 // face mask, two selective blurs at half size, the skin map and two box blurs at a quarter, the
 // blend), the film look's chain of four colour effects in four, one look-up table in one pass, hair
 // colour in two (after a copy of the camera picture: the recolour and the sharpen over the part the
-// hair mask reaches). The BM_*_SamePicture checks read back one frame each way and compare them. A
+// hair mask reaches: its box, or in BM_HairColour_RawBlocks only the 4 x 4 pixel blocks its runs of
+// lit texels reach). The BM_*_SamePicture checks read back one frame each way and compare them. A
 // host frame is the runtime's Frame and the read-back of the host's target (the raw side: its passes
 // and the same read-back). The camera picture is the first frame of the examples' recordings at the
 // host's size, with its faces; the figures are process CPU per host frame. Run with
@@ -149,16 +150,16 @@ class RawFrames {
   bool ready() const { return context_.ready(); }
 
   void Pass(const Target& target, GLuint program, std::initializer_list<Input> inputs) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    glViewport(0, 0, target.width, target.height);
-    glUseProgram(program);
-    int unit = 0;
-    for (const Input& input : inputs) {
-      glActiveTexture(GL_TEXTURE0 + unit);
-      glBindTexture(GL_TEXTURE_2D, input.texture);
-      glUniform1i(glGetUniformLocation(program, input.name), unit++);
-    }
+    Bind(target, program, inputs);
+    glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
+  // A pass over the triangles of a vertex array of clip-space positions only.
+  void PassOver(const Target& target, GLuint program, std::initializer_list<Input> inputs, GLuint vao,
+                int vertices) {
+    Bind(target, program, inputs);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, vertices);
   }
   void ReadBack() {
     glBindFramebuffer(GL_FRAMEBUFFER, output_.framebuffer);
@@ -173,6 +174,18 @@ class RawFrames {
   const Target& Output() const { return output_; }
 
  private:
+  void Bind(const Target& target, GLuint program, std::initializer_list<Input> inputs) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glUseProgram(program);
+    int unit = 0;
+    for (const Input& input : inputs) {
+      glActiveTexture(GL_TEXTURE0 + unit);
+      glBindTexture(GL_TEXTURE_2D, input.texture);
+      glUniform1i(glGetUniformLocation(program, input.name), unit++);
+    }
+  }
+
   RawContext context_;  // first: current while the rest is made
   GLuint vao_ = 0, vbo_ = 0;
   Target output_;
@@ -898,7 +911,9 @@ void main() {
 
 class RawHair {
  public:
-  RawHair() {
+  // With `blocks`, the two passes cover only the 4 x 4 pixel blocks the mask's runs of lit texels
+  // reach (the face inside a ring of hair left out) instead of the mask's box.
+  explicit RawHair(bool blocks = false) : blocks_(blocks) {
     camera_ = ImageTexture(CameraPicture("hair-walk"));
     table_ = ImageTexture(kExamples / "haircolor/lut.png");
     recolour_ = Program(kHairRecolour);
@@ -918,6 +933,14 @@ void main() { colour = texture(camera, picture); })");
 
   void Frame() {
     raw_.Pass(raw_.Output(), copy_, {{"camera", camera_}});
+    if (blocks_) {
+      raw_.PassOver(recoloured_, recolour_, {{"camera", camera_}, {"hair", hair_}, {"table", table_}},
+                    recolourBlocks_.vao, recolourBlocks_.vertices);
+      raw_.PassOver(raw_.Output(), sharpen_,
+                    {{"camera", camera_}, {"hair", hair_}, {"recoloured", recoloured_.colour}},
+                    sharpenBlocks_.vao, sharpenBlocks_.vertices);
+      return;
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(reach_[0], reach_[1], reach_[2], reach_[3]);
     raw_.Pass(recoloured_, recolour_, {{"camera", camera_}, {"hair", hair_}, {"table", table_}});
@@ -946,8 +969,10 @@ void main() { colour = texture(camera, picture); })");
           box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
         }
       }
-    stbi_image_free(mask);
-    if (lit[2] < 0) return false;
+    if (lit[2] < 0) {
+      stbi_image_free(mask);
+      return false;
+    }
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     glUseProgram(recolour_);
     glUniform4f(glGetUniformLocation(recolour_, "inside"), static_cast<float>(lit[0]) / fw,
@@ -958,7 +983,74 @@ void main() { colour = texture(camera, picture); })");
     const int left = std::max(0, (any[0] - 1) * sx - 2), right = std::min(kWidth, (any[2] + 2) * sx + 2);
     const int top = std::max(0, (any[1] - 1) * sy - 2), bottom = std::min(kHeight, (any[3] + 2) * sy + 2);
     reach_ = {left, kHeight - bottom, right - left, bottom - top};
+    if (blocks_) CoverBlocks(mask, w, h);
+    stbi_image_free(mask);
     return true;
+  }
+  // The blocks each run of lit texels reaches by the same rule as the box above; the recolour a block
+  // further, for the sharpen's reads. Drawn as rectangles of whole groups of four block rows.
+  struct BlockCover {
+    GLuint vao = 0, buffer = 0;
+    int vertices = 0;
+  };
+  void CoverBlocks(const unsigned char* mask, int w, int h) {
+    constexpr int kBlock = 4, kGroup = 4;
+    const int columns = kWidth / kBlock, rows = kHeight / kBlock;  // rows from the top
+    std::vector<unsigned char> reached(static_cast<size_t>(columns) * rows, 0);
+    const int sx = kWidth / w, sy = kHeight / h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w;) {
+        if (!mask[static_cast<size_t>(y) * w + x]) {
+          ++x;
+          continue;
+        }
+        const int first = x;
+        while (x < w && mask[static_cast<size_t>(y) * w + x]) ++x;
+        const int left = std::max(0, (first - 1) * sx - 2), right = std::min(kWidth, (x + 1) * sx + 2);
+        const int top = std::max(0, (y - 1) * sy - 2), bottom = std::min(kHeight, (y + 2) * sy + 2);
+        for (int r = top / kBlock; r < (bottom + kBlock - 1) / kBlock; ++r)
+          for (int c = left / kBlock; c < (right + kBlock - 1) / kBlock; ++c)
+            reached[static_cast<size_t>(r) * columns + c] = 1;
+      }
+    std::vector<unsigned char> grown(reached.size(), 0);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c)
+        if (reached[static_cast<size_t>(r) * columns + c])
+          for (int dr = std::max(r - 1, 0); dr <= std::min(r + 1, rows - 1); ++dr)
+            for (int dc = std::max(c - 1, 0); dc <= std::min(c + 1, columns - 1); ++dc)
+              grown[static_cast<size_t>(dr) * columns + dc] = 1;
+    const auto upload = [&](const std::vector<unsigned char>& held, BlockCover& out) {
+      std::vector<float> triangles;
+      for (int g = 0; g < rows; g += kGroup) {
+        std::vector<unsigned char> any(static_cast<size_t>(columns), 0);
+        for (int r = g; r < std::min(g + kGroup, rows); ++r)
+          for (int c = 0; c < columns; ++c) any[c] |= held[static_cast<size_t>(r) * columns + c];
+        for (int c = 0; c < columns;) {
+          if (!any[c]) {
+            ++c;
+            continue;
+          }
+          const int first = c;
+          while (c < columns && any[c]) ++c;
+          // Clip space, y up: the group's rows from the top.
+          const float l = 2.0f * first * kBlock / kWidth - 1, r = 2.0f * c * kBlock / kWidth - 1;
+          const float t = 1 - 2.0f * g * kBlock / kHeight,
+                      b = 1 - 2.0f * std::min(g + kGroup, rows) * kBlock / kHeight;
+          triangles.insert(triangles.end(), {l, b, r, b, l, t, l, t, r, b, r, t});
+        }
+      }
+      out.vertices = static_cast<int>(triangles.size() / 2);
+      glGenVertexArrays(1, &out.vao);
+      glBindVertexArray(out.vao);
+      glGenBuffers(1, &out.buffer);
+      glBindBuffer(GL_ARRAY_BUFFER, out.buffer);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(float)),
+                   triangles.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    };
+    upload(reached, sharpenBlocks_);
+    upload(grown, recolourBlocks_);
   }
   bool Front() {
     int w = 0, h = 0, n = 0;
@@ -972,14 +1064,20 @@ void main() { colour = texture(camera, picture); })");
   }
 
   RawFrames raw_;  // first: its context is current while the rest is made
+  bool blocks_ = false;
   GLuint camera_ = 0, hair_ = 0, table_ = 0, recolour_ = 0, sharpen_ = 0, copy_ = 0;
   Target recoloured_;
   std::array<int, 4> reach_{};
+  BlockCover recolourBlocks_, sharpenBlocks_;
   bool ready_ = false;
 };
 
-void RawHairColour(benchmark::State& state) {
-  RawHair raw;
+struct RawHairBlocks : RawHair {
+  RawHairBlocks() : RawHair(true) {}
+};
+
+void RawHairColour(benchmark::State& state, bool blocks) {
+  RawHair raw(blocks);
   if (!raw.ready()) {
     state.SkipWithError("no raw context or program");
     return;
@@ -1073,6 +1171,10 @@ void BM_HairColour_SamePicture(benchmark::State& state) {
   SamePicture<RawHair>(state, {"hair-walk", "haircolor", {}, true}, 4,
                        "the raw hair colour draws another picture");
 }
+void BM_HairColour_RawBlocks_SamePicture(benchmark::State& state) {
+  SamePicture<RawHairBlocks>(state, {"hair-walk", "haircolor", {}, true}, 4,
+                             "the raw hair colour over the hair's blocks draws another picture");
+}
 
 // The engine keeps 8-bit targets between its passes as the raw program does.
 void BM_SkinSmoothing_SamePicture(benchmark::State& state) {
@@ -1112,7 +1214,10 @@ void BM_HairColour_Engine(benchmark::State& state) {
   RunEngine(state, {"hair-walk", "haircolor", {}, true});
 }
 void BM_HairColour_Raw(benchmark::State& state) {
-  RawHairColour(state);
+  RawHairColour(state, false);
+}
+void BM_HairColour_RawBlocks(benchmark::State& state) {
+  RawHairColour(state, true);
 }
 
 #define HOST_FRAME_BENCHMARK(name) \
@@ -1134,5 +1239,7 @@ HOST_FRAME_BENCHMARK(BM_LookUpTable_Raw);
 BENCHMARK(BM_HairColour_SamePicture)->Iterations(1);
 HOST_FRAME_BENCHMARK(BM_HairColour_Engine);
 HOST_FRAME_BENCHMARK(BM_HairColour_Raw);
+BENCHMARK(BM_HairColour_RawBlocks_SamePicture)->Iterations(1);
+HOST_FRAME_BENCHMARK(BM_HairColour_RawBlocks);
 
 }  // namespace
