@@ -265,18 +265,21 @@ int KnownField(HostState& host, lua_State* L, const value::Table& table, const v
 // The usual read of a kept operation, taking nothing but the lookups of the cache: the proxy
 // remembers that its object has no own field of the name, for the entry at the slot, and the
 // object's shape and its chain's change counts are the same. The entry's bound function is then at
-// the slot (KeepOperation), unless it was collected.
-inline bool AbsenceHolds(HostState& host, ValueBox* box, const void* name, std::size_t& slot) {
+// the slot (KeepOperation), unless it was collected. `kept` tells whether the cache has an entry for
+// the name and the object's class at all.
+inline bool AbsenceHolds(HostState& host, ValueBox* box, const void* name, std::size_t& slot, bool& kept) {
   const value::Table& table = *box->value.tablePointer();
   const value::Table* cls = table.classLink().get();
   if (!cls) return false;
   slot = OperationCache::SlotOf(cls, name);
-  const OperationCache::Entry* kept = host.operations.Candidate(slot, cls, name);
-  return kept && OperationCache::HoldsAbsent(*kept, AbsencesOf(box)[OperationCache::WayOf(slot)],
+  const OperationCache::Entry* entry = host.operations.Candidate(slot, cls, name);
+  kept = entry != nullptr;
+  return kept && OperationCache::HoldsAbsent(*entry, AbsencesOf(box)[OperationCache::WayOf(slot)],
                                              table.shapeChanges());
 }
 
-int IndexAfterMiss(lua_State* L, HostState& host, ValueBox* box, const void* name);
+int IndexAfterMiss(lua_State* L, HostState& host, ValueBox* box, const void* name, bool kept);
+int IndexFully(lua_State* L, ValueBox* box);
 
 // A field read by name: an operation the object's class holds crosses as the class's bound C
 // function (one per operation, called directly; the class's operations read lately are kept by
@@ -291,18 +294,30 @@ int TableIndex(lua_State* L) {
   // strings the kept entries hold are at the places they know (scripts make no light userdata).
   const void* name = lua_topointer(L, 2);
   std::size_t slot = 0;
-  if (name && AbsenceHolds(host, box, name, slot)) {
+  bool kept = false;
+  if (name && AbsenceHolds(host, box, name, slot, kept)) {
     if (lua_rawgeti(L, lua_upvalueindex(3), static_cast<lua_Integer>(slot) + 1) == LUA_TFUNCTION) return 1;
     lua_pop(L, 1);
   }
-  return IndexAfterMiss(L, host, box, name);
+  if (name && !kept)  // no operation of that name was read lately from the object's class
+    if (const int pushed = KnownField(host, L, *box->value.tablePointer(), name)) return pushed;
+  return IndexAfterMiss(L, host, box, name, kept);
 }
 
-[[gnu::noinline]] int IndexAfterMiss(lua_State* L, HostState& host, ValueBox* box, const void* name) {
+// `kept`: whether the operation cache has an entry for the name and the object's class.
+[[gnu::noinline]] int IndexAfterMiss(lua_State* L, HostState& host, ValueBox* box, const void* name,
+                                     bool kept) {
   if (name) {
-    if (const int pushed = KnownOperation(host, L, box, name)) return pushed;
+    if (kept)
+      if (const int pushed = KnownOperation(host, L, box, name)) return pushed;
     if (const int pushed = KnownField(host, L, *box->value.tablePointer(), name)) return pushed;
   }
+  return IndexFully(L, box);
+}
+
+// Every read the kept operations and fields do not answer: the object's own field, else its class
+// chain's, kept for the next reads.
+[[gnu::noinline]] int IndexFully(lua_State* L, ValueBox* box) {
   return Guarded(L, [L, box](HostState& host) {
     const value::Table& table = *box->value.tablePointer();
     if (lua_type(L, 2) != LUA_TSTRING) {
