@@ -72,9 +72,9 @@ value::Values ArgumentsFrom(HostState& host, lua_State* L, int first) {
   return args;
 }
 
-// An argument made in place over a cell that holds an absent value (so holds nothing to release),
-// with the usual integer read there directly. Answers false for an integer, which holds nothing
-// either.
+// An argument made in place over a cell that holds nothing to release (an absent value or an
+// integer), with the usual integer read there directly. Answers false for an integer, which holds
+// nothing either.
 inline bool PutArgument(HostState& host, lua_State* L, int index, value::Value* cell) {
   if (lua_isinteger(L, index)) {
     new (cell) value::Value(value::Value::integer(lua_tointeger(L, index)));
@@ -304,12 +304,12 @@ int TableIndex(lua_State* L) {
   return IndexAfterMiss(L, host, box, name, kept);
 }
 
-// `kept`: whether the operation cache has an entry for the name and the object's class.
+// `kept`: whether the operation cache has an entry for the name and the object's class (without one,
+// TableIndex has tried the kept field already).
 [[gnu::noinline]] int IndexAfterMiss(lua_State* L, HostState& host, ValueBox* box, const void* name,
                                      bool kept) {
-  if (name) {
-    if (kept)
-      if (const int pushed = KnownOperation(host, L, box, name)) return pushed;
+  if (name && kept) {
+    if (const int pushed = KnownOperation(host, L, box, name)) return pushed;
     if (const int pushed = KnownField(host, L, *box->value.tablePointer(), name)) return pushed;
   }
   return IndexFully(L, box);
