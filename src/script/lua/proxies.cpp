@@ -241,7 +241,8 @@ void KeepOperation(HostState& host, lua_State* L, const value::ClassPtr& cls, st
 // The usual read of a field, `object.field`: the object's own field of a name read before, when it
 // is a number, a boolean or a text. As KnownOperation, it runs nothing of the runtime's but the
 // own-field read; 0 when the read takes the full path (which answers every other case).
-int KnownField(HostState& host, lua_State* L, const value::Table& table, const void* name) {
+[[gnu::always_inline]] inline int KnownField(HostState& host, lua_State* L, const value::Table& table,
+                                             const void* name) {
   const std::size_t* hash = host.fieldNames.Find(name);
   if (!hash) return 0;
   size_t n = 0;
