@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -606,6 +608,166 @@ TEST_F(Bridge, AnOperationKeepsWhatItIsGivenOfItsReceiver) {
   EXPECT_EQ(kept[0].at(0).asTable()->rawget("name"), value::Value("kept"));
   kept.clear();
   EXPECT_TRUE(watch.expired());
+}
+
+// Many classes holding an operation of one name, their objects (whose proxies the script keeps) read
+// in rounds with collections in between: each object answers with its own class's operation through every
+// kept read, also after objects change class, gain an own field of the operation's name (which shadows it
+// from the next read on) and lose it again, and after classes made afresh replace others, whose operations
+// are then held by nothing once collected.
+TEST_F(Bridge, ManyClassesOfOneOperationNameEachAnswerWithTheirOwn) {
+  constexpr int kClasses = 100;
+  auto makeClass = [](int answer) {
+    // A record of its own, which nothing but its objects and this test holds.
+    auto cls = std::make_shared<value::ClassRecord>();
+    cls->rawset(
+        "Answer",
+        answer % 2 == 0
+            ? value::Value(value::MakeDirectFunction(
+                  "Answer", [answer](value::Args, value::Results& out) { out.push(value::Int(answer)); }))
+            : value::Value(value::MakeFunction("Answer", [answer](const value::Values&) -> value::Values {
+                return {value::Int(answer)};
+              })));
+    return cls;
+  };
+  std::vector<value::ClassPtr> classes;
+  std::vector<value::TablePtr> objects;
+  value::TablePtr listed = value::Table::Make();
+  for (int i = 1; i <= kClasses; ++i) {
+    classes.push_back(makeClass(i));
+    objects.push_back(value::Table::Make());
+    objects.back()->setClassLink(classes.back());
+    listed->rawset(static_cast<std::int64_t>(i), value::Value(objects.back()));
+  }
+  runtime->rawset("objects", value::Value(listed));
+  std::optional<value::Value> read = RunText(R"(
+    local rt = require("runtime")
+    local held = {}  -- the objects' proxies, kept from call to call
+    for i, o in ipairs(rt.objects) do held[i] = o end
+    return function(rounds, shadowed)
+      local answers
+      for round = 1, rounds do
+        answers = {}
+        for i, o in ipairs(held) do
+          local a = o.Answer
+          answers[i] = type(a) == "function" and tostring(o:Answer()) or "own " .. tostring(a)
+          if i == shadowed then  -- an own field the script gives the object, read right after
+            o.Answer = "mine"
+            local mine = o.Answer
+            o.Answer = nil
+            answers[i] = answers[i] .. "/" .. tostring(mine) .. "/" .. tostring(o:Answer())
+          end
+        end
+        if round == 1 then collectgarbage() end  -- the later rounds read what the first kept
+      end
+      return table.concat(answers, ",")
+    end)");
+  ASSERT_TRUE(read);
+  // The answers expected: each object's class's, but those given.
+  auto expected = [&](std::map<int, std::string> differing) {
+    std::string text;
+    for (int i = 1; i <= kClasses; ++i) {
+      auto found = differing.find(i);
+      text += (i > 1 ? "," : "") + (found != differing.end() ? found->second : std::to_string(i));
+    }
+    return value::Value(text);
+  };
+  auto answers = [&](int shadowed = 0) {
+    std::optional<value::Values> results = host.Invoke(*read, {value::Int(3), value::Int(shadowed)});
+    return results && !results->empty() ? results->at(0) : value::Value("no answer");
+  };
+  EXPECT_EQ(answers(), expected({}));
+  EXPECT_EQ(answers(25), expected({{25, "25/mine/25"}}));
+
+  objects[9]->setClassLink(classes[19]);
+  objects[29]->setClassLink(classes[30]);
+  objects[39]->rawset("Answer", value::Int(7));
+  objects[49]->rawset("Other", value::Int(1));
+  EXPECT_EQ(answers(), expected({{10, "20"}, {30, "31"}, {40, "own 7"}}));
+
+  objects[39]->rawset("Answer", value::Value());
+  objects[9]->setClassLink(classes[9]);
+  std::vector<std::weak_ptr<const value::FunctionObject>> replaced;
+  std::vector<std::weak_ptr<const value::ClassRecord>> replacedClasses;
+  for (int i = 60; i < kClasses; ++i) {
+    replaced.push_back(classes[static_cast<size_t>(i)]->rawget("Answer").asFunction());
+    replacedClasses.push_back(classes[static_cast<size_t>(i)]);
+    classes[static_cast<size_t>(i)] = makeClass(1000 + i + 1);
+    objects[static_cast<size_t>(i)]->setClassLink(classes[static_cast<size_t>(i)]);
+  }
+  std::map<int, std::string> renewed{{30, "31"}};
+  for (int i = 61; i <= kClasses; ++i) renewed[i] = std::to_string(1000 + i);
+  EXPECT_EQ(answers(), expected(renewed));
+  host.Collect();
+  for (const auto& record : replacedClasses) EXPECT_TRUE(record.expired());
+  for (const auto& operation : replaced) EXPECT_TRUE(operation.expired());
+}
+
+// An operation of either body gets every argument as the script gave it and answers every result,
+// whatever their count and kind: called on the object just read, on another object, with no receiver
+// or with nothing at all; past the arguments taken in place and the results pushed unchecked; and,
+// between calls given only integers, calls whose arguments hold references, which the lists kept for
+// the next calls do not keep.
+TEST_F(Bridge, OperationsTakeAndAnswerEveryCountAndKindOfValue) {
+  value::ClassPtr cls = core::Extend(core::ObjectClass(), "BridgeEchoes");
+  cls->rawset("ListEcho", value::Value(value::MakeFunction(
+                              "ListEcho", [](const value::Values& args) -> value::Values { return args; })));
+  cls->rawset("DirectEcho",
+              value::Value(value::MakeDirectFunction("DirectEcho", [](value::Args args, value::Results& out) {
+                for (const value::Value& arg : args) out.push(arg);
+              })));
+  ShareTwoObjectsOf(cls);
+  value::TablePtr passed = value::Table::Make();
+  std::weak_ptr<const value::Table> watch = passed;
+  runtime->rawset("passed", value::Value(passed));
+  passed.reset();
+  std::optional<value::Value> check = RunText(R"(
+    local rt = require("runtime")
+    local o, p = rt.object, rt.other
+    local kinds = { n = 11, 7, 2.0, "3", nil, {}, p, rt.passed, -1, 0.5, "x", 12 }
+    local integers = { n = 11, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }
+    local function same(a, b) return rawequal(a, b) and math.type(a) == math.type(b) end
+    -- What is wrong with the answers `got` (packed) to the arguments `want` (packed).
+    local function compare(got, want, what, wrong)
+      if got.n ~= want.n then
+        wrong[#wrong + 1] = what .. ": " .. got.n .. " results for " .. want.n
+        return
+      end
+      for i = 1, want.n do
+        if not same(got[i], want[i]) then wrong[#wrong + 1] = what .. ": result " .. i end
+      end
+    end
+    return function(name)
+      local wrong = {}
+      for _, values in ipairs({ kinds, integers, kinds, integers }) do
+        for count = 0, values.n do
+          local args = table.pack(table.unpack(values, 1, count))
+          local what = name .. " with " .. count .. (values == kinds and " of every kind" or " integers")
+          compare(table.pack(o[name](o, table.unpack(args, 1, count))),
+                  table.pack(o, table.unpack(args, 1, count)), what .. " on the object read", wrong)
+          local f = o[name]
+          compare(table.pack(f(p, table.unpack(args, 1, count))),
+                  table.pack(p, table.unpack(args, 1, count)), what .. " on another object", wrong)
+          compare(table.pack(f(table.unpack(args, 1, count))), args, what .. " alone", wrong)
+        end
+      end
+      return table.concat(wrong, "; ")
+    end)");
+  ASSERT_TRUE(check);
+  for (const char* name : {"ListEcho", "DirectEcho"}) {
+    SCOPED_TRACE(name);
+    std::optional<value::Values> wrong = host.Invoke(*check, {value::Value(name)});
+    ASSERT_TRUE(wrong && !wrong->empty());
+    EXPECT_EQ(wrong->at(0), value::Value(""));
+  }
+  EXPECT_EQ(Eval("local o = require('runtime').object return select('#', o:ListEcho()) + "
+                 "select('#', o:DirectEcho()) + select('#', o.DirectEcho())"),
+            value::Int(2))
+      << "a call with no arguments answers its receiver alone, and nothing without one";
+  check.reset();
+  runtime->rawset("passed", value::Value());
+  host.Collect();
+  EXPECT_TRUE(watch.expired()) << "no argument list keeps a table given to an operation";
 }
 
 }  // namespace

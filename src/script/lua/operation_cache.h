@@ -61,9 +61,12 @@ class OperationCache {
 
   // The entry at the slot when it is for the operation `name` (a Lua string's identity) of the
   // class chain from `cls`, whether it still holds or not; null otherwise.
-  const Entry* Candidate(std::size_t slot, const value::ClassPtr& cls, const void* name) const {
+  const Entry* Candidate(std::size_t slot, const value::Table* cls, const void* name) const {
     const Entry& e = entries_[slot];
-    return e.levels[0] == cls.get() && e.name == name ? &e : nullptr;
+    return e.levels[0] == cls && e.name == name ? &e : nullptr;
+  }
+  const Entry* Candidate(std::size_t slot, const value::ClassPtr& cls, const void* name) const {
+    return Candidate(slot, cls.get(), name);
   }
   // Whether a candidate still holds for `cls`: the same record (not a new one at the same address),
   // and every record up to the holder at the place and with the change count it had.
@@ -81,6 +84,8 @@ class OperationCache {
   // the same (the object holds its class, and each record the next while its count stays).
   static bool HoldsAbsent(const Entry& e, const Absence& absence, std::uint64_t shape) {
     if (e.fill != absence.fill || absence.shape != shape) return false;
+    if (e.depth == 1)  // the operation is the class's own: the usual case
+      return static_cast<const value::ClassRecord*>(e.levels[0])->changes() == e.changes[0];
     for (std::size_t i = 0; i < e.depth; ++i)
       if (static_cast<const value::ClassRecord*>(e.levels[i])->changes() != e.changes[i]) return false;
     return true;

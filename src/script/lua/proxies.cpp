@@ -72,12 +72,26 @@ value::Values ArgumentsFrom(HostState& host, lua_State* L, int first) {
   return args;
 }
 
+// An argument made in place over a cell that holds nothing to release (an absent value or an
+// integer), with the usual integer read there directly. Answers false for an integer, which holds
+// nothing either.
+inline bool PutArgument(HostState& host, lua_State* L, int index, value::Value* cell) {
+  if (lua_isinteger(L, index)) {
+    new (cell) value::Value(value::Value::integer(lua_tointeger(L, index)));
+    return false;
+  }
+  new (cell) value::Value(ToValue(host, L, index));
+  return true;
+}
+
 // The arguments of a call from a script, in the host's list for this nesting depth: no list is
-// built per call, and the list holds only absent values once the call ends (so it holds nothing past
-// the call; it keeps its length, so that the next call with as many arguments writes them in place).
+// built per call, and the list holds only absent values and integers once the call ends (so it holds
+// nothing past the call; it keeps its length, so that the next call with as many arguments writes
+// them in place).
 class ArgumentList {
  public:
   ArgumentList(HostState& host, lua_State* L, int first) : lease_{host, host.TakeArgumentList()} {
+    lease_.holding = true;
     const int top = lua_gettop(L);
     lease_.Size(top >= first ? static_cast<size_t>(top - first + 1) : 0);
     for (int i = first; i <= top; ++i) lease_.list[static_cast<size_t>(i - first)] = ToValue(host, L, i);
@@ -87,13 +101,15 @@ class ArgumentList {
   // value, which holds nothing to release), no reference is taken or given back, and whoever keeps a
   // copy takes its own.
   // (`top` is the stack's top, known to the caller.)
-  ArgumentList(HostState& host, lua_State* L, const value::Value& receiver, int first, int top)
+  [[gnu::always_inline]] ArgumentList(HostState& host, lua_State* L, const value::Value& receiver, int first,
+                                      int top)
       : lease_{host, host.TakeArgumentList()} {
     lease_.Size(1 + (top >= first ? static_cast<size_t>(top - first + 1) : 0));
     value::Value* cells = lease_.list.data();
     std::memcpy(static_cast<void*>(cells), static_cast<const void*>(&receiver), sizeof(value::Value));
     lease_.borrowed = true;
-    for (int i = first; i <= top; ++i) cells[i - first + 1] = ArgumentValue(host, L, i);
+    for (int i = first; i <= top; ++i)
+      if (PutArgument(host, L, i, &cells[i - first + 1])) lease_.holding = true;
   }
   ArgumentList(const ArgumentList&) = delete;
   ArgumentList& operator=(const ArgumentList&) = delete;
@@ -106,6 +122,7 @@ class ArgumentList {
     HostState& host;
     value::Values& list;
     bool borrowed = false;
+    bool holding = false;  // whether a value put in the list may hold a reference (integers hold none)
     void Size(size_t count) {
       if (list.size() != count) list.resize(count);
     }
@@ -117,7 +134,8 @@ class ArgumentList {
         new (cells) value::Value();  // forgets the borrowed bytes
         i = 1;
       }
-      for (; i < count; ++i) cells[i] = value::Value();
+      if (holding)
+        for (; i < count; ++i) cells[i] = value::Value();
       host.GiveBackArgumentList();
     }
   };
@@ -129,20 +147,27 @@ class ArgumentList {
 constexpr size_t kUncheckedResults = 4;
 static_assert(kUncheckedResults + 5 < LUA_MINSTACK, "the unchecked results fit the frame's free slots");
 
-int PushResults(HostState& host, lua_State* L, const value::Values& results) {
-  if (results.empty()) return 0;
+[[gnu::noinline]] int PushEach(HostState& host, lua_State* L, const value::Values& results) {
   if (results.size() > kUncheckedResults)
     luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
   for (const auto& r : results) Push(host, L, r);
   return static_cast<int>(results.size());
 }
 
-int PushResults(HostState& host, lua_State* L, const value::Results& results) {
-  if (results.empty()) return 0;
+[[gnu::noinline]] int PushEach(HostState& host, lua_State* L, const value::Results& results) {
   if (results.size() > kUncheckedResults)
     luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
   for (size_t i = 0; i < results.size(); ++i) Push(host, L, results[i]);
   return static_cast<int>(results.size());
+}
+
+// Most operations a script calls answer nothing: that answer takes no call.
+inline int PushResults(HostState& host, lua_State* L, const value::Values& results) {
+  return results.empty() ? 0 : PushEach(host, L, results);
+}
+
+inline int PushResults(HostState& host, lua_State* L, const value::Results& results) {
+  return results.empty() ? 0 : PushEach(host, L, results);
 }
 
 int DestroyProxy(lua_State* L) {
@@ -216,7 +241,8 @@ void KeepOperation(HostState& host, lua_State* L, const value::ClassPtr& cls, st
 // The usual read of a field, `object.field`: the object's own field of a name read before, when it
 // is a number, a boolean or a text. As KnownOperation, it runs nothing of the runtime's but the
 // own-field read; 0 when the read takes the full path (which answers every other case).
-int KnownField(HostState& host, lua_State* L, const value::Table& table, const void* name) {
+[[gnu::always_inline]] inline int KnownField(HostState& host, lua_State* L, const value::Table& table,
+                                             const void* name) {
   const std::size_t* hash = host.fieldNames.Find(name);
   if (!hash) return 0;
   size_t n = 0;
@@ -237,20 +263,62 @@ int KnownField(HostState& host, lua_State* L, const value::Table& table, const v
   return 0;
 }
 
+// The usual read of a kept operation, taking nothing but the lookups of the cache: the proxy
+// remembers that its object has no own field of the name, for the entry at the slot, and the
+// object's shape and its chain's change counts are the same. The entry's bound function is then at
+// the slot (KeepOperation), unless it was collected. `kept` tells whether the cache has an entry for
+// the name and the object's class at all.
+inline bool AbsenceHolds(HostState& host, ValueBox* box, const void* name, std::size_t& slot, bool& kept) {
+  const value::Table& table = *box->value.tablePointer();
+  const value::Table* cls = table.classLink().get();
+  if (!cls) return false;
+  slot = OperationCache::SlotOf(cls, name);
+  const OperationCache::Entry* entry = host.operations.Candidate(slot, cls, name);
+  kept = entry != nullptr;
+  return kept && OperationCache::HoldsAbsent(*entry, AbsencesOf(box)[OperationCache::WayOf(slot)],
+                                             table.shapeChanges());
+}
+
+int IndexAfterMiss(lua_State* L, HostState& host, ValueBox* box, const void* name, bool kept);
+int IndexFully(lua_State* L, ValueBox* box);
+
 // A field read by name: an operation the object's class holds crosses as the class's bound C
 // function (one per operation, called directly; the class's operations read lately are kept by
 // class and name); everything else as Push gives it. Upvalues: the table of bound operations, the
 // anchors of the names the kept operations are known by, and the kept operations' bound functions.
+// The usual read of an operation answers here; every other read is IndexAfterMiss's.
 int TableIndex(lua_State* L) {
   HostState& host = HostOf(L);
   auto* box = static_cast<ValueBox*>(lua_touserdata(L, 1));
   host.lastIndexed = box;
   // The key's identity: a string's object for a string, null for a number or a boolean; only the
   // strings the kept entries hold are at the places they know (scripts make no light userdata).
-  if (const void* name = lua_topointer(L, 2)) {
+  const void* name = lua_topointer(L, 2);
+  std::size_t slot = 0;
+  bool kept = false;
+  if (name && AbsenceHolds(host, box, name, slot, kept)) {
+    if (lua_rawgeti(L, lua_upvalueindex(3), static_cast<lua_Integer>(slot) + 1) == LUA_TFUNCTION) return 1;
+    lua_pop(L, 1);
+  }
+  if (name && !kept)  // no operation of that name was read lately from the object's class
+    if (const int pushed = KnownField(host, L, *box->value.tablePointer(), name)) return pushed;
+  return IndexAfterMiss(L, host, box, name, kept);
+}
+
+// `kept`: whether the operation cache has an entry for the name and the object's class (without one,
+// TableIndex has tried the kept field already).
+[[gnu::noinline]] int IndexAfterMiss(lua_State* L, HostState& host, ValueBox* box, const void* name,
+                                     bool kept) {
+  if (name && kept) {
     if (const int pushed = KnownOperation(host, L, box, name)) return pushed;
     if (const int pushed = KnownField(host, L, *box->value.tablePointer(), name)) return pushed;
   }
+  return IndexFully(L, box);
+}
+
+// Every read the kept operations and fields do not answer: the object's own field, else its class
+// chain's, kept for the next reads.
+[[gnu::noinline]] int IndexFully(lua_State* L, ValueBox* box) {
   return Guarded(L, [L, box](HostState& host) {
     const value::Table& table = *box->value.tablePointer();
     if (lua_type(L, 2) != LUA_TSTRING) {
@@ -373,10 +441,16 @@ class InlineArguments {
   InlineArguments(const InlineArguments&) = delete;
   InlineArguments& operator=(const InlineArguments&) = delete;
   ~InlineArguments() {
+    if (!holding_) return;
     for (int i = borrowed_; i < count_; ++i)
       std::launder(reinterpret_cast<value::Value*>(&slots_[i]))->~Value();
   }
-  void Add(value::Value value) { new (&slots_[count_++]) value::Value(std::move(value)); }
+  // The argument at the index of the stack, made in place.
+  void Put(HostState& host, lua_State* L, int index) {
+    if (PutArgument(host, L, index, std::launder(reinterpret_cast<value::Value*>(&slots_[count_]))))
+      holding_ = true;
+    ++count_;
+  }
   // The first argument as the bytes of a value that outlives the call (a receiver its proxy holds on
   // the stack): no reference is taken or given back, and whoever keeps a copy takes its own.
   void Borrow(const value::Value& value) {
@@ -395,6 +469,7 @@ class InlineArguments {
   Slot slots_[kMost];
   int count_ = 0;
   int borrowed_ = 0;
+  bool holding_ = false;  // whether an argument made here may hold a reference (integers hold none)
 };
 
 // A class's operation bound as a C function: its box (the upvalue) holds the operation, and the
@@ -412,35 +487,44 @@ const value::Value* KnownReceiver(const HostState& host, lua_State* L, int top) 
   return receiver && receiver == host.lastIndexed ? &static_cast<const ValueBox*>(receiver)->value : nullptr;
 }
 
+// A direct operation's call with more arguments than are taken in place.
+[[gnu::noinline]] int CallWithMany(HostState& host, lua_State* L, const value::FunctionObject& function,
+                                   const value::Value* known, int top) {
+  if (!known) return CallFunction(host, L, function, 1);
+  ArgumentList list(host, L, *known, 2, top);
+  return CallWith(host, L, function, list);
+}
+
+// The bodies of the two C functions, made part of their guard's own frame (no call of their own): a
+// call of a bound operation from a script is the most frequent crossing there is.
+[[gnu::always_inline]] inline int ListCallBody(HostState& host, lua_State* L) {
+  const value::FunctionObject& function = BoundFunction(L);
+  const int top = lua_gettop(L);
+  const value::Value* known = KnownReceiver(host, L, top);
+  if (!known) return CallFunction(host, L, function, 1);
+  ArgumentList list(host, L, *known, 2, top);
+  return PushResults(host, L, function.body(list.values()));
+}
+
+[[gnu::always_inline]] inline int DirectCallBody(HostState& host, lua_State* L) {
+  const value::FunctionObject& function = BoundFunction(L);
+  const int top = lua_gettop(L);
+  const value::Value* known = KnownReceiver(host, L, top);
+  if (top > InlineArguments::kMost) return CallWithMany(host, L, function, known, top);
+  InlineArguments args;
+  if (known) args.Borrow(*known);
+  for (int i = known ? 2 : 1; i <= top; ++i) args.Put(host, L, i);
+  value::Results results;
+  function.direct(args.span(), results);
+  return PushResults(host, L, results);
+}
+
 int BoundListCall(lua_State* L) {
-  return Guarded(L, [L](HostState& host) {
-    const value::FunctionObject& function = BoundFunction(L);
-    const int top = lua_gettop(L);
-    if (const value::Value* known = KnownReceiver(host, L, top)) {
-      ArgumentList list(host, L, *known, 2, top);
-      return CallWith(host, L, function, list);
-    }
-    return CallFunction(host, L, function, 1);
-  });
+  return Guarded(L, [L](HostState& host) { return ListCallBody(host, L); });
 }
 
 int BoundDirectCall(lua_State* L) {
-  return Guarded(L, [L](HostState& host) {
-    const value::FunctionObject& function = BoundFunction(L);
-    const int top = lua_gettop(L);
-    const value::Value* known = KnownReceiver(host, L, top);
-    if (top > InlineArguments::kMost) {
-      if (!known) return CallFunction(host, L, function, 1);
-      ArgumentList list(host, L, *known, 2, top);
-      return CallWith(host, L, function, list);
-    }
-    InlineArguments args;
-    if (known) args.Borrow(*known);
-    for (int i = known ? 2 : 1; i <= top; ++i) args.Add(ArgumentValue(host, L, i));
-    value::Results results;
-    function.direct(args.span(), results);
-    return PushResults(host, L, results);
-  });
+  return Guarded(L, [L](HostState& host) { return DirectCallBody(host, L); });
 }
 
 int HandleIndex(lua_State* L) {
