@@ -45,10 +45,7 @@
 #include "posteffect/skin/skin_stuff.h"
 #include "posteffect/skin/smooth.h"
 #include "posteffect/stylise/comic.h"
-#include "posteffect/stylise/edge_toon.h"
-#include "posteffect/stylise/light_dot.h"
 #include "posteffect/stylise/mopi.h"
-#include "posteffect/stylise/outline.h"
 #include "posteffect/stylise/skin_bright.h"
 #include "posteffect/tone/alpha_variant.h"
 #include "posteffect/tone/colour_adjustments.h"
@@ -166,14 +163,14 @@ void Install(runtime::Runtime& runtime) {
   // Stylisation.
   effects.Add<DescribedEffect>("laplacesharp", kLaplaceSharpEffect);
   effects.Add<SkinBright>("skinbright");
-  effects.Add<BoundPassEffect>("findedge", kFindEdgeLayout);
-  effects.Add<AlphaVariant<BoundPassEffect>>("findedge_alpha", kFindEdgeLayout);
-  effects.Add<BoundPassEffect>("toon", kToonLayout, files);
-  effects.Add<BoundPassEffect>("outline", kOutlineLayout, files);
-  effects.Add<BoundPassEffect>("outline_expand", kOutlineExpandLayout, files);
-  effects.Add<BoundPassEffect>("outline_combine", kOutlineCombineLayout, files);
-  effects.Add<BoundPassEffect>("comic_combine", kComicCombineLayout, files);
-  effects.Add<BoundPassEffect>("lightdot", kLightDotLayout, files);
+  effects.Add<DescribedEffect>("findedge", kFindEdgeEffect);
+  effects.Add<AlphaVariant<DescribedEffect>>("findedge_alpha", kFindEdgeEffect);
+  effects.Add<DescribedEffect>("toon", kToonEffect, files);
+  effects.Add<DescribedEffect>("outline", kOutlineEffect, files);
+  effects.Add<DescribedEffect>("outline_expand", kOutlineExpandEffect, files);
+  effects.Add<DescribedEffect>("outline_combine", kOutlineCombineEffect, files);
+  effects.Add<DescribedEffect>("comic_combine", kComicCombineEffect, files);
+  effects.Add<DescribedEffect>("lightdot", kLightDotEffect, files);
   effects.Add<Mopi>("mopi", files);
   effects.Add<Comic>("comic", files, LibraryComicLayout());
 }
