@@ -1,7 +1,6 @@
 #include "posteffect/lut/strip_look_up_tables.h"
 
 #include "posteffect/asset_paths.h"
-#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 namespace {
@@ -10,25 +9,15 @@ constexpr double kContribution = 0.858;
 }  // namespace
 
 bool StripLookUpTable::Prepare(EffectHost& host, std::string_view material, std::string_view defaultStrip) {
-  SetField("Queue", value::Int(kLookUpTableQueue));
-  diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-  material_ = host.CreateMaterial(material);
-  if (!material_) return false;
-  quad_ = host.CreateRenderObject();
-  tamrixcore::TexturePtr strip = host.LoadTexture(defaultStrip, TextureLoad::Linear());
-  SetField("LutTexEntity", strip ? value::Value(strip) : value::Value());
-  table_.Initialize(host, material_);
-  table_.Bind(strip);
-  table_.Push();
+  const std::optional<tamrixcore::TexturePtr> strip =
+      TableEffect::Prepare(host, material, defaultStrip, TextureLoad::Linear());
+  if (!strip) return false;
+  SetField("LutTexEntity", *strip ? value::Value(*strip) : value::Value());
   return true;
 }
 
-void StripLookUpTable::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,
-                               gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
-  table_.Bind(Field("LutTexEntity").asHandleOf<tamrixcore::TextureEntity>());
-  table_.Push();
-  UpdateParameters();
-  DrawOnePass(context, Host(), material_, quad_, diffuseSlot_, scene, output);
+void StripLookUpTable::UpdateTable() {
+  Bind(Field("LutTexEntity").asHandleOf<tamrixcore::TextureEntity>());
 }
 
 std::optional<int> UserLookUpTable::Initialize(EffectHost& host, maths::vector2) {

@@ -13,31 +13,21 @@
 // edited value reaches the material.
 #include <optional>
 
-#include "posteffect/effect.h"
-#include "posteffect/lut/table_binding.h"
+#include "posteffect/lut/table_effect.h"
 
 namespace glimmora::posteffect {
 
-// What both strip effects share: the material, the quad and the table of `LutTexEntity`.
-class StripLookUpTable : public SceneEffect {
+// What both strip effects share: the table of the texture field `LutTexEntity`, loaded linearly.
+class StripLookUpTable : public TableEffect {
  public:
-  using SceneEffect::SceneEffect;
-  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
-               gpu::RenderTargetHandle output) override;
+  using TableEffect::TableEffect;
 
  protected:
-  // Creates the material and the quad, loads and binds the default strip into `LutTexEntity`.
+  // Prepares the material and the quad with the default strip, which `LutTexEntity` then holds.
   bool Prepare(EffectHost& host, std::string_view material, std::string_view defaultStrip);
-  // The effect's own uniforms, before the draw.
-  virtual void UpdateParameters() = 0;
-  gpu::MaterialHandle Material() const { return material_; }
-  const tamrixcore::TexturePtr& Table() const { return table_.Bound(); }
 
  private:
-  gpu::MaterialHandle material_;
-  gpu::RenderObject quad_;
-  int diffuseSlot_ = 0;
-  TableBinding table_;
+  void UpdateTable() override;
 };
 
 class UserLookUpTable : public StripLookUpTable {
