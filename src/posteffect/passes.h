@@ -17,6 +17,18 @@ namespace glimmora::posteffect {
 bool BeginRenderPass(gpu::RenderContext& context, gpu::RenderTargetHandle target, int clearFlags,
                      const maths::vector4& colour = {0, 0, 0, 0});
 
+// One pass of a multi-pass effect: a material with a full-screen quad of its own.
+struct QuadPass {
+  gpu::MaterialHandle material;
+  gpu::RenderObject quad;
+
+  // Makes the material and, once it is made, its quad; false without a material (the host logs it).
+  bool Make(EffectHost& host, std::string_view path);
+  // A pass into `target`, cleared as the engine's flags say, drawing the quad with the material.
+  void Draw(gpu::RenderContext& context, gpu::RenderTargetHandle target,
+            int clearFlags = tamrixcore::CF_COLOR) const;
+};
+
 // Begins a pass on `output` clearing colour, binds the colour of `scene` to the slot, draws the
 // object with the material and ends the pass.
 bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, gpu::MaterialHandle material,
