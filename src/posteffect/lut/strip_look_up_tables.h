@@ -17,17 +17,24 @@
 
 namespace glimmora::posteffect {
 
-// What both strip effects share: the table of the texture field `LutTexEntity`, loaded linearly.
+// What both strip effects share: the table of the published texture field `LutTexEntity`, loaded
+// linearly, and one four-component uniform of the table's parameters.
 class StripLookUpTable : public TableEffect {
  public:
   using TableEffect::TableEffect;
 
  protected:
-  // Prepares the material and the quad with the default strip, which `LutTexEntity` then holds.
-  bool Prepare(EffectHost& host, std::string_view material, std::string_view defaultStrip);
+  // Prepares the material and the quad with the default strip, which `LutTexEntity` then holds, and
+  // writes the parameters' first value into their uniform.
+  bool Prepare(EffectHost& host, std::string_view material, std::string_view defaultStrip,
+               std::string_view paramsUniform, maths::vector4 params);
+  void WriteParams(maths::vector4 params) {
+    Host().SetParameter(Material(), paramsSlot_, gpu::UniformValue(params));
+  }
 
  private:
   void UpdateTable() override;
+  int paramsSlot_ = 0;
 };
 
 class UserLookUpTable : public StripLookUpTable {
@@ -37,7 +44,6 @@ class UserLookUpTable : public StripLookUpTable {
 
  private:
   void UpdateParameters() override;
-  int paramsSlot_ = 0;
   float contribution_ = 0.858f;  // the last value of a kind the effect reads
   maths::vector4 params_{0.00391f, 0.0625f, 15.0f, 0.858f};
 };
@@ -49,7 +55,6 @@ class ZelkLookUpTable : public StripLookUpTable {
 
  private:
   void UpdateParameters() override;
-  int paramsSlot_ = 0;
   std::optional<maths::vector4> written_;
 };
 
