@@ -42,19 +42,13 @@ gpu::RenderTargetHandle MakeFloatTarget(EffectHost& host, maths::vector2 size, f
 // The path of a material as the file service assembles it; the path as written when it assembles none.
 std::string AssembledPath(const corelib::IFileSystem& files, std::string_view path);
 
-// Makes the material of each path (assembled by the file service), each with a full-screen quad of
-// its own; true when every material was made.
+// Makes the pass of each path (its material assembled by the file service); true when every material
+// was made.
 template <std::size_t N>
-bool MakeAssembledMaterials(EffectHost& host, const corelib::IFileSystem& files,
-                            const std::array<const char*, N>& paths,
-                            std::array<gpu::MaterialHandle, N>& materials,
-                            std::array<gpu::RenderObject, N>& quads) {
+bool MakeAssembledPasses(EffectHost& host, const corelib::IFileSystem& files,
+                         const std::array<const char*, N>& paths, std::array<QuadPass, N>& passes) {
   bool made = true;
-  for (std::size_t i = 0; i < N; ++i) {
-    materials[i] = host.CreateMaterial(AssembledPath(files, paths[i]));
-    quads[i] = host.CreateRenderObject();
-    made = made && materials[i];
-  }
+  for (std::size_t i = 0; i < N; ++i) made = passes[i].Make(host, AssembledPath(files, paths[i])) && made;
   return made;
 }
 

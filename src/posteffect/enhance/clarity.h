@@ -13,6 +13,7 @@
 #include "platform/corelib/file_system.h"
 #include "posteffect/effect.h"
 #include "posteffect/kept_fields.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -44,8 +45,7 @@ class Clarity final : public SceneEffect {
   void PushFields();
 
   const corelib::IFileSystem& files_;
-  std::array<gpu::MaterialHandle, 5> materials_{};
-  std::array<gpu::RenderObject, 5> quads_{};
+  std::array<QuadPass, 5> passes_{};  // one a material
   std::array<gpu::RenderTargetHandle, 4> targets_{};
   Offsets offsets_;
   bool ready_ = false;

@@ -23,6 +23,7 @@
 #include "platform/corelib/file_system.h"
 #include "posteffect/effect.h"
 #include "posteffect/kept_fields.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -50,8 +51,7 @@ class ScreenSpaceReflection final : public SceneEffect {
   gpu::UniformValue Colour(gpu::RenderTargetHandle target);
 
   const corelib::IFileSystem& files_;
-  std::array<gpu::MaterialHandle, 4> materials_{};
-  std::array<gpu::RenderObject, 4> quads_{};
+  std::array<QuadPass, 4> passes_{};  // one a material
   gpu::RenderTargetHandle rayMarchingRT_, reflectionRT_, blurRT_, blurRT2_;
   bool ready_ = false;
   maths::vector2 size_{1.0f, 1.0f};
