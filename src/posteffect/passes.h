@@ -34,6 +34,11 @@ struct QuadPass {
 bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, gpu::MaterialHandle material,
                  const gpu::RenderObject& object, int sceneSlot, gpu::RenderTargetHandle scene,
                  gpu::RenderTargetHandle output);
+// The same with a pass's material and quad.
+inline bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, const QuadPass& pass, int sceneSlot,
+                        gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
+  return DrawOnePass(context, host, pass.material, pass.quad, sceneSlot, scene, output);
+}
 
 // A floating-point target (PF_RG11B10FLOAT, so values above 1 survive) of `scale` times the view
 // `size`, its viewport and texture of that size and its scale recorded, made for this effect alone.

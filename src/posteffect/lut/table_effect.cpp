@@ -10,11 +10,9 @@ std::optional<tamrixcore::TexturePtr> TableEffect::Prepare(EffectHost& host, std
                                                            const TextureLoad& load) {
   SetField("Queue", value::Int(kLookUpTableQueue));
   diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-  material_ = host.CreateMaterial(material);
-  if (!material_) return std::nullopt;
-  quad_ = host.CreateRenderObject();
+  if (!pass_.Make(host, material)) return std::nullopt;
   tamrixcore::TexturePtr table = host.LoadTexture(defaultTable, load);
-  table_.Initialize(host, material_);
+  table_.Initialize(host, pass_.material);
   table_.Bind(table);
   table_.Push();
   return table;
@@ -25,7 +23,7 @@ void TableEffect::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, 
   UpdateTable();
   table_.Push();
   UpdateParameters();
-  DrawOnePass(context, Host(), material_, quad_, diffuseSlot_, scene, output);
+  DrawOnePass(context, Host(), pass_, diffuseSlot_, scene, output);
 }
 
 }  // namespace glimmora::posteffect

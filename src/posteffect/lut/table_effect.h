@@ -6,6 +6,7 @@
 
 #include "posteffect/effect.h"
 #include "posteffect/lut/table_binding.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -24,14 +25,13 @@ class TableEffect : public SceneEffect {
   virtual void UpdateTable() = 0;
   // The effect's own uniforms, before the draw.
   virtual void UpdateParameters() {}
-  gpu::MaterialHandle Material() const { return material_; }
+  gpu::MaterialHandle Material() const { return pass_.material; }
   // Makes the texture the table in use (TableBinding::Bind).
   bool Bind(const tamrixcore::TexturePtr& table) { return table_.Bind(table); }
   const tamrixcore::TexturePtr& Table() const { return table_.Bound(); }
 
  private:
-  gpu::MaterialHandle material_;
-  gpu::RenderObject quad_;
+  QuadPass pass_;
   int diffuseSlot_ = 0;
   TableBinding table_;
 };
