@@ -9,6 +9,7 @@
 #include "platform/corelib/file_system.h"
 #include "platform/gpu/render_context.h"
 #include "platform/tamrixcore/engine_constants.h"
+#include "posteffect/effect.h"
 #include "posteffect/effect_host.h"
 
 namespace glimmora::posteffect {
@@ -56,6 +57,27 @@ bool MakeAssembledPasses(EffectHost& host, const corelib::IFileSystem& files,
   for (std::size_t i = 0; i < N; ++i) made = passes[i].Make(host, AssembledPath(files, paths[i])) && made;
   return made;
 }
+
+// An effect of N passes whose materials the file service's path assembly resolves: the file service,
+// the passes and whether every material was made.
+template <std::size_t N>
+class AssembledPassesEffect : public SceneEffect {
+ public:
+  AssembledPassesEffect(const EffectServices& services, const corelib::IFileSystem& files)
+      : SceneEffect(services), files_(files) {}
+
+ protected:
+  // Makes the pass of each path; ready_ says whether every material was made.
+  void MakePasses(EffectHost& host, const std::array<const char*, N>& paths) {
+    ready_ = MakeAssembledPasses(host, files_, paths, passes_);
+  }
+
+  std::array<QuadPass, N> passes_{};  // one a path
+  bool ready_ = false;
+
+ private:
+  const corelib::IFileSystem& files_;
+};
 
 // A texture wrap of the engine as the device's sampling takes it (a border wrap samples transparent
 // black outside the texture).

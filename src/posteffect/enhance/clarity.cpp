@@ -54,7 +54,7 @@ std::optional<int> Clarity::Initialize(EffectHost& host, maths::vector2 size) {
                                     std::pair{kSmoothScale, smoothScale_}})
     SetDefault(name, value::Num(value));
   for (const char* slot : kSlots) host.NewParameterSlot(tamrixcore::UNIFORM, slot);
-  ready_ = MakeAssembledPasses(host, files_, kMaterials, passes_);
+  MakePasses(host, kMaterials);
   // The targets take their size from downsamplesize, so the sizes come first.
   UpdateSize(size);
   for (std::size_t i = 0; i < kTags.size(); ++i) {

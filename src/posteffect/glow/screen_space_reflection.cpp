@@ -46,7 +46,7 @@ std::optional<int> ScreenSpaceReflection::Initialize(EffectHost& host, maths::ve
   mainTexSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_MAINTEX");
   reflectSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_REFLECT");
   reflectBlurSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_REFLECT_BLUR");
-  ready_ = MakeAssembledPasses(host, files_, kMaterials, passes_);
+  MakePasses(host, kMaterials);
   const maths::vector2 half = size * kScale, scale(kScale, kScale);
   rayMarchingRT_ = host.CreateRenderTarget(
       tamrixcore::ST_SWAP_UNIQUE,
