@@ -16,6 +16,12 @@ namespace glimmora::facelift {
 namespace {
 
 enum SlotPosition : std::size_t { kLeftFrom, kLeftTo, kRightFrom, kRightTo, kTriangle, kCoef };
+constexpr WarpSlot kSlots[] = {{"UNIFORM_EYEAD_LEFT_FROM", "eyead_left_from"},
+                               {"UNIFORM_EYEAD_LEFT_TO", "eyead_left_to"},
+                               {"UNIFORM_EYEAD_RIGHT_FROM", "eyead_right_from"},
+                               {"UNIFORM_EYEAD_RIGHT_TO", "eyead_right_to"},
+                               {"UNIFORM_EYEAD_TRIANGLE", {}, true},
+                               {"UNIFORM_EYEADCOEF"}};
 constexpr float kPi = 3.1415926f;
 constexpr float kShortChord = 0.0001f;
 
@@ -30,12 +36,7 @@ Point Unit(const Point& v) {
 
 }  // namespace
 
-std::span<const std::string_view> EyeAngDis::SlotNames() const {
-  static constexpr std::string_view kNames[] = {"UNIFORM_EYEAD_LEFT_FROM",  "UNIFORM_EYEAD_LEFT_TO",
-                                                "UNIFORM_EYEAD_RIGHT_FROM", "UNIFORM_EYEAD_RIGHT_TO",
-                                                "UNIFORM_EYEAD_TRIANGLE",   "UNIFORM_EYEADCOEF"};
-  return kNames;
-}
+EyeAngDis::EyeAngDis(runtime::Runtime& runtime) : WarpModule(runtime, kSlots) {}
 
 void EyeAngDis::_SwitchAng(bool on) {
   ang_on = on;
@@ -73,16 +74,6 @@ void EyeAngDis::SetCoefDis(std::optional<double> dis) {
 void EyeAngDis::SetParams(const value::Value&, ShaderParams& shaderParams) {
   for (const char* field : {"eyead_left_from", "eyead_left_to", "eyead_right_from", "eyead_right_to"})
     shaderParams.Put(field, value::Value(maths::vector2array{}));
-}
-
-void EyeAngDis::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kLeftFrom), shaderParams.Get("eyead_left_from"));
-  quadnode.SetParameter(Slot(kLeftTo), shaderParams.Get("eyead_left_to"));
-  quadnode.SetParameter(Slot(kRightFrom), shaderParams.Get("eyead_right_from"));
-  quadnode.SetParameter(Slot(kRightTo), shaderParams.Get("eyead_right_to"));
-  quadnode.SetParameter(Slot(kTriangle), value::Value(maths::vector3array{}));
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{0.0f}));
 }
 
 std::optional<EyeAngDis::Choice> EyeAngDis::Choose(const value::Value& config, float rate) const {

@@ -25,7 +25,7 @@ namespace glimmora::facelift {
 
 class EyeAngDis : public WarpModule {
  public:
-  using WarpModule::WarpModule;
+  explicit EyeAngDis(runtime::Runtime& runtime);
   std::string_view Name() const override { return "EyeAngDis"; }
 
   // The two strengths, their temporary strengths and switches.
@@ -51,7 +51,6 @@ class EyeAngDis : public WarpModule {
   void SetCoef(std::optional<double> both) override { SetCoef(both, both); }
 
   void SetParams(const value::Value& config, ShaderParams& shaderParams) override;
-  void _InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) override;
   void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) override;
   void _UpdateTriPoint(render::QuadNode& quadnode, const FaceArgs& face);
   // "Ext1", "Ext2", "Dis", "Ang" set EyeAngleDistance[1..4]; logs the four values; sends nothing.
@@ -69,7 +68,6 @@ class EyeAngDis : public WarpModule {
   static void rotatePoint(Point& p, const Point& center, float angle);
 
  protected:
-  std::span<const std::string_view> SlotNames() const override;
   bool IsOff() const override { return coef_ang == 0.0 && coef_dis == 0.0; }
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
   void SendStrength(render::QuadNode&, const Rates&) override {}

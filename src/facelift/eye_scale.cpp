@@ -15,6 +15,8 @@ namespace glimmora::facelift {
 namespace {
 
 enum SlotPosition : std::size_t { kParam, kCoef, kCorners };
+constexpr WarpSlot kSlots[] = {
+    {"EYESCALE_PARAM", "eyescaleParaArray"}, {"UNIFORM_EYECOEF"}, {"EYECORNERPOINTS", "EyeCornerArray"}};
 
 std::optional<std::array<LandmarkId, 4>> Corners(std::span<const LandmarkId> ids) {
   if (ids.size() < 4) return std::nullopt;
@@ -36,10 +38,7 @@ maths::vector2array ParamArray(const value::Value& config) {
 
 }  // namespace
 
-std::span<const std::string_view> EyeScale::SlotNames() const {
-  static constexpr std::string_view kNames[] = {"EYESCALE_PARAM", "UNIFORM_EYECOEF", "EYECORNERPOINTS"};
-  return kNames;
-}
+EyeScale::EyeScale(runtime::Runtime& runtime) : LensModule(runtime, kSlots) {}
 
 void EyeScale::SetParams(const value::Value& config, ShaderParams& shaderParams) {
   const maths::vector2array array = ParamArray(config);
@@ -59,13 +58,6 @@ void EyeScale::_InitLens(const value::Value& config) {
   if (!tables || !param || !radius) return;
   for (const auto& ids : {tables->LeftEyeCornerIndices(), tables->RightEyeCornerIndices()})
     if (const auto corners = Corners(ids)) lens.emplace_back(*corners, param, radius);
-}
-
-void EyeScale::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) {
-  if (Slot(kParam) == 0) return;
-  quadnode.SetParameter(Slot(kParam), shaderParams.Get("eyescaleParaArray"));
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{0.0f}));
-  quadnode.SetParameter(Slot(kCorners), shaderParams.Get("EyeCornerArray"));
 }
 
 void EyeScale::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {

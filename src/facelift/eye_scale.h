@@ -19,12 +19,11 @@ namespace glimmora::facelift {
 
 class EyeScale : public LensModule<EllipseLen> {
  public:
-  using LensModule::LensModule;
+  explicit EyeScale(runtime::Runtime& runtime);
   std::string_view Name() const override { return "EyeScale"; }
 
   void SetParams(const value::Value& config, ShaderParams& shaderParams) override;
   void _InitLens(const value::Value& config) override;
-  void _InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) override;
   void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) override;
   // "Inten", "YScale", "RR", "rr" (the key number is not read); re-sends EYESCALE_PARAM.
   void UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,
@@ -35,7 +34,6 @@ class EyeScale : public LensModule<EllipseLen> {
   std::vector<std::size_t> _getIndexRange(std::size_t num) const override;
 
  protected:
-  std::span<const std::string_view> SlotNames() const override;
   std::string_view CoefLog() const override { return "Eye Scale coef set to: "; }
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
   std::size_t StrengthSlot() const override { return 1; }

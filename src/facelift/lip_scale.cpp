@@ -14,6 +14,10 @@ namespace glimmora::facelift {
 namespace {
 
 enum SlotPosition : std::size_t { kSource, kTarget, kTriangles, kCoef };
+constexpr WarpSlot kSlots[] = {{"MOUTHTRIANGLEPOINTSOUECE", "mouthTriangleSource"},
+                               {"MOUTHTRIANGLEPOINTTARGET", "mouthTriangleTarget"},
+                               {"MOUTHTRIANGLES", {}, true},
+                               {"UNIFORM_LIPCOEF"}};
 constexpr std::size_t kUpperExtra = 71, kLowerExtra = 119;  // the lips' first extra points
 
 // LipParam as five numbers (a lone number n as {0, n, n, 1, 1}), or nothing.
@@ -58,11 +62,7 @@ std::optional<Lips> LipsOf(const LandmarkTables& tables, const FaceArgs& face, d
 
 }  // namespace
 
-std::span<const std::string_view> LipScale::SlotNames() const {
-  static constexpr std::string_view kNames[] = {"MOUTHTRIANGLEPOINTSOUECE", "MOUTHTRIANGLEPOINTTARGET",
-                                                "MOUTHTRIANGLES", "UNIFORM_LIPCOEF"};
-  return kNames;
-}
+LipScale::LipScale(runtime::Runtime& runtime) : WarpModule(runtime, kSlots) {}
 
 std::array<float, 15> LipScale::ExpandedWeights(const std::array<float, 5>& w) {
   return {w[0] / 3,
@@ -85,14 +85,6 @@ std::array<float, 15> LipScale::ExpandedWeights(const std::array<float, 5>& w) {
 void LipScale::SetParams(const value::Value&, ShaderParams& shaderParams) {
   shaderParams.Put("mouthTriangleSource", value::Value(maths::vector2array{}));
   shaderParams.Put("mouthTriangleTarget", value::Value(maths::vector2array{}));
-}
-
-void LipScale::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kSource), shaderParams.Get("mouthTriangleSource"));
-  quadnode.SetParameter(Slot(kTarget), shaderParams.Get("mouthTriangleTarget"));
-  quadnode.SetParameter(Slot(kTriangles), value::Value(maths::vector3array{}));
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{0.0f}));
 }
 
 void LipScale::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {

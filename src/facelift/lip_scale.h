@@ -25,14 +25,13 @@ namespace glimmora::facelift {
 
 class LipScale : public WarpModule {
  public:
-  using WarpModule::WarpModule;
+  explicit LipScale(runtime::Runtime& runtime);
   std::string_view Name() const override { return "LipScale"; }
 
   // The lists of the latest draw.
   maths::vector2array mouthTriangleSource, mouthTriangleTarget;
 
   void SetParams(const value::Value& config, ShaderParams& shaderParams) override;
-  void _InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) override;
   void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) override;
   void _UpdateTriPoint(render::QuadNode& quadnode, const FaceArgs& face);
   // Sets one element of LipParam and logs it; sends nothing (the next draw does).
@@ -47,7 +46,6 @@ class LipScale : public WarpModule {
   static std::array<float, 15> ExpandedWeights(const std::array<float, 5>& w);
 
  protected:
-  std::span<const std::string_view> SlotNames() const override;
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
   void SendStrength(render::QuadNode&, const Rates&) override {}
 };

@@ -13,6 +13,10 @@ namespace glimmora::facelift {
 namespace {
 
 enum SlotPosition : std::size_t { kCoef, kPoints, kParams, kParamsMinus };
+constexpr WarpSlot kSlots[] = {{"UNIFORM_MOUTHCOEF"},
+                               {"MOUTHPOINTS", "mouthpointArray"},
+                               {"MOUTHPARAMS", "mouthParaArray"},
+                               {"MOUTHPARAMSMINUS", "mouthParaMinusArray"}};
 
 value::Value Key(const value::Value& config, std::string_view key) {
   const value::Table* table = config.tablePointer();
@@ -38,11 +42,7 @@ std::optional<double> LipGrowth(const value::Value& config) {
   return std::nullopt;
 }
 
-std::span<const std::string_view> MouthScale::SlotNames() const {
-  static constexpr std::string_view kNames[] = {"UNIFORM_MOUTHCOEF", "MOUTHPOINTS", "MOUTHPARAMS",
-                                                "MOUTHPARAMSMINUS"};
-  return kNames;
-}
+MouthScale::MouthScale(runtime::Runtime& runtime) : LensModule(runtime, kSlots) {}
 
 void MouthScale::SetParams(const value::Value& config, ShaderParams& shaderParams) {
   maths::vector2array params, minus;
@@ -71,14 +71,6 @@ void MouthScale::_InitLens(const value::Value& config) {
   }
   if (!defined()) return;
   lens.emplace_back(defined()->MouthIndices(), scale, radius);
-}
-
-void MouthScale::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{0.0f}));
-  quadnode.SetParameter(Slot(kParams), shaderParams.Get("mouthParaArray"));
-  quadnode.SetParameter(Slot(kPoints), shaderParams.Get("mouthpointArray"));
-  quadnode.SetParameter(Slot(kParamsMinus), shaderParams.Get("mouthParaMinusArray"));
 }
 
 void MouthScale::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {

@@ -24,12 +24,11 @@ class MouthScale : public LensModule<EllipseLen> {
   static constexpr double kGrowGain = 0.6;
   static constexpr double kShrinkGain = 0.7;
 
-  using LensModule::LensModule;
+  explicit MouthScale(runtime::Runtime& runtime);
   std::string_view Name() const override { return "MouthScale"; }
 
   void SetParams(const value::Value& config, ShaderParams& shaderParams) override;
   void _InitLens(const value::Value& config) override;
-  void _InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) override;
   void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) override;
   // A negative level is stored times 0.7, any other times 0.6; a missing one as 0.
   void SetCoef(std::optional<double> coef) override;
@@ -42,7 +41,6 @@ class MouthScale : public LensModule<EllipseLen> {
   std::vector<std::size_t> _getIndexRange(std::size_t num) const override;
 
  protected:
-  std::span<const std::string_view> SlotNames() const override;
   bool IsOff() const override { return coef == 0.0 || lens.empty(); }
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "facelift/displacement_list.h"
+#include "facelift/single_pass_lift.h"
 #include "facelift/utils.h"
 
 namespace glimmora::facelift {
@@ -32,10 +33,6 @@ float AspectDistance(const Point& a, const Point& b, float aspect_ratio) {
   return std::sqrt(d.x * d.x + d.y * aspect_ratio * d.y * aspect_ratio);
 }
 
-double Root(double level) {
-  return 0.48 * std::sqrt(std::max(0.0, level) * 0.05 * 0.2);
-}
-
 }  // namespace
 
 bool NewFaceLiftCoefficients::AllOff() const {
@@ -52,26 +49,6 @@ void NewFaceLiftCoefficients::SetLevels(std::optional<double> eye, std::optional
   if (mouth) mouthcoef = MouthCoefficient(*mouth);
 }
 
-double EyeCoefficient(double level) {
-  return 1.0 + level * 0.05 * 0.22;
-}
-double FaceCoefficient(double level) {
-  return Root(level);
-}
-double ChinCoefficient(double level) {
-  return Root(level);
-}
-double NoseCoefficient(double level) {
-  return level / 100.0;
-}
-double MouthCoefficient(double level) {
-  return level / 50.0;
-}
-
-float ScaleRatio(double eyecoef) {
-  return eyecoef == 1.0 ? 0.0f : 0.5f;
-}
-
 maths::Matrix33 FaceWindow::ZoomScale() const {
   maths::Matrix33 m(0.0f);
   m[0][0] = zoom.x;
@@ -82,16 +59,8 @@ maths::Matrix33 FaceWindow::ZoomScale() const {
 }
 
 FaceWindow FaceWindowOf(const LandmarkList& keypoints) {
-  float min_x = 1.0f, max_x = -1.0f, min_y = 1.0f, max_y = -1.0f;
-  for (const Point& p : keypoints) {
-    min_x = std::min(min_x, p.x);
-    max_x = std::max(max_x, p.x);
-    min_y = std::min(min_y, p.y);
-    max_y = std::max(max_y, p.y);
-  }
-  const float w = max_x - min_x, h = max_y - min_y;
-  const Point low(min_x - kWindowPadding * w, min_y - kWindowPadding * h);
-  const Point high(max_x + kWindowPadding * w, max_y + kWindowPadding * h);
+  const maths::vector4 box = single_pass::GetBoundingBox(keypoints, kWindowPadding);
+  const Point low(box.x, box.z), high(box.y, box.w);
   return FaceWindow{(low + high) * 0.5f, (high - low) * 2.0f};
 }
 

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "facelift/landmarks.h"
+#include "facelift/lift_levels.h"
 #include "facelift/warp_module.h"
 #include "maths/maths.h"
 #include "maths/vector_arrays.h"
@@ -31,17 +32,6 @@ struct NewFaceLiftCoefficients {
   void SetLevels(std::optional<double> eye, std::optional<double> face, std::optional<double> chin,
                  std::optional<double> nose, std::optional<double> mouth);
 };
-
-// 1 + level x 0.011.
-double EyeCoefficient(double level);
-// 0.48 x sqrt(level x 0.01); a level below 0 counts as 0.
-double FaceCoefficient(double level);
-double ChinCoefficient(double level);
-// level / 100 and level / 50: what goes to the nose and mouth modules' SetCoef.
-double NoseCoefficient(double level);
-double MouthCoefficient(double level);
-// What the eye lens scales by: 0 while the eye coefficient is exactly 1, else 0.5.
-float ScaleRatio(double eyecoef);
 
 // The face's window: the box round all landmarks padded by a fifth of its size on each side; the
 // material places grid vertex (x, y) of the half-unit grid at zoom * (x, y) + centre.

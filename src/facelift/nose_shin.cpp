@@ -15,6 +15,8 @@ namespace glimmora::facelift {
 namespace {
 
 enum SlotPosition : std::size_t { kCoef, kPoints, kParams };
+constexpr WarpSlot kSlots[] = {
+    {"UNIFORM_NOSECOEF"}, {"NOSEPOINTS", "nosepointArray"}, {"NOSEPARAMS", "noseParaArray"}};
 
 struct NosePair {
   float x, R;
@@ -42,10 +44,7 @@ std::optional<std::array<NosePair, 2>> ReadNoseParam(const value::Value& config)
 
 }  // namespace
 
-std::span<const std::string_view> NoseShin::SlotNames() const {
-  static constexpr std::string_view kNames[] = {"UNIFORM_NOSECOEF", "NOSEPOINTS", "NOSEPARAMS"};
-  return kNames;
-}
+NoseShin::NoseShin(runtime::Runtime& runtime) : LenModule(runtime, kSlots) {}
 
 void NoseShin::SetParams(const value::Value& config, ShaderParams& shaderParams) {
   params_ = {};
@@ -77,13 +76,6 @@ void NoseShin::_InitLens(const value::Value& config) {
     lens.emplace_back(first, second, (*pairs)[i].x, 0.0f, (*pairs)[i].R);
     lens.emplace_back(second, first, (*pairs)[i].x, 0.0f, (*pairs)[i].R);
   }
-}
-
-void NoseShin::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{0.0f}));
-  quadnode.SetParameter(Slot(kParams), shaderParams.Get("noseParaArray"));
-  quadnode.SetParameter(Slot(kPoints), shaderParams.Get("nosepointArray"));
 }
 
 void NoseShin::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {

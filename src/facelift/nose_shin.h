@@ -20,12 +20,11 @@ namespace glimmora::facelift {
 
 class NoseShin : public LenModule {
  public:
-  using LenModule::LenModule;
+  explicit NoseShin(runtime::Runtime& runtime);
   std::string_view Name() const override { return "NoseShin"; }
 
   void SetParams(const value::Value& config, ShaderParams& shaderParams) override;
   void _InitLens(const value::Value& config) override;
-  void _InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) override;
   void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) override;
   // Editor keys nose_start (pair 1) and the next (pair 2); attribute "X" or "R". Logs the change.
   void UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,
@@ -37,7 +36,6 @@ class NoseShin : public LenModule {
   const maths::vector2array& ParamArray() const { return params_; }
 
  protected:
-  std::span<const std::string_view> SlotNames() const override;
   std::string_view CoefLog() const override { return "Nose Shin coef set to: "; }
   bool IsOff() const override { return coef == 0.0 || lens.empty(); }
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;

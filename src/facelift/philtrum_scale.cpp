@@ -12,6 +12,9 @@ namespace glimmora::facelift {
 namespace {
 
 enum SlotPosition : std::size_t { kCoef, kPoints, kParams };
+constexpr WarpSlot kSlots[] = {{"UNIFORM_PHILTRUMCOEF"},
+                               {"PHILTRUMPOINTS", "philtrumpointArray"},
+                               {"PHILTRUMPARAMS", "philtrumParaArray"}};
 
 std::vector<RowPoint> Points(const LandmarkTables& tables) {
   return LensPoints(RowsOf(tables.PhiltrumKey()), tables.PhiltrumDir(), RowPairing::Crossed, false);
@@ -19,10 +22,7 @@ std::vector<RowPoint> Points(const LandmarkTables& tables) {
 
 }  // namespace
 
-std::span<const std::string_view> PhiltrumScale::SlotNames() const {
-  static constexpr std::string_view kNames[] = {"UNIFORM_PHILTRUMCOEF", "PHILTRUMPOINTS", "PHILTRUMPARAMS"};
-  return kNames;
-}
+PhiltrumScale::PhiltrumScale(runtime::Runtime& runtime) : LenModule(runtime, kSlots) {}
 
 void PhiltrumScale::SetParams(const value::Value& config, ShaderParams& shaderParams) {
   maths::vector2array params;
@@ -52,13 +52,6 @@ void PhiltrumScale::_InitLens(const value::Value& config) {
     radius.push_back(pair.y);
   }
   lens = RowLenses(Points(*tables), push, {}, radius);
-}
-
-void PhiltrumScale::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{0.0f}));
-  quadnode.SetParameter(Slot(kParams), shaderParams.Get("philtrumParaArray"));
-  quadnode.SetParameter(Slot(kPoints), shaderParams.Get("philtrumpointArray"));
 }
 
 void PhiltrumScale::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {

@@ -17,12 +17,11 @@ namespace glimmora::facelift {
 
 class PhiltrumScale : public LenModule {
  public:
-  using LenModule::LenModule;
+  explicit PhiltrumScale(runtime::Runtime& runtime);
   std::string_view Name() const override { return "PhiltrumScale"; }
 
   void SetParams(const value::Value& config, ShaderParams& shaderParams) override;
   void _InitLens(const value::Value& config) override;
-  void _InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) override;
   void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) override;
   // Keys Philtrum_start.. : "Y" sets philtrumparam[j][1], "R" [j][2]; any other attribute ("X" too)
   // nothing; then the lenses are rebuilt and PHILTRUMPARAMS sent again.
@@ -32,7 +31,6 @@ class PhiltrumScale : public LenModule {
   value::Values GetParams(const value::Value& config) const override;
 
  protected:
-  std::span<const std::string_view> SlotNames() const override;
   std::string_view CoefLog() const override { return "Philtrum Scale coef set to: "; }
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
 };

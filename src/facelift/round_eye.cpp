@@ -14,6 +14,10 @@ namespace glimmora::facelift {
 namespace {
 
 enum SlotPosition : std::size_t { kCoef, kLeftEye, kRightEye, kRadius };
+constexpr WarpSlot kSlots[] = {{"UNIFORM_ROUNDEYE_EYECOEF"},
+                               {"UNIFORM_LEFT_EYE", "lefteyes"},
+                               {"UNIFORM_RIGHT_EYE", "righteyes"},
+                               {"UNIFORM_ROUNDEYE_RADIUS", "radiuses"}};
 constexpr std::size_t kCentre1 = 74, kRim1 = 54, kCentre2 = 77, kRim2 = 59;
 
 float Number(const value::Value& config, std::string_view key) {
@@ -24,11 +28,7 @@ float Number(const value::Value& config, std::string_view key) {
 
 }  // namespace
 
-std::span<const std::string_view> RoundEye::SlotNames() const {
-  static constexpr std::string_view kNames[] = {"UNIFORM_ROUNDEYE_EYECOEF", "UNIFORM_LEFT_EYE",
-                                                "UNIFORM_RIGHT_EYE", "UNIFORM_ROUNDEYE_RADIUS"};
-  return kNames;
-}
+RoundEye::RoundEye(runtime::Runtime& runtime) : WarpModule(runtime, kSlots) {}
 
 void RoundEye::SetParams(const value::Value& config, ShaderParams& shaderParams) {
   for (std::string_view field : {"lefteyes", "righteyes", "radiuses"})
@@ -38,14 +38,6 @@ void RoundEye::SetParams(const value::Value& config, ShaderParams& shaderParams)
     if (!table || !table->rawget(key).asNumber())
       corelib::LogError("RoundEye: the parameter file has no number " + std::string(key) +
                         "; round eyes have no effect");
-}
-
-void RoundEye::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) {
-  if (Slot(kCoef) == 0) return;
-  quadnode.SetParameter(Slot(kLeftEye), shaderParams.Get("lefteyes"));
-  quadnode.SetParameter(Slot(kRightEye), shaderParams.Get("righteyes"));
-  quadnode.SetParameter(Slot(kRadius), shaderParams.Get("radiuses"));
-  quadnode.SetParameter(Slot(kCoef), value::Value(maths::vector1{0.0f}));
 }
 
 void RoundEye::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {

@@ -21,13 +21,12 @@ namespace glimmora::facelift {
 
 class RoundEye : public WarpModule {
  public:
-  using WarpModule::WarpModule;
+  explicit RoundEye(runtime::Runtime& runtime);
   std::string_view Name() const override { return "RoundEye"; }
 
   // Writes `lefteyes`, `righteyes` and `radiuses`, each (0, 0); checks the keys.
   void SetParams(const value::Value& config, ShaderParams& shaderParams) override;
   void _InitLens(const value::Value&) override {}
-  void _InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) override;
   // Keeps r1 and r2 of the face for its landmark step and the editor's refreshes, sends the centres,
   // the radii and the strength.
   void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) override;
@@ -47,7 +46,6 @@ class RoundEye : public WarpModule {
   std::optional<float> r1, r2;
 
  protected:
-  std::span<const std::string_view> SlotNames() const override;
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
 
  private:

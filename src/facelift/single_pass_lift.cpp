@@ -27,10 +27,6 @@ float ScaledDistance(const Point& a, const Point& b, float aspect_ratio) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-double Root(double level) {
-  return std::sqrt(std::max(0.0, level) * 0.05 * 0.2) * 0.48;
-}
-
 bool Within(int position, std::initializer_list<std::pair<int, int>> ranges) {
   for (const auto& [low, high] : ranges)
     if (position >= low && position <= high) return true;
@@ -75,20 +71,6 @@ maths::vector2array TableUniform(std::span<const LensPair> table) {
   maths::vector2array values;
   for (const LensPair& pair : table) values.PushBack({pair.radius, pair.delta});
   return values;
-}
-
-double EyeFactor(double level) {
-  return 1.0 + level * 0.05 * 0.22;
-}
-double FaceFactor(double level) {
-  return Root(level);
-}
-double ChinFactor(double level) {
-  return Root(level);
-}
-
-float ScaleRatio(double eyecoef) {
-  return eyecoef == 1.0 ? 0.0f : 0.5f;
 }
 
 float GetVector2dLength(const maths::vector2& v) {

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "facelift/landmarks.h"
+#include "facelift/lift_levels.h"
 #include "maths/maths.h"
 #include "maths/vector_arrays.h"
 
@@ -31,9 +32,10 @@ maths::vector2array TableUniform(std::span<const LensPair> table);
 // The three strengths from the host's levels: eye 1 + level x 0.011, face and chin
 // 0.48 x sqrt(level x 0.01), a face or chin level below 0 counting as 0. 0 gives 1.0, 0.0, 0.0 and
 // 100 gives 2.1, 0.48, 0.48.
-double EyeFactor(double level);
-double FaceFactor(double level);
-double ChinFactor(double level);
+// They are the landmark lift's coefficients (lift_levels.h).
+inline constexpr auto& EyeFactor = EyeCoefficient;
+inline constexpr auto& FaceFactor = FaceCoefficient;
+inline constexpr auto& ChinFactor = ChinCoefficient;
 
 struct Factors {
   double eyecoef = 1.0;
@@ -46,7 +48,7 @@ struct Factors {
 };
 
 // The eye lens's scale ratio: 0.0 while the eye factor is exactly 1.0, else 0.5.
-float ScaleRatio(double eyecoef);
+using facelift::ScaleRatio;
 
 // The small helpers of the module.
 float GetVector2dLength(const maths::vector2& v);

@@ -12,9 +12,12 @@
 
 namespace glimmora::facelift {
 
-WarpModule::WarpModule(runtime::Runtime& runtime)
+WarpModule::WarpModule(runtime::Runtime& runtime, std::span<const WarpSlot> slotTable)
     : materials_(runtime.Get<tamrixcore::Engine>().GetMaterialSystem()),
-      vocabulary_(runtime.Get<tamrixcore::ShaderEntity>()) {}
+      vocabulary_(runtime.Get<tamrixcore::ShaderEntity>()),
+      slotTable_(slotTable) {
+  for (const WarpSlot& slot : slotTable) tableNames_.push_back(slot.name);
+}
 
 void WarpModule::_InitParams(const LandmarkTables& defined) {
   defined_ = &defined;
@@ -29,7 +32,18 @@ void WarpModule::SetParams(const value::Value& config, ShaderParams&) {
 
 void WarpModule::_InitLens(const value::Value&) {}
 
-void WarpModule::_InitQuad(render::QuadNode&, const ShaderParams&) {}
+void WarpModule::_InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams) {
+  if (slotTable_.empty() || Slot(0) == 0) return;
+  for (std::size_t i = 0; i < slotTable_.size(); ++i) {
+    const WarpSlot& slot = slotTable_[i];
+    if (!slot.entry.empty())
+      quadnode.SetParameter(Slot(i), shaderParams.Get(slot.entry));
+    else if (slot.triangles)
+      quadnode.SetParameter(Slot(i), value::Value(maths::vector3array{}));
+    else
+      quadnode.SetParameter(Slot(i), value::Value(maths::vector1{0.0f}));
+  }
+}
 
 void WarpModule::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
   SendStrength(quadnode, face.rates);

@@ -42,10 +42,19 @@
 
 namespace glimmora::facelift {
 
+// A uniform slot of a module's slot table and what a new warp quad starts it with: the record's value
+// of `entry`, or, without one, an empty triangle list (`triangles`) or strength 0 (a vector1).
+struct WarpSlot {
+  std::string_view name;
+  std::string_view entry = {};
+  bool triangles = false;
+};
+
 class WarpModule {
  public:
-  // Takes the runtime's material system and slot vocabulary, where _InitParams registers its slots.
-  explicit WarpModule(runtime::Runtime& runtime);
+  // Takes the runtime's material system and slot vocabulary, where _InitParams registers its slots,
+  // and the module's slot table where it has one (it outlives the module: the modules' are constants).
+  explicit WarpModule(runtime::Runtime& runtime, std::span<const WarpSlot> slotTable = {});
   virtual ~WarpModule() = default;
   WarpModule(const WarpModule&) = delete;
   WarpModule& operator=(const WarpModule&) = delete;
@@ -69,7 +78,8 @@ class WarpModule {
   // for a module with lenses, rebuilds them (_InitLens).
   virtual void SetParams(const value::Value& config, ShaderParams& shaderParams);
   virtual void _InitLens(const value::Value& config);
-  // Sets the module's slots on a new warp quad: strength 0, constant arrays, empty point arrays.
+  // Sets the module's slots on a new warp quad: strength 0, constant arrays, empty point arrays; by
+  // default as its slot table says (nothing before _InitParams).
   virtual void _InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams);
   // Sets the point slots from the landmarks and the strength slot to strength x rate.
   virtual void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face);
@@ -99,8 +109,8 @@ class WarpModule {
   virtual std::vector<std::size_t> _getIndexRange(std::size_t num) const;
 
  protected:
-  // The uniform slot names, registered by _InitParams in this order.
-  virtual std::span<const std::string_view> SlotNames() const = 0;
+  // The uniform slot names, registered by _InitParams in this order (by default the slot table's).
+  virtual std::span<const std::string_view> SlotNames() const { return tableNames_; }
   // The slot of the name at that position of SlotNames (0 before _InitParams).
   int Slot(std::size_t position) const { return position < slots_.size() ? slots_[position] : 0; }
   // The start of UpdateCoeff's log line ("Nose Shin coef set to: "), none by default.
@@ -125,6 +135,8 @@ class WarpModule {
   tamrixcore::IMaterialSystem& materials_;
   tamrixcore::ShaderEntity& vocabulary_;
   const LandmarkTables* defined_ = nullptr;
+  std::span<const WarpSlot> slotTable_;
+  std::vector<std::string_view> tableNames_;
   std::vector<int> slots_;
 };
 

@@ -1,5 +1,8 @@
 #include "posteffect/described_effect.h"
 
+#include <memory>
+#include <optional>
+
 #include "platform/gpu/device.h"
 #include "posteffect/tone/alpha_variant.h"
 
@@ -22,25 +25,37 @@ value::Value Stored(const FieldValue& value) {
       value);
 }
 
-// Reads the field as the kind of `last`; `last` stays when the field holds another kind.
-void Keep(const value::Value& field, FieldValue& last) {
+// Keeps the value of `last`'s kind through `keep(v, read)`: `v` the number or vector of `last`, `read`
+// the reading of its kind.
+template <class KeepAs>
+void KeepAsKind(FieldValue& last, KeepAs keep) {
   std::visit(
-      [&field](auto& v) {
+      [&keep](auto& v) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, float>)
-          Kept(field, v, ScalarOf);
+          keep(v, ScalarOf);
         else if constexpr (std::is_same_v<T, maths::vector1>)
-          Kept(field, v.x, ScalarOf);
+          keep(v.x, ScalarOf);
         else if constexpr (std::is_same_v<T, maths::vector2>)
-          Kept(field, v, Vector2Of);
+          keep(v, Vector2Of);
         else if constexpr (std::is_same_v<T, maths::vector3>)
-          Kept(field, v, Vector3Of);
+          keep(v, Vector3Of);
         else if constexpr (std::is_same_v<T, maths::vector4>)
-          Kept(field, v, Vector4Of);
+          keep(v, Vector4Of);
         else if constexpr (std::is_same_v<T, bool>)
-          Kept(field, v, BoolOf);
+          keep(v, BoolOf);
       },
       last);
+}
+
+std::optional<tamrixcore::TexturePtr> TextureOf(const value::Value& field) {
+  if (tamrixcore::TexturePtr texture = field.asHandleOf<tamrixcore::TextureEntity>()) return texture;
+  return std::nullopt;
+}
+
+OnePassLayout WithFiles(OnePassLayout layout, const corelib::IFileSystem& files) {
+  layout.files = &files;
+  return layout;
 }
 
 gpu::UniformValue AsUniform(const FieldValue& value) {
@@ -62,7 +77,15 @@ gpu::UniformValue AsUniform(const FieldValue& value) {
 }  // namespace
 
 DescribedEffect::DescribedEffect(const EffectServices& services, const OnePassDescriptor& descriptor)
-    : OnePassEffect(services, descriptor.layout), descriptor_(descriptor) {
+    : DescribedEffect(services, descriptor.layout, descriptor) {}
+
+DescribedEffect::DescribedEffect(const EffectServices& services, const OnePassDescriptor& descriptor,
+                                 const corelib::IFileSystem& files)
+    : DescribedEffect(services, WithFiles(descriptor.layout, files), descriptor) {}
+
+DescribedEffect::DescribedEffect(const EffectServices& services, const OnePassLayout& layout,
+                                 const OnePassDescriptor& descriptor)
+    : OnePassEffect(services, layout), descriptor_(descriptor) {
   for (const DescribedUniform& u : descriptor.uniforms)
     if (!u.uniform.empty()) held_.emplace_back(u.initial);
 }
@@ -76,7 +99,11 @@ void DescribedEffect::Prepare(EffectHost& host, maths::vector2 size) {
   if (descriptor_.writesAlpha) Write(PostEffectAlphaSlot(host), 1.0f);
   for (std::size_t i = 0; i < held_.size(); ++i) {
     if (const auto* image = std::get_if<FieldImage>(&held_[i].value)) {
-      tamrixcore::TexturePtr texture = host.LoadTexture(image->path, TextureLoad::Nearest());
+      // An image that cannot be loaded is logged by the host.
+      tamrixcore::TexturePtr texture =
+          image->path.empty() ? nullptr : host.LoadTexture(image->path, TextureLoad::Nearest());
+      if (!texture && descriptor_.tellsWrongKind) texture = std::make_shared<tamrixcore::TextureEntity>();
+      held_[i].taken = texture;
       SetField(uniforms[i].field, texture ? value::Value(texture) : value::Value());
     } else if (!uniforms[i].field.empty())
       SetField(uniforms[i].field, Stored(held_[i].value));
@@ -99,6 +126,22 @@ void DescribedEffect::FollowSize(maths::vector2 size) {
       Write(held_[i].slot, u.convert(size));
 }
 
+void DescribedEffect::Keep(EffectHost& host, const DescribedUniform& u, const value::Value& field,
+                           Held& held) {
+  KeepAsKind(held.value, [&](auto& last, auto read) {
+    if (descriptor_.tellsWrongKind)
+      kept_.Read(host, u.field, last, read);
+    else
+      Kept(field, last, read);
+  });
+}
+
+tamrixcore::TexturePtr DescribedEffect::ReadTexture(EffectHost& host, const DescribedUniform& u,
+                                                    const value::Value& field, Held& held) {
+  if (descriptor_.tellsWrongKind) return kept_.Read(host, u.field, held.taken, TextureOf);
+  return held.texture.Read(host, field);
+}
+
 void DescribedEffect::WriteTexture(EffectHost& host, const DescribedUniform& u, const Held& held,
                                    const tamrixcore::TexturePtr& texture) {
   if (u.byName)
@@ -115,11 +158,11 @@ void DescribedEffect::UpdateParameters(EffectHost& host) {
     const value::Value field = Field(u.field);
     if (u.whenChanged && !held.written.Changed(field)) continue;
     if (std::holds_alternative<FieldImage>(held.value)) {
-      if (tamrixcore::TexturePtr texture = held.texture.Read(host, field))
+      if (tamrixcore::TexturePtr texture = ReadTexture(host, u, field, held))
         WriteTexture(host, u, held, texture);
       continue;
     }
-    Keep(field, held.value);
+    Keep(host, u, field, held);
     const gpu::UniformValue value = u.convert ? u.convert(held.value) : AsUniform(held.value);
     if (u.byName)
       host.Device().SetParameter(Material(), u.uniform, value);

@@ -6,12 +6,15 @@
 // when it holds another) and written, through the uniform's conversion, at the end of Initialize and
 // in every Process. A uniform with no field is a constant written once at Initialize, or, when it
 // follows the view size, the conversion of the size, written at Initialize and at every Resizeview.
+// A descriptor with `tellsWrongKind` says so once in the log when a field holds another kind.
 #include <array>
 #include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "platform/corelib/file_system_fwd.h"
+#include "posteffect/kept_fields.h"
 #include "posteffect/texture_field.h"
 #include "posteffect/tone/last_value.h"
 #include "posteffect/tone/one_pass_effect.h"
@@ -20,9 +23,11 @@ namespace glimmora::posteffect {
 
 // A texture field's default: the image loaded (nearest, clamped) at Initialize. The field takes a
 // texture or the path of an image (posteffect/texture_field.h); the uniform is written only while the
-// field stands for a texture.
+// field stands for a texture. Under `tellsWrongKind` the field takes a texture alone (a path is
+// another kind) and starts as an empty texture entity (transparent black) when there is no image or
+// it cannot be loaded; the uniform is then written at every draw, with the texture taken last.
 struct FieldImage {
-  std::string_view path;
+  std::string_view path = {};
 };
 
 // A field's kind and value: a plain number (float), a one-component vector, a vector, a switch or a
@@ -45,9 +50,12 @@ struct DescribedUniform {
 
 struct OnePassDescriptor {
   OnePassLayout layout;
-  std::array<DescribedUniform, 5> uniforms = {};
+  std::array<DescribedUniform, 9> uniforms = {};
   bool writesAlpha = false;            // POST_EFFECT_ALPHA 1.0 (its AlphaVariant writes 0.0)
   std::string_view internalSlot = {};  // a slot the material keeps for itself, never written
+  // A field that holds another kind keeps the value taken last and is logged once (KeptFields);
+  // otherwise it keeps the value taken last without a word.
+  bool tellsWrongKind = false;
 };
 
 // The number of a plain-number or one-component field, or the vector of a vector field.
@@ -71,6 +79,9 @@ class DescribedEffect : public OnePassEffect {
  public:
   // The descriptor outlives the effect (the library's descriptors are constants).
   DescribedEffect(const EffectServices& services, const OnePassDescriptor& descriptor);
+  // The layout's material path resolved with the file service's PathAssembly before it is made.
+  DescribedEffect(const EffectServices& services, const OnePassDescriptor& descriptor,
+                  const corelib::IFileSystem& files);
   void Resizeview(maths::vector2 size) override;
 
  protected:
@@ -78,6 +89,8 @@ class DescribedEffect : public OnePassEffect {
   void UpdateParameters(EffectHost& host) override;
 
  private:
+  DescribedEffect(const EffectServices& services, const OnePassLayout& layout,
+                  const OnePassDescriptor& descriptor);
   // Writes each uniform that follows the view size.
   void FollowSize(maths::vector2 size);
 
@@ -87,13 +100,20 @@ class DescribedEffect : public OnePassEffect {
     int slot = 0;
     LastValue written;
     TextureField texture;
+    tamrixcore::TexturePtr taken;  // under tellsWrongKind: the texture taken last
   };
 
+  // The field's number or vector, kept in `held` (the last good value when it holds another kind).
+  void Keep(EffectHost& host, const DescribedUniform& u, const value::Value& field, Held& held);
+  // The texture the field stands for (none: nothing to write).
+  tamrixcore::TexturePtr ReadTexture(EffectHost& host, const DescribedUniform& u, const value::Value& field,
+                                     Held& held);
   void WriteTexture(EffectHost& host, const DescribedUniform& u, const Held& held,
                     const tamrixcore::TexturePtr& texture);
 
   const OnePassDescriptor& descriptor_;
   std::vector<Held> held_;  // one a uniform of the descriptor
+  KeptFields kept_;
 };
 
 }  // namespace glimmora::posteffect

@@ -128,5 +128,52 @@ const OnePassDescriptor kLaplaceSharpEffect{
                .sizeUniform = "TARGETSIZE"},
     .uniforms = {{{"SHARPEN_STRENGTH", vector1{0.0f}, "sharpStrength", Through<OnLaplaceScale>}}},
     .internalSlot = "LAPLACE_COORDNATE"};
+const OnePassDescriptor kFindEdgeEffect{.layout = {"comm:documents/shaders/posteffect/findedge.material", 100,
+                                                   "_MainTex", true, CF_COLOR, "Queue", nullptr, "ImageSize"},
+                                        .writesAlpha = true,
+                                        .tellsWrongKind = true};
+const OnePassDescriptor kToonEffect{.layout = {.material = "comm:documents/material/toon.material",
+                                               .queue = 310,
+                                               .sizeUniform = "TARGETSIZE"},
+                                    .tellsWrongKind = true};
+const OnePassDescriptor kOutlineEffect{.layout = {.material = "comm:documents/material/outline.material",
+                                                  .queue = 310,
+                                                  .sizeUniform = "TARGETSIZE"},
+                                       .tellsWrongKind = true};
+const OnePassDescriptor kOutlineExpandEffect{
+    .layout = {.material = "comm:documents/material/outline_expand.material",
+               .queue = 310,
+               .sizeUniform = "TARGETSIZE"},
+    .uniforms = {{{"SIGMA", vector1{0.0f}, "sigma"}}},
+    .tellsWrongKind = true};
+const OnePassDescriptor kOutlineCombineEffect{
+    .layout = {.material = "comm:documents/material/outline_combine.material",
+               .queue = 310,
+               .sizeUniform = "TARGETSIZE"},
+    .uniforms = {{{"PRETHRESHOLD", vector1{0.0f}, "prethreshold"},
+                  {"THRESHOLD", vector1{0.0f}, "threshold"},
+                  {"SIGMA_R", vector1{0.0f}, "sigma_r"},
+                  {"TEXTURE_DIFFUSE2", FieldImage{}, "SourceTex"}}},
+    .tellsWrongKind = true};
+const OnePassDescriptor kComicCombineEffect{
+    .layout = {.material = "comm:documents/material/comic_combine.material",
+               .queue = 310,
+               .sizeUniform = "TARGETSIZE"},
+    .uniforms = {{{"SIGMA_R", vector1{0.0f}, "sigma_r"}, {"TEXTURE_DIFFUSE2", FieldImage{}, "SourceTex"}}},
+    .tellsWrongKind = true};
+const OnePassDescriptor kLightDotEffect{
+    .layout = {.material = "comm:documents/material/light_dot.material",
+               .queue = 310,
+               .sizeUniform = "TARGETSIZE"},
+    .uniforms = {{{"UV_DOT_RADIUS", vector1{0.0f}, "uv_dotRadius"},
+                  {"UV_DOT_INTERNAL", vector1{0.0f}, "uv_dotInternal"},
+                  {"ANGLE_CHANNEL", vector1{0.0f}, "angle_channel"},
+                  {"CONTRAST_FACTOR", vector1{0.0f}, "contrastFactor"},
+                  {"HALF_TONE_FACTOR", vector1{0.0f}, "half_toneFactor"},
+                  {"TEXTURE_DIFFUSE2", FieldImage{kBlankTexture}, "SourceTex"},
+                  {"SOFT_LIGHT_ALPHA", vector1{0.0f}, "soft_lightAlpha"},
+                  {"THRESHOLD", vector1{0.0f}, "threshold"},
+                  {"GRADIENT", vector1{2.0f}, "gradient"}}},
+    .tellsWrongKind = true};
 
 }  // namespace glimmora::posteffect

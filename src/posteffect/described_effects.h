@@ -49,6 +49,30 @@
 // (one-component, 0) is on the host's scale: SHARPEN_STRENGTH is a fortieth of it, so a host strength
 // of 40 sharpens by the whole Laplacian. TARGETSIZE is the view size; LAPLACE_COORDNATE is the
 // material's own.
+//
+// The stylisation filters below read each field as its kind and log a field of another kind once
+// (`tellsWrongKind`); a texture field takes a texture alone, an empty texture entity (transparent
+// black) until a caller sets one unless an image is named. Those from "toon" on are made with the file
+// service (their material resolved with PathAssembly), each reading the scene in TEXTURE_DIFFUSE with
+// the view size in pixels in TARGETSIZE, queue 310, POST_EFFECT_ALPHA left to the material:
+// "findedge" (queue 100): the Sobel magnitude of the scene's luminance from texels one pixel apart
+//     (1 / ImageSize), the scene bound to "_MainTex" by name at every draw; ImageSize is the view size
+//     in pixels, POST_EFFECT_ALPHA 1.0 (opaque; "findedge_alpha" 0.0, the scene's alpha kept);
+//     publishes nothing.
+// "toon": tone levels with dark outlines. "outline": the scene's outlines, dark on white. Neither
+//     publishes anything.
+// "outline_expand": the outlines widened by `sigma` pixels (SIGMA).
+// "outline_combine": the scene smoothed within the range width `sigma_r` (SIGMA_R) with its outlines,
+//     from `prethreshold` to `threshold` (PRETHRESHOLD, THRESHOLD), in the colours of `SourceTex`
+//     (TEXTURE_DIFFUSE2).
+// "comic_combine": the scene smoothed within `sigma_r` with `SourceTex` laid over it by its alpha.
+// "lightdot": the picture as a halftone of dots. Nine fields, published in this order and sent every
+//     frame: `uv_dotRadius` (UV_DOT_RADIUS), `uv_dotInternal` (UV_DOT_INTERNAL), `angle_channel`
+//     (ANGLE_CHANNEL), `contrastFactor` (CONTRAST_FACTOR), `half_toneFactor` (HALF_TONE_FACTOR), all
+//     0.0; `SourceTex` (TEXTURE_DIFFUSE2), "comm:documents/texture/material/blank.jpg" loaded in
+//     Initialize (static, clamped, nearest); `soft_lightAlpha` (SOFT_LIGHT_ALPHA), `threshold`
+//     (THRESHOLD), 0.0; `gradient` (GRADIENT) 2.0. The shader's formula is in docs/formats.md.
+// Number fields start as one-component vectors.
 #include "posteffect/described_effect.h"
 
 namespace glimmora::posteffect {
@@ -58,5 +82,7 @@ extern const OnePassDescriptor kBrightenScaleEffect, kBrightnessMapEffect, kGamm
 extern const OnePassDescriptor kPDenoiseEffect, kGaussEffect, kMosaicEffect;
 extern const OnePassDescriptor kGlitchEffect, kPixelCutEffect, kWaveFilterEffect, kTurbulentDisplaceEffect;
 extern const OnePassDescriptor kAlphaChangeEffect, kLaplaceSharpEffect;
+extern const OnePassDescriptor kFindEdgeEffect, kToonEffect, kOutlineEffect, kOutlineExpandEffect,
+    kOutlineCombineEffect, kComicCombineEffect, kLightDotEffect;
 
 }  // namespace glimmora::posteffect

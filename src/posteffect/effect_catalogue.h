@@ -11,6 +11,7 @@
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/material_system.h"
 #include "posteffect/effect.h"
+#include "posteffect/tone/alpha_variant.h"
 
 namespace glimmora::posteffect {
 
@@ -32,6 +33,14 @@ class EffectRegistrar {
   template <class E, class... Extra>
   void Add(std::string_view name, Extra&&... extra) {
     AddAt<E>(ScriptPath(name), std::forward<Extra>(extra)...);
+  }
+
+  // E under the library path of `name`, then its alpha variant under `name` + "_alpha" (an
+  // AlphaVariant of E unless the effect has an alpha class of its own), both made with the same extras.
+  template <class E, class Alpha = AlphaVariant<E>, class... Extra>
+  void AddWithAlpha(std::string_view name, Extra&... extra) {
+    Add<E>(name, extra...);
+    Add<Alpha>(std::string(name) + "_alpha", extra...);
   }
 
   // E at a path of its own.

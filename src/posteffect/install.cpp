@@ -45,12 +45,8 @@
 #include "posteffect/skin/skin_stuff.h"
 #include "posteffect/skin/smooth.h"
 #include "posteffect/stylise/comic.h"
-#include "posteffect/stylise/edge_toon.h"
-#include "posteffect/stylise/light_dot.h"
 #include "posteffect/stylise/mopi.h"
-#include "posteffect/stylise/outline.h"
 #include "posteffect/stylise/skin_bright.h"
-#include "posteffect/tone/alpha_variant.h"
 #include "posteffect/tone/colour_adjustments.h"
 #include "posteffect/tone/levels.h"
 #include "posteffect/tone/tunes.h"
@@ -64,8 +60,7 @@ void Install(runtime::Runtime& runtime) {
   const corelib::IFileSystem& files = runtime.Get<corelib::IFileSystem>();
   tamrixcore::ShaderEntity& vocabulary = runtime.Get<tamrixcore::ShaderEntity>();
   // The look-up tables.
-  effects.Add<LookUpTable>("lut");
-  effects.Add<LookUpTableAlpha>("lut_alpha");
+  effects.AddWithAlpha<LookUpTable, LookUpTableAlpha>("lut");
   effects.Add<HaldLookUpTable>("hald_lut");
   effects.Add<UserLookUpTable>("lut_user");
   effects.Add<ZelkLookUpTable>("lut_zelk");
@@ -77,16 +72,12 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<DescribedEffect>("gamma_correction", kGammaCorrectionEffect);
   effects.Add<DescribedEffect>("hsladj", kHslAdjustEffect);
   effects.Add<DescribedEffect>("imagematting", kImageMattingEffect);
-  effects.Add<DescribedEffect>("invert", kInvertEffect);
-  effects.Add<AlphaVariant<DescribedEffect>>("invert_alpha", kInvertEffect);
-  effects.Add<DescribedEffect>("threshold", kThresholdEffect);
-  effects.Add<AlphaVariant<DescribedEffect>>("threshold_alpha", kThresholdEffect);
+  effects.AddWithAlpha<DescribedEffect>("invert", kInvertEffect);
+  effects.AddWithAlpha<DescribedEffect>("threshold", kThresholdEffect);
   effects.Add<DescribedEffect>("tonemappingACES", kToneMappingAcesEffect);
-  effects.Add<Tunes>("tunes");
-  effects.Add<TunesAlpha>("tunes_alpha");
+  effects.AddWithAlpha<Tunes>("tunes");
   // Blending.
-  effects.Add<BlendLayer>("blendlayer");
-  effects.Add<BlendLayerAlpha>("blendlayer_alpha");
+  effects.AddWithAlpha<BlendLayer>("blendlayer");
   effects.Add<TextureBlend>("blend_add", kBlendAdd);
   effects.Add<TextureBlend>("blend_normal", kBlendNormal);
   effects.Add<TextureBlend>("blend_overlay", kBlendOverlay);
@@ -101,26 +92,20 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<BackwardBlender>("backward_blender");
   effects.Add<Glyph>("glyph");
   // Blurs.
-  effects.Add<FastBlur>("fastblur");
-  effects.Add<FastBlurAlpha>("fastblur_alpha");
-  effects.Add<FrameDisplacement>("framedisp");
-  effects.Add<FrameDisplacementAlpha>("framedisp_alpha");
+  effects.AddWithAlpha<FastBlur, FastBlurAlpha>("fastblur");
+  effects.AddWithAlpha<FrameDisplacement, FrameDisplacementAlpha>("framedisp");
   effects.Add<DirectionalBlur>("directionalblur");
   effects.Add<DescribedEffect>("gauss", kGaussEffect);
   effects.Add<MedianBlur>("median_blur");
   effects.Add<DescribedEffect>("mosaic", kMosaicEffect);
   effects.Add<DescribedEffect>("pdenoise", kPDenoiseEffect);
-  effects.Add<RadialBlur>("radialblur");
-  effects.Add<RadialBlurAlpha>("radialblur_alpha");
+  effects.AddWithAlpha<RadialBlur>("radialblur");
   // Distortions.
-  effects.Add<Lens>("cclens");
-  effects.Add<LensAlpha>("cclens_alpha");
+  effects.AddWithAlpha<Lens>("cclens");
   effects.Add<DescribedEffect>("glitch", kGlitchEffect);
   effects.Add<DescribedEffect>("pixelcut", kPixelCutEffect);
-  effects.Add<RgbSeparate>("rgbseperate");
-  effects.Add<RgbSeparateAlpha>("rgbseperate_alpha");
-  effects.Add<DescribedEffect>("turbulentdisplace", kTurbulentDisplaceEffect);
-  effects.Add<AlphaVariant<DescribedEffect>>("turbulentdisplace_alpha", kTurbulentDisplaceEffect);
+  effects.AddWithAlpha<RgbSeparate, RgbSeparateAlpha>("rgbseperate");
+  effects.AddWithAlpha<DescribedEffect>("turbulentdisplace", kTurbulentDisplaceEffect);
   effects.Add<DescribedEffect>("wavefilter", kWaveFilterEffect);
   effects.Add<AtlasEffect>("displace", kDisplaceAtlas);
   effects.Add<AtlasEffect>("dust", kDustAtlas);
@@ -128,8 +113,7 @@ void Install(runtime::Runtime& runtime) {
   // Glows and blooms.
   effects.Add<Shine>("shine");
   effects.Add<Glare>("glare");
-  effects.Add<ShineLight>("shinelight");
-  effects.Add<ShineLightAlpha>("shinelight_alpha");
+  effects.AddWithAlpha<ShineLight, ShineLightAlpha>("shinelight");
   effects.Add<ChainBloom>("TEbloom", BloomMember::kTEbloom);
   effects.Add<ChainBloom>("bloom", BloomMember::kBloom);
   effects.Add<ChainBloom>("custom_bloom", BloomMember::kCustom);
@@ -166,14 +150,13 @@ void Install(runtime::Runtime& runtime) {
   // Stylisation.
   effects.Add<DescribedEffect>("laplacesharp", kLaplaceSharpEffect);
   effects.Add<SkinBright>("skinbright");
-  effects.Add<BoundPassEffect>("findedge", kFindEdgeLayout);
-  effects.Add<AlphaVariant<BoundPassEffect>>("findedge_alpha", kFindEdgeLayout);
-  effects.Add<BoundPassEffect>("toon", kToonLayout, files);
-  effects.Add<BoundPassEffect>("outline", kOutlineLayout, files);
-  effects.Add<BoundPassEffect>("outline_expand", kOutlineExpandLayout, files);
-  effects.Add<BoundPassEffect>("outline_combine", kOutlineCombineLayout, files);
-  effects.Add<BoundPassEffect>("comic_combine", kComicCombineLayout, files);
-  effects.Add<BoundPassEffect>("lightdot", kLightDotLayout, files);
+  effects.AddWithAlpha<DescribedEffect>("findedge", kFindEdgeEffect);
+  effects.Add<DescribedEffect>("toon", kToonEffect, files);
+  effects.Add<DescribedEffect>("outline", kOutlineEffect, files);
+  effects.Add<DescribedEffect>("outline_expand", kOutlineExpandEffect, files);
+  effects.Add<DescribedEffect>("outline_combine", kOutlineCombineEffect, files);
+  effects.Add<DescribedEffect>("comic_combine", kComicCombineEffect, files);
+  effects.Add<DescribedEffect>("lightdot", kLightDotEffect, files);
   effects.Add<Mopi>("mopi", files);
   effects.Add<Comic>("comic", files, LibraryComicLayout());
 }

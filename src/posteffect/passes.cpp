@@ -9,6 +9,19 @@ bool BeginRenderPass(gpu::RenderContext& context, gpu::RenderTargetHandle target
   return context.BeginRenderPass(target, gpu_engine::ClearFlagsOf(clearFlags), colour);
 }
 
+bool QuadPass::Make(EffectHost& host, std::string_view path) {
+  material = host.CreateMaterial(path);
+  if (!material) return false;
+  quad = host.CreateRenderObject();
+  return true;
+}
+
+void QuadPass::Draw(gpu::RenderContext& context, gpu::RenderTargetHandle target, int clearFlags) const {
+  if (!BeginRenderPass(context, target, clearFlags)) return;
+  context.Draw(quad, material);
+  context.EndRenderPass();
+}
+
 bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, gpu::MaterialHandle material,
                  const gpu::RenderObject& object, int sceneSlot, gpu::RenderTargetHandle scene,
                  gpu::RenderTargetHandle output) {

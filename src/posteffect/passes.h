@@ -9,6 +9,7 @@
 #include "platform/corelib/file_system.h"
 #include "platform/gpu/render_context.h"
 #include "platform/tamrixcore/engine_constants.h"
+#include "posteffect/effect.h"
 #include "posteffect/effect_host.h"
 
 namespace glimmora::posteffect {
@@ -17,11 +18,28 @@ namespace glimmora::posteffect {
 bool BeginRenderPass(gpu::RenderContext& context, gpu::RenderTargetHandle target, int clearFlags,
                      const maths::vector4& colour = {0, 0, 0, 0});
 
+// One pass of a multi-pass effect: a material with a full-screen quad of its own.
+struct QuadPass {
+  gpu::MaterialHandle material;
+  gpu::RenderObject quad;
+
+  // Makes the material and, once it is made, its quad; false without a material (the host logs it).
+  bool Make(EffectHost& host, std::string_view path);
+  // A pass into `target`, cleared as the engine's flags say, drawing the quad with the material.
+  void Draw(gpu::RenderContext& context, gpu::RenderTargetHandle target,
+            int clearFlags = tamrixcore::CF_COLOR) const;
+};
+
 // Begins a pass on `output` clearing colour, binds the colour of `scene` to the slot, draws the
 // object with the material and ends the pass.
 bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, gpu::MaterialHandle material,
                  const gpu::RenderObject& object, int sceneSlot, gpu::RenderTargetHandle scene,
                  gpu::RenderTargetHandle output);
+// The same with a pass's material and quad.
+inline bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, const QuadPass& pass, int sceneSlot,
+                        gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
+  return DrawOnePass(context, host, pass.material, pass.quad, sceneSlot, scene, output);
+}
 
 // A floating-point target (PF_RG11B10FLOAT, so values above 1 survive) of `scale` times the view
 // `size`, its viewport and texture of that size and its scale recorded, made for this effect alone.
@@ -30,21 +48,36 @@ gpu::RenderTargetHandle MakeFloatTarget(EffectHost& host, maths::vector2 size, f
 // The path of a material as the file service assembles it; the path as written when it assembles none.
 std::string AssembledPath(const corelib::IFileSystem& files, std::string_view path);
 
-// Makes the material of each path (assembled by the file service), each with a full-screen quad of
-// its own; true when every material was made.
+// Makes the pass of each path (its material assembled by the file service); true when every material
+// was made.
 template <std::size_t N>
-bool MakeAssembledMaterials(EffectHost& host, const corelib::IFileSystem& files,
-                            const std::array<const char*, N>& paths,
-                            std::array<gpu::MaterialHandle, N>& materials,
-                            std::array<gpu::RenderObject, N>& quads) {
+bool MakeAssembledPasses(EffectHost& host, const corelib::IFileSystem& files,
+                         const std::array<const char*, N>& paths, std::array<QuadPass, N>& passes) {
   bool made = true;
-  for (std::size_t i = 0; i < N; ++i) {
-    materials[i] = host.CreateMaterial(AssembledPath(files, paths[i]));
-    quads[i] = host.CreateRenderObject();
-    made = made && materials[i];
-  }
+  for (std::size_t i = 0; i < N; ++i) made = passes[i].Make(host, AssembledPath(files, paths[i])) && made;
   return made;
 }
+
+// An effect of N passes whose materials the file service's path assembly resolves: the file service,
+// the passes and whether every material was made.
+template <std::size_t N>
+class AssembledPassesEffect : public SceneEffect {
+ public:
+  AssembledPassesEffect(const EffectServices& services, const corelib::IFileSystem& files)
+      : SceneEffect(services), files_(files) {}
+
+ protected:
+  // Makes the pass of each path; ready_ says whether every material was made.
+  void MakePasses(EffectHost& host, const std::array<const char*, N>& paths) {
+    ready_ = MakeAssembledPasses(host, files_, paths, passes_);
+  }
+
+  std::array<QuadPass, N> passes_{};  // one a path
+  bool ready_ = false;
+
+ private:
+  const corelib::IFileSystem& files_;
+};
 
 // A texture wrap of the engine as the device's sampling takes it (a border wrap samples transparent
 // black outside the texture).

@@ -18,29 +18,27 @@ std::optional<int> Fxaa::Initialize(EffectHost& host, maths::vector2 size) {
   const int reduceMin = host.NewParameterSlot(tamrixcore::UNIFORM, "FXAA_REDUCE_MIN");
   const int reduceMul = host.NewParameterSlot(tamrixcore::UNIFORM, "FXAA_REDUCE_MUL");
   const int spanMax = host.NewParameterSlot(tamrixcore::UNIFORM, "FXAA_SPAN_MAX");
-  material_ = host.CreateMaterial(kFxaaMaterial);
-  if (!material_) return std::nullopt;
-  quad_ = host.CreateRenderObject();
+  if (!pass_.Make(host, kFxaaMaterial)) return std::nullopt;
   SetOffsets(size);
-  host.SetParameter(material_, reduceMin, gpu::UniformValue(1.0f / 64.0f));
-  host.SetParameter(material_, reduceMul, gpu::UniformValue(1.0f / 4.0f));
-  host.SetParameter(material_, spanMax, gpu::UniformValue(16.0f));
+  host.SetParameter(pass_.material, reduceMin, gpu::UniformValue(1.0f / 64.0f));
+  host.SetParameter(pass_.material, reduceMul, gpu::UniformValue(1.0f / 4.0f));
+  host.SetParameter(pass_.material, spanMax, gpu::UniformValue(16.0f));
   return kFxaaQueue;
 }
 
 void Fxaa::SetOffsets(maths::vector2 size) {
   const float width = size.x > 0.0f ? size.x : 1.0f, height = size.y > 0.0f ? size.y : 1.0f;
-  Host().SetParameter(material_, offsetsSlot_,
+  Host().SetParameter(pass_.material, offsetsSlot_,
                       gpu::UniformValue(maths::vector2(1.0f / width, 1.0f / height)));
 }
 
 void Fxaa::Resizeview(maths::vector2 size) {
-  if (material_) SetOffsets(size);
+  if (pass_.material) SetOffsets(size);
 }
 
 void Fxaa::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
                    gpu::RenderTargetHandle output) {
-  if (material_) DrawOnePass(context, Host(), material_, quad_, diffuseSlot_, scene, output);
+  if (pass_.material) DrawOnePass(context, Host(), pass_, diffuseSlot_, scene, output);
 }
 
 std::optional<int> FxaaVariant::Initialize(EffectHost& host, maths::vector2 size) {
@@ -52,11 +50,8 @@ std::optional<int> FxaaVariant::Initialize(EffectHost& host, maths::vector2 size
   relativeSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "FXAA_RELATIVE_LUMA_THRESHOLD");
   absoluteSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "FXAA_ABSOLUTE_LUMA_THRESHOLD");
   if (layout_.sharpness) sharpnessSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "FXAA_SHARPNESS");
-  copy_ = host.CreateMaterial(kCopyMaterial);
-  antialias_ = host.CreateMaterial(layout_.material);
-  if (!copy_ || !antialias_) return std::nullopt;
-  copyQuad_ = host.CreateRenderObject();
-  antialiasQuad_ = host.CreateRenderObject();
+  const bool copyMade = copy_.Make(host, kCopyMaterial);
+  if (!antialias_.Make(host, layout_.material) || !copyMade) return std::nullopt;
   linearCopy_ = host.CreateRenderTarget(
       tamrixcore::ST_SWAP_A,
       tamrixcore::TextureRenderMetadata(tamrixcore::ST_SWAP_UNIQUE, size, tamrixcore::PF_RG11B10FLOAT));
@@ -67,22 +62,22 @@ std::optional<int> FxaaVariant::Initialize(EffectHost& host, maths::vector2 size
 
 void FxaaVariant::PushThresholds() {
   EffectHost& host = Host();
-  host.SetParameter(antialias_, relativeSlot_,
+  host.SetParameter(antialias_.material, relativeSlot_,
                     gpu::UniformValue(Kept(Field("relative_threshold"), relative_, ScalarOf)));
-  host.SetParameter(antialias_, absoluteSlot_,
+  host.SetParameter(antialias_.material, absoluteSlot_,
                     gpu::UniformValue(Kept(Field("absolute_threshold"), absolute_, ScalarOf)));
   if (layout_.sharpness)
-    host.SetParameter(antialias_, sharpnessSlot_,
+    host.SetParameter(antialias_.material, sharpnessSlot_,
                       gpu::UniformValue(Kept(Field("sharpness"), sharpness_, ScalarOf)));
 }
 
 void FxaaVariant::Process(gpu::RenderContext& context, gpu::RenderTargetHandle original,
                           gpu::RenderTargetHandle, gpu::RenderTargetHandle output) {
-  if (!antialias_) return;
+  if (!antialias_.material) return;
   EffectHost& host = Host();
-  DrawOnePass(context, host, copy_, copyQuad_, diffuseSlot_, original, linearCopy_);
+  DrawOnePass(context, host, copy_, diffuseSlot_, original, linearCopy_);
   PushThresholds();
-  DrawOnePass(context, host, antialias_, antialiasQuad_, diffuseSlot_, linearCopy_, output);
+  DrawOnePass(context, host, antialias_, diffuseSlot_, linearCopy_, output);
 }
 
 }  // namespace glimmora::posteffect

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "posteffect/effect.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -32,8 +33,7 @@ class Fxaa final : public Effect {
  private:
   void SetOffsets(maths::vector2 size);
 
-  gpu::MaterialHandle material_;
-  gpu::RenderObject quad_;
+  QuadPass pass_;
   int diffuseSlot_ = 0, offsetsSlot_ = 0;
 };
 
@@ -58,8 +58,7 @@ class FxaaVariant : public Effect {
   void PushThresholds();
 
   FxaaVariantLayout layout_;
-  gpu::MaterialHandle copy_, antialias_;
-  gpu::RenderObject copyQuad_, antialiasQuad_;
+  QuadPass copy_, antialias_;
   gpu::RenderTargetHandle linearCopy_;
   float relative_ = 0.125f, absolute_ = 0.0312f, sharpness_ = 8.0f;
   int diffuseSlot_ = 0, relativeSlot_ = 0, absoluteSlot_ = 0, sharpnessSlot_ = 0;

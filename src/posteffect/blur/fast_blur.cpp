@@ -18,9 +18,7 @@ std::optional<int> FastBlur::Initialize(EffectHost& host, maths::vector2 size) {
   diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
   for (auto [pass, path] : {std::pair{&across_, kGaussianBlurMaterial},
                             std::pair{&down_, kGaussianBlurMaterial}, std::pair{&copy_, kIdentityMaterial}}) {
-    pass->material = host.CreateMaterial(path);
-    if (!pass->material) return std::nullopt;
-    pass->quad = host.CreateRenderObject();
+    if (!pass->Make(host, path)) return std::nullopt;
   }
   steps_.emplace(across_.material, down_.material, stepSlot, size);
   steps_->Write(host);
@@ -35,7 +33,7 @@ std::optional<int> FastBlur::Initialize(EffectHost& host, maths::vector2 size) {
 }
 
 void FastBlur::SetAlpha(EffectHost& host, float alpha) {
-  for (const Pass* pass : {&across_, &down_, &copy_})
+  for (const QuadPass* pass : {&across_, &down_, &copy_})
     host.SetParameter(pass->material, alphaSlot_, gpu::UniformValue(alpha));
 }
 
@@ -76,7 +74,7 @@ void FastBlur::_UpdateStepsize(float scaled, int pass) {
   steps_->Push(Host(), BlurPassStep(scaled, pass));
 }
 
-void FastBlur::Draw(gpu::RenderContext& context, const Pass& pass, gpu::RenderTargetHandle input,
+void FastBlur::Draw(gpu::RenderContext& context, const QuadPass& pass, gpu::RenderTargetHandle input,
                     gpu::RenderTargetHandle target, int clearFlags) {
   if (!BeginRenderPass(context, target, clearFlags)) return;
   Host().SetParameter(pass.material, diffuseSlot_,
@@ -97,7 +95,7 @@ void FastBlur::_FullPass(gpu::RenderContext& context, float scaled, gpu::RenderT
   }
 }
 
-void FastBlur::_HalfPass(gpu::RenderContext& context, const Pass& pass, float scaled,
+void FastBlur::_HalfPass(gpu::RenderContext& context, const QuadPass& pass, float scaled,
                          gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
   gpu::RenderTargetHandle input = scene;
   const int count = static_cast<int>(_GetCount(scaled));

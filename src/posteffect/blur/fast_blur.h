@@ -12,6 +12,7 @@
 
 #include "posteffect/blur/step_schedule.h"
 #include "posteffect/effect.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -31,25 +32,20 @@ class FastBlur : public Effect {
   void SetAlpha(EffectHost& host, float alpha);
 
  private:
-  struct Pass {
-    gpu::MaterialHandle material;
-    gpu::RenderObject quad;
-  };
-
   float _GetCount(float scaled) const { return static_cast<float>(BlurPassCount(scaled)); }
   void _UpdateStepsize(float scaled, int pass);
   void _FullPass(gpu::RenderContext& context, float scaled, gpu::RenderTargetHandle scene,
                  gpu::RenderTargetHandle output);
-  void _HalfPass(gpu::RenderContext& context, const Pass& pass, float scaled, gpu::RenderTargetHandle scene,
-                 gpu::RenderTargetHandle output);
+  void _HalfPass(gpu::RenderContext& context, const QuadPass& pass, float scaled,
+                 gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output);
   void _BlitPass(gpu::RenderContext& context, gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output);
-  void Draw(gpu::RenderContext& context, const Pass& pass, gpu::RenderTargetHandle input,
+  void Draw(gpu::RenderContext& context, const QuadPass& pass, gpu::RenderTargetHandle input,
             gpu::RenderTargetHandle target, int clearFlags);
   bool Switch(const char* field) const;
 
-  Pass across_;
-  Pass down_;
-  Pass copy_;
+  QuadPass across_;
+  QuadPass down_;
+  QuadPass copy_;
   int diffuseSlot_ = 0;
   int alphaSlot_ = 0;
   std::optional<GaussianSteps> steps_;

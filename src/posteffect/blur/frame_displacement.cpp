@@ -31,16 +31,9 @@ std::optional<int> FrameDisplacement::Initialize(EffectHost& host, maths::vector
   return kQueue;
 }
 
-bool FrameDisplacement::MakeStage(EffectHost& host, Stage& stage, std::string_view path) {
-  stage.material = host.CreateMaterial(path);
-  if (!stage.material) return false;
-  stage.quad = host.CreateRenderObject();
-  return true;
-}
-
 bool FrameDisplacement::_InitGreyPass(EffectHost& host, maths::vector2 size) {
   for (const char* field : {"Brightness", "Saturation", "Contrast"}) SetField(field, V1(1.0f));
-  if (!MakeStage(host, grey_, kGreyDisplacementMaterial)) return false;
+  if (!grey_.Make(host, kGreyDisplacementMaterial)) return false;
   GreyRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_A, size);
   for (const char* field : {"Brightness", "Saturation", "Contrast"}) host.RegisterScriptParameter(field);
   return true;
@@ -49,11 +42,10 @@ bool FrameDisplacement::_InitGreyPass(EffectHost& host, maths::vector2 size) {
 bool FrameDisplacement::_InitBlurPass(EffectHost& host, maths::vector2 size) {
   SetField("Blurriness", V1(1.0f));
   const int stepSlot = host.NewParameterSlot(tamrixcore::UNIFORM, "GAUSSIAN_STEP");
-  if (!MakeStage(host, across_, kGaussianBlurMaterial) || !MakeStage(host, down_, kGaussianBlurMaterial))
-    return false;
+  if (!across_.Make(host, kGaussianBlurMaterial) || !down_.Make(host, kGaussianBlurMaterial)) return false;
   steps_.emplace(across_.material, down_.material, stepSlot, size);
   steps_->Write(host);
-  for (const Stage* stage : {&across_, &down_})
+  for (const QuadPass* stage : {&across_, &down_})
     host.SetParameter(stage->material, alphaSlot_, gpu::UniformValue(1.0f));
   GuassXRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_B, size);
   GuassYRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_C, size);
@@ -67,7 +59,7 @@ bool FrameDisplacement::_InitDispPass(EffectHost& host, maths::vector2 size) {
   frameTex_ = host.LoadTexture(kBlankTexture);
   if (!frameTex_) return false;
   SetField("FrameTex", value::Value(frameTex_));
-  if (!MakeStage(host, displace_, kFrameDisplacementMaterial)) return false;
+  if (!displace_.Make(host, kFrameDisplacementMaterial)) return false;
   DistRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_D, size);
   host.SetParameter(displace_.material, alphaSlot_, gpu::UniformValue(1.0f));
   for (const char* field : {"FrameTex", "VerticalOffset", "HorizontalOffset"})
@@ -78,7 +70,7 @@ bool FrameDisplacement::_InitDispPass(EffectHost& host, maths::vector2 size) {
 bool FrameDisplacement::_InitBlendPass(EffectHost& host, maths::vector2) {
   SetField("BlendMode", V1(2.0f));
   SetField("BlendOpacity", V1(2.0f));
-  if (!MakeStage(host, blend_, kBlendModeMaterial)) return false;
+  if (!blend_.Make(host, kBlendModeMaterial)) return false;
   host.SetParameter(blend_.material, alphaSlot_, gpu::UniformValue(1.0f));
   host.RegisterScriptParameter("BlendMode");
   host.RegisterScriptParameter("BlendOpacity");
@@ -86,7 +78,7 @@ bool FrameDisplacement::_InitBlendPass(EffectHost& host, maths::vector2) {
 }
 
 void FrameDisplacement::SetAlpha(EffectHost& host, float alpha) {
-  for (const Stage* stage : {&displace_, &across_, &down_, &blend_})
+  for (const QuadPass* stage : {&displace_, &across_, &down_, &blend_})
     host.SetParameter(stage->material, alphaSlot_, gpu::UniformValue(alpha));
 }
 
@@ -97,13 +89,6 @@ void FrameDisplacement::Resizeview(maths::vector2 size) {
 float FrameDisplacement::Scalar(const char* field, float& kept) const {
   if (auto value = ScalarOf(Field(field))) kept = *value;
   return kept;
-}
-
-void FrameDisplacement::Draw(gpu::RenderContext& context, const Stage& stage,
-                             gpu::RenderTargetHandle target) {
-  if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR)) return;
-  context.Draw(stage.quad, stage.material);
-  context.EndRenderPass();
 }
 
 void FrameDisplacement::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,
@@ -126,7 +111,7 @@ void FrameDisplacement::_DrawGreyPass(gpu::RenderContext& context, gpu::RenderTa
   host.SetParameter(grey_.material, "_Brightness", V1(Scalar("Brightness", brightness_)));
   host.SetParameter(grey_.material, "_Saturation", V1(Scalar("Saturation", saturation_)));
   host.SetParameter(grey_.material, "_Contrast", V1(Scalar("Contrast", contrast_)));
-  Draw(context, grey_, GreyRT);
+  grey_.Draw(context, GreyRT);
 }
 
 void FrameDisplacement::_UpdateStepsize(float scaled, int pass) {
@@ -142,10 +127,10 @@ void FrameDisplacement::_DrawBlurPass(gpu::RenderContext& context) {
     _UpdateStepsize(scaled, pass);
     host.SetParameter(across_.material, diffuseSlot_,
                       gpu::UniformValue(host.GetAttachment(input, tamrixcore::TA_COLOR_0)));
-    Draw(context, across_, GuassXRT);
+    across_.Draw(context, GuassXRT);
     host.SetParameter(down_.material, diffuseSlot_,
                       gpu::UniformValue(host.GetAttachment(GuassXRT, tamrixcore::TA_COLOR_0)));
-    Draw(context, down_, GuassYRT);
+    down_.Draw(context, GuassYRT);
     input = GuassYRT;
   }
 }
@@ -159,7 +144,7 @@ void FrameDisplacement::_DrawDisplacementPass(gpu::RenderContext& context) {
   host.SetParameter(displace_.material, "_FrameTex", value::Value(frameTex_));
   host.SetParameter(displace_.material, "_VerticalOffset", V1(Scalar("VerticalOffset", vertical_)));
   host.SetParameter(displace_.material, "_HorizontalOffset", V1(Scalar("HorizontalOffset", horizontal_)));
-  Draw(context, displace_, DistRT);
+  displace_.Draw(context, DistRT);
 }
 
 void FrameDisplacement::_DrawBlendPass(gpu::RenderContext& context, gpu::RenderTargetHandle scene,
@@ -171,7 +156,7 @@ void FrameDisplacement::_DrawBlendPass(gpu::RenderContext& context, gpu::RenderT
                              gpu::UniformValue(host.GetAttachment(DistRT, tamrixcore::TA_COLOR_0)));
   host.SetParameter(blend_.material, "_BlendMode", V1(Scalar("BlendMode", mode_)));
   host.SetParameter(blend_.material, "_BlendOpacity", V1(Scalar("BlendOpacity", opacity_)));
-  Draw(context, blend_, output);
+  blend_.Draw(context, output);
 }
 
 std::optional<int> FrameDisplacementAlpha::Initialize(EffectHost& host, maths::vector2 size) {

@@ -20,6 +20,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "posteffect/blur/step_schedule.h"
 #include "posteffect/effect.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -37,11 +38,6 @@ class FrameDisplacement : public SceneEffect {
   void SetAlpha(EffectHost& host, float alpha);
 
  private:
-  struct Stage {
-    gpu::MaterialHandle material;
-    gpu::RenderObject quad;
-  };
-
   bool _InitGreyPass(EffectHost& host, maths::vector2 size);
   bool _InitBlurPass(EffectHost& host, maths::vector2 size);
   bool _InitDispPass(EffectHost& host, maths::vector2 size);
@@ -54,15 +50,13 @@ class FrameDisplacement : public SceneEffect {
   float _GetCount(float x) const { return static_cast<float>(BlurPassCount(x)); }
   void _UpdateStepsize(float scaled, int pass);
 
-  bool MakeStage(EffectHost& host, Stage& stage, std::string_view path);
-  void Draw(gpu::RenderContext& context, const Stage& stage, gpu::RenderTargetHandle target);
   float Scalar(const char* field, float& kept) const;
 
-  Stage grey_;
-  Stage across_;
-  Stage down_;
-  Stage displace_;
-  Stage blend_;
+  QuadPass grey_;
+  QuadPass across_;
+  QuadPass down_;
+  QuadPass displace_;
+  QuadPass blend_;
   int alphaSlot_ = 0;
   int diffuseSlot_ = 0;
   std::optional<GaussianSteps> steps_;

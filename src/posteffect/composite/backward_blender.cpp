@@ -17,9 +17,7 @@ std::optional<int> BackwardBlender::Initialize(EffectHost& host, maths::vector2)
   SetField("order", value::Int(kCompositeQueue));
   clipartSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_CLIPART");
   diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-  identity_ = host.CreateMaterial(kIdentityMaterial);
-  if (!identity_) return std::nullopt;
-  identityQuad_ = host.CreateRenderObject();
+  if (!identity_.Make(host, kIdentityMaterial)) return std::nullopt;
   InitializeParameters();
   UpdateParameters();
   if (!blend_) return std::nullopt;
@@ -57,7 +55,7 @@ void BackwardBlender::Process(gpu::RenderContext& context, gpu::RenderTargetHand
   if (!BeginRenderPass(context, output, tamrixcore::CF_COLOR)) return;
   context.Draw(blendQuad_, blend_);
   context.EndRenderPass();
-  if (writeBack_) DrawOnePass(context, host, identity_, identityQuad_, diffuseSlot_, output, original);
+  if (writeBack_) DrawOnePass(context, host, identity_, diffuseSlot_, output, original);
 }
 
 }  // namespace glimmora::posteffect

@@ -9,6 +9,7 @@
 // and the previous configuration stays.
 #include "posteffect/composite/json_config.h"
 #include "posteffect/effect.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -26,8 +27,9 @@ class BackwardBlender : public Effect {
   void InitializeParameters();
   void UpdateParameters();
 
-  gpu::MaterialHandle blend_, identity_;
-  gpu::RenderObject blendQuad_, identityQuad_;
+  gpu::MaterialHandle blend_;
+  gpu::RenderObject blendQuad_;
+  QuadPass identity_;
   int diffuseSlot_ = 0, clipartSlot_ = 0;
   bool writeBack_ = false;
   JsonConfig config_;

@@ -3,6 +3,7 @@
 // so far. Output receives Original, so that the effects after it start again from the unprocessed
 // image; then Original receives Scene, where a later "backward_blender" finds it.
 #include "posteffect/effect.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -17,8 +18,7 @@ class Exchanger : public Effect {
   }
 
  private:
-  gpu::MaterialHandle identity_;
-  gpu::RenderObject quad_;
+  QuadPass identity_;
   int diffuseSlot_ = 0;
 };
 

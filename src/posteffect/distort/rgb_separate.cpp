@@ -22,9 +22,7 @@ std::optional<int> RgbSeparate::Initialize(EffectHost& host, maths::vector2) {
   for (Vector& v : vectors_) v.slot = host.NewParameterSlot(tamrixcore::UNIFORM, v.uniform);
   screenSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_SCREEN");
   alphaSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "POST_EFFECT_ALPHA");
-  material_ = host.CreateMaterial(kRgbSeparateMaterial);
-  if (!material_) return std::nullopt;
-  quad_ = host.CreateRenderObject();
+  if (!pass_.Make(host, kRgbSeparateMaterial)) return std::nullopt;
   WriteAlpha(1.0f);
   WriteUniforms();
   host.RegisterScriptParameter("UseBorder");
@@ -45,9 +43,9 @@ void RgbSeparate::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, 
     during.wrap_t = GpuWrap(WrapField("WrapT"));
     device.SetSampling(picture, during);
   }
-  host.SetParameter(material_, screenSlot_, gpu::UniformValue(picture));
+  host.SetParameter(pass_.material, screenSlot_, gpu::UniformValue(picture));
   WriteUniforms();
-  context.Draw(quad_, material_);
+  context.Draw(pass_.quad, pass_.material);
   context.EndRenderPass();
   if (before) device.SetSampling(picture, *before);
 }
@@ -61,7 +59,7 @@ void RgbSeparate::SetWrap(tamrixcore::TextureWrap horizontal, tamrixcore::Textur
 }
 
 void RgbSeparate::WriteAlpha(float alpha) {
-  Host().SetParameter(material_, alphaSlot_, gpu::UniformValue(alpha));
+  Host().SetParameter(pass_.material, alphaSlot_, gpu::UniformValue(alpha));
 }
 
 void RgbSeparate::SetChannelField(size_t index, float x, float y) {
@@ -71,7 +69,7 @@ void RgbSeparate::SetChannelField(size_t index, float x, float y) {
 void RgbSeparate::WriteUniforms() {
   for (Vector& v : vectors_) {
     if (auto read = Vector2Of(Field(v.field))) v.value = *read;
-    Host().SetParameter(material_, v.slot, gpu::UniformValue(v.value));
+    Host().SetParameter(pass_.material, v.slot, gpu::UniformValue(v.value));
   }
 }
 

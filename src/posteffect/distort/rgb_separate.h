@@ -9,6 +9,7 @@
 #include <array>
 
 #include "posteffect/effect.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -31,7 +32,7 @@ class RgbSeparate : public SceneEffect {
   void SetWrap(tamrixcore::TextureWrap horizontal, tamrixcore::TextureWrap vertical);
 
  protected:
-  gpu::MaterialHandle Material() const { return material_; }
+  gpu::MaterialHandle Material() const { return pass_.material; }
   void WriteAlpha(float alpha);
 
  private:
@@ -53,8 +54,7 @@ class RgbSeparate : public SceneEffect {
                                   {"OffsetG", "UNIFORM_OFFSET_G", {0, 0}},
                                   {"OffsetB", "UNIFORM_OFFSET_B", {0, 0}},
                                   {"UseBorder", "UNIFORM_USE_BORDER", {1, 1}}}};
-  gpu::MaterialHandle material_;
-  gpu::RenderObject quad_;
+  QuadPass pass_;
   int screenSlot_ = 0;
   int alphaSlot_ = 0;
 };

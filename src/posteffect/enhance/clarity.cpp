@@ -54,7 +54,7 @@ std::optional<int> Clarity::Initialize(EffectHost& host, maths::vector2 size) {
                                     std::pair{kSmoothScale, smoothScale_}})
     SetDefault(name, value::Num(value));
   for (const char* slot : kSlots) host.NewParameterSlot(tamrixcore::UNIFORM, slot);
-  ready_ = MakeAssembledMaterials(host, files_, kMaterials, materials_, quads_);
+  MakePasses(host, kMaterials);
   // The targets take their size from downsamplesize, so the sizes come first.
   UpdateSize(size);
   for (std::size_t i = 0; i < kTags.size(); ++i) {
@@ -77,11 +77,11 @@ void Clarity::UpdateSize(maths::vector2 size) {
 }
 
 void Clarity::Set(Instance instance, std::string_view name, float value) {
-  Host().SetParameter(materials_[instance], name, value::Value(maths::vector1{value}));
+  Host().SetParameter(passes_[instance].material, name, value::Value(maths::vector1{value}));
 }
 
 void Clarity::Set(Instance instance, std::string_view name, gpu::RenderTargetHandle colourOf) {
-  Host().SetParameter(materials_[instance], Host().NewParameterSlot(tamrixcore::UNIFORM, name),
+  Host().SetParameter(passes_[instance].material, Host().NewParameterSlot(tamrixcore::UNIFORM, name),
                       gpu::UniformValue(Host().GetAttachment(colourOf, tamrixcore::TA_COLOR_0)));
 }
 
@@ -93,9 +93,7 @@ void Clarity::PushFields() {
 }
 
 void Clarity::Pass(gpu::RenderContext& context, Instance instance, gpu::RenderTargetHandle target) {
-  if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR)) return;
-  context.Draw(quads_[instance], materials_[instance]);
-  context.EndRenderPass();
+  passes_[instance].Draw(context, target);
 }
 
 void Clarity::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,

@@ -13,15 +13,15 @@
 #include "platform/corelib/file_system.h"
 #include "posteffect/effect.h"
 #include "posteffect/kept_fields.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
-class Clarity final : public SceneEffect {
+class Clarity final : public AssembledPassesEffect<5> {
  public:
   static constexpr int kQueue = 320;
 
-  Clarity(const EffectServices& services, const corelib::IFileSystem& files)
-      : SceneEffect(services), files_(files) {}
+  using AssembledPassesEffect::AssembledPassesEffect;
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override { UpdateSize(size); }
@@ -43,12 +43,8 @@ class Clarity final : public SceneEffect {
   void Set(Instance instance, std::string_view name, gpu::RenderTargetHandle colourOf);
   void PushFields();
 
-  const corelib::IFileSystem& files_;
-  std::array<gpu::MaterialHandle, 5> materials_{};
-  std::array<gpu::RenderObject, 5> quads_{};
   std::array<gpu::RenderTargetHandle, 4> targets_{};
   Offsets offsets_;
-  bool ready_ = false;
   float blurAlpha_ = 0.6f, sharpen_ = 0.05f, smoothScale_ = 1.0f;
   KeptFields fields_;
 };

@@ -96,19 +96,17 @@ std::optional<int> SmartEnhance::Initialize(EffectHost& host, maths::vector2 siz
   histogramSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "HISTOGRAM");
   rgbLutSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "RGB_LUT");
   for (std::size_t i = 0; i < kMaterials.size(); ++i) {
-    materials_[i] = host.CreateMaterial(kMaterials[i]);
-    quads_[i] = host.CreateRenderObject();
-    if (!materials_[i]) continue;
-    host.SetParameter(materials_[i], blockSizeSlot_, gpu::UniformValue(blockSize_));
+    if (!passes_[i].Make(host, kMaterials[i])) continue;
+    host.SetParameter(passes_[i].material, blockSizeSlot_, gpu::UniformValue(blockSize_));
   }
   SetSizes();
-  if (materials_[kTable])
+  if (passes_[kTable].material)
     for (std::size_t i = 0; i < kCurves.size(); ++i)
-      host.SetParameter(materials_[kTable], kCurves[i].uniform,
+      host.SetParameter(passes_[kTable].material, kCurves[i].uniform,
                         value::Value(fields_.Vector3(host, kCurves[i].name, curves_[i])));
-  if (materials_[kApply])
+  if (passes_[kApply].material)
     for (std::size_t i = 0; i < kApplied.size(); ++i)
-      host.SetParameter(materials_[kApply], kApplied[i].uniform,
+      host.SetParameter(passes_[kApply].material, kApplied[i].uniform,
                         value::Value(maths::vector1{fields_.Scalar(host, kApplied[i].name, applied_[i])}));
   for (const CurveField& field : kCurves) host.RegisterScriptParameter(field.name);
   host.RegisterScriptParameter(kApplied[0].name);
@@ -130,10 +128,10 @@ void SmartEnhance::CreateFBOs(EffectHost& host) {
 }
 
 void SmartEnhance::SetSizes() {
-  for (gpu::MaterialHandle material : materials_) {
-    if (!material) continue;
-    Host().SetParameter(material, frameSizeSlot_, gpu::UniformValue(procFrameSize_));
-    Host().SetParameter(material, histogramSizeSlot_, gpu::UniformValue(histogramSize_));
+  for (const QuadPass& pass : passes_) {
+    if (!pass.material) continue;
+    Host().SetParameter(pass.material, frameSizeSlot_, gpu::UniformValue(procFrameSize_));
+    Host().SetParameter(pass.material, histogramSizeSlot_, gpu::UniformValue(histogramSize_));
   }
 }
 
@@ -154,12 +152,12 @@ void SmartEnhance::UpdateRenderParameters() {
   EffectHost& host = Host();
   const auto changed = [&](std::string_view name) { return !(Field(name) == Field(Backup(name))); };
   for (std::size_t i = 0; i < kCurves.size(); ++i)
-    if (changed(kCurves[i].name) && materials_[kTable])
-      host.SetParameter(materials_[kTable], kCurves[i].uniform,
+    if (changed(kCurves[i].name) && passes_[kTable].material)
+      host.SetParameter(passes_[kTable].material, kCurves[i].uniform,
                         value::Value(fields_.Vector3(host, kCurves[i].name, curves_[i])));
   for (std::size_t i = 0; i < kApplied.size(); ++i)
-    if (changed(kApplied[i].name) && materials_[kApply])
-      host.SetParameter(materials_[kApply], kApplied[i].uniform,
+    if (changed(kApplied[i].name) && passes_[kApply].material)
+      host.SetParameter(passes_[kApply].material, kApplied[i].uniform,
                         value::Value(maths::vector1{fields_.Scalar(host, kApplied[i].name, applied_[i])}));
   if (changed(kModelLevel)) {
     UpdateMaxFrameWidth();
@@ -169,7 +167,7 @@ void SmartEnhance::UpdateRenderParameters() {
 
 void SmartEnhance::Pass(gpu::RenderContext& context, Step step, gpu::RenderTargetHandle target) {
   if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR, {0, 0, 0, 1})) return;
-  context.Draw(quads_[step], materials_[step]);
+  context.Draw(passes_[step].quad, passes_[step].material);
   context.EndRenderPass();
 }
 
@@ -177,17 +175,17 @@ void SmartEnhance::Process(gpu::RenderContext& context, gpu::RenderTargetHandle 
                            gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
   UpdateRenderParameters();
   BackupStates();
-  if (!materials_[kHistogram] || !materials_[kTable] || !materials_[kApply]) return;
+  if (!passes_[kHistogram].material || !passes_[kTable].material || !passes_[kApply].material) return;
   EffectHost& host = Host();
   const auto colour = [&](gpu::RenderTargetHandle target) {
     return gpu::UniformValue(host.GetAttachment(target, tamrixcore::TA_COLOR_0));
   };
-  host.SetParameter(materials_[kHistogram], curFrameSlot_, colour(original));
+  host.SetParameter(passes_[kHistogram].material, curFrameSlot_, colour(original));
   Pass(context, kHistogram, histogram_);
-  host.SetParameter(materials_[kTable], histogramSlot_, colour(histogram_));
+  host.SetParameter(passes_[kTable].material, histogramSlot_, colour(histogram_));
   Pass(context, kTable, lut_);
-  host.SetParameter(materials_[kApply], curFrameSlot_, colour(scene));
-  host.SetParameter(materials_[kApply], rgbLutSlot_, colour(lut_));
+  host.SetParameter(passes_[kApply].material, curFrameSlot_, colour(scene));
+  host.SetParameter(passes_[kApply].material, rgbLutSlot_, colour(lut_));
   Pass(context, kApply, output);
 }
 

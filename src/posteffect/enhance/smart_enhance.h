@@ -21,6 +21,7 @@
 
 #include "posteffect/effect.h"
 #include "posteffect/kept_fields.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -59,8 +60,7 @@ class SmartEnhance final : public Effect {
   void BackupStates();
   void Pass(gpu::RenderContext& context, Step step, gpu::RenderTargetHandle target);
 
-  std::array<gpu::MaterialHandle, 3> materials_{};
-  std::array<gpu::RenderObject, 3> quads_{};
+  std::array<QuadPass, 3> passes_{};  // one a step
   gpu::RenderTargetHandle histogram_, lut_;
   maths::vector2 blockSize_{16.0f, 16.0f};
   maths::vector2 size_{1.0f, 1.0f}, procFrameSize_{1.0f, 1.0f}, histogramSize_{16.0f, 16.0f};

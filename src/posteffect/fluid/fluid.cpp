@@ -180,26 +180,27 @@ void Fluid::CreateVisResFBOs(EffectHost& host) {
 }
 
 void Fluid::Scalar(Material material, std::string_view name, float value) {
-  if (materials_[material]) Host().SetParameter(materials_[material], name, Number(value));
+  if (passes_[material].material) Host().SetParameter(passes_[material].material, name, Number(value));
 }
 
 void Fluid::Vector(Material material, std::string_view name, maths::vector2 value) {
-  if (materials_[material]) Host().SetParameter(materials_[material], name, value::Value(value));
+  if (passes_[material].material) Host().SetParameter(passes_[material].material, name, value::Value(value));
 }
 
 void Fluid::Colour(Material material, std::string_view name, maths::vector3 rgb255) {
-  if (materials_[material]) Host().SetParameter(materials_[material], name, value::Value(rgb255 / 255.0f));
+  if (passes_[material].material)
+    Host().SetParameter(passes_[material].material, name, value::Value(rgb255 / 255.0f));
 }
 
 void Fluid::Texture(Material material, std::string_view name, gpu::RenderTargetHandle colourOf) {
-  if (!materials_[material]) return;
+  if (!passes_[material].material) return;
   const int slot = Host().NewParameterSlot(tamrixcore::UNIFORM, name);
-  Host().SetParameter(materials_[material], slot,
+  Host().SetParameter(passes_[material].material, slot,
                       gpu::UniformValue(Host().GetAttachment(colourOf, tamrixcore::TA_COLOR_0)));
 }
 
 void Fluid::Mask(Material material, std::string_view name, const tamrixcore::TexturePtr& mask) {
-  if (materials_[material]) Host().SetParameter(materials_[material], name, value::Value(mask));
+  if (passes_[material].material) Host().SetParameter(passes_[material].material, name, value::Value(mask));
 }
 
 void Fluid::SendRange(EffectHost&) {
@@ -220,9 +221,7 @@ void Fluid::SendSimTexelSize(EffectHost&) {
 void Fluid::CreateMaterials(EffectHost& host) {
   ready_ = true;
   for (std::size_t i = 0; i < kMaterials; ++i) {
-    materials_[i] = host.CreateMaterial(std::string(kFolder) + kMaterialNames[i] + ".material");
-    quads_[i] = host.CreateRenderObject();
-    ready_ = ready_ && materials_[i];
+    ready_ = passes_[i].Make(host, std::string(kFolder) + kMaterialNames[i] + ".material") && ready_;
   }
   const State& s = current_;
   Vector(kMotion, "TEXEL_SIZE", sim_texel_size_);
@@ -358,7 +357,7 @@ void Fluid::Pass(gpu::RenderContext& context, gpu::RenderTargetHandle target, Ma
                  SetValues set, const maths::vector4& clear) {
   if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR, clear)) return;
   set();
-  context.Draw(quads_[material], materials_[material]);
+  context.Draw(passes_[material].quad, passes_[material].material);
   context.EndRenderPass();
 }
 
@@ -370,9 +369,9 @@ void Fluid::Process(gpu::RenderContext& context, gpu::RenderTargetHandle origina
                     gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
   if (!ready_) {
     // A material that did not load (its path is logged) draws no fluid: the scene passes through.
-    if (materials_[kCopy] && BeginRenderPass(context, output, tamrixcore::CF_COLOR, {0, 0, 0, 1})) {
+    if (passes_[kCopy].material && BeginRenderPass(context, output, tamrixcore::CF_COLOR, {0, 0, 0, 1})) {
       Texture(kCopy, "CUR_FRAME", scene);
-      context.Draw(quads_[kCopy], materials_[kCopy]);
+      context.Draw(passes_[kCopy].quad, passes_[kCopy].material);
       context.EndRenderPass();
     }
     return;
@@ -470,11 +469,11 @@ void Fluid::FrameStep(gpu::RenderContext& context, gpu::RenderTargetHandle origi
   if (!BeginRenderPass(context, output, tamrixcore::CF_COLOR, {0, 0, 0, 1})) return;
   if (On(display_background_)) {
     Texture(kCopy, "CUR_FRAME", scene);
-    context.Draw(quads_[kCopy], materials_[kCopy]);
+    context.Draw(passes_[kCopy].quad, passes_[kCopy].material);
   }
   if (On(s.use_display_mask)) Mask(kDisplay, "DISPLAY_MASK", MaskOf(display_mask_, "display_mask"));
   Texture(kDisplay, "COLOR", color_.read);
-  context.Draw(quads_[kDisplay], materials_[kDisplay]);
+  context.Draw(passes_[kDisplay].quad, passes_[kDisplay].material);
   context.EndRenderPass();
 }
 

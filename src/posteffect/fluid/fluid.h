@@ -19,6 +19,7 @@
 #include "posteffect/effect.h"
 #include "posteffect/fluid/fluid_grid.h"
 #include "posteffect/kept_fields.h"
+#include "posteffect/passes.h"
 #include "posteffect/texture_field.h"
 
 namespace glimmora::posteffect {
@@ -106,8 +107,7 @@ class Fluid final : public Effect {
   void Clear(gpu::RenderContext& context, gpu::RenderTargetHandle target, const maths::vector4& colour);
   tamrixcore::TexturePtr MaskOf(TextureField& field, std::string_view name);
 
-  std::array<gpu::MaterialHandle, kMaterials> materials_{};
-  std::array<gpu::RenderObject, kMaterials> quads_{};
+  std::array<QuadPass, kMaterials> passes_{};  // one a material
   Pair velocity_, pressure_, color_;
   gpu::RenderTargetHandle curl_, divergence_, last_frame_, motion_vec_;
   bool ready_ = false;

@@ -49,9 +49,7 @@ std::optional<int> GradedBloom::Initialize(EffectHost& host, maths::vector2 size
 }
 
 void GradedBloom::MakeMaterial(EffectHost& host, Material material) {
-  materials_[material] = host.CreateMaterial(kMaterials[material]);
-  quads_[material] = host.CreateRenderObject();
-  ready_ = ready_ && materials_[material];
+  ready_ = passes_[material].Make(host, kMaterials[material]) && ready_;
 }
 
 void GradedBloom::InitializePrefilter(EffectHost& host, maths::vector2 size) {
@@ -128,12 +126,12 @@ void GradedBloom::Pass(gpu::RenderContext& context, gpu::RenderTargetHandle targ
                        SetValues set) {
   if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR)) return;
   set();
-  context.Draw(quads_[material], materials_[material]);
+  context.Draw(passes_[material].quad, passes_[material].material);
   context.EndRenderPass();
 }
 
 void GradedBloom::SetTexture(Material material, int slot, gpu::RenderTargetHandle colourOf) {
-  Host().SetParameter(materials_[material], slot,
+  Host().SetParameter(passes_[material].material, slot,
                       gpu::UniformValue(Host().GetAttachment(colourOf, tamrixcore::TA_COLOR_0)));
 }
 
@@ -143,7 +141,7 @@ void GradedBloom::BindLookUp() {
   if (field.isNil()) return;
   const tamrixcore::TexturePtr lut = lut_.Read(host, field);
   if (!lut || lut == lastLut_) return;
-  host.SetParameter(materials_[kBloomLut], lutSlot_, value::Value(lut));
+  host.SetParameter(passes_[kBloomLut].material, lutSlot_, value::Value(lut));
   lastLut_ = lut;
   SetField("LastLutTexEntity", value::Value(lut));
 }
@@ -156,13 +154,13 @@ void GradedBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, 
   if (!(fbosize_.x > 0.0f && fbosize_.y > 0.0f)) fbosize_ = maths::vector2(1.0f, 1.0f);
   const float w = fbosize_.x, h = fbosize_.y;
   Pass(context, prefilter_, kPrefilter, [&] {
-    host.SetParameter(materials_[kPrefilter], sourceSlot_,
+    host.SetParameter(passes_[kPrefilter].material, sourceSlot_,
                       gpu::UniformValue(host.GetAttachment(scene, tamrixcore::TA_COLOR_0)));
   });
   Pass(context, downSample_[0], kDownSampleAndTune, [&] {
     SetTexture(kDownSampleAndTune, sourceSlot_, prefilter_);
     host.SetParameter(
-        materials_[kDownSampleAndTune], paramsSlot_,
+        passes_[kDownSampleAndTune].material, paramsSlot_,
         gpu::UniformValue(maths::vector4(fields_.Scalar(host, "bloomSoftKnee", knobs_[0]),
                                          fields_.Scalar(host, "bloomClamp", knobs_[1]),
                                          fields_.Scalar(host, "bloomThreshold", knobs_[2]),
@@ -174,14 +172,14 @@ void GradedBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, 
     Pass(context, downSample_[stage + 1], kDownSample, [&] {
       SetTexture(kDownSample, sourceSlot_, downSample_[stage]);
       const maths::vector2 step = kDownSampleParas[stage];
-      host.SetParameter(materials_[kDownSample], texelSlot_,
+      host.SetParameter(passes_[kDownSample].material, texelSlot_,
                         gpu::UniformValue(maths::vector4(step.x, step.y, w * scale, h * scale)));
     });
     Pass(context, blur_[stage], kBlur, [&] {
       SetTexture(kBlur, sourceSlot_, downSample_[stage + 1]);
       const maths::vector2 step = kBlurParas[stage];
       host.SetParameter(
-          materials_[kBlur], texelSlot_,
+          passes_[kBlur].material, texelSlot_,
           gpu::UniformValue(maths::vector4(step.x, step.y, w * scale * 0.5f, h * scale * 0.5f)));
     });
   }
@@ -195,7 +193,7 @@ void GradedBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, 
     });
   }
   Pass(context, bloomLut_, kBloomLut, [&] {
-    const gpu::MaterialHandle m = materials_[kBloomLut];
+    const gpu::MaterialHandle m = passes_[kBloomLut].material;
     SetTexture(kBloomLut, sourceSlot_, prefilter_);
     SetTexture(kBloomLut, bloomSlot_, upSample_[0]);
     BindLookUp();
@@ -225,10 +223,10 @@ void GradedBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, 
   });
   Pass(context, output, kFinal, [&] {
     SetTexture(kFinal, sourceSlot_, bloomLut_);
-    host.SetParameter(materials_[kFinal], sourceSizeSlot_,
+    host.SetParameter(passes_[kFinal].material, sourceSizeSlot_,
                       gpu::UniformValue(maths::vector4(w, h, 0.0f, 0.0f)));
     host.SetParameter(
-        materials_[kFinal], linearToGammaSlot_,
+        passes_[kFinal].material, linearToGammaSlot_,
         gpu::UniformValue(fields_.Bool(host, "enablelinear2gamma", linearToGamma_) ? 1.0f : 0.0f));
   });
   if (context.InPass()) context.EndRenderPass();

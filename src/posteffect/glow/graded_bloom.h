@@ -20,6 +20,7 @@
 
 #include "posteffect/effect.h"
 #include "posteffect/kept_fields.h"
+#include "posteffect/passes.h"
 #include "posteffect/texture_field.h"
 
 namespace glimmora::posteffect {
@@ -45,8 +46,7 @@ class GradedBloom final : public SceneEffect {
   void SetTexture(Material material, int slot, gpu::RenderTargetHandle colourOf);
   void BindLookUp();
 
-  std::array<gpu::MaterialHandle, 7> materials_{};
-  std::array<gpu::RenderObject, 7> quads_{};
+  std::array<QuadPass, 7> passes_{};  // one a material
   gpu::RenderTargetHandle prefilter_, bloomLut_;
   std::array<gpu::RenderTargetHandle, 4> downSample_{};  // 1/2 .. 1/16
   std::array<gpu::RenderTargetHandle, 3> blur_{};        // 1/4 .. 1/16

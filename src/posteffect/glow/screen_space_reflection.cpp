@@ -46,7 +46,7 @@ std::optional<int> ScreenSpaceReflection::Initialize(EffectHost& host, maths::ve
   mainTexSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_MAINTEX");
   reflectSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_REFLECT");
   reflectBlurSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_REFLECT_BLUR");
-  ready_ = MakeAssembledMaterials(host, files_, kMaterials, materials_, quads_);
+  MakePasses(host, kMaterials);
   const maths::vector2 half = size * kScale, scale(kScale, kScale);
   rayMarchingRT_ = host.CreateRenderTarget(
       tamrixcore::ST_SWAP_UNIQUE,
@@ -78,7 +78,7 @@ bool ScreenSpaceReflection::Begin(gpu::RenderContext& context, gpu::RenderTarget
 }
 
 void ScreenSpaceReflection::Draw(gpu::RenderContext& context, Pass pass) {
-  context.Draw(quads_[pass], materials_[pass]);
+  context.Draw(passes_[pass].quad, passes_[pass].material);
   context.EndRenderPass();
 }
 
@@ -89,8 +89,8 @@ void ScreenSpaceReflection::Process(gpu::RenderContext& context, gpu::RenderTarg
   const gpu::TextureHandle mask = host.GetAttachment(scene, tamrixcore::TA_COLOR_1);
   if (!mask) return;
   const gpu::UniformValue texSize(size_);
-  const gpu::MaterialHandle march = materials_[kRayMarch], reflect = materials_[kReflection];
-  const gpu::MaterialHandle blur = materials_[kBlur], collect = materials_[kCollect];
+  const gpu::MaterialHandle march = passes_[kRayMarch].material, reflect = passes_[kReflection].material;
+  const gpu::MaterialHandle blur = passes_[kBlur].material, collect = passes_[kCollect].material;
 
   if (Begin(context, rayMarchingRT_)) {
     host.SetParameter(march, maskSlot_, gpu::UniformValue(mask));

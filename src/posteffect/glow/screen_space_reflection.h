@@ -23,15 +23,15 @@
 #include "platform/corelib/file_system.h"
 #include "posteffect/effect.h"
 #include "posteffect/kept_fields.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
-class ScreenSpaceReflection final : public SceneEffect {
+class ScreenSpaceReflection final : public AssembledPassesEffect<4> {
  public:
   static constexpr int kQueue = 320;
 
-  ScreenSpaceReflection(const EffectServices& services, const corelib::IFileSystem& files)
-      : SceneEffect(services), files_(files) {}
+  using AssembledPassesEffect::AssembledPassesEffect;
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Resizeview(maths::vector2 size) override { TakeSize(size); }
@@ -49,11 +49,7 @@ class ScreenSpaceReflection final : public SceneEffect {
   void Draw(gpu::RenderContext& context, Pass pass);
   gpu::UniformValue Colour(gpu::RenderTargetHandle target);
 
-  const corelib::IFileSystem& files_;
-  std::array<gpu::MaterialHandle, 4> materials_{};
-  std::array<gpu::RenderObject, 4> quads_{};
   gpu::RenderTargetHandle rayMarchingRT_, reflectionRT_, blurRT_, blurRT2_;
-  bool ready_ = false;
   maths::vector2 size_{1.0f, 1.0f};
   int maxDistanceSlot_ = 0, resolutionSlot_ = 0, thicknessSlot_ = 0, refinedSlot_ = 0, texSizeSlot_ = 0;
   int intensitySlot_ = 0, maskSlot_ = 0, rayMarchSlot_ = 0, mainTexSlot_ = 0, reflectSlot_ = 0;

@@ -23,7 +23,7 @@ std::optional<int> ShineLight::Initialize(EffectHost& host, maths::vector2 size)
   InitBlurPass(host, size);
   InitVolumnPass(host, size);
   InitBlendPass(host, size);
-  ready_ = grey_ && blurX_ && blurY_ && volume_ && blend_;
+  ready_ = grey_.material && blurX_.material && blurY_.material && volume_.material && blend_.material;
   return kQueue;
 }
 
@@ -31,9 +31,8 @@ void ShineLight::InitGreyPass(EffectHost& host, maths::vector2 size) {
   SetDefault("threshold", value::Value(maths::vector1{threshold_}));
   rgbSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "RGB_TEXTURE");
   thresholdSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "THRESHOLD");
-  grey_ = host.CreateMaterial(kGreyMaterial);
-  greyQuad_ = host.CreateRenderObject();
-  if (grey_) host.SetParameter(grey_, alphaSlot_, gpu::UniformValue(1.0f));
+  grey_.Make(host, kGreyMaterial);
+  if (grey_.material) host.SetParameter(grey_.material, alphaSlot_, gpu::UniformValue(1.0f));
   greyRT_ = host.CreateRenderTarget(tamrixcore::ST_SWAP_A, size);
   host.RegisterScriptParameter("threshold");
 }
@@ -42,11 +41,9 @@ void ShineLight::InitBlurPass(EffectHost& host, maths::vector2 size) {
   shineSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "SHINE_TEXTURE");
   radiusSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "BLUR_RADIUS");
   offsetSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "UNIFORM_OFFSET");
-  blurX_ = host.CreateMaterial(kBlurMaterial);
-  blurXQuad_ = host.CreateRenderObject();
-  blurY_ = host.CreateMaterial(kBlurMaterial);
-  blurYQuad_ = host.CreateRenderObject();
-  for (gpu::MaterialHandle blur : {blurX_, blurY_})
+  blurX_.Make(host, kBlurMaterial);
+  blurY_.Make(host, kBlurMaterial);
+  for (gpu::MaterialHandle blur : {blurX_.material, blurY_.material})
     if (blur) host.SetParameter(blur, radiusSlot_, gpu::UniformValue(kBlurRadius));
   SetOffsets(size);
   blurXRT_ = host.CreateRenderTarget(tamrixcore::ST_SWAP_B, size);
@@ -65,11 +62,10 @@ void ShineLight::InitVolumnPass(EffectHost& host, maths::vector2 size) {
   samplesSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "SAMPLES");
   stepSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "STEP");
   ratioSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "RATIO");
-  volume_ = host.CreateMaterial(kVolumeMaterial);
-  volumeQuad_ = host.CreateRenderObject();
-  if (volume_) {
-    host.SetParameter(volume_, samplesSlot_, gpu::UniformValue(kSamples));
-    host.SetParameter(volume_, alphaSlot_, gpu::UniformValue(1.0f));
+  volume_.Make(host, kVolumeMaterial);
+  if (volume_.material) {
+    host.SetParameter(volume_.material, samplesSlot_, gpu::UniformValue(kSamples));
+    host.SetParameter(volume_.material, alphaSlot_, gpu::UniformValue(1.0f));
   }
   volumeRT_ = host.CreateRenderTarget(tamrixcore::ST_SWAP_D, size);
   for (const char* field : {"rayColor", "rayLength", "center", "rayLight", "rayColorRatio"})
@@ -82,20 +78,20 @@ void ShineLight::InitBlendPass(EffectHost& host, maths::vector2) {
   opacitySlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_BlendOpacity");
   mainSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_MainTex");
   blendTexSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_BlendTex");
-  blend_ = host.CreateMaterial(kBlendMaterial);
-  blendQuad_ = host.CreateRenderObject();
-  if (blend_) {
-    host.SetParameter(blend_, opacitySlot_, gpu::UniformValue(kBlendOpacity));
-    host.SetParameter(blend_, alphaSlot_, gpu::UniformValue(1.0f));
+  blend_.Make(host, kBlendMaterial);
+  if (blend_.material) {
+    host.SetParameter(blend_.material, opacitySlot_, gpu::UniformValue(kBlendOpacity));
+    host.SetParameter(blend_.material, alphaSlot_, gpu::UniformValue(1.0f));
   }
   host.RegisterScriptParameter("BlendMode");
 }
 
 void ShineLight::SetOffsets(maths::vector2 size) {
   const float width = size.x > 0.0f ? size.x : 1.0f, height = size.y > 0.0f ? size.y : 1.0f;
-  if (blurX_) Host().SetParameter(blurX_, offsetSlot_, gpu::UniformValue(maths::vector2(1.0f / width, 0.0f)));
-  if (blurY_)
-    Host().SetParameter(blurY_, offsetSlot_, gpu::UniformValue(maths::vector2(0.0f, 1.0f / height)));
+  if (blurX_.material)
+    Host().SetParameter(blurX_.material, offsetSlot_, gpu::UniformValue(maths::vector2(1.0f / width, 0.0f)));
+  if (blurY_.material)
+    Host().SetParameter(blurY_.material, offsetSlot_, gpu::UniformValue(maths::vector2(0.0f, 1.0f / height)));
 }
 
 void ShineLight::Resizeview(maths::vector2 size) {
@@ -106,27 +102,21 @@ gpu::UniformValue ShineLight::Colour(gpu::RenderTargetHandle target) {
   return gpu::UniformValue(Host().GetAttachment(target, tamrixcore::TA_COLOR_0));
 }
 
-void ShineLight::Draw(gpu::RenderContext& context, const gpu::RenderObject& quad,
-                      gpu::MaterialHandle material, gpu::RenderTargetHandle target) {
-  if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR)) return;
-  context.Draw(quad, material);
-  context.EndRenderPass();
-}
-
 void ShineLight::DrawGreyPass(gpu::RenderContext& context, gpu::RenderTargetHandle scene) {
   EffectHost& host = Host();
-  host.SetParameter(grey_, rgbSlot_, Colour(scene));
-  host.SetParameter(grey_, thresholdSlot_, gpu::UniformValue(fields_.Scalar(host, "threshold", threshold_)));
-  Draw(context, greyQuad_, grey_, greyRT_);
+  host.SetParameter(grey_.material, rgbSlot_, Colour(scene));
+  host.SetParameter(grey_.material, thresholdSlot_,
+                    gpu::UniformValue(fields_.Scalar(host, "threshold", threshold_)));
+  grey_.Draw(context, greyRT_);
 }
 
 void ShineLight::DrawBlurPass(gpu::RenderContext& context) {
   EffectHost& host = Host();
   for (int cycle = 0; cycle < kBlurCount; ++cycle) {
-    host.SetParameter(blurX_, shineSlot_, Colour(cycle == 0 ? greyRT_ : blurYRT_));
-    Draw(context, blurXQuad_, blurX_, blurXRT_);
-    host.SetParameter(blurY_, shineSlot_, Colour(blurXRT_));
-    Draw(context, blurYQuad_, blurY_, blurYRT_);
+    host.SetParameter(blurX_.material, shineSlot_, Colour(cycle == 0 ? greyRT_ : blurYRT_));
+    blurX_.Draw(context, blurXRT_);
+    host.SetParameter(blurY_.material, shineSlot_, Colour(blurXRT_));
+    blurY_.Draw(context, blurYRT_);
   }
 }
 
@@ -134,22 +124,24 @@ void ShineLight::DrawVolumnPass(gpu::RenderContext& context) {
   EffectHost& host = Host();
   const maths::vector3 colour = fields_.Vector3(host, "rayColor", rayColor_);
   const float light = fields_.Scalar(host, "rayLight", rayLight_);
-  host.SetParameter(volume_, brightSlot_, Colour(blurYRT_));
-  host.SetParameter(volume_, lightSlot_, gpu::UniformValue(colour / 255.0f * light));
-  host.SetParameter(volume_, centerSlot_, gpu::UniformValue(fields_.Vector2(host, "center", center_)));
-  host.SetParameter(volume_, stepSlot_,
+  host.SetParameter(volume_.material, brightSlot_, Colour(blurYRT_));
+  host.SetParameter(volume_.material, lightSlot_, gpu::UniformValue(colour / 255.0f * light));
+  host.SetParameter(volume_.material, centerSlot_,
+                    gpu::UniformValue(fields_.Vector2(host, "center", center_)));
+  host.SetParameter(volume_.material, stepSlot_,
                     gpu::UniformValue(kStepPerLength * fields_.Scalar(host, "rayLength", rayLength_)));
-  host.SetParameter(volume_, ratioSlot_, gpu::UniformValue(fields_.Scalar(host, "rayColorRatio", ratio_)));
-  Draw(context, volumeQuad_, volume_, volumeRT_);
+  host.SetParameter(volume_.material, ratioSlot_,
+                    gpu::UniformValue(fields_.Scalar(host, "rayColorRatio", ratio_)));
+  volume_.Draw(context, volumeRT_);
 }
 
 void ShineLight::DrawBlendPass(gpu::RenderContext& context, gpu::RenderTargetHandle scene,
                                gpu::RenderTargetHandle output) {
   EffectHost& host = Host();
-  host.SetParameter(blend_, mainSlot_, Colour(scene));
-  host.SetParameter(blend_, blendTexSlot_, Colour(volumeRT_));
-  host.SetParameter(blend_, modeSlot_, gpu::UniformValue(fields_.Scalar(host, "BlendMode", mode_)));
-  Draw(context, blendQuad_, blend_, output);
+  host.SetParameter(blend_.material, mainSlot_, Colour(scene));
+  host.SetParameter(blend_.material, blendTexSlot_, Colour(volumeRT_));
+  host.SetParameter(blend_.material, modeSlot_, gpu::UniformValue(fields_.Scalar(host, "BlendMode", mode_)));
+  blend_.Draw(context, output);
 }
 
 void ShineLight::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,

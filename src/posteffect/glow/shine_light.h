@@ -23,6 +23,7 @@
 
 #include "posteffect/effect.h"
 #include "posteffect/kept_fields.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -40,7 +41,9 @@ class ShineLight : public SceneEffect {
 
  protected:
   // The materials whose POST_EFFECT_ALPHA the alpha variant turns off.
-  std::array<gpu::MaterialHandle, 3> AlphaMaterials() const { return {grey_, volume_, blend_}; }
+  std::array<gpu::MaterialHandle, 3> AlphaMaterials() const {
+    return {grey_.material, volume_.material, blend_.material};
+  }
   int AlphaSlot() const { return alphaSlot_; }
 
  private:
@@ -54,12 +57,9 @@ class ShineLight : public SceneEffect {
   void DrawVolumnPass(gpu::RenderContext& context);
   void DrawBlendPass(gpu::RenderContext& context, gpu::RenderTargetHandle scene,
                      gpu::RenderTargetHandle output);
-  void Draw(gpu::RenderContext& context, const gpu::RenderObject& quad, gpu::MaterialHandle material,
-            gpu::RenderTargetHandle target);
   gpu::UniformValue Colour(gpu::RenderTargetHandle target);
 
-  gpu::MaterialHandle grey_, blurX_, blurY_, volume_, blend_;
-  gpu::RenderObject greyQuad_, blurXQuad_, blurYQuad_, volumeQuad_, blendQuad_;
+  QuadPass grey_, blurX_, blurY_, volume_, blend_;
   gpu::RenderTargetHandle greyRT_, blurXRT_, blurYRT_, volumeRT_;
   bool ready_ = false;
   int alphaSlot_ = 0, rgbSlot_ = 0, thresholdSlot_ = 0, shineSlot_ = 0, radiusSlot_ = 0, offsetSlot_ = 0;

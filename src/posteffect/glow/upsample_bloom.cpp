@@ -34,9 +34,7 @@ std::optional<int> UpSampleBloom::Initialize(EffectHost& host, maths::vector2 si
     *slot = host.NewParameterSlot(tamrixcore::UNIFORM, name);
   ready_ = true;
   for (std::size_t i = 0; i < kMaterials.size(); ++i) {
-    materials_[i] = host.CreateMaterial(kMaterials[i]);
-    quads_[i] = host.CreateRenderObject();
-    ready_ = ready_ && materials_[i];
+    ready_ = passes_[i].Make(host, kMaterials[i]) && ready_;
   }
   // The pyramid's shape: what a caller stored before the first frame, else the defaults.
   const std::optional<float> levels = ScalarOf(Field("iterations"));
@@ -81,17 +79,17 @@ void UpSampleBloom::Pass(gpu::RenderContext& context, gpu::RenderTargetHandle ta
                          SetValues set) {
   if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR)) return;
   set();
-  context.Draw(quads_[material], materials_[material]);
+  context.Draw(passes_[material].quad, passes_[material].material);
   context.EndRenderPass();
 }
 
 void UpSampleBloom::SetTexel(Material material, float k) {
-  Host().SetParameter(materials_[material], texelSlot_,
+  Host().SetParameter(passes_[material].material, texelSlot_,
                       gpu::UniformValue(maths::vector2(k / fbosize_.x, k / fbosize_.y)));
 }
 
 void UpSampleBloom::SetTexture(Material material, int slot, gpu::RenderTargetHandle colourOf) {
-  Host().SetParameter(materials_[material], slot,
+  Host().SetParameter(passes_[material].material, slot,
                       gpu::UniformValue(Host().GetAttachment(colourOf, tamrixcore::TA_COLOR_0)));
 }
 
@@ -108,9 +106,9 @@ void UpSampleBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle
   const int n = iterations_;
   const float f = factor_;
   Pass(context, down_[0], kPrefilter, [&] {
-    host.SetParameter(materials_[kPrefilter], diffuseSlot_, sceneColour);
-    host.SetParameter(materials_[kPrefilter], thresholdSlot_, gpu::UniformValue(threshold));
-    host.SetParameter(materials_[kPrefilter], softSlot_, gpu::UniformValue(soft));
+    host.SetParameter(passes_[kPrefilter].material, diffuseSlot_, sceneColour);
+    host.SetParameter(passes_[kPrefilter].material, thresholdSlot_, gpu::UniformValue(threshold));
+    host.SetParameter(passes_[kPrefilter].material, softSlot_, gpu::UniformValue(soft));
     SetTexel(kPrefilter, 1.0f);
   });
   float k = 1.0f;  // f^(i-1)
@@ -121,7 +119,7 @@ void UpSampleBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle
       SetTexel(kDownSample, k);
     });
   }
-  host.SetParameter(materials_[kUpSample], sampleScaleSlot_, gpu::UniformValue(kSampleScale));
+  host.SetParameter(passes_[kUpSample].material, sampleScaleSlot_, gpu::UniformValue(kSampleScale));
   k *= f;  // f^N
   for (int i = 1; i <= n - 1; ++i, k /= f) {
     const Material material = i == 1 ? kUpSample : kUpSampleAccumulate;
@@ -141,9 +139,9 @@ void UpSampleBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle
     SetTexel(kUpSampleAccumulate, f);
   });
   Pass(context, output, kAccumulation, [&] {
-    host.SetParameter(materials_[kAccumulation], diffuseSlot_, sceneColour);
+    host.SetParameter(passes_[kAccumulation].material, diffuseSlot_, sceneColour);
     SetTexture(kAccumulation, sourceSlot_, full_);
-    host.SetParameter(materials_[kAccumulation], intensitySlot_, gpu::UniformValue(intensity));
+    host.SetParameter(passes_[kAccumulation].material, intensitySlot_, gpu::UniformValue(intensity));
   });
   if (context.InPass()) context.EndRenderPass();
 }

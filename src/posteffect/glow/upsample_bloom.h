@@ -20,6 +20,7 @@
 
 #include "posteffect/effect.h"
 #include "posteffect/kept_fields.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -41,8 +42,7 @@ class UpSampleBloom final : public SceneEffect {
   void SetTexel(Material material, float k);
   void SetTexture(Material material, int slot, gpu::RenderTargetHandle colourOf);
 
-  std::array<gpu::MaterialHandle, 5> materials_{};
-  std::array<gpu::RenderObject, 5> quads_{};
+  std::array<QuadPass, 5> passes_{};           // one a material
   std::vector<gpu::RenderTargetHandle> down_;  // RTa[1..N] at [0..N-1]
   std::vector<gpu::RenderTargetHandle> up_;    // RTb[1..N-1] at [0..N-2]
   gpu::RenderTargetHandle full_;               // RT0

@@ -4,23 +4,18 @@
 // loaded again only when the path changes. Queue 310.
 #include <string>
 
-#include "posteffect/effect.h"
-#include "posteffect/lut/table_binding.h"
+#include "posteffect/lut/table_effect.h"
 
 namespace glimmora::posteffect {
 
-class HaldLookUpTable : public SceneEffect {
+class HaldLookUpTable : public TableEffect {
  public:
-  using SceneEffect::SceneEffect;
+  using TableEffect::TableEffect;
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
-  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
-               gpu::RenderTargetHandle output) override;
 
  private:
-  gpu::MaterialHandle material_;
-  gpu::RenderObject quad_;
-  int diffuseSlot_ = 0;
-  TableBinding table_;
+  void UpdateTable() override;
+
   std::string loadedPath_;
 };
 

@@ -1,7 +1,6 @@
 #include "posteffect/lut/strip_look_up_tables.h"
 
 #include "posteffect/asset_paths.h"
-#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 namespace {
@@ -9,34 +8,25 @@ const maths::vector4 kZelkParams{0.00391f, 0.0625f, 15.0f, 1.07177f};
 constexpr double kContribution = 0.858;
 }  // namespace
 
-bool StripLookUpTable::Prepare(EffectHost& host, std::string_view material, std::string_view defaultStrip) {
-  SetField("Queue", value::Int(kLookUpTableQueue));
-  diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-  material_ = host.CreateMaterial(material);
-  if (!material_) return false;
-  quad_ = host.CreateRenderObject();
-  tamrixcore::TexturePtr strip = host.LoadTexture(defaultStrip, TextureLoad::Linear());
-  SetField("LutTexEntity", strip ? value::Value(strip) : value::Value());
-  table_.Initialize(host, material_);
-  table_.Bind(strip);
-  table_.Push();
+bool StripLookUpTable::Prepare(EffectHost& host, std::string_view material, std::string_view defaultStrip,
+                               std::string_view paramsUniform, maths::vector4 params) {
+  paramsSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, paramsUniform);
+  const std::optional<tamrixcore::TexturePtr> strip =
+      TableEffect::Prepare(host, material, defaultStrip, TextureLoad::Linear());
+  if (!strip) return false;
+  SetField("LutTexEntity", *strip ? value::Value(*strip) : value::Value());
+  WriteParams(params);
+  host.RegisterScriptParameter("LutTexEntity");
   return true;
 }
 
-void StripLookUpTable::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,
-                               gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
-  table_.Bind(Field("LutTexEntity").asHandleOf<tamrixcore::TextureEntity>());
-  table_.Push();
-  UpdateParameters();
-  DrawOnePass(context, Host(), material_, quad_, diffuseSlot_, scene, output);
+void StripLookUpTable::UpdateTable() {
+  Bind(Field("LutTexEntity").asHandleOf<tamrixcore::TextureEntity>());
 }
 
 std::optional<int> UserLookUpTable::Initialize(EffectHost& host, maths::vector2) {
   SetField("contribution", value::Num(kContribution));
-  paramsSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_UserLutParams");
-  if (!Prepare(host, kUserLutMaterial, kDefaultUserStrip)) return std::nullopt;
-  host.SetParameter(Material(), paramsSlot_, gpu::UniformValue(params_));
-  host.RegisterScriptParameter("LutTexEntity");
+  if (!Prepare(host, kUserLutMaterial, kDefaultUserStrip, "_UserLutParams", params_)) return std::nullopt;
   host.RegisterScriptParameter("contribution");
   return kLookUpTableQueue;
 }
@@ -49,16 +39,13 @@ void UserLookUpTable::UpdateParameters() {
       params_ = maths::vector4(1.0f / size.x, 1.0f / size.y, size.y - 1.0f, 0.0f);
   }
   params_.w = contribution_;
-  Host().SetParameter(Material(), paramsSlot_, gpu::UniformValue(params_));
+  WriteParams(params_);
 }
 
 std::optional<int> ZelkLookUpTable::Initialize(EffectHost& host, maths::vector2) {
   SetField("LutParams", value::Value(kZelkParams));
-  paramsSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "Lut_Params");
-  if (!Prepare(host, kZelkLutMaterial, kDefaultZelkStrip)) return std::nullopt;
-  host.SetParameter(Material(), paramsSlot_, gpu::UniformValue(kZelkParams));
+  if (!Prepare(host, kZelkLutMaterial, kDefaultZelkStrip, "Lut_Params", kZelkParams)) return std::nullopt;
   written_ = kZelkParams;
-  host.RegisterScriptParameter("LutTexEntity");
   host.RegisterScriptParameter("LutParams");
   return kLookUpTableQueue;
 }
@@ -66,7 +53,7 @@ std::optional<int> ZelkLookUpTable::Initialize(EffectHost& host, maths::vector2)
 void ZelkLookUpTable::UpdateParameters() {
   std::optional<maths::vector4> params = Vector4Of(Field("LutParams"));
   if (!params || params == written_) return;
-  Host().SetParameter(Material(), paramsSlot_, gpu::UniformValue(*params));
+  WriteParams(*params);
   written_ = params;
 }
 

@@ -13,31 +13,28 @@
 // edited value reaches the material.
 #include <optional>
 
-#include "posteffect/effect.h"
-#include "posteffect/lut/table_binding.h"
+#include "posteffect/lut/table_effect.h"
 
 namespace glimmora::posteffect {
 
-// What both strip effects share: the material, the quad and the table of `LutTexEntity`.
-class StripLookUpTable : public SceneEffect {
+// What both strip effects share: the table of the published texture field `LutTexEntity`, loaded
+// linearly, and one four-component uniform of the table's parameters.
+class StripLookUpTable : public TableEffect {
  public:
-  using SceneEffect::SceneEffect;
-  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
-               gpu::RenderTargetHandle output) override;
+  using TableEffect::TableEffect;
 
  protected:
-  // Creates the material and the quad, loads and binds the default strip into `LutTexEntity`.
-  bool Prepare(EffectHost& host, std::string_view material, std::string_view defaultStrip);
-  // The effect's own uniforms, before the draw.
-  virtual void UpdateParameters() = 0;
-  gpu::MaterialHandle Material() const { return material_; }
-  const tamrixcore::TexturePtr& Table() const { return table_.Bound(); }
+  // Prepares the material and the quad with the default strip, which `LutTexEntity` then holds, and
+  // writes the parameters' first value into their uniform.
+  bool Prepare(EffectHost& host, std::string_view material, std::string_view defaultStrip,
+               std::string_view paramsUniform, maths::vector4 params);
+  void WriteParams(maths::vector4 params) {
+    Host().SetParameter(Material(), paramsSlot_, gpu::UniformValue(params));
+  }
 
  private:
-  gpu::MaterialHandle material_;
-  gpu::RenderObject quad_;
-  int diffuseSlot_ = 0;
-  TableBinding table_;
+  void UpdateTable() override;
+  int paramsSlot_ = 0;
 };
 
 class UserLookUpTable : public StripLookUpTable {
@@ -47,7 +44,6 @@ class UserLookUpTable : public StripLookUpTable {
 
  private:
   void UpdateParameters() override;
-  int paramsSlot_ = 0;
   float contribution_ = 0.858f;  // the last value of a kind the effect reads
   maths::vector4 params_{0.00391f, 0.0625f, 15.0f, 0.858f};
 };
@@ -59,7 +55,6 @@ class ZelkLookUpTable : public StripLookUpTable {
 
  private:
   void UpdateParameters() override;
-  int paramsSlot_ = 0;
   std::optional<maths::vector4> written_;
 };
 

@@ -14,17 +14,13 @@ constexpr int kQueue = 100;
 std::optional<int> AtlasEffect::Initialize(EffectHost& host, maths::vector2) {
   SetField("Queue", value::Int(kQueue));
   for (std::string_view name : layout_.slots) host.NewParameterSlot(tamrixcore::UNIFORM, name);
-  material_ = host.CreateMaterial(layout_.material);
-  if (!material_) return std::nullopt;
-  quad_ = host.CreateRenderObject();
+  if (!pass_.Make(host, layout_.material)) return std::nullopt;
   return kQueue;
 }
 
 void AtlasEffect::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle,
                           gpu::RenderTargetHandle output) {
-  if (!BeginRenderPass(context, output, tamrixcore::CF_COLOR)) return;
-  context.Draw(quad_, material_);
-  context.EndRenderPass();
+  pass_.Draw(context, output);
 }
 
 const AtlasLayout kDisplaceAtlas{

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "posteffect/effect.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -29,8 +30,7 @@ class AtlasEffect : public SceneEffect {
 
  private:
   AtlasLayout layout_;
-  gpu::MaterialHandle material_;
-  gpu::RenderObject quad_;
+  QuadPass pass_;
 };
 
 // The layouts of "displace", "dust" and "interlace", each registered as an AtlasEffect.

@@ -6,6 +6,7 @@
 // PathAssembly before it is made.
 #include "platform/corelib/file_system.h"
 #include "posteffect/effect.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -23,8 +24,7 @@ class Mopi final : public Effect {
 
  private:
   const corelib::IFileSystem& files_;
-  gpu::MaterialHandle material_;
-  gpu::RenderObject quad_;
+  QuadPass pass_;
   float sigma_ = kRangeSigma;
   int diffuseSlot_ = 0, resolutionSlot_ = 0, sigmaSlot_ = 0;
 };

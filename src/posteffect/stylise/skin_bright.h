@@ -12,6 +12,7 @@
 #include <string>
 
 #include "posteffect/effect.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -33,8 +34,7 @@ class SkinBright final : public Effect {
   void LoadTable(const std::string& path);
   void SendIntensity();
 
-  gpu::MaterialHandle lut_, blend_;
-  gpu::RenderObject lutQuad_, blendQuad_;
+  QuadPass lut_, blend_;
   gpu::RenderTargetHandle mapped_;
   tamrixcore::TexturePtr table_;
   std::string lastLutPath_;
