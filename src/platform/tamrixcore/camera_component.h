@@ -178,6 +178,8 @@ class CameraComponent : public UnsteppedComponent {
  private:
   maths::Matrix44 Eye() const;  // camera to world, without scale
   float Aspect() const;
+  // What every Create...Projection sets: the kind and the clip planes.
+  void UseProjection(ProjectionType projection, float nearPlane, float farPlane);
 
   bool activated_ = false;
   int sequence_ = 0;
