@@ -6,26 +6,26 @@
 namespace glimmora::editor::commands {
 namespace {
 
-constexpr std::string_view kCreateStateMachine = R"lua(
+constexpr CommandScript kCreateStateMachine{"create_statemachine_command", R"lua(
 local support = ...
 return support.MakeClass("CreateStateMachineCommand", function(self)
   local component = self:FindComponent()
   return component and component:CreateStateMachine()
 end, function(self, component, machine) component:RemoveStateMachine(0, machine) end, "componentId")
-)lua";
+)lua"};
 
 // Run and Stop: a call on the component, an Undo that changes nothing.
-constexpr std::string_view kRunStateMachine = R"lua(
+constexpr CommandScript kRunStateMachine{"run_statemachine_cmd", R"lua(
 local support = ...
 return support.CallClass("RunStateMachineCommand", "RunStateMachines")
-)lua";
+)lua"};
 
-constexpr std::string_view kStopStateMachine = R"lua(
+constexpr CommandScript kStopStateMachine{"stop_statemachine_command", R"lua(
 local support = ...
 return support.CallClass("StopStateMachineCommand", "StopStateMachines")
-)lua";
+)lua"};
 
-constexpr std::string_view kIsStateMachineRunning = R"lua(
+constexpr CommandScript kIsStateMachineRunning{"is_statemachine_running_command", R"lua(
 local support = ...
 local C = support.QueryClass("IsStateMachineRunningCommand", "_isRunning", false, "componentId")
 
@@ -35,19 +35,19 @@ function C:Do()
 end
 
 return C
-)lua";
+)lua"};
 
-constexpr std::string_view kCreateState = R"lua(
+constexpr CommandScript kCreateState{"create_state_command", R"lua(
 local support = ...
 return support.MakeClass("CreateStateCommand", function(self)
   local component = self:FindComponent()
   return component and component:CreateState(0)
 end, function(self, component, state) component:RemoveState(0, state) end, "componentId")
-)lua";
+)lua"};
 
 // The removed state is kept with its place, the transitions that went with it (with theirs) and
 // whether it was the default state, so that Undo puts all of it back under the same ids.
-constexpr std::string_view kDeleteState = R"lua(
+constexpr CommandScript kDeleteState{"delete_state_command", R"lua(
 local support = ...
 return support.RemoveClass("DeleteStateCommand", function(self)
   local state, component = support.State(self)
@@ -71,9 +71,9 @@ end, function(self, component, removed)
     if removed.wasDefault then component:SetDefaultState(0, removed.state) end
   end
 end, "componentId", "stateId")
-)lua";
+)lua"};
 
-constexpr std::string_view kChangeStateName = R"lua(
+constexpr CommandScript kChangeStateName{"change_state_name_command", R"lua(
 local support = ...
 local C = support.Class("ChangeStateNameCommand", "componentId", "stateId", "name")
 
@@ -92,9 +92,9 @@ function C:Revert()
 end
 
 return C
-)lua";
+)lua"};
 
-constexpr std::string_view kSetDefaultState = R"lua(
+constexpr CommandScript kSetDefaultState{"set_default_state_command", R"lua(
 local support = ...
 local C = support.Class("SetDefaultStateCommand", "componentId", "machineIndex", "stateId")
 
@@ -113,9 +113,9 @@ function C:Revert()
 end
 
 return C
-)lua";
+)lua"};
 
-constexpr std::string_view kStateSelectAnimation = R"lua(
+constexpr CommandScript kStateSelectAnimation{"state_select_animation_cmd", R"lua(
 local support = ...
 local C = support.Class("StateSelectAnimationCommand", "componentId", "animationPath", "stateId")
 
@@ -136,22 +136,13 @@ function C:Revert()
 end
 
 return C
-)lua";
+)lua"};
 
 }  // namespace
 
 std::vector<CommandScript> MachineAndStateScripts() {
-  return {
-      {"create_statemachine_command", kCreateStateMachine},
-      {"run_statemachine_cmd", kRunStateMachine},
-      {"stop_statemachine_command", kStopStateMachine},
-      {"is_statemachine_running_command", kIsStateMachineRunning},
-      {"create_state_command", kCreateState},
-      {"delete_state_command", kDeleteState},
-      {"change_state_name_command", kChangeStateName},
-      {"set_default_state_command", kSetDefaultState},
-      {"state_select_animation_cmd", kStateSelectAnimation},
-  };
+  return {kCreateStateMachine, kRunStateMachine, kStopStateMachine, kIsStateMachineRunning, kCreateState,
+          kDeleteState,        kChangeStateName, kSetDefaultState,  kStateSelectAnimation};
 }
 
 }  // namespace glimmora::editor::commands
