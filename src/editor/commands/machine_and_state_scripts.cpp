@@ -27,14 +27,9 @@ return support.CallClass("StopStateMachineCommand", "StopStateMachines")
 
 constexpr CommandScript kIsStateMachineRunning{"is_statemachine_running_command", R"lua(
 local support = ...
-local C = support.QueryClass("IsStateMachineRunningCommand", "_isRunning", false, "componentId")
-
-function C:Do()
-  local component = self:FindComponent()
-  if component then self._isRunning = component:IsStateMachinesRunning() end
-end
-
-return C
+return support.AskClass("IsStateMachineRunningCommand", "_isRunning", false, support.FindComponent,
+                        function(self, component) return component:IsStateMachinesRunning() end,
+                        "componentId")
 )lua"};
 
 constexpr CommandScript kCreateState{"create_state_command", R"lua(

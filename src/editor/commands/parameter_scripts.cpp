@@ -69,28 +69,19 @@ end, "componentId", "machineIndex", "parameterId", "propertyName", "value")
 // The entry of StateMachines under the index as given (the list counts from 1).
 constexpr CommandScript kGetParameters{"get_parameters_command", R"lua(
 local support = ...
-local C = support.QueryClass("GetParametersCommand", "_parameters", nil, "componentId", "machineIndex")
-
-function C:Do()
+return support.AskClass("GetParametersCommand", "_parameters", nil, function(self)
   local component = self:FindComponent()
   local machines = component and component.StateMachines
-  local machine = machines and self.machineIndex ~= nil and machines[self.machineIndex]
-  if machine then self._parameters = machine.Parameters end
-end
-
-return C
+  return machines and self.machineIndex ~= nil and machines[self.machineIndex]
+end, function(self, machine) return machine.Parameters end, "componentId", "machineIndex")
 )lua"};
 
 constexpr CommandScript kGetParamNames{"get_param_names_command", R"lua(
 local support = ...
-local C = support.QueryClass("GetParamNamesCommand", "_names", nil, "componentId", "machineIndex")
-
-function C:Do()
-  local component = math.tointeger(self.machineIndex) and self:FindComponent()
-  if component then self._names = component:GetParameterNames(self.machineIndex) end
-end
-
-return C
+return support.AskClass("GetParamNamesCommand", "_names", nil, function(self)
+  return math.tointeger(self.machineIndex) and self:FindComponent()
+end, function(self, component) return component:GetParameterNames(self.machineIndex) end, "componentId",
+"machineIndex")
 )lua"};
 
 // Without a component, or for an index below 0, the name is "" and the component is not asked.
@@ -114,16 +105,10 @@ return C
 
 constexpr CommandScript kGetParamType{"get_parameter_type", R"lua(
 local support = ...
-local C = support.QueryClass("GetParamTypeCommand", "_pt", nil, "componentId", "machineIndex",
-                             "parameterIndex")
-
-function C:Do()
-  local component = math.tointeger(self.machineIndex) and math.tointeger(self.parameterIndex) and
-                    self:FindComponent()
-  if component then self._pt = component:GetParameterType(self.machineIndex, self.parameterIndex) end
-end
-
-return C
+return support.AskClass("GetParamTypeCommand", "_pt", nil, function(self)
+  return math.tointeger(self.machineIndex) and math.tointeger(self.parameterIndex) and self:FindComponent()
+end, function(self, component) return component:GetParameterType(self.machineIndex, self.parameterIndex) end,
+"componentId", "machineIndex", "parameterIndex")
 )lua"};
 
 }  // namespace

@@ -99,6 +99,17 @@ function support.QueryClass(name, resultField, initial, ...)
   return class
 end
 
+-- A query that asks the object `find` answers: when there is one, the answer is what `ask` answers
+-- for it.
+function support.AskClass(name, resultField, initial, find, ask, ...)
+  local class = support.QueryClass(name, resultField, initial, ...)
+  function class:Do()
+    local object = find(self)
+    if object then self[resultField] = ask(self, object) end
+  end
+  return class
+end
+
 -- A command on the component alone whose DoIt calls one of its operations.
 function support.CallClass(name, operation)
   local class = support.Class(name, "componentId")

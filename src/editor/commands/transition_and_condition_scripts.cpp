@@ -48,14 +48,10 @@ return support.TimeChangeClass("SetFadingTimeCommand", support.Transition, "Dura
 
 constexpr CommandScript kIsInTransition{"isintransition_command", R"lua(
 local support = ...
-local C = support.QueryClass("IsInTransitionCommand", "_isTransition", false, "componentId", "transitionId")
-
-function C:Do()
-  local component = type(self.transitionId) == "string" and self:FindComponent()
-  if component then self._isTransition = component:IsInTransition(0, self.transitionId) end
-end
-
-return C
+return support.AskClass("IsInTransitionCommand", "_isTransition", false, function(self)
+  return type(self.transitionId) == "string" and self:FindComponent()
+end, function(self, component) return component:IsInTransition(0, self.transitionId) end, "componentId",
+"transitionId")
 )lua"};
 
 constexpr CommandScript kCreateCondition{"create_condition_command", R"lua(
@@ -145,15 +141,9 @@ return C
 
 constexpr CommandScript kGetConditions{"get_conditions_cmd", R"lua(
 local support = ...
-local C = support.QueryClass("GetConditionsCommand", "_Conditions", nil, "componentId", "machineIndex",
-                             "transitionId")
-
-function C:Do()
-  local transition = support.Transition(self)
-  if transition then self._Conditions = transition.Conditions end
-end
-
-return C
+return support.AskClass("GetConditionsCommand", "_Conditions", nil, support.Transition,
+                        function(self, transition) return transition.Conditions end, "componentId",
+                        "machineIndex", "transitionId")
 )lua"};
 
 }  // namespace
