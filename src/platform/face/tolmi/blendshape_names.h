@@ -1,15 +1,17 @@
 #pragma once
 // The expression weights the face library's tracker reports, in its order: the 52 names of the
-// platform's blendshape set (the order in which a host bridge passes the platform's own weights,
-// GetARKitParams), then "jawOpenMouthClose". Index i here is index i of GetBlendshapeName.
+// platform's blendshape set (platform/blendshapes), then "jawOpenMouthClose". Index i here is index i of
+// GetBlendshapeName.
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
+#include "platform/blendshapes/blendshape_set.h"
+
 namespace glimmora::face::tolmi {
 
-inline constexpr std::size_t kPlatformBlendshapeCount = 52;
+inline constexpr std::size_t kPlatformBlendshapeCount = blendshapes::kPlatformCount;
 inline constexpr std::size_t kBlendshapeCount = kPlatformBlendshapeCount + 1;
 
 extern const std::array<std::string_view, kBlendshapeCount> kBlendshapeNames;
