@@ -12,9 +12,8 @@ Wait::Wait(const NodeArgs& args)
 }
 
 Status Wait::tick(Tick& tick) {
-  const std::int64_t start = StartTimeOf(tick, *this, startTime_);
-  const double elapsed = static_cast<double>(tick.Now() - start);
-  return elapsed > milliseconds_ / 1000 ? Status::SUCCESS : Status::RUNNING;
+  const bool passed = ElapsedSinceStart(tick, *this, startTime_) > milliseconds_ / 1000;
+  return passed ? Status::SUCCESS : Status::RUNNING;
 }
 
 }  // namespace glimmora::behaviortree

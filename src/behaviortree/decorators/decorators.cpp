@@ -50,9 +50,7 @@ MaxTime::MaxTime(const NodeArgs& args) : Decorator(args), maxTime_(NumberPropert
 Status MaxTime::tick(Tick& tick) {
   if (!child) return Status::ERROR;
   if (!maxTime_) return Status::ERROR;
-  const std::int64_t start = StartTimeOf(tick, *this, startTime_);
-  const double elapsed = static_cast<double>(tick.Now() - start);
-  if (elapsed > *maxTime_ / 1000) return Status::FAILURE;
+  if (ElapsedSinceStart(tick, *this, startTime_) > *maxTime_ / 1000) return Status::FAILURE;
   return child->_execute(tick);
 }
 
