@@ -4,11 +4,9 @@
 
 namespace glimmora::behaviortree {
 
-Wait::Wait(const NodeArgs& args)
-    : Action(args), milliseconds_(NumberProperty(args, "milliseconds").value_or(0)) {
+Wait::Wait(const NodeArgs& args) : Action(args), milliseconds_(NumberParameter(args, "milliseconds", 0)) {
   name = "Wait";
   title = "Wait <milliseconds>ms";
-  parameters->rawset("milliseconds", value::Int(0));
 }
 
 Status Wait::tick(Tick& tick) {

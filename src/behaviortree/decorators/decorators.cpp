@@ -18,11 +18,9 @@ Status Inverter::tick(Tick& tick) {
   return status;
 }
 
-Limiter::Limiter(const NodeArgs& args)
-    : Decorator(args), maxLoop_(NumberProperty(args, "maxLoop").value_or(1)) {
+Limiter::Limiter(const NodeArgs& args) : Decorator(args), maxLoop_(NumberParameter(args, "maxLoop", 1)) {
   name = "Limiter";
   title = "Limit <maxLoop> Activations";
-  parameters->rawset("maxLoop", value::Int(1));
 }
 
 Status Limiter::tick(Tick& tick) {
