@@ -23,4 +23,11 @@ inline constexpr std::array<std::string_view, kPlatformCount> kPlatformNames = {
     "mouthStretch_L", "mouthStretch_R",  "mouthUpperUp_L",  "mouthUpperUp_R",   "noseSneer_L",
     "noseSneer_R",    "tongueOut"};
 
+// The place of a name in the set, found as the program is compiled: a name outside it does not compile.
+consteval std::size_t PlatformIndex(std::string_view name) {
+  std::size_t i = 0;
+  while (kPlatformNames.at(i) != name) ++i;
+  return i;
+}
+
 }  // namespace glimmora::blendshapes
