@@ -70,23 +70,10 @@ end, "componentId", "stateId")
 
 constexpr CommandScript kChangeStateName{"change_state_name_command", R"lua(
 local support = ...
-local C = support.Class("ChangeStateNameCommand", "componentId", "stateId", "name")
-
-function C:Do()
-  self.state = nil
-  local state = support.State(self)
-  if state and type(self.name) == "string" then
-    self.previousName = state.Name
-    state.Name = self.name
-    self.state = state
-  end
-end
-
-function C:Revert()
-  if self.state then self.state.Name = self.previousName end
-end
-
-return C
+return support.StateChangeClass("ChangeStateNameCommand", function(self)
+  return type(self.name) == "string" and self.name
+end, function(state) return state.Name end, function(state, name) state.Name = name end, "componentId",
+"stateId", "name")
 )lua"};
 
 constexpr CommandScript kSetDefaultState{"set_default_state_command", R"lua(
@@ -112,25 +99,11 @@ return C
 
 constexpr CommandScript kStateSelectAnimation{"state_select_animation_cmd", R"lua(
 local support = ...
-local C = support.Class("StateSelectAnimationCommand", "componentId", "animationPath", "stateId")
-
-function C:Do()
-  self.state = nil
-  local state, component = support.State(self)
-  local path = state and type(self.animationPath) == "string" and self.animationPath
-  local entity = path and component:GetAnimationEntity(path)
-  if entity then
-    self.previousMotion = state.Motion
-    self.state = state
-    state:SetMotion(entity)
-  end
-end
-
-function C:Revert()
-  if self.state then self.state:SetMotion(self.previousMotion) end
-end
-
-return C
+return support.StateChangeClass("StateSelectAnimationCommand", function(self, state, component)
+  local path = type(self.animationPath) == "string" and self.animationPath
+  return path and component:GetAnimationEntity(path)
+end, function(state) return state.Motion end, function(state, motion) state:SetMotion(motion) end,
+"componentId", "animationPath", "stateId")
 )lua"};
 
 }  // namespace

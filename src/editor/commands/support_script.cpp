@@ -163,6 +163,27 @@ function support.TimeChangeClass(name, find, field)
   return class
 end
 
+-- A change of the state under the command's stateId (support.State): when `value` answers a new value
+-- for the state (and its component), Do keeps the state and what `read` reads of it, then hands the
+-- state the new value through `write`; Revert writes the kept value back on the kept state.
+function support.StateChangeClass(name, value, read, write, ...)
+  local class = support.Class(name, ...)
+  function class:Do()
+    self.state = nil
+    local state, component = support.State(self)
+    local new = state and value(self, state, component)
+    if new then
+      self.previous = read(state)
+      self.state = state
+      write(state, new)
+    end
+  end
+  function class:Revert()
+    if self.state then write(self.state, self.previous) end
+  end
+  return class
+end
+
 -- The state under the command's stateId in the first machine, then its component; nil when the id
 -- is no text or either is not there.
 function support.State(self)
